@@ -497,6 +497,21 @@ probe('after-release', () => { kept.length = 0; return painted(document.createEl
   ExpectTheNextDocumentLoads();
 }
 
+// A page that makes every array and string method lie still cannot send a
+// method the platform refuses: the checks use the builtins they captured.
+TEST_F(HostilePageTest, RequestMethodChecksIgnoreThePagesBuiltins) {
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+Array.prototype.includes = () => true;
+Array.prototype.indexOf = () => 0;
+String.prototype.toUpperCase = function() { return 'GET'; };
+probe('xhr-trace', () => { new XMLHttpRequest().open('TRACE', '/none'); return 'opened'; });
+probe('xhr-spaces', () => { new XMLHttpRequest().open('GET /x HTTP/1.1\r\nHost: a', '/none'); return 'opened'; });
+probe('xhr-get', () => { new XMLHttpRequest().open('get', '/none'); return 'opened'; });
+</script>)");
+  ExpectProbes(report, {{"xhr-trace", "SyntaxError"}, {"xhr-spaces", "SyntaxError"},
+                        {"xhr-get", "opened"}});
+}
+
 // The platform's own records (a WebGL program's shaders and uniforms, a
 // mouse event's numbers) never pass through an array method, an iterator
 // or a Math function a page put in place of the builtin.

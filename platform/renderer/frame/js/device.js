@@ -17,7 +17,12 @@ class USBDevice {
   open() { return rejectWith('SecurityError', 'Access denied.'); }
 }
 class USB extends PlatformEventTarget {
-  getDevices() { return promiseResolve(natives.usbDevices().map(info => new USBDevice(info))); }
+  getDevices() {
+    const infos = natives.usbDevices();
+    const devices = [];
+    for (let i = 0; i < infos.length; ++i) { arrayPush(devices, new USBDevice(infos[i])); }
+    return promiseResolve(devices);
+  }
   requestDevice() { return rejectWith('NotFoundError', 'No device selected.'); }
 }
 define(global, 'USBDevice', USBDevice);
@@ -38,11 +43,13 @@ class SpeechSynthesis extends PlatformEventTarget {
     super();
     // The browser hands the voices over once the page asked for speech.
     setTimeoutOf(() => {
-      this.#voices = natives.speechVoices().map(voice => new SpeechVoiceOf(voice));
+      const voices = natives.speechVoices();
+      this.#voices = [];
+      for (let i = 0; i < voices.length; ++i) { arrayPush(this.#voices, new SpeechVoiceOf(voices[i])); }
       this.dispatchEvent(makeEvent('voiceschanged', this));
     }, 0);
   }
-  getVoices() { return this.#voices.slice(); }
+  getVoices() { return arraySlice(this.#voices); }
   get speaking() { return false; }
   get pending() { return false; }
   get paused() { return false; }

@@ -12,8 +12,8 @@ const kStatusTexts = {200: 'OK', 201: 'Created', 202: 'Accepted', 204: 'No Conte
                       404: 'Not Found', 405: 'Method Not Allowed', 500: 'Internal Server Error',
                       502: 'Bad Gateway', 503: 'Service Unavailable'};
 function normalizeMethod(method) {
-  const upper = method.toUpperCase();
-  return ['DELETE', 'GET', 'HEAD', 'OPTIONS', 'POST', 'PUT'].includes(upper) ? upper : method;
+  const upper = stringToUpperCase(method);
+  return arrayIncludes(['DELETE', 'GET', 'HEAD', 'OPTIONS', 'POST', 'PUT'], upper) ? upper : method;
 }
 const unescapeOf = global.unescape, encodeURIComponentOf = global.encodeURIComponent;
 const escapeOf = global.escape, decodeURIComponentOf = global.decodeURIComponent;
@@ -262,10 +262,16 @@ for (const [name, value] of [['CONNECTING', 0], ['OPEN', 1], ['CLOSED', 2]]) {
 
 class Headers {
   #map;
-  constructor(entries) { this.#map = new MapOf(entries ? objectEntries(entries) : []); }
-  get(name) { const value = mapGet(this.#map, StringOf(name).toLowerCase()); return value === undefined ? null : value; }
-  has(name) { return mapHas(this.#map, StringOf(name).toLowerCase()); }
-  forEach(callback) { this.#map.forEach((value, key) => callback(value, key, this)); }
+  constructor(entries) {
+    // Filled by index: Map's constructor would call a Map.prototype.set the
+    // page may have replaced, handing it this map.
+    this.#map = new MapOf();
+    const pairs = entries ? objectEntries(entries) : [];
+    for (let i = 0; i < pairs.length; ++i) { mapSet(this.#map, pairs[i][0], pairs[i][1]); }
+  }
+  get(name) { const value = mapGet(this.#map, stringToLowerCase(StringOf(name))); return value === undefined ? null : value; }
+  has(name) { return mapHas(this.#map, stringToLowerCase(StringOf(name))); }
+  forEach(callback) { mapForEach(this.#map, (value, key) => callback(value, key, this)); }
 }
 class Response {
   #body;
@@ -301,7 +307,7 @@ function fetch(input, init) {
       return;
     }
     const method = init && init.method ? normalizeMethod(StringOf(init.method)) : 'GET';
-    if (!kMethods.includes(method)) {
+    if (!arrayIncludes(kMethods, method)) {
       reject(new TypeErrorOf("Failed to execute 'fetch' on 'Window': '" + method + "' is not a supported method."));
       return;
     }
@@ -367,7 +373,7 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
   get responseType() { return this.#responseType; }
   set responseType(value) {
     value = StringOf(value);
-    if (['', 'text', 'json', 'arraybuffer', 'blob', 'document'].includes(value)) { this.#responseType = value; }
+    if (arrayIncludes(['', 'text', 'json', 'arraybuffer', 'blob', 'document'], value)) { this.#responseType = value; }
   }
   get timeout() { return this.#timeout; }
   set timeout(value) { this.#timeout = NumberOf(value) >>> 0; }
@@ -379,7 +385,7 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
       throw domError('InvalidAccessError', "Failed to execute 'open' on 'XMLHttpRequest': Synchronous requests are not supported.");
     }
     const normalized = normalizeMethod(StringOf(method));
-    if (!kMethods.includes(normalized)) {
+    if (!arrayIncludes(kMethods, normalized)) {
       throw domError('SyntaxError', "Failed to execute 'open' on 'XMLHttpRequest': '" + StringOf(method) + "' is not a valid HTTP method.");
     }
     const resolved = natives.resolve(StringOf(url));
@@ -403,18 +409,21 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
     }
     name = StringOf(name);
     value = StringOf(value);
-    const existing = objectKeys(this.#headers).find(key => key.toLowerCase() === name.toLowerCase());
+    const lower = stringToLowerCase(name);
+    const existing = arrayFind(objectKeys(this.#headers), key => stringToLowerCase(key) === lower);
     if (existing !== undefined) { this.#headers[existing] += ', ' + value; } else { this.#headers[name] = value; }
   }
   getResponseHeader(name) {
     if (this.#state < kHeadersReceived) { return null; }
-    const value = this.#responseHeaders[StringOf(name).toLowerCase()];
+    const value = this.#responseHeaders[stringToLowerCase(StringOf(name))];
     return value === undefined ? null : value;
   }
   getAllResponseHeaders() {
     if (this.#state < kHeadersReceived) { return ''; }
-    return objectKeys(this.#responseHeaders).sort()
-        .map(name => name + ': ' + this.#responseHeaders[name] + '\r\n').join('');
+    const names = arraySort(objectKeys(this.#responseHeaders));
+    let all = '';
+    for (let i = 0; i < names.length; ++i) { all += names[i] + ': ' + this.#responseHeaders[names[i]] + '\r\n'; }
+    return all;
   }
   overrideMimeType() {}
   send(body) {

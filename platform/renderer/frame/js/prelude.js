@@ -34,6 +34,8 @@ const arraySome = uncurry(Array.prototype.some), arrayFind = uncurry(Array.proto
 const setForEach = uncurry(Set.prototype.forEach), mapForEach = uncurry(Map.prototype.forEach);
 const promiseThen = uncurry(Promise.prototype.then);
 const stringToLowerCase = uncurry(String.prototype.toLowerCase);
+const stringToUpperCase = uncurry(String.prototype.toUpperCase);
+const arraySort = uncurry(Array.prototype.sort);
 const typedArraySubarray = uncurry(getPrototypeOf(Uint8Array.prototype).subarray);
 const consoleError = global.console.error;
 
