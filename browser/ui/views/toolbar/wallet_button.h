@@ -18,6 +18,9 @@ class WalletButton : public ToolbarButton {
   ~WalletButton() override;
 
   void UpdateImageAndText(bool activated);
+  // Where the wallet panel hangs when this button is hidden.
+  views::View* fallback_anchor() const { return fallback_anchor_; }
+  Profile* profile() const { return profile_; }
   bool activated() const { return activated_; }
   int image_updates() const { return image_updates_; }
 
