@@ -309,7 +309,6 @@ const std::map<std::string, std::string>& KnownDifferences() {
       {"33-clone-node.html",
        "the document is parsed whole before its scripts run: the white space after the last "
        "script comes before what the script appends (no streaming parser)"},
-      {"27-url.html", "URL is not built"},
   };
   return *differences;
 }

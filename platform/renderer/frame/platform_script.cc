@@ -6,6 +6,8 @@
 
 #include "base/functional/bind.h"
 #include "renderer/bindings/script_context.h"
+#include "url/gurl.h"
+#include "url/origin.h"
 
 namespace content {
 namespace {
@@ -42,11 +44,51 @@ bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
   return !error && installed;
 }
 
+namespace {
+
+// parseUrl(input, base): the URL's parts, or null when it does not parse
+// (against `base`, when one is given, which must parse itself).
+bool ParseUrl(script::ScriptArguments& args) {
+  const std::string input = args.StringAt(0).value_or("");
+  GURL url;
+  if (args.size() > 1 && args.args()[1].isString()) {
+    GURL base(args.StringAt(1).value_or(""));
+    if (!base.is_valid()) {
+      args.args().rval().setNull();
+      return true;
+    }
+    url = base.Resolve(input);
+  } else {
+    url = GURL(input);
+  }
+  if (!url.is_valid()) {
+    args.args().rval().setNull();
+    return true;
+  }
+  base::Value::Dict parts;
+  parts.Set("href", url.spec());
+  parts.Set("protocol", url.scheme() + ":");
+  parts.Set("username", url.username());
+  parts.Set("password", url.password());
+  parts.Set("hostname", url.host());
+  parts.Set("port", url.port());
+  parts.Set("pathname", url.path());
+  parts.Set("search", url.has_query() && !url.query().empty() ? "?" + url.query() : "");
+  parts.Set("hash", url.has_ref() && !url.ref().empty() ? "#" + url.ref() : "");
+  const url::Origin origin = url::Origin::Create(url);
+  parts.Set("origin", origin.opaque() ? "null" : origin.Serialize());
+  return args.ReturnValue(base::Value(std::move(parts)));
+}
+
+}  // namespace
+
 bool InstallDomScripts(script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  return natives && RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives);
+  return natives &&
+         context->DefineFunction(natives, "parseUrl", 2, base::BindRepeating(&ParseUrl)) &&
+         RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives);
 }
 
 }  // namespace content

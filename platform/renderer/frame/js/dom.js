@@ -1,6 +1,7 @@
 // DOM members written in script over the generated interfaces: an
 // element's dataset (its data-* attributes by camel-cased name), the UTF-8
-// TextEncoder and TextDecoder, and URLSearchParams.
+// TextEncoder and TextDecoder, URLSearchParams and URL (parsed by the
+// platform's URL parser, natives.parseUrl).
 const ProxyOf = Proxy, ReflectOf = Reflect;
 const elementPrototype = global.Element.prototype;
 const getAttribute = uncurry(elementPrototype.getAttribute);
@@ -231,8 +232,17 @@ function formEncode(text) {
 }
 const stringSplit = uncurry(String.prototype.split), stringIndexOf = uncurry(String.prototype.indexOf);
 const iteratorSymbol = Symbol.iterator;
+// A URL's searchParams: each change writes the URL's query.
+const searchOwners = new WeakMapOf();
 class URLSearchParams {
   #list = [];
+  #changed() {
+    const owner = weakMapGet(searchOwners, this);
+    if (owner) { owner(this.toString()); }
+  }
+  static _replace(params, text) {
+    params.#list = new URLSearchParams(text).#list;
+  }
   constructor(init = '') {
     if (init !== null && typeof init === 'object') {
       if (typeof init[iteratorSymbol] === 'function') {
@@ -262,7 +272,7 @@ class URLSearchParams {
     }
   }
   get size() { return this.#list.length; }
-  append(name, value) { arrayPush(this.#list, [StringOf(name), StringOf(value)]); }
+  append(name, value) { arrayPush(this.#list, [StringOf(name), StringOf(value)]); this.#changed(); }
   delete(name, value = undefined) {
     name = StringOf(name);
     const keep = [];
@@ -271,6 +281,7 @@ class URLSearchParams {
       if (n !== name || (value !== undefined && v !== StringOf(value))) { arrayPush(keep, this.#list[i]); }
     }
     this.#list = keep;
+    this.#changed();
   }
   get(name) {
     name = StringOf(name);
@@ -300,6 +311,7 @@ class URLSearchParams {
     }
     if (!found) { arrayPush(out, [name, value]); }
     this.#list = out;
+    this.#changed();
   }
   // A stable sort by name, in code units.
   sort() {
@@ -310,6 +322,7 @@ class URLSearchParams {
       while (j >= 0 && list[j][0] > item[0]) { list[j + 1] = list[j]; --j; }
       list[j + 1] = item;
     }
+    this.#changed();
   }
   forEach(callback, self = undefined) {
     for (let i = 0; i < this.#list.length; ++i) {
@@ -328,8 +341,72 @@ class URLSearchParams {
   *values() { for (let i = 0; i < this.#list.length; ++i) { yield this.#list[i][1]; } }
   [iteratorSymbol]() { return this.entries(); }
 }
+const replaceSearch = URLSearchParams._replace;
+delete URLSearchParams._replace;
+
+// --- URL: parsed by the platform's URL parser. ---
+const parseUrl = natives.parseUrl;
+class URL {
+  #parts; #params = null;
+  constructor(url, base = undefined) {
+    const parts = base === undefined ? parseUrl(StringOf(url)) : parseUrl(StringOf(url), StringOf(base));
+    if (parts === null) {
+      throw new TypeErrorOf("Failed to construct 'URL': Invalid URL");
+    }
+    this.#parts = parts;
+  }
+  static canParse(url, base = undefined) {
+    return (base === undefined ? parseUrl(StringOf(url)) : parseUrl(StringOf(url), StringOf(base))) !== null;
+  }
+  #reparse(href) {
+    const parts = parseUrl(href);
+    if (parts === null) { throw new TypeErrorOf("Failed to set the 'href' property on 'URL': Invalid URL"); }
+    this.#parts = parts;
+    if (this.#params) { replaceSearch(this.#params, parts.search); }
+  }
+  #without(from) {
+    const parts = this.#parts;
+    const rest = {search: parts.search + parts.hash, hash: parts.hash}[from];
+    return stringSlice(parts.href, 0, parts.href.length - rest.length);
+  }
+  get href() { return this.#parts.href; }
+  set href(value) { this.#reparse(StringOf(value)); }
+  get origin() { return this.#parts.origin; }
+  get protocol() { return this.#parts.protocol; }
+  get username() { return this.#parts.username; }
+  get password() { return this.#parts.password; }
+  get host() { return this.#parts.hostname + (this.#parts.port ? ':' + this.#parts.port : ''); }
+  get hostname() { return this.#parts.hostname; }
+  get port() { return this.#parts.port; }
+  get pathname() { return this.#parts.pathname; }
+  get search() { return this.#parts.search; }
+  set search(value) {
+    let text = StringOf(value);
+    if (text[0] === '?') { text = stringSlice(text, 1); }
+    this.#reparse(this.#without('search') + (text ? '?' + text : '') + this.#parts.hash);
+  }
+  get hash() { return this.#parts.hash; }
+  set hash(value) {
+    let text = StringOf(value);
+    if (text[0] === '#') { text = stringSlice(text, 1); }
+    this.#reparse(this.#without('hash') + (text ? '#' + text : ''));
+  }
+  get searchParams() {
+    if (!this.#params) {
+      this.#params = new URLSearchParams(this.#parts.search);
+      weakMapSet(searchOwners, this.#params, query => {
+        const parts = parseUrl(this.#without('search') + (query ? '?' + query : '') + this.#parts.hash);
+        if (parts !== null) { this.#parts = parts; }
+      });
+    }
+    return this.#params;
+  }
+  toString() { return this.#parts.href; }
+  toJSON() { return this.#parts.href; }
+}
+
 for (const [name, value] of [['TextEncoder', TextEncoder], ['TextDecoder', TextDecoder],
-                             ['URLSearchParams', URLSearchParams]]) {
+                             ['URLSearchParams', URLSearchParams], ['URL', URL]]) {
   if (typeof global[name] !== 'function') {
     defineProperty(global, name, {value, writable: true, configurable: true});
   }
