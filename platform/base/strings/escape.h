@@ -1,5 +1,5 @@
 // Percent-unescaping of URL components, with rules for which escapes may be
-// decoded. Escapes that would yield control characters, or invisible or
+// decoded, and the escaping of text for HTML. Escapes that would yield control characters, or invisible or
 // direction-changing characters that can make a URL look like another, are
 // never decoded.
 #ifndef BASE_STRINGS_ESCAPE_H_
@@ -30,6 +30,10 @@ class UnescapeRule {
 // Decodes "%XY" escapes of `escaped_text` as `rules` allow. Every other byte
 // (and every "%" not followed by two hex digits) is copied as it is.
 std::string UnescapeURLComponent(std::string_view escaped_text, UnescapeRule::Type rules);
+
+// `text` safe inside HTML text and quoted attributes: "<", ">", "&", '"'
+// and "'" become character references.
+std::string EscapeForHTML(std::string_view text);
 
 }  // namespace base
 

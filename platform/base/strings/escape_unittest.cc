@@ -38,5 +38,12 @@ TEST(EscapeTest, UnescapeURLComponentDecodesWhatItsRulesAllowAndNeverControlsOrS
   }
 }
 
+TEST(EscapeTest, EscapeForHTMLLeavesNoMarkupAndNoWayOutOfAQuotedAttribute) {
+  EXPECT_EQ("&lt;b title=&quot;x&quot; alt=&#39;y&#39;&gt;a &amp; b&lt;/b&gt;",
+            EscapeForHTML("<b title=\"x\" alt='y'>a & b</b>"));
+  EXPECT_EQ("", EscapeForHTML(""));
+  EXPECT_EQ("caf\xC3\xA9", EscapeForHTML("caf\xC3\xA9"));
+}
+
 }  // namespace
 }  // namespace base

@@ -4,26 +4,9 @@
 #include <utility>
 
 #include "base/json/json_writer.h"
+#include "base/strings/escape.h"
 
 namespace security_interstitials {
-namespace {
-
-std::string EscapeHTML(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 SecurityInterstitialPage::SecurityInterstitialPage(
     content::WebContents* web_contents, const GURL& request_url,
@@ -44,7 +27,7 @@ std::string SecurityInterstitialPage::GetHTMLContents() {
   std::string html = GetHTMLTemplate();
   for (const auto& [key, value] : strings) {
     const std::string placeholder = "$i18n{" + key + "}";
-    const std::string text = value.is_string() ? EscapeHTML(value.GetString()) : std::string();
+    const std::string text = value.is_string() ? base::EscapeForHTML(value.GetString()) : std::string();
     for (size_t at = html.find(placeholder); at != std::string::npos;
          at = html.find(placeholder, at + text.size())) {
       html.replace(at, placeholder.size(), text);

@@ -1,33 +1,15 @@
 #include "content/browser/renderer_host/net_error_page.h"
 
+#include "base/strings/escape.h"
 #include "net/base/net_errors.h"
 #include "url/gurl.h"
 
 namespace content {
-namespace {
-
-std::string EscapeForHtml(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 std::string NetErrorPageHtml(const GURL& url, int net_error) {
   const std::string host =
-      EscapeForHtml(url.has_host() ? url.host() : url.possibly_invalid_spec());
-  const std::string error = EscapeForHtml(net::ErrorToString(net_error));
+      base::EscapeForHTML(url.has_host() ? url.host() : url.possibly_invalid_spec());
+  const std::string error = base::EscapeForHTML(net::ErrorToString(net_error));
   const bool blocked = net_error == net::ERR_BLOCKED_BY_CLIENT ||
                        net_error == net::ERR_BLOCKED_BY_ADMINISTRATOR ||
                        net_error == net::ERR_BLOCKED_BY_RESPONSE;
