@@ -512,14 +512,7 @@ gfx::Size VerticalTabStripRegionView::GetPreferredWidthForState(State state, boo
   const int expanded = GetExpandedWidth() + insets.width();
   int width = 0;
   if (!ignore_animation && width_animation_.is_animating()) {
-    const int d = expanded - collapsed;
-    if (d == 0) {
-      width = collapsed;
-    } else {
-      double span = d > 0 ? d + 1 : d - 1;
-      span = std::nextafter(span, 0.0);
-      width = collapsed + static_cast<int>(width_animation_.GetCurrentValue() * span);
-    }
+    width = InterpolateWidth(collapsed, expanded);
   } else {
     switch (state) {
       case State::kCollapsed:
@@ -546,15 +539,20 @@ gfx::Size VerticalTabStripRegionView::GetMinimumSize() const {
   return GetPreferredWidthForState(state_ == State::kFloating ? State::kCollapsed : state_, true, true);
 }
 
+int VerticalTabStripRegionView::InterpolateWidth(int collapsed, int expanded) const {
+  // The tween's integer step between the two widths.
+  const int d = expanded - collapsed;
+  if (d == 0) {
+    return collapsed;
+  }
+  double span = d > 0 ? d + 1 : d - 1;
+  span = std::nextafter(span, 0.0);
+  return collapsed + static_cast<int>(width_animation_.GetCurrentValue() * span);
+}
+
 int VerticalTabStripRegionView::GetAvailableWidthForTabContainer() const {
   if (width_animation_.is_animating()) {
-    const int d = GetExpandedWidth() - kCollapsedWidth;
-    if (d == 0) {
-      return kCollapsedWidth;
-    }
-    double span = d > 0 ? d + 1 : d - 1;
-    span = std::nextafter(span, 0.0);
-    return kCollapsedWidth + static_cast<int>(width_animation_.GetCurrentValue() * span);
+    return InterpolateWidth(kCollapsedWidth, GetExpandedWidth());
   }
   return state_ == State::kCollapsed ? kCollapsedWidth : GetExpandedWidth();
 }
@@ -899,13 +897,21 @@ void VerticalTabStripWidgetDelegateView::ChildPreferredSizeChanged(views::View* 
   if (!host_view_) {
     return;
   }
+  SyncHostSize(/*layout_now=*/true);
+}
+
+void VerticalTabStripWidgetDelegateView::SyncHostSize(bool layout_now) {
+  // The window keeps the region's minimum width for it.
   const gfx::Size minimum = region_view_->GetMinimumSize();
   if (host_view_->GetPreferredSize() != minimum) {
     host_view_->SetPreferredSize(minimum);
-    if (host_view_->parent()) {
+    if (host_view_->parent() && layout_now) {
       host_view_->parent()->InvalidateLayout();
       host_view_->parent()->Layout();
     }
+  }
+  if (host_view_->parent() && !layout_now) {
+    host_view_->parent()->InvalidateLayout();
   }
   UpdateLayout();
 }
@@ -967,14 +973,7 @@ void VerticalTabStripWidgetDelegateView::OnWidgetBoundsChanged(views::Widget* wi
   if (widget == widget_ || !host_view_) {
     return;
   }
-  const gfx::Size minimum = region_view_->GetMinimumSize();
-  if (host_view_->GetPreferredSize() != minimum) {
-    host_view_->SetPreferredSize(minimum);
-  }
-  if (host_view_->parent()) {
-    host_view_->parent()->InvalidateLayout();
-  }
-  UpdateLayout();
+  SyncHostSize(/*layout_now=*/false);
 }
 
 void VerticalTabStripWidgetDelegateView::OnWidgetDestroying(views::Widget* widget) {

@@ -280,6 +280,7 @@ class VerticalTabStripRegionView : public views::View,
   void HandleMouseExited();
   void RestoreStateAfterDrag();
   void UpdateTabContainerWidth();
+  int InterpolateWidth(int collapsed, int expanded) const;
   TabStrip* tab_strip() const;
 
   ZelkoBrowserView* const browser_view_;
@@ -341,6 +342,8 @@ class VerticalTabStripWidgetDelegateView : public views::View,
   void ChildPreferredSizeChanged(views::View* child) override;
 
  private:
+  void SyncHostSize(bool layout_now);
+
   ZelkoBrowserView* const browser_view_;
   views::View* host_view_;
   VerticalTabStripRegionView* region_view_ = nullptr;

@@ -405,28 +405,23 @@ std::vector<gfx::Rect> TabContainerImpl::GetSlotIdealBounds() const {
   return ideal_bounds_;
 }
 
-gfx::Rect TabContainerImpl::GetIdealBounds(int model_index) const {
-  const Tab* tab = GetTabAtModelIndex(model_index);
+gfx::Rect TabContainerImpl::GetIdealBoundsOfSlot(const TabSlotView* view) const {
   const std::vector<gfx::Rect> bounds = GetSlotIdealBounds();
   const auto& slots = layout_helper_.slots();
-  for (size_t i = 0; i < slots.size() && i < bounds.size(); ++i) {
-    if (slots[i].view == tab) {
+  for (size_t i = 0; view && i < slots.size() && i < bounds.size(); ++i) {
+    if (slots[i].view == view) {
       return bounds[i];
     }
   }
   return gfx::Rect();
 }
 
+gfx::Rect TabContainerImpl::GetIdealBounds(int model_index) const {
+  return GetIdealBoundsOfSlot(GetTabAtModelIndex(model_index));
+}
+
 gfx::Rect TabContainerImpl::GetIdealBoundsOfHeader(const tab_groups::TabGroupId& group) const {
-  const TabGroupHeader* header = GetGroupHeader(group);
-  const std::vector<gfx::Rect> bounds = GetSlotIdealBounds();
-  const auto& slots = layout_helper_.slots();
-  for (size_t i = 0; i < slots.size() && i < bounds.size(); ++i) {
-    if (slots[i].view == header) {
-      return bounds[i];
-    }
-  }
-  return gfx::Rect();
+  return GetIdealBoundsOfSlot(GetGroupHeader(group));
 }
 
 void TabContainerImpl::InvalidateIdealBounds() {

@@ -277,6 +277,7 @@ class TabContainerImpl : public TabContainer {
   bool IsValidLocalIndex(int local) const { return local >= 0 && local < GetTabCount(); }
 
  private:
+  gfx::Rect GetIdealBoundsOfSlot(const TabSlotView* view) const;
   void FinishClosingTab(base::WeakPtr<Tab> tab);
   std::vector<gfx::Rect> ComputeIdealBounds() const;
 
