@@ -415,6 +415,12 @@ VerticalTabStripRegionView::VerticalTabStripRegionView(ZelkoBrowserView* browser
   floating_enabled_.Init(tabs::kVerticalTabsFloatingEnabled, prefs,
                          base::BindRepeating(&VerticalTabStripRegionView::OnFloatingModePrefChanged,
                                              base::Unretained(this)));
+  if (prefs->FindPreference(kShowFullscreenToolbar)) {
+    show_fullscreen_toolbar_.Init(
+        kShowFullscreenToolbar, prefs,
+        base::BindRepeating(&VerticalTabStripRegionView::OnFullscreenStateChanged,
+                            base::Unretained(this)));
+  }
   on_right_.Init(tabs::kVerticalTabsOnRight, prefs,
                  base::BindRepeating(&VerticalTabStripRegionView::OnOnRightPrefChanged,
                                      base::Unretained(this)));
@@ -433,6 +439,7 @@ VerticalTabStripRegionView::~VerticalTabStripRegionView() {
   width_animation_.set_delegate(nullptr);
   UpdateTabStripRegionParent(true);
   on_right_.Destroy();
+  show_fullscreen_toolbar_.Destroy();
   floating_enabled_.Destroy();
   collapsed_.Destroy();
   show_vertical_tabs_.Destroy();

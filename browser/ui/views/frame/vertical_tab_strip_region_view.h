@@ -299,6 +299,7 @@ class VerticalTabStripRegionView : public views::View,
   BooleanPrefMember floating_enabled_;
   IntegerPrefMember expanded_width_;
   BooleanPrefMember on_right_;
+  BooleanPrefMember show_fullscreen_toolbar_;
   base::OneShotTimer floating_timer_;
   bool layout_dirty_ = true;
   gfx::Size last_size_;

@@ -350,6 +350,13 @@ bool ZelkoBrowserView::ShouldShowWindowTitle() const {
 }
 
 void ZelkoBrowserView::Layout() {
+  // The vertical strip follows the window into and out of full screen.
+  if (IsFullscreen() != last_fullscreen_) {
+    last_fullscreen_ = IsFullscreen();
+    if (VerticalTabStripRegionView* region = vertical_tab_strip_region_view()) {
+      region->OnFullscreenStateChanged();
+    }
+  }
   BrowserView::Layout();
   ApplyContentsCornerRadii();
 }

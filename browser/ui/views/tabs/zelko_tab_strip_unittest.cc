@@ -334,6 +334,41 @@ TEST_F(ZelkoTabStripTest, ResizingWritesTheWidthOnlyWhenItChangesAndADoubleClick
   EXPECT_FALSE(handle->GetEnabled());
 }
 
+TEST_F(ZelkoTabStripTest, FullScreenWithoutTheToolbarHidesTheStripUntilHovered) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Flush(browser);
+  ZelkoBrowserView* view = ViewOf(browser);
+  VerticalTabStripRegionView* region = view->vertical_tab_strip_region_view();
+  PrefService* prefs = profile()->GetPrefs();
+  // With the toolbar kept in full screen nothing changes.
+  view->SetFullscreen(true);
+  Flush(browser);
+  EXPECT_EQ(State::kExpanded, region->state());
+  EXPECT_TRUE(region->GetVisible());
+  // Without it: collapsed, hidden, no room kept, 2 wide when collapsed.
+  prefs->SetBoolean("browser.show_fullscreen_toolbar", false);
+  Flush(browser);
+  EXPECT_EQ(State::kCollapsed, region->state());
+  EXPECT_FALSE(region->GetVisible());
+  EXPECT_EQ(gfx::Size(), region->GetMinimumSize());
+  EXPECT_EQ(2, region->GetPreferredWidthForState(State::kCollapsed, true, true).width());
+  // Hovering floats it after 400 ms even with floating mode off; leaving
+  // collapses and hides it again.
+  prefs->SetBoolean(tabs::kVerticalTabsFloatingEnabled, false);
+  view->GetWidget()->Activate();
+  region->OnMouseEntered(Mouse(ui::EventType::kMouseEntered, {1, 1}));
+  task_environment_.FastForwardBy(base::Milliseconds(401));
+  EXPECT_EQ(State::kFloating, region->state());
+  EXPECT_TRUE(region->GetVisible());
+  region->OnMouseExited(Mouse(ui::EventType::kMouseExited, {400, 1}));
+  EXPECT_EQ(State::kCollapsed, region->state());
+  EXPECT_FALSE(region->GetVisible());
+  // Out of full screen it shows again.
+  view->SetFullscreen(false);
+  Flush(browser);
+  EXPECT_TRUE(region->GetVisible());
+}
+
 TEST_F(ZelkoTabStripTest, SwitchingOrientationSwapsContainersAndKeepsTheViews) {
   ZelkoBrowser* browser = OpenHorizontal({"https://a.test/", "https://b.test/", "https://c.test/",
                                           "https://d.test/"});

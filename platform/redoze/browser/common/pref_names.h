@@ -59,6 +59,8 @@ inline constexpr char kSigninAllowed[] = "signin.allowed";
 inline constexpr char kAcceptLanguages[] = "intl.accept_languages";
 inline constexpr char kEditBookmarksEnabled[] = "bookmarks.editing_enabled";
 inline constexpr char kShowBookmarkBar[] = "bookmark_bar.show_on_all_tabs";
+// Whether the toolbar stays shown in browser full screen.
+inline constexpr char kShowFullscreenToolbar[] = "browser.show_fullscreen_toolbar";
 // Whether the update-promotion infobar may be offered (false once declined).
 inline constexpr char kShowUpdatePromotionInfoBar[] = "browser.show_update_promotion_info_bar";
 inline constexpr char kDefaultSearchProviderData[] =

@@ -105,6 +105,7 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterStringPref(prefs::kAcceptLanguages, "en-US,en",
                                PrefRegistrySyncable::SYNCABLE_PREF);
   registry->RegisterBooleanPref(prefs::kEditBookmarksEnabled, true);
+  registry->RegisterBooleanPref(prefs::kShowFullscreenToolbar, true);
   registry->RegisterBooleanPref(prefs::kShowBookmarkBar, false,
                                 PrefRegistrySyncable::SYNCABLE_PREF);
   registry->RegisterBooleanPref(prefs::kShowUpdatePromotionInfoBar, true);
