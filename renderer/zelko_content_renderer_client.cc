@@ -2,6 +2,7 @@
 
 #include "base/feature_list.h"
 #include "base/functional/bind.h"
+#include "base/supports_user_data.h"
 #include "components/cosmetic_filters/renderer/cosmetic_filters_features.h"
 #include "components/page_graph/renderer/page_graph.h"
 #include "components/page_graph/renderer/page_graph_devtools_agent.h"
@@ -11,6 +12,7 @@
 #include "components/talvex_safe_browsing/content/renderer/renderer_url_loader_throttle.h"
 #include "components/talvex_shields/renderer/shield_settings_agent.h"
 #include "extensions/renderer/extension_frame_bindings.h"
+#include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/web_runtime_features.h"
@@ -28,6 +30,12 @@ BASE_FEATURE(kMiddelButtonClickAutoscroll, "MiddelButtonClickAutoscroll",
              base::FEATURE_DISABLED_BY_DEFAULT);
 
 namespace {
+
+// A document's connection to the browser's safe-browsing host.
+struct SafeBrowsingConnection : base::SupportsUserData::Data {
+  mojo::Remote<talvex_safe_browsing::mojom::SafeBrowsing> remote;
+};
+const char kSafeBrowsingConnectionKey = 0;
 
 // The renderer configuration's AMP-bypass setting, read at each call.
 bool DeAmpEnabled() {
@@ -130,10 +138,17 @@ ZelkoContentRendererClient::CreateURLLoaderThrottles(content::RenderFrame* rende
   if (talvex_safe_browsing::RendererURLLoaderThrottle::IsFrameLike(request.resource_type)) {
     return {};
   }
-  // Each resource asks over its own connection; a browser without safe
-  // browsing for this profile closes it, and the resource is not held.
+  // The document's connection to the browser's safe-browsing host, made at
+  // its first resource; each resource's check asks over a clone of it. A
+  // browser without safe browsing for this profile closes it, and no
+  // resource of the document is held.
+  auto& connection = render_frame->GetOrCreateDocumentData<SafeBrowsingConnection>(
+      &kSafeBrowsingConnectionKey);
+  if (!connection.remote.is_bound()) {
+    render_frame->GetBrowserInterface(connection.remote.BindNewPipeAndPassReceiver());
+  }
   mojo::PendingRemote<talvex_safe_browsing::mojom::SafeBrowsing> safe_browsing;
-  render_frame->GetBrowserInterface(safe_browsing.InitWithNewPipeAndPassReceiver());
+  connection.remote->Clone(safe_browsing.InitWithNewPipeAndPassReceiver());
   std::vector<std::unique_ptr<content::URLLoaderThrottle>> throttles;
   throttles.push_back(std::make_unique<talvex_safe_browsing::RendererURLLoaderThrottle>(
       std::move(safe_browsing), render_frame->frame_token()));

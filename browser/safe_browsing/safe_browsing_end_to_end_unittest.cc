@@ -1382,6 +1382,10 @@ TEST_F(SafeBrowsingRendererCheckTest, TheRenderersCheckRefusesAListedScriptAndNa
   Load("clean.test", "/scripted");
   EXPECT_EQ(2, reports_by_path_["/scripted"].scripts_run);
   EXPECT_EQ(hits, hits_.size());
+  // The document's resources were checked over one connection, which stays
+  // with the document: one host in the browser.
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(1, tsb::LiveRendererSafeBrowsingHostCountForTesting());
   profile_->GetPrefs()->ClearPref(tsb::prefs::kSafeBrowsingAllowlistDomains);
 
   // With safe browsing off the browser closes the renderer's pipe: nothing
