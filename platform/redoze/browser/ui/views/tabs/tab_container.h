@@ -283,7 +283,7 @@ class TabContainerImpl : public TabContainer {
 
   TabContainerController* const controller_;
   TabSlotController* const tab_slot_controller_;
-  views::View* const drag_context_;
+  [[maybe_unused]] views::View* const drag_context_;
   TabStripLayoutHelper layout_helper_;
   views::BoundsAnimator bounds_animator_{this};
   std::vector<Tab*> tabs_;
@@ -358,7 +358,7 @@ class CompoundTabContainer : public TabContainer {
   void UpdateOffsets();
 
  private:
-  TabContainerController* const controller_;
+  [[maybe_unused]] TabContainerController* const controller_;
   TabSlotController* const tab_slot_controller_;
   TabContainerImpl* pinned_;
   TabContainerImpl* unpinned_;
