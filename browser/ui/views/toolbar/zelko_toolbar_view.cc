@@ -9,7 +9,9 @@
 #include "browser/ui/views/toolbar/wallet_button.h"
 #include "browser/zelko_features.h"
 #include "components/prefs/pref_service.h"
+#include "redoze/browser/browser_process.h"
 #include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/profiles/profile_manager.h"
 #include "redoze/browser/ui/browser.h"
 
 namespace {
@@ -56,6 +58,7 @@ ZelkoToolbarView::ZelkoToolbarView(Browser* browser, BrowserView* browser_view)
     : ToolbarView(browser, browser_view) {}
 
 ZelkoToolbarView::~ZelkoToolbarView() {
+  profile_list_observation_.Reset();
   container_observation_.Reset();
   vertical_tabs_title_pref_.Destroy();
   vertical_tabs_pref_.Destroy();
@@ -89,6 +92,11 @@ void ZelkoToolbarView::Init() {
   Profile* profile = browser()->profile();
   const WindowKind kind = KindOf(profile);
   PrefService* prefs = profile->GetPrefs();
+  // 4. Regular windows follow the profile list.
+  if (kind == WindowKind::kRegular && g_browser_process && g_browser_process->profile_manager()) {
+    profile_list_observation_.Observe(
+        &g_browser_process->profile_manager()->GetProfileAttributesStorage());
+  }
   // 5.
   InitIfRegistered(bookmark_editing_pref_, kBookmarkEditingPref, prefs,
                    base::BindRepeating(&ZelkoToolbarView::OnBookmarkEditingPrefChanged,
@@ -143,6 +151,15 @@ void ZelkoToolbarView::OnChildViewAdded(views::View* observed_view, views::View*
   if (observed_view == container()) {
     child->SetProperty(views::kHitTestComponentKey, kHitTestClient);
   }
+}
+
+void ZelkoToolbarView::OnProfileAdded(const base::FilePath& profile_path) {
+  Update(nullptr);
+}
+
+void ZelkoToolbarView::OnProfileWasRemoved(const base::FilePath& profile_path,
+                                           const std::u16string& profile_name) {
+  Update(nullptr);
 }
 
 void ZelkoToolbarView::OnThemeChanged() {

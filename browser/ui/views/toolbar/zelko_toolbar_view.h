@@ -11,11 +11,14 @@
 
 #include "base/scoped_observation.h"
 #include "components/prefs/pref_member.h"
+#include "redoze/browser/profiles/profile_attributes_storage.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 
 class WalletButton;
 
-class ZelkoToolbarView : public ToolbarView, public views::ViewObserver {
+class ZelkoToolbarView : public ToolbarView,
+                         public views::ViewObserver,
+                         public ProfileAttributesStorage::Observer {
   METADATA_HEADER(ZelkoToolbarView, ToolbarView)
 
  public:
@@ -38,6 +41,11 @@ class ZelkoToolbarView : public ToolbarView, public views::ViewObserver {
 
   // views::ViewObserver:
   void OnChildViewAdded(views::View* observed_view, views::View* child) override;
+  // ProfileAttributesStorage::Observer: the avatar and menus follow.
+  void OnProfileAdded(const base::FilePath& profile_path) override;
+  void OnProfileWasRemoved(const base::FilePath& profile_path,
+                           const std::u16string& profile_name) override;
+  bool observes_profile_list() const { return profile_list_observation_.IsObserving(); }
 
  protected:
   std::unique_ptr<LocationBarView> CreateLocationBar() override;
@@ -59,6 +67,8 @@ class ZelkoToolbarView : public ToolbarView, public views::ViewObserver {
   bool extras_initialized_ = false;
   int updates_ = 0;
   base::ScopedObservation<views::View, views::ViewObserver> container_observation_{this};
+  base::ScopedObservation<ProfileAttributesStorage, ProfileAttributesStorage::Observer>
+      profile_list_observation_{this};
 };
 
 #endif  // BROWSER_UI_VIEWS_TOOLBAR_ZELKO_TOOLBAR_VIEW_H_

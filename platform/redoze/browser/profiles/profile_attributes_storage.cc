@@ -1,5 +1,7 @@
 #include "redoze/browser/profiles/profile_attributes_storage.h"
 
+#include "base/strings/utf_string_conversions.h"
+
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -123,6 +125,29 @@ void ProfileAttributesStorage::AddProfile(const base::FilePath& profile_path,
                 base::Value(static_cast<int>(icon_index)));
   entries_[KeyFor(profile_path)] =
       std::make_unique<ProfileAttributesEntry>(this, profile_path);
+  for (Observer& observer : observers_) {
+    observer.OnProfileAdded(profile_path);
+  }
+}
+
+void ProfileAttributesStorage::RemoveProfile(const base::FilePath& profile_path) {
+  auto it = entries_.find(KeyFor(profile_path));
+  if (it == entries_.end()) {
+    return;
+  }
+  const std::u16string name = base::UTF8ToUTF16(it->second->GetLocalProfileName());
+  entries_.erase(it);
+  for (Observer& observer : observers_) {
+    observer.OnProfileWasRemoved(profile_path, name);
+  }
+}
+
+void ProfileAttributesStorage::AddObserver(Observer* observer) {
+  observers_.AddObserver(observer);
+}
+
+void ProfileAttributesStorage::RemoveObserver(Observer* observer) {
+  observers_.RemoveObserver(observer);
 }
 
 ProfileAttributesEntry* ProfileAttributesStorage::GetProfileAttributesWithPath(

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/observer_list.h"
+#include "base/observer_list_types.h"
 #include "base/values.h"
 
 class PrefService;
@@ -39,6 +41,13 @@ class ProfileAttributesEntry {
 
 class ProfileAttributesStorage {
  public:
+  class Observer : public base::CheckedObserver {
+   public:
+    virtual void OnProfileAdded(const base::FilePath& profile_path) {}
+    virtual void OnProfileWasRemoved(const base::FilePath& profile_path,
+                                     const std::u16string& profile_name) {}
+  };
+
   // `local_state` may be null (tests): the attributes then live in memory.
   ProfileAttributesStorage(PrefService* local_state,
                            const base::FilePath& user_data_dir);
@@ -51,6 +60,11 @@ class ProfileAttributesStorage {
   ProfileAttributesEntry* GetProfileAttributesWithPath(
       const base::FilePath& profile_path);
   size_t GetNumberOfProfiles() const;
+  // Forgets the profile's entry; the observers hear of it.
+  void RemoveProfile(const base::FilePath& profile_path);
+
+  void AddObserver(Observer* observer);
+  void RemoveObserver(Observer* observer);
 
   // Every entry, sorted by local profile name (then by directory).
   std::vector<ProfileAttributesEntry*> GetAllProfilesAttributesSortedByNameWithCheck();
@@ -76,6 +90,7 @@ class ProfileAttributesStorage {
   const base::FilePath user_data_dir_;
   base::Value::Dict in_memory_cache_;
   std::map<std::string, std::unique_ptr<ProfileAttributesEntry>> entries_;
+  base::ObserverList<Observer> observers_;
 };
 
 #endif  // REDOZE_BROWSER_PROFILES_PROFILE_ATTRIBUTES_STORAGE_H_
