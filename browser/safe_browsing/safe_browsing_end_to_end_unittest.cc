@@ -1265,8 +1265,8 @@ TEST_F(SafeBrowsingRendererCheckTest, TheWarningPageRunsInTheRendererAndItsContr
   Load("malware.test", "/page");
   ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
   ASSERT_TRUE(reports_by_path_.count("/page"));
-  // Its own scripts ran (the load-time data), without an error.
-  EXPECT_EQ(2, reports_by_path_["/page"].scripts_run);
+  // Its own scripts ran (the load-time data, the buttons), without an error.
+  EXPECT_EQ(3, reports_by_path_["/page"].scripts_run);
   EXPECT_TRUE(reports_by_path_["/page"].console_errors.empty())
       << reports_by_path_["/page"].console_errors[0];
   EXPECT_TRUE(tab_->GetPrimaryMainFrame()->IsErrorDocument());
@@ -1285,11 +1285,17 @@ TEST_F(SafeBrowsingRendererCheckTest, TheWarningPageRunsInTheRendererAndItsContr
   WaitUntil([&] {
     return histograms.GetBucketCount("interstitial.malware.interaction", 1) == 1;
   });
+  // The page's own button sends the same command.
+  RunInPage("document.getElementById('details-button').dispatchEvent(new Event('click')); 'ok'");
+  WaitUntil([&] {
+    return histograms.GetBucketCount("interstitial.malware.interaction", 1) == 2;
+  });
   EXPECT_TRUE(interstitials()->IsDisplayingInterstitial());
 
+  // And its link past the warning proceeds.
   {
     content::LoadStopWaiter waiter(tab_.get());
-    RunInPage("certificateTalvexErrorPageController.proceed(); 'sent'");
+    RunInPage("document.getElementById('proceed-link').dispatchEvent(new Event('click')); 'ok'");
     waiter.Wait();
   }
   EXPECT_FALSE(interstitials()->IsDisplayingInterstitial());

@@ -135,28 +135,30 @@ void SafeBrowsingBlockingPage::PopulateInterstitialStrings(base::Value::Dict& lo
 }
 
 std::string SafeBrowsingBlockingPage::GetHTMLTemplate() const {
-  // The buttons send their commands through the error page's controller.
+  // The buttons send their commands through the error page's controller
+  // (installed once the page has loaded, so looked up at each click).
   std::string html =
       "<!doctype html><html><head><meta charset=\"utf-8\"><title>$i18n{tabTitle}</title></head>"
       "<body><h1>$i18n{heading}</h1><p id=\"primary\">$i18n{primaryParagraph}</p>"
-      "<button id=\"primary-button\" "
-      "onclick=\"certificateTalvexErrorPageController.dontProceed()\">"
-      "$i18n{primaryButtonText}</button>"
-      "<button id=\"details-button\" "
-      "onclick=\"certificateTalvexErrorPageController.showMoreSection()\">"
-      "$i18n{openDetails}</button>"
+      "<button id=\"primary-button\">$i18n{primaryButtonText}</button>"
+      "<button id=\"details-button\">$i18n{openDetails}</button>"
       "<div id=\"details\"><p>$i18n{explanationParagraph}</p><p>$i18n{finalParagraph}</p>";
+  std::string commands =
+      "const onClick = (id, command) => document.getElementById(id).addEventListener("
+      "'click', event => { event.preventDefault(); command(); });"
+      "onClick('primary-button', () => certificateTalvexErrorPageController.dontProceed());"
+      "onClick('details-button', () => certificateTalvexErrorPageController.showMoreSection());";
   const bool billing =
       InterstitialReasonForResources(unsafe_resources_) == InterstitialReason::kBilling;
   if (!page_ui_->display_options().proceed_anyway_disabled) {
-    html += billing ? "<button id=\"proceed-button\" "
-                      "onclick=\"certificateTalvexErrorPageController.proceed()\">"
-                      "$i18n{proceedButtonText}</button>"
-                    : "<a id=\"proceed-link\" href=\"#\" "
-                      "onclick=\"certificateTalvexErrorPageController.proceed()\">"
-                      "$i18n{proceedLinkText}</a>";
+    const char* proceed_id = billing ? "proceed-button" : "proceed-link";
+    html += billing ? "<button id=\"proceed-button\">$i18n{proceedButtonText}</button>"
+                    : "<a id=\"proceed-link\" href=\"#\">$i18n{proceedLinkText}</a>";
+    commands += std::string("onClick('") + proceed_id +
+                "', () => certificateTalvexErrorPageController.proceed());";
   }
-  html += "</div><script>loadTimeData.data = $LOAD_TIME_DATA;</script></body></html>";
+  html += "</div><script>loadTimeData.data = $LOAD_TIME_DATA;</script><script>" + commands +
+          "</script></body></html>";
   return html;
 }
 
