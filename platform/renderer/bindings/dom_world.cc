@@ -424,8 +424,10 @@ bool SetInnerHtml(JSContext* cx, unsigned argc, JS::Value* vp) {
   }
   scoped_refptr<dom::Node> fragment =
       dom::ParseHtmlFragment(element->document(), markup, element->tag_name());
-  element->SetTextContent("");
-  element->AppendChild(std::move(fragment));
+  // A template's markup becomes its contents.
+  dom::Node* target = element->TemplateContent() ? element->TemplateContent() : element;
+  target->SetTextContent("");
+  target->AppendChild(std::move(fragment));
   args.rval().setUndefined();
   return true;
 }
@@ -1877,6 +1879,16 @@ bool CreateElementNs(JSContext* cx, unsigned argc, JS::Value* vp) {
                                           "createElementNS: the name is not valid");
   }
   return ReturnNode(cx, args, document->CreateElement(base::ToLowerASCII(local)).get());
+}
+
+// template.content: the template's contents fragment.
+bool TemplateContentGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  if (!element) {
+    return false;
+  }
+  return ReturnNode(cx, args, element->TemplateContent());
 }
 
 // No element has focus: the active element is the body (or the root).

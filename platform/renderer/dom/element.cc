@@ -12,6 +12,16 @@ Element::Element(Document* document, std::string_view tag_name)
 
 Element::~Element() = default;
 
+Node* Element::TemplateContent() {
+  if (!HasTag("template")) {
+    return nullptr;
+  }
+  if (!template_content_) {
+    template_content_ = CreateDocumentFragment(document());
+  }
+  return template_content_.get();
+}
+
 base::SupportsUserData& Element::api_data() {
   if (!api_data_) {
     api_data_ = std::make_unique<base::SupportsUserData>();

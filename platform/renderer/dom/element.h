@@ -51,6 +51,12 @@ class Element : public Node {
   const std::optional<bool>& dirty_checkedness() const { return dirty_checkedness_; }
   void set_dirty_checkedness(bool checked) { dirty_checkedness_ = checked; }
 
+  // A template element's contents: a fragment of its own, out of the tree
+  // (what the markup put inside the template goes here). Made on first use;
+  // null for other elements.
+  Node* TemplateContent();
+  const Node* template_content() const { return template_content_.get(); }
+
   // A script element the fragment parser made (innerHTML): it never runs,
   // wherever it goes.
   bool script_already_started() const { return script_already_started_; }
@@ -79,6 +85,7 @@ class Element : public Node {
   std::optional<std::string> dirty_value_;
   std::optional<bool> dirty_checkedness_;
   bool script_already_started_ = false;
+  scoped_refptr<Node> template_content_;
   std::unique_ptr<base::SupportsUserData> api_data_;
 };
 

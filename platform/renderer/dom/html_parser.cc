@@ -57,6 +57,10 @@ void BuildTree(Document* document, const GumboVector& roots, Node* parent) {
         }
         Element* raw = element.get();
         item.parent->AppendChild(std::move(element));
+        // What a template holds is its contents, out of the tree.
+        Node* children_parent = source->type == GUMBO_NODE_TEMPLATE && raw->TemplateContent()
+                                    ? raw->TemplateContent()
+                                    : raw;
         // At the depth limit, child elements go where this element is;
         // its text stays in it.
         const bool at_limit = item.depth >= kMaxTreeDepth;
@@ -68,7 +72,7 @@ void BuildTree(Document* document, const GumboVector& roots, Node* parent) {
           if (at_limit && is_element) {
             stack.push_back({child, item.parent, item.depth});
           } else {
-            stack.push_back({child, raw, item.depth + 1});
+            stack.push_back({child, children_parent, item.depth + 1});
           }
         }
         break;

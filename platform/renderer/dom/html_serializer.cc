@@ -83,6 +83,11 @@ bool AppendOpening(const Node& node, std::string& out) {
     case Node::Type::kElement: {
       const Element& element = *node.AsElement();
       AppendStartTag(element, out);
+      // A template writes its contents as its children.
+      if (const Node* content = element.template_content()) {
+        out += SerializeHtml(*content, SerializationRoot::kChildrenOnly);
+        return false;
+      }
       return !IsVoidElement(element) && node.FirstChild();
     }
     case Node::Type::kText: {
@@ -118,6 +123,8 @@ std::string SerializeHtml(const Node& node, SerializationRoot root) {
     }
   } else if (const Element* element = node.AsElement(); element && IsVoidElement(*element)) {
     return out;
+  } else if (const Node* content = element ? element->template_content() : nullptr) {
+    return SerializeHtml(*content, SerializationRoot::kChildrenOnly);
   }
   // Pre-order with the end tags written on the way back up: the parent
   // links are the stack.

@@ -238,20 +238,29 @@ scoped_refptr<Node> Node::Clone(CloneDepth depth) const {
   if (depth == CloneDepth::kShallow) {
     return root;
   }
-  // Pairs of (original, the copy of its parent), in pre-order.
+  // Pairs of (original, the copy of its parent), in pre-order. A
+  // template's contents go into its copy's contents.
   std::vector<std::pair<const Node*, Node*>> work;
-  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
-    work.emplace_back(it->get(), root.get());
-  }
+  auto queue_children = [&work](const Node& original, Node* copy) {
+    const Element* element = original.AsElement();
+    if (const Node* content = element ? element->template_content() : nullptr) {
+      Node* copy_content = copy->AsElement()->TemplateContent();
+      for (auto it = content->children_.rbegin(); it != content->children_.rend(); ++it) {
+        work.emplace_back(it->get(), copy_content);
+      }
+    }
+    for (auto it = original.children_.rbegin(); it != original.children_.rend(); ++it) {
+      work.emplace_back(it->get(), copy);
+    }
+  };
+  queue_children(*this, root.get());
   while (!work.empty()) {
     const auto [original, copy_parent] = work.back();
     work.pop_back();
     scoped_refptr<Node> copy = CloneOne(*original);
     Node* placed = copy.get();
     copy_parent->AppendChild(std::move(copy));
-    for (auto it = original->children_.rbegin(); it != original->children_.rend(); ++it) {
-      work.emplace_back(it->get(), placed);
-    }
+    queue_children(*original, placed);
   }
   return root;
 }
