@@ -84,6 +84,8 @@ sessionStorage.removeItem('s');</script></body></html>)"},
 setTimeout(() => document.body.setAttribute('data-timer', '1'), 0);
 Promise.resolve().then(() => document.body.setAttribute('data-promise', '1'));
 </script></body></html>)"},
+    {"/jsurl", R"(<html><body><script>
+location.assign("javascript:document.body.setAttribute('data-js', '1')");</script></body></html>)"},
     {"/jquery", R"(<html><head><script src="/js/jquery.js"></script></head><body>
 <script>$('<div id="jq">made</div>').appendTo('body'); $('#jq').on('click', () => {});</script>
 </body></html>)"},
@@ -329,6 +331,9 @@ constexpr GraphCase kGraphCases[] = {
     {"/async", R"({"triples": [
       [{"node type": "script", "source has": "setTimeout"}, {"edge type": "set attribute", "key": "data-timer"}, {"node type": "HTML element", "tag name": "body"}],
       [{"node type": "script", "source has": "setTimeout"}, {"edge type": "set attribute", "key": "data-promise"}, {"node type": "HTML element", "tag name": "body"}]]})"},
+    {"/jsurl", R"({"triples": [
+      [{"node type": "script", "source has": "location.assign"}, {"edge type": "execute"}, {"node type": "script", "script type": "javascript url"}],
+      [{"node type": "script", "script type": "javascript url"}, {"edge type": "set attribute", "key": "data-js"}, {"node type": "HTML element", "tag name": "body"}]]})"},
     {"/jquery", R"({"triples": [
       [{"node type": "HTML element", "tag name": "script"}, {"edge type": "execute"}, {"node type": "script", "url": "/js/jquery.js"}],
       [{"node type": "script", "url": "/js/jquery.js"}, {"edge type": "insert node"}, {"dom id": "jq"}],

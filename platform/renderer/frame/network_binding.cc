@@ -570,6 +570,10 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                                      << frame->document_url().spec();
                         return true;
                       }
+                      // The page graph learns which script asked for it.
+                      probe::Dispatch(frame->probe_sink(), [&](probe::PageGraphAgent* agent) {
+                        agent->WillRunJavaScriptUrl(frame->document(), url.spec());
+                      });
                       // Runs from a task, as a navigation would.
                       std::string source = base::UnescapeURLComponent(
                           url.spec().substr(std::string_view("javascript:").size()),
@@ -581,8 +585,10 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                                             const std::string& source) {
                                            // Only into the document that asked.
                                            if (frame) {
-                                             frame->ExecuteScriptInMainWorld(source,
-                                                                             "javascript:");
+                                             frame->ExecuteScriptInMainWorld(
+                                                 source, "javascript:",
+                                                 {.location =
+                                                      probe::ScriptLocation::kJavaScriptUrl});
                                            }
                                          },
                                          frame->GetDocumentWeakPtr(), source));

@@ -358,13 +358,14 @@ script::ScriptContext* RenderFrame::IsolatedWorldContext(int32_t world_id) {
 }
 
 script::ScriptResult RenderFrame::ExecuteScriptInMainWorld(std::string_view source,
-                                                           std::string_view resource_name) {
+                                                           std::string_view resource_name,
+                                                           const script::ScriptOrigin& origin) {
   if (!main_world_) {
     script::ScriptResult result;
     result.error = script::ScriptError{"The frame has no document", "", 0};
     return result;
   }
-  return main_world_->Execute(source, resource_name);
+  return main_world_->Execute(source, resource_name, origin);
 }
 
 script::ScriptResult RenderFrame::ExecuteScriptInIsolatedWorld(int32_t world_id,

@@ -123,7 +123,8 @@ class RenderFrame : public mojom::Frame {
                             std::string content_security_policy);
 
   script::ScriptResult ExecuteScriptInMainWorld(std::string_view source,
-                                                std::string_view resource_name);
+                                                std::string_view resource_name,
+                                                const script::ScriptOrigin& origin = {});
   script::ScriptResult ExecuteScriptInIsolatedWorld(int32_t world_id, std::string_view source,
                                                     std::string_view resource_name);
 
