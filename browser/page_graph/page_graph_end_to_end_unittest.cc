@@ -84,8 +84,8 @@ sessionStorage.removeItem('s');</script></body></html>)"},
 setTimeout(() => document.body.setAttribute('data-timer', '1'), 0);
 Promise.resolve().then(() => document.body.setAttribute('data-promise', '1'));
 </script></body></html>)"},
-    {"/jsurl", R"(<html><body><script>
-location.assign("javascript:document.body.setAttribute('data-js', '1')");</script></body></html>)"},
+    {"/jsurl", R"html(<html><body><script>
+location.assign("javascript:document.body.setAttribute('data-js', '1')");</script></body></html>)html"},
     {"/jquery", R"(<html><head><script src="/js/jquery.js"></script></head><body>
 <script>$('<div id="jq">made</div>').appendTo('body'); $('#jq').on('click', () => {});</script>
 </body></html>)"},
