@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/event_target.h"
 #include "renderer/bindings/script_context.h"
 
 namespace script {
@@ -143,6 +144,16 @@ bool ComposedPath(JSContext* cx, unsigned argc, JS::Value* vp) {
   const bool dispatching = state->dispatching && world;
   const size_t length =
       dispatching ? state->path.size() + (state->path_ends_at_window ? 1 : 0) : 0;
+  // A standalone target's path is itself.
+  if (dispatching && length == 0) {
+    JS::RootedObject path(cx, JS::NewArrayObject(cx, 1));
+    JS::RootedValue target(cx, JS::GetReservedSlot(&args.thisv().toObject(), kTargetSlot));
+    if (!path || !JS_SetElement(cx, path, 0, target)) {
+      return false;
+    }
+    args.rval().setObject(*path);
+    return true;
+  }
   JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
   if (!array) {
     return false;
@@ -397,7 +408,8 @@ bool InstallEventInterfaces(ScriptContext* context) {
     return false;
   }
   JS::RootedValue prototype_value(cx, JS::ObjectValue(*event_prototype));
-  return context->SetPrivate(kEventPrototypeKey, prototype_value);
+  return context->SetPrivate(kEventPrototypeKey, prototype_value) &&
+         InstallEventTargetConstructor(context);
 }
 
 JSObject* NewTrustedEvent(JSContext* cx, std::string_view type, bool bubbles, bool cancelable) {

@@ -265,6 +265,22 @@ log.push(inner.dispatchEvent(new Event('x')));
 log.join(' ')
 )JS",
      "TypeError TypeError capture,once,passive,signal TypeError true"},
+    {"a target of its own: new EventTarget() and a subclass of it",
+     R"JS(var log = [];
+const t = new EventTarget();
+t.addEventListener('x', e => log.push('capture:' + e.eventPhase + ':' + (e.target === t) + ':' + e.composedPath().length), true);
+t.addEventListener('x', e => { log.push('bubble:' + e.eventPhase); e.preventDefault(); });
+log.push(t.dispatchEvent(new Event('x', {bubbles: true, cancelable: true})));
+class Emitter extends EventTarget { emit(type) { return this.dispatchEvent(new CustomEvent(type, {detail: 1})); } }
+const m = new Emitter();
+m.addEventListener('y', {handleEvent(e) { log.push('emitter:' + e.detail + ':' + (e.currentTarget === m)); }});
+m.addEventListener('y', e => e.stopImmediatePropagation(), {once: true});
+m.addEventListener('y', () => log.push('after-stop'));
+log.push(m.emit('y'), m.emit('y'), m instanceof EventTarget, inner instanceof EventTarget, typeof EventTarget.prototype.dispatchEvent);
+try { EventTarget(); } catch (e) { log.push(e.name); }
+log.join(' ')
+)JS",
+     "capture:2:true:1 bubble:2 false emitter:1:true emitter:1:true after-stop true true true true function TypeError"},
 };
 
 bool CollectDuringDispatch(ScriptArguments& args) {

@@ -25,17 +25,62 @@ namespace {
 
 // The target `this` stands for: null for the window (also for a bare call,
 // whose `this` is undefined); false when `this` is neither.
-bool ThisTarget(JSContext* cx, const JS::CallArgs& args, DomWorld* world, dom::Node** target) {
-  *target = nullptr;
+// A target made by `new EventTarget()` (or a page's subclass of it): slot
+// 0 holds its listeners, owned by it.
+void FinalizeStandaloneTarget(JS::GCContext*, JSObject* object) {
+  delete JS::GetMaybePtrFromReservedSlot<EventListenerList>(object, 0);
+}
+void TraceStandaloneTarget(JSTracer* tracer, JSObject* object) {
+  if (auto* listeners = JS::GetMaybePtrFromReservedSlot<EventListenerList>(object, 0)) {
+    listeners->Trace(tracer);
+  }
+}
+constexpr JSClassOps kStandaloneTargetOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                             nullptr, FinalizeStandaloneTarget, nullptr, nullptr,
+                                             TraceStandaloneTarget};
+constexpr JSClass kStandaloneTargetClass = {
+    "EventTarget", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+    &kStandaloneTargetOps};
+
+// What an event goes to: a node, a standalone target, or (both null) the
+// window. `standalone` is rooted by whoever holds the struct.
+struct TargetRef {
+  dom::Node* node = nullptr;
+  JSObject* standalone = nullptr;
+};
+
+// The target `this` stands for: the window also for a bare call, whose
+// `this` is undefined; false when `this` is no target.
+bool ThisTarget(JSContext* cx, const JS::CallArgs& args, DomWorld* world, TargetRef* target) {
+  *target = TargetRef();
   if (args.thisv().isUndefined() ||
       (args.thisv().isObject() && &args.thisv().toObject() == world->context()->global())) {
     return true;
   }
-  *target = args.thisv().isObject() ? DomWorld::UnwrapNode(&args.thisv().toObject()) : nullptr;
-  if (!*target) {
+  JSObject* object = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
+  if (object && JS::GetClass(object) == &kStandaloneTargetClass) {
+    target->standalone = object;
+    return true;
+  }
+  target->node = object ? DomWorld::UnwrapNode(object) : nullptr;
+  if (!target->node) {
     return ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
   }
   return true;
+}
+
+// The listeners of `target`; with kCreate, made when there are none yet.
+EventListenerList* ListenersFor(DomWorld* world, const TargetRef& target,
+                                DomWorld::ListenerListAccess access) {
+  if (!target.standalone) {
+    return world->ListenersOf(target.node, access);
+  }
+  auto* listeners = JS::GetMaybePtrFromReservedSlot<EventListenerList>(target.standalone, 0);
+  if (!listeners && access == DomWorld::ListenerListAccess::kCreate) {
+    listeners = new EventListenerList();
+    JS::SetReservedSlot(target.standalone, 0, JS::PrivateValue(listeners));
+  }
+  return listeners;
 }
 
 // What addEventListener's and removeEventListener's third argument says:
@@ -81,7 +126,7 @@ bool ReadListenerOptions(JSContext* cx, JS::HandleValue value, bool full,
 struct ListenerCall {
   explicit ListenerCall(JSContext* cx) : callback(cx) {}
   DomWorld* world = nullptr;
-  dom::Node* target = nullptr;
+  TargetRef target;
   std::string type;
   JS::RootedObject callback;
   ListenerOptions options;
@@ -128,9 +173,10 @@ struct ListenerCopy {
 };
 
 // Takes the listener whose flag is `removed` out of `target`'s list.
-void RemoveListenerRecord(DomWorld* world, dom::Node* target, const std::shared_ptr<bool>& removed) {
+void RemoveListenerRecord(DomWorld* world, const TargetRef& target,
+                          const std::shared_ptr<bool>& removed) {
   if (EventListenerList* listeners =
-          world->ListenersOf(target, DomWorld::ListenerListAccess::kFind)) {
+          ListenersFor(world, target, DomWorld::ListenerListAccess::kFind)) {
     listeners->RemoveListener(removed);
   }
   *removed = true;
@@ -138,15 +184,17 @@ void RemoveListenerRecord(DomWorld* world, dom::Node* target, const std::shared_
 
 // Runs `current`'s listeners for the phase. False when the dispatch is to
 // stop (a budget ended a listener, or the engine failed).
-bool InvokeListeners(DomWorld* world, dom::Node* node, JS::HandleObject event, EventState* state,
-                     EventPhase phase, bool capture) {
+bool InvokeListeners(DomWorld* world, const TargetRef& target, JS::HandleObject event,
+                     EventState* state, EventPhase phase, bool capture) {
   if (state->stop_propagation) {
     return true;
   }
   ScriptContext* context = world->context();
   JSContext* cx = context->cx();
   // A node no script ever wrapped in this world has no listeners here.
-  JS::RootedObject current(cx, node ? world->WrapperIfAny(node) : context->global());
+  JS::RootedObject current(cx, target.standalone ? target.standalone
+                               : target.node  ? world->WrapperIfAny(target.node)
+                                              : context->global());
   if (!current) {
     return true;
   }
@@ -176,7 +224,7 @@ bool InvokeListeners(DomWorld* world, dom::Node* node, JS::HandleObject event, E
     }
   }
   if (EventListenerList* listeners =
-          world->ListenersOf(node, DomWorld::ListenerListAccess::kFind)) {
+          ListenersFor(world, target, DomWorld::ListenerListAccess::kFind)) {
     bool ok = true;
     listeners->ForEach([&](const EventListenerList::Listener& listener) {
       if (!ok || listener.type != state->type || listener.capture != capture) {
@@ -205,7 +253,7 @@ bool InvokeListeners(DomWorld* world, dom::Node* node, JS::HandleObject event, E
       continue;
     }
     if (copy.once) {
-      RemoveListenerRecord(world, node, copy.removed);
+      RemoveListenerRecord(world, target, copy.removed);
     }
     JS::RootedObject callback(cx, callbacks[i]);
     std::optional<ScriptError> error;
@@ -242,7 +290,69 @@ bool InvokeListeners(DomWorld* world, dom::Node* node, JS::HandleObject event, E
   return true;
 }
 
+// A standalone target's path is itself: its capturing listeners, then
+// its others, all at the target.
+DispatchOutcome DispatchAtStandaloneTarget(DomWorld* world, JS::HandleObject target,
+                                           JS::HandleObject event) {
+  EventState* state = EventStateOf(event);
+  if (!state || state->dispatching) {
+    return DispatchOutcome::kStopped;
+  }
+  state->dispatching = true;
+  state->path.clear();
+  state->path_ends_at_window = false;
+  SetEventTarget(event, target);
+  const TargetRef ref{.standalone = target};
+  const bool go_on =
+      InvokeListeners(world, ref, event, state, EventPhase::kAtTarget, /*capture=*/true) &&
+      InvokeListeners(world, ref, event, state, EventPhase::kAtTarget, /*capture=*/false);
+  state->phase = EventPhase::kNone;
+  SetEventCurrentTarget(event, nullptr);
+  state->dispatching = false;
+  state->stop_propagation = false;
+  state->stop_immediate_propagation = false;
+  if (!go_on) {
+    return DispatchOutcome::kStopped;
+  }
+  return state->canceled ? DispatchOutcome::kCanceled : DispatchOutcome::kNotCanceled;
+}
+
+bool ConstructEventTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  if (!args.isConstructing()) {
+    return ThrowError(cx, JSEXN_TYPEERR,
+                      "Failed to construct 'EventTarget': Please use the 'new' operator, this DOM "
+                      "object constructor cannot be called as a function.");
+  }
+  JSObject* target = JS_NewObjectForConstructor(cx, &kStandaloneTargetClass, args);
+  if (!target) {
+    return false;
+  }
+  args.rval().setObject(*target);
+  return true;
+}
+
 }  // namespace
+
+bool InstallEventTargetConstructor(ScriptContext* context) {
+  DomWorld* world = DomWorld::FromContext(context);
+  JSContext* cx = context->cx();
+  JS::RootedObject prototype(cx, world ? world->InterfacePrototype("EventTarget") : nullptr);
+  if (!prototype) {
+    return true;  // a world without the DOM's interfaces has none to make
+  }
+  JS::RootedObject global(cx, context->global());
+  JSFunction* function = JS_NewFunction(cx, ConstructEventTarget, 0, JSFUN_CONSTRUCTOR,
+                                        "EventTarget");
+  if (!function) {
+    return false;
+  }
+  JS::RootedObject constructor(cx, JS_GetFunctionObject(function));
+  JS::RootedValue value(cx, JS::ObjectValue(*constructor));
+  // Nodes keep EventTarget.prototype, so `node instanceof EventTarget` holds.
+  return JS_LinkConstructorAndPrototype(cx, constructor, prototype) &&
+         JS_DefineProperty(cx, global, "EventTarget", value, 0);
+}
 
 DispatchOutcome DispatchEventAt(DomWorld* world, dom::Node* target, JS::HandleObject event) {
   ScriptContext* context = world->context();
@@ -287,13 +397,13 @@ DispatchOutcome DispatchEventAt(DomWorld* world, dom::Node* target, JS::HandleOb
   bool go_on = true;
   // Capturing listeners: from the window down to the target.
   for (size_t i = count; i-- > 0 && go_on;) {
-    go_on = InvokeListeners(world, node_at(i), event, state,
+    go_on = InvokeListeners(world, TargetRef{.node = node_at(i)}, event, state,
                             i == 0 ? EventPhase::kAtTarget : EventPhase::kCapturing,
                             /*capture=*/true);
   }
   // Then the others: the target's, and its ancestors' when it bubbles.
   for (size_t i = 0; i < count && go_on && (i == 0 || state->bubbles); ++i) {
-    go_on = InvokeListeners(world, node_at(i), event, state,
+    go_on = InvokeListeners(world, TargetRef{.node = node_at(i)}, event, state,
                             i == 0 ? EventPhase::kAtTarget : EventPhase::kBubbling,
                             /*capture=*/false);
   }
@@ -367,14 +477,14 @@ bool AddEventListenerNative(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
   }
   EventListenerList* listeners =
-      call.world->ListenersOf(call.target, DomWorld::ListenerListAccess::kCreate);
+      ListenersFor(call.world, call.target, DomWorld::ListenerListAccess::kCreate);
   // One listener per type, callback and capture.
   int32_t listener_id = 0;
   if (!listeners || !listeners->Add(call.type, call.callback, call.options.capture,
                                     call.options.once, call.options.passive, &listener_id)) {
     return false;
   }
-  ReportListener(cx, call.world, call.target, call.type, call.callback, listener_id,
+  ReportListener(cx, call.world, call.target.node, call.type, call.callback, listener_id,
                  /*added=*/true);
   return true;
 }
@@ -387,12 +497,12 @@ bool RemoveEventListenerNative(JSContext* cx, unsigned argc, JS::Value* vp) {
   }
   args.rval().setUndefined();
   if (EventListenerList* listeners =
-          call.callback ? call.world->ListenersOf(call.target, DomWorld::ListenerListAccess::kFind)
+          call.callback ? ListenersFor(call.world, call.target, DomWorld::ListenerListAccess::kFind)
                         : nullptr) {
     // Marked as well as taken out: a dispatch that copied it skips it.
     int32_t listener_id = 0;
     listeners->Remove(call.type, call.callback, call.options.capture, &listener_id);
-    ReportListener(cx, call.world, call.target, call.type, call.callback, listener_id,
+    ReportListener(cx, call.world, call.target.node, call.type, call.callback, listener_id,
                    /*added=*/false);
   }
   return true;
@@ -404,7 +514,7 @@ bool DispatchEventNative(JSContext* cx, unsigned argc, JS::Value* vp) {
   if (!world) {
     return ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
   }
-  dom::Node* target = nullptr;
+  TargetRef target;
   if (!ThisTarget(cx, args, world, &target)) {
     return false;
   }
@@ -433,8 +543,10 @@ bool DispatchEventNative(JSContext* cx, unsigned argc, JS::Value* vp) {
   state->is_trusted = false;
   JS::RootedObject event(cx, &args[0].toObject());
   // The target stays alive while its listeners run, whatever they remove.
-  scoped_refptr<dom::Node> keep_target(target);
-  const DispatchOutcome outcome = DispatchEventAt(world, target, event);
+  scoped_refptr<dom::Node> keep_target(target.node);
+  JS::RootedObject standalone(cx, target.standalone);
+  const DispatchOutcome outcome = standalone ? DispatchAtStandaloneTarget(world, standalone, event)
+                                             : DispatchEventAt(world, target.node, event);
   if (outcome == DispatchOutcome::kStopped) {
     // Uncatchable, as the budget's end is for the script that dispatched.
     return false;

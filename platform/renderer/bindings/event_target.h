@@ -25,6 +25,7 @@ class Node;
 namespace script {
 
 class DomWorld;
+class ScriptContext;
 
 // addEventListener(type, callback, options), removeEventListener(type,
 // callback, options) and dispatchEvent(event) of nodes and the window.
@@ -39,6 +40,10 @@ enum class DispatchOutcome {
   // the listeners after it did not run.
   kStopped,
 };
+
+// Makes EventTarget constructible (`new EventTarget()`, subclasses of it)
+// over the world's EventTarget prototype. False when the engine failed.
+[[nodiscard]] bool InstallEventTargetConstructor(ScriptContext* context);
 
 // Dispatches `event` (an Event of `world`'s realm, not being dispatched)
 // at `target` (null: the window).
