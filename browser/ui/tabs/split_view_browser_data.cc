@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/feature_list.h"
 #include "base/logging.h"
+#include "browser/ui/tabs/split_view_tab_strip_model_adapter.h"
+#include "browser/zelko_features.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 
@@ -11,8 +14,16 @@ namespace {
 const char kSplitViewBrowserDataKey[] = "SplitViewBrowserData";
 }  // namespace
 
-SplitViewBrowserData::SplitViewBrowserData(Browser* browser) : browser_(browser) {}
-SplitViewBrowserData::~SplitViewBrowserData() = default;
+SplitViewBrowserData::SplitViewBrowserData(Browser* browser) : browser_(browser) {
+  // Only with the feature does anything repair the tiles.
+  if (browser && base::FeatureList::IsEnabled(zelko::features::kZelkoSplitView)) {
+    adapter_ = std::make_unique<SplitViewTabStripModelAdapter>(this, browser->tab_strip_model());
+  }
+}
+
+SplitViewBrowserData::~SplitViewBrowserData() {
+  adapter_.reset();
+}
 
 SplitViewBrowserData* SplitViewBrowserData::FromBrowser(Browser* browser) {
   return browser ? static_cast<SplitViewBrowserData*>(browser->GetUserData(kSplitViewBrowserDataKey))
@@ -36,6 +47,16 @@ void SplitViewBrowserData::TileTabs(const TabTile& tile) {
     std::swap(ordered.first, ordered.second);
   }
   tiles_.push_back(ordered);
+  if (adapter_) {
+    // The right tab takes the left one's pinned state and group, and
+    // stands right after it.
+    const bool pinned = adapter_->SynchronizePinnedState(ordered, ordered.first);
+    const bool grouped = adapter_->SynchronizeGroupedState(
+        ordered, ordered.first, model->GetTabGroupForTab(model->GetIndexOfTab(ordered.first)));
+    if (!pinned && !grouped) {
+      adapter_->MakeTiledTabsAdjacent(ordered, /*move_right_tab=*/true);
+    }
+  }
   for (SplitViewBrowserDataObserver& observer : observers_) {
     observer.OnTileTabs(ordered);
   }

@@ -7,6 +7,7 @@
 #ifndef BROWSER_UI_TABS_SPLIT_VIEW_BROWSER_DATA_H_
 #define BROWSER_UI_TABS_SPLIT_VIEW_BROWSER_DATA_H_
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "base/supports_user_data.h"
 
 class Browser;
+class SplitViewTabStripModelAdapter;
 
 struct TabTile {
   int first;
@@ -47,11 +49,14 @@ class SplitViewBrowserData : public base::SupportsUserData::Data {
   void BreakTile(int tab_handle);
   const std::vector<TabTile>& tiles() const { return tiles_; }
 
+  SplitViewTabStripModelAdapter* adapter() const { return adapter_.get(); }
+
   void AddObserver(SplitViewBrowserDataObserver* observer);
   void RemoveObserver(SplitViewBrowserDataObserver* observer);
 
  private:
   Browser* const browser_;
+  std::unique_ptr<SplitViewTabStripModelAdapter> adapter_;
   std::vector<TabTile> tiles_;
   base::ObserverList<SplitViewBrowserDataObserver> observers_;
 };

@@ -42,12 +42,14 @@ TEST_F(SplitViewCommandsTest, NewSplitViewOpensBesideTheTabOrAfterThePinnedOnes)
   tabs->ActivateTabAt(3);
   zelko::NewSplitViewForTab(browser);
   EXPECT_EQ(std::make_pair(3, 4), TileAt(browser, 3));
-  // A pinned active tab: the new page goes after the pinned part.
+  // A pinned active tab: the new page opens after the pinned part, then
+  // takes the pinned state of the tab it is tiled with, beside it.
   tabs->SetTabPinned(0, true);
   tabs->SetTabPinned(1, true);
   tabs->ActivateTabAt(0);
   zelko::NewSplitViewForTab(browser);
-  EXPECT_EQ(std::make_pair(0, 2), TileAt(browser, 0));
+  EXPECT_EQ(std::make_pair(0, 1), TileAt(browser, 0));
+  EXPECT_TRUE(tabs->IsTabPinned(1));
   // A tab already in a tile opens no second one.
   EXPECT_FALSE(zelko::CanOpenNewSplitViewForTab(browser));
 }
@@ -67,7 +69,8 @@ TEST_F(SplitViewCommandsTest, TilingAndBreakingFollowTheSelection) {
   EXPECT_TRUE(commands->IsCommandEnabled(IDC_TILE_TABS));
   EXPECT_FALSE(commands->IsCommandEnabled(IDC_BREAK_TILE));
   ASSERT_TRUE(commands->ExecuteCommand(IDC_TILE_TABS));
-  EXPECT_EQ(std::make_pair(2, 5), TileAt(browser, 5));
+  // The right tab comes to stand beside the left one.
+  EXPECT_EQ(std::make_pair(2, 3), TileAt(browser, 2));
   EXPECT_FALSE(commands->IsCommandEnabled(IDC_TILE_TABS));
   EXPECT_TRUE(commands->IsCommandEnabled(IDC_BREAK_TILE));
   // Three selected: no tiling; one of them tiled: breaking is offered.

@@ -1,0 +1,133 @@
+// Split-view tiles kept whole in a real window while tabs move, open, pin,
+// group and close; and the posted repairs finding a tab gone.
+#include "browser/ui/tabs/split_view_tab_strip_model_adapter.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/run_loop.h"
+#include "base/test/scoped_feature_list.h"
+#include "browser/ui/test/zelko_browser_test_base.h"
+#include "browser/zelko_features.h"
+#include "components/prefs/pref_service.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+
+namespace {
+
+class SplitViewAdapterTest : public ZelkoBrowserTestBase, public SplitViewBrowserDataObserver {
+ protected:
+  SplitViewAdapterTest() {
+    features_.InitAndEnableFeature(zelko::features::kZelkoSplitView);
+    profile()->GetPrefs()->SetBoolean("zelko.tabs.vertical_tabs_enabled", false);
+    browser_ = Open(profile(), {"https://a.test/", "https://b.test/", "https://c.test/",
+                                "https://d.test/", "https://e.test/", "https://f.test/"});
+    model_ = browser_->tab_strip_model();
+    for (int i = 0; i < model_->count(); ++i) {
+      names_[model_->GetTabHandleAt(i)] = static_cast<char16_t>(u'A' + i);
+    }
+    data_ = SplitViewBrowserData::FromBrowser(browser_);
+  }
+  ~SplitViewAdapterTest() override {
+    if (data_ && observing_) {
+      data_->RemoveObserver(this);
+    }
+    // The windows go while split view is still on.
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    base::RunLoop().RunUntilIdle();
+  }
+
+  // The tabs by the letters they were given.
+  std::u16string Order() const {
+    std::u16string order;
+    for (int i = 0; i < model_->count(); ++i) {
+      auto it = names_.find(model_->GetTabHandleAt(i));
+      order += it == names_.end() ? u'?' : it->second;
+    }
+    return order;
+  }
+  void Name(int index, char16_t name) { names_[model_->GetTabHandleAt(index)] = name; }
+  int Handle(int index) const { return model_->GetTabHandleAt(index); }
+  void Settle() { base::RunLoop().RunUntilIdle(); }
+
+  // SplitViewBrowserDataObserver:
+  void OnWillBreakTile(const TabTile& tile) override { events_.push_back("will"); }
+  void OnDidBreakTile(const TabTile& tile) override { events_.push_back("did"); }
+
+  base::test::ScopedFeatureList features_;
+  Browser* browser_ = nullptr;
+  TabStripModel* model_ = nullptr;
+  SplitViewBrowserData* data_ = nullptr;
+  std::vector<std::string> events_;
+  std::map<int, char16_t> names_;
+  bool observing_ = false;
+};
+
+TEST_F(SplitViewAdapterTest, TilesStayTogether) {
+  ASSERT_TRUE(data_);
+  ASSERT_TRUE(data_->adapter());
+  // Tiling the tabs at 2 and 5 brings the one at 5 to 3.
+  data_->TileTabs({Handle(2), Handle(5)});
+  EXPECT_EQ(u"ABCFDE", Order());
+  const TabTile tile = data_->tiles().front();
+  // Moving the left tab brings the right one after it.
+  model_->MoveWebContentsAt(2, 0, false);
+  Settle();
+  EXPECT_EQ(u"CFABDE", Order());
+  // Moving the right one brings the left one before it.
+  model_->MoveWebContentsAt(1, 4, false);
+  Settle();
+  EXPECT_EQ(u"ABDCFE", Order());
+  // A tab opened between them goes after the pair.
+  browser_->AddTabAt(GURL(), 4, false);
+  Name(4, u'N');
+  Settle();
+  EXPECT_EQ(u"ABDCFNE", Order());
+  // Pinning one pins the other; grouping one groups the other.
+  model_->SetTabPinned(model_->GetIndexOfTab(tile.first), true);
+  Settle();
+  EXPECT_TRUE(model_->IsTabPinned(model_->GetIndexOfTab(tile.second)));
+  EXPECT_EQ(model_->GetIndexOfTab(tile.first) + 1, model_->GetIndexOfTab(tile.second));
+  model_->SetTabPinned(model_->GetIndexOfTab(tile.first), false);
+  Settle();
+  EXPECT_FALSE(model_->IsTabPinned(model_->GetIndexOfTab(tile.second)));
+  const tab_groups::TabGroupId group = model_->AddToNewGroup({model_->GetIndexOfTab(tile.second)});
+  Settle();
+  EXPECT_EQ(group, model_->GetTabGroupForTab(model_->GetIndexOfTab(tile.first)));
+  // Closing one tab breaks the tile; observers hear both steps.
+  data_->AddObserver(this);
+  observing_ = true;
+  model_->CloseWebContentsAt(model_->GetIndexOfTab(tile.second), TabStripModel::CLOSE_NONE);
+  EXPECT_TRUE(data_->tiles().empty());
+  EXPECT_EQ((std::vector<std::string>{"will", "did"}), events_);
+}
+
+TEST_F(SplitViewAdapterTest, PostedRepairsDoNothingOnceATabWentMeanwhile) {
+  data_->TileTabs({Handle(0), Handle(1)});
+  const TabTile tile = data_->tiles().front();
+  // A move posts its repair; the partner closes before it runs.
+  model_->MoveWebContentsAt(0, 4, false);
+  model_->CloseWebContentsAt(model_->GetIndexOfTab(tile.second), TabStripModel::CLOSE_NONE);
+  const std::u16string before = Order();
+  Settle();
+  EXPECT_EQ(before, Order());
+  EXPECT_TRUE(data_->tiles().empty());
+  // A pin posts its repair; the tile breaks before it runs.
+  data_->TileTabs({Handle(0), Handle(1)});
+  const TabTile second = data_->tiles().front();
+  model_->SetTabPinned(model_->GetIndexOfTab(second.first), true);
+  data_->BreakTile(second.first);
+  Settle();
+  EXPECT_FALSE(model_->IsTabPinned(model_->GetIndexOfTab(second.second)));
+  // A tab opened between a pair moves on before the repair runs: it stays.
+  data_->TileTabs({Handle(2), Handle(4)});
+  browser_->AddTabAt(GURL(), 3, false);
+  model_->MoveWebContentsAt(3, 0, false);
+  const std::u16string moved = Order();
+  Settle();
+  EXPECT_EQ(moved, Order());
+}
+
+}  // namespace
