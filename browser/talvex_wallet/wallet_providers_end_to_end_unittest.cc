@@ -17,6 +17,7 @@
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/run_loop.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "base/strings/stringprintf.h"
@@ -108,6 +109,21 @@ std::string Text(const base::Value& value) {
 // A Solana node on loopback for the page's transactions: every blockhash is
 // valid, and a sent transaction is taken only when each of its signatures
 // verifies (ed25519) over its message for the key it stands for.
+// A page expression: a memo-style transaction the connected account pays
+// for and signs, carrying the bytes `data` (a JS list of numbers). The
+// library's own transfer encoder needs Node's Buffer, which a page lacks.
+std::string MemoTransaction(const std::string& data) {
+  return "(() => { const payer = new solanaWeb3.PublicKey(solana.publicKey.toString());"
+         " return new solanaWeb3.Transaction({feePayer: payer,"
+         "   recentBlockhash: 'EkSnNWid2cvwEVnVx9aBqawnmiCNiDgp3gUdkDPTKN1N'}).add("
+         "   new solanaWeb3.TransactionInstruction({keys: [{pubkey: payer, isSigner: true,"
+         "     isWritable: true}], programId: new solanaWeb3.PublicKey("
+         "     'MemoSq4gqABAXKb96qnH8TYDcWLpbXQnq4RM6K1nNHW'), data: Uint8Array.of(" +
+         data + ")})); })()";
+}
+// A page function: bytes as lower-case hex.
+constexpr char kHexOf[] = "(b => Array.from(b, x => x.toString(16).padStart(2, '0')).join(''))";
+
 class SolanaStandIn {
  public:
   SolanaStandIn() {
@@ -326,6 +342,30 @@ class WalletProvidersEndToEndTest : public testing::Test {
     json_rpc()->AddChain(std::move(network), added.GetCallback());
     ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
     ASSERT_TRUE(json_rpc()->SetNetwork(kChainIdHex, mojom::CoinType::kEth, std::nullopt));
+  }
+
+  // The Solana stand-in as the wallet's selected Solana chain; `address` is
+  // the wallet's first Solana account.
+  void UseSolanaNode(SolanaStandIn& node, std::string* address) {
+    auto network = mojom::NetworkInfo::New();
+    network->chain_id = "0x67";
+    network->chain_name = "Solana stand-in";
+    network->rpc_endpoints.push_back(node.url());
+    network->symbol = "SOL";
+    network->symbol_name = "Solana";
+    network->decimals = 9;
+    network->coin = mojom::CoinType::kSol;
+    network->supported_keyrings.push_back(mojom::KeyringId::kSolana);
+    base::test::TestFuture<const std::string&, mojom::ProviderError, const std::string&> added;
+    json_rpc()->AddChain(std::move(network), added.GetCallback());
+    ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
+    ASSERT_TRUE(json_rpc()->SetNetwork("0x67", mojom::CoinType::kSol, std::nullopt));
+    for (const auto& account : keyring()->GetAllAccountInfos()) {
+      if (account->account_id->coin == mojom::CoinType::kSol && address->empty()) {
+        *address = account->address;
+      }
+    }
+    ASSERT_FALSE(address->empty());
   }
 
   // The account prompt of `tab`, answered as the user does in the panel.
@@ -700,26 +740,8 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappUsesTheWalletThroughWeb3) {
   SolanaStandIn node;
   ASSERT_TRUE(node.Start());
   ASSERT_NO_FATAL_FAILURE(RestoreWallet());
-  auto network = mojom::NetworkInfo::New();
-  network->chain_id = "0x67";
-  network->chain_name = "Solana stand-in";
-  network->rpc_endpoints.push_back(node.url());
-  network->symbol = "SOL";
-  network->symbol_name = "Solana";
-  network->decimals = 9;
-  network->coin = mojom::CoinType::kSol;
-  network->supported_keyrings.push_back(mojom::KeyringId::kSolana);
-  base::test::TestFuture<const std::string&, mojom::ProviderError, const std::string&> added;
-  json_rpc()->AddChain(std::move(network), added.GetCallback());
-  ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
-  ASSERT_TRUE(json_rpc()->SetNetwork("0x67", mojom::CoinType::kSol, std::nullopt));
   std::string address;
-  for (const auto& account : keyring()->GetAllAccountInfos()) {
-    if (account->account_id->coin == mojom::CoinType::kSol && address.empty()) {
-      address = account->address;
-    }
-  }
-  ASSERT_FALSE(address.empty());
+  ASSERT_NO_FATAL_FAILURE(UseSolanaNode(node, &address));
 
   content::WebContents* tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
   ASSERT_EQ(RunScriptInPage(tab, "typeof solanaWeb3 + ' ' + (window.solana === window.talvexSolana)"
@@ -759,16 +781,8 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappUsesTheWalletThroughWeb3) {
 
   // A transaction signed (not sent) comes back as the page's own class,
   // and its signature verifies offline.
-  // A memo-style instruction the payer signs (the library's own transfer
-  // encoder needs Node's Buffer, which a browser page does not have).
-  const std::string make_tx =
-      "(() => { const payer = new solanaWeb3.PublicKey(solana.publicKey.toString());"
-      " return new solanaWeb3.Transaction({feePayer: payer,"
-      "   recentBlockhash: 'EkSnNWid2cvwEVnVx9aBqawnmiCNiDgp3gUdkDPTKN1N'}).add("
-      "   new solanaWeb3.TransactionInstruction({keys: [{pubkey: payer, isSigner: true,"
-      "     isWritable: true}], programId: new solanaWeb3.PublicKey("
-      "     'MemoSq4gqABAXKb96qnH8TYDcWLpbXQnq4RM6K1nNHW'), data: Uint8Array.of(104, 105)})); })()";
-  const std::string hex_of = "(b => Array.from(b, x => x.toString(16).padStart(2, '0')).join(''))";
+  const std::string make_tx = MemoTransaction("104, 105");
+  const std::string hex_of = kHexOf;
   Start(tab, "solana.signTransaction(" + make_tx + ").then(t => (t instanceof solanaWeb3.Transaction) +"
              " ' ' + t.verifySignatures() + ' ' + " + hex_of + "(t.serializeMessage()) + ' ' + " +
              hex_of + "(t.signature))");
@@ -812,6 +826,134 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappUsesTheWalletThroughWeb3) {
   Start(tab, "solana.disconnect()");
   EXPECT_EQ(Text(Settled(tab)), R"({"ok":"none"})");
   EXPECT_EQ(RunScriptInPage(tab, "solana.isConnected"), base::Value(false));
+}
+
+// A page asks for a batch of transactions to be signed: the wallet shows
+// the user one request holding all of them, and on that one approval the
+// page gets every transaction back signed, each signature verifying
+// offline. A refusal, a device answer that does not cover the batch and an
+// empty batch sign nothing.
+TEST_F(WalletProvidersEndToEndTest, ASolanaDappHasABatchSignedOnOneApproval) {
+  if (std::string missing = NodeReferenceMissing({"@solana/web3.js", "@noble/curves"});
+      !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  SolanaStandIn node;
+  ASSERT_TRUE(node.Start());
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  std::string address;
+  ASSERT_NO_FATAL_FAILURE(UseSolanaNode(node, &address));
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
+  Start(tab, "solana.connect().then(r => r.publicKey.toString())");
+  ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {address}, mojom::CoinType::kSol));
+  ASSERT_EQ(Text(Settled(tab)), R"({"ok":")" + address + R"("})");
+
+  const std::string batch = "[" + MemoTransaction("104") + ", " + MemoTransaction("105, 106") +
+                            ", " + MemoTransaction("107, 108, 109") + "]";
+  // The one waiting batch request, once the page's call has reached the hub.
+  auto pending_batch = [&] {
+    mojom::SignAllTransactionsRequestPtr found;
+    EXPECT_TRUE(base::test::RunUntil([&] {
+      base::test::TestFuture<std::vector<mojom::SignAllTransactionsRequestPtr>> pending;
+      hub()->GetPendingSignAllTransactionsRequests(pending.GetCallback());
+      std::vector<mojom::SignAllTransactionsRequestPtr> requests = pending.Take();
+      EXPECT_LE(requests.size(), 1u);
+      if (!requests.empty()) {
+        found = std::move(requests.front());
+      }
+      return !!found;
+    }));
+    return found;
+  };
+  auto single_requests = [&] {
+    base::test::TestFuture<std::vector<mojom::SignTransactionRequestPtr>> pending;
+    hub()->GetPendingSignTransactionRequests(pending.GetCallback());
+    return pending.Take().size();
+  };
+
+  Start(tab, "solana.signAllTransactions(" + batch + ").then(all => all.map(t =>"
+             " (t instanceof solanaWeb3.Transaction) + ' ' + t.verifySignatures() + ' ' + " +
+             kHexOf + "(t.serializeMessage()) + ' ' + " + kHexOf + "(t.signature)).join('|'))");
+  mojom::SignAllTransactionsRequestPtr request = pending_batch();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(single_requests(), 0u);
+  EXPECT_EQ(request->origin_info->origin_spec, url::Origin::Create(SecureUrl("/")).Serialize());
+  EXPECT_EQ(request->from_address, address);
+  EXPECT_EQ(request->coin, mojom::CoinType::kSol);
+  EXPECT_EQ(request->chain_id, "0x67");
+  ASSERT_EQ(request->tx_datas.size(), 3u);
+  ASSERT_EQ(request->raw_messages.size(), 3u);
+  hub()->NotifySignAllTransactionsRequestProcessed(true, request->id, std::nullopt, std::nullopt);
+  base::Value signed_all = Settled(tab);
+  const std::string* all_text =
+      signed_all.is_dict() ? signed_all.GetDict().FindString("ok") : nullptr;
+  ASSERT_TRUE(all_text) << Text(signed_all);
+  std::vector<std::string> each =
+      base::SplitString(*all_text, "|", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);
+  ASSERT_EQ(each.size(), 3u) << *all_text;
+  std::vector<std::string> messages;
+  for (size_t i = 0; i < each.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::vector<std::string> parts =
+        base::SplitString(each[i], " ", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);
+    ASSERT_EQ(parts.size(), 4u) << each[i];
+    EXPECT_EQ(parts[0], "true");
+    EXPECT_EQ(parts[1], "true");
+    // The user was shown the very message that was signed, in order.
+    ASSERT_TRUE(request->raw_messages[i]->is_bytes());
+    EXPECT_EQ(base::ToLowerASCII(base::HexEncode(request->raw_messages[i]->get_bytes())), parts[2]);
+    nlohmann::json verified =
+        RunNodeReference("dapp_check.mjs", {{"action", "verifyEd25519"}, {"publicKey", address},
+                                            {"message", parts[2]}, {"signature", parts[3]}});
+    EXPECT_EQ(verified["valid"], true);
+    messages.push_back(parts[2]);
+  }
+  std::sort(messages.begin(), messages.end());
+  EXPECT_EQ(std::unique(messages.begin(), messages.end()), messages.end());
+  // Nothing more waits for the user.
+  base::test::TestFuture<std::vector<mojom::SignAllTransactionsRequestPtr>> left;
+  hub()->GetPendingSignAllTransactionsRequests(left.GetCallback());
+  EXPECT_TRUE(left.Get().empty());
+  EXPECT_EQ(single_requests(), 0u);
+
+  // Refused, or answered with device signatures for only part of the
+  // batch: the page gets an error and no signed transaction.
+  struct Answer {
+    const char* what;
+    bool approved;
+    size_t device_signatures;  // SIZE_MAX: none given
+    const char* page_sees;
+  } answers[] = {
+      {"refused", false, SIZE_MAX,
+       R"({"error":{"code":4001,"message":"The user rejected the request."}})"},
+      {"two device signatures for three", true, 2,
+       R"({"error":{"code":-32603,"message":"An internal error has occurred."}})"},
+  };
+  for (const Answer& answer : answers) {
+    SCOPED_TRACE(answer.what);
+    Start(tab, "solana.signAllTransactions(" + batch + ").then(all => all.length)");
+    mojom::SignAllTransactionsRequestPtr asked = pending_batch();
+    ASSERT_TRUE(asked);
+    std::optional<std::vector<mojom::ByteArrayStringUnionPtr>> signatures;
+    if (answer.device_signatures != SIZE_MAX) {
+      signatures.emplace();
+      for (size_t i = 0; i < answer.device_signatures; ++i) {
+        signatures->push_back(
+            mojom::ByteArrayStringUnion::NewBytes(std::vector<uint8_t>(64, 7)));
+      }
+    }
+    hub()->NotifySignAllTransactionsRequestProcessed(answer.approved, asked->id,
+                                                     std::move(signatures), std::nullopt);
+    EXPECT_EQ(Text(Settled(tab)), answer.page_sees);
+  }
+
+  // An empty batch asks the user nothing.
+  Start(tab, "solana.signAllTransactions([])");
+  EXPECT_EQ(Text(Settled(tab)),
+            R"({"error":{"code":-32602,"message":"Invalid method parameters."}})");
+  base::test::TestFuture<std::vector<mojom::SignAllTransactionsRequestPtr>> none;
+  hub()->GetPendingSignAllTransactionsRequests(none.GetCallback());
+  EXPECT_TRUE(none.Get().empty());
 }
 
 }  // namespace

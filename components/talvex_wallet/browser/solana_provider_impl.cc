@@ -318,63 +318,137 @@ void SolanaProviderImpl::OnSignTransactionApproved(
   std::move(callback).Run(Error::kSuccess, "", *signed_bytes, version);
 }
 
+struct SolanaProviderImpl::SignAllState {
+  std::vector<SolanaMessage> messages;
+  std::vector<mojom::SolanaSignTransactionParamPtr> params;
+  mojom::AccountInfoPtr account;
+  SignAllTransactionsCallback callback;
+  // How many blockhashes have been found valid so far.
+  size_t checked = 0;
+};
+
 void SolanaProviderImpl::SignAllTransactions(
     std::vector<mojom::SolanaSignTransactionParamPtr> params,
     SignAllTransactionsCallback callback) {
-  // Each transaction is signed after its own approval, in order: the page
-  // gets all of them or an error.
-  struct State {
-    std::vector<mojom::SolanaSignTransactionParamPtr> params;
-    std::vector<std::vector<uint8_t>> signed_txs;
-    std::vector<mojom::SolanaMessageVersion> versions;
-    SignAllTransactionsCallback callback;
-  };
+  // The whole batch is shown to the user as one request and signed on one
+  // approval: the page gets every transaction signed, or an error.
   Error error;
   std::string message;
-  if (!ConnectedAccount(&error, &message)) {
+  mojom::AccountInfoPtr account = ConnectedAccount(&error, &message);
+  if (!account) {
     std::move(callback).Run(error, message, {}, {});
     return;
   }
+  if (params.empty()) {
+    std::move(callback).Run(Error::kInvalidParams, Text(kWalletInvalidParametersMessageId), {},
+                            {});
+    return;
+  }
+  auto state = std::make_unique<SignAllState>();
   for (const auto& param : params) {
-    if (!DecodeMessage(param->encoded_serialized_msg)) {
+    std::optional<SolanaMessage> decoded = param ? DecodeMessage(param->encoded_serialized_msg)
+                                                 : std::nullopt;
+    if (!decoded) {
       std::move(callback).Run(Error::kInternalError, Text(kWalletInternalErrorMessageId), {}, {});
       return;
     }
+    state->messages.push_back(std::move(*decoded));
   }
-  auto state = std::make_unique<State>();
   state->params = std::move(params);
+  state->account = std::move(account);
   state->callback = std::move(callback);
-  // One sign-transaction request after the other, each through the same
-  // path as SignTransaction.
-  struct Step {
-    static void Next(base::WeakPtr<SolanaProviderImpl> self, std::unique_ptr<State> state) {
-      if (!self) {
-        return;
-      }
-      const size_t done = state->signed_txs.size();
-      if (done == state->params.size()) {
-        std::move(state->callback).Run(Error::kSuccess, "", state->signed_txs, state->versions);
-        return;
-      }
-      mojom::SolanaSignTransactionParamPtr param = state->params[done].Clone();
-      self->SignTransaction(
-          std::move(param),
-          base::BindOnce(
-              [](base::WeakPtr<SolanaProviderImpl> self, std::unique_ptr<State> state,
-                 Error error, const std::string& message, const std::vector<uint8_t>& bytes,
-                 mojom::SolanaMessageVersion version) {
-                if (error != Error::kSuccess) {
-                  std::move(state->callback).Run(error, message, {}, {});
-                  return;
-                }
-                state->signed_txs.push_back(bytes);
-                state->versions.push_back(version);
-                Next(std::move(self), std::move(state));
-              },
-              self, std::move(state)));
+  CheckNextBlockhash(std::move(state));
+}
+
+void SolanaProviderImpl::CheckNextBlockhash(std::unique_ptr<SignAllState> state) {
+  if (state->checked == state->messages.size()) {
+    AskToSignAll(std::move(state));
+    return;
+  }
+  const std::string blockhash = state->messages[state->checked].recent_blockhash();
+  json_rpc_service_->IsSolanaBlockhashValid(
+      ChainId(), blockhash, std::nullopt,
+      base::BindOnce(&SolanaProviderImpl::OnSignAllBlockhashChecked, weak_factory_.GetWeakPtr(),
+                     std::move(state)));
+}
+
+void SolanaProviderImpl::OnSignAllBlockhashChecked(std::unique_ptr<SignAllState> state,
+                                                   bool valid, Error error,
+                                                   const std::string& error_message) {
+  // Fails closed, as for one transaction: one expired blockhash refuses the
+  // batch before the user is asked.
+  if (!valid || error != Error::kSuccess) {
+    std::move(state->callback).Run(Error::kInternalError, Text(kWalletInvalidBlockhashMessageId),
+                                   {}, {});
+    return;
+  }
+  ++state->checked;
+  CheckNextBlockhash(std::move(state));
+}
+
+void SolanaProviderImpl::AskToSignAll(std::unique_ptr<SignAllState> state) {
+  auto request = mojom::SignAllTransactionsRequest::New();
+  request->origin_info = MakeOriginInfo(delegate_->GetOrigin());
+  request->id = -1;
+  request->from_account_id = state->account->account_id.Clone();
+  request->from_address = state->account->address;
+  for (size_t i = 0; i < state->messages.size(); ++i) {
+    std::unique_ptr<SolanaTransaction> tx = MakeTransaction(
+        state->messages[i], *state->params[i], mojom::TransactionType::kSolanaDappSignTransaction);
+    request->tx_datas.push_back(mojom::TxDataUnion::NewSolanaTxData(tx->ToSolanaTxData()));
+    std::optional<std::vector<uint8_t>> raw =
+        DecodeBase58(state->params[i]->encoded_serialized_msg,
+                     static_cast<int32_t>(SolanaTransaction::kMaxWireSize));
+    request->raw_messages.push_back(
+        mojom::ByteArrayStringUnion::NewBytes(raw.value_or(std::vector<uint8_t>())));
+  }
+  request->coin = mojom::CoinType::kSol;
+  request->chain_id = ChainId();
+  wallet_service_->AddSignAllTransactionsRequest(
+      std::move(request),
+      base::BindOnce(&SolanaProviderImpl::OnSignAllTransactionsApproved,
+                     weak_factory_.GetWeakPtr(), std::move(state)));
+  delegate_->ShowPanel();
+}
+
+void SolanaProviderImpl::OnSignAllTransactionsApproved(
+    std::unique_ptr<SignAllState> state, bool approved,
+    std::optional<std::vector<mojom::ByteArrayStringUnionPtr>> signatures,
+    const std::optional<std::string>& error) {
+  if (error && !error->empty()) {
+    std::move(state->callback).Run(Error::kInternalError, *error, {}, {});
+    return;
+  }
+  if (!approved) {
+    std::move(state->callback).Run(Error::kUserRejectedRequest,
+                                   Text(kWalletUserRejectedMessageId), {}, {});
+    return;
+  }
+  // A device's signatures come one per transaction, or not at all.
+  if (signatures && signatures->size() != state->messages.size()) {
+    std::move(state->callback).Run(Error::kInternalError, Text(kWalletInternalErrorMessageId),
+                                   {}, {});
+    return;
+  }
+  std::vector<std::vector<uint8_t>> signed_txs;
+  std::vector<mojom::SolanaMessageVersion> versions;
+  for (size_t i = 0; i < state->messages.size(); ++i) {
+    const mojom::SolanaMessageVersion version = state->messages[i].version();
+    std::unique_ptr<SolanaTransaction> tx =
+        MakeTransaction(std::move(state->messages[i]), *state->params[i],
+                        mojom::TransactionType::kSolanaDappSignTransaction);
+    const mojom::ByteArrayStringUnionPtr no_signature;
+    std::optional<std::vector<uint8_t>> signed_bytes = SignedWireBytes(
+        keyring_service_, *tx, *state->account, signatures ? (*signatures)[i] : no_signature);
+    if (!signed_bytes) {
+      std::move(state->callback).Run(Error::kInternalError, Text(kWalletInternalErrorMessageId),
+                                     {}, {});
+      return;
     }
-  };
-  Step::Next(weak_factory_.GetWeakPtr(), std::move(state));
+    signed_txs.push_back(std::move(*signed_bytes));
+    versions.push_back(version);
+  }
+  std::move(state->callback).Run(Error::kSuccess, "", signed_txs, versions);
 }
 
 void SolanaProviderImpl::SignAndSendTransaction(mojom::SolanaSignTransactionParamPtr param,

@@ -119,6 +119,19 @@ class SolanaProviderImpl final : public zelko_wallet::mojom::SolanaProvider,
                            bool success,
                            const std::string& tx_meta_id,
                            const std::string& error);
+  // A page's batch of transactions on its way to the user's one approval.
+  struct SignAllState;
+  void CheckNextBlockhash(std::unique_ptr<SignAllState> state);
+  void OnSignAllBlockhashChecked(std::unique_ptr<SignAllState> state,
+                                 bool valid,
+                                 Error error,
+                                 const std::string& error_message);
+  void AskToSignAll(std::unique_ptr<SignAllState> state);
+  void OnSignAllTransactionsApproved(
+      std::unique_ptr<SignAllState> state,
+      bool approved,
+      std::optional<std::vector<zelko_wallet::mojom::ByteArrayStringUnionPtr>> signatures,
+      const std::optional<std::string>& error);
   void OnSignMessageApproved(std::vector<uint8_t> message,
                              zelko_wallet::mojom::AccountInfoPtr account,
                              SignMessageCallback callback,
