@@ -56,6 +56,11 @@ inline uint64_t GetU64(const std::vector<uint8_t>& bytes, size_t offset) {
   return value;
 }
 
+// Where the encoded pointer at `at` points to.
+inline size_t Follow(const std::vector<uint8_t>& bytes, size_t at) {
+  return at + static_cast<size_t>(GetU64(bytes, at));
+}
+
 struct ValidationOutcome {
   bool accepted = false;
   std::string report;  // the bad-message report, empty when accepted
