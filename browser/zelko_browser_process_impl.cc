@@ -1,5 +1,8 @@
 #include "browser/zelko_browser_process_impl.h"
 
+#include "browser/ui/webui/shields/zelko_web_ui_controller_factory.h"
+#include "content/public/browser/web_ui_controller_factory.h"
+
 #include <cstdlib>
 
 #include "base/command_line.h"
@@ -91,9 +94,16 @@ ZelkoBrowserProcessImpl::ZelkoBrowserProcessImpl(StartupData* startup_data)
       std::make_unique<zelko_stats::ZelkoStatsUpdater>(local_state(), profile_manager());
   ZELKO_STARTUP_STEP("usage ping created");
   GetProcessMiscMetrics();
+  // The product's internal pages (the shields panel) over the platform's.
+  if (!content::WebUIControllerFactory::Get()) {
+    content::WebUIControllerFactory::RegisterFactory(ZelkoWebUIControllerFactory::GetInstance());
+  }
 }
 
 ZelkoBrowserProcessImpl::~ZelkoBrowserProcessImpl() {
+  if (content::WebUIControllerFactory::Get() == ZelkoWebUIControllerFactory::GetInstance()) {
+    content::WebUIControllerFactory::RegisterFactory(nullptr);
+  }
   local_state_change_registrar_.RemoveAll();
   ipfs_client_updater_.reset();
   url_sanitizer_component_.reset();

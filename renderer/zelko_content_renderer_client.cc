@@ -11,6 +11,7 @@
 #include "components/talvex_safe_browsing/content/renderer/interstitial_page_controller.h"
 #include "components/talvex_safe_browsing/content/renderer/renderer_url_loader_throttle.h"
 #include "components/talvex_shields/renderer/shield_settings_agent.h"
+#include "components/talvex_shields/renderer/shields_panel_page_bindings.h"
 #include "extensions/renderer/extension_frame_bindings.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/frame/render_frame.h"
@@ -165,4 +166,6 @@ void ZelkoContentRendererClient::RunScriptsAtDocumentStart(content::RenderFrame*
           cosmetic_filters::CosmeticFiltersJsRenderFrameObserver::Get(render_frame)) {
     observer->RunScriptsAtDocumentStart();
   }
+  // The shields panel's page speaks to its controller in the browser.
+  talvex_shields::ShieldsPanelPageBindings::MaybeInstall(render_frame);
 }

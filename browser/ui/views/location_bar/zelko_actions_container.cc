@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "browser/ui/views/location_bar/rounded_separator.h"
+#include "browser/ui/views/shields/zelko_shields_action_view.h"
+#include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 #include "ui/views/layout/box_layout.h"
 
@@ -34,12 +36,12 @@ void ZelkoActionsContainer::Init() {
   separator_->SetColor(kSeparatorColor);
   separator_->SetPreferredSize(gfx::Size(7, std::max(0, kSeparatorHeight)));
   separator_->SetBorder(views::CreateEmptyBorder(gfx::Insets::TLBR(0, 3, 0, 3)));
-  auto* shields = AddChildView(std::make_unique<ToolbarButton>(views::Button::PressedCallback(),
-                                                               ToolbarButton::Icon::kShields));
+  auto* shields = AddChildView(
+      std::make_unique<ZelkoShieldsActionView>(browser_->profile(), browser_->tab_strip_model()));
   shields->SetPreferredSize(gfx::Size(
       kShieldsButtonWidth, ShieldsButtonHeight(kLocationBarHeight, kLocationBarVerticalPadding)));
-  shields->SetTooltipText(u"Talvex Shields");
   shields->SetProperty(views::kElementIdentifierKey, kZelkoShieldsButtonElementId);
+  shields->UpdateIconState();
   shields_button_ = shields;
   Update();
 }

@@ -1,0 +1,380 @@
+// The shields button and panel end to end: the product's browser process
+// with its ad-block engine loaded from a list file, a window of the
+// product's views over a page on the loopback server whose ads the list
+// blocks, the panel page served as an internal page into its own renderer
+// (its script drawing what the browser pushes and calling back through its
+// handlers), and the site's reloads seen from the server's side.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/files/file_util.h"
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "browser/adblock_demo/filter_list_files_provider.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/shields/zelko_shields_tab_helper.h"
+#include "browser/test/run_script_in_page.h"
+#include "browser/test/scoped_zelko_browser_process.h"
+#include "browser/ui/color/zelko_color_mixer.h"
+#include "browser/ui/test/window_drawing.h"
+#include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/location_bar/zelko_actions_container.h"
+#include "browser/ui/views/shields/shields_badge_image_source.h"
+#include "browser/ui/views/shields/shields_panel_bubble.h"
+#include "browser/ui/views/shields/zelko_shields_action_view.h"
+#include "browser/ui/webui/shields/shields_data_handler_impl.h"
+#include "browser/ui/webui/shields/shields_panel_ui.h"
+#include "browser/ui/zelko_browser_embedder.h"
+#include "browser/zelko_browser_process_impl.h"
+#include "components/prefs/pref_service.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
+#include "content/public/browser/render_process_host.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_contents_observer.h"
+#include "content/public/browser/web_ui.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/profiles/profile_impl.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "components/keyed_service/content/browser_context_dependency_manager.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/zelko_content_renderer_client.h"
+#include "ui/views/widget/widget.h"
+
+namespace zelko {
+namespace {
+
+constexpr char kFilters[] = "||ads.test^\n";
+
+// Two ads (an image and a script) on the server's port, and the site's
+// own image.
+std::string PageFor(const std::string& port) {
+  return "<html><body><p>news</p>"
+         "<img src=\"http://ads.test:" + port + "/banner.png\">"
+         "<script src=\"http://ads.test:" + port + "/track.js\"></script>"
+         "<img src=\"/own.png\">"
+         "</body></html>";
+}
+
+class LoadWaiter : public content::WebContentsObserver {
+ public:
+  explicit LoadWaiter(content::WebContents* tab) : content::WebContentsObserver(tab) {}
+  void DidStopLoading() override { loop_.Quit(); }
+  void Wait() { loop_.Run(); }
+
+ private:
+  base::RunLoop loop_;
+};
+
+// What the server was asked for, by host and path.
+class RequestLog {
+ public:
+  void Add(const net::test_server::HttpRequest& request) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto host = request.headers.find("Host");
+    std::string name = host == request.headers.end() ? "" : host->second;
+    name = name.substr(0, name.find(':'));
+    ++counts_[name + request.relative_url];
+  }
+  int Count(const std::string& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return counts_[key];
+  }
+  int AdRequests() { return Count("ads.test/banner.png") + Count("ads.test/track.js"); }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, int> counts_;
+};
+
+class ShieldsPanelEndToEndTest : public testing::Test {
+ protected:
+  ShieldsPanelEndToEndTest() {
+    EnsureZelkoKeyedServiceFactoriesBuilt();
+    EnsureTalvexKeyedServiceFactoriesBuilt();
+    talvex_shields::AdBlockService* service = process_->GetAdBlockService();
+    const base::FilePath list = process_.user_data_dir().Append("list.txt");
+    EXPECT_TRUE(base::WriteFile(list, kFilters));
+    lists_ = std::make_unique<talvex_demo::FilterListFilesProvider>(
+        service->filters_provider_manager(), std::vector<base::FilePath>{list},
+        talvex_shields::EngineRole::kDefault);
+    base::test::TestFuture<std::vector<std::string>> read;
+    lists_->Load(read.GetCallback());
+    EXPECT_TRUE(read.Get().empty());
+    base::test::TestFuture<void> built;
+    service->RunWhenEnginesBuilt(built.GetCallback());
+    EXPECT_TRUE(built.Wait());
+
+    content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+    server_.RegisterRequestHandler(base::BindRepeating(
+        [](RequestLog* log, const net::test_server::HttpRequest& request)
+            -> std::unique_ptr<net::test_server::HttpResponse> {
+          log->Add(request);
+          auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+          if (request.relative_url == "/") {
+            response->set_content_type("text/html");
+            auto host = request.headers.find("Host");
+            const std::string value = host == request.headers.end() ? "" : host->second;
+            response->set_content(PageFor(value.substr(value.find(':') + 1)));
+          } else if (request.relative_url == "/track.js") {
+            response->set_content_type("text/javascript");
+            response->set_content("window.tracked = true;");
+          } else {
+            response->set_content_type("image/png");
+            response->set_content("");
+          }
+          return response;
+        },
+        &log_));
+    EXPECT_TRUE(server_.Start());
+    views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
+    profile_ = ProfileImpl::Create(process_.user_data_dir().Append("Default"),
+                                   Profile::Kind::kRegular);
+    BrowserContextDependencyManager::GetInstance()->CreateBrowserContextServices(profile_.get());
+    for (const char* host : {"site.test", "ads.test", "other.test"}) {
+      profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
+    }
+  }
+
+  ~ShieldsPanelEndToEndTest() override {
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    task_environment_.RunUntilIdle();
+    profile_.reset();
+    task_environment_.RunUntilIdle();
+    lists_.reset();
+    content::RenderProcessHost::RegisterRendererFactory({});
+    task_environment_.RunUntilIdle();
+    views::Widget::SetColorMixerHook(nullptr);
+  }
+
+  Browser* OpenWindow(const std::string& host) {
+    Browser* browser = Browser::Create(Browser::CreateParams(profile_.get(), true));
+    content::WebContents* tab = browser->AddTabAt(server_.GetURL(host, "/"), -1, true);
+    LoadWaiter waiter(tab);
+    waiter.Wait();
+    browser->window()->Show();
+    return browser;
+  }
+
+  static ZelkoShieldsActionView* ButtonOf(Browser* browser) {
+    ZelkoBrowserView* view = ZelkoBrowserView::From(browser->window());
+    return static_cast<ZelkoShieldsActionView*>(view->actions_container()->shields_button());
+  }
+
+  // A press and release of the left button on the shields button, as the
+  // window system delivers them to the window.
+  static void Press(ZelkoShieldsActionView* button) {
+    views::Widget* widget = button->GetWidget();
+    widget->LayoutRootViewIfNecessary();
+    const gfx::Point center = button->GetBoundsInRootView().CenterPoint();
+    ui::MouseEvent press(ui::EventType::kMousePressed, center, ui::EF_LEFT_MOUSE_BUTTON);
+    widget->OnMouseEvent(&press);
+    ui::MouseEvent release(ui::EventType::kMouseReleased, center, ui::EF_LEFT_MOUSE_BUTTON);
+    widget->OnMouseEvent(&release);
+  }
+
+  void Draw(Browser* browser, const std::string& name) {
+    std::unique_ptr<gfx::Canvas> canvas = DrawWindowWithChildren(browser->window()->GetWidget());
+    ASSERT_TRUE(canvas);
+    const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+    ASSERT_TRUE(base::CreateDirectory(dir));
+    ASSERT_TRUE(canvas->WriteToPng(dir.AppendASCII(name)));
+  }
+
+  static std::string Text(content::WebContents* page, const std::string& script) {
+    base::Value value = RunScriptInPage(page, script);
+    return value.is_string() ? value.GetString() : "<not a string>";
+  }
+
+  // What the panel page shows: its state, count and listed ads, as its
+  // script drew them from the browser's pushes.
+  static std::string PanelShows(content::WebContents* panel) {
+    return Text(panel,
+                "document.body.getAttribute('data-shields') + ' ' + document.getElementById('count').textContent"
+                " + ' ' + document.getElementById('ads').children.length");
+  }
+  // Runs until the panel shows `expected` (pushes come a task or so after
+  // the reload that brings them).
+  static std::string WaitForPanel(content::WebContents* panel, const std::string& expected) {
+    std::string shown;
+    for (int i = 0; i < 50; ++i) {
+      shown = PanelShows(panel);
+      if (shown == expected) {
+        break;
+      }
+      base::RunLoop().RunUntilIdle();
+    }
+    return shown;
+  }
+
+  base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  ScopedZelkoBrowserProcess process_;
+  ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
+  ZelkoContentRendererClient renderer_client_;
+  RequestLog log_;
+  net::test_server::EmbeddedTestServer server_;
+  std::unique_ptr<talvex_demo::FilterListFilesProvider> lists_;
+  std::unique_ptr<ProfileImpl> profile_;
+};
+
+TEST_F(ShieldsPanelEndToEndTest, TheButtonCountsThePanelShowsAndTogglingShieldsReloadsTheSite) {
+  Browser* browser = OpenWindow("site.test");
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(tab);
+  ASSERT_TRUE(helper);
+
+  // 1. Both ads were refused before they reached the server; the site's own
+  // image was not.
+  EXPECT_EQ(0, log_.AdRequests());
+  EXPECT_EQ(1, log_.Count("site.test/own.png"));
+  EXPECT_EQ(2, helper->GetTotalBlockedCount());
+  ZelkoShieldsActionView* button = ButtonOf(browser);
+  EXPECT_EQ(ZelkoShieldsActionView::IconKind::kShieldsUpBadge, button->icon_kind());
+  EXPECT_EQ("2", button->badge_text());
+  EXPECT_EQ(u"Talvex Shields: 2 blocked", button->GetTooltipText());
+  Draw(browser, "shields_button_badge.png");
+
+  // 2. A press opens the panel: an internal page with its own controller,
+  // whose script shows what the browser sends.
+  Press(button);
+  ShieldsPanelBubbleManager* manager = button->bubble_manager();
+  ASSERT_TRUE(manager);
+  ASSERT_TRUE(manager->bubble_widget());
+  content::WebContents* panel = manager->contents();
+  ASSERT_TRUE(panel);
+  {
+    LoadWaiter waiter(panel);
+    waiter.Wait();
+  }
+  ASSERT_TRUE(panel->GetWebUI());
+  auto* controller = static_cast<ShieldsPanelWebUI*>(panel->GetWebUI()->GetController());
+  EXPECT_EQ(browser, controller->browser());
+  EXPECT_EQ("up 2 2", WaitForPanel(panel, "up 2 2"));
+  ASSERT_TRUE(controller->data_handler());
+  EXPECT_EQ(helper, controller->data_handler()->active_shields_data_controller());
+  EXPECT_EQ("site.test", Text(panel, "document.getElementById('host').textContent"));
+  EXPECT_EQ(server_.GetURL("ads.test", "/banner.png").spec(),
+            Text(panel, "document.getElementById('ads').children[0].textContent"));
+  Draw(browser, "shields_panel_open.png");
+
+  // 3. Shields down from the page's own button: the site reloads and its
+  // ads reach the server; the panel and the button follow.
+  {
+    LoadWaiter waiter(tab);
+    EXPECT_EQ("clicked", Text(panel, "document.getElementById('toggle').dispatchEvent(new Event('click')); 'clicked'"));
+    waiter.Wait();
+  }
+  EXPECT_EQ(2, log_.Count("site.test/"));
+  EXPECT_EQ(2, log_.AdRequests());
+  EXPECT_FALSE(helper->GetZelkoShieldsEnabled());
+  EXPECT_EQ("down 0 0", WaitForPanel(panel, "down 0 0"));
+  EXPECT_EQ(ZelkoShieldsActionView::IconKind::kShieldsDown, button->icon_kind());
+  EXPECT_EQ("", button->badge_text());
+  Draw(browser, "shields_panel_shields_down.png");
+
+  // 4. Up again: the next load refuses the ads once more.
+  {
+    LoadWaiter waiter(tab);
+    Text(panel, "document.getElementById('toggle').dispatchEvent(new Event('click')); 'clicked'");
+    waiter.Wait();
+  }
+  EXPECT_EQ(3, log_.Count("site.test/"));
+  EXPECT_EQ(2, log_.AdRequests());
+  EXPECT_EQ("up 2 2", WaitForPanel(panel, "up 2 2"));
+  EXPECT_EQ("2", button->badge_text());
+
+  // 5. A second press closes the panel; the next one shows the kept page.
+  Press(button);
+  EXPECT_FALSE(manager->bubble_widget());
+  Press(button);
+  EXPECT_TRUE(manager->bubble_widget());
+  EXPECT_EQ(panel, manager->contents());
+  // The page's own close (Escape) reaches the bubble through its host.
+  Text(panel, "shieldsPanel.closePanel(); 'closed'");
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(manager->bubble_widget());
+}
+
+TEST_F(ShieldsPanelEndToEndTest, ThePanelsObjectRefusesBadArgumentsAndOtherPagesHaveNone) {
+  Browser* browser = OpenWindow("site.test");
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  ZelkoShieldsActionView* button = ButtonOf(browser);
+  Press(button);
+  content::WebContents* panel = button->bubble_manager()->contents();
+  {
+    LoadWaiter waiter(panel);
+    waiter.Wait();
+  }
+  EXPECT_EQ("up 2 2", WaitForPanel(panel, "up 2 2"));
+  struct Case {
+    const char* script;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"try { shieldsPanel.setShieldsEnabled('no'); 'sent' } catch (e) { e.name }", "TypeError"},
+      {"try { shieldsPanel.setShieldsEnabled(); 'sent' } catch (e) { e.name }", "TypeError"},
+      {"try { shieldsPanel.allowScriptsOnce('http://ads.test'); 'sent' } catch (e) { e.name }",
+       "TypeError"},
+      {"try { shieldsPanel.allowScriptsOnce([1]); 'sent' } catch (e) { e.name }", "TypeError"},
+      {"try { shieldsPanel.allowScriptsOnce(new Array(1001).fill('x')); 'sent' }"
+       " catch (e) { e.name }",
+       "TypeError"},
+      {"try { shieldsPanel.connect(3); 'sent' } catch (e) { e.name }", "TypeError"},
+      {"try { shieldsPanel.setShieldsEnabled.call({}, false); 'sent' } catch (e) { e.message }",
+       "Illegal invocation"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(c.result, Text(panel, c.script));
+  }
+  // Nothing of it reached the site: no reload, shields still up.
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(1, log_.Count("site.test/"));
+  EXPECT_TRUE(ZelkoShieldsTabHelper::FromWebContents(tab)->GetZelkoShieldsEnabled());
+  // A web page has no such object.
+  EXPECT_EQ("undefined", Text(tab, "typeof shieldsPanel"));
+}
+
+TEST(ShieldsBadgeTest, CountsGiveTheirBadgeTextAndTheBoxSitsInTheIcon) {
+  struct Case {
+    int count;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, ""}, Case{-3, ""}, Case{1, "1"}, Case{99, "99"}, Case{100, "99+"},
+                        Case{12345, "99+"}}) {
+    EXPECT_EQ(c.text, ShieldsBadgeImageSource::BadgeTextFor(c.count)) << c.count;
+  }
+  ShieldsBadgeImageSource one({34, 28});
+  one.SetBadge(gfx::IconWithBadgeImageSource::Badge{"7", 0x00FFFFFF, 0xFF636472});
+  std::unique_ptr<gfx::Canvas> canvas = one.Paint();
+  // A one-digit count keeps the 14-wide box, even like the canvas.
+  EXPECT_EQ(gfx::Rect(9, 5, 14, 14), one.badge_rect());
+  ShieldsBadgeImageSource wide({34, 28});
+  wide.SetBadge(gfx::IconWithBadgeImageSource::Badge{"99+", SK_ColorWHITE, 0xFF636472});
+  canvas = wide.Paint();
+  EXPECT_LT(gfx::GetStringWidth(u"99+", gfx::FontList().Derive(wide.text_font_size() - 13,
+                                                               gfx::FontList::Weight::kBold)),
+            15);
+  // No text, no box.
+  ShieldsBadgeImageSource none({34, 28});
+  canvas = none.Paint();
+  EXPECT_TRUE(none.badge_rect().IsEmpty());
+}
+
+}  // namespace
+}  // namespace zelko

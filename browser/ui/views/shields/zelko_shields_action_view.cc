@@ -1,0 +1,173 @@
+#include "browser/ui/views/shields/zelko_shields_action_view.h"
+
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/strings/utf_string_conversions.h"
+#include "browser/ui/views/shields/shields_badge_image_source.h"
+#include "browser/ui/views/shields/shields_panel_bubble.h"
+#include "components/prefs/pref_service.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "ui/gfx/vector_icon.h"
+
+namespace {
+
+constexpr char kFeatureName[] = "Talvex Shields";
+constexpr SkColor kBadgeBackground = 0xFF636472;
+
+void PaintShield(gfx::Canvas* canvas, int size, SkColor color, bool inner_mark) {
+  const int s = size;
+  canvas->FillPolygon({{s / 10, s / 10}, {s - s / 10, s / 10}, {s - s / 6, s * 11 / 20},
+                       {s / 2, s - s / 20}, {s / 6, s * 11 / 20}},
+                      color);
+  if (inner_mark) {
+    canvas->FillPolygon({{s * 7 / 20, s * 3 / 10}, {s * 13 / 20, s * 3 / 10}, {s / 2, s * 13 / 20}},
+                        SK_ColorWHITE);
+  }
+}
+
+void PaintShieldsUp(gfx::Canvas* canvas, int size, SkColor) {
+  PaintShield(canvas, size, 0xFFFB542B, true);
+}
+void PaintShieldsDown(gfx::Canvas* canvas, int size, SkColor) {
+  PaintShield(canvas, size, 0xFF9E9FAB, true);
+}
+// The shield without its mark: the count sits in its middle.
+void PaintShieldsUpBadge(gfx::Canvas* canvas, int size, SkColor) {
+  PaintShield(canvas, size, 0xFFFB542B, false);
+}
+
+const gfx::VectorIcon kShieldsUpIcon{"shields_up", &PaintShieldsUp};
+const gfx::VectorIcon kShieldsDownIcon{"shields_down", &PaintShieldsDown};
+const gfx::VectorIcon kShieldsUpBadgeIcon{"shields_up_badge", &PaintShieldsUpBadge};
+
+// The count with thousands grouped as the English locale writes it.
+std::u16string GroupedNumber(int count) {
+  std::string digits = std::to_string(count);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
+    digits.insert(static_cast<size_t>(i), ",");
+  }
+  return base::UTF8ToUTF16(digits);
+}
+
+// Pages of these schemes have no site whose shields could change.
+bool IsShieldsFreeScheme(const GURL& url) {
+  for (const char* scheme : {"about", "blob", "data", "filesystem", "magnet", "talvex", "redoze"}) {
+    if (url.scheme() == scheme) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+ZelkoShieldsActionView::ZelkoShieldsActionView(Profile* profile, TabStripModel* tab_strip_model)
+    : LabelButton(base::BindRepeating(&ZelkoShieldsActionView::ButtonPressed,
+                                      base::Unretained(this)),
+                  std::u16string()),
+      profile_(profile),
+      tab_strip_model_(tab_strip_model) {
+  if (ZelkoShieldsTabHelper* helper = ActiveHelper()) {
+    observed_helper_ = helper;
+    helper->AddObserver(this);
+  }
+  SetTooltipText(base::UTF8ToUTF16(kFeatureName));
+  tab_strip_model_->AddObserver(this);
+}
+
+ZelkoShieldsActionView::~ZelkoShieldsActionView() {
+  if (observed_helper_) {
+    observed_helper_->RemoveObserver(this);
+  }
+  bubble_manager_.reset();
+  tab_strip_model_->RemoveObserver(this);
+}
+
+ZelkoShieldsTabHelper* ZelkoShieldsActionView::ActiveHelper() const {
+  content::WebContents* contents = tab_strip_model_->GetActiveWebContents();
+  return contents ? ZelkoShieldsTabHelper::FromWebContents(contents) : nullptr;
+}
+
+void ZelkoShieldsActionView::UpdateIconState() {
+  const gfx::Size size = GetPreferredSize();
+  image_source_ = std::make_unique<ShieldsBadgeImageSource>(size);
+  badge_text_.clear();
+  ZelkoShieldsTabHelper* helper = ActiveHelper();
+  int count = 0;
+  if (!helper || !helper->GetZelkoShieldsEnabled()) {
+    icon_kind_ = IconKind::kShieldsDown;
+  } else {
+    count = helper->GetTotalBlockedCount();
+    const bool badge_visible = profile_->GetPrefs()->GetBoolean(kShieldsStatsBadgeVisiblePref);
+    icon_kind_ = count > 0 && badge_visible ? IconKind::kShieldsUpBadge : IconKind::kShieldsUp;
+    if (icon_kind_ == IconKind::kShieldsUpBadge) {
+      badge_text_ = ShieldsBadgeImageSource::BadgeTextFor(count);
+      image_source_->SetBadge(gfx::IconWithBadgeImageSource::Badge{badge_text_, SK_ColorWHITE,
+                                                                   kBadgeBackground});
+    }
+  }
+  const gfx::VectorIcon& icon = icon_kind_ == IconKind::kShieldsDown ? kShieldsDownIcon
+                                : icon_kind_ == IconKind::kShieldsUp ? kShieldsUpIcon
+                                                                     : kShieldsUpBadgeIcon;
+  image_source_->SetIcon(ui::ImageModel::FromVectorIcon(icon, 0, ShieldsBadgeImageSource::kGraphicSize),
+                         SK_ColorBLACK);
+  // The tooltip tells the count even when the badge is off.
+  SetTooltipText(helper && count > 0 ? base::UTF8ToUTF16(kFeatureName) + u": " +
+                                           GroupedNumber(count) + u" blocked"
+                                     : base::UTF8ToUTF16(kFeatureName));
+  SchedulePaint();
+}
+
+void ZelkoShieldsActionView::OnPaint(gfx::Canvas* canvas) {
+  LabelButton::OnPaint(canvas);
+  if (image_source_) {
+    image_source_->Draw(canvas);
+  }
+}
+
+void ZelkoShieldsActionView::OnBlockedResourcesChanged() {
+  UpdateIconState();
+}
+
+void ZelkoShieldsActionView::OnShieldsStatusChanged() {
+  UpdateIconState();
+}
+
+void ZelkoShieldsActionView::OnTabStripModelChanged(TabStripModel*, const TabStripModelChange&,
+                                                    const TabStripSelectionChange& selection) {
+  if (!selection.active_tab_changed()) {
+    return;
+  }
+  ZelkoShieldsTabHelper* next = selection.new_contents
+                                    ? ZelkoShieldsTabHelper::FromWebContents(selection.new_contents)
+                                    : nullptr;
+  if (next) {
+    next->AddObserver(this);
+  }
+  if (observed_helper_) {
+    observed_helper_->RemoveObserver(this);
+  }
+  observed_helper_ = next;
+  UpdateIconState();
+}
+
+void ZelkoShieldsActionView::ButtonPressed() {
+  content::WebContents* contents = tab_strip_model_->GetActiveWebContents();
+  if (contents && IsShieldsFreeScheme(contents->GetLastCommittedURL())) {
+    return;
+  }
+  if (!bubble_manager_) {
+    bubble_manager_ =
+        std::make_unique<ShieldsPanelBubbleManager>(this, profile_, GURL(kShieldsPanelUrl));
+  }
+  if (bubble_manager_->bubble_widget()) {
+    bubble_manager_->CloseBubble();
+    return;
+  }
+  bubble_manager_->ShowBubble();
+}
+
+BEGIN_METADATA(ZelkoShieldsActionView, "browser/ui/views/shields/zelko_shields_action_view")

@@ -1,0 +1,188 @@
+#include "browser/ui/webui/shields/shields_data_handler_impl.h"
+
+#include <utility>
+
+#include "browser/shields/shields_tab_observer.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+
+namespace {
+
+std::vector<GURL> ListOf(const std::set<GURL>& set) {
+  return std::vector<GURL>(set.begin(), set.end());
+}
+
+}  // namespace
+
+ShieldsDataHandlerImpl::ShieldsDataHandlerImpl(
+    mojo::PendingReceiver<zelko_shields::mojom::DataHandler> receiver,
+    ShieldsPanelWebUI* webui_controller, TabStripModel* tab_strip_model)
+    : receiver_(this, std::move(receiver)),
+      webui_controller_(webui_controller),
+      tab_strip_model_(tab_strip_model) {
+  if (!tab_strip_model_) {
+    return;
+  }
+  tab_strip_model_->AddObserver(this);
+  ObserveTab(tab_strip_model_->GetActiveWebContents());
+}
+
+ShieldsDataHandlerImpl::~ShieldsDataHandlerImpl() {
+  if (active_shields_data_controller_) {
+    active_shields_data_controller_->RemoveObserver(this);
+  }
+  if (tab_strip_model_) {
+    tab_strip_model_->RemoveObserver(this);
+  }
+}
+
+void ShieldsDataHandlerImpl::ObserveTab(content::WebContents* contents) {
+  if (!contents) {
+    return;
+  }
+  ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(contents);
+  if (!helper) {
+    return;
+  }
+  active_shields_data_controller_ = helper;
+  UpdateSiteShieldsInfo();
+  helper->AddObserver(this);
+}
+
+void ShieldsDataHandlerImpl::AttachUIHandler(
+    mojo::PendingRemote<zelko_shields::mojom::UIHandler> ui_handler) {
+  ui_handler_remote_.reset();
+  ui_handler_remote_.Bind(std::move(ui_handler));
+  UpdateSiteShieldsInfo();
+}
+
+void ShieldsDataHandlerImpl::GetSiteShieldsInfo(GetSiteShieldsInfoCallback callback) {
+  std::move(callback).Run(site_shields_info_.Clone());
+}
+
+void ShieldsDataHandlerImpl::GetSiteShieldsSettings(GetSiteShieldsSettingsCallback callback) {
+  if (!active_shields_data_controller_) {
+    return;
+  }
+  ZelkoShieldsTabHelper* helper = active_shields_data_controller_;
+  auto settings = zelko_shields::mojom::SiteShieldsSettings::New();
+  settings->trackers_and_ads_level =
+      static_cast<zelko_shields::mojom::TrackersAndAdsLevel>(helper->GetTrackersAndAdsLevel());
+  settings->fingerprinting_level =
+      static_cast<zelko_shields::mojom::FingerprintingLevel>(helper->GetFingerprintingLevel());
+  // The tab keeps no cookie or upgrade level of its own yet: the defaults.
+  settings->cookies_level = zelko_shields::mojom::CookiesLevel::BLOCK_THIRD_PARTY;
+  settings->https_upgrade_mode = zelko_shields::mojom::HttpsUpgradeMode::STANDARD;
+  settings->is_scripts_blocked = helper->GetNoScriptEnabled();
+  settings->is_forget_first_party_storage_enabled = false;
+  std::move(callback).Run(std::move(settings));
+}
+
+void ShieldsDataHandlerImpl::SetTrackersAndAdsLevel(zelko_shields::mojom::TrackersAndAdsLevel level) {
+  if (active_shields_data_controller_) {
+    active_shields_data_controller_->SetTrackersAndAdsLevel(static_cast<TrackersAndAdsLevel>(level));
+  }
+}
+
+void ShieldsDataHandlerImpl::SetFingerprintingLevel(zelko_shields::mojom::FingerprintingLevel level) {
+  if (active_shields_data_controller_) {
+    active_shields_data_controller_->SetFingerprintingLevel(static_cast<FingerprintingLevel>(level));
+  }
+}
+
+// The tab has no cookie, upgrade or first-party-storage setter yet.
+void ShieldsDataHandlerImpl::SetCookiesLevel(zelko_shields::mojom::CookiesLevel) {}
+void ShieldsDataHandlerImpl::SetHttpsUpgradeMode(zelko_shields::mojom::HttpsUpgradeMode) {}
+void ShieldsDataHandlerImpl::SetForgetFirstPartyStorageEnabled(bool) {}
+// No report dialog in the window yet.
+void ShieldsDataHandlerImpl::ReportSite() {}
+
+void ShieldsDataHandlerImpl::SetScriptsBlockedEnabled(bool enabled) {
+  if (active_shields_data_controller_) {
+    active_shields_data_controller_->SetNoScriptEnabled(enabled);
+  }
+}
+
+void ShieldsDataHandlerImpl::SetShieldsEnabled(bool enabled) {
+  if (active_shields_data_controller_) {
+    active_shields_data_controller_->SetZelkoShieldsEnabled(enabled);
+  }
+}
+
+void ShieldsDataHandlerImpl::RefreshFavicon() {
+  if (!active_shields_data_controller_) {
+    return;
+  }
+  NotifySiteShieldsInfoChanged();
+}
+
+void ShieldsDataHandlerImpl::AllowScriptsOnce(const std::vector<std::string>& origins) {
+  if (!active_shields_data_controller_) {
+    return;
+  }
+  content::WebContents* contents = active_shields_data_controller_->web_contents();
+  ShieldsTabObserver* observer = ShieldsTabObserver::FromWebContents(contents);
+  if (!observer) {
+    return;
+  }
+  observer->AllowScriptsOnce(origins);
+  contents->GetController().Reload(content::ReloadType::NORMAL, true);
+}
+
+void ShieldsDataHandlerImpl::RevokeAllowedScripts(const std::vector<std::string>& origins) {
+  if (!active_shields_data_controller_) {
+    return;
+  }
+  content::WebContents* contents = active_shields_data_controller_->web_contents();
+  ShieldsTabObserver* observer = ShieldsTabObserver::FromWebContents(contents);
+  if (!observer) {
+    return;
+  }
+  observer->RevokeAllowedScripts(origins);
+  contents->GetController().Reload(content::ReloadType::NORMAL, true);
+}
+
+void ShieldsDataHandlerImpl::OnBlockedResourcesChanged() {
+  UpdateSiteShieldsInfo();
+}
+
+void ShieldsDataHandlerImpl::OnFaviconChanged() {
+  RefreshFavicon();
+}
+
+void ShieldsDataHandlerImpl::OnTabStripModelChanged(TabStripModel*, const TabStripModelChange&,
+                                                    const TabStripSelectionChange& selection) {
+  if (!selection.active_tab_changed()) {
+    return;
+  }
+  if (active_shields_data_controller_) {
+    active_shields_data_controller_->RemoveObserver(this);
+    active_shields_data_controller_ = nullptr;
+  }
+  ObserveTab(selection.new_contents);
+}
+
+void ShieldsDataHandlerImpl::UpdateSiteShieldsInfo() {
+  if (!active_shields_data_controller_) {
+    return;
+  }
+  ZelkoShieldsTabHelper* helper = active_shields_data_controller_;
+  site_shields_info_.host = helper->GetCurrentSiteUrl().host();
+  // Recounted each time from the lists, never accumulated.
+  site_shields_info_.total_blocked_resources = helper->GetTotalBlockedCount();
+  site_shields_info_.is_shields_enabled = helper->GetZelkoShieldsEnabled();
+  site_shields_info_.is_shields_managed = false;
+  site_shields_info_.ads_list = ListOf(helper->BlockedAds());
+  site_shields_info_.http_upgrades_list = ListOf(helper->HttpUpgrades());
+  site_shields_info_.blocked_scripts_list = ListOf(helper->BlockedScripts());
+  site_shields_info_.allowed_scripts_list = ListOf(helper->AllowedOnceScripts());
+  site_shields_info_.fingerprinting_list = ListOf(helper->BlockedFingerprinting());
+  NotifySiteShieldsInfoChanged();
+}
+
+void ShieldsDataHandlerImpl::NotifySiteShieldsInfoChanged() {
+  if (ui_handler_remote_.is_bound()) {
+    ui_handler_remote_->OnSiteShieldsInfoChanged(site_shields_info_.Clone());
+  }
+}

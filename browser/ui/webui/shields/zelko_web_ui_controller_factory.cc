@@ -1,0 +1,20 @@
+#include "browser/ui/webui/shields/zelko_web_ui_controller_factory.h"
+
+#include "browser/ui/webui/shields/shields_panel_ui.h"
+#include "content/public/browser/web_ui_controller.h"
+#include "redoze/browser/ui/webui/redoze_web_ui_controller_factory.h"
+#include "url/gurl.h"
+
+// static
+ZelkoWebUIControllerFactory* ZelkoWebUIControllerFactory::GetInstance() {
+  static ZelkoWebUIControllerFactory* const instance = new ZelkoWebUIControllerFactory();
+  return instance;
+}
+
+std::unique_ptr<content::WebUIController> ZelkoWebUIControllerFactory::CreateWebUIControllerForURL(
+    content::WebUI* web_ui, const GURL& url) {
+  if (url.host() == ShieldsPanelWebUI::kHost) {
+    return std::make_unique<ShieldsPanelWebUI>(web_ui);
+  }
+  return RedozeWebUIControllerFactory::GetInstance()->CreateWebUIControllerForURL(web_ui, url);
+}
