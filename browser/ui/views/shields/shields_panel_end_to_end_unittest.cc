@@ -101,6 +101,18 @@ class RequestLog {
   std::map<std::string, int> counts_;
 };
 
+// A press and release of the left button on the shields button, as the
+// window system delivers them to the window.
+void ShieldsPanelEndToEndTest_Press(ZelkoShieldsActionView* button) {
+  views::Widget* widget = button->GetWidget();
+  widget->LayoutRootViewIfNecessary();
+  const gfx::Point center = button->GetBoundsInRootView().CenterPoint();
+  ui::MouseEvent press(ui::EventType::kMousePressed, center, ui::EF_LEFT_MOUSE_BUTTON);
+  widget->OnMouseEvent(&press);
+  ui::MouseEvent release(ui::EventType::kMouseReleased, center, ui::EF_LEFT_MOUSE_BUTTON);
+  widget->OnMouseEvent(&release);
+}
+
 class ShieldsPanelEndToEndTest : public testing::Test {
  protected:
   ShieldsPanelEndToEndTest() {
@@ -130,6 +142,12 @@ class ShieldsPanelEndToEndTest : public testing::Test {
             auto host = request.headers.find("Host");
             const std::string value = host == request.headers.end() ? "" : host->second;
             response->set_content(PageFor(value.substr(value.find(':') + 1)));
+          } else if (request.relative_url == "/scripts") {
+            response->set_content_type("text/html");
+            response->set_content("<html><body><script src=\"/own.js\"></script></body></html>");
+          } else if (request.relative_url == "/own.js") {
+            response->set_content_type("text/javascript");
+            response->set_content("window.ownRan = true;");
           } else if (request.relative_url == "/track.js") {
             response->set_content_type("text/javascript");
             response->set_content("window.tracked = true;");
@@ -161,9 +179,9 @@ class ShieldsPanelEndToEndTest : public testing::Test {
     views::Widget::SetColorMixerHook(nullptr);
   }
 
-  Browser* OpenWindow(const std::string& host) {
+  Browser* OpenWindow(const std::string& host, const std::string& path = "/") {
     Browser* browser = Browser::Create(Browser::CreateParams(profile_.get(), true));
-    content::WebContents* tab = browser->AddTabAt(server_.GetURL(host, "/"), -1, true);
+    content::WebContents* tab = browser->AddTabAt(server_.GetURL(host, path), -1, true);
     LoadWaiter waiter(tab);
     waiter.Wait();
     browser->window()->Show();
@@ -175,17 +193,7 @@ class ShieldsPanelEndToEndTest : public testing::Test {
     return static_cast<ZelkoShieldsActionView*>(view->actions_container()->shields_button());
   }
 
-  // A press and release of the left button on the shields button, as the
-  // window system delivers them to the window.
-  static void Press(ZelkoShieldsActionView* button) {
-    views::Widget* widget = button->GetWidget();
-    widget->LayoutRootViewIfNecessary();
-    const gfx::Point center = button->GetBoundsInRootView().CenterPoint();
-    ui::MouseEvent press(ui::EventType::kMousePressed, center, ui::EF_LEFT_MOUSE_BUTTON);
-    widget->OnMouseEvent(&press);
-    ui::MouseEvent release(ui::EventType::kMouseReleased, center, ui::EF_LEFT_MOUSE_BUTTON);
-    widget->OnMouseEvent(&release);
-  }
+  static void Press(ZelkoShieldsActionView* button) { ShieldsPanelEndToEndTest_Press(button); }
 
   void Draw(Browser* browser, const std::string& name) {
     std::unique_ptr<gfx::Canvas> canvas = DrawWindowWithChildren(browser->window()->GetWidget());
@@ -348,6 +356,89 @@ TEST_F(ShieldsPanelEndToEndTest, ThePanelsObjectRefusesBadArgumentsAndOtherPages
   EXPECT_TRUE(ZelkoShieldsTabHelper::FromWebContents(tab)->GetZelkoShieldsEnabled());
   // A web page has no such object.
   EXPECT_EQ("undefined", Text(tab, "typeof shieldsPanel"));
+}
+
+// Opens the panel of `button` and waits for its page.
+content::WebContents* OpenPanel(ZelkoShieldsActionView* button) {
+  ShieldsPanelEndToEndTest_Press(button);
+  content::WebContents* panel = button->bubble_manager()->contents();
+  LoadWaiter waiter(panel);
+  waiter.Wait();
+  return panel;
+}
+
+TEST_F(ShieldsPanelEndToEndTest, ScriptsBlockedFromThePanelAreAllowedOnceFromItAndBlockedAgain) {
+  Browser* browser = OpenWindow("site.test", "/scripts");
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  EXPECT_EQ("true", Text(tab, "String(window.ownRan)"));
+  content::WebContents* panel = OpenPanel(ButtonOf(browser));
+  EXPECT_EQ("up 0 0", WaitForPanel(panel, "up 0 0"));
+
+  // 1. Scripts blocked for the site: the reload runs none and the panel
+  // lists what was refused (the document's scripting, reported under the
+  // page's address, and its script).
+  {
+    LoadWaiter waiter(tab);
+    Text(panel, "shieldsPanel.setScriptsBlocked(true); 'sent'");
+    waiter.Wait();
+  }
+  EXPECT_EQ("undefined", Text(tab, "String(window.ownRan)"));
+  const std::string own = server_.GetURL("site.test", "/own.js").spec();
+  EXPECT_EQ("up 2 0", WaitForPanel(panel, "up 2 0"));
+  EXPECT_EQ(server_.GetURL("site.test", "/scripts").GetWithEmptyPath().spec() + " " + own,
+            Text(panel, "Array.prototype.map.call(document.getElementById('scripts').children,"
+                        " e => e.textContent).join(' ')"));
+  EXPECT_EQ("2", ButtonOf(browser)->badge_text());
+
+  // 2. The page's "allow all once" button: the reload runs it, listed as
+  // allowed and not counted.
+  {
+    LoadWaiter waiter(tab);
+    Text(panel, "document.getElementById('allow-scripts').dispatchEvent(new Event('click')); 'ok'");
+    waiter.Wait();
+  }
+  EXPECT_EQ("true", Text(tab, "String(window.ownRan)"));
+  EXPECT_EQ("up 0 0", WaitForPanel(panel, "up 0 0"));
+  EXPECT_EQ("2", Text(panel, "String(document.getElementById('allowed').children.length)"));
+
+  // 3. And blocked again from the page.
+  {
+    LoadWaiter waiter(tab);
+    Text(panel, "document.getElementById('block-scripts').dispatchEvent(new Event('click')); 'ok'");
+    waiter.Wait();
+  }
+  EXPECT_EQ("undefined", Text(tab, "String(window.ownRan)"));
+  EXPECT_EQ("up 2 0", WaitForPanel(panel, "up 2 0"));
+}
+
+TEST_F(ShieldsPanelEndToEndTest, SwitchingTabsMovesTheButtonAndThePanelToTheNewTab) {
+  Browser* browser = OpenWindow("site.test");
+  ZelkoShieldsActionView* button = ButtonOf(browser);
+  content::WebContents* panel = OpenPanel(button);
+  EXPECT_EQ("up 2 2", WaitForPanel(panel, "up 2 2"));
+
+  // A second tab, on a page with nothing to block.
+  content::WebContents* second = browser->AddTabAt(server_.GetURL("other.test", "/scripts"), -1, true);
+  {
+    LoadWaiter waiter(second);
+    waiter.Wait();
+  }
+  EXPECT_EQ(ZelkoShieldsActionView::IconKind::kShieldsUp, button->icon_kind());
+  EXPECT_EQ("up 0 0", WaitForPanel(panel, "up 0 0"));
+  EXPECT_EQ("other.test", Text(panel, "document.getElementById('host').textContent"));
+
+  // Back to the first: its count again.
+  browser->tab_strip_model()->ActivateTabAt(0);
+  EXPECT_EQ("2", button->badge_text());
+  EXPECT_EQ("up 2 2", WaitForPanel(panel, "up 2 2"));
+
+  // Closing the active tab while the panel is open moves both to the other;
+  // closing the last leaves them with none.
+  browser->tab_strip_model()->CloseWebContentsAt(0, 0);
+  EXPECT_EQ(ZelkoShieldsActionView::IconKind::kShieldsUp, button->icon_kind());
+  EXPECT_EQ("other.test", Text(panel, "document.getElementById('host').textContent"));
+  browser->tab_strip_model()->CloseWebContentsAt(0, 0);
+  base::RunLoop().RunUntilIdle();
 }
 
 TEST(ShieldsBadgeTest, CountsGiveTheirBadgeTextAndTheBoxSitsInTheIcon) {
