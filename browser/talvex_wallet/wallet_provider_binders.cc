@@ -16,6 +16,7 @@
 #include "content/public/browser/web_contents.h"
 #include "content/public/common/interface_registry.h"
 #include "mojo/public/cpp/bindings/self_owned_receiver.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "redoze/browser/profiles/profile.h"
 #include "services/network/public/cpp/is_potentially_trustworthy.h"
 
@@ -32,6 +33,7 @@ struct WalletServices {
   talvex_wallet::KeyringService* keyring = nullptr;
   talvex_wallet::ZelkoWalletService* hub = nullptr;
   PrefService* prefs = nullptr;
+  HostContentSettingsMap* content_settings = nullptr;
 };
 
 // The frame's profile's wallet services, or none when any is missing (the
@@ -45,7 +47,8 @@ std::optional<WalletServices> ServicesForFrame(content::RenderFrameHost* frame) 
   WalletServices services{GetJsonRpcServiceForContext(context), GetTxServiceForContext(context),
                           GetKeyringServiceForContext(context),
                           GetZelkoWalletServiceForContext(context),
-                          profile ? profile->GetOriginalProfile()->GetPrefs() : nullptr};
+                          profile ? profile->GetOriginalProfile()->GetPrefs() : nullptr,
+                          profile ? HostContentSettingsMapFactory::GetForProfile(profile) : nullptr};
   if (!services.json_rpc || !services.tx || !services.keyring || !services.hub ||
       !services.prefs) {
     return std::nullopt;
@@ -75,7 +78,7 @@ void BindEthereumProvider(content::RenderFrameHost* frame,
   }
   mojo::MakeSelfOwnedReceiver(
       std::make_unique<talvex_wallet::EthereumProviderImpl>(
-          services->json_rpc, services->tx, services->keyring, services->hub,
+          services->content_settings, services->json_rpc, services->tx, services->keyring, services->hub,
           std::make_unique<WalletProviderDelegateImpl>(frame->GetWebContents(), frame),
           services->prefs),
       std::move(receiver));
@@ -89,7 +92,7 @@ void BindSolanaProvider(content::RenderFrameHost* frame,
   }
   mojo::MakeSelfOwnedReceiver(
       std::make_unique<talvex_wallet::SolanaProviderImpl>(
-          services->keyring, services->hub, services->tx, services->json_rpc,
+          services->content_settings, services->keyring, services->hub, services->tx, services->json_rpc,
           std::make_unique<WalletProviderDelegateImpl>(frame->GetWebContents(), frame),
           services->prefs),
       std::move(receiver));

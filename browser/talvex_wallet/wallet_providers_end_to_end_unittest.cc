@@ -40,6 +40,7 @@
 #include "browser/ui/zelko_browser_embedder.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/zelko_content_browser_client.h"
+#include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
@@ -63,6 +64,7 @@
 #include "net/test/embedded_test_server/http_response.h"
 #include "nlohmann/json.hpp"
 #include "openssl/evp.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
 #include "redoze/browser/ui/browser.h"
@@ -87,6 +89,7 @@ constexpr char kChainIdHex[] = "0x7a69";
 // The first three accounts of the test phrase, as the wallet derives them.
 constexpr char kAccount0[] = "0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266";
 constexpr char kAccount1[] = "0x70997970C51812dc3A010C7d01b50e0d17DC79C8";
+constexpr char kAccount2[] = "0x3C44CdDdB6a900fa2b585dd299e03d12FA4293BC";
 constexpr char kRecipient[] = "0x3C44CdDdB6a900fa2b585dd299e03d12FA4293BC";
 
 std::string ReadPackageFile(const char* relative) {
@@ -954,6 +957,104 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappHasABatchSignedOnOneApproval) {
   base::test::TestFuture<std::vector<mojom::SignAllTransactionsRequestPtr>> none;
   hub()->GetPendingSignAllTransactionsRequests(none.GetCallback());
   EXPECT_TRUE(none.Get().empty());
+}
+
+// The site's wallet permission changed outside the page (the user resets a
+// site in its settings, or a grant comes from elsewhere): an Ethereum page
+// hears accountsChanged with what it may now see, a connected Solana page
+// is disconnected. Changes of other kinds tell the pages nothing.
+TEST_F(WalletProvidersEndToEndTest, PermissionChangesInSiteSettingsReachThePage) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/dapp"));
+  const url::Origin origin = url::Origin::Create(SecureUrl("/"));
+  Start(tab, "ethereum.request({method: 'eth_requestAccounts'})");
+  ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {kAccount0, kAccount1}));
+  ASSERT_EQ(Text(Settled(tab)), R"({"ok":[")" + base::ToLowerASCII(kAccount0) + R"(",")" +
+                                    base::ToLowerASCII(kAccount1) + R"("]})");
+  ASSERT_EQ(RunScriptInPage(tab, "events = []; 'cleared'"), base::Value("cleared"));
+  const std::string a0 = "\"" + base::ToLowerASCII(kAccount0) + "\"";
+  const std::string a2 = "\"" + base::ToLowerASCII(kAccount2) + "\"";
+
+  struct Change {
+    const char* what;
+    base::RepeatingCallback<void()> change;
+    std::string events;  // all the page has heard so far
+  } changes[] = {
+      {"an unrelated kind of setting",
+       base::BindRepeating(
+           [](Profile* profile, GURL url) {
+             HostContentSettingsMapFactory::GetForProfile(profile)->SetContentSettingDefaultScope(
+                 url, url, ContentSettingsType::ZELKO_SOLANA, CONTENT_SETTING_ALLOW);
+           },
+           profile_.get(), SecureUrl("/")),
+       "[]"},
+      {"one account reset",
+       base::BindRepeating(
+           [](Profile* profile, url::Origin origin) {
+             ASSERT_TRUE(ZelkoWalletPermissionContext::ResetPermission(
+                 mojom::CoinType::kEth, profile, origin, kAccount1));
+           },
+           profile_.get(), origin),
+       "[[\"accountsChanged\",[" + a0 + "]]]"},
+      // The wallet's selected account (the last one added) among the
+      // allowed ones is the one the page sees.
+      {"the selected account granted",
+       base::BindRepeating(
+           [](Profile* profile, url::Origin origin) {
+             ASSERT_TRUE(ZelkoWalletPermissionContext::GrantPermission(
+                 mojom::CoinType::kEth, profile, origin, kAccount2));
+           },
+           profile_.get(), origin),
+       "[[\"accountsChanged\",[" + a0 + "]],[\"accountsChanged\",[" + a2 + "]]]"},
+      {"every site reset",
+       base::BindRepeating(
+           [](Profile* profile) { ZelkoWalletPermissionContext::ResetAllPermissions(profile); },
+           profile_.get()),
+       "[[\"accountsChanged\",[" + a0 + "]],[\"accountsChanged\",[" + a2 +
+           "]],[\"accountsChanged\",[]]]"},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.change.Run();
+    task_environment_.RunUntilIdle();
+    EXPECT_TRUE(base::test::RunUntil([&] {
+      return Text(RunScriptInPage(tab, "JSON.stringify(events)")) == change.events;
+    }, base::Seconds(5))) << Text(RunScriptInPage(tab, "JSON.stringify(events)"));
+  }
+  Start(tab, "ethereum.request({method: 'eth_accounts'})");
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":[]})");
+
+  // Solana: the connection ends when its account's permission goes.
+  std::string address;
+  for (const auto& account : keyring()->GetAllAccountInfos()) {
+    if (account->account_id->coin == mojom::CoinType::kSol && address.empty()) {
+      address = account->address;
+    }
+  }
+  ASSERT_FALSE(address.empty());
+  content::WebContents* solana_tab = ShowInTheWindow(SecureUrl("/page"));
+  ASSERT_EQ(RunScriptInPage(solana_tab, "window.heard = [];"
+                                        " solana.on('disconnect', () => heard.push('disconnect'));"
+                                        " 'listening'"),
+            base::Value("listening"));
+  Start(solana_tab, "solana.connect().then(r => r.publicKey.toString())");
+  ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(solana_tab, {address}, mojom::CoinType::kSol));
+  ASSERT_EQ(Text(Settled(solana_tab)), R"({"ok":")" + address + R"("})");
+  // The Ethereum permission of the same site is no business of Solana's.
+  ASSERT_TRUE(ZelkoWalletPermissionContext::GrantPermission(mojom::CoinType::kEth, profile_.get(),
+                                                            origin, kAccount0));
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(RunScriptInPage(solana_tab, "solana.isConnected + ' ' + heard.join()"),
+            base::Value("true "));
+  ASSERT_TRUE(ZelkoWalletPermissionContext::ResetPermission(mojom::CoinType::kSol, profile_.get(),
+                                                            origin, address));
+  EXPECT_TRUE(base::test::RunUntil([&] {
+    return RunScriptInPage(solana_tab, "heard.join()") == base::Value("disconnect");
+  }, base::Seconds(5)));
+  EXPECT_EQ(RunScriptInPage(solana_tab, "solana.isConnected"), base::Value(false));
+  Start(solana_tab, "solana.signMessage(Uint8Array.of(1))");
+  EXPECT_EQ(Text(Settled(solana_tab)),
+            R"({"error":{"code":4100,"message":"The requested account and/or method has not been authorized by the user."}})");
 }
 
 }  // namespace

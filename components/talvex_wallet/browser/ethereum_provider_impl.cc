@@ -6,6 +6,7 @@
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/strings/string_util.h"
+#include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/talvex_wallet/browser/account_resolver.h"
 #include "components/talvex_wallet/browser/eth_request_params.h"
 #include "components/talvex_wallet/browser/ethereum_keyring.h"
@@ -65,7 +66,8 @@ EthereumProviderImpl::LockedAccountsRequest&
 EthereumProviderImpl::LockedAccountsRequest::operator=(LockedAccountsRequest&&) = default;
 EthereumProviderImpl::LockedAccountsRequest::~LockedAccountsRequest() = default;
 
-EthereumProviderImpl::EthereumProviderImpl(JsonRpcService* json_rpc_service,
+EthereumProviderImpl::EthereumProviderImpl(HostContentSettingsMap* content_settings,
+                                           JsonRpcService* json_rpc_service,
                                            TxService* tx_service,
                                            KeyringService* keyring_service,
                                            ZelkoWalletService* wallet_service,
@@ -80,6 +82,9 @@ EthereumProviderImpl::EthereumProviderImpl(JsonRpcService* json_rpc_service,
   json_rpc_service_->AddObserver(json_rpc_observer_.BindNewPipeAndPassRemote());
   tx_service_->AddObserver(tx_observer_.BindNewPipeAndPassRemote());
   keyring_service_->AddObserver(keyring_observer_.BindNewPipeAndPassRemote());
+  if (content_settings) {
+    content_settings_observation_.Observe(content_settings);
+  }
   // The first check records what the page sees, and tells it nothing.
   RefreshKnownAccounts();
 }
@@ -294,6 +299,14 @@ std::optional<std::vector<std::string>> EthereumProviderImpl::ComputeAllowedAcco
     return PreferSelectedAccount(*allowed);
   }
   return std::vector<std::string>();
+}
+
+void EthereumProviderImpl::OnContentSettingChanged(const ContentSettingsPattern&,
+                                                   const ContentSettingsPattern&,
+                                                   ContentSettingsType content_type) {
+  if (content_type == ContentSettingsType::ZELKO_ETHEREUM) {
+    RefreshKnownAccounts();
+  }
 }
 
 void EthereumProviderImpl::RefreshKnownAccounts() {

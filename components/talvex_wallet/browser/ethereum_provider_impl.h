@@ -23,14 +23,17 @@
 #include <vector>
 
 #include "base/memory/raw_ptr.h"
+#include "base/scoped_observation.h"
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "base/values.h"
+#include "components/durezevi_content_settings/core/browser/content_settings_observer.h"
 #include "components/talvex_wallet/browser/wallet_provider_delegate.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
 
+class HostContentSettingsMap;
 class PrefService;
 
 namespace talvex_wallet {
@@ -43,12 +46,16 @@ class ZelkoWalletService;
 class EthereumProviderImpl final : public zelko_wallet::mojom::EthereumProvider,
                                    public zelko_wallet::mojom::JsonRpcServiceObserver,
                                    public zelko_wallet::mojom::TxServiceObserver,
-                                   public zelko_wallet::mojom::KeyringServiceObserver {
+                                   public zelko_wallet::mojom::KeyringServiceObserver,
+                                   public content_settings::Observer {
  public:
   // The platform's version, as "web3_clientVersion" reports it.
   static constexpr char kPlatformVersion[] = "126.0.6478.126";
 
-  EthereumProviderImpl(JsonRpcService* json_rpc_service,
+  // `content_settings` (the profile's, may be null) tells the provider when
+  // the site's wallet permission changes outside the page.
+  EthereumProviderImpl(HostContentSettingsMap* content_settings,
+                       JsonRpcService* json_rpc_service,
                        TxService* tx_service,
                        KeyringService* keyring_service,
                        ZelkoWalletService* wallet_service,
@@ -95,6 +102,13 @@ class EthereumProviderImpl final : public zelko_wallet::mojom::EthereumProvider,
   void SelectedWalletAccountChanged(zelko_wallet::mojom::AccountInfoPtr account) override {}
   void SelectedDappAccountChanged(zelko_wallet::mojom::CoinType coin,
                                   zelko_wallet::mojom::AccountInfoPtr account) override;
+
+  // content_settings::Observer: a change of the Ethereum permission (the
+  // user's reset in site settings, a grant elsewhere) reaches the page as
+  // accountsChanged.
+  void OnContentSettingChanged(const ContentSettingsPattern& primary_pattern,
+                               const ContentSettingsPattern& secondary_pattern,
+                               ContentSettingsType content_type) override;
 
   // The page's permissions may have changed (a grant, a reset): tells the
   // page when the accounts it sees changed.
@@ -174,6 +188,8 @@ class EthereumProviderImpl final : public zelko_wallet::mojom::EthereumProvider,
   const raw_ptr<ZelkoWalletService> wallet_service_;
   std::unique_ptr<WalletProviderDelegate> delegate_;
   const raw_ptr<PrefService> prefs_;
+  base::ScopedObservation<HostContentSettingsMap, content_settings::Observer>
+      content_settings_observation_{this};
 
   mojo::Remote<zelko_wallet::mojom::EventsListener> events_listener_;
   // Pending add-chain requests by lower-case chain id.

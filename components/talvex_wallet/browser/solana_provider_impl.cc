@@ -5,6 +5,7 @@
 #include "base/barrier_callback.h"
 #include "base/functional/bind.h"
 #include "base/strings/string_util.h"
+#include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
@@ -67,7 +68,8 @@ std::optional<std::vector<uint8_t>> SignedWireBytes(KeyringService* keyring,
 
 }  // namespace
 
-SolanaProviderImpl::SolanaProviderImpl(KeyringService* keyring_service,
+SolanaProviderImpl::SolanaProviderImpl(HostContentSettingsMap* content_settings,
+                                       KeyringService* keyring_service,
                                        ZelkoWalletService* wallet_service,
                                        TxService* tx_service,
                                        JsonRpcService* json_rpc_service,
@@ -81,6 +83,9 @@ SolanaProviderImpl::SolanaProviderImpl(KeyringService* keyring_service,
       prefs_(prefs) {
   keyring_service_->AddObserver(keyring_observer_.BindNewPipeAndPassRemote());
   tx_service_->AddObserver(tx_observer_.BindNewPipeAndPassRemote());
+  if (content_settings) {
+    content_settings_observation_.Observe(content_settings);
+  }
 }
 
 SolanaProviderImpl::~SolanaProviderImpl() = default;
@@ -203,6 +208,22 @@ void SolanaProviderImpl::Disconnect() {
   delegate_->RemoveSolanaConnectedAccount((*selected)->address);
   if (events_listener_.is_bound()) {
     events_listener_->OnDisconnect();
+  }
+}
+
+void SolanaProviderImpl::OnContentSettingChanged(const ContentSettingsPattern&,
+                                                 const ContentSettingsPattern&,
+                                                 ContentSettingsType content_type) {
+  if (content_type != ContentSettingsType::ZELKO_SOLANA) {
+    return;
+  }
+  // A connection whose account the site may no longer use ends, and the
+  // page hears so.
+  std::optional<mojom::AccountInfoPtr> selected =
+      keyring_service_->GetSelectedDappAccount(mojom::CoinType::kSol);
+  if (selected && *selected && delegate_->IsSolanaAccountConnected((*selected)->address) &&
+      !delegate_->IsAccountAllowed(mojom::CoinType::kSol, (*selected)->address)) {
+    Disconnect();
   }
 }
 

@@ -19,13 +19,16 @@
 #include <vector>
 
 #include "base/memory/raw_ptr.h"
+#include "base/scoped_observation.h"
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
+#include "components/durezevi_content_settings/core/browser/content_settings_observer.h"
 #include "components/talvex_wallet/browser/wallet_provider_delegate.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
 
+class HostContentSettingsMap;
 class PrefService;
 
 namespace talvex_wallet {
@@ -38,9 +41,13 @@ class ZelkoWalletService;
 
 class SolanaProviderImpl final : public zelko_wallet::mojom::SolanaProvider,
                                  public zelko_wallet::mojom::KeyringServiceObserver,
-                                 public zelko_wallet::mojom::TxServiceObserver {
+                                 public zelko_wallet::mojom::TxServiceObserver,
+                                 public content_settings::Observer {
  public:
-  SolanaProviderImpl(KeyringService* keyring_service,
+  // `content_settings` (the profile's, may be null) tells the provider when
+  // the site's wallet permission changes outside the page.
+  SolanaProviderImpl(HostContentSettingsMap* content_settings,
+                     KeyringService* keyring_service,
                      ZelkoWalletService* wallet_service,
                      TxService* tx_service,
                      JsonRpcService* json_rpc_service,
@@ -88,6 +95,11 @@ class SolanaProviderImpl final : public zelko_wallet::mojom::SolanaProvider,
   void OnUnapprovedTxUpdated(zelko_wallet::mojom::TransactionInfoPtr tx_info) override {}
   void OnTransactionStatusChanged(zelko_wallet::mojom::TransactionInfoPtr tx_info) override;
   void OnTxServiceReset() override {}
+
+  // content_settings::Observer:
+  void OnContentSettingChanged(const ContentSettingsPattern& primary_pattern,
+                               const ContentSettingsPattern& secondary_pattern,
+                               ContentSettingsType content_type) override;
 
  private:
   using Error = zelko_wallet::mojom::SolanaProviderError;
@@ -147,6 +159,8 @@ class SolanaProviderImpl final : public zelko_wallet::mojom::SolanaProvider,
   const raw_ptr<JsonRpcService> json_rpc_service_;
   std::unique_ptr<WalletProviderDelegate> delegate_;
   const raw_ptr<PrefService> prefs_;
+  base::ScopedObservation<HostContentSettingsMap, content_settings::Observer>
+      content_settings_observation_{this};
 
   mojo::Remote<zelko_wallet::mojom::SolanaEventsListener> events_listener_;
   // A connect that waits for the wallet's unlock.
