@@ -363,12 +363,18 @@ class WalletProvidersEndToEndTest : public testing::Test {
     json_rpc()->AddChain(std::move(network), added.GetCallback());
     ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
     ASSERT_TRUE(json_rpc()->SetNetwork("0x67", mojom::CoinType::kSol, std::nullopt));
+    *address = FirstSolanaAddress();
+    ASSERT_FALSE(address->empty());
+  }
+
+  // The wallet's first Solana account, or "".
+  std::string FirstSolanaAddress() {
     for (const auto& account : keyring()->GetAllAccountInfos()) {
-      if (account->account_id->coin == mojom::CoinType::kSol && address->empty()) {
-        *address = account->address;
+      if (account->account_id->coin == mojom::CoinType::kSol) {
+        return account->address;
       }
     }
-    ASSERT_FALSE(address->empty());
+    return std::string();
   }
 
   // The account prompt of `tab`, answered as the user does in the panel.
@@ -1025,12 +1031,7 @@ TEST_F(WalletProvidersEndToEndTest, PermissionChangesInSiteSettingsReachThePage)
   EXPECT_EQ(Text(Settled(tab)), R"({"ok":[]})");
 
   // Solana: the connection ends when its account's permission goes.
-  std::string address;
-  for (const auto& account : keyring()->GetAllAccountInfos()) {
-    if (account->account_id->coin == mojom::CoinType::kSol && address.empty()) {
-      address = account->address;
-    }
-  }
+  const std::string address = FirstSolanaAddress();
   ASSERT_FALSE(address.empty());
   content::WebContents* solana_tab = ShowInTheWindow(SecureUrl("/page"));
   ASSERT_EQ(RunScriptInPage(solana_tab, "window.heard = [];"
