@@ -358,6 +358,22 @@ TEST_F(ShieldsPanelEndToEndTest, ThePanelsObjectRefusesBadArgumentsAndOtherPages
   EXPECT_EQ("undefined", Text(tab, "typeof shieldsPanel"));
 }
 
+TEST_F(ShieldsPanelEndToEndTest, PagesWithoutASiteOpenNoPanel) {
+  // An internal page (the panel itself, opened in a tab).
+  for (const char* url : {ShieldsPanelWebUI::kPageUrl}) {
+    SCOPED_TRACE(url);
+    Browser* browser = Browser::Create(Browser::CreateParams(profile_.get(), true));
+    content::WebContents* tab = browser->AddTabAt(GURL(url), -1, true);
+    LoadWaiter waiter(tab);
+    waiter.Wait();
+    browser->window()->Show();
+    ASSERT_EQ(GURL(url), tab->GetLastCommittedURL());
+    ZelkoShieldsActionView* button = ButtonOf(browser);
+    Press(button);
+    EXPECT_FALSE(button->bubble_manager());
+  }
+}
+
 // Opens the panel of `button` and waits for its page.
 content::WebContents* OpenPanel(ZelkoShieldsActionView* button) {
   ShieldsPanelEndToEndTest_Press(button);

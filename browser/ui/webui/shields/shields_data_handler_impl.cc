@@ -118,28 +118,25 @@ void ShieldsDataHandlerImpl::RefreshFavicon() {
 }
 
 void ShieldsDataHandlerImpl::AllowScriptsOnce(const std::vector<std::string>& origins) {
-  if (!active_shields_data_controller_) {
-    return;
-  }
-  content::WebContents* contents = active_shields_data_controller_->web_contents();
-  ShieldsTabObserver* observer = ShieldsTabObserver::FromWebContents(contents);
-  if (!observer) {
-    return;
-  }
-  observer->AllowScriptsOnce(origins);
-  contents->GetController().Reload(content::ReloadType::NORMAL, true);
+  ChangeAllowedScriptsAndReload(origins, /*allow=*/true);
 }
 
 void ShieldsDataHandlerImpl::RevokeAllowedScripts(const std::vector<std::string>& origins) {
+  ChangeAllowedScriptsAndReload(origins, /*allow=*/false);
+}
+
+void ShieldsDataHandlerImpl::ChangeAllowedScriptsAndReload(const std::vector<std::string>& origins,
+                                                           bool allow) {
   if (!active_shields_data_controller_) {
     return;
   }
   content::WebContents* contents = active_shields_data_controller_->web_contents();
   ShieldsTabObserver* observer = ShieldsTabObserver::FromWebContents(contents);
+  // A tab without its observer keeps no list: nothing changes, no reload.
   if (!observer) {
     return;
   }
-  observer->RevokeAllowedScripts(origins);
+  allow ? observer->AllowScriptsOnce(origins) : observer->RevokeAllowedScripts(origins);
   contents->GetController().Reload(content::ReloadType::NORMAL, true);
 }
 

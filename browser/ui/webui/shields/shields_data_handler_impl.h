@@ -63,6 +63,9 @@ class ShieldsDataHandlerImpl : public zelko_shields::mojom::DataHandler,
   void UpdateSiteShieldsInfo();
   void NotifySiteShieldsInfoChanged();
   void ObserveTab(content::WebContents* contents);
+  // Adds `origins` to (or takes them from) the tab's allowed-once scripts
+  // and reloads the tab.
+  void ChangeAllowedScriptsAndReload(const std::vector<std::string>& origins, bool allow);
 
   mojo::Receiver<zelko_shields::mojom::DataHandler> receiver_;
   mojo::Remote<zelko_shields::mojom::UIHandler> ui_handler_remote_;
