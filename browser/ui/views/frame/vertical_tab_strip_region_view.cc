@@ -9,6 +9,7 @@
 #include "browser/ui/tabs/vertical_tab_utils.h"
 #include "browser/ui/ui_features.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/toolbar/new_tab_shortcut_text.h"
 #include "browser/ui/views/tabs/zelko_tab_container.h"
 #include "browser/ui/views/tabs/zelko_tab_strip.h"
 #include "components/prefs/pref_service.h"
@@ -396,7 +397,8 @@ VerticalTabStripRegionView::VerticalTabStripRegionView(ZelkoBrowserView* browser
       this,
       base::BindRepeating(
           [](Browser* browser) { browser->AddTabAt(GURL(), -1, /*foreground=*/true); }, browser_),
-      u"\u2318T"));
+      // Read once from the application's main menu.
+      zelko_tabs::ShortcutTextForNewTabCommand()));
   // 6.
   resize_area_ = AddChildView(std::make_unique<ResettableResizeArea>(this));
   // 7.
