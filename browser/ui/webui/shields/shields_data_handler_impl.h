@@ -69,7 +69,7 @@ class ShieldsDataHandlerImpl : public zelko_shields::mojom::DataHandler,
 
   mojo::Receiver<zelko_shields::mojom::DataHandler> receiver_;
   mojo::Remote<zelko_shields::mojom::UIHandler> ui_handler_remote_;
-  raw_ptr<ShieldsPanelWebUI> webui_controller_;
+  [[maybe_unused]] raw_ptr<ShieldsPanelWebUI> webui_controller_;
   raw_ptr<TabStripModel> tab_strip_model_;
   raw_ptr<ZelkoShieldsTabHelper> active_shields_data_controller_ = nullptr;
   zelko_shields::mojom::SiteShieldsInfo site_shields_info_;
