@@ -19,11 +19,10 @@
 OmniboxViewViews::OmniboxViewViews(LocationBarView* location_bar, bool popup_window_mode)
     : location_bar_(location_bar), popup_window_mode_(popup_window_mode) {}
 
-OmniboxViewViews::~OmniboxViewViews() {
-  if (OmniboxController* omnibox = controller()) {
-    omnibox->set_result_changed_callback(nullptr);
-  }
-}
+// The controller's callback holds this view weakly: the view goes while its
+// location bar and window are themselves going, too late to look the
+// controller up through them.
+OmniboxViewViews::~OmniboxViewViews() = default;
 
 std::unique_ptr<OmniboxPopupViewViews> OmniboxViewViews::CreatePopupView() {
   return std::make_unique<OmniboxPopupViewViews>(this, controller(), location_bar_);
@@ -44,11 +43,14 @@ OmniboxPopupViewViews* OmniboxViewViews::popup_view() {
   }
   popup_view_ = CreatePopupView();
   popup_view_->set_owned_by_client();
-  omnibox->set_result_changed_callback([this] {
-    if (popup_view_) {
-      popup_view_->UpdatePopupAppearance();
+  omnibox->set_result_changed_callback([weak = weak_factory_.GetWeakPtr()] {
+    if (!weak) {
+      return;
     }
-    location_bar_->OnChanged();
+    if (weak->popup_view_) {
+      weak->popup_view_->UpdatePopupAppearance();
+    }
+    weak->location_bar_->OnChanged();
   });
   return popup_view_.get();
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "base/memory/weak_ptr.h"
 #include "ui/base/accelerators/accelerator.h"
 #include "ui/base/models/simple_menu_model.h"
 #include "ui/views/controls/textfield.h"
@@ -103,6 +104,7 @@ class OmniboxViewViews : public views::Textfield, public ui::SimpleMenuModel::De
   size_t selection_start_ = 0;
   size_t selection_end_ = 0;
   std::u16string text_before_change_;
+  base::WeakPtrFactory<OmniboxViewViews> weak_factory_{this};
 };
 
 #endif  // REDOZE_BROWSER_UI_VIEWS_OMNIBOX_OMNIBOX_VIEW_VIEWS_H_
