@@ -209,7 +209,7 @@ TEST_F(ZelkoToolbarViewTest, EveryWindowKindHasItsButtonsInOrder) {
     EXPECT_EQ((std::vector<std::string>{"LocationIconView", "ZelkoOmniboxViewViews",
                                         "IPFSLocationView", "ZelkoActionsContainer"}),
               ClassNames(bar));
-    EXPECT_EQ((std::vector<std::string>{"RoundedSeparator", "ToolbarButton"}),
+    EXPECT_EQ((std::vector<std::string>{"RoundedSeparator", "ZelkoShieldsActionView"}),
               ClassNames(bar->actions_container()));
     EXPECT_EQ(k.private_ring ? ZelkoLocationBarView::kPrivateFocusRingColorId
                              : ui::kColorFocusableBorderFocused,

@@ -116,6 +116,7 @@ void OmniboxPopupViewViews::OpenWidget() {
     frame_ = frame.get();
     widget->SetContentsView(std::move(frame));
     popup_ = parent->AddOwnedChildWidget(std::move(widget));
+    popup_->AddObserver(this);
     popup_->ShowInactive();
   }
   popup_->SetBounds(GetTargetBounds());
@@ -129,8 +130,20 @@ void OmniboxPopupViewViews::CloseWidget() {
   if (frame_ && parent() == frame_) {
     frame_->RemoveChildView(this);
   }
+  popup_->RemoveObserver(this);
   if (!popup_->IsClosed()) {
     popup_->Close();
+  }
+  popup_ = nullptr;
+  frame_ = nullptr;
+}
+
+void OmniboxPopupViewViews::OnWidgetDestroying(views::Widget* widget) {
+  if (widget != popup_) {
+    return;
+  }
+  if (frame_ && parent() == frame_) {
+    frame_->RemoveChildView(this);
   }
   popup_ = nullptr;
   frame_ = nullptr;

@@ -23,7 +23,7 @@ namespace views {
 class Widget;
 }
 
-class OmniboxPopupViewViews : public views::View {
+class OmniboxPopupViewViews : public views::View, public views::WidgetObserver {
   METADATA_HEADER(OmniboxPopupViewViews, views::View)
 
  public:
@@ -52,6 +52,10 @@ class OmniboxPopupViewViews : public views::View {
   // views::View:
   gfx::Size CalculatePreferredSize() const override;
   void Layout() override;
+
+  // views::WidgetObserver: the popup widget goes with its window, which may
+  // be before this view goes.
+  void OnWidgetDestroying(views::Widget* widget) override;
 
  protected:
   // The row of line `line`; the platform's row by default.
