@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ui/views/view.h"
+#include "ui/views/widget/widget.h"
 
 class LocationBarView;
 class OmniboxController;
