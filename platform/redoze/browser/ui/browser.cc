@@ -81,6 +81,9 @@ Browser::~Browser() {
   // The controller observes the tab strip: it goes first, the tabs next.
   command_controller_.reset();
   tab_strip_model_->CloseAllTabs();
+  // What embedders attached to the browser goes while its tab strip and
+  // window are still whole (a base's destructor would run after them).
+  ClearAllUserData();
   window_.reset();
 }
 
