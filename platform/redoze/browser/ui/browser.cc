@@ -81,10 +81,11 @@ Browser::~Browser() {
   // The controller observes the tab strip: it goes first, the tabs next.
   command_controller_.reset();
   tab_strip_model_->CloseAllTabs();
-  // What embedders attached to the browser goes while its tab strip and
-  // window are still whole (a base's destructor would run after them).
-  ClearAllUserData();
   window_.reset();
+  // What embedders attached to the browser goes after the window that may
+  // observe it, while the tab strip it may observe is still whole (the
+  // base's destructor would run after the tab strip).
+  ClearAllUserData();
 }
 
 CommandUpdater* Browser::command_updater() const {
