@@ -110,8 +110,11 @@ function(talvex_component name)
     _talvex_test_batches(${name}_tests batches ${ARG_TESTS})
     add_library(${name}_tests OBJECT ${batches} ${ARG_SOLO_TESTS})
     # Test code is mostly glue around the code it tests, which keeps its own
-    # optimisation: at -O1 it compiles in about two thirds of the time.
-    target_compile_options(${name}_tests PRIVATE -O1)
+    # optimisation: at -O1 it compiles in about two thirds of the time. gcc's
+    # maybe-uninitialized analysis at -O1 flags moves out of optionals that
+    # are set (test futures' values): off for test code only.
+    target_compile_options(${name}_tests PRIVATE -O1
+                           $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
     target_link_libraries(${name}_tests PUBLIC ${name} ${ARG_TEST_DEPS}
                           GTest::gtest GTest::gmock)
     set_property(GLOBAL APPEND PROPERTY TALVEX_TESTS_${ARG_AREA} ${name}_tests)

@@ -28,7 +28,7 @@ class Schemes : public AutocompleteSchemeClassifier {
 
 class Client : public AutocompleteProviderClient {
  public:
-  explicit Client(PrefService* prefs) : prefs_(prefs), bookmarks_(base::FilePath()) {}
+  explicit Client(PrefService* prefs) : bookmarks_(base::FilePath()), prefs_(prefs) {}
   const AutocompleteSchemeClassifier& GetSchemeClassifier() const override { return schemes_; }
   GURL GetSearchURL(const std::u16string& terms) const override { return GURL(); }
   PrefService* GetPrefs() const override { return prefs_; }

@@ -45,11 +45,16 @@ const gfx::VectorIcon kShieldsUpBadgeIcon{"shields_up_badge", &PaintShieldsUpBad
 
 // The count with thousands grouped as the English locale writes it.
 std::u16string GroupedNumber(int count) {
-  std::string digits = std::to_string(count);
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
-    digits.insert(static_cast<size_t>(i), ",");
+  const std::string digits = std::to_string(count);
+  const size_t sign = !digits.empty() && digits[0] == '-' ? 1 : 0;
+  std::string grouped(digits, 0, sign);
+  for (size_t i = sign; i < digits.size(); ++i) {
+    if (i > sign && (digits.size() - i) % 3 == 0) {
+      grouped += ',';
+    }
+    grouped += digits[i];
   }
-  return base::UTF8ToUTF16(digits);
+  return base::UTF8ToUTF16(grouped);
 }
 
 // Pages of these schemes have no site whose shields could change.
