@@ -14,6 +14,7 @@
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "browser/adblock_demo/filter_list_files_provider.h"
@@ -181,9 +182,12 @@ class ShieldsPanelEndToEndTest : public testing::Test {
 
   Browser* OpenWindow(const std::string& host, const std::string& path = "/") {
     Browser* browser = Browser::Create(Browser::CreateParams(profile_.get(), true));
-    content::WebContents* tab = browser->AddTabAt(server_.GetURL(host, path), -1, true);
-    LoadWaiter waiter(tab);
-    waiter.Wait();
+    const GURL url = server_.GetURL(host, path);
+    content::WebContents* tab = browser->AddTabAt(url, -1, true);
+    // Waits for the state, not for a load event: the load may end before a
+    // waiter made now could hear of it.
+    EXPECT_TRUE(base::test::RunUntil(
+        [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == url; }));
     browser->window()->Show();
     return browser;
   }
@@ -265,10 +269,9 @@ TEST_F(ShieldsPanelEndToEndTest, TheButtonCountsThePanelShowsAndTogglingShieldsR
   ASSERT_TRUE(manager->bubble_widget());
   content::WebContents* panel = manager->contents();
   ASSERT_TRUE(panel);
-  {
-    LoadWaiter waiter(panel);
-    waiter.Wait();
-  }
+  // The panel's page may have loaded while the press ran.
+  EXPECT_TRUE(base::test::RunUntil(
+      [&] { return !panel->IsLoading() && panel->GetLastCommittedURL().is_valid(); }));
   ASSERT_TRUE(panel->GetWebUI());
   auto* controller = static_cast<ShieldsPanelWebUI*>(panel->GetWebUI()->GetController());
   EXPECT_EQ(browser, controller->browser());
@@ -287,6 +290,8 @@ TEST_F(ShieldsPanelEndToEndTest, TheButtonCountsThePanelShowsAndTogglingShieldsR
     EXPECT_EQ("clicked", Text(panel, "document.getElementById('toggle').dispatchEvent(new Event('click')); 'clicked'"));
     waiter.Wait();
   }
+  // The server notes a request on its own threads.
+  EXPECT_TRUE(base::test::RunUntil([&] { return log_.AdRequests() == 2; }));
   EXPECT_EQ(2, log_.Count("site.test/"));
   EXPECT_EQ(2, log_.AdRequests());
   EXPECT_FALSE(helper->GetZelkoShieldsEnabled());
@@ -378,8 +383,9 @@ TEST_F(ShieldsPanelEndToEndTest, PagesWithoutASiteOpenNoPanel) {
 content::WebContents* OpenPanel(ZelkoShieldsActionView* button) {
   ShieldsPanelEndToEndTest_Press(button);
   content::WebContents* panel = button->bubble_manager()->contents();
-  LoadWaiter waiter(panel);
-  waiter.Wait();
+  // The panel's page may have loaded while the press ran.
+  EXPECT_TRUE(base::test::RunUntil(
+      [&] { return !panel->IsLoading() && panel->GetLastCommittedURL().is_valid(); }));
   return panel;
 }
 
@@ -434,11 +440,10 @@ TEST_F(ShieldsPanelEndToEndTest, SwitchingTabsMovesTheButtonAndThePanelToTheNewT
   EXPECT_EQ("up 2 2", WaitForPanel(panel, "up 2 2"));
 
   // A second tab, on a page with nothing to block.
-  content::WebContents* second = browser->AddTabAt(server_.GetURL("other.test", "/scripts"), -1, true);
-  {
-    LoadWaiter waiter(second);
-    waiter.Wait();
-  }
+  const GURL second_url = server_.GetURL("other.test", "/scripts");
+  content::WebContents* second = browser->AddTabAt(second_url, -1, true);
+  EXPECT_TRUE(base::test::RunUntil(
+      [&] { return !second->IsLoading() && second->GetLastCommittedURL() == second_url; }));
   EXPECT_EQ(ZelkoShieldsActionView::IconKind::kShieldsUp, button->icon_kind());
   EXPECT_EQ("up 0 0", WaitForPanel(panel, "up 0 0"));
   EXPECT_EQ("other.test", Text(panel, "document.getElementById('host').textContent"));
