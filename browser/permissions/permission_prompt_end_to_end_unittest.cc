@@ -13,6 +13,7 @@
 #include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/sequenced_task_runner.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
@@ -252,16 +253,6 @@ void DrawWindow(Browser* browser, const std::string& name) {
   ASSERT_TRUE(canvas->WriteToPng(dir.AppendASCII(name)));
 }
 
-class LoadWaiter : public content::WebContentsObserver {
- public:
-  explicit LoadWaiter(content::WebContents* tab) : content::WebContentsObserver(tab) {}
-  void DidStopLoading() override { loop_.Quit(); }
-  void Wait() { loop_.Run(); }
-
- private:
-  base::RunLoop loop_;
-};
-
 constexpr char kGetPosition[] = R"(new Promise(resolve =>
     navigator.geolocation.getCurrentPosition(
         p => resolve('position ' + p.coords.latitude + ',' + p.coords.longitude),
@@ -326,21 +317,27 @@ class PermissionPromptEndToEndTest : public testing::Test {
     tabs_.push_back(content::WebContents::Create(content::WebContents::CreateParams(profile_.get())));
     content::WebContents* tab = tabs_.back().get();
     TabHelpers::AttachTabHelpers(tab);
-    LoadWaiter waiter(tab);
-    tab->GetController().LoadURL(server_.GetURL(host, "/"));
-    waiter.Wait();
+    const GURL url = server_.GetURL(host, "/");
+    tab->GetController().LoadURL(url);
+    WaitForPage(tab, url);
     return tab;
   }
   // A shown window of the product with one tab per host, the last active.
   Browser* OpenWindow(std::initializer_list<const char*> hosts) {
     Browser* browser = Browser::Create(Browser::CreateParams(profile_.get(), true));
     for (const char* host : hosts) {
-      content::WebContents* tab = browser->AddTabAt(server_.GetURL(host, "/"), -1, true);
-      LoadWaiter waiter(tab);
-      waiter.Wait();
+      const GURL url = server_.GetURL(host, "/");
+      WaitForPage(browser->AddTabAt(url, -1, true), url);
     }
     browser->window()->Show();
     return browser;
+  }
+  // Waits for the tab's state, not for a load event: a load may end before
+  // a waiter made after it started could hear of it, and a stop may come
+  // before the page's commit.
+  static void WaitForPage(content::WebContents* tab, const GURL& url) {
+    EXPECT_TRUE(base::test::RunUntil(
+        [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == url; }));
   }
   void CloseTab(content::WebContents* tab) {
     std::erase_if(tabs_, [tab](const auto& owned) { return owned.get() == tab; });
