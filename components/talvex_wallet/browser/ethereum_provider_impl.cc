@@ -83,13 +83,18 @@ EthereumProviderImpl::EthereumProviderImpl(HostContentSettingsMap* content_setti
   tx_service_->AddObserver(tx_observer_.BindNewPipeAndPassRemote());
   keyring_service_->AddObserver(keyring_observer_.BindNewPipeAndPassRemote());
   if (content_settings) {
-    content_settings_observation_.Observe(content_settings);
+    content_settings->AddObserver(this);
+    content_settings_ = content_settings->GetWeakPtr();
   }
   // The first check records what the page sees, and tells it nothing.
   RefreshKnownAccounts();
 }
 
-EthereumProviderImpl::~EthereumProviderImpl() = default;
+EthereumProviderImpl::~EthereumProviderImpl() {
+  if (content_settings_) {
+    content_settings_->RemoveObserver(this);
+  }
+}
 
 void EthereumProviderImpl::BindEventsListener(
     mojo::PendingRemote<mojom::EventsListener> listener) {

@@ -188,8 +188,8 @@ class EthereumProviderImpl final : public zelko_wallet::mojom::EthereumProvider,
   const raw_ptr<ZelkoWalletService> wallet_service_;
   std::unique_ptr<WalletProviderDelegate> delegate_;
   const raw_ptr<PrefService> prefs_;
-  base::ScopedObservation<HostContentSettingsMap, content_settings::Observer>
-      content_settings_observation_{this};
+  // Weak: the map is a keyed service of the profile and may go first.
+  base::WeakPtr<HostContentSettingsMap> content_settings_;
 
   mojo::Remote<zelko_wallet::mojom::EventsListener> events_listener_;
   // Pending add-chain requests by lower-case chain id.

@@ -84,11 +84,16 @@ SolanaProviderImpl::SolanaProviderImpl(HostContentSettingsMap* content_settings,
   keyring_service_->AddObserver(keyring_observer_.BindNewPipeAndPassRemote());
   tx_service_->AddObserver(tx_observer_.BindNewPipeAndPassRemote());
   if (content_settings) {
-    content_settings_observation_.Observe(content_settings);
+    content_settings->AddObserver(this);
+    content_settings_ = content_settings->GetWeakPtr();
   }
 }
 
-SolanaProviderImpl::~SolanaProviderImpl() = default;
+SolanaProviderImpl::~SolanaProviderImpl() {
+  if (content_settings_) {
+    content_settings_->RemoveObserver(this);
+  }
+}
 
 void SolanaProviderImpl::BindEventsListener(
     mojo::PendingRemote<mojom::SolanaEventsListener> listener) {

@@ -159,8 +159,8 @@ class SolanaProviderImpl final : public zelko_wallet::mojom::SolanaProvider,
   const raw_ptr<JsonRpcService> json_rpc_service_;
   std::unique_ptr<WalletProviderDelegate> delegate_;
   const raw_ptr<PrefService> prefs_;
-  base::ScopedObservation<HostContentSettingsMap, content_settings::Observer>
-      content_settings_observation_{this};
+  // Weak: the map is a keyed service of the profile and may go first.
+  base::WeakPtr<HostContentSettingsMap> content_settings_;
 
   mojo::Remote<zelko_wallet::mojom::SolanaEventsListener> events_listener_;
   // A connect that waits for the wallet's unlock.

@@ -39,8 +39,10 @@ bool TemplateURL::IsSearchURL(const GURL& url, std::u16string* terms) const {
     return false;
   }
   const std::string key = data_.url.substr(key_start + 1, placeholder - key_start - 2);
-  for (std::string_view pair : base::SplitStringPiece(url.query(), "&", base::KEEP_WHITESPACE,
-                                                     base::SPLIT_WANT_NONEMPTY)) {
+  // The pieces point into the query: it lives for the loop.
+  const std::string query = url.query();
+  for (std::string_view pair :
+       base::SplitStringPiece(query, "&", base::KEEP_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
     const size_t equals = pair.find('=');
     if (equals == std::string_view::npos || pair.substr(0, equals) != key) {
       continue;

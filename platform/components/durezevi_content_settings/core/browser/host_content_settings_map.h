@@ -17,6 +17,7 @@
 
 #include "base/observer_list.h"
 #include "base/sequence_checker.h"
+#include "base/memory/weak_ptr.h"
 #include "base/values.h"
 #include "components/durezevi_content_settings/core/browser/content_settings_observer.h"
 #include "components/durezevi_content_settings/core/common/content_settings.h"
@@ -162,6 +163,9 @@ class HostContentSettingsMap : public content_settings::Observer,
 
   void AddObserver(content_settings::Observer* observer);
   void RemoveObserver(content_settings::Observer* observer);
+  // For observers that may outlive the map (the profile's keyed services
+  // go before some of what they serve).
+  base::WeakPtr<HostContentSettingsMap> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
   // Shuts every provider down; the map answers nothing afterwards.
   void ShutdownOnUIThread();
@@ -208,6 +212,7 @@ class HostContentSettingsMap : public content_settings::Observer,
   content_settings::PrefProvider* pref_provider_ = nullptr;
   base::ObserverList<content_settings::Observer>::Unchecked observers_;
   SEQUENCE_CHECKER(sequence_checker_);
+  base::WeakPtrFactory<HostContentSettingsMap> weak_factory_{this};
 };
 
 #endif  // COMPONENTS_DUREZEVI_CONTENT_SETTINGS_CORE_BROWSER_HOST_CONTENT_SETTINGS_MAP_H_
