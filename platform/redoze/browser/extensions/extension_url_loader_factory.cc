@@ -15,6 +15,7 @@
 #include "net/http/http_response_headers.h"
 #include "redoze/browser/extensions/extension_registry.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
+#include "base/strings/escape.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/url_response_head.h"
 #include "url/origin.h"
@@ -22,21 +23,6 @@
 
 namespace extensions {
 namespace {
-
-std::string EscapeForHTML(std::string_view text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&#39;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
 
 std::string MimeTypeOf(const std::string& path) {
   static constexpr std::pair<const char*, const char*> kTypes[] = {
@@ -156,7 +142,7 @@ std::string GeneratedBackgroundPage(const base::Value::Dict& manifest) {
   if (scripts) {
     for (const base::Value& script : *scripts) {
       if (script.is_string()) {
-        page += "<script src=\"" + EscapeForHTML(script.GetString()) + "\"></script>\n";
+        page += "<script src=\"" + base::EscapeForHTML(script.GetString()) + "\"></script>\n";
       }
     }
   }
