@@ -679,8 +679,11 @@ TEST_F(RenderFrameTest, ThrottlesSeeRedirectsAndHoldOrRefuseResponses) {
           element.addEventListener('load', () => log(id + ' load'));
           element.addEventListener('error', () => log(id + ' error'));
         }
+        // The fetch need not end before the window's load: its outcome goes
+        // out in a request of its own, which the test waits for.
+        const tell = outcome => fetch('/fetch-outcome?' + encodeURIComponent(outcome));
         fetch('/held-data').then(response => response.text())
-            .then(text => log('fetched ' + text), () => log('fetch failed'));
+            .then(text => tell('fetched ' + text), () => tell('fetch failed'));
       </script>
       </body></html>)");
   ASSERT_TRUE(report);
@@ -691,13 +694,24 @@ TEST_F(RenderFrameTest, ThrottlesSeeRedirectsAndHoldOrRefuseResponses) {
     }
   }
   for (const char* event : {"held load;", "refused-late error;", "moved load;",
-                            "bounced error;", "fetched the held body;"}) {
+                            "bounced error;"}) {
     EXPECT_NE(log.find(event), std::string::npos) << event << " in " << log;
   }
   for (const char* event : {"held error;", "refused-late load;", "moved error;",
-                            "bounced load;", "fetch failed;"}) {
+                            "bounced load;"}) {
     EXPECT_EQ(log.find(event), std::string::npos) << event << " in " << log;
   }
+  const std::string outcome_prefix = "https://site.test/fetch-outcome?";
+  auto outcome = [&]() -> std::string {
+    for (const mojom::FetchRequestPtr& request : network_.requests) {
+      if (request->url.starts_with(outcome_prefix)) {
+        return request->url.substr(outcome_prefix.size());
+      }
+    }
+    return {};
+  };
+  ASSERT_TRUE(base::test::RunUntil([&] { return !outcome().empty(); }, base::Seconds(60)));
+  EXPECT_EQ(outcome(), "fetched%20the%20held%20body");
   // Each went out once; nothing was refused before it did.
   std::vector<std::string> requested = network_.Requested();
   for (const char* url : {"https://site.test/held.png", "https://site.test/held-then-refused.png",
