@@ -42,6 +42,7 @@
 #include "browser/zelko_content_browser_client.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/prefs/pref_service.h"
+#include "components/talvex_wallet/browser/ethereum_provider_impl.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
@@ -390,6 +391,19 @@ class WalletProvidersEndToEndTest : public testing::Test {
     ASSERT_TRUE(ZelkoWalletPermissionContext::AcceptOrCancel(accepted, 0, tab));
   }
 
+  // Runs `script` in the page and returns what it settled to.
+  base::Value Ask(content::WebContents* tab, const std::string& script) {
+    Start(tab, script);
+    return Settled(tab);
+  }
+
+  // The page's account `address`, after the user let the site see it.
+  void Connect(content::WebContents* tab, const std::string& address) {
+    Start(tab, "ethereum.request({method: 'eth_requestAccounts'})");
+    ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {address}));
+    ASSERT_EQ(Text(Settled(tab)), R"({"ok":[")" + base::ToLowerASCII(address) + R"("]})");
+  }
+
   // The hub's one waiting sign request, answered as the wallet page does.
   mojom::SignMessageRequestPtr AnswerSignRequest(bool approved) {
     mojom::SignMessageRequestPtr found;
@@ -664,7 +678,8 @@ TEST_F(WalletProvidersEndToEndTest, RefusalsReachThePageAsProviderErrors) {
        R"({"error":{"code":4200,"message":"There was an error processing the request."}})"},
       {"ethereum.request({method: 'wallet_requestPermissions', params: [{other: {}}]})",
        R"({"error":{"code":4200,"message":"There was an error processing the request."}})"},
-      {"ethereum.request({method: 'eth_subscribe', params: ['newHeads']})",
+      // A subscription without a kind is no request at all.
+      {"ethereum.request({method: 'eth_subscribe', params: []})",
        R"({"error":{"code":4200,"message":"There was an error processing the request."}})"},
       // No account is allowed yet: every account-naming method is 4100.
       {"ethereum.request({method: 'personal_sign', params: ['0x01', '0xf39fd6e51aad88f6f4ce6ab8827279cfffb92266']})",
@@ -1056,6 +1071,339 @@ TEST_F(WalletProvidersEndToEndTest, PermissionChangesInSiteSettingsReachThePage)
   Start(solana_tab, "solana.signMessage(Uint8Array.of(1))");
   EXPECT_EQ(Text(Settled(solana_tab)),
             R"({"error":{"code":4100,"message":"The requested account and/or method has not been authorized by the user."}})");
+}
+
+// Subscriptions follow the node: newHeads gets every polled block (anvil
+// mines them), logs gets each log of its filter once; unsubscribing ends a
+// subscription, and kinds the wallet does not serve are refused.
+TEST_F(WalletProvidersEndToEndTest, SubscriptionsFollowTheNodesBlocksAndLogs) {
+  if (std::string missing = AnvilNode::Missing(); !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  if (std::string missing = NodeReferenceMissing({"ethers"}); !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  talvex_wallet::EthereumProviderImpl::ScopedPollIntervalForTesting quick(base::Milliseconds(200));
+  std::unique_ptr<AnvilNode> node = AnvilNode::Start(kChainId);
+  ASSERT_TRUE(node);
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  ASSERT_NO_FATAL_FAILURE(UseNode(*node));
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/dapp"));
+  ASSERT_EQ(RunScriptInPage(tab, "window.heard = {};"
+                                 " ethereum.on('message', m => (heard[m.data.subscription] ||="
+                                 "   []).push(m.type === 'eth_subscription' ? m.data.result : null));"
+                                 " 'listening'"),
+            base::Value("listening"));
+
+  // Two newHeads subscriptions, each with an id of its own.
+  const base::Value first = Ask(tab, "ethereum.request({method: 'eth_subscribe', params: ['newHeads']})");
+  const base::Value second = Ask(tab, "ethereum.request({method: 'eth_subscribe', params: ['newHeads']})");
+  ASSERT_TRUE(first.is_dict() && first.GetDict().FindString("ok")) << Text(first);
+  ASSERT_TRUE(second.is_dict() && second.GetDict().FindString("ok")) << Text(second);
+  const std::string heads = *first.GetDict().FindString("ok");
+  const std::string other_heads = *second.GetDict().FindString("ok");
+  EXPECT_NE(heads, other_heads);
+  for (const std::string& id : {heads, other_heads}) {
+    EXPECT_EQ(id.size(), 34u) << id;
+    EXPECT_TRUE(base::StartsWith(id, "0x") &&
+                std::all_of(id.begin() + 2, id.end(), [](char c) { return base::IsHexDigit(c) &&
+                                                                    !base::IsAsciiUpper(c); }))
+        << id;
+  }
+  // Both hear the blocks anvil mines, the same block each.
+  nlohmann::json mined = RunNodeReference(
+      "dapp_check.mjs", {{"action", "mine"}, {"rpc", node->url().spec()}, {"blocks", 3}});
+  ASSERT_EQ(mined["block"], 3) << mined.dump();
+  const std::string seen_block_three =
+      "[heads, other].map(id => (heard[id] || []).some(b => b.number === '0x3')).join()";
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return RunScriptInPage(tab, "(() => { const heads = '" + heads + "', other = '" + other_heads +
+                                    "'; return " + seen_block_three + "; })()") ==
+           base::Value("true,true");
+  }, base::Seconds(20))) << Text(RunScriptInPage(tab, "JSON.stringify(Object.keys(heard))"));
+  EXPECT_EQ(RunScriptInPage(tab, "heard['" + heads + "'].at(-1).hash === heard['" + other_heads +
+                                     "'].at(-1).hash"),
+            base::Value(true));
+
+  // A logs subscription with a filter: a contract's log reaches it once,
+  // however often the node is asked again.
+  const std::string contract = "0x00000000000000000000000000000000000c0de1";
+  const std::string topic = "0x" + std::string(62, '0') + "2a";
+  const base::Value logs = Ask(tab, "ethereum.request({method: 'eth_subscribe', params: ['logs',"
+                                    " {address: '" + contract + "'}]})");
+  ASSERT_TRUE(logs.is_dict() && logs.GetDict().FindString("ok")) << Text(logs);
+  const std::string logs_id = *logs.GetDict().FindString("ok");
+  nlohmann::json emitted = RunNodeReference(
+      "dapp_check.mjs", {{"action", "emitLog"}, {"rpc", node->url().spec()},
+                         {"contract", contract}, {"topic", topic}});
+  ASSERT_EQ(emitted["logs"], 1) << emitted.dump();
+  const std::string block_hex = base::StringPrintf("0x%x", emitted["block"].get<int>());
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return RunScriptInPage(tab, "(heard['" + logs_id + "'] || []).length") == base::Value(1);
+  }, base::Seconds(20)));
+  EXPECT_EQ(RunScriptInPage(tab, "(l => [l.address, l.topics.join(), l.blockNumber].join(' '))("
+                                 "heard['" + logs_id + "'][0])"),
+            base::Value(contract + " " + topic + " " + block_hex));
+  // Several more polls of the same block (newHeads hears each) bring no
+  // second copy of the log.
+  const std::string heads_count = "heard['" + heads + "'].length";
+  const int polls_before = RunScriptInPage(tab, heads_count).GetInt();
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return RunScriptInPage(tab, heads_count).GetInt() >= polls_before + 4;
+  }, base::Seconds(20)));
+  EXPECT_EQ(RunScriptInPage(tab, "heard['" + logs_id + "'].length"), base::Value(1));
+
+  // What cannot be subscribed to, and ids that were never given.
+  struct Case {
+    std::string script;
+    std::string answer;
+  } cases[] = {
+      {"ethereum.request({method: 'eth_subscribe', params: ['logs']})",
+       R"({"error":{"code":-32603,"message":"The subscription type is not supported."}})"},
+      {"ethereum.request({method: 'eth_subscribe', params: ['newPendingTransactions']})",
+       R"({"error":{"code":-32603,"message":"The subscription type is not supported."}})"},
+      {"ethereum.request({method: 'eth_subscribe', params: ['logs', {}, {}]})",
+       R"({"error":{"code":4200,"message":"There was an error processing the request."}})"},
+      {"ethereum.request({method: 'eth_subscribe', params: ['logs', 'everything']})",
+       R"({"error":{"code":4200,"message":"There was an error processing the request."}})"},
+      {"ethereum.request({method: 'eth_unsubscribe', params: ['0x" + std::string(32, '1') + "']})",
+       R"({"ok":false})"},
+      {"ethereum.request({method: 'eth_unsubscribe', params: []})",
+       R"({"error":{"code":4200,"message":"There was an error processing the request."}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(Text(Ask(tab, c.script)), c.answer);
+  }
+
+  // Unsubscribed, the first newHeads and the logs hear nothing more, while
+  // the other newHeads still does.
+  for (const std::string& id : {heads, logs_id}) {
+    EXPECT_EQ(Text(Ask(tab, "ethereum.request({method: 'eth_unsubscribe', params: ['" + id + "']})")),
+              R"({"ok":true})");
+  }
+  EXPECT_EQ(Text(Ask(tab, "ethereum.request({method: 'eth_unsubscribe', params: ['" + heads + "']})")),
+            R"({"ok":false})");
+  const int heads_after = RunScriptInPage(tab, heads_count).GetInt();
+  mined = RunNodeReference("dapp_check.mjs", {{"action", "mine"}, {"rpc", node->url().spec()},
+                                              {"blocks", 1}});
+  emitted = RunNodeReference("dapp_check.mjs", {{"action", "emitLog"}, {"rpc", node->url().spec()},
+                                                {"contract", contract}, {"topic", topic}});
+  const std::string other_has_last =
+      "heard['" + other_heads + "'].some(b => Number(b.number) === " +
+      std::to_string(emitted["block"].get<int>()) + ")";
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return RunScriptInPage(tab, other_has_last) == base::Value(true);
+  }, base::Seconds(20)));
+  EXPECT_EQ(RunScriptInPage(tab, heads_count).GetInt(), heads_after);
+  EXPECT_EQ(RunScriptInPage(tab, "heard['" + logs_id + "'].length"), base::Value(1));
+}
+
+// eth_getEncryptionPublicKey and eth_decrypt, each on the user's approval:
+// a message sealed to the wallet's key with tweetnacl opens to its text;
+// payloads that are no box for the key, and accounts the site may not use,
+// are refused before anyone is asked.
+TEST_F(WalletProvidersEndToEndTest, APageHasAMessageSealedToTheWalletsKeyOpened) {
+  if (std::string missing = NodeReferenceMissing({"tweetnacl"}); !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/dapp"));
+  ASSERT_NO_FATAL_FAILURE(Connect(tab, kAccount0));
+  const std::string account = base::ToLowerASCII(kAccount0);
+  const std::string origin = url::Origin::Create(SecureUrl("/")).Serialize();
+
+  auto answer_key_request = [&](bool approved) {
+    std::string id;
+    EXPECT_TRUE(base::test::RunUntil([&] {
+      base::test::TestFuture<std::vector<mojom::GetEncryptionPublicKeyRequestPtr>> pending;
+      hub()->GetPendingGetEncryptionPublicKeyRequests(pending.GetCallback());
+      if (!pending.Get().empty()) {
+        EXPECT_EQ(pending.Get()[0]->origin_info->origin_spec, origin);
+        EXPECT_TRUE(base::EqualsCaseInsensitiveASCII(pending.Get()[0]->account_id->address,
+                                                     kAccount0));
+        id = pending.Get()[0]->request_id;
+      }
+      return !id.empty();
+    }));
+    hub()->NotifyGetEncryptionPublicKeyRequestProcessed(id, approved);
+  };
+  const std::string ask_key =
+      "ethereum.request({method: 'eth_getEncryptionPublicKey', params: ['" + account + "']})";
+  Start(tab, ask_key);
+  answer_key_request(false);
+  EXPECT_EQ(Text(Settled(tab)),
+            R"({"error":{"code":4001,"message":"The user rejected the request."}})");
+  Start(tab, ask_key);
+  answer_key_request(true);
+  const base::Value key = Settled(tab);
+  ASSERT_TRUE(key.is_dict() && key.GetDict().FindString("ok")) << Text(key);
+
+  nlohmann::json sealed = RunNodeReference(
+      "dapp_check.mjs", {{"action", "encrypt"}, {"publicKey", *key.GetDict().FindString("ok")},
+                         {"message", "Meet at the old mill at noon \xE2\x80\x94 bring the map"}});
+  ASSERT_TRUE(sealed["payload"].is_string()) << sealed.dump();
+  const std::string payload = sealed["payload"];
+
+  // The user sees the opened text before the page gets it.
+  Start(tab, "ethereum.request({method: 'eth_decrypt', params: ['" + payload + "', '" + account +
+                 "']})");
+  std::string request_id;
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    base::test::TestFuture<std::vector<mojom::DecryptRequestPtr>> pending;
+    hub()->GetPendingDecryptRequests(pending.GetCallback());
+    if (!pending.Get().empty()) {
+      EXPECT_EQ(pending.Get()[0]->origin_info->origin_spec, origin);
+      EXPECT_EQ(pending.Get()[0]->unsafe_message,
+                "Meet at the old mill at noon \xE2\x80\x94 bring the map");
+      request_id = pending.Get()[0]->request_id;
+    }
+    return !request_id.empty();
+  }));
+  hub()->NotifyDecryptRequestProcessed(request_id, true);
+  const base::Value opened = Settled(tab);
+  ASSERT_TRUE(opened.is_dict() && opened.GetDict().FindString("ok")) << Text(opened);
+  EXPECT_EQ(*opened.GetDict().FindString("ok"),
+            "Meet at the old mill at noon \xE2\x80\x94 bring the map");
+
+  // Refused before the user is asked.
+  nlohmann::json for_another = RunNodeReference(
+      "dapp_check.mjs", {{"action", "encrypt"},
+                         {"publicKey", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="},
+                         {"message", "not for this wallet"}});
+  const std::string invalid =
+      R"({"error":{"code":-32602,"message":"Invalid method parameters."}})";
+  const std::string unauthorized =
+      R"({"error":{"code":4100,"message":"The requested account and/or method has not been authorized by the user."}})";
+  struct Case {
+    std::string params;
+    std::string answer;
+  } cases[] = {
+      // Not JSON; JSON without the box's members; a box for another key.
+      {"['0x6869', '" + account + "']", invalid},
+      {"['0x7b7d', '" + account + "']", invalid},
+      {"['" + for_another["payload"].get<std::string>() + "', '" + account + "']", invalid},
+      // The payload's hex: an odd digit count, or nothing.
+      {"['0x7b7', '" + account + "']",
+       R"({"error":{"code":4200,"message":"There was an error processing the request."}})"},
+      {"['0x', '" + account + "']",
+       R"({"error":{"code":4200,"message":"There was an error processing the request."}})"},
+      // An account of the wallet the site was not shown, and a stranger.
+      {"['" + payload + "', '" + base::ToLowerASCII(kAccount1) + "']", unauthorized},
+      {"['" + payload + "', '0x000000000000000000000000000000000000dead']", unauthorized},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params);
+    EXPECT_EQ(Text(Ask(tab, "ethereum.request({method: 'eth_decrypt', params: " + c.params + "})")),
+              c.answer);
+  }
+  EXPECT_EQ(Text(Ask(tab, "ethereum.request({method: 'eth_getEncryptionPublicKey', params: ['" +
+                              base::ToLowerASCII(kAccount1) + "']})")),
+            unauthorized);
+  base::test::TestFuture<std::vector<mojom::DecryptRequestPtr>> left;
+  hub()->GetPendingDecryptRequests(left.GetCallback());
+  EXPECT_TRUE(left.Get().empty());
+}
+
+// wallet_watchAsset: the token's fields are checked with the texts pages
+// expect; a valid token waits for the user and, approved, is in the
+// wallet's list for the site's chain.
+TEST_F(WalletProvidersEndToEndTest, AWatchedTokenIsAddedOnTheUsersApproval) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/dapp"));
+  const std::string token_address = "0x5fbdb2315678afecb367f032d93f642f64180aa3";
+  const std::string checksummed = "0x5FbDB2315678afecb367f032d93F642f64180aa3";
+  auto watch = [&](const std::string& options) {
+    return "ethereum.request({method: 'wallet_watchAsset', params: {type: 'ERC20', options: " +
+           options + "}})";
+  };
+  auto refused = [](const std::string& message) {
+    return R"({"error":{"code":-32602,"message":")" + message + R"("}})";
+  };
+  struct Case {
+    std::string script;
+    std::string answer;
+  } cases[] = {
+      {"ethereum.request({method: 'wallet_watchAsset', params: {type: 'erc20'}})",
+       refused("Asset of type 'erc20' not supported")},
+      {"ethereum.request({method: 'wallet_watchAsset', params: [{type: 'ERC20'}]})",
+       refused("options parameter is required")},
+      {"ethereum.request({method: 'wallet_watchAsset', params: [{options: {}}]})",
+       refused("type parameter is required")},
+      {watch("{symbol: 'TKN', decimals: 18}"), refused("address parameter is required")},
+      {watch("{address: '0x5fbdb2315678afecb367f032d93f642f64180aa', symbol: 'TKN', decimals: 18}"),
+       refused("Invalid address '0x5fbdb2315678afecb367f032d93f642f64180aa'")},
+      {watch("{address: '" + token_address + "', symbol: 'ABCDEFGHIJKL', decimals: 18}"),
+       refused("Invalid symbol 'ABCDEFGHIJKL': symbol length should be greater than 0 and less "
+               "than 12")},
+      {watch("{address: '" + token_address + "', symbol: '', decimals: 18}"),
+       refused("Invalid symbol '': symbol length should be greater than 0 and less than 12")},
+      {watch("{address: '" + token_address + "', symbol: 'TKN', decimals: 37}"),
+       refused("Invalid decimals '37': decimals should be greater than 0 and less than 36")},
+      {watch("{address: '" + token_address + "', symbol: 'TKN', decimals: -1}"),
+       refused("Invalid decimals '-1': decimals should be greater than 0 and less than 36")},
+      {watch("{address: '" + token_address + "', symbol: 'TKN', decimals: 'abc'}"),
+       refused("Invalid decimals 'abc': decimals should be a number greater than 0 and less than "
+               "36")},
+      {watch("{address: '" + token_address + "', symbol: 'TKN', decimals: 18.5}"),
+       refused("decimals parameter is required.")},
+      {watch("{address: '" + token_address + "', symbol: 'TKN', decimals: true}"),
+       refused("decimals parameter is required.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(Text(Ask(tab, c.script)), c.answer);
+  }
+  base::test::TestFuture<std::vector<mojom::AddSuggestTokenRequestPtr>> none;
+  hub()->GetPendingAddSuggestTokenRequests(none.GetCallback());
+  EXPECT_TRUE(none.Get().empty());
+
+  // A valid token (decimals given as text, a web image) waits for the user.
+  Start(tab, watch("{address: '" + token_address + "', symbol: 'TKN', decimals: '36',"
+                   " image: 'https://tokens.test/tkn.png'}"));
+  mojom::AddSuggestTokenRequestPtr request;
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    base::test::TestFuture<std::vector<mojom::AddSuggestTokenRequestPtr>> pending;
+    hub()->GetPendingAddSuggestTokenRequests(pending.GetCallback());
+    std::vector<mojom::AddSuggestTokenRequestPtr> requests = pending.Take();
+    if (!requests.empty()) {
+      request = std::move(requests.front());
+    }
+    return !!request;
+  }));
+  EXPECT_EQ(request->origin_info->origin_spec, url::Origin::Create(SecureUrl("/")).Serialize());
+  const mojom::BlockchainToken& token = *request->token;
+  EXPECT_EQ(token.contract_address, checksummed);
+  EXPECT_EQ(token.symbol, "TKN");
+  EXPECT_EQ(token.name, "TKN");
+  EXPECT_EQ(token.decimals, 36);
+  EXPECT_EQ(token.logo, "https://tokens.test/tkn.png");
+  EXPECT_EQ(token.chain_id, "0x1");
+  EXPECT_TRUE(token.is_erc20 && token.visible && !token.is_nft && !token.is_spam);
+  hub()->NotifyAddSuggestTokenRequestsProcessed(true, {checksummed});
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":true})");
+  bool listed = false;
+  for (const auto& asset : hub()->GetAllUserAssetsSync()) {
+    listed |= asset->contract_address == checksummed && asset->chain_id == "0x1" &&
+              asset->symbol == "TKN" && asset->decimals == 36;
+  }
+  EXPECT_TRUE(listed);
+
+  // A hidden tab may still offer a token through metamask_watchAsset (it
+  // waits for the user like any other), but not through wallet_watchAsset.
+  tab->WasHidden();
+  const std::string other_token = "0xe7f1725e7734ce288f8367e1bb143e90bb3f0512";
+  EXPECT_EQ(Text(Ask(tab, watch("{address: '" + other_token + "', symbol: 'TWO', decimals: 6}"))),
+            R"({"error":{"code":-32002,"message":"The request was refused: its tab is not active."}})");
+  Start(tab, "ethereum.request({method: 'metamask_watchAsset', params: {type: 'ERC20', options:"
+             " {address: '" + other_token + "', symbol: 'TWO', decimals: 6}}})");
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    base::test::TestFuture<std::vector<mojom::AddSuggestTokenRequestPtr>> pending;
+    hub()->GetPendingAddSuggestTokenRequests(pending.GetCallback());
+    return pending.Get().size() == 1;
+  }));
+  hub()->NotifyAddSuggestTokenRequestsProcessed(false, {"0xe7f1725E7734CE288F8367e1Bb143E90bb3F0512"});
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":false})");
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <utility>
 
+#include "base/base64.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
+#include "base/strings/stringprintf.h"
+#include "url/gurl.h"
 #include "components/talvex_wallet/common/eth_address.h"
 #include "components/talvex_wallet/common/hex_utils.h"
 
@@ -32,6 +36,15 @@ std::optional<base::Value::List> TextParams(std::string_view request, size_t min
     }
   }
   return params;
+}
+
+// The one entry of a params list of exactly one text.
+std::optional<std::string> OnlyTextParam(std::string_view request) {
+  std::optional<base::Value::List> params = ParamsListFromJson(request);
+  if (!params || params->size() != 1 || !(*params)[0].is_string()) {
+    return std::nullopt;
+  }
+  return (*params)[0].GetString();
 }
 
 }  // namespace
@@ -249,11 +262,170 @@ std::optional<std::vector<std::string>> RequestPermissionsParamsFromJson(
 }
 
 std::optional<std::string> RawTransactionParamsFromJson(std::string_view request) {
-  std::optional<base::Value::List> params = ParamsListFromJson(request);
-  if (!params || params->size() != 1 || !(*params)[0].is_string()) {
+  return OnlyTextParam(request);
+}
+
+std::optional<std::string> EncryptionKeyParamsFromJson(std::string_view request) {
+  std::optional<base::Value::List> params = TextParams(request, 1, 1);
+  if (!params) {
     return std::nullopt;
   }
   return (*params)[0].GetString();
+}
+
+std::optional<DecryptParams> EthDecryptParamsFromJson(std::string_view request) {
+  std::optional<base::Value::List> params = TextParams(request, 2, 2);
+  if (!params) {
+    return std::nullopt;
+  }
+  const std::string& payload_hex = (*params)[0].GetString();
+  if (!IsValidHexString(payload_hex)) {
+    return std::nullopt;
+  }
+  // The payload's digits: a whole number of bytes, at least one.
+  std::optional<std::vector<uint8_t>> payload =
+      HexStringToBytes(std::string_view(payload_hex).substr(2));
+  if (!payload || payload->empty()) {
+    return std::nullopt;
+  }
+  return DecryptParams{std::string(payload->begin(), payload->end()),
+                       (*params)[1].GetString()};
+}
+
+std::optional<DecryptPayload> EthDecryptPayloadFromValue(const base::Value& payload) {
+  if (!payload.is_dict()) {
+    return std::nullopt;
+  }
+  const base::Value::Dict& dict = payload.GetDict();
+  const std::string* version = dict.FindString("version");
+  const std::string* nonce = dict.FindString("nonce");
+  const std::string* key = dict.FindString("ephemPublicKey");
+  const std::string* ciphertext = dict.FindString("ciphertext");
+  if (!version || !nonce || !key || !ciphertext) {
+    return std::nullopt;
+  }
+  std::optional<std::vector<uint8_t>> nonce_bytes = base::Base64Decode(*nonce);
+  std::optional<std::vector<uint8_t>> key_bytes = base::Base64Decode(*key);
+  std::optional<std::vector<uint8_t>> ciphertext_bytes = base::Base64Decode(*ciphertext);
+  if (!nonce_bytes || !key_bytes || !ciphertext_bytes) {
+    return std::nullopt;
+  }
+  return DecryptPayload{*version, std::move(*nonce_bytes), std::move(*key_bytes),
+                        std::move(*ciphertext_bytes)};
+}
+
+zelko_wallet::mojom::BlockchainTokenPtr WatchAssetParamsFromJson(std::string_view request,
+                                                                 std::string_view chain_id,
+                                                                 std::string* error) {
+  error->clear();
+  std::optional<base::Value::Dict> params = SingleObjectParamFromJson(request);
+  if (!params) {
+    // The params given as the object itself rather than a list of one.
+    std::optional<base::Value::Dict> whole = ReadDict(request, base::JSON_ALLOW_TRAILING_COMMAS);
+    if (base::Value::Dict* object = whole ? whole->FindDict("params") : nullptr) {
+      params = std::move(*object);
+    }
+  }
+  if (!params) {
+    *error = "params parameter is required";
+    return nullptr;
+  }
+  const std::string* type = params->FindString("type");
+  if (!type) {
+    *error = "type parameter is required";
+    return nullptr;
+  }
+  if (*type != "ERC20") {
+    *error = base::StringPrintf("Asset of type '%s' not supported", type->c_str());
+    return nullptr;
+  }
+  const base::Value::Dict* options = params->FindDict("options");
+  if (!options) {
+    *error = "options parameter is required";
+    return nullptr;
+  }
+  const std::string* address = options->FindString("address");
+  if (!address) {
+    *error = "address parameter is required";
+    return nullptr;
+  }
+  const EthAddress contract = EthAddress::FromHex(*address);
+  if (contract.IsEmpty()) {
+    *error = base::StringPrintf("Invalid address '%s'", address->c_str());
+    return nullptr;
+  }
+  const std::string* symbol = options->FindString("symbol");
+  if (!symbol) {
+    *error = "symbol parameter is required";
+    return nullptr;
+  }
+  if (symbol->empty() || symbol->size() > 11) {
+    *error = base::StringPrintf(
+        "Invalid symbol '%s': symbol length should be greater than 0 and less than 12",
+        symbol->c_str());
+    return nullptr;
+  }
+  const base::Value* decimals_value = options->Find("decimals");
+  int decimals = 0;
+  if (decimals_value && decimals_value->is_int()) {
+    decimals = decimals_value->GetInt();
+  } else if (decimals_value && decimals_value->is_string()) {
+    if (!base::StringToInt(decimals_value->GetString(), &decimals)) {
+      *error = base::StringPrintf(
+          "Invalid decimals '%s': decimals should be a number greater than 0 and less than 36",
+          decimals_value->GetString().c_str());
+      return nullptr;
+    }
+  } else {
+    *error = "decimals parameter is required.";
+    return nullptr;
+  }
+  if (decimals < 0 || decimals > 36) {
+    *error = base::StringPrintf(
+        "Invalid decimals '%d': decimals should be greater than 0 and less than 36", decimals);
+    return nullptr;
+  }
+  // A logo only from a web or inline image URL; anything else is dropped.
+  std::string logo;
+  if (const std::string* image = options->FindString("image")) {
+    const GURL url(*image);
+    if (url.is_valid() && (url.SchemeIs("http") || url.SchemeIs("https") ||
+                           base::StartsWith(*image, "data:image/"))) {
+      logo = url.spec();
+    }
+  }
+  auto token = zelko_wallet::mojom::BlockchainToken::New();
+  token->contract_address = contract.ToChecksumAddress();
+  token->name = *symbol;
+  token->logo = std::move(logo);
+  token->is_erc20 = true;
+  token->symbol = *symbol;
+  token->decimals = decimals;
+  token->visible = true;
+  token->chain_id = base::ToLowerASCII(chain_id);
+  token->coin = zelko_wallet::mojom::CoinType::kEth;
+  token->spl_token_program = zelko_wallet::mojom::SPLTokenProgram::kUnsupported;
+  return token;
+}
+
+bool SubscribeParamsFromJson(std::string_view request, std::string* kind,
+                             std::optional<base::Value::Dict>* filter) {
+  std::optional<base::Value::List> params = TextParams(request, 1, 1);
+  if (!params || params->size() > 2) {
+    return false;
+  }
+  if (params->size() == 2) {
+    if (!(*params)[1].is_dict()) {
+      return false;
+    }
+    *filter = std::move((*params)[1].GetDict());
+  }
+  *kind = (*params)[0].GetString();
+  return true;
+}
+
+std::optional<std::string> UnsubscribeParamsFromJson(std::string_view request) {
+  return OnlyTextParam(request);
 }
 
 }  // namespace talvex_wallet

@@ -81,6 +81,39 @@ std::optional<std::vector<std::string>> RequestPermissionsParamsFromJson(
     std::string_view request);
 std::optional<std::string> RawTransactionParamsFromJson(std::string_view request);
 
+// "eth_getEncryptionPublicKey": the first entry, a text (the address).
+std::optional<std::string> EncryptionKeyParamsFromJson(std::string_view request);
+// "eth_decrypt": the payload (the "0x" hex of a JSON text, not parsed here)
+// and the address.
+struct DecryptParams {
+  std::string payload_json;
+  std::string address;
+};
+std::optional<DecryptParams> EthDecryptParamsFromJson(std::string_view request);
+// The members of a decrypted payload object: "version" as it is, the other
+// three decoded from strict base64.
+struct DecryptPayload {
+  std::string version;
+  std::vector<uint8_t> nonce;
+  std::vector<uint8_t> ephemeral_public_key;
+  std::vector<uint8_t> ciphertext;
+};
+std::optional<DecryptPayload> EthDecryptPayloadFromValue(const base::Value& payload);
+
+// "wallet_watchAsset"/"metamask_watchAsset": the ERC-20 token the page
+// offers for `chain_id`, or none and a text saying what is wrong (empty
+// when the request itself is unreadable).
+zelko_wallet::mojom::BlockchainTokenPtr WatchAssetParamsFromJson(std::string_view request,
+                                                                 std::string_view chain_id,
+                                                                 std::string* error);
+
+// "eth_subscribe": the kind and, when given, the filter object (a filter
+// not given leaves `filter` as it was).
+bool SubscribeParamsFromJson(std::string_view request, std::string* kind,
+                             std::optional<base::Value::Dict>* filter);
+// "eth_unsubscribe": the one subscription id.
+std::optional<std::string> UnsubscribeParamsFromJson(std::string_view request);
+
 }  // namespace talvex_wallet
 
 #endif  // COMPONENTS_TALVEX_WALLET_BROWSER_ETH_REQUEST_PARAMS_H_

@@ -5,6 +5,8 @@
 #include "base/functional/bind.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
+#include "base/rand_util.h"
+#include "services/data_decoder/public/cpp/data_decoder.h"
 #include "base/strings/string_util.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/talvex_wallet/browser/account_resolver.h"
@@ -57,7 +59,34 @@ bool NeedsVisibleTab(const std::string& method) {
   return false;
 }
 
+// A subscription's id: 16 random bytes as "0x" and 32 lower-case digits.
+std::string NewSubscriptionId() {
+  return ToHex(base::RandBytesAsVector(16));
+}
+
+base::TimeDelta g_poll_interval = EthereumProviderImpl::kSubscriptionPollInterval;
+
+// The hub answers pages with one more value than the page's reply takes.
+ZelkoWalletService::RequestCallback HubReply(mojom::EthereumProvider::RequestCallback reply) {
+  return base::BindOnce(
+      [](mojom::EthereumProvider::RequestCallback reply, base::Value id, base::Value response,
+         bool reject, const std::string& allowed_account, bool) {
+        std::move(reply).Run(std::move(id), std::move(response), reject, allowed_account);
+      },
+      std::move(reply));
+}
+
 }  // namespace
+
+EthereumProviderImpl::ScopedPollIntervalForTesting::ScopedPollIntervalForTesting(
+    base::TimeDelta interval)
+    : previous_(g_poll_interval) {
+  g_poll_interval = interval;
+}
+
+EthereumProviderImpl::ScopedPollIntervalForTesting::~ScopedPollIntervalForTesting() {
+  g_poll_interval = previous_;
+}
 
 EthereumProviderImpl::LockedAccountsRequest::LockedAccountsRequest() = default;
 EthereumProviderImpl::LockedAccountsRequest::LockedAccountsRequest(LockedAccountsRequest&&) =
@@ -78,7 +107,10 @@ EthereumProviderImpl::EthereumProviderImpl(HostContentSettingsMap* content_setti
       keyring_service_(keyring_service),
       wallet_service_(wallet_service),
       delegate_(std::move(delegate)),
-      prefs_(prefs) {
+      prefs_(prefs),
+      poll_interval_(g_poll_interval),
+      block_tracker_(json_rpc_service),
+      logs_tracker_(json_rpc_service) {
   json_rpc_service_->AddObserver(json_rpc_observer_.BindNewPipeAndPassRemote());
   tx_service_->AddObserver(tx_observer_.BindNewPipeAndPassRemote());
   keyring_service_->AddObserver(keyring_observer_.BindNewPipeAndPassRemote());
@@ -88,12 +120,19 @@ EthereumProviderImpl::EthereumProviderImpl(HostContentSettingsMap* content_setti
   }
   // The first check records what the page sees, and tells it nothing.
   RefreshKnownAccounts();
+  block_tracker_.AddObserver(this);
+  logs_tracker_.AddObserver(this);
 }
 
 EthereumProviderImpl::~EthereumProviderImpl() {
   if (content_settings_) {
     content_settings_->RemoveObserver(this);
   }
+  // The page's subscriptions end with it: the trackers stop with the
+  // provider, and nothing they still had on the way reaches anyone.
+  logs_tracker_.RemoveObserver(this);
+  block_tracker_.RemoveObserver(this);
+  weak_factory_.InvalidateWeakPtrs();
 }
 
 void EthereumProviderImpl::BindEventsListener(
@@ -240,12 +279,26 @@ void EthereumProviderImpl::Dispatch(const std::string& method, const std::string
     std::move(reply).Run(std::move(id),
                          base::Value(std::string("TalvexWallet/v") + kPlatformVersion),
                          /*reject=*/false, std::string());
-  } else if (method == "eth_getEncryptionPublicKey" || method == "eth_decrypt" ||
-             method == "wallet_watchAsset" || method == "metamask_watchAsset" ||
-             method == "eth_subscribe" || method == "eth_unsubscribe") {
-    // Wallet methods this provider does not offer yet: never sent to a
-    // node, which would answer them for an account it does not hold.
-    ReplyError(std::move(reply), std::move(id), kUnsupportedMethod, default_error);
+  } else if (method == "eth_getEncryptionPublicKey") {
+    std::optional<std::string> address = EncryptionKeyParamsFromJson(request);
+    if (!address) {
+      ReplyError(std::move(reply), std::move(id), kUnsupportedMethod, default_error);
+      return;
+    }
+    RequestEncryptionKey(*address, std::move(id), std::move(reply));
+  } else if (method == "eth_decrypt") {
+    StartDecrypt(request, std::move(id), std::move(reply));
+  } else if (method == "wallet_watchAsset" || method == "metamask_watchAsset") {
+    QueueWatchAsset(request, std::move(id), std::move(reply));
+  } else if (method == "eth_subscribe") {
+    Subscribe(request, std::move(id), std::move(reply));
+  } else if (method == "eth_unsubscribe") {
+    std::optional<std::string> subscription_id = UnsubscribeParamsFromJson(request);
+    if (!subscription_id) {
+      ReplyError(std::move(reply), std::move(id), kUnsupportedMethod, default_error);
+      return;
+    }
+    Unsubscribe(*subscription_id, std::move(id), std::move(reply));
   } else {
     // A request without params means no params to the node as well.
     std::string forwarded = request;
@@ -524,7 +577,183 @@ void EthereumProviderImpl::ChainChangedEvent(const std::string& chain_id, mojom:
   if (origin && *origin != delegate_->GetOrigin()) {
     return;
   }
+  // Logs of the old chain are no news for the page; its filters stay and
+  // poll again once a logs subscription is added.
+  logs_tracker_.Stop();
   events_listener_->OnChainChanged(chain_id);
+}
+
+void EthereumProviderImpl::Subscribe(const std::string& request, base::Value id, Reply reply) {
+  std::string kind;
+  std::optional<base::Value::Dict> filter;
+  if (!SubscribeParamsFromJson(request, &kind, &filter)) {
+    ReplyError(std::move(reply), std::move(id), kUnsupportedMethod,
+               GetWalletErrorMessage(kWalletRequestErrorMessageId));
+    return;
+  }
+  const std::string chain_id = ChainIdForOrigin();
+  std::string subscription_id;
+  if (kind == "newHeads") {
+    subscription_id = NewSubscriptionId();
+    new_heads_ids_.push_back(subscription_id);
+    if (new_heads_ids_.size() == 1) {
+      block_tracker_.Start(chain_id, poll_interval_);
+    }
+  } else if (kind == "logs" && filter) {
+    subscription_id = NewSubscriptionId();
+    log_subscription_ids_.push_back(subscription_id);
+    if (log_subscription_ids_.size() == 1) {
+      logs_tracker_.Start(chain_id, poll_interval_);
+    }
+    logs_tracker_.AddLogsSubscription(subscription_id, std::move(*filter));
+  } else {
+    ReplyError(std::move(reply), std::move(id), kInternalError,
+               GetWalletErrorMessage(kWalletUnsupportedSubscriptionMessageId));
+    return;
+  }
+  std::move(reply).Run(std::move(id), base::Value(subscription_id), false, std::string());
+}
+
+void EthereumProviderImpl::Unsubscribe(const std::string& subscription_id, base::Value id,
+                                       Reply reply) {
+  bool removed = false;
+  if (auto it = std::find(new_heads_ids_.begin(), new_heads_ids_.end(), subscription_id);
+      it != new_heads_ids_.end()) {
+    if (new_heads_ids_.size() == 1) {
+      block_tracker_.Stop(ChainIdForOrigin());
+    }
+    new_heads_ids_.erase(it);
+    removed = true;
+  } else if (std::erase(log_subscription_ids_, subscription_id) > 0) {
+    logs_tracker_.RemoveLogsSubscription(subscription_id);
+    sent_logs_.erase(subscription_id);
+    if (log_subscription_ids_.empty()) {
+      logs_tracker_.Stop();
+    }
+    removed = true;
+  }
+  std::move(reply).Run(std::move(id), base::Value(removed), false, std::string());
+}
+
+void EthereumProviderImpl::OnBlockNumberPolled(const std::string& chain_id, const Uint256&) {
+  json_rpc_service_->GetBlockByNumber(
+      chain_id, "latest",
+      base::BindOnce(&EthereumProviderImpl::SendLatestBlock, weak_factory_.GetWeakPtr()));
+}
+
+void EthereumProviderImpl::SendLatestBlock(base::Value block, mojom::ProviderError error,
+                                           const std::string&) {
+  if (error != mojom::ProviderError::kSuccess || !events_listener_.is_bound()) {
+    return;
+  }
+  for (const std::string& subscription_id : new_heads_ids_) {
+    events_listener_->OnSubscriptionMessage(subscription_id, block.Clone());
+  }
+}
+
+void EthereumProviderImpl::OnSubscriptionLogs(const std::string& subscription_id,
+                                              const base::Value::Dict& reply) {
+  const base::Value::List* logs = reply.FindList("result");
+  if (!logs || !events_listener_.is_bound() ||
+      std::find(log_subscription_ids_.begin(), log_subscription_ids_.end(), subscription_id) ==
+          log_subscription_ids_.end()) {
+    return;
+  }
+  // Each poll asks again for the filter's logs: a log the page was given
+  // once is not news the next time the same block is read.
+  std::set<std::string>& sent = sent_logs_[subscription_id];
+  for (const base::Value& log : *logs) {
+    std::string key;
+    if (const base::Value::Dict* fields = log.GetIfDict()) {
+      const std::string* block_hash = fields->FindString("blockHash");
+      const std::string* log_index = fields->FindString("logIndex");
+      if (block_hash && log_index) {
+        key = base::ToLowerASCII(*block_hash) + "/" + base::ToLowerASCII(*log_index);
+      }
+    }
+    if (!key.empty()) {
+      if (sent.contains(key)) {
+        continue;
+      }
+      if (sent.size() >= kMaxRememberedLogs) {
+        sent.erase(sent.begin());
+      }
+      sent.insert(key);
+    }
+    events_listener_->OnSubscriptionMessage(subscription_id, log.Clone());
+  }
+}
+
+void EthereumProviderImpl::RequestEncryptionKey(const std::string& address, base::Value id,
+                                                Reply reply) {
+  mojom::AccountIdPtr account = ResolveRequestAccount(address, id, reply);
+  if (!account) {
+    return;
+  }
+  wallet_service_->AddGetEncryptionPublicKeyRequest(*account, delegate_->GetOrigin(),
+                                                    HubReply(std::move(reply)), std::move(id));
+  delegate_->ShowPanel();
+}
+
+void EthereumProviderImpl::StartDecrypt(const std::string& request, base::Value id,
+                                        Reply reply) {
+  std::optional<DecryptParams> params = EthDecryptParamsFromJson(request);
+  if (!params) {
+    ReplyError(std::move(reply), std::move(id), kUnsupportedMethod,
+               GetWalletErrorMessage(kWalletRequestErrorMessageId));
+    return;
+  }
+  mojom::AccountIdPtr account = ResolveRequestAccount(params->address, id, reply);
+  if (!account) {
+    return;
+  }
+  // The payload is the page's text: it is parsed away from this thread.
+  data_decoder::DataDecoder::ParseJsonIsolated(
+      params->payload_json,
+      base::BindOnce(&EthereumProviderImpl::FinishDecryptParse, weak_factory_.GetWeakPtr(),
+                     std::move(account), std::move(id), std::move(reply)));
+}
+
+void EthereumProviderImpl::FinishDecryptParse(mojom::AccountIdPtr account, base::Value id,
+                                              Reply reply,
+                                              base::expected<base::Value, std::string> payload) {
+  const std::string invalid = GetWalletErrorMessage(kWalletInvalidParametersMessageId);
+  std::optional<DecryptPayload> fields =
+      payload.has_value() ? EthDecryptPayloadFromValue(*payload) : std::nullopt;
+  std::optional<std::vector<uint8_t>> plain =
+      fields ? keyring_service_->DecryptCipherByDefaultKeyring(
+                   *account, fields->version, fields->nonce, fields->ephemeral_public_key,
+                   fields->ciphertext)
+             : std::nullopt;
+  if (!plain ||
+      !base::IsStringUTF8(std::string_view(reinterpret_cast<const char*>(plain->data()),
+                                           plain->size()))) {
+    ReplyError(std::move(reply), std::move(id), kInvalidParams, invalid);
+    return;
+  }
+  wallet_service_->AddDecryptRequest(*account, delegate_->GetOrigin(),
+                                     std::string(plain->begin(), plain->end()),
+                                     HubReply(std::move(reply)), std::move(id));
+  delegate_->ShowPanel();
+}
+
+void EthereumProviderImpl::QueueWatchAsset(const std::string& request, base::Value id,
+                                           Reply reply) {
+  std::string error;
+  mojom::BlockchainTokenPtr token = WatchAssetParamsFromJson(request, ChainIdForOrigin(), &error);
+  if (!token) {
+    if (error.empty()) {
+      ReplyError(std::move(reply), std::move(id), kUnsupportedMethod,
+                 GetWalletErrorMessage(kWalletRequestErrorMessageId));
+    } else {
+      ReplyError(std::move(reply), std::move(id), kInvalidParams, error);
+    }
+    return;
+  }
+  wallet_service_->AddSuggestTokenRequest(
+      mojom::AddSuggestTokenRequest::New(MakeOriginInfo(delegate_->GetOrigin()), std::move(token)),
+      HubReply(std::move(reply)), std::move(id));
+  delegate_->ShowPanel();
 }
 
 mojom::AccountIdPtr EthereumProviderImpl::ResolveRequestAccount(const std::string& address,

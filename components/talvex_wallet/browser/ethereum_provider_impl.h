@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,11 @@
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "base/values.h"
+#include "base/time/time.h"
+#include "base/types/expected.h"
 #include "components/durezevi_content_settings/core/browser/content_settings_observer.h"
+#include "components/talvex_wallet/browser/eth_block_tracker.h"
+#include "components/talvex_wallet/browser/eth_logs_tracker.h"
 #include "components/talvex_wallet/browser/wallet_provider_delegate.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
 #include "mojo/public/cpp/bindings/receiver.h"
@@ -47,10 +52,25 @@ class EthereumProviderImpl final : public zelko_wallet::mojom::EthereumProvider,
                                    public zelko_wallet::mojom::JsonRpcServiceObserver,
                                    public zelko_wallet::mojom::TxServiceObserver,
                                    public zelko_wallet::mojom::KeyringServiceObserver,
-                                   public content_settings::Observer {
+                                   public content_settings::Observer,
+                                   public EthBlockTracker::Observer,
+                                   public EthLogsTracker::Observer {
  public:
   // The platform's version, as "web3_clientVersion" reports it.
   static constexpr char kPlatformVersion[] = "126.0.6478.126";
+  // How often a page's subscriptions ask the node for news.
+  static constexpr base::TimeDelta kSubscriptionPollInterval = base::Seconds(20);
+
+  // Providers made while one lives poll at `interval` (tests: a shorter
+  // wait for the node's next block).
+  class ScopedPollIntervalForTesting {
+   public:
+    explicit ScopedPollIntervalForTesting(base::TimeDelta interval);
+    ~ScopedPollIntervalForTesting();
+
+   private:
+    base::TimeDelta previous_;
+  };
 
   // `content_settings` (the profile's, may be null) tells the provider when
   // the site's wallet permission changes outside the page.
@@ -109,6 +129,13 @@ class EthereumProviderImpl final : public zelko_wallet::mojom::EthereumProvider,
   void OnContentSettingChanged(const ContentSettingsPattern& primary_pattern,
                                const ContentSettingsPattern& secondary_pattern,
                                ContentSettingsType content_type) override;
+
+  // EthBlockTracker::Observer: every poll gives each newHeads subscription
+  // the latest block, whether or not its number moved.
+  void OnBlockNumberPolled(const std::string& chain_id, const Uint256& block) override;
+  // EthLogsTracker::Observer:
+  void OnSubscriptionLogs(const std::string& subscription_id,
+                          const base::Value::Dict& reply) override;
 
   // The page's permissions may have changed (a grant, a reset): tells the
   // page when the accounts it sees changed.
@@ -171,6 +198,20 @@ class EthereumProviderImpl final : public zelko_wallet::mojom::EthereumProvider,
                          const std::optional<std::string>& error);
   void RecoverSigner(const std::string& request, base::Value id, Reply reply);
 
+  // Subscriptions ("eth_subscribe"/"eth_unsubscribe").
+  void Subscribe(const std::string& request, base::Value id, Reply reply);
+  void Unsubscribe(const std::string& subscription_id, base::Value id, Reply reply);
+  void SendLatestBlock(base::Value block, zelko_wallet::mojom::ProviderError error,
+                       const std::string& message);
+
+  // Encryption, decryption and watched tokens, each decided by the user in
+  // the wallet.
+  void RequestEncryptionKey(const std::string& address, base::Value id, Reply reply);
+  void StartDecrypt(const std::string& request, base::Value id, Reply reply);
+  void FinishDecryptParse(zelko_wallet::mojom::AccountIdPtr account, base::Value id,
+                          Reply reply, base::expected<base::Value, std::string> payload);
+  void QueueWatchAsset(const std::string& request, base::Value id, Reply reply);
+
   // Transactions.
   void SubmitTransaction(const std::string& request, bool sign_only, base::Value id,
                          Reply reply);
@@ -200,6 +241,15 @@ class EthereumProviderImpl final : public zelko_wallet::mojom::EthereumProvider,
   std::vector<std::string> reported_accounts_;
   bool accounts_reported_ = false;
   bool onboarding_offered_ = false;
+  // The page's live subscriptions, in creation order.
+  std::vector<std::string> new_heads_ids_;
+  std::vector<std::string> log_subscription_ids_;
+  // Per logs subscription, the logs (block hash and index) already sent.
+  static constexpr size_t kMaxRememberedLogs = 4096;
+  std::map<std::string, std::set<std::string>> sent_logs_;
+  const base::TimeDelta poll_interval_;
+  EthBlockTracker block_tracker_;
+  EthLogsTracker logs_tracker_;
 
   mojo::Receiver<zelko_wallet::mojom::JsonRpcServiceObserver> json_rpc_observer_{this};
   mojo::Receiver<zelko_wallet::mojom::TxServiceObserver> tx_observer_{this};
