@@ -2,29 +2,41 @@
 const setTimeoutOf = global.setTimeout;
 const createElement = global.document.createElement.bind(global.document);
 const canvasPrototype = getPrototypeOf(createElement('canvas'));
+// Blobs are known by their bytes' entry (an instanceof would ask the
+// page's Symbol.hasInstance).
 const toBytes = part => {
-  if (part instanceof Blob) { return weakMapGet(blobBytes, part); }
-  if (part instanceof ArrayBufferOf || ArrayBufferOf.isView(part)) { return bufferToBytes(part); }
-  return unescape(encodeURIComponent(StringOf(part)));
+  if (weakMapHas(blobBytes, part)) { return weakMapGet(blobBytes, part); }
+  if (isBufferSource(part)) { return bufferToBytes(part); }
+  return unescapeOf(encodeURIComponentOf(StringOf(part)));
 };
 const blobBytes = new WeakMapOf();
+// A type outside printable ASCII is no type; others are lower-cased.
+function blobType(type) {
+  for (let i = 0; i < type.length; ++i) {
+    const c = stringCharCodeAt(type, i);
+    if (c < 0x20 || c > 0x7e) { return ''; }
+  }
+  return stringToLowerCase(type);
+}
 class Blob {
   #type;
   constructor(parts, options) {
-    weakMapSet(blobBytes, this, (parts ? arrayFrom(parts) : []).map(toBytes).join(''));
-    this.#type = options && options.type !== undefined ? StringOf(options.type).toLowerCase() : '';
+    // The parts are a sequence: taken through their iterator, as Web IDL
+    // converts one.
+    const list = parts === undefined || parts === null ? [] : arrayFrom(parts);
+    let bytes = '';
+    for (let i = 0; i < list.length; ++i) { bytes += toBytes(list[i]); }
+    weakMapSet(blobBytes, this, bytes);
+    this.#type = options && options.type !== undefined ? blobType(StringOf(options.type)) : '';
   }
   get size() { return weakMapGet(blobBytes, this).length; }
   get type() { return this.#type; }
   arrayBuffer() {
-    const bytes = weakMapGet(blobBytes, this);
-    const view = new Uint8ArrayOf(bytes.length);
-    for (let i = 0; i < bytes.length; ++i) { view[i] = bytes.charCodeAt(i); }
-    return promiseResolve(view.buffer);
+    return promiseResolve(bytesToArrayBuffer(weakMapGet(blobBytes, this)));
   }
   text() {
     const bytes = weakMapGet(blobBytes, this);
-    try { return promiseResolve(decodeURIComponent(escape(bytes))); }
+    try { return promiseResolve(decodeURIComponentOf(escapeOf(bytes))); }
     catch (e) { return promiseResolve(bytes); }
   }
 }
@@ -59,8 +71,7 @@ class OffscreenCanvas {
   convertToBlob(options) {
     const bytes = callFunction(natives.encodeForBlob, this.#canvas);
     if (bytes === '') {
-      return promiseReject(assign(new ErrorOf('The size of the OffscreenCanvas is zero.'),
-                                            {name: 'IndexSizeError'}));
+      return promiseReject(domError('IndexSizeError', 'The size of the OffscreenCanvas is zero.'));
     }
     return promiseResolve(withBytes(bytes));
   }

@@ -20,7 +20,7 @@ class USB extends PlatformEventTarget {
   getDevices() {
     const infos = natives.usbDevices();
     const devices = [];
-    for (let i = 0; i < infos.length; ++i) { arrayPush(devices, new USBDevice(infos[i])); }
+    for (let i = 0; i < infos.length; ++i) { append(devices, new USBDevice(infos[i])); }
     return promiseResolve(devices);
   }
   requestDevice() { return rejectWith('NotFoundError', 'No device selected.'); }
@@ -45,11 +45,11 @@ class SpeechSynthesis extends PlatformEventTarget {
     setTimeoutOf(() => {
       const voices = natives.speechVoices();
       this.#voices = [];
-      for (let i = 0; i < voices.length; ++i) { arrayPush(this.#voices, new SpeechVoiceOf(voices[i])); }
-      this.dispatchEvent(makeEvent('voiceschanged', this));
+      for (let i = 0; i < voices.length; ++i) { append(this.#voices, new SpeechVoiceOf(voices[i])); }
+      platformDispatch(this, makeEvent('voiceschanged', this));
     }, 0);
   }
-  getVoices() { return arraySlice(this.#voices); }
+  getVoices() { return copyList(this.#voices); }
   get speaking() { return false; }
   get pending() { return false; }
   get paused() { return false; }

@@ -2,7 +2,6 @@
 // element's dataset (its data-* attributes by camel-cased name), the UTF-8
 // TextEncoder and TextDecoder, URLSearchParams and URL (parsed by the
 // platform's URL parser, natives.parseUrl).
-const ProxyOf = Proxy, ReflectOf = Reflect;
 const elementPrototype = global.Element.prototype;
 const getAttribute = uncurry(elementPrototype.getAttribute);
 const setAttribute = uncurry(elementPrototype.setAttribute);
@@ -10,7 +9,6 @@ const removeAttribute = uncurry(elementPrototype.removeAttribute);
 const getAttributeNames = uncurry(elementPrototype.getAttributeNames);
 const toLowerCase = uncurry(String.prototype.toLowerCase);
 const toUpperCase = uncurry(String.prototype.toUpperCase);
-const stringSlice = uncurry(String.prototype.slice);
 const startsWith = uncurry(String.prototype.startsWith);
 
 const isAsciiLower = c => c >= 'a' && c <= 'z';
@@ -48,7 +46,7 @@ function dataNames(element) {
   const attributes = getAttributeNames(element);
   for (let i = 0; i < attributes.length; ++i) {
     const name = propertyOf(attributes[i]);
-    if (name !== null) { arrayPush(names, name); }
+    if (name !== null) { append(names, name); }
   }
   return names;
 }
@@ -97,13 +95,25 @@ for (const name of ['HTMLElement', 'SVGElement']) {
 }
 
 // --- Encodings: UTF-8 only, as the Encoding Standard's TextEncoder is. ---
-const charCodeAt = uncurry(String.prototype.charCodeAt);
-const RangeErrorOf = RangeError;
-const ArrayBufferIsView = ArrayBuffer.isView;
+const charCodeAt = stringCharCodeAt;
 
-// The UTF-8 bytes of `text`, a lone surrogate as U+FFFD's.
+// The UTF-8 bytes of `text`, a lone surrogate as U+FFFD's: counted in a
+// first pass, written in the second.
 function utf8Bytes(text) {
-  const bytes = [];
+  let bytes = null, length = 0;
+  const put = (...values) => {
+    for (let i = 0; i < values.length; ++i) {
+      if (bytes) { bytes[length] = values[i]; }
+      ++length;
+    }
+  };
+  for (let pass = 0; pass < 2; ++pass) {
+    if (pass === 1) { bytes = new Uint8ArrayOf(length); length = 0; }
+    encodeUtf8(text, put);
+  }
+  return bytes;
+}
+function encodeUtf8(text, put) {
   for (let i = 0; i < text.length; ++i) {
     let c = charCodeAt(text, i);
     if (c >= 0xd800 && c <= 0xdbff && i + 1 < text.length) {
@@ -115,17 +125,15 @@ function utf8Bytes(text) {
     }
     if (c >= 0xd800 && c <= 0xdfff) { c = 0xfffd; }
     if (c < 0x80) {
-      arrayPush(bytes, c);
+      put(c);
     } else if (c < 0x800) {
-      arrayPush(bytes, 0xc0 | (c >> 6), 0x80 | (c & 0x3f));
+      put(0xc0 | (c >> 6), 0x80 | (c & 0x3f));
     } else if (c < 0x10000) {
-      arrayPush(bytes, 0xe0 | (c >> 12), 0x80 | ((c >> 6) & 0x3f), 0x80 | (c & 0x3f));
+      put(0xe0 | (c >> 12), 0x80 | ((c >> 6) & 0x3f), 0x80 | (c & 0x3f));
     } else {
-      arrayPush(bytes, 0xf0 | (c >> 18), 0x80 | ((c >> 12) & 0x3f), 0x80 | ((c >> 6) & 0x3f),
-                0x80 | (c & 0x3f));
+      put(0xf0 | (c >> 18), 0x80 | ((c >> 12) & 0x3f), 0x80 | ((c >> 6) & 0x3f), 0x80 | (c & 0x3f));
     }
   }
-  return bytes;
 }
 function codePointString(c) {
   if (c < 0x10000) { return fromCharCode(c); }
@@ -141,7 +149,8 @@ function decodeUtf8(view, fatal) {
     if (fatal) { throw new TypeErrorOf("Failed to execute 'decode' on 'TextDecoder': The encoded data was not valid."); }
     out += '\ufffd';
   };
-  while (i < view.length) {
+  const length = typedArrayLength(view);
+  while (i < length) {
     const b = view[i];
     if (b < 0x80) { out += fromCharCode(b); ++i; continue; }
     let needed = 0, lower = 0x80, upper = 0xbf, c = 0;
@@ -155,7 +164,7 @@ function decodeUtf8(view, fatal) {
     } else { fail(); ++i; continue; }
     let j = i + 1, seen = 0;
     for (; seen < needed; ++seen, ++j) {
-      if (j >= view.length) { break; }
+      if (j >= length) { break; }
       const next = view[j];
       if (next < lower || next > upper) { break; }
       lower = 0x80; upper = 0xbf;
@@ -169,7 +178,7 @@ function decodeUtf8(view, fatal) {
 }
 class TextEncoder {
   get encoding() { return 'utf-8'; }
-  encode(input = '') { return new Uint8ArrayOf(utf8Bytes(StringOf(input))); }
+  encode(input = '') { return utf8Bytes(StringOf(input)); }
 }
 const utf8Labels = ['unicode-1-1-utf-8', 'unicode11utf8', 'unicode20utf8', 'utf-8', 'utf8', 'x-unicode20utf8'];
 class TextDecoder {
@@ -190,12 +199,11 @@ class TextDecoder {
   get ignoreBOM() { return this.#ignoreBOM; }
   decode(input = undefined) {
     if (input === undefined) { return ''; }
-    let view;
-    if (input instanceof ArrayBufferOf) { view = new Uint8ArrayOf(input); }
-    else if (ArrayBufferIsView(input)) { view = new Uint8ArrayOf(input.buffer, input.byteOffset, input.byteLength); }
-    else { throw new TypeErrorOf("Failed to execute 'decode' on 'TextDecoder': The provided value is not of type '(ArrayBuffer or ArrayBufferView)'."); }
-    if (!this.#ignoreBOM && view.length >= 3 && view[0] === 0xef && view[1] === 0xbb && view[2] === 0xbf) {
-      view = typedArraySubarray(view, 3);
+    let view = byteView(input);
+    if (!view) { throw new TypeErrorOf("Failed to execute 'decode' on 'TextDecoder': The provided value is not of type '(ArrayBuffer or ArrayBufferView)'."); }
+    const length = typedArrayLength(view);
+    if (!this.#ignoreBOM && length >= 3 && view[0] === 0xef && view[1] === 0xbb && view[2] === 0xbf) {
+      view = new Uint8ArrayOf(typedArrayBuffer(view), typedArrayByteOffset(view) + 3, length - 3);
     }
     return decodeUtf8(view, this.#fatal);
   }
@@ -206,22 +214,25 @@ const hexDigit = c => (c >= 48 && c <= 57) || (c >= 65 && c <= 70) || (c >= 97 &
 const hexValue = c => c <= 57 ? c - 48 : (c | 0x20) - 87;
 function formDecode(text) {
   const bytes = utf8Bytes(text);
-  const out = [];
-  for (let i = 0; i < bytes.length; ++i) {
+  const length = typedArrayLength(bytes);
+  const out = new Uint8ArrayOf(length);
+  let n = 0;
+  for (let i = 0; i < length; ++i) {
     const b = bytes[i];
-    if (b === 0x2b) { arrayPush(out, 0x20); }
-    else if (b === 0x25 && i + 2 < bytes.length && hexDigit(bytes[i + 1]) && hexDigit(bytes[i + 2])) {
-      arrayPush(out, hexValue(bytes[i + 1]) * 16 + hexValue(bytes[i + 2]));
+    if (b === 0x2b) { out[n++] = 0x20; }
+    else if (b === 0x25 && i + 2 < length && hexDigit(bytes[i + 1]) && hexDigit(bytes[i + 2])) {
+      out[n++] = hexValue(bytes[i + 1]) * 16 + hexValue(bytes[i + 2]);
       i += 2;
-    } else { arrayPush(out, b); }
+    } else { out[n++] = b; }
   }
-  return decodeUtf8(new Uint8ArrayOf(out), false);
+  return decodeUtf8(new Uint8ArrayOf(typedArrayBuffer(out), 0, n), false);
 }
 const hex = '0123456789ABCDEF';
 function formEncode(text) {
   const bytes = utf8Bytes(text);
+  const length = typedArrayLength(bytes);
   let out = '';
-  for (let i = 0; i < bytes.length; ++i) {
+  for (let i = 0; i < length; ++i) {
     const b = bytes[i];
     if (b === 0x20) { out += '+'; }
     else if (b === 0x2a || b === 0x2d || b === 0x2e || b === 0x5f || (b >= 0x30 && b <= 0x39) ||
@@ -230,15 +241,21 @@ function formEncode(text) {
   }
   return out;
 }
-const stringSplit = uncurry(String.prototype.split), stringIndexOf = uncurry(String.prototype.indexOf);
-const iteratorSymbol = Symbol.iterator;
+// The list as application/x-www-form-urlencoded text.
+function serializeList(list) {
+  let out = '';
+  for (let i = 0; i < list.length; ++i) {
+    out += (i ? '&' : '') + formEncode(list[i][0]) + '=' + formEncode(list[i][1]);
+  }
+  return out;
+}
 // A URL's searchParams: each change writes the URL's query.
 const searchOwners = new WeakMapOf();
 class URLSearchParams {
   #list = [];
   #changed() {
     const owner = weakMapGet(searchOwners, this);
-    if (owner) { owner(this.toString()); }
+    if (owner) { owner(serializeList(this.#list)); }
   }
   static _replace(params, text) {
     params.#list = new URLSearchParams(text).#list;
@@ -251,34 +268,34 @@ class URLSearchParams {
           if (items.length !== 2) {
             throw new TypeErrorOf("Failed to construct 'URLSearchParams': a pair does not have two items.");
           }
-          arrayPush(this.#list, [StringOf(items[0]), StringOf(items[1])]);
+          append(this.#list, [StringOf(items[0]), StringOf(items[1])]);
         }
       } else {
         const keys = objectKeys(init);
-        for (let i = 0; i < keys.length; ++i) { arrayPush(this.#list, [keys[i], StringOf(init[keys[i]])]); }
+        for (let i = 0; i < keys.length; ++i) { append(this.#list, [keys[i], StringOf(init[keys[i]])]); }
       }
       return;
     }
     let text = StringOf(init);
     if (text[0] === '?') { text = stringSlice(text, 1); }
-    const parts = stringSplit(text, '&');
+    const parts = splitOn(text, '&');
     for (let i = 0; i < parts.length; ++i) {
       const part = parts[i];
       if (!part.length) { continue; }
       const at = stringIndexOf(part, '=');
       const name = at < 0 ? part : stringSlice(part, 0, at);
       const value = at < 0 ? '' : stringSlice(part, at + 1);
-      arrayPush(this.#list, [formDecode(name), formDecode(value)]);
+      append(this.#list, [formDecode(name), formDecode(value)]);
     }
   }
   get size() { return this.#list.length; }
-  append(name, value) { arrayPush(this.#list, [StringOf(name), StringOf(value)]); this.#changed(); }
+  append(name, value) { append(this.#list, [StringOf(name), StringOf(value)]); this.#changed(); }
   delete(name, value = undefined) {
     name = StringOf(name);
     const keep = [];
     for (let i = 0; i < this.#list.length; ++i) {
-      const [n, v] = this.#list[i];
-      if (n !== name || (value !== undefined && v !== StringOf(value))) { arrayPush(keep, this.#list[i]); }
+      const n = this.#list[i][0], v = this.#list[i][1];
+      if (n !== name || (value !== undefined && v !== StringOf(value))) { append(keep, this.#list[i]); }
     }
     this.#list = keep;
     this.#changed();
@@ -291,7 +308,7 @@ class URLSearchParams {
   getAll(name) {
     name = StringOf(name);
     const out = [];
-    for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { arrayPush(out, this.#list[i][1]); } }
+    for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { append(out, this.#list[i][1]); } }
     return out;
   }
   has(name, value = undefined) {
@@ -306,10 +323,10 @@ class URLSearchParams {
     const out = [];
     let found = false;
     for (let i = 0; i < this.#list.length; ++i) {
-      if (this.#list[i][0] !== name) { arrayPush(out, this.#list[i]); }
-      else if (!found) { found = true; arrayPush(out, [name, value]); }
+      if (this.#list[i][0] !== name) { append(out, this.#list[i]); }
+      else if (!found) { found = true; append(out, [name, value]); }
     }
-    if (!found) { arrayPush(out, [name, value]); }
+    if (!found) { append(out, [name, value]); }
     this.#list = out;
     this.#changed();
   }
@@ -329,13 +346,7 @@ class URLSearchParams {
       callFunction(callback, self, this.#list[i][1], this.#list[i][0], this);
     }
   }
-  toString() {
-    let out = '';
-    for (let i = 0; i < this.#list.length; ++i) {
-      out += (i ? '&' : '') + formEncode(this.#list[i][0]) + '=' + formEncode(this.#list[i][1]);
-    }
-    return out;
-  }
+  toString() { return serializeList(this.#list); }
   *entries() { for (let i = 0; i < this.#list.length; ++i) { yield [this.#list[i][0], this.#list[i][1]]; } }
   *keys() { for (let i = 0; i < this.#list.length; ++i) { yield this.#list[i][0]; } }
   *values() { for (let i = 0; i < this.#list.length; ++i) { yield this.#list[i][1]; } }

@@ -4,12 +4,13 @@ function localNames(source) {
   const names = [];
   const pattern = /\s*(local|url)\(\s*(?:"([^"]*)"|'([^']*)'|([^)]*?))\s*\)\s*(?:format\([^)]*\)\s*)?(,|$)/gy;
   let match;
-  while ((match = pattern.exec(source)) && match[0] !== '') {
-    names.push(match[1] === 'local' ? (match[2] ?? match[3] ?? match[4]) : null);
+  while ((match = regExpExec(pattern, source)) && match[0] !== '') {
+    append(names, match[1] === 'local' ? (match[2] ?? match[3] ?? match[4]) : null);
     if (match[5] === '') { break; }
   }
   return names;
 }
+let loadFace, isFontFace, familyOf;
 class FontFace {
   #family; #sources; #status = 'unloaded'; #loaded = null;
   constructor(family, source, descriptors) {
@@ -28,21 +29,37 @@ class FontFace {
       return this.#status === 'loaded' ? promiseResolve(this)
                                        : promiseReject(domError('NetworkError', 'A network error occurred.'));
     }
-    this.#status = 'loading';
-    const found = this.#sources.some(name => name !== null && natives.localFontAvailable(name));
-    this.#status = found ? 'loaded' : 'error';
-    this.#loaded = found ? promiseResolve(this)
-                         : promiseReject(domError('NetworkError', 'A network error occurred.'));
+    loadFace(this);
     return this.#loaded;
+  }
+  static {
+    // Loads at once (local fonts only): true when the face has its font.
+    loadFace = face => {
+      if (face.#status === 'unloaded' || face.#status === 'loading') {
+        const found = arraySome(face.#sources, name => name !== null && natives.localFontAvailable(name));
+        face.#status = found ? 'loaded' : 'error';
+        face.#loaded = found ? promiseResolve(face)
+                             : promiseReject(domError('NetworkError', 'A network error occurred.'));
+      }
+      return face.#status === 'loaded';
+    };
+    isFontFace = value => value !== null && typeof value === 'object' && #family in value;
+    familyOf = face => face.#family;
   }
 }
 defineProperty(global, 'FontFace', {value: FontFace, writable: true, configurable: true});
 const faces = new SetOf();
 const fonts = global.document.fonts;
-defineProperty(fonts, 'add', {value(face) { setAdd(faces, face); return fonts; }});
+defineProperty(fonts, 'add', {value(face) {
+  if (!isFontFace(face)) {
+    throw new TypeErrorOf("Failed to execute 'add' on 'FontFaceSet': parameter 1 is not of type 'FontFace'.");
+  }
+  setAdd(faces, face);
+  return fonts;
+}});
 defineProperty(fonts, 'delete', {value(face) { return setDelete(faces, face); }});
 defineProperty(fonts, 'has', {value(face) { return setHas(faces, face); }});
-defineProperty(fonts, 'size', {get() { return faces.size; }});
+defineProperty(fonts, 'size', {get() { return setSize(faces); }});
 // The faces of the page's @font-face rules, one per rule for the document.
 const sheetFaces = new MapOf();
 defineProperty(fonts, 'load', {value(font) {
@@ -55,19 +72,18 @@ defineProperty(fonts, 'load', {value(font) {
     if (!mapHas(sheetFaces, key)) { mapSet(sheetFaces, key, new FontFace(rule.family, rule.src)); }
   }
   // By index and through the captured builtins only: the page may have
-  // replaced the iterators, the array methods and Promise.all.
+  // replaced the iterators, the array methods, the faces' members, then()
+  // and Promise.all. The faces load at once, so no promise waits on another.
   const wanted = new SetOf();
   for (let i = 0; i < families.length; ++i) { setAdd(wanted, stringToLowerCase(families[i])); }
   const matching = [];
   const take = face => {
-    if (setHas(wanted, stringToLowerCase(face.family))) { arrayPush(matching, face); }
+    if (setHas(wanted, stringToLowerCase(familyOf(face)))) { append(matching, face); }
   };
   setForEach(faces, take);
   mapForEach(sheetFaces, take);
-  let loaded = promiseResolve();
-  for (let i = 0; i < matching.length; ++i) {
-    const load = matching[i].load();
-    loaded = promiseThen(loaded, () => load);
-  }
-  return promiseThen(loaded, () => matching);
+  let allLoaded = true;
+  for (let i = 0; i < matching.length; ++i) { allLoaded = loadFace(matching[i]) && allLoaded; }
+  return allLoaded ? promiseResolve(matching)
+                   : promiseReject(domError('NetworkError', 'A network error occurred.'));
 }});

@@ -1,12 +1,10 @@
 // The page-visible classes, over the natives below. It runs once per main
 // world before any page script, with its own references to what it uses.
 const setTimeoutOf = global.setTimeout, clearTimeoutOf = global.clearTimeout;
-const NumberOf = Number;
-const JSONOf = JSON;
 // The load types the browser's filters know (content::ResourceType).
 const kScriptLoad = 3, kOtherLoad = 6, kXhrLoad = 13;
 const kMethods = ['GET', 'HEAD', 'POST', 'PUT', 'DELETE', 'PATCH', 'OPTIONS'];
-const kStatusTexts = {200: 'OK', 201: 'Created', 202: 'Accepted', 204: 'No Content',
+const kStatusTexts = {__proto__: null, 200: 'OK', 201: 'Created', 202: 'Accepted', 204: 'No Content',
                       301: 'Moved Permanently', 302: 'Found', 304: 'Not Modified',
                       400: 'Bad Request', 401: 'Unauthorized', 403: 'Forbidden',
                       404: 'Not Found', 405: 'Method Not Allowed', 500: 'Internal Server Error',
@@ -15,13 +13,10 @@ function normalizeMethod(method) {
   const upper = stringToUpperCase(method);
   return arrayIncludes(['DELETE', 'GET', 'HEAD', 'OPTIONS', 'POST', 'PUT'], upper) ? upper : method;
 }
-const unescapeOf = global.unescape, encodeURIComponentOf = global.encodeURIComponent;
-const escapeOf = global.escape, decodeURIComponentOf = global.decodeURIComponent;
-const isArrayOf = Array.isArray;
 // A request body as text (strings, numbers, URLSearchParams as their string
 // form; the bytes of buffers, which must be UTF-8 text).
 function bodyText(body) {
-  if (body instanceof ArrayBufferOf || ArrayBufferOf.isView(body)) {
+  if (isBufferSource(body)) {
     try { return decodeURIComponentOf(escapeOf(bufferToBytes(body))); } catch (e) { return ''; }
   }
   return StringOf(body);
@@ -29,24 +24,31 @@ function bodyText(body) {
 function utf8Buffer(text) {
   return bytesToArrayBuffer(unescapeOf(encodeURIComponentOf(text)));
 }
-// Request headers from a plain object, a Headers object or a list of pairs.
+// Request headers from a plain object, a Headers object or a list of pairs
+// (a list by index).
 function headerRecord(init) {
-  const record = {};
+  const record = objectCreate(null);
   if (!init) { return record; }
-  if (typeof init.forEach === 'function' && !isArrayOf(init)) {
+  if (typeof init.forEach === 'function' && !isArray(init)) {
     init.forEach((value, name) => { record[StringOf(name)] = StringOf(value); });
-  } else if (isArrayOf(init)) {
-    for (const pair of init) { record[StringOf(pair[0])] = StringOf(pair[1]); }
+  } else if (isArray(init)) {
+    for (let i = 0; i < init.length; ++i) {
+      const pair = init[i];
+      record[StringOf(pair[0])] = StringOf(pair[1]);
+    }
   } else {
-    for (const name of objectKeys(init)) { record[name] = StringOf(init[name]); }
+    const names = objectKeys(init);
+    for (let i = 0; i < names.length; ++i) { record[names[i]] = StringOf(init[names[i]]); }
   }
   return record;
 }
-function bytesToArrayBuffer(bytes) {
-  const view = new Uint8ArrayOf(bytes.length);
-  for (let i = 0; i < bytes.length; ++i) { view[i] = bytes.charCodeAt(i); }
-  return view.buffer;
+// scheme://host of a URL that has a path.
+function originOf(url) {
+  const slashes = stringIndexOf(url, '//');
+  const path = slashes < 0 ? -1 : stringIndexOf(url, '/', slashes + 2);
+  return path < 0 ? url : stringSlice(url, 0, path);
 }
+const schemeOf = url => stringSlice(url, 0, stringIndexOf(url, ':'));
 
 class WebSocket extends PlatformEventTarget {
   #id = 0;
@@ -62,12 +64,14 @@ class WebSocket extends PlatformEventTarget {
       throw domError('SyntaxError', "Failed to construct 'WebSocket': The URL '" + StringOf(url) +
                      "' is invalid.");
     }
-    resolved = resolved.replace(/^http(s?):/, 'ws$1:');
-    if (!/^wss?:/.test(resolved)) {
+    if (stringStartsWith(resolved, 'http:') || stringStartsWith(resolved, 'https:')) {
+      resolved = 'ws' + stringSlice(resolved, 4);
+    }
+    if (!stringStartsWith(resolved, 'ws:') && !stringStartsWith(resolved, 'wss:')) {
       throw domError('SyntaxError', "Failed to construct 'WebSocket': The URL's scheme must be " +
                      "either 'http', 'https', 'ws', or 'wss'.");
     }
-    if (resolved.includes('#')) {
+    if (stringIncludes(resolved, '#')) {
       throw domError('SyntaxError', "Failed to construct 'WebSocket': The URL contains a " +
                      "fragment identifier.");
     }
@@ -89,7 +93,7 @@ class WebSocket extends PlatformEventTarget {
                      'CONNECTING state.');
     }
     if (this.#state !== 1) { return; }
-    if (data instanceof ArrayBufferOf || ArrayBufferOf.isView(data)) {
+    if (isBufferSource(data)) {
       natives.sendWebSocket(this.#id, true, bufferToBytes(data));
     } else {
       natives.sendWebSocket(this.#id, false, StringOf(data));
@@ -119,18 +123,18 @@ class WebSocket extends PlatformEventTarget {
       this.#state = 1;
       this.#protocol = a;
       this.#extensions = b;
-      this.dispatchEvent(makeEvent('open', this));
+      platformDispatch(this, makeEvent('open', this));
     } else if (kind === 'message') {
       if (this.#state !== 1) { return; }
       const data = a ? bytesToArrayBuffer(b) : b;
-      this.dispatchEvent(makeEvent('message', this, {data, origin: this.#url.replace(/^(wss?:\/\/[^/]*).*$/, '$1'), lastEventId: ''}));
+      platformDispatch(this, makeEvent('message', this, {data, origin: originOf(this.#url), lastEventId: ''}));
     } else if (kind === 'error') {
       this.#state = 3;
-      this.dispatchEvent(makeEvent('error', this));
-      this.dispatchEvent(makeEvent('close', this, {wasClean: false, code: 1006, reason: ''}));
+      platformDispatch(this, makeEvent('error', this));
+      platformDispatch(this, makeEvent('close', this, {wasClean: false, code: 1006, reason: ''}));
     } else if (kind === 'close') {
       this.#state = 3;
-      this.dispatchEvent(makeEvent('close', this, {wasClean: a, code: b, reason: c}));
+      platformDispatch(this, makeEvent('close', this, {wasClean: a, code: b, reason: c}));
     }
   }
 }
@@ -139,6 +143,7 @@ for (const [name, value] of [['CONNECTING', 0], ['OPEN', 1], ['CLOSING', 2], ['C
   defineProperty(WebSocket.prototype, name, {value, enumerable: true});
 }
 
+const kLineBreak = /\r\n|\r|\n/, kDigits = /^[0-9]+$/;
 class EventSource extends PlatformEventTarget {
   #state = 0;
   #url = '';
@@ -155,7 +160,7 @@ class EventSource extends PlatformEventTarget {
   constructor(url, init) {
     super();
     const resolved = natives.resolve(StringOf(url));
-    if (!resolved || !/^https?:/.test(resolved)) {
+    if (!resolved || !(stringStartsWith(resolved, 'http:') || stringStartsWith(resolved, 'https:'))) {
       throw domError('SyntaxError', "Failed to construct 'EventSource': Cannot open an " +
                      "EventSource to '" + StringOf(url) + "'. The URL is invalid.");
     }
@@ -166,7 +171,7 @@ class EventSource extends PlatformEventTarget {
     if (this.#slot < 0) {
       this.#slot = 0;
       this.#state = 2;
-      setTimeoutOf(() => this.dispatchEvent(makeEvent('error', this)), 0);
+      setTimeoutOf(() => platformDispatch(this, makeEvent('error', this)), 0);
       return;
     }
     this.#connect();
@@ -184,32 +189,34 @@ class EventSource extends PlatformEventTarget {
   #connect() {
     this.#timer = 0;
     this.#buffer = '';
-    this.#fetch = natives.fetch(this.#url, 'GET', '', {Accept: 'text/event-stream'}, true,
+    this.#fetch = natives.fetch(this.#url, 'GET', '', {__proto__: null, Accept: 'text/event-stream'}, true,
                                 kOtherLoad, (kind, a, b) => this.#on(kind, a, b));
   }
   #fail() {
     this.#fetch = 0;
     this.close();
-    this.dispatchEvent(makeEvent('error', this));
+    platformDispatch(this, makeEvent('error', this));
   }
   #reconnect() {
     this.#fetch = 0;
     if (this.#state === 2) { return; }
     this.#state = 0;
-    this.dispatchEvent(makeEvent('error', this));
+    platformDispatch(this, makeEvent('error', this));
     if (this.#state === 2) { return; }
     this.#timer = setTimeoutOf(() => this.#connect(), this.#retry);
   }
   #on(kind, a, b) {
     if (this.#state === 2) { return; }
     if (kind === 'response') {
-      if (a !== 200 || b.split(';')[0].trim().toLowerCase() !== 'text/event-stream') {
+      const semicolon = stringIndexOf(b, ';');
+      const type = stringToLowerCase(stringTrim(semicolon < 0 ? b : stringSlice(b, 0, semicolon)));
+      if (a !== 200 || type !== 'text/event-stream') {
         natives.cancelFetch(this.#fetch);
         this.#fail();
         return;
       }
       this.#state = 1;
-      this.dispatchEvent(makeEvent('open', this));
+      platformDispatch(this, makeEvent('open', this));
     } else if (kind === 'data') {
       this.#parse(a);
     } else if (kind === 'complete') {
@@ -219,15 +226,15 @@ class EventSource extends PlatformEventTarget {
   }
   #parse(text) {
     this.#buffer += text;
-    if (!this.#seenFirstField && this.#buffer.charCodeAt(0) === 0xFEFF) {
-      this.#buffer = this.#buffer.slice(1);
+    if (!this.#seenFirstField && stringCharCodeAt(this.#buffer, 0) === 0xFEFF) {
+      this.#buffer = stringSlice(this.#buffer, 1);
     }
     for (;;) {
-      const match = /\r\n|\r|\n/.exec(this.#buffer);
+      const match = regExpExec(kLineBreak, this.#buffer);
       // A lone CR at the end may be the first half of a CRLF.
       if (!match || (match[0] === '\r' && match.index === this.#buffer.length - 1)) { break; }
-      const line = this.#buffer.slice(0, match.index);
-      this.#buffer = this.#buffer.slice(match.index + match[0].length);
+      const line = stringSlice(this.#buffer, 0, match.index);
+      this.#buffer = stringSlice(this.#buffer, match.index + match[0].length);
       this.#line(line);
       if (this.#state === 2) { return; }
     }
@@ -239,20 +246,20 @@ class EventSource extends PlatformEventTarget {
       this.#data = '';
       this.#type = '';
       if (data === '') { return; }
-      this.dispatchEvent(makeEvent(type, this, {data: data.endsWith('\n') ? data.slice(0, -1) : data,
-                                                origin: this.#url.replace(/^(https?:\/\/[^/]*).*$/, '$1'),
-                                                lastEventId: this.#lastEventId}));
+      platformDispatch(this, makeEvent(type, this, {
+        data: stringEndsWith(data, '\n') ? stringSlice(data, 0, -1) : data,
+        origin: originOf(this.#url), lastEventId: this.#lastEventId}));
       return;
     }
-    if (line.startsWith(':')) { return; }
-    const colon = line.indexOf(':');
-    const field = colon < 0 ? line : line.slice(0, colon);
-    let value = colon < 0 ? '' : line.slice(colon + 1);
-    if (value.startsWith(' ')) { value = value.slice(1); }
+    if (stringStartsWith(line, ':')) { return; }
+    const colon = stringIndexOf(line, ':');
+    const field = colon < 0 ? line : stringSlice(line, 0, colon);
+    let value = colon < 0 ? '' : stringSlice(line, colon + 1);
+    if (stringStartsWith(value, ' ')) { value = stringSlice(value, 1); }
     if (field === 'data') { this.#data += value + '\n'; }
     else if (field === 'event') { this.#type = value; }
-    else if (field === 'id') { if (!value.includes('\0')) { this.#lastEventId = value; } }
-    else if (field === 'retry') { if (/^[0-9]+$/.test(value)) { this.#retry = NumberOf(value); } }
+    else if (field === 'id') { if (!stringIncludes(value, '\0')) { this.#lastEventId = value; } }
+    else if (field === 'retry') { if (regExpTest(kDigits, value)) { this.#retry = NumberOf(value); } }
   }
 }
 for (const [name, value] of [['CONNECTING', 0], ['OPEN', 1], ['CLOSED', 2]]) {
@@ -278,11 +285,12 @@ class Response {
   #used = false;
   constructor(url, status, headers, body) {
     this.#body = body;
-    defineProperty(this, 'url', {value: url, enumerable: true});
-    defineProperty(this, 'status', {value: status, enumerable: true});
-    defineProperty(this, 'ok', {value: status >= 200 && status < 300, enumerable: true});
-    defineProperty(this, 'statusText', {value: '', enumerable: true});
-    defineProperty(this, 'headers', {value: new Headers(headers), enumerable: true});
+    const fixed = value => ({__proto__: null, value, enumerable: true});
+    defineProperty(this, 'url', fixed(url));
+    defineProperty(this, 'status', fixed(status));
+    defineProperty(this, 'ok', fixed(status >= 200 && status < 300));
+    defineProperty(this, 'statusText', fixed(''));
+    defineProperty(this, 'headers', fixed(new Headers(headers)));
   }
   get bodyUsed() { return this.#used; }
   #take() {
@@ -291,7 +299,7 @@ class Response {
     return promiseResolve(this.#body);
   }
   text() { return this.#take(); }
-  json() { return this.#take().then(text => JSONOf.parse(text)); }
+  json() { return promiseThen(this.#take(), text => jsonParse(text)); }
 }
 function fetch(input, init) {
   return new PromiseOf((resolve, reject) => {
@@ -300,7 +308,7 @@ function fetch(input, init) {
       reject(new TypeErrorOf("Failed to execute 'fetch' on 'Window': Failed to parse URL from " + StringOf(input)));
       return;
     }
-    const scheme = url.slice(0, url.indexOf(':'));
+    const scheme = schemeOf(url);
     if (!natives.isFetchScheme(scheme)) {
       reject(new TypeErrorOf("Failed to fetch: Fetch API cannot load " + url + '. URL scheme "' + scheme +
                            '" is not supported.'));
@@ -339,11 +347,11 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
   #state = kUnsent;
   #method = 'GET';
   #url = '';
-  #headers = {};
+  #headers = objectCreate(null);
   #sent = false;
   #id = 0;
   #status = 0;
-  #responseHeaders = {};
+  #responseHeaders = objectCreate(null);
   #text = '';
   #responseType = '';
   #timeout = 0;
@@ -364,7 +372,7 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
     if (this.#responseType === '' || this.#responseType === 'text') { return this.responseText; }
     if (this.#state !== kDone) { return null; }
     if (this.#responseType === 'json') {
-      try { return JSONOf.parse(this.#text); } catch (e) { return null; }
+      try { return jsonParse(this.#text); } catch (e) { return null; }
     }
     if (this.#responseType === 'arraybuffer') { return utf8Buffer(this.#text); }
     return null;
@@ -395,11 +403,11 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
     this.#abortLoad();
     this.#method = normalized;
     this.#url = resolved;
-    this.#headers = {};
+    this.#headers = objectCreate(null);
     this.#sent = false;
     this.#status = 0;
     this.#text = '';
-    this.#responseHeaders = {};
+    this.#responseHeaders = objectCreate(null);
     this.#state = kOpened;
     this.#fire('readystatechange');
   }
@@ -434,7 +442,7 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
         ? '' : bodyText(body);
     this.#sent = true;
     this.#fire('loadstart');
-    const scheme = this.#url.slice(0, this.#url.indexOf(':'));
+    const scheme = schemeOf(this.#url);
     if (!natives.isFetchScheme(scheme)) {
       setTimeoutOf(() => this.#fail('error'), 0);
       return;
@@ -460,7 +468,7 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
   #on(kind, a, b, c) {
     if (kind === 'response') {
       this.#status = a;
-      this.#responseHeaders = c || {};
+      this.#responseHeaders = ownRecord(c);
       this.#state = kHeadersReceived;
       this.#fire('readystatechange');
     } else if (kind === 'complete') {
@@ -485,13 +493,13 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
     this.#sent = false;
     this.#status = 0;
     this.#text = '';
-    this.#responseHeaders = {};
+    this.#responseHeaders = objectCreate(null);
     this.#fire('readystatechange');
     this.#fire(type);
     this.#fire('loadend');
   }
   #fire(type) {
-    this.dispatchEvent(makeEvent(type, this));
+    platformDispatch(this, makeEvent(type, this));
   }
 }
 for (const [name, value] of [['UNSENT', kUnsent], ['OPENED', kOpened],
@@ -524,10 +532,10 @@ class Worker extends PlatformEventTarget {
       natives.cancelFetch(fetchId);
       if (this.#terminated) { return; }
       if (a !== 0 || status < 200 || status >= 300) {
-        this.dispatchEvent(makeEvent('error', this, {message: 'The worker script could not be loaded.'}));
+        platformDispatch(this, makeEvent('error', this, {message: 'The worker script could not be loaded.'}));
         return;
       }
-      this.#id = natives.startWorker(resolved, b, (error, data) => this.dispatchEvent(
+      this.#id = natives.startWorker(resolved, b, (error, data) => platformDispatch(this,
           error ? makeEvent('error', this, {message: data})
                 : makeEvent('message', this, {data})));
       const pending = this.#pending;
@@ -537,7 +545,7 @@ class Worker extends PlatformEventTarget {
   }
   postMessage(message) {
     if (this.#terminated) { return; }
-    if (this.#id) { natives.postToWorker(this.#id, message); } else { arrayPush(this.#pending, message); }
+    if (this.#id) { natives.postToWorker(this.#id, message); } else { append(this.#pending, message); }
   }
   terminate() {
     this.#terminated = true;

@@ -6,18 +6,23 @@
 // one that replaced WeakMap.prototype.get, the platform's own records).
 // Loops over arrays count their index: for-of and spreading run the array
 // iterator, which a page can replace too.
-const ReflectApply = Reflect.apply;
+const ReflectApply = Reflect.apply, ReflectDefineProperty = Reflect.defineProperty;
+const ReflectGet = Reflect.get;
 // f called with `self` and the rest as its arguments (rest parameters make
 // a plain array without the iterator).
 const callFunction = (f, self, ...args) => ReflectApply(f, self, args);
 const uncurry = f => (self, ...args) => ReflectApply(f, self, args);
-const ObjectOf = Object, StringOf = String, ErrorOf = Error, TypeErrorOf = TypeError;
+const ObjectOf = Object, StringOf = String, NumberOf = Number, ErrorOf = Error;
+const TypeErrorOf = TypeError, RangeErrorOf = RangeError, ProxyOf = Proxy;
 const MapOf = Map, WeakMapOf = WeakMap, SetOf = Set, ArrayBufferOf = ArrayBuffer;
 const Uint8ArrayOf = Uint8Array, Float32ArrayOf = Float32Array, PromiseOf = Promise;
 const defineProperty = Object.defineProperty, freeze = Object.freeze, assign = Object.assign;
 const objectKeys = Object.keys, objectEntries = Object.entries, objectCreate = Object.create;
-const getPrototypeOf = Object.getPrototypeOf, arrayFrom = Array.from;
-const fromCharCode = String.fromCharCode;
+const getPrototypeOf = Object.getPrototypeOf, arrayFrom = Array.from, isArray = Array.isArray;
+const getOwnPropertyDescriptor = Object.getOwnPropertyDescriptor;
+const fromCharCode = String.fromCharCode, jsonParse = JSON.parse, iteratorSymbol = Symbol.iterator;
+const unescapeOf = global.unescape, encodeURIComponentOf = global.encodeURIComponent;
+const escapeOf = global.escape, decodeURIComponentOf = global.decodeURIComponent;
 const PromiseResolveOf = Promise.resolve, PromiseRejectOf = Promise.reject;
 const promiseResolve = value => callFunction(PromiseResolveOf, PromiseOf, value);
 const promiseReject = reason => callFunction(PromiseRejectOf, PromiseOf, reason);
@@ -27,43 +32,143 @@ const weakMapGet = uncurry(WeakMap.prototype.get), weakMapSet = uncurry(WeakMap.
 const weakMapHas = uncurry(WeakMap.prototype.has);
 const setHas = uncurry(Set.prototype.has), setAdd = uncurry(Set.prototype.add);
 const setDelete = uncurry(Set.prototype.delete);
-const arrayPush = uncurry(Array.prototype.push), arrayIndexOf = uncurry(Array.prototype.indexOf);
+const setSize = uncurry(getOwnPropertyDescriptor(Set.prototype, 'size').get);
+const arrayIndexOf = uncurry(Array.prototype.indexOf);
 const arrayIncludes = uncurry(Array.prototype.includes);
-const arraySplice = uncurry(Array.prototype.splice), arraySlice = uncurry(Array.prototype.slice);
 const arraySome = uncurry(Array.prototype.some), arrayFind = uncurry(Array.prototype.find);
+const arrayFindIndex = uncurry(Array.prototype.findIndex);
 const setForEach = uncurry(Set.prototype.forEach), mapForEach = uncurry(Map.prototype.forEach);
 const promiseThen = uncurry(Promise.prototype.then);
+const functionBind = uncurry(Function.prototype.bind);
 const stringToLowerCase = uncurry(String.prototype.toLowerCase);
 const stringToUpperCase = uncurry(String.prototype.toUpperCase);
+const stringSlice = uncurry(String.prototype.slice), stringIndexOf = uncurry(String.prototype.indexOf);
+const stringStartsWith = uncurry(String.prototype.startsWith);
+const stringEndsWith = uncurry(String.prototype.endsWith);
+const stringIncludes = uncurry(String.prototype.includes);
+const stringTrim = uncurry(String.prototype.trim);
+const stringCharCodeAt = uncurry(String.prototype.charCodeAt);
 const arraySort = uncurry(Array.prototype.sort);
-const typedArraySubarray = uncurry(getPrototypeOf(Uint8Array.prototype).subarray);
+const arrayBufferIsView = ArrayBuffer.isView;
+const arrayBufferByteLength = uncurry(getOwnPropertyDescriptor(ArrayBuffer.prototype, 'byteLength').get);
+const TypedArrayPrototype = getPrototypeOf(Uint8Array.prototype);
+const typedArrayGetter = name => uncurry(getOwnPropertyDescriptor(TypedArrayPrototype, name).get);
+const typedArrayBuffer = typedArrayGetter('buffer'), typedArrayByteOffset = typedArrayGetter('byteOffset');
+const typedArrayByteLength = typedArrayGetter('byteLength'), typedArrayLength = typedArrayGetter('length');
+const dataViewGetter = name => uncurry(getOwnPropertyDescriptor(DataView.prototype, name).get);
+const dataViewBuffer = dataViewGetter('buffer'), dataViewByteOffset = dataViewGetter('byteOffset');
+const dataViewByteLength = dataViewGetter('byteLength');
 const consoleError = global.console.error;
+
+// Regular expressions run through the builtin exec alone: test(), replace(),
+// split() and match() look up exec and Symbol.replace/split/match, which a
+// page can replace. The first match of `pattern` in `text` from its
+// lastIndex (a global or sticky pattern moves it on), or null.
+const RegExpExecOf = RegExp.prototype.exec;
+const regExpExec = (pattern, text) => callFunction(RegExpExecOf, pattern, text);
+const regExpTest = (pattern, text) => regExpExec(pattern, text) !== null;
+
+// Internal lists and records: an assignment or push to an index a list
+// does not have yet runs a setter the page put on Array.prototype (or
+// Object.prototype) with the list as `this`. Own data properties are
+// defined instead; descriptors have no prototype, where a page's `get` or
+// `value` would be read too.
+const dataDescriptor = (value, enumerable = true) =>
+    ({__proto__: null, value, writable: true, enumerable, configurable: true});
+const defineData = (object, key, value, enumerable = true) =>
+    ReflectDefineProperty(object, key, dataDescriptor(value, enumerable));
+// push(): `list` gets `value` at its end.
+const append = (list, value) => { defineData(list, list.length, value); };
+// splice(index, 1) without the species constructor a page may have set.
+function removeAt(list, index) {
+  for (let i = index; i + 1 < list.length; ++i) { list[i] = list[i + 1]; }
+  list.length = list.length - 1;
+}
+// slice(): a copy, by index.
+function copyList(list) {
+  const copy = [];
+  for (let i = 0; i < list.length; ++i) { append(copy, list[i]); }
+  return copy;
+}
+// split(separator) for a string separator, by indexOf.
+function splitOn(text, separator) {
+  const parts = [];
+  let from = 0;
+  for (;;) {
+    const at = stringIndexOf(text, separator, from);
+    if (at < 0) { break; }
+    append(parts, stringSlice(text, from, at));
+    from = at + separator.length;
+  }
+  append(parts, stringSlice(text, from));
+  return parts;
+}
+// A record of the natives' (or the page's) own enumerable string keys, in
+// an object without a prototype (so `record[name]` finds nothing the page
+// put on Object.prototype).
+function ownRecord(source) {
+  const record = objectCreate(null);
+  if (source === null || typeof source !== 'object') { return record; }
+  const keys = objectKeys(source);
+  for (let i = 0; i < keys.length; ++i) { record[keys[i]] = source[keys[i]]; }
+  return record;
+}
 
 function domError(name, message) {
   const error = new ErrorOf(message);
-  error.name = name;
+  defineData(error, 'name', name, false);
   return error;
+}
+const isArrayBuffer = value => {
+  try { arrayBufferByteLength(value); return true; } catch (e) { return false; }
+};
+const isTypedArray = value => {
+  try { typedArrayLength(value); return true; } catch (e) { return false; }
+};
+const isBufferSource = value => isArrayBuffer(value) || arrayBufferIsView(value);
+// The bytes of an ArrayBuffer or a view as a Uint8Array over the same
+// memory, read from their internal slots (the getters on the prototypes
+// are the page's to replace); null for anything else.
+function byteView(data) {
+  if (isArrayBuffer(data)) { return new Uint8ArrayOf(data); }
+  if (!arrayBufferIsView(data)) { return null; }
+  if (isTypedArray(data)) {
+    return new Uint8ArrayOf(typedArrayBuffer(data), typedArrayByteOffset(data), typedArrayByteLength(data));
+  }
+  return new Uint8ArrayOf(dataViewBuffer(data), dataViewByteOffset(data), dataViewByteLength(data));
 }
 // The bytes of an ArrayBuffer or a view, as a string of byte-valued
 // characters.
 function bufferToBytes(data) {
-  const view = data instanceof ArrayBufferOf ? new Uint8ArrayOf(data)
-               : new Uint8ArrayOf(data.buffer, data.byteOffset, data.byteLength);
+  const view = byteView(data);
+  const length = view ? typedArrayLength(view) : 0;
+  const buffer = view ? typedArrayBuffer(view) : null, offset = view ? typedArrayByteOffset(view) : 0;
   let bytes = '';
-  for (let i = 0; i < view.length; i += 4096) {
-    bytes += ReflectApply(fromCharCode, null, typedArraySubarray(view, i, i + 4096));
+  for (let i = 0; i < length; i += 4096) {
+    const chunk = new Uint8ArrayOf(buffer, offset + i, length - i < 4096 ? length - i : 4096);
+    bytes += ReflectApply(fromCharCode, null, chunk);
   }
   return bytes;
+}
+// A string of byte-valued characters as a new ArrayBuffer.
+function bytesToArrayBuffer(bytes) {
+  const buffer = new ArrayBufferOf(bytes.length);
+  const view = new Uint8ArrayOf(buffer);
+  for (let i = 0; i < bytes.length; ++i) { view[i] = stringCharCodeAt(bytes, i); }
+  return buffer;
 }
 function makeEvent(type, target, fields) {
   const event = {type, target, currentTarget: target, bubbles: false, cancelable: false,
                  defaultPrevented: false, timeStamp: 0};
   if (fields) {
     const keys = objectKeys(fields);
-    for (let i = 0; i < keys.length; ++i) { event[keys[i]] = fields[keys[i]]; }
+    for (let i = 0; i < keys.length; ++i) { defineData(event, keys[i], fields[keys[i]]); }
   }
   return event;
 }
+// Dispatches `event` to `target`'s listeners; the platform's own events go
+// through here, not through a dispatchEvent the page may have replaced.
+let platformDispatch;
 class PlatformEventTarget {
   #listeners = new MapOf();
   addEventListener(type, callback) {
@@ -74,29 +179,32 @@ class PlatformEventTarget {
     type = StringOf(type);
     let list = mapGet(this.#listeners, type);
     if (!list) { list = []; mapSet(this.#listeners, type, list); }
-    if (!arrayIncludes(list, callback)) { arrayPush(list, callback); }
+    if (!arrayIncludes(list, callback)) { append(list, callback); }
   }
   removeEventListener(type, callback) {
     const list = mapGet(this.#listeners, StringOf(type));
     if (!list) { return; }
     const index = arrayIndexOf(list, callback);
-    if (index >= 0) { arraySplice(list, index, 1); }
+    if (index >= 0) { removeAt(list, index); }
   }
-  dispatchEvent(event) {
-    const handler = this['on' + event.type];
-    const listeners = [];
-    if (typeof handler === 'function') { arrayPush(listeners, handler); }
-    const registered = mapGet(this.#listeners, event.type) || [];
-    for (let i = 0; i < registered.length; ++i) { arrayPush(listeners, registered[i]); }
-    for (let i = 0; i < listeners.length; ++i) {
-      const listener = listeners[i];
-      try {
-        if (typeof listener === 'function') { callFunction(listener, this, event); }
-        else { listener.handleEvent(event); }
-      } catch (e) {
-        callFunction(consoleError, null, 'Uncaught ' + StringOf(e));
+  dispatchEvent(event) { return platformDispatch(this, event); }
+  static {
+    platformDispatch = (target, event) => {
+      const handler = target['on' + event.type];
+      const listeners = [];
+      if (typeof handler === 'function') { append(listeners, handler); }
+      const registered = (#listeners in target && mapGet(target.#listeners, event.type)) || [];
+      for (let i = 0; i < registered.length; ++i) { append(listeners, registered[i]); }
+      for (let i = 0; i < listeners.length; ++i) {
+        const listener = listeners[i];
+        try {
+          if (typeof listener === 'function') { callFunction(listener, target, event); }
+          else { listener.handleEvent(event); }
+        } catch (e) {
+          callFunction(consoleError, null, 'Uncaught ' + StringOf(e));
+        }
       }
-    }
-    return true;
+      return true;
+    };
   }
 }

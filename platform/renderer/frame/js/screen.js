@@ -1,4 +1,3 @@
-const MathOf = Math, NumberOf = Number;
 const mathTrunc = Math.trunc, numberIsFinite = Number.isFinite;
 const toLong = value => { const n = NumberOf(value); return numberIsFinite(n) ? mathTrunc(n) | 0 : 0; };
 const toDouble = value => { const n = NumberOf(value); return numberIsFinite(n) ? n : 0; };
@@ -26,7 +25,7 @@ class ScreenDetailed {
 class ScreenDetails extends PlatformEventTarget {
   #screens;
   constructor(screens) { super(); this.#screens = screens; }
-  get screens() { return this.#screens.slice(); }
+  get screens() { return copyList(this.#screens); }
   get currentScreen() { return this.#screens[0]; }
 }
 define(global, 'getScreenDetails',

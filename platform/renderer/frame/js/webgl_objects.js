@@ -6,10 +6,11 @@
 // natives.hideQueries() whether to give its empty answer.
 const INVALID_ENUM = 0x0500, INVALID_VALUE = 0x0501, INVALID_OPERATION = 0x0502;
 const VERTEX_SHADER = 0x8B31, FRAGMENT_SHADER = 0x8B30;
-const types = {float: 0x1406, vec2: 0x8B50, vec3: 0x8B51, vec4: 0x8B52, int: 0x1404,
+const types = {__proto__: null, float: 0x1406, vec2: 0x8B50, vec3: 0x8B51, vec4: 0x8B52, int: 0x1404,
                ivec2: 0x8B53, ivec3: 0x8B54, ivec4: 0x8B55, bool: 0x8B56, mat2: 0x8B5A,
                mat3: 0x8B5B, mat4: 0x8B5C, sampler2D: 0x8B5E, samplerCube: 0x8B60};
 const constants = {
+  __proto__: null,
   COMPILE_STATUS: 0x8B81, LINK_STATUS: 0x8B82, DELETE_STATUS: 0x8B80, SHADER_TYPE: 0x8B4F,
   ATTACHED_SHADERS: 0x8B85, ACTIVE_ATTRIBUTES: 0x8B89, ACTIVE_UNIFORMS: 0x8B86,
   VALIDATE_STATUS: 0x8B83, COMPLETION_STATUS_KHR: 0x91B1, ARRAY_BUFFER: 0x8892,
@@ -21,12 +22,36 @@ const constants = {
   CURRENT_VERTEX_ATTRIB: 0x8626, VERTEX_ATTRIB_ARRAY_ENABLED: 0x8622,
   VERTEX_ATTRIB_ARRAY_POINTER: 0x8645,
 };
-const objects = new WeakMapOf();  // object -> {context, kind, deleted, ...}
+// object -> {context, kind, deleted, ...}: records without a prototype, so
+// no setter or getter a page put on Object.prototype sees or answers them.
+const objects = new WeakMapOf();
 const make = (context, kind, fields) => {
   const object = objectCreate(null);
-  weakMapSet(objects, object, assign({context, kind, deleted: false}, fields));
+  weakMapSet(objects, object, assign(objectCreate(null), fields, {context, kind, deleted: false}));
   return freeze(object);
 };
+const plainRecord = fields => assign(objectCreate(null), fields);
+// GLSL source without its comments.
+function withoutComments(source) {
+  let out = '';
+  for (let i = 0; i < source.length;) {
+    if (stringStartsWith(source, '/*', i)) {
+      const end = stringIndexOf(source, '*/', i + 2);
+      if (end < 0) { out += stringSlice(source, i); break; }
+      i = end + 2;
+    } else if (stringStartsWith(source, '//', i)) {
+      const end = stringIndexOf(source, '\n', i + 2);
+      if (end < 0) { break; }
+      i = end;
+    } else {
+      let next = stringIndexOf(source, '/', i + 1);
+      if (next < 0) { next = source.length; }
+      out += stringSlice(source, i, next);
+      i = next;
+    }
+  }
+  return out;
+}
 // The platform's checks on an object argument: null when it failed (the
 // error is recorded).
 function check(gl, object, kind, name) {
@@ -39,28 +64,30 @@ function check(gl, object, kind, name) {
   return record;
 }
 function declarations(source, type) {
-  const found = {attributes: [], uniforms: []};
-  const text = source.replace(/\/\*[\s\S]*?\*\//g, '').replace(/\/\/.*$/gm, '');
+  const found = plainRecord({attributes: [], uniforms: []});
+  const text = withoutComments(source);
   const pattern = /\b(attribute|in|uniform)\s+(?:(?:lowp|mediump|highp)\s+)?(\w+)\s+(\w+)\s*(?:\[\s*(\d+)\s*\])?\s*;/g;
   let match;
-  while ((match = pattern.exec(text))) {
+  while ((match = regExpExec(pattern, text))) {
     if (!(match[2] in types)) { continue; }
-    const entry = {name: match[3], type: types[match[2]], size: match[4] ? Number(match[4]) : 1};
-    if (match[1] === 'uniform') { arrayPush(found.uniforms, entry); }
-    else if (type === VERTEX_SHADER) { arrayPush(found.attributes, entry); }
+    const entry = plainRecord({name: match[3], type: types[match[2]], size: match[4] ? NumberOf(match[4]) : 1});
+    if (match[1] === 'uniform') { append(found.uniforms, entry); }
+    else if (type === VERTEX_SHADER) { append(found.attributes, entry); }
   }
   return found;
 }
 const activeInfo = entry => freeze({name: entry.size > 1 ? entry.name + '[0]' : entry.name,
                                            size: entry.size, type: entry.type});
 const decorate = gl => {
-  const define = (name, value) =>
-      defineProperty(gl, name, {value, enumerable: true, configurable: true, writable: true});
-  for (const [name, value] of objectEntries(constants)) {
-    defineProperty(gl, name, {value, enumerable: true});
+  // Each context is decorated when the page asks for it: by index, through
+  // descriptors without a prototype.
+  const define = (name, value) => defineData(gl, name, value);
+  const names = objectKeys(constants);
+  for (let i = 0; i < names.length; ++i) {
+    defineProperty(gl, names[i], {__proto__: null, value: constants[names[i]], enumerable: true});
   }
   const hide = () => callFunction(natives.hideQueries, gl);
-  const bound = {buffers: {}, texture: null, renderbuffer: null, program: null};
+  const bound = plainRecord({buffers: objectCreate(null), texture: null, renderbuffer: null, program: null});
   define('createShader', type => {
     if (type !== VERTEX_SHADER && type !== FRAGMENT_SHADER) {
       callFunction(natives.setError, gl, INVALID_ENUM);
@@ -75,7 +102,7 @@ const decorate = gl => {
   define('compileShader', shader => {
     const record = check(gl, shader, 'Shader', 'compileShader');
     if (!record) { return; }
-    const ok = /\bvoid\s+main\s*\(\s*(void)?\s*\)/.test(record.source);
+    const ok = regExpTest(/\bvoid\s+main\s*\(\s*(void)?\s*\)/, record.source);
     record.compiled = ok;
     record.log = ok ? '' : "ERROR: 0:1: 'main' : function not found\n";
     record.declared = ok ? declarations(record.source, record.type) : null;
@@ -91,14 +118,14 @@ const decorate = gl => {
       callFunction(natives.setError, gl, INVALID_OPERATION);
       return;
     }
-    arrayPush(p.shaders, shader);
+    append(p.shaders, shader);
   });
   define('linkProgram', program => {
     const p = check(gl, program, 'Program', 'linkProgram');
     if (!p) { return; }
     // The records never pass through a method a page could have replaced.
     const records = [];
-    for (let i = 0; i < p.shaders.length; ++i) { arrayPush(records, weakMapGet(objects, p.shaders[i])); }
+    for (let i = 0; i < p.shaders.length; ++i) { append(records, weakMapGet(objects, p.shaders[i])); }
     const vertex = arrayFind(records, r => r.type === VERTEX_SHADER);
     const fragment = arrayFind(records, r => r.type === FRAGMENT_SHADER);
     p.linked = !!(vertex && fragment && vertex.compiled && fragment.compiled);
@@ -111,7 +138,7 @@ const decorate = gl => {
         const list = lists[l];
         for (let i = 0; i < list.length; ++i) {
           const entry = list[i];
-          if (!arraySome(p.uniforms, u => u.name === entry.name)) { arrayPush(p.uniforms, entry); }
+          if (!arraySome(p.uniforms, u => u.name === entry.name)) { append(p.uniforms, entry); }
         }
       }
     }
@@ -160,26 +187,29 @@ const decorate = gl => {
     if (hide()) { return null; }
     // Spreading `rest` would run the array iterator, which a page can replace.
     const args = [p];
-    for (let i = 0; i < rest.length; ++i) { arrayPush(args, rest[i]); }
+    for (let i = 0; i < rest.length; ++i) { append(args, rest[i]); }
     return ReflectApply(answer, undefined, args);
   });
   programQuery('getProgramInfoLog', p => p.log);
-  programQuery('getAttachedShaders', p => arraySlice(p.shaders));
+  programQuery('getAttachedShaders', p => copyList(p.shaders));
+  // An entry of an internal list; nothing past its end (where a page's
+  // Array.prototype could answer).
+  const at = (list, index) => index < list.length ? list[index] : undefined;
   programQuery('getActiveAttrib', (p, index) => {
-    const entry = p.attributes[index >>> 0];
+    const entry = at(p.attributes, index >>> 0);
     if (!entry) { callFunction(natives.setError, gl, INVALID_VALUE); return null; }
     return activeInfo(entry);
   });
   programQuery('getActiveUniform', (p, index) => {
-    const entry = p.uniforms[index >>> 0];
+    const entry = at(p.uniforms, index >>> 0);
     if (!entry) { callFunction(natives.setError, gl, INVALID_VALUE); return null; }
     return activeInfo(entry);
   });
   programQuery('getUniformLocation', (p, name) => {
     name = StringOf(name);
     if (name.length > 256) { callFunction(natives.setError, gl, INVALID_VALUE); return null; }
-    if (name.startsWith('webgl_') || name.startsWith('_webgl_')) { return null; }
-    const entry = p.uniforms.find(u => u.name === name || u.name + '[0]' === name);
+    if (stringStartsWith(name, 'webgl_') || stringStartsWith(name, '_webgl_')) { return null; }
+    const entry = arrayFind(p.uniforms, u => u.name === name || u.name + '[0]' === name);
     return entry && p.linked ? make(gl, 'UniformLocation', {program: p, entry}) : null;
   });
   programQuery('getUniform', (p, location) => {
@@ -197,9 +227,9 @@ const decorate = gl => {
     if (hide()) { return -1; }
     name = StringOf(name);
     if (name.length > 256) { callFunction(natives.setError, gl, INVALID_VALUE); return -1; }
-    if (!/^[ -~]*$/.test(name)) { callFunction(natives.setError, gl, INVALID_VALUE); return -1; }
-    if (name.startsWith('webgl_') || name.startsWith('_webgl_')) { return -1; }
-    return p.linked ? p.attributes.findIndex(a => a.name === name) : -1;
+    if (!regExpTest(/^[ -~]*$/, name)) { callFunction(natives.setError, gl, INVALID_VALUE); return -1; }
+    if (stringStartsWith(name, 'webgl_') || stringStartsWith(name, '_webgl_')) { return -1; }
+    return p.linked ? arrayFindIndex(p.attributes, a => a.name === name) : -1;
   });
   const shaderQuery = (name, answer) => define(name, shader => {
     const s = check(gl, shader, 'Shader', name);
@@ -220,7 +250,8 @@ const decorate = gl => {
   define('bufferData', (target, data, usage) => {
     const buffer = bound.buffers[target];
     if (!buffer) { callFunction(natives.setError, gl, INVALID_OPERATION); return; }
-    buffer.size = typeof data === 'number' ? data : (data && data.byteLength) || 0;
+    const view = typeof data === 'number' ? null : byteView(data);
+    buffer.size = typeof data === 'number' ? data : view ? typedArrayLength(view) : 0;
     buffer.usage = usage;
   });
   define('getBufferParameter', (target, pname) => {
@@ -236,7 +267,7 @@ const decorate = gl => {
     callFunction(natives.setError, gl, INVALID_ENUM);
     return null;
   });
-  define('createTexture', () => make(gl, 'Texture', {parameters: {
+  define('createTexture', () => make(gl, 'Texture', {parameters: {__proto__: null,
       [constants.TEXTURE_MAG_FILTER]: 0x2601, [constants.TEXTURE_MIN_FILTER]: 0x2702,
       [constants.TEXTURE_WRAP_S]: 0x2901, [constants.TEXTURE_WRAP_T]: 0x2901}}));
   define('bindTexture', (target, texture) => {
@@ -287,7 +318,11 @@ const decorate = gl => {
   define('getVertexAttrib', (index, pname) => {
     if (hide()) { return null; }
     if ((index >>> 0) >= 16) { callFunction(natives.setError, gl, INVALID_VALUE); return null; }
-    if (pname === constants.CURRENT_VERTEX_ATTRIB) { return new Float32ArrayOf([0, 0, 0, 1]); }
+    if (pname === constants.CURRENT_VERTEX_ATTRIB) {
+      const value = new Float32ArrayOf(4);
+      value[3] = 1;
+      return value;
+    }
     if (pname === constants.VERTEX_ATTRIB_ARRAY_ENABLED) { return false; }
     callFunction(natives.setError, gl, INVALID_ENUM);
     return null;
