@@ -178,7 +178,7 @@ bool ReturnNodeArray(JSContext* cx, JS::CallArgs& args, const Nodes& nodes) {
       return false;
     }
     item.setObject(*wrapper);
-    if (!JS_SetElement(cx, array, index++, item)) {
+    if (!JS_DefineElement(cx, array, index++, item, JSPROP_ENUMERATE)) {
       return false;
     }
   }
@@ -1033,7 +1033,7 @@ bool GetAdoptedStyleSheets(JSContext* cx, unsigned argc, JS::Value* vp) {
       return false;
     }
     item.setObject(*wrapper);
-    if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), item)) {
+    if (!JS_DefineElement(cx, array, static_cast<uint32_t>(i), item, JSPROP_ENUMERATE)) {
       return false;
     }
   }
@@ -1448,7 +1448,7 @@ bool SheetRules(JSContext* cx, unsigned argc, JS::Value* vp) {
       return false;
     }
     item.setObject(*rule);
-    if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), item)) {
+    if (!JS_DefineElement(cx, array, static_cast<uint32_t>(i), item, JSPROP_ENUMERATE)) {
       return false;
     }
   }

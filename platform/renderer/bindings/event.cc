@@ -148,7 +148,7 @@ bool ComposedPath(JSContext* cx, unsigned argc, JS::Value* vp) {
   if (dispatching && length == 0) {
     JS::RootedObject path(cx, JS::NewArrayObject(cx, 1));
     JS::RootedValue target(cx, JS::GetReservedSlot(&args.thisv().toObject(), kTargetSlot));
-    if (!path || !JS_SetElement(cx, path, 0, target)) {
+    if (!path || !JS_DefineElement(cx, path, 0, target, JSPROP_ENUMERATE)) {
       return false;
     }
     args.rval().setObject(*path);
@@ -168,7 +168,7 @@ bool ComposedPath(JSContext* cx, unsigned argc, JS::Value* vp) {
       return false;
     }
     item.setObject(*wrapper);
-    if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), item)) {
+    if (!JS_DefineElement(cx, array, static_cast<uint32_t>(i), item, JSPROP_ENUMERATE)) {
       return false;
     }
   }

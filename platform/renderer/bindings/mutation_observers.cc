@@ -118,7 +118,7 @@ JSObject* RecordsArray(JSContext* cx, DomWorld* world,
         return nullptr;
       }
       value.setObject(*wrapper);
-      if (!JS_SetElement(cx, *list, 0, value)) {
+      if (!JS_DefineElement(cx, *list, 0, value, JSPROP_ENUMERATE)) {
         return nullptr;
       }
     }
@@ -140,7 +140,7 @@ JSObject* RecordsArray(JSContext* cx, DomWorld* world,
       }
     }
     value.setObject(*item);
-    if (!JS_SetElement(cx, array, static_cast<uint32_t>(r), value)) {
+    if (!JS_DefineElement(cx, array, static_cast<uint32_t>(r), value, JSPROP_ENUMERATE)) {
       return nullptr;
     }
   }

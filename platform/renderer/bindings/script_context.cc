@@ -218,7 +218,7 @@ bool FromBaseValue(JSContext* cx, const base::Value& value, JS::MutableHandleVal
       JS::RootedValue item(cx);
       for (size_t i = 0; i < list.size(); ++i) {
         if (!FromBaseValue(cx, list[i], &item) ||
-            !JS_SetElement(cx, array, static_cast<uint32_t>(i), item)) {
+            !JS_DefineElement(cx, array, static_cast<uint32_t>(i), item, JSPROP_ENUMERATE)) {
           return false;
         }
       }
@@ -339,7 +339,9 @@ bool ScriptContext::Init() {
   JS_AddExtraGCRootsTracer(cx, &ScriptContext::TraceRoots, this);
   JSAutoRealm realm(cx, global);
   JS::SetRealmPrivate(JS::GetObjectRealmOrNull(global), this);
-  JS::RootedObject holder(cx, JS_NewPlainObject(cx));
+  // No prototype: a getter or setter a page puts on Object.prototype never
+  // sees or answers the context's private values.
+  JS::RootedObject holder(cx, JS_NewObjectWithGivenProto(cx, nullptr, nullptr));
   if (!holder || !JS::InitRealmStandardClasses(cx) || !InstallConsole()) {
     JS_ClearPendingException(cx);
     LOG(ERROR) << "ScriptContext::Init builtins failed";

@@ -4,6 +4,7 @@
 // tab loads. Renderers are threads of the browser process, so a crash
 // here would take every tab down.
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -393,6 +394,384 @@ probe('spied', () => seen.length);
                         {"offscreen", "2"},
                         {"leaks", "0"},
                         {"spied", "0"}});
+}
+
+// The page that uses every Web API written in the platform's own script,
+// each result written to the body as data-<name> (async ones once their
+// promise settles, through the then() saved before any poisoning). It
+// uses no builtin a poisoning below replaces.
+constexpr char kPlatformApiUses[] = R"JS(
+const put = (name, value) => document.body.setAttribute('data-' + name, '' + value);
+const use = (name, fn) => {
+  let value;
+  try { value = fn(); } catch (e) { value = 'threw ' + (e && e.name); }
+  put(name, value);
+};
+const later = (name, fn) => {
+  let promise;
+  try { promise = fn(); } catch (e) { put(name, 'threw ' + (e && e.name)); return; }
+  // The page's own then() reads the promise's constructor: not the
+  // platform's doing.
+  asking = true;
+  savedApply(savedThen, promise, [value => put(name, describe(value)),
+                                  e => put(name, 'rejected ' + (e && e.name))]);
+  asking = false;
+};
+const describe = value => {
+  if (value === null || typeof value !== 'object') { return '' + value; }
+  if (savedIsBuffer(value)) { return 'buffer ' + savedByteLength(value); }
+  return 'object ' + value.length;
+};
+const bytesOf = text => {
+  const bytes = new U8(text.length);
+  for (let i = 0; i < text.length; ++i) { bytes[i] = savedApply(savedCharCodeAt, text, [i]); }
+  return bytes;
+};
+const list = (a, n) => { let s = ''; for (let i = 0; i < n; ++i) { s += (i ? ',' : '') + a[i]; } return s; };
+
+// network.js: the method, scheme and header checks, and the events.
+use('xhr-trace', () => { new XMLHttpRequest().open('TRACE', '/x'); return 'opened'; });
+use('xhr-request-line', () => { new XMLHttpRequest().open('GET /x HTTP/1.1\r\nHost: a', '/x'); return 'opened'; });
+use('xhr-open', () => {
+  const xhr = new XMLHttpRequest();
+  let changes = 0;
+  xhr.onreadystatechange = () => ++changes;
+  xhr.addEventListener('readystatechange', () => ++changes);
+  xhr.open('get', '/x');
+  xhr.setRequestHeader('X-A', '1');
+  xhr.setRequestHeader('x-a', '2');
+  return xhr.readyState + ' ' + changes + ' ' + xhr.getResponseHeader('constructor') + ' ' +
+         xhr.getAllResponseHeaders().length;
+});
+use('xhr-json', () => { const xhr = new XMLHttpRequest(); xhr.responseType = 'json'; return xhr.response; });
+use('websocket-url', () => new WebSocket('http://hostile.test/socket').url);
+use('websocket-scheme', () => new WebSocket('ftp://hostile.test/socket').url);
+use('websocket-fragment', () => new WebSocket('wss://hostile.test/socket#f').url);
+use('websocket-close', () => { const s = new WebSocket('wss://hostile.test/s'); s.close(1000, 'x'); return s.readyState; });
+use('eventsource-scheme', () => new EventSource('ftp://hostile.test/events').url);
+use('eventsource', () => { const e = new EventSource('/events'); e.close(); return e.url + ' ' + e.readyState; });
+use('worker-origin', () => new Worker('https://other.test/w.js'));
+use('response', () => {
+  const r = new Response('https://hostile.test/r', 201, {'content-type': 'text/plain'}, '{"a":[1,2]}');
+  return r.ok + ' ' + r.status + ' ' + r.headers.get('Content-Type') + ' ' + r.headers.has('get');
+});
+later('response-json', () => new Response('u', 200, {}, '[1,2,3]').json());
+later('fetch-scheme', () => fetch('ftp://hostile.test/f'));
+later('fetch-method', () => fetch('/f', {method: 'TRACE'}));
+later('fetch-get-body', () => fetch('/f', {method: 'GET', body: 'x'}));
+
+// blob.js: parts, types, bytes.
+const partsOf = (...parts) => ({ *[iteratorSymbol]() { for (let i = 0; i < parts.length; ++i) yield parts[i]; } });
+use('blob', () => {
+  const buffer = new savedArrayBuffer(2), bytes = new U8(buffer);
+  bytes[0] = 100; bytes[1] = 101;
+  const b = new Blob(partsOf('ab', bytesOf('c'), new DV(buffer, 1)), {type: 'Text/Plain'});
+  return b.size + ' ' + b.type;
+});
+use('blob-type', () => new Blob(partsOf('x'), {type: 'text/\u00e9'}).type + '|' + new Blob(partsOf('x'), {type: 'a\nb'}).type);
+use('blob-of-blob', () => new Blob(partsOf(new Blob(partsOf('xyz')), 'w')).size);
+later('blob-text', () => new Blob(partsOf('h\u00e9llo')).text());
+later('blob-bytes', () => new Blob(partsOf('abc')).arrayBuffer());
+use('offscreen', () => new OffscreenCanvas(3, 2).width);
+later('offscreen-blob', () => new OffscreenCanvas(0, 2).convertToBlob());
+
+// font_face.js: sources, the set and loading.
+const face = new FontFace('No Such Family', 'local("No Such Font"), url(x.woff) format("woff")');
+use('font-face', () => face.status);
+use('fonts-add', () => { document.fonts.add(face); return document.fonts.size + ' ' + document.fonts.has(face); });
+use('fonts-add-other', () => document.fonts.add({family: 'x'}));
+later('font-load', () => face.load());
+later('fonts-load', () => document.fonts.load('12px "No Such Family"'));
+later('fonts-load-none', () => document.fonts.load('12px Unknown'));
+
+// webgl_objects.js: shaders, programs, buffers, textures, queries.
+const gl = document.createElement('canvas').getContext('webgl');
+use('webgl', () => {
+  const vs = gl.createShader(gl.VERTEX_SHADER);
+  gl.shaderSource(vs, '/* a */ attribute vec4 position; // b\nuniform mat4 view[2];\nvoid main() {}');
+  gl.compileShader(vs);
+  const fs = gl.createShader(gl.FRAGMENT_SHADER);
+  gl.shaderSource(fs, 'uniform vec4 color; uniform mat4 view[2]; void main(void) {}');
+  gl.compileShader(fs);
+  const p = gl.createProgram();
+  gl.attachShader(p, vs);
+  gl.attachShader(p, fs);
+  gl.attachShader(p, gl.createShader(gl.VERTEX_SHADER));
+  const attachError = gl.getError();
+  gl.linkProgram(p);
+  const attrib = gl.getActiveAttrib(p, 0), uniform = gl.getActiveUniform(p, 0);
+  const past = gl.getActiveUniform(p, 5);
+  return gl.getShaderParameter(vs, gl.COMPILE_STATUS) + ' ' + gl.getProgramParameter(p, gl.LINK_STATUS) +
+         ' ' + attachError + ' ' + gl.getProgramParameter(p, gl.ACTIVE_UNIFORMS) + ' ' + attrib.name +
+         ' ' + uniform.name + ' ' + uniform.size + ' ' + past + ' ' + gl.getError() + ' ' +
+         gl.getAttachedShaders(p).length + ' ' + gl.getAttribLocation(p, 'position') + ' ' +
+         (gl.getUniformLocation(p, 'color') !== null) + ' ' + gl.getUniformLocation(p, 'webgl_x');
+});
+use('webgl-bad-shader', () => { const s = gl.createShader(gl.VERTEX_SHADER); gl.shaderSource(s, 'x'); gl.compileShader(s); return gl.getShaderParameter(s, gl.COMPILE_STATUS) + ' ' + gl.getShaderInfoLog(s).length; });
+use('webgl-foreign', () => gl.compileShader({}));
+use('webgl-buffer', () => {
+  const b = gl.createBuffer();
+  gl.bindBuffer(gl.ARRAY_BUFFER, b);
+  gl.bufferData(gl.ARRAY_BUFFER, new F32(6), gl.STATIC_DRAW);
+  return gl.getBufferParameter(gl.ARRAY_BUFFER, gl.BUFFER_SIZE);
+});
+use('webgl-texture', () => {
+  gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, 0x2600);
+  return gl.getTexParameter(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER) + ' ' + gl.getTexParameter(gl.TEXTURE_2D, 7);
+});
+use('webgl-attrib', () => list(gl.getVertexAttrib(0, gl.CURRENT_VERTEX_ATTRIB), 4));
+use('webgl-renderbuffer', () => {
+  gl.bindRenderbuffer(gl.RENDERBUFFER, gl.createRenderbuffer());
+  gl.renderbufferStorage(gl.RENDERBUFFER, 0x80A4, 5, 7);
+  return gl.getRenderbufferParameter(gl.RENDERBUFFER, gl.RENDERBUFFER_WIDTH) + 'x' +
+         gl.getRenderbufferParameter(gl.RENDERBUFFER, gl.RENDERBUFFER_HEIGHT);
+});
+
+// dom.js: dataset, encodings, URLSearchParams, URL.
+use('dataset', () => {
+  const div = document.createElement('div');
+  div.dataset.fooBar = 'x';
+  let keys = '';
+  for (const key in div.dataset) { keys += key + ';'; }
+  return div.getAttribute('data-foo-bar') + ' ' + div.dataset.fooBar + ' ' + keys + ' ' + ('fooBar' in div.dataset);
+});
+use('text-encoder', () => list(new TextEncoder().encode('\u00e9\ud83d\ude00'), 6));
+use('text-decoder', () => new TextDecoder().decode(bytesOf('\xef\xbb\xbfa\xc3\xa9\xff')));
+use('text-decoder-fatal', () => new TextDecoder('utf-8', {fatal: true}).decode(bytesOf('\xff')));
+use('text-decoder-label', () => new TextDecoder('latin2'));
+use('search-params', () => {
+  const params = new URLSearchParams('?b=2&a=1&a=%C3%A9+x');
+  params.append('c', '3 4');
+  params.delete('b');
+  params.sort();
+  return params.toString() + ' ' + params.getAll('a').length + ' ' + params.get('c') + ' ' + params.has('b');
+});
+use('url', () => {
+  const url = new URL('/path?q=1#h', 'https://hostile.test');
+  url.searchParams.set('q', 'x y');
+  url.hash = 'k';
+  return url.href + ' ' + url.origin + ' ' + URL.canParse('nope');
+});
+
+// screen.js and device.js.
+use('media', () => { const m = matchMedia('(min-width: 1px)'); let heard = 0; m.addListener(() => ++heard); return m.media + ' ' + heard; });
+use('mouse-event', () => { const e = new MouseEvent('click', {clientX: 2.7, bubbles: true}); return e.clientX + ' ' + e.bubbles + ' ' + (e instanceof Event); });
+use('pointer-event', () => new PointerEvent('pointermove', {clientX: 2.5}).clientX);
+use('touch', () => new Touch({identifier: 3, target: document.body, clientX: 1.5}).clientX);
+later('screens', () => getScreenDetails());
+use('voices', () => speechSynthesis.getVoices().length);
+)JS";
+
+// What each poisoning replaces, before the page above runs. Every
+// replacement notes its name in `poisoned` when the platform calls it (the
+// page above never does), then throws or answers wrongly.
+struct Poisoning {
+  const char* name;
+  const char* script;
+};
+constexpr Poisoning kPoisonings[] = {
+    {"every Array.prototype method", R"JS(
+for (const key of Object.getOwnPropertyNames(Array.prototype)) {
+  if (key !== 'constructor' && key !== 'length') { poison(Array.prototype, key); }
+})JS"},
+    {"every String.prototype method", R"JS(
+for (const key of Object.getOwnPropertyNames(String.prototype)) {
+  if (key !== 'constructor' && key !== 'length') { poison(String.prototype, key); }
+})JS"},
+    {"RegExp exec, test and the symbol methods", R"JS(
+for (const key of ['exec', 'test', 'toString']) { poison(RegExp.prototype, key); }
+for (const symbol of [Symbol.replace, Symbol.split, Symbol.match, Symbol.matchAll, Symbol.search]) {
+  poison(RegExp.prototype, symbol);
+  poison(String.prototype, symbol);
+  poison(Object.prototype, symbol);
+})JS"},
+    {"the iterators", R"JS(
+const arrayIterator = Object.getPrototypeOf([][Symbol.iterator]());
+for (const target of [Array.prototype, String.prototype, Map.prototype, Set.prototype,
+                      Object.getPrototypeOf(Uint8Array.prototype)]) {
+  poison(target, Symbol.iterator);
+}
+poison(arrayIterator, 'next');)JS"},
+    {"index setters and getters on Array.prototype and Object.prototype", R"JS(
+for (let i = 0; i < 8; ++i) { trap(Array.prototype, i); trap(Object.prototype, i); }
+for (const key of ['source', 'compiled', 'log', 'declared', 'shaders', 'linked', 'attributes',
+                   'uniforms', 'deleted', 'size', 'usage', 'width', 'height', 'format',
+                   'parameters', 'context', 'kind', 'entry', 'program', 'name', 'type', 'data',
+                   'origin', 'lastEventId', 'Accept', 'content-type', 'X-A', 'x-a', '1028',
+                   '34962', '10240', 'float', 'vec4', 'mat4', 'message']) {
+  trap(Object.prototype, key);
+})JS"},
+    {"descriptor fields on Object.prototype", R"JS(
+for (const key of ['value', 'writable', 'enumerable', 'configurable']) { trap(Object.prototype, key); }
+// A descriptor that inherits a getter and a value is no descriptor.
+poison(Object.prototype, 'get');
+poison(Object.prototype, 'set');)JS"},
+    {"promises", R"JS(
+for (const key of ['then', 'catch', 'finally']) { poison(Promise.prototype, key); }
+for (const key of ['resolve', 'reject', 'all', 'allSettled', 'race', 'any']) { poison(Promise, key); }
+// then() asks a promise for its constructor: the platform's own promises
+// are never chained.
+trap(Promise.prototype, 'constructor');
+trap(Promise, Symbol.species);)JS"},
+    {"Function, Reflect, Object, JSON and the other namespaces", R"JS(
+for (const key of ['call', 'apply', 'bind', 'toString']) { poison(Function.prototype, key); }
+for (const key of Object.getOwnPropertyNames(Reflect)) { poison(Reflect, key); }
+for (const key of Object.getOwnPropertyNames(Object)) {
+  if (typeof Object[key] === 'function') { poison(Object, key); }
+}
+for (const key of ['parse', 'stringify']) { poison(JSON, key); }
+for (const key of ['from', 'of', 'isArray']) { poison(Array, key); }
+for (const key of ['fromCharCode', 'fromCodePoint', 'raw']) { poison(String, key); }
+for (const key of ['isFinite', 'isInteger', 'parseFloat', 'parseInt']) { poison(Number, key); }
+for (const key of ['trunc', 'floor', 'round', 'min', 'max']) { poison(Math, key); }
+poison(ArrayBuffer, 'isView');)JS"},
+    {"the global constructors and functions", R"JS(
+for (const target of [savedArrayBuffer, U8, Blob, FontFace]) {
+  savedDefine(target, Symbol.hasInstance, {__proto__: null, value: () => { note('hasInstance'); return true; }});
+}
+for (const key of ['Number', 'String', 'Proxy', 'Map', 'WeakMap', 'Set', 'Uint8Array',
+                   'Float32Array', 'ArrayBuffer', 'DataView', 'Error', 'TypeError', 'RangeError',
+                   'Promise', 'unescape', 'escape', 'encodeURIComponent', 'decodeURIComponent',
+                   'JSON', 'Reflect', 'Object', 'Array', 'Symbol', 'setTimeout', 'clearTimeout']) {
+  poison(window, key);
+})JS"},
+    {"buffer getters and species", R"JS(
+const typedArray = Object.getPrototypeOf(Uint8Array.prototype);
+for (const key of ['length', 'buffer', 'byteOffset', 'byteLength']) { trap(typedArray, key, 1e9); }
+for (const key of ['buffer', 'byteOffset', 'byteLength']) { trap(DataView.prototype, key, 1e9); }
+trap(ArrayBuffer.prototype, 'byteLength', 1e9);
+for (const key of ['subarray', 'slice', 'set', 'map', 'join', 'fill']) { poison(typedArray, key); }
+for (const target of [Array.prototype, Uint8Array.prototype, ArrayBuffer.prototype]) {
+  trap(target, 'constructor');
+}
+for (const target of [Array, Uint8Array, ArrayBuffer, Map, Set]) { trap(target, Symbol.species); })JS"},
+    {"collections", R"JS(
+for (const target of [Map.prototype, Set.prototype, WeakMap.prototype, WeakSet.prototype]) {
+  for (const key of Object.getOwnPropertyNames(target)) {
+    if (key !== 'constructor' && key !== 'size') { poison(target, key); }
+  }
+}
+trap(Map.prototype, 'size', 1e9);
+trap(Set.prototype, 'size', 1e9);)JS"},
+    {"the platform classes' own members", R"JS(
+for (const target of [XMLHttpRequest.prototype, WebSocket.prototype, EventSource.prototype,
+                      URLSearchParams.prototype]) {
+  for (const key of ['dispatchEvent', 'entries']) {
+    if (key in target) { poison(target, key); }
+  }
+}
+// The DOM exceptions keep their own names.
+trap(Error.prototype, 'name');)JS"},
+};
+
+// The helpers the poisonings use, with what the page saves beforehand.
+constexpr char kPoisonHelpers[] = R"JS(<script>
+var poisoned = '', asking = false;
+const note = what => { if (!asking) { poisoned += what + '; '; } };
+const label = key => typeof key === 'symbol' ? key.description : '' + key;
+const savedApply = Reflect.apply, savedThen = Promise.prototype.then;
+const savedCharCodeAt = String.prototype.charCodeAt, savedError = Error;
+const savedArrayBuffer = ArrayBuffer, U8 = Uint8Array, F32 = Float32Array, DV = DataView;
+const iteratorSymbol = Symbol.iterator;
+const savedByteLengthGetter = Object.getOwnPropertyDescriptor(ArrayBuffer.prototype, 'byteLength').get;
+const savedByteLength = buffer => savedApply(savedByteLengthGetter, buffer, []);
+const savedIsBuffer = value => { try { savedByteLength(value); return true; } catch (e) { return false; } };
+const savedDefine = Object.defineProperty;
+// A method that notes its use and throws.
+const poison = (target, key) => {
+  savedDefine(target, key, {__proto__: null, writable: true, configurable: true, value: function() {
+    note(label(key));
+    throw new savedError('poisoned ' + label(key));
+  }});
+};
+// An accessor that notes its use and answers `answer`, setting nothing.
+const trap = (target, key, answer) => {
+  savedDefine(target, key, {__proto__: null, configurable: true,
+                            get() { note('get ' + label(key)); return answer; },
+                            set(value) { note('set ' + label(key)); }});
+};
+</script>)JS";
+
+std::map<std::string, int> PageResults(const mojom::FrameLoadReportPtr& report) {
+  std::map<std::string, int> results;
+  if (report) {
+    for (const auto& [key, count] : report->counters) {
+      results[key] = count;
+    }
+  }
+  return results;
+}
+
+std::string Differences(const std::map<std::string, int>& expected,
+                        const std::map<std::string, int>& actual) {
+  std::string out;
+  for (const auto& [key, count] : expected) {
+    if (!actual.contains(key)) {
+      out += "  missing: " + key + "\n";
+    }
+  }
+  for (const auto& [key, count] : actual) {
+    if (!expected.contains(key)) {
+      out += "  instead: " + key + "\n";
+    }
+  }
+  return out;
+}
+
+// Whatever a page replaced before it uses the platform's script APIs, they
+// answer as they do on a page that replaced nothing, with every check
+// (request methods, URL schemes, header merging, blob types, argument
+// types) still made, and none of the page's replacements is called.
+TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) {
+  const std::string uses = std::string("<script>") + kPlatformApiUses +
+                           "</script><script>put('poisoned', poisoned)</script>";
+  mojom::FrameLoadReportPtr baseline = Load(kPoisonHelpers + uses);
+  ExpectProbes(baseline, {
+      {"xhr-trace", "threw SyntaxError"},
+      {"xhr-request-line", "threw SyntaxError"},
+      {"xhr-open", "1 2 null 0"},
+      {"websocket-url", "ws://hostile.test/socket"},
+      {"websocket-scheme", "threw SyntaxError"},
+      {"websocket-fragment", "threw SyntaxError"},
+      {"eventsource-scheme", "threw SyntaxError"},
+      {"worker-origin", "threw SecurityError"},
+      {"response", "true 201 text/plain false"},
+      {"response-json", "object 3"},
+      {"fetch-scheme", "rejected TypeError"},
+      {"fetch-method", "rejected TypeError"},
+      {"fetch-get-body", "rejected TypeError"},
+      {"blob", "4 text/plain"},
+      {"blob-type", "|"},
+      {"blob-of-blob", "4"},
+      {"blob-text", "h\xC3\xA9llo"},
+      {"blob-bytes", "buffer 3"},
+      {"fonts-add", "1 true"},
+      {"fonts-add-other", "threw TypeError"},
+      {"font-load", "rejected NetworkError"},
+      {"fonts-load-none", "object 0"},
+      {"webgl", "true true 1282 2 position view[0] 2 null 1281 2 0 true null"},
+      {"webgl-foreign", "threw TypeError"},
+      {"webgl-buffer", "24"},
+      {"webgl-attrib", "0,0,0,1"},
+      {"text-encoder", "195,169,240,159,152,128"},
+      {"text-decoder-fatal", "threw TypeError"},
+      {"text-decoder-label", "threw RangeError"},
+      {"search-params", "a=1&a=%C3%A9+x&c=3+4 2 3 4 false"},
+      {"url", "https://hostile.test/path?q=x+y#k https://hostile.test false"},
+      {"poisoned", ""},
+  });
+  const std::map<std::string, int> expected = PageResults(baseline);
+  for (const Poisoning& poisoning : kPoisonings) {
+    SCOPED_TRACE(poisoning.name);
+    mojom::FrameLoadReportPtr report =
+        Load(kPoisonHelpers + std::string("<script>") + poisoning.script +
+             "\ndocument.body.setAttribute('data-poisoning', 'installed');</script>" + uses);
+    std::map<std::string, int> results = PageResults(report);
+    EXPECT_EQ(results.erase("poisoning=installed"), 1u) << "the poisoning script failed";
+    EXPECT_TRUE(results == expected) << Differences(expected, results);
+  }
+  ExpectTheNextDocumentLoads();
 }
 
 // Events through the page's tree, in the running renderer: the path,

@@ -74,8 +74,7 @@ function makeDataset(element) {
     ownKeys() { return dataNames(element); },
     getOwnPropertyDescriptor(target, name) {
       if (typeof name !== 'string' || !arrayIncludes(dataNames(element), name)) { return undefined; }
-      return {value: getAttribute(element, attributeOf(name)), writable: true, enumerable: true,
-              configurable: true};
+      return dataDescriptor(getAttribute(element, attributeOf(name)));
     },
     defineProperty() { return false; },
   });

@@ -299,7 +299,13 @@ class Response {
     return promiseResolve(this.#body);
   }
   text() { return this.#take(); }
-  json() { return promiseThen(this.#take(), text => jsonParse(text)); }
+  // Parsed at once: chaining on the body's promise would ask it for its
+  // constructor, a getter the page may have put there.
+  json() {
+    if (this.#used) { return this.#take(); }
+    this.#used = true;
+    try { return promiseResolve(jsonParse(this.#body)); } catch (e) { return promiseReject(e); }
+  }
 }
 function fetch(input, init) {
   return new PromiseOf((resolve, reject) => {

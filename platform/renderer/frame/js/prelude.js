@@ -138,16 +138,15 @@ function byteView(data) {
   return new Uint8ArrayOf(dataViewBuffer(data), dataViewByteOffset(data), dataViewByteLength(data));
 }
 // The bytes of an ArrayBuffer or a view, as a string of byte-valued
-// characters.
+// characters (one by one: String.fromCharCode over a view would read its
+// length through the page's getter).
+const byteCharacters = [];
+for (let b = 0; b < 256; ++b) { append(byteCharacters, fromCharCode(b)); }
 function bufferToBytes(data) {
   const view = byteView(data);
   const length = view ? typedArrayLength(view) : 0;
-  const buffer = view ? typedArrayBuffer(view) : null, offset = view ? typedArrayByteOffset(view) : 0;
   let bytes = '';
-  for (let i = 0; i < length; i += 4096) {
-    const chunk = new Uint8ArrayOf(buffer, offset + i, length - i < 4096 ? length - i : 4096);
-    bytes += ReflectApply(fromCharCode, null, chunk);
-  }
+  for (let i = 0; i < length; ++i) { bytes += byteCharacters[view[i]]; }
   return bytes;
 }
 // A string of byte-valued characters as a new ArrayBuffer.
