@@ -87,6 +87,8 @@
 #include "components/talvex_shields/browser/zelko_shields_util.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/navigation_entry.h"
+#include "components/durezevi_content_settings/core/browser/cookie_settings.h"
+#include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/talvex_shields/browser/cosmetic_filters_resources.h"
@@ -304,6 +306,30 @@ bool ZelkoContentBrowserClient::IsEphemeralStorageEnabledForThirdParty(
   HostContentSettingsMap* map =
       profile ? HostContentSettingsMapFactory::GetForProfile(profile) : nullptr;
   return !map || zelko_shields::GetZelkoShieldsEnabled(map, top_frame_url);
+}
+
+bool ZelkoContentBrowserClient::AllowScriptCookieAccess(content::RenderFrameHost* frame,
+                                                        const GURL& url,
+                                                        const GURL& top_frame_url,
+                                                        bool ephemeral_jar) {
+  Profile* profile = frame ? Profile::FromBrowserContext(frame->GetBrowserContext()) : nullptr;
+  HostContentSettingsMap* map =
+      profile ? HostContentSettingsMapFactory::GetForProfile(profile) : nullptr;
+  if (!map || !zelko_shields::GetZelkoShieldsEnabled(map, top_frame_url)) {
+    return true;
+  }
+  content_settings::CookieSettings cookie_settings(map, profile->GetPrefs(),
+                                                   profile->IsOffTheRecord());
+  const zelko_shields::ControlType control =
+      zelko_shields::GetCookieControlType(map, &cookie_settings, top_frame_url);
+  if (control == zelko_shields::ControlType::BLOCK) {
+    return false;
+  }
+  if (control == zelko_shields::ControlType::ALLOW || ephemeral_jar) {
+    return true;
+  }
+  return net::registry_controlled_domains::SameDomainOrHost(
+      url, top_frame_url, net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES);
 }
 
 namespace zelko {

@@ -45,6 +45,11 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
   bool IsEphemeralStorageEnabledForThirdParty(content::BrowserContext* context,
                                               const GURL& top_frame_url,
                                               const GURL& url) override;
+  // The shields' cookie control of the top-level site: blocking all
+  // cookies refuses script every cookie; blocking third-party cookies
+  // leaves a cross-site frame only its ephemeral jar.
+  bool AllowScriptCookieAccess(content::RenderFrameHost* frame, const GURL& url,
+                               const GURL& top_frame_url, bool ephemeral_jar) override;
   // After the platform's throttles: the debounce throttle, then the
   // product's other navigation throttles.
   std::vector<std::unique_ptr<content::NavigationThrottle>> CreateThrottlesForNavigation(

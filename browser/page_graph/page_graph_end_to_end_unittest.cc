@@ -4,6 +4,7 @@
 // on the loopback server, the DevTools-style commands from the browser side
 // and the GraphML read back by networkx against a table of (actor, edge,
 // target) triples per page.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@
 #include "components/page_graph/common/features.h"
 #include "components/page_graph/renderer/page_graph.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/talvex_shields/browser/zelko_shields_util.h"
+#include "content/public/browser/cookie_manager.h"
+#include "net/cookies/canonical_cookie.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/render_process_host.h"
 #include "content/public/browser/storage_partition.h"
@@ -86,6 +91,17 @@ Promise.resolve().then(() => document.body.setAttribute('data-promise', '1'));
 </script></body></html>)"},
     {"/jsurl", R"html(<html><body><script>
 location.assign("javascript:document.body.setAttribute('data-js', '1')");</script></body></html>)html"},
+    // The response sets "server" (HttpOnly) and "visible"; the script
+    // tries to replace the first and to set one far too long.
+    {"/cookies", R"(<html><body><script>
+document.cookie = 'k=v; path=/';
+document.cookie = 'server=evil';
+document.cookie = 'big=' + 'x'.repeat(9000);
+document.body.setAttribute('data-cookies', document.cookie);
+const other = document.implementation.createHTMLDocument('t');
+other.cookie = 'lost=1';
+document.body.setAttribute('data-other', other.cookie + '|' + document.cookie.includes('lost'));
+</script></body></html>)"},
     {"/jquery", R"(<html><head><script src="/js/jquery.js"></script></head><body>
 <script>$('<div id="jq">made</div>').appendTo('body'); $('#jq').on('click', () => {});</script>
 </body></html>)"},
@@ -172,6 +188,10 @@ class PageGraphEndToEndTest : public testing::Test {
         }
         response->set_content_type("text/html");
         response->set_content(html);
+        if (path == "/cookies") {
+          response->AddCustomHeader("Set-Cookie", "server=1; HttpOnly");
+          response->AddCustomHeader("Set-Cookie", "visible=2");
+        }
         return response;
       }
     }
@@ -339,6 +359,63 @@ constexpr GraphCase kGraphCases[] = {
       [{"node type": "script", "url": "/js/jquery.js"}, {"edge type": "insert node"}, {"dom id": "jq"}],
       [{"node type": "script", "url": "/js/jquery.js"}, {"edge type": "add event listener", "key": "click"}, {"dom id": "jq"}]]})"},
 };
+
+namespace {
+
+// What script saw of its cookies, and the page graph's storage edges of it.
+constexpr char kCookieExpectations[] = R"({"triples": [
+  [{"node type": "script"}, {"edge type": "storage set", "key": "k", "value": "\"v; path=/\""}, {"node type": "cookie jar"}],
+  [{"node type": "script"}, {"edge type": "read storage call", "key": "COOKIE_URL"}, {"node type": "cookie jar"}],
+  [{"node type": "cookie jar"}, {"edge type": "storage read result", "value": "\"visible=2; k=v\""}, {"node type": "script"}],
+  [{"node type": "script"}, {"edge type": "set attribute", "key": "data-cookies", "value": "visible=2; k=v"}, {"node type": "HTML element", "tag name": "body"}],
+  [{"node type": "script"}, {"edge type": "set attribute", "key": "data-other", "value": "|false"}, {"node type": "HTML element", "tag name": "body"}]],
+ "absent": [[{}, {"edge type": "storage set", "key": "lost"}, {}]]})";
+
+std::string CookieExpectations(const GURL& page) {
+  std::string expectations = kCookieExpectations;
+  expectations.replace(expectations.find("COOKIE_URL"), 10, page.spec());
+  return expectations;
+}
+
+std::map<std::string, std::string> JarOf(TestingProfile* profile) {
+  std::map<std::string, std::string> cookies;
+  for (const net::CanonicalCookie& cookie :
+       profile->GetDefaultStoragePartition()->GetCookieManager()->GetAllCookies()) {
+    cookies[cookie.Name()] = cookie.Value();
+  }
+  return cookies;
+}
+
+}  // namespace
+
+// document.cookie reads and writes the partition's jar through the
+// browser: script sees no HttpOnly cookie and cannot replace one, an
+// oversized line is dropped, a document without a browsing context has no
+// cookies, and the page graph records each read and write.
+TEST_F(PageGraphEndToEndTest, DocumentCookieUsesTheBrowsersJar) {
+  content::WebContents* tab = Load("/cookies");
+  EXPECT_EQ(Check(GraphML(tab), CookieExpectations(tab->GetLastCommittedURL())), "");
+  const std::map<std::string, std::string> jar = JarOf(profile_.get());
+  EXPECT_EQ(jar.count("k") ? jar.at("k") : "", "v");
+  EXPECT_EQ(jar.count("server") ? jar.at("server") : "", "1");
+  EXPECT_EQ(jar.count("visible") ? jar.at("visible") : "", "2");
+  EXPECT_EQ(jar.count("big"), 0u);
+  EXPECT_EQ(jar.count("lost"), 0u);
+}
+
+// With the shields blocking every cookie on the site, script reads nothing
+// and stores nothing (what the server's response set is the network's
+// business).
+TEST_F(PageGraphEndToEndTest, TheShieldsCookieControlRefusesScriptCookies) {
+  zelko_shields::SetCookieControlType(HostContentSettingsMapFactory::GetForProfile(profile_.get()),
+                                      profile_->GetPrefs(), zelko_shields::ControlType::BLOCK,
+                                      server_.GetURL("site.test", "/"));
+  content::WebContents* tab = Load("/cookies");
+  EXPECT_EQ(Check(GraphML(tab), R"({"triples": [
+    [{"node type": "cookie jar"}, {"edge type": "storage read result", "value": "\"\""}, {"node type": "script"}]]})"),
+            "");
+  EXPECT_EQ(JarOf(profile_.get()).count("k"), 0u);
+}
 
 TEST_F(PageGraphEndToEndTest, EachPagesGraphHoldsItsActorsEdgesAndTargets) {
   for (const GraphCase& page : kGraphCases) {

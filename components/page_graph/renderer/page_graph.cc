@@ -851,16 +851,20 @@ void PageGraph::RecordBlockingRule(const std::string& url, const std::string& ru
   AddGraphItem(std::make_unique<FilterEdge>(this, filter, resource->second));
 }
 
-void PageGraph::DocumentRequestStarted(uint64_t request_id, std::string_view url) {
+void PageGraph::DocumentRequestStarted(uint64_t request_id, std::string_view url,
+                                       bool is_main_frame) {
   const std::string normalized = NormalizeUrl(url);
   VLOG(1) << "RegisterRequestStartForDocument) frame id: 0, request id: " << request_id
-          << ", url: " << normalized << ", is_main_frame: " << IsRootFrame();
-  request_tracker_.TrackDocumentRequestStart(request_id, 0, normalized, IsRootFrame(),
+          << ", url: " << normalized << ", is_main_frame: " << is_main_frame;
+  request_tracker_.TrackDocumentRequestStart(request_id, 0, normalized, is_main_frame,
                                              base::TimeTicks::Now() - start_time_);
 }
 
-void PageGraph::DocumentRequestFinished(uint64_t request_id, int64_t encoded_data_length) {
-  const int32_t frame_id = FrameIdOf(frame_->document());
+void PageGraph::DocumentRequestFinished(dom::Document* document, uint64_t request_id,
+                                        int64_t encoded_data_length) {
+  // The navigating frame's new document, not this recorder's own: a child
+  // frame's navigation reaches its main frame's recorder too.
+  const int32_t frame_id = FrameIdOf(document);
   VLOG(1) << "RegisterRequestCompleteForDocument) request id: " << request_id
           << ", frame id: " << frame_id << ", encoded_data_length: " << encoded_data_length;
   request_tracker_.TrackDocumentRequestComplete(request_id, frame_id, encoded_data_length,

@@ -82,8 +82,10 @@ class PageGraph : public GraphItemContext,
   void DidFinishLoading(uint64_t request_id, int64_t encoded_data_length) override;
   void DidFailLoading(uint64_t request_id, int32_t net_error) override;
   void DidBlockRequest(uint64_t request_id, std::string_view rule) override;
-  void DocumentRequestStarted(uint64_t request_id, std::string_view url) override;
-  void DocumentRequestFinished(uint64_t request_id, int64_t encoded_data_length) override;
+  void DocumentRequestStarted(uint64_t request_id, std::string_view url,
+                              bool is_main_frame) override;
+  void DocumentRequestFinished(dom::Document* document, uint64_t request_id,
+                               int64_t encoded_data_length) override;
   void DidCommitLoad(dom::Document* document) override;
   void WebApiUsed(dom::Document* document, std::string_view name,
                   const base::Value::Dict& receiver_data, const base::Value::List& args,
@@ -101,6 +103,7 @@ class PageGraph : public GraphItemContext,
   const std::vector<Node*>& nodes() const { return nodes_; }
   const std::vector<Edge*>& edges() const { return edges_; }
   size_t item_count() const { return items_.size(); }
+  const RequestTracker& request_tracker() const { return request_tracker_; }
 
  private:
   explicit PageGraph(content::RenderFrame* frame);

@@ -103,6 +103,9 @@ class RequestTracker {
   void TrackDocumentRequestComplete(uint64_t request_id, int32_t frame_id, int64_t size,
                                     base::TimeDelta complete_time);
   DocumentRequest* GetDocumentRequest(uint64_t request_id);
+  const std::map<uint64_t, DocumentRequest>& document_requests() const {
+    return document_requests_;
+  }
 
  private:
   void CountReply(uint64_t request_id);

@@ -27,6 +27,7 @@
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/screen_binding.h"
+#include "renderer/frame/cookie_binding.h"
 #include "renderer/frame/storage_binding.h"
 
 namespace content {
@@ -315,6 +316,9 @@ void RenderFrame::CreateMainWorld() {
   if (!InstallNetwork(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no network for " << document_url_.spec();
   }
+  if (!InstallDocumentCookie(this, main_world_.get())) {
+    LOG(ERROR) << "RenderFrame::CreateMainWorld no document.cookie for " << document_url_.spec();
+  }
   for (RenderFrameObserver& observer : observers_) {
     observer.DidCreateScriptContext(main_world_.get(), 0);
   }
@@ -346,7 +350,7 @@ script::ScriptContext* RenderFrame::IsolatedWorldContext(int32_t world_id) {
     return nullptr;
   }
   if (!InstallDomScripts(context.get()) || !InstallNavigator(this, context.get()) ||
-      !InstallCanvas(this, context.get())) {
+      !InstallCanvas(this, context.get()) || !InstallDocumentCookie(this, context.get())) {
     LOG(ERROR) << "RenderFrame::IsolatedWorldContext no navigator for world " << world_id;
   }
   script::ScriptContext* raw = context.get();
@@ -432,13 +436,13 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   // step, in document order.
   const uint64_t document_request_id = probe::NextRequestId();
   probe::Dispatch(probe_sink(), [&](probe::PageGraphAgent* agent) {
-    agent->DocumentRequestStarted(document_request_id, params->url);
+    agent->DocumentRequestStarted(document_request_id, params->url, IsMainFrame());
   });
   document_ = dom::ParseHtmlDocument(params->html, params->url);
   document_->set_probe_sink(probe_sink());
   probe::Dispatch(probe_sink(), [&](probe::PageGraphAgent* agent) {
     agent->DocumentParsed(document_.get());
-    agent->DocumentRequestFinished(document_request_id,
+    agent->DocumentRequestFinished(document_.get(), document_request_id,
                                    static_cast<int64_t>(params->html.size()));
   });
   // What the document references loads from here on (also what the

@@ -47,11 +47,8 @@ int64_t NextResourceRequestId() {
   return g_next_request_id++;
 }
 
-namespace {
-
-// The jar and SameSite standing of one request of the frame `frame_tree_node_id`:
-// its top-level site is the request's own URL for a main-frame navigation,
-// else the URL the tab's main frame shows.
+// The top-level site of a request is its own URL for a main-frame
+// navigation, else the URL the tab's main frame shows.
 std::optional<CookieAccess> CookieAccessForFrameRequest(int frame_tree_node_id,
                                                         const network::ResourceRequest& request) {
   WebContents* web_contents = WebContents::FromFrameTreeNodeId(frame_tree_node_id);
@@ -82,6 +79,8 @@ std::optional<CookieAccess> CookieAccessForFrameRequest(int frame_tree_node_id,
   }
   return access;
 }
+
+namespace {
 
 WebContents* TabOfFrameTreeNode(int frame_tree_node_id) {
   return WebContents::FromFrameTreeNodeId(frame_tree_node_id);

@@ -24,6 +24,7 @@
 #include "base/memory/weak_ptr.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/navigation_controller.h"
+#include "content/browser/loader/cookie_url_loader_factory.h"
 #include "content/common/renderer.mojom.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "url/gurl.h"
@@ -44,6 +45,10 @@ class WebContents;
 scoped_refptr<network::SharedURLLoaderFactory> CreateFrameURLLoaderFactory(
     RenderFrameHost* frame, ContentBrowserClient::URLLoaderFactoryType type,
     const url::Origin& initiator, std::optional<int64_t> navigation_id);
+// The jar and SameSite standing of `request`, a load of the frame
+// `frame_tree_node_id`; none when it goes without cookies.
+std::optional<CookieAccess> CookieAccessForFrameRequest(int frame_tree_node_id,
+                                                        const network::ResourceRequest& request);
 // Unique in the process; a later one is larger.
 int64_t NextNavigationId();
 int64_t NextResourceRequestId();

@@ -138,6 +138,13 @@ class ContentBrowserClient {
   // Whether `frame`'s document may use DOM storage of `type` (0 local, 1
   // session) at all.
   virtual bool AllowStorageAccess(RenderFrameHost* frame, int32_t type) { return true; }
+  // Whether script in `frame`'s document (of `url`, in a page of
+  // `top_frame_url`) may read and write its cookies; `ephemeral_jar` says
+  // they are kept in an ephemeral jar rather than the site's own.
+  virtual bool AllowScriptCookieAccess(RenderFrameHost* frame, const GURL& url,
+                                       const GURL& top_frame_url, bool ephemeral_jar) {
+    return true;
+  }
   // The origin under which `frame`'s storage (of `origin`, in a page of
   // `top_origin`) is kept apart from its site's own storage, or none. By
   // default the frame's own origin, kept under the top-level site, when

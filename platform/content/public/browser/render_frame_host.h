@@ -29,6 +29,7 @@ class BrowserContext;
 class WebContents;
 
 class FrameNetworkHost;
+class FrameCookieHost;
 class FrameStorageHost;
 
 class RenderFrameHost : public mojom::FrameHost {
@@ -156,6 +157,8 @@ class RenderFrameHost : public mojom::FrameHost {
   std::unique_ptr<FrameNetworkHost> network_host_;
   // The frame's DOM storage, bound on first use.
   std::unique_ptr<FrameStorageHost> storage_host_;
+  // The document's cookies as its script sees them, bound on first use.
+  std::unique_ptr<FrameCookieHost> cookie_host_;
 
   bool EnsureRendererFrame();
   // What the renderer claims for its page's act, checked against the

@@ -14,6 +14,7 @@
 #include "content/browser/permissions/permission_service_impl.h"
 #include "content/browser/renderer_host/frame_loader.h"
 #include "content/browser/renderer_host/frame_network_host.h"
+#include "content/browser/renderer_host/frame_cookie_host.h"
 #include "content/browser/renderer_host/frame_storage_host.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/context_menu_params.h"
@@ -183,6 +184,14 @@ void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessageP
             frame->storage_host_ = std::make_unique<FrameStorageHost>(frame);
           }
           frame->storage_host_->Bind(std::move(receiver));
+        },
+        base::Unretained(this)));
+    broker_.AddInterface<mojom::FrameCookies>(base::BindRepeating(
+        [](RenderFrameHost* frame, mojo::PendingReceiver<mojom::FrameCookies> receiver) {
+          if (!frame->cookie_host_) {
+            frame->cookie_host_ = std::make_unique<FrameCookieHost>(frame);
+          }
+          frame->cookie_host_->Bind(std::move(receiver));
         },
         base::Unretained(this)));
     broker_.AddInterface<device::mojom::Geolocation>(

@@ -122,8 +122,12 @@ class PageGraphAgent {
   // The browser's shields refused the load: `rule` is the filter that
   // decided (empty when the browser did not say).
   virtual void DidBlockRequest(uint64_t request_id, std::string_view rule) {}
-  virtual void DocumentRequestStarted(uint64_t request_id, std::string_view url) {}
-  virtual void DocumentRequestFinished(uint64_t request_id, int64_t encoded_data_length) {}
+  // A frame's navigation: `is_main_frame` says whose, and `document` is the
+  // document it made (in a frame tree every recorder hears every frame's).
+  virtual void DocumentRequestStarted(uint64_t request_id, std::string_view url,
+                                      bool is_main_frame) {}
+  virtual void DocumentRequestFinished(dom::Document* document, uint64_t request_id,
+                                       int64_t encoded_data_length) {}
   virtual void DidCommitLoad(dom::Document* document) {}
 
   // A Web API member was used; `name` as "Interface.member[.get|.set]".

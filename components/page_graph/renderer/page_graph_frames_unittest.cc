@@ -1,0 +1,123 @@
+// The recorders of a real frame tree (a renderer thread, a main frame and a
+// child frame of it, each with its recorder on the tree's one probe sink):
+// what each records of the other's navigation.
+#include <memory>
+#include <string>
+
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/test/scoped_feature_list.h"
+#include "base/test/task_environment.h"
+#include "base/unguessable_token.h"
+#include "components/page_graph/common/features.h"
+#include "components/page_graph/renderer/page_graph.h"
+#include "gtest/gtest.h"
+#include "mojo/public/cpp/bindings/self_owned_receiver.h"
+#include "renderer/dom/document.h"
+#include "renderer/frame/render_frame.h"
+#include "renderer/frame/render_thread.h"
+
+namespace page_graph {
+namespace {
+
+// The browser side of a frame that loads nothing.
+class QuietFrameHost : public content::mojom::FrameHost {
+ public:
+  void GetInterface(const std::string& name, mojo::ScopedMessagePipeHandle pipe) override {}
+  void CreateNewWindow(content::mojom::CreateNewWindowParamsPtr params,
+                       CreateNewWindowCallback callback) override {
+    auto reply = content::mojom::CreateNewWindowReply::New();
+    reply->status = content::mojom::CreateNewWindowStatus::kBlocked;
+    std::move(callback).Run(std::move(reply));
+  }
+  void BeginNavigation(const std::string& url, bool should_replace_current_entry,
+                       bool user_gesture) override {}
+  void ShowContextMenu(content::mojom::UntrustworthyContextMenuParamsPtr params) override {}
+  void CreateChildFrame(const std::string& url) override {}
+};
+
+class PageGraphFrameTreeTest : public testing::Test {
+ protected:
+  PageGraphFrameTreeTest() {
+    features_.InitAndEnableFeature(kPageGraph);
+    PageGraph::ResetFeatureStateForTesting();
+    thread_ = content::RenderThread::Create(nullptr, 1, script::ScriptBudget());
+  }
+  ~PageGraphFrameTreeTest() override {
+    child_.reset();
+    main_.reset();
+    thread_.reset();
+    PageGraph::ResetFeatureStateForTesting();
+  }
+
+  std::unique_ptr<content::RenderFrame> NewFrame(int32_t routing_id,
+                                                 content::RenderFrame* parent) {
+    mojo::PendingRemote<content::mojom::FrameHost> host;
+    mojo::MakeSelfOwnedReceiver(std::make_unique<QuietFrameHost>(),
+                                host.InitWithNewPipeAndPassReceiver());
+    auto frame = std::make_unique<content::RenderFrame>(
+        thread_.get(), routing_id, base::UnguessableToken::Create(), parent, std::move(host));
+    PageGraph::ProvideToFrame(frame.get());
+    return frame;
+  }
+
+  static void Commit(content::RenderFrame* frame, const std::string& url, bool main_frame,
+                     const std::string& html) {
+    auto params = content::mojom::CommitNavigationParams::New();
+    params->url = url;
+    params->origin = url.substr(0, url.find('/', 8));
+    params->html = html;
+    params->is_main_frame = main_frame;
+    params->top_origin = "https://site.test";
+    frame->CommitNavigation(std::move(params),
+                            base::BindOnce([](content::mojom::FrameLoadReportPtr) {}));
+    base::RunLoop().RunUntilIdle();
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  base::test::ScopedFeatureList features_;
+  std::unique_ptr<content::RenderThread> thread_;
+  std::unique_ptr<content::RenderFrame> main_;
+  std::unique_ptr<content::RenderFrame> child_;
+};
+
+// Each document request ends with the frame id of the document it made,
+// and says whose frame made it, in whichever recorder hears it.
+TEST_F(PageGraphFrameTreeTest, EachDocumentRequestCarriesItsOwnFramesDocument) {
+  main_ = NewFrame(1, nullptr);
+  Commit(main_.get(), "https://site.test/", true, "<html><body><p>main</p></body></html>");
+  child_ = NewFrame(2, main_.get());
+  Commit(child_.get(), "https://third.test/framed", false,
+         "<html><body><p>child</p></body></html>");
+  ASSERT_NE(main_->document(), nullptr);
+  ASSERT_NE(child_->document(), nullptr);
+  const int32_t main_id = main_->document()->dom_node_id();
+  const int32_t child_id = child_->document()->dom_node_id();
+  ASSERT_NE(main_id, child_id);
+
+  PageGraph* graph = PageGraph::FromFrame(main_.get());
+  ASSERT_NE(graph, nullptr);
+  const struct {
+    const char* url;
+    int32_t frame_id;
+    bool is_main_frame;
+  } expected[] = {
+      {"https://site.test/", main_id, true},
+      {"https://third.test/framed", child_id, false},
+  };
+  for (const auto& want : expected) {
+    SCOPED_TRACE(want.url);
+    const RequestTracker::DocumentRequest* found = nullptr;
+    for (const auto& [id, request] : graph->request_tracker().document_requests()) {
+      if (request.url == want.url) {
+        found = &request;
+      }
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->frame_id, want.frame_id);
+    EXPECT_EQ(found->is_main_frame, want.is_main_frame);
+  }
+}
+
+}  // namespace
+}  // namespace page_graph
