@@ -7,6 +7,7 @@
 #include <js/experimental/TypedData.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -47,11 +48,39 @@ void ReleaseCanvas(JS::GCContext*, JSObject* object) {
 constexpr JSClassOps kContextOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
                                     nullptr, ReleaseCanvas};
 // A 2D context: slot 0 holds its canvas element (a reference), released on
-// the main thread. A gradient: slot 0 holds its id.
+// the main thread.
 constexpr JSClass kContextClass = {
     "CanvasRenderingContext2D", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
     &kContextOps};
-constexpr JSClass kGradientClass = {"CanvasGradient", JSCLASS_HAS_RESERVED_SLOTS(1)};
+
+// The most colour stops one gradient keeps; later ones are ignored (their
+// memory is outside the collector's sight).
+constexpr size_t kMaxGradientStops = 4096;
+std::atomic<int64_t> g_live_gradients{0};
+// A gradient's own state, owned by its object (freed when the collector
+// takes it, not when the document goes).
+struct GradientState {
+  explicit GradientState(canvas::LinearGradient gradient) : gradient(std::move(gradient)) {
+    ++g_live_gradients;
+  }
+  ~GradientState() { --g_live_gradients; }
+  canvas::LinearGradient gradient;
+};
+void FreeGradient(JS::GCContext*, JSObject* object) {
+  delete JS::GetMaybePtrFromReservedSlot<GradientState>(object, 0);
+}
+constexpr JSClassOps kGradientOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, FreeGradient};
+// A gradient: slot 0 holds its state.
+constexpr JSClass kGradientClass = {
+    "CanvasGradient", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE, &kGradientOps};
+canvas::LinearGradient* GradientOf(JSObject* object) {
+  if (!object || JS::GetClass(object) != &kGradientClass) {
+    return nullptr;
+  }
+  auto* state = JS::GetMaybePtrFromReservedSlot<GradientState>(object, 0);
+  return state ? &state->gradient : nullptr;
+}
 // The key of a canvas's context object, kept with the element's wrapper.
 const void* const kContextObjectKey = &kContextObjectKey;
 
@@ -63,9 +92,8 @@ constexpr int64_t kMaxDocumentCanvasPixels = 4 * canvas::Canvas2D::kMaxPixels;
 // them gets them freed this often.
 constexpr int64_t kCanvasPixelsPerCollection = canvas::Canvas2D::kMaxPixels;
 
-// The gradients a document's worlds made, the numbers its canvases go by
-// (the WebGL layer keys its state by them) and the pixels its live
-// canvases hold.
+// The numbers a document's canvases go by and the pixels its live canvases
+// hold.
 class CanvasDocumentData : public base::SupportsUserData::Data {
  public:
   static CanvasDocumentData& From(RenderFrame* frame) {
@@ -77,17 +105,8 @@ class CanvasDocumentData : public base::SupportsUserData::Data {
   const std::shared_ptr<int64_t>& live_pixels() const { return live_pixels_; }
   int64_t& pixels_since_collection() { return pixels_since_collection_; }
 
-  int32_t AddGradient(canvas::LinearGradient gradient) {
-    gradients_.push_back(std::move(gradient));
-    return static_cast<int32_t>(gradients_.size() - 1);
-  }
-  canvas::LinearGradient* Gradient(int32_t id) {
-    return id >= 0 && static_cast<size_t>(id) < gradients_.size() ? &gradients_[id] : nullptr;
-  }
-
  private:
   int32_t next_canvas_id_ = 0;
-  std::vector<canvas::LinearGradient> gradients_;
   std::shared_ptr<int64_t> live_pixels_ = std::make_shared<int64_t>(0);
   int64_t pixels_since_collection_ = 0;
 };
@@ -231,9 +250,7 @@ std::optional<canvas::Paint> PaintOf(RenderFrame* frame, script::ScriptArguments
   }
   JS::HandleValue value = args.args()[0];
   if (value.isObject() && JS::GetClass(&value.toObject()) == &kGradientClass) {
-    const JS::Value slot = JS::GetReservedSlot(&value.toObject(), 0);
-    canvas::LinearGradient* gradient =
-        slot.isInt32() ? CanvasDocumentData::From(frame).Gradient(slot.toInt32()) : nullptr;
+    canvas::LinearGradient* gradient = GradientOf(&value.toObject());
     if (!gradient) {
       return std::nullopt;
     }
@@ -482,27 +499,24 @@ bool CreateLinearGradient(RenderFrame* frame, script::ScriptArguments& args) {
     }
     points[i] = *value;
   }
-  canvas::LinearGradient gradient{points[0], points[1], points[2], points[3], {}};
-  const int32_t id = CanvasDocumentData::From(frame).AddGradient(std::move(gradient));
   JSContext* cx = args.cx();
   JS::RootedObject object(cx, JS_NewObject(cx, &kGradientClass));
   if (!object) {
     return false;
   }
-  JS::SetReservedSlot(object, 0, JS::Int32Value(id));
-  RenderFrame* const f = frame;
+  JS::SetReservedSlot(object, 0,
+                      JS::PrivateValue(new GradientState(
+                          canvas::LinearGradient{points[0], points[1], points[2], points[3], {}})));
   if (!args.context()->DefineFunction(
           object, "addColorStop", 2,
           base::BindRepeating(
-              [](RenderFrame* frame, script::ScriptArguments& call) {
-                JSObject* self = call.Receiver();
-                if (!self || JS::GetClass(self) != &kGradientClass) {
+              [](script::ScriptArguments& call) {
+                JS::RootedObject self(call.cx(), call.Receiver());
+                if (!GradientOf(self)) {
                   return call.ThrowTypeError("Illegal invocation");
                 }
-                const int32_t gradient_id = JS::GetReservedSlot(self, 0).toInt32();
                 // double offset, DOMString color. (Their conversions may run
-                // page script that makes gradients: the gradient is looked up
-                // after them.)
+                // page script; the gradient is looked up after them.)
                 std::optional<double> offset = call.DoubleAt(
                     0, "Failed to execute 'addColorStop' on 'CanvasGradient'");
                 std::optional<std::string> text = offset ? call.DomStringAt(1) : std::nullopt;
@@ -522,14 +536,13 @@ bool CreateLinearGradient(RenderFrame* frame, script::ScriptArguments& args) {
                       "Failed to execute 'addColorStop' on 'CanvasGradient': The value provided "
                       "could not be parsed as a color.");
                 }
-                if (canvas::LinearGradient* gradient =
-                        CanvasDocumentData::From(frame).Gradient(gradient_id)) {
+                canvas::LinearGradient* gradient = GradientOf(self);
+                if (gradient && gradient->stops.size() < kMaxGradientStops) {
                   gradient->stops.emplace_back(*offset, *color);
                 }
                 call.args().rval().setUndefined();
                 return true;
-              },
-              f))) {
+              }))) {
     return false;
   }
   args.ReturnObject(object);
@@ -824,8 +837,11 @@ bool GetContext(RenderFrame* frame, script::ScriptArguments& args) {
   }
   entry.kind = kind;
   JSObject* object =
-      webgl ? WebGLContextFor(frame, args.context(), entry.id, kind == 3, entry.raster->width(),
-                              entry.raster->height())
+      // The drawing buffer takes the room the canvas was given in the
+      // document's bound (none past it).
+      webgl ? WebGLContextFor(frame, args.context(), element, kind == 3,
+                              entry.raster->has_pixels() ? entry.raster->width() : 0,
+                              entry.raster->has_pixels() ? entry.raster->height() : 0)
             : ContextObject(args.context(), element);
   if (!object) {
     return false;
@@ -956,6 +972,10 @@ bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context) {
          context->DefineFunction(natives, "markOffscreen", 1,
                                  base::BindRepeating(&MarkOffscreen, f)) &&
          RunPlatformScript(context, platform_scripts::kBlobScript, "canvas", natives);
+}
+
+int64_t LiveCanvasGradientsForTesting() {
+  return g_live_gradients.load();
 }
 
 }  // namespace content

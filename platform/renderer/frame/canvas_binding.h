@@ -2,11 +2,14 @@
 // with the 2D context's drawing, text, read-back and hit-test operations,
 // and toDataURL. The pixels of each canvas element belong to the document
 // (every world draws into the same raster); each world has its own context
-// and gradient objects.
+// and gradient objects (a gradient's stops are its object's own, freed
+// with it).
 //
 // Lives on the renderer's main thread.
 #ifndef RENDERER_FRAME_CANVAS_BINDING_H_
 #define RENDERER_FRAME_CANVAS_BINDING_H_
+
+#include <cstdint>
 
 namespace script {
 class ScriptContext;
@@ -19,6 +22,9 @@ class RenderFrame;
 // Adds the canvas interfaces to the node wrappers of `context`, a world of
 // `frame`'s current document. False when the engine ran out of memory.
 bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context);
+
+// The gradients alive in every renderer of the process (for tests).
+int64_t LiveCanvasGradientsForTesting();
 
 }  // namespace content
 

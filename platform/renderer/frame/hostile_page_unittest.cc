@@ -14,6 +14,7 @@
 #include "content/public/renderer/content_renderer_client.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/remote.h"
+#include "renderer/frame/canvas_binding.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_frame_observer.h"
 #include "renderer/frame/render_thread.h"
@@ -873,6 +874,78 @@ probe('after-release', () => { kept.length = 0; return painted(document.createEl
                         {"kept-4", "0"},
                         {"kept-size", "2048x2048 data:,"},
                         {"after-release", "true"}});
+  ExpectTheNextDocumentLoads();
+}
+
+// WebGL drawing buffers and canvas gradients belong to their objects as
+// 2D pixels do: a page that makes them in a loop and drops them gets every
+// one (the collector frees the dropped), while WebGL canvases it keeps past
+// the document's bound get no drawing buffer, and a gradient keeps a
+// bounded number of stops.
+TEST_F(HostilePageTest, WebGLBuffersAndGradientsGoWithTheirObjects) {
+  const int64_t gradients_before = LiveCanvasGradientsForTesting();
+  std::string keeping;
+  for (int i = 0; i < 5; ++i) {
+    keeping += "<script>probe('kept-" + std::to_string(i) +
+               "', () => { let n = 0; for (let i = 0; i < 4; ++i) { const c = "
+               "document.createElement('canvas'); kept.push(c); if (cleared(c)) ++n; } return n; "
+               "});</script>";
+  }
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+var cleared = canvas => {
+  canvas.width = 2048; canvas.height = 2048;
+  const gl = canvas.getContext('webgl');
+  gl.clearColor(1, 0, 0, 1);
+  gl.clear(gl.COLOR_BUFFER_BIT);
+  const pixel = new Uint8Array(4);
+  gl.readPixels(7, 7, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+  return pixel[0] === 255 && gl.drawingBufferWidth === 2048;
+};
+probe('dropped', () => {
+  let drawn = 0;
+  for (let i = 0; i < 40; ++i) { if (cleared(document.createElement('canvas'))) ++drawn; }
+  return drawn;
+});
+var kept = [];
+</script>)" + keeping + R"(<script>
+probe('kept-drawn', () => { let n = 0; for (const c of kept) { if (c.getContext('webgl').drawingBufferWidth) ++n; } return n >= 12 && n <= 16; });
+probe('kept-buffer', () => kept[19].getContext('webgl').drawingBufferWidth);
+probe('after-release', () => { kept.length = 0; return cleared(document.createElement('canvas')); });
+probe('same-context', () => { const c = document.createElement('canvas'); return c.getContext('webgl') === c.getContext('webgl') && c.getContext('webgl2') === null; });
+probe('gradients', () => {
+  const ctx = document.createElement('canvas').getContext('2d');
+  for (let i = 0; i < 200000; ++i) {
+    const g = ctx.createLinearGradient(0, 0, i, 1);
+    g.addColorStop(0, 'red');
+    g.addColorStop(1, 'blue');
+  }
+  const kept = ctx.createLinearGradient(0, 0, 10, 0);
+  for (let i = 0; i < 100000; ++i) { kept.addColorStop(i / 100000, 'red'); }
+  ctx.fillStyle = kept;
+  ctx.fillRect(0, 0, 10, 10);
+  // Large canvases make the renderer collect: the dropped gradients go.
+  for (let i = 0; i < 2; ++i) {
+    const big = document.createElement('canvas');
+    big.width = 4096; big.height = 4096;
+    big.getContext('2d');
+  }
+  return ctx.getImageData(5, 5, 1, 1).data[0];
+});
+</script>)");
+  // 2048 x 2048 is 4 Mi pixels: the document holds 64 Mi, 16 such canvases
+  // (fewer when some dropped ones are still to be collected).
+  ExpectProbes(report, {{"dropped", "40"},
+                        {"kept-0", "4"},
+                        {"kept-1", "4"},
+                        {"kept-4", "0"},
+                        {"kept-drawn", "true"},
+                        {"kept-buffer", "0"},
+                        {"after-release", "true"},
+                        {"same-context", "true"},
+                        {"gradients", "255"}});
+  // Of 200,001 gradients, the one the page still held when the collector
+  // ran (the rest went with their objects, not with the document).
+  EXPECT_LT(LiveCanvasGradientsForTesting() - gradients_before, 100);
   ExpectTheNextDocumentLoads();
 }
 

@@ -7,18 +7,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/functional/bind.h"
-#include "base/strings/string_number_conversions.h"
 #include "base/supports_user_data.h"
 #include "base/values.h"
+#include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/dom/element.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_frame.h"
@@ -28,9 +28,22 @@ namespace content {
 namespace {
 
 const void* const kWebGLDataKey = &kWebGLDataKey;
+// The key of a canvas's WebGL context object, kept with the element's
+// wrapper.
+const void* const kWebGLContextKey = &kWebGLContextKey;
 
-// Slot 0: the canvas id of the context's drawing buffer.
-constexpr JSClass kWebGLClass = {"WebGLRenderingContext", JSCLASS_HAS_RESERVED_SLOTS(1)};
+void ReleaseCanvas(JS::GCContext*, JSObject* object) {
+  if (auto* element = JS::GetMaybePtrFromReservedSlot<dom::Element>(object, 0)) {
+    element->Release();
+  }
+}
+constexpr JSClassOps kWebGLOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, ReleaseCanvas};
+// Slot 0: the canvas element (a reference, released on the main thread),
+// whose drawing buffer the context draws into.
+constexpr JSClass kWebGLClass = {
+    "WebGLRenderingContext", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+    &kWebGLOps};
 
 constexpr uint32_t kDepthBufferBit = 0x0100;
 constexpr uint32_t kStencilBufferBit = 0x0400;
@@ -102,12 +115,14 @@ struct DrawingBuffer {
   bool debug_info_enabled = false;
 };
 
-class WebGLDocumentData : public base::SupportsUserData::Data {
+// A canvas element's drawing buffer: the element's own (shared by the
+// contexts of every world), freed with it.
+class WebGLElementData : public base::SupportsUserData::Data {
  public:
-  static WebGLDocumentData& From(RenderFrame* frame) {
-    return frame->GetOrCreateDocumentData<WebGLDocumentData>(kWebGLDataKey);
+  static WebGLElementData* Find(dom::Element* element) {
+    return static_cast<WebGLElementData*>(element->api_data().GetUserData(kWebGLDataKey));
   }
-  std::map<int32_t, DrawingBuffer> buffers;
+  DrawingBuffer buffer;
 };
 
 DrawingBuffer* BufferOf(RenderFrame* frame, script::ScriptArguments& args) {
@@ -115,9 +130,9 @@ DrawingBuffer* BufferOf(RenderFrame* frame, script::ScriptArguments& args) {
   if (!receiver || JS::GetClass(receiver) != &kWebGLClass) {
     return nullptr;
   }
-  auto& buffers = WebGLDocumentData::From(frame).buffers;
-  auto it = buffers.find(JS::GetReservedSlot(receiver, 0).toInt32());
-  return it == buffers.end() ? nullptr : &it->second;
+  auto* element = JS::GetMaybePtrFromReservedSlot<dom::Element>(receiver, 0);
+  WebGLElementData* data = element ? WebGLElementData::Find(element) : nullptr;
+  return data ? &data->buffer : nullptr;
 }
 
 using Method = bool (*)(RenderFrame*, DrawingBuffer&, script::ScriptArguments&);
@@ -524,44 +539,43 @@ bool InstallWebGLObjects(RenderFrame* frame, script::ScriptContext* context) {
   return defined && RunPlatformScript(context, platform_scripts::kObjectsScript, "webgl", natives);
 }
 
-JSObject* WebGLContextFor(RenderFrame* frame, script::ScriptContext* context, int32_t canvas_id,
-                          bool webgl2, int width, int height) {
+JSObject* WebGLContextFor(RenderFrame* frame, script::ScriptContext* context,
+                          dom::Element* canvas, bool webgl2, int width, int height) {
   JSContext* cx = context->cx();
-  const std::string key = "webgl.context." + base::NumberToString(canvas_id);
-  JS::RootedValue existing(cx);
-  if (!context->GetPrivate(key, &existing)) {
+  script::DomWorld* world = script::DomWorld::FromContext(context);
+  if (!world) {
     return nullptr;
   }
-  auto& buffers = WebGLDocumentData::From(frame).buffers;
-  auto it = buffers.find(canvas_id);
-  if (existing.isObject() && it != buffers.end()) {
+  WebGLElementData* data = WebGLElementData::Find(canvas);
+  if (data && data->buffer.webgl2 != webgl2) {
     // A canvas keeps the kind of context it was first asked for.
-    return it->second.webgl2 == webgl2 ? &existing.toObject() : nullptr;
+    return nullptr;
   }
-  if (it == buffers.end()) {
-    DrawingBuffer buffer;
+  if (JSObject* existing = world->AttachedObject(canvas, kWebGLContextKey)) {
+    return existing;
+  }
+  if (!data) {
+    auto made = std::make_unique<WebGLElementData>();
+    DrawingBuffer& buffer = made->buffer;
     buffer.webgl2 = webgl2;
     buffer.width = std::clamp(width, 0, 4096);
     buffer.height = std::clamp(height, 0, 4096);
     buffer.pixels.assign(static_cast<size_t>(buffer.width) * buffer.height * 4, 0);
-    it = buffers.emplace(canvas_id, std::move(buffer)).first;
-  } else if (it->second.webgl2 != webgl2) {
-    return nullptr;
+    data = made.get();
+    canvas->api_data().SetUserData(kWebGLDataKey, std::move(made));
   }
   JS::RootedObject object(cx, JS_NewObject(cx, &kWebGLClass));
   if (!object) {
     return nullptr;
   }
-  JS::SetReservedSlot(object, 0, JS::Int32Value(canvas_id));
-  JS::RootedValue w(cx, JS::Int32Value(it->second.width));
-  JS::RootedValue h(cx, JS::Int32Value(it->second.height));
+  canvas->AddRef();
+  JS::SetReservedSlot(object, 0, JS::PrivateValue(canvas));
+  JS::RootedValue w(cx, JS::Int32Value(data->buffer.width));
+  JS::RootedValue h(cx, JS::Int32Value(data->buffer.height));
   if (!InstallMethods(frame, context, object) ||
       !JS_DefineProperty(cx, object, "drawingBufferWidth", w, JSPROP_ENUMERATE) ||
-      !JS_DefineProperty(cx, object, "drawingBufferHeight", h, JSPROP_ENUMERATE)) {
-    return nullptr;
-  }
-  JS::RootedValue value(cx, JS::ObjectValue(*object));
-  if (!context->SetPrivate(key, value)) {
+      !JS_DefineProperty(cx, object, "drawingBufferHeight", h, JSPROP_ENUMERATE) ||
+      !world->AttachObject(canvas, kWebGLContextKey, object)) {
     return nullptr;
   }
   // Its objects and their queries, where the world has them.

@@ -19,19 +19,25 @@ class ScriptArguments;
 class ScriptContext;
 }
 
+namespace dom {
+class Element;
+}
+
 namespace content {
 
 class RenderFrame;
 
-// The world's WebGL context object for the canvas `canvas_id` of `frame`'s
-// document (`width` x `height`), made on first use; null when the engine
-// ran out of memory.
 // The shader, program and buffer objects of a world's contexts (made after
 // this); false when the engine failed.
 bool InstallWebGLObjects(RenderFrame* frame, script::ScriptContext* context);
 
-JSObject* WebGLContextFor(RenderFrame* frame, script::ScriptContext* context, int32_t canvas_id,
-                          bool webgl2, int width, int height);
+// The world's WebGL context object for `canvas` (`width` x `height`, at
+// most 4096 x 4096), made on first use and kept with the element's wrapper;
+// the drawing buffer is the element's own, freed with it. Null when the
+// canvas has the other kind of WebGL context or the engine ran out of
+// memory.
+JSObject* WebGLContextFor(RenderFrame* frame, script::ScriptContext* context,
+                          dom::Element* canvas, bool webgl2, int width, int height);
 
 }  // namespace content
 
