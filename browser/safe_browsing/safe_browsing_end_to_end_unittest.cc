@@ -413,6 +413,36 @@ TEST_F(SafeBrowsingEndToEndTest, AMalwarePageShowsTheWarningAndProceedingFromItL
                                                    base::Time()));
 }
 
+// The built-in test matches name no resource: each shows its warning
+// instead of failing as a page that is not there.
+TEST_F(SafeBrowsingEndToEndTest, TheBuiltInTestMatchesShowTheirWarnings) {
+  const struct {
+    const char* url;
+    tsb::SBThreatType threat_type;
+  } kCases[] = {
+      {"redoze://safe-browsing/match?type=malware", tsb::SB_THREAT_TYPE_URL_MALWARE},
+      {"redoze://safe-browsing/match?type=phishing", tsb::SB_THREAT_TYPE_URL_PHISHING},
+      {"redoze://safe-browsing/match?type=unwanted", tsb::SB_THREAT_TYPE_URL_UNWANTED},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.url);
+    content::LoadStopWaiter waiter(tab_.get());
+    tab_->GetController().LoadURL(GURL(test.url));
+    waiter.Wait();
+    EXPECT_TRUE(recorder_->last_error_page);
+    EXPECT_EQ(net::ERR_BLOCKED_BY_CLIENT, recorder_->last_net_error);
+    ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+    auto* page = static_cast<tsb::SafeBrowsingBlockingPage*>(interstitials()->current_page());
+    ASSERT_EQ(tsb::SafeBrowsingBlockingPage::kTypeForTesting, page->GetTypeForTesting());
+    EXPECT_EQ(test.threat_type, page->unsafe_resources()[0].threat_type);
+  }
+  // Another page of the internal host is not a match: it is not held.
+  content::LoadStopWaiter waiter(tab_.get());
+  tab_->GetController().LoadURL(GURL("redoze://safe-browsing/match?type=none"));
+  waiter.Wait();
+  EXPECT_EQ(net::ERR_FILE_NOT_FOUND, recorder_->last_net_error);
+}
+
 // The warning page's script commands it over its frame's
 // InterstitialCommands interface: another tab's frame gets nothing, and the
 // page's own frame proceeds.

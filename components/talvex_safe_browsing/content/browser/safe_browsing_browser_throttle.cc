@@ -228,6 +228,13 @@ void SafeBrowsingBrowserThrottle::WillStartRequest(network::ResourceRequest* req
   start_time_ = base::TimeTicks::Now();
   start_called_ = true;
   const bool has_user_gesture = false;
+  // A built-in test match names no resource of its own: its load would fail
+  // before the verdict came, so it waits for the verdict (a warning).
+  if (ThreatTypeOfTestUrl(request->url)) {
+    deferred_ = true;
+    defer_start_time_ = start_time_;
+    *defer = true;
+  }
   RunOnSB(base::BindOnce(&CheckerOnSB::Start, checker_->GetWeakPtr(), request->headers,
                          request->load_flags, destination, has_user_gesture, request->url,
                          request->method));
