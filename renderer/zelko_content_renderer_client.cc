@@ -35,6 +35,8 @@ namespace {
 // A document's connection to the browser's safe-browsing host.
 struct SafeBrowsingConnection : base::SupportsUserData::Data {
   mojo::Remote<talvex_safe_browsing::mojom::SafeBrowsing> remote;
+  // Where the requests of extensions' documents are reported.
+  mojo::Remote<talvex_safe_browsing::mojom::ExtensionWebRequestReporter> reporter;
 };
 const char kSafeBrowsingConnectionKey = 0;
 
@@ -148,11 +150,16 @@ ZelkoContentRendererClient::CreateURLLoaderThrottles(content::RenderFrame* rende
   if (!connection.remote.is_bound()) {
     render_frame->GetBrowserInterface(connection.remote.BindNewPipeAndPassReceiver());
   }
+  if (!connection.reporter.is_bound()) {
+    render_frame->GetBrowserInterface(connection.reporter.BindNewPipeAndPassReceiver());
+  }
   mojo::PendingRemote<talvex_safe_browsing::mojom::SafeBrowsing> safe_browsing;
   connection.remote->Clone(safe_browsing.InitWithNewPipeAndPassReceiver());
+  mojo::PendingRemote<talvex_safe_browsing::mojom::ExtensionWebRequestReporter> reporter;
+  connection.reporter->Clone(reporter.InitWithNewPipeAndPassReceiver());
   std::vector<std::unique_ptr<content::URLLoaderThrottle>> throttles;
   throttles.push_back(std::make_unique<talvex_safe_browsing::RendererURLLoaderThrottle>(
-      std::move(safe_browsing), render_frame->frame_token()));
+      std::move(safe_browsing), render_frame->frame_token(), std::move(reporter)));
   return throttles;
 }
 

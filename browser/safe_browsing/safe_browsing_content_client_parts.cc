@@ -30,6 +30,8 @@
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
 #include "content/public/browser/navigation_throttle.h"
 #include "content/public/common/url_loader_throttle.h"
+#include "redoze/browser/extensions/extension_registry.h"
+#include "redoze/browser/extensions/extension_registry_factory.h"
 #include "redoze/browser/profiles/profile.h"
 
 namespace safe_browsing {
@@ -151,14 +153,22 @@ void MaybeCreateTalvexSafeBrowsingForRenderer(
 
 }  // namespace
 
+bool IsEnabledExtension(content::BrowserContext* context, const std::string& extension_id) {
+  extensions::ExtensionRegistry* registry =
+      extensions::ExtensionRegistryFactory::GetForBrowserContext(context);
+  return registry && registry->IsEnabled(extension_id);
+}
+
 void RegisterSafeBrowsingInterfaceBinders(content::RenderFrameHost* frame,
                                           content::InterfaceRegistry* map) {
   map->AddInterface(
       tsb::kSafeBrowsingInterfaceName,
       base::BindRepeating(&MaybeCreateTalvexSafeBrowsingForRenderer, frame->GetProcessId()));
-  // Dropping the pipe closes the renderer's end.
-  map->AddInterface(tsb::kExtensionWebRequestReporterInterfaceName,
-                    base::BindRepeating([](mojo::ScopedMessagePipeHandle) {}));
+  // The reports of extensions' requests go to the profile's telemetry.
+  map->AddInterface(
+      tsb::kExtensionWebRequestReporterInterfaceName,
+      base::BindRepeating(&tsb::BindExtensionWebRequestReporter, frame->GetProcessId(),
+                          base::BindRepeating(&IsEnabledExtension)));
 }
 
 void RegisterSafeBrowsingAssociatedInterfaceBinders(content::RenderFrameHost& frame,

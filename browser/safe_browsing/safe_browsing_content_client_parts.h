@@ -7,6 +7,7 @@
 #define BROWSER_SAFE_BROWSING_SAFE_BROWSING_CONTENT_CLIENT_PARTS_H_
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/functional/callback.h"
@@ -47,6 +48,10 @@ void RegisterSafeBrowsingAssociatedInterfaceBinders(content::RenderFrameHost& fr
 
 void RegisterSafeBrowsingInterfaceBinders(content::RenderFrameHost* frame,
                                           content::InterfaceRegistry* map);
+
+// Whether `extension_id` names an extension enabled in `context`: the check
+// of what renderers report of extensions' requests.
+bool IsEnabledExtension(content::BrowserContext* context, const std::string& extension_id);
 
 // The tab's recorder of navigations for referrer chains.
 void AttachSafeBrowsingTabHelpers(content::WebContents* web_contents);

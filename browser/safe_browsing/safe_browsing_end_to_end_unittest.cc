@@ -17,7 +17,11 @@
 #include "base/run_loop.h"
 #include "base/strings/string_util.h"
 #include "base/strings/stringprintf.h"
+#include "components/talvex_safe_browsing/content/browser/extension_web_request_telemetry.h"
 #include "components/talvex_safe_browsing/content/browser/renderer_safe_browsing_binder.h"
+#include "extensions/common/extension.h"
+#include "redoze/browser/extensions/extension_registry.h"
+#include "redoze/browser/extensions/extension_registry_factory.h"
 #include "content/public/browser/browser_thread.h"
 #include "mojo/public/cpp/system/message_pipe.h"
 #include "components/talvex_safe_browsing/content/browser/threat_details.h"
@@ -1350,6 +1354,59 @@ TEST_F(SafeBrowsingRendererCheckTest, WithProceedingDisabledTheWarningPagesProce
   task_environment_.RunUntilIdle();
   EXPECT_FALSE(page->proceeded());
   EXPECT_FALSE(recorder_->errors.count("/pixel.png"));
+}
+
+// An extension's page in a real renderer fetches a site's resources, one
+// through a redirect: its renderer reports each request and hop, and the
+// browser keeps them in the profile's extension telemetry; once the
+// extension is disabled, what its page still reports is refused.
+TEST_F(SafeBrowsingRendererCheckTest, AnExtensionPagesRequestsReachTheProfilesTelemetry) {
+  const std::string id(32, 'k');
+  const base::FilePath dir = dir_.GetPath().Append("extension");
+  ASSERT_TRUE(base::CreateDirectory(dir));
+  const std::string site = "http://clean.test:" + std::to_string(pages_.port());
+  ASSERT_TRUE(base::WriteFile(dir.Append("page.html"),
+                              "<html><body><script src=\"page.js\"></script></body></html>"));
+  ASSERT_TRUE(base::WriteFile(
+      dir.Append("page.js"),
+      "fetch('" + site + "/plain').then(() => fetch('" + site + "/hop'))"
+      ".then(r => r.text()).then(() => { document.title = 'fetched'; });"));
+  std::optional<base::Value::Dict> manifest = base::JSONReader::ReadDict(
+      R"({"name": "Fetcher", "version": "1.0", "manifest_version": 2})");
+  ASSERT_TRUE(manifest);
+  std::string error;
+  scoped_refptr<const extensions::Extension> extension = extensions::Extension::Create(
+      id, extensions::Extension::Location::kInternal, std::move(*manifest), &error, dir);
+  ASSERT_TRUE(extension) << error;
+  extensions::ExtensionRegistry* registry =
+      extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get());
+  registry->AddExtension(extension);
+
+  Load("clean.test", "/plain");  // A web page's own loads are not reported.
+  content::LoadStopWaiter waiter(tab_.get());
+  tab_->GetController().LoadURL(GURL("redoze-extension://" + id + "/page.html"));
+  waiter.Wait();
+  WaitUntil([&] { return RunInPage("document.title") == "fetched"; });
+  const tsb::ExtensionWebRequestTelemetry* telemetry =
+      tsb::GetExtensionWebRequestTelemetry(profile_.get());
+  ASSERT_TRUE(telemetry);
+  WaitUntil([&] { return telemetry->kept() == 3; });
+  std::vector<std::string> seen;
+  for (const auto& signal : telemetry->SignalsFor(id)) {
+    EXPECT_EQ(tsb::ExtensionRequestInitiator::kExtension, signal.initiator);
+    EXPECT_EQ(tsb::ExtensionRequestProtocol::kHttpHttps, signal.protocol);
+    EXPECT_EQ(1, signal.count);
+    seen.push_back(signal.url.PathForRequest());
+  }
+  EXPECT_EQ((std::vector<std::string>{"/plain", "/hop", "/page"}), seen);
+  EXPECT_EQ(1u, telemetry->extension_count());
+  EXPECT_EQ(0u, telemetry->refused());
+
+  // Disabled, the extension's page reports are refused.
+  registry->RemoveEnabled(id);
+  EXPECT_EQ("again", RunInPage("fetch('" + site + "/plain'); 'again'"));
+  WaitUntil([&] { return telemetry->refused() == 1; });
+  EXPECT_EQ(3u, telemetry->kept());
 }
 
 TEST_F(SafeBrowsingRendererCheckTest, TheRenderersCheckRefusesAListedScriptAndNamesItsFrame) {

@@ -39,6 +39,7 @@ target_sources(base PRIVATE
   strings/utf_string_conversion_utils.cc
   strings/utf_string_conversions.cc
   supports_user_data.cc
+  trace_event/trace_event.cc
   unguessable_token.cc
   values.cc
   version.cc
@@ -74,6 +75,7 @@ if(TARGET base_tests)
     strings/string_split_unittest.cc
     strings/string_util_unittest.cc
     strings/utf_string_conversions_unittest.cc
+    trace_event/trace_event_unittest.cc
     unguessable_token_unittest.cc
     values_unittest.cc
     version_unittest.cc

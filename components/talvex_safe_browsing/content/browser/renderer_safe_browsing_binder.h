@@ -3,10 +3,16 @@
 #ifndef COMPONENTS_TALVEX_SAFE_BROWSING_CONTENT_BROWSER_RENDERER_SAFE_BROWSING_BINDER_H_
 #define COMPONENTS_TALVEX_SAFE_BROWSING_CONTENT_BROWSER_RENDERER_SAFE_BROWSING_BINDER_H_
 
+#include <string>
+
 #include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
 #include "components/talvex_safe_browsing/core/browser/url_checker_delegate.h"
 #include "mojo/public/cpp/system/message_pipe.h"
+
+namespace content {
+class BrowserContext;
+}
 
 namespace talvex_safe_browsing {
 
@@ -17,6 +23,14 @@ inline constexpr char kExtensionWebRequestReporterInterfaceName[] =
 // RendererSafeBrowsingHost::BindForRenderer over the raw pipe.
 void BindRendererSafeBrowsingHost(
     int render_process_id, base::OnceCallback<scoped_refptr<UrlCheckerDelegate>()> delegate_getter,
+    mojo::ScopedMessagePipeHandle pipe);
+
+// ExtensionWebRequestReporterImpl::Bind over the raw pipe; `is_enabled_extension`
+// says whether an identifier names an extension enabled in a profile.
+void BindExtensionWebRequestReporter(
+    int render_process_id,
+    base::RepeatingCallback<bool(content::BrowserContext*, const std::string&)>
+        is_enabled_extension,
     mojo::ScopedMessagePipeHandle pipe);
 
 // RendererSafeBrowsingHost::CloseAllForShutdown and

@@ -6,6 +6,7 @@
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
+#include "base/trace_event/trace_event.h"
 #include "net/url_request/redirect_info.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/url_response_head.h"
@@ -18,7 +19,10 @@ BASE_FEATURE(kTalvexSafeBrowsingSkipImageCssFont, "TalvexSafeBrowsingSkipImageCs
 namespace {
 
 constexpr int kDestinationCount = 28;
+constexpr char kExtensionScheme[] = "redoze-extension";
 constexpr char kHistogramPrefix[] = "SafeBrowsing.RendererThrottle.";
+constexpr char kTraceCategory[] = "safe_browsing";
+constexpr char kDeferredSlice[] = "Deferred";
 
 void RecordDestination(const char* name, network::mojom::RequestDestination destination) {
   base::UmaHistogramExactLinear(std::string(kHistogramPrefix) + name,
@@ -71,15 +75,22 @@ bool IsImageStyleOrFont(network::mojom::RequestDestination destination) {
 
 RendererURLLoaderThrottle::RendererURLLoaderThrottle(
     mojo::PendingRemote<mojom::SafeBrowsing> safe_browsing,
-    std::optional<base::UnguessableToken> frame_token)
+    std::optional<base::UnguessableToken> frame_token,
+    mojo::PendingRemote<mojom::ExtensionWebRequestReporter> extension_web_request_reporter)
     : local_frame_token_(std::move(frame_token)) {
   if (safe_browsing.is_valid()) {
     safe_browsing_.Bind(std::move(safe_browsing));
+  }
+  if (extension_web_request_reporter.is_valid()) {
+    extension_web_request_reporter_.Bind(std::move(extension_web_request_reporter));
   }
 }
 
 RendererURLLoaderThrottle::~RendererURLLoaderThrottle() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (deferred_) {
+    TRACE_EVENT_NESTABLE_ASYNC_END0(kTraceCategory, kDeferredSlice, TRACE_ID_LOCAL(this));
+  }
 }
 
 // static
@@ -102,8 +113,31 @@ const char* RendererURLLoaderThrottle::NameForLoggingWillProcessResponse() {
   return "SafeBrowsingRendererThrottle";
 }
 
+void RendererURLLoaderThrottle::MaybeReportExtensionRequest(const GURL& url) {
+  if (extension_id_.empty() || !url.is_valid() || !url.SchemeIsHTTPOrHTTPS() ||
+      !extension_web_request_reporter_) {
+    return;
+  }
+  // No answer comes; a reporter the browser closed is not noticed.
+  extension_web_request_reporter_->SendWebRequestData(extension_id_, url,
+                                                      mojom::WebRequestProtocolType::kHttpHttps,
+                                                      contact_initiator_type_);
+}
+
 void RendererURLLoaderThrottle::WillStartRequest(network::ResourceRequest* request, bool* defer) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (request->url.is_valid() && request->url.SchemeIsHTTPOrHTTPS()) {
+    // An opaque origin has no scheme of its own.
+    if (request->request_initiator && !request->request_initiator->opaque() &&
+        request->request_initiator->scheme() == kExtensionScheme) {
+      extension_id_ = request->request_initiator->host();
+    } else if (request->isolated_world_origin && !request->isolated_world_origin->opaque() &&
+               request->isolated_world_origin->scheme() == kExtensionScheme) {
+      extension_id_ = request->isolated_world_origin->host();
+      contact_initiator_type_ = mojom::WebRequestContactInitiatorType::kContentScript;
+    }
+    MaybeReportExtensionRequest(request->url);
+  }
   const network::mojom::RequestDestination destination = DestinationOf(request->resource_type);
   RecordDestination("RequestDestination", destination);
   if (request->url.is_valid() && request->url.SchemeIs("redoze")) {
@@ -147,6 +181,7 @@ void RendererURLLoaderThrottle::WillRedirectRequest(
     const net::RedirectInfo& redirect_info, const network::mojom::URLResponseHead& response_head,
     bool* defer) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  MaybeReportExtensionRequest(redirect_info.new_url);
   // Skipped, blocked, or the checker went: nothing to ask.
   if (!url_checker_.is_bound()) {
     return;
@@ -165,7 +200,9 @@ void RendererURLLoaderThrottle::WillProcessResponse(const GURL& response_url,
   const bool completed = pending_checks_ == 0;
   base::UmaHistogramBoolean(std::string(kHistogramPrefix) + "IsCheckCompletedOnProcessResponse",
                             completed);
-  is_response_from_cache_ = response_head && response_head->was_fetched_via_cache;
+  // Only an answer the cache gave without the network counts as a cached one.
+  is_response_from_cache_ = response_head && response_head->was_fetched_via_cache &&
+                            !response_head->network_accessed;
   if (is_start_request_called_) {
     const base::TimeDelta interval = base::TimeTicks::Now() - start_request_time_;
     RecordTime("IntervalBetweenStartAndProcess", interval);
@@ -182,6 +219,8 @@ void RendererURLLoaderThrottle::WillProcessResponse(const GURL& response_url,
     deferred_ = true;
     defer_start_time_ = base::TimeTicks::Now();
     *defer = true;
+    TRACE_EVENT_NESTABLE_ASYNC_BEGIN1(kTraceCategory, kDeferredSlice, TRACE_ID_LOCAL(this),
+                                      "original_url", request_url_.spec());
   }
 }
 
@@ -238,6 +277,7 @@ void RendererURLLoaderThrottle::CompleteCheck(bool proceed, bool showed_intersti
   if (proceed) {
     if (pending_checks_ == 0 && deferred_) {
       deferred_ = false;
+      TRACE_EVENT_NESTABLE_ASYNC_END0(kTraceCategory, kDeferredSlice, TRACE_ID_LOCAL(this));
       RecordTime("TotalDelay", total_delay_);
       delegate()->Resume();
     }
@@ -262,6 +302,7 @@ void RendererURLLoaderThrottle::OnMojoDisconnect() {
   if (deferred_) {
     total_delay_ = base::TimeTicks::Now() - defer_start_time_;
     deferred_ = false;
+    TRACE_EVENT_NESTABLE_ASYNC_END0(kTraceCategory, kDeferredSlice, TRACE_ID_LOCAL(this));
     delegate()->Resume();
   }
 }

@@ -6,7 +6,9 @@
 // unsafe verdict ends the load; the browser shows the warning for the
 // frame's tab. A renderer the browser gives no safe-browsing interface
 // (safe browsing off), or whose checker goes away, is not held: a closed
-// checker lets the load go on.
+// checker lets the load go on. A request an extension's document makes,
+// and each of its redirects, is also reported to the browser (its
+// extension telemetry), checked or not.
 //
 // Lives on the renderer's main thread, owned by the frame's load.
 #ifndef COMPONENTS_TALVEX_SAFE_BROWSING_CONTENT_RENDERER_RENDERER_URL_LOADER_THROTTLE_H_
@@ -15,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 
 #include "base/feature_list.h"
@@ -41,9 +44,12 @@ inline constexpr int kNetErrorAborted = -3;
 class RendererURLLoaderThrottle : public content::URLLoaderThrottle,
                                   public mojom::UrlCheckNotifier {
  public:
-  // `safe_browsing` may be unbound: then nothing is checked.
-  RendererURLLoaderThrottle(mojo::PendingRemote<mojom::SafeBrowsing> safe_browsing,
-                            std::optional<base::UnguessableToken> frame_token);
+  // `safe_browsing` may be unbound: then nothing is checked; so may
+  // `extension_web_request_reporter`: then nothing is reported.
+  RendererURLLoaderThrottle(
+      mojo::PendingRemote<mojom::SafeBrowsing> safe_browsing,
+      std::optional<base::UnguessableToken> frame_token,
+      mojo::PendingRemote<mojom::ExtensionWebRequestReporter> extension_web_request_reporter = {});
   RendererURLLoaderThrottle(const RendererURLLoaderThrottle&) = delete;
   RendererURLLoaderThrottle& operator=(const RendererURLLoaderThrottle&) = delete;
   ~RendererURLLoaderThrottle() override;
@@ -70,6 +76,9 @@ class RendererURLLoaderThrottle : public content::URLLoaderThrottle,
   bool deferred_for_testing() const { return deferred_; }
 
  private:
+  // Reports `url` for the extension found at the start, when there is one
+  // and `url` is a valid http(s) URL.
+  void MaybeReportExtensionRequest(const GURL& url);
   void OnCheckUrlResult(mojo::PendingReceiver<mojom::UrlCheckNotifier> slow_check_notifier,
                         bool proceed, bool showed_interstitial);
   // A final verdict, from a reply or a notifier.
@@ -81,6 +90,11 @@ class RendererURLLoaderThrottle : public content::URLLoaderThrottle,
   void OnMojoDisconnect();
 
   mojo::Remote<mojom::SafeBrowsing> safe_browsing_;
+  mojo::Remote<mojom::ExtensionWebRequestReporter> extension_web_request_reporter_;
+  // The extension whose document made the request; empty when none did.
+  std::string extension_id_;
+  mojom::WebRequestContactInitiatorType contact_initiator_type_ =
+      mojom::WebRequestContactInitiatorType::kExtension;
   mojo::Remote<mojom::SafeBrowsingUrlChecker> url_checker_;
   std::unique_ptr<mojo::ReceiverSet<mojom::UrlCheckNotifier>> notifier_receivers_;
   // Notifiers that carried their verdict.

@@ -10,12 +10,15 @@
 #include "base/test/metrics/histogram_tester.h"
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
+#include "base/trace_event/trace_event.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/receiver_set.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "net/url_request/redirect_info.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/url_response_head.h"
+#include "url/origin.h"
+#include "url/url_util.h"
 
 namespace talvex_safe_browsing {
 namespace {
@@ -148,8 +151,10 @@ class RendererURLLoaderThrottleTest : public testing::Test {
     return defer;
   }
   // Whether the response was held.
-  bool Respond(const std::string& url) {
+  bool Respond(const std::string& url, bool via_cache = false, bool network_accessed = true) {
     network::mojom::URLResponseHead head;
+    head.was_fetched_via_cache = via_cache;
+    head.network_accessed = network_accessed;
     bool defer = false;
     throttle_->WillProcessResponse(GURL(url), &head, &defer);
     return defer;
@@ -242,6 +247,72 @@ TEST_F(RendererURLLoaderThrottleTest, TheResponseWaitsForEveryCheckOfTheRequestA
   }
 }
 
+// The response's timings go under its source: the cache only when the
+// cache answered without the network. A held response is one trace slice,
+// from the hold to the release (or to the throttle's end when refused).
+TEST_F(RendererURLLoaderThrottleTest, TimingsNameTheResponsesSourceAndAHoldIsOneTraceSlice) {
+  using base::trace_event::TraceLog;
+  const struct {
+    const char* name;
+    bool via_cache;
+    bool network_accessed;
+    bool slow;
+    bool refused;
+    const char* suffix;
+  } kCases[] = {
+      {"from the network, answered before", false, true, false, false, ".FromNetwork"},
+      {"from the cache alone, answered before", true, false, false, false, ".FromCache"},
+      {"from the cache the server confirmed", true, true, false, false, ".FromNetwork"},
+      {"from the cache alone, held", true, false, true, false, ".FromCache"},
+      {"from the network, held and refused", false, true, true, true, ".FromNetwork"},
+  };
+  const std::string url = "https://a.test/s.js";
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    base::HistogramTester histograms;
+    TraceLog::GetInstance()->SetEnabled({"safe_browsing"});
+    browser_ = std::make_unique<ScriptedSafeBrowsing>();
+    delegate_.cancels.clear();
+    delegate_.resumes = 0;
+    if (c.slow) {
+      browser_->Answer(url, Answer::kSlow);
+    }
+    Start(url);
+    EXPECT_EQ(c.slow, Respond(url, c.via_cache, c.network_accessed));
+    const void* throttle = throttle_.get();
+    if (c.slow) {
+      browser_->CompleteSlowCheck(/*proceed=*/!c.refused, /*showed_interstitial=*/c.refused);
+      base::RunLoop().RunUntilIdle();
+    }
+    throttle_.reset();
+    const std::string other = std::string(".FromCache") == c.suffix ? ".FromNetwork" : ".FromCache";
+    const std::string prefix = "SafeBrowsing.RendererThrottle.";
+    histograms.ExpectTotalCount(prefix + "IntervalBetweenStartAndProcess" + c.suffix, 1);
+    histograms.ExpectTotalCount(prefix + "IntervalBetweenStartAndProcess" + other, 0);
+    histograms.ExpectTotalCount(prefix + "TotalDelay2" + c.suffix, 1);
+    histograms.ExpectTotalCount(prefix + "TotalDelay2" + other, 0);
+
+    TraceLog::GetInstance()->SetDisabled();
+    const std::vector<base::trace_event::TraceEvent> events =
+        TraceLog::GetInstance()->TakeEvents();
+    if (!c.slow) {
+      EXPECT_TRUE(events.empty());
+      continue;
+    }
+    ASSERT_EQ(2u, events.size());
+    EXPECT_EQ('b', events[0].phase);
+    EXPECT_EQ("Deferred", events[0].name);
+    EXPECT_EQ("safe_browsing", events[0].category);
+    EXPECT_EQ(TRACE_ID_LOCAL(throttle), events[0].id);
+    ASSERT_EQ(1u, events[0].args.size());
+    EXPECT_EQ("original_url", events[0].args[0].first);
+    EXPECT_EQ(url, events[0].args[0].second);
+    EXPECT_EQ('e', events[1].phase);
+    EXPECT_EQ(events[0].id, events[1].id);
+    EXPECT_EQ(c.refused ? 0 : 1, delegate_.resumes);
+  }
+}
+
 TEST_F(RendererURLLoaderThrottleTest, ABlockedLoadIgnoresLaterVerdictsAndRedirects) {
   browser_->Answer("https://a.test/s.js", Answer::kSlow);
   browser_->Answer("https://b.test/s.js", Answer::kUnsafeShown);
@@ -317,6 +388,104 @@ TEST_F(RendererURLLoaderThrottleTest, WithoutTheBrowsersInterfaceNothingIsHeld) 
   EXPECT_FALSE(Respond("https://b.test/"));
   EXPECT_EQ(0, delegate_.resumes);
   EXPECT_TRUE(delegate_.cancels.empty());
+}
+
+
+// The browser's extension telemetry as a renderer meets it.
+class RecordingReporter : public mojom::ExtensionWebRequestReporter {
+ public:
+  mojo::PendingRemote<mojom::ExtensionWebRequestReporter> Connect() {
+    mojo::PendingRemote<mojom::ExtensionWebRequestReporter> remote;
+    receivers_.Add(this, remote.InitWithNewPipeAndPassReceiver());
+    return remote;
+  }
+  void SendWebRequestData(const std::string& origin_extension_id, const GURL& telemetry_url,
+                          mojom::WebRequestProtocolType protocol_type,
+                          mojom::WebRequestContactInitiatorType contact_initiator_type) override {
+    reports.push_back(origin_extension_id + " " + telemetry_url.spec() + " " +
+                      (contact_initiator_type == mojom::WebRequestContactInitiatorType::kExtension
+                           ? "extension"
+                           : "content script"));
+    EXPECT_EQ(mojom::WebRequestProtocolType::kHttpHttps, protocol_type);
+  }
+  void Clone(mojo::PendingReceiver<mojom::ExtensionWebRequestReporter> receiver) override {
+    receivers_.Add(this, std::move(receiver));
+  }
+  std::vector<std::string> reports;
+
+ private:
+  mojo::ReceiverSet<mojom::ExtensionWebRequestReporter> receivers_;
+};
+
+// Requests an extension's documents or scripts make are reported at the
+// start and at each redirect to http(s), whether checked, skipped or not
+// checked at all; nobody else's are.
+TEST(RendererURLLoaderThrottleReportTest, AnExtensionsRequestsAndTheirRedirectsAreReported) {
+  // As the browser registers it, so that its origins are tuples.
+  ASSERT_TRUE(url::AddStandardScheme("redoze-extension"));
+  const std::string id(32, 'b');
+  const url::Origin extension = url::Origin::Create(GURL("redoze-extension://" + id + "/"));
+  const url::Origin page = url::Origin::Create(GURL("https://page.test/"));
+  struct Case {
+    const char* name;
+    std::optional<url::Origin> initiator;
+    std::optional<url::Origin> isolated_world;
+    const char* url;
+    std::vector<std::string> redirects;
+    bool safe_browsing;
+    std::vector<std::string> reports;
+  };
+  const std::string as_extension = " extension";
+  const Case cases[] = {
+      {"an extension page's fetch and its redirects",
+       extension,
+       std::nullopt,
+       "https://a.test/x",
+       {"http://b.test/y", "redoze://settings/", "https://c.test/z"},
+       true,
+       {id + " https://a.test/x" + as_extension, id + " http://b.test/y" + as_extension,
+        id + " https://c.test/z" + as_extension}},
+      {"a content script's fetch", page, extension, "https://a.test/x", {}, true,
+       {id + " https://a.test/x content script"}},
+      {"reported without safe browsing", extension, std::nullopt, "https://a.test/x", {}, false,
+       {id + " https://a.test/x" + as_extension}},
+      {"a page's own fetch", page, std::nullopt, "https://a.test/x", {"https://b.test/"}, true, {}},
+      {"an opaque initiator", url::Origin(), std::nullopt, "https://a.test/x", {}, true, {}},
+      {"not http(s) at the start, so not later either",
+       extension,
+       std::nullopt,
+       "redoze://settings/",
+       {"https://b.test/"},
+       true,
+       {}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    base::test::TaskEnvironment task_environment;
+    ScriptedSafeBrowsing browser;
+    RecordingReporter reporter;
+    RecordingDelegate delegate;
+    RendererURLLoaderThrottle throttle(
+        test.safe_browsing ? browser.Connect() : mojo::PendingRemote<mojom::SafeBrowsing>(),
+        std::nullopt, reporter.Connect());
+    throttle.set_delegate(&delegate);
+    network::ResourceRequest request;
+    request.url = GURL(test.url);
+    request.resource_type = 3;
+    request.request_initiator = test.initiator;
+    request.isolated_world_origin = test.isolated_world;
+    bool defer = false;
+    throttle.WillStartRequest(&request, &defer);
+    for (const std::string& hop : test.redirects) {
+      net::RedirectInfo info;
+      info.new_url = GURL(hop);
+      info.new_method = "GET";
+      throttle.WillRedirectRequest(info, network::mojom::URLResponseHead(), &defer);
+    }
+    base::RunLoop().RunUntilIdle();
+    EXPECT_EQ(test.reports, reporter.reports);
+    EXPECT_FALSE(defer);
+  }
 }
 
 }  // namespace

@@ -109,6 +109,9 @@ struct ResourceRequest {
   // A main frame's site for cookies follows its redirects.
   bool update_first_party_url_on_redirect = false;
   std::optional<url::Origin> request_initiator;
+  // The origin of the isolated world (an extension's content script) whose
+  // script made the request; none for a page's own requests.
+  std::optional<url::Origin> isolated_world_origin;
   std::optional<TrustedParams> trusted_params;
   net::HttpRequestHeaders headers;
   int load_flags = 0;

@@ -28,7 +28,11 @@ struct URLResponseHead {
   int64_t encoded_data_length = -1;
   base::Time request_time;
   base::Time response_time;
+  // The cache answered: from a fresh entry without asking the server, or
+  // after the server confirmed the entry (then `network_accessed` too).
   bool was_fetched_via_cache = false;
+  // The server was asked for this response.
+  bool network_accessed = false;
   // "address:port" of the server that answered ("[v6]:port"); empty when
   // not known.
   std::string remote_endpoint;
