@@ -1406,5 +1406,120 @@ TEST_F(WalletProvidersEndToEndTest, AWatchedTokenIsAddedOnTheUsersApproval) {
   EXPECT_EQ(Text(Settled(tab)), R"({"ok":false})");
 }
 
+// Sign-In with Ethereum: a sign-in message for the page's own site, its
+// account and its chain is shown to the user field by field and signed
+// (ethers recovers the signer); one for another chain, account, site or
+// URI is refused with the reason in the wallet's panel, and nothing waits
+// for a signature.
+TEST_F(WalletProvidersEndToEndTest, SignInMessagesMustNameTheSiteTheAccountAndTheChain) {
+  if (std::string missing = NodeReferenceMissing({"ethers"}); !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/dapp"));
+  ASSERT_NO_FATAL_FAILURE(Connect(tab, kAccount0));
+  // The page is served over http on loopback: its domain line names the
+  // scheme, since a bare host means https.
+  const std::string site = url::Origin::Create(SecureUrl("/")).Serialize();
+  auto sign_in = [&](const std::string& domain, const std::string& address,
+                     const std::string& uri, const std::string& chain, const std::string& nonce) {
+    return domain + " wants you to sign in with your Ethereum account:\n" + address +
+           "\n\nSign in to the dapp.\n\nURI: " + uri + "\nVersion: 1\nChain ID: " + chain +
+           "\nNonce: " + nonce + "\nIssued At: 2026-12-27T10:00:00.000Z";
+  };
+  auto sign = [](const std::string& message) {
+    return "new ethers.BrowserProvider(window.ethereum).getSigner().then(s => s.signMessage(" +
+           nlohmann::json(message).dump() + "))";
+  };
+  // The same through the provider itself, whose errors ethers would wrap.
+  auto personal_sign = [](const std::string& message) {
+    return "ethereum.request({method: 'personal_sign', params: [" +
+           nlohmann::json(message).dump() + ", '" + base::ToLowerASCII(kAccount0) + "']})";
+  };
+
+  const std::string good = sign_in(site, kAccount0, site + "/login", "1", "N0nce4Dapp");
+  Start(tab, sign(good));
+  mojom::SignMessageRequestPtr request = AnswerSignRequest(true);
+  ASSERT_TRUE(request);
+  ASSERT_TRUE(request->sign_data->is_eth_siwe_data());
+  const mojom::SiweMessage& shown = *request->sign_data->get_eth_siwe_data();
+  EXPECT_EQ(shown.origin.Serialize(), site);
+  EXPECT_EQ(shown.address, kAccount0);
+  EXPECT_EQ(shown.statement, "Sign in to the dapp.");
+  EXPECT_EQ(shown.uri, GURL(site + "/login"));
+  EXPECT_EQ(shown.chain_id, 1u);
+  EXPECT_EQ(shown.nonce, "N0nce4Dapp");
+  EXPECT_EQ(shown.issued_at, "2026-12-27T10:00:00.000Z");
+  const base::Value signature = Settled(tab);
+  ASSERT_TRUE(signature.is_dict() && signature.GetDict().FindString("ok")) << Text(signature);
+  nlohmann::json recovered = RunNodeReference(
+      "dapp_check.mjs", {{"action", "verifyMessage"}, {"message", good},
+                         {"signature", *signature.GetDict().FindString("ok")}});
+  EXPECT_EQ(recovered["signer"], kAccount0);
+
+  struct Case {
+    std::string message;
+    mojom::SignMessageErrorType type;
+    std::string panel;
+    std::string page;
+  } cases[] = {
+      {sign_in(site, kAccount0, site + "/login", "5", "N0nce4Dapp"),
+       mojom::SignMessageErrorType::kChainIdMismatch,
+       "The sign-in request is for another network (Chain ID: 5)",
+       "Chain ID 5 does not match the network selected for the site."},
+      {sign_in(site, kAccount1, site + "/login", "1", "N0nce4Dapp"),
+       mojom::SignMessageErrorType::kAccountMismatch,
+       std::string("The sign-in request is for another account (") + kAccount1 + ")",
+       std::string("The sign-in message names the account ") + kAccount1 +
+           ", not the one asked to sign."},
+      {sign_in("https://wallet-drainer.test", kAccount0, "https://wallet-drainer.test/login", "1",
+               "N0nce4Dapp"),
+       mojom::SignMessageErrorType::kDomainMismatch,
+       "The sign-in request names another site (https://wallet-drainer.test)",
+       "The sign-in message names https://wallet-drainer.test, not the site that asks to sign."},
+      // The right domain, but the sign-in would be used at another site.
+      {sign_in(site, kAccount0, "https://wallet-drainer.test/login", "1", "N0nce4Dapp"),
+       mojom::SignMessageErrorType::kDomainMismatch,
+       "The sign-in request names another site (https://wallet-drainer.test/login)",
+       "The sign-in message names https://wallet-drainer.test/login, not the site that asks to "
+       "sign."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const base::Value answer = Ask(tab, personal_sign(c.message));
+    ASSERT_TRUE(answer.is_dict() && answer.GetDict().FindDict("error")) << Text(answer);
+    EXPECT_EQ(answer.GetDict().FindIntByDottedPath("error.code"), -32603);
+    EXPECT_NE(Text(answer).find(c.page), std::string::npos) << Text(answer);
+    base::test::TestFuture<std::vector<mojom::SignMessageErrorPtr>> errors;
+    hub()->GetPendingSignMessageErrors(errors.GetCallback());
+    ASSERT_EQ(errors.Get().size(), 1u);
+    const mojom::SignMessageError& error = *errors.Get()[0];
+    EXPECT_EQ(error.type, c.type);
+    EXPECT_EQ(error.localized_error, c.panel);
+    EXPECT_EQ(error.origin_info->origin_spec, site);
+    EXPECT_EQ(error.id.size(), 64u);
+    EXPECT_EQ(error.chain_id, c.type == mojom::SignMessageErrorType::kChainIdMismatch
+                                  ? std::optional<std::string>("5")
+                                  : std::nullopt);
+    hub()->NotifySignMessageErrorProcessed(error.id);
+    base::test::TestFuture<std::vector<mojom::SignMessageRequestPtr>> waiting;
+    hub()->GetPendingSignMessageRequests(waiting.GetCallback());
+    EXPECT_TRUE(waiting.Get().empty());
+  }
+
+  // A text that only looks like a sign-in (its nonce is too short) is an
+  // ordinary message: nothing is checked, the user sees the text.
+  const std::string lookalike = sign_in("https://wallet-drainer.test", kAccount0,
+                                        "https://wallet-drainer.test/", "5", "short");
+  Start(tab, personal_sign(lookalike));
+  request = AnswerSignRequest(false);
+  ASSERT_TRUE(request);
+  ASSERT_TRUE(request->sign_data->is_eth_standard_sign_data());
+  EXPECT_NE(request->sign_data->get_eth_standard_sign_data()->message.find("Nonce: short"),
+            std::string::npos);
+  EXPECT_EQ(Text(Settled(tab)),
+            R"({"error":{"code":4001,"message":"The user rejected the request."}})");
+}
+
 }  // namespace
 }  // namespace zelko

@@ -7,6 +7,7 @@
 #include "base/json/json_writer.h"
 #include "base/rand_util.h"
 #include "services/data_decoder/public/cpp/data_decoder.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/talvex_wallet/browser/account_resolver.h"
@@ -16,6 +17,7 @@
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/permission_response.h"
+#include "components/talvex_wallet/browser/siwe_message_parser.h"
 #include "components/talvex_wallet/browser/tx_service.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
@@ -801,10 +803,68 @@ void EthereumProviderImpl::SignPlainMessage(const std::string& address,
     return;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  auto sign_data = mojom::SignDataUnion::NewEthStandardSignData(mojom::EthStandardSignData::New(
-      base::IsStringUTF8(text) ? std::string(text) : ToHex(*bytes)));
+  mojom::SignDataUnionPtr sign_data;
+  if (mojom::SiweMessagePtr siwe = SiweMessageFromText(text)) {
+    // A sign-in message must be for the site asking, its account and its
+    // chain; else the user sees why in the panel and nothing is signed.
+    if (!CheckSignInMessage(*siwe, address, id, reply)) {
+      return;
+    }
+    sign_data = mojom::SignDataUnion::NewEthSiweData(std::move(siwe));
+  } else {
+    sign_data = mojom::SignDataUnion::NewEthStandardSignData(mojom::EthStandardSignData::New(
+        base::IsStringUTF8(text) ? std::string(text) : ToHex(*bytes)));
+  }
   QueueSignRequest(std::move(account), std::move(sign_data), std::move(*bytes),
                    /*is_typed_data=*/false, std::move(id), std::move(reply));
+}
+
+bool EthereumProviderImpl::CheckSignInMessage(const mojom::SiweMessage& message,
+                                              const std::string& address, base::Value& id,
+                                              Reply& reply) {
+  auto error = mojom::SignMessageError::New();
+  std::string page_text;
+  const std::string site_chain_id = ChainIdForOrigin();
+  std::string_view chain_hex = site_chain_id;
+  if (base::StartsWith(chain_hex, "0x")) {
+    chain_hex.remove_prefix(2);
+  }
+  uint64_t site_chain = 0;
+  const url::Origin origin = delegate_->GetOrigin();
+  const std::string message_chain = base::NumberToString(message.chain_id);
+  std::string title;
+  std::string detail;
+  if (!base::HexStringToUInt64(chain_hex, &site_chain) || site_chain != message.chain_id) {
+    error->type = mojom::SignMessageErrorType::kChainIdMismatch;
+    error->chain_id = message_chain;
+    title = GetWalletErrorMessage(kSiweChainMismatchTitleId);
+    detail = GetWalletErrorMessage(kSiweChainIdLabelId) + ": " + message_chain;
+    page_text = GetWalletErrorMessage(kWalletChainMismatchMessageId, message_chain);
+  } else if (EthAddress::FromHex(address).bytes() != EthAddress::FromHex(message.address).bytes()) {
+    error->type = mojom::SignMessageErrorType::kAccountMismatch;
+    title = GetWalletErrorMessage(kSiweAddressMismatchTitleId);
+    detail = message.address;
+    page_text = GetWalletErrorMessage(kSiweAddressMismatchMessageId, message.address);
+  } else if (origin != message.origin || !message.origin.IsSameOriginWith(message.uri)) {
+    error->type = mojom::SignMessageErrorType::kDomainMismatch;
+    // The text that is wrong: the message's URI when only it strays.
+    detail = origin == message.origin ? message.uri.spec() : message.origin.Serialize();
+    title = GetWalletErrorMessage(kSiweDomainMismatchTitleId);
+    page_text = GetWalletErrorMessage(kSiweDomainMismatchMessageId, detail);
+  } else {
+    return true;
+  }
+  std::string formatted = GetWalletErrorMessage(kSiweErrorFormatId, title);
+  if (const size_t at = formatted.find("$2"); at != std::string::npos) {
+    formatted.replace(at, 2, detail);
+  }
+  error->id = base::ToUpperASCII(HexEncodeLower(base::RandBytesAsVector(32)));
+  error->origin_info = MakeOriginInfo(origin);
+  error->localized_error = std::move(formatted);
+  wallet_service_->AddSignMessageError(std::move(error));
+  delegate_->ShowPanel();
+  ReplyError(std::move(reply), std::move(id), kInternalError, page_text);
+  return false;
 }
 
 void EthereumProviderImpl::SignTypedData(const std::string& request, bool v4, base::Value id,

@@ -186,6 +186,10 @@ class EthereumProviderImpl final : public zelko_wallet::mojom::EthereumProvider,
                                                           base::Value& id, Reply& reply);
   void SignPlainMessage(const std::string& address, const std::string& message, base::Value id,
                         Reply reply);
+  // Whether a sign-in message fits the site, the account and the chain;
+  // when not, the panel holds the error and the page has its answer.
+  bool CheckSignInMessage(const zelko_wallet::mojom::SiweMessage& message,
+                          const std::string& address, base::Value& id, Reply& reply);
   void SignTypedData(const std::string& request, bool v4, base::Value id, Reply reply);
   void QueueSignRequest(zelko_wallet::mojom::AccountIdPtr account,
                         zelko_wallet::mojom::SignDataUnionPtr sign_data,

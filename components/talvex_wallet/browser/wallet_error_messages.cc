@@ -24,6 +24,20 @@ std::string_view BuiltInText(int message_id) {
       return "The transaction's recent blockhash is no longer valid.";
     case kWalletChainMismatchMessageId:
       return "Chain ID $1 does not match the network selected for the site.";
+    case kSiweErrorFormatId:
+      return "$1 ($2)";
+    case kSiweChainMismatchTitleId:
+      return "The sign-in request is for another network";
+    case kSiweAddressMismatchTitleId:
+      return "The sign-in request is for another account";
+    case kSiweDomainMismatchTitleId:
+      return "The sign-in request names another site";
+    case kSiweChainIdLabelId:
+      return "Chain ID";
+    case kSiweAddressMismatchMessageId:
+      return "The sign-in message names the account $1, not the one asked to sign.";
+    case kSiweDomainMismatchMessageId:
+      return "The sign-in message names $1, not the site that asks to sign.";
     case kWalletUserRejectedMessageId:
       return "The user rejected the request.";
     case kWalletInvalidParametersMessageId:

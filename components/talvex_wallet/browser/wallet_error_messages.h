@@ -18,6 +18,16 @@ inline constexpr int kWalletTxErrorMessageId = 57651;
 inline constexpr int kWalletUnsupportedSubscriptionMessageId = 57652;
 inline constexpr int kWalletInvalidBlockhashMessageId = 57653;
 inline constexpr int kWalletChainMismatchMessageId = 57654;
+// Sign-In with Ethereum messages that do not fit the request: the error
+// the panel shows is the format filled with a title and a detail, the page
+// gets the text.
+inline constexpr int kSiweErrorFormatId = 57655;
+inline constexpr int kSiweChainMismatchTitleId = 57656;
+inline constexpr int kSiweAddressMismatchTitleId = 57657;
+inline constexpr int kSiweDomainMismatchTitleId = 57658;
+inline constexpr int kSiweChainIdLabelId = 57659;
+inline constexpr int kSiweAddressMismatchMessageId = 57660;
+inline constexpr int kSiweDomainMismatchMessageId = 57661;
 inline constexpr int kWalletUserRejectedMessageId = 57604;
 inline constexpr int kWalletInvalidParametersMessageId = 57605;
 inline constexpr int kWalletUnknownChainMessageId = 57607;
