@@ -35,6 +35,7 @@ enum class EventType {
   kGestureTap,
   kGestureScrollUpdate,
   kGestureLongPress,
+  kDropTargetEvent,
 };
 
 }  // namespace ui

@@ -68,6 +68,11 @@ void Canvas::ClipRect(const Rect& rect) {
   cairo_clip(cr_);
 }
 
+void Canvas::ClipRoundRect(const Rect& rect, int radius) {
+  RoundRectPath(cr_, rect.x(), rect.y(), rect.width(), rect.height(), radius);
+  cairo_clip(cr_);
+}
+
 void Canvas::SetSourceColor(SkColor color) {
   cairo_set_source_rgba(cr_, SkColorGetR(color) / 255.0, SkColorGetG(color) / 255.0,
                         SkColorGetB(color) / 255.0, SkColorGetA(color) / 255.0);

@@ -39,6 +39,8 @@ class Canvas {
   void Translate(const Vector2d& offset);
   // Narrows the clip to `rect` (until the matching Restore).
   void ClipRect(const Rect& rect);
+  // Narrows the clip to a rectangle with `radius` corners (anti-aliased).
+  void ClipRoundRect(const Rect& rect, int radius);
 
   void DrawColor(SkColor color);
   void FillRect(const Rect& rect, SkColor color);

@@ -4,6 +4,7 @@
 
 #include "base/logging.h"
 #include "ui/color/color_provider.h"
+#include "ui/views/animation/ink_drop.h"
 #include "ui/views/focus/focus_manager.h"
 #include "ui/views/layout/layout_manager.h"
 #include "ui/views/widget/widget.h"
@@ -82,6 +83,7 @@ std::unique_ptr<Border> CreateThemedSolidBorder(int thickness, ui::ColorId color
 DEFINE_UI_CLASS_PROPERTY_KEY(gfx::Insets, kMarginsKey, gfx::Insets())
 DEFINE_UI_CLASS_PROPERTY_KEY(int, kHitTestComponentKey, 0)
 DEFINE_UI_CLASS_PROPERTY_KEY(ui::ElementIdentifier, kElementIdentifierKey, ui::ElementIdentifier())
+DEFINE_UI_CLASS_PROPERTY_KEY(bool, kViewIgnoredByLayoutKey, false)
 
 bool ViewTargeterDelegate::DoesIntersectRect(const View* target, const gfx::Rect& rect) const {
   return target->GetLocalBounds().Intersects(rect);
@@ -163,6 +165,9 @@ void View::PropagateAddedToWidget() {
 void View::PropagateRemovedFromWidget() {
   for (View* child : child_pointers_) {
     child->PropagateRemovedFromWidget();
+  }
+  if (ink_drop_) {
+    ink_drop_->HostRemovedFromWidget();
   }
   RemovedFromWidget();
   for (ViewObserver& observer : observers_) {
@@ -584,6 +589,9 @@ void View::Paint(gfx::Canvas* canvas) {
   if (border_) {
     border_->Paint(canvas, this);
   }
+  if (ink_drop_) {
+    ink_drop_->Paint(canvas);
+  }
   OnPaint(canvas);
   for (View* child : child_pointers_) {
     const gfx::Rect bounds = child->GetMirroredBounds();
@@ -618,6 +626,34 @@ View* View::GetEventHandlerForPoint(const gfx::Point& point) {
     return child->GetEventHandlerForPoint(local);
   }
   return this;
+}
+
+int View::GetDragOperations(const gfx::Point& press_pt) {
+  return drag_controller_ ? drag_controller_->GetDragOperationsForView(this, press_pt)
+                          : ui::DragDropTypes::DRAG_NONE;
+}
+
+void View::WriteDragData(const gfx::Point& press_pt, ui::OSExchangeData* data) {
+  if (drag_controller_) {
+    drag_controller_->WriteDragDataForView(this, press_pt, data);
+  }
+}
+
+bool View::AcceptsDrop(const ui::OSExchangeData& data) {
+  if (!GetEnabled()) {
+    return false;
+  }
+  int formats = 0;
+  std::set<ui::ClipboardFormatType> format_types;
+  if (GetDropFormats(&formats, &format_types) && !data.HasAnyFormat(formats, format_types)) {
+    return false;
+  }
+  return CanDrop(data);
+}
+
+// static
+bool View::ExceededDragThreshold(const gfx::Vector2d& delta) {
+  return std::abs(delta.x) > kDragThreshold || std::abs(delta.y) > kDragThreshold;
 }
 
 }  // namespace views

@@ -9,11 +9,14 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/observer_list.h"
 #include "ui/base/class_property.h"
+#include "ui/base/dragdrop/drop_target_event.h"
+#include "ui/base/dragdrop/os_exchange_data.h"
 #include "ui/base/interaction/element_identifier.h"
 #include "ui/base/metadata/metadata.h"
 #include "ui/color/color_id.h"
@@ -28,6 +31,8 @@ class ColorProvider;
 namespace views {
 
 class FocusManager;
+class InkDrop;
+class InkDropHost;
 class LayoutManager;
 class View;
 class Widget;
@@ -61,6 +66,18 @@ class ViewTargeterDelegate {
   virtual ~ViewTargeterDelegate() = default;
   // `rect` in the target's coordinates. The rectangle test by default.
   virtual bool DoesIntersectRect(const View* target, const gfx::Rect& rect) const;
+};
+
+// Says for a view whether and what it lets the user drag (a bookmark
+// button's owner, a tab strip). Not owned by the view; it clears itself
+// from the view before it goes.
+class DragController {
+ public:
+  virtual ~DragController() = default;
+  virtual void WriteDragDataForView(View* sender, const gfx::Point& press_pt,
+                                    ui::OSExchangeData* data) = 0;
+  // DragDropTypes::DragOperation bits; none for no drag.
+  virtual int GetDragOperationsForView(View* sender, const gfx::Point& press_pt) = 0;
 };
 
 // Bounds a view may be asked to fit in; an axis without a bound is
@@ -308,6 +325,37 @@ class View : public ui::PropertyHandler, public ViewTargeterDelegate {
   bool HitTestPoint(const gfx::Point& point) const;
   void SetEventTargeterDelegate(const ViewTargeterDelegate* delegate) { targeter_delegate_ = delegate; }
 
+  // Drag and drop. As a source: a press followed by a drag past the
+  // threshold starts a drag when the view (or its drag controller) allows
+  // operations at the press point; the view writes the data and hears
+  // OnDragDone when the drag ends, whichever way. As a target: the deepest
+  // enabled view under the pointer that can drop the data takes it. A view
+  // that names its drop formats never sees data in none of them.
+  void set_drag_controller(DragController* controller) { drag_controller_ = controller; }
+  DragController* drag_controller() const { return drag_controller_; }
+  virtual int GetDragOperations(const gfx::Point& press_pt);
+  virtual void WriteDragData(const gfx::Point& press_pt, ui::OSExchangeData* data);
+  virtual void OnDragDone() {}
+  // False for no formats of its own (CanDrop alone decides).
+  virtual bool GetDropFormats(int* formats, std::set<ui::ClipboardFormatType>* format_types) {
+    return false;
+  }
+  virtual bool CanDrop(const ui::OSExchangeData& data) { return false; }
+  virtual void OnDragEntered(const ui::DropTargetEvent& event) {}
+  // The operations the view would do here (DragOperation bits).
+  virtual int OnDragUpdated(const ui::DropTargetEvent& event) { return ui::DragDropTypes::DRAG_NONE; }
+  virtual void OnDragExited() {}
+  // The drop; what it did.
+  virtual ui::mojom::DragOperation OnPerformDrop(const ui::DropTargetEvent& event) {
+    return ui::mojom::DragOperation::kNone;
+  }
+  // Whether this view takes a drop of `data`: enabled, the data in one of
+  // its formats if it names any, and CanDrop.
+  bool AcceptsDrop(const ui::OSExchangeData& data);
+  // Pixels the pointer must move from a press before a drag starts.
+  static constexpr int kDragThreshold = 8;
+  static bool ExceededDragThreshold(const gfx::Vector2d& delta);
+
  protected:
   virtual gfx::Size CalculatePreferredSize() const;
   // The view's own content, inside its bounds, after background and border.
@@ -331,6 +379,7 @@ class View : public ui::PropertyHandler, public ViewTargeterDelegate {
  private:
   friend class Widget;
   friend class FocusManager;
+  friend class InkDrop;
   void AddChildViewImpl(std::unique_ptr<View> child, size_t index);
   void SetLayoutManagerImpl(std::unique_ptr<LayoutManager> layout);
   void PropagateAddedToWidget();
@@ -360,7 +409,10 @@ class View : public ui::PropertyHandler, public ViewTargeterDelegate {
   bool owned_by_client_ = false;
   bool can_process_events_within_subtree_ = true;
   const ViewTargeterDelegate* targeter_delegate_ = nullptr;
+  DragController* drag_controller_ = nullptr;
   int paint_requests_ = 0;
+  // Made by InkDrop::Install; painted beneath the view's own content.
+  std::unique_ptr<InkDropHost> ink_drop_;
   base::ObserverList<ViewObserver>::Unchecked observers_;
 };
 
@@ -373,6 +425,8 @@ DECLARE_UI_CLASS_PROPERTY_KEY(int, kHitTestComponentKey)
 // The element the view is, for whoever follows it by name (help bubbles);
 // a button with one tells its widget's element tracker when pressed.
 DECLARE_UI_CLASS_PROPERTY_KEY(ui::ElementIdentifier, kElementIdentifierKey)
+// A view layout managers leave alone (a focus ring sizes itself).
+DECLARE_UI_CLASS_PROPERTY_KEY(bool, kViewIgnoredByLayoutKey)
 
 }  // namespace views
 

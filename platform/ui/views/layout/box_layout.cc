@@ -63,7 +63,7 @@ std::vector<Item> Items(const View* host, const Params& params,
   const Axis axis{params.orientation == LayoutOrientation::kHorizontal};
   std::vector<Item> items;
   for (View* child : host->children()) {
-    if (!child->GetVisible()) {
+    if (!child->GetVisible() || *child->GetProperty(kViewIgnoredByLayoutKey)) {
       continue;
     }
     const gfx::Insets& margins = *child->GetProperty(kMarginsKey);
@@ -336,6 +336,9 @@ gfx::Size FlexLayout::GetMinimumSize(const View* host) const {
 
 void FillLayout::Layout(View* host) {
   for (View* child : host->children()) {
+    if (*child->GetProperty(kViewIgnoredByLayoutKey)) {
+      continue;
+    }
     child->SetBoundsRect(host->GetContentsBounds());
   }
 }
@@ -343,7 +346,7 @@ void FillLayout::Layout(View* host) {
 gfx::Size FillLayout::GetPreferredSize(const View* host) const {
   gfx::Size size;
   for (const View* child : host->children()) {
-    if (child->GetVisible()) {
+    if (child->GetVisible() && !*child->GetProperty(kViewIgnoredByLayoutKey)) {
       size.SetToMax(child->GetPreferredSize());
     }
   }

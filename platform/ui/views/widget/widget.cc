@@ -2,6 +2,7 @@
 
 #include "base/logging.h"
 #include "ui/views/focus/focus_manager.h"
+#include "ui/views/widget/drag_session.h"
 #include "ui/views/layout/box_layout.h"
 #include "ui/views/view.h"
 
@@ -58,6 +59,7 @@ Widget::~Widget() {
   }
   // The whole tree goes: nothing may point into it from here on.
   destroying_ = true;
+  drag_candidate_ = nullptr;
   pressed_view_ = nullptr;
   hovered_view_ = nullptr;
   capture_view_ = nullptr;
@@ -168,6 +170,9 @@ void Widget::ViewRemovedFromWidget(View* view) {
   if (pressed_view_ && view->Contains(pressed_view_)) {
     pressed_view_ = nullptr;
   }
+  if (drag_candidate_ && view->Contains(drag_candidate_)) {
+    drag_candidate_ = nullptr;
+  }
   if (hovered_view_ && view->Contains(hovered_view_)) {
     hovered_view_ = nullptr;
   }
@@ -193,6 +198,9 @@ void Widget::ViewHidden(View* view) {
   }
   if (pressed_view_ && view->Contains(pressed_view_)) {
     pressed_view_ = nullptr;
+  }
+  if (drag_candidate_ && view->Contains(drag_candidate_)) {
+    drag_candidate_ = nullptr;
   }
   if (focus_manager_) {
     focus_manager_->ViewRemoved(view);
@@ -421,11 +429,66 @@ void Widget::UpdateHover(const gfx::Point& location, int flags) {
   }
 }
 
+void Widget::RunShellDrag(View* source, std::unique_ptr<ui::OSExchangeData> data, int operations) {
+  if (source && source->GetWidget() != this) {
+    source = nullptr;
+  }
+  drag_candidate_ = nullptr;
+  pressed_view_ = nullptr;
+  internal::DragSession::Start(this, source, std::move(data), operations);
+}
+
+// static
+bool Widget::IsDragging() {
+  return internal::DragSession::Current() != nullptr;
+}
+
+// static
+void Widget::CancelShellDrag() {
+  internal::DragSession::CancelCurrent();
+}
+
 void Widget::OnMouseEvent(ui::MouseEvent* event) {
   if (!root_view_) {
     return;
   }
   LayoutRootViewIfNecessary();
+  if (internal::DragSession* drag = internal::DragSession::Current()) {
+    // A running drag takes every mouse event, whichever widget gets it.
+    switch (event->type()) {
+      case ui::EventType::kMouseMoved:
+      case ui::EventType::kMouseDragged:
+        drag->MoveTo(this, event->location());
+        break;
+      case ui::EventType::kMouseReleased:
+        drag->Drop(this, event->location());
+        break;
+      default:
+        break;
+    }
+    event->SetHandled();
+    return;
+  }
+  if (event->type() == ui::EventType::kMouseDragged && drag_candidate_ &&
+      drag_candidate_ == pressed_view_ &&
+      View::ExceededDragThreshold({event->location().x - drag_press_point_.x,
+                                   event->location().y - drag_press_point_.y})) {
+    View* source = drag_candidate_;
+    const gfx::Point press = ToLocal(source, drag_press_point_);
+    const int operations = source->GetDragOperations(press);
+    drag_candidate_ = nullptr;
+    if (operations != ui::DragDropTypes::DRAG_NONE) {
+      auto data = std::make_unique<ui::OSExchangeData>();
+      source->WriteDragData(press, data.get());
+      // Writing may have taken the source out of the tree.
+      if (source->GetWidget() == this) {
+        RunShellDrag(source, std::move(data), operations);
+        internal::DragSession::Current()->MoveTo(this, event->location());
+        event->SetHandled();
+        return;
+      }
+    }
+  }
   if (capture_view_ && event->type() != ui::EventType::kMouseWheel) {
     View* view = capture_view_;
     ui::MouseEvent local(event->type(), ToLocal(view, event->location()), event->flags());
@@ -448,6 +511,20 @@ void Widget::OnMouseEvent(ui::MouseEvent* event) {
   }
   switch (event->type()) {
     case ui::EventType::kMousePressed: {
+      drag_candidate_ = nullptr;
+      // The nearest view that allows a drag from here may start one.
+      if (event->IsLeftMouseButton()) {
+        for (View* view = root_view_->GetEventHandlerForPoint(event->location()); view;
+             view = view->parent()) {
+          if (view->GetEnabled() &&
+              view->GetDragOperations(ToLocal(view, event->location())) !=
+                  ui::DragDropTypes::DRAG_NONE) {
+            drag_candidate_ = view;
+            drag_press_point_ = event->location();
+            break;
+          }
+        }
+      }
       // The press goes up the tree from the deepest view until one takes it.
       for (View* view = root_view_->GetEventHandlerForPoint(event->location()); view;
            view = view->parent()) {
@@ -456,6 +533,13 @@ void Widget::OnMouseEvent(ui::MouseEvent* event) {
         }
         ui::MouseEvent local(event->type(), ToLocal(view, event->location()), event->flags());
         if (view->OnMousePressed(local)) {
+          pressed_view_ = view;
+          event->SetHandled();
+          break;
+        }
+        // The drag source gets the press even when it does not take it,
+        // so the drag that follows reaches it.
+        if (view == drag_candidate_) {
           pressed_view_ = view;
           event->SetHandled();
           break;
@@ -506,6 +590,12 @@ void Widget::OnMouseWheelEvent(ui::MouseWheelEvent* event) {
 }
 
 void Widget::OnKeyEvent(ui::KeyEvent* event) {
+  if (IsDragging() && event->type() == ui::EventType::kKeyPressed &&
+      event->key_code() == ui::VKEY_ESCAPE) {
+    CancelShellDrag();
+    event->SetHandled();
+    return;
+  }
   if (!focus_manager_->OnKeyEvent(*event)) {
     event->SetHandled();
   }

@@ -190,6 +190,14 @@ class Widget {
   void ReleaseCapture();
   View* GetCaptureView() const { return capture_view_; }
   View* GetHoveredViewForTesting() const { return hovered_view_; }
+
+  // Drag and drop (see DragSession): starts a drag of `data` from `source`
+  // (a view of this widget; null for data from outside, such as files a
+  // test drops in). `operations`: DragDropTypes::DragOperation bits.
+  void RunShellDrag(View* source, std::unique_ptr<ui::OSExchangeData> data, int operations);
+  // Whether a drag runs (from any widget), and ends it without a drop.
+  static bool IsDragging();
+  static void CancelShellDrag();
   View* GetPressedViewForTesting() const { return pressed_view_; }
 
   // Native-window properties: values kept by name for whoever knows them.
@@ -230,6 +238,8 @@ class Widget {
   // Draws the widget's views into a canvas of the widget's size.
   std::unique_ptr<gfx::Canvas> Paint();
 
+  base::WeakPtr<Widget> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
  protected:
   // The root of the view tree, made by Init.
   virtual std::unique_ptr<internal::RootView> CreateRootView();
@@ -269,6 +279,10 @@ class Widget {
   View* pressed_view_ = nullptr;
   View* hovered_view_ = nullptr;
   View* capture_view_ = nullptr;
+  // The view under the last press that allows drags there, and the press
+  // point (widget coordinates); cleared with the view.
+  View* drag_candidate_ = nullptr;
+  gfx::Point drag_press_point_;
   bool visible_ = false;
   bool closed_ = false;
   bool destroying_ = false;

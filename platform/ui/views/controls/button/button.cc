@@ -1,11 +1,13 @@
 #include "ui/views/controls/button/button.h"
 
+#include "ui/views/animation/ink_drop.h"
 #include "ui/views/widget/widget.h"
 
 namespace views {
 
 Button::Button(PressedCallback callback) : callback_(std::move(callback)) {
   SetFocusBehavior(true);
+  InkDrop::Install(this);
 }
 
 Button::~Button() = default;
@@ -25,6 +27,7 @@ bool Button::OnMousePressed(const ui::MouseEvent& event) {
     return false;
   }
   pressed_ = true;
+  InkDrop::Get(this)->AnimateToState(InkDropState::kActionPending, &event);
   return true;
 }
 
@@ -33,30 +36,58 @@ void Button::OnMouseReleased(const ui::MouseEvent& event) {
   pressed_ = false;
   // A release outside the button is a press given up.
   if (was_pressed && GetEnabled() && GetLocalBounds().Contains(event.location())) {
+    InkDrop::Get(this)->AnimateToState(InkDropState::kActionTriggered, &event);
+    // The callback may take this button away: nothing of it after.
     NotifyClick();
+    return;
+  }
+  if (was_pressed) {
+    InkDrop::Get(this)->AnimateToState(InkDropState::kHidden, &event);
   }
 }
 
 void Button::OnMouseEntered(const ui::MouseEvent& event) {
   hovered_ = true;
+  InkDrop::Get(this)->SetHovered(true);
 }
 
 void Button::OnMouseExited(const ui::MouseEvent& event) {
   hovered_ = false;
+  InkDrop::Get(this)->SetHovered(false);
+}
+
+void Button::OnMouseCaptureLost() {
+  if (pressed_) {
+    pressed_ = false;
+    InkDrop::Get(this)->AnimateToState(InkDropState::kHidden, nullptr);
+  }
+}
+
+void Button::OnFocus() {
+  InkDrop::Get(this)->SetFocused(true);
+  SchedulePaint();
+}
+
+void Button::OnBlur() {
+  InkDrop::Get(this)->SetFocused(false);
+  SchedulePaint();
 }
 
 bool Button::OnKeyPressed(const ui::KeyEvent& event) {
   if (!GetEnabled() || (event.key_code() != ui::VKEY_SPACE && event.key_code() != ui::VKEY_RETURN)) {
     return false;
   }
+  InkDrop::Get(this)->AnimateToState(InkDropState::kActionTriggered, nullptr);
   NotifyClick();
   return true;
 }
 
 void Button::OnGestureEvent(ui::GestureEvent* event) {
   if (event->type() == ui::EventType::kGestureTap && GetEnabled()) {
-    NotifyClick();
+    InkDrop::Get(this)->AnimateToState(InkDropState::kActionTriggered, event);
     event->SetHandled();
+    // The callback may take this button away: nothing of it after.
+    NotifyClick();
   }
 }
 

@@ -1,6 +1,10 @@
 // Something the user presses: by a click (press and release inside it), a
 // tap, or Space or Enter while it has the focus. A disabled button ignores
 // all of them. It runs its callback once per press.
+//
+// Every button has an ink drop (off until its owner turns it on): a press
+// starts the ripple, a release inside triggers it, a release outside or a
+// lost capture hides it; hovering and focus show the highlight.
 #ifndef UI_VIEWS_CONTROLS_BUTTON_BUTTON_H_
 #define UI_VIEWS_CONTROLS_BUTTON_BUTTON_H_
 
@@ -29,6 +33,9 @@ class Button : public View {
   void OnMouseExited(const ui::MouseEvent& event) override;
   bool OnKeyPressed(const ui::KeyEvent& event) override;
   void OnGestureEvent(ui::GestureEvent* event) override;
+  void OnMouseCaptureLost() override;
+  void OnFocus() override;
+  void OnBlur() override;
 
  protected:
   void NotifyClick();

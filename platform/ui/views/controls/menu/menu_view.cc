@@ -13,6 +13,27 @@ bool MenuItemView::IsSeparator() const {
   return model_->GetTypeAt(index_) == ui::MenuModel::TYPE_SEPARATOR;
 }
 
+bool MenuItemView::HasSubmenu() const {
+  return model_->GetTypeAt(index_) == ui::MenuModel::TYPE_SUBMENU &&
+         model_->GetSubmenuModelAt(index_);
+}
+
+bool MenuItemView::IsSelectable() const {
+  return !IsSeparator() && model_->IsEnabledAt(index_);
+}
+
+void MenuItemView::SetSelected(bool selected) {
+  if (selected_ != selected) {
+    selected_ = selected;
+    SchedulePaint();
+  }
+}
+
+MenuView* MenuItemView::GetMenuView() {
+  View* menu = parent();
+  return menu && menu->IsViewClass<MenuView>() ? static_cast<MenuView*>(menu) : nullptr;
+}
+
 std::u16string MenuItemView::GetRightText() const {
   std::u16string minor = model_->GetMinorTextAt(index_);
   if (!minor.empty()) {
@@ -49,6 +70,9 @@ void MenuItemView::OnPaint(gfx::Canvas* canvas) {
     return;
   }
   const bool enabled = model_->IsEnabledAt(index_);
+  if (selected_ && enabled) {
+    canvas->FillRect(bounds, GetColor(ui::kColorMenuItemBackgroundHighlighted));
+  }
   const SkColor text_color =
       GetColor(enabled ? ui::kColorMenuItemForeground : ui::kColorDisabledForeground);
   const ui::ImageModel icon = model_->GetIconAt(index_);
@@ -86,9 +110,21 @@ bool MenuItemView::OnMousePressed(const ui::MouseEvent& event) {
 }
 
 void MenuItemView::OnMouseReleased(const ui::MouseEvent& event) {
-  if (GetLocalBounds().Contains(event.location()) && !IsSeparator() &&
-      model_->IsEnabledAt(index_)) {
-    model_->ActivatedAt(index_, event.flags());
+  if (!GetLocalBounds().Contains(event.location()) || !IsSelectable()) {
+    return;
+  }
+  MenuView* menu = GetMenuView();
+  if (menu) {
+    // May close the menu and destroy this row: nothing of it after.
+    menu->ItemActivated(this, event.flags());
+    return;
+  }
+  model_->ActivatedAt(index_, event.flags());
+}
+
+void MenuItemView::OnMouseEntered(const ui::MouseEvent& event) {
+  if (MenuView* menu = GetMenuView(); menu && IsSelectable()) {
+    menu->SelectItem(this);
   }
 }
 
@@ -106,9 +142,96 @@ MenuView::MenuView(ui::MenuModel* model) : model_(model) {
   }
   gfx::Size size = layout->GetPreferredSize(this);
   SetPreferredSize(gfx::Size(std::max(size.width(), kMinWidth), size.height()));
+  SetFocusBehavior(true);
 }
 
 MenuView::~MenuView() = default;
+
+MenuItemView* MenuView::GetSelectedItem() const {
+  for (MenuItemView* item : GetItems()) {
+    if (item->IsSelected()) {
+      return item;
+    }
+  }
+  return nullptr;
+}
+
+void MenuView::SelectItem(MenuItemView* item) {
+  for (MenuItemView* row : GetItems()) {
+    row->SetSelected(row == item);
+  }
+}
+
+void MenuView::SelectNext(bool reverse) {
+  const std::vector<MenuItemView*> items = GetItems();
+  if (items.empty()) {
+    return;
+  }
+  const size_t count = items.size();
+  size_t start = count - 1;
+  if (reverse) {
+    start = 0;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (items[i]->IsSelected()) {
+      start = i;
+    }
+  }
+  for (size_t step = 1; step <= count; ++step) {
+    const size_t i = reverse ? (start + count - step) % count : (start + step) % count;
+    if (items[i]->IsSelectable()) {
+      SelectItem(items[i]);
+      return;
+    }
+  }
+}
+
+void MenuView::ItemActivated(MenuItemView* item, int event_flags) {
+  if (!item->IsSelectable()) {
+    return;
+  }
+  if (!delegate_) {
+    model_->ActivatedAt(item->model_index(), event_flags);
+    return;
+  }
+  SelectItem(item);
+  if (item->HasSubmenu()) {
+    delegate_->OnSubmenuRequested(this, item);
+    return;
+  }
+  delegate_->OnMenuItemChosen(this, item->model_index(), event_flags);
+}
+
+bool MenuView::OnKeyPressed(const ui::KeyEvent& event) {
+  switch (event.key_code()) {
+    case ui::VKEY_DOWN:
+      SelectNext(false);
+      return true;
+    case ui::VKEY_UP:
+      SelectNext(true);
+      return true;
+    case ui::VKEY_RETURN:
+    case ui::VKEY_SPACE:
+    case ui::VKEY_RIGHT: {
+      MenuItemView* item = GetSelectedItem();
+      if (!item || (event.key_code() == ui::VKEY_RIGHT && !item->HasSubmenu())) {
+        return event.key_code() != ui::VKEY_RIGHT;
+      }
+      // May close the menu and destroy this view: nothing of it after.
+      ItemActivated(item, event.flags());
+      return true;
+    }
+    case ui::VKEY_ESCAPE:
+    case ui::VKEY_LEFT:
+      if (delegate_) {
+        delegate_->OnMenuCancelRequested(this, event.key_code() == ui::VKEY_LEFT);
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
 
 std::vector<MenuItemView*> MenuView::GetItems() const {
   std::vector<MenuItemView*> items;
