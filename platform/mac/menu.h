@@ -34,6 +34,11 @@ class NSMenuItem {
   const std::string& action() const { return action_; }
   bool hidden() const { return hidden_; }
   void set_hidden(bool hidden) { hidden_ = hidden; }
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool enabled) { enabled_ = enabled; }
+  // The check mark.
+  bool state() const { return state_; }
+  void set_state(bool state) { state_ = state; }
   const std::string& key_equivalent() const { return key_equivalent_; }
   void set_key_equivalent(std::string key) { key_equivalent_ = std::move(key); }
   uint64_t key_equivalent_modifier_mask() const { return modifier_mask_; }
@@ -51,6 +56,8 @@ class NSMenuItem {
   uint64_t modifier_mask_ = kEventModifierFlagCommand;
   int tag_ = 0;
   bool hidden_ = false;
+  bool enabled_ = true;
+  bool state_ = false;
   std::unique_ptr<NSMenu> submenu_;
   raw_ptr<NSMenu> menu_ = nullptr;
 };

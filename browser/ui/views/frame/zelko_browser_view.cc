@@ -18,7 +18,10 @@
 #include "browser/ui/ui_features.h"
 #include "browser/ui/views/bookmarks/zelko_bookmark_bar_view.h"
 #include "browser/ui/views/frame/window_prefs.h"
+#include "browser/ui/views/frame/zelko_browser_frame_mac.h"
+#include "browser/ui/views/frame/zelko_browser_non_client_frame_view_mac.h"
 #include "browser/ui/views/frame/zelko_browser_view_layout.h"
+#include "browser/ui/views/zelko_update_recommended_dialog.h"
 #include "browser/ui/views/frame/zelko_contents_layout_manager.h"
 #include "browser/ui/tabs/zelko_tab_strip_model.h"
 #include "browser/ui/views/frame/tab_cycling_event_handler.h"
@@ -762,8 +765,20 @@ ui::NativeTheme* ZelkoBrowserFrame::GetNativeTheme() const {
   return BrowserFrame::GetNativeTheme();
 }
 
+std::unique_ptr<views::DialogDelegateView> ZelkoBrowserView::CreateUpdateRecommendedDialog() {
+  return std::make_unique<ZelkoUpdateRecommendedDialog>();
+}
+
 std::unique_ptr<BrowserRootView> ZelkoBrowserFrame::CreateBrowserRootView() {
   return std::make_unique<ZelkoBrowserRootView>(browser_view(), this);
+}
+
+std::unique_ptr<BrowserNonClientFrameView> ZelkoBrowserFrame::CreateBrowserNonClientFrameView() {
+  return std::make_unique<ZelkoBrowserNonClientFrameViewMac>(this, browser_view());
+}
+
+std::unique_ptr<BrowserFrameMac> ZelkoBrowserFrame::CreateNativeBrowserFrame() {
+  return std::make_unique<ZelkoBrowserFrameMac>(this, browser_view());
 }
 
 ZelkoBrowserRootView::ZelkoBrowserRootView(BrowserView* browser_view, views::Widget* widget)

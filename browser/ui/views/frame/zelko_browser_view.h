@@ -142,6 +142,7 @@ class ZelkoBrowserView : public BrowserView,
   bool HasSelectedURL() const override;
   void CleanAndCopySelectedURL() override;
   bool ShowZelkoHelpBubbleView(const std::string& text) override;
+  std::unique_ptr<views::DialogDelegateView> CreateUpdateRecommendedDialog() override;
   void ToggleSidePanel() override;
   void InitSidebar() override;
   // Installs the handler that ends a most-recently-used cycle.
@@ -203,6 +204,8 @@ class ZelkoBrowserFrame : public BrowserFrame {
 
  protected:
   std::unique_ptr<BrowserRootView> CreateBrowserRootView() override;
+  std::unique_ptr<BrowserNonClientFrameView> CreateBrowserNonClientFrameView() override;
+  std::unique_ptr<BrowserFrameMac> CreateNativeBrowserFrame() override;
 
  private:
   scoped_refptr<ui::ThemeSupplier> theme_supplier_;

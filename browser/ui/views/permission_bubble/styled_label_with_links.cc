@@ -13,12 +13,6 @@ namespace {
 
 constexpr int kLineSpacing = 2;
 
-void OpenInNewForegroundTab(base::WeakPtr<Browser> browser, const GURL& target) {
-  if (browser) {
-    browser->AddTabAt(target, -1, /*foreground=*/true);
-  }
-}
-
 }  // namespace
 
 StyledLabelWithLinks::StyledLabelWithLinks(const std::u16string& message,
@@ -173,11 +167,3 @@ void StyledLabelWithLinks::ClickLink(size_t index) {
 
 BEGIN_METADATA(StyledLabelWithLinks, "browser/ui/views/permission_bubble/styled_label_with_links")
 
-std::unique_ptr<StyledLabelWithLinks> CreateStyledLabelWithLinks(
-    Browser* browser, const std::u16string& message, const std::vector<std::u16string>& link_texts,
-    const std::vector<GURL>& link_targets) {
-  return std::make_unique<StyledLabelWithLinks>(
-      message, link_texts, link_targets,
-      base::BindRepeating(&OpenInNewForegroundTab,
-                          browser ? browser->AsWeakPtr() : base::WeakPtr<Browser>()));
-}

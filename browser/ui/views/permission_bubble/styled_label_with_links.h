@@ -95,10 +95,4 @@ class StyledLabelWithLinks : public views::View {
   int maximum_width_ = 0;
 };
 
-// The footnote's label: links open in a new foreground tab of `browser`'s
-// window (nothing without a window).
-std::unique_ptr<StyledLabelWithLinks> CreateStyledLabelWithLinks(
-    Browser* browser, const std::u16string& message, const std::vector<std::u16string>& link_texts,
-    const std::vector<GURL>& link_targets);
-
 #endif  // BROWSER_UI_VIEWS_PERMISSION_BUBBLE_STYLED_LABEL_WITH_LINKS_H_

@@ -11,6 +11,7 @@
 #include "browser/ui/views/permission_bubble/location_description_row.h"
 #include "browser/ui/views/permission_bubble/permission_lifetime_combobox.h"
 #include "browser/ui/views/permission_bubble/styled_label_with_links.h"
+#include "browser/ui/views/zelko_footnote_styled_label.h"
 #include "browser/zelko_features.h"
 #include "base/strings/utf_string_conversions.h"
 #include "components/permissions/permission_messages.h"
@@ -140,7 +141,7 @@ void AddZelkoPermissionPromptControls(PermissionPromptBubbleBaseView* bubble) {
   }
   // 4.
   if (std::optional<Footnote> footnote = FootnoteFor(delegate->Requests(), delegate)) {
-    bubble->SetFootnote(CreateStyledLabelWithLinks(
+    bubble->SetFootnote(CreateFootnoteStyledLabel(
         bubble->browser(), permissions::GetPermissionMessage(footnote->text),
         {permissions::GetPermissionMessage(footnote->link1),
          permissions::GetPermissionMessage(footnote->link2)},

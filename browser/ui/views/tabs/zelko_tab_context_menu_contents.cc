@@ -12,7 +12,7 @@
 #include "redoze/browser/ui/browser_command_controller.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/tabs/tab_strip.h"
-#include "ui/views/controls/menu/menu_view.h"
+#include "base/functional/bind.h"
 
 ZelkoTabContextMenuContents::ZelkoTabContextMenuContents(Tab* tab,
                                                          ZelkoBrowserTabStripController* controller,
@@ -23,7 +23,8 @@ ZelkoTabContextMenuContents::ZelkoTabContextMenuContents(Tab* tab,
 }
 
 ZelkoTabContextMenuContents::~ZelkoTabContextMenuContents() {
-  CloseMenu();
+  // Closes the menu without telling this object.
+  menu_runner_.reset();
 }
 
 void ZelkoTabContextMenuContents::RunMenuAt(const gfx::Point& point) {
@@ -31,33 +32,29 @@ void ZelkoTabContextMenuContents::RunMenuAt(const gfx::Point& point) {
   if (!parent) {
     return;
   }
-  auto widget = std::make_unique<views::Widget>();
-  views::Widget::InitParams params(views::Widget::InitParams::Type::kMenu);
-  params.name = "TabContextMenu";
-  params.parent = parent;
-  widget->Init(std::move(params));
-  widget->SetContentsView(std::make_unique<views::MenuView>(model_.get()));
-  menu_widget_ = parent->AddOwnedChildWidget(std::move(widget));
-  widget_observation_.Observe(menu_widget_);
-  menu_widget_->SizeToContents();
-  menu_widget_->SetBounds(gfx::Rect(point, menu_widget_->GetWindowBoundsInScreen().size()));
-  menu_widget_->ShowInactive();
+  menu_runner_ = std::make_unique<views::MenuRunner>(
+      model_.get(), views::MenuRunner::CONTEXT_MENU,
+      base::BindRepeating(
+          [](base::WeakPtr<ZelkoTabContextMenuContents> self) {
+            if (self) {
+              self->menu_closed_ = true;
+            }
+          },
+          weak_factory_.GetWeakPtr()));
+  menu_runner_->RunMenuAt(parent, gfx::Rect(point, gfx::Size()), views::MenuAnchorPosition::kTopLeft);
+}
+
+views::Widget* ZelkoTabContextMenuContents::menu_widget() const {
+  if (!menu_runner_ || !menu_runner_->IsRunning()) {
+    return nullptr;
+  }
+  return menu_runner_->GetMenuWidgets().front();
 }
 
 void ZelkoTabContextMenuContents::CloseMenu() {
-  if (menu_widget_ && !menu_widget_->IsClosed()) {
-    menu_widget_->Close();
+  if (menu_runner_) {
+    menu_runner_->Cancel();
   }
-}
-
-void ZelkoTabContextMenuContents::OnWidgetClosing(views::Widget* widget) {
-  menu_closed_ = true;
-}
-
-void ZelkoTabContextMenuContents::OnWidgetDestroying(views::Widget* widget) {
-  menu_closed_ = true;
-  widget_observation_.Reset();
-  menu_widget_ = nullptr;
 }
 
 int ZelkoTabContextMenuContents::CurrentIndex() const {

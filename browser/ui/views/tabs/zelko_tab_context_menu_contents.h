@@ -12,14 +12,14 @@
 #include "base/memory/weak_ptr.h"
 #include "base/scoped_observation.h"
 #include "browser/ui/tabs/zelko_tab_menu_model.h"
+#include "ui/views/controls/menu/menu_runner.h"
 #include "ui/views/widget/widget.h"
 
 class Browser;
 class Tab;
 class ZelkoBrowserTabStripController;
 
-class ZelkoTabContextMenuContents : public ui::SimpleMenuModel::Delegate,
-                                    public views::WidgetObserver {
+class ZelkoTabContextMenuContents : public ui::SimpleMenuModel::Delegate {
  public:
   ZelkoTabContextMenuContents(Tab* tab, ZelkoBrowserTabStripController* controller, int index);
   ~ZelkoTabContextMenuContents() override;
@@ -27,7 +27,9 @@ class ZelkoTabContextMenuContents : public ui::SimpleMenuModel::Delegate,
   // Shows the menu at `point` (screen coordinates).
   void RunMenuAt(const gfx::Point& point);
   ZelkoTabMenuModel* model() const { return model_.get(); }
-  views::Widget* menu_widget() const { return menu_widget_; }
+  // The open menu's widget, or null.
+  views::Widget* menu_widget() const;
+  views::MenuRunner* menu_runner() const { return menu_runner_.get(); }
   bool menu_closed() const { return menu_closed_; }
   void CloseMenu();
 
@@ -37,10 +39,6 @@ class ZelkoTabContextMenuContents : public ui::SimpleMenuModel::Delegate,
   bool IsCommandIdVisible(int command_id) const override;
   std::optional<ui::Accelerator> GetAcceleratorForCommandId(int command_id) const override;
   void ExecuteCommand(int command_id, int event_flags) override;
-
-  // views::WidgetObserver:
-  void OnWidgetClosing(views::Widget* widget) override;
-  void OnWidgetDestroying(views::Widget* widget) override;
 
  private:
   bool IsValidContextMenu() const;
@@ -53,8 +51,8 @@ class ZelkoTabContextMenuContents : public ui::SimpleMenuModel::Delegate,
   bool menu_closed_ = false;
   Browser* const browser_;
   ZelkoBrowserTabStripController* const controller_;
-  views::Widget* menu_widget_ = nullptr;
-  base::ScopedObservation<views::Widget, views::WidgetObserver> widget_observation_{this};
+  // Runs the menu; a chosen item runs before the menu counts as closed.
+  std::unique_ptr<views::MenuRunner> menu_runner_;
   base::WeakPtrFactory<ZelkoTabContextMenuContents> weak_factory_{this};
 };
 

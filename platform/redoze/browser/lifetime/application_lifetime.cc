@@ -36,6 +36,7 @@ base::RepeatingClosure& QuitClosure() {
 
 bool g_attempting_shutdown = false;
 int g_exit_result_code = 0;
+bool g_restart_requested = false;
 
 }  // namespace
 
@@ -74,6 +75,19 @@ void ResetExitResultCodeForTesting() {
 
 bool IsAttemptingShutdown() {
   return g_attempting_shutdown;
+}
+
+void AttemptRestart() {
+  g_restart_requested = true;
+  AttemptExit();
+}
+
+bool IsRestartRequested() {
+  return g_restart_requested;
+}
+
+void ResetRestartRequestedForTesting() {
+  g_restart_requested = false;
 }
 
 }  // namespace durezevi

@@ -44,6 +44,11 @@ void ResetExitResultCodeForTesting();
 
 // True once AttemptExit has been called in this run.
 bool IsAttemptingShutdown();
+// AttemptExit, asking whoever started the browser to start it again (the
+// platform's restart after an update).
+void AttemptRestart();
+bool IsRestartRequested();
+void ResetRestartRequestedForTesting();
 
 }  // namespace durezevi
 

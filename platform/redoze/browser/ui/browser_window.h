@@ -9,6 +9,7 @@
 #include <string>
 
 #include "components/permissions/permission_prompt.h"
+#include "redoze/browser/ui/cocoa/validate_user_interface_item_result.h"
 #include "ui/base/accelerators/accelerator.h"
 
 class Browser;
@@ -60,6 +61,14 @@ class BrowserWindow {
   }
   // Whether the toolbar shows the wallet button.
   virtual bool IsToolbarShowingWalletButton() const { return false; }
+  // The window's answer for a main-menu item while it is the key window;
+  // false for a window without a native frame (the application answers).
+  virtual bool ValidateUserInterfaceItem(int command, ValidateUserInterfaceItemResult* result) {
+    return false;
+  }
+  // Shows the dialog that recommends restarting for a downloaded update,
+  // modal to the window.
+  virtual void ShowUpdateChromeDialog() {}
 
   // The product's additions (its browser view implements them).
   // The window's sidebar is made (normal windows of the product).

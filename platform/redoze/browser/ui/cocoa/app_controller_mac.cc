@@ -52,7 +52,25 @@ mac::NSMenu* AppController::ApplicationDockMenu() {
   return dock_menu_.get();
 }
 
-void AppController::MenuNeedsUpdate(mac::NSMenu* menu) {}
+void AppController::MenuNeedsUpdate(mac::NSMenu* menu) {
+  for (size_t i = 0; i < menu->item_count(); ++i) {
+    ValidateMenuItem(menu->item_at(i));
+  }
+}
+
+void AppController::ValidateMenuItem(mac::NSMenuItem* item) {
+  Browser* browser = BrowserList::GetInstance()->GetLastActive();
+  ValidateUserInterfaceItemResult result;
+  if (browser && browser->window() &&
+      browser->window()->ValidateUserInterfaceItem(item->tag(), &result)) {
+    item->set_enabled(result.enable);
+    if (result.set_toggle_state) {
+      item->set_state(result.new_toggle_state);
+    }
+    return;
+  }
+  item->set_enabled(ValidateUserInterfaceItem(*item));
+}
 
 bool AppController::ValidateUserInterfaceItem(const mac::NSMenuItem& item) {
   Browser* browser = BrowserList::GetInstance()->GetLastActive();

@@ -32,11 +32,15 @@ class AppController : public mac::NSMenuDelegate {
   virtual void ApplicationWillTerminate();
   // The dock's menu: a new window.
   virtual mac::NSMenu* ApplicationDockMenu();
-  // mac::NSMenuDelegate: the platform keeps no menu of its own up to date.
+  // mac::NSMenuDelegate: every item of `menu` is validated.
   void MenuNeedsUpdate(mac::NSMenu* menu) override;
   // Whether a menu item is enabled: its command is, in the last active
   // window.
   virtual bool ValidateUserInterfaceItem(const mac::NSMenuItem& item);
+  // What the system does before it shows `item`: the key (last active)
+  // window answers for it when it can, else the application does; its
+  // enabled state and check mark follow.
+  void ValidateMenuItem(mac::NSMenuItem* item);
   // Runs the command of `sender` for `profile`: in its last active window,
   // or a new window's commands in none.
   virtual void ExecuteCommand(const mac::NSMenuItem& sender, Profile* profile);

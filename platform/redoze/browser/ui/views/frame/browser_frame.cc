@@ -1,6 +1,9 @@
 #include "redoze/browser/ui/views/frame/browser_frame.h"
 
 #include "base/command_line.h"
+#include "base/strings/utf_string_conversions.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/views/frame/browser_view.h"
@@ -64,6 +67,23 @@ void BrowserNonClientFrameView::OnPaint(gfx::Canvas* canvas) {
   if (frame_->IsFullscreen()) {
     return;
   }
+  // The window's title, where the frame leaves room above the client and
+  // the native window shows it.
+  const int top = GetTopInset(/*restored=*/false);
+  auto* browser_frame = static_cast<BrowserFrame*>(frame_);
+  if (top > 0 && browser_frame->native_window_host()->window_title_visible().value_or(false)) {
+    const SkColor title_color = browser_frame->native_window_host()->window_title_color().value_or(
+        GetColor(active ? kColorFrameCaptionActive : kColorFrameCaptionInactive, SK_ColorBLACK));
+    // A page without a title yet goes by its host.
+    std::u16string title = browser_view_->browser()->GetWindowTitleForMaxWidth(80);
+    content::WebContents* active = browser_view_->browser()->tab_strip_model()->GetActiveWebContents();
+    if (title.empty() && active) {
+      title = base::UTF8ToUTF16(active->GetVisibleURL().host());
+    }
+    canvas->DrawStringRect(title, gfx::FontList(),
+                           title_color, {kWindowControlsWidth, 0, width() - 2 * kWindowControlsWidth, top},
+                           gfx::Canvas::TEXT_ALIGN_CENTER);
+  }
   // The window controls: close, minimise, zoom.
   const int y = 20;
   const ui::ColorId controls[] = {kColorWindowControlClose, kColorWindowControlMinimize,
@@ -114,7 +134,12 @@ void BrowserFrame::InitBrowserFrame() {
   std::unique_ptr<BrowserNonClientFrameView> frame_view = CreateBrowserNonClientFrameView();
   frame_view_ = frame_view.get();
   SetContentsView(std::move(frame_view));
+  native_browser_frame_ = CreateNativeBrowserFrame();
   AddObserver(this);
+}
+
+std::unique_ptr<BrowserFrameMac> BrowserFrame::CreateNativeBrowserFrame() {
+  return std::make_unique<BrowserFrameMac>(this, browser_view_);
 }
 
 std::unique_ptr<BrowserRootView> BrowserFrame::CreateBrowserRootView() {

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "redoze/browser/ui/views/frame/browser_frame_mac.h"
 #include "ui/views/widget/widget.h"
 
 class BrowserView;
@@ -100,7 +101,16 @@ class BrowserFrame : public views::Widget, public views::WidgetObserver {
   // The window's own theme: none for the platform's windows.
   virtual scoped_refptr<ui::ThemeSupplier> GetCustomTheme() const { return nullptr; }
 
+  // The native window's side (made with the frame) and the window's
+  // answers to the system (made by InitBrowserFrame).
+  NativeWidgetMacNSWindowHost* native_window_host() { return &native_window_host_; }
+  BrowserFrameMac* native_browser_frame() const { return native_browser_frame_.get(); }
+  // Full screen as the frame knows it: the widget's own state or the
+  // native window's.
+  bool IsFullscreenForFrame() const { return IsFullscreen() || native_window_host_.IsFullscreen(); }
+
  protected:
+  virtual std::unique_ptr<BrowserFrameMac> CreateNativeBrowserFrame();
   virtual std::unique_ptr<BrowserRootView> CreateBrowserRootView();
   virtual std::unique_ptr<BrowserNonClientFrameView> CreateBrowserNonClientFrameView();
 
@@ -112,6 +122,8 @@ class BrowserFrame : public views::Widget, public views::WidgetObserver {
  private:
   BrowserView* const browser_view_;
   BrowserNonClientFrameView* frame_view_ = nullptr;
+  NativeWidgetMacNSWindowHost native_window_host_;
+  std::unique_ptr<BrowserFrameMac> native_browser_frame_;
   int tab_drag_kind_ = 0;
 };
 

@@ -19,6 +19,7 @@
 #include "redoze/browser/ui/views/side_panel/side_panel.h"
 #include "redoze/browser/ui/views/tabs/tab_strip_region_view.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
+#include "redoze/browser/ui/views/update_recommended_message_box.h"
 #include "ui/views/focus/focus_manager.h"
 
 namespace {
@@ -269,6 +270,34 @@ std::string BrowserView::DescribeTopLevel() const {
         << (child->GetVisible() ? "" : " (hidden)") << "\n";
   }
   return out.str();
+}
+
+bool BrowserView::ValidateUserInterfaceItem(int command, ValidateUserInterfaceItemResult* result) {
+  if (!frame_ || !frame_->native_browser_frame()) {
+    return false;
+  }
+  frame_->native_browser_frame()->ValidateUserInterfaceItem(command, result);
+  return true;
+}
+
+std::unique_ptr<views::DialogDelegateView> BrowserView::CreateUpdateRecommendedDialog() {
+  return std::make_unique<UpdateRecommendedMessageBox>();
+}
+
+void BrowserView::ShowUpdateChromeDialog() {
+  views::Widget* parent = GetWidget();
+  if (!parent || parent->IsClosed()) {
+    return;
+  }
+  std::unique_ptr<views::Widget> widget =
+      views::DialogDelegateView::CreateDialogWidget(CreateUpdateRecommendedDialog(), parent);
+  // Modal to the window: centred over it.
+  const gfx::Rect window = parent->GetWindowBoundsInScreen();
+  const gfx::Size size = widget->GetWindowBoundsInScreen().size();
+  widget->SetBounds(gfx::Rect(window.x() + (window.width() - size.width()) / 2,
+                              window.y() + (window.height() - size.height()) / 3, size.width(),
+                              size.height()));
+  parent->AddOwnedChildWidget(std::move(widget))->Show();
 }
 
 std::string BrowserView::DescribeViewTree() {

@@ -36,6 +36,7 @@ class TabStripRegionView;
 class ToolbarView;
 
 namespace views {
+class DialogDelegateView;
 class Widget;
 }
 
@@ -139,6 +140,11 @@ class BrowserView : public views::View,
   std::optional<ui::Accelerator> GetAcceleratorForCommandId(int command_id) const override;
   void InitSidebar() override {}
   std::string DescribeViewTree() override;
+  bool ValidateUserInterfaceItem(int command, ValidateUserInterfaceItemResult* result) override;
+  void ShowUpdateChromeDialog() override;
+  // The update dialog ShowUpdateChromeDialog shows; the platform's
+  // message box by default.
+  virtual std::unique_ptr<views::DialogDelegateView> CreateUpdateRecommendedDialog();
   // The prompt's bubble, over this window at its location bar.
   std::unique_ptr<permissions::PermissionPrompt> CreatePermissionPrompt(
       content::WebContents* web_contents,

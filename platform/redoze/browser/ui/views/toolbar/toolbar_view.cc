@@ -10,19 +10,27 @@
 #include "redoze/browser/ui/location_bar.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/location_bar/location_bar_view.h"
+#include "ui/views/animation/ink_drop.h"
+#include "ui/views/controls/focus_ring.h"
+#include "ui/views/controls/highlight_path_generator.h"
 #include "ui/views/layout/box_layout.h"
 
 ToolbarButton::ToolbarButton(PressedCallback callback, Icon icon)
-    : views::Button(std::move(callback)), icon_(icon) {}
+    : views::Button(std::move(callback)), icon_(icon) {
+  // The hover and press look: the ink drop over a rounded square, and the
+  // focus ring along it.
+  views::InstallRoundRectHighlightPathGenerator(this, gfx::Insets(), 8);
+  views::InkDropHost* ink_drop = views::InkDrop::Get(this);
+  ink_drop->SetMode(views::InkDropHost::InkDropMode::kOn);
+  ink_drop->SetBaseColorId(kColorToolbarButtonIcon);
+  views::FocusRing::Install(this);
+}
 
 ToolbarButton::~ToolbarButton() = default;
 
 void ToolbarButton::OnPaint(gfx::Canvas* canvas) {
   const gfx::Rect b = GetLocalBounds();
   const gfx::Point c = b.CenterPoint();
-  if (GetState() == ButtonState::kHovered || GetState() == ButtonState::kPressed || HasFocus()) {
-    canvas->FillRoundRect(b, 8, GetColor(kColorTabBackgroundInactiveHover, 0x20000000));
-  }
   const SkColor color = GetEnabled() ? GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY)
                                      : GetColor(kColorToolbarButtonIconInactive, SK_ColorLTGRAY);
   switch (icon_) {
