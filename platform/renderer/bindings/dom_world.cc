@@ -18,6 +18,7 @@
 #include "base/logging.h"
 #include "base/strings/string_util.h"
 #include "renderer/bindings/event.h"
+#include "renderer/bindings/event_handlers.h"
 #include "renderer/bindings/event_target.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/dom/element.h"
@@ -861,6 +862,30 @@ bool ElementsBy(JSContext* cx, unsigned argc, JS::Value* vp, bool by_class) {
   return ReturnNodeArray(cx, args, found);
 }
 
+// A control's form (null when it has none).
+bool GetFormOwner(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  return element && ReturnNode(cx, args, dom::FormOwner(*element));
+}
+
+// A form's controls, as a snapshot.
+bool GetFormElements(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* form = ThisElement(cx, args);
+  return form && ReturnNodeArray(cx, args, dom::FormControls(*form));
+}
+
+bool GetFormLength(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* form = ThisElement(cx, args);
+  if (!form) {
+    return false;
+  }
+  args.rval().setNumber(static_cast<double>(dom::FormControls(*form).size()));
+  return true;
+}
+
 bool GetElementsByClassName(JSContext* cx, unsigned argc, JS::Value* vp) {
   return ElementsBy(cx, argc, vp, true);
 }
@@ -1567,55 +1592,49 @@ const JSFunctionSpec kSheetMethods[] = {
 // --- Members of the grown DOM ------------------------------------------------
 
 // Event handler attributes (onclick, ...): `kType` is the event type. A
-// handler is a callable object or nothing (null); the dispatch calls it
-// before the type's listeners.
+// handler is a callable object or nothing (null); see event_handlers.h.
+// A body element's handlers of window events are the window's.
 template <const char* kType>
 bool EventHandlerGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  if (!ThisNode(cx, args)) {
-    return false;
-  }
-  JS::Value handlers = JS::GetReservedSlot(&args.thisv().toObject(), kEventHandlersSlot);
-  args.rval().setNull();
-  if (!handlers.isObject()) {
-    return true;
-  }
-  JS::RootedObject holder(cx, &handlers.toObject());
-  JS::RootedValue handler(cx);
-  if (!JS_GetProperty(cx, holder, kType, &handler)) {
-    return false;
-  }
-  if (handler.isObject()) {
-    args.rval().set(handler);
-  }
-  return true;
+  dom::Node* node = ThisNode(cx, args);
+  return node && GetEventHandler(cx, World(cx), EventHandlerTarget(node, kType), kType,
+                                 args.rval());
 }
 
 template <const char* kType>
 bool EventHandlerSetter(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  if (!ThisNode(cx, args)) {
+  dom::Node* node = ThisNode(cx, args);
+  if (!node ||
+      !SetEventHandler(cx, World(cx), EventHandlerTarget(node, kType), kType, args.get(0))) {
     return false;
   }
-  JS::RootedObject wrapper(cx, &args.thisv().toObject());
-  JS::RootedValue handler(cx, args.get(0));
-  if (!handler.isObject() || !JS::IsCallable(&handler.toObject())) {
-    handler.setNull();
+  args.rval().setUndefined();
+  return true;
+}
+
+// The window's: `this` is the global (undefined for a bare name).
+bool ThisIsTheWindow(JSContext* cx, const JS::CallArgs& args) {
+  DomWorld* world = World(cx);
+  if (world && (args.thisv().isUndefined() ||
+                (args.thisv().isObject() &&
+                 &args.thisv().toObject() == world->context()->global()))) {
+    return true;
   }
-  JS::Value handlers = JS::GetReservedSlot(wrapper, kEventHandlersSlot);
-  JS::RootedObject holder(cx, handlers.isObject() ? &handlers.toObject() : nullptr);
-  if (!holder) {
-    if (handler.isNull()) {
-      args.rval().setUndefined();
-      return true;
-    }
-    holder = JS_NewObjectWithGivenProto(cx, nullptr, nullptr);
-    if (!holder) {
-      return false;
-    }
-    JS::SetReservedSlot(wrapper, kEventHandlersSlot, JS::ObjectValue(*holder));
-  }
-  if (!JS_SetProperty(cx, holder, kType, handler)) {
+  return IllegalInvocation(cx);
+}
+
+template <const char* kType>
+bool WindowEventHandlerGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  return ThisIsTheWindow(cx, args) && GetEventHandler(cx, World(cx), nullptr, kType, args.rval());
+}
+
+template <const char* kType>
+bool WindowEventHandlerSetter(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  if (!ThisIsTheWindow(cx, args) || !SetEventHandler(cx, World(cx), nullptr, kType, args.get(0))) {
     return false;
   }
   args.rval().setUndefined();
@@ -2169,6 +2188,47 @@ const JSFunctionSpec kWindowFunctions[] = {
 
 }  // namespace
 
+namespace {
+
+// The event types of the handlers a property table declares.
+std::vector<std::string_view> HandlerTypesOf(const JSPropertySpec* properties) {
+  std::vector<std::string_view> types;
+  for (const JSPropertySpec* property = properties; property->name; ++property) {
+    std::string_view name = property->name.string();
+    if (name.starts_with("on")) {
+      types.push_back(name.substr(2));
+    }
+  }
+  std::sort(types.begin(), types.end());
+  return types;
+}
+
+bool IsIn(const std::vector<std::string_view>& sorted, std::string_view type) {
+  return std::binary_search(sorted.begin(), sorted.end(), type);
+}
+
+}  // namespace
+
+bool ElementHasEventHandler(std::string_view type) {
+  static const auto* const types =
+      new std::vector<std::string_view>(HandlerTypesOf(kHTMLElementProperties));
+  return IsIn(*types, type);
+}
+
+bool BodyHandlerIsTheWindows(std::string_view type) {
+  // The window's own events, and those of the window's handlers that a
+  // body element's attributes set in place of its own.
+  static const auto* const types = [] {
+    auto* list = new std::vector<std::string_view>(HandlerTypesOf(kHTMLBodyElementProperties));
+    for (std::string_view type : {"blur", "error", "focus", "load", "resize", "scroll"}) {
+      list->push_back(type);
+    }
+    std::sort(list->begin(), list->end());
+    return list;
+  }();
+  return IsIn(*types, type);
+}
+
 // static
 DomWorld* DomWorld::Install(ScriptContext* context, dom::Document* document,
                             scoped_refptr<base::SingleThreadTaskRunner> task_runner) {
@@ -2241,7 +2301,8 @@ bool DomWorld::InstallGlobals() {
       return false;
     }
   }
-  if (!JS_DefineFunctions(cx, global, kWindowFunctions) || !InstallEventInterfaces(context_)) {
+  if (!JS_DefineFunctions(cx, global, kWindowFunctions) ||
+      !JS_DefineProperties(cx, global, kWindowProperties) || !InstallEventInterfaces(context_)) {
     return false;
   }
   JSFunction* sheet_constructor =
@@ -2303,7 +2364,21 @@ bool DomWorld::InstallGlobals() {
     }
   }
   JS::RootedValue location_value(cx, JS::ObjectValue(*location));
-  return JS_DefineProperty(cx, global, "location", location_value, JSPROP_ENUMERATE);
+  if (!JS_DefineProperty(cx, global, "location", location_value, JSPROP_ENUMERATE)) {
+    return false;
+  }
+  // The parsed body's handlers of window events (<body onload>) are the
+  // window's.
+  if (dom::Element* body = document_->Body()) {
+    std::vector<std::string> names;
+    for (const dom::Element::Attribute& attribute : body->attributes()) {
+      names.push_back(attribute.first);
+    }
+    for (const std::string& name : names) {
+      OnEventHandlerAttributeChanged(this, body, name);
+    }
+  }
+  return true;
 }
 
 // Each interface: a prototype inheriting from its parent's (the first
@@ -2372,7 +2447,40 @@ JSObject* DomWorld::Wrap(dom::Node* node) {
   node->AddRef();
   JS::SetReservedSlot(wrapper, 0, JS::PrivateValue(node));
   node_wrappers_[node] = wrapper;
+  if (node->IsElement()) {
+    TakeUpEventHandlerAttributes(this, node->AsElement());
+  }
   return wrapper;
+}
+
+JSObject* DomWorld::EventHandlerHolder(dom::Node* node, bool create) {
+  JSContext* cx = context_->cx();
+  if (!node) {
+    if (!window_event_handlers_ && create) {
+      window_event_handlers_ = JS_NewObjectWithGivenProto(cx, nullptr, nullptr);
+    }
+    return window_event_handlers_;
+  }
+  JS::RootedObject wrapper(cx, create ? Wrap(node) : WrapperIfAny(node));
+  if (!wrapper) {
+    return nullptr;
+  }
+  JS::Value handlers = JS::GetReservedSlot(wrapper, kEventHandlersSlot);
+  if (handlers.isObject()) {
+    return &handlers.toObject();
+  }
+  if (!create) {
+    return nullptr;
+  }
+  JSObject* holder = JS_NewObjectWithGivenProto(cx, nullptr, nullptr);
+  if (holder) {
+    JS::SetReservedSlot(wrapper, kEventHandlersSlot, JS::ObjectValue(*holder));
+  }
+  return holder;
+}
+
+void DomWorld::OnElementAttributeChanged(dom::Element* element, std::string_view name) {
+  OnEventHandlerAttributeChanged(this, element, name);
 }
 
 JSObject* DomWorld::WrapperIfAny(dom::Node* node) const {
@@ -2430,6 +2538,7 @@ void DomWorld::Trace(JSTracer* tracer) {
     JS::TraceEdge(tracer, &wrapper, "DomWorld sheet wrapper");
   }
   window_listeners_.Trace(tracer);
+  JS::TraceEdge(tracer, &window_event_handlers_, "DomWorld window event handlers");
   mutation_observers_->Trace(tracer);
   for (auto& [id, callback] : timers_) {
     JS::TraceEdge(tracer, &callback, "DomWorld timer");

@@ -82,6 +82,7 @@ class DomWorld : public ScriptContext::Data,
   void Trace(JSTracer* tracer) override;
   // dom::DocumentObserver:
   void OnMutation(const dom::MutationRecord& record) override;
+  void OnElementAttributeChanged(dom::Element* element, std::string_view name) override;
   // ScriptIsolate::MicrotaskObserver:
   void OnMicrotaskCheckpoint() override { DeliverMutations(); }
   // ScriptIsolate::WeakReferenceHolder: drops the cache entries of the
@@ -99,6 +100,11 @@ class DomWorld : public ScriptContext::Data,
   std::vector<JS::Heap<JSObject*>>* ObserversRegisteredOn(dom::Node* node,
                                                           ListenerListAccess access);
   MutationObservers* mutation_observers() { return mutation_observers_.get(); }
+  // Where the on<type> handlers of `node` (null: the window) are kept in
+  // this world (see event_handlers.h): an object no script reaches, kept
+  // with the node's wrapper. With `create`, made (with the wrapper) when
+  // there is none yet; otherwise null then. Null when out of memory.
+  JSObject* EventHandlerHolder(dom::Node* node, bool create);
   // An object of this world kept with `node`'s wrapper under `key` (a
   // canvas's context object): it lives while the wrapper does, so while the
   // node is in the document or a script holds it. Null when there is none.
@@ -124,6 +130,7 @@ class DomWorld : public ScriptContext::Data,
   std::unordered_map<dom::Node*, JS::Heap<JSObject*>> node_wrappers_;
   std::unordered_map<dom::StyleSheet*, JS::Heap<JSObject*>> sheet_wrappers_;
   EventListenerList window_listeners_;
+  JS::Heap<JSObject*> window_event_handlers_;
   std::unique_ptr<MutationObservers> mutation_observers_;
   std::map<int32_t, JS::Heap<JSObject*>> timers_;
   int32_t next_timer_id_ = 1;

@@ -345,33 +345,55 @@ TEST_F(EventDispatchTest, EachCaseAgreesWithJsdom) {
   }
 }
 
-// The recorded results are what jsdom answers for the same scripts now.
-TEST_F(EventDispatchTest, TheRecordedResultsAreJsdomsOwn) {
-  const std::filesystem::path dir =
-      std::filesystem::path(base::test::SourceRoot()) / "platform/renderer/test/js";
-  if (!std::filesystem::exists(dir / "package.json")) {
-    GTEST_SKIP() << "the renderer's reference packages are not pinned in this tree";
-  }
+std::filesystem::path ReferenceDir() {
+  return std::filesystem::path(base::test::SourceRoot()) / "platform/renderer/test/js";
+}
+
+// Why jsdom cannot run here, or "" when it can.
+std::string WhyJsdomIsMissing() {
   if (system("node --version >/dev/null 2>&1") != 0) {
-    SKIP_OR_FAIL_WITHOUT_TOOL("node is not installed");
+    return "node is not installed";
   }
-  if (!std::filesystem::exists(dir / "node_modules/jsdom")) {
-    SKIP_OR_FAIL_WITHOUT_TOOL("jsdom is not installed: run `npm ci` in " + dir.string() +
-                              " (tools/run_all_tests.sh does)");
+  if (!std::filesystem::exists(ReferenceDir() / "node_modules/jsdom")) {
+    return "jsdom is not installed: run `npm ci` in " + ReferenceDir().string() +
+           " (tools/run_all_tests.sh does)";
   }
+  return "";
+}
+
+// Skips (or fails, where the tools are required) when jsdom cannot run.
+#define SKIP_WITHOUT_JSDOM()                                                         \
+  do {                                                                               \
+    if (!std::filesystem::exists(ReferenceDir() / "package.json")) {                 \
+      GTEST_SKIP() << "the renderer's reference packages are not pinned in this tree"; \
+    }                                                                                \
+    if (const std::string why = WhyJsdomIsMissing(); !why.empty()) {                 \
+      SKIP_OR_FAIL_WITHOUT_TOOL(why);                                                \
+    }                                                                                \
+  } while (0)
+
+// What jsdom answers for `scripts`, each run in a fresh window over the
+// cases' page (with its own scripts, event handler attributes among them,
+// when `run_scripts`), one line each.
+std::vector<std::string> JsdomResults(const std::vector<std::string>& scripts, bool run_scripts) {
+  const std::filesystem::path dir = ReferenceDir();
   char path[] = "/tmp/talvex_event_cases_XXXXXX";
   const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
+  EXPECT_GE(fd, 0);
+  if (fd < 0) {
+    return {};
+  }
   close(fd);
   {
     std::ofstream cases(path);
     cases << kDispatchPage;
-    for (const DispatchCase& c : kCases) {
-      cases << kCaseSeparator << kDispatchPrelude << c.script;
+    for (const std::string& script : scripts) {
+      cases << kCaseSeparator << kDispatchPrelude << script;
     }
   }
-  const std::string command =
-      "node '" + (dir / "event_paths.mjs").string() + "' '" + path + "' 2>/dev/null";
+  const std::string command = "node '" + (dir / "event_paths.mjs").string() + "' " +
+                              (run_scripts ? "--run-scripts " : "") + "'" + path +
+                              "' 2>/dev/null";
   std::string output;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     std::array<char, 4096> buffer;
@@ -384,15 +406,197 @@ TEST_F(EventDispatchTest, TheRecordedResultsAreJsdomsOwn) {
   std::filesystem::remove(path);
   std::vector<std::string> lines =
       base::SplitString(output, "\n", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);
-  ASSERT_GE(lines.size(), std::size(kCases)) << output;
+  EXPECT_GE(lines.size(), scripts.size()) << output;
+  lines.resize(scripts.size());
+  return lines;
+}
+
+// The recorded results are what jsdom answers for the same scripts now.
+TEST_F(EventDispatchTest, TheRecordedResultsAreJsdomsOwn) {
+  std::vector<std::string> scripts;
+  for (const DispatchCase& c : kCases) {
+    scripts.push_back(c.script);
+  }
+  SKIP_WITHOUT_JSDOM();
+  std::vector<std::string> lines = JsdomResults(scripts, /*run_scripts=*/false);
   for (size_t i = 0; i < std::size(kCases); ++i) {
     SCOPED_TRACE(kCases[i].name);
     EXPECT_EQ(lines[i], kCases[i].jsdom_result);
   }
 }
 
+// Event handler attributes (onclick="..."): compiled when first needed,
+// in the scope of the element, its form owner and its document, with
+// `event`; a false return cancels; the handler's place among the
+// listeners; a body's handlers of window events are the window's. Where
+// jsdom is wrong, its answer is recorded with the reason.
+struct HandlerCase {
+  const char* name;
+  const char* script;
+  const char* result;
+  const char* jsdom_result = nullptr;  // when jsdom differs
+  const char* jsdom_is_wrong_because = nullptr;
+};
 
-// Hostile pages: none crashes, hangs or leaves the page unable to go on.
+const HandlerCase kHandlerCases[] = {
+    {"a handler attribute runs with `event` and its element as `this`; false cancels a cancelable event",
+     R"JS(var log = [];
+inner.setAttribute('onclick', "log.push(this.id + ':' + event.type + ':' + (event.currentTarget === this)); return false");
+const e = new Event('click', {cancelable: true, bubbles: true});
+log.push(inner.dispatchEvent(e), e.defaultPrevented);
+const plain = new Event('click');
+log.push(inner.dispatchEvent(plain), plain.defaultPrevented);
+log.join(' '))JS",
+     "inner:click:true false true inner:click:true true false",
+     "inner:click:true false true inner:click:true false true",
+     "jsdom cancels an event that is not cancelable when its handler returns false; browsers leave it, as preventDefault does"},
+    {"the handler's scope: its element, then its form owner, then its document, then the window",
+     R"JS(var log = [];
+outer.innerHTML = '<form id=f><input id=i onclick="log.push(mark, fromForm, fromDocument, fromWindow, typeof getElementById, tagName)"></form>' +
+    '<input id=outside onclick="log.push(typeof fromForm, fromDocument)">';
+const form = document.getElementById('f'), input = document.getElementById('i');
+window.fromWindow = 'window'; window.fromDocument = 'shadowed'; window.mark = 'shadowed'; window.fromForm = 'window';
+document.fromDocument = 'document'; document.mark = 'shadowed';
+form.fromForm = 'form'; form.mark = 'shadowed';
+input.mark = 'input';
+input.dispatchEvent(new Event('click'));
+document.getElementById('outside').dispatchEvent(new Event('click'));
+log.join(' '))JS",
+     "input form document window function INPUT string document"},
+    {"the handler is compiled when first read, again after its attribute changes, and none is left when the attribute goes",
+     R"JS(var log = [];
+inner.setAttribute('onclick', 'return event + 1');
+const f = inner.onclick;
+log.push(typeof f, f.name, f.length, f(2), inner.onclick === f);
+inner.setAttribute('onclick', 'return 2');
+log.push(inner.onclick === f, inner.onclick());
+inner.removeAttribute('onclick');
+log.push(inner.onclick);
+inner.onclick = 'not callable';
+log.push(inner.onclick, inner.hasAttribute('onclick'));
+log.join(' '))JS",
+     "function onclick 1 3 true false 2   false"},
+    {"the handler keeps the place among the listeners where it was first set; null gives the place up",
+     R"JS(var log = [];
+inner.addEventListener('click', () => log.push('first'));
+inner.setAttribute('onclick', "log.push('attribute')");
+inner.addEventListener('click', () => log.push('third'));
+inner.dispatchEvent(new Event('click'));
+inner.onclick = () => log.push('property');
+inner.dispatchEvent(new Event('click'));
+inner.onclick = null;
+inner.onclick = () => log.push('again');
+inner.dispatchEvent(new Event('click'));
+inner.setAttribute('onclick', "log.push('attribute again')");
+inner.dispatchEvent(new Event('click'));
+log.join(' '))JS",
+     "first attribute third first property third first third again first third attribute again",
+     "first attribute third first property third first again third first attribute again third",
+     "jsdom keeps a handler's place when it is set to null; browsers give it up, so that setting one again puts it after the listeners added since"},
+    {"a text that does not compile leaves no handler, keeps its place and lets the listeners run",
+     R"JS(var log = [];
+inner.setAttribute('onclick', 'log.push(');
+inner.addEventListener('click', () => log.push('listener'));
+inner.dispatchEvent(new Event('click'));
+log.push(inner.onclick);
+inner.setAttribute('onclick', "log.push('mended')");
+inner.dispatchEvent(new Event('click'));
+log.join(' '))JS",
+     "listener  mended listener"},
+    {"markup made by innerHTML and cloned copies carry their handlers, also on elements no script touched",
+     R"JS(var log = [];
+outer.innerHTML = '<p onclick="log.push(\'p:\' + event.target.id + \':\' + event.eventPhase)"><b id=b onclick="log.push(\'b\')">x</b></p>';
+document.getElementById('b').dispatchEvent(new Event('click', {bubbles: true}));
+const copy = outer.cloneNode(true);
+copy.querySelector('b').dispatchEvent(new Event('click', {bubbles: true}));
+log.join(' '))JS",
+     "b p:b:3 b p:b:3"},
+    {"a body's handlers of window events are the window's; its others stay its own",
+     R"JS(var log = [];
+document.body.setAttribute('onhashchange', "log.push('hashchange:' + (this === window) + ':' + typeof event)");
+document.body.setAttribute('onload', "log.push('load')");
+document.body.setAttribute('onclick', "log.push('body click')");
+window.dispatchEvent(new Event('hashchange'));
+window.dispatchEvent(new Event('load'));
+document.body.dispatchEvent(new Event('load'));
+document.body.dispatchEvent(new Event('click'));
+log.push(typeof window.onhashchange, document.body.onhashchange === window.onhashchange,
+         document.body.onload === window.onload, typeof window.onclick, typeof document.body.onclick);
+document.body.setAttribute('onerror', 'return 1');
+inner.setAttribute('onerror', 'return 1');
+log.push(window.onerror.length, inner.onerror.length);
+window.onload = null;
+log.push(document.body.onload);
+log.join(' '))JS",
+     "hashchange:true:object load body click function true true object function 5 1 "},
+    {"the window's handlers: only callable values, only for their own types, also as bare names",
+     R"JS(var log = [];
+window.onmessage = 5;
+log.push(window.onmessage, 'onclick' in window, 'onhashchange' in document.body, 'onhashchange' in inner);
+window.onfoo = () => log.push('not a handler');
+onclick = () => log.push('window click');
+window.dispatchEvent(new Event('foo'));
+window.dispatchEvent(new Event('click'));
+log.push(typeof window.onclick);
+log.join(' '))JS",
+     " true true false window click function"},
+};
+
+TEST_F(EventDispatchTest, EventHandlerAttributesAgreeWithJsdom) {
+  for (const HandlerCase& c : kHandlerCases) {
+    SCOPED_TRACE(c.name);
+    OpenPage();
+    console_.clear();
+    EXPECT_EQ(Run(std::string(kDispatchPrelude) + c.script), c.result);
+  }
+}
+
+TEST_F(EventDispatchTest, TheRecordedHandlerResultsAreJsdomsOwn) {
+  std::vector<std::string> scripts;
+  for (const HandlerCase& c : kHandlerCases) {
+    scripts.push_back(c.script);
+  }
+  SKIP_WITHOUT_JSDOM();
+  std::vector<std::string> lines = JsdomResults(scripts, /*run_scripts=*/true);
+  for (size_t i = 0; i < std::size(kHandlerCases); ++i) {
+    SCOPED_TRACE(kHandlerCases[i].name);
+    EXPECT_EQ(lines[i], kHandlerCases[i].jsdom_result ? kHandlerCases[i].jsdom_result
+                                                        : kHandlerCases[i].result);
+  }
+}
+
+// A handler text that does not compile is the page's error: reported to
+// the console when the handler is first needed, not thrown at the script
+// that read it. Only the page's own world compiles handler attributes: an
+// isolated world's scripts see no handler there (the text is the page's
+// code, never to run with an isolated world's powers).
+TEST_F(EventDispatchTest, HandlerAttributesCompileInThePagesWorldOnlyAndReportTheirErrors) {
+  OpenPage("<!doctype html><body><button id=ok onclick=\"return 'page'\">a</button>"
+           "<button id=bad onclick=\"return (\">b</button></body>");
+  console_.clear();
+  EXPECT_EQ(Run("const bad = document.getElementById('bad');"
+                "[String(bad.onclick), bad.dispatchEvent(new Event('click', {cancelable: true})),"
+                " document.getElementById('ok').onclick()].join(' ')"),
+            "null true page");
+  ASSERT_EQ(console_.size(), 1u);
+  // The engine's own words for `return (` cut short.
+  EXPECT_NE(console_[0].find("expected expression"), std::string::npos) << console_[0];
+
+  std::unique_ptr<ScriptContext> isolated =
+      ScriptContext::Create(isolate_.get(), 7, "chrome-extension://isolated");
+  ASSERT_TRUE(isolated);
+  ASSERT_TRUE(DomWorld::Install(isolated.get(), document_.get(),
+                                base::SingleThreadTaskRunner::GetCurrentDefault()));
+  ScriptResult result = isolated->Execute(
+      "const ok = document.getElementById('ok'); ok.setAttribute('onfocus', 'return 1');"
+      "[String(ok.onclick), String(ok.onfocus)].join(' ')",
+      "isolated.js");
+  ASSERT_TRUE(result.ok()) << result.error->message;
+  EXPECT_EQ(result.value.GetString(), "null null");
+  // What the isolated world set as an attribute is the page's handler.
+  EXPECT_EQ(Run("String(document.getElementById('ok').onfocus())"), "1");
+}
+
 TEST_F(EventDispatchTest, ManyListenersRunOnceEachAndTheirChangesStayBounded) {
   OpenPage();
   EXPECT_EQ(Run(std::string(kDispatchPrelude) + R"(

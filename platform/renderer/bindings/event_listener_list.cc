@@ -53,6 +53,17 @@ bool EventListenerList::Add(const std::string& type, JSObject* callback, bool ca
   return true;
 }
 
+bool EventListenerList::AddEventHandler(const std::string& type, JSObject* holder) {
+  const size_t before = listeners_.size();
+  if (!Add(type, holder, /*capture=*/false, /*once=*/false, /*passive=*/false)) {
+    return false;
+  }
+  if (listeners_.size() > before) {
+    listeners_.back().event_handler = true;
+  }
+  return true;
+}
+
 void EventListenerList::Remove(const std::string& type, JSObject* callback, bool capture,
                                int32_t* removed_id) {
   if (removed_id) {

@@ -29,6 +29,10 @@ class EventListenerList {
     bool capture = false;
     bool once = false;
     bool passive = false;
+    // The place of the target's on<type> handler: `callback` is the
+    // target's handler holder, and the dispatch calls the handler it holds
+    // then.
+    bool event_handler = false;
     // Set once the listener is removed, for a dispatch that copied it.
     std::shared_ptr<bool> removed = std::make_shared<bool>(false);
     // Unique in the process (the page graph tells listeners apart by it).
@@ -45,6 +49,9 @@ class EventListenerList {
   // gets the new listener's id, 0 when none was added.
   [[nodiscard]] bool Add(const std::string& type, JSObject* callback, bool capture, bool once,
                          bool passive, int32_t* added_id = nullptr);
+  // Takes the place of the on<type> handler `holder` holds (removed with
+  // Remove(type, holder, false)); false when the engine is out of memory.
+  [[nodiscard]] bool AddEventHandler(const std::string& type, JSObject* holder);
   // Removes the listener of this type, callback and capture, if any;
   // `removed_id` (when given) gets its id, 0 when there was none.
   void Remove(const std::string& type, JSObject* callback, bool capture,

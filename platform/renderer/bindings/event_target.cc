@@ -16,6 +16,7 @@
 
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/event.h"
+#include "renderer/bindings/event_handlers.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/node.h"
@@ -191,10 +192,16 @@ bool InvokeListeners(DomWorld* world, const TargetRef& target, JS::HandleObject 
   }
   ScriptContext* context = world->context();
   JSContext* cx = context->cx();
-  // A node no script ever wrapped in this world has no listeners here.
+  // A node no script ever wrapped in this world has no listeners here,
+  // unless its markup gave it a handler for the event (wrapping it takes
+  // that up).
   JS::RootedObject current(cx, target.standalone ? target.standalone
                                : target.node  ? world->WrapperIfAny(target.node)
                                               : context->global());
+  if (!current && target.node && target.node->IsElement() &&
+      target.node->AsElement()->HasAttribute("on" + state->type)) {
+    current = world->Wrap(target.node);
+  }
   if (!current) {
     return true;
   }
@@ -203,9 +210,11 @@ bool InvokeListeners(DomWorld* world, const TargetRef& target, JS::HandleObject 
 
   JS::RootedVector<JSObject*> callbacks(cx);
   std::vector<ListenerCopy> copies;
-  if (!capture) {
-    // The on<type> handler runs first among the bubbling listeners. Its
-    // lookup may run a page getter: an entry of its own, under the budget.
+  if (!capture && target.standalone) {
+    // A standalone target's on<type> property runs first among its bubbling
+    // listeners. Its lookup may run a page getter: an entry of its own,
+    // under the budget. (Nodes and the window keep their handlers' places
+    // in their lists.)
     JS::RootedValue handler(cx);
     std::optional<ScriptError> error;
     {
@@ -231,7 +240,8 @@ bool InvokeListeners(DomWorld* world, const TargetRef& target, JS::HandleObject 
         return;
       }
       ok = callbacks.append(listener.callback.get());
-      copies.push_back(ListenerCopy{.capture = listener.capture,
+      copies.push_back(ListenerCopy{.is_handler = listener.event_handler,
+                                    .capture = listener.capture,
                                     .once = listener.once,
                                     .passive = listener.passive,
                                     .removed = listener.removed});
@@ -257,7 +267,23 @@ bool InvokeListeners(DomWorld* world, const TargetRef& target, JS::HandleObject 
     }
     JS::RootedObject callback(cx, callbacks[i]);
     std::optional<ScriptError> error;
-    if (JS::IsCallable(callback)) {
+    if (copy.is_handler && !target.standalone) {
+      // The handler the target holds now (compiled now from its content
+      // attribute when that set it); none: nothing runs in its place.
+      JS::RootedValue handler(cx);
+      {
+        EntryScope entry(context);
+        error = entry.Finish(GetEventHandler(cx, world, target.node, state->type, &handler));
+      }
+      if (error && error->termination != Termination::kNone) {
+        return false;
+      }
+      if (error || !handler.isObject()) {
+        continue;
+      }
+      function.set(handler);
+      receiver.setObject(*current);
+    } else if (JS::IsCallable(callback)) {
       function.setObject(*callback);
       receiver.setObject(*current);
     } else {

@@ -154,4 +154,56 @@ Element* Element::PreviousElementSibling() const {
   return nullptr;
 }
 
+namespace {
+
+bool IsFormAssociated(const Element& element) {
+  for (std::string_view tag :
+       {"button", "fieldset", "input", "object", "output", "select", "textarea"}) {
+    if (element.HasTag(tag)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Element* FormOwner(const Element& element) {
+  if (!IsFormAssociated(element)) {
+    return nullptr;
+  }
+  if (const std::string* id = element.GetAttribute("form")) {
+    Element* named = element.IsConnected() ? element.document()->GetElementById(*id) : nullptr;
+    return named && named->HasTag("form") ? named : nullptr;
+  }
+  for (Element* ancestor = element.ParentElement(); ancestor;
+       ancestor = ancestor->ParentElement()) {
+    if (ancestor->HasTag("form")) {
+      return ancestor;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<Element*> FormControls(const Element& form) {
+  std::vector<Element*> controls;
+  // A control elsewhere in the tree may name the form.
+  const Node* root = &form;
+  while (root->parent()) {
+    root = root->parent();
+  }
+  for (Node* next = root->FirstChild(); next; next = next->NextInTree(root)) {
+    Element* element = next->AsElement();
+    if (!element ||
+        (element->HasTag("input") && element->GetAttribute("type") &&
+         base::EqualsCaseInsensitiveASCII(*element->GetAttribute("type"), "image"))) {
+      continue;
+    }
+    if (FormOwner(*element) == &form) {
+      controls.push_back(element);
+    }
+  }
+  return controls;
+}
+
 }  // namespace dom

@@ -89,6 +89,14 @@ class Element : public Node {
   std::unique_ptr<base::SupportsUserData> api_data_;
 };
 
+// The form a form-associated element (button, fieldset, input, object,
+// output, select, textarea) belongs to: the form its "form" attribute
+// names, otherwise its nearest form ancestor; null for other elements.
+Element* FormOwner(const Element& element);
+// The controls whose form owner `form` is, in tree order (a form's
+// `elements`; image inputs are not among them).
+std::vector<Element*> FormControls(const Element& form);
+
 }  // namespace dom
 
 #endif  // RENDERER_DOM_ELEMENT_H_
