@@ -1040,20 +1040,16 @@ bool GetElementById(JSContext* cx, unsigned argc, JS::Value* vp) {
   return ReturnNode(cx, args, id->empty() ? nullptr : document->GetElementById(*id));
 }
 
-bool GetAdoptedStyleSheets(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Document* document = ThisDocument(cx, args);
-  if (!document) {
-    return false;
-  }
-  const auto& sheets = document->adopted_style_sheets();
+// An array of the wrappers of `sheets`.
+template <typename Sheets>
+bool ReturnSheetArray(JSContext* cx, JS::CallArgs& args, const Sheets& sheets) {
   JS::RootedObject array(cx, JS::NewArrayObject(cx, sheets.size()));
   if (!array) {
     return false;
   }
   JS::RootedValue item(cx);
   for (size_t i = 0; i < sheets.size(); ++i) {
-    JSObject* wrapper = World(cx)->WrapSheet(sheets[i].get());
+    JSObject* wrapper = World(cx)->WrapSheet(&*sheets[i]);
     if (!wrapper) {
       return false;
     }
@@ -1063,6 +1059,49 @@ bool GetAdoptedStyleSheets(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
   }
   args.rval().setObject(*array);
+  return true;
+}
+
+bool GetAdoptedStyleSheets(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Document* document = ThisDocument(cx, args);
+  return document && ReturnSheetArray(cx, args, document->adopted_style_sheets());
+}
+
+// document.styleSheets: the sheets of the page's <style> and <link>
+// elements, in tree order (a snapshot).
+bool GetStyleSheets(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Document* document = ThisDocument(cx, args);
+  if (!document) {
+    return false;
+  }
+  std::vector<dom::StyleSheet*> sheets;
+  for (const auto& [element, sheet] : document->ElementStyleSheets()) {
+    sheets.push_back(sheet);
+  }
+  return ReturnSheetArray(cx, args, sheets);
+}
+
+// A <style>'s or <link>'s sheet, or null (a link whose sheet has not
+// loaded, or is no style sheet's).
+bool GetElementSheet(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = ThisElement(cx, args);
+  if (!element) {
+    return false;
+  }
+  for (const auto& [owner, sheet] : World(cx)->document()->ElementStyleSheets()) {
+    if (owner == element) {
+      JSObject* wrapper = World(cx)->WrapSheet(sheet);
+      if (!wrapper) {
+        return false;
+      }
+      args.rval().setObject(*wrapper);
+      return true;
+    }
+  }
+  args.rval().setNull();
   return true;
 }
 
@@ -1555,6 +1594,150 @@ const JSPropertySpec kStyleProperties[] = {
     JS_PSGS("position", StylePropertyGetter<kPosition>, StylePropertySetter<kPosition>,
             JSPROP_ENUMERATE),
     JS_PS_END};
+
+// The CSS properties a style declaration names as its own properties,
+// in their CSS names; each also in camelCase ("margin-left" as marginLeft;
+// "float" as cssFloat).
+const char* const kCssPropertyNames[] = {
+    "align-content", "align-items", "align-self", "animation", "animation-delay",
+    "animation-direction", "animation-duration", "animation-fill-mode",
+    "animation-iteration-count", "animation-name", "animation-play-state",
+    "animation-timing-function", "appearance", "aspect-ratio", "backface-visibility",
+    "background", "background-attachment", "background-clip", "background-color",
+    "background-image", "background-origin", "background-position", "background-repeat",
+    "background-size", "border", "border-bottom", "border-bottom-color",
+    "border-bottom-left-radius", "border-bottom-right-radius", "border-bottom-style",
+    "border-bottom-width", "border-collapse", "border-color", "border-left", "border-left-color",
+    "border-left-style", "border-left-width", "border-radius", "border-right",
+    "border-right-color", "border-right-style", "border-right-width", "border-spacing",
+    "border-style", "border-top", "border-top-color", "border-top-left-radius",
+    "border-top-right-radius", "border-top-style", "border-top-width", "border-width", "bottom",
+    "box-shadow", "box-sizing", "caption-side", "clear", "clip", "clip-path", "color",
+    "column-gap", "content", "counter-increment", "counter-reset", "cursor", "direction",
+    "display", "empty-cells", "fill", "filter", "flex", "flex-basis", "flex-direction",
+    "flex-flow", "flex-grow", "flex-shrink", "flex-wrap", "float", "font", "font-family",
+    "font-size", "font-style", "font-variant", "font-weight", "gap", "grid", "grid-area",
+    "grid-column", "grid-row", "grid-template-areas", "grid-template-columns",
+    "grid-template-rows", "height", "inset", "justify-content", "justify-items", "left",
+    "letter-spacing", "line-height", "list-style", "list-style-image", "list-style-position",
+    "list-style-type", "margin", "margin-bottom", "margin-left", "margin-right", "margin-top",
+    "max-height", "max-width", "min-height", "min-width", "object-fit", "object-position",
+    "opacity", "order", "outline", "outline-color", "outline-offset", "outline-style",
+    "outline-width", "overflow", "overflow-wrap", "overflow-x", "overflow-y", "padding",
+    "padding-bottom", "padding-left", "padding-right", "padding-top", "perspective",
+    "pointer-events", "position", "quotes", "resize", "right", "row-gap", "scroll-behavior",
+    "stroke", "stroke-width", "tab-size", "table-layout", "text-align", "text-decoration",
+    "text-indent", "text-overflow", "text-shadow", "text-transform", "top", "transform",
+    "transform-origin", "transition", "transition-delay", "transition-duration",
+    "transition-property", "transition-timing-function", "unicode-bidi", "user-select",
+    "vertical-align", "visibility", "white-space", "width", "will-change", "word-break",
+    "word-spacing", "word-wrap", "z-index",
+};
+
+// What the camelCase name of a CSS property is.
+std::string CamelCasePropertyName(std::string_view css_name) {
+  if (css_name == "float") {
+    return "cssFloat";
+  }
+  std::string out;
+  bool upper = false;
+  for (char c : css_name) {
+    if (c == '-') {
+      upper = true;
+      continue;
+    }
+    out += upper ? base::ToUpperASCII(c) : c;
+    upper = false;
+  }
+  return out;
+}
+
+// The accessors of kCssPropertyNames: reserved slot 0 of the accessor
+// function holds the property's CSS name.
+std::optional<std::string> AccessorPropertyName(JSContext* cx, const JS::CallArgs& args) {
+  const JS::Value& name = js::GetFunctionNativeReserved(&args.callee(), 0);
+  if (!name.isString()) {
+    IllegalInvocation(cx);
+    return std::nullopt;
+  }
+  return ToUtf8(cx, name.toString());
+}
+
+bool NamedStyleGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = PartElement(cx, args, &kStyleClass);
+  std::optional<std::string> name = element ? AccessorPropertyName(cx, args) : std::nullopt;
+  if (!name) {
+    return false;
+  }
+  const dom::StyleDeclaration* declaration = element->inline_style().Find(*name);
+  return ReturnString(cx, args, declaration ? declaration->value : "");
+}
+
+bool NamedStyleSetter(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = PartElement(cx, args, &kStyleClass);
+  std::optional<std::string> name = element ? AccessorPropertyName(cx, args) : std::nullopt;
+  // [LegacyNullToEmptyString]: null clears the property.
+  std::optional<std::string> value = !name                  ? std::nullopt
+                                     : args.get(0).isNull() ? std::optional<std::string>("")
+                                                            : StringArg(cx, args, 0);
+  if (!value) {
+    return false;
+  }
+  if (value->empty()) {
+    element->RemoveInlineStyleProperty(*name);
+  } else {
+    element->SetInlineStyleProperty(*name, *value, /*important=*/false);
+  }
+  args.rval().setUndefined();
+  return true;
+}
+
+bool NamedComputedGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Element* element = PartElement(cx, args, &kComputedStyleClass);
+  std::optional<std::string> name = element ? AccessorPropertyName(cx, args) : std::nullopt;
+  return name && ReturnString(cx, args, World(cx)->document()->Compute(*element, *name).value);
+}
+
+JSObject* NewNamedAccessor(JSContext* cx, JSNative native, const char* css_name) {
+  JSFunction* function = js::NewFunctionWithReserved(cx, native, native == NamedStyleSetter ? 1 : 0,
+                                                     0, css_name);
+  JSString* name = function ? JS_NewStringCopyZ(cx, css_name) : nullptr;
+  if (!name) {
+    return nullptr;
+  }
+  JSObject* object = JS_GetFunctionObject(function);
+  js::SetFunctionNativeReserved(object, 0, JS::StringValue(name));
+  return object;
+}
+
+// Defines the named properties of kCssPropertyNames on a style prototype
+// (with setters) or a computed style's (getters only), each under both of
+// its names, where the prototype has no such property yet.
+bool DefineNamedStyleProperties(JSContext* cx, JS::HandleObject proto, bool computed) {
+  for (const char* css_name : kCssPropertyNames) {
+    for (const std::string& name : {std::string(css_name), CamelCasePropertyName(css_name)}) {
+      bool has = false;
+      if (!JS_HasOwnProperty(cx, proto, name.c_str(), &has)) {
+        return false;
+      }
+      if (has) {
+        continue;
+      }
+      JS::RootedObject getter(
+          cx, NewNamedAccessor(cx, computed ? NamedComputedGetter : NamedStyleGetter, css_name));
+      JS::RootedObject setter(cx, computed ? nullptr
+                                           : NewNamedAccessor(cx, NamedStyleSetter, css_name));
+      if (!getter || (!computed && !setter) ||
+          !JS_DefineProperty(cx, proto, name.c_str(), getter, setter, JSPROP_ENUMERATE)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
 
 const JSFunctionSpec kStyleMethods[] = {
     JS_FN("setProperty", StyleSetProperty, 2, JSPROP_ENUMERATE),
@@ -2294,6 +2477,10 @@ bool DomWorld::InstallGlobals() {
     JS::RootedObject proto(cx, JS_NewPlainObject(cx));
     if (!proto || (part.properties && !JS_DefineProperties(cx, proto, part.properties)) ||
         !JS_DefineFunctions(cx, proto, part.methods)) {
+      return false;
+    }
+    if ((part.key == kStylePrototypeKey || part.key == kComputedPrototypeKey) &&
+        !DefineNamedStyleProperties(cx, proto, part.key == kComputedPrototypeKey)) {
       return false;
     }
     JS::RootedValue value(cx, JS::ObjectValue(*proto));

@@ -7,6 +7,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
+
 namespace dom {
 namespace {
 
@@ -219,15 +222,46 @@ std::vector<const StyleDeclarations*> Document::FontFaceRules() const {
   return rules;
 }
 
+namespace {
+
+bool HasToken(std::string_view list, std::string_view token) {
+  for (std::string_view part : base::SplitStringPiece(list, " \t\n\r\f", base::TRIM_WHITESPACE,
+                                                      base::SPLIT_WANT_NONEMPTY)) {
+    if (base::EqualsCaseInsensitiveASCII(part, token)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::pair<Element*, StyleSheet*>> Document::ElementStyleSheets() const {
+  std::vector<std::pair<Element*, StyleSheet*>> sheets;
+  for (Node* node = FirstChild(); node; node = node->NextInTree(this)) {
+    Element* element = node->AsElement();
+    if (!element) {
+      continue;
+    }
+    if (element->HasTag("style")) {
+      sheets.emplace_back(element, element->StyleElementSheet());
+    } else if (element->HasTag("link") && element->owned_sheet()) {
+      // A link that stopped being a style sheet's keeps what it loaded, but
+      // that no longer applies.
+      const std::string* rel = element->GetAttribute("rel");
+      if (rel && HasToken(*rel, "stylesheet") && !HasToken(*rel, "alternate")) {
+        sheets.emplace_back(element, element->owned_sheet());
+      }
+    }
+  }
+  return sheets;
+}
+
 void Document::AuthorSheets(std::vector<const StyleSheet*>& out) const {
   if (style_elements_dirty_) {
     style_element_sheets_.clear();
-    for (Node* node = FirstChild(); node; node = node->NextInTree(this)) {
-      Element* element = node->AsElement();
-      if (element && element->HasTag("style")) {
-        style_element_sheets_.push_back(
-            StyleSheet::Parse(element->TextContent(), StyleSheet::Origin::kAuthor));
-      }
+    for (const auto& [element, sheet] : ElementStyleSheets()) {
+      style_element_sheets_.push_back(sheet);
     }
     style_elements_dirty_ = false;
   }
@@ -339,6 +373,9 @@ void Document::DidRemoveNode(Node* parent, Node* child) {
 }
 
 void Document::DidChangeAttribute(Element* element, std::string_view name) {
+  if (element->HasTag("link")) {
+    style_elements_dirty_ = true;
+  }
   probe::Dispatch(probe_sink_, [&](probe::PageGraphAgent* agent) {
     if (const std::string* value = element->GetAttribute(name)) {
       agent->AttributeSet(element, name, *value);

@@ -92,6 +92,12 @@ class Document : public Node {
     return adopted_sheets_;
   }
   void SetAdoptedStyleSheets(std::vector<scoped_refptr<StyleSheet>> sheets);
+  // The sheets of the page's <style> elements and loaded <link
+  // rel=stylesheet> elements in the tree, in tree order, with their
+  // elements (document.styleSheets).
+  std::vector<std::pair<Element*, StyleSheet*>> ElementStyleSheets() const;
+  // A linked sheet arrived or went.
+  void DidChangeStyleSheets() { style_elements_dirty_ = true; }
   // The @font-face rules of the page's sheets, in sheet order.
   std::vector<const StyleDeclarations*> FontFaceRules() const;
 
@@ -147,7 +153,8 @@ class Document : public Node {
   probe::ProbeSink* probe_sink_ = nullptr;
   std::vector<scoped_refptr<StyleSheet>> user_sheets_;
   std::vector<scoped_refptr<StyleSheet>> adopted_sheets_;
-  // The page's <style> sheets, rebuilt after a change of the tree.
+  // The page's <style> and <link> sheets, listed again after a change of
+  // the tree or a sheet.
   mutable bool style_elements_dirty_ = true;
   mutable std::vector<scoped_refptr<StyleSheet>> style_element_sheets_;
   base::ObserverList<DocumentObserver> observers_;

@@ -4,6 +4,7 @@
 
 #include "base/strings/string_util.h"
 #include "renderer/dom/document.h"
+#include "renderer/dom/style_sheet.h"
 
 namespace dom {
 
@@ -11,6 +12,25 @@ Element::Element(Document* document, std::string_view tag_name)
     : Node(Type::kElement, document), tag_name_(base::ToLowerASCII(tag_name)) {}
 
 Element::~Element() = default;
+
+void Element::SetLinkedStyleSheet(scoped_refptr<StyleSheet> sheet) {
+  owned_sheet_ = std::move(sheet);
+  if (document()) {
+    document()->DidChangeStyleSheets();
+  }
+}
+
+StyleSheet* Element::StyleElementSheet() {
+  if (!HasTag("style")) {
+    return nullptr;
+  }
+  std::string text = TextContent();
+  if (!owned_sheet_ || text != owned_sheet_source_) {
+    owned_sheet_ = StyleSheet::Parse(text, StyleSheet::Origin::kAuthor);
+    owned_sheet_source_ = std::move(text);
+  }
+  return owned_sheet_.get();
+}
 
 Node* Element::TemplateContent() {
   if (!HasTag("template")) {

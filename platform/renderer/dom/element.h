@@ -18,6 +18,8 @@
 
 namespace dom {
 
+class StyleSheet;
+
 class Element : public Node {
  public:
   // Tag names are kept in lower case (HTML documents).
@@ -62,6 +64,15 @@ class Element : public Node {
   bool script_already_started() const { return script_already_started_; }
   void set_script_already_started() { script_already_started_ = true; }
 
+  // The style sheet a <link rel=stylesheet> loaded (null until it has, and
+  // after a failed load), or the one a <style> element's text parsed to
+  // (see Document::ElementStyleSheets). Setting one tells the document.
+  StyleSheet* owned_sheet() const { return owned_sheet_.get(); }
+  void SetLinkedStyleSheet(scoped_refptr<StyleSheet> sheet);
+  // A <style> element's sheet, parsed again only when its text changed
+  // (so that what a script did to the sheet through the CSSOM stays).
+  StyleSheet* StyleElementSheet();
+
   // What an API keeps for this element (a canvas's raster): made on first
   // use, freed with the element.
   base::SupportsUserData& api_data();
@@ -86,6 +97,8 @@ class Element : public Node {
   std::optional<bool> dirty_checkedness_;
   bool script_already_started_ = false;
   scoped_refptr<Node> template_content_;
+  scoped_refptr<StyleSheet> owned_sheet_;
+  std::string owned_sheet_source_;
   std::unique_ptr<base::SupportsUserData> api_data_;
 };
 

@@ -10,6 +10,7 @@
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "net/base/net_errors.h"
+#include "renderer/dom/style_sheet.h"
 #include "url/origin.h"
 
 namespace content {
@@ -302,9 +303,49 @@ void DocumentLoader::StartElementLoad(dom::Element* element, const ElementLoad& 
                                   ResourceFetcher::Response{.status = 200}));
     return;
   }
+  if (load.type == ResourceType::kStylesheet && element->HasTag("link")) {
+    fetcher_->Load(
+        {.url = load.url, .type = load.type, .initiator_node_id = element->dom_node_id()},
+        base::BindOnce(&DocumentLoader::OnStyleSheetLoaded, weak_factory_.GetWeakPtr(),
+                       scoped_refptr<dom::Element>(element), load.url, std::move(delay)));
+    return;
+  }
   fetcher_->Load({.url = load.url, .type = load.type, .initiator_node_id = element->dom_node_id()},
                  base::BindOnce(&DocumentLoader::OnElementLoaded, weak_factory_.GetWeakPtr(),
                                 scoped_refptr<dom::Element>(element), std::move(delay)));
+}
+
+void DocumentLoader::OnStyleSheetLoaded(scoped_refptr<dom::Element> link, GURL url,
+                                        std::unique_ptr<base::ScopedClosureRunner> delay,
+                                        ResourceFetcher::Response response) {
+  auto current = loaded_.find(link.get());
+  if (current == loaded_.end() || current->second != url) {
+    // The link asks for another sheet now; that load fires its events.
+    return;
+  }
+  // Only CSS applies (as browsers check strictly); an empty type from the
+  // page's own origin is taken as CSS.
+  const std::string mime_type = Lower(std::string(
+      base::TrimWhitespaceASCII(response.mime_type.substr(0, response.mime_type.find(';')),
+                                base::TRIM_ALL)));
+  const bool same_origin = url::Origin::Create(url).IsSameOriginWith(
+      url::Origin::Create(document_url_));
+  bool applies = response.ok();
+  if (applies && mime_type != "text/css" && !(mime_type.empty() && same_origin)) {
+    delegate_->AddConsoleError("Refused to apply style from '" + url.spec() +
+                               "' because its MIME type ('" + mime_type +
+                               "') is not a supported stylesheet MIME type.");
+    applies = false;
+  }
+  if (applies && response.body.size() > kMaxStyleSheetBytes) {
+    delegate_->AddConsoleError("Refused to apply style from '" + url.spec() +
+                               "': the sheet is larger than the renderer takes.");
+    applies = false;
+  }
+  link->SetLinkedStyleSheet(
+      applies ? dom::StyleSheet::Parse(response.body, dom::StyleSheet::Origin::kAuthor)
+              : nullptr);
+  delegate_->FireElementEvent(link.get(), applies ? "load" : "error");
 }
 
 void DocumentLoader::OnElementLoaded(scoped_refptr<dom::Element> element,

@@ -2,7 +2,8 @@
 // run. Elements the parser made and elements scripts make or change load
 // alike, each through the document's ResourceFetcher: images (`src`,
 // `srcset`, `<picture>` sources; also while detached, as `new Image()`),
-// scripts, style sheets, preloads and icons (`<link>`), media and posters,
+// scripts, style sheets (which apply once loaded, when they are CSS),
+// preloads and icons (`<link>`), media and posters,
 // objects and embeds, and `<iframe>`s (a child frame the browser loads).
 // Each element fires `load` or `error` once its load has ended, and holds the
 // document's load event back until then.
@@ -41,6 +42,9 @@ namespace content {
 
 class DocumentLoader : public dom::DocumentObserver {
  public:
+  // A linked style sheet larger than this does not apply.
+  static constexpr size_t kMaxStyleSheetBytes = 4u << 20;
+
   // What the loader needs of its frame.
   class Delegate {
    public:
@@ -117,6 +121,11 @@ class DocumentLoader : public dom::DocumentObserver {
   enum class TemplateCheck { kNone, kAncestors };
   void MaybeLoad(dom::Element* element, TemplateCheck check);
   void StartElementLoad(dom::Element* element, const ElementLoad& load);
+  // A <link rel=stylesheet>'s sheet arrived: it applies when it is CSS
+  // and the link still asks for that URL.
+  void OnStyleSheetLoaded(scoped_refptr<dom::Element> link, GURL url,
+                          std::unique_ptr<base::ScopedClosureRunner> delay,
+                          ResourceFetcher::Response response);
   void OnElementLoaded(scoped_refptr<dom::Element> element,
                        std::unique_ptr<base::ScopedClosureRunner> delay,
                        ResourceFetcher::Response response);

@@ -326,6 +326,11 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
         {{"[href^=\"\"] = a2", "[href^=\"\"] = "},
          {"[href$=\"\"] = a2", "[href$=\"\"] = "},
          {"[href*=\"\"] = a2", "[href*=\"\"] = "}}}},
+      {"50-linked-style-sheets.html",
+       {"jsdom lists a linked sheet after the <style> sheets that were there before it "
+        "loaded (document.styleSheets is in tree order), and its computed style does not see "
+        "a rule inserted through the CSSOM",
+        {{"link first false", "link first true"}, {"inserted 4px", "inserted 9px"}}}},
       {"29-text-encoder.html",
        {"jsdom has no TextEncoder or TextDecoder",
         {},
@@ -364,6 +369,7 @@ TEST_F(LibraryPageTest, TheCorpusPagesEndAsInJsdom) {
   std::optional<base::Value::Dict> expected = base::JSONReader::ReadDict(reference->output);
   ASSERT_TRUE(expected);
   site_->network().ServeLibraries();
+  site_->network().ServeCorpusFiles(CorpusDir());
   for (const base::FilePath& page : pages) {
     const std::string name = page.BaseName().value();
     SCOPED_TRACE(name);

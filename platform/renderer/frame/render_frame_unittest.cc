@@ -11,6 +11,7 @@
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/run_loop.h"
+#include "base/strings/string_util.h"
 #include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
@@ -21,6 +22,7 @@
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/frame/document_loader.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/web_api_hooks.h"
 #include "content/common/frame_network.mojom.h"
@@ -134,6 +136,11 @@ class TestNetwork : public mojom::FrameNetwork {
     receivers_.Add(this, std::move(receiver));
   }
   void Serve(const std::string& url, const std::string& body) { bodies_[url] = body; }
+  // Serves `url` with its own MIME type (the others are text/plain).
+  void ServeTyped(const std::string& url, const std::string& body, const std::string& mime_type) {
+    bodies_[url] = body;
+    mime_types_[url] = mime_type;
+  }
   // A request for `from` is redirected (302) to `to`, which is served.
   void Redirect(const std::string& from, const std::string& to) { redirects_[from] = to; }
   void Block(const std::string& url) { blocked_.insert(url); }
@@ -154,7 +161,9 @@ class TestNetwork : public mojom::FrameNetwork {
       url = redirect->second;
     }
     auto body = bodies_.find(url);
-    client->OnResponse(body == bodies_.end() ? 404 : 200, "text/plain", {});
+    auto mime_type = mime_types_.find(url);
+    client->OnResponse(body == bodies_.end() ? 404 : 200,
+                       mime_type == mime_types_.end() ? "text/plain" : mime_type->second, {});
     if (body != bodies_.end()) {
       client->OnData(body->second);
     }
@@ -178,6 +187,7 @@ class TestNetwork : public mojom::FrameNetwork {
 
  private:
   std::map<std::string, std::string> bodies_;
+  std::map<std::string, std::string> mime_types_;
   std::map<std::string, std::string> redirects_;
   std::set<std::string> blocked_;
   mojo::ReceiverSet<mojom::FrameNetwork> receivers_;
@@ -650,6 +660,57 @@ TEST_F(RenderFrameTest, WhatTheDocumentLoadsGoesOutOnceEachAndItsElementsHearHow
   }
   // The window's load event comes after every element's.
   EXPECT_TRUE(log.ends_with("window load;")) << log;
+}
+
+// A linked style sheet applies once it has loaded, and only when it is
+// CSS: one of another type, a failed load or one past the size limit fires
+// `error` and applies nothing. A link that asks for another sheet before
+// the first arrived takes the second; one that leaves the document takes
+// its sheet along.
+TEST_F(RenderFrameTest, LinkedStyleSheetsApplyWhenTheyAreCssAndFollowTheirLinks) {
+  network_.ServeTyped("https://site.test/a.css", ".box { margin-left: 4px }", "text/css");
+  network_.ServeTyped("https://site.test/b.css", ".box { margin-left: 6px; padding-top: 2px }",
+                      "text/css; charset=utf-8");
+  network_.ServeTyped("https://site.test/plain.css", ".box { margin-left: 5px }", "text/plain");
+  network_.ServeTyped("https://site.test/big.css",
+                      ".box { margin-left: 7px }" +
+                          std::string(DocumentLoader::kMaxStyleSheetBytes, ' '),
+                      "text/css");
+  network_.ServeTyped("https://site.test/gone.css", ".box { border-top: 1px }", "text/css");
+  mojom::FrameLoadReportPtr report = Commit(R"HTML(<html><head>
+      <link id="switched" rel="stylesheet" href="/a.css" onload="log('switched')">
+      <link rel="stylesheet" href="/plain.css" onload="log('plain')" onerror="log('plain error')">
+      <link rel="stylesheet" href="/missing.css" onerror="log('missing error')">
+      <link rel="stylesheet" href="/big.css" onerror="log('big error')">
+      <link id="gone" rel="stylesheet" href="/gone.css" onload="log('gone'); this.remove()">
+      <script>
+        function log(what) {
+          document.body.setAttribute('data-log', document.body.getAttribute('data-log') + what + ';');
+        }
+        document.getElementById('switched').href = '/b.css';
+      </script>
+      </head><body data-log="" onload="const style = getComputedStyle(document.getElementById('box'));
+          log(style.marginLeft + ' ' + style.paddingTop + ' [' + style.borderTop + '] ' +
+              document.styleSheets.length)">
+      <div id="box" class="box"></div></body></html>)HTML");
+  ASSERT_TRUE(report);
+  std::string log;
+  for (const auto& [counter, count] : report->counters) {
+    if (counter.starts_with("data-log=")) {
+      log = counter.substr(std::string_view("data-log=").size());
+    }
+  }
+  for (const char* event : {"switched;", "plain error;", "missing error;", "big error;", "gone;"}) {
+    EXPECT_NE(log.find(event), std::string::npos) << event << " in " << log;
+  }
+  EXPECT_EQ(log.find("switched;"), log.rfind("switched;")) << log;
+  EXPECT_TRUE(log.ends_with("6px 2px [] 1;")) << log;
+  const std::string errors = base::JoinString(report->console_errors, "\n");
+  EXPECT_NE(errors.find("Refused to apply style from 'https://site.test/plain.css' because its "
+                        "MIME type ('text/plain')"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("https://site.test/big.css"), std::string::npos) << errors;
 }
 
 // The renderer's throttles see where a load was redirected and its response

@@ -55,6 +55,9 @@ class SiteNetwork : public mojom::FrameNetwork {
   void Serve(const std::string& url, std::string body) { bodies_[url] = std::move(body); }
   // Serves https://site.test/lib/<path> from the reference packages.
   void ServeLibraries() { serve_libraries_ = true; }
+  // Serves https://site.test/corpus/<file> from `dir` (a corpus page's
+  // own files: its style sheets, as text/css).
+  void ServeCorpusFiles(base::FilePath dir) { corpus_dir_ = std::move(dir); }
 
   void OpenWebSocket(const std::string&, mojo::PendingReceiver<mojom::WebSocketChannel>,
                      mojo::PendingRemote<mojom::WebSocketChannelClient>) override {}
@@ -75,8 +78,19 @@ class SiteNetwork : public mojom::FrameNetwork {
         bodies_[request->url] = std::move(body);
       }
     }
+    constexpr std::string_view kCorpus = "https://site.test/corpus/";
+    if (!corpus_dir_.empty() && request->url.starts_with(kCorpus) &&
+        request->url.find("..") == std::string::npos && !bodies_.count(request->url)) {
+      std::string body;
+      if (base::ReadFileToString(corpus_dir_.Append(request->url.substr(kCorpus.size())),
+                                 &body)) {
+        bodies_[request->url] = std::move(body);
+      }
+    }
     auto body = bodies_.find(request->url);
-    client->OnResponse(body == bodies_.end() ? 404 : 200, "application/javascript", {});
+    client->OnResponse(body == bodies_.end() ? 404 : 200,
+                       request->url.ends_with(".css") ? "text/css" : "application/javascript",
+                       {});
     if (body != bodies_.end()) {
       client->OnData(body->second);
     }
@@ -89,6 +103,7 @@ class SiteNetwork : public mojom::FrameNetwork {
  private:
   std::map<std::string, std::string> bodies_;
   bool serve_libraries_ = false;
+  base::FilePath corpus_dir_;
   mojo::ReceiverSet<mojom::FrameNetwork> receivers_;
 };
 

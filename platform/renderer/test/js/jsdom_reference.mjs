@@ -1,7 +1,7 @@
 // Loads each corpus page in jsdom, the reference DOM, as the renderer's
 // corpus test loads it in the renderer: at https://site.test/page, scripts
 // run, /lib/<path> served from this directory's node_modules (jQuery
-// from the system's packages). Waits for the
+// from the system's packages), /corpus/<file> from the corpus. Waits for the
 // load event (and, on a page that sets window.__pending, for window.__done),
 // then prints, per page, the serialised document element and the values
 // the page put in window.__results, as one JSON object keyed by file name.
@@ -17,6 +17,19 @@ const here = dirname(fileURLToPath(import.meta.url));
 class LibraryLoader extends ResourceLoader {
   fetch(url, options) {
     const parsed = new URL(url);
+    if (parsed.origin === 'https://site.test' && parsed.pathname.startsWith('/corpus/')) {
+      // The corpus pages' own files (their style sheets).
+      const root = join(here, '..', 'corpus');
+      const path = join(root, parsed.pathname.slice('/corpus/'.length));
+      if (!path.startsWith(root + '/')) {
+        return Promise.reject(new Error('outside the corpus'));
+      }
+      try {
+        return Promise.resolve(readFileSync(path));
+      } catch (error) {
+        return Promise.reject(error);
+      }
+    }
     if (parsed.origin === 'https://site.test' && parsed.pathname.startsWith('/lib/')) {
       const rest = parsed.pathname.slice('/lib/'.length);
       // jQuery is the system's (Debian's libjs-jquery), as the renderer's
