@@ -91,6 +91,16 @@ Promise.resolve().then(() => document.body.setAttribute('data-promise', '1'));
 </script></body></html>)"},
     {"/jsurl", R"html(<html><body><script>
 location.assign("javascript:document.body.setAttribute('data-js', '1')");</script></body></html>)html"},
+    {"/eval", R"html(<html><body><script>
+eval("document.body.appendChild(document.createElement('i')).id = 'from-eval';");
+const made = new Function("document.body.setAttribute('data-fn', JSON.stringify([1]))");
+made();
+const parsed = JSON.parse('{"a": 1}');
+const when = new Date(0);
+document.body.setAttribute('data-when', when.toISOString() + (when instanceof Date) +
+                           (Date.prototype.constructor === Date) + typeof Date.now());
+try { JSON.parse('{'); } catch (e) { document.body.setAttribute('data-threw', e.name); }
+</script></body></html>)html"},
     // The response sets "server" (HttpOnly) and "visible"; the script
     // tries to replace the first and to set one far too long.
     {"/cookies", R"(<html><body><script>
@@ -354,6 +364,22 @@ constexpr GraphCase kGraphCases[] = {
     {"/jsurl", R"({"triples": [
       [{"node type": "script", "source has": "location.assign"}, {"edge type": "execute"}, {"node type": "script", "script type": "javascript url"}],
       [{"node type": "script", "script type": "javascript url"}, {"edge type": "set attribute", "key": "data-js"}, {"node type": "HTML element", "tag name": "body"}]]})"},
+    {"/eval", R"({"triples": [
+      [{"node type": "script", "script type": "inline"}, {"edge type": "execute"}, {"node type": "script", "script type": "eval", "source has": "from-eval"}],
+      [{"node type": "script", "script type": "eval", "source has": "from-eval"}, {"edge type": "create node"}, {"node type": "HTML element", "tag name": "i"}],
+      [{"node type": "script", "script type": "eval", "source has": "from-eval"}, {"edge type": "insert node"}, {"dom id": "from-eval"}],
+      [{"node type": "script", "script type": "inline"}, {"edge type": "execute"}, {"node type": "script", "script type": "eval", "source has": "data-fn"}],
+      [{"node type": "script", "script type": "eval", "source has": "data-fn"}, {"edge type": "set attribute", "key": "data-fn", "value": "[1]"}, {"node type": "HTML element", "tag name": "body"}],
+      [{"node type": "script", "script type": "eval", "source has": "data-fn"}, {"edge type": "js call", "args": "[\"[object Array]\"]"}, {"node type": "JS builtin", "method": "JsonStringify"}],
+      [{"node type": "JS builtin", "method": "JsonStringify"}, {"edge type": "js result", "value": "\"[1]\""}, {"node type": "script", "script type": "eval"}],
+      [{"node type": "script", "script type": "inline"}, {"edge type": "js call"}, {"node type": "JS builtin", "method": "JsonParse"}],
+      [{"node type": "JS builtin", "method": "JsonParse"}, {"edge type": "js result", "value": "\"[object Object]\""}, {"node type": "script", "script type": "inline"}],
+      [{"node type": "script", "script type": "inline"}, {"edge type": "js call", "args": "[\"0\"]"}, {"node type": "JS builtin", "method": "DateConstructor"}],
+      [{"node type": "script", "script type": "inline"}, {"edge type": "js call"}, {"node type": "JS builtin", "method": "DatePrototypeToISOString"}],
+      [{"node type": "script", "script type": "inline"}, {"edge type": "js call"}, {"node type": "JS builtin", "method": "DateNow"}],
+      [{"node type": "script"}, {"edge type": "set attribute", "key": "data-when", "value": "1970-01-01T00:00:00.000Ztruetruenumber"}, {"node type": "HTML element", "tag name": "body"}],
+      [{"node type": "script"}, {"edge type": "set attribute", "key": "data-threw", "value": "SyntaxError"}, {"node type": "HTML element", "tag name": "body"}]],
+     "absent": [[{"node type": "script", "script type": "inline"}, {"edge type": "insert node"}, {"dom id": "from-eval"}]]})"},
     {"/jquery", R"({"triples": [
       [{"node type": "HTML element", "tag name": "script"}, {"edge type": "execute"}, {"node type": "script", "url": "/js/jquery.js"}],
       [{"node type": "script", "url": "/js/jquery.js"}, {"edge type": "insert node"}, {"dom id": "jq"}],

@@ -15,6 +15,7 @@
 #include "components/page_graph/renderer/script_node_registry.h"
 #include "components/page_graph/renderer/utilities.h"
 #include "content/public/common/resource_type.h"
+#include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/bindings/script_isolate.h"
 #include "renderer/dom/document.h"
@@ -172,6 +173,7 @@ PageGraph::PageGraph(content::RenderFrame* frame)
   Recorders()[frame] = this;
   sink_->AddPageGraphAgent(this);
   AddFixedNodes();
+  script::EnableEvalReporting(frame->render_thread()->isolate());
 }
 
 PageGraph::~PageGraph() {
@@ -677,6 +679,24 @@ void PageGraph::ClassicScriptCompiled(dom::Document* document,
     }
   }
   RegisterScriptCompilation(document, script.script_id, data);
+}
+
+void PageGraph::EvalScriptCompiled(dom::Document* document,
+                                   const probe::CompiledScript& script) {
+  if (!document) {
+    return;
+  }
+  ScriptData data;
+  data.source = script.source;
+  data.parent_script_id = script.parent_script_id;
+  data.is_eval = true;
+  RegisterScriptCompilation(document, script.script_id, data);
+}
+
+void PageGraph::DidCreateScriptContext(script::ScriptContext* context, int32_t world_id) {
+  if (world_id == 0 && context && !script::InstallBuiltInReporting(context)) {
+    LOG(ERROR) << "PageGraph: the builtins of " << graph_url_ << " report nothing";
+  }
 }
 
 void PageGraph::RegisterScriptCompilation(dom::Document* document, int32_t script_id,

@@ -73,6 +73,8 @@ class PageGraph : public GraphItemContext,
                             int32_t script_id) override;
   void ClassicScriptCompiled(dom::Document* document,
                              const probe::CompiledScript& script) override;
+  void EvalScriptCompiled(dom::Document* document,
+                          const probe::CompiledScript& script) override;
   void WillRunJavaScriptUrl(dom::Document* document, std::string_view url) override;
   void WillSendRequest(dom::Document* document, const probe::RequestInfo& request) override;
   void DidRedirectRequest(uint64_t request_id, std::string_view new_url,
@@ -98,6 +100,8 @@ class PageGraph : public GraphItemContext,
 
   // content::RenderFrameObserver:
   void OnDestruct() override;
+  // The page's world gets the builtins that report their calls.
+  void DidCreateScriptContext(script::ScriptContext* context, int32_t world_id) override;
 
   // What the tests look at.
   const std::vector<Node*>& nodes() const { return nodes_; }

@@ -21,6 +21,7 @@
 
 #include "base/functional/bind.h"
 #include "base/logging.h"
+#include "renderer/bindings/page_graph_hooks.h"
 
 namespace script {
 
@@ -477,6 +478,10 @@ int32_t ScriptContext::CurrentScriptId(JSContext* cx) {
     return 0;
   }
   ScriptIsolate::ScriptIds& ids = isolate->script_ids();
+  // Eval'd code runs under its caller's private: told apart by its frame.
+  if (const int32_t eval_id = EvalScriptIdOfCaller(cx, ids)) {
+    return eval_id;
+  }
   const int32_t id = value.toInt32();
   if (id > 0) {
     RememberSourceId(cx, ids, id);

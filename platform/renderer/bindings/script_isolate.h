@@ -89,6 +89,17 @@ class ScriptIsolate {
     // The engine's source ids of the scripts seen running, and the ids seen.
     std::unordered_map<uint32_t, int32_t> by_source_id;
     std::unordered_set<int32_t> with_source_id;
+    // Eval'd code reported to the page graph (see page_graph_hooks.h): the
+    // latest compilation by the name its frames take, and the engine's
+    // source ids of the eval'd code seen running.
+    bool eval_reporting = false;
+    struct EvalCompilation {
+      int32_t script_id = 0;
+      // Whether a frame of it has been seen since it compiled.
+      bool seen_running = false;
+    };
+    std::unordered_map<std::string, EvalCompilation> eval_by_introduced_name;
+    std::unordered_map<uint32_t, int32_t> eval_by_source_id;
   };
   ScriptIds& script_ids() { return script_ids_; }
 

@@ -109,6 +109,9 @@ class PageGraphAgent {
   virtual void EventListenerRemoved(dom::Node* target, std::string_view type,
                                     int32_t listener_id, int32_t script_id) {}
   virtual void ClassicScriptCompiled(dom::Document* document, const CompiledScript& script) {}
+  // Eval'd code or a Function constructor's body is about to compile:
+  // `script` has its source, its id and the script that asked for it.
+  virtual void EvalScriptCompiled(dom::Document* document, const CompiledScript& script) {}
   // A document is about to run a javascript: URL.
   virtual void WillRunJavaScriptUrl(dom::Document* document, std::string_view url) {}
 

@@ -1,0 +1,42 @@
+// The script engine's reports to the page graph, installed only in frames
+// that record one (nothing is wrapped or hooked otherwise):
+//  - eval and the Function constructor: the engine asks the isolate's
+//    code-generation check with the source text before it compiles; the
+//    check (which always allows) gives the code a script id of its own and
+//    reports its compilation with the script that asked for it. Code that
+//    runs from it is told by its frame's introduced name ("<caller> line N
+//    > eval"), so what it does is credited to it, not to its caller.
+//  - builtins: JSON's functions, Date (constructor, statics, the setters
+//    and formatters of its prototype) and Intl.DateTimeFormat in the page's
+//    world are replaced by natives that call the original and report the
+//    call, its arguments and its result as display strings (no page code
+//    runs for them).
+//
+// Renderer main thread.
+#ifndef RENDERER_BINDINGS_PAGE_GRAPH_HOOKS_H_
+#define RENDERER_BINDINGS_PAGE_GRAPH_HOOKS_H_
+
+#include <cstdint>
+
+#include "renderer/bindings/script_isolate.h"
+
+struct JSContext;
+
+namespace script {
+
+class ScriptContext;
+
+// Starts reporting `isolate`'s eval and Function compilations (once).
+void EnableEvalReporting(ScriptIsolate* isolate);
+
+// The id of the eval'd code running in the innermost scripted frame, or 0
+// when that frame is no eval'd code (or none was reported).
+int32_t EvalScriptIdOfCaller(JSContext* cx, ScriptIsolate::ScriptIds& ids);
+
+// Wraps the reported builtins of `context`'s global. False when the engine
+// ran out of memory (what was wrapped stays wrapped and works).
+bool InstallBuiltInReporting(ScriptContext* context);
+
+}  // namespace script
+
+#endif  // RENDERER_BINDINGS_PAGE_GRAPH_HOOKS_H_
