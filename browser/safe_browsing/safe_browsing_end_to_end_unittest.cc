@@ -4,6 +4,7 @@
 // and a loopback page server.
 #include <memory>
 #include <functional>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -256,6 +257,15 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
       response->set_content(
           "<html><body><script src=\"http://clean.test:" + port + "/clean.js\"></script>"
           "<script src=\"http://phish.test:" + port + "/login/kit.js\"></script></body></html>");
+    } else if (request.relative_url == "/cached-script") {
+      response->set_content_type("text/html");
+      response->set_content("<html><body><script src=\"http://clean.test:" + port +
+                            "/kept.js\"></script></body></html>");
+    } else if (request.relative_url == "/kept.js") {
+      ++kept_script_served_;
+      response->set_content_type("text/javascript");
+      response->AddCustomHeader("Cache-Control", "max-age=600");
+      response->set_content("var kept = 1;");
     } else if (request.relative_url.ends_with(".js")) {
       response->set_content_type("text/javascript");
       response->set_content("var ran = 1;");
@@ -315,6 +325,8 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
   std::unique_ptr<content::WebContents> tab_;
   std::unique_ptr<LoadRecorder> recorder_;
   std::vector<tsb::UnsafeResource> hits_;
+  // Loads of "/kept.js" that reached the server (its handler's thread).
+  std::atomic<int> kept_script_served_{0};
 };
 
 TEST_F(SafeBrowsingEndToEndTest, AListedSubresourceIsBlockedAndACleanPageAsksTheServerNothing) {
@@ -1407,6 +1419,25 @@ TEST_F(SafeBrowsingRendererCheckTest, AnExtensionPagesRequestsReachTheProfilesTe
   EXPECT_EQ("again", RunInPage("fetch('" + site + "/plain'); 'again'"));
   WaitUntil([&] { return telemetry->refused() == 1; });
   EXPECT_EQ(3u, telemetry->kept());
+}
+
+// The renderer is told where a response came from: a script the page's
+// site keeps fresh comes from the cache the second time, and the renderer's
+// check times it under ".FromCache" (the first time under ".FromNetwork").
+TEST_F(SafeBrowsingRendererCheckTest, TheRenderersCheckTimesACachedScriptUnderItsSource) {
+  const std::string interval = "SafeBrowsing.RendererThrottle.IntervalBetweenStartAndProcess";
+  base::HistogramTester histograms;
+  Load("clean.test", "/cached-script");
+  WaitUntil([&] { return histograms.GetTotalCount(interval + ".FromNetwork") == 1; });
+  EXPECT_EQ(1, kept_script_served_);
+  histograms.ExpectTotalCount(interval + ".FromCache", 0);
+  Load("clean.test", "/cached-script");
+  WaitUntil([&] { return histograms.GetTotalCount(interval + ".FromCache") == 1; });
+  // The server was not asked again.
+  EXPECT_EQ(1, kept_script_served_);
+  histograms.ExpectTotalCount(interval + ".FromNetwork", 1);
+  histograms.ExpectTotalCount("SafeBrowsing.RendererThrottle.TotalDelay2.FromCache", 1);
+  EXPECT_TRUE(LoadedOk("/kept.js"));
 }
 
 TEST_F(SafeBrowsingRendererCheckTest, TheRenderersCheckRefusesAListedScriptAndNamesItsFrame) {

@@ -163,7 +163,8 @@ class TestNetwork : public mojom::FrameNetwork {
     auto body = bodies_.find(url);
     auto mime_type = mime_types_.find(url);
     client->OnResponse(body == bodies_.end() ? 404 : 200,
-                       mime_type == mime_types_.end() ? "text/plain" : mime_type->second, {});
+                       mime_type == mime_types_.end() ? "text/plain" : mime_type->second, {},
+                       /*was_fetched_via_cache=*/false, /*network_accessed=*/true);
     if (body != bodies_.end()) {
       client->OnData(body->second);
     }

@@ -86,9 +86,11 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
                          status_code, new_method));
   }
   void OnResponse(int32_t status, const std::string& mime_type,
-                  const std::map<std::string, std::string>& headers) override {
-    Queue(base::BindOnce(&PendingLoad::RunResponseStep, base::Unretained(this), status,
-                         mime_type, headers));
+                  const std::map<std::string, std::string>& headers, bool was_fetched_via_cache,
+                  bool network_accessed) override {
+    Queue(base::BindOnce(&PendingLoad::RunResponseStep, base::Unretained(this),
+                         ResponseStart{status, mime_type, headers, was_fetched_via_cache,
+                                       network_accessed}));
   }
   void OnData(const std::string& chunk) override {
     queued_bytes_ += chunk.size();
@@ -133,6 +135,15 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
   }
 
  private:
+  // What the browser said of the response as it began.
+  struct ResponseStart {
+    int32_t status = 0;
+    std::string mime_type;
+    std::map<std::string, std::string> headers;
+    bool was_fetched_via_cache = false;
+    bool network_accessed = false;
+  };
+
   // The browser's messages run in order, none while a step is held.
   void Queue(base::OnceClosure event) {
     if (ended_) {
@@ -172,31 +183,32 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
     steps_->WillRedirectRequest(info, head,
                                 base::BindOnce(&PendingLoad::RunQueued, base::Unretained(this)));
   }
-  void RunResponseStep(int32_t status, const std::string& mime_type,
-                       const std::map<std::string, std::string>& headers) {
+  void RunResponseStep(const ResponseStart& start) {
     if (!steps_) {
-      DeliverResponse(status, mime_type, headers);
+      DeliverResponse(start);
       return;
     }
     network::mojom::URLResponseHead head;
-    std::string raw = "HTTP/1.1 " + std::to_string(status) + "\r\n";
-    for (const auto& [name, value] : headers) {
+    std::string raw = "HTTP/1.1 " + std::to_string(start.status) + "\r\n";
+    for (const auto& [name, value] : start.headers) {
       raw += name + ": " + value + "\r\n";
     }
     head.headers = base::MakeRefCounted<net::HttpResponseHeaders>(raw);
-    head.mime_type = mime_type;
-    steps_->WillProcessResponse(
-        current_url_, std::move(head),
-        base::BindOnce(
-            [](PendingLoad* load, int32_t status, const std::string& mime_type,
-               const std::map<std::string, std::string>& headers) {
-              load->DeliverResponse(status, mime_type, headers);
-              load->RunQueued();
-            },
-            base::Unretained(this), status, mime_type, headers));
+    head.mime_type = start.mime_type;
+    head.was_fetched_via_cache = start.was_fetched_via_cache;
+    head.network_accessed = start.network_accessed;
+    steps_->WillProcessResponse(current_url_, std::move(head),
+                                base::BindOnce(
+                                    [](PendingLoad* load, const ResponseStart& start) {
+                                      load->DeliverResponse(start);
+                                      load->RunQueued();
+                                    },
+                                    base::Unretained(this), start));
   }
-  void DeliverResponse(int32_t status, const std::string& mime_type,
-                       const std::map<std::string, std::string>& headers) {
+  void DeliverResponse(const ResponseStart& start) {
+    const int32_t status = start.status;
+    const std::string& mime_type = start.mime_type;
+    const std::map<std::string, std::string>& headers = start.headers;
     probe::Dispatch(fetcher_->probe_sink(), [&](probe::PageGraphAgent* agent) {
       agent->DidReceiveResponse(request_id_, {status, headers});
     });
@@ -204,7 +216,8 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
     response_.mime_type = mime_type;
     response_.headers = headers;
     if (forward_) {
-      forward_->OnResponse(status, mime_type, headers);
+      forward_->OnResponse(status, mime_type, headers, start.was_fetched_via_cache,
+                           start.network_accessed);
     }
   }
   void DeliverData(const std::string& chunk) {

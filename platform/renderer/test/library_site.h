@@ -90,7 +90,7 @@ class SiteNetwork : public mojom::FrameNetwork {
     auto body = bodies_.find(request->url);
     client->OnResponse(body == bodies_.end() ? 404 : 200,
                        request->url.ends_with(".css") ? "text/css" : "application/javascript",
-                       {});
+                       {}, /*was_fetched_via_cache=*/false, /*network_accessed=*/true);
     if (body != bodies_.end()) {
       client->OnData(body->second);
     }

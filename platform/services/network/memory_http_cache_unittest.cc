@@ -3,13 +3,16 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <map>
 #include <string>
 
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
+#include "net/base/isolation_info.h"
 #include "net/base/load_flags.h"
+#include "url/origin.h"
 #include "net/base/net_errors.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
@@ -41,6 +44,18 @@ class MemoryHttpCacheTest : public testing::Test {
             return response;
           } else if (request.relative_url == "/missing") {
             response->set_code(net::HTTP_NOT_FOUND);
+          } else if (request.relative_url.starts_with("/fresh")) {
+            response->AddCustomHeader("Cache-Control", "public, max-age=600");
+            response->AddCustomHeader("Set-Cookie", "id=1");
+            if (request.relative_url == "/fresh-varies") {
+              response->AddCustomHeader("Vary", "Cookie");
+            } else if (request.relative_url == "/fresh-but-aged") {
+              response->AddCustomHeader("Age", "600");
+            } else if (request.relative_url == "/fresh-no-cache") {
+              response->AddCustomHeader("Cache-Control", "no-cache");
+            }
+          } else if (request.relative_url == "/stale") {
+            response->AddCustomHeader("Cache-Control", "max-age=0");
           }
           response->set_content("body of " + request.relative_url);
           return response;
@@ -53,12 +68,26 @@ class MemoryHttpCacheTest : public testing::Test {
     int net_error;
     std::optional<std::string> body;
     bool from_cache;
+    bool network_accessed = false;
+    bool set_cookie = false;
   };
-  Result Load(const std::string& path, int load_flags, const std::string& method = "GET") {
+  // `top_frame`: the site of the frame a page's load is for; none for the
+  // browser's own loads.
+  Result Load(const std::string& path, int load_flags, const std::string& method = "GET",
+              const std::string& top_frame = std::string(),
+              const std::map<std::string, std::string>& headers = {}) {
     auto request = std::make_unique<ResourceRequest>();
     request->url = server_.GetURL(path);
     request->method = method;
     request->load_flags = load_flags;
+    if (!top_frame.empty()) {
+      const url::Origin top = url::Origin::Create(GURL(top_frame));
+      request->trusted_params = ResourceRequest::TrustedParams{net::IsolationInfo::Create(
+          net::IsolationInfo::RequestType::kOther, top, top, top.GetURL())};
+    }
+    for (const auto& [name, value] : headers) {
+      request->headers.SetHeader(name, value);
+    }
     auto loader = SimpleURLLoader::Create(std::move(request), TRAFFIC_ANNOTATION_FOR_TESTS);
     loader->SetAllowHttpErrorResults(true);
     base::RunLoop run_loop;
@@ -73,8 +102,10 @@ class MemoryHttpCacheTest : public testing::Test {
                                  &body, run_loop.QuitClosure()),
                              4 << 20);
     run_loop.Run();
-    const bool from_cache = loader->ResponseInfo() && loader->ResponseInfo()->was_fetched_via_cache;
-    return {loader->NetError(), std::move(body), from_cache};
+    const mojom::URLResponseHead* head = loader->ResponseInfo();
+    return {loader->NetError(), std::move(body), head && head->was_fetched_via_cache,
+            head && head->network_accessed,
+            head && head->headers && head->headers->HasHeader("Set-Cookie")};
   }
 
   base::test::TaskEnvironment task_environment_;
@@ -120,6 +151,64 @@ TEST_F(MemoryHttpCacheTest, SomeAnswersAreNeverKept) {
     Load(c.path, c.load_flags, c.method);
     EXPECT_EQ(net::ERR_CACHE_MISS, Load(c.path, net::LOAD_ONLY_FROM_CACHE).net_error);
   }
+}
+
+// A page's GET is answered from a fresh entry its own top frame's site
+// stored, without the server; everything else asks the server.
+TEST_F(MemoryHttpCacheTest, APagesLoadIsAnsweredFromAFreshEntryOfItsOwnSite) {
+  const std::string site = "https://site.test";
+  const struct {
+    const char* name;
+    const char* path;
+    std::string top_frame;
+    int load_flags;
+    std::map<std::string, std::string> headers;
+    bool from_cache;
+  } kCases[] = {
+      {"fresh, same site", "/fresh", site, net::LOAD_NORMAL, {}, true},
+      {"another site's load", "/fresh", "https://other.test", net::LOAD_NORMAL, {}, false},
+      {"the browser's own load", "/fresh", "", net::LOAD_NORMAL, {}, false},
+      {"bypassing the cache", "/fresh", site, net::LOAD_BYPASS_CACHE, {}, false},
+      {"validating", "/fresh", site, net::LOAD_VALIDATE_CACHE, {}, false},
+      {"asking for no-cache", "/fresh", site, net::LOAD_NORMAL, {{"Cache-Control", "no-cache"}},
+       false},
+      {"asking for max-age=0", "/fresh", site, net::LOAD_NORMAL, {{"Cache-Control", "max-age=0"}},
+       false},
+      {"pragma no-cache", "/fresh", site, net::LOAD_NORMAL, {{"Pragma", "no-cache"}}, false},
+      {"credentials of its own", "/fresh", site, net::LOAD_NORMAL, {{"Authorization", "Basic x"}},
+       false},
+      {"an answer that varies", "/fresh-varies", site, net::LOAD_NORMAL, {}, false},
+      {"aged past its max-age", "/fresh-but-aged", site, net::LOAD_NORMAL, {}, false},
+      {"no-cache beside max-age", "/fresh-no-cache", site, net::LOAD_NORMAL, {}, false},
+      {"max-age=0", "/stale", site, net::LOAD_NORMAL, {}, false},
+      {"no max-age", "/page", site, net::LOAD_NORMAL, {}, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    // Stored by the site's own load first (from the server, whatever an
+    // earlier case left).
+    const Result first = Load(c.path, net::LOAD_BYPASS_CACHE, "GET", site);
+    ASSERT_EQ(net::OK, first.net_error);
+    EXPECT_FALSE(first.from_cache);
+    EXPECT_TRUE(first.network_accessed);
+    const int served = served_;
+    const Result again = Load(c.path, c.load_flags, "GET", c.top_frame, c.headers);
+    EXPECT_EQ(net::OK, again.net_error);
+    EXPECT_EQ(c.from_cache, again.from_cache);
+    EXPECT_EQ(!c.from_cache, again.network_accessed);
+    EXPECT_EQ(c.from_cache ? served : served + 1, served_);
+    EXPECT_EQ(std::string("body of ") + c.path, again.body.value_or(""));
+    if (c.from_cache) {
+      // The answer's cookie was set once, by the server's answer.
+      EXPECT_TRUE(first.set_cookie);
+      EXPECT_FALSE(again.set_cookie);
+    }
+  }
+  // A POST is never answered from the cache.
+  Load("/fresh", net::LOAD_NORMAL, "GET", site);
+  const int served = served_;
+  EXPECT_FALSE(Load("/fresh", net::LOAD_NORMAL, "POST", site).from_cache);
+  EXPECT_EQ(served + 1, served_);
 }
 
 TEST(MemoryHttpCacheBoundsTest, TheOldestEntriesGoFirst) {

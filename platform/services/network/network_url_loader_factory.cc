@@ -351,6 +351,7 @@ mojom::URLResponseHeadPtr MakeHead(const scoped_refptr<net::HttpResponseHeaders>
     head->ssl_info = net::SSLInfo{PeerCertificateDer(transfer.easy)};
   }
   head->headers = headers;
+  head->network_accessed = true;
   headers->GetMimeTypeAndCharset(&head->mime_type, &head->charset);
   head->content_length = headers->GetContentLength();
   head->response_time = base::Time::Now();
@@ -876,6 +877,9 @@ std::unique_ptr<URLLoader> NetworkURLLoaderFactory::CreateLoaderAndStart(
     URLLoaderClient* client) {
   if (request.load_flags & net::LOAD_ONLY_FROM_CACHE) {
     return cache_->CreateCacheOnlyLoader(request.url, client);
+  }
+  if (std::unique_ptr<URLLoader> fresh = cache_->MaybeCreateFreshLoader(request, client)) {
+    return fresh;
   }
   if (MemoryHttpCache::IsCacheable(request)) {
     return cache_->CreateCacheWritingLoader(

@@ -221,7 +221,8 @@ class FrameNetworkHost::FetchRelay : public network::SimpleURLLoaderStreamConsum
     }
     info_.http_status_code = status;
     info_.mime_type = head.mime_type;
-    client_->OnResponse(status, head.mime_type, headers);
+    client_->OnResponse(status, head.mime_type, headers, head.was_fetched_via_cache,
+                        head.network_accessed);
   }
 
   FrameNetworkHost* const host_;
