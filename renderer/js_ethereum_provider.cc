@@ -18,12 +18,6 @@ namespace mojom = zelko_wallet::mojom;
 
 constexpr char kDocumentDataKey[] = "wallet::JSEthereumProvider";
 
-// The wallet icon the announcement carries.
-constexpr char kWalletIcon[] =
-    "data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHZpZXdCb3g9"
-    "IjAgMCAzMiAzMiI+PHJlY3Qgd2lkdGg9IjMyIiBoZWlnaHQ9IjMyIiByeD0iOCIgZmlsbD0iIzRjNTRkMiIvPjxw"
-    "YXRoIGQ9Ik04IDEyaDE2djEwSDh6IiBmaWxsPSIjZmZmIi8+PC9zdmc+";
-
 // The page object, built from the natives before any page script runs.
 // Run with the safe builtins: the page's later changes to Object, Function
 // and Array do not reach it. Its own state (the listeners, the natives)
@@ -197,7 +191,7 @@ void JSEthereumProvider::Install(content::RenderFrame* frame, script::ScriptCont
   base::Value::Dict config;
   config.Set("installEthereum", install_ethereum);
   config.Set("allowOverwrite", allow_overwrite_ethereum);
-  config.Set("icon", kWalletIcon);
+  config.Set("icon", wallet_renderer::kWalletIconDataUrl);
   config.Set("rdns", kRdns);
   config.Set("uuid", NewUuid());
   JS::RootedValueArray<3> argv(cx);

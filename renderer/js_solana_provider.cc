@@ -7,6 +7,7 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/safe_builtins.h"
+#include "renderer/wallet_standard_script.h"
 
 namespace {
 
@@ -168,7 +169,8 @@ constexpr char kProviderScript[] = R"JS((natives, global, config) => {
     return after(natives.request(sent), result =>
         args.method === 'connect' ? {publicKey: makeKey(result.publicKey)} : result);
   }, false);
-  method('walletStandardInit', () => undefined, false);
+  method('walletStandardInit', function walletStandardInit() { natives.walletStandardInit(); },
+         false);
 
   const on = (name, listener) => {
     if (typeof listener === 'function') { (listeners[name] || (listeners[name] = [])).push(listener); }
@@ -312,6 +314,7 @@ bool JSSolanaProvider::DefineNatives(JS::HandleObject natives) {
       {"signAndSendTransaction", 3, &JSSolanaProvider::SignAndSendTransaction},
       {"request", 1, &JSSolanaProvider::Request},
       {"base58Decode", 1, &JSSolanaProvider::Base58Decode},
+      {"walletStandardInit", 0, &JSSolanaProvider::InitWalletStandard},
   };
   for (const Entry& entry : kEntries) {
     auto function = base::BindRepeating(
@@ -596,6 +599,49 @@ bool JSSolanaProvider::Base58Decode(script::ScriptArguments& args) {
   std::optional<std::vector<uint8_t>> bytes =
       text ? talvex_wallet::DecodeBase58(*text, 64) : std::nullopt;
   return args.ReturnValue(wallet_renderer::BytesToValue(bytes.value_or(std::vector<uint8_t>())));
+}
+
+bool JSSolanaProvider::InitWalletStandard(script::ScriptArguments& args) {
+  if (wallet_standard_loaded_) {
+    script::ConsoleMessage warning;
+    warning.level = script::ConsoleLevel::kWarning;
+    warning.text = "Wallet Standard has already been loaded.";
+    context_->isolate()->AddConsoleMessage(warning);
+    return true;
+  }
+  if (frame_->IsProvisional()) {
+    return true;
+  }
+  JSContext* cx = args.cx();
+  JS::RootedValue standard(cx);
+  if (!LoadScriptWithSafeBuiltins(
+          context_,
+          wallet_renderer::PrepareWalletStandardScript(wallet_renderer::kWalletStandardScript,
+                                                       wallet_renderer::kWalletIconDataUrl),
+          &standard) ||
+      !standard.isObject()) {
+    // Nothing registered: a later call tries again.
+    return true;
+  }
+  JS::RootedObject global(cx, context_->global());
+  JS::RootedValue provider(cx);
+  if (!JS_GetProperty(cx, global, "talvexSolana", &provider)) {
+    JS_ClearPendingException(cx);
+    return true;
+  }
+  JS::RootedObject standard_object(cx, &standard.toObject());
+  JS::RootedValue initialize(cx);
+  if (JS_GetProperty(cx, standard_object, "initialize", &initialize) && initialize.isObject() &&
+      JS::IsCallable(&initialize.toObject())) {
+    JS::RootedValueArray<1> argv(cx);
+    argv[0].set(provider);
+    JS::RootedValue ignored(cx);
+    context_->Call(initialize, standard, argv, &ignored);
+  }
+  JS_ClearPendingException(cx);
+  // Registered, whatever initialize did: a page gets one wallet object.
+  wallet_standard_loaded_ = true;
+  return true;
 }
 
 void JSSolanaProvider::FireEvent(const char* name, const std::optional<std::string>& key) {

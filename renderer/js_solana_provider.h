@@ -71,12 +71,15 @@ class JSSolanaProvider : public base::SupportsUserData::Data,
   bool SignAndSendTransaction(script::ScriptArguments& args);
   bool Request(script::ScriptArguments& args);
   bool Base58Decode(script::ScriptArguments& args);
+  // Registers the wallet with Wallet Standard pages, once per document.
+  bool InitWalletStandard(script::ScriptArguments& args);
 
   content::RenderFrame* const frame_;
   script::ScriptContext* const context_;
   mojo::Remote<zelko_wallet::mojom::SolanaProvider> provider_;
   mojo::Receiver<zelko_wallet::mojom::SolanaEventsListener> events_{this};
   bool connect_attempted_ = false;
+  bool wallet_standard_loaded_ = false;
   wallet_renderer::PendingReplies pending_{"wallet.solana."};
   base::WeakPtrFactory<JSSolanaProvider> weak_factory_{this};
 };

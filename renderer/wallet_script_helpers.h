@@ -24,6 +24,13 @@ class ScriptContext;
 
 namespace wallet_renderer {
 
+// The wallet's icon, as pages are shown it (the EIP-6963 announcement, the
+// wallet-standard registration).
+inline constexpr char kWalletIconDataUrl[] =
+    "data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHZpZXdCb3g9"
+    "IjAgMCAzMiAzMiI+PHJlY3Qgd2lkdGg9IjMyIiBoZWlnaHQ9IjMyIiByeD0iOCIgZmlsbD0iIzRjNTRkMiIvPjxw"
+    "YXRoIGQ9Ik04IDEyaDE2djEwSDh6IiBmaWxsPSIjZmZmIi8+PC9zdmc+";
+
 // What a provider keeps for the replies still on their way. Owned by the
 // provider, which lives no longer than the context's document.
 class PendingReplies {

@@ -1521,5 +1521,133 @@ TEST_F(WalletProvidersEndToEndTest, SignInMessagesMustNameTheSiteTheAccountAndTh
             R"({"error":{"code":4001,"message":"The user rejected the request."}})");
 }
 
+// The Wallet Standard: a page whose app announces itself with
+// "wallet-standard:app-ready" (and listens for registrations, as the
+// standard's app library does) gets the built-in wallet registered once, and
+// the wallet's features run through the Solana provider: connect with a
+// change event, a message and a serialized transaction signed (both verify
+// offline), a transaction signed and sent to a node that checks it, and
+// disconnect.
+TEST_F(WalletProvidersEndToEndTest, AWalletStandardAppFindsTheWalletAndUsesItsFeatures) {
+  if (std::string missing = NodeReferenceMissing({"@solana/web3.js", "@noble/curves"});
+      !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  SolanaStandIn node;
+  ASSERT_TRUE(node.Start());
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  std::string address;
+  ASSERT_NO_FATAL_FAILURE(UseSolanaNode(node, &address));
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
+  // The app's side of the standard, as its library does it.
+  constexpr char kApp[] = R"(
+    window.registered = [];
+    window.changes = [];
+    window.api = Object.freeze({
+      register: (...wallets) => { registered.push(...wallets); return () => {}; },
+      get: () => registered.slice(), on: () => () => {}});
+    window.addEventListener('wallet-standard:register-wallet', ({detail: callback}) => callback(api));
+  )";
+  ASSERT_EQ(RunScriptInPage(tab, std::string(kApp) + " 'ready'"), base::Value("ready"));
+  EXPECT_EQ(RunScriptInPage(tab, "registered.length"), base::Value(0));
+  ASSERT_EQ(RunScriptInPage(tab, R"((() => {
+    window.dispatchEvent(new CustomEvent('wallet-standard:app-ready', {detail: api}));
+    window.wallet = registered[0];
+    wallet.features['standard:events'].on('change', c => changes.push(c.accounts.map(a => a.address)));
+    return [registered.length, wallet.name, wallet.version, wallet.icon.startsWith('data:image/'),
+            wallet.chains.join(' '), Object.keys(wallet.features).sort().join(' '),
+            wallet.accounts.length].join();
+  })())"),
+            base::Value("1,Talvex Wallet,1.0.0,true,solana:mainnet solana:devnet solana:testnet "
+                        "solana:localnet,solana:signAndSendTransaction solana:signMessage "
+                        "solana:signTransaction standard:connect standard:disconnect "
+                        "standard:events,0"));
+  // Another app announcing itself is answered with the same wallet: the
+  // provider registered it once.
+  EXPECT_EQ(RunScriptInPage(tab, "window.dispatchEvent(new CustomEvent('wallet-standard:app-ready',"
+                                 " {detail: api})); [registered.length,"
+                                 " registered[0] === registered[1]].join()"),
+            base::Value("2,true"));
+
+  // Connect: the user's choice, told to the app as a change.
+  Start(tab, "wallet.features['standard:connect'].connect().then(r => r.accounts.map(a =>"
+             " a.address + ' ' + new solanaWeb3.PublicKey(a.publicKey).toBase58()).join())");
+  ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {address}, mojom::CoinType::kSol));
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":")" + address + " " + address + R"("})");
+  EXPECT_EQ(RunScriptInPage(tab, "JSON.stringify(changes)"),
+            base::Value("[[\"" + address + "\"]]"));
+  const std::string hex_of = kHexOf;
+
+  // A message for the connected account, verified by @noble/curves.
+  Start(tab, "wallet.features['solana:signMessage'].signMessage({account: wallet.accounts[0],"
+             " message: Uint8Array.of(104, 101, 121)}).then(r => " + hex_of +
+             "(r[0].signedMessage) + ' ' + " + hex_of + "(r[0].signature))");
+  ASSERT_TRUE(AnswerSignRequest(true));
+  base::Value signed_message = Settled(tab);
+  const std::string* signed_text =
+      signed_message.is_dict() ? signed_message.GetDict().FindString("ok") : nullptr;
+  ASSERT_TRUE(signed_text) << Text(signed_message);
+  ASSERT_EQ(signed_text->substr(0, 7), "686579 ");
+  nlohmann::json verified = RunNodeReference(
+      "dapp_check.mjs", {{"action", "verifyEd25519"}, {"publicKey", address},
+                         {"message", "686579"}, {"signature", signed_text->substr(7)}});
+  EXPECT_EQ(verified["valid"], true);
+
+  // A serialized transaction in, the signed wire bytes out: web3.js reads
+  // them back and its signature check passes.
+  const std::string wire = "(" + MemoTransaction("104, 105") +
+                           ").serialize({requireAllSignatures: false, verifySignatures: false})";
+  Start(tab, "wallet.features['solana:signTransaction'].signTransaction({account: wallet.accounts[0],"
+             " transaction: " + wire + "}).then(r => { const t = solanaWeb3.Transaction.from("
+             "r[0].signedTransaction); return [r.length, t.verifySignatures(),"
+             " t.feePayer.toBase58()].join(); })");
+  mojom::SignTransactionRequestPtr sign_request;
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    base::test::TestFuture<std::vector<mojom::SignTransactionRequestPtr>> pending;
+    hub()->GetPendingSignTransactionRequests(pending.GetCallback());
+    std::vector<mojom::SignTransactionRequestPtr> requests = pending.Take();
+    if (!requests.empty()) {
+      sign_request = std::move(requests.front());
+    }
+    return !!sign_request;
+  }));
+  hub()->NotifySignTransactionRequestProcessed(true, sign_request->id, nullptr, std::nullopt);
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":"1,true,)" + address + R"("})");
+
+  // Signed and sent: the node checked the signature the app gets back.
+  Start(tab, "wallet.features['solana:signAndSendTransaction'].signAndSendTransaction({account:"
+             " wallet.accounts[0], transaction: " + wire + ", chain: 'solana:localnet'}).then(r => " +
+             hex_of + "(r[0].signature))");
+  ASSERT_NO_FATAL_FAILURE(ApproveQueuedTransaction(mojom::CoinType::kSol, "0x67"));
+  base::Value sent = Settled(tab);
+  ASSERT_EQ(node.accepted().size(), 1u) << Text(sent);
+  EXPECT_EQ(node.refused(), 0);
+  std::optional<std::vector<uint8_t>> accepted_signature =
+      talvex_wallet::DecodeBase58(node.accepted()[0], 64);
+  ASSERT_TRUE(accepted_signature);
+  EXPECT_EQ(Text(sent),
+            R"({"ok":")" + base::ToLowerASCII(base::HexEncode(*accepted_signature)) + R"("})");
+
+  // An account the wallet did not connect is refused before anyone is asked.
+  Start(tab, "wallet.features['solana:signMessage'].signMessage({account: {address:"
+             " '11111111111111111111111111111111'}, message: Uint8Array.of(1)})");
+  EXPECT_EQ(Text(Settled(tab)),
+            R"({"error":{"message":"The account is not connected"}})");
+
+  // Disconnect: the app hears the account go.
+  Start(tab, "wallet.features['standard:disconnect'].disconnect().then(() => wallet.accounts.length)");
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":0})");
+  EXPECT_EQ(RunScriptInPage(tab, "JSON.stringify(changes)"),
+            base::Value("[[\"" + address + "\"],[]]"));
+
+  // A page may register the wallet itself, with the method taken out of
+  // the provider; a document registers once.
+  content::WebContents* other = ShowInTheWindow(SecureUrl("/solana-dapp"));
+  ASSERT_EQ(RunScriptInPage(other, std::string(kApp) +
+                                       " const init = solana.walletStandardInit; init(); init();"
+                                       " [registered.length, registered[0].name].join()"),
+            base::Value("1,Talvex Wallet"));
+}
+
 }  // namespace
 }  // namespace zelko
