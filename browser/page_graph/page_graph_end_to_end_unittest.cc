@@ -91,6 +91,17 @@ Promise.resolve().then(() => document.body.setAttribute('data-promise', '1'));
 </script></body></html>)"},
     {"/jsurl", R"html(<html><body><script>
 location.assign("javascript:document.body.setAttribute('data-js', '1')");</script></body></html>)html"},
+    {"/webapis", R"(<html><body><canvas id="canvas"></canvas><script>
+const agent = navigator.userAgent;
+const cores = navigator.hardwareConcurrency;
+const width = screen.width;
+document.getElementById('canvas').getContext('2d');
+const xhr = new XMLHttpRequest();
+xhr.open('GET', '/xhr.txt');
+const state = xhr.readyState;
+xhr.abort();
+clearTimeout(setTimeout(() => {}, 1000));
+</script></body></html>)"},
     {"/eval", R"html(<html><body><script>
 eval("document.body.appendChild(document.createElement('i')).id = 'from-eval';");
 const made = new Function("document.body.setAttribute('data-fn', JSON.stringify([1]))");
@@ -364,6 +375,18 @@ constexpr GraphCase kGraphCases[] = {
     {"/jsurl", R"({"triples": [
       [{"node type": "script", "source has": "location.assign"}, {"edge type": "execute"}, {"node type": "script", "script type": "javascript url"}],
       [{"node type": "script", "script type": "javascript url"}, {"edge type": "set attribute", "key": "data-js"}, {"node type": "HTML element", "tag name": "body"}]]})"},
+    {"/webapis", R"({"triples": [
+      [{"node type": "script"}, {"edge type": "js call"}, {"node type": "web API", "method": "Navigator.userAgent.get"}],
+      [{"node type": "web API", "method": "Navigator.userAgent.get"}, {"edge type": "js result"}, {"node type": "script"}],
+      [{"node type": "web API", "method": "Navigator.hardwareConcurrency.get"}, {"edge type": "js result"}, {"node type": "script"}],
+      [{"node type": "script"}, {"edge type": "js call"}, {"node type": "web API", "method": "Screen.width.get"}],
+      [{"node type": "script"}, {"edge type": "js call", "args": "[\"2d\"]"}, {"node type": "web API", "method": "HTMLCanvasElement.getContext"}],
+      [{"node type": "script"}, {"edge type": "js call"}, {"node type": "web API", "method": "XMLHttpRequest.constructor"}],
+      [{"node type": "script"}, {"edge type": "js call", "args": "[\"GET\",\"/xhr.txt\"]"}, {"node type": "web API", "method": "XMLHttpRequest.open"}],
+      [{"node type": "web API", "method": "XMLHttpRequest.readyState.get"}, {"edge type": "js result", "value": "1"}, {"node type": "script"}],
+      [{"node type": "script"}, {"edge type": "js call"}, {"node type": "web API", "method": "XMLHttpRequest.abort"}],
+      [{"node type": "script"}, {"edge type": "js call"}, {"node type": "web API", "method": "Window.clearTimeout"}]],
+     "absent": [[{}, {}, {"node type": "web API", "method": "Window.setTimeout"}]]})"},
     {"/eval", R"({"triples": [
       [{"node type": "script", "script type": "inline"}, {"edge type": "execute"}, {"node type": "script", "script type": "eval", "source has": "from-eval"}],
       [{"node type": "script", "script type": "eval", "source has": "from-eval"}, {"edge type": "create node"}, {"node type": "HTML element", "tag name": "i"}],

@@ -694,8 +694,12 @@ void PageGraph::EvalScriptCompiled(dom::Document* document,
 }
 
 void PageGraph::DidCreateScriptContext(script::ScriptContext* context, int32_t world_id) {
-  if (world_id == 0 && context && !script::InstallBuiltInReporting(context)) {
-    LOG(ERROR) << "PageGraph: the builtins of " << graph_url_ << " report nothing";
+  if (world_id != 0 || !context) {
+    return;
+  }
+  if (!script::InstallBuiltInReporting(context) || !script::InstallWebApiReporting(context)) {
+    LOG(ERROR) << "PageGraph: the builtins or Web APIs of " << graph_url_
+               << " do not all report";
   }
 }
 

@@ -10,12 +10,16 @@
 #include <js/Symbol.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/logging.h"
+#include "base/strings/string_split.h"
+#include "base/values.h"
+#include "renderer/dom/document.h"
 #include "base/strings/string_number_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/core/probe/page_graph_probe.h"
@@ -235,29 +239,35 @@ void ReportBuiltInCall(JSContext* cx, const BuiltIn& builtin, const JS::CallArgs
   }
 }
 
+// Calls (or constructs with) `original` as the wrapper was called: the
+// same receiver, arguments and new target; the result in the wrapper's.
+bool CallOriginal(JSContext* cx, JS::CallArgs& args, JS::HandleValue original) {
+  const JS::HandleValueArray arguments =
+      JS::HandleValueArray::fromMarkedLocation(args.length(), args.array());
+  if (args.isConstructing()) {
+    JS::RootedObject new_target(cx, &args.newTarget().toObject());
+    JS::RootedObject made(cx);
+    if (!JS::Construct(cx, original, new_target, arguments, &made)) {
+      return false;
+    }
+    args.rval().setObject(*made);
+    return true;
+  }
+  JS::RootedValue self(cx, args.thisv());
+  JS::RootedValue out(cx);
+  if (!JS::Call(cx, self, original, arguments, &out)) {
+    return false;
+  }
+  args.rval().set(out);
+  return true;
+}
+
 bool CallReportingBuiltIn(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   // Read before the result takes the callee's place.
   JS::RootedValue original(cx, js::GetFunctionNativeReserved(&args.callee(), kOriginalSlot));
   const int32_t index = js::GetFunctionNativeReserved(&args.callee(), kNameSlot).toInt32();
-  const JS::HandleValueArray arguments =
-      JS::HandleValueArray::fromMarkedLocation(args.length(), args.array());
-  bool ok = false;
-  if (args.isConstructing()) {
-    JS::RootedObject new_target(cx, &args.newTarget().toObject());
-    JS::RootedObject made(cx);
-    ok = JS::Construct(cx, original, new_target, arguments, &made);
-    if (ok) {
-      args.rval().setObject(*made);
-    }
-  } else {
-    JS::RootedValue self(cx, args.thisv());
-    JS::RootedValue out(cx);
-    ok = JS::Call(cx, self, original, arguments, &out);
-    if (ok) {
-      args.rval().set(out);
-    }
-  }
+  const bool ok = CallOriginal(cx, args, original);
   if (index >= 0 && static_cast<size_t>(index) < std::size(kBuiltIns)) {
     ReportBuiltInCall(cx, kBuiltIns[index], args,
                       ok ? std::optional<JS::HandleValue>(args.rval()) : std::nullopt);
@@ -285,14 +295,14 @@ JSObject* Lookup(JSContext* cx, JS::HandleObject global, std::string_view path) 
 
 // A native of `original`'s name and length that calls it and reports.
 JSObject* MakeReportingNative(JSContext* cx, JS::HandleObject original, const char* name,
-                              int32_t index, bool constructor) {
+                              int32_t index, bool constructor, JSNative native) {
   JS::RootedValue length(cx);
   if (!JS_GetProperty(cx, original, "length", &length) || !length.isInt32()) {
     JS_ClearPendingException(cx);
     length.setInt32(0);
   }
   JSFunction* function = js::NewFunctionWithReserved(
-      cx, &CallReportingBuiltIn, static_cast<unsigned>(std::max(0, length.toInt32())),
+      cx, native, static_cast<unsigned>(std::max(0, length.toInt32())),
       constructor ? JSFUN_CONSTRUCTOR : 0, name);
   if (!function) {
     return nullptr;
@@ -331,7 +341,8 @@ bool WrapMember(JSContext* cx, JS::HandleObject global, const BuiltIn& builtin, 
   if (!original || !JS::IsCallable(original)) {
     return true;
   }
-  JS::RootedObject wrapper(cx, MakeReportingNative(cx, original, builtin.member, index, false));
+  JS::RootedObject wrapper(
+      cx, MakeReportingNative(cx, original, builtin.member, index, false, &CallReportingBuiltIn));
   if (!wrapper) {
     return false;
   }
@@ -350,9 +361,8 @@ bool WrapMember(JSContext* cx, JS::HandleObject global, const BuiltIn& builtin, 
 // The constructor `path` ("Date", "Intl.DateTimeFormat") replaced by a
 // reporting one: same prototype (whose constructor becomes the new one),
 // same statics, under the same name on its owner.
-bool WrapConstructor(JSContext* cx, JS::HandleObject global, const BuiltIn& builtin,
-                     int32_t index) {
-  const std::string_view path = builtin.owner;
+bool WrapConstructor(JSContext* cx, JS::HandleObject global, std::string_view path,
+                     int32_t index, JSNative native) {
   const size_t dot = path.rfind('.');
   const std::string owner_path(dot == std::string_view::npos ? "" : path.substr(0, dot));
   const std::string name(dot == std::string_view::npos ? path : path.substr(dot + 1));
@@ -361,7 +371,7 @@ bool WrapConstructor(JSContext* cx, JS::HandleObject global, const BuiltIn& buil
   if (!original || !JS::IsConstructor(original)) {
     return true;
   }
-  JS::RootedObject wrapper(cx, MakeReportingNative(cx, original, name.c_str(), index, true));
+  JS::RootedObject wrapper(cx, MakeReportingNative(cx, original, name.c_str(), index, true, native));
   if (!wrapper) {
     return false;
   }
@@ -411,7 +421,291 @@ bool WrapConstructor(JSContext* cx, JS::HandleObject global, const BuiltIn& buil
   return JS_DefineProperty(cx, owner, name.c_str(), wrapper_value, 0);
 }
 
+// --- Web APIs ----------------------------------------------------------------
+
+// The instrumented members, by interface; "name.get"/"name.set" are an
+// attribute's getter and setter, "constructor" the interface object.
+// Window.fetch, XMLHttpRequest.send, Storage and Document.cookie are told
+// by the natives behind them.
+constexpr struct {
+  const char* interface_name;
+  const char* members;
+} kWebApis[] = {
+    {"CanvasRenderingContext2D", "measureText"},
+    {"Document", "referrer.get"},
+    {"Geolocation", "clearWatch getCurrentPosition watchPosition"},
+    {"HTMLCanvasElement", "getContext toBlob toDataURL"},
+    {"Location",
+     "ancestorOrigins.get assign hash.get hash.set host.get host.set hostname.get hostname.set "
+     "href.get href.set origin.get pathname.get pathname.set port.get port.set protocol.get "
+     "protocol.set reload replace search.get search.set toString"},
+    {"MediaDevices",
+     "enumerateDevices getAllScreensMedia getDisplayMedia getSupportedConstraints getUserMedia "
+     "ondevicechange.get setCaptureHandleConfig"},
+    {"Navigator",
+     "adAuctionComponents appCodeName.get appName.get appVersion.get bluetooth.get "
+     "canLoadAdAuctionFencedFrame canShare clearAppBadge clearOriginJoinedAdInterestGroups "
+     "clipboard.get connection.get contacts.get cookieDeprecationLabel.get cookieEnabled.get "
+     "createAdRequest createAuctionNonce createHandwritingRecognizer credentials.get "
+     "deprecatedReplaceInURN deprecatedRunAdAuctionEnforcesKAnonymity.get deprecatedURNToURL "
+     "deviceMemory.get devicePosture.get doNotTrack.get finalizeAd geolocation.get getBattery "
+     "getGamepads getInstalledRelatedApps getInterestGroupAdAuctionData getUserMedia "
+     "globalPrivacyControl.get gpu.get hardwareConcurrency.get talvex.get hid.get identity.get "
+     "ink.get javaEnabled joinAdInterestGroup keyboard.get language.get languages.get "
+     "leaveAdInterestGroup lockedMode.get locks.get login.get managed.get maxTouchPoints.get "
+     "mediaCapabilities.get mediaDevices.get mediaSession.get mimeTypes.get ml.get onLine.get "
+     "pdfViewerEnabled.get permissions.get platform.get plugins.get preferences.get "
+     "presentation.get printing.get product.get productSub.get protectedAudience.get "
+     "queryHandwritingRecognizer registerProtocolHandler requestMIDIAccess "
+     "requestMediaKeySystemAccess runAdAuction scheduling.get sendBeacon serial.get "
+     "serviceWorker.get setAppBadge share smartCard.get storage.get storageBuckets.get "
+     "subApps.get unregisterProtocolHandler updateAdInterestGroups usb.get userActivation.get "
+     "userAgent.get userAgentData.get vendor.get vendorSub.get vibrate virtualKeyboard.get "
+     "wakeLock.get webdriver.get webkitGetUserMedia webkitPersistentStorage.get "
+     "webkitTemporaryStorage.get windowControlsOverlay.get xr.get"},
+    {"OffscreenCanvasRenderingContext2D", "measureText"},
+    {"Performance",
+     "clearMarks clearMeasures clearResourceTimings eventCounts.get getEntries getEntriesByName "
+     "getEntriesByType interactionCount.get mark measure measureUserAgentSpecificMemory "
+     "memory.get navigation.get now onresourcetimingbufferfull.get setResourceTimingBufferSize "
+     "softNavPaintMetricsSupported.get timeOrigin.get timing.get toJSON"},
+    {"PerformanceNavigation", "redirectCount.get toJSON type.get"},
+    {"PerformanceObserver", "constructor disconnect observe supportedEntryTypes.get takeRecords"},
+    {"PerformanceTiming",
+     "connectEnd.get connectStart.get domComplete.get domContentLoadedEventEnd.get "
+     "domContentLoadedEventStart.get domInteractive.get domLoading.get domainLookupEnd.get "
+     "domainLookupStart.get fetchStart.get loadEventEnd.get loadEventStart.get "
+     "navigationStart.get redirectEnd.get redirectStart.get requestStart.get responseEnd.get "
+     "responseStart.get secureConnectionStart.get toJSON unloadEventEnd.get "
+     "unloadEventStart.get"},
+    {"Screen",
+     "availHeight.get availLeft.get availTop.get availWidth.get colorDepth.get height.get "
+     "isExtended.get onchange.get orientation.get pixelDepth.get width.get"},
+    {"WebGL2RenderingContext", "getExtension getParameter"},
+    {"WebGLRenderingContext", "getExtension getParameter getShaderPrecisionFormat"},
+    {"Window", "clearInterval clearTimeout performance.get"},
+    {"XMLHttpRequest",
+     "abort constructor getAllResponseHeaders getResponseHeader onreadystatechange.get open "
+     "overrideMimeType readyState.get response.get responseText.get responseType.get "
+     "responseType.set responseURL.get responseXML.get setAttributionReporting "
+     "setPrivateToken setRequestHeader status.get statusText.get timeout.get timeout.set "
+     "upload.get withCredentials.get withCredentials.set"},
+    {"XMLHttpRequestEventTarget",
+     "onabort.get onerror.get onload.get onloadend.get onloadstart.get onprogress.get "
+     "ontimeout.get"},
+};
+
+// Where a world keeps an interface's one instance when the interface has
+// no prototype of its own on the global.
+constexpr struct {
+  const char* interface_name;
+  const char* path;
+} kWebApiInstances[] = {
+    {"Navigator", "navigator"},
+    {"Screen", "screen"},
+    {"Location", "location"},
+    {"Performance", "performance"},
+    {"PerformanceTiming", "performance.timing"},
+    {"PerformanceNavigation", "performance.navigation"},
+    {"MediaDevices", "navigator.mediaDevices"},
+    {"Geolocation", "navigator.geolocation"},
+};
+
+enum class WebApiKind { kMethod, kGetter, kSetter, kConstructor };
+
+struct WebApiMember {
+  std::string name;  // "Interface.member[.get|.set]"
+  std::string interface_name;
+  std::string property;
+  WebApiKind kind = WebApiKind::kMethod;
+};
+
+const std::vector<WebApiMember>& WebApiMembers() {
+  // Made once, never freed (read until the process ends).
+  static const std::vector<WebApiMember>* const members = new std::vector<WebApiMember>([] {
+    std::vector<WebApiMember> list;
+    for (const auto& entry : kWebApis) {
+      for (std::string_view member : base::SplitStringPiece(
+               entry.members, " ", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
+        WebApiMember item;
+        item.name = std::string(entry.interface_name) + "." + std::string(member);
+        item.interface_name = entry.interface_name;
+        if (member == "constructor") {
+          item.kind = WebApiKind::kConstructor;
+        } else if (member.ends_with(".get") || member.ends_with(".set")) {
+          item.kind = member.ends_with(".get") ? WebApiKind::kGetter : WebApiKind::kSetter;
+          member.remove_suffix(4);
+        }
+        item.property = std::string(member);
+        list.push_back(std::move(item));
+      }
+    }
+    return list;
+  }());
+  return *members;
+}
+
+// A value as the report holds it, made without running page code.
+base::Value ReportedValue(JSContext* cx, JS::HandleValue value) {
+  if (value.isBoolean()) {
+    return base::Value(value.toBoolean());
+  }
+  if (value.isInt32()) {
+    return base::Value(value.toInt32());
+  }
+  if (value.isNumber()) {
+    return std::isfinite(value.toNumber()) ? base::Value(value.toNumber())
+                                           : base::Value(DisplayString(cx, value));
+  }
+  if (value.isNullOrUndefined()) {
+    return base::Value();
+  }
+  return base::Value(DisplayString(cx, value));
+}
+
+void ReportWebApiUse(JSContext* cx, const WebApiMember& member, const JS::CallArgs& args,
+                     std::optional<JS::HandleValue> result) {
+  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
+  if (!context || !probe::PageGraphAgentsExist() || !context->probe_sink() ||
+      probe::ScopedWebApiReport::InProgress()) {
+    return;
+  }
+  probe::ScopedWebApiReport reporting;
+  JS::RootedValue exception(cx);
+  const bool threw = JS_IsExceptionPending(cx);
+  if (threw && !JS_GetPendingException(cx, &exception)) {
+    return;
+  }
+  JS_ClearPendingException(cx);
+  base::Value::Dict receiver;
+  if (member.interface_name == "Document" && context->probe_document()) {
+    receiver.Set("cookie_url", context->probe_document()->url());
+  }
+  base::Value::List arguments;
+  if (member.kind != WebApiKind::kGetter) {
+    for (unsigned i = 0; i < args.length(); ++i) {
+      arguments.Append(ReportedValue(cx, args[i]));
+    }
+  }
+  std::optional<base::Value> reported_result;
+  if (member.kind != WebApiKind::kSetter && result) {
+    reported_result = ReportedValue(cx, *result);
+  }
+  probe::Dispatch(context->probe_sink(), [&](probe::PageGraphAgent* agent) {
+    agent->WebApiUsed(context->probe_document(), member.name, receiver, arguments,
+                      reported_result);
+  });
+  if (threw) {
+    JS_SetPendingException(cx, exception);
+  }
+}
+
+bool CallReportingWebApi(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  JS::RootedValue original(cx, js::GetFunctionNativeReserved(&args.callee(), kOriginalSlot));
+  const int32_t index = js::GetFunctionNativeReserved(&args.callee(), kNameSlot).toInt32();
+  const bool ok = CallOriginal(cx, args, original);
+  const std::vector<WebApiMember>& members = WebApiMembers();
+  if (index >= 0 && static_cast<size_t>(index) < members.size()) {
+    ReportWebApiUse(cx, members[index], args,
+                    ok ? std::optional<JS::HandleValue>(args.rval()) : std::nullopt);
+  }
+  return ok;
+}
+
+// The objects that may hold `interface_name`'s members: its prototype on
+// the global, then the world's instance of it.
+std::vector<JSObject*> WebApiHolders(JSContext* cx, JS::HandleObject global,
+                                     const std::string& interface_name) {
+  std::vector<JSObject*> holders;
+  if (JSObject* prototype = Lookup(cx, global, interface_name + ".prototype")) {
+    holders.push_back(prototype);
+  }
+  if (interface_name == "Window") {
+    holders.push_back(global);
+  }
+  for (const auto& instance : kWebApiInstances) {
+    if (interface_name == instance.interface_name) {
+      if (JSObject* object = Lookup(cx, global, instance.path)) {
+        holders.push_back(object);
+      }
+    }
+  }
+  return holders;
+}
+
+bool WrapWebApiMember(JSContext* cx, JS::HandleObject global, const WebApiMember& member,
+                      int32_t index) {
+  if (member.kind == WebApiKind::kConstructor) {
+    return WrapConstructor(cx, global, member.interface_name, index, &CallReportingWebApi);
+  }
+  JS::RootedObjectVector holders(cx);
+  for (JSObject* holder : WebApiHolders(cx, global, member.interface_name)) {
+    if (!holders.append(holder)) {
+      return false;
+    }
+  }
+  for (size_t i = 0; i < holders.length(); ++i) {
+    JS::RootedObject holder(cx, holders[i]);
+    JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> found(cx);
+    if (!JS_GetOwnPropertyDescriptor(cx, holder, member.property.c_str(), &found)) {
+      return false;
+    }
+    if (found.isNothing() || !found->configurable()) {
+      continue;
+    }
+    JS::Rooted<JS::PropertyDescriptor> descriptor(cx, *found);
+    JS::RootedObject original(cx);
+    if (member.kind == WebApiKind::kMethod) {
+      if (descriptor.hasValue() && descriptor.value().isObject()) {
+        original = &descriptor.value().toObject();
+      }
+    } else if (member.kind == WebApiKind::kGetter) {
+      original = descriptor.hasGetter() ? descriptor.getter().get() : nullptr;
+    } else {
+      original = descriptor.hasSetter() ? descriptor.setter().get() : nullptr;
+    }
+    if (!original || !JS::IsCallable(original)) {
+      continue;
+    }
+    JS::RootedObject wrapper(cx, MakeReportingNative(cx, original, member.property.c_str(), index,
+                                                     false, &CallReportingWebApi));
+    if (!wrapper) {
+      return false;
+    }
+    if (member.kind == WebApiKind::kMethod) {
+      JS::RootedValue wrapper_value(cx, JS::ObjectValue(*wrapper));
+      descriptor.setValue(wrapper_value);
+    } else if (member.kind == WebApiKind::kGetter) {
+      descriptor.setGetter(wrapper);
+    } else {
+      descriptor.setSetter(wrapper);
+    }
+    JS::RootedString name(cx, JS_AtomizeAndPinString(cx, member.property.c_str()));
+    JS::RootedId id(cx);
+    if (!name || !JS_StringToId(cx, name, &id) ||
+        !JS_DefinePropertyById(cx, holder, id, descriptor)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+bool InstallWebApiReporting(ScriptContext* context) {
+  JSContext* cx = context->cx();
+  ContextScope scope(context);
+  JS::RootedObject global(cx, context->global());
+  const std::vector<WebApiMember>& members = WebApiMembers();
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (!WrapWebApiMember(cx, global, members[i], static_cast<int32_t>(i))) {
+      JS_ClearPendingException(cx);
+      return false;
+    }
+  }
+  return true;
+}
 
 bool InstallBuiltInReporting(ScriptContext* context) {
   JSContext* cx = context->cx();
@@ -421,7 +715,8 @@ bool InstallBuiltInReporting(ScriptContext* context) {
     const BuiltIn& builtin = kBuiltIns[i];
     const int32_t index = static_cast<int32_t>(i);
     const bool ok = builtin.member ? WrapMember(cx, global, builtin, index)
-                                   : WrapConstructor(cx, global, builtin, index);
+                                   : WrapConstructor(cx, global, builtin.owner, index,
+                                                     &CallReportingBuiltIn);
     if (!ok) {
       JS_ClearPendingException(cx);
       return false;

@@ -37,6 +37,13 @@ int32_t EvalScriptIdOfCaller(JSContext* cx, ScriptIsolate::ScriptIds& ids);
 // ran out of memory (what was wrapped stays wrapped and works).
 bool InstallBuiltInReporting(ScriptContext* context);
 
+// Wraps the instrumented Web API members `context`'s world implements
+// (those the frame's natives report themselves are left alone): each use
+// is reported as "Interface.member[.get|.set]" with its arguments and
+// result as values, objects by their class (no page code runs for them).
+// False when the engine ran out of memory.
+bool InstallWebApiReporting(ScriptContext* context);
+
 }  // namespace script
 
 #endif  // RENDERER_BINDINGS_PAGE_GRAPH_HOOKS_H_
