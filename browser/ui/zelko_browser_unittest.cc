@@ -388,12 +388,18 @@ TEST_F(ZelkoBrowserTest, ShortcutsRunTheirCommandsThroughTheFocusManager) {
   // A shortcut the settings page gives to another command moves there.
   commands::AcceleratorService* service = commands::AcceleratorService::GetForProfile(profile());
   ASSERT_TRUE(service);
+  service->AddAccelerator(IDC_CLOSE_TAB, "Command+KeyB");
+  EXPECT_TRUE(press(ui::VKEY_B, ui::EF_COMMAND_DOWN));
+  EXPECT_EQ(1, browser->tab_strip_model()->count());
+  const ui::Accelerator command_b(ui::VKEY_B, ui::EF_COMMAND_DOWN);
+  EXPECT_EQ(command_b, service->current().at(IDC_CLOSE_TAB).back());
+  EXPECT_FALSE(browser->window()->GetAcceleratorForCommandId(IDC_TOGGLE_SIDEBAR));
+  // The main menu's own shortcut stays with its command: Command+T still
+  // opens a tab after the page gave it away.
   service->AddAccelerator(IDC_CLOSE_TAB, "Command+KeyT");
   EXPECT_TRUE(press(ui::VKEY_T, ui::EF_COMMAND_DOWN));
-  EXPECT_EQ(1, browser->tab_strip_model()->count());
-  const ui::Accelerator command_t(ui::VKEY_T, ui::EF_COMMAND_DOWN);
-  EXPECT_EQ(command_t, service->current().at(IDC_CLOSE_TAB).back());
-  EXPECT_FALSE(browser->window()->GetAcceleratorForCommandId(IDC_NEW_TAB));
+  EXPECT_EQ(2, browser->tab_strip_model()->count());
+  EXPECT_TRUE(browser->window()->GetAcceleratorForCommandId(IDC_NEW_TAB));
   // The product's own default: Control+M mutes a playing tab.
   content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
   tab->SetCurrentlyAudible(true);

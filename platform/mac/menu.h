@@ -39,6 +39,12 @@ class NSMenuItem {
   // The check mark.
   bool state() const { return state_; }
   void set_state(bool state) { state_ = state; }
+  // Whether the system may localize (and mirror, in right-to-left
+  // languages) the key equivalent for the keyboard in use.
+  bool allows_automatic_key_equivalent_localization() const { return allows_localization_; }
+  void set_allows_automatic_key_equivalent_localization(bool allows) { allows_localization_ = allows; }
+  bool allows_automatic_key_equivalent_mirroring() const { return allows_mirroring_; }
+  void set_allows_automatic_key_equivalent_mirroring(bool allows) { allows_mirroring_ = allows; }
   const std::string& key_equivalent() const { return key_equivalent_; }
   void set_key_equivalent(std::string key) { key_equivalent_ = std::move(key); }
   uint64_t key_equivalent_modifier_mask() const { return modifier_mask_; }
@@ -58,6 +64,8 @@ class NSMenuItem {
   bool hidden_ = false;
   bool enabled_ = true;
   bool state_ = false;
+  bool allows_localization_ = true;
+  bool allows_mirroring_ = true;
   std::unique_ptr<NSMenu> submenu_;
   raw_ptr<NSMenu> menu_ = nullptr;
 };
@@ -110,6 +118,8 @@ void SetServicesMenu(NSMenu* menu);
 inline constexpr uint64_t kEventModifierFlagShift = 1 << 17;
 inline constexpr uint64_t kEventModifierFlagControl = 1 << 18;
 inline constexpr uint64_t kEventModifierFlagOption = 1 << 19;
+inline constexpr uint64_t kEventModifierFlagCapsLock = 1 << 16;
+inline constexpr uint64_t kEventModifierFlagFunction = 1 << 23;
 
 }  // namespace mac
 

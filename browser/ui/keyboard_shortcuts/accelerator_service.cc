@@ -7,6 +7,7 @@
 #include "browser/ui/commander/command_names.h"
 #include "browser/ui/commander/palette_command_ids.h"
 #include "browser/ui/keyboard_shortcuts/accelerator_parsing.h"
+#include "browser/ui/views/frame/main_menu_accelerators_mac.h"
 #include "browser/ui/zelko_command_ids.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
 #include "redoze/browser/profiles/profile.h"
@@ -46,8 +47,15 @@ DefaultAccelerators GetDefaultAccelerators() {
   DefaultAccelerators result;
   // 2.
   AddAcceleratorsToMap(mappings, &result.defaults);
-  // 3., 4. The application's main menu owns no shortcuts headless: nothing
-  // is system-managed.
+  // 3. The main menu's shortcuts and the platform's global ones are
+  // defaults too.
+  const std::vector<AcceleratorMapping> system = GetMainMenuAcceleratorMappings();
+  AddAcceleratorsToMap(system, &result.defaults);
+  // 4. ... and the system's: the user may not reassign them.
+  for (const AcceleratorMapping& mapping : system) {
+    result.system_managed.insert(
+        ui::Accelerator(mapping.keycode, mapping.modifiers & kAcceleratorModifierMask));
+  }
   return result;
 }
 
