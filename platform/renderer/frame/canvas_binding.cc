@@ -4,6 +4,7 @@
 #include <jsfriendapi.h>
 #include <js/Array.h>
 #include <js/Conversions.h>
+#include <js/MemoryFunctions.h>
 #include <js/experimental/TypedData.h>
 
 #include <array>
@@ -65,9 +66,19 @@ struct GradientState {
   }
   ~GradientState() { --g_live_gradients; }
   canvas::LinearGradient gradient;
+  // What the collector was told the object holds outside its heap (so
+  // that a page making many gradients with many stops gets collected).
+  size_t reported_bytes = 0;
+  void Report(JSObject* object, size_t bytes) {
+    JS::AddAssociatedMemory(object, bytes, JS::MemoryUse::Embedding1);
+    reported_bytes += bytes;
+  }
 };
 void FreeGradient(JS::GCContext*, JSObject* object) {
-  delete JS::GetMaybePtrFromReservedSlot<GradientState>(object, 0);
+  if (auto* state = JS::GetMaybePtrFromReservedSlot<GradientState>(object, 0)) {
+    JS::RemoveAssociatedMemory(object, state->reported_bytes, JS::MemoryUse::Embedding1);
+    delete state;
+  }
 }
 constexpr JSClassOps kGradientOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
                                      nullptr, FreeGradient};
@@ -504,9 +515,10 @@ bool CreateLinearGradient(RenderFrame* frame, script::ScriptArguments& args) {
   if (!object) {
     return false;
   }
-  JS::SetReservedSlot(object, 0,
-                      JS::PrivateValue(new GradientState(
-                          canvas::LinearGradient{points[0], points[1], points[2], points[3], {}})));
+  auto* state = new GradientState(
+      canvas::LinearGradient{points[0], points[1], points[2], points[3], {}});
+  JS::SetReservedSlot(object, 0, JS::PrivateValue(state));
+  state->Report(object, sizeof(GradientState));
   if (!args.context()->DefineFunction(
           object, "addColorStop", 2,
           base::BindRepeating(
@@ -536,9 +548,10 @@ bool CreateLinearGradient(RenderFrame* frame, script::ScriptArguments& args) {
                       "Failed to execute 'addColorStop' on 'CanvasGradient': The value provided "
                       "could not be parsed as a color.");
                 }
-                canvas::LinearGradient* gradient = GradientOf(self);
-                if (gradient && gradient->stops.size() < kMaxGradientStops) {
-                  gradient->stops.emplace_back(*offset, *color);
+                auto* state = JS::GetMaybePtrFromReservedSlot<GradientState>(self, 0);
+                if (state && state->gradient.stops.size() < kMaxGradientStops) {
+                  state->gradient.stops.emplace_back(*offset, *color);
+                  state->Report(self, sizeof(state->gradient.stops.back()));
                 }
                 call.args().rval().setUndefined();
                 return true;

@@ -193,107 +193,169 @@ constexpr const char* kSelectors[] = {
     "Array(40).fill('div').join(' ')", "Array(40).fill('div').join(' > ')",
     "({toString() { gc(); return 'p'; }})"};
 constexpr const char* kBooleans[] = {"true", "false", "0", "({})", "undefined"};
+// Builtins a page replaces before it calls the platform's script APIs
+// (target, key), for poison() and trap() in the prologue.
+constexpr const char* kBuiltins[] = {
+    "Array.prototype, 'push'", "Array.prototype, 'indexOf'", "Array.prototype, 'includes'",
+    "Array.prototype, 'splice'", "Array.prototype, 'slice'", "Array.prototype, 'map'",
+    "Array.prototype, 'join'", "Array.prototype, 'find'", "Array.prototype, Symbol.iterator",
+    "Array.prototype, 0", "Array.prototype, 1", "Array.prototype, 'constructor'",
+    "Object.prototype, 0", "Object.prototype, 'get'", "Object.prototype, 'set'",
+    "Object.prototype, 'value'", "Object.prototype, 'then'", "Object.prototype, 'source'",
+    "Object.prototype, 'type'", "String.prototype, 'split'", "String.prototype, 'replace'",
+    "String.prototype, 'slice'", "String.prototype, 'indexOf'", "String.prototype, 'toLowerCase'",
+    "String.prototype, 'charCodeAt'", "String.prototype, Symbol.split",
+    "String.prototype, Symbol.iterator", "RegExp.prototype, 'exec'", "RegExp.prototype, 'test'",
+    "RegExp.prototype, Symbol.replace", "RegExp.prototype, 'global'",
+    "Promise.prototype, 'then'", "Promise.prototype, 'constructor'", "Promise, 'resolve'",
+    "Function.prototype, 'call'", "Function.prototype, 'apply'", "Function.prototype, 'bind'",
+    "Reflect, 'apply'", "Object, 'defineProperty'", "Object, 'keys'", "JSON, 'parse'",
+    "Map.prototype, 'get'", "Set.prototype, 'size'", "WeakMap.prototype, 'get'",
+    "Object.getPrototypeOf(Uint8Array.prototype), 'length'",
+    "Object.getPrototypeOf(Uint8Array.prototype), 'buffer'", "ArrayBuffer.prototype, 'byteLength'",
+    "ArrayBuffer, 'isView'", "window, 'Proxy'", "window, 'Number'", "window, 'Uint8Array'",
+    "window, 'unescape'", "XMLHttpRequest.prototype, 'dispatchEvent'",
+    "Error.prototype, 'name'"};
+// Calls on the Web APIs written in platform script.
+constexpr const char* kPlatformApis[] = {
+    "{ const x = new XMLHttpRequest(); x.onreadystatechange = () => gc(); x.open($S, $S); x.setRequestHeader($S, $S); x.send($S); x.abort(); }",
+    "{ const x = new XMLHttpRequest(); x.responseType = $S; x.timeout = $N; x.response; x.getAllResponseHeaders(); }",
+    "new WebSocket($S).close($N, $S)",
+    "{ const w = new WebSocket('wss://fuzz.test/s'); w.binaryType = $S; w.send(new Uint8Array($Z)); }",
+    "new EventSource($S).close()",
+    "fetch($S, {method: $S, headers: {a: $S}, body: new Uint8Array($Z)}).catch(() => gc())",
+    "new Response('u', $N, {a: $S}, $S).json().catch(() => 0)",
+    "new Blob([$S, new Uint8Array($Z), new DataView(new ArrayBuffer($Z))], {type: $S}).text()",
+    "new Blob(n).arrayBuffer()",
+    "c.toBlob(b => { gc(); b && b.size; }, $S)",
+    "new OffscreenCanvas($N, $N).convertToBlob().catch(() => 0)",
+    "{ const f = new FontFace($S, $S); document.fonts.add(f); f.load().catch(() => 0); document.fonts.load($S).catch(() => 0); }",
+    "{ const s = gl.createShader(gl.VERTEX_SHADER); gl.shaderSource(s, 'attribute vec4 a; uniform mat4 m[2]; void main() {}'); gl.compileShader(s); const f = gl.createShader(gl.FRAGMENT_SHADER); gl.shaderSource(f, $S); gl.compileShader(f); const p = gl.createProgram(); gl.attachShader(p, s); gl.attachShader(p, f); gl.linkProgram(p); gl.getActiveUniform(p, $N); gl.getActiveAttrib(p, $N); gl.getUniformLocation(p, $S); gl.getAttribLocation(p, $S); gl.getAttachedShaders(p); }",
+    "{ const b = gl.createBuffer(); gl.bindBuffer($N, b); gl.bufferData($N, new Float32Array($Z), $N); gl.getBufferParameter($N, $N); }",
+    "{ gl.bindTexture($N, gl.createTexture()); gl.texParameteri($N, $N, $N); gl.getTexParameter($N, $N); gl.getVertexAttrib($N, $N); }",
+    "{ gl.bindRenderbuffer($N, gl.createRenderbuffer()); gl.renderbufferStorage($N, $N, $N, $N); gl.getRenderbufferParameter($N, $N); }",
+    "new TextDecoder($S, {fatal: $B}).decode(new TextEncoder().encode($S))",
+    "new TextDecoder().decode(new DataView(new ArrayBuffer($Z)))",
+    "{ const u = new URLSearchParams($S); u.append($S, $S); u.sort(); u.delete($S); String(u); for (const e of u) {} }",
+    "{ const u = new URL($S, 'https://fuzz.test/'); u.searchParams.set($S, $S); u.hash = $S; u.search = $S; u.href; }",
+    "{ $E.dataset[$S] = $S; Object.keys($E.dataset); delete $E.dataset[$S]; }",
+    "{ const m = matchMedia($S); m.addListener(() => gc()); m.matches; }",
+    "new PointerEvent($S, {clientX: $N, screenX: $N}).screenX",
+    "new Touch({identifier: $N, target: $E, clientX: $N}).screenX",
+    "getScreenDetails().then(d => d.screens.length)",
+    "speechSynthesis.getVoices().length",
+    "new Worker($S)",
+};
 
-// One statement's template: N number, Z size, S string, Q selector, E a
-// node of the page's list, B a boolean.
+// One statement's template, with placeholders: $N number, $Z size, $S
+// string, $Q selector, $E a node of the page's list, $B a boolean, $K a
+// builtin (target, key), $P a call on a platform script API. (Bare letters
+// stay: "createElement" is no node.)
 constexpr const char* kStatements[] = {
     // DOM: building, moving, walking.
-    "n.push(document.createElement(S))",
-    "n.push(document.createTextNode(S))",
-    "E.appendChild(E)",
-    "E.insertBefore(E, E)",
-    "E.removeChild(E)",
-    "E.remove()",
-    "n.push(E.cloneNode(B))",
-    "E.textContent = S",
-    "E.setAttribute(S, S)",
-    "E.removeAttribute(S)",
-    "E.getAttribute(S)",
-    "String(E.innerHTML).length + String(E.outerHTML).length",
-    "document.querySelectorAll(Q)",
-    "E.querySelector(Q)",
-    "E.matches(Q)",
-    "E.closest(Q)",
-    "E.contains(E)",
-    "E.classList.add(S); E.classList.toggle(S)",
-    "E.style.setProperty(S, S)",
-    "getComputedStyle(E).display",
-    "E.addEventListener(S, function h() { gc(); E.removeEventListener(S, h); }, {once: B})",
-    "new MutationObserver(r => { gc(); r.length; }).observe(E, {childList: true, subtree: B, attributes: true})",
-    "{ let at = E; for (let i = 0; i < Z; ++i) { const d = document.createElement('div'); at.appendChild(d); at = d; } n.push(at); }",
-    "document.body.appendChild(E)",
+    "n.push(document.createElement($S))",
+    "n.push(document.createTextNode($S))",
+    "$E.appendChild($E)",
+    "$E.insertBefore($E, $E)",
+    "$E.removeChild($E)",
+    "$E.remove()",
+    "n.push($E.cloneNode($B))",
+    "$E.textContent = $S",
+    "$E.setAttribute($S, $S)",
+    "$E.removeAttribute($S)",
+    "$E.getAttribute($S)",
+    "String($E.innerHTML).length + String($E.outerHTML).length",
+    "document.querySelectorAll($Q)",
+    "$E.querySelector($Q)",
+    "$E.matches($Q)",
+    "$E.closest($Q)",
+    "$E.contains($E)",
+    "$E.classList.add($S); $E.classList.toggle($S)",
+    "$E.style.setProperty($S, $S)",
+    "getComputedStyle($E).display",
+    "$E.addEventListener($S, function h() { gc(); $E.removeEventListener($S, h); }, {once: $B})",
+    "new MutationObserver(r => { gc(); r.length; }).observe($E, {childList: true, subtree: $B, attributes: true})",
+    "{ let at = $E; for (let i = 0; i < $Z; ++i) { const d = document.createElement('div'); at.appendChild(d); at = d; } n.push(at); }",
+    "document.body.appendChild($E)",
     "gc()",
-    "Promise.resolve().then(() => { gc(); E.remove(); })",
+    "Promise.resolve().then(() => { gc(); $E.remove(); })",
     "setTimeout(() => { gc(); }, 0)",
     "{ const s = document.createElement('script'); s.textContent = 'gc()'; document.body.appendChild(s); }",
     // Canvas.
-    "ctx.getImageData(N, N, N, N)",
-    "ctx.putImageData(ctx.createImageData(N, N), N, N)",
-    "ctx.putImageData(ctx.getImageData(0, 0, Z + 1, 2), N, N)",
-    "ctx.createImageData(N, N)",
-    "ctx.fillRect(N, N, N, N)",
-    "ctx.clearRect(N, N, N, N)",
-    "ctx.beginPath(); ctx.arc(N, N, N, N, N, B); ctx.fill(S)",
-    "ctx.moveTo(N, N); ctx.bezierCurveTo(N, N, N, N, N, N); ctx.stroke()",
-    "ctx.rect(N, N, N, N); ctx.isPointInPath(N, N, S)",
-    "ctx.fillText(S, N, N)",
-    "ctx.measureText(S).width",
-    "ctx.font = S; ctx.lineWidth = N; ctx.globalAlpha = N",
-    "ctx.fillStyle = S; ctx.strokeStyle = ctx.createLinearGradient(N, N, N, N)",
-    "ctx.createLinearGradient(0, 0, 1, 1).addColorStop(N, S)",
-    "ctx.translate(N, N); ctx.scale(N, N); ctx.rotate(N); ctx.save(); ctx.restore()",
-    "c.width = N",
-    "c.height = N",
+    "ctx.getImageData($N, $N, $N, $N)",
+    "ctx.putImageData(ctx.createImageData($N, $N), $N, $N)",
+    "ctx.putImageData(ctx.getImageData(0, 0, $Z + 1, 2), $N, $N)",
+    "ctx.createImageData($N, $N)",
+    "ctx.fillRect($N, $N, $N, $N)",
+    "ctx.clearRect($N, $N, $N, $N)",
+    "ctx.beginPath(); ctx.arc($N, $N, $N, $N, $N, $B); ctx.fill($S)",
+    "ctx.moveTo($N, $N); ctx.bezierCurveTo($N, $N, $N, $N, $N, $N); ctx.stroke()",
+    "ctx.rect($N, $N, $N, $N); ctx.isPointInPath($N, $N, $S)",
+    "ctx.fillText($S, $N, $N)",
+    "ctx.measureText($S).width",
+    "ctx.font = $S; ctx.lineWidth = $N; ctx.globalAlpha = $N",
+    "ctx.fillStyle = $S; ctx.strokeStyle = ctx.createLinearGradient($N, $N, $N, $N)",
+    "ctx.createLinearGradient(0, 0, 1, 1).addColorStop($N, $S)",
+    "ctx.translate($N, $N); ctx.scale($N, $N); ctx.rotate($N); ctx.save(); ctx.restore()",
+    "c.width = $N",
+    "c.height = $N",
     "c.toDataURL().length",
     "c.toBlob(b => gc())",
-    "new OffscreenCanvas(N, N).getContext(S)",
+    "new OffscreenCanvas($N, $N).getContext($S)",
     // WebGL.
-    "gl.getParameter(N)",
+    "gl.getParameter($N)",
     "gl.getError()",
-    "gl.readPixels(N, N, N, N, N, N, new Uint8Array(Z))",
-    "gl.readPixels(N, N, N, N, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(Z))",
-    "gl.scissor(N, N, N, N); gl.enable(N); gl.clear(N)",
-    "gl.clearColor(N, N, N, N); gl.clear(gl.COLOR_BUFFER_BIT)",
-    "gl.getShaderPrecisionFormat(N, N)",
-    "gl.getExtension(S)",
+    "gl.readPixels($N, $N, $N, $N, $N, $N, new Uint8Array($Z))",
+    "gl.readPixels($N, $N, $N, $N, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array($Z))",
+    "gl.scissor($N, $N, $N, $N); gl.enable($N); gl.clear($N)",
+    "gl.clearColor($N, $N, $N, $N); gl.clear(gl.COLOR_BUFFER_BIT)",
+    "gl.getShaderPrecisionFormat($N, $N)",
+    "gl.getExtension($S)",
     "gl.getSupportedExtensions()",
-    "{ const s = gl.createShader(N); gl.shaderSource(s, S); gl.compileShader(s); gl.getShaderParameter(s, N); }",
+    "{ const s = gl.createShader($N); gl.shaderSource(s, $S); gl.compileShader(s); gl.getShaderParameter(s, $N); }",
     // Audio.
-    "new OfflineAudioContext(N, N, N)",
-    "ac.createOscillator().frequency.value = N",
-    "ac.createGain().gain.setValueAtTime(N, N)",
-    "an.fftSize = N",
-    "an.getFloatFrequencyData(new Float32Array(Z))",
-    "an.getByteTimeDomainData(new Uint8Array(Z))",
-    "{ const o = ac.createOscillator(); o.connect(an); o.start(N); o.stop(N); }",
+    "new OfflineAudioContext($N, $N, $N)",
+    "ac.createOscillator().frequency.value = $N",
+    "ac.createGain().gain.setValueAtTime($N, $N)",
+    "an.fftSize = $N",
+    "an.getFloatFrequencyData(new Float32Array($Z))",
+    "an.getByteTimeDomainData(new Uint8Array($Z))",
+    "{ const o = ac.createOscillator(); o.connect(an); o.start($N); o.stop($N); }",
     // Storage.
-    "localStorage.setItem(S, S)",
-    "localStorage.getItem(S)",
-    "localStorage.removeItem(S)",
-    "localStorage.key(N)",
-    "sessionStorage.setItem(S, S); sessionStorage.length",
+    "localStorage.setItem($S, $S)",
+    "localStorage.getItem($S)",
+    "localStorage.removeItem($S)",
+    "localStorage.key($N)",
+    "sessionStorage.setItem($S, $S); sessionStorage.length",
     "localStorage.clear()",
     // Events through the tree, and observers taken apart (last, so the
     // committed seeds keep naming the statements they named).
-    "{ const o = new MutationObserver(() => gc()); o.observe(E, {childList: true}); E.appendChild(E); o.takeRecords(); o.disconnect(); }",
-    "E.addEventListener(S, e => { gc(); e.stopPropagation(); E.remove(); }, B)",
-    "E.addEventListener(S, e => { gc(); e.composedPath(); E.dispatchEvent(e); }, {capture: B, passive: B})",
-    "E.addEventListener(S, {handleEvent(e) { gc(); e.preventDefault(); e.stopImmediatePropagation(); }})",
-    "E.removeEventListener(S, null, B)",
-    "E.dispatchEvent(new Event(S, {bubbles: B, cancelable: B}))",
-    "E.dispatchEvent(new CustomEvent(S, {bubbles: true, detail: E}))",
-    "E.dispatchEvent(new MouseEvent(S, {bubbles: B, clientX: N}))",
-    "window.dispatchEvent(new Event(S))",
-    "{ const k = document.createElement('canvas'); k.width = Z; k.height = Z; k.getContext('2d').fillRect(0, 0, N, N); }",
+    "{ const o = new MutationObserver(() => gc()); o.observe($E, {childList: true}); $E.appendChild($E); o.takeRecords(); o.disconnect(); }",
+    "$E.addEventListener($S, e => { gc(); e.stopPropagation(); $E.remove(); }, $B)",
+    "$E.addEventListener($S, e => { gc(); e.composedPath(); $E.dispatchEvent(e); }, {capture: $B, passive: $B})",
+    "$E.addEventListener($S, {handleEvent(e) { gc(); e.preventDefault(); e.stopImmediatePropagation(); }})",
+    "$E.removeEventListener($S, null, $B)",
+    "$E.dispatchEvent(new Event($S, {bubbles: $B, cancelable: $B}))",
+    "$E.dispatchEvent(new CustomEvent($S, {bubbles: true, detail: $E}))",
+    "$E.dispatchEvent(new MouseEvent($S, {bubbles: $B, clientX: $N}))",
+    "window.dispatchEvent(new Event($S))",
+    "{ const k = document.createElement('canvas'); k.width = $Z; k.height = $Z; k.getContext('2d').fillRect(0, 0, $N, $N); }",
+    // The platform's script APIs after the page replaced builtins (P a
+    // platform API call, K a builtin).
+    "poison($K); $P",
+    "trap($K, $N); $P",
+    "$P",
+    "{ const k = document.createElement('canvas'); k.width = 2048; k.height = 2048; k.getContext('webgl').clear(0x4000); }",
+    "ctx.createLinearGradient($N, $N, $N, $N).addColorStop($N, $S)",
 };
 // With the rendered audio buffer `buf`.
 constexpr const char* kBufferStatements[] = {
-    "buf.getChannelData(N)",
-    "buf.copyFromChannel(buf.getChannelData(0).subarray(N), N, N)",
-    "buf.copyToChannel(buf.getChannelData(0).subarray(0, N), N, N)",
-    "buf.copyFromChannel(new Float32Array(Z), N, N)",
-    "buf.copyToChannel(new Float32Array(Z), N)",
-    "gc(); buf.getChannelData(0)[N] = N",
+    "buf.getChannelData($N)",
+    "buf.copyFromChannel(buf.getChannelData(0).subarray($N), $N, $N)",
+    "buf.copyToChannel(buf.getChannelData(0).subarray(0, $N), $N, $N)",
+    "buf.copyFromChannel(new Float32Array($Z), $N, $N)",
+    "buf.copyToChannel(new Float32Array($Z), $N)",
+    "gc(); buf.getChannelData(0)[$N] = $N",
 };
 
 constexpr char kPrologue[] = R"(
@@ -304,12 +366,28 @@ const gl = document.createElement('canvas').getContext('webgl');
 let ac = null, an = null;
 try { ac = new OfflineAudioContext(2, 512, 44100); an = ac.createAnalyser(); } catch (e) {}
 function step(f) { try { f(); } catch (e) {} }
+// A builtin replaced by one that collects garbage and throws, or by an
+// accessor that collects garbage and answers `answer`.
+const definePoison = Object.defineProperty;
+function poison(target, key) {
+  definePoison(target, key, {__proto__: null, configurable: true, writable: true,
+                             value: function() { gc(); throw new Error('poisoned'); }});
+}
+function trap(target, key, answer) {
+  definePoison(target, key, {__proto__: null, configurable: true,
+                             get() { gc(); return answer; }, set(value) { gc(); }});
+}
 )";
 
 std::string Expand(const char* statement, ByteReader& reader) {
   std::string out;
   for (const char* at = statement; *at; ++at) {
-    switch (*at) {
+    // A placeholder is '$' and its letter; everything else stays as is.
+    if (*at != '$' || !at[1]) {
+      out += *at;
+      continue;
+    }
+    switch (*++at) {
       case 'N':
         out += PickFrom(reader, kNumbers);
         break;
@@ -325,10 +403,17 @@ std::string Expand(const char* statement, ByteReader& reader) {
       case 'B':
         out += PickFrom(reader, kBooleans);
         break;
+      case 'K':
+        out += PickFrom(reader, kBuiltins);
+        break;
+      case 'P':
+        out += Expand(kPlatformApis[reader.Pick(std::size(kPlatformApis))], reader);
+        break;
       case 'E':
         out += "n[" + std::to_string(reader.Pick(16)) + " % n.length]";
         break;
       default:
+        out += '$';
         out += *at;
     }
   }
