@@ -41,13 +41,8 @@ const void* const kCanvasDataKey = &kCanvasDataKey;
 constexpr int kDefaultWidth = 300;
 constexpr int kDefaultHeight = 150;
 
-void ReleaseCanvas(JS::GCContext*, JSObject* object) {
-  if (auto* element = JS::GetMaybePtrFromReservedSlot<dom::Element>(object, 0)) {
-    element->Release();
-  }
-}
 constexpr JSClassOps kContextOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
-                                    nullptr, ReleaseCanvas};
+                                    nullptr, ReleaseCanvasElement};
 // A 2D context: slot 0 holds its canvas element (a reference), released on
 // the main thread.
 constexpr JSClass kContextClass = {

@@ -32,13 +32,8 @@ const void* const kWebGLDataKey = &kWebGLDataKey;
 // wrapper.
 const void* const kWebGLContextKey = &kWebGLContextKey;
 
-void ReleaseCanvas(JS::GCContext*, JSObject* object) {
-  if (auto* element = JS::GetMaybePtrFromReservedSlot<dom::Element>(object, 0)) {
-    element->Release();
-  }
-}
 constexpr JSClassOps kWebGLOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr, ReleaseCanvas};
+                                  nullptr, ReleaseCanvasElement};
 // Slot 0: the canvas element (a reference, released on the main thread),
 // whose drawing buffer the context draws into.
 constexpr JSClass kWebGLClass = {
@@ -505,6 +500,12 @@ bool InstallMethods(RenderFrame* frame, script::ScriptContext* context, JS::Hand
 constexpr char kDecoratorKey[] = "webgl.decorate";
 
 }  // namespace
+
+void ReleaseCanvasElement(JS::GCContext*, JSObject* object) {
+  if (auto* element = JS::GetMaybePtrFromReservedSlot<dom::Element>(object, 0)) {
+    element->Release();
+  }
+}
 
 bool InstallWebGLObjects(RenderFrame* frame, script::ScriptContext* context) {
   JSContext* cx = context->cx();

@@ -13,6 +13,9 @@
 #include <cstdint>
 
 class JSObject;
+namespace JS {
+class GCContext;
+}
 
 namespace script {
 class ScriptArguments;
@@ -26,6 +29,10 @@ class Element;
 namespace content {
 
 class RenderFrame;
+
+// The finalizer of a context object whose slot 0 holds a reference to its
+// canvas element (2D and WebGL contexts): it releases the element.
+void ReleaseCanvasElement(JS::GCContext* gc, JSObject* object);
 
 // The shader, program and buffer objects of a world's contexts (made after
 // this); false when the engine failed.
