@@ -4,8 +4,11 @@
 // never what a page may since have put in the builtins' place (a page that
 // replaced Function.prototype.call would otherwise be handed the natives;
 // one that replaced WeakMap.prototype.get, the platform's own records).
-// Loops over arrays count their index: for-of and spreading run the array
-// iterator, which a page can replace too.
+// Loops over arrays count their index: for-of, spreading and array
+// destructuring run the array iterator, which a page can replace too.
+// (Statements at a file's top level run while it installs, before any page
+// script, and may use anything; what the APIs run later may not. The page's
+// own sequences are taken through their iterators, as Web IDL says.)
 const ReflectApply = Reflect.apply, ReflectDefineProperty = Reflect.defineProperty;
 const ReflectGet = Reflect.get;
 // f called with `self` and the rest as its arguments (rest parameters make
