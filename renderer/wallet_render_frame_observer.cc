@@ -8,6 +8,9 @@
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/selector.h"
+#include <js/Conversions.h>
+
+#include "renderer/bindings/script_context.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/js_ethereum_provider.h"
 #include "renderer/js_solana_provider.h"
@@ -135,4 +138,59 @@ void WalletRenderFrameObserver::DidCreateScriptContext(script::ScriptContext* co
   if (config.install_wallet_solana_provider && IsProviderAllowed(render_frame(), "solana")) {
     JSSolanaProvider::Install(render_frame(), context, config.allow_solana_overwrite);
   }
+}
+
+void WalletRenderFrameObserver::DidStartNavigation(const GURL& url) {
+  url_ = url;
+}
+
+bool WalletRenderFrameObserver::IsEligiblePage() {
+  if (url_.is_empty() || !url_.is_valid() || url_.spec() == "about:blank") {
+    const url::Origin& origin = render_frame()->security_origin();
+    url_ = origin.opaque() ? GURL() : origin.GetURL();
+  }
+  return url_.SchemeIsHTTPOrHTTPS();
+}
+
+void WalletRenderFrameObserver::DidFinishLoad() {
+  if (!IsEligiblePage()) {
+    return;
+  }
+  const zelko::mojom::RendererConfigurationFlags& config = get_dynamic_config_.Run();
+  if (!p3a_.is_bound()) {
+    render_frame()->GetBrowserInterface(p3a_.BindNewPipeAndPassReceiver());
+  }
+  script::ScriptContext* context = render_frame()->MainWorldContext();
+  if (!p3a_.is_bound() || !context) {
+    return;
+  }
+  ReportPageProvider(context, "ethereum", zelko_wallet::mojom::CoinType::kEth,
+                     config.allow_ethereum_overwrite);
+  ReportPageProvider(context, "solana", zelko_wallet::mojom::CoinType::kSol,
+                     config.allow_solana_overwrite);
+}
+
+void WalletRenderFrameObserver::ReportPageProvider(script::ScriptContext* context,
+                                                   const char* property,
+                                                   zelko_wallet::mojom::CoinType coin,
+                                                   bool allow_overwrite) {
+  JSContext* cx = context->cx();
+  auto type = zelko_wallet::mojom::JSProviderType::kNone;
+  {
+    // The page's getters may run here: under the page's run budget, and
+    // whatever they throw is reported as theirs.
+    script::EntryScope entry(context);
+    JS::RootedObject global(cx, context->global());
+    JS::RootedValue provider(cx);
+    bool ok = JS_GetProperty(cx, global, property, &provider);
+    if (ok && provider.isObject()) {
+      JS::RootedObject object(cx, &provider.toObject());
+      JS::RootedValue marker(cx);
+      ok = JS_GetProperty(cx, object, "isTalvexWallet", &marker);
+      type = ok && JS::ToBoolean(marker) ? zelko_wallet::mojom::JSProviderType::kNative
+                                         : zelko_wallet::mojom::JSProviderType::kThirdParty;
+    }
+    entry.Finish(ok);
+  }
+  p3a_->ReportJSProvider(type, coin, allow_overwrite);
 }

@@ -23,6 +23,7 @@
 #include "base/strings/stringprintf.h"
 #include "base/synchronization/lock.h"
 #include "base/base64.h"
+#include "base/test/metrics/histogram_tester.h"
 #include "base/test/required_tool.h"
 #include "base/test/run_until.h"
 #include "base/test/task_environment.h"
@@ -294,6 +295,15 @@ class WalletProvidersEndToEndTest : public testing::Test {
       response->set_content_type("text/html");
       response->set_content(
           "<html><head><script src=\"/solana.js\"></script></head><body>sol</body></html>");
+    } else if (path == "/other-wallet") {
+      // Another wallet's objects: one plain, one whose marker throws.
+      response->set_content_type("text/html");
+      response->set_content(
+          "<html><body><script>"
+          "try { window.ethereum = {isMetaMask: true, isTalvexWallet: 0}; } catch (e) {}"
+          "try { window.solana = {get isTalvexWallet() { throw new Error('not me'); }}; }"
+          " catch (e) {}"
+          "</script>other</body></html>");
     } else if (path == "/frames") {
       response->set_content_type("text/html");
       response->set_content(
@@ -1647,6 +1657,38 @@ TEST_F(WalletProvidersEndToEndTest, AWalletStandardAppFindsTheWalletAndUsesItsFe
                                        " const init = solana.walletStandardInit; init(); init();"
                                        " [registered.length, registered[0].name].join()"),
             base::Value("1,Talvex Wallet"));
+}
+
+// After each load the wallet's statistics learn which provider objects the
+// page ended up with: the product's own, none (a page that may not have
+// one), or another wallet's (also when reading its marker throws).
+TEST_F(WalletProvidersEndToEndTest, EachLoadReportsWhichProvidersThePageHolds) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  constexpr char kEth[] = "Zelko.Wallet.EthProvider.4";
+  constexpr char kSol[] = "Zelko.Wallet.SolProvider.2";
+  // With accounts of both coins: 1 no provider, 3 the product's (no
+  // overwriting allowed), 4 another wallet's.
+  struct Case {
+    GURL url;
+    int eth;
+    int sol;
+  } cases[] = {
+      {SecureUrl("/dapp"), 3, 3},
+      {InsecureUrl("/dapp"), 1, 1},
+      {InsecureUrl("/other-wallet"), 4, 4},
+      {SecureUrl("/other-wallet"), 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url.spec());
+    base::HistogramTester histograms;
+    ShowInTheWindow(c.url);
+    ASSERT_TRUE(base::test::RunUntil([&] {
+      return histograms.GetTotalCount(kEth) >= 1 && histograms.GetTotalCount(kSol) >= 1;
+    }, base::Seconds(10)));
+    task_environment_.RunUntilIdle();
+    histograms.ExpectUniqueSample(kEth, c.eth, 1);
+    histograms.ExpectUniqueSample(kSol, c.sol, 1);
+  }
 }
 
 }  // namespace
