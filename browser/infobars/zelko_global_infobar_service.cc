@@ -7,12 +7,12 @@
 #include "redoze/browser/profiles/profile.h"
 
 ZelkoGlobalInfobarService::ZelkoGlobalInfobarService(PrefService* prefs) : prefs_(prefs) {
-  managers_[ipfs::kIpfsAlwaysStartInfoBarIdentifier] = std::make_unique<ZelkoGlobalInfoBarManager>(
+  managers_[ipfs::kIpfsAlwaysStartInfoBarIdentifier] = std::make_unique<AllTabsConfirmInfoBar>(
       std::make_unique<ipfs::IpfsAlwaysStartInfobarDelegateFactory>(prefs_));
 }
 
 ZelkoGlobalInfobarService::~ZelkoGlobalInfobarService() {
-  // Each manager takes its infobars from every tab as it goes.
+  // Each all-tabs infobar takes its infobars from every tab as it goes.
   managers_.clear();
   prefs_ = nullptr;
 }

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "base/sequence_checker.h"
-#include "browser/infobars/zelko_global_infobar_manager.h"
+#include "browser/infobars/all_tabs_confirm_infobar.h"
 #include "components/keyed_service/core/keyed_service.h"
 
 class PrefService;
@@ -43,7 +43,7 @@ class ZelkoGlobalInfobarService : public KeyedService {
 
  private:
   PrefService* prefs_;
-  std::map<int, std::unique_ptr<ZelkoGlobalInfoBarManager>> managers_;
+  std::map<int, std::unique_ptr<AllTabsConfirmInfoBar>> managers_;
   SEQUENCE_CHECKER(sequence_checker_);
 };
 

@@ -1,9 +1,10 @@
 // The browser-wide always-start infobar in real windows and tabs: shown in
-// every regular tab, new ones too, closed everywhere by the first answer,
-// and offered once per profile.
+// each window's active tab (regular profiles only) and moving with it,
+// closed everywhere by the first answer, and offered once per profile.
 #include "browser/infobars/zelko_global_infobar_service.h"
 
 #include <memory>
+#include <vector>
 
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
@@ -71,22 +72,38 @@ class ZelkoGlobalInfobarServiceTest : public testing::Test {
       std::make_unique<ZelkoGlobalInfobarService>(profile_.GetPrefs());
 };
 
-TEST_F(ZelkoGlobalInfobarServiceTest, ShownInEveryRegularTabAndClosedEverywhereByOneAnswer) {
+TEST_F(ZelkoGlobalInfobarServiceTest, ShownInEachWindowsActiveTabFollowingItAndClosedEverywhereByOneAnswer) {
   Browser* first = NewBrowser(&profile_);
   first->AddTabAt(GURL(), -1, /*foreground=*/true);
+  first->AddTabAt(GURL(), -1, /*foreground=*/true);
   Browser* second = NewBrowser(&profile_);
+  second->AddTabAt(GURL(), -1, /*foreground=*/true);
+  second->AddTabAt(GURL(), -1, /*foreground=*/true);
   Browser* incognito = NewBrowser(
       profile_.GetOffTheRecordProfile(Profile::OTRProfileID::PrimaryID(), /*create_if_needed=*/true));
   service_->ShowInfobar(ipfs::kIpfsAlwaysStartInfoBarIdentifier);
-  EXPECT_EQ(1, AlwaysStartCount(first, 0));
-  EXPECT_EQ(1, AlwaysStartCount(first, 1));
-  EXPECT_EQ(1, AlwaysStartCount(second, 0));
-  EXPECT_EQ(0, AlwaysStartCount(incognito, 0));
-  // A tab opened while it shows gets it too; showing again adds no second.
-  second->AddTabAt(GURL(), -1, /*foreground=*/true);
-  EXPECT_EQ(1, AlwaysStartCount(second, 1));
+  // Each window's active tab (the last opened) has it; no other tab does.
+  const auto counts = [](Browser* browser) {
+    std::vector<int> per_tab;
+    for (int i = 0; i < browser->tab_strip_model()->count(); ++i) {
+      per_tab.push_back(AlwaysStartCount(browser, i));
+    }
+    return per_tab;
+  };
+  EXPECT_EQ((std::vector<int>{0, 0, 1}), counts(first));
+  EXPECT_EQ((std::vector<int>{0, 0, 1}), counts(second));
+  EXPECT_EQ((std::vector<int>{0}), counts(incognito));
+  // It moves with the active tab; showing again adds no second.
+  first->tab_strip_model()->ActivateTabAt(0);
+  EXPECT_EQ((std::vector<int>{1, 0, 0}), counts(first));
   service_->ShowInfobar(ipfs::kIpfsAlwaysStartInfoBarIdentifier);
-  EXPECT_EQ(1, AlwaysStartCount(first, 0));
+  EXPECT_EQ((std::vector<int>{1, 0, 0}), counts(first));
+  // A new window's active tab gets it too, and so does a background tab
+  // that changes while the question is open.
+  Browser* third = NewBrowser(&profile_);
+  EXPECT_EQ((std::vector<int>{1}), counts(third));
+  second->tab_strip_model()->UpdateWebContentsStateAt(0, TabChangeType::kAll);
+  EXPECT_EQ((std::vector<int>{1, 0, 1}), counts(second));
   // The buttons as drawn.
   std::vector<ZelkoConfirmInfoBar::Button> buttons =
       ZelkoConfirmInfoBar::GetButtons(*AlwaysStart(first, 0));
@@ -95,21 +112,20 @@ TEST_F(ZelkoGlobalInfobarServiceTest, ShownInEveryRegularTabAndClosedEverywhereB
   EXPECT_TRUE(buttons[0].prominent);
   EXPECT_FALSE(buttons[1].prominent);
 
-  // Declined in the second window: gone from every tab of every window.
-  ZelkoConfirmInfoBar::Click(Infobars(second, 1), AlwaysStart(second, 1),
+  // Declined in the second window: gone from every window.
+  ZelkoConfirmInfoBar::Click(Infobars(second, 2), AlwaysStart(second, 2),
                              infobars::ConfirmInfoBarDelegate::BUTTON_CANCEL);
   base::RunLoop().RunUntilIdle();
-  EXPECT_EQ(0, AlwaysStartCount(first, 0));
-  EXPECT_EQ(0, AlwaysStartCount(first, 1));
-  EXPECT_EQ(0, AlwaysStartCount(second, 0));
-  EXPECT_EQ(0, AlwaysStartCount(second, 1));
+  EXPECT_EQ((std::vector<int>{0, 0, 0}), counts(first));
+  EXPECT_EQ((std::vector<int>{0, 0, 0}), counts(second));
+  EXPECT_EQ((std::vector<int>{0}), counts(third));
   EXPECT_TRUE(prefs()->GetBoolean(ipfs::kIpfsAlwaysStartInfobarShownPref));
   EXPECT_FALSE(prefs()->GetBoolean(ipfs::kIpfsAlwaysStartModePref));
-  // Offered once: a later call shows nothing, in old tabs or new ones.
+  // Offered once: switching tabs, a later call or a new tab shows nothing.
+  first->tab_strip_model()->ActivateTabAt(1);
   service_->ShowInfobar(ipfs::kIpfsAlwaysStartInfoBarIdentifier);
   first->AddTabAt(GURL(), -1, /*foreground=*/true);
-  EXPECT_EQ(0, AlwaysStartCount(first, 0));
-  EXPECT_EQ(0, AlwaysStartCount(first, 2));
+  EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), counts(first));
 }
 
 TEST_F(ZelkoGlobalInfobarServiceTest, EachAnswerRecordsItAndOkTurnsAlwaysStartOn) {

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "browser/infobars/zelko_confirm_infobar_delegate.h"
-#include "browser/infobars/zelko_global_infobar_manager.h"
+#include "browser/infobars/all_tabs_confirm_infobar.h"
 
 class PrefService;
 
@@ -41,7 +41,7 @@ class IpfsAlwaysStartInfoBarDelegate : public ObserverHostBase {
 std::unique_ptr<ZelkoConfirmInfoBarDelegate> CreateIpfsAlwaysStartInfobarDelegate(
     PrefService* prefs);
 
-class IpfsAlwaysStartInfobarDelegateFactory : public ZelkoGlobalInfoBarManager::DelegateFactory {
+class IpfsAlwaysStartInfobarDelegateFactory : public AllTabsConfirmInfoBar::DelegateFactory {
  public:
   explicit IpfsAlwaysStartInfobarDelegateFactory(PrefService* prefs);
   ~IpfsAlwaysStartInfobarDelegateFactory() override;
