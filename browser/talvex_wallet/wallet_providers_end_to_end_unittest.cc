@@ -237,6 +237,49 @@ class SolanaStandIn {
   int refused_ = 0;
 };
 
+// An Ethereum node on loopback that counts the block-number polls it is
+// asked and mines a block for each.
+class PolledEthereumStandIn {
+ public:
+  PolledEthereumStandIn() {
+    server_.RegisterRequestHandler(
+        base::BindRepeating(&PolledEthereumStandIn::Handle, base::Unretained(this)));
+  }
+  ~PolledEthereumStandIn() { server_.ShutdownAndWaitUntilComplete(); }
+  bool Start() { return server_.Start(); }
+  GURL url() { return server_.GetURL("/"); }
+  int polls() {
+    base::AutoLock hold(lock_);
+    return polls_;
+  }
+
+ private:
+  std::unique_ptr<net::test_server::HttpResponse> Handle(
+      const net::test_server::HttpRequest& request) {
+    std::optional<base::Value> body = base::JSONReader::Read(request.content);
+    const std::string* method =
+        body && body->is_dict() ? body->GetDict().FindString("method") : nullptr;
+    base::AutoLock hold(lock_);
+    std::string reply = R"("result":null)";
+    if (method && *method == "eth_chainId") {
+      reply = R"("result":"0x7a69")";
+    } else if (method && *method == "eth_blockNumber") {
+      ++polls_;
+      reply = base::StringPrintf(R"("result":"0x%x")", polls_);
+    } else if (method && *method == "eth_getBlockByNumber") {
+      reply = base::StringPrintf(R"("result":{"number":"0x%x","hash":"0x%064x"})", polls_, polls_);
+    }
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    response->set_content_type("application/json");
+    response->set_content(R"({"jsonrpc":"2.0","id":1,)" + reply + "}");
+    return response;
+  }
+
+  net::test_server::EmbeddedTestServer server_;
+  base::Lock lock_;
+  int polls_ = 0;
+};
+
 class WalletProvidersEndToEndTest : public testing::Test {
  protected:
   WalletProvidersEndToEndTest() {
@@ -340,12 +383,14 @@ class WalletProvidersEndToEndTest : public testing::Test {
     ASSERT_TRUE(keyring()->AddAccountSync(mojom::KeyringId::kDefault, "Third"));
   }
 
-  // The anvil node as the wallet's selected Ethereum chain.
-  void UseNode(const AnvilNode& node) {
+  // The anvil node (or a stand-in at `url`) as the wallet's selected
+  // Ethereum chain.
+  void UseNode(const AnvilNode& node) { UseNodeAt(node.url()); }
+  void UseNodeAt(const GURL& url) {
     auto network = mojom::NetworkInfo::New();
     network->chain_id = kChainIdHex;
     network->chain_name = "Anvil";
-    network->rpc_endpoints.push_back(node.url());
+    network->rpc_endpoints.push_back(url);
     network->symbol = "ETH";
     network->symbol_name = "Ether";
     network->decimals = 18;
@@ -1689,6 +1734,49 @@ TEST_F(WalletProvidersEndToEndTest, EachLoadReportsWhichProvidersThePageHolds) {
     histograms.ExpectUniqueSample(kEth, c.eth, 1);
     histograms.ExpectUniqueSample(kSol, c.sol, 1);
   }
+}
+
+// A page's subscriptions end with its document: once the tab shows
+// another page, its block tracker asks the node nothing more, and the new
+// page's own subscription is polled alone.
+TEST_F(WalletProvidersEndToEndTest, SubscriptionsEndWithTheirPage) {
+  talvex_wallet::EthereumProviderImpl::ScopedPollIntervalForTesting quick(base::Milliseconds(100));
+  PolledEthereumStandIn node;
+  ASSERT_TRUE(node.Start());
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  ASSERT_NO_FATAL_FAILURE(UseNodeAt(node.url()));
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/dapp"));
+  ASSERT_EQ(RunScriptInPage(tab, "window.heads = 0; ethereum.on('message', () => ++heads); 'ok'"),
+            base::Value("ok"));
+  const base::Value id =
+      Ask(tab, "ethereum.request({method: 'eth_subscribe', params: ['newHeads']})");
+  ASSERT_TRUE(id.is_dict() && id.GetDict().FindString("ok")) << Text(id);
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return RunScriptInPage(tab, "heads").GetInt() >= 3;
+  }, base::Seconds(10)));
+
+  content::LoadStopWaiter waiter(tab);
+  tab->GetController().LoadURL(SecureUrl("/page"));
+  waiter.Wait();
+  task_environment_.RunUntilIdle();
+  const int after_leaving = node.polls();
+  // Ten poll intervals: a tracker that outlived its page would ask about
+  // ten times more.
+  base::RunLoop wait;
+  base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(FROM_HERE, wait.QuitClosure(),
+                                                                  base::Seconds(1));
+  wait.Run();
+  EXPECT_LE(node.polls(), after_leaving + 1);
+
+  // The next page subscribes for itself.
+  ASSERT_EQ(RunScriptInPage(tab, "window.heads = 0; ethereum.on('message', () => ++heads); 'ok'"),
+            base::Value("ok"));
+  ASSERT_TRUE(Ask(tab, "ethereum.request({method: 'eth_subscribe', params: ['newHeads']})")
+                  .is_dict());
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return RunScriptInPage(tab, "heads").GetInt() >= 2;
+  }, base::Seconds(10)));
+  EXPECT_GT(node.polls(), after_leaving + 1);
 }
 
 }  // namespace
