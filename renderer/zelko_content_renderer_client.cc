@@ -12,12 +12,14 @@
 #include "components/talvex_safe_browsing/content/renderer/renderer_url_loader_throttle.h"
 #include "components/talvex_shields/renderer/shield_settings_agent.h"
 #include "components/talvex_shields/renderer/shields_panel_page_bindings.h"
+#include "components/talvex_wallet/common/zelko_wallet.mojom-webui.h"
 #include "extensions/renderer/extension_frame_bindings.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/web_runtime_features.h"
 #include "renderer/frame/web_security_policy.h"
+#include "renderer/frame/web_ui_bridge.h"
 #include "renderer/renderer_configuration_observer.h"
 #include "renderer/safe_builtins.h"
 #include "renderer/talvex_navigator.h"
@@ -105,6 +107,8 @@ void ZelkoContentRendererClient::RegisterWebSecurityPolicySchemes() {
 
 void ZelkoContentRendererClient::RenderThreadStarted() {
   RendererConfigurationObserver::CreateForCurrentRenderThread();
+  // The interfaces the wallet pages' script speaks over the bridge.
+  content::RegisterWebUIBridgeInterfaces(zelko_wallet::mojom::ZelkoWalletWebUIBridgeDescriptor());
   // The shield rules can arrive before the first frame.
   talvex_shields::ShieldSettingsRulesHolder::GetOrCreate(content::RenderThread::Get());
 }

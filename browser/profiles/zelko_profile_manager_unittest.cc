@@ -47,10 +47,11 @@ TEST_F(ZelkoProfileManagerTest, WalletServesRegularProfilesAndPrivateWindowsOnly
   EXPECT_FALSE(zelko::IsWalletAllowedForProfile(tor));
   EXPECT_FALSE(zelko::IsWalletAllowedForProfile(guest.get()));
   EXPECT_FALSE(zelko::IsWalletAllowedForProfile(system.get()));
-  // The user lets the wallet into private and Tor windows.
+  // The user lets the wallet into private windows; Tor windows stay
+  // without it whatever the setting says.
   regular->GetPrefs()->SetBoolean(zelko::kWalletPrivateWindowsEnabled, true);
   EXPECT_TRUE(zelko::IsWalletAllowedForProfile(incognito));
-  EXPECT_TRUE(zelko::IsWalletAllowedForProfile(tor));
+  EXPECT_FALSE(zelko::IsWalletAllowedForProfile(tor));
 }
 
 TEST_F(ZelkoProfileManagerTest, AnInitialisedProfileHasItsStartServicesAtOnce) {

@@ -16,7 +16,12 @@ bool IsWalletAllowedForProfile(const Profile* profile) {
   if (!profile->IsOffTheRecord()) {
     return true;
   }
-  // Private and Tor windows only when the user lets the wallet in.
+  // Tor windows never: a wallet there would tie the user's addresses to
+  // the circuit, whatever the private-window setting says.
+  if (IsTorProfile(profile)) {
+    return false;
+  }
+  // Private windows only when the user lets the wallet in.
   const PrefService::Preference* private_windows =
       prefs->FindPreference(kWalletPrivateWindowsEnabled);
   return private_windows && private_windows->GetValue()->is_bool() &&

@@ -17,8 +17,9 @@ inline constexpr char kWalletPrivateWindowsEnabled[] =
     "zelko.wallet.private_windows_enabled";
 
 // Whether the wallet serves `profile`: not for missing, guest or system
-// profiles, nor when policy turns it off; regular profiles always; private
-// and Tor windows only while "zelko.wallet.private_windows_enabled" is on.
+// profiles, nor when policy turns it off, nor in Tor windows; regular
+// profiles always; private windows only while
+// "zelko.wallet.private_windows_enabled" is on.
 bool IsWalletAllowedForProfile(const Profile* profile);
 
 inline bool IsTorProfile(const Profile* profile) {

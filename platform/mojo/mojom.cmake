@@ -6,7 +6,10 @@
 #     [EXTRA_SOURCES <files...>]    hand-written typemap code
 #     [TESTS <files...>] [SOLO_TESTS <files...>] [TEST_DEPS <targets...>]
 #     [LAYER <layer>]               as talvex_component(); default from the path
-#     [TEST_SUPPORT])               test-only definitions
+#     [TEST_SUPPORT]                test-only definitions
+#     [WEBUI])                      also <its path>.mojom-webui.h/.cc: the
+#                                   interfaces described for the internal
+#                                   pages' script bridge
 #
 # Each x.mojom becomes ${CMAKE_BINARY_DIR}/gen/<its path>.mojom.h/.cc (files
 # under platform/ go to gen/platform/, matching the include roots), so that
@@ -37,7 +40,7 @@ set(TALVEX_MOJOM_UNITS_DIR "${CMAKE_BINARY_DIR}/mojom_units")
 include("${CMAKE_CURRENT_LIST_DIR}/mojom_units.cmake")
 
 function(talvex_mojom target)
-  cmake_parse_arguments(ARG "TEST_SUPPORT" "AREA;LAYER"
+  cmake_parse_arguments(ARG "TEST_SUPPORT;WEBUI" "AREA;LAYER"
     "SOURCES;DEPS;EXTRA_SOURCES;TESTS;SOLO_TESTS;TEST_DEPS;FUZZERS" ${ARGN})
   set(imported "")
   foreach(dep ${ARG_DEPS})
@@ -80,6 +83,18 @@ function(talvex_mojom target)
       VERBATIM)
     list(APPEND generated "${out}.cc")
     list(APPEND generated ${unit_sources})
+    if(ARG_WEBUI)
+      add_custom_command(
+        OUTPUT "${out}-webui.h" "${out}-webui.cc"
+        COMMAND Python3::Interpreter "${TALVEX_MOJOM_GENERATOR}"
+                --import-root "${CMAKE_SOURCE_DIR}" --import-root "${CMAKE_SOURCE_DIR}/platform"
+                --input "${abs}" --import-path "${import_path}" --output-dir "${out_dir}"
+                --webui-descriptor
+        DEPENDS "${abs}" ${TALVEX_MOJOM_GENERATOR_FILES} ${imported} ${own_files}
+        COMMENT "Describing ${import_path} for internal pages"
+        VERBATIM)
+      list(APPEND generated "${out}-webui.cc")
+    endif()
     list(APPEND own_files "${abs}")
   endforeach()
 

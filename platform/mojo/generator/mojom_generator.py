@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cpp_generator  # noqa: E402
 import mojom_model  # noqa: E402
 import mojom_parser  # noqa: E402
+import webui_descriptor  # noqa: E402
 
 
 def write_output(path, text):
@@ -41,6 +42,9 @@ def main(argv):
     parser.add_argument("--import-path", required=True)
     parser.add_argument("--output-dir")
     parser.add_argument("--list-units", action="store_true")
+    # Writes only OUTPUT_DIR/<import path>-webui.h and .cc: the module's
+    # interfaces described for the internal pages' script bridge.
+    parser.add_argument("--webui-descriptor", action="store_true")
     args = parser.parse_args(argv)
     if not args.list_units and not args.output_dir:
         parser.error("--output-dir is required")
@@ -50,6 +54,12 @@ def main(argv):
         if args.list_units:
             for path in cpp_generator.unit_files(module):
                 print(path)
+            return 0
+        if args.webui_descriptor:
+            header_path = args.import_path + "-webui.h"
+            header, source = webui_descriptor.generate(module, header_path)
+            write_output(os.path.join(args.output_dir, header_path), header)
+            write_output(os.path.join(args.output_dir, args.import_path + "-webui.cc"), source)
             return 0
         output = cpp_generator.generate(module)
     except (mojom_parser.ParseError, mojom_model.ModelError) as e:

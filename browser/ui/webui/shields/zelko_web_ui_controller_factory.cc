@@ -1,6 +1,9 @@
 #include "browser/ui/webui/shields/zelko_web_ui_controller_factory.h"
 
 #include "browser/ui/webui/shields/shields_panel_ui.h"
+#include "browser/ui/webui/talvex_wallet/wallet_page_ui.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_controller.h"
 #include "redoze/browser/ui/webui/redoze_web_ui_controller_factory.h"
 #include "url/gurl.h"
@@ -15,6 +18,10 @@ std::unique_ptr<content::WebUIController> ZelkoWebUIControllerFactory::CreateWeb
     content::WebUI* web_ui, const GURL& url) {
   if (url.host() == ShieldsPanelWebUI::kHost) {
     return std::make_unique<ShieldsPanelWebUI>(web_ui);
+  }
+  if (url.host() == WalletPageUI::kHost &&
+      WalletPageUI::ServesContext(web_ui->GetWebContents()->GetBrowserContext())) {
+    return std::make_unique<WalletPageUI>(web_ui);
   }
   return RedozeWebUIControllerFactory::GetInstance()->CreateWebUIControllerForURL(web_ui, url);
 }

@@ -1,6 +1,7 @@
 #include "content/public/browser/web_contents.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -22,6 +23,7 @@
 #include "content/public/browser/download_manager.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/common/content_client.h"
+#include "content/public/common/web_ui_bridge_names.h"
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/render_frame_host.h"
@@ -207,8 +209,21 @@ void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessageP
   // An internal page's own handlers come first, for its main frame's
   // document only.
   WebUI* web_ui = IsInPrimaryMainFrame() ? web_contents_->GetWebUI() : nullptr;
-  if (web_ui && !is_error_document_ && web_ui->interfaces().HasInterface(name) &&
-      last_committed_origin_.IsSameOriginWith(url::Origin::Create(web_ui->url()))) {
+  const bool is_web_ui_document =
+      web_ui && !is_error_document_ &&
+      last_committed_origin_.IsSameOriginWith(url::Origin::Create(web_ui->url()));
+  // The page script's bridge reaches the controller's interfaces and
+  // nothing else.
+  if (base::StartsWith(name, kWebUIBridgeInterfacePrefix)) {
+    const std::string interface_name = name.substr(std::strlen(kWebUIBridgeInterfacePrefix));
+    if (is_web_ui_document && web_ui->interfaces().HasInterface(interface_name)) {
+      web_ui->interfaces().TryBindInterface(interface_name, std::move(pipe));
+    } else {
+      VLOG(1) << "RenderFrameHost::GetInterface refused the bridge " << interface_name;
+    }
+    return;
+  }
+  if (is_web_ui_document && web_ui->interfaces().HasInterface(name)) {
     web_ui->interfaces().TryBindInterface(name, std::move(pipe));
     return;
   }

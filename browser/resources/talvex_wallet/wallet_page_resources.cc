@@ -1,0 +1,235 @@
+#include "browser/resources/talvex_wallet/wallet_page_resources.h"
+
+namespace talvex_wallet_resources {
+
+std::string WalletPageHtml() {
+  return R"html(<!doctype html>
+<html><head><meta charset="utf-8"><title>Talvex Wallet</title>
+<script src="strings.js"></script></head>
+<body data-state="starting">
+<h1 id="title">Talvex Wallet</h1>
+<p id="message"></p>
+<p id="account-state"></p>
+<section id="onboarding">
+  <input id="create-password" type="password">
+  <button id="create">Create a new wallet</button>
+  <p id="phrase"></p>
+</section>
+<section id="locked">
+  <input id="unlock-password" type="password">
+  <button id="unlock">Unlock</button>
+</section>
+<section id="wallet">
+  <p id="network"></p>
+  <button id="lock">Lock</button>
+  <ul id="accounts"></ul>
+  <input id="watch-token"><button id="watch">Show the token</button>
+  <div id="send-form">
+    <input id="send-to"><input id="send-amount"><input id="send-token">
+    <button id="send">Send</button>
+  </div>
+  <ul id="transactions"></ul>
+</section>
+<script src="talvex_wallet_page.bundle.js"></script>
+</body></html>
+)html";
+}
+
+std::string WalletPageScript() {
+  return R"js((function () {
+  'use strict';
+  const M = 'zelko_wallet.mojom.';
+  const kEth = 60;
+  const kUnapproved = 0;
+  const kStatusNames = ['unapproved', 'approved', 'rejected', 'submitted', 'confirmed', 'error',
+                        'dropped', 'signed'];
+  const $ = (id) => document.getElementById(id);
+  const text = (key, fallback) =>
+      (window.loadTimeData && loadTimeData[key]) || fallback;
+
+  const services = {};
+  const state = {network: null, ethAccounts: [], tokens: [], refreshes: 0, sends: 0};
+
+  function setState(name) { document.body.setAttribute('data-state', name); }
+  function note(message) { $('message').textContent = message; }
+  function item(listId, attributes, content) {
+    const li = document.createElement('li');
+    for (const [name, value] of Object.entries(attributes)) li.setAttribute(name, String(value));
+    li.textContent = content;
+    $(listId).appendChild(li);
+    return li;
+  }
+  function clear(listId) {
+    const list = $(listId);
+    while (list.firstChild) list.removeChild(list.firstChild);
+  }
+  const decimal = (hex) => { try { return BigInt(hex || '0x0').toString(); } catch (e) { return '?'; } };
+  const hexOf = (amount) => '0x' + BigInt(amount).toString(16);
+
+  // The page's handlers and one connection to each wallet service, asked
+  // for in one call.
+  function connect() {
+    const factory = mojoBridge.getInterface(M + 'PageHandlerFactory');
+    const names = ['PageHandler', 'WalletHandler', 'JsonRpcService', 'BitcoinWalletService',
+                   'ZCashWalletService', 'SwapService', 'AssetRatioService', 'KeyringService',
+                   'BlockchainRegistry', 'TxService', 'EthTxManagerProxy', 'SolanaTxManagerProxy',
+                   'FilTxManagerProxy', 'ZelkoWalletService', 'ZelkoWalletP3A', 'WalletPinService',
+                   'WalletAutoPinService', 'IpfsService'];
+    const receivers = [];
+    for (const name of names) {
+      const pipe = mojoBridge.newPipe(M + name);
+      services[name] = pipe.remote;
+      receivers.push(pipe.receiver);
+    }
+    const page = mojoBridge.newReceiver(M + 'Page', {
+      onAccountSignedIn(email) { $('account-state').textContent = 'signed in ' + email; },
+      onAccountSignedOut() { $('account-state').textContent = 'signed out'; },
+    });
+    factory.createPageHandler(page, ...receivers);
+    const again = () => { refresh(); };
+    services.KeyringService.addObserver(mojoBridge.newReceiver(M + 'KeyringServiceObserver', {
+      walletCreated: again, walletRestored: again, walletReset: again, locked: again,
+      unlocked: again, accountsChanged: again, accountsAdded: again,
+    }));
+    const transactions = () => { refreshTransactions(); };
+    services.TxService.addObserver(mojoBridge.newReceiver(M + 'TxServiceObserver', {
+      onNewUnapprovedTx: transactions, onTransactionStatusChanged: transactions,
+      onTxServiceReset: transactions,
+    }));
+  }
+
+  // Rows are gathered first and drawn at once, so that two refreshes that
+  // overlap never interleave their rows.
+  async function refreshBalances() {
+    const chainId = state.network.chainId;
+    const rows = [];
+    for (const account of state.ethAccounts) {
+      const {balance, errorMessage} =
+          await services.JsonRpcService.getBalance(account.address, kEth, chainId);
+      rows.push([{'data-address': account.address.toLowerCase(), 'data-balance': decimal(balance)},
+                 account.name + ' ' + account.address + ' ' + decimal(balance) + ' wei' +
+                     (errorMessage ? ' (' + errorMessage + ')' : '')]);
+      for (const token of state.tokens) {
+        const reply =
+            await services.JsonRpcService.getERC20TokenBalance(token, account.address, chainId);
+        rows.push([{'data-address': account.address.toLowerCase(),
+                    'data-token': token.toLowerCase(), 'data-balance': decimal(reply.balance)},
+                   '  ' + token + ' ' + decimal(reply.balance)]);
+      }
+    }
+    clear('accounts');
+    for (const [attributes, content] of rows) item('accounts', attributes, content);
+  }
+
+  async function refreshTransactions() {
+    if (!state.network) return;
+    const {transactionInfos} =
+        await services.TxService.getAllTransactionInfo(kEth, state.network.chainId, null);
+    clear('transactions');
+    for (const info of transactionInfos) {
+      const li = item('transactions', {'data-id': info.id, 'data-status': kStatusNames[info.txStatus],
+                                       'data-hash': info.txHash},
+                      kStatusNames[info.txStatus] + ' ' + info.txHash);
+      if (info.txStatus === kUnapproved) {
+        const confirm = document.createElement('button');
+        confirm.className = 'confirm';
+        confirm.textContent = text('zelkoWalletConfirm', 'Confirm');
+        confirm.addEventListener('click', () => approve(info.id).catch((e) => note('failed: ' + e.message)));
+        li.appendChild(confirm);
+      }
+    }
+    document.body.setAttribute('data-transactions', String(transactionInfos.length));
+  }
+
+  async function refresh() {
+    const {synced: created} = await services.KeyringService.isWalletCreated();
+    if (!created) { setState('onboarding'); return; }
+    const {locked} = await services.KeyringService.isLocked();
+    if (locked) { setState('locked'); return; }
+    const {network} = await services.JsonRpcService.getNetwork(kEth, null);
+    state.network = network;
+    $('network').textContent = network.chainName + ' ' + network.chainId;
+    const {allAccounts} = await services.KeyringService.getAllAccounts();
+    state.ethAccounts = allAccounts.accounts.filter((a) => a.accountId.coin === kEth);
+    await refreshBalances();
+    await refreshTransactions();
+    setState('unlocked');
+    document.body.setAttribute('data-refreshed', String(++state.refreshes));
+  }
+
+  async function createWallet() {
+    const password = $('create-password').value;
+    const {mnemonic} = await services.KeyringService.createWallet(password);
+    $('phrase').textContent = mnemonic;
+    note(mnemonic ? 'created' : 'not created');
+    await refresh();
+  }
+
+  async function unlock() {
+    const {success} = await services.KeyringService.unlock($('unlock-password').value);
+    note(success ? 'unlocked' : text('zelkoWalletWrongPassword', 'The password is wrong'));
+    await refresh();
+  }
+
+  // A send of ETH, or of a token when a contract is given, left for the
+  // user to confirm in the list.
+  async function send() {
+    const to = $('send-to').value.trim();
+    const token = $('send-token').value.trim();
+    const from = state.ethAccounts[0];
+    if (!from || !state.network) { note('no account'); return; }
+    let amount;
+    try { amount = hexOf($('send-amount').value.trim()); } catch (e) { note('bad amount'); return; }
+    let base = {nonce: '', gasPrice: '', gasLimit: '', to, value: amount, data: [], signOnly: false,
+                signedTransaction: null};
+    if (token) {
+      const {success, data} = await services.EthTxManagerProxy.makeERC20TransferData(to, amount);
+      if (!success) { note('bad transfer'); return; }
+      base = Object.assign(base, {to: token, value: '0x0', data});
+    }
+    const union = state.network.isEip1559
+        ? {ethTxData1559: {baseData: base, chainId: state.network.chainId, maxPriorityFeePerGas: '',
+                           maxFeePerGas: '', gasEstimation: null}}
+        : {ethTxData: base};
+    const reply = await services.TxService.addUnapprovedTransaction(union, state.network.chainId,
+                                                                    from.accountId);
+    note(reply.success ? 'queued ' + reply.txMetaId : 'refused: ' + reply.errorMessage);
+    document.body.setAttribute('data-sends', String(++state.sends));
+    await refreshTransactions();
+  }
+
+  async function approve(id) {
+    const reply = await services.TxService.approveTransaction(kEth, state.network.chainId, id);
+    note(reply.status ? 'approved' : 'not approved: ' + reply.errorMessage);
+    await refreshTransactions();
+  }
+
+  function watchToken() {
+    const token = $('watch-token').value.trim();
+    if (token && !state.tokens.includes(token)) state.tokens.push(token);
+    return refresh();
+  }
+
+  // Every action reports its failure on the page rather than dropping it.
+  const guarded = (action) => () => action().catch((e) => note('failed: ' + e.message));
+  $('create').addEventListener('click', guarded(createWallet));
+  $('unlock').addEventListener('click', guarded(unlock));
+  $('lock').addEventListener('click', guarded(() => services.KeyringService.lock() || refresh()));
+  $('send').addEventListener('click', guarded(send));
+  $('watch').addEventListener('click', guarded(watchToken));
+  window.talvexWallet = {refresh: guarded(refresh)};
+  try {
+    connect();
+    refresh().catch((e) => note('failed: ' + e.message));
+  } catch (e) {
+    note('failed: ' + e.message);
+  }
+})();
+)js";
+}
+
+std::string WalletPageScriptLicense() {
+  return "The wallet page's script is part of Talvex Browser and shares its licence.\n";
+}
+
+}  // namespace talvex_wallet_resources

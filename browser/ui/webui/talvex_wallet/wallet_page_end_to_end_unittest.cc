@@ -1,0 +1,450 @@
+// The wallet page end to end: "redoze://wallet/" in a tab of a window, its
+// script running in the tab's renderer and reaching the profile's wallet
+// services only through the internal pages' bridge (the page's controller
+// hands each service its end of a pipe), against a real node (anvil) with
+// a token contract that outside libraries deployed. The test plays the
+// user on the page's own controls and checks what the node mined.
+#include <memory>
+#include <string>
+
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_util.h"
+#include "base/test/required_tool.h"
+#include "base/test/run_until.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "base/values.h"
+#include "browser/keyed_services/json_rpc_service_factory.h"
+#include "browser/keyed_services/keyring_service_factory.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/profiles/zelko_profile_util.h"
+#include "browser/test/run_script_in_page.h"
+#include "browser/test/scoped_zelko_browser_process.h"
+#include "browser/ui/webui/talvex_wallet/wallet_page_ui.h"
+#include "browser/ui/zelko_browser_embedder.h"
+#include "browser/zelko_browser_process_impl.h"
+#include "components/prefs/pref_service.h"
+#include "components/talvex_wallet/browser/json_rpc_service.h"
+#include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/browser/password_encryptor.h"
+#include "components/talvex_wallet/test/anvil_node.h"
+#include "components/talvex_wallet/test/node_reference.h"
+#include "content/public/browser/render_process_host.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_ui.h"
+#include "content/public/test/load_stop_waiter.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "nlohmann/json.hpp"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_embedder.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/zelko_content_renderer_client.h"
+
+namespace zelko {
+namespace {
+
+namespace mojom = zelko_wallet::mojom;
+using talvex_wallet::test::AnvilNode;
+using talvex_wallet::test::NodeReferenceMissing;
+using talvex_wallet::test::RunNodeReference;
+
+constexpr uint64_t kChainId = 31337;
+constexpr char kChainIdHex[] = "0x7a69";
+constexpr char kPassword[] = "a wallet password";
+// Anvil's third account: it holds no tokens of the fixture.
+constexpr char kRecipient[] = "0x3c44cdddb6a900fa2b585dd299e03d12fa4293bc";
+// Anvil's first account: it holds the fixture's tokens and pays them on.
+constexpr char kTokenHolder[] = "0xf39fd6e51aad88f6f4ce6ab8827279cfffb92266";
+
+std::string Hex64(uint64_t value) {
+  std::string digits = base::ToLowerASCII(base::HexEncode(&value, sizeof(value)));
+  // HexEncode writes the bytes in memory order: little-endian.
+  std::string big;
+  for (size_t i = digits.size(); i >= 2; i -= 2) big += digits.substr(i - 2, 2);
+  return std::string(48, '0') + big;
+}
+
+class WalletPageEndToEndTest : public testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    if (!AnvilNode::Missing().empty() || !NodeReferenceMissing({"ethers", "solc"}).empty()) return;
+    node_ = AnvilNode::Start(kChainId).release();
+    if (!node_) return;
+    fixture_ = new nlohmann::json(RunNodeReference(
+        "chain_fixture.mjs", {{"rpc", node_->url().spec()}, {"chainId", kChainId},
+                              {"action", "deploy"}}));
+  }
+  static void TearDownTestSuite() {
+    delete node_;
+    node_ = nullptr;
+    delete fixture_;
+    fixture_ = nullptr;
+  }
+
+ protected:
+  WalletPageEndToEndTest() {
+    EnsureZelkoKeyedServiceFactoriesBuilt();
+    EnsureTalvexKeyedServiceFactoriesBuilt();
+    profile_ = TestingProfile::Builder().Build();
+    profile_->GetPrefs()->SetInteger("zelko.wallet.default_wallet2", 4);
+    content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+    server_.RegisterRequestHandler(base::BindRepeating(
+        [](const net::test_server::HttpRequest&) -> std::unique_ptr<net::test_server::HttpResponse> {
+          auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+          response->set_content_type("text/html");
+          response->set_content("<html><body>web</body></html>");
+          return response;
+        }));
+    EXPECT_TRUE(server_.Start());
+    browser_ = Browser::Create(Browser::CreateParams(profile_.get(), /*user_gesture=*/true));
+    browser_->window()->Show();
+  }
+
+  ~WalletPageEndToEndTest() override {
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    task_environment_.RunUntilIdle();
+    server_.ShutdownAndWaitUntilComplete();
+    content::RenderProcessHost::RegisterRendererFactory({});
+    profile_.reset();
+    task_environment_.RunUntilIdle();
+  }
+
+  void SetUp() override {
+    if (std::string missing = AnvilNode::Missing(); !missing.empty()) {
+      SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+    }
+    if (std::string missing = NodeReferenceMissing({"ethers", "solc"}); !missing.empty()) {
+      SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+    }
+    ASSERT_TRUE(node_) << "anvil did not start";
+    ASSERT_TRUE(fixture_ && fixture_->is_object()) << "the contracts were not deployed";
+  }
+
+  static nlohmann::json Rpc(const std::string& method, nlohmann::json params) {
+    nlohmann::json reply = RunNodeReference(
+        "chain_fixture.mjs",
+        {{"rpc", node_->url().spec()},
+         {"chainId", kChainId},
+         {"action", "query"},
+         {"calls", {{{"kind", "rpc"}, {"method", method}, {"params", params}}}}});
+    return reply.is_array() && !reply.empty() ? reply[0].value("value", nlohmann::json())
+                                              : nlohmann::json();
+  }
+  static std::string Token() { return base::ToLowerASCII(fixture_->value("erc20", std::string())); }
+  static std::string BalanceOf(const std::string& address) {
+    nlohmann::json value = Rpc("eth_getBalance", {address, "latest"});
+    return value.is_string() ? value.get<std::string>() : std::string();
+  }
+  static std::string TokenBalanceOf(const std::string& address) {
+    nlohmann::json value = Rpc(
+        "eth_call",
+        {{{"to", Token()}, {"data", "0x70a08231" + std::string(24, '0') + address.substr(2)}},
+         "latest"});
+    return value.is_string() ? value.get<std::string>() : std::string();
+  }
+  // Decimal text of a hex quantity that fits 64 bits.
+  static std::string Decimal(const std::string& hex) {
+    uint64_t value = 0;
+    std::string digits = hex.substr(hex.rfind("0x") == 0 ? 2 : 0);
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    if (digits.empty()) return "0";
+    return base::HexStringToUInt64(digits, &value) ? base::NumberToString(value) : "<too big>";
+  }
+
+  // The anvil node as the wallet's Ethereum network, as the user picks it
+  // in the settings.
+  void UseNode() {
+    auto network = mojom::NetworkInfo::New();
+    network->chain_id = kChainIdHex;
+    network->chain_name = "Anvil";
+    network->rpc_endpoints.push_back(node_->url());
+    network->symbol = "ETH";
+    network->symbol_name = "Ether";
+    network->decimals = 18;
+    network->coin = mojom::CoinType::kEth;
+    network->supported_keyrings.push_back(mojom::KeyringId::kDefault);
+    network->is_eip1559 = true;
+    talvex_wallet::JsonRpcService* json_rpc = GetJsonRpcServiceForContext(profile_.get());
+    base::test::TestFuture<const std::string&, mojom::ProviderError, const std::string&> added;
+    json_rpc->AddChain(std::move(network), added.GetCallback());
+    ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
+    ASSERT_TRUE(json_rpc->SetNetwork(kChainIdHex, mojom::CoinType::kEth, std::nullopt));
+  }
+
+  content::WebContents* Open(const GURL& url) {
+    browser_->AddTabAt(GURL(), -1, /*foreground=*/true);
+    task_environment_.RunUntilIdle();
+    content::WebContents* tab = browser_->tab_strip_model()->GetActiveWebContents();
+    tab->WasShown();
+    content::LoadStopWaiter waiter(tab);
+    tab->GetController().LoadURL(url);
+    waiter.Wait();
+    return tab;
+  }
+
+  static std::string Eval(content::WebContents* tab, const std::string& script) {
+    base::Value value = RunScriptInPage(tab, script);
+    if (value.is_string()) return value.GetString();
+    if (value.is_int()) return base::NumberToString(value.GetInt());
+    if (value.is_bool()) return value.GetBool() ? "true" : "false";
+    return "<" + std::string(base::Value::GetTypeName(value.type())) + ">";
+  }
+  static std::string Attribute(content::WebContents* tab, const std::string& name) {
+    return Eval(tab, "document.body.getAttribute('" + name + "') || ''");
+  }
+  // Types `value` into the page's field `id`.
+  static void Type(content::WebContents* tab, const std::string& id, const std::string& value) {
+    Eval(tab, "document.getElementById('" + id + "').value = '" + value + "'; 'typed'");
+  }
+  static void Click(content::WebContents* tab, const std::string& selector) {
+    EXPECT_EQ("clicked", Eval(tab, "document.querySelector('" + selector +
+                                       "').dispatchEvent(new Event('click')); 'clicked'"));
+  }
+  // Waits until `script` gives `expected` in the page.
+  static std::string WaitFor(content::WebContents* tab, const std::string& script,
+                             const std::string& expected) {
+    std::string seen;
+    (void)base::test::RunUntil([&] { return (seen = Eval(tab, script)) == expected; },
+                               base::Seconds(30));
+    return seen;
+  }
+  static std::string State(content::WebContents* tab) { return Attribute(tab, "data-state"); }
+  static std::string Message(content::WebContents* tab) {
+    return Eval(tab, "document.getElementById('message').textContent");
+  }
+  static std::string ShownBalance(content::WebContents* tab, const std::string& address,
+                                  const std::string& token = "") {
+    return Eval(tab, "(() => { for (const li of document.getElementById('accounts').children) {"
+                     " if (li.getAttribute('data-address') === '" + address + "' &&"
+                     " (li.getAttribute('data-token') || '') === '" + token + "')"
+                     " return li.getAttribute('data-balance'); } return 'none'; })()");
+  }
+  static std::string LastTransaction(content::WebContents* tab, const std::string& attribute) {
+    return Eval(tab, "(() => { const list = document.getElementById('transactions').children;"
+                     " return list.length ? list[list.length - 1].getAttribute('" + attribute +
+                     "') : 'none'; })()");
+  }
+  // The user confirms the newest transaction on the page; answers its hash
+  // once the wallet has sent it.
+  std::string ConfirmLast(content::WebContents* tab) {
+    EXPECT_EQ("unapproved", WaitFor(tab, "(() => { const list = document.getElementById('transactions').children;"
+                                         " return list.length ? list[list.length - 1].getAttribute('data-status') : 'none'; })()",
+                                    "unapproved"));
+    Click(tab, "#transactions li:last-child button.confirm");
+    EXPECT_TRUE(base::test::RunUntil(
+        [&] {
+          const std::string status = LastTransaction(tab, "data-status");
+          return status == "submitted" || status == "confirmed";
+        },
+        base::Seconds(30)))
+        << Message(tab);
+    return LastTransaction(tab, "data-hash");
+  }
+  std::string WalletAddress() {
+    for (const auto& account : GetKeyringServiceForContext(profile_.get())->GetAllAccountInfos()) {
+      if (account->account_id->coin == mojom::CoinType::kEth) {
+        return base::ToLowerASCII(account->address);
+      }
+    }
+    return std::string();
+  }
+
+  static AnvilNode* node_;
+  static nlohmann::json* fixture_;
+
+  base::test::TaskEnvironment task_environment_;
+  talvex_wallet::ScopedKeyringPbkdf2IterationsForTesting few_rounds_{310, 100};
+  ScopedBrowserPrefsEmbedder prefs_embedder_{TalvexBrowserPrefs::GetInstance()};
+  ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
+  ScopedZelkoBrowserProcess browser_process_;
+  ZelkoContentRendererClient renderer_client_;
+  std::unique_ptr<TestingProfile> profile_;
+  net::test_server::EmbeddedTestServer server_;
+  Browser* browser_ = nullptr;
+};
+
+AnvilNode* WalletPageEndToEndTest::node_ = nullptr;
+nlohmann::json* WalletPageEndToEndTest::fixture_ = nullptr;
+
+TEST_F(WalletPageEndToEndTest, ThePageCreatesUnlocksShowsBalancesAndSendsEthAndTokens) {
+  UseNode();
+  content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
+  ASSERT_TRUE(page->GetWebUI());
+  auto* controller = static_cast<WalletPageUI*>(page->GetWebUI()->GetController());
+  ASSERT_TRUE(controller);
+  // 1. A fresh profile: the page asks for a password to make a wallet, and
+  // has asked for its handlers once.
+  EXPECT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"));
+  EXPECT_EQ(1, controller->handler_creations());
+  ASSERT_TRUE(controller->page_handler());
+  ASSERT_TRUE(controller->wallet_handler());
+
+  // 2. The user makes a wallet: the page shows a 12-word phrase and the
+  // keyring behind it is unlocked.
+  Type(page, "create-password", kPassword);
+  Click(page, "#create");
+  EXPECT_EQ("unlocked", WaitFor(page, "document.body.getAttribute('data-state')", "unlocked"))
+      << Message(page);
+  EXPECT_EQ("12", Eval(page, "String(document.getElementById('phrase').textContent.split(' ').length)"));
+  const std::string address = WalletAddress();
+  ASSERT_EQ(42u, address.size());
+  EXPECT_FALSE(GetKeyringServiceForContext(profile_.get())->IsLockedSync());
+
+  // 3. Funds arrive on the node (ether, and tokens from the fixture's
+  // holder); the page shows what the node holds.
+  Rpc("anvil_setBalance", {address, "0x8ac7230489e80000"});  // 10 ether
+  const std::string transfer_in = "0xa9059cbb" + std::string(24, '0') + address.substr(2) +
+                                  Hex64(5000);
+  nlohmann::json funded = Rpc("eth_sendTransaction",
+                              {{{"from", kTokenHolder}, {"to", Token()}, {"data", transfer_in}}});
+  ASSERT_TRUE(funded.is_string()) << funded.dump();
+  Type(page, "watch-token", Token());
+  Click(page, "#watch");
+  EXPECT_EQ("10000000000000000000", WaitFor(page, "(() => { for (const li of document.getElementById('accounts').children) if (li.getAttribute('data-address') === '" + address + "' && !li.getAttribute('data-token')) return li.getAttribute('data-balance'); return 'none'; })()", "10000000000000000000"));
+  EXPECT_EQ(Decimal(BalanceOf(address)), ShownBalance(page, address));
+  EXPECT_EQ("5000", ShownBalance(page, address, Token()));
+
+  // 4. Lock from the page; a wrong password keeps it locked, the right one
+  // opens it.
+  Click(page, "#lock");
+  EXPECT_EQ("locked", WaitFor(page, "document.body.getAttribute('data-state')", "locked"));
+  EXPECT_TRUE(GetKeyringServiceForContext(profile_.get())->IsLockedSync());
+  Type(page, "unlock-password", "not the password");
+  Click(page, "#unlock");
+  EXPECT_EQ("The password is wrong",
+            WaitFor(page, "document.getElementById('message').textContent", "The password is wrong"));
+  EXPECT_EQ("locked", State(page));
+  Type(page, "unlock-password", kPassword);
+  Click(page, "#unlock");
+  EXPECT_EQ("unlocked", WaitFor(page, "document.body.getAttribute('data-state')", "unlocked"));
+
+  // 5. Ether to the recipient: queued by the page, confirmed by the user
+  // there, mined by the node.
+  const std::string recipient_before = BalanceOf(kRecipient);
+  Type(page, "send-to", kRecipient);
+  Type(page, "send-amount", "1234567890123");
+  Type(page, "send-token", "");
+  Click(page, "#send");
+  const std::string eth_hash = ConfirmLast(page);
+  ASSERT_EQ(66u, eth_hash.size()) << eth_hash;
+  nlohmann::json receipt = Rpc("eth_getTransactionReceipt", {eth_hash});
+  ASSERT_TRUE(receipt.is_object()) << receipt.dump();
+  EXPECT_EQ("0x1", receipt.value("status", ""));
+  EXPECT_EQ(address, base::ToLowerASCII(receipt.value("from", "")));
+  uint64_t before = 0, after = 0;
+  const std::string recipient_after = BalanceOf(kRecipient);
+  // Anvil's accounts hold 10,000 ether: more than 64 bits of wei, so the
+  // difference is read from the low 15 hex digits.
+  ASSERT_GE(recipient_after.size(), 17u);
+  ASSERT_TRUE(base::HexStringToUInt64(recipient_before.substr(recipient_before.size() - 15), &before));
+  ASSERT_TRUE(base::HexStringToUInt64(recipient_after.substr(recipient_after.size() - 15), &after));
+  EXPECT_EQ(1234567890123u, (after - before) & ((uint64_t{1} << 60) - 1));
+
+  // 6. Tokens to the recipient, the same way: the node's token balances
+  // move and the page shows the wallet's new one.
+  Type(page, "send-to", kRecipient);
+  Type(page, "send-amount", "1200");
+  Type(page, "send-token", Token());
+  Click(page, "#send");
+  const std::string token_hash = ConfirmLast(page);
+  ASSERT_EQ(66u, token_hash.size()) << token_hash;
+  nlohmann::json token_receipt = Rpc("eth_getTransactionReceipt", {token_hash});
+  ASSERT_TRUE(token_receipt.is_object()) << token_receipt.dump();
+  EXPECT_EQ("0x1", token_receipt.value("status", ""));
+  EXPECT_EQ(Token(), base::ToLowerASCII(token_receipt.value("to", "")));
+  EXPECT_EQ("1200", Decimal(TokenBalanceOf(kRecipient)));
+  EXPECT_EQ("3800", Decimal(TokenBalanceOf(address)));
+  Eval(page, "talvexWallet.refresh(); 'refreshing'");
+  EXPECT_EQ("3800", WaitFor(page, "(() => { for (const li of document.getElementById('accounts').children) if (li.getAttribute('data-token') === '" + Token() + "') return li.getAttribute('data-balance'); return 'none'; })()", "3800"));
+}
+
+TEST_F(WalletPageEndToEndTest, TheBridgeChecksEveryValueAndOnlyInternalPagesHaveIt) {
+  content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
+  EXPECT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"));
+  // A table of calls a page might make wrongly: each throws a TypeError
+  // naming what was wrong, and sends nothing.
+  const struct {
+    const char* call;
+    const char* error;
+  } kRefused[] = {
+      {"k.unlock(5)", "'password' must be a string"},
+      {"k.unlock()", "'password' is required"},
+      {"k.addAccount(61, 0, 'x')", "'coin' is not a value of zelko_wallet.mojom.CoinType"},
+      {"k.addAccount(60.5, 0, 'x')", "'coin' is not an enum value"},
+      {"k.restoreWallet('a', 'b', 'yes')", "'isLegacySeed' must be a boolean"},
+      {"j.getBalance('a', 60)", "'chainId' is required"},
+      {"t.addUnapprovedTransaction({}, '0x1', null)", "'txDataUnion' sets no field of zelko_wallet.mojom.TxDataUnion"},
+      {"t.addUnapprovedTransaction({ethTxData: {}, filTxData: {}}, '0x1', null)",
+       "'txDataUnion' sets more than one field of zelko_wallet.mojom.TxDataUnion"},
+      {"t.addUnapprovedTransaction({ethTxData: {nonce: '', gasPrice: '', gasLimit: '', to: '', value: '', data: [1, 256], signOnly: false}}, '0x1', null)",
+       "'txDataUnion.ethTxData.data[1]' is not an integer in the range of uint8"},
+      {"t.addObserver(mojoBridge.newReceiver('zelko_wallet.mojom.KeyringServiceObserver', {}))",
+       "'observer' is a pending remote of zelko_wallet.mojom.KeyringServiceObserver, not a pending remote of zelko_wallet.mojom.TxServiceObserver"},
+      {"t.addObserver({})",
+       "'observer' must be a pending remote of zelko_wallet.mojom.TxServiceObserver not yet handed over"},
+      {"mojoBridge.getInterface('zelko_wallet.mojom.NoSuchThing')",
+       "No interface named 'zelko_wallet.mojom.NoSuchThing' is described"},
+      {"k.unlock.call({}, 'x')", "Illegal invocation"},
+  };
+  for (const auto& refused : kRefused) {
+    const std::string script =
+        std::string("(() => { const k = mojoBridge.newPipe('zelko_wallet.mojom.KeyringService').remote;"
+                    " const j = mojoBridge.newPipe('zelko_wallet.mojom.JsonRpcService').remote;"
+                    " const t = mojoBridge.newPipe('zelko_wallet.mojom.TxService').remote;"
+                    " try { ") +
+        refused.call + "; return 'no error'; } catch (e) { return (e instanceof TypeError ? '' : 'not a TypeError: ') + e.message; } })()";
+    EXPECT_EQ(refused.error, Eval(page, script)) << refused.call;
+  }
+  // An endpoint goes once: handing it over a second time is refused.
+  EXPECT_EQ("'observer' must be a pending remote of zelko_wallet.mojom.TxServiceObserver not yet handed over",
+            Eval(page, "(() => { const t = mojoBridge.newPipe('zelko_wallet.mojom.TxService').remote;"
+                       " const o = mojoBridge.newReceiver('zelko_wallet.mojom.TxServiceObserver', {});"
+                       " t.addObserver(o); try { t.addObserver(o); return 'no error'; }"
+                       " catch (e) { return e.message; } })()"));
+  // An interface the page's controller did not offer is not bound: the
+  // call's promise is rejected when the browser drops the pipe.
+  EXPECT_EQ("The interface connection closed before the reply",
+            Eval(page, "mojoBridge.getInterface('zelko_wallet.mojom.KeyringService').isLocked()"
+                       ".then(() => 'answered', e => e.message)"));
+  // The page's own connections still work after all that.
+  EXPECT_EQ("true", Eval(page, "(() => { const f = mojoBridge.getInterface('zelko_wallet.mojom.PageHandlerFactory');"
+                               " return typeof f.createPageHandler === 'function'; })()"));
+
+  // A web page has no bridge.
+  content::WebContents* web = Open(server_.GetURL("/"));
+  EXPECT_EQ("undefined", Eval(web, "typeof mojoBridge"));
+}
+
+// Where "redoze://wallet/" is the wallet page. Tor windows never get it:
+// the wallet's own gate refuses them whatever the private-window setting
+// says, so a Tor window's page is not a wallet page even with it on.
+TEST_F(WalletPageEndToEndTest, ThePageIsServedWhereTheWalletIsAllowedAndNeverInTorWindows) {
+  Profile* incognito = profile_->GetPrimaryOTRProfile(true);
+  Profile* tor = profile_->GetOffTheRecordProfile(GetTorProfileID(), true);
+  ASSERT_TRUE(IsTorProfile(tor));
+  EXPECT_TRUE(WalletPageUI::ServesContext(profile_.get()));
+  EXPECT_FALSE(WalletPageUI::ServesContext(incognito));
+  EXPECT_FALSE(WalletPageUI::ServesContext(tor));
+  profile_->GetPrefs()->SetBoolean(kWalletPrivateWindowsEnabled, true);
+  EXPECT_TRUE(WalletPageUI::ServesContext(incognito));
+  EXPECT_FALSE(WalletPageUI::ServesContext(tor));
+  // The former extension's wallet as the user's default: not this page.
+  profile_->GetPrefs()->SetInteger("zelko.wallet.default_wallet2", 2);
+  EXPECT_FALSE(WalletPageUI::ServesContext(profile_.get()));
+  content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
+  EXPECT_FALSE(page->GetWebUI() &&
+               dynamic_cast<WalletPageUI*>(page->GetWebUI()->GetController()));
+}
+
+}  // namespace
+}  // namespace zelko

@@ -1,0 +1,168 @@
+#include "browser/ui/webui/talvex_wallet/wallet_page_ui.h"
+
+#include <utility>
+
+#include "base/command_line.h"
+#include "base/feature_list.h"
+#include "base/functional/bind.h"
+#include "browser/keyed_services/asset_ratio_service_factory.h"
+#include "browser/keyed_services/bitcoin_wallet_service_factory.h"
+#include "browser/keyed_services/json_rpc_service_factory.h"
+#include "browser/keyed_services/keyring_service_factory.h"
+#include "browser/keyed_services/swap_service_factory.h"
+#include "browser/keyed_services/tx_service_factory.h"
+#include "browser/keyed_services/wallet_pin_service_factories.h"
+#include "browser/keyed_services/zcash_wallet_service_factory.h"
+#include "browser/keyed_services/zelko_wallet_service_factory.h"
+#include "browser/profiles/zelko_profile_util.h"
+#include "browser/resources/talvex_wallet/wallet_page_resources.h"
+#include "browser/ui/webui/talvex_wallet/wallet_handlers.h"
+#include "browser/ui/webui/zelko_toolbar_strings.h"
+#include "browser/zelko_features.h"
+#include "components/talvex_wallet/browser/blockchain_registry.h"
+#include "components/talvex_wallet/browser/wallet_settings.h"
+#include "components/talvex_wallet/browser/zelko_wallet_p3a.h"
+#include "components/talvex_wallet/browser/zelko_wallet_service.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_ui.h"
+#include "content/public/browser/web_ui_data_source.h"
+#include "redoze/browser/profiles/profile.h"
+
+namespace {
+
+// The user's default Ethereum wallet value that means the former
+// extension's wallet.
+constexpr int kLegacyExtensionWallet = 2;
+
+// The page's texts, under the keys its script reads.
+constexpr struct {
+  const char* key;
+  const char* text;
+} kStrings[] = {
+    {"zelkoWalletTitle", "Talvex Wallet"},
+    {"zelkoWalletCreatePasswordInput", "Password"},
+    {"zelkoWalletCreateWallet", "Create a new wallet"},
+    {"zelkoWalletUnlockWallet", "Unlock"},
+    {"zelkoWalletLockWallet", "Lock"},
+    {"zelkoWalletWrongPassword", "The password is wrong"},
+    {"zelkoWalletAccounts", "Accounts"},
+    {"zelkoWalletBalance", "Balance"},
+    {"zelkoWalletSend", "Send"},
+    {"zelkoWalletSendTo", "To"},
+    {"zelkoWalletSendAmount", "Amount (wei)"},
+    {"zelkoWalletToken", "Token contract (empty for ETH)"},
+    {"zelkoWalletWatchToken", "Show the token"},
+    {"zelkoWalletConfirm", "Confirm"},
+    {"zelkoWalletTransactions", "Transactions"},
+    {"zelkoWalletRecoveryPhrase", "Recovery phrase"},
+};
+
+}  // namespace
+
+// static
+bool WalletPageUI::ServesContext(content::BrowserContext* context) {
+  Profile* profile = context ? Profile::FromBrowserContext(context) : nullptr;
+  return profile && zelko::IsWalletAllowedForProfile(profile) &&
+         base::FeatureList::IsEnabled(zelko::features::kNativeZelkoWallet) &&
+         talvex_wallet::GetDefaultEthereumWallet(profile->GetPrefs()) != kLegacyExtensionWallet;
+}
+
+WalletPageUI::WalletPageUI(content::WebUI* web_ui)
+    : content::WebUIController(web_ui),
+      profile_(Profile::FromBrowserContext(web_ui->GetWebContents()->GetBrowserContext())) {
+  content::WebUIDataSource* source = content::WebUIDataSource::CreateAndAdd(profile_, kHost);
+  for (const auto& string : kStrings) {
+    source->AddString(string.key, std::string(string.text));
+  }
+  AddZelkoToolbarStrings(source, profile_);
+  source->AddString("zelkoWalletLedgerBridgeUrl", std::string("redoze-untrusted://ledger-bridge/"));
+  source->AddBoolean("isIOS", false);
+  source->AddString("zelkoWalletTrezorBridgeUrl", std::string("redoze-untrusted://trezor-bridge/"));
+  source->AddString("zelkoWalletNftBridgeUrl", std::string("redoze-untrusted://nft-display/"));
+  source->AddString("zelkoWalletLineChartBridgeUrl",
+                    std::string("redoze-untrusted://line-chart-display/"));
+  source->AddString("zelkoWalletMarketUiBridgeUrl",
+                    std::string("redoze-untrusted://market-display/"));
+  source->AddBoolean("isAndroid", false);
+  source->AddBoolean(
+      "zelkoWalletP3ACountTestNetworks",
+      base::CommandLine::ForCurrentProcess()->HasSwitch("p3a-count-wallet-test-networks"));
+  source->AddResourceContent(talvex_wallet_resources::kWalletPageScriptPath,
+                             talvex_wallet_resources::WalletPageScript());
+  source->AddResourceContent(talvex_wallet_resources::kWalletPageScriptLicensePath,
+                             talvex_wallet_resources::WalletPageScriptLicense());
+  source->SetDefaultContent(talvex_wallet_resources::WalletPageHtml());
+  web_ui->interfaces().AddInterface<zelko_wallet::mojom::PageHandlerFactory>(
+      base::BindRepeating(&WalletPageUI::BindInterface, weak_factory_.GetWeakPtr()));
+}
+
+WalletPageUI::~WalletPageUI() {
+  factory_receiver_.reset();
+  page_handler_.reset();
+  wallet_handler_.reset();
+}
+
+void WalletPageUI::BindInterface(
+    mojo::PendingReceiver<zelko_wallet::mojom::PageHandlerFactory> receiver) {
+  factory_receiver_.reset();
+  if (receiver.is_valid()) {
+    factory_receiver_.Bind(std::move(receiver));
+  }
+}
+
+void WalletPageUI::CreatePageHandler(
+    mojo::PendingRemote<zelko_wallet::mojom::Page> page,
+    mojo::PendingReceiver<zelko_wallet::mojom::PageHandler> page_handler,
+    mojo::PendingReceiver<zelko_wallet::mojom::WalletHandler> wallet_handler,
+    mojo::PendingReceiver<zelko_wallet::mojom::JsonRpcService> json_rpc_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::BitcoinWalletService> bitcoin_wallet_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::ZCashWalletService> zcash_wallet_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::SwapService> swap_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::AssetRatioService> asset_ratio_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::KeyringService> keyring_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::BlockchainRegistry> blockchain_registry,
+    mojo::PendingReceiver<zelko_wallet::mojom::TxService> tx_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::EthTxManagerProxy> eth_tx_manager_proxy,
+    mojo::PendingReceiver<zelko_wallet::mojom::SolanaTxManagerProxy> solana_tx_manager_proxy,
+    mojo::PendingReceiver<zelko_wallet::mojom::FilTxManagerProxy> fil_tx_manager_proxy,
+    mojo::PendingReceiver<zelko_wallet::mojom::ZelkoWalletService> zelko_wallet_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::ZelkoWalletP3A> zelko_wallet_p3a,
+    mojo::PendingReceiver<zelko_wallet::mojom::WalletPinService> wallet_pin_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::WalletAutoPinService> wallet_auto_pin_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::IpfsService> ipfs_service) {
+  ++handler_creations_;
+  page_handler_.reset();
+  page_handler_ =
+      std::make_unique<WalletPageHandler>(std::move(page_handler), std::move(page), profile_);
+  // The new wallet handler is in place before the old one goes.
+  std::unique_ptr<WalletHandler> old_wallet_handler = std::move(wallet_handler_);
+  wallet_handler_ = std::make_unique<WalletHandler>(std::move(wallet_handler), profile_);
+  old_wallet_handler.reset();
+
+  content::BrowserContext* context = profile_;
+  zelko::BindJsonRpcServiceForContext(context, std::move(json_rpc_service));
+  zelko::BindBitcoinWalletServiceForContext(context, std::move(bitcoin_wallet_service));
+  zelko::BindZCashWalletServiceForContext(context, std::move(zcash_wallet_service));
+  zelko::BindSwapServiceForContext(context, std::move(swap_service));
+  zelko::BindAssetRatioServiceForContext(context, std::move(asset_ratio_service));
+  zelko::BindKeyringServiceForContext(context, std::move(keyring_service));
+  talvex_wallet::BlockchainRegistry::GetInstance()->Bind(std::move(blockchain_registry));
+  zelko::BindTxServiceForContext(context, std::move(tx_service));
+  zelko::BindEthTxManagerProxyForContext(context, std::move(eth_tx_manager_proxy));
+  zelko::BindSolanaTxManagerProxyForContext(context, std::move(solana_tx_manager_proxy));
+  zelko::BindFilTxManagerProxyForContext(context, std::move(fil_tx_manager_proxy));
+  // The hub and its usage reports only where the wallet is allowed.
+  if (talvex_wallet::ZelkoWalletService* hub =
+          zelko::IsWalletAllowedForProfile(profile_)
+              ? zelko::GetZelkoWalletServiceForContext(context)
+              : nullptr) {
+    hub->Bind(std::move(zelko_wallet_service));
+    if (hub->p3a()) {
+      hub->p3a()->Bind(std::move(zelko_wallet_p3a));
+    }
+  }
+  zelko::BindWalletPinServiceForContext(context, std::move(wallet_pin_service));
+  zelko::BindWalletAutoPinServiceForContext(context, std::move(wallet_auto_pin_service));
+  zelko::BindZelkoWalletIpfsServiceForFrame(web_ui()->GetWebContents()->GetPrimaryMainFrame(),
+                                            std::move(ipfs_service));
+}
