@@ -125,6 +125,9 @@ std::string WalletPageScript() {
     if (!state.network) return;
     const {transactionInfos} =
         await services.TxService.getAllTransactionInfo(kEth, state.network.chainId, null);
+    // Oldest first, so the newest is at the bottom of the list.
+    const created = (info) => Number((info.createdTime && info.createdTime.microseconds) || 0);
+    transactionInfos.sort((a, b) => created(a) - created(b));
     clear('transactions');
     for (const info of transactionInfos) {
       const li = item('transactions', {'data-id': info.id, 'data-status': kStatusNames[info.txStatus],
