@@ -40,6 +40,7 @@
 #include "browser/safe_browsing/safe_browsing_keyed_services.h"
 #include "browser/ui/bookmark/bookmark_prefs.h"
 #include "browser/ui/commander/commander_service.h"
+#include "browser/ui/sidebar/sidebar_service_factory.h"
 #include "browser/ui/keyboard_shortcuts/accelerator_service.h"
 #include "browser/zelko_browser_process.h"
 #include "browser/shields/renderer_shield_rules_updater.h"
@@ -198,6 +199,8 @@ void BuildList(const std::vector<Row>& rows) {
 }  // namespace
 
 void EnsureZelkoKeyedServiceFactoriesBuilt() {
+  // Before any profile: the sidebar's rollout decision and preferences.
+  sidebar::SidebarServiceFactory::GetInstance();
   namespace f = features;
   // Every profile's browsing-data removal runs the product's steps too.
   ZelkoBrowsingDataRemoverDelegate::InstallForAllProfiles();

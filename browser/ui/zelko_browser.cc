@@ -5,18 +5,21 @@
 #include "base/location.h"
 #include "base/task/sequenced_task_runner.h"
 #include "browser/ui/bookmark/bookmark_prefs.h"
+#include "browser/ui/sidebar/sidebar.h"
 #include "browser/ui/sidebar/sidebar_controller.h"
 #include "content/public/browser/web_contents.h"
 #include "components/prefs/pref_service.h"
 #include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/browser_window.h"
 #include "browser/zelko_features.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 
 ZelkoBrowser::ZelkoBrowser(const CreateParams& params) : Browser(params) {
   if (is_type_normal()) {
     sidebar_controller_ = std::make_unique<sidebar::SidebarController>(this, profile());
-    // The window view's sidebar comes with the product's views; a headless
+    // The window view hands its sidebar to the controller; a headless
     // window has none.
+    window()->InitSidebar();
   }
 }
 
@@ -26,6 +29,9 @@ ZelkoBrowser::~ZelkoBrowser() {
 
 void ZelkoBrowser::UpdateSidebarState() {
   ++sidebar_refresh_count_;
+  if (sidebar::Sidebar* sidebar = sidebar_controller_->sidebar()) {
+    sidebar->UpdateSidebarItemsState();
+  }
 }
 
 void ZelkoBrowser::OnTabStripModelChanged(TabStripModel* tab_strip_model,

@@ -23,6 +23,27 @@ enum ZelkoColorIds : ui::ColorId {
   kColorZelkoVerticalTabActiveBackground = 1276,
   kColorZelkoVerticalTabInactiveBackground = 1277,
   kColorZelkoSplitViewTileBackground = 1281,
+  // The sidebar's bubbles and add button.
+  kColorSidebarAddBubbleBackground = 1257,
+  kColorSidebarAddBubbleHeaderText = 1258,
+  kColorSidebarAddBubbleItemTextBackgroundHovered = 1259,
+  kColorSidebarAddBubbleItemTextHovered = 1260,
+  kColorSidebarAddBubbleItemTextNormal = 1261,
+  kColorSidebarAddButtonDisabled = 1262,
+  // The sidebar's items and arrows, and the drop indicator.
+  kColorSidebarArrowBackgroundHovered = 1263,
+  kColorSidebarArrowDisabled = 1264,
+  kColorSidebarArrowNormal = 1265,
+  kColorSidebarButtonBase = 1266,
+  kColorSidebarButtonPressed = 1267,
+  kColorSidebarItemDragIndicator = 1268,
+  kColorSidebarSeparator = 1269,
+  // The side panel and the reading-list panel.
+  kColorSidebarPanelHeaderSeparator = 1270,
+  kColorSidebarPanelHeaderBackground = 1271,
+  kColorSidebarPanelHeaderTitle = 1272,
+  kColorSidebarPanelHeaderButton = 1273,
+  kColorSidebarPanelHeaderButtonHovered = 1274,
 };
 
 #endif  // BROWSER_UI_COLOR_ZELKO_COLOR_ID_H_

@@ -70,6 +70,28 @@ void AddZelkoColorMixers(ui::ColorProvider* provider, ui::ColorProvider::ColorMo
   mixer.Set(kColorZelkoBookmarkBarInstructionsText, ui::SetColor(dark ? 0xFF9AA0A6 : 0xFF5F6368));
   mixer.Set(kColorZelkoSidebarSeparator, ui::SetColor(dark ? 0xFF3B3E42 : 0xFFD3D6DA));
   mixer.Set(kColorZelkoSplitViewInactiveWebViewBorder, ui::SetColor(dark ? 0xFF5F6368 : 0xFFC2C4CF));
+  const auto pick = [dark](SkColor light, SkColor dark_color) {
+    return ui::SetColor(dark ? dark_color : light);
+  };
+  mixer.Set(kColorSidebarAddBubbleBackground, pick(0xFFFFFFFF, 0xFF1E2029));
+  mixer.Set(kColorSidebarAddBubbleHeaderText, pick(0xFF1D1F25, 0xFFECEFF2));
+  mixer.Set(kColorSidebarAddBubbleItemTextBackgroundHovered, pick(0xFF4C54D2, 0xFF737ADE));
+  mixer.Set(kColorSidebarAddBubbleItemTextHovered, pick(0xFFFFFFFF, 0xFFFFFFFF));
+  mixer.Set(kColorSidebarAddBubbleItemTextNormal, pick(0xFF212529, 0xFFC2C4CF));
+  mixer.Set(kColorSidebarAddButtonDisabled, pick(0x66495057, 0x66C2C4CF));
+  mixer.Set(kColorSidebarArrowBackgroundHovered, pick(0xFFE9E9F4, 0xFF393C49));
+  mixer.Set(kColorSidebarArrowDisabled, pick(0x66495057, 0x66C2C4CF));
+  mixer.Set(kColorSidebarArrowNormal, pick(0xFF495057, 0xFFC2C4CF));
+  mixer.Set(kColorSidebarButtonBase, pick(0xFF495057, 0xFFC2C4CF));
+  mixer.Set(kColorSidebarButtonPressed, pick(0xFF4C54D2, 0xFF737ADE));
+  mixer.Set(kColorSidebarItemDragIndicator, pick(0xFF4C54D2, 0xFF737ADE));
+  mixer.Set(kColorSidebarSeparator, pick(0xFFE9E9F4, 0xFF393C49));
+  mixer.Set(kColorSidebarPanelHeaderSeparator, pick(0xFFE9E9F4, 0xFF393C49));
+  mixer.Set(kColorSidebarPanelHeaderBackground, pick(0xFFFFFFFF, 0xFF1E2029));
+  mixer.Set(kColorSidebarPanelHeaderTitle, pick(0xFF1D1F25, 0xFFECEFF2));
+  mixer.Set(kColorSidebarPanelHeaderButton, pick(0xFF495057, 0xFFC2C4CF));
+  mixer.Set(kColorSidebarPanelHeaderButtonHovered, pick(0xFF212529, 0xFFFFFFFF));
+  // Last: it adds a mixer of its own, after which `mixer` is stale.
   AddTabColorMixer(provider, dark);
 }
 

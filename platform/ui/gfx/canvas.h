@@ -7,7 +7,9 @@
 #ifndef UI_GFX_CANVAS_H_
 #define UI_GFX_CANVAS_H_
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,10 @@ class Canvas {
   ~Canvas();
 
   const Size& size() const { return size_; }
+
+  // A canvas holding the PNG image `png`; null when the bytes are not a
+  // PNG or the image is wider or higher than `max_side`.
+  static std::unique_ptr<Canvas> FromPNG(std::string_view png, int max_side = 512);
 
   void Save();
   void Restore();
@@ -74,6 +80,8 @@ class Canvas {
   // Draws `other` with its top-left corner at `origin` (a window's bubble
   // or dialog over it, in one picture).
   void DrawCanvas(const Canvas& other, const Point& origin);
+  // `other` scaled to fill `dest`.
+  void DrawCanvasScaled(const Canvas& other, const Rect& dest);
 
   // The pixel at (x, y) in canvas coordinates, unpremultiplied ARGB;
   // transparent outside the canvas.

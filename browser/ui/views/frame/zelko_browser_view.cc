@@ -31,6 +31,8 @@
 #include "browser/ui/views/location_bar/zelko_actions_container.h"
 #include "browser/ui/views/location_bar/zelko_location_bar_view.h"
 #include "browser/ui/views/toolbar/zelko_toolbar_view.h"
+#include "browser/ui/sidebar/sidebar_controller.h"
+#include "browser/ui/views/side_panel/zelko_side_panel_coordinator.h"
 #include "browser/ui/views/sidebar/sidebar_container_view.h"
 #include "browser/ui/views/view_shadow.h"
 #include "browser/ui/views/window_closing_confirm_dialog_view.h"
@@ -323,7 +325,14 @@ void ZelkoBrowserView::InitSidebar() {
   sidebar_container_view_->Init();
   sidebar_container_view_->SetSidebarOnLeft(
       !ReadWindowBooleanPref(browser()->profile()->GetPrefs(), kSidePanelRightAligned));
+  if (auto* controller = static_cast<ZelkoBrowser*>(browser())->sidebar_controller()) {
+    controller->SetSidebar(sidebar_container_view_);
+  }
   InvalidateLayout();
+}
+
+ZelkoSidePanelCoordinator* ZelkoBrowserView::side_panel_coordinator() const {
+  return sidebar_container_view_ ? sidebar_container_view_->side_panel_coordinator() : nullptr;
 }
 
 void ZelkoBrowserView::OnPreferenceChanged(const std::string& name) {
@@ -544,6 +553,12 @@ bool ZelkoBrowserView::ShowZelkoHelpBubbleView(const std::string& text) {
 }
 
 void ZelkoBrowserView::ToggleSidePanel() {
+  // Normal windows: the sidebar's coordinator picks the entry.
+  if (ZelkoSidePanelCoordinator* coordinator = side_panel_coordinator()) {
+    coordinator->Toggle();
+    InvalidateLayout();
+    return;
+  }
   SidePanel* panel = side_panel();
   if (!panel) {
     return;

@@ -25,6 +25,7 @@
 #include "ui/base/interaction/element_identifier.h"
 
 class SidebarContainerView;
+class ZelkoSidePanelCoordinator;
 class TabCyclingEventHandler;
 class VerticalTabStripRegionView;
 class VerticalTabStripWidgetDelegateView;
@@ -87,6 +88,8 @@ class ZelkoBrowserView : public BrowserView,
   ContentsBackground* contents_background() const { return contents_background_; }
   SidebarSeparator* sidebar_separator() const { return sidebar_separator_; }
   SidebarContainerView* sidebar_container_view() const { return sidebar_container_view_; }
+  // The window's side-panel coordinator (normal windows).
+  ZelkoSidePanelCoordinator* side_panel_coordinator() const;
   views::View* vertical_tab_strip_host_view() const { return vertical_tab_strip_host_view_; }
   // The vertical tab strip's widget contents and region; null before the
   // window has its widget or when it has no vertical strip.

@@ -222,6 +222,7 @@ void ZelkoBrowserViewLayout::LayoutSidePanelView(SidePanel* side_panel, gfx::Rec
     (VerticalTabsOnRight() ? right : left) = 0;
   }
   if (sidebar_container_ && !sidebar_container_->side_panel()->HasCurrentEntry() &&
+      sidebar_container_->sidebar_control_view() &&
       sidebar_container_->sidebar_control_view()->GetVisible()) {
     (sidebar_container_->sidebar_on_left() ? left : right) = 0;
   }

@@ -1,66 +1,456 @@
 #include "browser/ui/views/sidebar/sidebar_container_view.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "browser/ui/sidebar/sidebar_controller.h"
+#include "browser/ui/sidebar/sidebar_utils.h"
+#include "browser/ui/views/side_panel/zelko_side_panel.h"
+#include "browser/ui/views/sidebar/sidebar_items_contents_view.h"
+#include "browser/ui/views/sidebar/sidebar_items_scroll_view.h"
+#include "browser/ui/zelko_browser.h"
+#include "components/prefs/pref_service.h"
+#include "components/sidebar/browser/pref_names.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
-#include "redoze/browser/ui/views/side_panel/side_panel.h"
-
-SidebarControlView::SidebarControlView() = default;
-SidebarControlView::~SidebarControlView() = default;
-
-void SidebarControlView::OnPaint(gfx::Canvas* canvas) {
-  canvas->FillRect(GetLocalBounds(), GetColor(kColorToolbar, 0xFFF1F3F4));
-  // The built-in items: wallet, reading list, bookmarks, history, and the
-  // add button at the end.
-  static constexpr SkColor kItems[] = {0xFFFB542B, 0xFF1A73E8, 0xFF34A853, 0xFFA142F4};
-  int y = 14;
-  for (SkColor color : kItems) {
-    canvas->FillRoundRect(gfx::Rect(10, y, 24, 24), 7, color);
-    canvas->FillRoundRect(gfx::Rect(16, y + 6, 12, 12), 3, 0xCCFFFFFF);
-    y += 40;
-  }
-  const SkColor add = GetColor(kColorToolbarButtonIcon, 0xFF495057);
-  canvas->FillRect(gfx::Rect(16, y + 11, 12, 2), add);
-  canvas->FillRect(gfx::Rect(21, y + 6, 2, 12), add);
-}
-
-BEGIN_METADATA(SidebarControlView, "browser/ui/views/sidebar/sidebar_control_view")
+#include "redoze/browser/ui/views/frame/browser_view.h"
+#include "redoze/browser/ui/views/toolbar/toolbar_view.h"
+#include "ui/gfx/animation/tween.h"
+#include "ui/views/widget/widget.h"
 
 SidebarContainerView::SidebarContainerView(Browser* browser, std::unique_ptr<SidePanel> side_panel)
     : browser_(browser) {
-  control_view_ = AddChildView(std::make_unique<SidebarControlView>());
-  side_panel_ = AddChildView(std::move(side_panel));
+  width_animation_.SetSlideDuration(kAnimationDuration);
+  // The window's panel is the product's.
+  side_panel_ = AddChildView(std::make_unique<ZelkoSidePanel>(browser));
+  side_panel.reset();
+  coordinator_ = std::make_unique<ZelkoSidePanelCoordinator>(browser, side_panel_);
 }
 
-SidebarContainerView::~SidebarContainerView() = default;
+SidebarContainerView::~SidebarContainerView() {
+  width_animation_.Stop();
+  hide_timer_.Stop();
+  event_detect_widget_.reset();
+  coordinator_observation_.Reset();
+  model_observation_.Reset();
+  show_side_panel_button_.Destroy();
+  control_view_ = nullptr;
+}
+
+SidePanel* SidebarContainerView::side_panel() const {
+  return side_panel_;
+}
 
 void SidebarContainerView::Init() {
-  InvalidateLayout();
+  if (initialized_) {
+    return;
+  }
+  initialized_ = true;
+  auto* controller = static_cast<ZelkoBrowser*>(browser_)->sidebar_controller();
+  model_ = controller->model();
+  model_observation_.Observe(model_);
+  coordinator_observation_.Observe(coordinator_.get());
+  PrefService* prefs = browser_->profile()->GetPrefs();
+  if (prefs->FindPreference(sidebar::kShowSidePanelButton)) {
+    show_side_panel_button_.Init(
+        sidebar::kShowSidePanelButton, prefs,
+        base::BindRepeating(&SidebarContainerView::UpdateToolbarButtonVisibility,
+                            base::Unretained(this)));
+  }
+  control_view_ = AddChildView(std::make_unique<SidebarControlView>(this, browser_));
+  control_view_->SetVisible(false);
+  UpdateToolbarButtonVisibility();
+  SetSidebarShowOption(
+      static_cast<ShowSidebarOption>(prefs->GetInteger(sidebar::kSidebarShowOption)));
+}
+
+void SidebarContainerView::AddedToWidget() {
+  CreateEventDetectWidgetIfNeeded();
+}
+
+void SidebarContainerView::CreateEventDetectWidgetIfNeeded() {
+  if (event_detect_widget_ || !GetWidget()) {
+    return;
+  }
+  BrowserView* browser_view = static_cast<BrowserView*>(browser_->window());
+  if (!browser_view || !browser_view->GetWidget()) {
+    return;
+  }
+  event_detect_widget_ = std::make_unique<SidebarEventDetectWidget>(browser_view, this);
+  event_detect_widget_->SetSidebarOnLeft(sidebar_on_left_);
+  event_detect_widget_->Hide();
 }
 
 void SidebarContainerView::SetSidebarOnLeft(bool on_left) {
+  if (sidebar_on_left_ == on_left && initialized_ && side_panel_->IsRightAligned() == !on_left) {
+    return;
+  }
   sidebar_on_left_ = on_left;
+  if (control_view_) {
+    control_view_->SetSidebarOnLeft(on_left);
+  }
   side_panel_->SetPanelOnLeft(on_left);
+  side_panel_->UpdateBorder();
+  CreateEventDetectWidgetIfNeeded();
+  if (event_detect_widget_) {
+    event_detect_widget_->SetSidebarOnLeft(on_left);
+    event_detect_widget_->AdjustWidgetBounds();
+  }
   InvalidateLayout();
 }
 
-gfx::Size SidebarContainerView::CalculatePreferredSize() const {
-  int width = control_view_->GetVisible() ? SidebarControlView::kWidth : 0;
-  if (side_panel_->GetVisible()) {
-    width += side_panel_->GetPreferredSize().width();
+void SidebarContainerView::SetSidebarShowOption(ShowSidebarOption option) {
+  if (show_option_ == ShowSidebarOption::kShowOnMouseOver) {
+    ShowEventDetectWidget(false);
   }
-  return gfx::Size(width, 0);
+  show_option_ = option;
+  if (option == ShowSidebarOption::kShowNever) {
+    if (side_panel_->GetVisible()) {
+      return;
+    }
+    HideSidebar(true);
+    return;
+  }
+  if (option == ShowSidebarOption::kShowAlways || side_panel_->GetVisible() ||
+      IsMouseOverContainer()) {
+    ShowSidebar(side_panel_->GetVisible());
+    return;
+  }
+  HideSidebar(true);
+}
+
+void SidebarContainerView::ShowEventDetectWidget(bool show) {
+  if (show_option_ != ShowSidebarOption::kShowOnMouseOver) {
+    if (event_detect_widget_) {
+      event_detect_widget_->Hide();
+    }
+    return;
+  }
+  CreateEventDetectWidgetIfNeeded();
+  if (!event_detect_widget_) {
+    return;
+  }
+  if (show) {
+    event_detect_widget_->Show();
+  } else {
+    event_detect_widget_->Hide();
+  }
+}
+
+int SidebarContainerView::ControlPreferredWidth() const {
+  return control_view_ ? control_view_->GetPreferredSize().width() : 0;
+}
+
+int SidebarContainerView::PanelPreferredWidth() const {
+  return side_panel_->GetPreferredSize().width();
+}
+
+void SidebarContainerView::ShowSidebar(bool show_side_panel) {
+  if (!control_view_) {
+    return;
+  }
+  width_animation_.Stop();
+  width_animation_.Reset(0);
+  side_panel_->SetFixedContentsWidth(std::nullopt);
+  animation_start_width_ = animation_end_width_ = 0;
+  ShowEventDetectWidget(false);
+  const int start = (control_view_->GetVisible() ? ControlPreferredWidth() : 0) +
+                    (side_panel_->GetVisible() ? PanelPreferredWidth() : 0);
+  int end = ControlPreferredWidth() + (show_side_panel ? PanelPreferredWidth() : 0);
+  if (start == end) {
+    return;
+  }
+  control_view_->SetVisible(true);
+  side_panel_->SetVisible(show_side_panel);
+  if (!show_side_panel && show_option_ == ShowSidebarOption::kShowAlways) {
+    PreferredSizeChanged();
+    return;
+  }
+  if (operation_from_active_tab_change_ || gfx::Animation::PrefersReducedMotion()) {
+    PreferredSizeChanged();
+    return;
+  }
+  if (show_side_panel) {
+    if (BrowserView* view = static_cast<BrowserView*>(browser_->window());
+        view && view->contents_container()) {
+      const int room = view->contents_container()->width() + width();
+      if (room > 0) {
+        end = std::min(end, room * 4 / 5 + ControlPreferredWidth());
+      }
+    }
+    side_panel_->SetFixedContentsWidth(end - ControlPreferredWidth());
+  }
+  animation_start_width_ = start;
+  animation_end_width_ = end;
+  width_animation_.Show();
+}
+
+void SidebarContainerView::HideSidebar(bool hide_sidebar) {
+  if (!control_view_) {
+    return;
+  }
+  width_animation_.Stop();
+  width_animation_.Reset(1);
+  side_panel_->SetFixedContentsWidth(std::nullopt);
+  const int start = (control_view_->GetVisible() ? control_view_->width() : 0) +
+                    (side_panel_->GetVisible() ? side_panel_->width() : 0);
+  int end = 0;
+  if (hide_sidebar) {
+    if (start == 0) {
+      // Nothing was laid out yet: hide at once.
+      control_view_->SetVisible(false);
+      side_panel_->SetVisible(false);
+      ShowEventDetectWidget(true);
+      PreferredSizeChanged();
+      return;
+    }
+  } else {
+    end = ControlPreferredWidth();
+    if (start == end) {
+      if (start == 0) {
+        ShowEventDetectWidget(true);
+      }
+      return;
+    }
+  }
+  if (!operation_from_active_tab_change_ && !gfx::Animation::PrefersReducedMotion()) {
+    if (side_panel_->GetVisible()) {
+      side_panel_->SetFixedContentsWidth(side_panel_->width());
+    }
+    animation_start_width_ = start;
+    animation_end_width_ = end;
+    width_animation_.Hide();
+    return;
+  }
+  if (end == 0) {
+    ShowEventDetectWidget(true);
+  }
+  control_view_->SetVisible(!hide_sidebar);
+  side_panel_->SetVisible(false);
+  PreferredSizeChanged();
+}
+
+void SidebarContainerView::AnimationProgressed(const gfx::Animation* animation) {
+  PreferredSizeChanged();
+}
+
+void SidebarContainerView::AnimationEnded(const gfx::Animation* animation) {
+  side_panel_->SetFixedContentsWidth(std::nullopt);
+  const bool hidden = width_animation_.GetCurrentValue() == 0;
+  const int end = animation_end_width_;
+  animation_start_width_ = animation_end_width_ = 0;
+  if (hidden && control_view_) {
+    if (end == 0) {
+      ShowEventDetectWidget(true);
+      control_view_->SetVisible(false);
+    }
+    side_panel_->SetVisible(false);
+  }
+  PreferredSizeChanged();
+}
+
+gfx::Size SidebarContainerView::CalculatePreferredSize() const {
+  if (!initialized_ || !control_view_ || !control_view_->GetVisible()) {
+    return views::View::CalculatePreferredSize();
+  }
+  if (width_animation_.is_animating()) {
+    // Showing runs from start to end as the value rises; hiding from the
+    // start width down to the end width as it falls.
+    const double value = width_animation_.GetCurrentValue();
+    const int width = width_animation_.IsShowing()
+                          ? gfx::Tween::IntValueBetween(value, animation_start_width_,
+                                                        animation_end_width_)
+                          : gfx::Tween::IntValueBetween(value, animation_end_width_,
+                                                        animation_start_width_);
+    return gfx::Size(std::max(0, width), 0);
+  }
+  int width = ControlPreferredWidth();
+  if (side_panel_->GetVisible()) {
+    const gfx::Insets margins = *side_panel_->GetProperty(views::kMarginsKey);
+    width += PanelPreferredWidth() + margins.left() + margins.right();
+  }
+  return gfx::Size(std::max(0, width), 0);
 }
 
 void SidebarContainerView::Layout() {
-  const int control = control_view_->GetVisible() ? SidebarControlView::kWidth : 0;
-  const int panel = std::max(0, width() - control);
-  // The icon bar on the window's edge, the panel towards the page.
-  if (sidebar_on_left_) {
-    control_view_->SetBounds(0, 0, control, height());
-    side_panel_->SetBounds(control, 0, panel, height());
-  } else {
-    side_panel_->SetBounds(0, 0, panel, height());
-    control_view_->SetBounds(panel, 0, control, height());
+  if (!initialized_ || !control_view_) {
+    views::View::Layout();
+    return;
   }
+  const int control = std::min(width(), ControlPreferredWidth());
+  control_view_->SetBounds(sidebar_on_left_ ? 0 : width() - control, 0, control, height());
+  if (side_panel_->GetVisible()) {
+    gfx::Rect panel(sidebar_on_left_ ? control : 0, 0, std::max(0, width() - control), height());
+    panel.Inset(*side_panel_->GetProperty(views::kMarginsKey));
+    side_panel_->SetBoundsRect(panel);
+  }
+}
+
+void SidebarContainerView::OnThemeChanged() {
+  views::View::OnThemeChanged();
+  if (GetWidget()) {
+    SetBackground(views::CreateThemedSolidBackground(kColorToolbar));
+  }
+}
+
+void SidebarContainerView::UpdateToolbarButtonVisibility() {
+  BrowserView* view = static_cast<BrowserView*>(browser_->window());
+  if (!view || !view->toolbar()) {
+    return;
+  }
+  const bool show = model_ && model_->service()->GetDefaultPanelItem().has_value() &&
+                    (!show_side_panel_button_.pref_name().empty()
+                         ? show_side_panel_button_.GetValue()
+                         : true);
+  for (ToolbarButton* button : view->toolbar()->GetViewsOfClass<ToolbarButton>()) {
+    if (button->icon() == ToolbarButton::Icon::kSidebar) {
+      button->SetVisible(show);
+    }
+  }
+}
+
+void SidebarContainerView::UpdateSidebarItemsState() {
+  if (!control_view_ || !model_) {
+    return;
+  }
+  control_view_->UpdateItemAddButtonState();
+  SidebarItemsContentsView* contents = control_view_->items_view()->contents_view();
+  const auto& items = model_->service()->items();
+  if (items.empty() || contents->item_count() != items.size()) {
+    return;
+  }
+  auto* controller = static_cast<ZelkoBrowser*>(browser_)->sidebar_controller();
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].is_built_in()) {
+      continue;
+    }
+    const bool active =
+        items[i].built_in_item_type == sidebar::SidebarItem::BuiltInItemType::kChatWidget
+            ? controller->AnyBrowserHasMatchingTab(items[i].url)
+            : model_->active_index() == i;
+    contents->UpdateItemViewStateAt(i, active);
+  }
+}
+
+void SidebarContainerView::OnItemAdded(const sidebar::SidebarItem& item, size_t index,
+                                       bool user_gesture) {
+  UpdateToolbarButtonVisibility();
+}
+
+void SidebarContainerView::OnItemRemoved(size_t index) {
+  UpdateToolbarButtonVisibility();
+}
+
+void SidebarContainerView::HideByShowOption() {
+  switch (show_option_) {
+    case ShowSidebarOption::kShowAlways:
+      HideSidebar(false);
+      return;
+    case ShowSidebarOption::kShowNever:
+      HideSidebar(true);
+      return;
+    case ShowSidebarOption::kShowOnMouseOver:
+      HideSidebar(!IsMouseOverContainer());
+      return;
+    default:
+      return;
+  }
+}
+
+void SidebarContainerView::OnActiveIndexChanged(std::optional<size_t> old_index,
+                                                std::optional<size_t> new_index) {
+  if (new_index) {
+    ShowSidebar(true);
+    return;
+  }
+  if (coordinator_->IsSidePanelShowing()) {
+    return;
+  }
+  HideByShowOption();
+}
+
+void SidebarContainerView::OnEntryShown(ZelkoSidePanelCoordinator::EntryId id) {
+  auto* controller = static_cast<ZelkoBrowser*>(browser_)->sidebar_controller();
+  for (const sidebar::SidebarItem& item : model_->service()->items()) {
+    if (sidebar::SidebarItemMatchesEntry(item, id)) {
+      controller->ActivateItemAt(model_->GetIndexOf(item));
+      return;
+    }
+  }
+  std::optional<sidebar::SidebarItem> added = sidebar::AddDefaultItemForSidePanelEntry(browser_, id);
+  if (!added) {
+    ShowSidebar(true);
+    return;
+  }
+  controller->ActivateItemAt(model_->GetIndexOf(*added));
+}
+
+void SidebarContainerView::OnEntryHidden(ZelkoSidePanelCoordinator::EntryId id) {
+  auto* controller = static_cast<ZelkoBrowser*>(browser_)->sidebar_controller();
+  for (const sidebar::SidebarItem& item : model_->service()->items()) {
+    if (!sidebar::SidebarItemMatchesEntry(item, id)) {
+      continue;
+    }
+    const std::optional<size_t> index = model_->GetIndexOf(item);
+    if (index == model_->active_index()) {
+      const std::optional<ZelkoSidePanelCoordinator::EntryId> current =
+          coordinator_->GetCurrentEntryId();
+      if (!current || *current != id) {
+        controller->ActivateItemAt(std::nullopt);
+        return;
+      }
+    }
+  }
+  if (!coordinator_->IsSidePanelShowing()) {
+    HideByShowOption();
+  }
+}
+
+bool SidebarContainerView::IsMouseOverContainer() const {
+  return mouse_over_;
+}
+
+bool SidebarContainerView::ShouldKeepSidebarOpen() const {
+  return control_view_ &&
+         (control_view_->IsItemReorderingInProgress() || control_view_->IsContextMenuRunning() ||
+          control_view_->IsBubbleWidgetVisible());
+}
+
+void SidebarContainerView::OnMouseEntered(const ui::MouseEvent& event) {
+  mouse_over_ = true;
+  hide_timer_.Stop();
+}
+
+void SidebarContainerView::OnMouseExited(const ui::MouseEvent& event) {
+  mouse_over_ = false;
+  if (show_option_ != ShowSidebarOption::kShowOnMouseOver) {
+    return;
+  }
+  if (!coordinator_->IsSidePanelShowing() && !ShouldKeepSidebarOpen()) {
+    hide_timer_.Start(FROM_HERE, kHideDelay,
+                      base::BindOnce(&SidebarContainerView::OnHideTimerFired,
+                                     base::Unretained(this)));
+  }
+}
+
+void SidebarContainerView::OnHideTimerFired() {
+  HideSidebar(true);
+}
+
+void SidebarContainerView::MenuClosed() {
+  if (show_option_ == ShowSidebarOption::kShowOnMouseOver && !IsMouseOverContainer() &&
+      !coordinator_->IsSidePanelShowing() && !ShouldKeepSidebarOpen()) {
+    HideSidebar(true);
+  }
+}
+
+void SidebarContainerView::OnSidebarModelDestroying() {
+  model_observation_.Reset();
+  coordinator_observation_.Reset();
+  model_ = nullptr;
 }
 
 BEGIN_METADATA(SidebarContainerView, "browser/ui/views/sidebar/sidebar_container_view")

@@ -120,6 +120,12 @@ void HistoryService::AddPage(const GURL& url, base::Time time,
       titles_.erase(gone);
     }
   }
+  URLRow row;
+  row.url = url;
+  row.last_visit = time;
+  for (HistoryServiceObserver& observer : observers_) {
+    observer.OnURLVisited(this, row);
+  }
 }
 
 void HistoryService::SetPageTitle(const GURL& url, const std::u16string& title) {

@@ -75,6 +75,8 @@ class HistoryServiceObserver : public base::CheckedObserver {
   // Runs after the visits are gone.
   virtual void OnHistoryDeletions(HistoryService* history_service,
                                   const DeletionInfo& deletion_info) {}
+  // Runs after a visit to `row.url` is kept.
+  virtual void OnURLVisited(HistoryService* history_service, const URLRow& row) {}
 };
 
 class HistoryService : public KeyedService {

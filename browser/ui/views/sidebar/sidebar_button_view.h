@@ -1,0 +1,107 @@
+// The buttons of the sidebar strip: a 40 x 32 image button whose tooltip
+// is its name (SidebarButtonView), and the item button with its active
+// highlight and drop indicator (SidebarItemView).
+//
+// Lives on the UI thread; owned by the view tree.
+#ifndef BROWSER_UI_VIEWS_SIDEBAR_SIDEBAR_BUTTON_VIEW_H_
+#define BROWSER_UI_VIEWS_SIDEBAR_SIDEBAR_BUTTON_VIEW_H_
+
+#include <memory>
+#include <string>
+
+#include "base/functional/callback.h"
+#include "ui/base/models/image_model.h"
+#include "ui/views/controls/button/button.h"
+
+namespace gfx {
+class Canvas;
+}
+
+class SidebarButtonView : public views::Button {
+  METADATA_HEADER(SidebarButtonView, views::Button)
+
+ public:
+  static constexpr int kWidth = 40;
+  static constexpr int kHeight = 32;
+  // The icon drawn, by state (the normal one stands in for a missing one).
+  enum class ImageState { kNormal, kHovered, kPressed, kDisabled, kCount };
+
+  explicit SidebarButtonView(const std::u16string& accessible_name);
+  ~SidebarButtonView() override;
+
+  const std::u16string& accessible_name() const { return accessible_name_; }
+  void SetAccessibleName(const std::u16string& name);
+  void SetImageModel(ImageState state, const ui::ImageModel& image);
+  // A bitmap image (a favicon or a letter icon) in place of the icons.
+  void SetBitmap(std::unique_ptr<gfx::Canvas> image);
+  bool has_bitmap() const { return !!bitmap_; }
+  const ui::ImageModel& GetImageModel(ImageState state) const;
+  // The image for the button's state now.
+  ImageState GetImageStateForPainting() const;
+
+ protected:
+  gfx::Size CalculatePreferredSize() const override;
+  void OnPaint(gfx::Canvas* canvas) override;
+  // Paints the highlight behind the icon (hover, press, active).
+  virtual void PaintHighlight(gfx::Canvas* canvas);
+
+ private:
+  std::u16string accessible_name_;
+  ui::ImageModel images_[static_cast<int>(ImageState::kCount)];
+  std::unique_ptr<gfx::Canvas> bitmap_;
+};
+
+class SidebarItemView : public SidebarButtonView {
+  METADATA_HEADER(SidebarItemView, SidebarButtonView)
+
+ public:
+  // The right button opens the item's context menu instead of pressing it.
+  using ContextMenuCallback = base::RepeatingCallback<void(SidebarItemView*, const gfx::Point&)>;
+  // Reports drags of the item (press point, current point) and their end.
+  class DragHandler {
+   public:
+    virtual void OnItemDragged(SidebarItemView* view, const gfx::Point& press_point,
+                               const gfx::Point& point) = 0;
+    virtual void OnItemDragEnded(SidebarItemView* view, const gfx::Point& point) = 0;
+
+   protected:
+    virtual ~DragHandler() = default;
+  };
+
+  explicit SidebarItemView(const std::u16string& accessible_name);
+  ~SidebarItemView() override;
+
+  void SetActiveState(bool active);
+  bool active() const { return active_; }
+  void SetDrawDropIndicator(bool draw, bool at_top);
+  void ClearDropIndicator();
+  bool draw_drop_indicator() const { return draw_drop_indicator_; }
+  bool indicator_at_top() const { return indicator_at_top_; }
+  void set_context_menu_callback(ContextMenuCallback callback) {
+    context_menu_callback_ = std::move(callback);
+  }
+  void set_drag_handler(DragHandler* handler) { drag_handler_ = handler; }
+  // The flags of the mouse event that last triggered the button.
+  int last_trigger_flags() const { return last_trigger_flags_; }
+
+  // views::View:
+  bool OnMousePressed(const ui::MouseEvent& event) override;
+  bool OnMouseDragged(const ui::MouseEvent& event) override;
+  void OnMouseReleased(const ui::MouseEvent& event) override;
+
+ protected:
+  void OnPaint(gfx::Canvas* canvas) override;
+  void PaintHighlight(gfx::Canvas* canvas) override;
+
+ private:
+  bool active_ = false;
+  bool draw_drop_indicator_ = false;
+  bool indicator_at_top_ = false;
+  bool dragging_ = false;
+  gfx::Point press_point_;
+  int last_trigger_flags_ = 0;
+  ContextMenuCallback context_menu_callback_;
+  DragHandler* drag_handler_ = nullptr;
+};
+
+#endif  // BROWSER_UI_VIEWS_SIDEBAR_SIDEBAR_BUTTON_VIEW_H_
