@@ -54,7 +54,10 @@ void ZelkoSidePanelCoordinator::Show(std::optional<EntryId> id) {
   }
   const std::optional<EntryId> previous = current_;
   current_ = id;
+  // The sidebar shows the panel (animated) when it learns of the entry.
+  const bool visible = panel_->GetVisible();
   panel_->Open(EntryTitle(*id));
+  panel_->SetVisible(visible);
   if (previous) {
     for (Observer& observer : observers_) {
       observer.OnEntryHidden(*previous);
@@ -71,7 +74,10 @@ void ZelkoSidePanelCoordinator::Close() {
   }
   const EntryId closed = *current_;
   current_.reset();
+  // The sidebar hides the panel (animated) when it learns of the close.
+  const bool visible = panel_->GetVisible();
   panel_->Close();
+  panel_->SetVisible(visible);
   for (Observer& observer : observers_) {
     observer.OnEntryHidden(closed);
   }

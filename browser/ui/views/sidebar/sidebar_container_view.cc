@@ -5,6 +5,7 @@
 
 #include "base/functional/bind.h"
 #include "base/location.h"
+#include "base/logging.h"
 #include "browser/ui/sidebar/sidebar_controller.h"
 #include "browser/ui/sidebar/sidebar_utils.h"
 #include "browser/ui/views/side_panel/zelko_side_panel.h"
@@ -212,6 +213,11 @@ void SidebarContainerView::HideSidebar(bool hide_sidebar) {
     if (start == end) {
       if (start == 0) {
         ShowEventDetectWidget(true);
+      }
+      // A panel not laid out yet has no width to animate away.
+      if (side_panel_->GetVisible()) {
+        side_panel_->SetVisible(false);
+        PreferredSizeChanged();
       }
       return;
     }

@@ -70,6 +70,11 @@ void SidebarItemAddButton::OpenAddItemBubble() {
   bubble_widget_->Show();
 }
 
+// A closed widget stays until its window goes; it is gone for us.
+void SidebarItemAddButton::OnWidgetClosing(views::Widget* widget) {
+  OnWidgetDestroying(widget);
+}
+
 void SidebarItemAddButton::OnWidgetDestroying(views::Widget* widget) {
   bubble_observation_.Reset();
   bubble_widget_ = nullptr;

@@ -33,6 +33,7 @@ class SidebarItemAddButton : public SidebarButtonView, public views::WidgetObser
   void OpenAddItemBubble();
 
   // views::WidgetObserver:
+  void OnWidgetClosing(views::Widget* widget) override;
   void OnWidgetDestroying(views::Widget* widget) override;
 
  private:

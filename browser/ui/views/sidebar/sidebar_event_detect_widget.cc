@@ -89,6 +89,11 @@ void SidebarEventDetectWidget::OnViewIsDeleting(views::View* observed_view) {
   contents_observation_.Reset();
 }
 
+// A closed widget stays until its window goes; it is gone for us.
+void SidebarEventDetectWidget::OnWidgetClosing(views::Widget* widget) {
+  OnWidgetDestroying(widget);
+}
+
 void SidebarEventDetectWidget::OnWidgetDestroying(views::Widget* widget) {
   widget_observation_.Reset();
   widget_ = nullptr;

@@ -40,6 +40,7 @@ class SidebarEventDetectWidget : public views::ViewObserver, public views::Widge
   void OnViewBoundsChanged(views::View* observed_view) override;
   void OnViewIsDeleting(views::View* observed_view) override;
   // views::WidgetObserver:
+  void OnWidgetClosing(views::Widget* widget) override;
   void OnWidgetDestroying(views::Widget* widget) override;
 
  private:

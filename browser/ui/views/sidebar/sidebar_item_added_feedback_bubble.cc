@@ -112,6 +112,11 @@ void SidebarItemAddedFeedbackBubble::AnimationEnded(const gfx::Animation* animat
   }
 }
 
+// A closed widget stays until its window goes; it is gone for us.
+void SidebarItemAddedFeedbackBubble::OnWidgetClosing(views::Widget* widget) {
+  OnWidgetDestroying(widget);
+}
+
 void SidebarItemAddedFeedbackBubble::OnWidgetDestroying(views::Widget* widget) {
   timer_.Stop();
   fade_.Stop();

@@ -38,6 +38,7 @@ class SidebarItemAddedFeedbackBubble : public views::BubbleDialogDelegateView,
   void OnViewBoundsChanged(views::View* observed_view) override;
   // views::WidgetObserver:
   void OnWidgetVisibilityChanged(views::Widget* widget, bool visible) override;
+  void OnWidgetClosing(views::Widget* widget) override;
   void OnWidgetDestroying(views::Widget* widget) override;
   // gfx::AnimationDelegate:
   void AnimationProgressed(const gfx::Animation* animation) override;

@@ -195,7 +195,7 @@ void SidebarItemsContentsView::SetLetterIcon(const SidebarItem& item, size_t ind
   }
   const SkColor color = GetColor(kColorSidebarButtonBase, SK_ColorWHITE);
   auto canvas = std::make_unique<gfx::Canvas>(gfx::Size(16, 16));
-  canvas->DrawStringRect(letter, gfx::FontList().Derive(8, gfx::FontList::Weight::kNormal), color,
+  canvas->DrawStringRect(letter, gfx::FontList().Derive(1, gfx::FontList::Weight::kSemibold), color,
                          gfx::Rect(0, 0, 16, 16), gfx::Canvas::TEXT_ALIGN_CENTER);
   item_view_at(index)->SetBitmap(std::move(canvas));
 }
@@ -307,6 +307,11 @@ void SidebarItemsContentsView::ObserveBubble(views::Widget* widget) {
   if (widget) {
     bubble_observation_.Observe(widget);
   }
+}
+
+// A closed widget stays until its window goes; it is gone for us.
+void SidebarItemsContentsView::OnWidgetClosing(views::Widget* widget) {
+  OnWidgetDestroying(widget);
 }
 
 void SidebarItemsContentsView::OnWidgetDestroying(views::Widget* widget) {

@@ -36,6 +36,11 @@ void SidebarMenuRunner::Cancel() {
   }
 }
 
+// A closed widget stays until its window goes; it is gone for us.
+void SidebarMenuRunner::OnWidgetClosing(views::Widget* widget) {
+  OnWidgetDestroying(widget);
+}
+
 void SidebarMenuRunner::OnWidgetDestroying(views::Widget* widget) {
   observation_.Reset();
   menu_widget_ = nullptr;

@@ -28,6 +28,7 @@ class SidebarMenuRunner : public views::WidgetObserver {
   void Cancel();
 
   // views::WidgetObserver:
+  void OnWidgetClosing(views::Widget* widget) override;
   void OnWidgetDestroying(views::Widget* widget) override;
 
  private:

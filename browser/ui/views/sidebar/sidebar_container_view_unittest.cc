@@ -1,0 +1,699 @@
+// The sidebar of real product windows: the items loaded from the profile's
+// stored list, the model's active item across adds, moves and removals, the
+// strip's buttons, bubbles, scroll arrows and drag and drop, the side panel
+// with its width clamp, the timed behaviour under mock time, and the
+// favicon fetched from a loopback server. Draws sidebar_*.png into
+// out/default/test_output for a person to look at.
+#include "browser/ui/views/sidebar/sidebar_container_view.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/json/json_reader.h"
+#include "base/run_loop.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/test/metrics/histogram_tester.h"
+#include "base/threading/platform_thread.h"
+#include "browser/ui/sidebar/sidebar_controller.h"
+#include "browser/ui/sidebar/sidebar_model.h"
+#include "browser/ui/sidebar/sidebar_service_factory.h"
+#include "browser/ui/sidebar/sidebar_utils.h"
+#include "browser/ui/test/window_drawing.h"
+#include "browser/ui/test/zelko_browser_test_base.h"
+#include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/side_panel/zelko_side_panel.h"
+#include "browser/ui/views/side_panel/zelko_side_panel_coordinator.h"
+#include "browser/ui/views/sidebar/sidebar_add_item_bubble_delegate_view.h"
+#include "browser/ui/views/sidebar/sidebar_control_view.h"
+#include "browser/ui/views/sidebar/sidebar_edit_item_bubble_delegate_view.h"
+#include "browser/ui/views/sidebar/sidebar_item_added_feedback_bubble.h"
+#include "browser/ui/views/sidebar/sidebar_items_contents_view.h"
+#include "browser/ui/views/sidebar/sidebar_items_scroll_view.h"
+#include "components/favicon/core/favicon_service.h"
+#include "components/history/core/browser/history_service.h"
+#include "components/prefs/pref_service.h"
+#include "components/sidebar/browser/pref_names.h"
+#include "components/sidebar/browser/sidebar_p3a.h"
+#include "content/public/browser/web_contents.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/favicon/favicon_service_factory.h"
+#include "redoze/browser/history/history_service_factory.h"
+#include "ui/events/event.h"
+#include "ui/gfx/animation/animation.h"
+#include "ui/gfx/canvas.h"
+#include "ui/views/controls/label.h"
+#include "ui/views/controls/textfield.h"
+
+namespace {
+
+using sidebar::SidebarItem;
+using BuiltIn = SidebarItem::BuiltInItemType;
+using Option = sidebar::SidebarService::ShowSidebarOption;
+
+base::FilePath OutputPath(const std::string& name) {
+  const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+  EXPECT_TRUE(base::CreateDirectory(dir)) << dir.value();
+  return dir.AppendASCII(name);
+}
+
+// A 16 x 16 PNG of one colour.
+std::string SolidPng(SkColor color) {
+  gfx::Canvas canvas(gfx::Size(16, 16));
+  canvas.FillRect(gfx::Rect(0, 0, 16, 16), color);
+  base::ScopedTempDir dir;
+  EXPECT_TRUE(dir.CreateUniqueTempDir());
+  const base::FilePath path = dir.GetPath().AppendASCII("icon.png");
+  EXPECT_TRUE(canvas.WriteToPng(path));
+  std::string png;
+  EXPECT_TRUE(base::ReadFileToString(path, &png));
+  return png;
+}
+
+class RecordingModelObserver : public sidebar::SidebarModel::Observer {
+ public:
+  void OnItemAdded(const SidebarItem& item, size_t index, bool user_gesture) override {
+    log += "added " + std::to_string(index) + ";";
+  }
+  void OnItemRemoved(size_t index) override { log += "removed " + std::to_string(index) + ";"; }
+  void OnActiveIndexChanged(std::optional<size_t> old_index,
+                            std::optional<size_t> new_index) override {
+    auto text = [](std::optional<size_t> i) { return i ? std::to_string(*i) : std::string("-"); };
+    log += "active " + text(old_index) + ">" + text(new_index) + ";";
+  }
+  void OnFaviconUpdatedForItem(const SidebarItem& item, const gfx::Canvas& image) override {
+    favicon_color = image.GetPixel(8, 8);
+    ++favicons;
+  }
+  std::string log;
+  SkColor favicon_color = 0;
+  int favicons = 0;
+};
+
+class SidebarContainerViewTest : public ZelkoBrowserTestBase {
+ protected:
+  explicit SidebarContainerViewTest(base::test::TaskEnvironment::TimeSource time_source =
+                                        base::test::TaskEnvironment::TimeSource::DEFAULT)
+      : ZelkoBrowserTestBase(time_source) {
+    profile()->GetPrefs()->SetBoolean("zelko.tabs.vertical_tabs_enabled", false);
+    // The sidebar shown from the start (the stable default is "never").
+    profile()->GetPrefs()->SetInteger(sidebar::kSidebarShowOption, 0);
+    // Real time: changes without animation (the timing tests animate).
+    if (time_source == base::test::TaskEnvironment::TimeSource::DEFAULT) {
+      reduced_motion_.emplace(true);
+    }
+  }
+  std::optional<gfx::Animation::ScopedReducedMotion> reduced_motion_;
+
+  static ZelkoBrowserView* ViewOf(Browser* browser) {
+    return ZelkoBrowserView::From(browser->window());
+  }
+  static SidebarContainerView* ContainerOf(Browser* browser) {
+    return ViewOf(browser)->sidebar_container_view();
+  }
+  static SidebarItemsContentsView* ItemsOf(Browser* browser) {
+    return ContainerOf(browser)->sidebar_control_view()->items_view()->contents_view();
+  }
+  sidebar::SidebarService* service() {
+    return sidebar::SidebarServiceFactory::GetForProfile(profile());
+  }
+  static sidebar::SidebarModel* ModelOf(ZelkoBrowser* browser) {
+    return browser->sidebar_controller()->model();
+  }
+  static void Settle(Browser* browser) {
+    base::RunLoop().RunUntilIdle();
+    ViewOf(browser)->GetWidget()->LayoutRootViewIfNecessary();
+  }
+  static void Draw(Browser* browser, const std::string& name) {
+    Settle(browser);
+    std::unique_ptr<gfx::Canvas> canvas = DrawWindowWithChildren(ViewOf(browser)->GetWidget());
+    ASSERT_TRUE(canvas);
+    EXPECT_TRUE(canvas->WriteToPng(OutputPath(name)));
+  }
+  static void Click(views::View* view, int flags = ui::EF_LEFT_MOUSE_BUTTON) {
+    const gfx::Point center(view->width() / 2, view->height() / 2);
+    view->OnMousePressed(ui::MouseEvent(ui::EventType::kMousePressed, center, flags));
+    view->OnMouseReleased(ui::MouseEvent(ui::EventType::kMouseReleased, center, flags));
+  }
+  void SetStoredItems(const std::string& json) {
+    std::optional<base::Value> value = base::JSONReader::Read(json);
+    ASSERT_TRUE(value && value->is_list());
+    profile()->GetPrefs()->Set(sidebar::kSidebarItems, std::move(*value));
+  }
+  std::string Describe() {
+    std::string out;
+    for (const SidebarItem& item : service()->items()) {
+      out += (out.empty() ? "" : ",") +
+             (item.is_web() ? item.url.host()
+                            : std::to_string(static_cast<int>(item.built_in_item_type)));
+    }
+    return out;
+  }
+};
+
+TEST_F(SidebarContainerViewTest, WindowLoadsTheStoredItemsAndDrawsThem) {
+  // What an older version wrote: built-in items by URL, one pinned page,
+  // and a script address that must never become a button.
+  SetStoredItems(R"j([{"type":0,"url":"redoze://wallet/"},
+      {"type":1,"url":"https://news.test/","title":"News"},
+      {"type":1,"url":"javascript:alert(1)","title":"Bad"},
+      {"type":1,"url":"https://www.wikipedia.test/","title":"Wiki"}])j");
+  ZelkoBrowser* browser = Open(profile(), {"https://news.test/"});
+  Settle(browser);
+  // Wallet kept, the removed bookmarks hidden, reading list new.
+  EXPECT_EQ(Describe(), "2,news.test,www.wikipedia.test,4");
+  SidebarItemsContentsView* items = ItemsOf(browser);
+  ASSERT_EQ(items->item_count(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(items->item_view_at(i)->GetVisible());
+    EXPECT_EQ(items->item_view_at(i)->GetTooltipText(), service()->items()[i].title);
+  }
+  // Web items carry a drawn letter until a favicon comes.
+  EXPECT_TRUE(items->item_view_at(1)->has_bitmap());
+  EXPECT_FALSE(items->item_view_at(0)->has_bitmap());
+  EXPECT_TRUE(ContainerOf(browser)->sidebar_control_view()->GetVisible());
+  EXPECT_EQ(ContainerOf(browser)->width(), SidebarControlView::kWidth);
+  Draw(browser, "sidebar_items.png");
+
+  // Hovering a web item; the reading list's panel open (its item active).
+  items->item_view_at(2)->OnMouseEntered(
+      ui::MouseEvent(ui::EventType::kMouseEntered, gfx::Point(4, 4), 0));
+  Click(items->item_view_at(3));
+  Settle(browser);
+  EXPECT_EQ(ModelOf(browser)->active_index(), 3u);
+  EXPECT_TRUE(items->item_view_at(3)->active());
+  EXPECT_TRUE(ContainerOf(browser)->zelko_side_panel()->GetVisible());
+  Draw(browser, "sidebar_hover_active.png");
+}
+
+TEST_F(SidebarContainerViewTest, ActiveItemFollowsAddsMovesAndRemovals) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Settle(browser);
+  // Wallet, bookmarks, reading list; three web items after them.
+  for (const char* url : {"https://a.test/", "https://b.test/", "https://c.test/"}) {
+    service()->AddItem(SidebarItem::CreateWebItem(GURL(url), u"x"));
+  }
+  ASSERT_EQ(Describe(), "2,3,4,a.test,b.test,c.test");
+  sidebar::SidebarModel* model = ModelOf(browser);
+  RecordingModelObserver observer;
+  model->AddObserver(&observer);
+
+  struct Step {
+    const char* name;
+    std::function<void()> action;
+    std::optional<size_t> active_after;
+    const char* log;
+  } steps[] = {
+      {"open the reading list's panel",
+       [&] {
+         ZelkoSidePanelCoordinator::FromBrowser(browser)->Show(
+             sidebar::SidePanelEntryId::kReadingList);
+       },
+       2, "active ->2;"},
+      {"the same index again notifies nobody", [&] { model->SetActiveIndex(2); }, 2, ""},
+      {"an item added before the active one moves it up, after the add",
+       [&] { service()->AddItem(service()->GetBuiltInItemForType(BuiltIn::kChatWidget)); }, 3,
+       "added 0;active 2>3;"},
+      {"moving the active item from 3 to 5 makes 5 active", [&] { service()->MoveItem(3, 5); },
+       5, "active 3>5;"},
+      {"moving from 1 to 3 while 5 is active changes nothing", [&] { service()->MoveItem(1, 3); },
+       5, ""},
+      {"moving from 6 to 2 while 5 is active makes 6 active", [&] { service()->MoveItem(6, 2); },
+       6, "active 5>6;"},
+      {"moving from 0 to 6 while 6 is active makes 5 active", [&] { service()->MoveItem(0, 6); },
+       5, "active 6>5;"},
+      {"removing an item before the active one: no active-index notification",
+       [&] { service()->RemoveItemAt(0); }, 4, "removed 0;"},
+      {"removing the active item: inactive before it goes", [&] { service()->RemoveItemAt(4); },
+       std::nullopt, "active 4>-;removed 4;"},
+  };
+  for (Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    observer.log.clear();
+    step.action();
+    EXPECT_EQ(model->active_index(), step.active_after);
+    EXPECT_EQ(observer.log, step.log);
+  }
+  // The panel's item is gone; the panel stays open until closed.
+  EXPECT_TRUE(ZelkoSidePanelCoordinator::FromBrowser(browser)->IsSidePanelShowing());
+  model->RemoveObserver(&observer);
+}
+
+TEST_F(SidebarContainerViewTest, AddBubbleAddsTheCurrentPageAndTheMissingBuiltIns) {
+  profile()->GetPrefs()->Set(sidebar::kSidebarHiddenBuiltInItems,
+                             base::Value(base::Value::List().Append(3)));
+  SetStoredItems(R"([{"type":0,"built_in_item_type":2},{"type":0,"built_in_item_type":4}])");
+  net::test_server::EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating(
+      [](const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("text/html");
+        response->set_content("<title>Soup</title><p>Recipes");
+        return response;
+      }));
+  ASSERT_TRUE(server.Start());
+  const GURL page = server.GetURL("/soup");
+  ZelkoBrowser* browser = Open(profile(), {page.spec().c_str()});
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  for (int i = 0; i < 500 && tab->GetLastCommittedURL() != page; ++i) {
+    base::PlatformThread::Sleep(base::Milliseconds(5));
+    base::RunLoop().RunUntilIdle();
+  }
+  ASSERT_EQ(tab->GetLastCommittedURL(), page);
+  Settle(browser);
+  SidebarItemAddButton* add = ContainerOf(browser)->sidebar_control_view()->add_button();
+  EXPECT_TRUE(add->GetEnabled());
+  Click(add);
+  Click(add);  // a second press shows no second bubble
+  ASSERT_TRUE(add->bubble_widget());
+  EXPECT_EQ(ViewOf(browser)->GetWidget()->GetOpenChildWidgets().size() >= 1, true);
+  auto* bubble = static_cast<SidebarAddItemBubbleDelegateView*>(
+      add->bubble_widget()->GetRootView()->GetViewsOfClass<SidebarAddItemBubbleDelegateView>()[0]);
+  std::vector<SidebarAddItemButton*> entries = bubble->GetEntries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0]->GetText(), u"127.0.0.1");
+  EXPECT_EQ(entries[1]->GetText(), u"Bookmarks");
+  entries[1]->OnMouseEntered(ui::MouseEvent(ui::EventType::kMouseEntered, gfx::Point(), 0));
+  Draw(browser, "sidebar_add_bubble.png");
+
+  // The page: it becomes the last item; the bubble lists what is left.
+  Click(entries[0]);
+  Settle(browser);
+  EXPECT_EQ(Describe(), "2,4,127.0.0.1");
+  EXPECT_EQ(service()->items()[2].url, page);
+  ASSERT_TRUE(add->bubble_widget());
+  entries = static_cast<SidebarAddItemBubbleDelegateView*>(
+                add->bubble_widget()->GetRootView()->GetViewsOfClass<SidebarAddItemBubbleDelegateView>()[0])
+                ->GetEntries();
+  ASSERT_EQ(entries.size(), 1u);
+  // The last entry: bookmarks go after the wallet; nothing is left, so the
+  // bubble closes and the add button is disabled.
+  Click(entries[0]);
+  Settle(browser);
+  EXPECT_EQ(Describe(), "2,3,4,127.0.0.1");
+  EXPECT_FALSE(add->bubble_widget());
+  EXPECT_FALSE(add->GetEnabled());
+  EXPECT_EQ(profile()->GetPrefs()->GetInteger(sidebar::kSidebarItemAddedFeedbackBubbleShowCount),
+            2);
+}
+
+TEST_F(SidebarContainerViewTest, EditBubbleRefusesScriptFileAndDataAddresses) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  service()->AddItem(SidebarItem::CreateWebItem(GURL("https://a.test/"), u"A"));
+  service()->AddItem(SidebarItem::CreateWebItem(GURL("https://b.test/"), u"B"));
+  Settle(browser);
+  SidebarItemsContentsView* items = ItemsOf(browser);
+  const size_t a = 3;
+  // The item menu: right click; edit is offered for web items only.
+  items->item_view_at(a)->OnMousePressed(
+      ui::MouseEvent(ui::EventType::kMousePressed, gfx::Point(4, 4), ui::EF_RIGHT_MOUSE_BUTTON));
+  EXPECT_TRUE(items->IsContextMenuRunning());
+  EXPECT_TRUE(items->IsCommandIdVisible(SidebarItemsContentsView::kCommandEdit));
+  items->ExecuteCommand(SidebarItemsContentsView::kCommandEdit, 0);
+  views::Widget* widget = items->observed_bubble_for_testing();
+  ASSERT_TRUE(widget);
+  auto* bubble = widget->GetRootView()->GetViewsOfClass<SidebarEditItemBubbleDelegateView>()[0];
+  EXPECT_FALSE(bubble->IsAcceptEnabled());  // nothing changed yet
+
+  struct Case {
+    const char* url;
+    const char* title;
+    bool accept;
+    bool error;
+  } cases[] = {
+      {"javascript:alert(document.cookie)", "A", false, true},
+      {"file:///etc/passwd", "A", false, true},
+      {"data:text/html,<script>1</script>", "Other", false, true},
+      {"", "A", false, false},               // empty: the old URL, no change
+      {"news.test", "A", false, false},      // no scheme: no change
+      {"https://a.test/", "", true, false},  // cleared title
+      {"https://a.test/", "A", false, false},
+      {"https://c.test/", "A", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    bubble->url_field()->SetText(base::UTF8ToUTF16(c.url));
+    bubble->title_field()->SetText(base::UTF8ToUTF16(c.title));
+    bubble->RefreshAcceptState();
+    EXPECT_EQ(bubble->IsAcceptEnabled(), c.accept);
+    EXPECT_EQ(bubble->error_label()->GetVisible(), c.error);
+  }
+  bubble->url_field()->SetText(u"javascript:alert(1)");
+  bubble->RefreshAcceptState();
+  Draw(browser, "sidebar_edit_bubble_refused.png");
+  // Accepting anyway (the keyboard) stores nothing.
+  bubble->CommitEdit();
+  EXPECT_EQ(service()->items()[a].url, GURL("https://a.test/"));
+  // A new address and a cleared title: the title becomes the typed text.
+  bubble->url_field()->SetText(u"https://c.test/");
+  bubble->title_field()->SetText(u"");
+  bubble->RefreshAcceptState();
+  Draw(browser, "sidebar_edit_bubble.png");
+  bubble->CommitEdit();
+  EXPECT_EQ(service()->items()[a].url, GURL("https://c.test/"));
+  EXPECT_EQ(service()->items()[a].title, u"https://c.test/");
+}
+
+TEST_F(SidebarContainerViewTest, DragAndDropReordersWithinTheWindow) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  service()->AddItem(SidebarItem::CreateWebItem(GURL("https://a.test/"), u"A"));
+  service()->AddItem(SidebarItem::CreateWebItem(GURL("https://b.test/"), u"B"));
+  Settle(browser);
+  ASSERT_EQ(Describe(), "2,3,4,a.test,b.test");
+  SidebarItemsScrollView* scroll = ContainerOf(browser)->sidebar_control_view()->items_view();
+  SidebarItemsContentsView* items = scroll->contents_view();
+  const int h = SidebarButtonView::kHeight;
+
+  // Where a drag of item 2 would land, by pointer y in the column.
+  struct DropCase {
+    int y;
+    std::optional<size_t> target;
+    bool indicator;  // a drop there would move the item
+  } drops[] = {
+      {-5, std::nullopt, false},
+      {-3, 0, true},          // widened 4 px above the first item
+      {h / 2 - 2, 0, true},   // upper half of item 0 (widened: 4 above, 2 below)
+      {h / 2 - 1, 1, true},   // lower half of item 0: before item 1
+      {2 * h + 3, 2, false},  // on the dragged item itself
+      {2 * h + h / 2, 3, false},
+      {3 * h + h / 2, 4, true},
+      {5 * h + 3, 5, true},   // widened 4 px below the last item
+      {5 * h + 4, std::nullopt, false},
+  };
+  scroll->StartDrag(items->item_view_at(2));
+  EXPECT_TRUE(scroll->CanDrop(SidebarItemsScrollView::kSidebarItemDragType));
+  EXPECT_FALSE(scroll->CanDrop("text/plain"));
+  for (const DropCase& d : drops) {
+    SCOPED_TRACE(d.y);
+    EXPECT_EQ(items->CalculateTargetDropIndex(items->item_view_at(2), gfx::Point(10, d.y)),
+              d.target);
+    bool shown = false;
+    for (size_t i = 0; i < items->item_count(); ++i) {
+      shown |= items->item_view_at(i)->draw_drop_indicator();
+    }
+    EXPECT_EQ(shown, d.indicator);
+  }
+  // The last position puts the indicator at the bottom of the last item.
+  items->CalculateTargetDropIndex(items->item_view_at(2), gfx::Point(10, 5 * h + 2));
+  EXPECT_TRUE(items->item_view_at(4)->draw_drop_indicator());
+  EXPECT_FALSE(items->item_view_at(4)->indicator_at_top());
+  scroll->OnDragExited();
+  // A drag that leaves keeps its item until dropped.
+  EXPECT_TRUE(scroll->IsDragging());
+  EXPECT_FALSE(scroll->OnPerformDrop());
+  EXPECT_EQ(Describe(), "2,3,4,a.test,b.test");
+
+  // A real drag with the mouse: item 1 (bookmarks) dropped between the
+  // two web items (drop index 4) moves to index 3.
+  SidebarItemView* dragged = items->item_view_at(1);
+  const gfx::Point press(10, h / 2);
+  dragged->OnMousePressed(
+      ui::MouseEvent(ui::EventType::kMousePressed, press, ui::EF_LEFT_MOUSE_BUTTON));
+  // Within 10 px no drag starts.
+  dragged->OnMouseDragged(ui::MouseEvent(ui::EventType::kMouseDragged, gfx::Point(10, h / 2 + 10),
+                                         ui::EF_LEFT_MOUSE_BUTTON));
+  EXPECT_FALSE(scroll->IsDragging());
+  // Item 4's upper half, in item 1's coordinates.
+  const gfx::Point over(10, 3 * h + 5);
+  dragged->OnMouseDragged(
+      ui::MouseEvent(ui::EventType::kMouseDragged, over, ui::EF_LEFT_MOUSE_BUTTON));
+  EXPECT_TRUE(scroll->IsDragging());
+  EXPECT_EQ(scroll->drag_context().drop_index, 4u);
+  EXPECT_TRUE(items->item_view_at(4)->draw_drop_indicator());
+  dragged->OnMouseReleased(
+      ui::MouseEvent(ui::EventType::kMouseReleased, over, ui::EF_LEFT_MOUSE_BUTTON));
+  Settle(browser);
+  EXPECT_EQ(Describe(), "2,4,a.test,3,b.test");
+  EXPECT_FALSE(scroll->IsDragging());
+  // The stored list follows; the next window loads the same order.
+  ZelkoBrowser* second = Open(profile(), {"https://a.test/"});
+  Settle(second);
+  EXPECT_EQ(ItemsOf(second)->item_view_at(3)->GetTooltipText(), u"Bookmarks");
+}
+
+TEST_F(SidebarContainerViewTest, ScrollArrowsWhenTheItemsDoNotFit) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  for (int i = 0; i < 30; ++i) {
+    service()->AddItem(SidebarItem::CreateWebItem(
+        GURL("https://site" + std::to_string(i) + ".test/"), u"Site"));
+  }
+  Settle(browser);
+  SidebarItemsScrollView* scroll = ContainerOf(browser)->sidebar_control_view()->items_view();
+  ASSERT_TRUE(scroll->IsScrollable());
+  EXPECT_TRUE(scroll->up_arrow()->GetVisible());
+  EXPECT_TRUE(scroll->down_arrow()->GetVisible());
+  // The last item the user added was brought into view: the column's end
+  // sits on the down arrow.
+  EXPECT_EQ(scroll->contents_view()->bounds().bottom(), scroll->down_arrow()->y());
+  EXPECT_TRUE(scroll->up_arrow()->GetEnabled());
+  EXPECT_FALSE(scroll->down_arrow()->GetEnabled());
+  Draw(browser, "sidebar_scroll_arrows.png");
+  // Up by one step, then never past the up arrow.
+  Click(scroll->up_arrow());
+  scroll->scroll_animator()->Complete();
+  EXPECT_EQ(scroll->contents_view()->bounds().bottom(),
+            scroll->down_arrow()->y() + SidebarItemsScrollView::kScrollStep);
+  // The wheel scrolls at once and refreshes the arrows.
+  EXPECT_TRUE(scroll->OnMouseWheel(
+      ui::MouseWheelEvent(gfx::Vector2d(0, 100000), gfx::Point(10, 100), 0)));
+  EXPECT_EQ(scroll->contents_view()->y(), scroll->up_arrow()->bounds().bottom());
+  EXPECT_FALSE(scroll->up_arrow()->GetEnabled());
+  EXPECT_TRUE(scroll->down_arrow()->GetEnabled());
+  // Less than a step left below: the down arrow stops at the end.
+  scroll->ScrollContentsViewBy(-(scroll->contents_view()->height() - scroll->height() + 24),
+                               /*animate=*/false);
+  scroll->ScrollContentsViewBy(-SidebarItemsScrollView::kScrollStep, /*animate=*/false);
+  EXPECT_EQ(scroll->contents_view()->bounds().bottom(), scroll->down_arrow()->y());
+  // Activating an item out of view brings it back.
+  ZelkoSidePanelCoordinator::FromBrowser(browser)->Show(sidebar::SidePanelEntryId::kBookmarks);
+  scroll->reveal_animator()->Complete();
+  EXPECT_TRUE(scroll->IsItemFullyVisible(1));
+}
+
+TEST_F(SidebarContainerViewTest, SidePanelWidthIsStoredAndClampedAtTheMinimum) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Settle(browser);
+  ZelkoSidePanel* panel = ContainerOf(browser)->zelko_side_panel();
+  ZelkoSidePanelCoordinator::FromBrowser(browser)->Show(sidebar::SidePanelEntryId::kBookmarks);
+  Settle(browser);
+  ASSERT_TRUE(panel->GetVisible());
+  EXPECT_EQ(panel->width(), 320);
+  Draw(browser, "sidebar_panel_320.png");
+
+  struct Case {
+    bool right_aligned;
+    int start;
+    int drag;
+    int expected;
+  } cases[] = {
+      {false, 400, -50, 350},  // towards the page on the left side widens... the left panel
+      {true, 400, -50, 450},   // shrinks when dragged left; a right panel widens
+      {false, 400, -200, 320},
+      {false, 320, -1, 320},
+      {true, 500, 300, 320},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.right_aligned << " " << c.start << " " << c.drag);
+    profile()->GetPrefs()->SetBoolean("side_panel.is_right_aligned", c.right_aligned);
+    profile()->GetPrefs()->SetInteger(sidebar::kSidePanelWidth, c.start);
+    Settle(browser);
+    ASSERT_EQ(panel->width(), c.start);
+    panel->OnResize(c.drag / 2, false);
+    panel->OnResize(c.drag, true);
+    Settle(browser);
+    EXPECT_EQ(profile()->GetPrefs()->GetInteger(sidebar::kSidePanelWidth), c.expected);
+    EXPECT_EQ(panel->width(), c.expected);
+  }
+  // A stored width below the minimum is used as stored until a drag.
+  profile()->GetPrefs()->SetBoolean("side_panel.is_right_aligned", false);
+  profile()->GetPrefs()->SetInteger(sidebar::kSidePanelWidth, 100);
+  Settle(browser);
+  EXPECT_EQ(panel->width(), 100);
+  // Wider than the window allows: 80 % of the room beside it.
+  profile()->GetPrefs()->SetInteger(sidebar::kSidePanelWidth, 5000);
+  Settle(browser);
+  const int room = ViewOf(browser)->contents_container()->width() + ContainerOf(browser)->width();
+  EXPECT_NEAR(ContainerOf(browser)->width(), room * 4 / 5, 2);
+  Draw(browser, "sidebar_panel_80.png");
+}
+
+TEST_F(SidebarContainerViewTest, PanelEntriesAndItemsStayInStep) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Settle(browser);
+  ZelkoSidePanelCoordinator* coordinator = ZelkoSidePanelCoordinator::FromBrowser(browser);
+  // Without an entry: the default panel item (the reading list).
+  coordinator->Show();
+  EXPECT_EQ(coordinator->GetCurrentEntryId(), sidebar::SidePanelEntryId::kReadingList);
+  EXPECT_EQ(profile()->GetPrefs()->GetInteger(sidebar::kLastUsedBuiltInItemType), 4);
+  coordinator->Show(sidebar::SidePanelEntryId::kBookmarks);
+  EXPECT_EQ(ModelOf(browser)->active_index(), ModelOf(browser)->GetIndexOf(BuiltIn::kBookmarks));
+  coordinator->Close();
+  EXPECT_FALSE(ModelOf(browser)->active_index());
+  // The last used entry wins over the default.
+  coordinator->Show();
+  EXPECT_EQ(coordinator->GetCurrentEntryId(), sidebar::SidePanelEntryId::kBookmarks);
+  coordinator->Close();
+  // The bookmarks item removed: opening its entry adds it back, active.
+  service()->RemoveItemAt(*ModelOf(browser)->GetIndexOf(BuiltIn::kBookmarks));
+  coordinator->Show(sidebar::SidePanelEntryId::kBookmarks);
+  ASSERT_TRUE(ModelOf(browser)->GetIndexOf(BuiltIn::kBookmarks));
+  EXPECT_EQ(ModelOf(browser)->active_index(), ModelOf(browser)->GetIndexOf(BuiltIn::kBookmarks));
+  // Pressing the active item closes its panel.
+  Click(ItemsOf(browser)->item_view_at(*ModelOf(browser)->active_index()));
+  EXPECT_FALSE(coordinator->IsSidePanelShowing());
+  // Closing with "never" hides the whole sidebar; with "always" the strip stays.
+  coordinator->Show(sidebar::SidePanelEntryId::kReadingList);
+  profile()->GetPrefs()->SetInteger(sidebar::kSidebarShowOption, 3);
+  Settle(browser);
+  EXPECT_TRUE(ContainerOf(browser)->sidebar_control_view()->GetVisible());
+  coordinator->Close();
+  Settle(browser);
+  EXPECT_FALSE(ContainerOf(browser)->sidebar_control_view()->GetVisible());
+}
+
+// Timers and animations under mock time.
+class SidebarTimingTest : public SidebarContainerViewTest {
+ protected:
+  SidebarTimingTest()
+      : SidebarContainerViewTest(base::test::TaskEnvironment::TimeSource::MOCK_TIME) {}
+
+  // Time passes with the window laid out as its frames would.
+  void Wait(Browser* browser, base::TimeDelta delta) {
+    task_environment_.FastForwardBy(delta);
+    ViewOf(browser)->GetWidget()->LayoutRootViewIfNecessary();
+  }
+};
+
+TEST_F(SidebarTimingTest, WidthAnimatesOver150msAndMouseOverHidesAfter400ms) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Settle(browser);
+  SidebarContainerView* container = ContainerOf(browser);
+  ZelkoSidePanelCoordinator::FromBrowser(browser)->Show(sidebar::SidePanelEntryId::kReadingList);
+  EXPECT_TRUE(container->IsWidthAnimating());
+  Wait(browser, base::Milliseconds(75));
+  const int halfway = container->GetPreferredSize().width();
+  EXPECT_GT(halfway, SidebarControlView::kWidth);
+  EXPECT_LT(halfway, SidebarControlView::kWidth + 320);
+  Wait(browser, base::Milliseconds(100));
+  EXPECT_FALSE(container->IsWidthAnimating());
+  EXPECT_EQ(container->GetPreferredSize().width(), SidebarControlView::kWidth + 320);
+  ZelkoSidePanelCoordinator::FromBrowser(browser)->Close();
+  Wait(browser, base::Milliseconds(200));
+
+  // On mouse over: leaving starts a 400 ms hide; coming back stops it.
+  profile()->GetPrefs()->SetInteger(sidebar::kSidebarShowOption, 1);
+  Wait(browser, base::Milliseconds(200));
+  EXPECT_FALSE(container->sidebar_control_view()->GetVisible());
+  ASSERT_TRUE(container->event_detect_widget());
+  container->event_detect_widget()->detect_view()->OnMouseEntered(
+      ui::MouseEvent(ui::EventType::kMouseEntered, gfx::Point(), 0));
+  Wait(browser, base::Milliseconds(200));
+  EXPECT_TRUE(container->sidebar_control_view()->GetVisible());
+  const ui::MouseEvent move(ui::EventType::kMouseMoved, gfx::Point(), 0);
+  container->OnMouseEntered(move);
+  container->OnMouseExited(move);
+  Wait(browser, base::Milliseconds(399));
+  EXPECT_TRUE(container->sidebar_control_view()->GetVisible());
+  container->OnMouseEntered(move);  // back within 400 ms
+  Wait(browser, base::Seconds(1));
+  EXPECT_TRUE(container->sidebar_control_view()->GetVisible());
+  container->OnMouseExited(move);
+  Wait(browser, base::Milliseconds(401));
+  EXPECT_TRUE(container->IsWidthAnimating());
+  Wait(browser, base::Milliseconds(200));
+  EXPECT_FALSE(container->sidebar_control_view()->GetVisible());
+  EXPECT_TRUE(container->event_detect_widget()->widget()->IsVisible());
+}
+
+TEST_F(SidebarTimingTest, ItemAddedBubbleStaysFadesAndShowsAtMostThreeTimes) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Settle(browser);
+  SidebarItemsContentsView* items = ItemsOf(browser);
+  service()->AddItem(SidebarItem::CreateWebItem(GURL("https://one.test/"), u"One"));
+  views::Widget* bubble = items->observed_bubble_for_testing();
+  ASSERT_TRUE(bubble);
+  auto* feedback =
+      bubble->GetRootView()->GetViewsOfClass<SidebarItemAddedFeedbackBubble>()[0];
+  Draw(browser, "sidebar_item_added_bubble.png");
+  task_environment_.FastForwardBy(base::Milliseconds(1000));
+  bubble->Show();  // showing again does not restart the stay
+  task_environment_.FastForwardBy(base::Milliseconds(1499));
+  EXPECT_EQ(feedback->opacity(), 1);
+  task_environment_.FastForwardBy(base::Milliseconds(250));
+  EXPECT_GT(feedback->opacity(), 0);
+  EXPECT_LT(feedback->opacity(), 1);
+  task_environment_.FastForwardBy(base::Milliseconds(300));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(items->observed_bubble_for_testing());
+  for (const char* url : {"https://two.test/", "https://three.test/", "https://four.test/"}) {
+    service()->AddItem(SidebarItem::CreateWebItem(GURL(url), u"x"));
+    const bool shown = items->observed_bubble_for_testing();
+    EXPECT_EQ(shown, std::string(url) != "https://four.test/") << url;
+    task_environment_.FastForwardBy(base::Seconds(4));
+    base::RunLoop().RunUntilIdle();
+  }
+  EXPECT_EQ(profile()->GetPrefs()->GetInteger(sidebar::kSidebarItemAddedFeedbackBubbleShowCount),
+            3);
+}
+
+TEST_F(SidebarTimingTest, FaviconFromTheLoopbackSiteTwoSecondsAfterAVisit) {
+  net::test_server::EmbeddedTestServer server;
+  int icon_requests = 0;
+  SkColor served = 0xFF2B8A3E;
+  server.RegisterRequestHandler(base::BindRepeating(
+      [](int* requests, SkColor* color, const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        if (request.relative_url != "/favicon.ico") {
+          return nullptr;
+        }
+        ++*requests;
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("image/png");
+        response->set_content(SolidPng(*color));
+        return response;
+      },
+      &icon_requests, &served));
+  ASSERT_TRUE(server.Start());
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Settle(browser);
+  RecordingModelObserver observer;
+  ModelOf(browser)->AddObserver(&observer);
+  auto wait_for_icons = [&](int count) {
+    for (int i = 0; i < 500 && observer.favicons < count; ++i) {
+      base::PlatformThread::Sleep(base::Milliseconds(5));
+      base::RunLoop().RunUntilIdle();
+    }
+  };
+  // A page with no stored icon: its site's "/favicon.ico".
+  const GURL page = server.GetURL("/page?q=1#top");
+  service()->AddItem(SidebarItem::CreateWebItem(page, u"Local"));
+  wait_for_icons(1);
+  EXPECT_EQ(observer.favicons, 1);
+  EXPECT_EQ(icon_requests, 1);
+  EXPECT_EQ(observer.favicon_color, served);
+
+  // A visit refreshes it two seconds later, not at once; the stored icon
+  // of the page wins over the site's.
+  favicon::FaviconService* favicons = FaviconServiceFactory::GetForProfile(profile());
+  favicons->SetFavicons(page, server.GetURL("/icon.png"), favicon_base::kFavicon,
+                        SolidPng(0xFF1971C2));
+  HistoryServiceFactory::GetForBrowserContext(profile())->AddPage(page, base::Time::Now());
+  task_environment_.FastForwardBy(base::Milliseconds(1900));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(observer.favicons, 1);
+  task_environment_.FastForwardBy(base::Milliseconds(150));
+  wait_for_icons(2);
+  EXPECT_EQ(observer.favicons, 2);
+  EXPECT_EQ(observer.favicon_color, 0xFF1971C2u);
+  EXPECT_EQ(icon_requests, 1);
+  // The item's button shows it.
+  EXPECT_TRUE(ItemsOf(browser)->item_view_at(3)->has_bitmap());
+  ModelOf(browser)->RemoveObserver(&observer);
+}
+
+}  // namespace
