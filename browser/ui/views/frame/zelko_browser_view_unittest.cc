@@ -45,6 +45,7 @@
 #include "redoze/browser/ui/command_updater.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/views/frame/browser_frame.h"
+#include "ui/gfx/animation/animation.h"
 #include "ui/views/layout/box_layout.h"
 #include "redoze/browser/ui/views/side_panel/side_panel.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
@@ -217,6 +218,8 @@ TEST_F(ZelkoBrowserViewTest, LayoutGivesEachPartItsPlaceAndRightToLeftMirrorsIt)
       {"400 always, side panel capped at 80%", {400, 400}, 0, false, true, 40, 84, 117, 320},
       {"fullscreen", {1280, 800}, 0, true, false, -1, -1, 0, 44},
   };
+  // The sidebar takes the panel's width at once (it animates otherwise).
+  gfx::Animation::ScopedReducedMotion no_motion(true);
   ZelkoBrowser* browser = Open(profile(), {"https://news.test/"});
   ZelkoBrowserView* view = ViewOf(browser);
   views::Widget* frame = view->GetWidget();
