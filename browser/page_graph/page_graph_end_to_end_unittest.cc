@@ -72,6 +72,7 @@ document.body.appendChild(inserted);</script></body></html>)"},
     {"/frames", R"(<html><body><iframe id="third" src="http://third.test:PORT/framed"></iframe>
 </body></html>)"},
     {"/requests", R"(<html><body><img id="own" src="/img.png"><img id="ad" src="http://ads.test/ad.png">
+<img id="hop" src="/redirected.png">
 <script>fetch('/data.json');
 const xhr = new XMLHttpRequest(); xhr.open('GET', '/xhr.txt'); xhr.send();</script></body></html>)"},
     {"/storage", R"(<html><body><script>
@@ -216,6 +217,12 @@ class PageGraphEndToEndTest : public testing::Test {
         return response;
       }
     }
+    if (path == "/redirected.png") {
+      response->set_code(302);
+      response->AddCustomHeader("Location", "/img.png?hop");
+      response->AddCustomHeader("X-Hop", "one");
+      return response;
+    }
     if (path == "/js/external.js" || path == "/js/inserted.js" || path == "/js/jquery.js") {
       response->set_content_type("text/javascript");
       response->set_content(path == "/js/external.js"   ? kExternalScript
@@ -333,7 +340,7 @@ constexpr GraphCase kGraphCases[] = {
       [{"node type": "HTML element", "tag name": "script"}, {"edge type": "execute"}, {"node type": "script", "script type": "inline", "source has": "from-inline"}],
       [{"node type": "script", "source has": "from-inline"}, {"edge type": "insert node"}, {"dom id": "from-inline"}],
       [{"node type": "script", "source has": "from-inline"}, {"edge type": "js call"}, {"node type": "web API", "method": "ConsoleMessageAdded"}],
-      [{"node type": "script", "source has": "from-inline"}, {"edge type": "js call", "args": "[\"inline\",\"1\"]"}, {"node type": "JS builtin", "method": "ConsoleLog"}]],
+      [{"node type": "script", "source has": "from-inline"}, {"edge type": "js call", "args": "[\"inline\",\"1\"]", "script position": "85"}, {"node type": "JS builtin", "method": "ConsoleLog"}]],
      "absent": [[{"node type": "parser"}, {"edge type": "create node"}, {"dom id": "from-inline"}]]})"},
     {"/inserts", R"({"triples": [
       [{"node type": "script", "source has": "inserted.js"}, {"edge type": "create node"}, {"node type": "HTML element", "tag name": "script"}],
@@ -355,7 +362,9 @@ constexpr GraphCase kGraphCases[] = {
       [{"node type": "script"}, {"edge type": "request start", "resource type": "Fetch"}, {"node type": "resource", "url has": "/data.json"}],
       [{"node type": "script"}, {"edge type": "js call"}, {"node type": "web API", "method": "Window.fetch"}],
       [{"node type": "script"}, {"edge type": "request start", "resource type": "XMLHttpRequest"}, {"node type": "resource", "url has": "/xhr.txt"}],
-      [{"node type": "resource", "url has": "/xhr.txt"}, {"edge type": "request complete"}, {"node type": "script"}]],
+      [{"node type": "resource", "url has": "/xhr.txt"}, {"edge type": "request complete"}, {"node type": "script"}],
+      [{"node type": "resource", "url has": "/redirected.png"}, {"edge type": "request redirect", "headers has": "cooked-response:x-hop one"}, {"node type": "resource", "url has": "/img.png?hop"}],
+      [{"node type": "resource", "url has": "/img.png?hop"}, {"edge type": "request complete"}, {"dom id": "hop"}]],
      "absent": [[{"node type": "resource", "url has": "ads.test"}, {"edge type": "request complete"}, {}]]})"},
     {"/storage", R"({"triples": [
       [{"node type": "script"}, {"edge type": "storage set", "key": "a", "value": "\"b\""}, {"node type": "local storage"}],

@@ -316,6 +316,16 @@ Node* PageGraph::GetCurrentActingNode(dom::Document* document) {
   return nodes->extensions;
 }
 
+int32_t PageGraph::CurrentScriptPosition(const ScriptNode* script) const {
+  script::ScriptIsolate* isolate = frame_->render_thread()->isolate();
+  std::optional<script::ScriptPosition> position =
+      isolate ? script::CallerPositionIn(isolate->cx(), script->script_id()) : std::nullopt;
+  if (!position || position->line == 0) {
+    return 0;
+  }
+  return SourceOffsetOf(script->data().source, position->line, position->column);
+}
+
 ScriptNode* PageGraph::GetCurrentScriptNode(dom::Document* document) {
   Node* actor = GetCurrentActingNode(document);
   return actor && actor->IsActorNode() && static_cast<ActorNode*>(actor)->IsScriptNode()
@@ -783,17 +793,16 @@ void PageGraph::WillSendRequest(dom::Document* document, const probe::RequestInf
 }
 
 void PageGraph::DidRedirectRequest(uint64_t request_id, std::string_view new_url,
-                                   int32_t status_code) {
+                                   const probe::ResponseInfo& response) {
   if (!request_tracker_.GetTrackedRequest(request_id)) {
     LOG(ERROR) << "DidRedirectRequest) untracked request id: " << request_id;
     return;
   }
   auto frame = request_frame_ids_.find(request_id);
   const int32_t frame_id = frame == request_frame_ids_.end() ? 0 : frame->second;
-  // The redirect's own headers do not reach the renderer: its status does.
-  request_tracker_.TrackRequestRedirect(
-      request_id, frame_id, "cooked-response:status " + base::NumberToString(status_code) + "\n",
-      GetOrCreateResourceNode(std::string(new_url)));
+  request_tracker_.TrackRequestRedirect(request_id, frame_id,
+                                        ResponseHeadersToString(response.headers),
+                                        GetOrCreateResourceNode(std::string(new_url)));
 }
 
 void PageGraph::DidReceiveResponse(uint64_t request_id, const probe::ResponseInfo& response) {
@@ -1008,7 +1017,8 @@ void PageGraph::RegisterWebAPICall(dom::Document* document, std::string_view met
   }
   AddGraphItem(std::make_unique<JSCallEdge>(this, script, GetOrCreateWebAPINode(method),
                                             FrameIdOf(document),
-                                            JSONFromValue(base::Value(args.Clone())), 0));
+                                            JSONFromValue(base::Value(args.Clone())),
+                                            CurrentScriptPosition(script)));
 }
 
 void PageGraph::BuiltInCalled(dom::Document* document, std::string_view name,
@@ -1038,7 +1048,8 @@ void PageGraph::RegisterJSBuiltInCall(dom::Document* document, std::string_view 
     return;
   }
   AddGraphItem(std::make_unique<JSCallEdge>(this, script, GetOrCreateJSBuiltinNode(name),
-                                            FrameIdOf(document), json, 0));
+                                            FrameIdOf(document), json,
+                                            CurrentScriptPosition(script)));
 }
 
 void PageGraph::RegisterJSBuiltInResponse(dom::Document* document, std::string_view name,

@@ -78,7 +78,7 @@ class PageGraph : public GraphItemContext,
   void WillRunJavaScriptUrl(dom::Document* document, std::string_view url) override;
   void WillSendRequest(dom::Document* document, const probe::RequestInfo& request) override;
   void DidRedirectRequest(uint64_t request_id, std::string_view new_url,
-                          int32_t status_code) override;
+                          const probe::ResponseInfo& response) override;
   void DidReceiveResponse(uint64_t request_id, const probe::ResponseInfo& response) override;
   void DidReceiveData(uint64_t request_id, std::string_view data) override;
   void DidFinishLoading(uint64_t request_id, int64_t encoded_data_length) override;
@@ -145,6 +145,9 @@ class PageGraph : public GraphItemContext,
   // extensions node for a script of no page (the embedder's).
   Node* GetCurrentActingNode(dom::Document* document);
   ScriptNode* GetCurrentScriptNode(dom::Document* document);
+  // Where in `script`'s source the innermost frame is (its character
+  // offset), 0 when that frame is not the script's own.
+  int32_t CurrentScriptPosition(const ScriptNode* script) const;
   ScriptNode* GetScriptNode(int32_t script_id);
   ExecutionContextNodes* NodesOf(dom::Document* document);
   ResourceNode* GetOrCreateResourceNode(const std::string& url);

@@ -43,6 +43,35 @@ class TestGraph : public GraphItemContext {
   std::vector<std::unique_ptr<GraphItem>> items_;
 };
 
+// Script positions: lines and columns from the engine (1-based, columns in
+// UTF-16 units) to offsets in the UTF-8 source.
+TEST(PageGraphValuesTest, ScriptPositionsBecomeSourceOffsets) {
+  const struct {
+    std::string source;
+    uint32_t line;
+    uint32_t column;
+    int32_t offset;
+  } cases[] = {
+      {"abc", 1, 1, 0},
+      {"abc", 1, 3, 2},
+      {"ab\ncd", 2, 1, 3},
+      {"ab\ncd", 2, 2, 4},
+      // Two bytes, one unit; four bytes, two units.
+      {"\xC3\xA9x\nyz", 2, 2, 4},
+      {"\xF0\x9F\x98\x80x", 1, 3, 2},
+      // Past the end: the source's length; a column past the line stops
+      // at its end.
+      {"ab", 5, 1, 2},
+      {"ab\ncd", 1, 9, 2},
+      {"", 1, 1, 0},
+      {"abc", 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source + " " + std::to_string(c.line) + ":" + std::to_string(c.column));
+    EXPECT_EQ(SourceOffsetOf(c.source, c.line, c.column), c.offset);
+  }
+}
+
 TEST(PageGraphValuesTest, ByteStringsAreKeptOrMarkedInBase64) {
   const struct {
     std::string bytes;

@@ -1,5 +1,8 @@
 #include "components/page_graph/renderer/utilities.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "base/base64.h"
 #include "url/gurl.h"
 
@@ -60,6 +63,42 @@ base::Value ValueFromString(std::string_view bytes) {
     return base::Value(std::string(bytes));
   }
   return base::Value(std::string(kBase64Marker) + base::Base64Encode(bytes));
+}
+
+int32_t SourceOffsetOf(std::string_view source, uint32_t line, uint32_t column) {
+  int64_t offset = 0;
+  size_t at = 0;
+  // UTF-16 units of the bytes from `at` up to `end`.
+  auto units = [&source](size_t from, size_t end) {
+    int64_t count = 0;
+    for (size_t i = from; i < end; ++i) {
+      const auto byte = static_cast<unsigned char>(source[i]);
+      if ((byte & 0xC0) != 0x80) {
+        count += byte >= 0xF0 ? 2 : 1;
+      }
+    }
+    return count;
+  };
+  for (uint32_t current = 1; current < line; ++current) {
+    const size_t end = source.find('\n', at);
+    if (end == std::string_view::npos) {
+      return static_cast<int32_t>(std::min<int64_t>(units(0, source.size()), INT32_MAX));
+    }
+    offset += units(at, end + 1);
+    at = end + 1;
+  }
+  // Along the line, unit by unit, until the column.
+  int64_t remaining = column > 0 ? column - 1 : 0;
+  size_t i = at;
+  while (i < source.size() && remaining > 0 && source[i] != '\n') {
+    const auto byte = static_cast<unsigned char>(source[i]);
+    const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    const int64_t width = length == 4 ? 2 : 1;
+    offset += width;
+    remaining -= width;
+    i += length;
+  }
+  return static_cast<int32_t>(std::min<int64_t>(offset, INT32_MAX));
 }
 
 std::string NormalizeUrl(std::string_view url) {

@@ -36,6 +36,11 @@ std::string NormalizeUrl(std::string_view url);
 // One "cooked-response:<name> <value>" line per header.
 std::string ResponseHeadersToString(const std::map<std::string, std::string>& headers);
 
+// The character offset (in UTF-16 units, as script counts) of `line`
+// (1-based) and `column` (1-based, UTF-16 units) in UTF-8 `source`; past
+// the end, the source's length.
+int32_t SourceOffsetOf(std::string_view source, uint32_t line, uint32_t column);
+
 std::string GraphMLKeyTypeToString(GraphMLKeyType type);
 std::string GraphMLKeyTargetToString(GraphMLKeyTarget target);
 std::string RequestStatusToString(RequestStatus status);

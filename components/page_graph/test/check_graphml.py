@@ -8,7 +8,8 @@ of what the node or edge must carry) that must all be present, and
 "absent": triples that must not be. A node's dictionary matches on its
 GraphML data ("node type", "tag name", "url", "method", "script type", ...)
 with three extra keys: "dom id" (the value of the last "id" attribute set on
-an element), "source has" and "url has" (substrings). Prints what did not
+an element), "source has" and "url has" (substrings); an edge's "<key> has"
+matches a substring of its "<key>". Prints what did not
 match, one line each, and exits with 1 then; 0 when everything matched.
 """
 import json
@@ -43,7 +44,13 @@ def node_matches(graph, ids, node, spec):
 
 
 def edge_matches(data, spec):
-    return all(str(data.get(key)) == str(wanted) for key, wanted in spec.items())
+    for key, wanted in spec.items():
+        if key.endswith(' has'):
+            if str(wanted) not in str(data.get(key[:-4], '')):
+                return False
+        elif str(data.get(key)) != str(wanted):
+            return False
+    return True
 
 
 def find(graph, ids, triple):

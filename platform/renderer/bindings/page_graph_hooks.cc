@@ -112,6 +112,38 @@ int32_t EvalScriptIdOfCaller(JSContext* cx, ScriptIsolate::ScriptIds& ids) {
   return known == ids.eval_by_source_id.end() ? 0 : known->second;
 }
 
+std::optional<ScriptPosition> CallerPositionIn(JSContext* cx, int32_t script_id) {
+  ScriptIsolate* isolate = IsolateOf(cx);
+  if (!isolate || script_id <= 0 || !JS::GetCurrentRealmOrNull(cx)) {
+    return std::nullopt;
+  }
+  JS::RootedObject frame(cx);
+  if (!JS::CaptureCurrentStack(cx, &frame, JS::StackCapture(JS::MaxFrames(1))) || !frame) {
+    JS_ClearPendingException(cx);
+    return std::nullopt;
+  }
+  uint32_t source_id = 0;
+  ScriptPosition position;
+  if (JS::GetSavedFrameSourceId(cx, nullptr, frame, &source_id,
+                                JS::SavedFrameSelfHosted::Exclude) != JS::SavedFrameResult::Ok ||
+      JS::GetSavedFrameLine(cx, nullptr, frame, &position.line,
+                            JS::SavedFrameSelfHosted::Exclude) != JS::SavedFrameResult::Ok ||
+      JS::GetSavedFrameColumn(cx, nullptr, frame, &position.column,
+                              JS::SavedFrameSelfHosted::Exclude) != JS::SavedFrameResult::Ok) {
+    return std::nullopt;
+  }
+  const ScriptIsolate::ScriptIds& ids = isolate->script_ids();
+  auto eval = ids.eval_by_source_id.find(source_id);
+  auto page = ids.by_source_id.find(source_id);
+  const int32_t frame_script_id = eval != ids.eval_by_source_id.end() ? eval->second
+                                  : page != ids.by_source_id.end()    ? page->second
+                                                                      : 0;
+  if (frame_script_id != script_id) {
+    return std::nullopt;
+  }
+  return position;
+}
+
 // --- builtins ----------------------------------------------------------------
 
 namespace {

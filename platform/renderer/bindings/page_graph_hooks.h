@@ -17,6 +17,7 @@
 #define RENDERER_BINDINGS_PAGE_GRAPH_HOOKS_H_
 
 #include <cstdint>
+#include <optional>
 
 #include "renderer/bindings/script_isolate.h"
 
@@ -32,6 +33,16 @@ void EnableEvalReporting(ScriptIsolate* isolate);
 // The id of the eval'd code running in the innermost scripted frame, or 0
 // when that frame is no eval'd code (or none was reported).
 int32_t EvalScriptIdOfCaller(JSContext* cx, ScriptIsolate::ScriptIds& ids);
+
+// Where the innermost scripted frame is, when it is a frame of the script
+// `script_id`: its line (1 is the script's first) and column (1 is the
+// line's first character). Nothing for another script's frame (the
+// embedder's own scripts between the page and a native).
+struct ScriptPosition {
+  uint32_t line = 0;
+  uint32_t column = 0;
+};
+std::optional<ScriptPosition> CallerPositionIn(JSContext* cx, int32_t script_id);
 
 // Wraps the reported builtins of `context`'s global. False when the engine
 // ran out of memory (what was wrapped stays wrapped and works).

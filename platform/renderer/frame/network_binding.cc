@@ -215,7 +215,8 @@ class FetchClient : public mojom::FetchClient {
 
   // mojom::FetchClient:
   // The page's script hears of the response alone, wherever it came from.
-  void OnRedirect(const std::string&, int32_t, const std::string&) override {}
+  void OnRedirect(const std::string&, int32_t, const std::string&,
+                  const std::map<std::string, std::string>&) override {}
   void OnResponse(int32_t status, const std::string& mime_type,
                   const std::map<std::string, std::string>& headers, bool, bool) override {
     JSContext* cx = context_->cx();

@@ -157,7 +157,7 @@ class TestNetwork : public mojom::FrameNetwork {
     }
     std::string url = request->url;
     if (auto redirect = redirects_.find(url); redirect != redirects_.end()) {
-      client->OnRedirect(redirect->second, 302, request->method);
+      client->OnRedirect(redirect->second, 302, request->method, {{"location", redirect->second}});
       url = redirect->second;
     }
     auto body = bodies_.find(url);

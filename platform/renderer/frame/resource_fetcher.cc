@@ -80,10 +80,10 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
   }
 
   // mojom::FetchClient:
-  void OnRedirect(const std::string& new_url, int32_t status_code,
-                  const std::string& new_method) override {
+  void OnRedirect(const std::string& new_url, int32_t status_code, const std::string& new_method,
+                  const std::map<std::string, std::string>& headers) override {
     Queue(base::BindOnce(&PendingLoad::RunRedirectStep, base::Unretained(this), GURL(new_url),
-                         status_code, new_method));
+                         status_code, new_method, headers));
   }
   void OnResponse(int32_t status, const std::string& mime_type,
                   const std::map<std::string, std::string>& headers, bool was_fetched_via_cache,
@@ -165,9 +165,10 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
     running_queued_ = false;
   }
 
-  void RunRedirectStep(const GURL& new_url, int32_t status_code, const std::string& new_method) {
+  void RunRedirectStep(const GURL& new_url, int32_t status_code, const std::string& new_method,
+                       const std::map<std::string, std::string>& headers) {
     probe::Dispatch(fetcher_->probe_sink(), [&](probe::PageGraphAgent* agent) {
-      agent->DidRedirectRequest(request_id_, new_url.spec(), status_code);
+      agent->DidRedirectRequest(request_id_, new_url.spec(), {status_code, headers});
     });
     current_url_ = new_url;
     if (!steps_) {

@@ -200,18 +200,13 @@ class FrameNetworkHost::FetchRelay : public network::SimpleURLLoaderStreamConsum
     // The renderer's throttles see each hop the load takes.
     if (!done_ && client_.is_bound()) {
       client_->OnRedirect(redirect_info.new_url.spec(), redirect_info.status_code,
-                          redirect_info.new_method);
+                          redirect_info.new_method, HeadersOf(head));
     }
   }
-  void OnResponseStarted(const GURL& final_url, const network::mojom::URLResponseHead& head) {
-    if (done_) {
-      return;
-    }
+  // Lower-case names; a repeated header's values joined by ", ".
+  static std::map<std::string, std::string> HeadersOf(const network::mojom::URLResponseHead& head) {
     std::map<std::string, std::string> headers;
-    int status = 0;
     if (head.headers) {
-      status = head.headers->response_code();
-      head_bytes_ += head.headers->ToString().size();
       size_t iter = 0;
       std::string name, value;
       while (head.headers->EnumerateHeaderLines(&iter, &name, &value)) {
@@ -219,6 +214,18 @@ class FrameNetworkHost::FetchRelay : public network::SimpleURLLoaderStreamConsum
         kept = kept.empty() ? value : kept + ", " + value;
       }
     }
+    return headers;
+  }
+  void OnResponseStarted(const GURL& final_url, const network::mojom::URLResponseHead& head) {
+    if (done_) {
+      return;
+    }
+    int status = 0;
+    if (head.headers) {
+      status = head.headers->response_code();
+      head_bytes_ += head.headers->ToString().size();
+    }
+    const std::map<std::string, std::string> headers = HeadersOf(head);
     info_.http_status_code = status;
     info_.mime_type = head.mime_type;
     client_->OnResponse(status, head.mime_type, headers, head.was_fetched_via_cache,

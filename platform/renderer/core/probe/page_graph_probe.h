@@ -116,8 +116,9 @@ class PageGraphAgent {
   virtual void WillRunJavaScriptUrl(dom::Document* document, std::string_view url) {}
 
   virtual void WillSendRequest(dom::Document* document, const RequestInfo& request) {}
+  // `response` is the redirect's own.
   virtual void DidRedirectRequest(uint64_t request_id, std::string_view new_url,
-                                  int32_t status_code) {}
+                                  const ResponseInfo& response) {}
   virtual void DidReceiveResponse(uint64_t request_id, const ResponseInfo& response) {}
   virtual void DidReceiveData(uint64_t request_id, std::string_view data) {}
   virtual void DidFinishLoading(uint64_t request_id, int64_t encoded_data_length) {}
