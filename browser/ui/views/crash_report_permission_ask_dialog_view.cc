@@ -29,6 +29,7 @@ namespace {
 constexpr char kForceEnableMetricsReportingSwitch[] = "force-enable-metrics-reporting";
 constexpr char kPrivacySettingsURL[] = "redoze://settings/privacy";
 
+constexpr int kNoteMaximumWidth = 350;
 constexpr char16_t kAcceptLabel[] = u"Send reports";
 constexpr char16_t kCancelLabel[] = u"No thanks";
 constexpr char16_t kMainText[] = u"Talvex closed unexpectedly. $1";
@@ -119,6 +120,8 @@ CrashReportPermissionAskDialogView::CrashReportPermissionAskDialogView(Browser* 
   auto* note = details->AddChildView(std::make_unique<views::Label>(kNote));
   note->SetFontList(DialogFont(13, gfx::FontList::Weight::kNormal));
   note->SetHorizontalAlignment(gfx::Canvas::TEXT_ALIGN_LEFT);
+  note->SetMultiLine(true);
+  note->SetMaximumWidth(kNoteMaximumWidth);
   dont_ask_again_checkbox_ = details->AddChildView(std::make_unique<views::Checkbox>(kCheckboxLabel));
   AddChildView(std::move(details));
 
@@ -135,6 +138,8 @@ CrashReportPermissionAskDialogView::CrashReportPermissionAskDialogView(Browser* 
   link->label()->SetFontList(DialogFont(12, gfx::FontList::Weight::kNormal));
   link->label()->SetEnabledColorId(ui::kColorAccent);
   footnote_ = AddChildView(std::move(footnote));
+  // The buttons sit 18 above the bottom edge and 24 from the trailing one.
+  set_buttons_insets(gfx::Insets::TLBR(0, 0, 18, 24));
 }
 
 CrashReportPermissionAskDialogView::~CrashReportPermissionAskDialogView() = default;
