@@ -30,6 +30,9 @@ class Label : public View {
   // Wrapped text: the preferred width is at most the maximum width (0: the
   // unwrapped text's), the height the wrapped lines'.
   void SetMultiLine(bool multi_line);
+  // Whether the user may select (and copy) the text.
+  void SetSelectable(bool selectable) { selectable_ = selectable; }
+  bool GetSelectable() const { return selectable_; }
   bool GetMultiLine() const { return multi_line_; }
   void SetMaximumWidth(int width);
   // A colour of its own, in place of the colour id's.
@@ -50,6 +53,7 @@ class Label : public View {
   ui::ColorId color_id_ = ui::kColorLabelForeground;
   gfx::Canvas::TextAlign alignment_ = gfx::Canvas::TEXT_ALIGN_LEFT;
   bool multi_line_ = false;
+  bool selectable_ = false;
   int maximum_width_ = 0;
   std::optional<SkColor> enabled_color_;
   bool auto_color_readability_ = true;

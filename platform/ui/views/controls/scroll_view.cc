@@ -69,9 +69,17 @@ void ScrollView::OnGestureEvent(ui::GestureEvent* event) {
   }
 }
 
+void ScrollView::ClipHeightTo(int min_height, int max_height) {
+  clip_height_ = std::make_pair(min_height, std::max(min_height, max_height));
+  PreferredSizeChanged();
+}
+
 gfx::Size ScrollView::CalculatePreferredSize() const {
   gfx::Size size = contents_ ? contents_->GetPreferredSize() : gfx::Size();
   size.Enlarge(GetInsets().width() + kScrollBarWidth, GetInsets().height());
+  if (clip_height_) {
+    size.set_height(std::clamp(size.height(), clip_height_->first, clip_height_->second));
+  }
   return size;
 }
 

@@ -6,6 +6,9 @@
 #ifndef UI_VIEWS_CONTROLS_SCROLL_VIEW_H_
 #define UI_VIEWS_CONTROLS_SCROLL_VIEW_H_
 
+#include <optional>
+#include <utility>
+
 #include "ui/views/view.h"
 
 namespace views {
@@ -27,6 +30,9 @@ class ScrollView : public View {
   }
   View* contents() const { return contents_; }
   View* viewport() const { return viewport_; }
+  // The preferred height follows the contents between these bounds; past
+  // the maximum the contents scroll.
+  void ClipHeightTo(int min_height, int max_height);
 
   int GetScrollOffset() const { return offset_; }
   int GetMaxScrollOffset() const;
@@ -49,6 +55,7 @@ class ScrollView : public View {
   View* viewport_;
   View* contents_ = nullptr;
   int offset_ = 0;
+  std::optional<std::pair<int, int>> clip_height_;
 };
 
 }  // namespace views
