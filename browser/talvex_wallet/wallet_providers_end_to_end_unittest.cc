@@ -459,18 +459,28 @@ class WalletProvidersEndToEndTest : public testing::Test {
     ASSERT_EQ(Text(Settled(tab)), R"({"ok":[")" + base::ToLowerASCII(address) + R"("]})");
   }
 
-  // The hub's one waiting sign request, answered as the wallet page does.
-  mojom::SignMessageRequestPtr AnswerSignRequest(bool approved) {
-    mojom::SignMessageRequestPtr found;
+  // The first of the hub's waiting requests that `list_pending` (one of
+  // its GetPending... methods) gives, waited for; null when none comes.
+  template <typename RequestPtr>
+  RequestPtr FirstPending(void (talvex_wallet::ZelkoWalletService::*list_pending)(
+      base::OnceCallback<void(std::vector<RequestPtr>)>)) {
+    RequestPtr found;
     EXPECT_TRUE(base::test::RunUntil([&] {
-      base::test::TestFuture<std::vector<mojom::SignMessageRequestPtr>> pending;
-      hub()->GetPendingSignMessageRequests(pending.GetCallback());
-      std::vector<mojom::SignMessageRequestPtr> requests = pending.Take();
+      base::test::TestFuture<std::vector<RequestPtr>> pending;
+      (hub()->*list_pending)(pending.GetCallback());
+      std::vector<RequestPtr> requests = pending.Take();
       if (!requests.empty()) {
         found = std::move(requests.front());
       }
       return !!found;
     }));
+    return found;
+  }
+
+  // The hub's one waiting sign request, answered as the wallet page does.
+  mojom::SignMessageRequestPtr AnswerSignRequest(bool approved) {
+    mojom::SignMessageRequestPtr found =
+        FirstPending(&talvex_wallet::ZelkoWalletService::GetPendingSignMessageRequests);
     if (found) {
       hub()->NotifySignMessageRequestProcessed(approved, found->id, nullptr, std::nullopt);
     }
@@ -866,16 +876,9 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappUsesTheWalletThroughWeb3) {
              " ' ' + t.verifySignatures() + ' ' + " + hex_of + "(t.serializeMessage()) + ' ' + " +
              hex_of + "(t.signature))");
   std::string sign_id;
-  mojom::SignTransactionRequestPtr sign_request;
-  ASSERT_TRUE(base::test::RunUntil([&] {
-    base::test::TestFuture<std::vector<mojom::SignTransactionRequestPtr>> pending;
-    hub()->GetPendingSignTransactionRequests(pending.GetCallback());
-    std::vector<mojom::SignTransactionRequestPtr> requests = pending.Take();
-    if (!requests.empty()) {
-      sign_request = std::move(requests.front());
-    }
-    return !!sign_request;
-  }));
+  mojom::SignTransactionRequestPtr sign_request =
+      FirstPending(&talvex_wallet::ZelkoWalletService::GetPendingSignTransactionRequests);
+  ASSERT_TRUE(sign_request);
   EXPECT_EQ(sign_request->origin_info->origin_spec, url::Origin::Create(SecureUrl("/")).Serialize());
   hub()->NotifySignTransactionRequestProcessed(true, sign_request->id, nullptr, std::nullopt);
   base::Value signed_tx = Settled(tab);
@@ -1269,19 +1272,12 @@ TEST_F(WalletProvidersEndToEndTest, APageHasAMessageSealedToTheWalletsKeyOpened)
   const std::string origin = url::Origin::Create(SecureUrl("/")).Serialize();
 
   auto answer_key_request = [&](bool approved) {
-    std::string id;
-    EXPECT_TRUE(base::test::RunUntil([&] {
-      base::test::TestFuture<std::vector<mojom::GetEncryptionPublicKeyRequestPtr>> pending;
-      hub()->GetPendingGetEncryptionPublicKeyRequests(pending.GetCallback());
-      if (!pending.Get().empty()) {
-        EXPECT_EQ(pending.Get()[0]->origin_info->origin_spec, origin);
-        EXPECT_TRUE(base::EqualsCaseInsensitiveASCII(pending.Get()[0]->account_id->address,
-                                                     kAccount0));
-        id = pending.Get()[0]->request_id;
-      }
-      return !id.empty();
-    }));
-    hub()->NotifyGetEncryptionPublicKeyRequestProcessed(id, approved);
+    mojom::GetEncryptionPublicKeyRequestPtr request =
+        FirstPending(&talvex_wallet::ZelkoWalletService::GetPendingGetEncryptionPublicKeyRequests);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->origin_info->origin_spec, origin);
+    EXPECT_TRUE(base::EqualsCaseInsensitiveASCII(request->account_id->address, kAccount0));
+    hub()->NotifyGetEncryptionPublicKeyRequestProcessed(request->request_id, approved);
   };
   const std::string ask_key =
       "ethereum.request({method: 'eth_getEncryptionPublicKey', params: ['" + account + "']})";
@@ -1303,19 +1299,12 @@ TEST_F(WalletProvidersEndToEndTest, APageHasAMessageSealedToTheWalletsKeyOpened)
   // The user sees the opened text before the page gets it.
   Start(tab, "ethereum.request({method: 'eth_decrypt', params: ['" + payload + "', '" + account +
                  "']})");
-  std::string request_id;
-  ASSERT_TRUE(base::test::RunUntil([&] {
-    base::test::TestFuture<std::vector<mojom::DecryptRequestPtr>> pending;
-    hub()->GetPendingDecryptRequests(pending.GetCallback());
-    if (!pending.Get().empty()) {
-      EXPECT_EQ(pending.Get()[0]->origin_info->origin_spec, origin);
-      EXPECT_EQ(pending.Get()[0]->unsafe_message,
-                "Meet at the old mill at noon \xE2\x80\x94 bring the map");
-      request_id = pending.Get()[0]->request_id;
-    }
-    return !request_id.empty();
-  }));
-  hub()->NotifyDecryptRequestProcessed(request_id, true);
+  mojom::DecryptRequestPtr decrypt =
+      FirstPending(&talvex_wallet::ZelkoWalletService::GetPendingDecryptRequests);
+  ASSERT_TRUE(decrypt);
+  EXPECT_EQ(decrypt->origin_info->origin_spec, origin);
+  EXPECT_EQ(decrypt->unsafe_message, "Meet at the old mill at noon \xE2\x80\x94 bring the map");
+  hub()->NotifyDecryptRequestProcessed(decrypt->request_id, true);
   const base::Value opened = Settled(tab);
   ASSERT_TRUE(opened.is_dict() && opened.GetDict().FindString("ok")) << Text(opened);
   EXPECT_EQ(*opened.GetDict().FindString("ok"),
@@ -1416,16 +1405,9 @@ TEST_F(WalletProvidersEndToEndTest, AWatchedTokenIsAddedOnTheUsersApproval) {
   // A valid token (decimals given as text, a web image) waits for the user.
   Start(tab, watch("{address: '" + token_address + "', symbol: 'TKN', decimals: '36',"
                    " image: 'https://tokens.test/tkn.png'}"));
-  mojom::AddSuggestTokenRequestPtr request;
-  ASSERT_TRUE(base::test::RunUntil([&] {
-    base::test::TestFuture<std::vector<mojom::AddSuggestTokenRequestPtr>> pending;
-    hub()->GetPendingAddSuggestTokenRequests(pending.GetCallback());
-    std::vector<mojom::AddSuggestTokenRequestPtr> requests = pending.Take();
-    if (!requests.empty()) {
-      request = std::move(requests.front());
-    }
-    return !!request;
-  }));
+  mojom::AddSuggestTokenRequestPtr request =
+      FirstPending(&talvex_wallet::ZelkoWalletService::GetPendingAddSuggestTokenRequests);
+  ASSERT_TRUE(request);
   EXPECT_EQ(request->origin_info->origin_spec, url::Origin::Create(SecureUrl("/")).Serialize());
   const mojom::BlockchainToken& token = *request->token;
   EXPECT_EQ(token.contract_address, checksummed);
@@ -1656,16 +1638,9 @@ TEST_F(WalletProvidersEndToEndTest, AWalletStandardAppFindsTheWalletAndUsesItsFe
              " transaction: " + wire + "}).then(r => { const t = solanaWeb3.Transaction.from("
              "r[0].signedTransaction); return [r.length, t.verifySignatures(),"
              " t.feePayer.toBase58()].join(); })");
-  mojom::SignTransactionRequestPtr sign_request;
-  ASSERT_TRUE(base::test::RunUntil([&] {
-    base::test::TestFuture<std::vector<mojom::SignTransactionRequestPtr>> pending;
-    hub()->GetPendingSignTransactionRequests(pending.GetCallback());
-    std::vector<mojom::SignTransactionRequestPtr> requests = pending.Take();
-    if (!requests.empty()) {
-      sign_request = std::move(requests.front());
-    }
-    return !!sign_request;
-  }));
+  mojom::SignTransactionRequestPtr sign_request =
+      FirstPending(&talvex_wallet::ZelkoWalletService::GetPendingSignTransactionRequests);
+  ASSERT_TRUE(sign_request);
   hub()->NotifySignTransactionRequestProcessed(true, sign_request->id, nullptr, std::nullopt);
   EXPECT_EQ(Text(Settled(tab)), R"({"ok":"1,true,)" + address + R"("})");
 
