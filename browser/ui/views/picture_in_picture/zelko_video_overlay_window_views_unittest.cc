@@ -1,0 +1,234 @@
+// The picture-in-picture window over a real browser window, driven by its
+// controller as the media element reports play state, position and
+// duration: the timestamp and seek bar, the 350 ms refresh, the arrow keys,
+// the drag that pauses, the layout of the buttons, the seek bar's paint and
+// hit area. Draws picture_in_picture_window.png.
+#include "browser/ui/views/picture_in_picture/zelko_video_overlay_window_views.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/files/file_util.h"
+#include "browser/ui/test/window_drawing.h"
+#include "browser/ui/test/zelko_browser_test_base.h"
+#include "content/public/browser/picture_in_picture_window_controller.h"
+#include "ui/events/event.h"
+#include "ui/gfx/canvas.h"
+#include "ui/views/controls/label.h"
+
+namespace {
+
+using media_session::MediaPosition;
+using State = content::VideoOverlayWindow::PlaybackState;
+
+// The page's video: what the window asked of it.
+class RecordingPlayer : public content::PictureInPictureMediaPlayer {
+ public:
+  void Play() override { calls.push_back("play"); }
+  void Pause() override { calls.push_back("pause"); }
+  void SeekTo(base::TimeDelta time) override {
+    calls.push_back("seek " + std::to_string(time.InSeconds()));
+  }
+  void RequestFullscreen() override { calls.push_back("fullscreen"); }
+  void FocusTab() override { calls.push_back("focus"); }
+  std::vector<std::string> calls;
+};
+
+class PictureInPictureWindowTest : public ZelkoBrowserTestBase {
+ protected:
+  PictureInPictureWindowTest()
+      : ZelkoBrowserTestBase(base::test::TaskEnvironment::TimeSource::MOCK_TIME) {}
+
+  ZelkoVideoOverlayWindowViews* OpenWindow(Browser* browser) {
+    auto window = std::make_unique<ZelkoVideoOverlayWindowViews>(&controller_);
+    ZelkoVideoOverlayWindowViews* raw = window.get();
+    raw->Init(browser->window()->GetWidget());
+    controller_.SetWindow(std::move(window));
+    controller_.SetMediaPlayer(&player_);
+    raw->ShowInactive();
+    raw->GetWidget()->LayoutRootViewIfNecessary();
+    return raw;
+  }
+  static void Layout(ZelkoVideoOverlayWindowViews* window) {
+    window->contents_view()->InvalidateLayout();
+    window->GetWidget()->LayoutRootViewIfNecessary();
+  }
+
+  RecordingPlayer player_;
+  content::PictureInPictureWindowController controller_;
+};
+
+TEST_F(PictureInPictureWindowTest, TimestampAndSeekBarFollowTheVideo) {
+  EXPECT_EQ(ZelkoVideoOverlayWindowViews::GetTimeText(base::Seconds(59 * 60 + 59)), u"59:59");
+  EXPECT_EQ(ZelkoVideoOverlayWindowViews::GetTimeText(base::Hours(1)), u"01:00:00");
+  EXPECT_EQ(ZelkoVideoOverlayWindowViews::GetTimeText(base::Seconds(5)), u"00:05");
+
+  ZelkoBrowser* browser = Open(profile(), {"https://video.test/"});
+  ZelkoVideoOverlayWindowViews* window = OpenWindow(browser);
+  EXPECT_FALSE(window->timestamp()->GetVisible());
+  EXPECT_FALSE(window->seeker()->GetVisible());
+  // The product's back-to-tab button: its text became its tooltip.
+  ASSERT_TRUE(window->back_to_tab_button());
+  EXPECT_TRUE(window->back_to_tab_button()->IsViewClass<ZelkoBackToTabLabelButton>());
+  EXPECT_EQ(window->back_to_tab_button()->GetText(), u"");
+  EXPECT_EQ(window->back_to_tab_button()->GetTooltipText(), u"Back to tab");
+
+  struct Case {
+    const char* name;
+    base::TimeDelta duration;
+    base::TimeDelta position;
+    const char16_t* text;
+    double value;
+    bool seeker;
+  } cases[] = {
+      {"90 s at 30 s", base::Seconds(90), base::Seconds(30), u"00:30 / 01:30", 1.0 / 3, true},
+      {"2 h at 1 h", base::Hours(2), base::Hours(1), u"01:00:00 / 02:00:00", 0.5, true},
+      {"live stream", base::TimeDelta::Max(), base::Seconds(30), u"", 0, false},
+      {"shorter than a second", base::Milliseconds(900), base::Milliseconds(100), u"", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    controller_.SetPlaybackState(State::kPlaying);
+    controller_.MediaSessionPositionChanged(MediaPosition(0, c.duration, c.position, false));
+    Layout(window);
+    EXPECT_EQ(window->timestamp()->GetText(), c.text);
+    EXPECT_TRUE(window->timestamp()->GetVisible());
+    EXPECT_EQ(window->seeker()->GetVisible(), c.seeker);
+    EXPECT_DOUBLE_EQ(window->seeker()->GetValue(), c.value);
+    // Playing with a known position: the refresh timer runs.
+    EXPECT_TRUE(window->timestamp_timer_running());
+    // Seek bar changes made by the refresh never seek.
+    EXPECT_TRUE(player_.calls.empty());
+  }
+
+  // Playing at rate 1: the text moves on with the 350 ms refresh.
+  controller_.MediaSessionPositionChanged(
+      MediaPosition(1, base::Seconds(90), base::Seconds(30), false));
+  task_environment_.FastForwardBy(base::Milliseconds(2100));
+  EXPECT_EQ(window->timestamp()->GetText(), u"00:32 / 01:30");
+  controller_.SetPlaybackState(State::kPaused);
+  EXPECT_FALSE(window->timestamp_timer_running());
+  // The timestamp sits on the seek bar, 8 px from the left.
+  Layout(window);
+  EXPECT_EQ(window->timestamp()->x(), 8);
+  EXPECT_EQ(window->timestamp()->bounds().bottom(), window->seeker()->y());
+  EXPECT_EQ(window->seeker()->bounds().bottom(), window->height());
+
+  // No position: hidden timestamp, no timer.
+  controller_.SetPlaybackState(State::kPlaying);
+  controller_.MediaSessionPositionChanged(std::nullopt);
+  EXPECT_FALSE(window->timestamp_timer_running());
+  Layout(window);
+  EXPECT_FALSE(window->timestamp()->GetVisible());
+}
+
+TEST_F(PictureInPictureWindowTest, KeysSeekAndDraggingPausesTheVideo) {
+  ZelkoBrowser* browser = Open(profile(), {"https://video.test/"});
+  ZelkoVideoOverlayWindowViews* window = OpenWindow(browser);
+  const ui::KeyEvent space(ui::EventType::kKeyPressed, ui::VKEY_SPACE, 0);
+  // Without a position, space is the platform's play/pause.
+  controller_.SetPlaybackState(State::kPaused);
+  EXPECT_TRUE(window->OnKeyEvent(space));
+  EXPECT_EQ(player_.calls, std::vector<std::string>{"play"});
+  player_.calls.clear();
+  controller_.MediaSessionPositionChanged(
+      MediaPosition(0, base::Seconds(100), base::Seconds(95), false));
+  EXPECT_TRUE(window->OnKeyEvent(ui::KeyEvent(ui::EventType::kKeyPressed, ui::VKEY_RIGHT, 0)));
+  EXPECT_TRUE(window->OnKeyEvent(ui::KeyEvent(ui::EventType::kKeyPressed, ui::VKEY_LEFT, 0)));
+  EXPECT_TRUE(window->OnKeyEvent(space));  // taken, does nothing
+  // Not clamped to the duration: 95 + 10 goes past the end.
+  EXPECT_EQ(player_.calls, (std::vector<std::string>{"seek 105", "seek 85"}));
+  player_.calls.clear();
+
+  // Dragging the seek bar while playing pauses, and resumes at the end.
+  Layout(window);
+  Seeker* seeker = window->seeker();
+  ASSERT_TRUE(seeker->GetVisible());
+  const int y = seeker->height() / 2 - 2;
+  seeker->OnMouseEntered(ui::MouseEvent(ui::EventType::kMouseEntered, gfx::Point(50, y), 0));
+  EXPECT_TRUE(seeker->OnMousePressed(ui::MouseEvent(
+      ui::EventType::kMousePressed, gfx::Point(seeker->width() / 4, y), ui::EF_LEFT_MOUSE_BUTTON)));
+  seeker->OnMouseDragged(ui::MouseEvent(ui::EventType::kMouseDragged,
+                                        gfx::Point(seeker->width() / 2, y),
+                                        ui::EF_LEFT_MOUSE_BUTTON));
+  EXPECT_FALSE(window->timestamp_timer_running());
+  seeker->OnMouseReleased(ui::MouseEvent(ui::EventType::kMouseReleased,
+                                         gfx::Point(seeker->width() / 2, y),
+                                         ui::EF_LEFT_MOUSE_BUTTON));
+  EXPECT_EQ(player_.calls, (std::vector<std::string>{"pause", "seek 25", "seek 50", "play"}));
+  // Paused before the drag: stays paused.
+  player_.calls.clear();
+  controller_.SetPlaybackState(State::kPaused);
+  seeker->OnMousePressed(ui::MouseEvent(ui::EventType::kMousePressed, gfx::Point(20, y),
+                                        ui::EF_LEFT_MOUSE_BUTTON));
+  seeker->OnMouseReleased(
+      ui::MouseEvent(ui::EventType::kMouseReleased, gfx::Point(20, y), ui::EF_LEFT_MOUSE_BUTTON));
+  ASSERT_EQ(player_.calls.size(), 1u);
+  EXPECT_EQ(player_.calls[0].rfind("seek", 0), 0u);
+  // Fullscreen brings the tab forward.
+  player_.calls.clear();
+  window->fullscreen_button()->OnMousePressed(
+      ui::MouseEvent(ui::EventType::kMousePressed, gfx::Point(5, 5), ui::EF_LEFT_MOUSE_BUTTON));
+  window->fullscreen_button()->OnMouseReleased(
+      ui::MouseEvent(ui::EventType::kMouseReleased, gfx::Point(5, 5), ui::EF_LEFT_MOUSE_BUTTON));
+  EXPECT_EQ(player_.calls, (std::vector<std::string>{"focus", "fullscreen"}));
+}
+
+TEST_F(PictureInPictureWindowTest, ButtonsAndSeekBarArePlacedAndPainted) {
+  ZelkoBrowser* browser = Open(profile(), {"https://video.test/"});
+  ZelkoVideoOverlayWindowViews* window = OpenWindow(browser);
+  window->GetWidget()->SetSize(gfx::Size(300, 200));
+  Layout(window);
+  EXPECT_EQ(window->play_pause_button()->bounds(), gfx::Rect(126, 76, 48, 48));
+  window->previous_track_button()->SetVisible(true);
+  window->next_track_button()->SetVisible(true);
+  Layout(window);
+  EXPECT_EQ(window->previous_track_button()->x(), 70);
+  EXPECT_EQ(window->play_pause_button()->x(), 126);
+  EXPECT_EQ(window->next_track_button()->x(), 182);
+  // Close's icon ends 16 px from the right edge; fullscreen 16 px before it.
+  EXPECT_EQ(window->close_button()->bounds().right(), 300 - 16);
+  EXPECT_EQ(window->close_button()->y(), 16);
+  EXPECT_EQ(window->fullscreen_button()->bounds().right(), window->close_button()->x() - 16);
+
+  // The seek bar: a 12 px bar paints its track from y 4 to 8; the played
+  // part in colour; no thumb while the mouse is away.
+  controller_.SetPlaybackState(State::kPaused);
+  controller_.MediaSessionPositionChanged(
+      MediaPosition(0, base::Seconds(90), base::Seconds(30), false));
+  Layout(window);
+  Seeker* seeker = window->seeker();
+  ASSERT_EQ(seeker->height(), 12);
+  gfx::Canvas canvas(seeker->bounds().size());
+  seeker->Paint(&canvas);
+  EXPECT_EQ(canvas.GetPixel(10, 2), SK_ColorTRANSPARENT);
+  EXPECT_EQ(canvas.GetPixel(10, 5), Seeker::kProgressColor);
+  EXPECT_EQ(canvas.GetPixel(10, 8), SK_ColorTRANSPARENT);
+  EXPECT_NE(canvas.GetPixel(seeker->width() - 10, 5), Seeker::kProgressColor);
+  // Hit area: not the 8 px ends nor the bottom 4 px.
+  EXPECT_FALSE(seeker->HitTestPoint(gfx::Point(3, 4)));
+  EXPECT_FALSE(seeker->HitTestPoint(gfx::Point(100, 9)));
+  EXPECT_TRUE(seeker->HitTestPoint(gfx::Point(100, 4)));
+  EXPECT_TRUE(window->ControlsHitTestContainsPoint(gfx::Point(100, window->height() - 8)));
+  seeker->SetEnabled(false);
+  EXPECT_FALSE(seeker->HitTestPoint(gfx::Point(100, 4)));
+  seeker->SetEnabled(true);
+
+  // As a person sees it: the video's window over the browser window.
+  window->GetWidget()->SetSize(gfx::Size(400, 225));
+  window->previous_track_button()->SetVisible(false);
+  window->next_track_button()->SetVisible(false);
+  controller_.MediaSessionPositionChanged(
+      MediaPosition(0, base::Seconds(754), base::Seconds(251), false));
+  seeker->OnMouseEntered(ui::MouseEvent(ui::EventType::kMouseEntered, gfx::Point(50, 4), 0));
+  task_environment_.FastForwardBy(base::Milliseconds(200));
+  Layout(window);
+  std::unique_ptr<gfx::Canvas> drawn = window->GetWidget()->Paint();
+  ASSERT_TRUE(drawn);
+  const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+  ASSERT_TRUE(base::CreateDirectory(dir));
+  EXPECT_TRUE(drawn->WriteToPng(dir.AppendASCII("picture_in_picture_window.png")));
+}
+
+}  // namespace

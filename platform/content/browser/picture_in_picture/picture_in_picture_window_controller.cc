@@ -1,0 +1,96 @@
+#include "content/public/browser/picture_in_picture_window_controller.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace media_session {
+
+MediaPosition::MediaPosition(double playback_rate, base::TimeDelta duration,
+                             base::TimeDelta position, bool end_of_media)
+    : playback_rate_(playback_rate),
+      duration_(duration),
+      position_(position),
+      last_updated_time_(base::TimeTicks::Now()),
+      end_of_media_(end_of_media) {}
+
+base::TimeDelta MediaPosition::GetPositionAtTime(base::TimeTicks now) const {
+  if (now < last_updated_time_ || playback_rate_ == 0) {
+    return position_;
+  }
+  const base::TimeDelta moved = (now - last_updated_time_) * playback_rate_;
+  base::TimeDelta at = position_ + moved;
+  if (!duration_.is_inf() && at > duration_) {
+    at = duration_;
+  }
+  return std::max(at, base::TimeDelta());
+}
+
+}  // namespace media_session
+
+namespace content {
+
+PictureInPictureWindowController::PictureInPictureWindowController() = default;
+
+PictureInPictureWindowController::~PictureInPictureWindowController() {
+  Close();
+}
+
+void PictureInPictureWindowController::SetWindow(std::unique_ptr<VideoOverlayWindow> window) {
+  window_ = std::move(window);
+}
+
+void PictureInPictureWindowController::MediaSessionPositionChanged(
+    const std::optional<media_session::MediaPosition>& position) {
+  if (window_) {
+    window_->SetMediaPosition(position);
+  }
+}
+
+void PictureInPictureWindowController::SetPlaybackState(VideoOverlayWindow::PlaybackState state) {
+  state_ = state;
+  if (window_) {
+    window_->SetPlaybackState(state);
+  }
+}
+
+void PictureInPictureWindowController::SeekTo(base::TimeDelta time) {
+  if (player_) {
+    player_->SeekTo(time);
+  }
+}
+
+bool PictureInPictureWindowController::TogglePlayPause() {
+  if (!player_) {
+    return false;
+  }
+  if (state_ == VideoOverlayWindow::kPlaying) {
+    player_->Pause();
+    SetPlaybackState(VideoOverlayWindow::kPaused);
+    return false;
+  }
+  player_->Play();
+  SetPlaybackState(VideoOverlayWindow::kPlaying);
+  return true;
+}
+
+void PictureInPictureWindowController::RequestFullscreen() {
+  if (player_) {
+    player_->FocusTab();
+    player_->RequestFullscreen();
+  }
+}
+
+void PictureInPictureWindowController::FocusInitiator() {
+  if (player_) {
+    player_->FocusTab();
+  }
+}
+
+void PictureInPictureWindowController::Close() {
+  if (window_) {
+    window_->Close();
+    window_.reset();
+  }
+}
+
+}  // namespace content
