@@ -92,6 +92,10 @@ Promise.resolve().then(() => document.body.setAttribute('data-promise', '1'));
 </script></body></html>)"},
     {"/jsurl", R"html(<html><body><script>
 location.assign("javascript:document.body.setAttribute('data-js', '1')");</script></body></html>)html"},
+    {"/handlers", R"html(<html><body>
+<button id="clicker" onclick="document.body.setAttribute('data-clicked', event.type)">go</button>
+<script>document.getElementById('clicker').dispatchEvent(new Event('click'));</script>
+</body></html>)html"},
     {"/webapis", R"(<html><body><canvas id="canvas"></canvas><script>
 const agent = navigator.userAgent;
 const cores = navigator.hardwareConcurrency;
@@ -384,6 +388,10 @@ constexpr GraphCase kGraphCases[] = {
     {"/jsurl", R"({"triples": [
       [{"node type": "script", "source has": "location.assign"}, {"edge type": "execute"}, {"node type": "script", "script type": "javascript url"}],
       [{"node type": "script", "script type": "javascript url"}, {"edge type": "set attribute", "key": "data-js"}, {"node type": "HTML element", "tag name": "body"}]]})"},
+    {"/handlers", R"({"triples": [
+      [{"node type": "HTML element", "dom id": "clicker"}, {"edge type": "execute from attribute", "attr name": "onclick"}, {"node type": "script", "source has": "data-clicked"}],
+      [{"node type": "script", "source has": "data-clicked"}, {"edge type": "set attribute", "key": "data-clicked", "value": "click"}, {"node type": "HTML element", "tag name": "body"}]],
+     "absent": [[{"node type": "script", "source has": "dispatchEvent"}, {"edge type": "set attribute", "key": "data-clicked"}, {}]]})"},
     {"/webapis", R"({"triples": [
       [{"node type": "script"}, {"edge type": "js call"}, {"node type": "web API", "method": "Navigator.userAgent.get"}],
       [{"node type": "web API", "method": "Navigator.userAgent.get"}, {"edge type": "js result"}, {"node type": "script"}],

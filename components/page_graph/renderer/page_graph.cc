@@ -703,6 +703,29 @@ void PageGraph::EvalScriptCompiled(dom::Document* document,
   RegisterScriptCompilation(document, script.script_id, data);
 }
 
+void PageGraph::AttributeHandlerCompiled(dom::Element* element, std::string_view name,
+                                         std::string_view source, int32_t script_id) {
+  // A body's handlers of window events are compiled for the body too: the
+  // recipient is always the element whose attribute holds the text.
+  if (!element) {
+    LOG(ERROR) << "No event_recipient for script from attribute";
+    return;
+  }
+  VLOG(1) << "RegisterScriptCompilationFromAttr) script id: " << script_id
+          << ", node id: " << element->dom_node_id() << ", attr name: " << name;
+  ScriptData data;
+  data.source = std::string(source);
+  data.dom_node_id = element->dom_node_id();
+  data.attribute_name = std::string(name);
+  ScriptNode* script =
+      ScriptNodeRegistry::Get().AddScriptNode(this, isolate_key(), script_id, data);
+  HTMLElementNode* recipient = GetHTMLElementNode(element);
+  if (!script || !recipient) {
+    return;
+  }
+  AddGraphItem(std::make_unique<ExecuteAttrEdge>(this, recipient, script, std::string(name)));
+}
+
 void PageGraph::DidCreateScriptContext(script::ScriptContext* context, int32_t world_id) {
   if (world_id != 0 || !context) {
     return;

@@ -75,6 +75,8 @@ class PageGraph : public GraphItemContext,
                              const probe::CompiledScript& script) override;
   void EvalScriptCompiled(dom::Document* document,
                           const probe::CompiledScript& script) override;
+  void AttributeHandlerCompiled(dom::Element* element, std::string_view name,
+                                std::string_view source, int32_t script_id) override;
   void WillRunJavaScriptUrl(dom::Document* document, std::string_view url) override;
   void WillSendRequest(dom::Document* document, const probe::RequestInfo& request) override;
   void DidRedirectRequest(uint64_t request_id, std::string_view new_url,

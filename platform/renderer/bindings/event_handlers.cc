@@ -8,6 +8,7 @@
 #include <string>
 
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
@@ -57,9 +58,12 @@ JSObject* CompileAttributeHandler(JSContext* cx, DomWorld* world, dom::Element* 
   if (!body.init(cx, text->data(), text->size(), JS::SourceOwnership::Borrowed)) {
     return nullptr;
   }
-  JSFunction* function =
-      JS::CompileFunction(cx, scope, options, name.c_str(), window_error ? 5 : 1,
-                          window_error ? kWindowErrorArguments : kEventArgument, body);
+  JS::RootedFunction function(
+      cx, JS::CompileFunction(cx, scope, options, name.c_str(), window_error ? 5 : 1,
+                              window_error ? kWindowErrorArguments : kEventArgument, body));
+  if (function) {
+    ReportAttributeHandlerCompiled(cx, world->context(), source, name, *text, function);
+  }
   return function ? JS_GetFunctionObject(function) : nullptr;
 }
 

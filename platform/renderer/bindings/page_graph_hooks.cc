@@ -112,6 +112,27 @@ int32_t EvalScriptIdOfCaller(JSContext* cx, ScriptIsolate::ScriptIds& ids) {
   return known == ids.eval_by_source_id.end() ? 0 : known->second;
 }
 
+void ReportAttributeHandlerCompiled(JSContext* cx, ScriptContext* context, dom::Element* element,
+                                    std::string_view name, std::string_view source,
+                                    JS::HandleFunction function) {
+  if (!context || !element || !function || !probe::PageGraphAgentsExist() ||
+      !context->probe_sink() || !context->probe_sink()->HasPageGraphAgents()) {
+    return;
+  }
+  JS::RootedScript script(cx, JS_GetFunctionScript(cx, function));
+  if (!script) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  const std::string resource_name =
+      context->probe_document() ? context->probe_document()->url() : std::string();
+  const int32_t script_id =
+      ScriptContext::AssignPageScriptId(context->isolate(), script, resource_name, source);
+  probe::Dispatch(context->probe_sink(), [&](probe::PageGraphAgent* agent) {
+    agent->AttributeHandlerCompiled(element, name, source, script_id);
+  });
+}
+
 std::optional<ScriptPosition> CallerPositionIn(JSContext* cx, int32_t script_id) {
   ScriptIsolate* isolate = IsolateOf(cx);
   if (!isolate || script_id <= 0 || !JS::GetCurrentRealmOrNull(cx)) {

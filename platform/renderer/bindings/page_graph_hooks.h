@@ -21,7 +21,13 @@
 
 #include "renderer/bindings/script_isolate.h"
 
-struct JSContext;
+#include <jsapi.h>
+
+#include <string_view>
+
+namespace dom {
+class Element;
+}
 
 namespace script {
 
@@ -33,6 +39,13 @@ void EnableEvalReporting(ScriptIsolate* isolate);
 // The id of the eval'd code running in the innermost scripted frame, or 0
 // when that frame is no eval'd code (or none was reported).
 int32_t EvalScriptIdOfCaller(JSContext* cx, ScriptIsolate::ScriptIds& ids);
+
+// The handler compiled from `element`'s content attribute `name` gets a
+// script id of its own (what it does acts under it), reported with its
+// source; nothing while `context` records no page graph.
+void ReportAttributeHandlerCompiled(JSContext* cx, ScriptContext* context, dom::Element* element,
+                                    std::string_view name, std::string_view source,
+                                    JS::HandleFunction function);
 
 // Where the innermost scripted frame is, when it is a frame of the script
 // `script_id`: its line (1 is the script's first) and column (1 is the

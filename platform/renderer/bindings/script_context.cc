@@ -467,6 +467,20 @@ int32_t WalkPastInternalScripts(JSContext* cx, ScriptIsolate::ScriptIds& ids) {
 }  // namespace
 
 // static
+int32_t ScriptContext::AssignPageScriptId(ScriptIsolate* isolate, JS::HandleScript script,
+                                          std::string_view resource_name,
+                                          std::string_view source) {
+  ScriptIsolate::ScriptIds& ids = isolate->script_ids();
+  const int32_t script_id = ++ids.last_script_id;
+  JS::SetScriptPrivate(script, JS::Int32Value(script_id));
+  if (ids.identities.size() >= kMaxScriptIdentities) {
+    ids.identities.erase(ids.identities.begin());
+  }
+  ids.identities.push_back({script_id, std::string(resource_name), CountLines(source)});
+  return script_id;
+}
+
+// static
 int32_t ScriptContext::CurrentScriptId(JSContext* cx) {
   // Outside every realm no script runs (and the engine cannot be asked).
   if (!cx || !JS::GetCurrentRealmOrNull(cx)) {
@@ -510,13 +524,7 @@ std::optional<ScriptError> ScriptContext::ExecuteWithValue(std::string_view sour
   if (origin.internal) {
     JS::SetScriptPrivate(script, JS::Int32Value(kInternalScriptPrivate));
   } else {
-    ScriptIsolate::ScriptIds& ids = isolate_->script_ids();
-    const int32_t script_id = ++ids.last_script_id;
-    JS::SetScriptPrivate(script, JS::Int32Value(script_id));
-    if (ids.identities.size() >= kMaxScriptIdentities) {
-      ids.identities.erase(ids.identities.begin());
-    }
-    ids.identities.push_back({script_id, name, CountLines(source)});
+    const int32_t script_id = AssignPageScriptId(isolate_, script, name, source);
     probe::Dispatch(probe_sink_, [&](probe::PageGraphAgent* agent) {
       probe::CompiledScript compiled;
       compiled.script_id = script_id;

@@ -210,6 +210,10 @@ class ScriptContext {
   // under the id of the script that defined them, wherever they are called
   // from (a listener, a timer, a promise job).
   static int32_t CurrentScriptId(JSContext* cx);
+  // Gives `script` (a page's, named `resource_name`) its id: what it runs
+  // acts under that id. Answers the id.
+  static int32_t AssignPageScriptId(ScriptIsolate* isolate, JS::HandleScript script,
+                                    std::string_view resource_name, std::string_view source);
 
   // Where the context reports the scripts it compiles and the console
   // messages it writes (the main world of a frame's document); null: nowhere.

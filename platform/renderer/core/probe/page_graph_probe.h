@@ -112,6 +112,10 @@ class PageGraphAgent {
   // Eval'd code or a Function constructor's body is about to compile:
   // `script` has its source, its id and the script that asked for it.
   virtual void EvalScriptCompiled(dom::Document* document, const CompiledScript& script) {}
+  // The content attribute `name` of `element` ("onclick") was compiled
+  // into a handler: the script `script_id` with `source`.
+  virtual void AttributeHandlerCompiled(dom::Element* element, std::string_view name,
+                                        std::string_view source, int32_t script_id) {}
   // A document is about to run a javascript: URL.
   virtual void WillRunJavaScriptUrl(dom::Document* document, std::string_view url) {}
 
