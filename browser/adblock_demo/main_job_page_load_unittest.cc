@@ -29,6 +29,8 @@
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/zelko_content_browser_client.h"
+#include "components/talvex_shields/browser/zelko_shields_util.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "content/public/common/content_client.h"
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "components/prefs/pref_service.h"
@@ -477,4 +479,43 @@ TEST(MainJobPageOptionsTest, ThePageLoadBoundComesFromItsSwitch) {
 }
 
 }  // namespace
+// A site a blocking rule names: with standard blocking its page loads
+// apart (first-party ephemeral storage) and the report says so; with
+// aggressive blocking the block page stands in its place, with its buttons
+// wired to the platform's warning-page object.
+TEST_F(MainJobPageLoadTest, ADomainTheListsNameLoadsApartOrShowsTheBlockPage) {
+  RecordingServer server;
+  ASSERT_TRUE(server.Start());
+  profile_->GetDefaultStoragePartition()->AddHostResolverRule("www.ad-network.test", "127.0.0.1");
+  const GURL page("http://www.ad-network.test:" + server.url().port() + "/");
+  base::CommandLine::ForCurrentProcess()->AppendArg(page.spec());
+  {
+    std::ostringstream out;
+    RunMainJobPart(out);
+    const std::string report = out.str();
+    SCOPED_TRACE(report);
+    EXPECT_NE(std::string::npos,
+              report.find("domain block: a blocking rule names www.ad-network.test: the page "
+                          "loads with first-party ephemeral storage"));
+    EXPECT_NE(std::string::npos, report.find("DomainBlockNavigationThrottle: proceed"));
+    EXPECT_EQ(1u, server.seen().count("/"));
+  }
+  zelko_shields::SetCosmeticFilteringControlType(
+      HostContentSettingsMapFactory::GetForProfile(profile_.get()), zelko_shields::BLOCK, page);
+  std::ostringstream out;
+  RunMainJobPart(out);
+  const std::string report = out.str();
+  SCOPED_TRACE(report);
+  EXPECT_NE(std::string::npos, report.find("DomainBlockNavigationThrottle: blocked by "
+                                           "DomainBlockNavigationThrottle (net::ERR_BLOCKED_BY_CLIENT)"));
+  EXPECT_EQ(std::string::npos, report.find("domain block: a blocking rule"));
+  // The block page ran in the renderer: its load-time data, then the
+  // wiring of its two buttons.
+  EXPECT_NE(std::string::npos,
+            report.find("document: " + page.spec() + "\tscripts run 3, scripts blocked 0, "
+                        "scripts failed 0"));
+  // The site was not asked again.
+  EXPECT_EQ(1u, server.seen().count("/"));
+}
+
 }  // namespace talvex_demo

@@ -8,6 +8,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/talvex_shields/content/browser/domain_block_tab_state.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/storage_partition.h"
@@ -339,6 +340,15 @@ void PageLoadReport::Write() {
   out_ << "blocked " << counts.blocked << " of " << counts.requests << " requests ("
        << counts.redirected << " redirected)\n";
   out_ << DescribeThrottleDecisions(navigations_);
+  // A domain a blocking rule names shows its block page with aggressive
+  // blocking only; with standard blocking it loads apart.
+  if (const auto* domain_block =
+          talvex_shields::DomainBlockTabState::FromWebContents(web_contents());
+      domain_block && domain_block->has_token()) {
+    out_ << "domain block: a blocking rule names " << tab_host_
+         << ": the page loads with first-party ephemeral storage (standard blocking; aggressive "
+            "blocking shows the block page instead)\n";
+  }
   // What each document did in the renderer, main frame first.
   for (const content::DocumentLoadReport& document : documents_) {
     auto counter = [&document](const char* name) {

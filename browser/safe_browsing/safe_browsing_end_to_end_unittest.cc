@@ -1350,6 +1350,63 @@ TEST_F(SafeBrowsingRendererCheckTest, TheWarningPageRunsInTheRendererAndItsContr
   EXPECT_EQ("undefined", RunInPage("typeof certificateTalvexErrorPageController"));
 }
 
+// Every error page also has the platform's two objects: its warning pages'
+// controller, whose commands reach the tab's warning page over the
+// platform's own interface, and the network error page's, whose reload
+// loads the page again. Each object's functions refuse the other objects.
+TEST_F(SafeBrowsingRendererCheckTest, TheWarningPageAlsoHasThePlatformsControllers) {
+  base::HistogramTester histograms;
+  Load("malware.test", "/page");
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  EXPECT_EQ("object object object",
+            RunInPage("typeof certificateErrorPageController + ' ' + "
+                      "typeof certificateTalvexErrorPageController + ' ' + "
+                      "typeof errorPageController"));
+  const struct {
+    const char* call;
+  } kRefused[] = {
+      {"certificateTalvexErrorPageController.proceed.call(certificateErrorPageController)"},
+      {"certificateErrorPageController.proceed.call(certificateTalvexErrorPageController)"},
+      {"certificateErrorPageController.proceed.call(errorPageController)"},
+      {"errorPageController.reloadButtonClick.call(certificateErrorPageController)"},
+      {"errorPageController.reloadButtonClick.call({})"},
+  };
+  for (const auto& refused : kRefused) {
+    SCOPED_TRACE(refused.call);
+    EXPECT_EQ("Illegal invocation",
+              RunInPage(std::string("try { ") + refused.call + "; 'sent' } catch (e) { e.message }"));
+  }
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(interstitials()->IsDisplayingInterstitial());
+  histograms.ExpectBucketCount("interstitial.malware.interaction", 1, 0);
+  // The platform's object: "showMoreSection" is command 2, the details.
+  EXPECT_EQ("undefined", RunInPage("String(certificateErrorPageController.showMoreSection(7))"));
+  WaitUntil([&] {
+    return histograms.GetBucketCount("interstitial.malware.interaction", 1) == 1;
+  });
+
+  // The network error page's reload loads the listed page again: a new
+  // warning over it.
+  auto* first = interstitials()->current_page();
+  {
+    content::LoadStopWaiter waiter(tab_.get());
+    EXPECT_EQ("undefined", RunInPage("String(errorPageController.reloadButtonClick())"));
+    waiter.Wait();
+  }
+  ASSERT_TRUE(interstitials()->IsDisplayingInterstitial());
+  EXPECT_NE(first, interstitials()->current_page());
+  histograms.ExpectTotalCount("Net.ErrorPageCounts", 2);
+  // Past the warning the page has none of them.
+  {
+    content::LoadStopWaiter waiter(tab_.get());
+    RunInPage("certificateTalvexErrorPageController.proceed(); 'ok'");
+    waiter.Wait();
+  }
+  EXPECT_FALSE(tab_->GetPrimaryMainFrame()->IsErrorDocument());
+  EXPECT_EQ("undefined undefined",
+            RunInPage("typeof certificateErrorPageController + ' ' + typeof errorPageController"));
+}
+
 // With proceeding disabled by policy, the warning page's own proceed does
 // nothing: the page stays, and nothing of the site loads.
 TEST_F(SafeBrowsingRendererCheckTest, WithProceedingDisabledTheWarningPagesProceedIsRefused) {

@@ -1,5 +1,8 @@
 #include "redoze/browser/durezevi_content_browser_client.h"
 
+#include "components/security_interstitials/content/security_interstitial_commands_host.h"
+#include "content/public/common/interface_registry.h"
+
 #include "base/command_line.h"
 #include "base/functional/bind.h"
 #include "content/public/common/web_preferences.h"
@@ -128,4 +131,16 @@ GURL DurezeviContentBrowserClient::GetEffectiveURL(content::BrowserContext* brow
     }
   }
   return extensions::GetEffectiveURLForHostedApp(browser_context, url);
+}
+
+void DurezeviContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrameHost(
+    content::RenderFrameHost& frame, content::InterfaceRegistry& associated_registry) {
+  associated_registry.AddInterface<security_interstitials::mojom::InterstitialCommands>(
+      base::BindRepeating(
+          [](content::RenderFrameHost* frame,
+             mojo::PendingReceiver<security_interstitials::mojom::InterstitialCommands> receiver) {
+            security_interstitials::SecurityInterstitialCommandsHost::BindInterstitialCommands(
+                std::move(receiver), frame);
+          },
+          base::Unretained(&frame)));
 }

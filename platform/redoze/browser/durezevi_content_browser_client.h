@@ -46,6 +46,9 @@ class DurezeviContentBrowserClient : public content::ContentBrowserClient {
                                              content::WebPreferences* prefs) override;
   // Schemes the browser does not load go to the external-protocol handler.
   bool HandleExternalProtocol(const ExternalProtocolRequest& request) override;
+  // The platform's warning pages' commands (certificateErrorPageController).
+  void RegisterAssociatedInterfaceBindersForRenderFrameHost(
+      content::RenderFrameHost& frame, content::InterfaceRegistry& associated_registry) override;
 
  protected:
   // The main parts' class; the embedder's class when it has one.

@@ -20,6 +20,7 @@
 #include "renderer/frame/canvas_binding.h"
 #include "renderer/frame/device_binding.h"
 #include "renderer/frame/document_loader.h"
+#include "renderer/frame/error_page_controllers.h"
 #include "renderer/frame/resource_fetcher.h"
 #include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/navigator.h"
@@ -594,9 +595,13 @@ void RenderFrame::FinishLoad(CommitNavigationCallback callback) {
 void RenderFrame::EnableErrorPageFunctions() {
   // A shown error page.
   base::UmaHistogramExactLinear("Net.ErrorPageCounts", 0, 30);
+  // The platform's warning-page object, the embedder's, then the network
+  // error page's.
+  InstallCertificateErrorPageController(this);
   if (ContentRendererClient* client = render_thread_->client()) {
     client->InstallErrorPageControllers(this);
   }
+  InstallNetErrorPageController(this);
 }
 
 void RenderFrame::SendLoadReport() {

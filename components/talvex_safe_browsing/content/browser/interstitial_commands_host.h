@@ -11,11 +11,10 @@
 
 #include <utility>
 
-#include "base/sequence_checker.h"
+#include "components/security_interstitials/content/security_interstitial_commands_host.h"
 #include "components/talvex_safe_browsing/core/common/mojom/interstitial_commands.mojom.h"
 #include "content/public/browser/web_contents_user_data.h"
 #include "mojo/public/cpp/bindings/pending_receiver.h"
-#include "mojo/public/cpp/bindings/receiver_set.h"
 
 namespace content {
 class RenderFrameHost;
@@ -24,7 +23,8 @@ class RenderFrameHost;
 namespace talvex_safe_browsing {
 
 class InterstitialCommandsHost
-    : public talvex_security_interstitials::mojom::InterstitialCommands,
+    : public security_interstitials::InterstitialCommandsHostBase<
+          talvex_security_interstitials::mojom::InterstitialCommands>,
       public content::WebContentsUserData<InterstitialCommandsHost> {
  public:
   ~InterstitialCommandsHost() override;
@@ -33,41 +33,15 @@ class InterstitialCommandsHost
   // frame's tab has no interstitial helper.
   static void BindInterstitialCommands(
       mojo::PendingReceiver<talvex_security_interstitials::mojom::InterstitialCommands> receiver,
-      content::RenderFrameHost* frame);
-
-  size_t receiver_count_for_testing() const { return receivers_.size(); }
-
-  // talvex_security_interstitials::mojom::InterstitialCommands:
-  void DontProceed() override { Forward(0); }
-  void Proceed() override { Forward(1); }
-  void ShowMoreSection() override { Forward(2); }
-  void OpenHelpCenter() override { Forward(3); }
-  void OpenDiagnostic() override { Forward(4); }
-  void Reload() override { Forward(5); }
-  void OpenDateSettings() override { Forward(6); }
-  void OpenLogin() override { Forward(7); }
-  void DoReport() override { Forward(8); }
-  void DontReport() override { Forward(9); }
-  void OpenReportingPrivacy() override { Forward(10); }
-  void OpenWhitepaper() override { Forward(11); }
-  void ReportPhishingError() override { Forward(12); }
-  void OpenEnhancedProtectionSettings() override { Forward(13); }
+      content::RenderFrameHost* frame) {
+    Bind<InterstitialCommandsHost>(std::move(receiver), frame);
+  }
 
   WEB_CONTENTS_USER_DATA_KEY_DECL();
 
  private:
   friend class content::WebContentsUserData<InterstitialCommandsHost>;
   explicit InterstitialCommandsHost(content::WebContents* web_contents);
-
-  // The frame a receiver was bound for, by (process id, routing id): found
-  // again at each message, never kept as a pointer.
-  using FrameId = std::pair<int, int>;
-
-  void Forward(int command);
-
-  mojo::ReceiverSet<talvex_security_interstitials::mojom::InterstitialCommands, FrameId>
-      receivers_;
-  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 }  // namespace talvex_safe_browsing

@@ -12,12 +12,10 @@
 // function called on anything but the controller object throws "Illegal
 // invocation" and sends nothing.
 //
-// Kept in its frame's document data; renderer main thread.
+// An ErrorPageCommandObject kept in its frame's document data; renderer
+// main thread.
 #ifndef COMPONENTS_TALVEX_SAFE_BROWSING_CONTENT_RENDERER_INTERSTITIAL_PAGE_CONTROLLER_H_
 #define COMPONENTS_TALVEX_SAFE_BROWSING_CONTENT_RENDERER_INTERSTITIAL_PAGE_CONTROLLER_H_
-
-#include "base/memory/weak_ptr.h"
-#include "base/supports_user_data.h"
 
 namespace content {
 class RenderFrame;
@@ -25,7 +23,7 @@ class RenderFrame;
 
 namespace talvex_safe_browsing {
 
-class InterstitialPageController : public base::SupportsUserData::Data {
+class InterstitialPageController {
  public:
   // The global property the warning pages' buttons call.
   static constexpr char kGlobalName[] = "certificateTalvexErrorPageController";
@@ -34,19 +32,7 @@ class InterstitialPageController : public base::SupportsUserData::Data {
   // replacing an earlier one; nothing when the frame has no document.
   static void Install(content::RenderFrame* frame);
 
-  InterstitialPageController(const InterstitialPageController&) = delete;
-  InterstitialPageController& operator=(const InterstitialPageController&) = delete;
-  ~InterstitialPageController() override;
-
- private:
-  explicit InterstitialPageController(content::RenderFrame* frame);
-
-  // Sends the command whose number is `command` (0 to 13).
-  void SendCommand(int command);
-
-  // Outlives the document this controller is kept with.
-  content::RenderFrame* const frame_;
-  base::WeakPtrFactory<InterstitialPageController> weak_factory_{this};
+  InterstitialPageController() = delete;
 };
 
 }  // namespace talvex_safe_browsing

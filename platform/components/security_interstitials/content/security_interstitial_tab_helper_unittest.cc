@@ -51,6 +51,8 @@ class TestPage : public SecurityInterstitialPage {
     strings.Set("tabTitle", "Stop");
     strings.Set("heading", "<b>" + request_url().host() + "</b>");
     strings.Set("primaryParagraph", "</script>");
+    strings.Set("goBackText", "Back <to> safety");
+    strings.Set("proceedAnywayText", "Go on");
   }
 
  private:
@@ -146,6 +148,13 @@ TEST_F(SecurityInterstitialTabHelperTest, TheCommittedWarningPageTakesCommandsOn
   // Its strings are escaped into the template and into the script's data.
   EXPECT_NE(std::string::npos, html.find("<h1>&lt;b&gt;127.0.0.1&lt;/b&gt;</h1>")) << html;
   EXPECT_EQ(std::string::npos, html.find("</script>\"")) << html;
+  // Its buttons, for the strings it gave, send their commands through the
+  // platform's warning-page object.
+  EXPECT_NE(std::string::npos,
+            html.find("<button data-command=\"0\">Back &lt;to&gt; safety</button>"
+                      "<button data-command=\"1\">Go on</button>"))
+      << html;
+  EXPECT_NE(std::string::npos, html.find("certificateErrorPageController[name]()")) << html;
   ASSERT_TRUE(helper());
   ASSERT_TRUE(helper()->IsDisplayingInterstitial());
 

@@ -7,11 +7,24 @@
 
 #include <string>
 
+#include "mojo/public/cpp/system/message_pipe.h"
+
 class GURL;
 
 namespace content {
 
+class RenderFrameHost;
+
+// Its reload button calls the page's errorPageController.
 std::string NetErrorPageHtml(const GURL& url, int net_error);
+
+inline constexpr char kNetErrorPageCommandsName[] = "content.mojom.NetErrorPageCommands";
+
+// Binds `pipe` (kNetErrorPageCommandsName) for `frame`: what the
+// page's errorPageController asks. A command counts only while the frame is
+// the tab's primary main frame and shows an error page; a reload loads the
+// failed page again.
+void BindNetErrorPageCommands(RenderFrameHost* frame, mojo::ScopedMessagePipeHandle pipe);
 
 }  // namespace content
 

@@ -17,6 +17,7 @@
 #include "content/browser/renderer_host/frame_network_host.h"
 #include "content/browser/renderer_host/frame_cookie_host.h"
 #include "content/browser/renderer_host/frame_storage_host.h"
+#include "content/browser/renderer_host/net_error_page.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/context_menu_params.h"
 #include "content/public/browser/content_browser_client.h"
@@ -200,6 +201,8 @@ void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessageP
         base::BindRepeating(&GeolocationServiceImpl::Create, base::Unretained(this)));
     broker_.AddInterface<content::mojom::PermissionService>(
         base::BindRepeating(&PermissionServiceImpl::Create, base::Unretained(this)));
+    broker_.AddInterface(kNetErrorPageCommandsName,
+                         base::BindRepeating(&BindNetErrorPageCommands, base::Unretained(this)));
     ContentClient* content_client = GetContentClient();
     if (ContentBrowserClient* client = content_client ? content_client->browser() : nullptr) {
       client->RegisterBrowserInterfaceBindersForFrame(this, &broker_);

@@ -395,9 +395,16 @@ TEST(NetErrorPageTest, TheHostAndTheErrorAreShownEscaped) {
       NetErrorPageHtml(GURL("https://a.test/x?<script>"), net::ERR_CONNECTION_REFUSED);
   EXPECT_NE(std::string::npos, refused.find("<title>a.test</title>"));
   EXPECT_NE(std::string::npos, refused.find("ERR_CONNECTION_REFUSED"));
-  EXPECT_EQ(std::string::npos, refused.find("<script>"));
-  EXPECT_NE(std::string::npos,
-            NetErrorPageHtml(GURL("https://b.test/"), net::ERR_BLOCKED_BY_CLIENT).find("blocked"));
+  // The page's own script (its reload button's) is its only one: nothing of
+  // the URL's becomes markup.
+  const size_t script = refused.find("<script>");
+  ASSERT_NE(std::string::npos, script);
+  EXPECT_EQ(std::string::npos, refused.find("<script>", script + 1));
+  EXPECT_NE(std::string::npos, refused.find("errorPageController.reloadButtonClick()"));
+  const std::string blocked = NetErrorPageHtml(GURL("https://b.test/"), net::ERR_BLOCKED_BY_CLIENT);
+  EXPECT_NE(std::string::npos, blocked.find("blocked"));
+  // A refusal would refuse again: no reload.
+  EXPECT_EQ(std::string::npos, blocked.find("reload-button"));
   // A URL without a host shows itself, escaped.
   const std::string data = NetErrorPageHtml(GURL("data:text/html,<b>x</b>"), net::ERR_FAILED);
   EXPECT_EQ(std::string::npos, data.find("<b>"));
