@@ -345,7 +345,7 @@ constexpr const char* kStatements[] = {
     "poison($K); $P",
     "trap($K, $N); $P",
     "$P",
-    "{ const k = document.createElement('canvas'); k.width = 2048; k.height = 2048; k.getContext('webgl').clear(0x4000); }",
+    "{ const k = document.createElement('canvas'); k.width = 1024; k.height = 1024; k.getContext('webgl').clear(0x4000); }",
     "ctx.createLinearGradient($N, $N, $N, $N).addColorStop($N, $S)",
 };
 // With the rendered audio buffer `buf`.
