@@ -9,6 +9,20 @@
 #define TALVEX_THREAD_ANNOTATION(x)
 #endif
 
+// SpiderMonkey's headers define some of the same names with the same
+// attributes; whichever comes first, ours stand.
+#undef GUARDED_BY
+#undef PT_GUARDED_BY
+#undef LOCKABLE
+#undef SCOPED_LOCKABLE
+#undef EXCLUSIVE_LOCK_FUNCTION
+#undef EXCLUSIVE_TRYLOCK_FUNCTION
+#undef UNLOCK_FUNCTION
+#undef EXCLUSIVE_LOCKS_REQUIRED
+#undef LOCKS_EXCLUDED
+#undef ASSERT_EXCLUSIVE_LOCK
+#undef NO_THREAD_SAFETY_ANALYSIS
+
 #define GUARDED_BY(x) TALVEX_THREAD_ANNOTATION(guarded_by(x))
 #define PT_GUARDED_BY(x) TALVEX_THREAD_ANNOTATION(pt_guarded_by(x))
 #define LOCKABLE TALVEX_THREAD_ANNOTATION(lockable)

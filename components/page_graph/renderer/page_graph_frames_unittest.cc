@@ -46,6 +46,8 @@ class PageGraphFrameTreeTest : public testing::Test {
   ~PageGraphFrameTreeTest() override {
     child_.reset();
     main_.reset();
+    // The frames' hosts own themselves and go when they hear their pipes close.
+    base::RunLoop().RunUntilIdle();
     thread_.reset();
     PageGraph::ResetFeatureStateForTesting();
   }
