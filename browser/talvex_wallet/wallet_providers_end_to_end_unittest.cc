@@ -1754,5 +1754,48 @@ TEST_F(WalletProvidersEndToEndTest, SubscriptionsEndWithTheirPage) {
   EXPECT_GT(node.polls(), after_leaving + 1);
 }
 
+// Typed data that is a CoW Protocol order reaches the user as a swap: the
+// sign request carries the order's tokens, amounts, receiver and expiry.
+TEST_F(WalletProvidersEndToEndTest, ACowSwapOrderIsShownToTheUserAsASwap) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/dapp"));
+  ASSERT_NO_FATAL_FAILURE(Connect(tab, kAccount0));
+  const nlohmann::json order_type = nlohmann::json::array({
+      {{"name", "sellToken"}, {"type", "address"}}, {{"name", "buyToken"}, {"type", "address"}},
+      {{"name", "receiver"}, {"type", "address"}}, {{"name", "sellAmount"}, {"type", "uint256"}},
+      {{"name", "buyAmount"}, {"type", "uint256"}}, {{"name", "validTo"}, {"type", "uint32"}},
+      {{"name", "appData"}, {"type", "bytes32"}}, {{"name", "feeAmount"}, {"type", "uint256"}},
+      {{"name", "kind"}, {"type", "string"}}, {{"name", "partiallyFillable"}, {"type", "bool"}},
+      {{"name", "sellTokenBalance"}, {"type", "string"}},
+      {{"name", "buyTokenBalance"}, {"type", "string"}}});
+  const nlohmann::json typed = {
+      {"types", {{"EIP712Domain", {{{"name", "name"}, {"type", "string"}}}}, {"Order", order_type}}},
+      {"primaryType", "Order"},
+      {"domain", {{"name", "Gnosis Protocol"}}},
+      {"message", {{"sellToken", "0x6b175474e89094c44da98b954eedeac495271d0f"},
+                   {"buyToken", "0xc02aaa39b223fe8d0a0e5c4f27ead9083c756cc2"},
+                   {"receiver", base::ToLowerASCII(kAccount0)}, {"sellAmount", "1000"},
+                   {"buyAmount", "2"}, {"validTo", "1700000000"},
+                   {"appData", "0x" + std::string(64, '0')}, {"feeAmount", "1"},
+                   {"kind", "sell"}, {"partiallyFillable", false},
+                   {"sellTokenBalance", "erc20"}, {"buyTokenBalance", "erc20"}}}};
+  Start(tab, "ethereum.request({method: 'eth_signTypedData_v4', params: ['" +
+                 base::ToLowerASCII(kAccount0) + "', " + nlohmann::json(typed.dump()).dump() +
+                 "]})");
+  mojom::SignMessageRequestPtr request = AnswerSignRequest(false);
+  ASSERT_TRUE(request);
+  ASSERT_TRUE(request->sign_data->is_eth_sign_typed_data());
+  const mojom::EthSignTypedDataMetaPtr& meta = request->sign_data->get_eth_sign_typed_data()->meta;
+  ASSERT_TRUE(meta && meta->is_cow_swap_order());
+  const mojom::CowSwapOrder& swap = *meta->get_cow_swap_order();
+  EXPECT_EQ(swap.sell_token + " " + swap.sell_amount + " " + swap.buy_token + " " +
+                swap.buy_amount + " " + swap.receiver + " " + swap.valid_to,
+            "0x6b175474e89094c44da98b954eedeac495271d0f 1000 "
+            "0xc02aaa39b223fe8d0a0e5c4f27ead9083c756cc2 2 " +
+                base::ToLowerASCII(kAccount0) + " 1700000000");
+  EXPECT_EQ(Text(Settled(tab)),
+            R"({"error":{"code":4001,"message":"The user rejected the request."}})");
+}
+
 }  // namespace
 }  // namespace zelko

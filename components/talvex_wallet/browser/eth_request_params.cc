@@ -229,6 +229,10 @@ std::optional<TypedDataParams> TypedDataParamsFromJson(std::string_view request,
     return std::nullopt;
   }
   TypedDataParams result;
+  if (base::ToUpperASCII(HexEncodeLower(helper->TypeHash(*primary_type))) ==
+      EthSignTypedDataHelper::CowSwapOrderTypeHash()) {
+    result.meta = EthSignTypedDataHelper::MakeCowSwapOrderMeta(*message);
+  }
   result.address = (*params)[0].GetString();
   if (!base::JSONWriter::Write(primary_hash->second, &result.message_json)) {
     return std::nullopt;

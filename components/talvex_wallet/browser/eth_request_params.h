@@ -70,6 +70,9 @@ struct TypedDataParams {
   base::Value::Dict domain;  // likewise
   std::vector<uint8_t> domain_hash;
   std::vector<uint8_t> primary_hash;
+  // What the approval screen can show of a known kind of message (a CoW
+  // Protocol swap order); null for any other.
+  zelko_wallet::mojom::EthSignTypedDataMetaPtr meta;
 };
 std::optional<TypedDataParams> TypedDataParamsFromJson(std::string_view request,
                                                        EthSignTypedDataHelper::Version version);

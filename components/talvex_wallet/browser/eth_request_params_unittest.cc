@@ -98,5 +98,61 @@ TEST(EthRequestParamsTest, TypedDataNeedsAllFourParts) {
       EthSignTypedDataHelper::Version::kV4));
 }
 
+// A CoW Protocol order is recognised by its type's hash (the one the
+// protocol's settlement contract publishes) and shown as a swap; the same
+// message with a number where a text belongs, or another type, is not.
+TEST(EthRequestParamsTest, ACowSwapOrderIsRecognisedByItsTypeHash) {
+  EXPECT_EQ(EthSignTypedDataHelper::CowSwapOrderTypeHash(),
+            "D5A25BA2E97094AD7D83DC28A6572DA797D6B3E7FC6663BD93EFB789FC17E489");
+  auto typed = [](const std::string& primary, const std::string& valid_to) {
+    const std::string order_type =
+        R"([{"name":"sellToken","type":"address"},{"name":"buyToken","type":"address"},)"
+        R"({"name":"receiver","type":"address"},{"name":"sellAmount","type":"uint256"},)"
+        R"({"name":"buyAmount","type":"uint256"},{"name":"validTo","type":"uint32"},)"
+        R"({"name":"appData","type":"bytes32"},{"name":"feeAmount","type":"uint256"},)"
+        R"({"name":"kind","type":"string"},{"name":"partiallyFillable","type":"bool"},)"
+        R"({"name":"sellTokenBalance","type":"string"},{"name":"buyTokenBalance","type":"string"}])";
+    const std::string json =
+        R"({"types":{"EIP712Domain":[{"name":"name","type":"string"}],")" + primary + R"(":)" +
+        order_type + R"(},"primaryType":")" + primary +
+        R"(","domain":{"name":"Gnosis Protocol"},"message":{)"
+        R"("sellToken":"0x6b175474e89094c44da98b954eedeac495271d0f",)"
+        R"("buyToken":"0xc02aaa39b223fe8d0a0e5c4f27ead9083c756cc2",)"
+        R"("receiver":"0xf39fd6e51aad88f6f4ce6ab8827279cfffb92266","sellAmount":"1000",)"
+        R"("buyAmount":"2","validTo":)" + valid_to + R"(,)"
+        R"("appData":"0x0000000000000000000000000000000000000000000000000000000000000000",)"
+        R"("feeAmount":"1","kind":"sell","partiallyFillable":false,)"
+        R"("sellTokenBalance":"erc20","buyTokenBalance":"erc20"}})";
+    std::string escaped;
+    for (char c : json) {
+      if (c == '"') {
+        escaped += '\\';
+      }
+      escaped += c;
+    }
+    return Request(R"(["0xf39fd6e51aad88f6f4ce6ab8827279cfffb92266", ")" + escaped + R"("])");
+  };
+  std::optional<TypedDataParams> order =
+      TypedDataParamsFromJson(typed("Order", R"("1700000000")"), EthSignTypedDataHelper::Version::kV4);
+  ASSERT_TRUE(order);
+  ASSERT_TRUE(order->meta && order->meta->is_cow_swap_order());
+  const zelko_wallet::mojom::CowSwapOrder& swap = *order->meta->get_cow_swap_order();
+  EXPECT_EQ(swap.sell_token, "0x6b175474e89094c44da98b954eedeac495271d0f");
+  EXPECT_EQ(swap.buy_token, "0xc02aaa39b223fe8d0a0e5c4f27ead9083c756cc2");
+  EXPECT_EQ(swap.sell_amount, "1000");
+  EXPECT_EQ(swap.buy_amount, "2");
+  EXPECT_EQ(swap.receiver, "0xf39fd6e51aad88f6f4ce6ab8827279cfffb92266");
+  EXPECT_EQ(swap.valid_to, "1700000000");
+
+  std::optional<TypedDataParams> numeric =
+      TypedDataParamsFromJson(typed("Order", "1700000000"), EthSignTypedDataHelper::Version::kV4);
+  ASSERT_TRUE(numeric);
+  EXPECT_FALSE(numeric->meta);
+  std::optional<TypedDataParams> other =
+      TypedDataParamsFromJson(typed("Swap", R"("1700000000")"), EthSignTypedDataHelper::Version::kV4);
+  ASSERT_TRUE(other);
+  EXPECT_FALSE(other->meta);
+}
+
 }  // namespace
 }  // namespace talvex_wallet

@@ -6,6 +6,7 @@
 
 #include "components/talvex_wallet/common/hash_utils.h"
 #include "components/talvex_wallet/common/hex_utils.h"
+#include "base/strings/string_util.h"
 
 namespace talvex_wallet {
 namespace {
@@ -408,6 +409,39 @@ std::optional<Uint256> DecimalTextToInt256(std::string_view text) {
     return std::nullopt;
   }
   return negative ? Negate(*magnitude) : *magnitude;
+}
+
+// static
+std::string EthSignTypedDataHelper::CowSwapOrderTypeHash() {
+  static constexpr char kOrderType[] =
+      "Order(address sellToken,address buyToken,address receiver,uint256 sellAmount,"
+      "uint256 buyAmount,uint32 validTo,bytes32 appData,uint256 feeAmount,string kind,"
+      "bool partiallyFillable,string sellTokenBalance,string buyTokenBalance)";
+  const std::string_view text(kOrderType);
+  return base::ToUpperASCII(HexEncodeLower(
+      KeccakHash(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()))));
+}
+
+// static
+zelko_wallet::mojom::EthSignTypedDataMetaPtr EthSignTypedDataHelper::MakeCowSwapOrderMeta(
+    const base::Value::Dict& message) {
+  for (const char* name : {"appData", "buyAmount", "buyToken", "feeAmount", "kind", "receiver",
+                           "sellAmount", "sellToken", "validTo"}) {
+    if (!message.FindString(name)) {
+      return nullptr;
+    }
+  }
+  if (!message.FindBool("partiallyFillable")) {
+    return nullptr;
+  }
+  auto order = zelko_wallet::mojom::CowSwapOrder::New();
+  order->sell_token = *message.FindString("sellToken");
+  order->sell_amount = *message.FindString("sellAmount");
+  order->buy_token = *message.FindString("buyToken");
+  order->buy_amount = *message.FindString("buyAmount");
+  order->receiver = *message.FindString("receiver");
+  order->valid_to = *message.FindString("validTo");
+  return zelko_wallet::mojom::EthSignTypedDataMeta::NewCowSwapOrder(std::move(order));
 }
 
 }  // namespace talvex_wallet

@@ -20,6 +20,7 @@
 
 #include "base/values.h"
 #include "components/talvex_wallet/common/uint256.h"
+#include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
 
 namespace talvex_wallet {
 
@@ -55,6 +56,14 @@ class EthSignTypedDataHelper {
   // when either is empty.
   static std::optional<std::vector<uint8_t>> TypedDataDigest(
       const std::vector<uint8_t>& domain_hash, const std::vector<uint8_t>& primary_hash);
+
+  // The type hash of the CoW Protocol's "Order" struct, as 64 upper-case
+  // hex digits: typed data of that type is a swap order.
+  static std::string CowSwapOrderTypeHash();
+  // The order's view for the approval screen; none unless the message holds
+  // all ten order members as texts (partiallyFillable a boolean).
+  static zelko_wallet::mojom::EthSignTypedDataMetaPtr MakeCowSwapOrderMeta(
+      const base::Value::Dict& message);
 
  private:
   EthSignTypedDataHelper(base::Value::Dict types, Version version);

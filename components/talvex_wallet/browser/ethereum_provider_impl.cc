@@ -912,6 +912,7 @@ void EthereumProviderImpl::SignTypedData(const std::string& request, bool v4, ba
   typed->domain_json = domain_json;
   typed->domain_hash = base::ToUpperASCII(HexEncodeLower(params->domain_hash));
   typed->primary_hash = base::ToUpperASCII(HexEncodeLower(params->primary_hash));
+  typed->meta = std::move(params->meta);
   QueueSignRequest(std::move(account), mojom::SignDataUnion::NewEthSignTypedData(std::move(typed)),
                    std::move(*digest), /*is_typed_data=*/true, std::move(id), std::move(reply));
 }
