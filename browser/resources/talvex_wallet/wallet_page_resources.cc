@@ -235,4 +235,146 @@ std::string WalletPageScriptLicense() {
   return "The wallet page's script is part of Talvex Browser and shares its licence.\n";
 }
 
+std::string WalletPanelHtml() {
+  return R"html(<!doctype html>
+<html><head><meta charset="utf-8"><title>Talvex Wallet</title>
+<script src="strings.js"></script></head>
+<body data-state="starting" data-pending="0">
+<h1>Talvex Wallet</h1>
+<p id="message"></p>
+<section id="connect-site">
+  <p id="site"></p>
+  <ul id="site-accounts"></ul>
+  <button id="connect">Connect</button>
+  <button id="cancel-connect">Cancel</button>
+</section>
+<ul id="pending"></ul>
+<button id="close">Close</button>
+<script src="talvex_wallet_panel.bundle.js"></script>
+</body></html>
+)html";
+}
+
+std::string WalletPanelScript() {
+  return R"js((function () {
+  'use strict';
+  const M = 'zelko_wallet.mojom.';
+  const kEth = 60;
+  const kUnapproved = 0;
+  const $ = (id) => document.getElementById(id);
+  const services = {};
+  const state = {network: null, refreshes: 0};
+  const note = (message) => { $('message').textContent = message; };
+  const text = (key, fallback) => (window.loadTimeData && loadTimeData[key]) || fallback;
+
+  // What the panel was opened for: "#connectWithSite" with the accounts
+  // and the site in the query, "#approveTransaction", or nothing.
+  function request() {
+    const href = String((window.location && window.location.href) || document.URL || '');
+    const hash = href.indexOf('#') >= 0 ? href.slice(href.indexOf('#') + 1) : '';
+    const query = href.indexOf('?') >= 0 ? href.slice(href.indexOf('?') + 1).split('#')[0] : '';
+    const accounts = [];
+    let origin = '';
+    for (const part of query.split('&')) {
+      const [name, value] = part.split('=');
+      if (name === 'addr' && value) accounts.push(decodeURIComponent(value));
+      if (name === 'origin-spec' && value) origin = decodeURIComponent(value);
+    }
+    return {hash, accounts, origin};
+  }
+
+  function connect() {
+    const factory = mojoBridge.getInterface(M + 'PanelHandlerFactory');
+    const names = ['PanelHandler', 'WalletHandler', 'JsonRpcService', 'BitcoinWalletService',
+                   'ZCashWalletService', 'SwapService', 'SimulationService', 'AssetRatioService',
+                   'KeyringService', 'BlockchainRegistry', 'TxService', 'EthTxManagerProxy',
+                   'SolanaTxManagerProxy', 'FilTxManagerProxy', 'ZelkoWalletService',
+                   'ZelkoWalletP3A', 'WalletPinService', 'WalletAutoPinService', 'IpfsService'];
+    const receivers = [];
+    for (const name of names) {
+      const pipe = mojoBridge.newPipe(M + name);
+      services[name] = pipe.remote;
+      receivers.push(pipe.receiver);
+    }
+    factory.createPanelHandler(mojoBridge.newReceiver(M + 'Page', {}), ...receivers);
+    const again = () => { refresh().catch((e) => note('failed: ' + e.message)); };
+    services.TxService.addObserver(mojoBridge.newReceiver(M + 'TxServiceObserver', {
+      onNewUnapprovedTx: again, onTransactionStatusChanged: again, onTxServiceReset: again,
+    }));
+  }
+
+  function row(info) {
+    const li = document.createElement('li');
+    li.setAttribute('data-id', info.id);
+    const data = info.txDataUnion.ethTxData1559 ? info.txDataUnion.ethTxData1559.baseData
+                                                : info.txDataUnion.ethTxData;
+    li.textContent = (data ? data.to + ' ' + BigInt(data.value || '0x0').toString() + ' wei ' : '');
+    for (const [label, action] of [[text('zelkoWalletApprove', 'Approve'), approve],
+                                   [text('zelkoWalletReject', 'Reject'), reject]]) {
+      const button = document.createElement('button');
+      button.className = action === approve ? 'approve' : 'reject';
+      button.textContent = label;
+      button.addEventListener('click', () => action(info.id).catch((e) => note('failed: ' + e.message)));
+      li.appendChild(button);
+    }
+    return li;
+  }
+
+  async function refresh() {
+    const {locked} = await services.KeyringService.isLocked();
+    if (locked) { document.body.setAttribute('data-state', 'locked'); return; }
+    const {network} = await services.JsonRpcService.getNetwork(kEth, null);
+    state.network = network;
+    const {transactionInfos} =
+        await services.TxService.getAllTransactionInfo(kEth, network.chainId, null);
+    const pending = transactionInfos.filter((info) => info.txStatus === kUnapproved);
+    const list = $('pending');
+    while (list.firstChild) list.removeChild(list.firstChild);
+    for (const info of pending) list.appendChild(row(info));
+    if (!pending.length) note(text('zelkoWalletNothingToApprove', 'Nothing waits for your approval'));
+    document.body.setAttribute('data-pending', String(pending.length));
+    document.body.setAttribute('data-state', 'ready');
+    document.body.setAttribute('data-refreshed', String(++state.refreshes));
+  }
+
+  async function approve(id) {
+    const reply = await services.TxService.approveTransaction(kEth, state.network.chainId, id);
+    note(reply.status ? 'approved ' + id : 'not approved: ' + reply.errorMessage);
+    if (reply.status) document.body.setAttribute('data-approved', id);
+    await refresh();
+  }
+
+  async function reject(id) {
+    const {status} = await services.TxService.rejectTransaction(kEth, state.network.chainId, id);
+    note(status ? 'rejected ' + id : 'not rejected');
+    await refresh();
+  }
+
+  try {
+    const site = request();
+    if (site.hash === 'connectWithSite') {
+      $('site').textContent = site.origin;
+      for (const account of site.accounts) {
+        const li = document.createElement('li');
+        li.textContent = account;
+        $('site-accounts').appendChild(li);
+      }
+    } else {
+      $('connect-site').setAttribute('hidden', '');
+    }
+    $('connect').addEventListener('click', () => {
+      services.PanelHandler.grantSitePermission(site.accounts, 0);
+      services.PanelHandler.closePanel();
+    });
+    $('cancel-connect').addEventListener('click', () => services.PanelHandler.cancelSitePermission());
+    $('close').addEventListener('click', () => services.PanelHandler.closePanel());
+    connect();
+    refresh().catch((e) => note('failed: ' + e.message));
+  } catch (e) {
+    note('failed: ' + e.message);
+  }
+})();
+)js";
+}
+
 }  // namespace talvex_wallet_resources

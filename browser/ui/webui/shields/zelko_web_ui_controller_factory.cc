@@ -2,6 +2,7 @@
 
 #include "browser/ui/webui/shields/shields_panel_ui.h"
 #include "browser/ui/webui/talvex_wallet/wallet_page_ui.h"
+#include "browser/ui/webui/talvex_wallet/wallet_panel_ui.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_controller.h"
@@ -22,6 +23,9 @@ std::unique_ptr<content::WebUIController> ZelkoWebUIControllerFactory::CreateWeb
   if (url.host() == WalletPageUI::kHost &&
       WalletPageUI::ServesContext(web_ui->GetWebContents()->GetBrowserContext())) {
     return std::make_unique<WalletPageUI>(web_ui);
+  }
+  if (url.host() == WalletPanelUI::kHost) {
+    return std::make_unique<WalletPanelUI>(web_ui);
   }
   return RedozeWebUIControllerFactory::GetInstance()->CreateWebUIControllerForURL(web_ui, url);
 }

@@ -18,7 +18,18 @@
 #include "browser/keyed_services/keyring_service_factory.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/profiles/zelko_profile_util.h"
+#include "base/files/file_util.h"
+#include "browser/keyed_services/tx_service_factory.h"
 #include "browser/test/run_script_in_page.h"
+#include "browser/ui/color/zelko_color_mixer.h"
+#include "browser/ui/test/window_drawing.h"
+#include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/talvex_wallet/wallet_panel_bubble.h"
+#include "browser/ui/views/toolbar/wallet_button.h"
+#include "browser/ui/views/toolbar/zelko_toolbar_view.h"
+#include "browser/ui/webui/talvex_wallet/wallet_panel_ui.h"
+#include "components/talvex_wallet/browser/tx_service.h"
+#include "ui/views/widget/widget.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/ui/webui/talvex_wallet/wallet_page_ui.h"
 #include "browser/ui/zelko_browser_embedder.h"
@@ -423,6 +434,107 @@ TEST_F(WalletPageEndToEndTest, TheBridgeChecksEveryValueAndOnlyInternalPagesHave
   // A web page has no bridge.
   content::WebContents* web = Open(server_.GetURL("/"));
   EXPECT_EQ("undefined", Eval(web, "typeof mojoBridge"));
+}
+
+// A press and release of the left button on `button`, as the window
+// system delivers them to its window.
+void PressButton(views::View* button) {
+  views::Widget* widget = button->GetWidget();
+  widget->LayoutRootViewIfNecessary();
+  const gfx::Point center = button->GetBoundsInRootView().CenterPoint();
+  ui::MouseEvent press(ui::EventType::kMousePressed, center, ui::EF_LEFT_MOUSE_BUTTON);
+  widget->OnMouseEvent(&press);
+  ui::MouseEvent release(ui::EventType::kMouseReleased, center, ui::EF_LEFT_MOUSE_BUTTON);
+  widget->OnMouseEvent(&release);
+}
+
+void DrawWindow(Browser* browser, const std::string& name) {
+  std::unique_ptr<gfx::Canvas> canvas = DrawWindowWithChildren(browser->window()->GetWidget());
+  ASSERT_TRUE(canvas);
+  const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+  ASSERT_TRUE(base::CreateDirectory(dir));
+  ASSERT_TRUE(canvas->WriteToPng(dir.AppendASCII(name)));
+}
+
+// The toolbar's wallet button opens the panel bubble for the active tab;
+// the panel page, in its own renderer, lists the transaction a site queued
+// and the user approves it there; the node mines it.
+TEST_F(WalletPageEndToEndTest, TheButtonOpensThePanelWhichApprovesAPendingTransaction) {
+  views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
+  UseNode();
+  base::test::TestFuture<bool> restored;
+  GetKeyringServiceForContext(profile_.get())
+      ->RestoreWallet(AnvilNode::kMnemonic, kPassword, false, restored.GetCallback());
+  ASSERT_TRUE(restored.Get());
+  const std::string address = WalletAddress();
+  ASSERT_EQ(kTokenHolder, address);
+  content::WebContents* site = Open(server_.GetURL("/"));
+  ASSERT_EQ(site, browser_->tab_strip_model()->GetActiveWebContents());
+
+  // A site's request, waiting for the user.
+  talvex_wallet::TxService* tx = GetTxServiceForContext(profile_.get());
+  auto base_data = mojom::TxData::New();
+  base_data->to = kRecipient;
+  base_data->value = "0x3039";  // 12345 wei
+  auto data = mojom::TxData1559::New();
+  data->base_data = std::move(base_data);
+  data->chain_id = kChainIdHex;
+  mojom::AccountIdPtr from;
+  for (const auto& account : GetKeyringServiceForContext(profile_.get())->GetAllAccountInfos()) {
+    if (account->account_id->coin == mojom::CoinType::kEth) from = account->account_id.Clone();
+  }
+  ASSERT_TRUE(from);
+  base::test::TestFuture<bool, const std::string&, const std::string&> added;
+  tx->AddUnapprovedTransaction(mojom::TxDataUnion::NewEthTxData1559(std::move(data)), kChainIdHex,
+                               std::move(from), added.GetCallback());
+  ASSERT_TRUE(added.Get<0>()) << added.Get<2>();
+  const std::string id = added.Get<1>();
+
+  ZelkoBrowserView* view = ZelkoBrowserView::From(browser_->window());
+  ASSERT_TRUE(view);
+  WalletButton* button = static_cast<ZelkoToolbarView*>(view->toolbar())->wallet_button();
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(button->GetVisible());
+  PressButton(button);
+  ASSERT_TRUE(button->IsPanelShowing());
+  WalletPanelBubbleManager* manager = button->bubble_manager();
+  content::WebContents* panel = manager->contents();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(site, manager->GetActiveTab());
+  EXPECT_TRUE(base::test::RunUntil(
+      [&] { return !panel->IsLoading() && panel->GetLastCommittedURL().is_valid(); }));
+  ASSERT_TRUE(panel->GetWebUI());
+  EXPECT_TRUE(dynamic_cast<WalletPanelUI*>(panel->GetWebUI()->GetController()));
+  EXPECT_EQ("1", WaitFor(panel, "document.body.getAttribute('data-pending')", "1"));
+  EXPECT_EQ(id, Eval(panel, "document.querySelector('#pending li').getAttribute('data-id')"));
+  DrawWindow(browser_, "wallet_panel_pending.png");
+
+  // The user approves in the panel: the wallet signs and sends, the node
+  // mines it, and nothing waits any more.
+  Click(panel, "#pending li button.approve");
+  EXPECT_EQ(id, WaitFor(panel, "document.body.getAttribute('data-approved') || ''", id))
+      << Message(panel);
+  EXPECT_EQ("0", WaitFor(panel, "document.body.getAttribute('data-pending')", "0"));
+  base::test::TestFuture<mojom::TransactionInfoPtr> info;
+  tx->GetTransactionInfo(mojom::CoinType::kEth, kChainIdHex, id, info.GetCallback());
+  ASSERT_TRUE(info.Get());
+  const std::string hash = info.Get()->tx_hash;
+  nlohmann::json receipt = Rpc("eth_getTransactionReceipt", {hash});
+  ASSERT_TRUE(receipt.is_object()) << receipt.dump();
+  EXPECT_EQ("0x1", receipt.value("status", ""));
+  EXPECT_EQ(kRecipient, base::ToLowerASCII(receipt.value("to", "")));
+  DrawWindow(browser_, "wallet_panel_approved.png");
+
+  // A second press closes the panel; the page's own close does too.
+  PressButton(button);
+  EXPECT_FALSE(button->IsPanelShowing());
+  PressButton(button);
+  ASSERT_TRUE(button->IsPanelShowing());
+  content::WebContents* second = button->bubble_manager()->contents();
+  EXPECT_EQ("ready", WaitFor(second, "document.body.getAttribute('data-state')", "ready"));
+  Click(second, "#close");
+  EXPECT_TRUE(base::test::RunUntil([&] { return !button->IsPanelShowing(); }));
+  views::Widget::SetColorMixerHook(nullptr);
 }
 
 // Where "redoze://wallet/" is the wallet page. Tor windows never get it:

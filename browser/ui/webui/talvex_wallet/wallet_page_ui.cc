@@ -5,24 +5,13 @@
 #include "base/command_line.h"
 #include "base/feature_list.h"
 #include "base/functional/bind.h"
-#include "browser/keyed_services/asset_ratio_service_factory.h"
-#include "browser/keyed_services/bitcoin_wallet_service_factory.h"
-#include "browser/keyed_services/json_rpc_service_factory.h"
-#include "browser/keyed_services/keyring_service_factory.h"
-#include "browser/keyed_services/swap_service_factory.h"
-#include "browser/keyed_services/tx_service_factory.h"
-#include "browser/keyed_services/wallet_pin_service_factories.h"
-#include "browser/keyed_services/zcash_wallet_service_factory.h"
-#include "browser/keyed_services/zelko_wallet_service_factory.h"
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/resources/talvex_wallet/wallet_page_resources.h"
 #include "browser/ui/webui/talvex_wallet/wallet_handlers.h"
+#include "browser/ui/webui/talvex_wallet/wallet_service_binding.h"
 #include "browser/ui/webui/zelko_toolbar_strings.h"
 #include "browser/zelko_features.h"
-#include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
-#include "components/talvex_wallet/browser/zelko_wallet_p3a.h"
-#include "components/talvex_wallet/browser/zelko_wallet_service.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_data_source.h"
@@ -139,30 +128,22 @@ void WalletPageUI::CreatePageHandler(
   wallet_handler_ = std::make_unique<WalletHandler>(std::move(wallet_handler), profile_);
   old_wallet_handler.reset();
 
-  content::BrowserContext* context = profile_;
-  zelko::BindJsonRpcServiceForContext(context, std::move(json_rpc_service));
-  zelko::BindBitcoinWalletServiceForContext(context, std::move(bitcoin_wallet_service));
-  zelko::BindZCashWalletServiceForContext(context, std::move(zcash_wallet_service));
-  zelko::BindSwapServiceForContext(context, std::move(swap_service));
-  zelko::BindAssetRatioServiceForContext(context, std::move(asset_ratio_service));
-  zelko::BindKeyringServiceForContext(context, std::move(keyring_service));
-  talvex_wallet::BlockchainRegistry::GetInstance()->Bind(std::move(blockchain_registry));
-  zelko::BindTxServiceForContext(context, std::move(tx_service));
-  zelko::BindEthTxManagerProxyForContext(context, std::move(eth_tx_manager_proxy));
-  zelko::BindSolanaTxManagerProxyForContext(context, std::move(solana_tx_manager_proxy));
-  zelko::BindFilTxManagerProxyForContext(context, std::move(fil_tx_manager_proxy));
-  // The hub and its usage reports only where the wallet is allowed.
-  if (talvex_wallet::ZelkoWalletService* hub =
-          zelko::IsWalletAllowedForProfile(profile_)
-              ? zelko::GetZelkoWalletServiceForContext(context)
-              : nullptr) {
-    hub->Bind(std::move(zelko_wallet_service));
-    if (hub->p3a()) {
-      hub->p3a()->Bind(std::move(zelko_wallet_p3a));
-    }
-  }
-  zelko::BindWalletPinServiceForContext(context, std::move(wallet_pin_service));
-  zelko::BindWalletAutoPinServiceForContext(context, std::move(wallet_auto_pin_service));
-  zelko::BindZelkoWalletIpfsServiceForFrame(web_ui()->GetWebContents()->GetPrimaryMainFrame(),
-                                            std::move(ipfs_service));
+  WalletServiceReceivers receivers;
+  receivers.json_rpc_service = std::move(json_rpc_service);
+  receivers.bitcoin_wallet_service = std::move(bitcoin_wallet_service);
+  receivers.zcash_wallet_service = std::move(zcash_wallet_service);
+  receivers.swap_service = std::move(swap_service);
+  receivers.asset_ratio_service = std::move(asset_ratio_service);
+  receivers.keyring_service = std::move(keyring_service);
+  receivers.blockchain_registry = std::move(blockchain_registry);
+  receivers.tx_service = std::move(tx_service);
+  receivers.eth_tx_manager_proxy = std::move(eth_tx_manager_proxy);
+  receivers.solana_tx_manager_proxy = std::move(solana_tx_manager_proxy);
+  receivers.fil_tx_manager_proxy = std::move(fil_tx_manager_proxy);
+  receivers.zelko_wallet_service = std::move(zelko_wallet_service);
+  receivers.zelko_wallet_p3a = std::move(zelko_wallet_p3a);
+  receivers.wallet_pin_service = std::move(wallet_pin_service);
+  receivers.wallet_auto_pin_service = std::move(wallet_auto_pin_service);
+  receivers.ipfs_service = std::move(ipfs_service);
+  BindWalletServices(web_ui()->GetWebContents(), std::move(receivers));
 }

@@ -1,0 +1,201 @@
+#include "browser/ui/webui/talvex_wallet/wallet_panel_ui.h"
+
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "browser/resources/talvex_wallet/wallet_page_resources.h"
+#include "browser/talvex_wallet/wallet_tab_helper.h"
+#include "browser/talvex_wallet/zelko_wallet_permission_context.h"
+#include "browser/ui/webui/talvex_wallet/wallet_handlers.h"
+#include "browser/ui/webui/talvex_wallet/wallet_panel_embedder.h"
+#include "browser/ui/webui/talvex_wallet/wallet_service_binding.h"
+#include "components/talvex_wallet/common/zelko_wallet_types.mojom-records.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_ui.h"
+#include "content/public/browser/web_ui_data_source.h"
+#include "redoze/browser/profiles/profile.h"
+
+namespace {
+
+constexpr struct {
+  const char* key;
+  const char* text;
+} kStrings[] = {
+    {"zelkoWalletPanelTitle", "Talvex Wallet"},
+    {"zelkoWalletApprove", "Approve"},
+    {"zelkoWalletReject", "Reject"},
+    {"zelkoWalletConnect", "Connect"},
+    {"zelkoWalletNothingToApprove", "Nothing waits for your approval"},
+};
+
+}  // namespace
+
+WalletPanelHandler::WalletPanelHandler(
+    mojo::PendingReceiver<zelko_wallet::mojom::PanelHandler> receiver,
+    content::WebContents* panel_contents)
+    : receiver_(this, std::move(receiver)), panel_contents_(panel_contents) {}
+
+WalletPanelHandler::~WalletPanelHandler() = default;
+
+content::WebContents* WalletPanelHandler::ActiveTab() const {
+  WalletPanelEmbedder* embedder = WalletPanelEmbedder::FromWebContents(panel_contents_);
+  return embedder ? embedder->GetActiveTab() : nullptr;
+}
+
+void WalletPanelHandler::ShowPanel() {
+  if (WalletPanelEmbedder* embedder = WalletPanelEmbedder::FromWebContents(panel_contents_)) {
+    embedder->ShowUI();
+  }
+}
+
+void WalletPanelHandler::ClosePanel() {
+  if (WalletPanelEmbedder* embedder = WalletPanelEmbedder::FromWebContents(panel_contents_)) {
+    embedder->CloseUI();
+  }
+}
+
+void WalletPanelHandler::GrantSitePermission(
+    const std::vector<std::string>& accounts,
+    zelko_wallet::mojom::PermissionLifetimeOption option) {
+  if (content::WebContents* tab = ActiveTab()) {
+    zelko::ZelkoWalletPermissionContext::AcceptOrCancel(accounts, static_cast<size_t>(option),
+                                                        tab);
+  }
+}
+
+void WalletPanelHandler::CancelSitePermission() {
+  // No account accepted: every request of the open prompt is cancelled.
+  if (content::WebContents* tab = ActiveTab()) {
+    zelko::ZelkoWalletPermissionContext::AcceptOrCancel({}, 0, tab);
+  }
+}
+
+void WalletPanelHandler::SetCloseWhenDeactivated(bool close) {
+  if (WalletPanelEmbedder* embedder = WalletPanelEmbedder::FromWebContents(panel_contents_)) {
+    embedder->SetCloseOnDeactivate(close);
+  }
+}
+
+void WalletPanelHandler::FocusPanel() {
+  // Windows are drawn headless: there is no keyboard focus to move yet.
+}
+
+void WalletPanelHandler::IsSolanaAccountConnected(const std::string& account,
+                                                  IsSolanaAccountConnectedCallback callback) {
+  content::WebContents* tab = ActiveTab();
+  content::RenderFrameHost* frame = tab ? tab->GetPrimaryMainFrame() : nullptr;
+  zelko::WalletTabHelper* helper = tab ? zelko::WalletTabHelper::FromWebContents(tab) : nullptr;
+  std::move(callback).Run(
+      frame && helper &&
+      helper->IsSolanaAccountConnected({frame->GetProcessId(), frame->GetFrameTreeNodeId()},
+                                       account));
+}
+
+void WalletPanelHandler::RequestSitePermission(zelko_wallet::mojom::AccountIdPtr account_id,
+                                               RequestSitePermissionCallback callback) {
+  content::WebContents* tab = ActiveTab();
+  content::RenderFrameHost* frame = tab ? tab->GetPrimaryMainFrame() : nullptr;
+  const bool known_coin = account_id && (account_id->coin == zelko_wallet::mojom::CoinType::kEth ||
+                                         account_id->coin == zelko_wallet::mojom::CoinType::kSol);
+  if (!frame || !known_coin) {
+    std::move(callback).Run(false);
+    return;
+  }
+  const permissions::RequestType type = account_id->coin == zelko_wallet::mojom::CoinType::kSol
+                                            ? permissions::RequestType::kZelkoSolana
+                                            : permissions::RequestType::kZelkoEthereum;
+  // One prompt of a kind at a time.
+  if (zelko::ZelkoWalletPermissionContext::HasRequestsInProgress(frame, type)) {
+    std::move(callback).Run(false);
+    return;
+  }
+  zelko::ZelkoWalletPermissionContext::RequestPermissions(
+      account_id->coin, frame, {account_id->address},
+      base::BindOnce(
+          [](RequestSitePermissionCallback callback,
+             const std::vector<content::PermissionStatus>& statuses) {
+            std::move(callback).Run(statuses.size() == 1);
+          },
+          std::move(callback)));
+}
+
+WalletPanelUI::WalletPanelUI(content::WebUI* web_ui)
+    : content::WebUIController(web_ui),
+      profile_(Profile::FromBrowserContext(web_ui->GetWebContents()->GetBrowserContext())) {
+  content::WebUIDataSource* source = content::WebUIDataSource::CreateAndAdd(profile_, kHost);
+  for (const auto& string : kStrings) {
+    source->AddString(string.key, std::string(string.text));
+  }
+  source->AddResourceContent(talvex_wallet_resources::kWalletPanelScriptPath,
+                             talvex_wallet_resources::WalletPanelScript());
+  source->AddResourceContent(talvex_wallet_resources::kWalletPanelScriptLicensePath,
+                             talvex_wallet_resources::WalletPageScriptLicense());
+  source->SetDefaultContent(talvex_wallet_resources::WalletPanelHtml());
+  web_ui->interfaces().AddInterface<zelko_wallet::mojom::PanelHandlerFactory>(
+      base::BindRepeating(&WalletPanelUI::BindInterface, weak_factory_.GetWeakPtr()));
+}
+
+WalletPanelUI::~WalletPanelUI() {
+  factory_receiver_.reset();
+  panel_handler_.reset();
+  wallet_handler_.reset();
+}
+
+void WalletPanelUI::BindInterface(
+    mojo::PendingReceiver<zelko_wallet::mojom::PanelHandlerFactory> receiver) {
+  factory_receiver_.reset();
+  if (receiver.is_valid()) {
+    factory_receiver_.Bind(std::move(receiver));
+  }
+}
+
+void WalletPanelUI::CreatePanelHandler(
+    mojo::PendingRemote<zelko_wallet::mojom::Page> page,
+    mojo::PendingReceiver<zelko_wallet::mojom::PanelHandler> panel_handler,
+    mojo::PendingReceiver<zelko_wallet::mojom::WalletHandler> wallet_handler,
+    mojo::PendingReceiver<zelko_wallet::mojom::JsonRpcService> json_rpc_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::BitcoinWalletService> bitcoin_wallet_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::ZCashWalletService> zcash_wallet_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::SwapService> swap_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::SimulationService> simulation_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::AssetRatioService> asset_ratio_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::KeyringService> keyring_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::BlockchainRegistry> blockchain_registry,
+    mojo::PendingReceiver<zelko_wallet::mojom::TxService> tx_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::EthTxManagerProxy> eth_tx_manager_proxy,
+    mojo::PendingReceiver<zelko_wallet::mojom::SolanaTxManagerProxy> solana_tx_manager_proxy,
+    mojo::PendingReceiver<zelko_wallet::mojom::FilTxManagerProxy> fil_tx_manager_proxy,
+    mojo::PendingReceiver<zelko_wallet::mojom::ZelkoWalletService> zelko_wallet_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::ZelkoWalletP3A> zelko_wallet_p3a,
+    mojo::PendingReceiver<zelko_wallet::mojom::WalletPinService> wallet_pin_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::WalletAutoPinService> wallet_auto_pin_service,
+    mojo::PendingReceiver<zelko_wallet::mojom::IpfsService> ipfs_service) {
+  // The panel sends no account notifications: `page` is not kept.
+  panel_handler_.reset();
+  panel_handler_ = std::make_unique<WalletPanelHandler>(std::move(panel_handler),
+                                                        web_ui()->GetWebContents());
+  std::unique_ptr<WalletHandler> old_wallet_handler = std::move(wallet_handler_);
+  wallet_handler_ = std::make_unique<WalletHandler>(std::move(wallet_handler), profile_);
+  old_wallet_handler.reset();
+
+  WalletServiceReceivers receivers;
+  receivers.json_rpc_service = std::move(json_rpc_service);
+  receivers.bitcoin_wallet_service = std::move(bitcoin_wallet_service);
+  receivers.zcash_wallet_service = std::move(zcash_wallet_service);
+  receivers.swap_service = std::move(swap_service);
+  receivers.simulation_service = std::move(simulation_service);
+  receivers.asset_ratio_service = std::move(asset_ratio_service);
+  receivers.keyring_service = std::move(keyring_service);
+  receivers.blockchain_registry = std::move(blockchain_registry);
+  receivers.tx_service = std::move(tx_service);
+  receivers.eth_tx_manager_proxy = std::move(eth_tx_manager_proxy);
+  receivers.solana_tx_manager_proxy = std::move(solana_tx_manager_proxy);
+  receivers.fil_tx_manager_proxy = std::move(fil_tx_manager_proxy);
+  receivers.zelko_wallet_service = std::move(zelko_wallet_service);
+  receivers.zelko_wallet_p3a = std::move(zelko_wallet_p3a);
+  receivers.wallet_pin_service = std::move(wallet_pin_service);
+  receivers.wallet_auto_pin_service = std::move(wallet_auto_pin_service);
+  receivers.ipfs_service = std::move(ipfs_service);
+  BindWalletServices(web_ui()->GetWebContents(), std::move(receivers));
+}

@@ -1,0 +1,108 @@
+// The wallet panel page, "redoze://wallet-panel.top-redoze/", shown in the
+// bubble under the toolbar's wallet button: its data source and the
+// factory through which the page's script gets its panel handler, its
+// wallet handler and a connection to every wallet service in one call.
+// The panel handler answers for the tab the panel was opened for: it
+// shows and closes the bubble, and answers the tab's site-connection
+// prompt.
+//
+// Owned by its WebUI; UI thread.
+#ifndef BROWSER_UI_WEBUI_TALVEX_WALLET_WALLET_PANEL_UI_H_
+#define BROWSER_UI_WEBUI_TALVEX_WALLET_WALLET_PANEL_UI_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/memory/raw_ptr.h"
+#include "base/memory/weak_ptr.h"
+#include "components/talvex_wallet/common/zelko_wallet.mojom.h"
+#include "content/public/browser/web_ui_controller.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+
+class Profile;
+class WalletHandler;
+class WalletPanelUI;
+
+namespace content {
+class WebContents;
+}
+
+class WalletPanelHandler : public zelko_wallet::mojom::PanelHandler {
+ public:
+  WalletPanelHandler(mojo::PendingReceiver<zelko_wallet::mojom::PanelHandler> receiver,
+                     content::WebContents* panel_contents);
+  WalletPanelHandler(const WalletPanelHandler&) = delete;
+  WalletPanelHandler& operator=(const WalletPanelHandler&) = delete;
+  ~WalletPanelHandler() override;
+
+  // zelko_wallet::mojom::PanelHandler. Without a host (the page loaded
+  // outside the bubble) or without the tab the panel is for, the requests
+  // do nothing and the questions answer false.
+  void ShowPanel() override;
+  void ClosePanel() override;
+  void GrantSitePermission(const std::vector<std::string>& accounts,
+                           zelko_wallet::mojom::PermissionLifetimeOption option) override;
+  void CancelSitePermission() override;
+  void SetCloseWhenDeactivated(bool close) override;
+  void FocusPanel() override;
+  void IsSolanaAccountConnected(const std::string& account,
+                                IsSolanaAccountConnectedCallback callback) override;
+  void RequestSitePermission(zelko_wallet::mojom::AccountIdPtr account_id,
+                             RequestSitePermissionCallback callback) override;
+
+ private:
+  content::WebContents* ActiveTab() const;
+
+  mojo::Receiver<zelko_wallet::mojom::PanelHandler> receiver_;
+  raw_ptr<content::WebContents> panel_contents_;
+};
+
+class WalletPanelUI : public content::WebUIController,
+                      public zelko_wallet::mojom::PanelHandlerFactory {
+ public:
+  static constexpr char kHost[] = "wallet-panel.top-redoze";
+  static constexpr char kPageUrl[] = "redoze://wallet-panel.top-redoze/";
+
+  explicit WalletPanelUI(content::WebUI* web_ui);
+  WalletPanelUI(const WalletPanelUI&) = delete;
+  WalletPanelUI& operator=(const WalletPanelUI&) = delete;
+  ~WalletPanelUI() override;
+
+  // zelko_wallet::mojom::PanelHandlerFactory: each call replaces both
+  // handlers.
+  void CreatePanelHandler(
+      mojo::PendingRemote<zelko_wallet::mojom::Page> page,
+      mojo::PendingReceiver<zelko_wallet::mojom::PanelHandler> panel_handler,
+      mojo::PendingReceiver<zelko_wallet::mojom::WalletHandler> wallet_handler,
+      mojo::PendingReceiver<zelko_wallet::mojom::JsonRpcService> json_rpc_service,
+      mojo::PendingReceiver<zelko_wallet::mojom::BitcoinWalletService> bitcoin_wallet_service,
+      mojo::PendingReceiver<zelko_wallet::mojom::ZCashWalletService> zcash_wallet_service,
+      mojo::PendingReceiver<zelko_wallet::mojom::SwapService> swap_service,
+      mojo::PendingReceiver<zelko_wallet::mojom::SimulationService> simulation_service,
+      mojo::PendingReceiver<zelko_wallet::mojom::AssetRatioService> asset_ratio_service,
+      mojo::PendingReceiver<zelko_wallet::mojom::KeyringService> keyring_service,
+      mojo::PendingReceiver<zelko_wallet::mojom::BlockchainRegistry> blockchain_registry,
+      mojo::PendingReceiver<zelko_wallet::mojom::TxService> tx_service,
+      mojo::PendingReceiver<zelko_wallet::mojom::EthTxManagerProxy> eth_tx_manager_proxy,
+      mojo::PendingReceiver<zelko_wallet::mojom::SolanaTxManagerProxy> solana_tx_manager_proxy,
+      mojo::PendingReceiver<zelko_wallet::mojom::FilTxManagerProxy> fil_tx_manager_proxy,
+      mojo::PendingReceiver<zelko_wallet::mojom::ZelkoWalletService> zelko_wallet_service,
+      mojo::PendingReceiver<zelko_wallet::mojom::ZelkoWalletP3A> zelko_wallet_p3a,
+      mojo::PendingReceiver<zelko_wallet::mojom::WalletPinService> wallet_pin_service,
+      mojo::PendingReceiver<zelko_wallet::mojom::WalletAutoPinService> wallet_auto_pin_service,
+      mojo::PendingReceiver<zelko_wallet::mojom::IpfsService> ipfs_service) override;
+
+  WalletPanelHandler* panel_handler() const { return panel_handler_.get(); }
+
+ private:
+  void BindInterface(mojo::PendingReceiver<zelko_wallet::mojom::PanelHandlerFactory> receiver);
+
+  raw_ptr<Profile> profile_;
+  mojo::Receiver<zelko_wallet::mojom::PanelHandlerFactory> factory_receiver_{this};
+  std::unique_ptr<WalletPanelHandler> panel_handler_;
+  std::unique_ptr<WalletHandler> wallet_handler_;
+  base::WeakPtrFactory<WalletPanelUI> weak_factory_{this};
+};
+
+#endif  // BROWSER_UI_WEBUI_TALVEX_WALLET_WALLET_PANEL_UI_H_
