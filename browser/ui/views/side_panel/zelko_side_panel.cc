@@ -53,6 +53,7 @@ ZelkoSidePanel::ZelkoSidePanel(Browser* browser) : browser_(browser) {
 
 ZelkoSidePanel::~ZelkoSidePanel() {
   resize_area_ = nullptr;
+  content_view_ = nullptr;
   side_panel_width_.Destroy();
 }
 
@@ -70,6 +71,18 @@ gfx::Size ZelkoSidePanel::CalculatePreferredSize() const {
 
 gfx::Size ZelkoSidePanel::GetMinimumSize() const {
   return gfx::Size(kMinimumWidth, 0);
+}
+
+void ZelkoSidePanel::SetContentView(std::unique_ptr<views::View> content) {
+  if (content_view_) {
+    RemoveChildViewT(content_view_);
+    content_view_ = nullptr;
+  }
+  if (content) {
+    // First: the layout gives the first child the content's bounds.
+    content_view_ = AddChildViewAt(std::move(content), 0);
+  }
+  InvalidateLayout();
 }
 
 void ZelkoSidePanel::SetFixedContentsWidth(std::optional<int> width) {

@@ -33,6 +33,10 @@ class ZelkoSidePanel : public SidePanel, public views::ResizeAreaDelegate {
   void SetFixedContentsWidth(std::optional<int> width);
   std::optional<int> fixed_contents_width() const { return fixed_contents_width_; }
   void UpdateBorder();
+  // The entry's content (null: none, the panel's own stand-in shows);
+  // replaces the one before.
+  void SetContentView(std::unique_ptr<views::View> content);
+  views::View* content_view() const { return content_view_; }
   // The handle on the panel's inner edge, in the panel's coordinates.
   gfx::Rect GetResizeHandleBounds() const;
   views::ResizeArea* resize_area() const { return resize_area_; }
@@ -58,6 +62,7 @@ class ZelkoSidePanel : public SidePanel, public views::ResizeAreaDelegate {
   bool width_bound_ = false;
   int width_ = kDefaultWidth;
   views::ResizeArea* resize_area_ = nullptr;
+  views::View* content_view_ = nullptr;
 };
 
 #endif  // BROWSER_UI_VIEWS_SIDE_PANEL_ZELKO_SIDE_PANEL_H_

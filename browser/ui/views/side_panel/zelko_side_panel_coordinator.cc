@@ -2,7 +2,9 @@
 
 #include "browser/ui/sidebar/sidebar_service_factory.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/side_panel/zelko_read_later_side_panel_view.h"
 #include "browser/ui/views/side_panel/zelko_side_panel.h"
+#include "base/functional/bind.h"
 #include "components/sidebar/browser/sidebar_strings.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
@@ -58,6 +60,13 @@ void ZelkoSidePanelCoordinator::Show(std::optional<EntryId> id) {
   const bool visible = panel_->GetVisible();
   panel_->Open(EntryTitle(*id));
   panel_->SetVisible(visible);
+  if (*id == EntryId::kReadingList) {
+    panel_->SetContentView(std::make_unique<ZelkoReadLaterSidePanelView>(
+        browser_, base::BindRepeating(&ZelkoSidePanelCoordinator::Close,
+                                      weak_factory_.GetWeakPtr())));
+  } else {
+    panel_->SetContentView(nullptr);
+  }
   if (previous) {
     for (Observer& observer : observers_) {
       observer.OnEntryHidden(*previous);

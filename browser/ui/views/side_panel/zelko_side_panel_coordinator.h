@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "browser/ui/sidebar/sidebar_utils.h"
 
@@ -52,6 +53,7 @@ class ZelkoSidePanelCoordinator {
   ZelkoSidePanel* const panel_;
   std::optional<EntryId> current_;
   base::ObserverList<Observer> observers_;
+  base::WeakPtrFactory<ZelkoSidePanelCoordinator> weak_factory_{this};
 };
 
 #endif  // BROWSER_UI_VIEWS_SIDE_PANEL_ZELKO_SIDE_PANEL_COORDINATOR_H_

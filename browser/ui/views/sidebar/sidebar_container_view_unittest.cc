@@ -24,7 +24,10 @@
 #include "browser/ui/test/window_drawing.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/side_panel/zelko_read_later_side_panel_view.h"
 #include "browser/ui/views/side_panel/zelko_side_panel.h"
+#include "components/reading_list/core/reading_list_model.h"
+#include "redoze/browser/reading_list/reading_list_model_factory.h"
 #include "browser/ui/views/side_panel/zelko_side_panel_coordinator.h"
 #include "browser/ui/views/sidebar/sidebar_add_item_bubble_delegate_view.h"
 #include "browser/ui/views/sidebar/sidebar_control_view.h"
@@ -554,6 +557,53 @@ TEST_F(SidebarContainerViewTest, PanelEntriesAndItemsStayInStep) {
   coordinator->Close();
   Settle(browser);
   EXPECT_FALSE(ContainerOf(browser)->sidebar_control_view()->GetVisible());
+}
+
+TEST_F(SidebarContainerViewTest, ReadingListPanelShowsTheListAndClosesItself) {
+  // A profile made once the list's factory exists, as at start-up.
+  ReadingListModelFactory::GetInstance();
+  std::unique_ptr<TestingProfile> reader = TestingProfile::Builder().Build();
+  reader->GetPrefs()->SetBoolean("zelko.tabs.vertical_tabs_enabled", false);
+  reader->GetPrefs()->SetInteger(sidebar::kSidebarShowOption, 0);
+  ReadingListModel* list = ReadingListModelFactory::GetForProfile(reader.get());
+  ASSERT_TRUE(list);
+  list->AddOrReplaceEntry(GURL("https://news.test/story"), "A long story worth reading");
+  list->AddOrReplaceEntry(GURL("https://recipes.test/soup"), "Winter soup");
+  list->SetReadStatusIfExists(GURL("https://news.test/story"), true);
+  ZelkoBrowser* browser = Open(reader.get(), {"https://a.test/"});
+  Settle(browser);
+  ZelkoSidePanelCoordinator* coordinator = ZelkoSidePanelCoordinator::FromBrowser(browser);
+  coordinator->Show(sidebar::SidePanelEntryId::kReadingList);
+  ZelkoSidePanel* panel = ContainerOf(browser)->zelko_side_panel();
+  ASSERT_TRUE(panel->content_view());
+  auto* content = static_cast<ZelkoReadLaterSidePanelView*>(panel->content_view());
+  ASSERT_TRUE(content->IsViewClass<ZelkoReadLaterSidePanelView>());
+  // Unavailable until its page is laid out and visible; the callback once.
+  EXPECT_FALSE(content->content_available());
+  int available = 0;
+  content->SetAvailableCallback(base::BindOnce([](int* n) { ++*n; }, &available));
+  Settle(browser);
+  EXPECT_TRUE(content->content_available());
+  EXPECT_EQ(available, 1);
+  content->web_view()->SetVisible(false);
+  content->web_view()->SetVisible(true);
+  EXPECT_EQ(available, 1);
+  // The close button sits at the header's right end.
+  EXPECT_EQ(content->close_button()->bounds().right(), content->header()->width() - 16);
+  Draw(browser, "sidebar_reading_list_panel.png");
+  content->close_button()->OnMousePressed(ui::MouseEvent(ui::EventType::kMousePressed,
+                                                         gfx::Point(4, 4), ui::EF_LEFT_MOUSE_BUTTON));
+  content->close_button()->OnMouseReleased(ui::MouseEvent(
+      ui::EventType::kMouseReleased, gfx::Point(4, 4), ui::EF_LEFT_MOUSE_BUTTON));
+  Settle(browser);
+  EXPECT_FALSE(coordinator->IsSidePanelShowing());
+  EXPECT_FALSE(panel->GetVisible());
+  // Another entry replaces the content.
+  coordinator->Show(sidebar::SidePanelEntryId::kBookmarks);
+  EXPECT_FALSE(panel->content_view());
+  // The windows go before their profile.
+  BrowserList::GetInstance()->CloseAllBrowsersNow();
+  base::RunLoop().RunUntilIdle();
 }
 
 // Timers and animations under mock time.
