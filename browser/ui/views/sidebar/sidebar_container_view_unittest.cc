@@ -606,6 +606,53 @@ TEST_F(SidebarContainerViewTest, ReadingListPanelShowsTheListAndClosesItself) {
   base::RunLoop().RunUntilIdle();
 }
 
+TEST_F(SidebarContainerViewTest, StripMenuChoosesShowOptionAndSideAndTheEdgesFollow) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Settle(browser);
+  SidebarControlView* control = ContainerOf(browser)->sidebar_control_view();
+  PrefService* prefs = profile()->GetPrefs();
+  prefs->SetInteger(sidebar::kSidebarShowOption, 1);
+  control->ShowContextMenu(gfx::Point(10, 100));
+  ui::SimpleMenuModel* menu = control->context_menu_model();
+  control->ShowContextMenu(gfx::Point(10, 100));  // one menu only
+  ASSERT_EQ(control->context_menu_model(), menu);
+  std::string rows;
+  for (size_t i = 0; i < menu->GetItemCount(); ++i) {
+    rows += std::to_string(menu->GetCommandIdAt(i)) + (menu->IsItemCheckedAt(i) ? "*" : "") + ",";
+  }
+  // Headings, the three options (1 checked), a separator, the side.
+  EXPECT_EQ(rows.substr(0, rows.find(",3,") + 3), "1000,0,1*,3,");
+  EXPECT_EQ(menu->GetLabelAt(menu->GetItemCount() - 1), u"Move sidebar to right");
+  control->ExecuteCommand(SidebarControlView::kShowNever, 0);
+  EXPECT_EQ(prefs->GetInteger(sidebar::kSidebarShowOption), 3);
+  EXPECT_EQ(ContainerOf(browser)->show_option(), Option::kShowNever);
+
+  // The side: the strip moves to the right edge, the panel to its left,
+  // its line towards the page; the hover strip is the rightmost 7 px.
+  prefs->SetInteger(sidebar::kSidebarShowOption, 0);
+  control->ExecuteCommand(SidebarControlView::kToggleSidePanelSideCommand, 0);
+  EXPECT_TRUE(prefs->GetBoolean("side_panel.is_right_aligned"));
+  ZelkoSidePanelCoordinator::FromBrowser(browser)->Show(sidebar::SidePanelEntryId::kBookmarks);
+  Settle(browser);
+  SidebarContainerView* container = ContainerOf(browser);
+  EXPECT_FALSE(container->sidebar_on_left());
+  EXPECT_EQ(control->bounds().right(), container->width());
+  EXPECT_EQ(container->zelko_side_panel()->x(), 0);
+  EXPECT_TRUE(container->zelko_side_panel()->IsRightAligned());
+  EXPECT_EQ(container->zelko_side_panel()->GetInsets().left(), 1);
+  EXPECT_EQ(container->zelko_side_panel()->GetInsets().right(), 0);
+  EXPECT_EQ(container->zelko_side_panel()->GetInsets().top(), -1);
+  EXPECT_EQ(container->zelko_side_panel()->GetResizeHandleBounds().x(), 0);
+  ASSERT_TRUE(container->event_detect_widget());
+  container->event_detect_widget()->AdjustWidgetBounds();
+  const gfx::Rect strip = container->event_detect_widget()->widget()->GetWindowBoundsInScreen();
+  const gfx::Rect page = ViewOf(browser)->contents_container()->GetBoundsInScreen();
+  EXPECT_EQ(strip.width(), SidebarEventDetectWidget::kWidth);
+  EXPECT_EQ(strip.right(), page.right());
+  control->ShowContextMenu(gfx::Point(10, 100));
+  Draw(browser, "sidebar_right_with_menu.png");
+}
+
 // Timers and animations under mock time.
 class SidebarTimingTest : public SidebarContainerViewTest {
  protected:
