@@ -2,6 +2,7 @@
 // child frame of it, each with its recorder on the tree's one probe sink):
 // what each records of the other's navigation.
 #include <memory>
+#include <set>
 #include <string>
 
 #include "base/functional/bind.h"
@@ -14,6 +15,7 @@
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/self_owned_receiver.h"
 #include "renderer/dom/document.h"
+#include "renderer/dom/element.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 
@@ -118,6 +120,63 @@ TEST_F(PageGraphFrameTreeTest, EachDocumentRequestCarriesItsOwnFramesDocument) {
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->frame_id, want.frame_id);
     EXPECT_EQ(found->is_main_frame, want.is_main_frame);
+  }
+}
+
+// The engine hooks in one real frame: eval'd code and a Function body get script nodes of their own,
+// the wrapped builtins and Web APIs keep answering as the originals and
+// report, and an attribute handler is its own script.
+TEST_F(PageGraphFrameTreeTest, EngineHooksReportAndKeepThePageWorking) {
+  main_ = NewFrame(1, nullptr);
+  Commit(main_.get(), "https://site.test/", true, R"html(<html><body>
+<button id="b" onclick="document.body.dataset.clicked = event.type">b</button>
+<script>
+const results = [];
+results.push(eval('1 + 2'));
+results.push(new Function('a', 'return a * 2')(21));
+results.push(JSON.stringify(JSON.parse('{"k": [1, 2]}')));
+results.push(new Date(Date.UTC(2020, 0, 2)).toISOString());
+class Later extends Date {}
+results.push(new Later(0) instanceof Date);
+results.push(typeof navigator.userAgent);
+const xhr = new XMLHttpRequest();
+results.push(xhr instanceof XMLHttpRequest && xhr.readyState === 0);
+try { JSON.parse('{'); } catch (e) { results.push(e.name); }
+document.getElementById('b').dispatchEvent(new Event('click'));
+document.body.dataset.results = results.join('|');
+</script></body></html>)html");
+  ASSERT_NE(main_->document(), nullptr);
+  const dom::Element* body = main_->document()->Body();
+  ASSERT_NE(body, nullptr);
+  const std::string* results = body->GetAttribute("data-results");
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(*results, "3|42|{\"k\":[1,2]}|2020-01-02T00:00:00.000Z|true|string|true|SyntaxError");
+  const std::string* clicked = body->GetAttribute("data-clicked");
+  EXPECT_EQ(clicked ? *clicked : "", "click");
+
+  PageGraph* graph = PageGraph::FromFrame(main_.get());
+  ASSERT_NE(graph, nullptr);
+  int eval_scripts = 0;
+  int attribute_scripts = 0;
+  std::set<std::string> called;
+  for (const Node* node : graph->nodes()) {
+    if (node->GetItemName() == "script") {
+      const auto* script = static_cast<const ScriptNode*>(node);
+      eval_scripts += script->data().is_eval ? 1 : 0;
+      attribute_scripts += script->data().attribute_name == "onclick" ? 1 : 0;
+    }
+  }
+  for (const Edge* edge : graph->edges()) {
+    if (edge->GetItemName() == "js call" && edge->target()->IsJSNode()) {
+      called.insert(static_cast<const JSNode*>(edge->target())->GetMethodName());
+    }
+  }
+  EXPECT_EQ(eval_scripts, 2);
+  EXPECT_EQ(attribute_scripts, 1);
+  for (const char* name : {"JsonParse", "JsonStringify", "DateUTC", "DateConstructor",
+                           "DatePrototypeToISOString", "Navigator.userAgent.get",
+                           "XMLHttpRequest.constructor", "XMLHttpRequest.readyState.get"}) {
+    EXPECT_TRUE(called.count(name)) << name;
   }
 }
 
