@@ -18,6 +18,7 @@
 #include "base/unguessable_token.h"
 #include "components/page_graph/common/features.h"
 #include "components/page_graph/renderer/page_graph.h"
+#include "components/page_graph/test/quiet_frame_host.h"
 #include "mojo/public/cpp/bindings/self_owned_receiver.h"
 #include "renderer/dom/selector.h"
 #include "renderer/frame/render_frame.h"
@@ -46,22 +47,6 @@ std::string JQueryPage() {
          "</script></body></html>";
 }
 
-// The browser side of a frame that loads nothing.
-class Host : public content::mojom::FrameHost {
- public:
-  void GetInterface(const std::string& name, mojo::ScopedMessagePipeHandle pipe) override {}
-  void CreateNewWindow(content::mojom::CreateNewWindowParamsPtr params,
-                       CreateNewWindowCallback callback) override {
-    auto reply = content::mojom::CreateNewWindowReply::New();
-    reply->status = content::mojom::CreateNewWindowStatus::kBlocked;
-    std::move(callback).Run(std::move(reply));
-  }
-  void BeginNavigation(const std::string& url, bool should_replace_current_entry,
-                       bool user_gesture) override {}
-  void ShowContextMenu(content::mojom::UntrustworthyContextMenuParamsPtr params) override {}
-  void CreateChildFrame(const std::string& url) override {}
-};
-
 void Commit(content::RenderFrame* frame, const std::string& html) {
   auto params = content::mojom::CommitNavigationParams::New();
   params->url = "https://site.test/";
@@ -79,7 +64,8 @@ void Commit(content::RenderFrame* frame, const std::string& html) {
 
 std::unique_ptr<content::RenderFrame> NewFrame(content::RenderThread* thread) {
   mojo::PendingRemote<content::mojom::FrameHost> host;
-  mojo::MakeSelfOwnedReceiver(std::make_unique<Host>(), host.InitWithNewPipeAndPassReceiver());
+  mojo::MakeSelfOwnedReceiver(std::make_unique<page_graph::QuietFrameHost>(),
+                              host.InitWithNewPipeAndPassReceiver());
   auto frame = std::make_unique<content::RenderFrame>(
       thread, 1, base::UnguessableToken::Create(), nullptr, std::move(host));
   page_graph::PageGraph::ProvideToFrame(frame.get());

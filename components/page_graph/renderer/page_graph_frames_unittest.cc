@@ -12,6 +12,7 @@
 #include "base/unguessable_token.h"
 #include "components/page_graph/common/features.h"
 #include "components/page_graph/renderer/page_graph.h"
+#include "components/page_graph/test/quiet_frame_host.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/self_owned_receiver.h"
 #include "renderer/dom/document.h"
@@ -21,22 +22,6 @@
 
 namespace page_graph {
 namespace {
-
-// The browser side of a frame that loads nothing.
-class QuietFrameHost : public content::mojom::FrameHost {
- public:
-  void GetInterface(const std::string& name, mojo::ScopedMessagePipeHandle pipe) override {}
-  void CreateNewWindow(content::mojom::CreateNewWindowParamsPtr params,
-                       CreateNewWindowCallback callback) override {
-    auto reply = content::mojom::CreateNewWindowReply::New();
-    reply->status = content::mojom::CreateNewWindowStatus::kBlocked;
-    std::move(callback).Run(std::move(reply));
-  }
-  void BeginNavigation(const std::string& url, bool should_replace_current_entry,
-                       bool user_gesture) override {}
-  void ShowContextMenu(content::mojom::UntrustworthyContextMenuParamsPtr params) override {}
-  void CreateChildFrame(const std::string& url) override {}
-};
 
 class PageGraphFrameTreeTest : public testing::Test {
  protected:
