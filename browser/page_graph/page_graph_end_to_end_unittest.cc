@@ -232,6 +232,16 @@ class PageGraphEndToEndTest : public testing::Test {
       response->set_content(path == "/js/external.js"   ? kExternalScript
                             : path == "/js/inserted.js" ? kInsertedScript
                                                         : jquery_);
+    } else if (path == "/cookie-framed") {
+      response->set_content_type("text/html");
+      response->set_content(
+          "<html><body><script>document.cookie = 'tp=1; path=/';"
+          "document.body.setAttribute('data-seen', document.cookie);</script></body></html>");
+    } else if (path == "/cookie-frames") {
+      response->set_content_type("text/html");
+      response->set_content("<html><body><iframe src=\"" +
+                            server_.GetURL("third.test", "/cookie-framed").spec() +
+                            "\"></iframe></body></html>");
     } else if (path == "/framed") {
       response->set_content_type("text/html");
       response->set_content(kFramedPage);
@@ -481,6 +491,28 @@ TEST_F(PageGraphEndToEndTest, TheShieldsCookieControlRefusesScriptCookies) {
     [{"node type": "cookie jar"}, {"edge type": "storage read result", "value": "\"\""}, {"node type": "script"}]]})"),
             "");
   EXPECT_EQ(JarOf(profile_.get()).count("k"), 0u);
+}
+
+// A cross-site frame's script keeps its cookies in the ephemeral jar of the
+// page's site (the shields are up), never in the partition's own jar.
+TEST_F(PageGraphEndToEndTest, ACrossSiteFramesScriptCookiesAreEphemeral) {
+  content::WebContents* tab = Load("/cookie-frames");
+  content::CookieManager* cookies = profile_->GetDefaultStoragePartition()->GetCookieManager();
+  const GURL top = tab->GetLastCommittedURL();
+  net::CookieStore* ephemeral = cookies->FindJar(
+      content::CookieJarKey::EphemeralThirdParty(content::GetEphemeralStorageDomain(top)));
+  ASSERT_NE(ephemeral, nullptr);
+  bool in_ephemeral = false;
+  for (const net::CanonicalCookie& cookie : ephemeral->GetAllCookies()) {
+    in_ephemeral |= cookie.Name() == "tp" && cookie.Value() == "1";
+  }
+  EXPECT_TRUE(in_ephemeral);
+  net::CookieStore* own = cookies->FindJar(content::CookieJarKey::Default());
+  if (own) {
+    for (const net::CanonicalCookie& cookie : own->GetAllCookies()) {
+      EXPECT_NE(cookie.Name(), "tp");
+    }
+  }
 }
 
 TEST_F(PageGraphEndToEndTest, EachPagesGraphHoldsItsActorsEdgesAndTargets) {
