@@ -13,6 +13,9 @@
 #include "base/functional/bind.h"
 #include "base/json/json_reader.h"
 #include "base/run_loop.h"
+#include "base/test/run_until.h"
+#include "base/trace_event/trace_event.h"
+#include "components/cosmetic_filters/renderer/cosmetic_filters_features.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "base/files/file_util.h"
@@ -233,9 +236,11 @@ class RendererShieldsTest : public testing::Test {
     } else if (request.relative_url == "/worker.js") {
       response->set_content_type("text/javascript");
       response->set_content(
-          "postMessage({ua: navigator.userAgent, languages: navigator.languages.join(','),"
-          "             cores: navigator.hardwareConcurrency, memory: navigator.deviceMemory,"
-          "             self: self === this});"
+          "navigator.talvex.isTalvex().then(isTalvex => postMessage({"
+          "    ua: navigator.userAgent, languages: navigator.languages.join(','),"
+          "    cores: navigator.hardwareConcurrency, memory: navigator.deviceMemory,"
+          "    self: self === this, gpc: navigator.globalPrivacyControl, isTalvex,"
+          "    sameTalvex: navigator.talvex === navigator.talvex}));"
           "addEventListener('message', event => postMessage({echo: event.data}));");
     } else if (request.relative_url == "/throwing-worker.js") {
       response->set_content_type("text/javascript");
@@ -384,6 +389,65 @@ TEST_F(RendererShieldsTest, HideRulesScriptletsAndPageObjectsActBeforeThePagesSc
   EXPECT_EQ(outcome.report.elements_hidden, 2);
   EXPECT_EQ(outcome.report.counters["scriptlets_injected"], 1);
   EXPECT_EQ(Text(outcome.seen, "deAmp"), "true");
+}
+
+// With the extra performance metrics on, the bundle marks its own phases
+// through cf_worker's begin and end functions (each end with its begin's
+// id), and the handler traces its spans with the document's URL; without
+// them the bundle has no marks to make.
+TEST_F(RendererShieldsTest, TheBundlesPhasesAreTracedWhileTheExtraMetricsAreOn) {
+  using base::trace_event::TraceEvent;
+  using base::trace_event::TraceLog;
+  for (const bool metrics : {true, false}) {
+    SCOPED_TRACE(metrics);
+    base::test::ScopedFeatureList features;
+    features.InitWithFeatureState(cosmetic_filters::features::kCosmeticFilteringExtraPerfMetrics, metrics);
+    TraceLog::GetInstance()->SetEnabled({"zelko.adblock"});
+    Outcome outcome = Load();
+    ASSERT_FALSE(outcome.seen.empty());
+    // The queue's pump (the bundle's selector queries) runs in a task after
+    // the answer that started it, maybe after the load.
+    std::vector<TraceEvent> events;
+    const auto has = [&](char phase, const char* name) {
+      return std::any_of(events.begin(), events.end(), [&](const TraceEvent& event) {
+        return event.phase == phase && event.name == name;
+      });
+    };
+    EXPECT_TRUE(base::test::RunUntil([&] {
+      for (TraceEvent& event : TraceLog::GetInstance()->TakeEvents()) {
+        events.push_back(std::move(event));
+      }
+      return has('e', "OnHiddenClassIdSelectors") &&
+             (!metrics || has('e', "QuerySelectors"));
+    }));
+    TraceLog::GetInstance()->SetDisabled();
+    for (const char* span : {"ExecuteObservingBundleEntryPoint", "OnHiddenClassIdSelectors"}) {
+      auto begin = std::find_if(events.begin(), events.end(), [&](const TraceEvent& event) {
+        return event.phase == 'b' && event.name == span;
+      });
+      ASSERT_NE(begin, events.end()) << span;
+      ASSERT_EQ(begin->args.size(), 1u) << span;
+      EXPECT_EQ(begin->args[0].first, "url");
+      EXPECT_EQ(begin->args[0].second, server_.GetURL("site.test", "/page").spec());
+      EXPECT_TRUE(has('e', span)) << span;
+    }
+    std::vector<uint64_t> begun, ended;
+    for (const TraceEvent& event : events) {
+      if (event.name == "QuerySelectors" || event.name == "HandleMutations") {
+        (event.phase == 'b' ? begun : ended).push_back(event.id);
+      }
+    }
+    if (metrics) {
+      EXPECT_FALSE(begun.empty());
+      std::sort(begun.begin(), begun.end());
+      std::sort(ended.begin(), ended.end());
+      EXPECT_EQ(begun, ended);
+      // Ids count up from 1.
+      EXPECT_EQ(std::count(begun.begin(), begun.end(), 0u), 0);
+    } else {
+      EXPECT_TRUE(begun.empty() && ended.empty());
+    }
+  }
 }
 
 TEST_F(RendererShieldsTest, TheRendererConfigurationReachesTheScriptlets) {
@@ -1585,6 +1649,10 @@ TEST_F(RendererShieldsTest, DedicatedWorkersAreFarbledForTheirOwnSite) {
   }
   EXPECT_EQ(Text(worker(standard), "languages"), "en-US");
   EXPECT_EQ(worker(standard).FindBool("self"), true);
+  // The product's navigator attributes are the worker's too.
+  EXPECT_EQ(worker(standard).FindBool("gpc"), true);
+  EXPECT_EQ(worker(standard).FindBool("isTalvex"), true);
+  EXPECT_EQ(worker(standard).FindBool("sameTalvex"), true);
   // Messages both ways, copied.
   const base::Value::Dict* echo = standard.FindDict("echo");
   ASSERT_TRUE(echo);

@@ -9,6 +9,8 @@
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/screen_binding.h"
+#include "base/logging.h"
+#include "renderer/talvex_navigator.h"
 #include "base/feature_list.h"
 #include "base/strings/string_number_conversions.h"
 #include "components/talvex_shields/renderer/audio_farbling.h"
@@ -102,6 +104,14 @@ double ZelkoWebApiHooks::DeviceMemory(content::RenderFrame* frame, double value)
 std::unique_ptr<content::WorkerEmbedderData> ZelkoWebApiHooks::WillStartWorker(
     content::RenderFrame* creator) {
   return talvex_shields::DedicatedWorkerContentSettingsClient::CreateForFrame(creator);
+}
+
+void ZelkoWebApiHooks::DidCreateWorkerScriptContext(content::WorkerScope* worker,
+                                                    script::ScriptContext* context) {
+  // Workers' navigators carry the product's attributes too.
+  if (!TalvexNavigator::Install(context)) {
+    LOG(ERROR) << "TalvexNavigator: the worker's navigator additions could not be installed";
+  }
 }
 
 int ZelkoWebApiHooks::WorkerHardwareConcurrency(content::WorkerScope* worker, int value) {

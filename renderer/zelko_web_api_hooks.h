@@ -79,6 +79,8 @@ class ZelkoWebApiHooks : public content::WebApiHooks {
   std::vector<std::string> WorkerLanguages(content::WorkerScope* worker,
                                            std::vector<std::string> value) override;
   double WorkerDeviceMemory(content::WorkerScope* worker, double value) override;
+  void DidCreateWorkerScriptContext(content::WorkerScope* worker,
+                                    script::ScriptContext* context) override;
   bool AcquireConnectionSlot(content::RenderFrame* frame, content::ConnectionKind kind,
                              std::unique_ptr<content::ConnectionSlot>* slot) override;
   std::string UsbSerialNumber(content::RenderFrame* frame, std::string value) override;

@@ -53,7 +53,15 @@ constexpr char kBundle[] = R"((function() {
   };
   // Generic rules stay only where they hide something that is not the
   // site's own content.
-  const pumpQueue = () => {
+  // The browser's optional marks around the bundle's own phases (present
+  // only while it measures them).
+  const marked = (name, run) => {
+    const begin = cf_worker['on' + name + 'Begin'];
+    if (typeof begin !== 'function') return run();
+    const mark = begin();
+    try { return run(); } finally { cf_worker['on' + name + 'End'](mark); }
+  };
+  const pumpQueue = () => marked('QuerySelectors', () => {
     if (CC.hide1pContent) { CC.firstRunQueue.clear(); return; }
     for (const selector of CC.firstRunQueue) {
       CC.firstRunQueue.delete(selector);
@@ -72,7 +80,7 @@ constexpr char kBundle[] = R"((function() {
         }
       }
     }
-  };
+  });
   // The queue is looked at from a task of its own, off the document's
   // start.
   let pumpScheduled = false;
@@ -85,7 +93,7 @@ constexpr char kBundle[] = R"((function() {
   // The names already in the document go in the first task after the
   // document's start; later ones in batches.
   setTimeout(() => { collect(document); report(); }, 0);
-  new MutationObserver(records => {
+  new MutationObserver(records => marked('HandleMutations', () => {
     for (const record of records) {
       for (const node of record.addedNodes) {
         if (node.nodeType === 1) collect(node);
@@ -93,7 +101,7 @@ constexpr char kBundle[] = R"((function() {
       if (record.type === 'attributes' && record.target.nodeType === 1) collect(record.target);
     }
     scheduleReport();
-  }).observe(document, {childList: true, subtree: true, attributes: true});
+  })).observe(document, {childList: true, subtree: true, attributes: true});
 })();
 )";
 

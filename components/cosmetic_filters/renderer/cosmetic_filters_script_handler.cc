@@ -1,15 +1,18 @@
 #include "components/cosmetic_filters/renderer/cosmetic_filters_script_handler.h"
 
 #include <array>
+#include <atomic>
 #include <string_view>
 #include <utility>
 
 #include "base/feature_list.h"
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
+#include "base/trace_event/trace_event.h"
 #include "base/time/time.h"
 #include "components/cosmetic_filters/renderer/content_script_bundle.h"
 #include "components/cosmetic_filters/renderer/cosmetic_filters_features.h"
@@ -182,7 +185,44 @@ std::string StyleRulesText(const base::Value::Dict& style_selectors) {
 CosmeticFiltersScriptHandler::CosmeticFiltersScriptHandler(content::RenderFrame* render_frame,
                                                            int32_t world_id)
     : render_frame_(render_frame), world_id_(world_id) {
+  if (base::FeatureList::IsEnabled(features::kCosmeticFilteringExtraPerfMetrics)) {
+    perf_marker_ = std::make_unique<PerfTraceMarker>();
+  }
   EnsureResourcesConnection();
+}
+
+namespace {
+// Renderers are threads of one process: one counter for all their marks.
+std::atomic<int32_t> g_last_perf_mark{0};
+constexpr char kAdblockTraceCategory[] = "zelko.adblock";
+}  // namespace
+
+bool CosmeticFiltersScriptHandler::PerfTraceMarker::OnBegin(const char* name,
+                                                            script::ScriptArguments& args) {
+  const int32_t mark = g_last_perf_mark.fetch_add(1) + 1;
+  if (base::trace_event::TraceLog::GetInstance()->IsCategoryEnabled(kAdblockTraceCategory)) {
+    TRACE_EVENT_NESTABLE_ASYNC_BEGIN0(kAdblockTraceCategory, name,
+                                      static_cast<uint64_t>(static_cast<uint32_t>(mark)));
+  }
+  args.Return(mark);
+  return true;
+}
+
+bool CosmeticFiltersScriptHandler::PerfTraceMarker::OnEnd(const char* name,
+                                                          script::ScriptArguments& args) {
+  if (args.size() < 1 || !args.args()[0].isNumber()) {
+    return args.ThrowTypeError(std::string("on") + name + "End: a mark id is needed");
+  }
+  std::optional<int32_t> mark =
+      args.IntegerAt<int32_t>(0, script::idl::IntegerConversion::kWrap, "mark");
+  if (!mark) {
+    return false;
+  }
+  if (base::trace_event::TraceLog::GetInstance()->IsCategoryEnabled(kAdblockTraceCategory)) {
+    TRACE_EVENT_NESTABLE_ASYNC_END0(kAdblockTraceCategory, name,
+                                    static_cast<uint64_t>(static_cast<uint32_t>(*mark)));
+  }
+  return true;
 }
 
 CosmeticFiltersScriptHandler::~CosmeticFiltersScriptHandler() = default;
@@ -375,6 +415,21 @@ void CosmeticFiltersScriptHandler::InstallWorkerObject(script::ScriptContext* co
                                                      base::Unretained(this)))) {
       LOG(ERROR) << "CosmeticFiltersScriptHandler::InstallWorkerObject out of memory";
     }
+    if (perf_marker_) {
+      for (const char* phase : {"HandleMutations", "QuerySelectors"}) {
+        const std::string name(phase);
+        if (!context->DefineFunction(worker, ("on" + name + "Begin").c_str(), 0,
+                                     base::BindRepeating(&PerfTraceMarker::OnBegin,
+                                                         base::Unretained(perf_marker_.get()),
+                                                         phase)) ||
+            !context->DefineFunction(worker, ("on" + name + "End").c_str(), 1,
+                                     base::BindRepeating(&PerfTraceMarker::OnEnd,
+                                                         base::Unretained(perf_marker_.get()),
+                                                         phase))) {
+          LOG(ERROR) << "CosmeticFiltersScriptHandler::InstallWorkerObject out of memory";
+        }
+      }
+    }
   }
   JS_ClearPendingException(cx);
   bundle_injected_ = false;
@@ -387,9 +442,13 @@ void CosmeticFiltersScriptHandler::ExecuteObservingBundleEntryPoint() {
     return;
   }
   const base::TimeTicks start = base::TimeTicks::Now();
+  TRACE_EVENT_NESTABLE_ASYNC_BEGIN1(kAdblockTraceCategory, "ExecuteObservingBundleEntryPoint",
+                                    TRACE_ID_LOCAL(this), "url", document_url_.spec());
   bundle_injected_ = true;
   RunInIsolatedWorld(ContentScriptBundle(), "content_cosmetic_bundle.js");
   RecordMicroseconds("Zelko.CosmeticFilters.ExecuteObservingBundleEntryPoint", start);
+  TRACE_EVENT_NESTABLE_ASYNC_END0(kAdblockTraceCategory, "ExecuteObservingBundleEntryPoint",
+                                  TRACE_ID_LOCAL(this));
 }
 
 bool CosmeticFiltersScriptHandler::RequestHiddenClassIdSelectors(script::ScriptArguments& args) {
@@ -414,6 +473,15 @@ void CosmeticFiltersScriptHandler::OnHiddenClassIdSelectors(
     return;
   }
   const base::TimeTicks start = base::TimeTicks::Now();
+  // The trace's span ends wherever the answer's application does.
+  TRACE_EVENT_NESTABLE_ASYNC_BEGIN1(kAdblockTraceCategory, "OnHiddenClassIdSelectors",
+                                    TRACE_ID_LOCAL(this), "url", document_url_.spec());
+  base::ScopedClosureRunner end_trace(base::BindOnce(
+      [](const void* id) {
+        TRACE_EVENT_NESTABLE_ASYNC_END0(kAdblockTraceCategory, "OnHiddenClassIdSelectors",
+                                        TRACE_ID_LOCAL(id));
+      },
+      static_cast<const void*>(this)));
   const base::Value::Dict& answer = result.GetDict();
   if (const base::Value::List* force = answer.FindList("force_hide_selectors");
       force && !force->empty()) {

@@ -82,6 +82,15 @@ class CosmeticFiltersScriptHandler {
   void OnHiddenClassIdSelectors(std::unique_ptr<content::RenderFrame::LoadDelay> load_delay,
                                 base::Value result);
 
+  // The bundle's optional phase marks ("HandleMutations", "QuerySelectors"),
+  // while the feature CosmeticFilteringExtraPerfMetrics is on: ids from one
+  // counter of the process, trace events of category "zelko.adblock".
+  class PerfTraceMarker {
+   public:
+    bool OnBegin(const char* name, script::ScriptArguments& args);
+    bool OnEnd(const char* name, script::ScriptArguments& args);
+  };
+
   bool generic_hide_ = false;
   content::RenderFrame* const render_frame_;
   mojo::Remote<cosmetic_filters::mojom::CosmeticFiltersResources> resources_;
@@ -91,6 +100,7 @@ class CosmeticFiltersScriptHandler {
   GURL document_url_;
   std::optional<base::Value::Dict> resources_dict_;
   bool bundle_injected_ = false;
+  std::unique_ptr<PerfTraceMarker> perf_marker_;
   int scriptlets_injected_ = 0;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<CosmeticFiltersScriptHandler> weak_factory_{this};

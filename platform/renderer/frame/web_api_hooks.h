@@ -17,6 +17,10 @@
 #include "base/supports_user_data.h"
 #include "url/origin.h"
 
+namespace script {
+class ScriptContext;
+}
+
 namespace content {
 
 class RenderFrame;
@@ -247,6 +251,9 @@ class WebApiHooks {
     return value;
   }
   virtual double WorkerDeviceMemory(WorkerScope* worker, double value) { return value; }
+  // A worker's script context has its scope (navigator among it), before
+  // the worker's script runs: the embedder adds what it adds to workers.
+  virtual void DidCreateWorkerScriptContext(WorkerScope* worker, script::ScriptContext* context) {}
 
   // Asked before a WebSocket connects and before an event stream's first
   // connection: false refuses the connection (the page sees it fail as if

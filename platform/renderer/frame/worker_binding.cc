@@ -273,6 +273,7 @@ bool WorkerThread::InstallScope() {
                          JSPROP_ENUMERATE | JSPROP_READONLY)) {
     return false;
   }
+  WebApiHooks::Get().DidCreateWorkerScriptContext(worker, context);
   return RunPlatformScript(context, platform_scripts::kWorkerScopeScript, "worker", natives);
 }
 
