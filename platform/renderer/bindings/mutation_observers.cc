@@ -7,6 +7,7 @@
 #include <js/PropertySpec.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -27,6 +28,10 @@ struct MutationObservers::Observer {
     bool attributes = false;
     bool character_data = false;
     bool subtree = false;
+    bool attribute_old_value = false;
+    bool character_data_old_value = false;
+    // Only these attributes' changes, when set.
+    std::optional<std::vector<std::string>> attribute_filter;
   };
   std::vector<Target> targets;
   std::vector<dom::MutationRecord> queued;
@@ -132,12 +137,28 @@ JSObject* RecordsArray(JSContext* cx, DomWorld* world,
         !JS_DefineProperty(cx, item, "removedNodes", removed_value, JSPROP_ENUMERATE)) {
       return nullptr;
     }
+    JS::RootedValue name_value(cx, JS::NullValue());
     if (!record.attribute_name.empty()) {
-      JS::RootedString name(cx, NewString(cx, record.attribute_name));
-      JS::RootedValue name_value(cx, name ? JS::StringValue(name) : JS::UndefinedValue());
-      if (!name || !JS_DefineProperty(cx, item, "attributeName", name_value, JSPROP_ENUMERATE)) {
+      JSString* name = NewString(cx, record.attribute_name);
+      if (!name) {
         return nullptr;
       }
+      name_value.setString(name);
+    }
+    // The queued record keeps an old value only where an observer asked.
+    JS::RootedValue old_value(cx, JS::NullValue());
+    if (record.old_value) {
+      JSString* old_text = NewString(cx, *record.old_value);
+      if (!old_text) {
+        return nullptr;
+      }
+      old_value.setString(old_text);
+    }
+    JS::RootedValue none(cx, JS::NullValue());
+    if (!JS_DefineProperty(cx, item, "attributeName", name_value, JSPROP_ENUMERATE) ||
+        !JS_DefineProperty(cx, item, "attributeNamespace", none, JSPROP_ENUMERATE) ||
+        !JS_DefineProperty(cx, item, "oldValue", old_value, JSPROP_ENUMERATE)) {
+      return nullptr;
     }
     value.setObject(*item);
     if (!JS_DefineElement(cx, array, static_cast<uint32_t>(r), value, JSPROP_ENUMERATE)) {
@@ -215,26 +236,69 @@ bool ObserverObserve(JSContext* cx, unsigned argc, JS::Value* vp) {
   }
   Observer::Target target;
   target.node = node;
+  // The dictionary's members, read in their order; absent ones stay
+  // unset (attributes and characterData follow their old-value options).
+  std::optional<bool> attributes, character_data;
   if (args.length() > 1 && args[1].isObject()) {
     JS::RootedObject options(cx, &args[1].toObject());
     JS::RootedValue value(cx);
+    if (!JS_GetProperty(cx, options, "attributeFilter", &value)) {
+      return false;
+    }
+    if (!value.isUndefined()) {
+      bool is_array = false;
+      if (!value.isObject() || !JS::IsArrayObject(cx, value, &is_array) || !is_array) {
+        return ThrowError(cx, JSEXN_TYPEERR, "observe: attributeFilter is not a sequence");
+      }
+      JS::RootedObject list(cx, &value.toObject());
+      uint32_t length = 0;
+      if (!JS::GetArrayLength(cx, list, &length)) {
+        return false;
+      }
+      target.attribute_filter.emplace();
+      JS::RootedValue item(cx);
+      for (uint32_t i = 0; i < length && i < 10000; ++i) {
+        std::optional<std::string> name;
+        if (!JS_GetElement(cx, list, i, &item) || !(name = idl::ToDomString(cx, item))) {
+          return false;
+        }
+        target.attribute_filter->push_back(std::move(*name));
+      }
+    }
     struct {
       const char* name;
       bool* field;
-    } flags[] = {{"childList", &target.child_list},
-                 {"attributes", &target.attributes},
-                 {"characterData", &target.character_data},
-                 {"subtree", &target.subtree}};
+      std::optional<bool>* optional_field;
+    } flags[] = {{"attributeOldValue", &target.attribute_old_value, nullptr},
+                 {"attributes", nullptr, &attributes},
+                 {"characterData", nullptr, &character_data},
+                 {"characterDataOldValue", &target.character_data_old_value, nullptr},
+                 {"childList", &target.child_list, nullptr},
+                 {"subtree", &target.subtree, nullptr}};
     for (auto& flag : flags) {
       if (!JS_GetProperty(cx, options, flag.name, &value)) {
         return false;
       }
-      *flag.field = JS::ToBoolean(value);
+      if (flag.field) {
+        *flag.field = JS::ToBoolean(value);
+      } else if (!value.isUndefined()) {
+        *flag.optional_field = JS::ToBoolean(value);
+      }
     }
   }
+  target.attributes = attributes.value_or(target.attribute_old_value ||
+                                          target.attribute_filter.has_value());
+  target.character_data = character_data.value_or(target.character_data_old_value);
   if (!target.child_list && !target.attributes && !target.character_data) {
     return ThrowError(cx, JSEXN_TYPEERR,
                       "observe: one of childList, attributes or characterData must be true");
+  }
+  if ((target.attribute_old_value || target.attribute_filter) && !target.attributes) {
+    return ThrowError(cx, JSEXN_TYPEERR,
+                      "observe: attributeOldValue and attributeFilter need attributes");
+  }
+  if (target.character_data_old_value && !target.character_data) {
+    return ThrowError(cx, JSEXN_TYPEERR, "observe: characterDataOldValue needs characterData");
   }
   // The options' getters ran page script: the observer is looked up again.
   observer = ThisObserver(cx, args);
@@ -325,6 +389,10 @@ void MutationObservers::Forget(Observer* observer) {
 
 void MutationObservers::OnMutation(const dom::MutationRecord& record) {
   for (Observer* observer : observers_) {
+    // One record per observer, with the old value when a registration that
+    // takes the change asked for it.
+    bool queue = false;
+    bool with_old_value = false;
     for (const Observer::Target& target : observer->targets) {
       // A subtree observer of the document covers every node in it: no walk
       // up from the changed node (a page building a deep chain would
@@ -335,21 +403,36 @@ void MutationObservers::OnMutation(const dom::MutationRecord& record) {
                                                               record.target->document() ==
                                                                   target.node.get()
                                                         : target.node->Contains(record.target)));
+      const bool filtered_out =
+          record.type == dom::MutationRecord::Type::kAttributes && target.attribute_filter &&
+          std::find(target.attribute_filter->begin(), target.attribute_filter->end(),
+                    record.attribute_name) == target.attribute_filter->end();
       const bool wanted =
           (record.type == dom::MutationRecord::Type::kChildList && target.child_list) ||
           (record.type == dom::MutationRecord::Type::kAttributes && target.attributes) ||
           (record.type == dom::MutationRecord::Type::kCharacterData && target.character_data);
-      if (covers && wanted) {
-        observer->queued.push_back(record);
-        for (dom::Node* node : {record.target, record.added, record.removed}) {
-          if (node) {
-            observer->queued_nodes.push_back(node);
-          }
-        }
-        ScheduleDelivery();
-        break;
+      if (covers && wanted && !filtered_out) {
+        queue = true;
+        with_old_value = with_old_value ||
+                         (record.type == dom::MutationRecord::Type::kAttributes &&
+                          target.attribute_old_value) ||
+                         (record.type == dom::MutationRecord::Type::kCharacterData &&
+                          target.character_data_old_value);
       }
     }
+    if (!queue) {
+      continue;
+    }
+    observer->queued.push_back(record);
+    if (!with_old_value) {
+      observer->queued.back().old_value.reset();
+    }
+    for (dom::Node* node : {record.target, record.added, record.removed}) {
+      if (node) {
+        observer->queued_nodes.push_back(node);
+      }
+    }
+    ScheduleDelivery();
   }
 }
 

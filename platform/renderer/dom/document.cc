@@ -372,7 +372,8 @@ void Document::DidRemoveNode(Node* parent, Node* child) {
   }
 }
 
-void Document::DidChangeAttribute(Element* element, std::string_view name) {
+void Document::DidChangeAttribute(Element* element, std::string_view name,
+                                  const std::optional<std::string>& old_value) {
   if (element->HasTag("link")) {
     style_elements_dirty_ = true;
   }
@@ -393,12 +394,13 @@ void Document::DidChangeAttribute(Element* element, std::string_view name) {
   record.type = MutationRecord::Type::kAttributes;
   record.target = element;
   record.attribute_name = std::string(name);
+  record.old_value = old_value;
   for (DocumentObserver& observer : observers_) {
     observer.OnMutation(record);
   }
 }
 
-void Document::DidChangeCharacterData(Node* node) {
+void Document::DidChangeCharacterData(Node* node, std::string old_data) {
   style_elements_dirty_ = true;
   if (!node->IsConnected()) {
     return;
@@ -406,6 +408,7 @@ void Document::DidChangeCharacterData(Node* node) {
   MutationRecord record;
   record.type = MutationRecord::Type::kCharacterData;
   record.target = node;
+  record.old_value = std::move(old_data);
   for (DocumentObserver& observer : observers_) {
     observer.OnMutation(record);
   }

@@ -34,6 +34,9 @@ struct MutationRecord {
   Node* added = nullptr;
   Node* removed = nullptr;
   std::string attribute_name;
+  // The attribute's value or the text before the change (none for an
+  // attribute that was absent, and for child lists).
+  std::optional<std::string> old_value;
 };
 
 class DocumentObserver : public base::CheckedObserver {
@@ -138,8 +141,9 @@ class Document : public Node {
   // From the nodes.
   void DidInsertNode(Node* parent, Node* child);
   void DidRemoveNode(Node* parent, Node* child);
-  void DidChangeAttribute(Element* element, std::string_view name);
-  void DidChangeCharacterData(Node* node);
+  void DidChangeAttribute(Element* element, std::string_view name,
+                          const std::optional<std::string>& old_value);
+  void DidChangeCharacterData(Node* node, std::string old_data);
 
  private:
   explicit Document(std::string url);

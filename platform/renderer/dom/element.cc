@@ -1,6 +1,7 @@
 #include "renderer/dom/element.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/strings/string_util.h"
 #include "renderer/dom/document.h"
@@ -63,12 +64,13 @@ void Element::SetAttribute(std::string_view name, std::string_view value) {
   std::string lower = base::ToLowerASCII(name);
   auto it = std::find_if(attributes_.begin(), attributes_.end(),
                          [&](const Attribute& attribute) { return attribute.first == lower; });
+  std::optional<std::string> old_value;
   if (it != attributes_.end()) {
-    it->second = std::string(value);
+    old_value = std::exchange(it->second, std::string(value));
   } else {
     attributes_.emplace_back(lower, std::string(value));
   }
-  OnAttributeChanged(lower);
+  OnAttributeChanged(lower, old_value);
 }
 
 bool Element::RemoveAttribute(std::string_view name) {
@@ -78,8 +80,9 @@ bool Element::RemoveAttribute(std::string_view name) {
   if (it == attributes_.end()) {
     return false;
   }
+  std::optional<std::string> old_value = std::move(it->second);
   attributes_.erase(it);
-  OnAttributeChanged(lower);
+  OnAttributeChanged(lower, old_value);
   return true;
 }
 
@@ -109,17 +112,19 @@ void Element::WriteStyleAttribute() {
   std::string text = inline_style_.ToText();
   auto it = std::find_if(attributes_.begin(), attributes_.end(),
                          [](const Attribute& attribute) { return attribute.first == "style"; });
+  std::optional<std::string> old_value;
   if (it != attributes_.end()) {
-    it->second = text;
+    old_value = std::exchange(it->second, text);
   } else {
     attributes_.emplace_back("style", text);
   }
   if (document()) {
-    document()->DidChangeAttribute(this, "style");
+    document()->DidChangeAttribute(this, "style", old_value);
   }
 }
 
-void Element::OnAttributeChanged(std::string_view name) {
+void Element::OnAttributeChanged(std::string_view name,
+                                 const std::optional<std::string>& old_value) {
   if (name == "class") {
     classes_.clear();
     const std::string* value = GetAttribute("class");
@@ -143,7 +148,7 @@ void Element::OnAttributeChanged(std::string_view name) {
     inline_style_ = StyleDeclarations::Parse(value ? std::string_view(*value) : "");
   }
   if (document()) {
-    document()->DidChangeAttribute(this, name);
+    document()->DidChangeAttribute(this, name, old_value);
   }
 }
 

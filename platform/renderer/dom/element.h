@@ -86,7 +86,8 @@ class Element : public Node {
   ~Element() override;
 
  private:
-  void OnAttributeChanged(std::string_view name);
+  // `old_value`: the attribute's value before, none when it was absent.
+  void OnAttributeChanged(std::string_view name, const std::optional<std::string>& old_value);
   void WriteStyleAttribute();
 
   const std::string tag_name_;

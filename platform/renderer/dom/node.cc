@@ -203,9 +203,9 @@ void Node::SetTextContent(std::string_view text) {
 }
 
 void Node::set_data(std::string data) {
-  data_ = std::move(data);
+  std::string old_data = std::exchange(data_, std::move(data));
   if (document_ && parent_) {
-    document_->DidChangeCharacterData(this);
+    document_->DidChangeCharacterData(this, std::move(old_data));
   }
 }
 

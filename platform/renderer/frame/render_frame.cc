@@ -128,8 +128,17 @@ void RenderFrame::ResetDocument() {
   pending_finish_.Reset();
   geolocation_.reset();
   document_user_data_.ClearAllUserData();
+  const bool had_worlds = main_world_ || !isolated_worlds_.empty();
   isolated_worlds_.clear();
   main_world_.reset();
+  if (had_worlds) {
+    // The engine starts a collection by the growth of each zone, and every
+    // world has a zone of its own: a tab going from document to document
+    // makes small zones that never grow enough to start one, until the
+    // heap limit refuses the next world. The worlds that went are garbage
+    // now.
+    render_thread_->isolate()->CollectGarbage();
+  }
   commit_callback_.Reset();
   pending_report_.Reset();
   // The loader watches the document and uses the fetcher: it goes first.

@@ -714,6 +714,32 @@ TEST_F(RenderFrameTest, LinkedStyleSheetsApplyWhenTheyAreCssAndFollowTheirLinks)
   EXPECT_NE(errors.find("https://site.test/big.css"), std::string::npos) << errors;
 }
 
+// A tab that goes through many documents keeps making script contexts:
+// each document's worlds go with it, whatever its script left behind
+// (listeners, timers, observers, handlers, sheets). Every world has a zone
+// of the engine's own, too small to start a collection by its growth: under
+// this fixture's 32 MB heap the 96th document found no room for its world
+// until the frame collected what the last document left.
+TEST_F(RenderFrameTest, ATabCommitsHundredsOfDocumentsWithoutRunningOutOfContexts) {
+  constexpr int kDocuments = 400;
+  for (int i = 0; i < kDocuments; ++i) {
+    mojom::FrameLoadReportPtr report = Commit(
+        "<html><head><style>.x { margin-left: 1px }</style></head>"
+        "<body onload=\"document.body.setAttribute('data-loaded', '1')\"><div id=d></div><script>"
+        "const d = document.getElementById('d');"
+        "d.addEventListener('click', () => d.textContent = 'clicked');"
+        "new MutationObserver(() => {}).observe(document.body, {childList: true});"
+        "setTimeout(() => {}, 100000); window.keep = new Array(1000).fill('x');"
+        "Promise.resolve().then(() => d.click && d.click());"
+        "document.body.appendChild(document.createElement('p'));"
+        "</script></body></html>");
+    ASSERT_TRUE(report) << "document " << i;
+    ASSERT_EQ(report->scripts_run, 1) << "document " << i << ": "
+                                      << base::JoinString(report->console_errors, "\n");
+    ASSERT_EQ(report->counters["data-loaded=1"], 1) << "document " << i;
+  }
+}
+
 // The renderer's throttles see where a load was redirected and its response
 // before the page does: a redirect to a refused URL ends the load (it went
 // out, but the page never hears of its answer), and a held response reaches
