@@ -479,7 +479,10 @@ bool CloneNode(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool TagName(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   dom::Element* element = ThisElement(cx, args);
-  return element && ReturnString(cx, args, base::ToUpperASCII(element->tag_name()));
+  // An HTML element's qualified name in upper case; others' as they are.
+  return element && ReturnString(cx, args, element->IsHtml()
+                                               ? base::ToUpperASCII(element->tag_name())
+                                               : element->tag_name());
 }
 
 [[maybe_unused]] std::optional<int32_t> ParseHtmlInteger(const std::string* text) {
@@ -845,7 +848,7 @@ bool ElementsBy(JSContext* cx, unsigned argc, JS::Value* vp, bool by_class) {
       start = end + 1;
     }
   }
-  std::string tag = base::ToLowerASCII(*text);
+  const std::string& tag = *text;
   std::vector<dom::Element*> found;
   for (dom::Node* next = node->FirstChild(); next; next = next->NextInTree(node)) {
     dom::Element* element = next->AsElement();
@@ -855,7 +858,7 @@ bool ElementsBy(JSContext* cx, unsigned argc, JS::Value* vp, bool by_class) {
     if (by_class ? (!names.empty() &&
                     std::all_of(names.begin(), names.end(),
                                 [&](const std::string& name) { return element->HasClass(name); }))
-                 : (tag == "*" || element->tag_name() == tag)) {
+                 : (tag == "*" || element->HasTagNamed(tag))) {
       found.push_back(element);
     }
   }
@@ -1991,14 +1994,23 @@ bool ChildElementCount(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 constexpr char kHtmlNamespace[] = "http://www.w3.org/1999/xhtml";
 constexpr char kSvgNamespace[] = "http://www.w3.org/2000/svg";
-
-bool IsSvgTag(std::string_view tag);
+constexpr char kMathMlNamespace[] = "http://www.w3.org/1998/Math/MathML";
 
 bool NamespaceUri(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   dom::Element* element = ThisElement(cx, args);
-  return element &&
-         ReturnString(cx, args, IsSvgTag(element->tag_name()) ? kSvgNamespace : kHtmlNamespace);
+  if (!element) {
+    return false;
+  }
+  switch (element->element_namespace()) {
+    case dom::Element::Namespace::kSvg:
+      return ReturnString(cx, args, kSvgNamespace);
+    case dom::Element::Namespace::kMathMl:
+      return ReturnString(cx, args, kMathMlNamespace);
+    case dom::Element::Namespace::kHtml:
+      break;
+  }
+  return ReturnString(cx, args, kHtmlNamespace);
 }
 
 bool LocalName(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -2060,8 +2072,9 @@ bool CreateComment(JSContext* cx, unsigned argc, JS::Value* vp) {
   return text && ReturnNode(cx, args, document->CreateComment(*text).get());
 }
 
-// createElementNS(namespace, name): the element by its local name (the
-// document keeps no namespaces; SVG names have SVG interfaces).
+// createElementNS(namespace, name): an SVG or MathML element by its local
+// name as given; any other namespace makes an HTML element (the document
+// keeps no others).
 bool CreateElementNs(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   dom::Document* document = ThisDocument(cx, args);
@@ -2080,7 +2093,16 @@ bool CreateElementNs(JSContext* cx, unsigned argc, JS::Value* vp) {
     return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kInvalidCharacterError,
                                           "createElementNS: the name is not valid");
   }
-  return ReturnNode(cx, args, document->CreateElement(base::ToLowerASCII(local)).get());
+  std::optional<std::string> ns =
+      args.get(0).isNullOrUndefined() ? std::optional<std::string>("") : StringArg(cx, args, 0);
+  if (!ns) {
+    return false;
+  }
+  const dom::Element::Namespace element_namespace =
+      *ns == kSvgNamespace      ? dom::Element::Namespace::kSvg
+      : *ns == kMathMlNamespace ? dom::Element::Namespace::kMathMl
+                                : dom::Element::Namespace::kHtml;
+  return ReturnNode(cx, args, document->CreateElement(local, element_namespace).get());
 }
 
 // template.content: the template's contents fragment.
@@ -2326,8 +2348,17 @@ int InterfaceOf(const dom::Node& node) {
     case dom::Node::Type::kElement:
       break;
   }
-  const std::string& tag = node.AsElement()->tag_name();
-  if (int by_tag = InterfaceOfTag(tag); by_tag >= 0) {
+  const dom::Element& element = *node.AsElement();
+  const std::string& tag = element.tag_name();
+  if (element.element_namespace() == dom::Element::Namespace::kSvg) {
+    const int by_tag = InterfaceOfTag(tag);
+    return by_tag >= 0 && IsSvgTag(tag) ? by_tag : kSVGElementInterface;
+  }
+  if (element.element_namespace() == dom::Element::Namespace::kMathMl) {
+    return kElementInterface;
+  }
+  // An HTML element named as an SVG one (createElement('svg')) is unknown.
+  if (int by_tag = InterfaceOfTag(tag); by_tag >= 0 && !IsSvgTag(tag)) {
     return by_tag;
   }
   // Names with a hyphen are custom elements' (plain HTMLElement); other

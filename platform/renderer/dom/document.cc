@@ -161,8 +161,9 @@ Element* Document::Body() const {
   return nullptr;
 }
 
-scoped_refptr<Element> Document::CreateElement(std::string_view tag_name) {
-  auto element = base::MakeRefCounted<Element>(this, tag_name);
+scoped_refptr<Element> Document::CreateElement(std::string_view tag_name,
+                                               Element::Namespace ns) {
+  auto element = base::MakeRefCounted<Element>(this, tag_name, ns);
   probe::Dispatch(probe_sink_,
                   [&](probe::PageGraphAgent* agent) { agent->NodeCreated(element.get()); });
   return element;

@@ -72,7 +72,8 @@ class Document : public Node {
   Element* Head() const;
   Element* Body() const;
 
-  scoped_refptr<Element> CreateElement(std::string_view tag_name);
+  scoped_refptr<Element> CreateElement(std::string_view tag_name,
+                                       Element::Namespace ns = Element::Namespace::kHtml);
   scoped_refptr<Node> CreateTextNode(std::string_view text);
   scoped_refptr<Node> CreateComment(std::string_view text);
 

@@ -9,8 +9,14 @@
 
 namespace dom {
 
-Element::Element(Document* document, std::string_view tag_name)
-    : Node(Type::kElement, document), tag_name_(base::ToLowerASCII(tag_name)) {}
+Element::Element(Document* document, std::string_view tag_name, Namespace ns)
+    : Node(Type::kElement, document),
+      tag_name_(ns == Namespace::kHtml ? base::ToLowerASCII(tag_name) : std::string(tag_name)),
+      namespace_(ns) {}
+
+bool Element::HasTagNamed(std::string_view name) const {
+  return IsHtml() ? base::EqualsCaseInsensitiveASCII(tag_name_, name) : tag_name_ == name;
+}
 
 Element::~Element() = default;
 
@@ -61,7 +67,7 @@ const std::string* Element::GetAttribute(std::string_view name) const {
 }
 
 void Element::SetAttribute(std::string_view name, std::string_view value) {
-  std::string lower = base::ToLowerASCII(name);
+  std::string lower = IsHtml() ? base::ToLowerASCII(name) : std::string(name);
   auto it = std::find_if(attributes_.begin(), attributes_.end(),
                          [&](const Attribute& attribute) { return attribute.first == lower; });
   std::optional<std::string> old_value;
@@ -74,9 +80,11 @@ void Element::SetAttribute(std::string_view name, std::string_view value) {
 }
 
 bool Element::RemoveAttribute(std::string_view name) {
-  std::string lower = base::ToLowerASCII(name);
-  auto it = std::find_if(attributes_.begin(), attributes_.end(),
-                         [&](const Attribute& attribute) { return attribute.first == lower; });
+  std::string lower = IsHtml() ? base::ToLowerASCII(name) : std::string(name);
+  auto it = std::find_if(attributes_.begin(), attributes_.end(), [&](const Attribute& attribute) {
+    return IsHtml() ? attribute.first == lower
+                    : base::EqualsCaseInsensitiveASCII(attribute.first, lower);
+  });
   if (it == attributes_.end()) {
     return false;
   }

@@ -22,15 +22,24 @@ class StyleSheet;
 
 class Element : public Node {
  public:
-  // Tag names are kept in lower case (HTML documents).
-  Element(Document* document, std::string_view tag_name);
+  enum class Namespace { kHtml, kSvg, kMathMl };
+
+  // HTML elements' tag names are kept in lower case (HTML documents);
+  // SVG's and MathML's as they are written ("foreignObject").
+  Element(Document* document, std::string_view tag_name, Namespace ns = Namespace::kHtml);
 
   const std::string& tag_name() const { return tag_name_; }
+  Namespace element_namespace() const { return namespace_; }
+  bool IsHtml() const { return namespace_ == Namespace::kHtml; }
   bool HasTag(std::string_view tag) const { return tag_name_ == tag; }
+  // Whether a tag name given by a page ("DIV", "foreignObject") names this
+  // element's: an HTML element's in any case, others' exactly.
+  bool HasTagNamed(std::string_view name) const;
 
   using Attribute = std::pair<std::string, std::string>;
   const std::vector<Attribute>& attributes() const { return attributes_; }
-  // Attribute names are matched in lower case.
+  // Attribute names are matched in any case; an HTML element's are kept in
+  // lower case, others' as they are given ("viewBox").
   const std::string* GetAttribute(std::string_view name) const;
   bool HasAttribute(std::string_view name) const { return GetAttribute(name) != nullptr; }
   void SetAttribute(std::string_view name, std::string_view value);
@@ -91,6 +100,7 @@ class Element : public Node {
   void WriteStyleAttribute();
 
   const std::string tag_name_;
+  const Namespace namespace_;
   std::vector<Attribute> attributes_;
   std::vector<std::string> classes_;
   StyleDeclarations inline_style_;

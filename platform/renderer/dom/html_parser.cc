@@ -2,6 +2,8 @@
 
 #include <gumbo.h>
 
+#include "base/strings/string_util.h"
+
 #include <utility>
 #include <vector>
 
@@ -21,13 +23,33 @@ std::string_view BoundedInput(std::string_view html) {
   return html;
 }
 
+Element::Namespace NamespaceOf(const GumboElement& element) {
+  switch (element.tag_namespace) {
+    case GUMBO_NAMESPACE_SVG:
+      return Element::Namespace::kSvg;
+    case GUMBO_NAMESPACE_MATHML:
+      return Element::Namespace::kMathMl;
+    case GUMBO_NAMESPACE_HTML:
+      break;
+  }
+  return Element::Namespace::kHtml;
+}
+
 std::string TagName(const GumboElement& element) {
+  GumboStringPiece original = element.original_tag;
+  gumbo_tag_from_original_text(&original);
+  if (element.tag_namespace == GUMBO_NAMESPACE_SVG && original.data) {
+    // SVG's mixed-case names, as the tree builder adjusts them
+    // ("foreignobject" is foreignObject); the others in lower case.
+    if (const char* adjusted = gumbo_normalize_svg_tagname(&original)) {
+      return adjusted;
+    }
+  }
   if (element.tag != GUMBO_TAG_UNKNOWN) {
     return gumbo_normalized_tagname(element.tag);
   }
-  GumboStringPiece original = element.original_tag;
-  gumbo_tag_from_original_text(&original);
-  return std::string(original.data ? original.data : "", original.data ? original.length : 0);
+  return base::ToLowerASCII(
+      std::string_view(original.data ? original.data : "", original.data ? original.length : 0));
 }
 
 // Builds gumbo's `roots` (and their subtrees) under `parent`, nodes of
@@ -50,7 +72,8 @@ void BuildTree(Document* document, const GumboVector& roots, Node* parent) {
       case GUMBO_NODE_ELEMENT:
       case GUMBO_NODE_TEMPLATE: {
         const GumboElement& gumbo_element = source->v.element;
-        scoped_refptr<Element> element = document->CreateElement(TagName(gumbo_element));
+        scoped_refptr<Element> element =
+            document->CreateElement(TagName(gumbo_element), NamespaceOf(gumbo_element));
         for (unsigned a = 0; a < gumbo_element.attributes.length; ++a) {
           auto* attribute = static_cast<const GumboAttribute*>(gumbo_element.attributes.data[a]);
           element->SetAttribute(attribute->name, attribute->value);

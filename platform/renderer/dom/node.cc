@@ -216,7 +216,8 @@ namespace {
 scoped_refptr<Node> CloneOne(const Node& node) {
   Document* document = node.document();
   if (const Element* element = node.AsElement()) {
-    scoped_refptr<Element> copy = document->CreateElement(element->tag_name());
+    scoped_refptr<Element> copy =
+        document->CreateElement(element->tag_name(), element->element_namespace());
     for (const auto& [name, value] : element->attributes()) {
       copy->SetAttribute(name, value);
     }

@@ -813,7 +813,11 @@ bool MatchesCompound(const Compound& compound, const Element& element, MatchBudg
       case SimpleSelector::Kind::kUniversal:
         break;
       case SimpleSelector::Kind::kType:
-        if (element.tag_name() != simple.name) {
+        // Type selectors are kept in lower case; an SVG element's name may
+        // not be ("foreignObject").
+        if (element.tag_name() != simple.name &&
+            (element.IsHtml() || !base::EqualsCaseInsensitiveASCII(element.tag_name(),
+                                                                   simple.name))) {
           return false;
         }
         break;
