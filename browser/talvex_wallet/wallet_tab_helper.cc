@@ -4,10 +4,19 @@
 
 #include "base/strings/string_util.h"
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
+#include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/talvex_wallet/wallet_panel_bubble.h"
+#include "browser/ui/views/toolbar/wallet_button.h"
+#include "browser/ui/views/toolbar/zelko_toolbar_view.h"
 #include "components/permissions/permission_request_manager.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
+#include "net/base/registry_controlled_domains/registry_controlled_domain.h"
+#include "net/base/url_util.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/tab_strip_model.h"
 
 namespace zelko {
 
@@ -33,6 +42,18 @@ class PermissionLayerPrompt : public WalletPermissionPrompt {
                    : permissions::RequestType::kZelkoEthereum);
   }
 };
+
+// The wallet button of the last active window when `tab` is that window's
+// active tab: the panel never opens for any other tab.
+WalletButton* ButtonFor(content::WebContents* tab) {
+  Browser* browser = BrowserList::GetInstance()->GetLastActive();
+  if (!browser || browser->tab_strip_model()->GetActiveWebContents() != tab) {
+    return nullptr;
+  }
+  ZelkoBrowserView* view = ZelkoBrowserView::From(browser->window());
+  auto* toolbar = view ? dynamic_cast<ZelkoToolbarView*>(view->toolbar()) : nullptr;
+  return toolbar ? toolbar->wallet_button() : nullptr;
+}
 
 }  // namespace
 
@@ -92,6 +113,44 @@ void WalletTabHelper::ShowPanel() {
   for (Observer& observer : observers_) {
     observer.OnWalletPanelShown();
   }
+  ShowWalletPanelBubble();
+}
+
+GURL WalletTabHelper::PanelUrl() const {
+  GURL url(WalletPanelBubbleManager::kPanelUrl);
+  std::optional<PendingPrompt> pending = GetPendingPrompt();
+  if (!pending || pending->origin.opaque()) {
+    return url;
+  }
+  // The site-connection view: the accounts asked for and the site asking.
+  for (const std::string& account : pending->accounts) {
+    url = net::AppendQueryParameter(url, "addr", account);
+  }
+  url = net::AppendQueryParameter(url, "origin-spec", pending->origin.Serialize());
+  url = net::AppendQueryParameter(
+      url, "etld-plus-one",
+      net::registry_controlled_domains::GetDomainAndRegistry(
+          pending->origin, net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES));
+  GURL::Replacements fragment;
+  fragment.SetRefStr("connectWithSite");
+  return url.ReplaceComponents(fragment);
+}
+
+void WalletTabHelper::ShowWalletPanelBubble() {
+  if (WalletButton* button = ButtonFor(web_contents())) {
+    button->ShowPanel(web_contents(), PanelUrl());
+  }
+}
+
+void WalletTabHelper::ShowApproveWalletBubble() {
+  WalletButton* button = ButtonFor(web_contents());
+  if (!button || button->IsPanelShowing()) {
+    return;
+  }
+  GURL::Replacements fragment;
+  fragment.SetRefStr("approveTransaction");
+  button->ShowPanel(web_contents(),
+                    GURL(WalletPanelBubbleManager::kPanelUrl).ReplaceComponents(fragment));
 }
 
 std::optional<WalletTabHelper::PendingPrompt> WalletTabHelper::GetPendingPrompt() const {

@@ -26,6 +26,7 @@
 #include "browser/talvex_wallet/wallet_permission_prompt.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "content/public/browser/web_contents_user_data.h"
+#include "url/gurl.h"
 #include "url/origin.h"
 
 namespace zelko {
@@ -58,6 +59,12 @@ class WalletTabHelper : public content::WebContentsObserver,
   // waits for the user).
   void ShowPanel();
   int panel_shown_count() const { return panel_shown_count_; }
+  // Opens the wallet panel bubble for this tab (at the site-connection
+  // view while an account prompt of this helper waits), only while the tab
+  // is the active tab of the last active window.
+  void ShowWalletPanelBubble();
+  // Opens the panel at its approval view, unless it is open already.
+  void ShowApproveWalletBubble();
 
   // The prompt the tab's frames ask through: the permission layer's
   // (ZelkoWalletPermissionContext, the tab's permission prompt) where the
@@ -95,6 +102,7 @@ class WalletTabHelper : public content::WebContentsObserver,
  private:
   friend class content::WebContentsUserData<WalletTabHelper>;
   explicit WalletTabHelper(content::WebContents* web_contents);
+  GURL PanelUrl() const;
 
   struct Prompt {
     Prompt();

@@ -51,7 +51,7 @@ WalletPageHandler::~WalletPageHandler() {
 void WalletPageHandler::ShowApprovalPanel() {
   content::WebContents* tab = ActiveTabOf(profile_);
   if (zelko::WalletTabHelper* helper = tab ? zelko::WalletTabHelper::FromWebContents(tab) : nullptr) {
-    helper->ShowPanel();
+    helper->ShowApproveWalletBubble();
   }
 }
 

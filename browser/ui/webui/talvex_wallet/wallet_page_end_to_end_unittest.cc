@@ -20,6 +20,7 @@
 #include "browser/profiles/zelko_profile_util.h"
 #include "base/files/file_util.h"
 #include "browser/keyed_services/tx_service_factory.h"
+#include "browser/talvex_wallet/wallet_tab_helper.h"
 #include "browser/test/run_script_in_page.h"
 #include "browser/ui/color/zelko_color_mixer.h"
 #include "browser/ui/test/window_drawing.h"
@@ -534,6 +535,25 @@ TEST_F(WalletPageEndToEndTest, TheButtonOpensThePanelWhichApprovesAPendingTransa
   EXPECT_EQ("ready", WaitFor(second, "document.body.getAttribute('data-state')", "ready"));
   Click(second, "#close");
   EXPECT_TRUE(base::test::RunUntil([&] { return !button->IsPanelShowing(); }));
+
+  // What the wallet page's approval request and the providers open: the
+  // panel at its approval view for the active tab, never for a tab in the
+  // background, and an open panel stays as it is.
+  WalletTabHelper* helper = WalletTabHelper::FromWebContents(site);
+  ASSERT_TRUE(helper);
+  content::WebContents* wallet_page = Open(GURL(WalletPageUI::kPageUrl));
+  WalletTabHelper::FromWebContents(site)->ShowApproveWalletBubble();
+  EXPECT_FALSE(button->IsPanelShowing());
+  EXPECT_EQ("unlocked", WaitFor(wallet_page, "document.body.getAttribute('data-state')", "unlocked"));
+  browser_->tab_strip_model()->ActivateTabAt(0);
+  ASSERT_EQ(site, browser_->tab_strip_model()->GetActiveWebContents());
+  helper->ShowApproveWalletBubble();
+  ASSERT_TRUE(button->IsPanelShowing());
+  content::WebContents* approval = button->bubble_manager()->contents();
+  EXPECT_EQ("approveTransaction", approval->GetVisibleURL().ref());
+  helper->ShowApproveWalletBubble();
+  helper->ShowPanel();
+  EXPECT_EQ(approval, button->bubble_manager()->contents());
   views::Widget::SetColorMixerHook(nullptr);
 }
 
