@@ -326,6 +326,9 @@ void PageLoadReport::Write() {
     if (info.final_url != info.original_url) {
       out_ << " -> " << info.final_url.spec();
     }
+    if (info.was_cached) {
+      out_ << "\tfrom cache";
+    }
     if (!entry.canonical_name.empty()) {
       out_ << "\tcanonical name: " << entry.canonical_name;
     }

@@ -112,6 +112,7 @@ class LoadRecorder : public content::WebContentsObserver {
   void ResourceLoadComplete(content::RenderFrameHost*,
                             const content::ResourceLoadInfo& info) override {
     errors[info.original_url.path()] = info.net_error;
+    cached[info.original_url.path()].push_back(info.was_cached);
   }
   void DidFinishNavigation(content::NavigationHandle* handle) override {
     if (handle->IsInPrimaryMainFrame()) {
@@ -120,6 +121,8 @@ class LoadRecorder : public content::WebContentsObserver {
     }
   }
   std::map<std::string, int> errors;  // By path.
+  // Whether each load of a path came from the cache alone, in order.
+  std::map<std::string, std::vector<bool>> cached;
   bool last_error_page = false;
   net::Error last_net_error = net::OK;
 };
@@ -1495,6 +1498,8 @@ TEST_F(SafeBrowsingRendererCheckTest, TheRenderersCheckTimesACachedScriptUnderIt
   histograms.ExpectTotalCount(interval + ".FromNetwork", 1);
   histograms.ExpectTotalCount("SafeBrowsing.RendererThrottle.TotalDelay2.FromCache", 1);
   EXPECT_TRUE(LoadedOk("/kept.js"));
+  // The tab's observers hear it too; the page itself is not kept fresh.
+  EXPECT_EQ((std::vector<bool>{false, true}), recorder_->cached["/kept.js"]);
 }
 
 TEST_F(SafeBrowsingRendererCheckTest, TheRenderersCheckRefusesAListedScriptAndNamesItsFrame) {

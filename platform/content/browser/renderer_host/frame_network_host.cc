@@ -228,6 +228,7 @@ class FrameNetworkHost::FetchRelay : public network::SimpleURLLoaderStreamConsum
     const std::map<std::string, std::string> headers = HeadersOf(head);
     info_.http_status_code = status;
     info_.mime_type = head.mime_type;
+    info_.was_cached = head.was_fetched_via_cache && !head.network_accessed;
     client_->OnResponse(status, head.mime_type, headers, head.was_fetched_via_cache,
                         head.network_accessed);
   }

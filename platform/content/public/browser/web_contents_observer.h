@@ -52,6 +52,8 @@ struct ResourceLoadInfo {
   // for the load: the response head of every hop and the body.
   int64_t raw_body_bytes = 0;
   int64_t total_received_bytes = 0;
+  // The HTTP cache answered without asking the server.
+  bool was_cached = false;
 };
 
 // What a frame's document did in the renderer, once it has loaded.
