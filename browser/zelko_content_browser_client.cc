@@ -1,4 +1,6 @@
 #include "browser/zelko_content_browser_client.h"
+
+#include "browser/ui/sidebar/one_shot_mirvel_panel_tab_helper.h"
 #include "browser/page_graph/page_graph_blocked_rules.h"
 
 #include <iostream>
@@ -351,7 +353,7 @@ void AttachZelkoTabHelpers(content::WebContents* web_contents) {
   ipfs::IpfsTabHelper::MaybeCreateForWebContents(web_contents);
   onboarding::OnboardingTabHelper::MaybeCreateForWebContents(
       web_contents, g_browser_process ? g_browser_process->local_state() : nullptr);
-  // The one-shot side-panel helper would come here, with the side panels.
+  sidebar::OneShotMirvelPanelTabHelper::MaybeCreateForWebContents(web_contents);
   if (base::FeatureList::IsEnabled(ephemeral_storage::features::kEphemeralStorage) &&
       !ephemeral_storage::EphemeralStorageTabHelper::FromWebContents(web_contents)) {
     if (ephemeral_storage::EphemeralStorageService* service = EphemeralStorageServiceOf(context)) {

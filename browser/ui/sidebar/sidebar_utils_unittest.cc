@@ -18,6 +18,17 @@
 #include "components/sidebar/browser/pref_names.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/test/base/testing_browser_process.h"
+#include "base/test/scoped_feature_list.h"
+#include "base/threading/platform_thread.h"
+#include "browser/ui/sidebar/one_shot_mirvel_panel_tab_helper.h"
+#include "browser/ui/views/side_panel/zelko_side_panel_coordinator.h"
+#include "components/search_engines/template_url_service.h"
+#include "components/sidebar/browser/features.h"
+#include "content/public/browser/navigation_controller.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/search_engines/template_url_service_factory.h"
 
 namespace sidebar {
 namespace {
@@ -192,6 +203,57 @@ TEST_F(SidebarControllerTest, PressingATabItemCyclesItsSiteOrSwitchesToItsTab) {
   EXPECT_EQ(controller->model()->active_index(), reading);
   controller->ActivateItemAt(std::nullopt);
   EXPECT_FALSE(controller->model()->active_index());
+}
+
+TEST_F(SidebarControllerTest, AssistantPanelOpensOnceForUsersOfTheRollout) {
+  TestingBrowserProcess process;
+  process.testing_local_state()->registry()->RegisterBooleanPref(
+      kTargetUserForSidebarEnabledTest, false);
+  base::test::ScopedFeatureList features;
+  features.InitAndEnableFeatureWithParameters(features::kSidebarShowAlwaysOnStable,
+                                              {{features::kOpenOneShotMirvelPanelParam, "true"}});
+  net::test_server::EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating(
+      [](const net::test_server::HttpRequest&) -> std::unique_ptr<net::test_server::HttpResponse> {
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("text/html");
+        response->set_content("<p>page");
+        return response;
+      }));
+  ASSERT_TRUE(server.Start());
+  TemplateURLServiceFactory::GetForProfile(profile())->Load();
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  auto attach = [&](content::WebContents* contents) {
+    OneShotMirvelPanelTabHelper::MaybeCreateForWebContents(contents);
+    return !!OneShotMirvelPanelTabHelper::FromWebContents(contents);
+  };
+  // Not a user of the rollout: no helper.
+  EXPECT_FALSE(attach(tab));
+  process.testing_local_state()->SetBoolean(kTargetUserForSidebarEnabledTest, true);
+  ZelkoBrowser* private_window = Open(incognito(), {"https://a.test/"});
+  EXPECT_FALSE(attach(private_window->tab_strip_model()->GetActiveWebContents()));
+  EXPECT_TRUE(attach(tab));
+
+  auto load = [&](const GURL& url) {
+    tab->GetController().LoadURL(url);
+    for (int i = 0; i < 500 && tab->GetLastCommittedURL() != url; ++i) {
+      base::PlatformThread::Sleep(base::Milliseconds(5));
+      base::RunLoop().RunUntilIdle();
+    }
+    ASSERT_EQ(tab->GetLastCommittedURL(), url);
+  };
+  ZelkoSidePanelCoordinator* panel = ZelkoSidePanelCoordinator::FromBrowser(browser);
+  load(server.GetURL("/first"));
+  EXPECT_EQ(panel->GetCurrentEntryId(), SidePanelEntryId::kChatUI);
+  EXPECT_TRUE(profile()->GetPrefs()->GetBoolean(kMirvelPanelOneShotShot));
+  // Once only: closed, it stays closed on the next pages.
+  panel->Close();
+  load(server.GetURL("/second"));
+  EXPECT_FALSE(panel->IsSidePanelShowing());
+  // And tabs made afterwards get no helper.
+  ZelkoBrowser* later = Open(profile(), {"https://b.test/"});
+  EXPECT_FALSE(attach(later->tab_strip_model()->GetActiveWebContents()));
 }
 
 }  // namespace
