@@ -19,7 +19,12 @@
 namespace network {
 namespace {
 
-// The seconds of "max-age=<n>" in a Cache-Control value, when given.
+// Longer lifetimes count as this long (a year): a server's number stays
+// within what a time can hold.
+constexpr int64_t kMaxFreshSeconds = 365 * 24 * 60 * 60;
+
+// The seconds of "max-age=<n>" in a Cache-Control value, when given, at
+// most kMaxFreshSeconds.
 std::optional<int64_t> MaxAgeOf(std::string_view cache_control) {
   for (std::string_view directive :
        base::SplitStringPiece(cache_control, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
@@ -28,7 +33,7 @@ std::optional<int64_t> MaxAgeOf(std::string_view cache_control) {
     }
     int64_t seconds = 0;
     if (base::StringToInt64(directive.substr(8), &seconds) && seconds >= 0) {
-      return seconds;
+      return std::min(seconds, kMaxFreshSeconds);
     }
     return std::nullopt;
   }

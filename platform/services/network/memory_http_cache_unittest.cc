@@ -45,7 +45,11 @@ class MemoryHttpCacheTest : public testing::Test {
           } else if (request.relative_url == "/missing") {
             response->set_code(net::HTTP_NOT_FOUND);
           } else if (request.relative_url.starts_with("/fresh")) {
-            response->AddCustomHeader("Cache-Control", "public, max-age=600");
+            // Past what a time can hold, for the "forever" ones.
+            response->AddCustomHeader("Cache-Control",
+                                      request.relative_url.starts_with("/fresh-forever")
+                                          ? "max-age=9223372036854775807"
+                                          : "public, max-age=600");
             response->AddCustomHeader("Set-Cookie", "id=1");
             if (request.relative_url == "/fresh-varies") {
               response->AddCustomHeader("Vary", "Cookie");
@@ -53,6 +57,8 @@ class MemoryHttpCacheTest : public testing::Test {
               response->AddCustomHeader("Age", "600");
             } else if (request.relative_url == "/fresh-no-cache") {
               response->AddCustomHeader("Cache-Control", "no-cache");
+            } else if (request.relative_url == "/fresh-forever-aged") {
+              response->AddCustomHeader("Age", "9223372036854775806");
             }
           } else if (request.relative_url == "/stale") {
             response->AddCustomHeader("Cache-Control", "max-age=0");
@@ -182,6 +188,8 @@ TEST_F(MemoryHttpCacheTest, APagesLoadIsAnsweredFromAFreshEntryOfItsOwnSite) {
       {"no-cache beside max-age", "/fresh-no-cache", site, net::LOAD_NORMAL, {}, false},
       {"max-age=0", "/stale", site, net::LOAD_NORMAL, {}, false},
       {"no max-age", "/page", site, net::LOAD_NORMAL, {}, false},
+      {"a lifetime past any time", "/fresh-forever", site, net::LOAD_NORMAL, {}, true},
+      {"an age past any time", "/fresh-forever-aged", site, net::LOAD_NORMAL, {}, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
