@@ -7,6 +7,10 @@
 set -euo pipefail
 build="${1:-out/sanitize}"
 runs="${TALVEX_FUZZ_RUNS:-2000}"
+# Targets each of whose inputs loads and runs a whole page take a quarter of
+# a second per input under the sanitizers, far longer than the others: they
+# get fewer runs, so the lane stays within minutes.
+declare -A slow_runs=([script_api_fuzzer]=400)
 artifacts="$build/fuzz_artifacts"
 mkdir -p "$artifacts"
 status=0
@@ -20,7 +24,9 @@ while IFS='|' read -r name corpus; do
   start=$SECONDS
   # New inputs go to a scratch directory; the committed corpus stays as it
   # is. Standard input is closed so that no target can eat the list above.
-  if "$build/fuzzers/$name" -runs="$runs" -seed=1 -max_len=4096 -timeout=25 \
+  target_runs="${slow_runs[$name]:-$runs}"
+  if [ -n "${TALVEX_FUZZ_RUNS:-}" ]; then target_runs="$runs"; fi
+  if "$build/fuzzers/$name" -runs="$target_runs" -seed=1 -max_len=4096 -timeout=25 \
        -artifact_prefix="$artifacts/$name-" "$work" "${seeds[@]}" \
        </dev/null >"$work.log" 2>&1; then
     echo "fuzz $name: ok ($((SECONDS-start))s)"

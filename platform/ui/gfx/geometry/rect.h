@@ -20,6 +20,9 @@ struct Point {
 };
 
 struct Vector2d {
+  constexpr Vector2d() = default;
+  // As Point's.
+  constexpr Vector2d(int x, int y) : x(x), y(y) {}
   int x = 0;
   int y = 0;
 };
