@@ -258,38 +258,67 @@ constexpr BuiltIn kBuiltIns[] = {
     {"Intl.DateTimeFormat", nullptr, "DateTimeFormatConstructor"},
 };
 
+// One report of a wrapped call: the context it goes to (null: none, or a
+// report is being made already), with the call's pending exception (when
+// the original threw) kept aside while the values are made and put back
+// after.
+class ReportScope {
+ public:
+  explicit ReportScope(JSContext* cx) : cx_(cx), exception_(cx) {
+    ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
+    if (!context || !probe::PageGraphAgentsExist() || !context->probe_sink() ||
+        probe::ScopedWebApiReport::InProgress()) {
+      return;
+    }
+    threw_ = JS_IsExceptionPending(cx);
+    if (threw_ && !JS_GetPendingException(cx, &exception_)) {
+      return;
+    }
+    JS_ClearPendingException(cx);
+    reporting_.emplace();
+    context_ = context;
+  }
+  ReportScope(const ReportScope&) = delete;
+  ReportScope& operator=(const ReportScope&) = delete;
+  ~ReportScope() {
+    if (context_ && threw_) {
+      JS_SetPendingException(cx_, exception_);
+    }
+  }
+
+  ScriptContext* context() const { return context_; }
+  bool threw() const { return threw_; }
+  JS::HandleValue exception() const { return exception_; }
+
+ private:
+  JSContext* const cx_;
+  JS::RootedValue exception_;
+  bool threw_ = false;
+  ScriptContext* context_ = nullptr;
+  std::optional<probe::ScopedWebApiReport> reporting_;
+};
+
 void ReportBuiltInCall(JSContext* cx, const BuiltIn& builtin, const JS::CallArgs& args,
                        std::optional<JS::HandleValue> result) {
-  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
-  if (!context || !probe::PageGraphAgentsExist() || !context->probe_sink() ||
-      probe::ScopedWebApiReport::InProgress()) {
+  ReportScope scope(cx);
+  ScriptContext* context = scope.context();
+  if (!context) {
     return;
   }
-  probe::ScopedWebApiReport reporting;
-  // A pending exception (the builtin threw) waits while the strings are made.
-  JS::RootedValue exception(cx);
-  const bool threw = JS_IsExceptionPending(cx);
-  if (threw && !JS_GetPendingException(cx, &exception)) {
-    return;
-  }
-  JS_ClearPendingException(cx);
   std::vector<std::string> arguments;
   arguments.reserve(args.length());
   for (unsigned i = 0; i < args.length(); ++i) {
     arguments.push_back(DisplayString(cx, args[i]));
   }
   std::optional<std::string> result_text;
-  if (threw) {
-    result_text = DisplayString(cx, exception);
+  if (scope.threw()) {
+    result_text = DisplayString(cx, scope.exception());
   } else if (result && !result->isUndefined()) {
     result_text = DisplayString(cx, *result);
   }
   probe::Dispatch(context->probe_sink(), [&](probe::PageGraphAgent* agent) {
     agent->BuiltInCalled(context->probe_document(), builtin.name, arguments, result_text);
   });
-  if (threw) {
-    JS_SetPendingException(cx, exception);
-  }
 }
 
 // Calls (or constructs with) `original` as the wrapper was called: the
@@ -618,18 +647,11 @@ base::Value ReportedValue(JSContext* cx, JS::HandleValue value) {
 
 void ReportWebApiUse(JSContext* cx, const WebApiMember& member, const JS::CallArgs& args,
                      std::optional<JS::HandleValue> result) {
-  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
-  if (!context || !probe::PageGraphAgentsExist() || !context->probe_sink() ||
-      probe::ScopedWebApiReport::InProgress()) {
+  ReportScope scope(cx);
+  ScriptContext* context = scope.context();
+  if (!context) {
     return;
   }
-  probe::ScopedWebApiReport reporting;
-  JS::RootedValue exception(cx);
-  const bool threw = JS_IsExceptionPending(cx);
-  if (threw && !JS_GetPendingException(cx, &exception)) {
-    return;
-  }
-  JS_ClearPendingException(cx);
   base::Value::Dict receiver;
   if (member.interface_name == "Document" && context->probe_document()) {
     receiver.Set("cookie_url", context->probe_document()->url());
@@ -648,9 +670,6 @@ void ReportWebApiUse(JSContext* cx, const WebApiMember& member, const JS::CallAr
     agent->WebApiUsed(context->probe_document(), member.name, receiver, arguments,
                       reported_result);
   });
-  if (threw) {
-    JS_SetPendingException(cx, exception);
-  }
 }
 
 bool CallReportingWebApi(JSContext* cx, unsigned argc, JS::Value* vp) {
