@@ -154,5 +154,80 @@ TEST(EthRequestParamsTest, ACowSwapOrderIsRecognisedByItsTypeHash) {
   EXPECT_FALSE(other->meta);
 }
 
+// The readers of subscriptions, decryption payloads and watched tokens on
+// the shapes a page may send; what the end-to-end tests do not reach.
+TEST(EthRequestParamsTest, SubscriptionsPayloadsAndTokensTakeOnlyTheirShapes) {
+  std::string kind;
+  std::optional<base::Value::Dict> filter;
+  filter.emplace().Set("kept", true);
+  // A kind alone leaves the caller's filter as it was.
+  ASSERT_TRUE(SubscribeParamsFromJson(Request(R"(["newHeads"])"), &kind, &filter));
+  EXPECT_EQ(kind, "newHeads");
+  ASSERT_TRUE(filter);
+  EXPECT_EQ(filter->FindBool("kept"), true);
+  ASSERT_TRUE(SubscribeParamsFromJson(Request(R"(["logs", {"address": "0x01"}])"), &kind, &filter));
+  EXPECT_EQ(filter->FindString("address") ? *filter->FindString("address") : "", "0x01");
+  for (const char* bad : {R"([])", R"([1])", R"(["logs", []])", R"(["a", {}, {}])"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(SubscribeParamsFromJson(Request(bad), &kind, &filter));
+  }
+
+  // The decrypt payload: strict base64 in each of its three byte members.
+  base::Value::Dict payload;
+  payload.Set("version", "x25519-xsalsa20-poly1305");
+  payload.Set("nonce", "AAEC");
+  payload.Set("ephemPublicKey", "AwQF");
+  payload.Set("ciphertext", "BgcI");
+  std::optional<DecryptPayload> read = EthDecryptPayloadFromValue(base::Value(payload.Clone()));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->nonce, (std::vector<uint8_t>{0, 1, 2}));
+  EXPECT_EQ(read->ciphertext, (std::vector<uint8_t>{6, 7, 8}));
+  for (const char* member : {"nonce", "ephemPublicKey", "ciphertext"}) {
+    SCOPED_TRACE(member);
+    base::Value::Dict spaced = payload.Clone();
+    spaced.Set(member, "AA EC");
+    EXPECT_FALSE(EthDecryptPayloadFromValue(base::Value(std::move(spaced))));
+    base::Value::Dict missing = payload.Clone();
+    missing.Remove(member);
+    EXPECT_FALSE(EthDecryptPayloadFromValue(base::Value(std::move(missing))));
+  }
+  EXPECT_FALSE(EthDecryptPayloadFromValue(base::Value("not an object")));
+
+  // Tokens: the edges of decimals, and which images become the logo.
+  struct Case {
+    std::string options;
+    bool accepted;
+    std::string logo;
+  } tokens[] = {
+      {R"("decimals": 0)", true, ""},
+      {R"("decimals": "+7")", true, ""},
+      {R"("decimals": 36, "image": "data:image/png;base64,AAAA")", true,
+       "data:image/png;base64,AAAA"},
+      {R"x("decimals": 6, "image": "javascript:alert(1)")x", true, ""},
+      {R"("decimals": 6, "image": "ftp://tokens.test/a.png")", true, ""},
+      {R"("decimals": 6, "image": "https://tokens.test/a b.png")", true,
+       "https://tokens.test/a%20b.png"},
+      {R"("decimals": " 6")", false, ""},
+  };
+  for (const Case& c : tokens) {
+    SCOPED_TRACE(c.options);
+    std::string error;
+    zelko_wallet::mojom::BlockchainTokenPtr token = WatchAssetParamsFromJson(
+        Request(R"([{"type": "ERC20", "options": {"address":)"
+                R"( "0x5fbdb2315678afecb367f032d93f642f64180aa3", "symbol": "T", )" +
+                c.options + "}}]"),
+        "0xAB", &error);
+    EXPECT_EQ(!!token, c.accepted) << error;
+    if (token) {
+      EXPECT_EQ(token->logo, c.logo);
+      EXPECT_EQ(token->chain_id, "0xab");
+      EXPECT_EQ(token->spl_token_program, zelko_wallet::mojom::SPLTokenProgram::kUnsupported);
+    }
+  }
+  std::string error;
+  EXPECT_FALSE(WatchAssetParamsFromJson("not json", "0x1", &error));
+  EXPECT_EQ(error, "params parameter is required");
+}
+
 }  // namespace
 }  // namespace talvex_wallet
