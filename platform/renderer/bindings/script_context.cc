@@ -513,6 +513,12 @@ std::optional<ScriptError> ScriptContext::ExecuteWithValue(std::string_view sour
   std::string name(resource_name);
   JS::CompileOptions options(cx);
   options.setFileAndLine(name.c_str(), 1);
+  // Where a page graph records, a loaded script is parsed whole as it
+  // compiles, not function by function when each first runs.
+  if (origin.location == probe::ScriptLocation::kExternalFile && !origin.url.empty() &&
+      probe::PageGraphAgentsExist() && probe_sink_ && probe_sink_->HasPageGraphAgents()) {
+    options.setForceFullParse();
+  }
   JS::SourceText<mozilla::Utf8Unit> text;
   if (!text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) {
     return entry.Finish(false);
