@@ -23,6 +23,9 @@
 SidebarAddItemButton::SidebarAddItemButton(bool bold)
     : views::LabelButton(PressedCallback(), std::u16string()) {
   SetBorder(views::CreateEmptyBorder(gfx::Insets::TLBR(10, 34, 4, 8)));
+  // The text starts at the entry's left inset.
+  static_cast<views::BoxLayout*>(GetLayoutManager())
+      ->set_main_axis_alignment(views::LayoutAlignment::kStart);
   label()->SetFontList(gfx::FontList().Derive(
       13 - gfx::FontList().GetFontSize(),
       bold ? gfx::FontList::Weight::kSemibold : gfx::FontList::Weight::kNormal));
