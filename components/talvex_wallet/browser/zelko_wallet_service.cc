@@ -95,6 +95,9 @@ ZelkoWalletService::ZelkoWalletService(
   if (keyring_service_) {
     keyring_service_->AddObserver(keyring_observer_receiver_.BindNewPipeAndPassRemote());
   }
+  if (auth_service_) {
+    auth_service_->AddObserver(this);
+  }
   pref_change_registrar_.Init(profile_prefs_);
   for (const char* path : {kDefaultWallet, kDefaultSolanaWallet, kDefaultBaseCurrency,
                            kDefaultBaseCryptocurrency, kCustomNetworks, kHiddenNetworks,
@@ -109,6 +112,16 @@ ZelkoWalletService::~ZelkoWalletService() {
   weak_ptr_factory_.InvalidateWeakPtrs();
   if (delegate_) {
     delegate_->RemoveObserver(this);
+  }
+  if (auth_service_) {
+    auth_service_->RemoveObserver(this);
+  }
+}
+
+void ZelkoWalletService::OnAccountChanged(TalvexWalletAuthService* service) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!service || !service->GetSignedInAccount()) {
+    Reset();
   }
 }
 

@@ -25,6 +25,7 @@
 #include "base/values.h"
 #include "components/keyed_service/core/keyed_service.h"
 #include "components/prefs/pref_change_registrar.h"
+#include "components/talvex_wallet/browser/wallet_auth_service.h"
 #include "components/talvex_wallet/browser/zelko_wallet_service_delegate.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
 #include "mojo/public/cpp/bindings/pending_receiver.h"
@@ -61,7 +62,8 @@ inline constexpr size_t kMaxPendingDappRequests = 64;
 class ZelkoWalletService : public KeyedService,
                            public zelko_wallet::mojom::ZelkoWalletService,
                            public zelko_wallet::mojom::KeyringServiceObserver,
-                           public ZelkoWalletServiceDelegate::Observer {
+                           public ZelkoWalletServiceDelegate::Observer,
+                           public TalvexWalletAuthServiceObserver {
  public:
   // The callbacks of the page providers that wait for the user's answer.
   using SignMessageRequestCallback =
@@ -102,6 +104,11 @@ class ZelkoWalletService : public KeyedService,
   ~ZelkoWalletService() override;
 
   void Bind(mojo::PendingReceiver<zelko_wallet::mojom::ZelkoWalletService> receiver);
+
+  // TalvexWalletAuthServiceObserver: the product's wallet account signed
+  // out (no account, or one without an id): the wallet is reset. A signed-in
+  // account changes nothing here.
+  void OnAccountChanged(TalvexWalletAuthService* service) override;
 
   // One-time repairs of older profiles' preferences; each guarded by its
   // own preference, so running them on every load changes nothing twice.

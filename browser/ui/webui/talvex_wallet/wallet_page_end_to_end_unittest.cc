@@ -20,6 +20,7 @@
 #include "browser/profiles/zelko_profile_util.h"
 #include "base/files/file_util.h"
 #include "browser/keyed_services/tx_service_factory.h"
+#include "browser/keyed_services/wallet_auth_service_factory.h"
 #include "browser/talvex_wallet/wallet_tab_helper.h"
 #include "browser/test/run_script_in_page.h"
 #include "browser/ui/color/zelko_color_mixer.h"
@@ -30,6 +31,7 @@
 #include "browser/ui/views/toolbar/zelko_toolbar_view.h"
 #include "browser/ui/webui/talvex_wallet/wallet_panel_ui.h"
 #include "components/talvex_wallet/browser/tx_service.h"
+#include "components/talvex_wallet/browser/wallet_auth_service.h"
 #include "ui/views/widget/widget.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/ui/webui/talvex_wallet/wallet_page_ui.h"
@@ -555,6 +557,34 @@ TEST_F(WalletPageEndToEndTest, TheButtonOpensThePanelWhichApprovesAPendingTransa
   helper->ShowPanel();
   EXPECT_EQ(approval, button->bubble_manager()->contents());
   views::Widget::SetColorMixerHook(nullptr);
+}
+
+// The product's wallet account: its sign-in and sign-out reach an open
+// wallet page, and a sign-out resets the wallet.
+TEST_F(WalletPageEndToEndTest, SigningOutOfTheWalletAccountResetsTheWalletAndTellsThePage) {
+  talvex_wallet::KeyringService* keyring = GetKeyringServiceForContext(profile_.get());
+  base::test::TestFuture<bool> restored;
+  keyring->RestoreWallet(AnvilNode::kMnemonic, kPassword, false, restored.GetCallback());
+  ASSERT_TRUE(restored.Get());
+  talvex_wallet::TalvexWalletAuthService* account =
+      GetTalvexWalletAuthServiceForContext(profile_.get());
+  ASSERT_TRUE(account);
+  content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
+  EXPECT_EQ("unlocked", WaitFor(page, "document.body.getAttribute('data-state')", "unlocked"));
+  // A sign-in reaches the page and leaves the wallet's accounts.
+  account->SetPrimaryAccount(
+      talvex_wallet::WalletAccountRecord{"account-1", "rozido-1", "user@example.test"}, "");
+  EXPECT_EQ("signed in user@example.test",
+            WaitFor(page, "document.getElementById('account-state').textContent",
+                    "signed in user@example.test"));
+  EXPECT_FALSE(keyring->GetAllAccountInfos().empty());
+  // A record without an account id is nobody signed in: the wallet goes.
+  account->SetPrimaryAccount(talvex_wallet::WalletAccountRecord{"", "", "nobody@example.test"}, "");
+  EXPECT_EQ("signed out", WaitFor(page, "document.getElementById('account-state').textContent",
+                                  "signed out"));
+  EXPECT_TRUE(keyring->GetAllAccountInfos().empty());
+  EXPECT_FALSE(keyring->IsWalletCreatedSync());
+  EXPECT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"));
 }
 
 // Where "redoze://wallet/" is the wallet page. Tor windows never get it:
