@@ -174,6 +174,13 @@ void ScriptIsolate::CollectGarbage() {
   JS_GC(cx_);
 }
 
+void ScriptIsolate::CollectGarbageIfHalfFull() {
+  DCHECK_CALLED_ON_VALID_THREAD(thread_checker_);
+  if (JS_GetGCParameter(cx_, JSGC_BYTES) > budget_.heap_limit_bytes / 2) {
+    JS_GC(cx_);
+  }
+}
+
 ScriptIsolate::RunScope::RunScope(ScriptIsolate* isolate) : isolate_(isolate) {
   isolate_->StartRun();
 }

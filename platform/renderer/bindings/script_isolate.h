@@ -146,6 +146,11 @@ class ScriptIsolate {
 
   // Collects garbage now (after a run that hit the memory budget).
   void CollectGarbage();
+  // Collects when the engine's heap holds more than half its limit. The
+  // engine starts collections by the growth of each zone, and every world
+  // has a zone of its own: worlds that went (a tab's earlier documents) are
+  // each too small to start one, so the embedder asks as they go.
+  void CollectGarbageIfHalfFull();
   // A full collection that also compacts, moving what it keeps: what a
   // native holds unrooted across it is freed or moved. For the tests and
   // fuzzers that call it from script at the worst moments.

@@ -132,12 +132,10 @@ void RenderFrame::ResetDocument() {
   isolated_worlds_.clear();
   main_world_.reset();
   if (had_worlds) {
-    // The engine starts a collection by the growth of each zone, and every
-    // world has a zone of its own: a tab going from document to document
-    // makes small zones that never grow enough to start one, until the
-    // heap limit refuses the next world. The worlds that went are garbage
-    // now.
-    render_thread_->isolate()->CollectGarbage();
+    // The worlds that went are garbage now, but no zone of theirs grows to
+    // start a collection: a tab going from document to document would fill
+    // the heap until it refused the next world.
+    render_thread_->isolate()->CollectGarbageIfHalfFull();
   }
   commit_callback_.Reset();
   pending_report_.Reset();
