@@ -146,6 +146,16 @@ class NavigationPrivacyTest : public testing::Test {
                             "<body>" + std::string(100000, 'x') + "</body></html>");
       return response;
     }
+    if (request.relative_url == "/amp-loop-a" || request.relative_url == "/amp-loop-b") {
+      // Two AMP pages, each the other's canonical page.
+      const std::string port = std::to_string(request.base_url.IntPort());
+      const std::string other = request.relative_url == "/amp-loop-a"
+                                    ? "http://site.example.org:" + port + "/amp-loop-b"
+                                    : "http://cdn.example.net:" + port + "/amp-loop-a";
+      response->set_content("<!doctype html><html amp><head><link rel=\"canonical\" href=\"" +
+                            other + "\"></head><body>" + request.relative_url + "</body></html>");
+      return response;
+    }
     response->set_content("<p>" + request.relative_url + "</p>");
     return response;
   }
@@ -316,6 +326,17 @@ TEST_F(NavigationPrivacyTest, AnAmpPageIsLeftForItsCanonicalPage) {
   // the chain header only inside the browser.
   ASSERT_EQ(2u, recorder->navigations.size());
   EXPECT_FALSE(recorder->navigations[0].committed);
+}
+
+// Two AMP pages that name each other as canonical: the first is left for
+// the second, whose canonical page is one already left, so the second
+// loads as it is instead of sending the tab round in circles.
+TEST_F(NavigationPrivacyTest, AmpPagesNamingEachOtherAreLeftOnlyOnce) {
+  auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  Load(tab.get(), GURL(At("cdn.example.net", "/amp-loop-a")));
+  EXPECT_EQ(GURL(At("site.example.org", "/amp-loop-b")), tab->GetLastCommittedURL());
+  EXPECT_EQ((std::vector<std::string>{"cdn.example.net/amp-loop-a", "site.example.org/amp-loop-b"}),
+            Requested());
 }
 
 }  // namespace
