@@ -489,6 +489,13 @@ void Widget::OnMouseEvent(ui::MouseEvent* event) {
       }
     }
   }
+  if (event->type() == ui::EventType::kMousePressed) {
+    // An observer may close widgets over this one (a menu); this widget
+    // stays.
+    for (WidgetObserver& observer : observers_) {
+      observer.OnWidgetMousePressed(this, event->location());
+    }
+  }
   if (capture_view_ && event->type() != ui::EventType::kMouseWheel) {
     View* view = capture_view_;
     ui::MouseEvent local(event->type(), ToLocal(view, event->location()), event->flags());

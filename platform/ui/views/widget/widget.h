@@ -42,6 +42,9 @@ class WidgetObserver {
   virtual void OnWidgetVisibilityChanged(Widget* widget, bool visible) {}
   virtual void OnWidgetActivationChanged(Widget* widget, bool active) {}
   virtual void OnWidgetBoundsChanged(Widget* widget, const gfx::Rect& new_bounds) {}
+  // A mouse press reached the widget (widget coordinates), before any view
+  // sees it.
+  virtual void OnWidgetMousePressed(Widget* widget, const gfx::Point& location) {}
 };
 
 // Told, while the view is still in the tree, that a view is leaving the

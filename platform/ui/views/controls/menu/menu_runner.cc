@@ -100,6 +100,9 @@ void MenuRunner::RunMenuAt(Widget* parent, const gfx::Rect& anchor, MenuAnchorPo
   }
   parent_ = parent->GetWeakPtr();
   paint_as_active_lock_ = parent->LockPaintAsActive();
+  if (!parent->HasObserver(this)) {
+    parent->AddObserver(this);
+  }
   const bool rtl = parent->IsRTL();
   const bool context_menu = run_types_ & CONTEXT_MENU;
   OpenMenuWidget(model_, base::BindRepeating(
@@ -166,6 +169,9 @@ void MenuRunner::CloseFrom(size_t level) {
   }
   if (menus_.empty()) {
     paint_as_active_lock_.reset();
+    if (parent_ && parent_->HasObserver(this)) {
+      parent_->RemoveObserver(this);
+    }
   }
 }
 
@@ -238,7 +244,17 @@ void MenuRunner::OnMenuCancelRequested(MenuView* menu, bool back_key) {
   }
 }
 
+void MenuRunner::OnWidgetMousePressed(Widget* widget, const gfx::Point& location) {
+  if (widget == parent_.get() && IsRunning()) {
+    Cancel();
+  }
+}
+
 void MenuRunner::OnWidgetDestroying(Widget* widget) {
+  if (widget == parent_.get()) {
+    widget->RemoveObserver(this);
+    return;
+  }
   // The parent went (its menus go with it), or a menu was destroyed by
   // someone else: the run ends there, without running anything.
   for (size_t i = 0; i < menus_.size(); ++i) {

@@ -2,7 +2,7 @@
 // window, placed at an anchor and kept on the anchor's display, opens its
 // submenus beside their rows, and ends when a command is chosen (the menu
 // closes first, then the model runs the command), when Escape is pressed,
-// on Cancel, or when the runner goes. Its closed callback runs once per
+// on a press in the window under it, on Cancel, or when the runner goes. Its closed callback runs once per
 // run that ended without the runner being destroyed.
 //
 //   runner_ = std::make_unique<views::MenuRunner>(model, views::MenuRunner::CONTEXT_MENU,
@@ -81,6 +81,9 @@ class MenuRunner : public MenuViewDelegate, public WidgetObserver {
 
   // WidgetObserver:
   void OnWidgetDestroying(Widget* widget) override;
+  // A press in the parent window, outside the menus: the menu closes (the
+  // press then goes on to the window).
+  void OnWidgetMousePressed(Widget* widget, const gfx::Point& location) override;
 
  private:
   struct OpenMenu {

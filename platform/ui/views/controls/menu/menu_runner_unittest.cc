@@ -170,6 +170,12 @@ TEST_F(MenuRunnerTest, EveryOtherEndClosesTheMenuOnce) {
   const Case cases[] = {
       {"Escape", [](MenuRunnerTest* t) { t->Key(t->runner_->GetMenuWidgets()[0], ui::VKEY_ESCAPE); }, 1},
       {"Cancel", [](MenuRunnerTest* t) { t->runner_->Cancel(); }, 1},
+      {"a press in the window",
+       [](MenuRunnerTest* t) {
+         ui::MouseEvent press(ui::EventType::kMousePressed, {5, 5}, ui::EF_LEFT_MOUSE_BUTTON);
+         t->window_->OnMouseEvent(&press);
+       },
+       1},
       {"a new run", [](MenuRunnerTest* t) { t->Run(); t->runner_->Cancel(); }, 1},
       {"the runner goes", [](MenuRunnerTest* t) { t->runner_.reset(); }, 0},
       {"the window goes", [](MenuRunnerTest* t) { t->window_.reset(); }, 0},
