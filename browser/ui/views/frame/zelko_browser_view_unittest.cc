@@ -343,6 +343,58 @@ TEST_F(ZelkoBrowserViewTest, SplitViewShowsTheTilesTwoPagesSideBySide) {
   }
 }
 
+// Split view in the layout table: at each size, bookmark-bar mode and full
+// screen, in both directions, the page area is where the window's layout
+// puts it and the two pages share it as the split rule says.
+TEST_F(ZelkoBrowserViewTest, SplitViewKeepsItsHalvesAtEverySizeModeAndDirection) {
+  base::test::ScopedFeatureList split(zelko::features::kZelkoSplitView);
+  gfx::Animation::ScopedReducedMotion no_motion(true);
+  ZelkoBrowser* browser = Open(profile(), {"https://news.test/", "https://docs.test/guide"});
+  ZelkoBrowserView* view = ViewOf(browser);
+  TabStripModel* model = browser->tab_strip_model();
+  SplitViewBrowserData::FromBrowser(browser)->TileTabs(
+      {model->GetTabHandleAt(0), model->GetTabHandleAt(1)});
+  views::Widget* frame = view->GetWidget();
+  struct Case {
+    gfx::Size size;
+    int bookmark_mode;  // 0 always, 1 never
+    bool fullscreen;
+    int contents_y;
+  };
+  const Case cases[] = {
+      {{1280, 800}, 0, false, 117}, {{1280, 800}, 1, false, 85}, {{1280, 800}, 0, true, 0},
+      {{800, 600}, 0, false, 117},  {{800, 600}, 1, false, 85},  {{500, 400}, 1, true, 0},
+  };
+  constexpr int kSidebarWidth = 44;
+  for (bool rtl : {false, true}) {
+    frame->SetRTL(rtl);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.size.ToString() + " mode " + std::to_string(c.bookmark_mode) +
+                   (c.fullscreen ? " fullscreen" : "") + (rtl ? " rtl" : ""));
+      SetBookmarkBarState(static_cast<BookmarkBarState>(c.bookmark_mode), profile()->GetPrefs());
+      browser->UpdateBookmarkBarState();
+      frame->SetSize(c.size);
+      view->SetFullscreen(c.fullscreen);
+      view->InvalidateLayout();
+      frame->LayoutRootViewIfNecessary();
+      const gfx::Rect contents(kSidebarWidth, c.contents_y, c.size.width() - kSidebarWidth,
+                               c.size.height() - c.contents_y);
+      EXPECT_EQ(contents, view->contents_container()->bounds());
+      const auto halves = ZelkoContentsLayoutManager::SplitWidth(contents.width());
+      ASSERT_TRUE(view->secondary_contents_web_view()->GetVisible());
+      EXPECT_EQ(gfx::Rect(0, 0, halves.leading_width, contents.height()),
+                view->secondary_contents_web_view()->bounds());
+      EXPECT_EQ(gfx::Rect(halves.trailing_x, 0, halves.trailing_width, contents.height()),
+                view->contents_web_view()->bounds());
+      // Right to left: the tile's first page is drawn at the trailing side.
+      const gfx::Rect drawn = view->secondary_contents_web_view()->GetMirroredBounds();
+      EXPECT_EQ(rtl ? contents.width() - halves.leading_width : 0, drawn.x());
+    }
+  }
+  frame->SetRTL(false);
+  view->SetFullscreen(false);
+}
+
 TEST_F(ZelkoBrowserViewTest, ClosingAWindowWithSeveralTabsAsksFirst) {
   base::UserActionTester actions;
   PrefService* prefs = profile()->GetPrefs();
