@@ -8,6 +8,8 @@
 #include "components/sidebar/browser/sidebar_strings.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/views/toolbar/toolbar_view.h"
+#include "ui/views/widget/widget.h"
 
 namespace {
 
@@ -75,6 +77,7 @@ void ZelkoSidePanelCoordinator::Show(std::optional<EntryId> id) {
   for (Observer& observer : observers_) {
     observer.OnEntryShown(*id);
   }
+  UpdateToolbarButtonHighlight(true);
 }
 
 void ZelkoSidePanelCoordinator::Close() {
@@ -89,6 +92,18 @@ void ZelkoSidePanelCoordinator::Close() {
   panel_->SetVisible(visible);
   for (Observer& observer : observers_) {
     observer.OnEntryHidden(closed);
+  }
+  UpdateToolbarButtonHighlight(false);
+}
+
+void ZelkoSidePanelCoordinator::UpdateToolbarButtonHighlight(bool visible) {
+  // A window being torn down keeps its views a little while; leave them.
+  ZelkoBrowserView* view = ZelkoBrowserView::From(browser_->window());
+  if (!view || !view->GetWidget() || view->GetWidget()->IsClosed() || !view->toolbar()) {
+    return;
+  }
+  if (ToolbarButton* button = view->toolbar()->side_panel_button()) {
+    button->SetTooltipText(visible ? u"Hide side panel" : u"Show side panel");
   }
 }
 

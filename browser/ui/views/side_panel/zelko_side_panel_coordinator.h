@@ -49,6 +49,9 @@ class ZelkoSidePanelCoordinator {
   void RemoveObserver(Observer* observer) { observers_.RemoveObserver(observer); }
 
  private:
+  // The toolbar's side-panel button says what a press does next.
+  void UpdateToolbarButtonHighlight(bool visible);
+
   Browser* const browser_;
   ZelkoSidePanel* const panel_;
   std::optional<EntryId> current_;

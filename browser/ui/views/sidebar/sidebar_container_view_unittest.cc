@@ -24,6 +24,7 @@
 #include "browser/ui/test/window_drawing.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
+#include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 #include "browser/ui/views/side_panel/zelko_read_later_side_panel_view.h"
 #include "browser/ui/views/side_panel/zelko_side_panel.h"
 #include "components/reading_list/core/reading_list_model.h"
@@ -557,6 +558,44 @@ TEST_F(SidebarContainerViewTest, PanelEntriesAndItemsStayInStep) {
   coordinator->Close();
   Settle(browser);
   EXPECT_FALSE(ContainerOf(browser)->sidebar_control_view()->GetVisible());
+}
+
+TEST_F(SidebarContainerViewTest, ToolbarSidePanelButtonTogglesThePanelAndHidesWithoutPanelItems) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Settle(browser);
+  ZelkoSidePanelCoordinator* coordinator = ZelkoSidePanelCoordinator::FromBrowser(browser);
+  ToolbarButton* button = ViewOf(browser)->toolbar()->side_panel_button();
+  ASSERT_TRUE(button);
+  EXPECT_TRUE(button->GetVisible());
+  EXPECT_EQ(u"Show side panel", button->GetTooltipText());
+  // A press opens the default panel item's entry and activates its item.
+  Click(button);
+  Settle(browser);
+  EXPECT_EQ(coordinator->GetCurrentEntryId(), sidebar::SidePanelEntryId::kReadingList);
+  EXPECT_EQ(ModelOf(browser)->active_index(), ModelOf(browser)->GetIndexOf(BuiltIn::kReadingList));
+  EXPECT_TRUE(ViewOf(browser)->side_panel()->GetVisible());
+  EXPECT_EQ(u"Hide side panel", button->GetTooltipText());
+  Click(button);
+  Settle(browser);
+  EXPECT_FALSE(coordinator->IsSidePanelShowing());
+  EXPECT_FALSE(ModelOf(browser)->active_index());
+  EXPECT_EQ(u"Show side panel", button->GetTooltipText());
+  // The preference hides and shows it.
+  profile()->GetPrefs()->SetBoolean("zelko.show_side_panel_button", false);
+  EXPECT_FALSE(button->GetVisible());
+  profile()->GetPrefs()->SetBoolean("zelko.show_side_panel_button", true);
+  EXPECT_TRUE(button->GetVisible());
+  // Without an item that opens in the panel there is nothing to show.
+  for (BuiltIn type : {BuiltIn::kReadingList, BuiltIn::kBookmarks, BuiltIn::kPlaylist,
+                       BuiltIn::kMirvelChat}) {
+    if (std::optional<size_t> index = ModelOf(browser)->GetIndexOf(type)) {
+      service()->RemoveItemAt(*index);
+    }
+  }
+  Settle(browser);
+  EXPECT_FALSE(button->GetVisible());
+  Click(button);
+  EXPECT_FALSE(coordinator->IsSidePanelShowing());
 }
 
 TEST_F(SidebarContainerViewTest, ReadingListPanelShowsTheListAndClosesItself) {

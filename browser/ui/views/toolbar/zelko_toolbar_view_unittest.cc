@@ -161,11 +161,11 @@ class ZelkoToolbarViewTest : public ZelkoBrowserTestBase {
 
 TEST_F(ZelkoToolbarViewTest, EveryWindowKindHasItsButtonsInOrder) {
   // Back, forward, reload, the location bar's shadow (a view of its own
-  // just below the bar), the location bar, the wallet, extensions, avatar
-  // and app menu.
+  // just below the bar), the location bar, the wallet, extensions, the side
+  // panel, avatar and app menu.
   const std::vector<std::string> row = {
-      "ToolbarButton", "ToolbarButton", "ToolbarButton", "View",         "ZelkoLocationBarView",
-      "WalletButton",  "ToolbarButton", "ToolbarButton", "ToolbarButton"};
+      "ToolbarButton", "ToolbarButton", "ToolbarButton", "View",          "ZelkoLocationBarView",
+      "WalletButton",  "ToolbarButton", "ToolbarButton", "ToolbarButton", "ToolbarButton"};
   struct Kind {
     const char* name;
     Profile* profile;
@@ -189,8 +189,10 @@ TEST_F(ZelkoToolbarViewTest, EveryWindowKindHasItsButtonsInOrder) {
     EXPECT_EQ(toolbar->location_bar(), children[4]);
     EXPECT_EQ(toolbar->wallet_button(), children[5]);
     EXPECT_EQ(toolbar->extensions_container(), children[6]);
-    EXPECT_EQ(toolbar->avatar_button(), children[7]);
-    EXPECT_EQ(toolbar->app_menu_button(), children[8]);
+    EXPECT_EQ(toolbar->side_panel_button(), children[7]);
+    EXPECT_EQ(ToolbarButton::Icon::kSidebar, toolbar->side_panel_button()->icon());
+    EXPECT_EQ(toolbar->avatar_button(), children[8]);
+    EXPECT_EQ(toolbar->app_menu_button(), children[9]);
     ASSERT_TRUE(BarOf(browser)->shadow());
     EXPECT_EQ(BarOf(browser)->shadow()->shadow_view(), children[3]);
     EXPECT_EQ(k.wallet_visible, toolbar->wallet_button()->GetVisible());

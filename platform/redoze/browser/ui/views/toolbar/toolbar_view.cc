@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/functional/bind.h"
 #include "base/strings/utf_string_conversions.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/ui/browser.h"
@@ -136,6 +137,16 @@ void ToolbarView::Init() {
     extensions_container_ = container_->AddChildView(std::make_unique<ToolbarButton>(
         views::Button::PressedCallback(), ToolbarButton::Icon::kExtensions));
     extensions_container_->SetTooltipText(u"Extensions");
+    side_panel_button_ = container_->AddChildView(std::make_unique<ToolbarButton>(
+        base::BindRepeating(
+            [](Browser* browser) {
+              if (browser->window()) {
+                browser->window()->ToggleSidePanel();
+              }
+            },
+            browser_),
+        ToolbarButton::Icon::kSidebar));
+    side_panel_button_->SetTooltipText(u"Show side panel");
     app_menu_button_ = container_->AddChildView(std::make_unique<ToolbarButton>(
         views::Button::PressedCallback(), ToolbarButton::Icon::kMenu));
     app_menu_button_->SetTooltipText(u"Customize and control Talvex");

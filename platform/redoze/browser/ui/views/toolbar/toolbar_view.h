@@ -1,7 +1,7 @@
 // The window's toolbar: in its container (the toolbar's first child) back,
 // forward and reload, the location bar (the page's address in a rounded
 // field with the omnibox, room at its end for the embedder's views), the
-// extensions container, the avatar button and the app menu button at the
+// extensions container, the side-panel button, the avatar button and the app menu button at the
 // end. Windows that are not normal tabbed windows show the location bar
 // only. An embedder's subclass makes its own location bar and adds to Init.
 //
@@ -92,6 +92,8 @@ class ToolbarView : public views::View {
   ToolbarButton* app_menu_button() const { return app_menu_button_; }
   ToolbarButton* avatar_button() const { return avatar_; }
   ToolbarButton* back_button() const { return back_; }
+  // Opens and closes the window's side panel; absent outside normal windows.
+  ToolbarButton* side_panel_button() const { return side_panel_button_; }
   views::View* extensions_container() const { return extensions_container_; }
   bool initialized() const { return initialized_; }
 
@@ -113,6 +115,7 @@ class ToolbarView : public views::View {
   ToolbarButton* reload_ = nullptr;
   LocationBarView* location_bar_ = nullptr;
   views::View* extensions_container_ = nullptr;
+  ToolbarButton* side_panel_button_ = nullptr;
   ToolbarButton* avatar_ = nullptr;
   ToolbarButton* app_menu_button_ = nullptr;
   bool initialized_ = false;
