@@ -2,35 +2,10 @@
 
 #include <utility>
 
+#include "browser/ui/views/page_bubble_view.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/profiles/profile.h"
-#include "redoze/browser/ui/views/frame/contents_web_view.h"
-#include "ui/views/layout/box_layout.h"
-#include "ui/views/window/dialog_delegate.h"
-
-namespace {
-
-// The bubble: the panel page and nothing else (no title, no buttons).
-class ShieldsPanelBubbleView : public views::BubbleDialogDelegateView {
-  METADATA_HEADER(ShieldsPanelBubbleView, views::BubbleDialogDelegateView)
-
- public:
-  ShieldsPanelBubbleView(views::View* anchor, content::WebContents* contents)
-      : BubbleDialogDelegateView(anchor, Arrow::kTopRight) {
-    SetButtons(0);
-    SetLayoutManager(std::make_unique<views::BoxLayout>(views::BoxLayout::Orientation::kVertical));
-    auto* web_view = AddChildView(std::make_unique<ContentsWebView>());
-    web_view->SetPreferredSize(gfx::Size(ShieldsPanelBubbleManager::kPanelWidth,
-                                         ShieldsPanelBubbleManager::kPanelHeight));
-    web_view->SetWebContents(contents);
-  }
-  ~ShieldsPanelBubbleView() override = default;
-};
-
-BEGIN_METADATA(ShieldsPanelBubbleView, "browser/ui/views/shields/shields_panel_bubble")
-
-}  // namespace
 
 ShieldsPanelBubbleManager::ShieldsPanelBubbleManager(views::View* anchor, Profile* profile,
                                                      const GURL& page_url)
@@ -55,7 +30,8 @@ void ShieldsPanelBubbleManager::ShowBubble() {
     contents_->GetController().LoadURL(page_url_);
   }
   bubble_widget_ = host->AddOwnedChildWidget(views::BubbleDialogDelegateView::CreateBubble(
-      std::make_unique<ShieldsPanelBubbleView>(anchor_, contents_.get())));
+      std::make_unique<PageBubbleView>(anchor_, contents_.get(),
+                                       gfx::Size(kPanelWidth, kPanelHeight))));
   bubble_widget_->AddObserver(this);
   bubble_widget_->Show();
 }

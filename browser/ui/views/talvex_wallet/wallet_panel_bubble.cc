@@ -2,35 +2,10 @@
 
 #include <utility>
 
+#include "browser/ui/views/page_bubble_view.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/profiles/profile.h"
-#include "redoze/browser/ui/views/frame/contents_web_view.h"
-#include "ui/views/layout/box_layout.h"
-#include "ui/views/window/dialog_delegate.h"
-
-namespace {
-
-// The bubble: the panel page and nothing else (no title, no buttons).
-class WalletPanelBubbleView : public views::BubbleDialogDelegateView {
-  METADATA_HEADER(WalletPanelBubbleView, views::BubbleDialogDelegateView)
-
- public:
-  WalletPanelBubbleView(views::View* anchor, content::WebContents* contents)
-      : BubbleDialogDelegateView(anchor, Arrow::kTopRight) {
-    SetButtons(0);
-    SetLayoutManager(std::make_unique<views::BoxLayout>(views::BoxLayout::Orientation::kVertical));
-    auto* web_view = AddChildView(std::make_unique<ContentsWebView>());
-    web_view->SetPreferredSize(gfx::Size(WalletPanelBubbleManager::kPanelWidth,
-                                         WalletPanelBubbleManager::kPanelHeight));
-    web_view->SetWebContents(contents);
-  }
-  ~WalletPanelBubbleView() override = default;
-};
-
-BEGIN_METADATA(WalletPanelBubbleView, "browser/ui/views/talvex_wallet/wallet_panel_bubble")
-
-}  // namespace
 
 WalletPanelBubbleManager::WalletPanelBubbleManager(views::View* anchor, Profile* profile)
     : anchor_(anchor), profile_(profile) {}
@@ -54,7 +29,8 @@ void WalletPanelBubbleManager::ShowBubble(content::WebContents* tab, const GURL&
   WalletPanelEmbedder::SetForWebContents(contents_.get(), embedder_weak_factory_.GetWeakPtr());
   contents_->GetController().LoadURL(url);
   bubble_widget_ = host->AddOwnedChildWidget(views::BubbleDialogDelegateView::CreateBubble(
-      std::make_unique<WalletPanelBubbleView>(anchor_, contents_.get())));
+      std::make_unique<PageBubbleView>(anchor_, contents_.get(),
+                                       gfx::Size(kPanelWidth, kPanelHeight))));
   bubble_widget_->AddObserver(this);
   bubble_widget_->Show();
 }
