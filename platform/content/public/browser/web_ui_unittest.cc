@@ -14,7 +14,10 @@
 #include "base/test/bind.h"
 #include "base/test/task_environment.h"
 #include "content/browser/renderer_host/frame_loader.h"
+#include "content/common/frame_storage.mojom.h"
 #include "content/public/common/resource_type.h"
+#include "content/public/common/web_ui_bridge_names.h"
+#include "mojo/public/cpp/bindings/remote.h"
 #include "content/public/test/test_browser_context.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
 #include "services/network/public/cpp/resource_request.h"
@@ -168,6 +171,42 @@ TEST_F(WebUITest, AnInternalPageIsServedFromItsDataSourceWithItsControllerAndHan
   EXPECT_NE(std::string::npos, script.find("\"flag\":true"));
 
   BindHandlerFromPage();
+  EXPECT_EQ(1, factory_.binds);
+}
+
+// The page script's bridge asks with a prefixed name: only what the
+// page's controller offers is bound, never the frame's other interfaces,
+// and nothing for a document that is not the internal page.
+TEST_F(WebUITest, TheScriptBridgeReachesOnlyTheControllersInterfaces) {
+  observer_->Load(GURL("redoze://test-page/"));
+  ASSERT_TRUE(tab_->GetWebUI());
+  const std::string prefix = kWebUIBridgeInterfacePrefix;
+  {
+    mojo::MessagePipe pipe;
+    tab_->GetPrimaryMainFrame()->GetInterface(prefix + kHandlerName, std::move(pipe.handle0));
+  }
+  EXPECT_EQ(1, factory_.binds);
+  // The frame's broker serves this name to a plain request, not to the
+  // bridge: the bridge's pipe is closed.
+  bool plain_closed = false;
+  bool bridge_closed = false;
+  mojo::Remote<mojom::FrameStorage> plain;
+  tab_->GetPrimaryMainFrame()->GetInterface(mojom::FrameStorage::Name_,
+                                            plain.BindNewPipeAndPassReceiver().PassPipe());
+  plain.set_disconnect_handler(base::BindLambdaForTesting([&] { plain_closed = true; }));
+  mojo::Remote<mojom::FrameStorage> bridged;
+  tab_->GetPrimaryMainFrame()->GetInterface(prefix + mojom::FrameStorage::Name_,
+                                            bridged.BindNewPipeAndPassReceiver().PassPipe());
+  bridged.set_disconnect_handler(base::BindLambdaForTesting([&] { bridge_closed = true; }));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(plain_closed);
+  EXPECT_TRUE(bridge_closed);
+
+  observer_->Load(server_.GetURL("site.test", "/"));
+  {
+    mojo::MessagePipe pipe;
+    tab_->GetPrimaryMainFrame()->GetInterface(prefix + kHandlerName, std::move(pipe.handle0));
+  }
   EXPECT_EQ(1, factory_.binds);
 }
 
