@@ -4,8 +4,11 @@
 #define BROWSER_UI_COLOR_ZELKO_COLOR_ID_H_
 
 #include "ui/color/color_id.h"
+#include "ui/gfx/color.h"
 
 enum ZelkoColorIds : ui::ColorId {
+  // The brand's accent: the icon of an activated toolbar button.
+  kColorBrandAccent = 1245,
   // The icon of the crash-report ask dialog.
   kColorZelkoCrashReportIcon = 1231,
   // Set only in private and Tor windows: red there, unset elsewhere, so a
@@ -45,5 +48,8 @@ enum ZelkoColorIds : ui::ColorId {
   kColorSidebarPanelHeaderButton = 1273,
   kColorSidebarPanelHeaderButtonHovered = 1274,
 };
+
+// The accent where no mixer gives one.
+inline constexpr SkColor kBrandAccentFallback = 0xFFF76B15;
 
 #endif  // BROWSER_UI_COLOR_ZELKO_COLOR_ID_H_

@@ -1,5 +1,7 @@
 #include "browser/ui/views/omnibox/zelko_omnibox_view_views.h"
 
+#include "ui/base/clipboard/clipboard.h"
+
 #include "base/feature_list.h"
 #include "browser/mac/zelko_app_controller.h"
 #include "browser/ui/browser_commands.h"
@@ -14,6 +16,7 @@
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/location_bar/location_bar_view.h"
+#include "ui/base/clipboard/clipboard.h"
 
 namespace {
 
@@ -107,6 +110,11 @@ void ZelkoOmniboxViewViews::ExecuteTextEditCommand(int command) {
 }
 
 std::optional<std::u16string> ZelkoOmniboxViewViews::GetClipboardTextForPasteAndSearch() const {
+  // Confidential data (a password another program copied) is never sent
+  // to a search engine on its own; the plain paste-and-go handles it.
+  if (ui::Clipboard::GetForCurrentThread()->IsMarkedByOriginatorAsConfidential()) {
+    return std::nullopt;
+  }
   const std::optional<std::u16string> text = GetClipboardText();
   OmniboxEditModel* edit = model();
   if (!text || text->empty() || !edit || !edit->autocomplete_classifier()) {

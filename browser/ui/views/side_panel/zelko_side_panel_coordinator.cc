@@ -102,7 +102,7 @@ void ZelkoSidePanelCoordinator::UpdateToolbarButtonHighlight(bool visible) {
   if (!view || !view->GetWidget() || view->GetWidget()->IsClosed() || !view->toolbar()) {
     return;
   }
-  if (ToolbarButton* button = view->toolbar()->side_panel_button()) {
+  if (auto* button = view->toolbar()->side_panel_button()) {
     button->SetTooltipText(visible ? u"Hide side panel" : u"Show side panel");
   }
 }

@@ -9,6 +9,7 @@
 #include "browser/ui/sidebar/sidebar_controller.h"
 #include "browser/ui/sidebar/sidebar_utils.h"
 #include "browser/ui/views/side_panel/zelko_side_panel.h"
+#include "browser/ui/views/toolbar/toolbar_button.h"
 #include "browser/ui/views/sidebar/sidebar_items_contents_view.h"
 #include "browser/ui/views/sidebar/sidebar_items_scroll_view.h"
 #include "browser/ui/zelko_browser.h"

@@ -564,7 +564,7 @@ TEST_F(SidebarContainerViewTest, ToolbarSidePanelButtonTogglesThePanelAndHidesWi
   ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
   Settle(browser);
   ZelkoSidePanelCoordinator* coordinator = ZelkoSidePanelCoordinator::FromBrowser(browser);
-  ToolbarButton* button = ViewOf(browser)->toolbar()->side_panel_button();
+  auto* button = ViewOf(browser)->toolbar()->side_panel_button();
   ASSERT_TRUE(button);
   EXPECT_TRUE(button->GetVisible());
   EXPECT_EQ(u"Show side panel", button->GetTooltipText());

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "redoze/browser/ui/views/toolbar/toolbar_view.h"
+#include "browser/ui/views/toolbar/toolbar_button.h"
 #include "url/gurl.h"
 
 class Profile;

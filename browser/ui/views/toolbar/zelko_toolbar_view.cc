@@ -6,6 +6,7 @@
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/ui/tabs/vertical_tab_utils.h"
 #include "browser/ui/views/location_bar/zelko_location_bar_view.h"
+#include "browser/ui/views/toolbar/toolbar_button.h"
 #include "browser/ui/views/toolbar/wallet_button.h"
 #include "browser/zelko_features.h"
 #include "components/prefs/pref_service.h"
@@ -66,6 +67,11 @@ ZelkoToolbarView::~ZelkoToolbarView() {
   wallet_private_pref_.Destroy();
   wallet_icon_pref_.Destroy();
   bookmark_editing_pref_.Destroy();
+}
+
+std::unique_ptr<ToolbarButton_DurezeviImpl> ZelkoToolbarView::CreateToolbarButton(
+    views::Button::PressedCallback callback, ToolbarButton_DurezeviImpl::Icon icon) {
+  return std::make_unique<ToolbarButton>(std::move(callback), icon);
 }
 
 std::unique_ptr<LocationBarView> ZelkoToolbarView::CreateLocationBar() {

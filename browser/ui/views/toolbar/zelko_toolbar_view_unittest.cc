@@ -22,7 +22,11 @@
 #include "browser/ui/views/omnibox/zelko_omnibox_result_view.h"
 #include "browser/ui/views/omnibox/zelko_omnibox_view_views.h"
 #include "browser/ui/views/omnibox/zelko_search_conversion_promotion_view.h"
+#include "browser/ui/views/toolbar/toolbar_button.h"
 #include "browser/ui/views/toolbar/wallet_button.h"
+#include "browser/ui/color/zelko_color_id.h"
+#include "ui/base/pointer/touch_ui_controller.h"
+#include "ui/views/animation/ink_drop.h"
 #include "browser/ui/views/view_shadow.h"
 #include "browser/zelko_features.h"
 #include "components/bookmarks/browser/bookmark_model.h"
@@ -87,7 +91,9 @@ std::vector<std::string> ClassNames(const views::View* parent) {
 
 class ZelkoToolbarViewTest : public ZelkoBrowserTestBase {
  protected:
-  ZelkoToolbarViewTest() {
+  explicit ZelkoToolbarViewTest(
+      base::test::TaskEnvironment::TimeSource time_source = base::test::TaskEnvironment::TimeSource::DEFAULT)
+      : ZelkoBrowserTestBase(time_source) {
     features_.InitWithFeaturesAndParameters(
         {{search_conversion::features::kOmniboxBanner,
           {{search_conversion::features::kBannerTypeParamName, "type_C"}}},
@@ -357,6 +363,38 @@ TEST_F(ZelkoToolbarViewTest, PasteAndSearchSearchesTheWholeTextAndShortensOnlyTh
   EXPECT_FALSE(omnibox->GetClipboardTextForPasteAndSearch());
 }
 
+TEST_F(ZelkoToolbarViewTest, ConfidentialClipboardTextIsNotSearchedOnItsOwn) {
+  Browser* browser = Open(profile(), {"https://example.test/"});
+  ZelkoOmniboxViewViews* omnibox = OmniboxOf(browser);
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  const std::u16string secret = u"correct horse battery staple";
+  {
+    // What a password manager copies.
+    ui::ScopedClipboardWriter writer;
+    writer.WriteText(secret);
+    writer.MarkAsConfidential();
+  }
+  ASSERT_TRUE(ui::Clipboard::GetForCurrentThread()->IsMarkedByOriginatorAsConfidential());
+  EXPECT_FALSE(omnibox->GetClipboardTextForPasteAndSearch());
+  EXPECT_EQ(std::u16string::npos,
+            omnibox->GetLabelForCommandId(OmniboxViewViews::kPasteAndGo).find(u"search"));
+  omnibox->ExecuteCommand(OmniboxViewViews::kPasteAndGo, 0);
+  task_environment_.RunUntilIdle();
+  // The platform's paste-and-go ran: the text went into the field the
+  // user sees, not straight to the engine behind their back.
+  EXPECT_EQ(secret, omnibox->GetText());
+
+  // What the omnibox itself copies carries no mark.
+  omnibox->SetUserText(u"cats and dogs");
+  omnibox->SetSelectedRange(0, 8);
+  omnibox->ExecuteTextEditCommand(OmniboxViewViews::kTextEditCopy);
+  EXPECT_EQ(u"cats and", ui::Clipboard::GetForCurrentThread()->ReadText());
+  EXPECT_FALSE(ui::Clipboard::GetForCurrentThread()->IsMarkedByOriginatorAsConfidential());
+  EXPECT_EQ(u"cats and", omnibox->GetClipboardTextForPasteAndSearch());
+  omnibox->ExecuteCommand(OmniboxViewViews::kPasteAndGo, 0);
+  EXPECT_EQ("http://127.0.0.1:9/search?q=cats+and", tab->GetVisibleURL().spec());
+}
+
 TEST_F(ZelkoToolbarViewTest, ASelectedAddressOffersItsCleanLink) {
   Browser* browser = Open(profile(), {"https://example.test/"});
   ZelkoOmniboxViewViews* omnibox = OmniboxOf(browser);
@@ -437,6 +475,150 @@ TEST(RoundedSeparatorTest, SizesAndLine) {
   EXPECT_EQ(0, separator.GetLineCornerRadius());
   EXPECT_EQ(0, ZelkoActionsContainer::ShieldsButtonHeight(10, 6));
   EXPECT_EQ(30, ZelkoActionsContainer::ShieldsButtonHeight(32, 1));
+}
+
+// The toolbar buttons' ink drops run on the window's clock.
+class ToolbarButtonInkDropTest : public ZelkoToolbarViewTest {
+ protected:
+  ToolbarButtonInkDropTest() : ZelkoToolbarViewTest(base::test::TaskEnvironment::TimeSource::MOCK_TIME) {}
+  ~ToolbarButtonInkDropTest() override {
+    ui::TouchUiController::Get()->SetTouchUiState(ui::TouchUiController::TouchUiState::kAuto);
+    ui::TouchUiController::Get()->SetTabletMode(false);
+  }
+
+  void Settle() { task_environment_.FastForwardBy(base::Seconds(1)); }
+
+  static std::vector<std::optional<ToolbarButton::IconImage>> Images(const ToolbarButton* button) {
+    std::vector<std::optional<ToolbarButton::IconImage>> images;
+    for (auto state : {ToolbarButton::ButtonState::kNormal, ToolbarButton::ButtonState::kHovered,
+                       ToolbarButton::ButtonState::kPressed, ToolbarButton::ButtonState::kDisabled}) {
+      images.push_back(button->GetImage(state));
+    }
+    return images;
+  }
+};
+
+TEST_F(ToolbarButtonInkDropTest, EveryToolbarButtonIsTheProductsClass) {
+  Browser* browser = Open(profile(), {"https://example.test/page"});
+  ZelkoToolbarView* toolbar = ToolbarOf(browser);
+  std::vector<views::View*> buttons = {toolbar->back_button(), toolbar->forward_button(),
+                                       toolbar->reload_button(), toolbar->extensions_container(),
+                                       toolbar->side_panel_button(), toolbar->avatar_button(),
+                                       toolbar->app_menu_button(), toolbar->wallet_button()};
+  for (views::View* view : buttons) {
+    SCOPED_TRACE(view->GetClassName());
+    auto* button = dynamic_cast<ToolbarButton*>(view);
+    ASSERT_TRUE(button);
+    views::InkDropHost* ink_drop = views::InkDrop::Get(button);
+    ASSERT_TRUE(ink_drop);
+    EXPECT_EQ(views::InkDropHost::InkDropMode::kOn, ink_drop->GetMode());
+    // Shown in a window: it has had its theme, and hears its ink drop.
+    EXPECT_TRUE(ink_drop->HasObserver(button));
+    EXPECT_FALSE(button->last_ripple_activated());
+  }
+  EXPECT_EQ(buttons.size(), toolbar->GetViewsOfClass<ToolbarButton>().size());
+}
+
+TEST_F(ToolbarButtonInkDropTest, AnActivatedRipplePaintsTheIconInTheAccentUntilAnotherEnds) {
+  Browser* browser = Open(profile(), {"https://example.test/page"});
+  auto* menu = static_cast<ToolbarButton*>(ToolbarOf(browser)->app_menu_button());
+  views::InkDropHost* ink_drop = views::InkDrop::Get(menu);
+  const SkColor accent = menu->GetColor(kColorBrandAccent, kBrandAccentFallback);
+
+  ink_drop->AnimateToState(views::InkDropState::kActivated, nullptr);
+  // Not yet: the ripple is still growing.
+  EXPECT_FALSE(menu->last_ripple_activated());
+  EXPECT_FALSE(menu->GetImage(ToolbarButton::ButtonState::kNormal));
+  Settle();
+  EXPECT_TRUE(menu->last_ripple_activated());
+  const ToolbarButton::IconImage painted{ToolbarButton::Icon::kMenu, /*touch=*/false, accent};
+  EXPECT_EQ(std::vector<std::optional<ToolbarButton::IconImage>>(4, painted), Images(menu));
+
+  // A theme change keeps it activated without animating again.
+  menu->OnThemeChanged();
+  EXPECT_EQ(views::InkDropState::kActivated, ink_drop->GetTargetInkDropState());
+  EXPECT_FALSE(ink_drop->IsAnimatingForTesting());
+  EXPECT_TRUE(ink_drop->HasObserver(menu));
+  Settle();
+  EXPECT_TRUE(menu->last_ripple_activated());
+  EXPECT_EQ(std::vector<std::optional<ToolbarButton::IconImage>>(4, painted), Images(menu));
+
+  // A press and release end triggered: the button's own colours again.
+  ink_drop->AnimateToState(views::InkDropState::kActionTriggered, nullptr);
+  Settle();
+  EXPECT_FALSE(menu->last_ripple_activated());
+  EXPECT_EQ(std::vector<std::optional<ToolbarButton::IconImage>>(4, std::nullopt), Images(menu));
+
+  // A theme change now puts the ink drop to deactivated, not activated.
+  menu->OnThemeChanged();
+  EXPECT_EQ(views::InkDropState::kDeactivated, ink_drop->GetTargetInkDropState());
+}
+
+TEST_F(ToolbarButtonInkDropTest, TouchLayoutAndIconlessButtons) {
+  Browser* browser = Open(profile(), {"https://example.test/page"});
+  auto* reload = static_cast<ToolbarButton*>(ToolbarOf(browser)->reload_button());
+  views::InkDropHost* ink_drop = views::InkDrop::Get(reload);
+  using State = ui::TouchUiController::TouchUiState;
+  struct Case {
+    State state;
+    bool tablet;
+    bool touch_icon;
+  } cases[] = {
+      {State::kDisabled, true, false},
+      {State::kAuto, false, false},
+      {State::kAuto, true, true},
+      {State::kEnabled, false, true},
+  };
+  reload->SetVectorIcons(ToolbarButton::VectorIcons{ToolbarButton::Icon::kReload, ToolbarButton::Icon::kBack});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.state) * 2 + c.tablet);
+    ui::TouchUiController::Get()->SetTouchUiState(c.state);
+    ui::TouchUiController::Get()->SetTabletMode(c.tablet);
+    ink_drop->AnimateToState(views::InkDropState::kActivated, nullptr);
+    Settle();
+    const std::optional<ToolbarButton::IconImage>& image =
+        reload->GetImage(ToolbarButton::ButtonState::kHovered);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(c.touch_icon, image->touch);
+    EXPECT_EQ(c.touch_icon ? ToolbarButton::Icon::kBack : ToolbarButton::Icon::kReload, image->icon);
+    ink_drop->AnimateToState(views::InkDropState::kDeactivated, nullptr);
+    Settle();
+    EXPECT_FALSE(reload->GetImage(ToolbarButton::ButtonState::kHovered));
+  }
+
+  // A button without drawn icons keeps its own colours when activated.
+  reload->SetVectorIcons(std::nullopt);
+  ink_drop->AnimateToState(views::InkDropState::kActivated, nullptr);
+  Settle();
+  EXPECT_TRUE(reload->last_ripple_activated());
+  EXPECT_EQ(std::vector<std::optional<ToolbarButton::IconImage>>(4, std::nullopt), Images(reload));
+}
+
+TEST_F(ToolbarButtonInkDropTest, InkDropsDrawnInTheToolbar) {
+  Browser* browser = Open(profile(), {"https://example.test/page"});
+  ZelkoToolbarView* toolbar = ToolbarOf(browser);
+  // The app menu open (activated, in the accent), the pointer over reload
+  // (its highlight), and back half-way through a press.
+  views::InkDrop::Get(toolbar->app_menu_button())->AnimateToState(views::InkDropState::kActivated, nullptr);
+  views::InkDrop::Get(toolbar->reload_button())->SetHovered(true);
+  Settle();
+  views::InkDrop::Get(toolbar->back_button())->AnimateToState(views::InkDropState::kActionPending, nullptr);
+  task_environment_.FastForwardBy(views::InkDropHost::kPendingDuration / 2);
+  std::unique_ptr<gfx::Canvas> canvas = DrawToolbar(browser);
+  ASSERT_TRUE(canvas->WriteToPng(OutputPath("toolbar_ink_drops.png")));
+
+  // A pixel of `v` at (dx, dy) from its corner, in the toolbar's picture.
+  const auto pixel = [&](views::View* v, int dx, int dy) {
+    const gfx::Rect b = v->GetBoundsInScreen();
+    const gfx::Rect t = toolbar->GetBoundsInScreen();
+    return canvas->GetPixel(b.x() - t.x() + dx, b.y() - t.y() + dy);
+  };
+  // The highlight darkens reload's edge; the forward button (untouched)
+  // keeps the toolbar's colour there.
+  EXPECT_NE(pixel(toolbar->forward_button(), 4, 16), pixel(toolbar->reload_button(), 4, 16));
+  // The activated menu icon is drawn in the accent.
+  const SkColor accent = toolbar->GetColor(kColorBrandAccent, kBrandAccentFallback);
+  EXPECT_EQ(accent, pixel(toolbar->app_menu_button(), 16, 16));
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ ScopedClipboardWriter::ScopedClipboardWriter() = default;
 
 ScopedClipboardWriter::~ScopedClipboardWriter() {
   if (text_) {
-    Clipboard::GetForCurrentThread()->text_ = std::move(text_);
+    Clipboard* clipboard = Clipboard::GetForCurrentThread();
+    clipboard->text_ = std::move(text_);
+    clipboard->confidential_ = confidential_;
   }
 }
 

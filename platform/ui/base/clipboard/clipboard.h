@@ -2,6 +2,11 @@
 // ScopedClipboardWriter, which commits when it goes. Headless: the text is
 // kept in memory, one clipboard per process as the system has one.
 //
+// A writer may mark what it writes as confidential (a password, a one-time
+// code): readers that would act on the text by themselves, without the
+// user pasting it somewhere, leave such data alone. The mark goes with the
+// next write.
+//
 // Lives on the UI thread.
 #ifndef UI_BASE_CLIPBOARD_CLIPBOARD_H_
 #define UI_BASE_CLIPBOARD_CLIPBOARD_H_
@@ -20,7 +25,13 @@ class Clipboard {
 
   // The text last committed; none when nothing was copied.
   const std::optional<std::u16string>& ReadText() const { return text_; }
-  void Clear() { text_.reset(); }
+  // Whether what the clipboard holds was marked confidential by the
+  // program that wrote it.
+  bool IsMarkedByOriginatorAsConfidential() const { return text_ && confidential_; }
+  void Clear() {
+    text_.reset();
+    confidential_ = false;
+  }
 
  private:
   friend class ScopedClipboardWriter;
@@ -28,6 +39,7 @@ class Clipboard {
   ~Clipboard();
 
   std::optional<std::u16string> text_;
+  bool confidential_ = false;
 };
 
 class ScopedClipboardWriter {
@@ -38,9 +50,12 @@ class ScopedClipboardWriter {
   ~ScopedClipboardWriter();
 
   void WriteText(const std::u16string& text) { text_ = text; }
+  // What this writer commits carries the confidential mark.
+  void MarkAsConfidential() { confidential_ = true; }
 
  private:
   std::optional<std::u16string> text_;
+  bool confidential_ = false;
 };
 
 }  // namespace ui

@@ -145,6 +145,9 @@ void InkDropHost::AnimateToState(InkDropState state, const ui::LocatedEvent* eve
     from_opacity_ = to_opacity_ = 0;
   }
   target_state_ = state;
+  for (InkDropObserver* observer : std::vector<InkDropObserver*>(observers_)) {
+    observer->InkDropAnimationStarted();
+  }
   switch (state) {
     case InkDropState::kActionPending:
     case InkDropState::kAlternateActionPending:
@@ -268,9 +271,34 @@ void InkDropHost::AnimationEnded(const gfx::Animation* animation) {
     RunRipple(1, 0, kTriggeredDuration / 2);
     return;
   }
+  const InkDropState ended_in = target_state_;
   if (to_opacity_ == 0 && (triggered || target_state_ == InkDropState::kDeactivated)) {
     target_state_ = InkDropState::kHidden;
     UpdateHighlight();
+  }
+  NotifyRippleEnded(ended_in);
+}
+
+void InkDropHost::AddObserver(InkDropObserver* observer) {
+  if (!HasObserver(observer)) {
+    observers_.push_back(observer);
+  }
+}
+
+void InkDropHost::RemoveObserver(InkDropObserver* observer) {
+  std::erase(observers_, observer);
+}
+
+bool InkDropHost::HasObserver(const InkDropObserver* observer) const {
+  return std::find(observers_.begin(), observers_.end(), observer) != observers_.end();
+}
+
+void InkDropHost::NotifyRippleEnded(InkDropState state) {
+  // An observer may remove itself (or another) while it hears this.
+  for (InkDropObserver* observer : std::vector<InkDropObserver*>(observers_)) {
+    if (HasObserver(observer)) {
+      observer->InkDropRippleAnimationEnded(state);
+    }
   }
 }
 

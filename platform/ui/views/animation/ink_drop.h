@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ui/color/color_id.h"
 #include "ui/events/event.h"
@@ -39,6 +40,17 @@ enum class InkDropState {
   kAlternateActionTriggered,
   kActivated,
   kDeactivated,
+};
+
+// Hears a view's ink drop: a ripple starting towards a state, and a ripple
+// ending in one (a trigger ends after its fade, reported as triggered).
+class InkDropObserver {
+ public:
+  virtual void InkDropAnimationStarted() = 0;
+  virtual void InkDropRippleAnimationEnded(InkDropState state) = 0;
+
+ protected:
+  virtual ~InkDropObserver() = default;
 };
 
 class InkDropHost : public gfx::AnimationDelegate {
@@ -79,6 +91,12 @@ class InkDropHost : public gfx::AnimationDelegate {
   InkDropState GetTargetInkDropState() const { return target_state_; }
   bool IsRippleVisible() const { return GetRippleOpacity() > 0; }
 
+  // An observer is added once however often it is passed; it must leave
+  // before it goes.
+  void AddObserver(InkDropObserver* observer);
+  void RemoveObserver(InkDropObserver* observer);
+  bool HasObserver(const InkDropObserver* observer) const;
+
   void SetHovered(bool hovered);
   void SetFocused(bool focused);
   bool IsHighlightFadingInOrVisible() const;
@@ -109,7 +127,10 @@ class InkDropHost : public gfx::AnimationDelegate {
   int CoverRadius() const;
   double Lerp(double from, double to) const;
 
+  void NotifyRippleEnded(InkDropState state);
+
   View* const host_;
+  std::vector<InkDropObserver*> observers_;
   InkDropMode mode_ = InkDropMode::kOff;
   std::optional<SkColor> base_color_;
   std::optional<ui::ColorId> base_color_id_;

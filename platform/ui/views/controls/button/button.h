@@ -40,6 +40,8 @@ class Button : public View {
  protected:
   void NotifyClick();
   void RemovedFromWidget() override;
+  bool is_pressed() const { return pressed_; }
+  bool is_hovered() const { return hovered_; }
 
  private:
   PressedCallback callback_;

@@ -16,28 +16,71 @@
 #include "ui/views/controls/highlight_path_generator.h"
 #include "ui/views/layout/box_layout.h"
 
-ToolbarButton::ToolbarButton(PressedCallback callback, Icon icon)
-    : views::Button(std::move(callback)), icon_(icon) {
+void ConfigureInkDropForToolbar(views::Button* button) {
   // The hover and press look: the ink drop over a rounded square, and the
   // focus ring along it.
-  views::InstallRoundRectHighlightPathGenerator(this, gfx::Insets(), 8);
-  views::InkDropHost* ink_drop = views::InkDrop::Get(this);
+  views::InstallRoundRectHighlightPathGenerator(button, gfx::Insets(), 8);
+  views::InkDropHost* ink_drop = views::InkDrop::Install(button);
   ink_drop->SetMode(views::InkDropHost::InkDropMode::kOn);
   ink_drop->SetBaseColorId(kColorToolbarButtonIcon);
-  views::FocusRing::Install(this);
+  if (!views::FocusRing::Get(button)) {
+    views::FocusRing::Install(button);
+  }
 }
 
-ToolbarButton::~ToolbarButton() = default;
+ToolbarButton_DurezeviImpl::ToolbarButton_DurezeviImpl(PressedCallback callback, Icon icon)
+    : views::Button(std::move(callback)), icon_(icon), vector_icons_(VectorIcons{icon, icon}) {
+  ConfigureInkDropForToolbar(this);
+}
 
-void ToolbarButton::OnPaint(gfx::Canvas* canvas) {
+ToolbarButton_DurezeviImpl::~ToolbarButton_DurezeviImpl() = default;
+
+void ToolbarButton_DurezeviImpl::SetVectorIcons(std::optional<VectorIcons> icons) {
+  vector_icons_ = icons;
+  SchedulePaint();
+}
+
+void ToolbarButton_DurezeviImpl::SetImage(ButtonState state, std::optional<IconImage> image) {
+  images_[static_cast<int>(state)] = image;
+  SchedulePaint();
+}
+
+ToolbarButton_DurezeviImpl::ButtonState ToolbarButton_DurezeviImpl::GetVisualState() const {
+  if (!GetEnabled()) {
+    return ButtonState::kDisabled;
+  }
+  if (is_pressed()) {
+    return ButtonState::kPressed;
+  }
+  return is_hovered() ? ButtonState::kHovered : ButtonState::kNormal;
+}
+
+void ToolbarButton_DurezeviImpl::UpdateIcon() {
+  for (auto& image : images_) {
+    image.reset();
+  }
+  SchedulePaint();
+}
+
+void ToolbarButton_DurezeviImpl::OnThemeChanged() {
+  views::Button::OnThemeChanged();
+  UpdateIcon();
+}
+
+void ToolbarButton_DurezeviImpl::OnPaint(gfx::Canvas* canvas) {
   const gfx::Rect b = GetLocalBounds();
   const gfx::Point c = b.CenterPoint();
-  const SkColor color = GetEnabled() ? GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY)
-                                     : GetColor(kColorToolbarButtonIconInactive, SK_ColorLTGRAY);
-  switch (icon_) {
+  SkColor color = GetEnabled() ? GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY)
+                               : GetColor(kColorToolbarButtonIconInactive, SK_ColorLTGRAY);
+  Icon icon = icon_;
+  if (const std::optional<IconImage>& image = GetImage(GetVisualState())) {
+    icon = image->icon;
+    color = image->color;
+  }
+  switch (icon) {
     case Icon::kBack:
     case Icon::kForward: {
-      const int d = icon_ == Icon::kBack ? -1 : 1;
+      const int d = icon == Icon::kBack ? -1 : 1;
       canvas->StrokePolyline({{c.x - 6 * d, c.y}, {c.x + 6 * d, c.y}}, 2, color);
       canvas->StrokePolyline({{c.x, c.y - 6}, {c.x + 6 * d, c.y}, {c.x, c.y + 6}}, 2, color);
       break;
@@ -85,7 +128,7 @@ void ToolbarButton::OnPaint(gfx::Canvas* canvas) {
   }
 }
 
-BEGIN_METADATA(ToolbarButton, "redoze/browser/ui/views/toolbar/toolbar_button")
+BEGIN_METADATA(ToolbarButton_DurezeviImpl, "redoze/browser/ui/views/toolbar/toolbar_button")
 
 ToolbarView::ContainerView::ContainerView() {
   auto* layout = SetLayoutManager(std::make_unique<views::FlexLayout>());
@@ -108,6 +151,11 @@ ToolbarView::ToolbarView(Browser* browser, BrowserView* browser_view)
 
 ToolbarView::~ToolbarView() = default;
 
+std::unique_ptr<ToolbarButton_DurezeviImpl> ToolbarView::CreateToolbarButton(
+    views::Button::PressedCallback callback, ToolbarButton_DurezeviImpl::Icon icon) {
+  return std::make_unique<ToolbarButton_DurezeviImpl>(std::move(callback), icon);
+}
+
 std::unique_ptr<LocationBarView> ToolbarView::CreateLocationBar() {
   return std::make_unique<LocationBarView>(browser_, browser_->profile(),
                                            display_mode_ != DisplayMode::NORMAL);
@@ -117,27 +165,22 @@ void ToolbarView::Init() {
   CHECK(!initialized_);
   auto* layout = static_cast<views::FlexLayout*>(container_->GetLayoutManager());
   if (display_mode_ == DisplayMode::NORMAL) {
-    back_ = container_->AddChildView(std::make_unique<ToolbarButton>(
-        views::Button::PressedCallback(), ToolbarButton::Icon::kBack));
+    back_ = container_->AddChildView(CreateToolbarButton(views::Button::PressedCallback(), ToolbarButton_DurezeviImpl::Icon::kBack));
     back_->SetTooltipText(u"Back");
-    forward_ = container_->AddChildView(std::make_unique<ToolbarButton>(
-        views::Button::PressedCallback(), ToolbarButton::Icon::kForward));
+    forward_ = container_->AddChildView(CreateToolbarButton(views::Button::PressedCallback(), ToolbarButton_DurezeviImpl::Icon::kForward));
     forward_->SetEnabled(false);
-    reload_ = container_->AddChildView(std::make_unique<ToolbarButton>(
-        views::Button::PressedCallback(), ToolbarButton::Icon::kReload));
+    reload_ = container_->AddChildView(CreateToolbarButton(views::Button::PressedCallback(), ToolbarButton_DurezeviImpl::Icon::kReload));
   }
   location_bar_ = container_->AddChildView(CreateLocationBar());
   location_bar_->SetProperty(views::kMarginsKey, gfx::Insets::VH(0, 8));
   layout->SetFlexForView(location_bar_, 1);
   if (display_mode_ == DisplayMode::NORMAL) {
     // The avatar before the extensions here; an embedder may move it.
-    avatar_ = container_->AddChildView(std::make_unique<ToolbarButton>(
-        views::Button::PressedCallback(), ToolbarButton::Icon::kAvatar));
+    avatar_ = container_->AddChildView(CreateToolbarButton(views::Button::PressedCallback(), ToolbarButton_DurezeviImpl::Icon::kAvatar));
     avatar_->SetTooltipText(u"Profile");
-    extensions_container_ = container_->AddChildView(std::make_unique<ToolbarButton>(
-        views::Button::PressedCallback(), ToolbarButton::Icon::kExtensions));
+    extensions_container_ = container_->AddChildView(CreateToolbarButton(views::Button::PressedCallback(), ToolbarButton_DurezeviImpl::Icon::kExtensions));
     extensions_container_->SetTooltipText(u"Extensions");
-    side_panel_button_ = container_->AddChildView(std::make_unique<ToolbarButton>(
+    side_panel_button_ = container_->AddChildView(CreateToolbarButton(
         base::BindRepeating(
             [](Browser* browser) {
               if (browser->window()) {
@@ -145,10 +188,9 @@ void ToolbarView::Init() {
               }
             },
             browser_),
-        ToolbarButton::Icon::kSidebar));
+        ToolbarButton_DurezeviImpl::Icon::kSidebar));
     side_panel_button_->SetTooltipText(u"Show side panel");
-    app_menu_button_ = container_->AddChildView(std::make_unique<ToolbarButton>(
-        views::Button::PressedCallback(), ToolbarButton::Icon::kMenu));
+    app_menu_button_ = container_->AddChildView(CreateToolbarButton(views::Button::PressedCallback(), ToolbarButton_DurezeviImpl::Icon::kMenu));
     app_menu_button_->SetTooltipText(u"Customize and control Talvex");
   }
   initialized_ = true;

@@ -10,7 +10,9 @@
 #define REDOZE_BROWSER_UI_VIEWS_TOOLBAR_TOOLBAR_VIEW_H_
 
 #include <memory>
+#include <optional>
 
+#include "ui/gfx/color.h"
 #include "ui/views/controls/button/button.h"
 #include "ui/views/view.h"
 
@@ -22,8 +24,11 @@ namespace content {
 class WebContents;
 }
 
-class ToolbarButton : public views::Button {
-  METADATA_HEADER(ToolbarButton, views::Button)
+// The platform's toolbar button. An embedder may put a class of its own
+// between it and every toolbar button: the toolbar makes its buttons through
+// ToolbarView::CreateToolbarButton.
+class ToolbarButton_DurezeviImpl : public views::Button {
+  METADATA_HEADER(ToolbarButton_DurezeviImpl, views::Button)
 
  public:
   enum class Icon {
@@ -37,13 +42,49 @@ class ToolbarButton : public views::Button {
     kAvatar,
     kExtensions,
   };
-  ToolbarButton(PressedCallback callback, Icon icon);
-  ~ToolbarButton() override;
+  // The drawn icons a button may have: one for the mouse layout and one for
+  // the touch layout (drawn larger).
+  struct VectorIcons {
+    Icon icon;
+    Icon touch_icon;
+  };
+  // The four looks a button paints.
+  enum class ButtonState { kNormal, kHovered, kPressed, kDisabled };
+  static constexpr int kButtonStateCount = 4;
+  // An icon painted in one colour, set for one state.
+  struct IconImage {
+    Icon icon;
+    bool touch = false;
+    SkColor color = SK_ColorBLACK;
+    bool operator==(const IconImage&) const = default;
+  };
+  static constexpr int kIconSize = 16;
+  static constexpr int kTouchIconSize = 24;
+
+  ToolbarButton_DurezeviImpl(PressedCallback callback, Icon icon);
+  ~ToolbarButton_DurezeviImpl() override;
 
   Icon icon() const { return icon_; }
   // Mouse buttons that press the button (event flags).
   void SetTriggerableEventFlags(int flags) { triggerable_event_flags_ = flags; }
   int triggerable_event_flags() const { return triggerable_event_flags_; }
+
+  // None for a button that draws no icon of its own (image or label only).
+  const std::optional<VectorIcons>& vector_icons() const { return vector_icons_; }
+  void SetVectorIcons(std::optional<VectorIcons> icons);
+  // The icon of `state`: set, or none while the button's own colours apply.
+  const std::optional<IconImage>& GetImage(ButtonState state) const {
+    return images_[static_cast<int>(state)];
+  }
+  void SetImage(ButtonState state, std::optional<IconImage> image);
+  // The look painted now.
+  ButtonState GetVisualState() const;
+
+  // Puts back the button's own icon colours.
+  virtual void UpdateIcon();
+
+  // views::View:
+  void OnThemeChanged() override;
 
  protected:
   void OnPaint(gfx::Canvas* canvas) override;
@@ -51,8 +92,15 @@ class ToolbarButton : public views::Button {
 
  private:
   Icon icon_;
+  std::optional<VectorIcons> vector_icons_;
+  std::optional<IconImage> images_[kButtonStateCount];
   int triggerable_event_flags_ = 0;
 };
+
+// The ink drop and focus ring every toolbar button has: the ripple and
+// highlight over a rounded square in the toolbar's icon colour. Running it
+// again keeps the ink drop (and its state) it finds.
+void ConfigureInkDropForToolbar(views::Button* button);
 
 class ToolbarView : public views::View {
   METADATA_HEADER(ToolbarView, views::View)
@@ -89,11 +137,13 @@ class ToolbarView : public views::View {
   DisplayMode display_mode() const { return display_mode_; }
   ContainerView* container() const { return container_; }
   LocationBarView* location_bar() const { return location_bar_; }
-  ToolbarButton* app_menu_button() const { return app_menu_button_; }
-  ToolbarButton* avatar_button() const { return avatar_; }
-  ToolbarButton* back_button() const { return back_; }
+  ToolbarButton_DurezeviImpl* app_menu_button() const { return app_menu_button_; }
+  ToolbarButton_DurezeviImpl* avatar_button() const { return avatar_; }
+  ToolbarButton_DurezeviImpl* back_button() const { return back_; }
+  ToolbarButton_DurezeviImpl* forward_button() const { return forward_; }
+  ToolbarButton_DurezeviImpl* reload_button() const { return reload_; }
   // Opens and closes the window's side panel; absent outside normal windows.
-  ToolbarButton* side_panel_button() const { return side_panel_button_; }
+  ToolbarButton_DurezeviImpl* side_panel_button() const { return side_panel_button_; }
   views::View* extensions_container() const { return extensions_container_; }
   bool initialized() const { return initialized_; }
 
@@ -103,6 +153,9 @@ class ToolbarView : public views::View {
  protected:
   // The location bar Init makes; the platform's by default.
   virtual std::unique_ptr<LocationBarView> CreateLocationBar();
+  // Every button Init makes; the platform's class by default.
+  virtual std::unique_ptr<ToolbarButton_DurezeviImpl> CreateToolbarButton(
+      views::Button::PressedCallback callback, ToolbarButton_DurezeviImpl::Icon icon);
   gfx::Size CalculatePreferredSize() const override { return {800, kHeight}; }
 
  private:
@@ -110,14 +163,14 @@ class ToolbarView : public views::View {
   BrowserView* const browser_view_;
   const DisplayMode display_mode_;
   ContainerView* container_ = nullptr;
-  ToolbarButton* back_ = nullptr;
-  ToolbarButton* forward_ = nullptr;
-  ToolbarButton* reload_ = nullptr;
+  ToolbarButton_DurezeviImpl* back_ = nullptr;
+  ToolbarButton_DurezeviImpl* forward_ = nullptr;
+  ToolbarButton_DurezeviImpl* reload_ = nullptr;
   LocationBarView* location_bar_ = nullptr;
   views::View* extensions_container_ = nullptr;
-  ToolbarButton* side_panel_button_ = nullptr;
-  ToolbarButton* avatar_ = nullptr;
-  ToolbarButton* app_menu_button_ = nullptr;
+  ToolbarButton_DurezeviImpl* side_panel_button_ = nullptr;
+  ToolbarButton_DurezeviImpl* avatar_ = nullptr;
+  ToolbarButton_DurezeviImpl* app_menu_button_ = nullptr;
   bool initialized_ = false;
 };
 
