@@ -118,6 +118,16 @@ ZelkoWalletService::~ZelkoWalletService() {
   }
 }
 
+void ZelkoWalletService::SelectedWalletAccountChanged(mojom::AccountInfoPtr account) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!account || !account->account_id || account->account_id->coin != mojom::CoinType::kFil ||
+      !json_rpc_service_) {
+    return;
+  }
+  const bool mainnet = account->account_id->keyring_id == mojom::KeyringId::kFilecoin;
+  json_rpc_service_->SetNetwork(mainnet ? "f" : "t", mojom::CoinType::kFil, std::nullopt);
+}
+
 void ZelkoWalletService::OnAccountChanged(TalvexWalletAuthService* service) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!service || !service->GetSignedInAccount()) {

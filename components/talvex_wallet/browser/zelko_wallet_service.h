@@ -295,7 +295,9 @@ class ZelkoWalletService : public KeyedService,
   void AccountsChanged() override {}
   void AccountsAdded(std::vector<zelko_wallet::mojom::AccountInfoPtr> accounts) override {}
   void AutoLockMinutesChanged() override {}
-  void SelectedWalletAccountChanged(zelko_wallet::mojom::AccountInfoPtr account) override {}
+  // A Filecoin account chosen in the wallet switches the Filecoin network
+  // to the account's (main "f" or test "t").
+  void SelectedWalletAccountChanged(zelko_wallet::mojom::AccountInfoPtr account) override;
   void SelectedDappAccountChanged(zelko_wallet::mojom::CoinType coin,
                                   zelko_wallet::mojom::AccountInfoPtr account) override {}
 

@@ -21,6 +21,7 @@
 #include "base/files/file_util.h"
 #include "browser/keyed_services/tx_service_factory.h"
 #include "browser/keyed_services/wallet_auth_service_factory.h"
+#include "browser/keyed_services/zelko_wallet_service_factory.h"
 #include "browser/talvex_wallet/wallet_tab_helper.h"
 #include "browser/test/run_script_in_page.h"
 #include "browser/ui/color/zelko_color_mixer.h"
@@ -585,6 +586,28 @@ TEST_F(WalletPageEndToEndTest, SigningOutOfTheWalletAccountResetsTheWalletAndTel
   EXPECT_TRUE(keyring->GetAllAccountInfos().empty());
   EXPECT_FALSE(keyring->IsWalletCreatedSync());
   EXPECT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"));
+}
+
+// Choosing a Filecoin account in the wallet switches the Filecoin network
+// to the account's; choosing it again changes nothing.
+TEST_F(WalletPageEndToEndTest, ChoosingAFilecoinAccountSwitchesTheFilecoinNetwork) {
+  talvex_wallet::KeyringService* keyring = GetKeyringServiceForContext(profile_.get());
+  base::test::TestFuture<bool> restored;
+  keyring->RestoreWallet(AnvilNode::kMnemonic, kPassword, false, restored.GetCallback());
+  ASSERT_TRUE(restored.Get());
+  // The hub the wallet page binds follows the keyring's choices.
+  ASSERT_TRUE(GetZelkoWalletServiceForContext(profile_.get()));
+  talvex_wallet::JsonRpcService* json_rpc = GetJsonRpcServiceForContext(profile_.get());
+  mojom::AccountInfoPtr testnet = keyring->AddAccountSync(mojom::KeyringId::kFilecoinTestnet, "Fil t");
+  mojom::AccountInfoPtr mainnet = keyring->AddAccountSync(mojom::KeyringId::kFilecoin, "Fil f");
+  ASSERT_TRUE(testnet && mainnet);
+  for (const auto& [account, network] :
+       {std::pair{&testnet, "t"}, std::pair{&mainnet, "f"}, std::pair{&testnet, "t"}}) {
+    ASSERT_TRUE(keyring->SetSelectedAccountSync(*(*account)->account_id));
+    EXPECT_TRUE(base::test::RunUntil([&] {
+      return json_rpc->GetNetworkSync(mojom::CoinType::kFil, std::nullopt)->chain_id == network;
+    })) << network;
+  }
 }
 
 // Where "redoze://wallet/" is the wallet page. Tor windows never get it:
