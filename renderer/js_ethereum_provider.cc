@@ -10,7 +10,9 @@
 #include "components/talvex_wallet/common/hex_utils.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/render_frame.h"
+#include "renderer/resources/wallet_renderer_resources.h"
 #include "renderer/safe_builtins.h"
+#include "renderer/wallet_script_helpers.h"
 
 namespace {
 
@@ -191,7 +193,8 @@ void JSEthereumProvider::Install(content::RenderFrame* frame, script::ScriptCont
   base::Value::Dict config;
   config.Set("installEthereum", install_ethereum);
   config.Set("allowOverwrite", allow_overwrite_ethereum);
-  config.Set("icon", wallet_renderer::kWalletIconDataUrl);
+  config.Set("icon", wallet_renderer::ReadImageResourceDataUrl(wallet_renderer::IDR_WALLET_ICON_PNG)
+                         .value_or(std::string()));
   config.Set("rdns", kRdns);
   config.Set("uuid", NewUuid());
   JS::RootedValueArray<3> argv(cx);

@@ -6,7 +6,9 @@
 #include "components/talvex_wallet/common/base58.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/render_frame.h"
+#include "renderer/resources/wallet_renderer_resources.h"
 #include "renderer/safe_builtins.h"
+#include "renderer/wallet_script_helpers.h"
 #include "renderer/wallet_standard_script.h"
 
 namespace {
@@ -616,8 +618,9 @@ bool JSSolanaProvider::InitWalletStandard(script::ScriptArguments& args) {
   JS::RootedValue standard(cx);
   if (!LoadScriptWithSafeBuiltins(
           context_,
-          wallet_renderer::PrepareWalletStandardScript(wallet_renderer::kWalletStandardScript,
-                                                       wallet_renderer::kWalletIconDataUrl),
+          wallet_renderer::PrepareWalletStandardScript(
+              wallet_renderer::ReadResourceText(wallet_renderer::IDR_WALLET_STANDARD_JS),
+              wallet_renderer::ReadImageResourceDataUrl(wallet_renderer::IDR_WALLET_ICON_PNG)),
           &standard) ||
       !standard.isObject()) {
     // Nothing registered: a later call tries again.
@@ -629,19 +632,25 @@ bool JSSolanaProvider::InitWalletStandard(script::ScriptArguments& args) {
     JS_ClearPendingException(cx);
     return true;
   }
+  // Registered from here on, whatever initialize does: a page gets one
+  // wallet object.
+  wallet_standard_loaded_ = true;
   JS::RootedObject standard_object(cx, &standard.toObject());
   JS::RootedValue initialize(cx);
-  if (JS_GetProperty(cx, standard_object, "initialize", &initialize) && initialize.isObject() &&
-      JS::IsCallable(&initialize.toObject())) {
-    JS::RootedValueArray<1> argv(cx);
-    argv[0].set(provider);
-    JS::RootedValue ignored(cx);
-    context_->Call(initialize, standard, argv, &ignored);
+  if (!JS_GetProperty(cx, standard_object, "initialize", &initialize)) {
+    JS_ClearPendingException(cx);
+    return true;
   }
-  JS_ClearPendingException(cx);
-  // Registered, whatever initialize did: a page gets one wallet object.
-  wallet_standard_loaded_ = true;
-  return true;
+  if (!initialize.isObject() || !JS::IsCallable(&initialize.toObject())) {
+    return true;
+  }
+  JS::RootedValueArray<1> argv(cx);
+  argv[0].set(provider);
+  JS::RootedValue ignored(cx);
+  // Called here, inside the page's own call, so that what initialize
+  // throws reaches the page code that asked (or the app-ready listener's
+  // report), as any callee's exception would.
+  return JS::Call(cx, standard, initialize, argv, &ignored);
 }
 
 void JSSolanaProvider::FireEvent(const char* name, const std::optional<std::string>& key) {

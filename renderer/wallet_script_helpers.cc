@@ -2,10 +2,39 @@
 
 #include <js/Promise.h>
 
+#include "base/base64.h"
 #include "base/strings/string_number_conversions.h"
 #include "renderer/bindings/script_context.h"
+#include "ui/base/resource/resource_bundle.h"
+#include "ui/gfx/codec/png_codec.h"
 
 namespace wallet_renderer {
+
+std::string ReadResourceText(int resource_id) {
+  if (!ui::ResourceBundle::HasSharedInstance()) {
+    return std::string();
+  }
+  return ui::ResourceBundle::GetSharedInstance().LoadDataResourceString(resource_id);
+}
+
+std::optional<std::string> ReadImageResourceDataUrl(int resource_id) {
+  if (!ui::ResourceBundle::HasSharedInstance()) {
+    return std::nullopt;
+  }
+  const ui::ResourceBundle& bundle = ui::ResourceBundle::GetSharedInstance();
+  if (ui::ResourceBundle::HasGzipHeader(bundle.GetRawDataResource(resource_id))) {
+    return bundle.LoadDataResourceString(resource_id);
+  }
+  gfx::Bitmap bitmap = bundle.GetImageBitmap(resource_id);
+  if (bitmap.empty()) {
+    return std::nullopt;
+  }
+  std::optional<std::string> png = gfx::PNGCodec::Encode(bitmap);
+  if (!png) {
+    return std::nullopt;
+  }
+  return "data:image/png;base64," + base::Base64Encode(*png);
+}
 
 std::string PendingReplies::Key(int id) const {
   return prefix_ + base::NumberToString(id);

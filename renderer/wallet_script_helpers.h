@@ -24,12 +24,13 @@ class ScriptContext;
 
 namespace wallet_renderer {
 
-// The wallet's icon, as pages are shown it (the EIP-6963 announcement, the
-// wallet-standard registration).
-inline constexpr char kWalletIconDataUrl[] =
-    "data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHZpZXdCb3g9"
-    "IjAgMCAzMiAzMiI+PHJlY3Qgd2lkdGg9IjMyIiBoZWlnaHQ9IjMyIiByeD0iOCIgZmlsbD0iIzRjNTRkMiIvPjxw"
-    "YXRoIGQ9Ik04IDEyaDE2djEwSDh6IiBmaWxsPSIjZmZmIi8+PC9zdmc+";
+// A product resource as text: a gzip-compressed one decompressed, a missing
+// or damaged one empty (also in a process without a resource bundle).
+std::string ReadResourceText(int resource_id);
+// A product image resource as a "data:image/png;base64," URL. A resource
+// stored gzip-compressed is taken to hold such a URL already and comes back
+// decompressed as it is; none when the resource is missing or no picture.
+std::optional<std::string> ReadImageResourceDataUrl(int resource_id);
 
 // What a provider keeps for the replies still on their way. Owned by the
 // provider, which lives no longer than the context's document.

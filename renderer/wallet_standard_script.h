@@ -1,5 +1,9 @@
 // The script that registers the built-in Solana wallet with pages that
-// find wallets through the Wallet Standard. Evaluated as a function body, it
+// find wallets through the Wallet Standard (resources/wallet_standard.js, in
+// the resource pack gzip-compressed). Run with the safe builtins ($Object,
+// $Array, $Function): what the page does later to those globals does not
+// reach the wallet; page objects the wallet is handed are read, never
+// trusted for their prototypes. Evaluated as a function body, it
 // leaves `walletStandardZelko`, whose initialize(provider) builds a
 // standard wallet over the page's Solana provider and registers it: it sends
 // "wallet-standard:register-wallet" once and answers every later
@@ -18,8 +22,6 @@
 #include <string_view>
 
 namespace wallet_renderer {
-
-extern const char kWalletStandardScript[];
 
 // `script` wrapped as an expression whose value is `walletStandardZelko`,
 // with the product's icon (when given) in its icon statement and its name

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
 #include "gtest/gtest.h"
 
 namespace wallet_renderer {
@@ -36,11 +38,13 @@ TEST(WalletStandardScriptTest, TheProductsIconAndNameGoInTheirPlaces) {
   }
 }
 
-// The built-in script carries both fixed texts, so the product's own
-// values always reach the page.
+// The script the resource pack carries has both fixed texts, so the
+// product's own values always reach the page.
 TEST(WalletStandardScriptTest, TheBuiltInScriptHasBothFixedTexts) {
-  const std::string prepared =
-      PrepareWalletStandardScript(kWalletStandardScript, "data:image/png;base64,QUJD");
+  std::string script;
+  ASSERT_TRUE(base::ReadFileToString(
+      base::FilePath(TALVEX_WALLET_RESOURCES_DIR).Append("wallet_standard.js"), &script));
+  const std::string prepared = PrepareWalletStandardScript(script, "data:image/png;base64,QUJD");
   EXPECT_NE(prepared.find(R"(const icon="data:image/png;base64,QUJD";)"), std::string::npos);
   EXPECT_NE(prepared.find(R"(#name="Talvex Wallet";)"), std::string::npos);
   EXPECT_EQ(prepared.find("Zelko Wallet"), std::string::npos);

@@ -13,7 +13,7 @@ PACKAGES=(
   # The renderer stand-in: script engine, HTML parser; the views toolkit's
   # canvas and text.
   libmozjs-102-dev libgumbo-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
-  nlohmann-json3-dev libmsgpack-cxx-dev libzip-dev zip unzip
+  nlohmann-json3-dev libmsgpack-cxx-dev libzip-dev zlib1g-dev zip unzip
   # Randen, the farbling generator (pinned version, see cmake/dependencies.cmake).
   libabsl-dev
   # Tests and benchmarks.

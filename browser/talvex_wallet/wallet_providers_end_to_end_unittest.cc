@@ -67,6 +67,9 @@
 #include "nlohmann/json.hpp"
 #include "openssl/evp.h"
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
+#include "renderer/resources/wallet_renderer_resources.h"
+#include "ui/base/resource/data_pack.h"
+#include "ui/base/resource/resource_bundle.h"
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
 #include "redoze/browser/ui/browser.h"
@@ -302,6 +305,28 @@ class WalletProvidersEndToEndTest : public testing::Test {
     }
     browser_ = Browser::Create(Browser::CreateParams(profile_.get(), /*user_gesture=*/true));
     browser_->window()->Show();
+    // The renderer reads the wallet's page resources from the shared bundle,
+    // as it does in the browser: here, the resource files themselves.
+    EXPECT_TRUE(resources_dir_.CreateUniqueTempDir());
+    std::string script, icon;
+    const base::FilePath sources(TALVEX_WALLET_RESOURCES_DIR);
+    EXPECT_TRUE(base::ReadFileToString(sources.Append("wallet_standard.js"), &script));
+    EXPECT_TRUE(base::ReadFileToString(sources.Append("wallet_icon.png"), &icon));
+    UseWalletResources({{wallet_renderer::IDR_WALLET_STANDARD_JS, script},
+                        {wallet_renderer::IDR_WALLET_ICON_PNG, icon}});
+  }
+
+  // Replaces the shared bundle by one whose only pack holds `resources`.
+  void UseWalletResources(const std::map<uint16_t, std::string>& resources) {
+    if (ui::ResourceBundle::HasSharedInstance()) {
+      ui::ResourceBundle::CleanupSharedInstance();
+    }
+    ui::ResourceBundle::InitSharedInstanceForTesting();
+    const base::FilePath pack =
+        resources_dir_.GetPath().AppendASCII("wallet" + base::NumberToString(++packs_) + ".pak");
+    ASSERT_TRUE(ui::DataPack::WritePack(pack, resources));
+    ASSERT_TRUE(
+        ui::ResourceBundle::GetSharedInstance().AddDataPackFromPath(pack, ui::kScaleFactorNone));
   }
 
   ~WalletProvidersEndToEndTest() override {
@@ -311,6 +336,7 @@ class WalletProvidersEndToEndTest : public testing::Test {
     content::RenderProcessHost::RegisterRendererFactory({});
     profile_.reset();
     task_environment_.RunUntilIdle();
+    ui::ResourceBundle::CleanupSharedInstance();
   }
 
   std::unique_ptr<net::test_server::HttpResponse> Serve(
@@ -542,6 +568,8 @@ class WalletProvidersEndToEndTest : public testing::Test {
   std::unique_ptr<TestingProfile> profile_;
   net::test_server::EmbeddedTestServer server_;
   Browser* browser_ = nullptr;
+  base::ScopedTempDir resources_dir_;
+  int packs_ = 0;
 };
 
 TEST_F(WalletProvidersEndToEndTest, ADappUsesTheWalletThroughEthers) {
@@ -1591,7 +1619,7 @@ TEST_F(WalletProvidersEndToEndTest, AWalletStandardAppFindsTheWalletAndUsesItsFe
     window.dispatchEvent(new CustomEvent('wallet-standard:app-ready', {detail: api}));
     window.wallet = registered[0];
     wallet.features['standard:events'].on('change', c => changes.push(c.accounts.map(a => a.address)));
-    return [registered.length, wallet.name, wallet.version, wallet.icon.startsWith('data:image/'),
+    return [registered.length, wallet.name, wallet.version, wallet.icon.startsWith('data:image/png;base64,iVBORw0KGgo'),
             wallet.chains.join(' '), Object.keys(wallet.features).sort().join(' '),
             wallet.accounts.length].join();
   })())"),
@@ -1677,6 +1705,48 @@ TEST_F(WalletProvidersEndToEndTest, AWalletStandardAppFindsTheWalletAndUsesItsFe
                                        " const init = solana.walletStandardInit; init(); init();"
                                        " [registered.length, registered[0].name].join()"),
             base::Value("1,Talvex Wallet"));
+}
+
+// The registration's script comes from the resource pack: without it
+// nothing registers and the call answers undefined, and a later call with
+// the script present registers. What the script's initialize throws
+// reaches the page code that called walletStandardInit, and the
+// registration still counts as done: the next call only warns.
+TEST_F(WalletProvidersEndToEndTest, WalletStandardScriptComesFromTheBundleAndItsErrorsReachThePage) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
+  constexpr char kApp[] = R"(
+    window.registered = [];
+    window.addEventListener('wallet-standard:register-wallet',
+                            ({detail: callback}) => callback({register: w => registered.push(w)}));
+  )";
+  ASSERT_EQ(RunScriptInPage(tab, std::string(kApp) + " 'ready'"), base::Value("ready"));
+  constexpr char kCall[] = R"((() => {
+    try { return String(talvexSolana.walletStandardInit()) + ' ' + registered.length; }
+    catch (e) { return 'threw ' + e.message + ' ' + registered.length; }
+  })())";
+  std::string icon;
+  ASSERT_TRUE(base::ReadFileToString(
+      base::FilePath(TALVEX_WALLET_RESOURCES_DIR).Append("wallet_icon.png"), &icon));
+  UseWalletResources({{wallet_renderer::IDR_WALLET_ICON_PNG, icon}});
+  EXPECT_EQ(RunScriptInPage(tab, kCall), base::Value("undefined 0"));
+  std::string script;
+  ASSERT_TRUE(base::ReadFileToString(
+      base::FilePath(TALVEX_WALLET_RESOURCES_DIR).Append("wallet_standard.js"), &script));
+  UseWalletResources({{wallet_renderer::IDR_WALLET_STANDARD_JS, script},
+                      {wallet_renderer::IDR_WALLET_ICON_PNG, icon}});
+  EXPECT_EQ(RunScriptInPage(tab, kCall), base::Value("undefined 1"));
+  EXPECT_EQ(RunScriptInPage(tab, "registered[0].icon.startsWith('data:image/png;base64,')"),
+            base::Value(true));
+
+  // A script whose initialize throws, on a fresh document.
+  UseWalletResources({{wallet_renderer::IDR_WALLET_STANDARD_JS,
+                       "var walletStandardZelko = {initialize(provider) {"
+                       " throw new Error('no wallet for ' + typeof provider.connect); }};"}});
+  content::WebContents* other = ShowInTheWindow(SecureUrl("/solana-dapp"));
+  ASSERT_EQ(RunScriptInPage(other, std::string(kApp) + " 'ready'"), base::Value("ready"));
+  EXPECT_EQ(RunScriptInPage(other, kCall), base::Value("threw no wallet for function 0"));
+  EXPECT_EQ(RunScriptInPage(other, kCall), base::Value("undefined 0"));
 }
 
 // After each load the wallet's statistics learn which provider objects the

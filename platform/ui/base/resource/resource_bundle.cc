@@ -1,10 +1,15 @@
 #include "ui/base/resource/resource_bundle.h"
 
+#include <zlib.h>
+
+#include <optional>
+
 #include "base/apple/bundle_locations.h"
 #include "base/files/file_util.h"
 #include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
 #include "ui/base/resource/data_pack.h"
+#include "ui/gfx/codec/png_codec.h"
 
 namespace ui {
 namespace {
@@ -15,6 +20,55 @@ ResourceBundle* g_shared_instance = nullptr;
 
 bool InRange(int resource_id) {
   return resource_id >= 0 && resource_id <= 0xffff;
+}
+
+// The gzip data `compressed` inflated (every member, one after another);
+// none when it is damaged, cut short or larger than `limit`.
+std::optional<std::string> Gunzip(std::string_view compressed, size_t limit) {
+  z_stream stream = {};
+  // 16 + the largest window: gzip wrapping only.
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) {
+    return std::nullopt;
+  }
+  std::string out;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+  stream.avail_in = static_cast<uInt>(compressed.size());
+  char buffer[16384];
+  int status = Z_OK;
+  while (true) {
+    stream.next_out = reinterpret_cast<Bytef*>(buffer);
+    stream.avail_out = sizeof(buffer);
+    status = inflate(&stream, Z_NO_FLUSH);
+    if (status != Z_OK && status != Z_STREAM_END) {
+      break;
+    }
+    const size_t produced = sizeof(buffer) - stream.avail_out;
+    if (out.size() + produced > limit) {
+      status = Z_MEM_ERROR;
+      break;
+    }
+    out.append(buffer, produced);
+    if (status == Z_STREAM_END) {
+      // A further member follows (gzip files may be concatenated).
+      if (stream.avail_in == 0) {
+        break;
+      }
+      if (inflateReset(&stream) != Z_OK) {
+        status = Z_DATA_ERROR;
+        break;
+      }
+      status = Z_OK;
+    } else if (stream.avail_in == 0 && produced == 0) {
+      // Cut short: no input left and no end of stream.
+      status = Z_BUF_ERROR;
+      break;
+    }
+  }
+  inflateEnd(&stream);
+  if (status != Z_STREAM_END) {
+    return std::nullopt;
+  }
+  return out;
 }
 
 }  // namespace
@@ -128,6 +182,32 @@ std::string_view ResourceBundle::GetRawDataResource(int resource_id) const {
     }
   }
   return std::string_view();
+}
+
+// static
+bool ResourceBundle::HasGzipHeader(std::string_view data) {
+  return data.size() >= 10 && static_cast<unsigned char>(data[0]) == 0x1f &&
+         static_cast<unsigned char>(data[1]) == 0x8b && data[2] == 8 &&
+         (static_cast<unsigned char>(data[3]) & 0xe0) == 0;
+}
+
+std::string ResourceBundle::LoadDataResourceString(int resource_id) const {
+  std::string_view raw = GetRawDataResource(resource_id);
+  if (!HasGzipHeader(raw)) {
+    return std::string(raw);
+  }
+  std::optional<std::string> text = Gunzip(raw, kMaxDecompressedSize);
+  if (!text) {
+    LOG(ERROR) << "ResourceBundle: resource " << resource_id
+               << " is damaged gzip data or too large";
+    return std::string();
+  }
+  return std::move(*text);
+}
+
+gfx::Bitmap ResourceBundle::GetImageBitmap(int resource_id) const {
+  return gfx::PNGCodec::Decode(GetRawDataResource(resource_id), kMaxImageSide)
+      .value_or(gfx::Bitmap());
 }
 
 }  // namespace ui

@@ -16,6 +16,7 @@
 
 #include "base/files/file_path.h"
 #include "ui/base/resource/resource_scale_factor.h"
+#include "ui/gfx/bitmap.h"
 
 namespace ui {
 
@@ -58,6 +59,21 @@ class ResourceBundle {
   std::u16string GetLocalizedString(int message_id) const;
   // A resource's bytes; empty when no pack has it.
   std::string_view GetRawDataResource(int resource_id) const;
+  // A resource's text: a resource stored gzip-compressed comes back
+  // decompressed, any other as its bytes. Empty when no pack has it, when
+  // its compressed data is damaged, or when it would decompress to more
+  // than kMaxDecompressedSize bytes.
+  std::string LoadDataResourceString(int resource_id) const;
+  // The picture of a PNG resource (at most kMaxImageSide pixels a side);
+  // an empty bitmap when no pack has it or it is not a readable PNG.
+  gfx::Bitmap GetImageBitmap(int resource_id) const;
+
+  // Whether `data` begins with a complete gzip member header (its fixed ten
+  // bytes: the magic, the deflate method and no reserved flags).
+  static bool HasGzipHeader(std::string_view data);
+
+  static constexpr size_t kMaxDecompressedSize = 16u << 20;
+  static constexpr int kMaxImageSide = 1024;
 
   const std::string& loaded_locale() const { return loaded_locale_; }
   const std::vector<base::FilePath>& added_pack_paths() const {
