@@ -691,6 +691,22 @@ void PageGraph::ClassicScriptCompiled(dom::Document* document,
   RegisterScriptCompilation(document, script.script_id, data);
 }
 
+void PageGraph::ModuleScriptCompiled(dom::Document* document,
+                                     const probe::CompiledScript& script) {
+  if (!document) {
+    return;
+  }
+  ScriptData data;
+  data.source = script.source;
+  data.dom_node_id = script.dom_node_id;
+  data.parent_script_id = script.parent_script_id;
+  GURL url(script.url);
+  data.url = url.is_empty() || url.SchemeIs("about") ? script.base_url : script.url;
+  data.location = probe::ScriptLocation::kUnknown;
+  data.is_module = true;
+  RegisterScriptCompilation(document, script.script_id, data);
+}
+
 void PageGraph::EvalScriptCompiled(dom::Document* document,
                                    const probe::CompiledScript& script) {
   if (!document) {

@@ -73,6 +73,8 @@ class PageGraph : public GraphItemContext,
                             int32_t script_id) override;
   void ClassicScriptCompiled(dom::Document* document,
                              const probe::CompiledScript& script) override;
+  void ModuleScriptCompiled(dom::Document* document,
+                            const probe::CompiledScript& script) override;
   void EvalScriptCompiled(dom::Document* document,
                           const probe::CompiledScript& script) override;
   void AttributeHandlerCompiled(dom::Element* element, std::string_view name,

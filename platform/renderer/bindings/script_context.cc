@@ -21,6 +21,7 @@
 
 #include "base/functional/bind.h"
 #include "base/logging.h"
+#include "renderer/bindings/module_map.h"
 #include "renderer/bindings/page_graph_hooks.h"
 
 namespace script {
@@ -359,6 +360,7 @@ bool ScriptContext::Init() {
 ScriptContext::~ScriptContext() {
   JSContext* cx = isolate_->cx();
   embedder_data_.reset();
+  modules_.reset();
   if (global_) {
     JS::SetRealmPrivate(JS::GetObjectRealmOrNull(global_), nullptr);
   }
@@ -370,9 +372,19 @@ void ScriptContext::TraceRoots(JSTracer* tracer, void* data) {
   auto* self = static_cast<ScriptContext*>(data);
   JS::TraceEdge(tracer, &self->global_, "ScriptContext global");
   JS::TraceEdge(tracer, &self->private_holder_, "ScriptContext private holder");
+  if (self->modules_) {
+    self->modules_->Trace(tracer);
+  }
   if (self->embedder_data_) {
     self->embedder_data_->Trace(tracer);
   }
+}
+
+ModuleMap* ScriptContext::modules() {
+  if (!modules_) {
+    modules_ = std::make_unique<ModuleMap>(this);
+  }
+  return modules_.get();
 }
 
 ScriptResult ScriptContext::Execute(std::string_view source, std::string_view resource_name,

@@ -33,6 +33,7 @@
 
 namespace script {
 
+class ModuleMap;
 class ScriptContext;
 
 // A script error as the console reports it.
@@ -261,6 +262,11 @@ class ScriptContext {
   // returns it as an error; also reports a budget's termination.
   ScriptError TakeError();
 
+  // The context's module scripts (its document's module map), made on
+  // first use; existing_modules() does not make it.
+  ModuleMap* modules();
+  ModuleMap* existing_modules() const { return modules_.get(); }
+
   // Per-embedder data kept with the context (for example the frame's DOM
   // wrappers); owned by the context, destroyed before the global goes.
   class Data {
@@ -293,6 +299,7 @@ class ScriptContext {
   JS::Heap<JSObject*> global_;
   JS::Heap<JSObject*> private_holder_;
   std::unique_ptr<Data> embedder_data_;
+  std::unique_ptr<ModuleMap> modules_;
   probe::ProbeSink* probe_sink_ = nullptr;
   dom::Document* probe_document_ = nullptr;
   base::WeakPtrFactory<ScriptContext> weak_factory_{this};

@@ -73,7 +73,11 @@ bool DocumentLoader::IsLoadable(const GURL& url) const {
 
 DocumentLoader::DocumentLoader(dom::Document* document, const GURL& document_url,
                                ResourceFetcher* fetcher, Delegate* delegate)
-    : document_(document), document_url_(document_url), fetcher_(fetcher), delegate_(delegate) {
+    : document_(document),
+      document_url_(document_url),
+      fetcher_(fetcher),
+      delegate_(delegate),
+      module_loader_(document_url, fetcher, delegate) {
   CollectElements(document_.get(), parsed_elements_);
   base_url_ = ComputeBaseURL();
   document_->AddObserver(this);
@@ -356,6 +360,10 @@ void DocumentLoader::OnElementLoaded(scoped_refptr<dom::Element> element,
 }
 
 bool DocumentLoader::IsClassicScript(const dom::Element& script) const {
+  // The fallback for browsers without modules; this one has them.
+  if (script.HasAttribute("nomodule")) {
+    return false;
+  }
   const std::string* type = script.GetAttribute("type");
   if (!type) {
     const std::string* language = script.GetAttribute("language");
@@ -396,8 +404,13 @@ void DocumentLoader::QueueParserScript(dom::Element* script) {
     return;
   }
   if (IsModuleScript(*script)) {
-    delegate_->AddConsoleError("Module scripts are not supported; not run: " +
-                               AttributeOr(*script, "src", "(inline)"));
+    if (script->HasAttribute("async")) {
+      StartModuleScript(script, std::nullopt);
+      return;
+    }
+    const size_t index = deferred_scripts_.size();
+    deferred_scripts_.push_back({script, GURL(), std::nullopt, false, true});
+    StartModuleScript(script, index);
     return;
   }
   if (!IsClassicScript(*script)) {
@@ -421,16 +434,21 @@ void DocumentLoader::QueueParserScript(dom::Element* script) {
     LoadAndRunScript(script, url);
     return;
   }
-  const size_t index = parser_scripts_.size();
-  parser_scripts_.push_back({script, url, std::nullopt});
+  const Queue queue = script->HasAttribute("defer") ? Queue::kDeferred : Queue::kBlocking;
+  std::vector<PendingScript>& scripts =
+      queue == Queue::kDeferred ? deferred_scripts_ : parser_scripts_;
+  const size_t index = scripts.size();
+  scripts.push_back({script, url, std::nullopt});
   fetcher_->Load({.url = url, .type = ResourceType::kScript,
                   .initiator_node_id = script->dom_node_id()},
                  base::BindOnce(&DocumentLoader::OnParserScriptLoaded,
-                                weak_factory_.GetWeakPtr(), index));
+                                weak_factory_.GetWeakPtr(), queue, index));
 }
 
-void DocumentLoader::OnParserScriptLoaded(size_t index, ResourceFetcher::Response response) {
-  PendingScript& script = parser_scripts_[index];
+void DocumentLoader::OnParserScriptLoaded(Queue queue, size_t index,
+                                          ResourceFetcher::Response response) {
+  PendingScript& script =
+      queue == Queue::kDeferred ? deferred_scripts_[index] : parser_scripts_[index];
   if (response.ok()) {
     script.source = std::move(response.body);
   } else {
@@ -445,13 +463,46 @@ void DocumentLoader::RunReadyParserScripts() {
     return;
   }
   running_parser_scripts_ = true;
-  auto weak = weak_factory_.GetWeakPtr();
-  while (next_parser_script_ < parser_scripts_.size() &&
-         parser_scripts_[next_parser_script_].source) {
+  // The blocking scripts in document order, then the deferred ones.
+  while (true) {
     // Copied out: a script may insert scripts, which grow nothing here but
     // may reach the delegate.
-    PendingScript script = parser_scripts_[next_parser_script_++];
-    if (script.url.is_empty()) {
+    PendingScript script;
+    if (next_parser_script_ < parser_scripts_.size()) {
+      if (!parser_scripts_[next_parser_script_].source) {
+        break;
+      }
+      script = parser_scripts_[next_parser_script_++];
+    } else if (next_deferred_script_ < deferred_scripts_.size()) {
+      if (!deferred_scripts_[next_deferred_script_].source) {
+        break;
+      }
+      script = deferred_scripts_[next_deferred_script_++];
+    } else {
+      break;
+    }
+    if (!RunPendingScript(script)) {
+      return;
+    }
+  }
+  running_parser_scripts_ = false;
+  if (next_parser_script_ == parser_scripts_.size() &&
+      next_deferred_script_ == deferred_scripts_.size() && scripts_done_) {
+    std::move(scripts_done_).Run();
+  }
+}
+
+bool DocumentLoader::RunPendingScript(const PendingScript& script) {
+  auto weak = weak_factory_.GetWeakPtr();
+  if (!script.element) {
+    return true;  // dropped before it could run
+  }
+  {
+    if (script.module) {
+      RunModuleScript(script.element.get(), script.element->HasAttribute("src"),
+                      script.skipped ? std::nullopt
+                                     : std::optional<std::string>(script.module_key));
+    } else if (script.url.is_empty()) {
       if (delegate_->MayRunScript(nullptr)) {
         delegate_->RunScript(*script.source, document_url_.spec(), Delegate::Counted::kYes,
                              {.location = probe::ScriptLocation::kInline,
@@ -469,13 +520,71 @@ void DocumentLoader::RunReadyParserScripts() {
         delegate_->FireElementEvent(script.element.get(), "load");
       }
     }
-    if (!weak) {
-      return;
-    }
   }
-  running_parser_scripts_ = false;
-  if (next_parser_script_ == parser_scripts_.size() && scripts_done_) {
-    std::move(scripts_done_).Run();
+  return !!weak;
+}
+
+void DocumentLoader::StartModuleScript(dom::Element* script, std::optional<size_t> queued_index) {
+  const std::string* src = script->GetAttribute("src");
+  const GURL url = src ? base_url_.Resolve(*src) : GURL();
+  // Refused or unloadable: nothing runs in its place in the queue.
+  auto drop_from_queue = [&] {
+    if (queued_index) {
+      PendingScript& pending = deferred_scripts_[*queued_index];
+      pending.element = nullptr;
+      pending.source = std::string();
+    }
+  };
+  if (src && !IsLoadable(url)) {
+    delegate_->FireElementEvent(script, "error");
+    drop_from_queue();
+    return;
+  }
+  if (!delegate_->MayRunScript(src ? &url : nullptr)) {
+    drop_from_queue();
+    return;
+  }
+  auto weak = weak_factory_.GetWeakPtr();
+  ModuleScriptLoader::TreeCallback done =
+      queued_index
+          ? base::BindOnce(&DocumentLoader::OnParserModuleReady, weak, *queued_index)
+          : base::BindOnce(&DocumentLoader::OnAsyncModuleReady, weak,
+                           scoped_refptr<dom::Element>(script), src != nullptr,
+                           delegate_->DelayLoadEvent());
+  if (src) {
+    module_loader_.FetchExternalTree(url, script->dom_node_id(), std::move(done));
+  } else {
+    module_loader_.FetchInlineTree(script->TextContent(), script->dom_node_id(), base_url_,
+                                   std::move(done));
+  }
+}
+
+void DocumentLoader::OnParserModuleReady(size_t index, std::optional<std::string> key) {
+  PendingScript& script = deferred_scripts_[index];
+  script.source = std::string();
+  script.skipped = !key;
+  script.module_key = key.value_or(std::string());
+  RunReadyParserScripts();
+}
+
+void DocumentLoader::OnAsyncModuleReady(scoped_refptr<dom::Element> script, bool external,
+                                        std::unique_ptr<base::ScopedClosureRunner> delay,
+                                        std::optional<std::string> key) {
+  RunModuleScript(script.get(), external, key);
+  // `delay` goes now: the script ran before the document's load event.
+}
+
+void DocumentLoader::RunModuleScript(dom::Element* script, bool external,
+                                     const std::optional<std::string>& key) {
+  if (!key) {
+    // The module or one it imports failed to load (told to the console).
+    delegate_->FireElementEvent(script, "error");
+    return;
+  }
+  auto weak = weak_factory_.GetWeakPtr();
+  delegate_->RunModule(*key);
+  if (weak && external) {
+    delegate_->FireElementEvent(script, "load");
   }
 }
 
@@ -484,12 +593,15 @@ void DocumentLoader::StartInsertedScript(dom::Element* script) {
   if (script->script_already_started()) {
     return;
   }
-  if (started_scripts_.count(script) || !IsClassicScript(*script)) {
-    if (!started_scripts_.count(script) && IsModuleScript(*script)) {
-      started_scripts_.insert(script);
-      delegate_->AddConsoleError("Module scripts are not supported; not run: " +
-                                 AttributeOr(*script, "src", "(inline)"));
+  if (!started_scripts_.count(script) && IsModuleScript(*script)) {
+    if (!script->HasAttribute("src") && script->TextContent().empty()) {
+      return;  // runs once it gets text
     }
+    started_scripts_.insert(script);
+    StartModuleScript(script, std::nullopt);
+    return;
+  }
+  if (started_scripts_.count(script) || !IsClassicScript(*script)) {
     return;
   }
   if (const std::string* src = script->GetAttribute("src")) {

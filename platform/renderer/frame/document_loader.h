@@ -10,10 +10,12 @@
 //
 // Parser-inserted classic scripts run in document order once the document
 // is parsed (an external one waits for its body, an inline one for the
-// scripts before it); `async` ones run as soon as they are loaded. Scripts
-// that scripts insert run when inserted (inline) or when loaded (external).
-// Module scripts are refused with a console error. A script the frame's
-// content settings refuse is never fetched.
+// scripts before it); then the deferred ones (external `defer` classic
+// scripts and module scripts) run in document order, each once its module
+// graph is in; `async` ones run as soon as they are loaded. Scripts that
+// scripts insert run when inserted (inline classic) or when loaded
+// (external, and modules). Classic scripts marked `nomodule` do not run. A
+// script the frame's content settings refuse is never fetched.
 //
 // Owned by its RenderFrame, one per document; lives on the renderer's main
 // thread. The document outlives it.
@@ -35,6 +37,7 @@
 #include "content/public/common/resource_type.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
+#include "renderer/frame/module_script_loader.h"
 #include "renderer/frame/resource_fetcher.h"
 #include "url/gurl.h"
 
@@ -46,7 +49,7 @@ class DocumentLoader : public dom::DocumentObserver {
   static constexpr size_t kMaxStyleSheetBytes = 4u << 20;
 
   // What the loader needs of its frame.
-  class Delegate {
+  class Delegate : public ModuleScriptLoader::Delegate {
    public:
     // Asks the frame's content settings; a refusal is counted blocked.
     virtual bool MayRunScript(const GURL* script_url) = 0;
@@ -56,6 +59,9 @@ class DocumentLoader : public dom::DocumentObserver {
     enum class Counted { kYes, kNo };
     virtual void RunScript(const std::string& source, const std::string& resource_name,
                            Counted counted, const script::ScriptOrigin& origin) = 0;
+    // Runs the module under `key` of the document's module map (its
+    // graph is there whole).
+    virtual void RunModule(const std::string& key) = 0;
     // A script that was not run because its load failed or was refused.
     virtual void CountScriptNotLoaded(const GURL& url) = 0;
     // Fires `type` (load, error) at `element` in every world.
@@ -64,7 +70,6 @@ class DocumentLoader : public dom::DocumentObserver {
     virtual std::unique_ptr<base::ScopedClosureRunner> DelayLoadEvent() = 0;
     // `owner`: the element that hosts the frame.
     virtual void CreateChildFrame(const GURL& url, dom::Element* owner) = 0;
-    virtual void AddConsoleError(const std::string& text) = 0;
 
    protected:
     virtual ~Delegate() = default;
@@ -101,7 +106,11 @@ class DocumentLoader : public dom::DocumentObserver {
     GURL url;  // empty for an inline script
     std::optional<std::string> source;  // set once ready
     bool skipped = false;               // ready, but not to be run
+    // A module script: the key of its module once its graph is in.
+    bool module = false;
+    std::string module_key;
   };
+  enum class Queue { kBlocking, kDeferred };
 
   // What `element` loads now, if anything (type and URL).
   struct ElementLoad {
@@ -134,8 +143,18 @@ class DocumentLoader : public dom::DocumentObserver {
   bool IsClassicScript(const dom::Element& script) const;
   bool IsModuleScript(const dom::Element& script) const;
   void QueueParserScript(dom::Element* script);
-  void OnParserScriptLoaded(size_t index, ResourceFetcher::Response response);
+  void OnParserScriptLoaded(Queue queue, size_t index, ResourceFetcher::Response response);
+  void OnParserModuleReady(size_t index, std::optional<std::string> key);
   void RunReadyParserScripts();
+  // Runs a ready parser-inserted script; false when that ended the loader.
+  bool RunPendingScript(const PendingScript& script);
+  // A module script's graph, fetched; it runs once the graph is in. With
+  // `queued_index`, the `index`th deferred script; else it runs when ready.
+  void StartModuleScript(dom::Element* script, std::optional<size_t> queued_index);
+  void OnAsyncModuleReady(scoped_refptr<dom::Element> script, bool external,
+                          std::unique_ptr<base::ScopedClosureRunner> delay,
+                          std::optional<std::string> key);
+  void RunModuleScript(dom::Element* script, bool external, const std::optional<std::string>& key);
   void StartInsertedScript(dom::Element* script);
   void LoadAndRunScript(scoped_refptr<dom::Element> script, const GURL& url);
   void OnInsertedScriptLoaded(scoped_refptr<dom::Element> script, GURL url,
@@ -160,6 +179,9 @@ class DocumentLoader : public dom::DocumentObserver {
   std::set<dom::Element*> started_scripts_;
   std::vector<PendingScript> parser_scripts_;
   size_t next_parser_script_ = 0;
+  std::vector<PendingScript> deferred_scripts_;
+  size_t next_deferred_script_ = 0;
+  ModuleScriptLoader module_loader_;
   bool running_parser_scripts_ = false;
   base::OnceClosure scripts_done_;
   base::WeakPtrFactory<DocumentLoader> weak_factory_{this};

@@ -27,6 +27,7 @@
 #include "renderer/frame/network_binding.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/render_thread.h"
+#include "renderer/bindings/module_map.h"
 #include "renderer/frame/screen_binding.h"
 #include "renderer/frame/cookie_binding.h"
 #include "renderer/frame/storage_binding.h"
@@ -45,6 +46,10 @@ class RenderFrame::LoaderDelegate : public DocumentLoader::Delegate {
     frame_->RunScript(source, resource_name, counted == Counted::kYes, origin);
   }
   void CountScriptNotLoaded(const GURL& url) override { frame_->CountScriptNotLoaded(url); }
+  void RunModule(const std::string& key) override { frame_->RunModule(key); }
+  script::ModuleMap* ModuleMapOfDocument() override {
+    return frame_->main_world_ ? frame_->main_world_->modules() : nullptr;
+  }
   void FireElementEvent(dom::Element* element, const std::string& type) override {
     frame_->DispatchToAllWorlds(element, type);
   }
@@ -530,6 +535,17 @@ void RenderFrame::RunScript(const std::string& source, const std::string& resour
     ++report_.scripts_run;
   } else {
     ++report_.scripts_failed;
+  }
+}
+
+void RenderFrame::RunModule(const std::string& key) {
+  if (!main_world_) {
+    return;
+  }
+  if (main_world_->modules()->Evaluate(key)) {
+    ++report_.scripts_failed;
+  } else {
+    ++report_.scripts_run;
   }
 }
 

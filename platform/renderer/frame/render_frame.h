@@ -234,6 +234,7 @@ class RenderFrame : public mojom::Frame {
   void RunScript(const std::string& source, const std::string& resource_name, bool counted,
                  const script::ScriptOrigin& origin);
   void CountScriptNotLoaded(const GURL& url);
+  void RunModule(const std::string& key);
   void CreateChildFrame(const GURL& url, int32_t owner_element_id);
   // The owner of the next child frame the browser makes for this frame.
   int32_t TakeChildFrameOwner();

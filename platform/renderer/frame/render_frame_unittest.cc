@@ -544,9 +544,6 @@ TEST_F(RenderFrameTest, NavigatorAnswersWithThePlatformsValues) {
   }
 }
 
-}  // namespace
-}  // namespace content
-
 namespace content {
 namespace {
 
@@ -927,6 +924,78 @@ TEST_F(RenderFrameTest, FragmentsInnerHtmlAndDocumentsOfTheirOwn) {
   for (const mojom::FetchRequestPtr& request : network_.requests) {
     EXPECT_EQ(request->url.find("never"), std::string::npos) << request->url;
   }
+}
+
+}  // namespace
+}  // namespace content
+
+// Module scripts: the blocking classic scripts first, then the deferred
+// ones (defer classic and module scripts) in document order, each module's
+// imports evaluated first and once per document; nomodule classic scripts
+// do not run; a module that cannot load (wrong type, bare import, another
+// origin without consent, a syntax error, an import that fails) fires
+// `error` at its element and leaves the rest of the page running.
+TEST_F(RenderFrameTest, ModuleScriptsRunDeferredInOrderWithTheirImportsOnce) {
+  const std::string js = "text/javascript";
+  network_.ServeTyped("https://site.test/m/a.js",
+                      "import {b} from './b.js'; import {c} from '/m/c.js';\n"
+                      "log('a:' + b + c + typeof localOfB);",
+                      js);
+  network_.ServeTyped("https://site.test/m/b.js",
+                      "import {c} from './c.js'; const localOfB = 1; export const b = 'B' + c;",
+                      js);
+  network_.ServeTyped("https://site.test/m/c.js", "log('c'); export const c = 'C';", js);
+  // The last deferred script inserts a module that imports c.js again.
+  network_.ServeTyped("https://site.test/d.js",
+                      "log('defer');\n"
+                      "const s = document.createElement('script'); s.type = 'module';\n"
+                      "s.textContent = \"import {c} from '/m/c.js';"
+                      " document.body.setAttribute('data-inserted', c + ' ' + this);\";\n"
+                      "document.body.appendChild(s);",
+                      js);
+  network_.ServeTyped("https://site.test/m/plain.js", "log('plain ran');", "text/plain");
+  network_.ServeTyped("https://site.test/m/bare.js", "import 'lodash'; log('bare ran');", js);
+  network_.ServeTyped("https://site.test/m/broken.js", "export const = ;", js);
+  network_.ServeTyped("https://site.test/m/imports-missing.js",
+                      "import './missing.js'; log('missing ran');", js);
+  network_.ServeTyped("https://cdn.test/x.js", "log('cross-origin ran');", js);
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><body data-order="" data-errors="">
+      <script>
+        window.log = t => document.body.setAttribute('data-order',
+            document.body.getAttribute('data-order') + t + ' ');
+        for (const s of document.querySelectorAll('script.bad'))
+          s.addEventListener('error', () => document.body.setAttribute('data-errors',
+              document.body.getAttribute('data-errors') + s.id + ' '));
+      </script>
+      <script type="module">log('inline-module:' + (typeof window.log) + ':' + this);</script>
+      <script type="module" src="/m/a.js"></script>
+      <script defer src="/d.js"></script>
+      <script>log('classic');</script>
+      <script nomodule>log('nomodule');</script>
+      <script class="bad" id="plain" type="module" src="/m/plain.js"></script>
+      <script class="bad" id="bare" type="module" src="/m/bare.js"></script>
+      <script class="bad" id="broken" type="module" src="/m/broken.js"></script>
+      <script class="bad" id="missing" type="module" src="/m/imports-missing.js"></script>
+      <script class="bad" id="cdn" type="module" src="https://cdn.test/x.js"></script>
+      </body></html>)");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->counters["data-order=classic inline-module:function:undefined c a:BCCundefined "
+                             "defer "],
+            1)
+      << [&] {
+           std::string all;
+           for (const auto& [key, count] : report->counters) all += key + "\n";
+           return all;
+         }();
+  EXPECT_EQ(report->counters["data-inserted=C undefined"], 1);
+  EXPECT_EQ(report->counters["data-errors=plain bare broken missing cdn "], 1);
+  // Each module URL was asked for once, whoever imported it.
+  std::map<std::string, int> asked;
+  for (const std::string& request : network_.Requested()) {
+    ++asked[request.substr(request.find(' ') + 1)];
+  }
+  EXPECT_EQ(asked["https://site.test/m/c.js"], 1);
+  EXPECT_EQ(asked["https://site.test/m/b.js"], 1);
 }
 
 }  // namespace

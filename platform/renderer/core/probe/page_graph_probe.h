@@ -109,6 +109,9 @@ class PageGraphAgent {
   virtual void EventListenerRemoved(dom::Node* target, std::string_view type,
                                     int32_t listener_id, int32_t script_id) {}
   virtual void ClassicScriptCompiled(dom::Document* document, const CompiledScript& script) {}
+  // A module script was compiled: `script` has the element of a root
+  // module (dom_node_id) or the module that imports it (parent_script_id).
+  virtual void ModuleScriptCompiled(dom::Document* document, const CompiledScript& script) {}
   // Eval'd code or a Function constructor's body is about to compile:
   // `script` has its source, its id and the script that asked for it.
   virtual void EvalScriptCompiled(dom::Document* document, const CompiledScript& script) {}

@@ -1,0 +1,117 @@
+// Fetches module graphs for one document: a module script's own module
+// and, import by import, what it imports, each URL fetched and compiled
+// once per document (the module map), whichever script asked first.
+// Imports are URLs ("./a.js", "/b.js", "https://..."); a bare name has no
+// meaning without an import map and fails the graph. A module from another
+// origin needs its server's consent (Access-Control-Allow-Origin); a
+// module must be served as JavaScript. A graph has a bounded number of
+// modules and depth, each fetch a size limit and a time-out; any failure
+// fails the whole graph, reported to the console.
+//
+// Owned by its DocumentLoader; lives on the renderer's main thread.
+#ifndef RENDERER_FRAME_MODULE_SCRIPT_LOADER_H_
+#define RENDERER_FRAME_MODULE_SCRIPT_LOADER_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/memory/weak_ptr.h"
+#include "base/time/time.h"
+#include "renderer/bindings/module_map.h"
+#include "renderer/frame/resource_fetcher.h"
+#include "url/gurl.h"
+
+namespace content {
+
+class ModuleScriptLoader {
+ public:
+  static constexpr size_t kMaxModuleBytes = 4u << 20;
+  static constexpr size_t kMaxGraphModules = 128;
+  static constexpr int kMaxImportDepth = 32;
+  static constexpr base::TimeDelta kFetchTimeout = base::Seconds(30);
+
+  class Delegate {
+   public:
+    // The document's module map (its main world's); null when no script
+    // can run there.
+    virtual script::ModuleMap* ModuleMapOfDocument() = 0;
+    virtual void AddConsoleError(const std::string& text) = 0;
+
+   protected:
+    virtual ~Delegate() = default;
+  };
+
+  // The key of the graph's root module in the map once all of the graph
+  // is there; nothing when a part of it failed. Runs from a task of its
+  // own, never inside the call that asked.
+  using TreeCallback = base::OnceCallback<void(std::optional<std::string> root_key)>;
+
+  ModuleScriptLoader(const GURL& document_url, ResourceFetcher* fetcher, Delegate* delegate);
+  ModuleScriptLoader(const ModuleScriptLoader&) = delete;
+  ModuleScriptLoader& operator=(const ModuleScriptLoader&) = delete;
+  ~ModuleScriptLoader();
+
+  // An inline module of the element `dom_node_id`; its imports resolve
+  // against `base_url`.
+  void FetchInlineTree(const std::string& source, int32_t dom_node_id, const GURL& base_url,
+                       TreeCallback done);
+  void FetchExternalTree(const GURL& url, int32_t dom_node_id, TreeCallback done);
+
+  // What an import specifier names, from a module at `base`; invalid for a
+  // bare name.
+  static GURL ResolveSpecifier(const std::string& specifier, const GURL& base);
+
+ private:
+  struct Entry {
+    enum class State { kFetching, kReady, kFailed } state = State::kFetching;
+    std::vector<GURL> imports;
+    std::vector<base::OnceClosure> waiters;
+  };
+  struct Tree {
+    TreeCallback done;
+    std::string root_key;
+    std::set<GURL> visited;
+    size_t pending = 0;
+  };
+
+  int NewTree(TreeCallback done);
+  // Adds `url` (at `depth` below the root) to tree `tree_id`.
+  void Walk(int tree_id, const GURL& url, int depth, script::ModuleMap::Referrer referrer);
+  void OnEntrySettled(int tree_id, GURL url, int depth);
+  void WalkImports(int tree_id, const std::vector<GURL>& imports, int depth,
+                   int32_t importer_script_id);
+  void MaybeFinish(int tree_id);
+  void Fail(int tree_id);
+  void StartFetch(const GURL& url, const script::ModuleMap::Referrer& referrer);
+  void OnFetched(GURL url, script::ModuleMap::Referrer referrer, ResourceFetcher::Response response);
+  void OnTimeout(GURL url);
+  // Settles the entry of `url` and wakes the trees waiting on it.
+  void Settle(const GURL& url, Entry::State state, const std::string& error);
+  // Compiles a module and maps its imports; nothing after an error (told
+  // to the console).
+  std::optional<std::vector<GURL>> CompileAndResolve(const std::string& key,
+                                                     const std::string& source, const GURL& url,
+                                                     const GURL& base,
+                                                     const script::ModuleMap::Referrer& referrer);
+  bool IsAllowedModuleUrl(const GURL& url) const;
+
+  const GURL document_url_;
+  ResourceFetcher* const fetcher_;
+  Delegate* const delegate_;
+  std::map<GURL, Entry> entries_;
+  std::map<int, std::unique_ptr<Tree>> trees_;
+  int next_tree_id_ = 0;
+  int next_inline_id_ = 0;
+  base::WeakPtrFactory<ModuleScriptLoader> weak_factory_{this};
+};
+
+}  // namespace content
+
+#endif  // RENDERER_FRAME_MODULE_SCRIPT_LOADER_H_
