@@ -601,9 +601,13 @@ TEST_F(WalletPageEndToEndTest, ChoosingAFilecoinAccountSwitchesTheFilecoinNetwor
   mojom::AccountInfoPtr testnet = keyring->AddAccountSync(mojom::KeyringId::kFilecoinTestnet, "Fil t");
   mojom::AccountInfoPtr mainnet = keyring->AddAccountSync(mojom::KeyringId::kFilecoin, "Fil f");
   ASSERT_TRUE(testnet && mainnet);
-  for (const auto& [account, network] :
-       {std::pair{&testnet, "t"}, std::pair{&mainnet, "f"}, std::pair{&testnet, "t"}}) {
-    ASSERT_TRUE(keyring->SetSelectedAccountSync(*(*account)->account_id));
+  const struct {
+    const mojom::AccountInfoPtr* account;
+    const char* network;
+  } kChoices[] = {{&testnet, "t"}, {&mainnet, "f"}, {&testnet, "t"}};
+  for (const auto& choice : kChoices) {
+    ASSERT_TRUE(keyring->SetSelectedAccountSync(*(*choice.account)->account_id));
+    const std::string network = choice.network;
     EXPECT_TRUE(base::test::RunUntil([&] {
       return json_rpc->GetNetworkSync(mojom::CoinType::kFil, std::nullopt)->chain_id == network;
     })) << network;
