@@ -600,7 +600,7 @@ TEST_F(WalletProvidersEndToEndTest, ADappUsesTheWalletThroughEthers) {
     info.name = 'changed';
     return [seen.length, info.name, info.rdns, /^[0-9a-f-]{36}$/.test(info.uuid),
             info.uuid === seen[1].info.uuid, seen[0].provider === window.talvexEthereum,
-            Object.isFrozen(seen[0]), info.icon.startsWith('data:image/')].join();
+            Object.isFrozen(seen[0]), info.icon.startsWith('data:image/png;base64,iVBORw0KGgo')].join();
   })())");
   EXPECT_EQ(announced, base::Value("2,Talvex Wallet,com.zelko.wallet,true,true,true,true,true"));
 
