@@ -41,6 +41,9 @@
 #include "redoze/browser/history/history_service_factory.h"
 #include "redoze/browser/search_engines/template_url_service_factory.h"
 #include "redoze/browser/ui/views/frame/browser_view.h"
+#include "redoze/browser/ui/views/page_info/page_info_bubble_view.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "browser/ui/views/page_info/zelko_page_info_ipfs_rows.h"
 #include "ui/base/clipboard/clipboard.h"
 #include "ui/views/controls/label.h"
 #include "ui/base/resource/data_pack.h"
@@ -428,6 +431,62 @@ TEST_F(ZelkoToolbarViewTest, ASelectedAddressOffersItsCleanLink) {
   for (size_t i = 0; i < menu->GetItemCount(); ++i) {
     EXPECT_NE(ZelkoOmniboxViewViews::kCopyCleanLinkCommand, menu->GetCommandIdAt(i));
   }
+}
+
+TEST_F(ZelkoToolbarViewTest, TheSecurityIconOpensThePageInfoBubble) {
+  Browser* browser = Open(profile(), {"https://example.test/page", "ipns://docs.example.test/start"});
+  views::Widget* window = ViewOf(browser)->GetWidget();
+  window->LayoutRootViewIfNecessary();
+  LocationIconView* icon = BarOf(browser)->location_icon_view();
+  ASSERT_TRUE(icon);
+  EXPECT_FALSE(PageInfoBubbleView::GetOpenBubble(window));
+
+  // A click on the icon, through the window's own event path.
+  const gfx::Rect icon_bounds = icon->GetBoundsInScreen();
+  const gfx::Rect window_bounds = window->GetWindowBoundsInScreen();
+  const gfx::Point at(icon_bounds.CenterPoint().x - window_bounds.x(),
+                      icon_bounds.CenterPoint().y - window_bounds.y());
+  for (ui::EventType type : {ui::EventType::kMousePressed, ui::EventType::kMouseReleased}) {
+    ui::MouseEvent event(type, at, ui::EF_LEFT_MOUSE_BUTTON);
+    window->OnMouseEvent(&event);
+  }
+  PageInfoBubbleView* bubble = PageInfoBubbleView::GetOpenBubble(window);
+  ASSERT_TRUE(bubble);
+  content::WebContents* ipns_tab = browser->tab_strip_model()->GetActiveWebContents();
+  EXPECT_EQ(ipns_tab, bubble->page());
+  EXPECT_EQ(GURL("ipns://docs.example.test/start"), bubble->url());
+  // Below the icon, starting at its left edge.
+  const gfx::Rect bubble_bounds = bubble->GetWidget()->GetWindowBoundsInScreen();
+  EXPECT_EQ(icon_bounds.x(), bubble_bounds.x());
+  EXPECT_GE(bubble_bounds.y(), icon_bounds.bottom());
+  // The security page with the product's three IPFS rows.
+  const std::vector<PageInfoHoverButton*> rows =
+      bubble->security_page()->GetViewsOfClass<PageInfoHoverButton>();
+  ASSERT_EQ(3u, rows.size());
+  ASSERT_TRUE(Draw(browser, 360)->WriteToPng(OutputPath("page_info_bubble.png")));
+
+  // A row opens its page in a new tab; the bubble stays with its tab.
+  const int tabs = browser->tab_strip_model()->count();
+  rows[0]->OnKeyPressed(ui::KeyEvent(ui::EventType::kKeyPressed, ui::VKEY_RETURN, ui::EF_NONE));
+  EXPECT_EQ(tabs + 1, browser->tab_strip_model()->count());
+  EXPECT_EQ(GURL(page_info::kIpfsSettingsURL),
+            browser->tab_strip_model()->GetActiveWebContents()->GetVisibleURL());
+
+  // Opening it again (the key way) for the web page replaces the first;
+  // an ordinary page has no IPFS rows.
+  const base::WeakPtr<views::Widget> first = bubble->GetWidget()->GetWeakPtr();
+  browser->tab_strip_model()->ActivateTabAt(0);
+  icon->OnKeyPressed(ui::KeyEvent(ui::EventType::kKeyPressed, ui::VKEY_SPACE, ui::EF_NONE));
+  PageInfoBubbleView* second = PageInfoBubbleView::GetOpenBubble(window);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(GURL("https://example.test/page"), second->url());
+  EXPECT_TRUE(second->security_page()->GetViewsOfClass<PageInfoHoverButton>().empty());
+  EXPECT_TRUE(!first || first->IsClosed());
+
+  // Its tab closing closes it; nothing of it acts on the gone tab.
+  browser->tab_strip_model()->CloseWebContentsAt(0, TabStripModel::CLOSE_NONE);
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(PageInfoBubbleView::GetOpenBubble(window));
 }
 
 TEST_F(ZelkoToolbarViewTest, TheIpfsButtonFollowsItsTabAndTheBarMakesRoomForIt) {

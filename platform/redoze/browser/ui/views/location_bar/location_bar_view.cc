@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "base/functional/bind.h"
 #include "components/omnibox/browser/omnibox_edit_model.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/location_bar.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "redoze/browser/ui/views/page_info/page_info_bubble_view.h"
 #include "redoze/browser/ui/views/omnibox/omnibox_view_views.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/font_list.h"
@@ -18,8 +21,45 @@ constexpr int kLeadingPadding = 10;
 
 }  // namespace
 
-LocationIconView::LocationIconView() = default;
+LocationIconView::LocationIconView() {
+  SetFocusBehavior(true);
+}
+
 LocationIconView::~LocationIconView() = default;
+
+bool LocationIconView::OnMousePressed(const ui::MouseEvent& event) {
+  return event.IsLeftMouseButton() && !pressed_callback_.is_null();
+}
+
+void LocationIconView::OnMouseReleased(const ui::MouseEvent& event) {
+  if (GetLocalBounds().Contains(event.location())) {
+    NotifyPressed();
+  }
+}
+
+bool LocationIconView::OnKeyPressed(const ui::KeyEvent& event) {
+  if (event.key_code() != ui::VKEY_SPACE && event.key_code() != ui::VKEY_RETURN) {
+    return false;
+  }
+  NotifyPressed();
+  return true;
+}
+
+void LocationIconView::OnGestureEvent(ui::GestureEvent* event) {
+  if (event->type() == ui::EventType::kGestureTap) {
+    event->SetHandled();
+    NotifyPressed();
+  }
+}
+
+void LocationIconView::NotifyPressed() {
+  if (!pressed_callback_.is_null()) {
+    // The callback may open a bubble that changes this view's tree; a copy
+    // keeps the closure alive through the call.
+    base::RepeatingClosure callback = pressed_callback_;
+    callback.Run();
+  }
+}
 
 void LocationIconView::SetImage(Image image) {
   if (image_ != image) {
@@ -92,11 +132,20 @@ std::unique_ptr<OmniboxViewViews> LocationBarView::CreateOmniboxView() {
 void LocationBarView::Init() {
   CHECK(!initialized_);
   location_icon_view_ = AddChildView(std::make_unique<LocationIconView>());
+  // The bar outlives its icon: the icon is its child.
+  location_icon_view_->SetPressedCallback(
+      base::BindRepeating(&LocationBarView::ShowPageInfo, base::Unretained(this)));
   omnibox_view_ = AddChildView(CreateOmniboxView());
   omnibox_view_->Init();
   initialized_ = true;
   InvalidateLayout();
   Update(nullptr);
+}
+
+void LocationBarView::ShowPageInfo() {
+  content::WebContents* active =
+      browser_ ? browser_->tab_strip_model()->GetActiveWebContents() : nullptr;
+  PageInfoBubbleView::ShowBubble(location_icon_view_, active);
 }
 
 void LocationBarView::Update(content::WebContents* contents) {

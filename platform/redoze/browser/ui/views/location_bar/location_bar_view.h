@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/functional/callback.h"
 #include "ui/color/color_id.h"
 #include "ui/views/view.h"
 
@@ -40,15 +41,27 @@ class LocationIconView : public views::View {
   const std::u16string& label() const { return label_; }
   void SetAccessibleName(const std::u16string& name) { accessible_name_ = name; }
   const std::u16string& accessible_name() const { return accessible_name_; }
+  // A click (press and release inside), a tap, or Space or Enter while
+  // focused runs `callback`: the location bar opens the page info.
+  void SetPressedCallback(base::RepeatingClosure callback) { pressed_callback_ = std::move(callback); }
+
+  // views::View:
+  bool OnMousePressed(const ui::MouseEvent& event) override;
+  void OnMouseReleased(const ui::MouseEvent& event) override;
+  bool OnKeyPressed(const ui::KeyEvent& event) override;
+  void OnGestureEvent(ui::GestureEvent* event) override;
 
  protected:
   gfx::Size CalculatePreferredSize() const override;
   void OnPaint(gfx::Canvas* canvas) override;
 
  private:
+  void NotifyPressed();
+
   Image image_ = Image::kPageInfo;
   std::u16string label_;
   std::u16string accessible_name_;
+  base::RepeatingClosure pressed_callback_;
 };
 
 class LocationBarView : public views::View {
@@ -80,6 +93,9 @@ class LocationBarView : public views::View {
   bool is_initialized() const { return initialized_; }
   OmniboxViewViews* omnibox_view() const { return omnibox_view_; }
   LocationIconView* location_icon_view() const { return location_icon_view_; }
+  // Opens the page-info bubble of the active tab below the location icon;
+  // what the icon's press does.
+  void ShowPageInfo();
   // The window's omnibox model; null without a window.
   OmniboxEditModel* GetOmniboxEditModel() const;
   // What the field shows: the user's text, else the page's address.
