@@ -858,9 +858,8 @@ TEST_F(RendererShieldsTest, FontFamiliesOffTheCommonListAreHiddenWhenLanguageIsR
   // The helper tells the frame the user's language-fingerprinting setting.
   ZelkoShieldsTabHelper::CreateForWebContents(tab.get());
   profile_->GetPrefs()->SetBoolean("zelko.reduce_language", true);
-  // The setting travels on a pipe of its own, and the frame keeps it: the
-  // tab's first document may run before it arrives.
-  Load(tab.get(), "/fingerprint");
+  // The setting travels on a pipe of its own, sent as the navigation
+  // starts: it is in force for the tab's first document already.
   Outcome standard = Load(tab.get(), "/fingerprint");
   ASSERT_FALSE(standard.seen.empty());
   // DejaVu Sans is installed, but it is neither a common family nor one

@@ -269,6 +269,13 @@ std::optional<url::Origin> ShieldSettingsAgent::EphemeralStorageOrigin() {
   return answer;
 }
 
+void ShieldSettingsAgent::ReadyToCommitNavigation() {
+  // What the browser told the frame before it sent the commit (the
+  // language flag when the navigation started) is in force before the new
+  // document's first script, though it came on a pipe of its own.
+  shields_receivers_.DispatchReadableMessages();
+}
+
 void ShieldSettingsAgent::DidCommitNavigation() {
   ephemeral_storage_origins_.clear();
 }

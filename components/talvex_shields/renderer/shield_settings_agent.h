@@ -96,6 +96,7 @@ class ShieldSettingsAgent : public content::RenderFrameObserver,
 
   // content::RenderFrameObserver:
   void OnDestruct() override;
+  void ReadyToCommitNavigation() override;
   void DidCommitNavigation() override;
 
  private:

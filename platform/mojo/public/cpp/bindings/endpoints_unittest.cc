@@ -396,6 +396,35 @@ TEST_F(EndpointsTest, ReceiverSetNamesTheCurrentReceiverAndContext) {
   EXPECT_EQ(disconnects, 1);
 }
 
+// Calls already in a receiver's pipe can be handled at once, in their
+// order, before the tasks that would read them: a peer that sent them
+// before a message on another pipe finds them handled when that one is.
+TEST_F(EndpointsTest, ReceiverSetHandlesTheCallsAlreadyInItsPipesAtOnce) {
+  PingerImpl impl;
+  ReceiverSet<Pinger> set;
+  Remote<Pinger> early, idle;
+  PendingReceiver<Pinger> pending = early.BindNewPipeAndPassReceiver();
+  early->Fire(Named("one"));
+  early->Fire(Named("two"));
+  set.Add(&impl, std::move(pending));
+  set.Add(&impl, idle.BindNewPipeAndPassReceiver());
+  // A receiver whose peer is gone, with nothing left to read, leaves the
+  // set while the others are handled.
+  Remote<Pinger> gone;
+  set.Add(&impl, gone.BindNewPipeAndPassReceiver());
+  gone.reset();
+  EXPECT_TRUE(impl.fired.empty());
+  set.DispatchReadableMessages();
+  EXPECT_EQ(impl.fired, (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(set.size(), 2u);
+  // Nothing is handled twice by the tasks that were posted for them.
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(impl.fired, (std::vector<std::string>{"one", "two"}));
+  early->Fire(Named("three"));
+  early.FlushForTesting();
+  EXPECT_EQ(impl.fired, (std::vector<std::string>{"one", "two", "three"}));
+}
+
 TEST_F(EndpointsTest, RemoteSetDropsDisconnectedRemotes) {
   PingerImpl impl1, impl2;
   RemoteSet<Pinger> set;

@@ -11,6 +11,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "base/functional/bind.h"
 #include "base/functional/callback.h"
@@ -79,6 +80,24 @@ class ReceiverSetBase {
     for (auto& [id, entry] : entries_) {
       if (entry->core.client())
         entry->core.client()->FlushForTesting();
+    }
+  }
+
+  // Handles now the calls already in the receivers' pipes, each pipe's in
+  // its order: a peer that sent them before a message on another pipe
+  // expects them handled first (pipes are not ordered with each other).
+  // On the receivers' sequence; a call may remove receivers from the set.
+  void DispatchReadableMessages() {
+    std::vector<ReceiverId> ids;
+    for (const auto& [id, entry] : entries_)
+      ids.push_back(id);
+    base::WeakPtr<ReceiverSetBase> alive = weak_factory_.GetWeakPtr();
+    for (ReceiverId id : ids) {
+      if (!alive)
+        return;
+      auto it = entries_.find(id);
+      if (it != entries_.end() && it->second->core.client())
+        it->second->core.client()->DispatchReadableMessages();
     }
   }
 

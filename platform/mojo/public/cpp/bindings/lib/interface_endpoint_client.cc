@@ -286,6 +286,11 @@ class FlushResponder : public MessageReceiver {
 
 }  // namespace
 
+void InterfaceEndpointClient::DispatchReadableMessages() {
+  if (router_ && !encountered_error_)
+    router_->DispatchReadable();
+}
+
 void InterfaceEndpointClient::FlushForTesting() {
   if (encountered_error_)
     return;

@@ -63,6 +63,8 @@ class InterfaceEndpointClient {
   void MarkBadAndClose();
   // Waits until the peer has seen every message sent so far.
   void FlushForTesting();
+  // Handles now the messages already in the pipe (see MultiplexRouter).
+  void DispatchReadableMessages();
   // Runs `handler` once no reply has been pending and nothing was sent for
   // `timeout`.
   void SetIdleHandler(base::TimeDelta timeout, base::RepeatingClosure handler);

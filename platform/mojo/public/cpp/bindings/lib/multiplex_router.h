@@ -55,6 +55,9 @@ class MultiplexRouter : public AssociatedGroupController {
   // handling only sync calls and sync replies meanwhile; other messages wait
   // for the normal order. False when the pipe broke first.
   bool SyncWait(const std::function<bool()>& done);
+  // Handles now every message already in the pipe, in order (on the
+  // router's sequence), as the next read would.
+  void DispatchReadable() { OnSignal(); }
 
   const scoped_refptr<base::SequencedTaskRunner>& task_runner() const { return runner_; }
 
