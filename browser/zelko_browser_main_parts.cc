@@ -25,6 +25,7 @@
 #include "browser/zelko_features.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/ui/actions/browser_action_id_names.h"
+#include "browser/themes/zelko_theme_type.h"
 #include "browser/ui/color/zelko_color_mixer.h"
 #include "browser/ui/whats_new/whats_new_util.h"
 #include "browser/ui/zelko_browser_embedder.h"
@@ -113,6 +114,8 @@ void ZelkoBrowserMainParts::PostBrowserStart() {
   // the embedder for the product's parts.
   content::WebUIControllerFactory::RegisterFactory(RedozeWebUIControllerFactory::GetInstance());
   views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
+  SetActiveThemeTypeSource(
+      [] { return zelko_theme::GetActiveThemeType(g_browser_process->local_state()); });
   durezevi::InstallMainMenu();
   if (ProfileManager* profiles = g_browser_process->profile_manager()) {
     profile_extensions_ =

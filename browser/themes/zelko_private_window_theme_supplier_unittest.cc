@@ -45,7 +45,9 @@ TEST_F(ZelkoPrivateWindowThemeSupplierTest, PrivateAndTorWindowsTakeTheirColours
     const ui::ColorProvider* colors = widget->GetColorProvider();
     EXPECT_EQ(c.toolbar, colors->GetColor(ui::kColorToolbarBackground));
     EXPECT_EQ(c.accent, colors->GetColor(kColorZelkoPrivateWindowAccent));
-    EXPECT_EQ(c.has_supplier, colors->HasColor(kColorZelkoModeMarker));
+    // Red marks the off-the-record windows; the light palette's white the
+    // others.
+    EXPECT_EQ(c.has_supplier ? 0xFFFF0000 : 0xFFFFFFFF, colors->GetColor(kColorModeMarker));
     // The tab strip's mixer ran, and after the window mixer: the inactive
     // vertical tabs follow the window's toolbar.
     EXPECT_EQ(c.tab_active, colors->GetColor(kColorZelkoVerticalTabActiveBackground));

@@ -11,5 +11,4 @@ void AddTabColorMixer(ui::ColorProvider* provider, bool dark) {
   mixer.Set(kColorVerticalTabNewTabButtonShortcutText, ui::SetColor(dark ? 0xFF686D7D : 0xFF858989));
   mixer.Set(kColorSplitViewTileBackground, ui::SetColor(dark ? 0xFF0D1214 : 0xFFDADFE1));
   mixer.Set(kColorSplitViewInactiveWebViewBorder, ui::SetColor(dark ? 0x66687B85 : 0x66A1B2BA));
-  mixer.Set(kColorActivatedToolbarIcon, ui::SetColor(dark ? 0xFF8A94FF : 0xFF3F39E8));
 }

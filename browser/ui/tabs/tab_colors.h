@@ -17,8 +17,8 @@ inline constexpr ui::ColorId kColorVerticalTabNewTabButtonShortcutText = 1280;
 inline constexpr ui::ColorId kColorSplitViewTileBackground = kColorZelkoSplitViewTileBackground;
 inline constexpr ui::ColorId kColorSplitViewInactiveWebViewBorder =
     kColorZelkoSplitViewInactiveWebViewBorder;
-// The icon of a toolbar-style button shown switched on.
-inline constexpr ui::ColorId kColorActivatedToolbarIcon = 1245;
+// The icon of a toolbar-style button shown switched on: the brand accent.
+inline constexpr ui::ColorId kColorActivatedToolbarIcon = kColorBrandAccent;
 
 void AddTabColorMixer(ui::ColorProvider* provider, bool dark);
 

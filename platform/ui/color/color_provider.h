@@ -20,6 +20,7 @@
 namespace ui {
 
 class ColorProvider;
+class ThemeSupplier;
 
 // How one id gets its colour: from the colour the earlier mixers gave it
 // (`input`) and the colours computed so far.
@@ -61,6 +62,11 @@ class ColorProvider {
   SkColor GetColor(ColorId id) const;
   bool HasColor(ColorId id) const;
 
+  // The custom theme of the window being coloured, if any; set before the
+  // mixers are added, so that a mixer can ask what the theme supplies.
+  void set_custom_theme(const ThemeSupplier* theme) { custom_theme_ = theme; }
+  const ThemeSupplier* custom_theme() const { return custom_theme_; }
+
   static constexpr SkColor kPlaceholderColor = 0xFFFF00FF;
 
  private:
@@ -69,6 +75,7 @@ class ColorProvider {
   std::vector<ColorMixer> mixers_;
   mutable std::map<ColorId, SkColor> colors_;
   mutable bool generated_ = false;
+  const ThemeSupplier* custom_theme_ = nullptr;
 };
 
 // The toolkit's own colours for `mode`.

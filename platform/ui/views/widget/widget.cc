@@ -117,6 +117,7 @@ void Widget::ThemeChanged() {
 
 void Widget::BuildColors() {
   color_provider_.Reset();
+  color_provider_.set_custom_theme(custom_theme_.get());
   ui::AddUiColorMixers(&color_provider_, color_mode_);
   for (auto* mixers : kind_color_mixers_) {
     mixers(&color_provider_, color_mode_);

@@ -46,8 +46,14 @@ enum RedozeColorIds : ui::ColorId {
   kColorWindowControlClose,
   kColorWindowControlMinimize,
   kColorWindowControlMaximize,
+  // The toolbar buttons' hover and press highlights.
+  kColorToolbarInkDropHover,
+  kColorToolbarInkDropRipple,
   kRedozeColorsEnd,
 };
+
+// The omnibox popup's background, numbered apart from the range above.
+inline constexpr ui::ColorId kColorOmniboxResultsBackground = 761;
 
 // The browser window's colours for `mode`; every browser window runs them
 // after the toolkit's mixers.

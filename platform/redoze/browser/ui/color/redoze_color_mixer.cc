@@ -41,4 +41,8 @@ void AddRedozeColorMixers(ui::ColorProvider* provider, ui::ColorProvider::ColorM
   mixer.Set(kColorWindowControlClose, ui::SetColor(0xFFFF5F57));
   mixer.Set(kColorWindowControlMinimize, ui::SetColor(0xFFFEBC2E));
   mixer.Set(kColorWindowControlMaximize, ui::SetColor(0xFF28C840));
+  mixer.Set(kColorToolbarInkDropHover, ui::SetColor(dark ? 0x29FFFFFF : 0x14000000));
+  mixer.Set(kColorToolbarInkDropRipple, ui::SetColor(dark ? 0x3DFFFFFF : 0x1F000000));
+  // The omnibox popup stands on the page colour.
+  mixer.Set(kColorOmniboxResultsBackground, ui::FromId(ui::kColorPrimaryBackground));
 }
