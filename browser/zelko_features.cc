@@ -9,6 +9,7 @@ BASE_FEATURE(kZelkoDarkModeBlock, "ZelkoDarkModeBlock", base::FEATURE_ENABLED_BY
 BASE_FEATURE(kZelkoCommands, "ZelkoCommands", base::FEATURE_ENABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoCommander, "ZelkoCommander",
              base::FEATURE_ENABLED_BY_DEFAULT);
+BASE_FEATURE(kZelkoPlayer, "ZelkoPlayer", base::FEATURE_DISABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoSharedPinnedTabs, "ZelkoSharedPinnedTabs",
              base::FEATURE_DISABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoSplitView, "ZelkoSplitView", base::FEATURE_DISABLED_BY_DEFAULT);

@@ -17,6 +17,8 @@ using zelko_shields::features::kZelkoLocalhostAccessPermission;
 using request_otr::features::kZelkoRequestOTRTab;
 BASE_DECLARE_FEATURE(kZelkoCommands);
 BASE_DECLARE_FEATURE(kZelkoCommander);
+// The video player's page-action icon in normal windows.
+BASE_DECLARE_FEATURE(kZelkoPlayer);
 BASE_DECLARE_FEATURE(kZelkoSharedPinnedTabs);
 BASE_DECLARE_FEATURE(kZelkoSplitView);
 BASE_DECLARE_FEATURE(kPermissionLifetime);

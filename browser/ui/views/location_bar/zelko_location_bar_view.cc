@@ -8,6 +8,7 @@
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/ui/commander/commander_service.h"
 #include "browser/ui/views/location_bar/ipfs_location_view.h"
+#include "browser/ui/views/location_bar/zelko_page_action_icon_container_view.h"
 #include "browser/ui/views/location_bar/zelko_actions_container.h"
 #include "browser/ui/views/omnibox/color_or.h"
 #include "browser/ui/views/omnibox/zelko_omnibox_view_views.h"
@@ -150,8 +151,14 @@ void ZelkoLocationBarView::RefreshBackground() {
   shadow_->shadow_view()->SetVisible(visible);
 }
 
+std::unique_ptr<PageActionIconContainerView> ZelkoLocationBarView::CreatePageActionIconContainer(
+    const PageActionIconParams& params) {
+  return std::make_unique<ZelkoPageActionIconContainerView>(params);
+}
+
 std::vector<views::View*> ZelkoLocationBarView::GetTrailingViews() {
-  std::vector<views::View*> views;
+  // The page actions innermost, then the product's views.
+  std::vector<views::View*> views = LocationBarView::GetTrailingViews();
   if (ipfs_location_view_) {
     views.push_back(ipfs_location_view_);
   }

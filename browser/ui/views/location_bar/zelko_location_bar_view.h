@@ -50,6 +50,8 @@ class ZelkoLocationBarView : public LocationBarView, public views::ViewObserver 
   void OnOmniboxBlurred() override;
   void RefreshBackground() override;
   std::vector<views::View*> GetTrailingViews() override;
+  std::unique_ptr<PageActionIconContainerView> CreatePageActionIconContainer(
+      const PageActionIconParams& params) override;
   LocationIconView::Image GetLocationIcon() override;
   int GetFocusRingRadius() const override;
   gfx::Size CalculatePreferredSize() const override;

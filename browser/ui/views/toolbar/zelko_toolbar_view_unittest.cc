@@ -18,6 +18,7 @@
 #include "browser/ui/views/location_bar/rounded_separator.h"
 #include "browser/ui/views/location_bar/zelko_actions_container.h"
 #include "browser/ui/views/location_bar/zelko_location_bar_view.h"
+#include "browser/ui/views/location_bar/zelko_page_action_icon_container_view.h"
 #include "browser/ui/views/omnibox/zelko_omnibox_popup_view_views.h"
 #include "browser/ui/views/omnibox/zelko_omnibox_result_view.h"
 #include "browser/ui/views/omnibox/zelko_omnibox_view_views.h"
@@ -34,6 +35,7 @@
 #include "components/omnibox/browser/omnibox_edit_model.h"
 #include "components/prefs/pref_service.h"
 #include "components/search_engines/template_url_service.h"
+#include "components/sidebar/browser/features.h"
 #include "components/zelko_search_conversion/features.h"
 #include "components/zelko_search_conversion/utils.h"
 #include "content/public/browser/web_contents.h"
@@ -214,11 +216,12 @@ TEST_F(ZelkoToolbarViewTest, EveryWindowKindHasItsButtonsInOrder) {
               *toolbar->container()->GetProperty(views::kHitTestComponentKey));
     EXPECT_EQ(ZelkoToolbarView::kHitTestClient,
               *toolbar->wallet_button()->GetProperty(views::kHitTestComponentKey));
-    // The location bar: icon, omnibox, then the IPFS button and the actions
-    // (separator and shields) at the trailing edge.
+    // The location bar: icon, omnibox, then the page actions, the IPFS
+    // button and the actions (separator and shields) at the trailing edge.
     ZelkoLocationBarView* bar = BarOf(browser);
     EXPECT_EQ((std::vector<std::string>{"LocationIconView", "ZelkoOmniboxViewViews",
-                                        "IPFSLocationView", "ZelkoActionsContainer"}),
+                                        "ZelkoPageActionIconContainerView", "IPFSLocationView",
+                                        "ZelkoActionsContainer"}),
               ClassNames(bar));
     EXPECT_EQ((std::vector<std::string>{"RoundedSeparator", "ZelkoShieldsActionView"}),
               ClassNames(bar->actions_container()));
@@ -487,6 +490,66 @@ TEST_F(ZelkoToolbarViewTest, TheSecurityIconOpensThePageInfoBubble) {
   browser->tab_strip_model()->CloseWebContentsAt(0, TabStripModel::CLOSE_NONE);
   task_environment_.RunUntilIdle();
   EXPECT_FALSE(PageInfoBubbleView::GetOpenBubble(window));
+}
+
+TEST_F(ZelkoToolbarViewTest, PageActionRowPlacesTheProductsIconsBeforeTheSharingHub) {
+  using T = PageActionIconType;
+  const std::vector<T> platform = {T::kManagePasswords, T::kFind,       T::kZoom,
+                                   T::kCookieControls,  T::kPriceTracking, T::kReaderMode,
+                                   T::kSharingHub};
+  // Every window's location bar: the row with its views.
+  Browser* normal = Open(profile(), {"https://example.test/"});
+  PageActionIconContainerView* row = BarOf(normal)->page_action_icon_container();
+  ASSERT_TRUE(row);
+  EXPECT_EQ("ZelkoPageActionIconContainerView", row->GetClassName());
+  EXPECT_EQ((std::vector<T>{T::kFind, T::kZoom, kWaybackMachine, T::kSharingHub}), row->GetIconTypes());
+  EXPECT_EQ("WaybackMachineActionIconView", row->GetIconView(kWaybackMachine)->GetClassName());
+  for (T skipped : {T::kCookieControls, kPlaylist, T::kManagePasswords, T::kPriceTracking, T::kReaderMode}) {
+    EXPECT_FALSE(row->GetIconView(skipped));
+  }
+  EXPECT_FALSE(row->GetIconView(kWaybackMachine)->GetVisible());
+  const std::vector<views::View*> trailing = BarOf(normal)->GetTrailingViews();
+  ASSERT_FALSE(trailing.empty());
+  EXPECT_EQ(row, trailing.front());
+
+  // The list itself, by window kind and feature.
+  struct Case {
+    const char* name;
+    Profile* profile;
+    Browser::Type type;
+    bool playlist;
+    bool player;
+    bool sharing_hub;
+    std::vector<T> added;
+  } cases[] = {
+      {"both off", profile(), Browser::TYPE_NORMAL, false, false, true, {kWaybackMachine}},
+      {"both on", profile(), Browser::TYPE_NORMAL, true, true, true, {kWaybackMachine, kPlayer, kPlaylist}},
+      {"no hub", profile(), Browser::TYPE_NORMAL, true, true, false, {kWaybackMachine, kPlayer, kPlaylist}},
+      {"private", incognito(), Browser::TYPE_NORMAL, true, true, true, {kWaybackMachine, kPlayer}},
+      {"popup", profile(), Browser::TYPE_POPUP, true, true, true, {kWaybackMachine}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::test::ScopedFeatureList features;
+    std::vector<base::FeatureRef> on, off;
+    (c.playlist ? on : off).push_back(sidebar::features::kPlaylist);
+    (c.player ? on : off).push_back(zelko::features::kZelkoPlayer);
+    features.InitWithFeatures(on, off);
+    Browser* browser = Open(c.profile, {"https://example.test/"}, c.type);
+    PageActionIconParams params;
+    params.types_enabled = platform;
+    if (!c.sharing_hub) {
+      params.types_enabled.pop_back();
+    }
+    params.browser = browser;
+    std::vector<T> expected = params.types_enabled;
+    expected.insert(c.sharing_hub ? expected.end() - 1 : expected.end(), c.added.begin(), c.added.end());
+    EXPECT_EQ(expected, ZelkoPageActionIconContainerView::WithProductTypes(params).types_enabled);
+  }
+  // No browser: the list is passed on unchanged.
+  PageActionIconParams bare;
+  bare.types_enabled = platform;
+  EXPECT_EQ(platform, ZelkoPageActionIconContainerView::WithProductTypes(bare).types_enabled);
 }
 
 TEST_F(ZelkoToolbarViewTest, TheIpfsButtonFollowsItsTabAndTheBarMakesRoomForIt) {

@@ -11,6 +11,7 @@
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/page_info/page_info_bubble_view.h"
 #include "redoze/browser/ui/views/omnibox/omnibox_view_views.h"
+#include "redoze/browser/ui/views/page_action/page_action_icon_container.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/font_list.h"
 
@@ -137,6 +138,15 @@ void LocationBarView::Init() {
       base::BindRepeating(&LocationBarView::ShowPageInfo, base::Unretained(this)));
   omnibox_view_ = AddChildView(CreateOmniboxView());
   omnibox_view_->Init();
+  PageActionIconParams params;
+  params.types_enabled = {PageActionIconType::kManagePasswords, PageActionIconType::kFind,
+                          PageActionIconType::kZoom,            PageActionIconType::kCookieControls,
+                          PageActionIconType::kPriceTracking,   PageActionIconType::kReaderMode,
+                          PageActionIconType::kSharingHub};
+  params.browser = browser_;
+  params.command_updater = browser_ ? browser_->command_updater() : nullptr;
+  page_action_icon_container_ = AddChildView(CreatePageActionIconContainer(params));
+  page_action_icon_container_->Init();
   initialized_ = true;
   InvalidateLayout();
   Update(nullptr);
@@ -174,8 +184,16 @@ void LocationBarView::RefreshBackground() {
   SchedulePaint();
 }
 
+std::unique_ptr<PageActionIconContainerView> LocationBarView::CreatePageActionIconContainer(
+    const PageActionIconParams& params) {
+  return std::make_unique<PageActionIconContainerView>(params);
+}
+
 std::vector<views::View*> LocationBarView::GetTrailingViews() {
-  return {};
+  if (!page_action_icon_container_) {
+    return {};
+  }
+  return {page_action_icon_container_};
 }
 
 LocationIconView::Image LocationBarView::GetLocationIcon() {

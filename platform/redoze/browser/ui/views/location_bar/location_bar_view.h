@@ -17,6 +17,8 @@
 
 class Browser;
 class OmniboxEditModel;
+class PageActionIconContainerView;
+struct PageActionIconParams;
 class OmniboxViewViews;
 class Profile;
 
@@ -82,7 +84,8 @@ class LocationBarView : public views::View {
   virtual void OnChanged();
   virtual void OnOmniboxBlurred();
   virtual void RefreshBackground();
-  // The embedder's views at the trailing edge; none for the platform.
+  // The views at the trailing edge: the platform's page-action icons; an
+  // embedder adds its own outside them.
   virtual std::vector<views::View*> GetTrailingViews();
   // The icon the location icon shows now.
   virtual LocationIconView::Image GetLocationIcon();
@@ -93,6 +96,9 @@ class LocationBarView : public views::View {
   bool is_initialized() const { return initialized_; }
   OmniboxViewViews* omnibox_view() const { return omnibox_view_; }
   LocationIconView* location_icon_view() const { return location_icon_view_; }
+  PageActionIconContainerView* page_action_icon_container() const {
+    return page_action_icon_container_;
+  }
   // Opens the page-info bubble of the active tab below the location icon;
   // what the icon's press does.
   void ShowPageInfo();
@@ -116,6 +122,10 @@ class LocationBarView : public views::View {
 
  protected:
   virtual std::unique_ptr<OmniboxViewViews> CreateOmniboxView();
+  // The page-action row Init makes, for `params` (the platform's icon
+  // list); the platform's container by default.
+  virtual std::unique_ptr<PageActionIconContainerView> CreatePageActionIconContainer(
+      const PageActionIconParams& params);
   void OnPaint(gfx::Canvas* canvas) override;
   void PaintFocusRing(gfx::Canvas* canvas);
 
@@ -126,6 +136,7 @@ class LocationBarView : public views::View {
   bool initialized_ = false;
   LocationIconView* location_icon_view_ = nullptr;
   OmniboxViewViews* omnibox_view_ = nullptr;
+  PageActionIconContainerView* page_action_icon_container_ = nullptr;
   ui::ColorId focus_ring_color_id_;
 };
 
