@@ -128,6 +128,12 @@ const other = document.implementation.createHTMLDocument('t');
 other.cookie = 'lost=1';
 document.body.setAttribute('data-other', other.cookie + '|' + document.cookie.includes('lost'));
 </script></body></html>)"},
+    {"/modules", R"(<html><body><script type="module">
+import {made} from '/js/mod-a.js';
+document.body.setAttribute('data-made', made);</script>
+<script type="module" src="/js/mod-b.js"></script>
+<script nomodule>document.body.appendChild(document.createElement('s')).id = 'legacy';</script>
+</body></html>)"},
     {"/jquery", R"(<html><head><script src="/js/jquery.js"></script></head><body>
 <script>$('<div id="jq">made</div>').appendTo('body'); $('#jq').on('click', () => {});</script>
 </body></html>)"},
@@ -225,6 +231,17 @@ class PageGraphEndToEndTest : public testing::Test {
       response->set_code(302);
       response->AddCustomHeader("Location", "/img.png?hop");
       response->AddCustomHeader("X-Hop", "one");
+      return response;
+    }
+    if (path == "/js/mod-a.js" || path == "/js/mod-b.js" || path == "/js/mod-c.js") {
+      response->set_content_type("text/javascript");
+      response->set_content(
+          path == "/js/mod-a.js"
+              ? "import {tag} from './mod-c.js';\n"
+                "document.body.appendChild(document.createElement(tag)).id = 'from-module';\n"
+                "export const made = 'yes';"
+          : path == "/js/mod-b.js" ? "import {made} from '/js/mod-a.js'; export const b = made;"
+                                   : "export const tag = 'section';");
       return response;
     }
     if (path == "/js/external.js" || path == "/js/inserted.js" || path == "/js/jquery.js") {
@@ -430,6 +447,17 @@ constexpr GraphCase kGraphCases[] = {
       [{"node type": "script"}, {"edge type": "set attribute", "key": "data-when", "value": "1970-01-01T00:00:00.000Ztruetruenumber"}, {"node type": "HTML element", "tag name": "body"}],
       [{"node type": "script"}, {"edge type": "set attribute", "key": "data-threw", "value": "SyntaxError"}, {"node type": "HTML element", "tag name": "body"}]],
      "absent": [[{"node type": "script", "script type": "inline"}, {"edge type": "insert node"}, {"dom id": "from-eval"}]]})"},
+    {"/modules", R"({"triples": [
+      [{"node type": "HTML element", "tag name": "script"}, {"edge type": "execute"}, {"node type": "script", "script type": "module", "source has": "data-made"}],
+      [{"node type": "script", "script type": "module", "source has": "data-made"}, {"edge type": "execute"}, {"node type": "script", "script type": "module", "source has": "from-module"}],
+      [{"node type": "script", "script type": "module", "source has": "from-module"}, {"edge type": "execute"}, {"node type": "script", "script type": "module", "source has": "export const tag"}],
+      [{"node type": "script", "script type": "module", "source has": "from-module"}, {"edge type": "create node"}, {"node type": "HTML element", "tag name": "section"}],
+      [{"node type": "script", "script type": "module", "source has": "from-module"}, {"edge type": "insert node"}, {"dom id": "from-module"}],
+      [{"node type": "script", "script type": "module", "source has": "data-made"}, {"edge type": "set attribute", "key": "data-made", "value": "yes"}, {"node type": "HTML element", "tag name": "body"}],
+      [{"node type": "HTML element", "tag name": "script"}, {"edge type": "request start", "resource type": "Script"}, {"node type": "resource", "url has": "/js/mod-b.js"}],
+      [{"node type": "HTML element", "tag name": "script"}, {"edge type": "execute"}, {"node type": "script", "script type": "module", "url has": "/js/mod-b.js"}]],
+     "absent": [[{}, {}, {"dom id": "legacy"}],
+                [{"node type": "script", "url has": "/js/mod-b.js"}, {"edge type": "execute"}, {"node type": "script", "source has": "from-module"}]]})"},
     {"/jquery", R"({"triples": [
       [{"node type": "HTML element", "tag name": "script"}, {"edge type": "execute"}, {"node type": "script", "url": "/js/jquery.js"}],
       [{"node type": "script", "url": "/js/jquery.js"}, {"edge type": "insert node"}, {"dom id": "jq"}],
