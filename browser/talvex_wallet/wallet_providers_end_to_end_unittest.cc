@@ -1707,6 +1707,29 @@ TEST_F(WalletProvidersEndToEndTest, AWalletStandardAppFindsTheWalletAndUsesItsFe
             base::Value("1,Talvex Wallet"));
 }
 
+// The window's provider properties are fixed: a page's assignment changes
+// nothing (and throws in strict code), delete fails, and they are not among
+// the window's enumerable keys.
+TEST_F(WalletProvidersEndToEndTest, ProviderWindowPropertiesCannotBeReplacedOrDeleted) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/dapp"));
+  for (const char* name : {"talvexEthereum", "ethereum", "talvexSolana", "solana"}) {
+    SCOPED_TRACE(name);
+    const std::string n = std::string("'") + name + "'";
+    EXPECT_EQ(RunScriptInPage(tab, "(() => { const before = window[" + n + "];"
+                                   " const d = Object.getOwnPropertyDescriptor(window, " + n + ");"
+                                   " window[" + n + "] = 1;"
+                                   " let strict = 'no throw';"
+                                   " try { (function() { 'use strict'; window[" + n + "] = 2; })(); }"
+                                   " catch (e) { strict = e.name; }"
+                                   " const deleted = delete window[" + n + "];"
+                                   " return [typeof before, window[" + n + "] === before, strict,"
+                                   " deleted, d.writable, d.configurable, d.enumerable,"
+                                   " Object.keys(window).includes(" + n + ")].join(); })()"),
+              base::Value("object,true,TypeError,false,false,false,false,false"));
+  }
+}
+
 // The registration's script comes from the resource pack: without it
 // nothing registers and the call answers undefined, and a later call with
 // the script present registers. What the script's initialize throws
