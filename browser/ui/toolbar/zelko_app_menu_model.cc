@@ -4,13 +4,23 @@
 
 #include "base/feature_list.h"
 #include "base/strings/utf_string_conversions.h"
+#include "browser/ipfs/ipfs_service_factory.h"
+#include "browser/ipfs/ipfs_tab_helper.h"
 #include "browser/ui/toolbar/app_menu_icons.h"
 #include "browser/ui/toolbar/bookmark_sub_menu_models.h"
 #include "browser/ui/zelko_command_ids.h"
 #include "browser/zelko_features.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
 #include "redoze/browser/ui/browser.h"
+#include "components/ipfs/features.h"
+#include "components/ipfs/ipfs_service.h"
+#include "components/ipfs/ipfs_utils.h"
+#include "components/ipfs/keys/ipns_keys_manager.h"
+#include "components/prefs/pref_service.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/tab_strip_model.h"
 #include "ui/color/color_id.h"
+#include "ui/shell_dialogs/select_file_dialog.h"
 
 namespace {
 
@@ -76,6 +86,39 @@ bool IsIpfsItem(int command_id) {
     default:
       return false;
   }
+}
+
+// The resolve method that runs the browser's own node.
+constexpr int kResolveMethodLocal = 2;
+
+ipfs::IpfsService* IpfsServiceOf(Browser* browser) {
+  return browser ? ipfs::IpfsServiceFactory::GetForContext(browser->profile()) : nullptr;
+}
+
+// The node's keys, by name; none without a service or key manager.
+ZelkoAppMenuModel::IpnsKeys IpnsKeysOf(Browser* browser) {
+  ZelkoAppMenuModel::IpnsKeys keys;
+  if (ipfs::IpfsService* service = IpfsServiceOf(browser)) {
+    if (const ipfs::IpnsKeysManager* manager = service->GetIpnsKeysManager()) {
+      keys.insert(manager->GetKeys().begin(), manager->GetKeys().end());
+    }
+  }
+  return keys;
+}
+
+// The IPFS items act only on a started local node the user chose and
+// policy allows.
+bool IpfsItemsEnabled(Browser* browser) {
+  ipfs::IpfsService* service = IpfsServiceOf(browser);
+  if (!service) {
+    return false;
+  }
+  const PrefService* prefs = browser->profile()->GetPrefs();
+  return !ipfs::IsIpfsDisabledByPolicy(prefs) &&
+         base::FeatureList::IsEnabled(ipfs::features::kIpfs) &&
+         prefs->FindPreference(ipfs::kIpfsResolveMethodPref) &&
+         prefs->GetInteger(ipfs::kIpfsResolveMethodPref) == kResolveMethodLocal &&
+         service->IsDaemonLaunched();
 }
 
 void RemoveIfPresent(ui::SimpleMenuModel* model, int command_id) {
@@ -169,6 +212,16 @@ void ZelkoAppMenuModel::Build() {
     ipfs_submenu_model_.AddItem(IDC_APP_MENU_IPFS_IMPORT_LOCAL_FILE, u"Share a file");
     ipfs_submenu_model_.AddItem(IDC_APP_MENU_IPFS_IMPORT_LOCAL_FOLDER, u"Share a folder");
     ipfs_submenu_model_.AddItem(IDC_APP_MENU_IPFS_OPEN_FILES, u"Open the node's files");
+    const IpnsKeys keys = IpnsKeysOf(browser());
+    if (!keys.empty()) {
+      ipfs_submenu_model_.AddSubMenu(IDC_APP_MENU_IPFS_SHARE_LOCAL_FILE, u"Share with a key",
+                                     &ipfs_share_submenu_model_);
+      const size_t files = AddIpnsKeysSubMenu(IDC_APP_MENU_IPFS_PUBLISH_LOCAL_FILE,
+                                              u"Publish a file", IDC_ZELKO_COMMANDS_IPNS_KEYS_START,
+                                              keys);
+      AddIpnsKeysSubMenu(IDC_APP_MENU_IPFS_PUBLISH_LOCAL_FOLDER, u"Publish a folder",
+                         IDC_ZELKO_COMMANDS_IPNS_KEYS_START + static_cast<int>(files), keys);
+    }
     const size_t index = GetProductItemsIndex();
     InsertSubMenuAt(index, IDC_APP_MENU_IPFS, u"IPFS", &ipfs_submenu_model_);
     SetIcon(index, ui::ImageModel::FromVectorIcon(zelko_icons::kTalvexIpfsIcon, ui::kColorMenuIcon));
@@ -288,10 +341,11 @@ ui::SimpleMenuModel* ZelkoAppMenuModel::GetIpnsKeysSubMenu(int command_id) const
 }
 
 bool ZelkoAppMenuModel::IsCommandIdEnabled(int command_id) const {
-  // The IPFS items need the profile's IPFS service and a started local
-  // node, neither of which this build has.
-  if (IsIpnsKeyItem(command_id) || IsIpfsItem(command_id)) {
-    return false;
+  if (IsIpnsKeyItem(command_id)) {
+    return !IpnsKeysOf(browser()).empty();
+  }
+  if (IsIpfsItem(command_id)) {
+    return IpfsItemsEnabled(browser());
   }
   if (command_id == IDC_EXTENSIONS_SUBMENU_MANAGE_EXTENSIONS) {
     return true;
@@ -302,8 +356,39 @@ bool ZelkoAppMenuModel::IsCommandIdEnabled(int command_id) const {
 void ZelkoAppMenuModel::ExecuteCommand(int command_id, int event_flags) {
   if (IsIpnsKeyItem(command_id) || command_id == IDC_APP_MENU_IPFS_IMPORT_LOCAL_FILE ||
       command_id == IDC_APP_MENU_IPFS_IMPORT_LOCAL_FOLDER) {
-    // Imports go through the active tab's IPFS helper; no tab has one here.
+    ExecuteIpfsImport(command_id);
     return;
   }
   AppMenuModel::ExecuteCommand(command_id, event_flags);
+}
+
+void ZelkoAppMenuModel::ExecuteIpfsImport(int command_id) {
+  content::WebContents* tab =
+      browser() ? browser()->tab_strip_model()->GetActiveWebContents() : nullptr;
+  ipfs::IpfsTabHelper* helper = tab ? ipfs::IpfsTabHelper::FromWebContents(tab) : nullptr;
+  if (!helper) {
+    return;
+  }
+  if (command_id == IDC_APP_MENU_IPFS_IMPORT_LOCAL_FILE) {
+    helper->ShowImportDialog(ui::SelectFileDialog::SELECT_OPEN_FILE, std::string());
+    return;
+  }
+  if (command_id == IDC_APP_MENU_IPFS_IMPORT_LOCAL_FOLDER) {
+    helper->ShowImportDialog(ui::SelectFileDialog::SELECT_EXISTING_FOLDER, std::string());
+    return;
+  }
+  // A key item: its list says what to import; the list's first item is the
+  // node's own key, published under no name.
+  for (const auto& [list_id, list] : key_sub_menus_) {
+    const std::optional<size_t> index = list->GetIndexOfCommandId(command_id);
+    if (!index) {
+      continue;
+    }
+    const std::string key = *index == 0 ? std::string() : base::UTF16ToUTF8(list->GetLabelAt(*index));
+    helper->ShowImportDialog(list_id == IDC_APP_MENU_IPFS_PUBLISH_LOCAL_FILE
+                                 ? ui::SelectFileDialog::SELECT_OPEN_FILE
+                                 : ui::SelectFileDialog::SELECT_EXISTING_FOLDER,
+                             key);
+    return;
+  }
 }

@@ -49,6 +49,9 @@ class ZelkoAppMenuModel : public AppMenuModel {
 
  private:
   ui::SimpleMenuModel* FindSubMenu(int command_id) const;
+  // The import items and the key items open the active tab's import dialog;
+  // nothing happens in a tab without an IPFS helper.
+  void ExecuteIpfsImport(int command_id);
 
   ui::SimpleMenuModel ipfs_submenu_model_;
   ui::SimpleMenuModel ipfs_share_submenu_model_;
