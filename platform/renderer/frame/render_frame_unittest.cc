@@ -141,6 +141,10 @@ class TestNetwork : public mojom::FrameNetwork {
     bodies_[url] = body;
     mime_types_[url] = mime_type;
   }
+  // Answers `url` with the response header `name: value` too.
+  void AddHeader(const std::string& url, const std::string& name, const std::string& value) {
+    headers_[url][name] = value;
+  }
   // A request for `from` is redirected (302) to `to`, which is served.
   void Redirect(const std::string& from, const std::string& to) { redirects_[from] = to; }
   void Block(const std::string& url) { blocked_.insert(url); }
@@ -163,7 +167,8 @@ class TestNetwork : public mojom::FrameNetwork {
     auto body = bodies_.find(url);
     auto mime_type = mime_types_.find(url);
     client->OnResponse(body == bodies_.end() ? 404 : 200,
-                       mime_type == mime_types_.end() ? "text/plain" : mime_type->second, {},
+                       mime_type == mime_types_.end() ? "text/plain" : mime_type->second,
+                       headers_[url],
                        /*was_fetched_via_cache=*/false, /*network_accessed=*/true);
     if (body != bodies_.end()) {
       client->OnData(body->second);
@@ -190,6 +195,7 @@ class TestNetwork : public mojom::FrameNetwork {
   std::map<std::string, std::string> bodies_;
   std::map<std::string, std::string> mime_types_;
   std::map<std::string, std::string> redirects_;
+  std::map<std::string, std::map<std::string, std::string>> headers_;
   std::set<std::string> blocked_;
   mojo::ReceiverSet<mojom::FrameNetwork> receivers_;
 };
@@ -959,6 +965,16 @@ TEST_F(RenderFrameTest, ModuleScriptsRunDeferredInOrderWithTheirImportsOnce) {
   network_.ServeTyped("https://site.test/m/imports-missing.js",
                       "import './missing.js'; log('missing ran');", js);
   network_.ServeTyped("https://cdn.test/x.js", "log('cross-origin ran');", js);
+  // Another origin's module with its server's consent runs (after the
+  // blocking scripts, as the page's own async one).
+  network_.ServeTyped("https://cdn.test/allowed.js",
+                      "document.body.setAttribute('data-allowed', 'ran');", js);
+  network_.AddHeader("https://cdn.test/allowed.js", "Access-Control-Allow-Origin",
+                     "https://site.test");
+  network_.ServeTyped("https://cdn.test/other-site.js",
+                      "document.body.setAttribute('data-other-site', 'ran');", js);
+  network_.AddHeader("https://cdn.test/other-site.js", "Access-Control-Allow-Origin",
+                     "https://elsewhere.test");
   mojom::FrameLoadReportPtr report = Commit(R"(<html><body data-order="" data-errors="">
       <script>
         window.log = t => document.body.setAttribute('data-order',
@@ -977,6 +993,9 @@ TEST_F(RenderFrameTest, ModuleScriptsRunDeferredInOrderWithTheirImportsOnce) {
       <script class="bad" id="broken" type="module" src="/m/broken.js"></script>
       <script class="bad" id="missing" type="module" src="/m/imports-missing.js"></script>
       <script class="bad" id="cdn" type="module" src="https://cdn.test/x.js"></script>
+      <script type="module" async src="https://cdn.test/allowed.js"></script>
+      <script class="bad" id="other-site" type="module" src="https://cdn.test/other-site.js">
+      </script>
       </body></html>)");
   ASSERT_TRUE(report);
   EXPECT_EQ(report->counters["data-order=classic inline-module:function:undefined c a:BCCundefined "
@@ -988,7 +1007,9 @@ TEST_F(RenderFrameTest, ModuleScriptsRunDeferredInOrderWithTheirImportsOnce) {
            return all;
          }();
   EXPECT_EQ(report->counters["data-inserted=C undefined"], 1);
-  EXPECT_EQ(report->counters["data-errors=plain bare broken missing cdn "], 1);
+  EXPECT_EQ(report->counters["data-errors=plain bare broken missing cdn other-site "], 1);
+  EXPECT_EQ(report->counters["data-allowed=ran"], 1);
+  EXPECT_EQ(report->counters.count("data-other-site=ran"), 0u);
   // Each module URL was asked for once, whoever imported it.
   std::map<std::string, int> asked;
   for (const std::string& request : network_.Requested()) {
