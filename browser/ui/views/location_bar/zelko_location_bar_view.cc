@@ -8,6 +8,7 @@
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/ui/commander/commander_service.h"
 #include "browser/ui/views/location_bar/ipfs_location_view.h"
+#include "browser/ui/views/location_bar/omnibox_chip_button.h"
 #include "browser/ui/views/location_bar/zelko_page_action_icon_container_view.h"
 #include "browser/ui/views/location_bar/zelko_actions_container.h"
 #include "browser/ui/views/omnibox/color_or.h"
@@ -149,6 +150,11 @@ void ZelkoLocationBarView::RefreshBackground() {
     visible = !model || model->focus_state() != OmniboxFocusState::OMNIBOX_FOCUS_VISIBLE;
   }
   shadow_->shadow_view()->SetVisible(visible);
+}
+
+std::unique_ptr<OmniboxChipButton_DurezeviImpl> ZelkoLocationBarView::CreateChipButton(
+    views::Button::PressedCallback callback) {
+  return std::make_unique<OmniboxChipButton>(std::move(callback));
 }
 
 std::unique_ptr<PageActionIconContainerView> ZelkoLocationBarView::CreatePageActionIconContainer(

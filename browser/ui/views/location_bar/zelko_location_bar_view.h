@@ -52,6 +52,9 @@ class ZelkoLocationBarView : public LocationBarView, public views::ViewObserver 
   std::vector<views::View*> GetTrailingViews() override;
   std::unique_ptr<PageActionIconContainerView> CreatePageActionIconContainer(
       const PageActionIconParams& params) override;
+  // Every chip is the product's chip button.
+  std::unique_ptr<OmniboxChipButton_DurezeviImpl> CreateChipButton(
+      views::Button::PressedCallback callback) override;
   LocationIconView::Image GetLocationIcon() override;
   int GetFocusRingRadius() const override;
   gfx::Size CalculatePreferredSize() const override;

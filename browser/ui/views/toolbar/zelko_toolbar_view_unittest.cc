@@ -19,6 +19,7 @@
 #include "browser/ui/views/location_bar/zelko_actions_container.h"
 #include "browser/ui/views/location_bar/zelko_location_bar_view.h"
 #include "browser/ui/views/location_bar/zelko_page_action_icon_container_view.h"
+#include "browser/ui/views/location_bar/omnibox_chip_button.h"
 #include "browser/ui/views/omnibox/zelko_omnibox_popup_view_views.h"
 #include "browser/ui/views/omnibox/zelko_omnibox_result_view.h"
 #include "browser/ui/views/omnibox/zelko_omnibox_view_views.h"
@@ -550,6 +551,31 @@ TEST_F(ZelkoToolbarViewTest, PageActionRowPlacesTheProductsIconsBeforeTheSharing
   PageActionIconParams bare;
   bare.types_enabled = platform;
   EXPECT_EQ(platform, ZelkoPageActionIconContainerView::WithProductTypes(bare).types_enabled);
+}
+
+TEST_F(ZelkoToolbarViewTest, ChipsTakeTheProductsCornerRadiusInAWindow) {
+  // Without its feature the bar makes no open-in-app chip.
+  EXPECT_FALSE(BarOf(Open(profile(), {"https://example.test/"}))->intent_chip());
+  base::test::ScopedFeatureList link_capturing(features::kDesktopPWAsLinkCapturing);
+  Browser* browser = Open(profile(), {"https://example.test/"});
+  OmniboxChipButton_DurezeviImpl* chip = BarOf(browser)->intent_chip();
+  ASSERT_TRUE(chip);
+  EXPECT_EQ("OmniboxChipButton", chip->GetClassName());
+  EXPECT_FALSE(chip->GetVisible());
+  // In the window: the product's radius at every background update; the
+  // button kept the platform's from its construction.
+  EXPECT_EQ(OmniboxChipButton::kCornerRadiusInWindow, chip->GetCornerRadius());
+  EXPECT_EQ(OmniboxChipButton::kCornerRadiusInWindow, chip->background_radius());
+  EXPECT_EQ(OmniboxChipButton_DurezeviImpl::kPlatformCornerRadius, chip->button_corner_radius());
+  // Drawn: a corner pixel a radius of 12 would leave empty is filled at 8.
+  chip->SetVisible(true);
+  chip->SetBounds(0, 0, 60, 28);
+  gfx::Canvas canvas(gfx::Size(60, 28));
+  chip->Paint(&canvas);
+  EXPECT_NE(0u, canvas.GetPixel(3, 3) >> 24);
+  // Built but in no window: the small radius.
+  OmniboxChipButton alone{views::Button::PressedCallback()};
+  EXPECT_EQ(OmniboxChipButton::kCornerRadiusOutsideWindow, alone.GetCornerRadius());
 }
 
 TEST_F(ZelkoToolbarViewTest, TheIpfsButtonFollowsItsTabAndTheBarMakesRoomForIt) {

@@ -10,6 +10,7 @@
 #include "redoze/browser/ui/location_bar.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/page_info/page_info_bubble_view.h"
+#include "redoze/browser/ui/views/location_bar/omnibox_chip_button.h"
 #include "redoze/browser/ui/views/omnibox/omnibox_view_views.h"
 #include "redoze/browser/ui/views/page_action/page_action_icon_container.h"
 #include "ui/gfx/canvas.h"
@@ -147,6 +148,11 @@ void LocationBarView::Init() {
   params.command_updater = browser_ ? browser_->command_updater() : nullptr;
   page_action_icon_container_ = AddChildView(CreatePageActionIconContainer(params));
   page_action_icon_container_->Init();
+  if (base::FeatureList::IsEnabled(features::kDesktopPWAsLinkCapturing)) {
+    intent_chip_ = AddChildView(CreateChipButton(views::Button::PressedCallback()));
+    // No installed app handles a page here: the chip stays hidden.
+    intent_chip_->SetVisible(false);
+  }
   initialized_ = true;
   InvalidateLayout();
   Update(nullptr);
@@ -182,6 +188,11 @@ void LocationBarView::OnOmniboxBlurred() {
 
 void LocationBarView::RefreshBackground() {
   SchedulePaint();
+}
+
+std::unique_ptr<OmniboxChipButton_DurezeviImpl> LocationBarView::CreateChipButton(
+    views::Button::PressedCallback callback) {
+  return std::make_unique<OmniboxChipButton_DurezeviImpl>(std::move(callback));
 }
 
 std::unique_ptr<PageActionIconContainerView> LocationBarView::CreatePageActionIconContainer(
@@ -254,6 +265,11 @@ void LocationBarView::Layout() {
     location_icon_view_->SetBounds(x, (height() - icon.height()) / 2, icon.width(),
                                    icon.height());
     x += icon.width() + 4;
+  }
+  if (intent_chip_ && intent_chip_->GetVisible()) {
+    const gfx::Size chip = intent_chip_->GetPreferredSize();
+    intent_chip_->SetBounds(x, (height() - chip.height()) / 2, chip.width(), chip.height());
+    x += chip.width() + kElementPadding;
   }
   if (omnibox_view_) {
     omnibox_view_->SetBounds(x, 0, std::max(0, trailing_x - x - kElementPadding), height());

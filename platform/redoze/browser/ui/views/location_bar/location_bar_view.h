@@ -13,9 +13,11 @@
 
 #include "base/functional/callback.h"
 #include "ui/color/color_id.h"
+#include "ui/views/controls/button/button.h"
 #include "ui/views/view.h"
 
 class Browser;
+class OmniboxChipButton_DurezeviImpl;
 class OmniboxEditModel;
 class PageActionIconContainerView;
 struct PageActionIconParams;
@@ -96,6 +98,9 @@ class LocationBarView : public views::View {
   bool is_initialized() const { return initialized_; }
   OmniboxViewViews* omnibox_view() const { return omnibox_view_; }
   LocationIconView* location_icon_view() const { return location_icon_view_; }
+  // The open-in-app chip (made while its feature is on; hidden while the
+  // page has no app), or null.
+  OmniboxChipButton_DurezeviImpl* intent_chip() const { return intent_chip_; }
   PageActionIconContainerView* page_action_icon_container() const {
     return page_action_icon_container_;
   }
@@ -122,6 +127,9 @@ class LocationBarView : public views::View {
 
  protected:
   virtual std::unique_ptr<OmniboxViewViews> CreateOmniboxView();
+  // Every chip Init makes; the platform's class by default.
+  virtual std::unique_ptr<OmniboxChipButton_DurezeviImpl> CreateChipButton(
+      views::Button::PressedCallback callback);
   // The page-action row Init makes, for `params` (the platform's icon
   // list); the platform's container by default.
   virtual std::unique_ptr<PageActionIconContainerView> CreatePageActionIconContainer(
@@ -137,6 +145,7 @@ class LocationBarView : public views::View {
   LocationIconView* location_icon_view_ = nullptr;
   OmniboxViewViews* omnibox_view_ = nullptr;
   PageActionIconContainerView* page_action_icon_container_ = nullptr;
+  OmniboxChipButton_DurezeviImpl* intent_chip_ = nullptr;
   ui::ColorId focus_ring_color_id_;
 };
 
