@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/strings/utf_string_conversions.h"
+#include "ui/gfx/codec/png_surface.h"
 
 namespace gfx {
 namespace {
@@ -47,51 +48,11 @@ Canvas::Canvas(const Size& size)
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
 }
 
-namespace {
-
-struct PngReader {
-  std::string_view data;
-  size_t offset = 0;
-};
-
-cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length) {
-  auto* reader = static_cast<PngReader*>(closure);
-  if (reader->data.size() - reader->offset < length) {
-    return CAIRO_STATUS_READ_ERROR;
-  }
-  memcpy(out, reader->data.data() + reader->offset, length);
-  reader->offset += length;
-  return CAIRO_STATUS_SUCCESS;
-}
-
-}  // namespace
 
 // static
 std::unique_ptr<Canvas> Canvas::FromPNG(std::string_view png, int max_side) {
-  static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (png.size() < sizeof(kSignature) || memcmp(png.data(), kSignature, sizeof(kSignature)) != 0) {
-    return nullptr;
-  }
-  // The header's width and height come first: refuse large images before
-  // the decoder allocates them.
-  if (png.size() < 24) {
-    return nullptr;
-  }
-  auto be32 = [&](size_t at) {
-    return (static_cast<uint32_t>(static_cast<unsigned char>(png[at])) << 24) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 1])) << 16) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 2])) << 8) |
-           static_cast<uint32_t>(static_cast<unsigned char>(png[at + 3]));
-  };
-  const uint32_t width = be32(16), height = be32(20);
-  if (width == 0 || height == 0 || width > static_cast<uint32_t>(max_side) ||
-      height > static_cast<uint32_t>(max_side)) {
-    return nullptr;
-  }
-  PngReader reader{png};
-  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(&ReadPng, &reader);
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(image);
+  cairo_surface_t* image = DecodePNGSurface(png, max_side);
+  if (!image) {
     return nullptr;
   }
   auto canvas = std::make_unique<Canvas>(

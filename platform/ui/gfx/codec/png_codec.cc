@@ -1,5 +1,7 @@
 #include "ui/gfx/codec/png_codec.h"
 
+#include "ui/gfx/codec/png_surface.h"
+
 #include <cairo.h>
 
 #include <cstdint>
@@ -38,23 +40,31 @@ uint32_t BigEndian32(std::string_view bytes, size_t at) {
 
 }  // namespace
 
-// static
-std::optional<Bitmap> PNGCodec::Decode(std::string_view png, int max_side) {
+cairo_surface_t* DecodePNGSurface(std::string_view png, int max_side) {
   static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   // The signature, then the header chunk whose width and height are read
   // before the decoder allocates anything.
   if (png.size() < 24 || memcmp(png.data(), kSignature, sizeof(kSignature)) != 0) {
-    return std::nullopt;
+    return nullptr;
   }
   const uint32_t width = BigEndian32(png, 16), height = BigEndian32(png, 20);
   if (max_side <= 0 || width == 0 || height == 0 || width > static_cast<uint32_t>(max_side) ||
       height > static_cast<uint32_t>(max_side)) {
-    return std::nullopt;
+    return nullptr;
   }
   PngReader reader{png};
   cairo_surface_t* image = cairo_image_surface_create_from_png_stream(&ReadPng, &reader);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(image);
+    return nullptr;
+  }
+  return image;
+}
+
+// static
+std::optional<Bitmap> PNGCodec::Decode(std::string_view png, int max_side) {
+  cairo_surface_t* image = DecodePNGSurface(png, max_side);
+  if (!image) {
     return std::nullopt;
   }
   // Whatever format the file had, read it back as premultiplied ARGB32.
