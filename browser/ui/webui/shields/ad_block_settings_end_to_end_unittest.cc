@@ -1,0 +1,321 @@
+// The ad-block settings page end to end: the product's browser process and
+// its ad-block service, the page "redoze://adblock/" served as an internal
+// page into its own renderer, its script reaching the handler over the
+// internal pages' bridge, and a site on the loopback server whose ad the
+// page's filters and subscriptions block (seen from the server's side).
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "base/files/file_util.h"
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/test/run_until.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
+#include "base/values.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/test/run_script_in_page.h"
+#include "browser/test/scoped_zelko_browser_process.h"
+#include "browser/ui/color/zelko_color_mixer.h"
+#include "browser/ui/webui/shields/ad_block_settings_ui.h"
+#include "browser/ui/zelko_browser_embedder.h"
+#include "browser/zelko_browser_process_impl.h"
+#include "components/prefs/pref_service.h"
+#include "components/talvex_shields/browser/ad_block_filters_provider.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/talvex_shields/browser/ad_block_subscription_service_manager.h"
+#include "content/public/browser/render_process_host.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_ui.h"
+#include "content/public/test/load_stop_waiter.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/profiles/profile_manager.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_embedder.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/zelko_content_renderer_client.h"
+#include "ui/views/widget/widget.h"
+
+namespace zelko {
+namespace {
+
+// What the server was asked for, by host and path.
+class SettingsPageRequestLog {
+ public:
+  void Add(const net::test_server::HttpRequest& request) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto host = request.headers.find("Host");
+    std::string name = host == request.headers.end() ? "" : host->second;
+    name = name.substr(0, name.find(':'));
+    ++counts_[name + request.relative_url];
+  }
+  int Count(const std::string& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return counts_[key];
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, int> counts_;
+};
+
+class AdBlockSettingsEndToEndTest : public testing::Test {
+ protected:
+  AdBlockSettingsEndToEndTest() {
+    EnsureZelkoKeyedServiceFactoriesBuilt();
+    EnsureTalvexKeyedServiceFactoriesBuilt();
+    content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+    server_.RegisterRequestHandler(base::BindRepeating(
+        [](SettingsPageRequestLog* log, const net::test_server::HttpRequest& request)
+            -> std::unique_ptr<net::test_server::HttpResponse> {
+          log->Add(request);
+          auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+          if (request.relative_url == "/") {
+            auto host = request.headers.find("Host");
+            const std::string value = host == request.headers.end() ? "" : host->second;
+            response->set_content_type("text/html");
+            response->set_content("<html><body><p>news</p><img src=\"http://ads.test:" +
+                                  value.substr(value.find(':') + 1) +
+                                  "/banner.png\"><img src=\"/own.png\"></body></html>");
+          } else if (request.relative_url == "/list.txt") {
+            response->set_content_type("text/plain");
+            response->set_content("! Title: Loopback ads\n||ads.test^\n");
+          } else {
+            response->set_content_type("image/png");
+            response->set_content("");
+          }
+          return response;
+        },
+        &log_));
+    EXPECT_TRUE(server_.Start());
+    views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
+    // The browser's own profile: subscriptions download through its
+    // download service.
+    profile_ = process_->profile_manager()->GetProfile(
+        process_.user_data_dir().Append(ProfileManager::kInitialProfile));
+    EXPECT_TRUE(profile_);
+    for (const char* host : {"site.test", "ads.test"}) {
+      profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
+    }
+    browser_ = Browser::Create(Browser::CreateParams(profile_, /*user_gesture=*/true));
+    browser_->window()->Show();
+  }
+
+  ~AdBlockSettingsEndToEndTest() override {
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    task_environment_.RunUntilIdle();
+    server_.ShutdownAndWaitUntilComplete();
+    content::RenderProcessHost::RegisterRendererFactory({});
+    task_environment_.RunUntilIdle();
+    views::Widget::SetColorMixerHook(nullptr);
+  }
+
+  talvex_shields::AdBlockService* service() { return process_->GetAdBlockService(); }
+
+  content::WebContents* Open(const GURL& url) {
+    browser_->AddTabAt(GURL(), -1, /*foreground=*/true);
+    task_environment_.RunUntilIdle();
+    content::WebContents* tab = browser_->tab_strip_model()->GetActiveWebContents();
+    tab->WasShown();
+    content::LoadStopWaiter waiter(tab);
+    tab->GetController().LoadURL(url);
+    waiter.Wait();
+    return tab;
+  }
+  static void Reload(content::WebContents* tab) {
+    content::LoadStopWaiter waiter(tab);
+    tab->GetController().Reload(content::ReloadType::NORMAL, false);
+    waiter.Wait();
+  }
+  // The settings page, once its script has drawn what the browser sent.
+  content::WebContents* OpenSettings() {
+    content::WebContents* page = Open(GURL(AdBlockSettingsWebUI::kPageUrl));
+    // The typed address lands on the settings' filter section.
+    EXPECT_EQ(GURL(AdBlockSettingsWebUI::kSettingsPageUrl), page->GetLastCommittedURL());
+    EXPECT_EQ("ready", WaitFor(page, "document.body.getAttribute('data-state')", "ready"))
+        << Eval(page, "document.body.getAttribute('data-step') + ' ' + document.getElementById('message').textContent");
+    return page;
+  }
+  void WaitForEngines() {
+    base::test::TestFuture<void> built;
+    service()->RunWhenEnginesBuilt(built.GetCallback());
+    ASSERT_TRUE(built.Wait());
+  }
+
+  static std::string Eval(content::WebContents* tab, const std::string& script) {
+    base::Value value = RunScriptInPage(tab, script);
+    if (value.is_string()) return value.GetString();
+    if (value.is_int()) return base::NumberToString(value.GetInt());
+    if (value.is_bool()) return value.GetBool() ? "true" : "false";
+    return "<" + std::string(base::Value::GetTypeName(value.type())) + ">";
+  }
+  static void Type(content::WebContents* tab, const std::string& id, const std::string& value) {
+    EXPECT_EQ("typed", Eval(tab, "document.getElementById('" + id + "').value = " + value +
+                                     "; 'typed'"));
+  }
+  static void Click(content::WebContents* tab, const std::string& selector) {
+    EXPECT_EQ("clicked", Eval(tab, "document.querySelector('" + selector +
+                                       "').dispatchEvent(new Event('click')); 'clicked'"));
+  }
+  static std::string WaitFor(content::WebContents* tab, const std::string& script,
+                             const std::string& expected) {
+    std::string seen;
+    (void)base::test::RunUntil([&] { return (seen = Eval(tab, script)) == expected; },
+                               base::Seconds(30));
+    return seen;
+  }
+  // What the page lists for `url`: "enabled updated" (updated: whether a
+  // download succeeded), or "none".
+  static std::string Listed(content::WebContents* page, const std::string& url) {
+    return Eval(page,
+                "(() => { for (const li of document.getElementById('subscription-list').children) {"
+                " if (li.getAttribute('data-url') === '" + url + "') return li.getAttribute('data-enabled')"
+                " + ' ' + (li.getAttribute('data-updated') !== '0'); } return 'none'; })()");
+  }
+
+  static std::string WaitForListed(content::WebContents* page, const std::string& url,
+                                   const std::string& expected) {
+    std::string seen;
+    (void)base::test::RunUntil([&] { return (seen = Listed(page, url)) == expected; },
+                               base::Seconds(30));
+    return seen;
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ScopedBrowserPrefsEmbedder prefs_embedder_{TalvexBrowserPrefs::GetInstance()};
+  ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
+  ScopedZelkoBrowserProcess process_;
+  ZelkoContentRendererClient renderer_client_;
+  SettingsPageRequestLog log_;
+  net::test_server::EmbeddedTestServer server_;
+  Profile* profile_ = nullptr;
+  Browser* browser_ = nullptr;
+};
+
+TEST_F(AdBlockSettingsEndToEndTest, ACustomFilterTypedOnThePageBlocksTheSitesAdOnTheNextLoad) {
+  content::WebContents* site = Open(server_.GetURL("site.test", "/"));
+  EXPECT_EQ(1, log_.Count("ads.test/banner.png"));
+
+  content::WebContents* page = OpenSettings();
+  // Nothing saved yet: the page shows an empty text.
+  EXPECT_EQ("", Eval(page, "document.getElementById('custom-filters-text').value"));
+  Type(page, "custom-filters-text", "'! mine\\n||ads.test^\\n'");
+  Click(page, "#save-custom-filters");
+  EXPECT_EQ("1", WaitFor(page, "document.body.getAttribute('data-saves') || ''", "1"));
+  EXPECT_EQ("saved", Eval(page, "document.getElementById('message').textContent"));
+  EXPECT_EQ("! mine\n||ads.test^\n", service()->custom_filters_provider()->GetCustomFilters());
+  WaitForEngines();
+
+  Reload(site);
+  EXPECT_EQ(2, log_.Count("site.test/own.png"));
+  EXPECT_EQ(1, log_.Count("ads.test/banner.png")) << "the custom filter did not block the ad";
+
+  // The page opened anew shows the stored text.
+  Reload(page);
+  EXPECT_EQ("ready", WaitFor(page, "document.body.getAttribute('data-state')", "ready"));
+  EXPECT_EQ("! mine\n||ads.test^\n",
+            Eval(page, "document.getElementById('custom-filters-text').value"));
+
+  // Emptied again, the ad loads.
+  Type(page, "custom-filters-text", "''");
+  Click(page, "#save-custom-filters");
+  EXPECT_EQ("1", WaitFor(page, "document.body.getAttribute('data-saves') || ''", "1"));
+  WaitForEngines();
+  Reload(site);
+  EXPECT_EQ(2, log_.Count("ads.test/banner.png"));
+}
+
+TEST_F(AdBlockSettingsEndToEndTest, ASubscriptionAddedOnThePageDownloadsAppliesAndCanBeSwitchedOff) {
+  const std::string list = server_.GetURL("/list.txt").spec();
+  content::WebContents* page = OpenSettings();
+  EXPECT_EQ("none", Listed(page, list));
+
+  Type(page, "subscription-url", "'  " + list + " '");
+  Click(page, "#add-subscription");
+  // Listed at once, then again once the list arrived from the server.
+  EXPECT_EQ("true true", WaitForListed(page, list, "true true"));
+  EXPECT_EQ(1, log_.Count("127.0.0.1/list.txt"));
+  EXPECT_EQ("Loopback ads", Eval(page, "adblockPageState.subscriptions[0].title"));
+  WaitForEngines();
+
+  content::WebContents* site = Open(server_.GetURL("site.test", "/"));
+  EXPECT_EQ(1, log_.Count("site.test/own.png"));
+  EXPECT_EQ(0, log_.Count("ads.test/banner.png")) << "the subscribed list did not apply";
+
+  // Switched off on the page: the list no longer applies.
+  browser_->tab_strip_model()->ActivateTabAt(browser_->tab_strip_model()->GetIndexOfWebContents(page));
+  Click(page, "#subscription-list li input[data-action=\"toggle\"]");
+  EXPECT_EQ("false true", WaitForListed(page, list, "false true"));
+  EXPECT_FALSE(service()->subscription_service_manager()->GetSubscription(GURL(list))->enabled);
+  WaitForEngines();
+  Reload(site);
+  EXPECT_EQ(1, log_.Count("ads.test/banner.png"));
+
+  // Deleted: gone from the page and from the service.
+  Click(page, "#subscription-list li button[data-action=\"delete\"]");
+  EXPECT_EQ("0", WaitFor(page, "String(document.getElementById('subscription-list').children.length)", "0"));
+  EXPECT_FALSE(service()->subscription_service_manager()->GetSubscription(GURL(list)));
+}
+
+// Values the page hands the handler are checked before anything is sent,
+// and what passes the types is still bounded by the browser.
+TEST_F(AdBlockSettingsEndToEndTest, BadInputFromThePageIsRefused) {
+  content::WebContents* page = OpenSettings();
+  const std::string connect =
+      "const M = 'zelko_shields.mojom.';"
+      "const pipe = mojoBridge.newPipe(M + 'AdBlockSettingsPageHandler');"
+      "const pushes = [];"
+      "mojoBridge.getInterface(M + 'AdBlockSettingsPageHandlerFactory').createPageHandler("
+      "  mojoBridge.newReceiver(M + 'AdBlockSettingsPage', {"
+      "    onGetListSubscriptions(list) { pushes.push(list.length); } }), pipe.receiver);"
+      "const h = pipe.remote;";
+  const struct {
+    const char* call;
+    const char* expected;
+  } kTypeErrors[] = {
+      {"h.updateCustomFilters(42)", "TypeError"},
+      {"h.updateCustomFilters()", "TypeError"},
+      {"h.enableFilterList('uuid', 'true')", "TypeError"},
+      {"h.setSubscriptionEnabled({}, true)", "TypeError"},
+      {"h.submitNewSubscription(['http://127.0.0.1/'])", "TypeError"},
+  };
+  for (const auto& c : kTypeErrors) {
+    EXPECT_EQ(c.expected, Eval(page, "(() => {" + connect + "try { " + c.call +
+                                         "; return 'sent'; } catch (e) { return e.name; } })()"))
+        << c.call;
+  }
+
+  // Past the types: an oversized filter text is not stored, and addresses
+  // that are no list to fetch add nothing.
+  ASSERT_TRUE(service()->custom_filters_provider()->UpdateCustomFilters("||kept.test^"));
+  EXPECT_EQ("false", Eval(page, "(async () => {" + connect +
+                                    "const {stored} = await h.updateCustomFilters('x'.repeat(" +
+                                    base::NumberToString(
+                                        AdBlockSettingsPageHandler::kMaxCustomFiltersBytes + 1) +
+                                    ")); return String(stored); })()"));
+  EXPECT_EQ("||kept.test^", service()->custom_filters_provider()->GetCustomFilters());
+  const std::string long_url = "http://127.0.0.1/" + std::string(2100, 'a');
+  EXPECT_EQ("0 0", Eval(page, "(async () => {" + connect +
+                                      "for (const url of ['not a url', 'file:///etc/passwd',"
+                                      " 'http://user:pw@127.0.0.1/list.txt', '" + long_url + "'])"
+                                      "  h.submitNewSubscription(url);"
+                                      "await h.getCustomFilters();"
+                                      "return pushes.join(' '); })()"));
+  EXPECT_TRUE(service()->subscription_service_manager()->GetSubscriptions().empty());
+}
+
+}  // namespace
+}  // namespace zelko
