@@ -661,11 +661,11 @@ void PageGraph::DidCommitLoad(dom::Document* document) {
 
 // --- Scripts --------------------------------------------------------------------
 
-void PageGraph::ClassicScriptCompiled(dom::Document* document,
-                                      const probe::CompiledScript& script) {
-  if (!document) {
-    return;
-  }
+namespace {
+
+// A compiled script's record: its location is its own URL, else (inline,
+// about:) the document's.
+ScriptData ScriptDataOf(const probe::CompiledScript& script) {
   ScriptData data;
   data.source = script.source;
   data.dom_node_id = script.dom_node_id;
@@ -673,6 +673,17 @@ void PageGraph::ClassicScriptCompiled(dom::Document* document,
   GURL url(script.url);
   data.url = url.is_empty() || url.SchemeIs("about") ? script.base_url : script.url;
   data.location = script.location;
+  return data;
+}
+
+}  // namespace
+
+void PageGraph::ClassicScriptCompiled(dom::Document* document,
+                                      const probe::CompiledScript& script) {
+  if (!document) {
+    return;
+  }
+  ScriptData data = ScriptDataOf(script);
   if (data.location == probe::ScriptLocation::kJavaScriptUrl && data.parent_script_id == 0) {
     auto it = javascript_url_sources_.find(document->dom_node_id());
     if (it != javascript_url_sources_.end()) {
@@ -696,12 +707,7 @@ void PageGraph::ModuleScriptCompiled(dom::Document* document,
   if (!document) {
     return;
   }
-  ScriptData data;
-  data.source = script.source;
-  data.dom_node_id = script.dom_node_id;
-  data.parent_script_id = script.parent_script_id;
-  GURL url(script.url);
-  data.url = url.is_empty() || url.SchemeIs("about") ? script.base_url : script.url;
+  ScriptData data = ScriptDataOf(script);
   data.location = probe::ScriptLocation::kUnknown;
   data.is_module = true;
   RegisterScriptCompilation(document, script.script_id, data);
