@@ -192,6 +192,8 @@ class IpfsService : public KeyedService, public ZelkoIpfsClientUpdater::Observer
 
   // The node's repository directory (its IPFS_PATH).
   const base::FilePath& data_root() const { return options_.data_root; }
+  // Where node programs may run from.
+  const base::FilePath& component_dir() const { return options_.component_dir; }
 
  private:
   // Starts the node when the profile uses the local node and asks for it to

@@ -7,9 +7,15 @@
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/test/test_future.h"
+#include "browser/ipfs/ipfs_service_factory.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/toolbar/bookmark_sub_menu_models.h"
 #include "browser/ui/zelko_command_ids.h"
+#include "components/ipfs/ipfs_service.h"
+#include "components/ipfs/ipfs_utils.h"
+#include "components/ipfs/keys/ipns_keys_manager.h"
+#include "components/ipfs/test/test_node_program.h"
 #include "components/prefs/pref_service.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
 #include "ui/views/controls/menu/menu_view.h"
@@ -202,6 +208,65 @@ TEST_F(ZelkoAppMenuModelTest, IpnsKeyItemsStayInsideTheirRange) {
     }
   }
   EXPECT_EQ(100u, ids.size());
+}
+
+}  // namespace
+
+namespace {
+
+// The IPFS submenu of a menu built now; empty when the menu has none.
+std::vector<int> IpfsSubmenu(Browser* browser) {
+  ZelkoAppMenuModel model(browser);
+  model.Init();
+  const std::optional<size_t> index = model.GetIndexOfCommandId(IDC_APP_MENU_IPFS);
+  return index ? Items(model.GetSubmenuModelAt(*index)) : std::vector<int>{};
+}
+
+TEST_F(ZelkoAppMenuModelTest, IpfsItemsFollowTheProfilesNode) {
+  if (!base::PathExists(base::FilePath("/usr/bin/python3"))) {
+    GTEST_SKIP() << "python3 (the test node program) is missing";
+  }
+  ipfs::test::ScopedStablePortTurn turn;
+  ASSERT_TRUE(turn.held());
+  ipfs::test::TestNodeProgram program;
+  ASSERT_TRUE(program.IsValid());
+  Browser* browser = Open(profile());
+  ipfs::IpfsService* service = ipfs::IpfsServiceFactory::GetForContext(profile());
+  ASSERT_TRUE(service);
+  PrefService* prefs = profile()->GetPrefs();
+
+  // Not the local node: no IPFS items, and the import items are inert.
+  prefs->SetInteger(ipfs::kIpfsResolveMethodPref, 1);
+  EXPECT_TRUE(IpfsSubmenu(browser).empty());
+  // The local node chosen but not started: still none.
+  prefs->SetInteger(ipfs::kIpfsResolveMethodPref, 2);
+  EXPECT_TRUE(IpfsSubmenu(browser).empty());
+
+  // Installed where the component puts node programs: the service runs
+  // none from anywhere else.
+  const base::FilePath installed = service->component_dir().Append(program.path().BaseName());
+  ASSERT_TRUE(base::CreateDirectory(installed.DirName()));
+  ASSERT_TRUE(base::CopyFile(program.path(), installed));
+  ASSERT_TRUE(base::SetPosixFilePermissions(installed, 0700));
+  service->OnExecutableReady(installed);
+  base::test::TestFuture<bool> launched;
+  service->LaunchDaemon(launched.GetCallback());
+  ASSERT_TRUE(launched.Get());
+  const std::vector<int> items = IpfsSubmenu(browser);
+  ASSERT_GE(items.size(), 3u);
+  EXPECT_EQ((std::vector<int>{IDC_APP_MENU_IPFS_IMPORT_LOCAL_FILE,
+                              IDC_APP_MENU_IPFS_IMPORT_LOCAL_FOLDER, IDC_APP_MENU_IPFS_OPEN_FILES}),
+            std::vector<int>(items.begin(), items.begin() + 3));
+  ZelkoAppMenuModel model(browser);
+  model.Init();
+  for (int id : {IDC_APP_MENU_IPFS, IDC_APP_MENU_IPFS_IMPORT_LOCAL_FILE,
+                 IDC_APP_MENU_IPFS_IMPORT_LOCAL_FOLDER, IDC_APP_MENU_IPFS_OPEN_FILES}) {
+    EXPECT_TRUE(model.IsCommandIdEnabled(id)) << id;
+  }
+  // The keys' items follow the node's keys.
+  const bool has_keys = !service->GetIpnsKeysManager()->GetKeys().empty();
+  EXPECT_EQ(has_keys, model.IsCommandIdEnabled(IDC_ZELKO_COMMANDS_IPNS_KEYS_START));
+  EXPECT_EQ(has_keys, items.size() == 4u && items[3] == IDC_APP_MENU_IPFS_SHARE_LOCAL_FILE);
 }
 
 }  // namespace
