@@ -10,7 +10,9 @@
 
 #include <string>
 
+#include "browser/ui/color/zelko_color_id.h"
 #include "components/zelko_search_conversion/types.h"
+#include "redoze/browser/ui/color/redoze_color_id.h"
 #include "ui/views/controls/button/label_button.h"
 #include "ui/views/view.h"
 
@@ -26,13 +28,13 @@ class ZelkoSearchConversionPromotionView : public views::View {
 
  public:
   // Colours of the colour provider.
-  static constexpr ui::ColorId kBackgroundColorId = 761;
-  static constexpr ui::ColorId kCloseIconColorId = 1246;
-  static constexpr ui::ColorId kBorderColorId = 1247;
-  static constexpr ui::ColorId kBorderSelectedColorId = 1248;
-  static constexpr ui::ColorId kGradientStartColorId = 1249;
-  static constexpr ui::ColorId kGradientEndColorId = 1250;
-  static constexpr ui::ColorId kDescriptionColorId = 1251;
+  static constexpr ui::ColorId kBackgroundColorId = kColorOmniboxResultsBackground;
+  static constexpr ui::ColorId kCloseIconColorId = kColorSearchPromotionIcon;
+  static constexpr ui::ColorId kBorderColorId = kColorSearchPromotionBorder;
+  static constexpr ui::ColorId kBorderSelectedColorId = kColorSearchPromotionBorderHighlighted;
+  static constexpr ui::ColorId kGradientStartColorId = kColorSearchPromotionGradientFrom;
+  static constexpr ui::ColorId kGradientEndColorId = kColorSearchPromotionGradientTo;
+  static constexpr ui::ColorId kDescriptionColorId = kColorSearchPromotionText;
 
   // The banner: rounded, its children clipped to it, the gradient behind.
   class BannerTypeContainer : public views::View {
