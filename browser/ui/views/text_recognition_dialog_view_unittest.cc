@@ -13,6 +13,7 @@
 #include "browser/ui/test/window_drawing.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
+#include "components/prefs/pref_service.h"
 #include "mac/vision.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "ui/base/clipboard/clipboard.h"

@@ -28,6 +28,7 @@
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/bindings/module_map.h"
+#include "renderer/frame/media_binding.h"
 #include "renderer/frame/screen_binding.h"
 #include "renderer/frame/cookie_binding.h"
 #include "renderer/frame/storage_binding.h"
@@ -315,7 +316,8 @@ void RenderFrame::CreateMainWorld() {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no DOM scripts for " << document_url_.spec();
   }
   if (!InstallCanvas(this, main_world_.get()) || !InstallAudio(this, main_world_.get()) ||
-      !InstallScreen(this, main_world_.get()) || !InstallFonts(this, main_world_.get())) {
+      !InstallScreen(this, main_world_.get()) || !InstallFonts(this, main_world_.get()) ||
+      !InstallMedia(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no canvas for " << document_url_.spec();
   }
   if (!InstallNavigator(this, main_world_.get())) {

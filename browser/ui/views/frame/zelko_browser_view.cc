@@ -17,6 +17,7 @@
 #include "browser/ui/tabs/vertical_tab_utils.h"
 #include "browser/ui/ui_features.h"
 #include "browser/ui/views/bookmarks/zelko_bookmark_bar_view.h"
+#include "browser/ui/views/picture_in_picture/zelko_video_overlay_window_views.h"
 #include "browser/ui/views/frame/window_prefs.h"
 #include "browser/ui/views/frame/zelko_browser_frame_mac.h"
 #include "browser/ui/views/frame/zelko_browser_non_client_frame_view_mac.h"
@@ -550,6 +551,16 @@ bool ZelkoBrowserView::ShowZelkoHelpBubbleView(const std::string& text) {
     VLOG(1) << "Help bubble at the shields icon: " << text;
   }
   return shown;
+}
+
+std::unique_ptr<content::VideoOverlayWindow> ZelkoBrowserView::CreatePictureInPictureWindow(
+    content::PictureInPictureWindowController* controller) {
+  if (!GetWidget()) {
+    return nullptr;
+  }
+  auto window = std::make_unique<ZelkoVideoOverlayWindowViews>(controller);
+  window->Init(GetWidget());
+  return window;
 }
 
 void ZelkoBrowserView::ToggleSidePanel() {

@@ -147,6 +147,10 @@ class ZelkoBrowserView : public BrowserView,
   bool ShowZelkoHelpBubbleView(const std::string& text) override;
   std::unique_ptr<views::DialogDelegateView> CreateUpdateRecommendedDialog() override;
   void ToggleSidePanel() override;
+  // The product's picture-in-picture window (with its seek bar) over this
+  // window.
+  std::unique_ptr<content::VideoOverlayWindow> CreatePictureInPictureWindow(
+      content::PictureInPictureWindowController* controller) override;
   void InitSidebar() override;
   // Installs the handler that ends a most-recently-used cycle.
   void StartTabCycling() override;

@@ -16,6 +16,24 @@
 #include "ui/events/event.h"
 #include "ui/gfx/canvas.h"
 #include "ui/views/controls/label.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/synchronization/lock.h"
+#include "base/threading/platform_thread.h"
+#include "base/strings/escape.h"
+#include "content/browser/picture_in_picture/picture_in_picture_host.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/render_widget_host.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/test/load_stop_waiter.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/browser_window.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/zelko_content_renderer_client.h"
+#include "content/public/browser/render_process_host.h"
 
 namespace {
 
@@ -229,6 +247,160 @@ TEST_F(PictureInPictureWindowTest, ButtonsAndSeekBarArePlacedAndPainted) {
   const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
   ASSERT_TRUE(base::CreateDirectory(dir));
   EXPECT_TRUE(drawn->WriteToPng(dir.AppendASCII("picture_in_picture_window.png")));
+}
+
+// A page's own <video> end to end: the loopback page's script asks for
+// picture-in-picture, the real window opens over the browser window, and
+// its play and pause button and seeks act on the page's element, which
+// tells its listeners (the page sends what it heard to the server).
+class PictureInPictureFromAPageTest : public ZelkoBrowserTestBase {
+ protected:
+  PictureInPictureFromAPageTest() {
+    server_.RegisterRequestHandler(base::BindRepeating(
+        [](PictureInPictureFromAPageTest* self, const net::test_server::HttpRequest& request) {
+          auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+          const std::string& url = request.relative_url;
+          if (url.rfind("/note?", 0) == 0) {
+            base::AutoLock lock(self->lock_);
+            self->notes_ += base::UnescapeURLComponent(
+                                url.substr(6), base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS |
+                                                   base::UnescapeRule::SPACES) +
+                            " ";
+          } else {
+            response->set_content_type("text/html");
+            response->set_content(kPage);
+          }
+          return std::unique_ptr<net::test_server::HttpResponse>(std::move(response));
+        },
+        base::Unretained(this)));
+    EXPECT_TRUE(server_.Start());
+    profile()->GetDefaultStoragePartition()->AddHostResolverRule("video.test", "127.0.0.1");
+    content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+  }
+  ~PictureInPictureFromAPageTest() override {
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    task_environment_.RunUntilIdle();
+    server_.ShutdownAndWaitUntilComplete();
+    content::RenderProcessHost::RegisterRendererFactory({});
+  }
+
+  std::string Notes() {
+    base::AutoLock lock(lock_);
+    return notes_;
+  }
+  // Runs the loops until the page sent `text`; false after 5 s.
+  bool WaitForNote(const std::string& text) {
+    for (int i = 0; i < 1000; ++i) {
+      if (Notes().find(text) != std::string::npos) {
+        return true;
+      }
+      base::PlatformThread::Sleep(base::Milliseconds(5));
+      base::RunLoop().RunUntilIdle();
+    }
+    ADD_FAILURE() << "no " << text << " in: " << Notes();
+    return false;
+  }
+
+  static constexpr char kPage[] = R"(<!doctype html><title>-</title>
+<video id=v src="/clip.webm#t=,30"></video><audio id=a></audio>
+<script>
+const v = document.getElementById('v');
+const note = text => fetch('/note?' + encodeURIComponent(text));
+for (const type of ['play', 'pause', 'seeked', 'enterpictureinpicture', 'leavepictureinpicture'])
+  v.addEventListener(type, () => note(type + '@' + Math.round(v.currentTime)));
+note('duration=' + v.duration + ',paused=' + v.paused + ',enabled=' + document.pictureInPictureEnabled);
+// Without the user's act, with a bad receiver, without media, and with no
+// element to leave: each refused with its error.
+v.requestPictureInPicture().catch(e => note('unprompted:' + e.name));
+HTMLVideoElement.prototype.requestPictureInPicture.call(document.body).catch(e => note('body:' + e.name));
+document.getElementById('a').play().catch(e => note('nosource:' + e.name));
+document.exitPictureInPicture().catch(e => note('exit:' + e.name));
+try { v.currentTime = NaN; } catch (e) { note('nan:' + e.name); }
+// Until the user acts, each try is refused; the first after it opens the
+// window, and the video plays.
+const tryOpen = () => v.requestPictureInPicture().then(w => {
+  note('window=' + w.width + 'x' + w.height + ',element=' + (document.pictureInPictureElement === v));
+  v.play();
+}, () => setTimeout(tryOpen, 20));
+setTimeout(tryOpen, 20);
+</script>)";
+
+  ZelkoContentRendererClient renderer_client_;
+  base::Lock lock_;
+  std::string notes_;
+  net::test_server::EmbeddedTestServer server_;
+};
+
+TEST_F(PictureInPictureFromAPageTest, APagesVideoOpensTheWindowAndItsButtonsActOnTheElement) {
+  ZelkoBrowser* browser = Open(profile());
+  content::WebContents* tab = browser->AddTabAt(server_.GetURL("video.test", "/"), -1, true);
+  content::LoadStopWaiter(tab).Wait();
+  for (const char* expected :
+       {"duration=30,paused=true,enabled=true", "unprompted:NotAllowedError", "body:TypeError",
+        "nosource:NotSupportedError", "exit:InvalidStateError", "nan:TypeError"}) {
+    EXPECT_TRUE(WaitForNote(expected));
+  }
+  content::RenderFrameHost* frame = tab->GetPrimaryMainFrame();
+  // Refused in the renderer: the browser never opened a window.
+  ASSERT_FALSE(frame->picture_in_picture_host_for_testing() &&
+               frame->picture_in_picture_host_for_testing()->controller()->window());
+
+  // The user's click: the window opens and the video plays.
+  content::WebMouseEvent click;
+  click.type = content::WebMouseEvent::Type::kMouseDown;
+  click.button = content::WebMouseEvent::Button::kLeft;
+  ASSERT_TRUE(frame->GetRenderWidgetHost()->ForwardMouseEvent(click));
+  ASSERT_TRUE(WaitForNote("window=400x225,element=true"));
+  ASSERT_TRUE(WaitForNote("enterpictureinpicture@0"));
+  ASSERT_TRUE(WaitForNote("play@0"));
+  content::PictureInPictureHost* host = frame->picture_in_picture_host_for_testing();
+  ASSERT_TRUE(host);
+  content::PictureInPictureWindowController* controller = host->controller();
+  auto* window = static_cast<ZelkoVideoOverlayWindowViews*>(controller->window());
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_EQ(window->GetWidget()->parent(), browser->window()->GetWidget());
+  for (int i = 0; i < 200 && controller->playback_state() != State::kPlaying; ++i) {
+    base::PlatformThread::Sleep(base::Milliseconds(5));
+    base::RunLoop().RunUntilIdle();
+  }
+  EXPECT_EQ(controller->playback_state(), State::kPlaying);
+
+  // The window's play and pause button pauses the page's element.
+  auto press = [](views::View* button) {
+    const gfx::Point center(button->width() / 2, button->height() / 2);
+    button->OnMousePressed(ui::MouseEvent(ui::EventType::kMousePressed, center,
+                                          ui::EF_LEFT_MOUSE_BUTTON));
+    button->OnMouseReleased(ui::MouseEvent(ui::EventType::kMouseReleased, center,
+                                           ui::EF_LEFT_MOUSE_BUTTON));
+  };
+  window->GetWidget()->LayoutRootViewIfNecessary();
+  ASSERT_FALSE(window->play_pause_button()->bounds().IsEmpty());
+  press(window->play_pause_button());
+  ASSERT_TRUE(WaitForNote("pause@"));
+  EXPECT_EQ(controller->playback_state(), State::kPaused);
+  // A seek from the window moves the element; the window hears back.
+  controller->SeekTo(base::Seconds(20));
+  ASSERT_TRUE(WaitForNote("seeked@20"));
+  // Played again from the window, it reports playing.
+  press(window->play_pause_button());
+  ASSERT_TRUE(WaitForNote("play@20"));
+  for (int i = 0; i < 200 && controller->playback_state() != State::kPlaying; ++i) {
+    base::PlatformThread::Sleep(base::Milliseconds(5));
+    base::RunLoop().RunUntilIdle();
+  }
+  EXPECT_EQ(controller->playback_state(), State::kPlaying);
+  window->GetWidget()->LayoutRootViewIfNecessary();
+  std::unique_ptr<gfx::Canvas> drawn = window->GetWidget()->Paint();
+  ASSERT_TRUE(drawn);
+  const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+  ASSERT_TRUE(base::CreateDirectory(dir));
+  EXPECT_TRUE(drawn->WriteToPng(dir.AppendASCII("picture_in_picture_from_page.png")));
+
+  // The page leaves picture-in-picture: the window closes.
+  press(window->close_button());
+  ASSERT_TRUE(WaitForNote("leavepictureinpicture@"));
+  EXPECT_FALSE(controller->window());
 }
 
 }  // namespace

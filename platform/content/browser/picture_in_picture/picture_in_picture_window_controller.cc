@@ -32,6 +32,8 @@ namespace content {
 PictureInPictureWindowController::PictureInPictureWindowController() = default;
 
 PictureInPictureWindowController::~PictureInPictureWindowController() {
+  // Whoever would hear of the close is going too.
+  on_window_closed_.Reset();
   Close();
 }
 
@@ -90,6 +92,9 @@ void PictureInPictureWindowController::Close() {
   if (window_) {
     window_->Close();
     window_.reset();
+    if (on_window_closed_) {
+      std::move(on_window_closed_).Run();
+    }
   }
 }
 

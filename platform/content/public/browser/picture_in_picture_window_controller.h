@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/functional/callback.h"
 #include "base/time/time.h"
 #include "content/public/browser/video_overlay_window.h"
 
@@ -37,6 +38,8 @@ class PictureInPictureWindowController {
   VideoOverlayWindow* window() const { return window_.get(); }
   // The video; null once it is gone (seeks and toggles are then ignored).
   void SetMediaPlayer(PictureInPictureMediaPlayer* player) { player_ = player; }
+  // Runs once when the open window closes (its close button or Close()).
+  void SetOnWindowClosed(base::OnceClosure closed) { on_window_closed_ = std::move(closed); }
 
   // From the media element.
   void MediaSessionPositionChanged(const std::optional<media_session::MediaPosition>& position);
@@ -54,6 +57,7 @@ class PictureInPictureWindowController {
  private:
   std::unique_ptr<VideoOverlayWindow> window_;
   PictureInPictureMediaPlayer* player_ = nullptr;
+  base::OnceClosure on_window_closed_;
   VideoOverlayWindow::PlaybackState state_ = VideoOverlayWindow::kEndOfVideo;
 };
 

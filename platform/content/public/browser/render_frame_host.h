@@ -30,6 +30,7 @@ class WebContents;
 
 class FrameNetworkHost;
 class FrameCookieHost;
+class PictureInPictureHost;
 class FrameStorageHost;
 
 class RenderFrameHost : public mojom::FrameHost {
@@ -79,6 +80,10 @@ class RenderFrameHost : public mojom::FrameHost {
   static constexpr base::TimeDelta kTransientActivationDuration = base::Seconds(5);
   void NotifyUserActivation();
   bool HasTransientUserActivation() const;
+  // The frame's picture-in-picture end; null until its page asked for it.
+  PictureInPictureHost* picture_in_picture_host_for_testing() const {
+    return picture_in_picture_host_.get();
+  }
   // True when the activation was live; it is then gone in every frame of
   // the tab (one act of the user opens one window).
   bool ConsumeTransientUserActivation();
@@ -159,6 +164,8 @@ class RenderFrameHost : public mojom::FrameHost {
   std::unique_ptr<FrameStorageHost> storage_host_;
   // The document's cookies as its script sees them, bound on first use.
   std::unique_ptr<FrameCookieHost> cookie_host_;
+  // The document's media elements and their picture-in-picture window.
+  std::unique_ptr<PictureInPictureHost> picture_in_picture_host_;
 
   bool EnsureRendererFrame();
   // What the renderer claims for its page's act, checked against the

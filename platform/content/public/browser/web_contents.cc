@@ -15,6 +15,7 @@
 #include "content/browser/permissions/permission_service_impl.h"
 #include "content/browser/renderer_host/frame_loader.h"
 #include "content/browser/renderer_host/frame_network_host.h"
+#include "content/browser/picture_in_picture/picture_in_picture_host.h"
 #include "content/browser/renderer_host/frame_cookie_host.h"
 #include "content/browser/renderer_host/frame_storage_host.h"
 #include "content/browser/renderer_host/net_error_page.h"
@@ -195,6 +196,14 @@ void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessageP
             frame->cookie_host_ = std::make_unique<FrameCookieHost>(frame);
           }
           frame->cookie_host_->Bind(std::move(receiver));
+        },
+        base::Unretained(this)));
+    broker_.AddInterface<mojom::MediaPlayerHost>(base::BindRepeating(
+        [](RenderFrameHost* frame, mojo::PendingReceiver<mojom::MediaPlayerHost> receiver) {
+          if (!frame->picture_in_picture_host_) {
+            frame->picture_in_picture_host_ = std::make_unique<PictureInPictureHost>(frame);
+          }
+          frame->picture_in_picture_host_->Bind(std::move(receiver));
         },
         base::Unretained(this)));
     broker_.AddInterface<device::mojom::Geolocation>(

@@ -1,5 +1,6 @@
 #include "content/public/browser/web_contents_delegate.h"
 
+#include "content/public/browser/video_overlay_window.h"
 #include "content/public/browser/web_contents.h"
 
 namespace content {
@@ -18,6 +19,11 @@ void WebContentsDelegate::AddNewContents(WebContents* source,
 bool WebContentsDelegate::HandleContextMenu(RenderFrameHost& render_frame_host,
                                             const ContextMenuParams& params) {
   return false;
+}
+
+std::unique_ptr<VideoOverlayWindow> WebContentsDelegate::CreatePictureInPictureWindow(
+    WebContents* source, PictureInPictureWindowController* controller) {
+  return nullptr;
 }
 
 }  // namespace content

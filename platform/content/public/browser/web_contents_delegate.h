@@ -13,7 +13,9 @@
 
 namespace content {
 
+class PictureInPictureWindowController;
 class RenderFrameHost;
+class VideoOverlayWindow;
 class WebContents;
 struct ContextMenuParams;
 struct NewWindowRequest;
@@ -35,6 +37,12 @@ class WebContentsDelegate {
   // the delegate showed its menu. By default no menu is shown.
   virtual bool HandleContextMenu(RenderFrameHost& render_frame_host,
                                  const ContextMenuParams& params);
+
+  // The picture-in-picture window for a video of `source`, driven by
+  // `controller`, over the window that holds the tab; null when there is
+  // none (the page's request then fails). None by default.
+  virtual std::unique_ptr<VideoOverlayWindow> CreatePictureInPictureWindow(
+      WebContents* source, PictureInPictureWindowController* controller);
 
  protected:
   WebContentsDelegate() = default;

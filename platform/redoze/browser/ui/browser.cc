@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/metrics/user_metrics.h"
+#include "content/public/browser/video_overlay_window.h"
 #include "base/metrics/user_metrics_action.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/renderer_context_menu/render_view_context_menu.h"
@@ -211,6 +212,11 @@ void Browser::ScheduleUIUpdate(content::WebContents* source, unsigned changed_fl
   if ((changed_flags & INVALIDATE_URL) && source == tab_strip_model_->GetActiveWebContents()) {
     UpdateBookmarkBarState();
   }
+}
+
+std::unique_ptr<content::VideoOverlayWindow> Browser::CreatePictureInPictureWindow(
+    content::WebContents* source, content::PictureInPictureWindowController* controller) {
+  return window() ? window()->CreatePictureInPictureWindow(controller) : nullptr;
 }
 
 bool Browser::HandleContextMenu(content::RenderFrameHost& render_frame_host,

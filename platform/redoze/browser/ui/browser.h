@@ -141,6 +141,9 @@ class Browser : public TabStripModelObserver,
   // browser embedder's class, is shown (and replaces one shown before).
   bool HandleContextMenu(content::RenderFrameHost& render_frame_host,
                          const content::ContextMenuParams& params) override;
+  // A video's picture-in-picture window opens over this window.
+  std::unique_ptr<content::VideoOverlayWindow> CreatePictureInPictureWindow(
+      content::WebContents* source, content::PictureInPictureWindowController* controller) override;
 
   // The page menu the window shows; null when none is open. Headless: a
   // menu stays open until the next right click or the window's end, and

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "components/permissions/permission_prompt.h"
+#include "content/public/browser/video_overlay_window.h"
 #include "redoze/browser/ui/cocoa/validate_user_interface_item_result.h"
 #include "ui/base/accelerators/accelerator.h"
 
@@ -16,6 +17,7 @@ class Browser;
 class BrowserWindowFactory;
 
 namespace content {
+class PictureInPictureWindowController;
 class WebContents;
 }
 class LocationBar;
@@ -57,6 +59,12 @@ class BrowserWindow {
   // window, starts; null shows nothing (a window without views).
   virtual std::unique_ptr<permissions::PermissionPrompt> CreatePermissionPrompt(
       content::WebContents* web_contents, permissions::PermissionPrompt::Delegate* delegate) {
+    return nullptr;
+  }
+  // The picture-in-picture window of a video in one of this window's tabs,
+  // over this window; null for a window without views.
+  virtual std::unique_ptr<content::VideoOverlayWindow> CreatePictureInPictureWindow(
+      content::PictureInPictureWindowController* controller) {
     return nullptr;
   }
   // Whether the toolbar shows the wallet button.

@@ -1,0 +1,447 @@
+#include "renderer/frame/media_binding.h"
+
+#include <jsapi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/supports_user_data.h"
+#include "base/task/single_thread_task_runner.h"
+#include "base/timer/timer.h"
+#include "base/values.h"
+#include "content/common/media_player.mojom.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/dom/element.h"
+#include "renderer/frame/platform_script.h"
+#include "renderer/frame/platform_scripts.h"
+#include "renderer/frame/render_frame.h"
+
+namespace content {
+namespace {
+
+constexpr char kMediaElementsKey[] = "content::MediaElements";
+// The picture-in-picture window's size, as the page reads it.
+constexpr int kPictureInPictureWidth = 400;
+constexpr int kPictureInPictureHeight = 225;
+
+// The source of `element`: its src, else its first <source> child's.
+std::optional<std::string> SourceOf(const dom::Element& element) {
+  if (const std::string* src = element.GetAttribute("src"); src && !src->empty()) {
+    return *src;
+  }
+  for (dom::Node* child = element.FirstChild(); child; child = child->NextSibling()) {
+    const dom::Element* source = child->AsElement();
+    if (source && source->HasTag("source")) {
+      if (const std::string* src = source->GetAttribute("src"); src && !src->empty()) {
+        return *src;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+dom::Element* MediaElementAt(script::ScriptArguments& args, size_t index) {
+  if (args.size() <= index || !args.args()[index].isObject()) {
+    return nullptr;
+  }
+  dom::Node* node = script::DomWorld::UnwrapNode(&args.args()[index].toObject());
+  dom::Element* element = node ? node->AsElement() : nullptr;
+  return element && (element->HasTag("video") || element->HasTag("audio")) ? element : nullptr;
+}
+
+// The media elements of one document, and its picture-in-picture element.
+class MediaElements : public base::SupportsUserData::Data, public mojom::MediaPlayer {
+ public:
+  struct Media {
+    scoped_refptr<dom::Element> element;
+    double duration = 0;
+    // The position at `since`; it moves on from there while playing.
+    double position = 0;
+    base::TimeTicks since;
+    bool paused = true;
+    bool ended = false;
+  };
+
+  void set_frame(RenderFrame* frame) { frame_ = frame; }
+
+  // The element's media state; null while it has no source.
+  Media* Find(dom::Element* element) {
+    auto it = media_.find(element);
+    if (it != media_.end()) {
+      return &it->second;
+    }
+    std::optional<std::string> source = SourceOf(*element);
+    if (!source) {
+      return nullptr;
+    }
+    Media& media = media_[element];
+    media.element = element;
+    media.duration = StandInDurationOf(*source);
+    return &media;
+  }
+
+  double CurrentTime(const Media& media) const {
+    if (media.paused) {
+      return media.position;
+    }
+    const double moved = (base::TimeTicks::Now() - media.since).InSecondsF();
+    return std::clamp(media.position + moved, 0.0, media.duration);
+  }
+
+  bool Play(dom::Element* element) {
+    Media* media = Find(element);
+    if (!media) {
+      return false;
+    }
+    if (media->ended || media->position >= media->duration) {
+      media->position = 0;
+      media->ended = false;
+    }
+    if (media->paused) {
+      media->paused = false;
+      media->since = base::TimeTicks::Now();
+      Queue(element, "play");
+      Queue(element, "playing");
+      StartTicking();
+      Report(element);
+    }
+    return true;
+  }
+
+  void Pause(dom::Element* element) {
+    Media* media = Find(element);
+    if (!media || media->paused) {
+      return;
+    }
+    media->position = CurrentTime(*media);
+    media->paused = true;
+    Queue(element, "timeupdate");
+    Queue(element, "pause");
+    Report(element);
+  }
+
+  void Seek(dom::Element* element, double seconds) {
+    Media* media = Find(element);
+    if (!media) {
+      return;
+    }
+    media->position = std::clamp(seconds, 0.0, media->duration);
+    media->since = base::TimeTicks::Now();
+    media->ended = false;
+    Queue(element, "seeking");
+    Queue(element, "timeupdate");
+    Queue(element, "seeked");
+    Report(element);
+  }
+
+  dom::Element* picture_in_picture() const { return picture_in_picture_.get(); }
+
+  // What the page's request gets: "" when the window opened, else the
+  // error's name.
+  std::string EnterPictureInPicture(dom::Element* element) {
+    Media* media = Find(element);
+    if (!media) {
+      return "InvalidStateError";
+    }
+    if (picture_in_picture_.get() == element) {
+      return "";
+    }
+    LeavePictureInPicture(/*tell_browser=*/false);
+    mojo::PendingRemote<mojom::MediaPlayer> player = receiver_.BindNewPipeAndPassRemote();
+    receiver_.set_disconnect_handler(base::BindOnce(&MediaElements::OnWindowClosed,
+                                                    weak_factory_.GetWeakPtr()));
+    bool opened = false;
+    if (!Host()->EnterPictureInPicture(std::move(player), StateOf(*media), &opened) || !opened) {
+      receiver_.reset();
+      return "NotSupportedError";
+    }
+    picture_in_picture_ = element;
+    Queue(element, "enterpictureinpicture");
+    return "";
+  }
+
+  // False when no element of the document is in picture-in-picture.
+  bool ExitPictureInPicture() {
+    if (!picture_in_picture_) {
+      return false;
+    }
+    LeavePictureInPicture(/*tell_browser=*/true);
+    return true;
+  }
+
+  // mojom::MediaPlayer: the window's buttons.
+  void Play() override {
+    if (picture_in_picture_) {
+      Play(picture_in_picture_.get());
+    }
+  }
+  void Pause() override {
+    if (picture_in_picture_) {
+      Pause(picture_in_picture_.get());
+    }
+  }
+  void SeekTo(double seconds) override {
+    if (picture_in_picture_ && std::isfinite(seconds)) {
+      Seek(picture_in_picture_.get(), seconds);
+    }
+  }
+
+ private:
+  mojom::MediaPlayerHost* Host() {
+    if (!host_) {
+      frame_->GetBrowserInterface(host_.BindNewPipeAndPassReceiver());
+    }
+    return host_.get();
+  }
+
+  mojom::MediaPlaybackStatePtr StateOf(const Media& media) const {
+    auto state = mojom::MediaPlaybackState::New();
+    state->playing = !media.paused;
+    state->ended = media.ended;
+    state->position = CurrentTime(media);
+    state->duration = media.duration;
+    return state;
+  }
+
+  // Tells the window of the element's state, when it is the one shown.
+  void Report(dom::Element* element) {
+    auto it = media_.find(element);
+    if (picture_in_picture_.get() == element && it != media_.end() && host_) {
+      host_->OnPlaybackStateChanged(StateOf(it->second));
+    }
+  }
+
+  void LeavePictureInPicture(bool tell_browser) {
+    if (!picture_in_picture_) {
+      return;
+    }
+    scoped_refptr<dom::Element> left = std::move(picture_in_picture_);
+    receiver_.reset();
+    if (tell_browser && host_) {
+      host_->ExitPictureInPicture();
+    }
+    Queue(left.get(), "leavepictureinpicture");
+  }
+
+  void OnWindowClosed() { LeavePictureInPicture(/*tell_browser=*/false); }
+
+  void StartTicking() {
+    if (!timer_.IsRunning()) {
+      timer_.Start(FROM_HERE, kMediaTimeUpdateInterval,
+                   base::BindRepeating(&MediaElements::Tick, base::Unretained(this)));
+    }
+  }
+
+  void Tick() {
+    bool any_playing = false;
+    std::vector<dom::Element*> ended;
+    for (auto& [element, media] : media_) {
+      if (media.paused) {
+        continue;
+      }
+      Queue(element, "timeupdate");
+      if (CurrentTime(media) >= media.duration) {
+        media.position = media.duration;
+        media.paused = true;
+        media.ended = true;
+        ended.push_back(element);
+      } else {
+        any_playing = true;
+      }
+    }
+    for (dom::Element* element : ended) {
+      Queue(element, "pause");
+      Queue(element, "ended");
+      Report(element);
+    }
+    if (!any_playing) {
+      timer_.Stop();
+    }
+  }
+
+  // Events fire from a task of their own, as the media element queues
+  // them, so a handler never runs inside the call that caused it.
+  void Queue(dom::Element* element, const char* type) {
+    base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&MediaElements::Fire, weak_factory_.GetWeakPtr(),
+                                  scoped_refptr<dom::Element>(element), std::string(type)));
+  }
+
+  void Fire(scoped_refptr<dom::Element> element, const std::string& type) {
+    script::ScriptContext* context = frame_->MainWorldContext();
+    if (script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr) {
+      world->DispatchEvent(element.get(), type);
+    }
+  }
+
+  RenderFrame* frame_ = nullptr;
+  std::map<dom::Element*, Media> media_;
+  scoped_refptr<dom::Element> picture_in_picture_;
+  base::RepeatingTimer timer_;
+  mojo::Remote<mojom::MediaPlayerHost> host_;
+  mojo::Receiver<mojom::MediaPlayer> receiver_{this};
+  base::WeakPtrFactory<MediaElements> weak_factory_{this};
+};
+
+MediaElements& ElementsOf(RenderFrame* frame) {
+  MediaElements& elements = frame->GetOrCreateDocumentData<MediaElements>(kMediaElementsKey);
+  elements.set_frame(frame);
+  return elements;
+}
+
+using MediaNative = bool (*)(RenderFrame*, dom::Element*, script::ScriptArguments&);
+
+bool InstallMediaNatives(RenderFrame* frame, script::ScriptContext* context,
+                         JS::HandleObject natives) {
+  // Every native but the document's takes the element first; `undefined`
+  // comes back for anything else.
+  auto define = [&](const char* name, unsigned nargs, MediaNative run) {
+    return context->DefineFunction(
+        natives, name, nargs,
+        base::BindRepeating(
+            [](RenderFrame* frame, MediaNative run, script::ScriptArguments& args) {
+              dom::Element* element = MediaElementAt(args, 0);
+              if (!element) {
+                args.args().rval().setUndefined();
+                return true;
+              }
+              return run(frame, element, args);
+            },
+            frame, run));
+  };
+  return define("isMedia", 1,
+                [](RenderFrame*, dom::Element* element, script::ScriptArguments& args) {
+                  args.Return(true);
+                  return true;
+                }) &&
+         define("isVideo", 1,
+                [](RenderFrame*, dom::Element* element, script::ScriptArguments& args) {
+                  args.Return(element->HasTag("video"));
+                  return true;
+                }) &&
+         define("state", 1,
+                [](RenderFrame* frame, dom::Element* element, script::ScriptArguments& args) {
+                  MediaElements& elements = ElementsOf(frame);
+                  base::Value::Dict state;
+                  const MediaElements::Media* media = elements.Find(element);
+                  state.Set("hasMedia", media != nullptr);
+                  state.Set("currentTime", media ? elements.CurrentTime(*media) : 0.0);
+                  if (media) {
+                    state.Set("duration", media->duration);
+                  }
+                  state.Set("paused", !media || media->paused);
+                  state.Set("ended", media && media->ended);
+                  return args.ReturnValue(base::Value(std::move(state)));
+                }) &&
+         define("play", 1,
+                [](RenderFrame* frame, dom::Element* element, script::ScriptArguments& args) {
+                  args.Return(ElementsOf(frame).Play(element));
+                  return true;
+                }) &&
+         define("pause", 1,
+                [](RenderFrame* frame, dom::Element* element, script::ScriptArguments& args) {
+                  ElementsOf(frame).Pause(element);
+                  return true;
+                }) &&
+         define("seek", 2,
+                [](RenderFrame* frame, dom::Element* element, script::ScriptArguments& args) {
+                  // The script checked the number is finite.
+                  ElementsOf(frame).Seek(element, args.NumberAt(1).value_or(0));
+                  return true;
+                }) &&
+         define("requestPictureInPicture", 1,
+                [](RenderFrame* frame, dom::Element* element, script::ScriptArguments& args) {
+                  MediaElements& elements = ElementsOf(frame);
+                  std::string error;
+                  if (!element->HasTag("video")) {
+                    error = "TypeError";
+                  } else if (element->HasAttribute("disablepictureinpicture")) {
+                    error = "DisabledError";
+                  } else if (!elements.Find(element)) {
+                    error = "InvalidStateError";
+                  } else if (!elements.picture_in_picture() &&
+                             !frame->HasTransientUserActivation()) {
+                    error = "NotAllowedError";
+                  } else {
+                    error = elements.EnterPictureInPicture(element);
+                  }
+                  base::Value::Dict result;
+                  if (error.empty()) {
+                    result.Set("width", kPictureInPictureWidth);
+                    result.Set("height", kPictureInPictureHeight);
+                  } else {
+                    result.Set("error", error);
+                  }
+                  return args.ReturnValue(base::Value(std::move(result)));
+                }) &&
+         context->DefineFunction(
+             natives, "pictureInPictureElement", 0,
+             base::BindRepeating(
+                 [](RenderFrame* frame, script::ScriptArguments& args) {
+                   dom::Element* element = ElementsOf(frame).picture_in_picture();
+                   script::DomWorld* world = script::DomWorld::FromContext(args.context());
+                   args.ReturnObject(element && world ? world->Wrap(element) : nullptr);
+                   return true;
+                 },
+                 frame)) &&
+         context->DefineFunction(natives, "exitPictureInPicture", 0,
+                                 base::BindRepeating(
+                                     [](RenderFrame* frame, script::ScriptArguments& args) {
+                                       args.Return(ElementsOf(frame).ExitPictureInPicture());
+                                       return true;
+                                     },
+                                     frame));
+}
+
+}  // namespace
+
+double StandInDurationOf(std::string_view source_url) {
+  const size_t hash = source_url.find('#');
+  if (hash == std::string_view::npos) {
+    return kStandInMediaDurationSeconds;
+  }
+  std::string_view fragment = source_url.substr(hash + 1);
+  // "t=[start],end" among "&"-separated fragment parts.
+  while (!fragment.empty()) {
+    const size_t amp = fragment.find('&');
+    std::string_view part = fragment.substr(0, amp);
+    fragment = amp == std::string_view::npos ? std::string_view() : fragment.substr(amp + 1);
+    if (part.substr(0, 2) != "t=") {
+      continue;
+    }
+    part.remove_prefix(2);
+    const size_t comma = part.find(',');
+    if (comma == std::string_view::npos) {
+      continue;
+    }
+    double end = 0;
+    if (base::StringToDouble(part.substr(comma + 1), &end) && std::isfinite(end) && end > 0) {
+      return end;
+    }
+  }
+  return kStandInMediaDurationSeconds;
+}
+
+bool InstallMedia(RenderFrame* frame, script::ScriptContext* context) {
+  if (!context->is_main_world()) {
+    return true;
+  }
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  return natives && InstallMediaNatives(frame, context, natives) &&
+         RunPlatformScript(context, platform_scripts::kMediaScript, "media", natives);
+}
+
+}  // namespace content
