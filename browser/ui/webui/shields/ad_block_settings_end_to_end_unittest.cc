@@ -21,6 +21,9 @@
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/ui/color/zelko_color_mixer.h"
 #include "browser/ui/webui/shields/ad_block_settings_ui.h"
+#include "browser/ui/webui/shields/cookie_list_opt_in_ui.h"
+#include "base/test/metrics/histogram_tester.h"
+#include "components/talvex_shields/browser/ad_block_component_service_manager.h"
 #include "browser/ui/zelko_browser_embedder.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "components/prefs/pref_service.h"
@@ -315,6 +318,41 @@ TEST_F(AdBlockSettingsEndToEndTest, BadInputFromThePageIsRefused) {
                                       "await h.getCustomFilters();"
                                       "return pushes.join(' '); })()"));
   EXPECT_TRUE(service()->subscription_service_manager()->GetSubscriptions().empty());
+}
+
+// The cookie-list offer as its page runs it: shown once it loads; its
+// accepting button enables the catalogue's cookie list (the settings page
+// then shows it enabled); declining records its answer and enables nothing.
+TEST_F(AdBlockSettingsEndToEndTest, TheCookieListOptInPageEnablesTheCookieListWhenAccepted) {
+  talvex_shields::AdBlockComponentServiceManager* lists = service()->component_service_manager();
+  ASSERT_TRUE(lists);
+  lists->OnFilterListCatalogLoaded(
+      std::string(R"([{"uuid": ")") + talvex_shields::kCookieListUuid +
+      R"(", "title": "Cookie notices", "langs": [], "list_text_component": {)"
+      R"("component_id": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "base64_public_key": "a2V5"}}])");
+  // The list is on by default; the offer is for a user who has it off.
+  lists->EnableFilterList(talvex_shields::kCookieListUuid, false);
+  ASSERT_FALSE(lists->IsFilterListEnabled(talvex_shields::kCookieListUuid));
+  base::HistogramTester histograms;
+
+  content::WebContents* offer = Open(GURL(CookieListOptInWebUI::kPageUrl));
+  EXPECT_EQ("ready", WaitFor(offer, "document.body.getAttribute('data-state')", "ready"));
+  EXPECT_EQ("Block cookie notices", Eval(offer, "document.getElementById('enable').textContent"));
+  Click(offer, "#no-thanks");
+  EXPECT_EQ("declined", Eval(offer, "document.body.getAttribute('data-state')"));
+  EXPECT_TRUE(base::test::RunUntil(
+      [&] { return histograms.GetBucketCount(CookieListOptInPageHandlerImpl::kHistogram, 2) == 1; }));
+  EXPECT_FALSE(lists->IsFilterListEnabled(talvex_shields::kCookieListUuid));
+
+  Click(offer, "#enable");
+  EXPECT_TRUE(base::test::RunUntil(
+      [&] { return lists->IsFilterListEnabled(talvex_shields::kCookieListUuid); }));
+  EXPECT_EQ(1, histograms.GetBucketCount(CookieListOptInPageHandlerImpl::kHistogram, 1));
+  EXPECT_EQ(1, histograms.GetBucketCount(CookieListOptInPageHandlerImpl::kHistogram, 3));
+
+  content::WebContents* settings = OpenSettings();
+  EXPECT_EQ("true", Eval(settings, std::string("document.querySelector('#regional-lists li[data-uuid=\"") +
+                                       talvex_shields::kCookieListUuid + "\"]').getAttribute('data-enabled')"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "browser/ui/webui/shields/zelko_web_ui_controller_factory.h"
 
 #include "browser/ui/webui/shields/ad_block_settings_ui.h"
+#include "browser/ui/webui/shields/cookie_list_opt_in_ui.h"
 #include "browser/ui/webui/shields/shields_panel_ui.h"
 #include "browser/ui/webui/talvex_wallet/wallet_page_ui.h"
 #include "browser/ui/webui/talvex_wallet/wallet_panel_ui.h"
@@ -20,6 +21,9 @@ std::unique_ptr<content::WebUIController> ZelkoWebUIControllerFactory::CreateWeb
     content::WebUI* web_ui, const GURL& url) {
   if (url.host() == ShieldsPanelWebUI::kHost) {
     return std::make_unique<ShieldsPanelWebUI>(web_ui);
+  }
+  if (url.host() == CookieListOptInWebUI::kHost) {
+    return std::make_unique<CookieListOptInWebUI>(web_ui);
   }
   if (AdBlockSettingsWebUI::Serves(url)) {
     return std::make_unique<AdBlockSettingsWebUI>(web_ui, url.host());

@@ -1,0 +1,105 @@
+#include "browser/ui/webui/shields/cookie_list_opt_in_ui.h"
+
+#include <string>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/metrics/histogram_functions.h"
+#include "browser/resources/shields/cookie_list_opt_in_resources.h"
+#include "browser/ui/webui/shields/shields_panel_embedder.h"
+#include "browser/zelko_browser_process.h"
+#include "components/talvex_shields/browser/ad_block_component_service_manager.h"
+#include "components/talvex_shields/browser/ad_block_service.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_ui.h"
+#include "content/public/browser/web_ui_data_source.h"
+#include "redoze/browser/profiles/profile.h"
+
+namespace {
+
+// Samples 0 to 3: eligible, shown, and the page's two answers.
+constexpr int kPromptExclusiveMax = 4;
+
+constexpr struct {
+  const char* key;
+  const char* text;
+} kStrings[] = {
+    {"cookieListTitle", "Block cookie consent notices"},
+    {"cookieListHeader", "Tired of cookie consent pop-ups?"},
+    {"cookieListText", "Shields can hide the cookie notices most sites show."},
+    {"cookieListButtonText", "Block cookie notices"},
+    {"cookieListNoThanks", "No thanks"},
+};
+
+}  // namespace
+
+CookieListOptInPageHandlerImpl::CookieListOptInPageHandlerImpl(
+    mojo::PendingReceiver<zelko_shields::mojom::CookieListOptInPageHandler> receiver,
+    content::WebContents* web_contents)
+    : receiver_(this, std::move(receiver)), web_contents_(web_contents) {}
+
+CookieListOptInPageHandlerImpl::~CookieListOptInPageHandlerImpl() = default;
+
+void CookieListOptInPageHandlerImpl::ShowBubble() {
+  base::UmaHistogramExactLinear(kHistogram, 1, kPromptExclusiveMax);
+  if (ShieldsPanelEmbedder* embedder = ShieldsPanelEmbedder::FromWebContents(web_contents_)) {
+    embedder->ShowUI();
+  }
+}
+
+void CookieListOptInPageHandlerImpl::CloseBubble() {
+  if (ShieldsPanelEmbedder* embedder = ShieldsPanelEmbedder::FromWebContents(web_contents_)) {
+    embedder->CloseUI();
+  }
+}
+
+void CookieListOptInPageHandlerImpl::EnableCookieList() {
+  talvex_shields::AdBlockService* service =
+      g_zelko_browser_process ? g_zelko_browser_process->GetAdBlockService() : nullptr;
+  if (service && service->component_service_manager()) {
+    service->component_service_manager()->EnableFilterList(talvex_shields::kCookieListUuid, true);
+  }
+}
+
+void CookieListOptInPageHandlerImpl::RecordPromptBucket2() {
+  base::UmaHistogramExactLinear(kHistogram, 2, kPromptExclusiveMax);
+}
+
+void CookieListOptInPageHandlerImpl::RecordPromptBucket3() {
+  base::UmaHistogramExactLinear(kHistogram, 3, kPromptExclusiveMax);
+}
+
+CookieListOptInWebUI::CookieListOptInWebUI(content::WebUI* web_ui)
+    : content::WebUIController(web_ui) {
+  Profile* profile =
+      Profile::FromBrowserContext(web_ui->GetWebContents()->GetBrowserContext());
+  content::WebUIDataSource* source = content::WebUIDataSource::CreateAndAdd(profile, kHost);
+  for (const auto& string : kStrings) {
+    source->AddString(string.key, std::string(string.text));
+  }
+  source->AddResourceContent(talvex_shields_resources::kCookieListOptInScriptPath,
+                             talvex_shields_resources::CookieListOptInScript());
+  source->SetDefaultContent(talvex_shields_resources::CookieListOptInHtml());
+  web_ui->interfaces().AddInterface<zelko_shields::mojom::CookieListOptInPageHandlerFactory>(
+      base::BindRepeating(&CookieListOptInWebUI::BindFactory, weak_factory_.GetWeakPtr()));
+}
+
+CookieListOptInWebUI::~CookieListOptInWebUI() {
+  factory_receiver_.reset();
+  page_handler_.reset();
+}
+
+void CookieListOptInWebUI::BindFactory(
+    mojo::PendingReceiver<zelko_shields::mojom::CookieListOptInPageHandlerFactory> receiver) {
+  factory_receiver_.reset();
+  if (receiver.is_valid()) {
+    factory_receiver_.Bind(std::move(receiver));
+  }
+}
+
+void CookieListOptInWebUI::CreatePageHandler(
+    mojo::PendingReceiver<zelko_shields::mojom::CookieListOptInPageHandler> handler) {
+  page_handler_.reset();
+  page_handler_ = std::make_unique<CookieListOptInPageHandlerImpl>(std::move(handler),
+                                                                   web_ui()->GetWebContents());
+}
