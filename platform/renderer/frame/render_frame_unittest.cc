@@ -994,6 +994,11 @@ TEST_F(RenderFrameTest, ModuleScriptsRunDeferredInOrderWithTheirImportsOnce) {
       <script class="bad" id="missing" type="module" src="/m/imports-missing.js"></script>
       <script class="bad" id="cdn" type="module" src="https://cdn.test/x.js"></script>
       <script type="module" async src="https://cdn.test/allowed.js"></script>
+      <script type="module">
+        import('/m/c.js').then(() => document.body.setAttribute('data-dynamic', 'resolved'),
+                               e => document.body.setAttribute('data-dynamic', 'rejected'));
+        try { import.meta.url; } catch (e) { document.body.setAttribute('data-meta', 'threw'); }
+      </script>
       <script class="bad" id="other-site" type="module" src="https://cdn.test/other-site.js">
       </script>
       </body></html>)");
@@ -1009,6 +1014,9 @@ TEST_F(RenderFrameTest, ModuleScriptsRunDeferredInOrderWithTheirImportsOnce) {
   EXPECT_EQ(report->counters["data-inserted=C undefined"], 1);
   EXPECT_EQ(report->counters["data-errors=plain bare broken missing cdn other-site "], 1);
   EXPECT_EQ(report->counters["data-allowed=ran"], 1);
+  // Dynamic import() and import.meta are not there: an error, not a crash.
+  EXPECT_EQ(report->counters["data-dynamic=rejected"], 1);
+  EXPECT_EQ(report->counters["data-meta=threw"], 1);
   EXPECT_EQ(report->counters.count("data-other-site=ran"), 0u);
   // Each module URL was asked for once, whoever imported it.
   std::map<std::string, int> asked;
