@@ -743,6 +743,34 @@ TEST_F(RenderFrameTest, ATabCommitsHundredsOfDocumentsWithoutRunningOutOfContext
   }
 }
 
+// element.click() fires an untrusted click that bubbles and can be
+// cancelled, with the onclick attribute's handler first; a disabled button
+// and a click inside the element's own click fire nothing, and a receiver
+// that is no HTML element is refused.
+TEST_F(RenderFrameTest, ClickFiresASyntheticClickAtTheElement) {
+  mojom::FrameLoadReportPtr report = Commit(R"page(<html><body data-log="">
+      <div id="outer"><button id="b" onclick="log('attribute')">b</button></div>
+      <button id="off" disabled>off</button>
+      <script>
+        const log = what => document.body.setAttribute('data-log',
+            document.body.getAttribute('data-log') + what + ';');
+        const b = document.getElementById('b');
+        document.getElementById('outer').addEventListener('click', e => log(
+            ['outer', e.bubbles, e.cancelable, e.isTrusted, e instanceof MouseEvent,
+             e.defaultPrevented].join(' ')));
+        b.addEventListener('click', e => { log('self'); b.click(); e.preventDefault(); });
+        document.getElementById('off').addEventListener('click', () => log('disabled'));
+        b.click();
+        document.getElementById('off').click();
+        try { HTMLElement.prototype.click.call({}); } catch (e) { log(e.name); }
+        try { HTMLElement.prototype.click.call(document); } catch (e) { log(e.name); }
+      </script>
+      </body></html>)page");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->counters["data-log=attribute;self;outer true true false true true;TypeError;TypeError;"],
+            1);
+}
+
 // The renderer's throttles see where a load was redirected and its response
 // before the page does: a redirect to a refused URL ends the load (it went
 // out, but the page never hears of its answer), and a held response reaches

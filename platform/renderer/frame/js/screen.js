@@ -143,3 +143,38 @@ class Touch {
 define(global, 'MouseEvent', MouseEvent);
 define(global, 'PointerEvent', PointerEvent);
 define(global, 'Touch', Touch);
+
+// HTMLElement.prototype.click(): a synthetic click at the element, as the
+// HTML standard has it: a PointerEvent that bubbles, is cancelable and
+// composed, dispatched unless the element is a disabled form control or its
+// own click is still being dispatched.
+if (global.HTMLElement && global.Element && global.EventTarget) {
+  const elementPrototype = global.Element.prototype;
+  // The natives' getters check their receiver, so no page-made object, nor
+  // a page's Symbol.hasInstance, can pass for an element.
+  const namespaceOf = uncurry(getOwnPropertyDescriptor(elementPrototype, 'namespaceURI').get);
+  const localNameOf = uncurry(getOwnPropertyDescriptor(elementPrototype, 'localName').get);
+  const hasAttribute = uncurry(elementPrototype.hasAttribute);
+  const nodeDispatch = uncurry(global.EventTarget.prototype.dispatchEvent);
+  const weakMapDelete = uncurry(WeakMap.prototype.delete);
+  const disableable = ['button', 'input', 'select', 'textarea', 'optgroup', 'option', 'fieldset'];
+  const clicking = new WeakMapOf();
+  define(global.HTMLElement.prototype, 'click', function click() {
+    if (namespaceOf(this) !== 'http://www.w3.org/1999/xhtml') {
+      throw new TypeErrorOf('Illegal invocation');
+    }
+    if (arrayIncludes(disableable, localNameOf(this)) && hasAttribute(this, 'disabled')) { return; }
+    if (weakMapHas(clicking, this)) { return; }
+    const init = objectCreate(null);
+    defineData(init, 'bubbles', true);
+    defineData(init, 'cancelable', true);
+    defineData(init, 'composed', true);
+    defineData(init, 'view', global);
+    weakMapSet(clicking, this, true);
+    try {
+      nodeDispatch(this, new PointerEvent('click', init));
+    } finally {
+      weakMapDelete(clicking, this);
+    }
+  });
+}
