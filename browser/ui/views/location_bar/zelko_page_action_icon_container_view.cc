@@ -65,15 +65,21 @@ ZelkoPageActionIconContainerView::~ZelkoPageActionIconContainerView() = default;
 
 std::unique_ptr<PageActionIconView> ZelkoPageActionIconContainerView::CreateIconView(
     PageActionIconType type) {
+  // The product's own types lie outside the platform's enumeration, so they
+  // are told apart before the switch over the platform's.
+  if (type == kWaybackMachine) {
+    return std::make_unique<WaybackMachineActionIconView>(params().command_updater,
+                                                          params().browser);
+  }
+  if (type == kPlayer) {
+    return std::make_unique<ZelkoPlayerActionIconView>(params().command_updater, params().browser);
+  }
+  // The playlist has its own sidebar entry; the product keeps its own
+  // cookie, password, price and reader controls elsewhere.
+  if (type == kPlaylist) {
+    return nullptr;
+  }
   switch (type) {
-    case kWaybackMachine:
-      return std::make_unique<WaybackMachineActionIconView>(params().command_updater,
-                                                            params().browser);
-    case kPlayer:
-      return std::make_unique<ZelkoPlayerActionIconView>(params().command_updater, params().browser);
-    // The playlist has its own sidebar entry; the product keeps its own
-    // cookie, password, price and reader controls elsewhere.
-    case kPlaylist:
     case PageActionIconType::kCookieControls:
     case PageActionIconType::kManagePasswords:
     case PageActionIconType::kPriceTracking:
