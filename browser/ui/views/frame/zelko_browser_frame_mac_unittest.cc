@@ -223,7 +223,7 @@ TEST_F(ZelkoBrowserFrameMacTest, TheUpdateDialogRelaunchesThroughTheUpdaterNotTh
   };
   for (const Case c : {Case{"not now", false}, Case{"relaunch", true}}) {
     SCOPED_TRACE(c.name);
-    browser->window()->ShowUpdateChromeDialog();
+    browser->window()->ShowUpdateRecommendedDialog();
     auto* dialog = views::DialogDelegateView::FindOpenDialog<ZelkoUpdateRecommendedDialog>(window);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(u"Relaunch", dialog->GetButtonLabel(views::DialogDelegateView::kOk));

@@ -76,7 +76,7 @@ class BrowserWindow {
   }
   // Shows the dialog that recommends restarting for a downloaded update,
   // modal to the window.
-  virtual void ShowUpdateChromeDialog() {}
+  virtual void ShowUpdateRecommendedDialog() {}
 
   // The product's additions (its browser view implements them).
   // The window's sidebar is made (normal windows of the product).

@@ -284,7 +284,7 @@ std::unique_ptr<views::DialogDelegateView> BrowserView::CreateUpdateRecommendedD
   return std::make_unique<UpdateRecommendedMessageBox>();
 }
 
-void BrowserView::ShowUpdateChromeDialog() {
+void BrowserView::ShowUpdateRecommendedDialog() {
   views::Widget* parent = GetWidget();
   if (!parent || parent->IsClosed()) {
     return;

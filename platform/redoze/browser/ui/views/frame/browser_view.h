@@ -141,8 +141,8 @@ class BrowserView : public views::View,
   void InitSidebar() override {}
   std::string DescribeViewTree() override;
   bool ValidateUserInterfaceItem(int command, ValidateUserInterfaceItemResult* result) override;
-  void ShowUpdateChromeDialog() override;
-  // The update dialog ShowUpdateChromeDialog shows; the platform's
+  void ShowUpdateRecommendedDialog() override;
+  // The update dialog ShowUpdateRecommendedDialog shows; the platform's
   // message box by default.
   virtual std::unique_ptr<views::DialogDelegateView> CreateUpdateRecommendedDialog();
   // The prompt's bubble, over this window at its location bar.
