@@ -15,6 +15,7 @@ namespace script {
 ModuleMap::ModuleMap(ScriptContext* context) : context_(context) {
   // One hook for the whole engine: it finds the map of the realm linking.
   JS::SetModuleResolveHook(JS_GetRuntime(context_->cx()), &ModuleMap::Resolve);
+  JS::SetModuleDynamicImportHook(JS_GetRuntime(context_->cx()), &ModuleMap::ImportDynamically);
 }
 
 ModuleMap::~ModuleMap() = default;
@@ -22,6 +23,11 @@ ModuleMap::~ModuleMap() = default;
 void ModuleMap::Trace(JSTracer* tracer) {
   for (auto& [key, module] : modules_) {
     JS::TraceEdge(tracer, &module->record, "ModuleMap module");
+  }
+  for (auto& [id, import] : dynamic_imports_) {
+    JS::TraceEdge(tracer, &import->referrer, "ModuleMap import() referrer");
+    JS::TraceEdge(tracer, &import->request, "ModuleMap import() request");
+    JS::TraceEdge(tracer, &import->promise, "ModuleMap import() promise");
   }
 }
 
@@ -84,6 +90,7 @@ std::optional<std::vector<std::string>> ModuleMap::Compile(const std::string& ke
   JS::RootedScript script(cx, JS::GetModuleScript(record));
   module->script_id = ScriptContext::AssignPageScriptId(context_->isolate(), script, name, source);
   module->record = record;
+  module->url = url;
   probe::Dispatch(context_->probe_sink(), [&](probe::PageGraphAgent* agent) {
     probe::CompiledScript compiled;
     compiled.script_id = module->script_id;
@@ -152,8 +159,111 @@ JSObject* ModuleMap::Resolve(JSContext* cx, JS::HandleValue referencing_private,
       }
     }
   }
+  // What an import() of the script led to.
+  if (map) {
+    const int32_t script_id = referencing_private.isInt32() ? referencing_private.toInt32() : 0;
+    auto dynamic = map->dynamic_targets_.find({script_id, specifier});
+    if (dynamic != map->dynamic_targets_.end()) {
+      auto target = map->modules_.find(dynamic->second);
+      if (target != map->modules_.end()) {
+        return target->second->record;
+      }
+    }
+  }
   ThrowError(cx, JSEXN_TYPEERR, "Failed to resolve module specifier \"" + specifier + "\"");
   return nullptr;
+}
+
+std::string ModuleMap::ReferrerUrlOf(int32_t script_id) const {
+  if (auto module = by_script_id_.find(script_id); module != by_script_id_.end()) {
+    return module->second->url;
+  }
+  return ScriptContext::ResourceNameOfScript(context_->isolate(), script_id);
+}
+
+// static
+bool ModuleMap::ImportDynamically(JSContext* cx, JS::HandleValue referencing_private,
+                                  JS::HandleObject request, JS::HandleObject promise) {
+  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
+  ModuleMap* map = context ? context->existing_modules() : nullptr;
+  if (!map || !map->host_) {
+    ThrowError(cx, JSEXN_TYPEERR, "Modules cannot be imported here");
+    return false;
+  }
+  if (map->dynamic_imports_.size() >= kMaxPendingDynamicImports) {
+    ThrowError(cx, JSEXN_TYPEERR, "Too many module imports under way");
+    return false;
+  }
+  JS::RootedString specifier_string(cx, JS::GetModuleRequestSpecifier(cx, request));
+  if (!specifier_string) {
+    return false;
+  }
+  auto import = std::make_unique<DynamicImport>();
+  import->referrer = referencing_private;
+  import->request = request;
+  import->promise = promise;
+  import->script_id = referencing_private.isInt32() ? referencing_private.toInt32() : 0;
+  import->specifier = ToUtf8(cx, specifier_string);
+  const int id = ++map->next_dynamic_import_;
+  const std::string specifier = import->specifier;
+  const int32_t script_id = import->script_id;
+  map->dynamic_imports_.emplace(id, std::move(import));
+  map->host_->ImportDynamically(id, specifier, map->ReferrerUrlOf(script_id), script_id);
+  return true;
+}
+
+void ModuleMap::FinishDynamicImport(int request_id, const std::optional<std::string>& key,
+                                    const std::string& error) {
+  auto it = dynamic_imports_.find(request_id);
+  if (it == dynamic_imports_.end()) {
+    return;
+  }
+  JSContext* cx = context_->cx();
+  EntryScope entry(context_);
+  JS::RootedValue referrer(cx, it->second->referrer);
+  JS::RootedObject request(cx, it->second->request);
+  JS::RootedObject promise(cx, it->second->promise);
+  const int32_t script_id = it->second->script_id;
+  const std::string specifier = it->second->specifier;
+  dynamic_imports_.erase(it);
+
+  // The module's evaluation promise; a failure before it is a promise
+  // rejected with that failure.
+  JS::RootedObject evaluation(cx);
+  JS::RootedValue result(cx);
+  auto module = key ? modules_.find(*key) : modules_.end();
+  if (module != modules_.end()) {
+    dynamic_targets_[{script_id, specifier}] = *key;
+    JS::RootedObject record(cx, module->second->record);
+    if (JS::ModuleInstantiate(cx, record) && JS::ModuleEvaluate(cx, record, &result)) {
+      if (result.isObject()) {
+        evaluation = &result.toObject();
+      }
+      if (!evaluation || !JS::IsPromiseObject(evaluation)) {
+        // Without top-level await the run has ended: a settled promise
+        // stands for it.
+        JS::RootedValue undefined(cx);
+        evaluation = JS::CallOriginalPromiseResolve(cx, undefined);
+        if (!evaluation) {
+          return (void)entry.Finish(false);
+        }
+      }
+    }
+  } else {
+    ThrowError(cx, JSEXN_TYPEERR, error.empty() ? "Failed to import " + specifier : error);
+  }
+  if (!evaluation) {
+    JS::RootedValue reason(cx);
+    if (!JS_GetPendingException(cx, &reason)) {
+      return (void)entry.Finish(false);
+    }
+    JS_ClearPendingException(cx);
+    evaluation = JS::CallOriginalPromiseReject(cx, reason);
+    if (!evaluation) {
+      return (void)entry.Finish(false);
+    }
+  }
+  entry.Finish(JS::FinishDynamicModuleImport(cx, evaluation, referrer, request, promise));
 }
 
 }  // namespace script

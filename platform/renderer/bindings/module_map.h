@@ -3,7 +3,9 @@
 // gets a key of its own) and remembers where each of its import
 // specifiers leads; fetching them is the embedder's job, done before the
 // module is linked. Linking finds every import in the map through the
-// engine's resolve hook, never by loading anything.
+// engine's resolve hook, never by loading anything. A script's
+// `import()` goes to the map's host, which fetches the graph and answers
+// with FinishDynamicImport(); until then the page's promise waits.
 //
 // Owned by its ScriptContext, which traces it; lives on the isolate's
 // thread.
@@ -20,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/memory/weak_ptr.h"
 #include "renderer/bindings/script_context.h"
 
 namespace script {
@@ -31,6 +34,25 @@ class ModuleMap {
   struct Referrer {
     int32_t dom_node_id = 0;
     int32_t parent_script_id = 0;
+  };
+
+  // At most this many import() calls wait for their graphs at once; one
+  // more is refused with a TypeError.
+  static constexpr size_t kMaxPendingDynamicImports = 64;
+
+  // Who fetches what import() asks for: the document's module loader.
+  class Host {
+   public:
+    // `specifier` was asked for by the script `referrer_script_id` (0:
+    // none known), whose own URL is `referrer_url` (empty: resolve against
+    // the document's base URL). Answers with FinishDynamicImport(), never
+    // within the call.
+    virtual void ImportDynamically(int request_id, const std::string& specifier,
+                                   const std::string& referrer_url,
+                                   int32_t referrer_script_id) = 0;
+
+   protected:
+    virtual ~Host() = default;
   };
 
   explicit ModuleMap(ScriptContext* context);
@@ -59,20 +81,50 @@ class ModuleMap {
   // and returned.
   std::optional<ScriptError> Evaluate(const std::string& key);
 
+  void set_host(base::WeakPtr<Host> host) { host_ = std::move(host); }
+
+  // Settles the import() `request_id`: with `key`, the module under it
+  // (its graph whole in the map) is run and the promise gets its
+  // namespace (or its exception); without, the promise is rejected with a
+  // TypeError of `error`. An unknown id does nothing.
+  void FinishDynamicImport(int request_id, const std::optional<std::string>& key,
+                           const std::string& error);
+  size_t pending_dynamic_imports() const { return dynamic_imports_.size(); }
+
   void Trace(JSTracer* tracer);
 
  private:
   struct Module {
     JS::Heap<JSObject*> record;
+    std::string url;
     int32_t script_id = 0;
     std::vector<std::string> specifiers;
     std::map<std::string, std::string> imports;
   };
 
+  // One import() waiting for its graph.
+  struct DynamicImport {
+    JS::Heap<JS::Value> referrer;
+    JS::Heap<JSObject*> request;
+    JS::Heap<JSObject*> promise;
+    int32_t script_id = 0;
+    std::string specifier;
+  };
+
   static JSObject* Resolve(JSContext* cx, JS::HandleValue referencing_private,
                            JS::HandleObject request);
+  static bool ImportDynamically(JSContext* cx, JS::HandleValue referencing_private,
+                                JS::HandleObject request, JS::HandleObject promise);
+  // The script URL a script's relative imports resolve against: a module's
+  // own, a classic script's resource name; empty when unknown.
+  std::string ReferrerUrlOf(int32_t script_id) const;
 
   ScriptContext* const context_;
+  base::WeakPtr<Host> host_;
+  std::map<int, std::unique_ptr<DynamicImport>> dynamic_imports_;
+  int next_dynamic_import_ = 0;
+  // Where each script's import() specifiers led, for the engine's resolve.
+  std::map<std::pair<int32_t, std::string>, std::string> dynamic_targets_;
   std::map<std::string, std::unique_ptr<Module>> modules_;
   std::map<int32_t, Module*> by_script_id_;
 };

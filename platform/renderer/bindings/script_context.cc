@@ -493,6 +493,20 @@ int32_t ScriptContext::AssignPageScriptId(ScriptIsolate* isolate, JS::HandleScri
 }
 
 // static
+std::string ScriptContext::ResourceNameOfScript(ScriptIsolate* isolate, int32_t script_id) {
+  if (!isolate || script_id <= 0) {
+    return std::string();
+  }
+  const ScriptIsolate::ScriptIds& ids = isolate->script_ids();
+  for (auto it = ids.identities.rbegin(); it != ids.identities.rend(); ++it) {
+    if (it->script_id == script_id) {
+      return it->resource_name;
+    }
+  }
+  return std::string();
+}
+
+// static
 int32_t ScriptContext::CurrentScriptId(JSContext* cx) {
   // Outside every realm no script runs (and the engine cannot be asked).
   if (!cx || !JS::GetCurrentRealmOrNull(cx)) {

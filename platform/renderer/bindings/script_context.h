@@ -215,6 +215,9 @@ class ScriptContext {
   // acts under that id. Answers the id.
   static int32_t AssignPageScriptId(ScriptIsolate* isolate, JS::HandleScript script,
                                     std::string_view resource_name, std::string_view source);
+  // The resource name the page script `script_id` was given (its URL, or
+  // its document's for an inline one); empty when unknown or long gone.
+  static std::string ResourceNameOfScript(ScriptIsolate* isolate, int32_t script_id);
 
   // Where the context reports the scripts it compiles and the console
   // messages it writes (the main world of a frame's document); null: nowhere.

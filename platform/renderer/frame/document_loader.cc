@@ -41,6 +41,13 @@ bool HasToken(const std::vector<std::string>& tokens, std::string_view token) {
   return false;
 }
 
+// A `<link>` whose load is a module preload (a preload of a script is not).
+bool IsModulePreload(const dom::Element& link) {
+  const std::vector<std::string> rel = RelTokens(link);
+  return HasToken(rel, "modulepreload") && !HasToken(rel, "preload") &&
+         !HasToken(rel, "stylesheet");
+}
+
 // The load a `<link rel=preload as=...>` is for.
 ResourceType PreloadType(std::string_view as) {
   const std::string kind = Lower(as);
@@ -307,6 +314,25 @@ void DocumentLoader::StartElementLoad(dom::Element* element, const ElementLoad& 
                                   ResourceFetcher::Response{.status = 200}));
     return;
   }
+  if (load.type == ResourceType::kScript && element->HasTag("link") &&
+      IsModulePreload(*element)) {
+    // A module preload: the graph waits in the module map for the script
+    // that imports it. Only for scripts (no worklets or workers here).
+    const std::string as = Lower(AttributeOr(*element, "as"));
+    if (as.empty() || as == "script") {
+      module_loader_.FetchExternalTree(
+          load.url, element->dom_node_id(),
+          base::BindOnce(&DocumentLoader::OnModulePreloaded, weak_factory_.GetWeakPtr(),
+                         scoped_refptr<dom::Element>(element), std::move(delay)));
+    } else {
+      base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+          FROM_HERE, base::BindOnce(&DocumentLoader::OnModulePreloaded,
+                                    weak_factory_.GetWeakPtr(),
+                                    scoped_refptr<dom::Element>(element), std::move(delay),
+                                    std::nullopt));
+    }
+    return;
+  }
   if (load.type == ResourceType::kStylesheet && element->HasTag("link")) {
     fetcher_->Load(
         {.url = load.url, .type = load.type, .initiator_node_id = element->dom_node_id()},
@@ -379,8 +405,79 @@ bool DocumentLoader::IsModuleScript(const dom::Element& script) const {
   return Lower(AttributeOr(script, "type")) == "module";
 }
 
+bool DocumentLoader::IsImportMap(const dom::Element& script) const {
+  return Lower(AttributeOr(script, "type")) == "importmap";
+}
+
+void DocumentLoader::RegisterImportMap(dom::Element* script) {
+  // It applies at once, to the module graphs asked for after it; its
+  // `error` fires from a task, after the scripts before it have run.
+  bool applies = false;
+  if (script->HasAttribute("src")) {
+    // An import map is inline only.
+    delegate_->AddConsoleError("An import map cannot be loaded from a URL (its src is ignored).");
+  } else {
+    applies = module_loader_.RegisterImportMap(script->TextContent(), base_url_);
+  }
+  if (!applies) {
+    base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&DocumentLoader::FireImportMapError, weak_factory_.GetWeakPtr(),
+                                  scoped_refptr<dom::Element>(script), delegate_->DelayLoadEvent()));
+  }
+}
+
+void DocumentLoader::FireImportMapError(scoped_refptr<dom::Element> script,
+                                        std::unique_ptr<base::ScopedClosureRunner> delay) {
+  delegate_->FireElementEvent(script.get(), "error");
+}
+
+void DocumentLoader::OnModulePreloaded(scoped_refptr<dom::Element> link,
+                                       std::unique_ptr<base::ScopedClosureRunner> delay,
+                                       std::optional<std::string> key) {
+  delegate_->FireElementEvent(link.get(), key ? "load" : "error");
+}
+
+void DocumentLoader::ImportDynamically(int request_id, const std::string& specifier,
+                                       const std::string& referrer_url,
+                                       int32_t referrer_script_id) {
+  // A module's relative imports go by its own URL; an inline script's by
+  // the document's base URL.
+  const GURL referrer(referrer_url);
+  const GURL base = referrer.is_valid() && referrer != document_url_ ? referrer : base_url_;
+  const GURL url = module_loader_.ResolveSpecifier(specifier, base);
+  // Until the promise settles the document's load event waits, as for
+  // the page's other loads.
+  std::unique_ptr<base::ScopedClosureRunner> delay = delegate_->DelayLoadEvent();
+  if (!url.is_valid()) {
+    base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE,
+        base::BindOnce(&DocumentLoader::OnDynamicImportReady, weak_factory_.GetWeakPtr(),
+                       request_id, GURL(), std::move(delay), std::nullopt));
+    return;
+  }
+  module_loader_.FetchDynamicTree(
+      url, referrer_script_id,
+      base::BindOnce(&DocumentLoader::OnDynamicImportReady, weak_factory_.GetWeakPtr(),
+                     request_id, url, std::move(delay)));
+}
+
+void DocumentLoader::OnDynamicImportReady(int request_id, GURL url,
+                                          std::unique_ptr<base::ScopedClosureRunner> delay,
+                                          std::optional<std::string> key) {
+  script::ModuleMap* map = delegate_->ModuleMapOfDocument();
+  if (!map) {
+    return;
+  }
+  map->FinishDynamicImport(request_id, key,
+                           url.is_valid() ? "Failed to import module script " + url.spec()
+                                          : "Failed to resolve module specifier");
+}
+
 void DocumentLoader::Start(base::OnceClosure scripts_done) {
   started_ = true;
+  if (script::ModuleMap* map = delegate_->ModuleMapOfDocument()) {
+    map->set_host(weak_factory_.GetWeakPtr());
+  }
   scripts_done_ = std::move(scripts_done);
   std::vector<scoped_refptr<dom::Element>> elements = std::move(parsed_elements_);
   parsed_elements_.clear();
@@ -401,6 +498,10 @@ void DocumentLoader::Start(base::OnceClosure scripts_done) {
 
 void DocumentLoader::QueueParserScript(dom::Element* script) {
   if (!started_scripts_.insert(script).second) {
+    return;
+  }
+  if (IsImportMap(*script)) {
+    RegisterImportMap(script);
     return;
   }
   if (IsModuleScript(*script)) {
@@ -591,6 +692,14 @@ void DocumentLoader::RunModuleScript(dom::Element* script, bool external,
 void DocumentLoader::StartInsertedScript(dom::Element* script) {
   // The fragment parser's scripts (innerHTML) never run.
   if (script->script_already_started()) {
+    return;
+  }
+  if (!started_scripts_.count(script) && IsImportMap(*script)) {
+    if (!script->HasAttribute("src") && script->TextContent().empty()) {
+      return;  // applies once it gets text
+    }
+    started_scripts_.insert(script);
+    RegisterImportMap(script);
     return;
   }
   if (!started_scripts_.count(script) && IsModuleScript(*script)) {

@@ -15,7 +15,11 @@
 // graph is in; `async` ones run as soon as they are loaded. Scripts that
 // scripts insert run when inserted (inline classic) or when loaded
 // (external, and modules). Classic scripts marked `nomodule` do not run. A
-// script the frame's content settings refuse is never fetched.
+// script the frame's content settings refuse is never fetched. The first
+// `<script type="importmap">` before any module script is the document's
+// import map; `<link rel=modulepreload>` fetches a module graph into the
+// module map for the scripts that import it later; a script's `import()`
+// fetches its graph through the same loader.
 //
 // Owned by its RenderFrame, one per document; lives on the renderer's main
 // thread. The document outlives it.
@@ -43,7 +47,7 @@
 
 namespace content {
 
-class DocumentLoader : public dom::DocumentObserver {
+class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::Host {
  public:
   // A linked style sheet larger than this does not apply.
   static constexpr size_t kMaxStyleSheetBytes = 4u << 20;
@@ -96,6 +100,10 @@ class DocumentLoader : public dom::DocumentObserver {
   void OnMutation(const dom::MutationRecord& record) override;
   void OnElementAttributeChanged(dom::Element* element, std::string_view name) override;
 
+  // script::ModuleMap::Host:
+  void ImportDynamically(int request_id, const std::string& specifier,
+                         const std::string& referrer_url, int32_t referrer_script_id) override;
+
   // The URL `srcset` (or a `<picture>`'s source) picks for a density-1
   // screen: the 1x candidate, else the first; empty for none.
   static std::string PickSrcsetCandidate(std::string_view srcset);
@@ -142,6 +150,17 @@ class DocumentLoader : public dom::DocumentObserver {
   // Scripts.
   bool IsClassicScript(const dom::Element& script) const;
   bool IsModuleScript(const dom::Element& script) const;
+  bool IsImportMap(const dom::Element& script) const;
+  // An import map's element: it applies, or fires `error`.
+  void RegisterImportMap(dom::Element* script);
+  void FireImportMapError(scoped_refptr<dom::Element> script,
+                          std::unique_ptr<base::ScopedClosureRunner> delay);
+  void OnModulePreloaded(scoped_refptr<dom::Element> link,
+                         std::unique_ptr<base::ScopedClosureRunner> delay,
+                         std::optional<std::string> key);
+  void OnDynamicImportReady(int request_id, GURL url,
+                            std::unique_ptr<base::ScopedClosureRunner> delay,
+                            std::optional<std::string> key);
   void QueueParserScript(dom::Element* script);
   void OnParserScriptLoaded(Queue queue, size_t index, ResourceFetcher::Response response);
   void OnParserModuleReady(size_t index, std::optional<std::string> key);

@@ -39,15 +39,34 @@ ModuleScriptLoader::ModuleScriptLoader(const GURL& document_url, ResourceFetcher
 
 ModuleScriptLoader::~ModuleScriptLoader() = default;
 
-// static
-GURL ModuleScriptLoader::ResolveSpecifier(const std::string& specifier, const GURL& base) {
-  if (specifier.starts_with("/") || specifier.starts_with("./") ||
-      specifier.starts_with("../")) {
-    return base.Resolve(specifier);
+GURL ModuleScriptLoader::ResolveSpecifier(const std::string& specifier, const GURL& base) const {
+  if (import_map_) {
+    return import_map_->Resolve(specifier, base);
   }
-  // Only an absolute URL otherwise: "lodash" names nothing.
-  GURL absolute(specifier);
-  return absolute.is_valid() ? absolute : GURL();
+  // Only a URL otherwise: "lodash" names nothing.
+  return ImportMap::ResolveUrlLikeSpecifier(specifier, base);
+}
+
+bool ModuleScriptLoader::RegisterImportMap(const std::string& text, const GURL& base_url) {
+  if (!import_maps_allowed_) {
+    delegate_->AddConsoleError(
+        import_map_ ? "A document has one import map; a second one is ignored."
+                    : "An import map after the first module script is ignored.");
+    return false;
+  }
+  std::string error;
+  std::vector<std::string> warnings;
+  std::optional<ImportMap> map = ImportMap::Parse(text, base_url, &error, &warnings);
+  for (const std::string& warning : warnings) {
+    delegate_->AddConsoleError(warning);
+  }
+  if (!map) {
+    delegate_->AddConsoleError(error);
+    return false;
+  }
+  import_map_ = std::move(map);
+  import_maps_allowed_ = false;
+  return true;
 }
 
 bool ModuleScriptLoader::IsAllowedModuleUrl(const GURL& url) const {
@@ -67,6 +86,7 @@ int ModuleScriptLoader::NewTree(TreeCallback done) {
 
 void ModuleScriptLoader::FetchInlineTree(const std::string& source, int32_t dom_node_id,
                                          const GURL& base_url, TreeCallback done) {
+  import_maps_allowed_ = false;
   const int tree_id = NewTree(std::move(done));
   Tree& tree = *trees_[tree_id];
   tree.root_key = "inline-module:" + std::to_string(++next_inline_id_);
@@ -87,9 +107,19 @@ void ModuleScriptLoader::FetchInlineTree(const std::string& source, int32_t dom_
 
 void ModuleScriptLoader::FetchExternalTree(const GURL& url, int32_t dom_node_id,
                                            TreeCallback done) {
-  const int tree_id = NewTree(std::move(done));
+  StartTree(NewTree(std::move(done)), url, {.dom_node_id = dom_node_id});
+}
+
+void ModuleScriptLoader::FetchDynamicTree(const GURL& url, int32_t referrer_script_id,
+                                          TreeCallback done) {
+  StartTree(NewTree(std::move(done)), url, {.parent_script_id = referrer_script_id});
+}
+
+void ModuleScriptLoader::StartTree(int tree_id, const GURL& url,
+                                   script::ModuleMap::Referrer referrer) {
+  import_maps_allowed_ = false;
   trees_[tree_id]->root_key = url.spec();
-  Walk(tree_id, url, 0, {.dom_node_id = dom_node_id});
+  Walk(tree_id, url, 0, referrer);
 }
 
 void ModuleScriptLoader::Walk(int tree_id, const GURL& url, int depth,
@@ -184,7 +214,8 @@ void ModuleScriptLoader::StartFetch(const GURL& url, const script::ModuleMap::Re
   entries_[url].state = Entry::State::kFetching;
   ResourceFetcher::Request request{.url = url,
                                    .type = ResourceType::kScript,
-                                   .initiator_node_id = referrer.dom_node_id};
+                                   .initiator_node_id = referrer.dom_node_id,
+                                   .initiator_script_id = referrer.parent_script_id};
   const url::Origin document_origin = url::Origin::Create(document_url_);
   if (!url::Origin::Create(url).IsSameOriginWith(document_origin)) {
     request.headers["Origin"] = document_origin.Serialize();
@@ -214,13 +245,26 @@ void ModuleScriptLoader::OnFetched(GURL url, script::ModuleMap::Referrer referre
     Settle(url, Entry::State::kFailed, "Failed to load module script: " + url.spec());
     return;
   }
+  // Where the module was served from in the end: what the checks below
+  // and its own imports go by.
+  const GURL final_url = response.url.is_valid() ? response.url : url;
+  if (!IsAllowedModuleUrl(final_url)) {
+    Settle(url, Entry::State::kFailed,
+           "Failed to load module script: " + url.spec() + " was redirected to " +
+               final_url.spec() + ", not a URL modules load from.");
+    return;
+  }
   const url::Origin document_origin = url::Origin::Create(document_url_);
-  const bool same_origin = url::Origin::Create(url).IsSameOriginWith(document_origin);
+  // Any hop through another origin makes the load a cross-origin one.
+  bool same_origin = url::Origin::Create(final_url).IsSameOriginWith(document_origin);
+  for (const GURL& hop : response.url_list) {
+    same_origin = same_origin && url::Origin::Create(hop).IsSameOriginWith(document_origin);
+  }
   if (!same_origin) {
     const std::string allowed = HeaderOf(response.headers, "access-control-allow-origin");
     if (allowed != "*" && allowed != document_origin.Serialize()) {
       Settle(url, Entry::State::kFailed,
-             "Module script from '" + url.spec() +
+             "Module script from '" + final_url.spec() +
                  "' blocked: its server allows no cross-origin use by " +
                  document_origin.Serialize());
       return;
@@ -240,7 +284,7 @@ void ModuleScriptLoader::OnFetched(GURL url, script::ModuleMap::Referrer referre
     return;
   }
   std::optional<std::vector<GURL>> imports =
-      CompileAndResolve(url.spec(), response.body, url, url, referrer);
+      CompileAndResolve(url.spec(), response.body, final_url, final_url, referrer);
   if (!imports) {
     Settle(url, Entry::State::kFailed, std::string());
     return;
@@ -285,7 +329,8 @@ std::optional<std::vector<GURL>> ModuleScriptLoader::CompileAndResolve(
     if (!target.is_valid()) {
       delegate_->AddConsoleError("Failed to resolve module specifier \"" + specifier +
                                  "\": a module is imported by URL (\"./" + specifier +
-                                 "\", \"/" + specifier + "\").");
+                                 "\", \"/" + specifier +
+                                 "\") or by a name the document's import map maps.");
       return std::nullopt;
     }
     map->SetImport(key, specifier, target.spec());

@@ -1,10 +1,12 @@
 // Fetches module graphs for one document: a module script's own module
 // and, import by import, what it imports, each URL fetched and compiled
 // once per document (the module map), whichever script asked first.
-// Imports are URLs ("./a.js", "/b.js", "https://..."); a bare name has no
-// meaning without an import map and fails the graph. A module from another
-// origin needs its server's consent (Access-Control-Allow-Origin); a
-// module must be served as JavaScript. A graph has a bounded number of
+// Imports are URLs ("./a.js", "/b.js", "https://...") or what the
+// document's import map maps them to; a bare name it does not map fails
+// the graph. A module that comes from another origin, or passes through
+// one on its redirects, needs its server's consent
+// (Access-Control-Allow-Origin); a module must be served as JavaScript,
+// and its imports resolve against the URL it was finally served from. A graph has a bounded number of
 // modules and depth, each fetch a size limit and a time-out; any failure
 // fails the whole graph, reported to the console.
 //
@@ -25,6 +27,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/time/time.h"
 #include "renderer/bindings/module_map.h"
+#include "renderer/frame/import_map.h"
 #include "renderer/frame/resource_fetcher.h"
 #include "url/gurl.h"
 
@@ -62,11 +65,21 @@ class ModuleScriptLoader {
   // against `base_url`.
   void FetchInlineTree(const std::string& source, int32_t dom_node_id, const GURL& base_url,
                        TreeCallback done);
+  // An external module script of the element `dom_node_id` (a script,
+  // or a `<link rel=modulepreload>`, whose graph then waits in the map).
   void FetchExternalTree(const GURL& url, int32_t dom_node_id, TreeCallback done);
+  // What an import() of the script `referrer_script_id` asked for.
+  void FetchDynamicTree(const GURL& url, int32_t referrer_script_id, TreeCallback done);
+
+  // The document's import map, from a `<script type="importmap">`'s text
+  // (relative addresses against `base_url`). Only one, and only before
+  // any module graph was asked for: false otherwise, and for a map that
+  // does not parse (told to the console).
+  bool RegisterImportMap(const std::string& text, const GURL& base_url);
 
   // What an import specifier names, from a module at `base`; invalid for a
-  // bare name.
-  static GURL ResolveSpecifier(const std::string& specifier, const GURL& base);
+  // bare name the import map does not map.
+  GURL ResolveSpecifier(const std::string& specifier, const GURL& base) const;
 
  private:
   struct Entry {
@@ -89,6 +102,7 @@ class ModuleScriptLoader {
                    int32_t importer_script_id);
   void MaybeFinish(int tree_id);
   void Fail(int tree_id);
+  void StartTree(int tree_id, const GURL& url, script::ModuleMap::Referrer referrer);
   void StartFetch(const GURL& url, const script::ModuleMap::Referrer& referrer);
   void OnFetched(GURL url, script::ModuleMap::Referrer referrer, ResourceFetcher::Response response);
   void OnTimeout(GURL url);
@@ -105,6 +119,9 @@ class ModuleScriptLoader {
   const GURL document_url_;
   ResourceFetcher* const fetcher_;
   Delegate* const delegate_;
+  std::optional<ImportMap> import_map_;
+  // Import maps count only before the first module graph.
+  bool import_maps_allowed_ = true;
   std::map<GURL, Entry> entries_;
   std::map<int, std::unique_ptr<Tree>> trees_;
   int next_tree_id_ = 0;

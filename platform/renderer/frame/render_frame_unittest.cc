@@ -1042,8 +1042,9 @@ TEST_F(RenderFrameTest, ModuleScriptsRunDeferredInOrderWithTheirImportsOnce) {
   EXPECT_EQ(report->counters["data-inserted=C undefined"], 1);
   EXPECT_EQ(report->counters["data-errors=plain bare broken missing cdn other-site "], 1);
   EXPECT_EQ(report->counters["data-allowed=ran"], 1);
-  // Dynamic import() and import.meta are not there: an error, not a crash.
-  EXPECT_EQ(report->counters["data-dynamic=rejected"], 1);
+  // import() of a module already in the map resolves without a request;
+  // import.meta is not there: an error, not a crash.
+  EXPECT_EQ(report->counters["data-dynamic=resolved"], 1);
   EXPECT_EQ(report->counters["data-meta=threw"], 1);
   EXPECT_EQ(report->counters.count("data-other-site=ran"), 0u);
   // Each module URL was asked for once, whoever imported it.
@@ -1053,6 +1054,116 @@ TEST_F(RenderFrameTest, ModuleScriptsRunDeferredInOrderWithTheirImportsOnce) {
   }
   EXPECT_EQ(asked["https://site.test/m/c.js"], 1);
   EXPECT_EQ(asked["https://site.test/m/b.js"], 1);
+}
+
+}  // namespace
+}  // namespace content
+
+namespace content {
+namespace {
+
+// What real pages build module graphs with beside static imports: an
+// import map naming bare specifiers, modulepreload links that fill the
+// module map ahead of the scripts, import() from modules and from classic
+// scripts (relative to the script's own URL), bounded like the static
+// imports; and redirects, after which a module's imports resolve against
+// where it was served from, and a hop to another origin needs that
+// server's consent.
+TEST_F(RenderFrameTest, ImportMapsPreloadsDynamicImportsAndRedirectedModules) {
+  const std::string js = "text/javascript";
+  network_.ServeTyped("https://site.test/m/lib.js", "export const value = 'lib';", js);
+  network_.ServeTyped("https://site.test/m/pkg/util.js", "export const util = 'util';", js);
+  network_.ServeTyped("https://site.test/m/pre.js",
+                      "import {util} from 'pkg/util.js'; export const pre = 'pre+' + util;", js);
+  network_.ServeTyped("https://site.test/m/throws.js", "throw new RangeError('module threw');",
+                      js);
+  network_.ServeTyped("https://site.test/js/x/classic.js",
+                      "import('./rel.js').then(m => set('relative', m.rel));", js);
+  network_.ServeTyped("https://site.test/js/x/rel.js", "export const rel = 'beside-classic';",
+                      js);
+  // Same origin after a hop: imports go by the final URL.
+  network_.Redirect("https://site.test/m/hop.js", "https://site.test/m/real/hop.js");
+  network_.ServeTyped("https://site.test/m/real/hop.js",
+                      "import {near} from './near.js'; set('hop', near);", js);
+  network_.ServeTyped("https://site.test/m/real/near.js", "export const near = 'near-final';",
+                      js);
+  // A hop to another origin: refused without its consent, run with it.
+  network_.Redirect("https://site.test/m/away.js", "https://cdn.test/away.js");
+  network_.ServeTyped("https://cdn.test/away.js", "set('away', 'ran');", js);
+  network_.Redirect("https://site.test/m/away-ok.js", "https://cdn.test/away-ok.js");
+  network_.ServeTyped("https://cdn.test/away-ok.js", "set('away-ok', 'ran');", js);
+  network_.AddHeader("https://cdn.test/away-ok.js", "Access-Control-Allow-Origin",
+                     "https://site.test");
+  mojom::FrameLoadReportPtr report = Commit(R"html(<html><body data-errors="">
+      <script>
+        window.set = (k, v) => document.body.setAttribute('data-' + k, String(v));
+        window.failed = id => document.body.setAttribute('data-errors',
+            document.body.getAttribute('data-errors') + id + ' ');
+      </script>
+      <script type="importmap">
+        {"imports": {"lib": "/m/lib.js", "pkg/": "/m/pkg/", "gone": "nowhere"}}
+      </script>
+      <script type="importmap" onerror="failed('second-map')">{"imports": {"lib": "/x.js"}}</script>
+      <link rel="modulepreload" href="/m/pre.js" onload="set('preloaded', 1)">
+      <link rel="modulepreload" href="/m/none.js" onerror="failed('preload')">
+      <script type="module">
+        import {value} from 'lib';
+        import {pre} from '/m/pre.js';
+        set('static', value + ',' + pre);
+        import('lib').then(m => set('dynamic', m.value));
+        import('unmapped').catch(e => set('unmapped', e.name));
+        import('gone').catch(e => set('gone', e.name));
+        import('/m/throws.js').catch(e => set('threw', e.name + ':' + e.message));
+        import('/m/missing.js').catch(e => set('missing', e.name));
+      </script>
+      <script>import('/m/lib.js').then(m => set('from-classic', m.value));</script>
+      <script src="/js/x/classic.js"></script>
+      <script type="module" src="/m/hop.js"></script>
+      <script type="module" src="/m/away.js" onerror="failed('away')"></script>
+      <script type="module" src="/m/away-ok.js"></script>
+      </body></html>)html");
+  ASSERT_TRUE(report);
+  const auto all = [&] {
+    std::string text;
+    for (const auto& [key, count] : report->counters) text += key + "\n";
+    for (const std::string& error : report->console_errors) text += "console: " + error + "\n";
+    return text;
+  };
+  for (const char* expected :
+       {"data-static=lib,pre+util", "data-dynamic=lib", "data-unmapped=TypeError",
+        "data-gone=TypeError", "data-threw=RangeError:module threw", "data-missing=TypeError",
+        "data-from-classic=lib", "data-relative=beside-classic",
+        "data-hop=near-final", "data-away-ok=ran", "data-preloaded=1",
+        "data-errors=second-map preload away "}) {
+    EXPECT_EQ(report->counters[expected], 1) << expected << "\n" << all();
+  }
+  EXPECT_EQ(report->counters.count("data-away=ran"), 0u);
+  // The preload and the static import share one fetch; import() of a
+  // mapped module fetches nothing more.
+  std::map<std::string, int> asked;
+  for (const std::string& request : network_.Requested()) {
+    ++asked[request.substr(request.find(' ') + 1)];
+  }
+  EXPECT_EQ(asked["https://site.test/m/pre.js"], 1);
+  EXPECT_EQ(asked["https://site.test/m/lib.js"], 1);
+  EXPECT_EQ(asked["https://site.test/m/pkg/util.js"], 1);
+  EXPECT_EQ(asked["https://site.test/x.js"], 0);
+
+  // import() calls beyond the bound at once are refused at once; the page
+  // goes on, and each of the others settles.
+  report = Commit(R"html(<html><body><script>
+      let refused = 0, settled = 0;
+      for (let i = 0; i < 70; ++i) {
+        import('/m/many.js?' + i).catch(e => {
+          if (String(e.message).includes('Too many')) ++refused;
+          if (++settled === 70) document.body.setAttribute('data-refused', refused);
+        });
+      }
+      document.body.setAttribute('data-went-on', 1);
+      </script></body></html>)html");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->counters["data-refused=6"], 1) << all();
+  EXPECT_EQ(report->counters["data-went-on=1"], 1);
 }
 
 }  // namespace

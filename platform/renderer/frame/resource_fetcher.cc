@@ -34,7 +34,9 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
         request_(std::move(request)),
         awaited_(awaited),
         request_id_(probe::NextRequestId()),
-        current_url_(request_.url) {}
+        current_url_(request_.url) {
+    response_.url_list.push_back(request_.url);
+  }
   PendingLoad(const PendingLoad&) = delete;
   PendingLoad& operator=(const PendingLoad&) = delete;
   ~PendingLoad() override {
@@ -114,6 +116,7 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
     receiver_.reset();
     queued_.clear();
     response_.net_error = net_error;
+    response_.url = current_url_;
     probe::Dispatch(fetcher_->probe_sink(), [&](probe::PageGraphAgent* agent) {
       if (net_error == net::OK) {
         agent->DidFinishLoading(request_id_, received_bytes_);
@@ -171,6 +174,7 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
       agent->DidRedirectRequest(request_id_, new_url.spec(), {status_code, headers});
     });
     current_url_ = new_url;
+    response_.url_list.push_back(new_url);
     if (!steps_) {
       return;
     }
@@ -354,6 +358,7 @@ void ResourceFetcher::Send(std::unique_ptr<PendingLoad> load) {
     info.resource_type = static_cast<int32_t>(load->request().type);
     info.initiator.type = load->request().initiator_type;
     info.initiator.dom_node_id = load->request().initiator_node_id;
+    info.initiator.script_id = load->request().initiator_script_id;
     agent->WillSendRequest(frame_->document(), info);
   });
   if (load->awaited()) {

@@ -48,8 +48,10 @@ class ResourceFetcher {
     std::string body;
     std::map<std::string, std::string> headers;
     // Who asked, for the page graph: the element whose load this is (0:
-    // none) and the kind of script request ("fetch", "xmlhttprequest").
+    // none), the script that asked for it (0: none; an importing module)
+    // and the kind of script request ("fetch", "xmlhttprequest").
     int32_t initiator_node_id = 0;
+    int32_t initiator_script_id = 0;
     std::string initiator_type;
   };
 
@@ -62,6 +64,11 @@ class ResourceFetcher {
     std::string mime_type;
     std::map<std::string, std::string> headers;
     std::string body;
+    // Where the load ended after its redirects (the request's URL when it
+    // had none); what a same-origin or CORS check is made against.
+    GURL url;
+    // Every URL the load went through, the request's first and `url` last.
+    std::vector<GURL> url_list;
     bool ok() const { return net_error == 0 && status >= 200 && status < 300; }
   };
 

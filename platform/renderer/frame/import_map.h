@@ -1,0 +1,66 @@
+// A document's import map: what `<script type="importmap">` says bare and
+// URL specifiers of modules stand for. Parsed from its JSON ("imports":
+// specifier to URL, "scopes": URL prefix to such a map); resolution as
+// the HTML standard has it: the most specific scope holding the base URL
+// first, then the top-level imports, an exact key before the longest key
+// ending in "/" that prefixes the specifier, else the specifier as a URL.
+// A mapping that cannot be a URL is kept as blocked: a specifier it
+// matches fails to resolve rather than falling through.
+//
+// A value; used on the renderer's main thread.
+#ifndef RENDERER_FRAME_IMPORT_MAP_H_
+#define RENDERER_FRAME_IMPORT_MAP_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/values.h"
+#include "url/gurl.h"
+
+namespace content {
+
+class ImportMap {
+ public:
+  // An import map's text is bounded like a module's.
+  static constexpr size_t kMaxTextBytes = 4u << 20;
+
+  // Parses `text` with relative addresses against `base_url`. Nothing
+  // (and `error` says why) when it is no JSON object, when "imports" or
+  // "scopes" or a scope's value is not an object, or when it is too long.
+  // Entries that cannot be used (an empty key, a value that is no URL or
+  // not a string, a "/"-key whose address lacks the "/") are blocked and
+  // told in `warnings`.
+  static std::optional<ImportMap> Parse(std::string_view text, const GURL& base_url,
+                                        std::string* error, std::vector<std::string>* warnings);
+
+  // What `specifier`, imported by a module at `base_url`, names; invalid
+  // when it names nothing (a bare name no entry maps, a blocked entry, a
+  // prefix match that leaves its address).
+  GURL Resolve(const std::string& specifier, const GURL& base_url) const;
+
+  // "./a.js", "/a.js", "../a.js" against `base_url`, or an absolute URL;
+  // invalid for anything else (a bare name).
+  static GURL ResolveUrlLikeSpecifier(const std::string& specifier, const GURL& base_url);
+
+ private:
+  // Key to address (invalid: blocked), longest key first.
+  using SpecifierMap = std::vector<std::pair<std::string, GURL>>;
+
+  static SpecifierMap ParseSpecifierMap(const base::Value::Dict& map, const GURL& base_url,
+                                        std::vector<std::string>* warnings);
+  // The entry of `map` that `normalized` matches: nothing when none
+  // matches, an invalid URL when the match names nothing.
+  static std::optional<GURL> ResolveImportsMatch(const std::string& normalized,
+                                                 const GURL& as_url, const SpecifierMap& map);
+
+  SpecifierMap imports_;
+  // Scope prefix to its map, longest prefix first.
+  std::vector<std::pair<std::string, SpecifierMap>> scopes_;
+};
+
+}  // namespace content
+
+#endif  // RENDERER_FRAME_IMPORT_MAP_H_
