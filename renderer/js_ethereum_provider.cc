@@ -11,7 +11,6 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/resources/wallet_renderer_resources.h"
-#include "renderer/safe_builtins.h"
 #include "renderer/wallet_script_helpers.h"
 
 namespace {
@@ -20,7 +19,9 @@ namespace mojom = zelko_wallet::mojom;
 
 constexpr char kDocumentDataKey[] = "wallet::JSEthereumProvider";
 
-// The page object, built from the natives before any page script runs.
+// The page object, built from the natives before any page script runs, and
+// the step that starts its announcements; the installer puts the object on
+// the window and fixes its attributes between the two.
 // Run with the safe builtins: the page's later changes to Object, Function
 // and Array do not reach it. Its own state (the listeners, the natives)
 // lives in this closure only.
@@ -54,16 +55,16 @@ constexpr char kProviderScript[] = R"JS((natives, global, config) => {
     if (arguments.length < 1) { throw new TypeErrorOf('Insufficient number of arguments.'); }
     if (args === null || (typeof args !== 'object' && typeof args !== 'function')) { return undefined; }
     return natives.request(args);
-  }, false);
-  method('isConnected', () => natives.isConnected(), false);
-  method('enable', () => natives.enable(), false);
+  }, true);
+  method('isConnected', () => natives.isConnected(), true);
+  method('enable', () => natives.enable(), true);
   const sendAsync = function sendAsync(payload, callback) {
     if (arguments.length < 2) { throw new TypeErrorOf('Insufficient number of arguments.'); }
     if (typeof callback !== 'function') { throw conversionError(1, callback); }
     natives.sendAsync(payload, callback);
     return undefined;
   };
-  method('sendAsync', sendAsync, false);
+  method('sendAsync', sendAsync, true);
   const parameterless = ['net_listening', 'net_peerCount', 'net_version', 'eth_chainId',
                          'eth_syncing', 'eth_coinbase', 'eth_mining', 'eth_hashrate',
                          'eth_accounts', 'eth_newBlockFilter', 'eth_newPendingTransactionFilter'];
@@ -119,15 +120,6 @@ constexpr char kProviderScript[] = R"JS((natives, global, config) => {
     return true;
   }, false);
 
-  define(global, 'talvexEthereum', {value: provider, writable: false, configurable: false});
-  if (config.installEthereum && global.ethereum === undefined) {
-    if (config.allowOverwrite) {
-      global.ethereum = provider;
-    } else {
-      define(global, 'ethereum', {value: provider, writable: false, configurable: false});
-    }
-  }
-
   // EIP-6963: announced now, and again whenever the page asks.
   const info = freeze({icon: config.icon, name: 'Talvex Wallet', rdns: config.rdns,
                        uuid: config.uuid});
@@ -141,14 +133,18 @@ constexpr char kProviderScript[] = R"JS((natives, global, config) => {
       // A page that broke its events gives up this announcement only.
     }
   };
-  if (typeof addWindowListener === 'function') {
-    $Function.call(addWindowListener, global, 'eip6963:requestProvider', () => announce());
-  }
-  announce();
-  if (typeof addDocumentListener === 'function') {
-    $Function.call(addDocumentListener, documentOf, 'DOMContentLoaded',
-                   () => natives.announceChain());
-  }
+  // Run once the installer has put the provider on the window.
+  const start = () => {
+    if (typeof addWindowListener === 'function') {
+      $Function.call(addWindowListener, global, 'eip6963:requestProvider', () => announce());
+    }
+    announce();
+    if (typeof addDocumentListener === 'function') {
+      $Function.call(addDocumentListener, documentOf, 'DOMContentLoaded',
+                     () => natives.announceChain());
+    }
+  };
+  return {provider, start};
 })JS";
 
 // A random version-4 UUID.
@@ -187,12 +183,11 @@ void JSEthereumProvider::Install(content::RenderFrame* frame, script::ScriptCont
   JS::RootedValue install(cx);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   if (!natives || !provider->DefineNatives(natives) ||
-      !LoadScriptWithSafeBuiltins(context, kProviderScript, &install) || !install.isObject()) {
+      !wallet_renderer::RunMainWorldScript(frame, kProviderScript, &install) ||
+      !install.isObject()) {
     return;
   }
   base::Value::Dict config;
-  config.Set("installEthereum", install_ethereum);
-  config.Set("allowOverwrite", allow_overwrite_ethereum);
   config.Set("icon", wallet_renderer::ReadImageResourceDataUrl(wallet_renderer::IDR_WALLET_ICON_PNG)
                          .value_or(std::string()));
   config.Set("rdns", kRdns);
@@ -204,8 +199,45 @@ void JSEthereumProvider::Install(content::RenderFrame* frame, script::ScriptCont
     return;
   }
   JS::RootedValue receiver(cx, JS::UndefinedValue());
+  JS::RootedValue made(cx);
+  JS::RootedValue page_object(cx);
+  if (context->Call(install, receiver, argv, &made) || !made.isObject()) {
+    return;
+  }
+  JS::RootedObject parts(cx, &made.toObject());
+  if (!JS_GetProperty(cx, parts, "provider", &page_object) || !page_object.isObject()) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  // The calls a page relies on cannot be swapped out under it; isMetaMask
+  // stays writable for pages that pretend to be another wallet.
+  JS::RootedObject page_provider(cx, &page_object.toObject());
+  for (const char* name : {"request", "isConnected", "enable", "sendAsync"}) {
+    wallet_renderer::SetPropertyWritability(context, page_provider, name, false);
+  }
+  wallet_renderer::SetPropertyWritability(context, page_provider, "isMetaMask", true);
+  wallet_renderer::DefineLockedWindowProperty(context, global, page_object, "talvexEthereum",
+                                              /*enumerable_unspecified=*/true);
+  if (install_ethereum) {
+    JS::RootedValue current(cx);
+    if (!JS_GetProperty(cx, global, "ethereum", &current)) {
+      JS_ClearPendingException(cx);
+    } else if (current.isUndefined() && allow_overwrite_ethereum) {
+      // Another wallet's script may replace it later.
+      if (!JS_SetProperty(cx, global, "ethereum", page_object)) {
+        context->TakeError();
+      }
+    } else if (current.isUndefined()) {
+      wallet_renderer::DefineLockedWindowProperty(context, global, page_object, "ethereum",
+                                                  /*enumerable_unspecified=*/true);
+    }
+  }
   JS::RootedValue ignored(cx);
-  context->Call(install, receiver, argv, &ignored);
+  if (!wallet_renderer::InvokeObjectMethod(frame, parts, "start", JS::HandleValueArray::empty(),
+                                           &ignored) &&
+      JS_IsExceptionPending(cx)) {
+    context->TakeError();
+  }
   provider->EnsureConnected();
 }
 
@@ -454,7 +486,7 @@ void JSEthereumProvider::FireEvent(const char* name, const base::Value& payload)
     return;
   }
   argv[0].setString(event_name);
-  wallet_renderer::InvokeWindowObjectMethod(context_, "talvexEthereum", "emit", argv);
+  wallet_renderer::InvokeWindowObjectMethod(frame_, "talvexEthereum", "emit", argv);
 }
 
 void JSEthereumProvider::OnChainChanged(const std::string& chain_id) {

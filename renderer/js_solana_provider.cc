@@ -7,7 +7,6 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/resources/wallet_renderer_resources.h"
-#include "renderer/safe_builtins.h"
 #include "renderer/wallet_script_helpers.h"
 #include "renderer/wallet_standard_script.h"
 
@@ -200,16 +199,14 @@ constexpr char kProviderScript[] = R"JS((natives, global, config) => {
   }, false);
   define(provider, '_makeKey', {value: makeKey, enumerable: false});
 
-  define(global, 'talvexSolana', {value: provider, writable: false, configurable: false});
-  if (config.allowOverwrite) {
-    global.solana = provider;
-  } else {
-    define(global, 'solana', {value: provider, writable: false, configurable: false});
-  }
-  if (typeof addWindowListener === 'function') {
-    $Function.call(addWindowListener, global, 'wallet-standard:app-ready',
-                   () => provider.walletStandardInit());
-  }
+  // Run once the installer has put the provider on the window.
+  const start = () => {
+    if (typeof addWindowListener === 'function') {
+      $Function.call(addWindowListener, global, 'wallet-standard:app-ready',
+                     () => provider.walletStandardInit());
+    }
+  };
+  return {provider, start};
 })JS";
 
 std::optional<mojom::SolanaSignTransactionParamPtr> ParamFrom(const base::Value& bytes_value,
@@ -276,11 +273,11 @@ void JSSolanaProvider::Install(content::RenderFrame* frame, script::ScriptContex
   JS::RootedValue install(cx);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   if (!natives || !provider->DefineNatives(natives) ||
-      !LoadScriptWithSafeBuiltins(context, kProviderScript, &install) || !install.isObject()) {
+      !wallet_renderer::RunMainWorldScript(frame, kProviderScript, &install) ||
+      !install.isObject()) {
     return;
   }
   base::Value::Dict config;
-  config.Set("allowOverwrite", allow_overwrite_solana);
   config.Set("invalidParameters", kInvalidParameters);
   JS::RootedValueArray<3> argv(cx);
   argv[0].setObject(*natives);
@@ -289,8 +286,33 @@ void JSSolanaProvider::Install(content::RenderFrame* frame, script::ScriptContex
     return;
   }
   JS::RootedValue receiver(cx, JS::UndefinedValue());
+  JS::RootedValue made(cx);
+  JS::RootedValue page_object(cx);
+  if (context->Call(install, receiver, argv, &made) || !made.isObject()) {
+    return;
+  }
+  JS::RootedObject parts(cx, &made.toObject());
+  if (!JS_GetProperty(cx, parts, "provider", &page_object) || !page_object.isObject()) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  wallet_renderer::DefineLockedWindowProperty(context, global, page_object, "talvexSolana",
+                                              /*enumerable_unspecified=*/true);
+  if (allow_overwrite_solana) {
+    // Another wallet's script may replace it later.
+    if (!JS_SetProperty(cx, global, "solana", page_object)) {
+      context->TakeError();
+    }
+  } else {
+    wallet_renderer::DefineLockedWindowProperty(context, global, page_object, "solana",
+                                                /*enumerable_unspecified=*/true);
+  }
   JS::RootedValue ignored(cx);
-  context->Call(install, receiver, argv, &ignored);
+  if (!wallet_renderer::InvokeObjectMethod(frame, parts, "start", JS::HandleValueArray::empty(),
+                                           &ignored) &&
+      JS_IsExceptionPending(cx)) {
+    context->TakeError();
+  }
   provider->EnsureConnected();
 }
 
@@ -616,8 +638,8 @@ bool JSSolanaProvider::InitWalletStandard(script::ScriptArguments& args) {
   }
   JSContext* cx = args.cx();
   JS::RootedValue standard(cx);
-  if (!LoadScriptWithSafeBuiltins(
-          context_,
+  if (!wallet_renderer::RunMainWorldScript(
+          frame_,
           wallet_renderer::PrepareWalletStandardScript(
               wallet_renderer::ReadResourceText(wallet_renderer::IDR_WALLET_STANDARD_JS),
               wallet_renderer::ReadImageResourceDataUrl(wallet_renderer::IDR_WALLET_ICON_PNG)),
@@ -636,21 +658,17 @@ bool JSSolanaProvider::InitWalletStandard(script::ScriptArguments& args) {
   // wallet object.
   wallet_standard_loaded_ = true;
   JS::RootedObject standard_object(cx, &standard.toObject());
-  JS::RootedValue initialize(cx);
-  if (!JS_GetProperty(cx, standard_object, "initialize", &initialize)) {
-    JS_ClearPendingException(cx);
-    return true;
-  }
-  if (!initialize.isObject() || !JS::IsCallable(&initialize.toObject())) {
-    return true;
-  }
   JS::RootedValueArray<1> argv(cx);
   argv[0].set(provider);
   JS::RootedValue ignored(cx);
   // Called here, inside the page's own call, so that what initialize
   // throws reaches the page code that asked (or the app-ready listener's
   // report), as any callee's exception would.
-  return JS::Call(cx, standard, initialize, argv, &ignored);
+  if (!wallet_renderer::InvokeObjectMethod(frame_, standard_object, "initialize", argv,
+                                           &ignored)) {
+    return !JS_IsExceptionPending(cx);
+  }
+  return true;
 }
 
 void JSSolanaProvider::FireEvent(const char* name, const std::optional<std::string>& key) {
@@ -682,11 +700,11 @@ void JSSolanaProvider::FireEvent(const char* name, const std::optional<std::stri
     argv[1].setNull();
   }
   if (key || std::string_view(name) == "accountChanged") {
-    wallet_renderer::InvokeWindowObjectMethod(context_, "talvexSolana", "emit", argv);
+    wallet_renderer::InvokeWindowObjectMethod(frame_, "talvexSolana", "emit", argv);
   } else {
     JS::RootedValueArray<1> only_name(cx);
     only_name[0].setString(event_name);
-    wallet_renderer::InvokeWindowObjectMethod(context_, "talvexSolana", "emit", only_name);
+    wallet_renderer::InvokeWindowObjectMethod(frame_, "talvexSolana", "emit", only_name);
   }
 }
 

@@ -1,10 +1,13 @@
 #include "renderer/wallet_script_helpers.h"
 
+#include <js/PropertyDescriptor.h>
 #include <js/Promise.h>
 
 #include "base/base64.h"
 #include "base/strings/string_number_conversions.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/frame/render_frame.h"
+#include "renderer/safe_builtins.h"
 #include "ui/base/resource/resource_bundle.h"
 #include "ui/gfx/codec/png_codec.h"
 
@@ -82,8 +85,58 @@ void SettlePromise(script::ScriptContext* context, JS::HandleValue promise, bool
   SettlePromise(context, promise, reject, converted);
 }
 
-bool InvokeWindowObjectMethod(script::ScriptContext* context, const char* property,
+namespace {
+
+// The frame's main world, none while the frame is provisional: nothing of
+// the wallet's runs in a document that is not shown yet.
+script::ScriptContext* CommittedMainWorld(content::RenderFrame* frame) {
+  return frame->IsProvisional() ? nullptr : frame->MainWorldContext();
+}
+
+}  // namespace
+
+bool RunMainWorldScript(content::RenderFrame* frame, std::string_view script,
+                        JS::MutableHandleValue result) {
+  script::ScriptContext* context = CommittedMainWorld(frame);
+  if (!context) {
+    return false;
+  }
+  script::ContextScope scope(context);
+  return LoadScriptWithSafeBuiltins(context, script, result);
+}
+
+bool InvokeObjectMethod(content::RenderFrame* frame, JS::HandleObject object, const char* method,
+                        const JS::HandleValueArray& args, JS::MutableHandleValue result) {
+  script::ScriptContext* context = CommittedMainWorld(frame);
+  if (!context) {
+    return false;
+  }
+  script::ContextScope scope(context);
+  JSContext* cx = context->cx();
+  JS::RootedValue function(cx);
+  if (!JS_GetProperty(cx, object, method, &function)) {
+    // A getter that threw: as if the method were not there.
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  if (!function.isObject() || !JS::IsCallable(&function.toObject())) {
+    return false;
+  }
+  // The engine's own call under the run's time budget, not the frame's
+  // page-script entry: it runs whatever the frame's script setting says, and
+  // leaves what it throws to the caller.
+  script::ScriptIsolate::RunScope run(context->isolate());
+  JS::RootedValue receiver(cx, JS::ObjectValue(*object));
+  return JS::Call(cx, receiver, function, args, result);
+}
+
+bool InvokeWindowObjectMethod(content::RenderFrame* frame, const char* property,
                               const char* method, const JS::HandleValueArray& args) {
+  script::ScriptContext* context = CommittedMainWorld(frame);
+  if (!context) {
+    return false;
+  }
+  script::ContextScope scope(context);
   JSContext* cx = context->cx();
   JS::RootedObject global(cx, context->global());
   JS::RootedValue holder(cx);
@@ -92,16 +145,61 @@ bool InvokeWindowObjectMethod(script::ScriptContext* context, const char* proper
     return false;
   }
   JS::RootedObject object(cx, &holder.toObject());
-  JS::RootedValue function(cx);
-  if (!JS_GetProperty(cx, object, method, &function) || !function.isObject() ||
-      !JS::IsCallable(&function.toObject())) {
-    JS_ClearPendingException(cx);
-    return false;
-  }
   JS::RootedValue result(cx);
-  context->Call(function, holder, args, &result);
+  const bool called = InvokeObjectMethod(frame, object, method, args, &result);
+  if (JS_IsExceptionPending(cx)) {
+    // No page code asked for this call: the listener's error is uncaught.
+    context->TakeError();
+  }
   context->isolate()->PerformMicrotaskCheckpoint();
-  return true;
+  return called;
+}
+
+namespace {
+
+// Defines `name` on `object` as `descriptor` says; a definition the engine
+// refuses without an exception leaves the property as it was.
+void DefineOwnProperty(script::ScriptContext* context, JS::HandleObject object, const char* name,
+                       JS::Handle<JS::PropertyDescriptor> descriptor) {
+  JSContext* cx = context->cx();
+  JS::RootedString text(cx, JS_AtomizeString(cx, name));
+  JS::RootedId id(cx);
+  JS::ObjectOpResult refused;
+  if (!text || !JS_StringToId(cx, text, &id) ||
+      !JS_DefinePropertyById(cx, object, id, descriptor, refused)) {
+    // The engine's exception belongs to no page code: report it.
+    context->TakeError();
+  }
+}
+
+}  // namespace
+
+void DefineLockedWindowProperty(script::ScriptContext* context, JS::HandleObject object,
+                                JS::HandleValue value, const char* name,
+                                bool enumerable_unspecified) {
+  JSContext* cx = context->cx();
+  JS::Rooted<JS::PropertyDescriptor> descriptor(cx, JS::PropertyDescriptor::Empty());
+  descriptor.get().setValue(value);
+  descriptor.get().setWritable(false);
+  descriptor.get().setConfigurable(false);
+  if (!enumerable_unspecified) {
+    descriptor.get().setEnumerable(false);
+  }
+  DefineOwnProperty(context, object, name, descriptor);
+}
+
+void SetPropertyWritability(script::ScriptContext* context, JS::HandleObject object,
+                            const char* name, bool writable) {
+  JSContext* cx = context->cx();
+  JS::RootedValue current(cx);
+  if (!JS_GetProperty(cx, object, name, &current)) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  JS::Rooted<JS::PropertyDescriptor> descriptor(cx, JS::PropertyDescriptor::Empty());
+  descriptor.get().setValue(current);
+  descriptor.get().setWritable(writable);
+  DefineOwnProperty(context, object, name, descriptor);
 }
 
 std::optional<std::vector<uint8_t>> BytesFromValue(const base::Value& value) {

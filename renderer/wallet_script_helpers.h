@@ -1,8 +1,9 @@
 // Small helpers the wallet's page providers share in a frame's page world:
-// promises and callbacks a provider keeps until the browser answers (under
-// private keys of the context, out of every page script's reach), calling a
-// method of a window object (how the providers deliver their page events),
-// and converting between byte lists and script values.
+// reading product resources, running product scripts and calling page
+// objects' methods in the frame's main world, fixing the attributes of the
+// provider properties, promises and callbacks a provider keeps until the
+// browser answers (under private keys of the context, out of every page
+// script's reach), and converting between byte lists and script values.
 //
 // Renderer main thread; the page's main world only.
 #ifndef RENDERER_WALLET_SCRIPT_HELPERS_H_
@@ -17,6 +18,10 @@
 #include <vector>
 
 #include "base/values.h"
+
+namespace content {
+class RenderFrame;
+}
 
 namespace script {
 class ScriptContext;
@@ -58,10 +63,42 @@ void SettlePromise(script::ScriptContext* context, JS::HandleValue promise, bool
 void SettlePromise(script::ScriptContext* context, JS::HandleValue promise, bool reject,
                    const base::Value& value);
 
-// Calls `method` of the window's `property` with `args` when both exist and
-// the method is callable; the result is ignored. False when nothing ran.
-bool InvokeWindowObjectMethod(script::ScriptContext* context, const char* property,
+// Evaluates `script` (the source of an expression) in the frame's main
+// world with the safe builtins and gives its value. False, with nothing
+// run, while the frame is provisional; false when it does not compile or
+// throws (reported to the console).
+bool RunMainWorldScript(content::RenderFrame* frame, std::string_view script,
+                        JS::MutableHandleValue result);
+
+// Calls `object`'s `method` with `this` the object and `args`, in the
+// frame's main world, also where the frame's script is disabled. False with
+// nothing called while the frame is provisional or when the method cannot
+// be read or is not callable. What the method throws is left pending for
+// the page code on whose behalf the call was made (false); a caller with no
+// page code behind it reports it.
+bool InvokeObjectMethod(content::RenderFrame* frame, JS::HandleObject object, const char* method,
+                        const JS::HandleValueArray& args, JS::MutableHandleValue result);
+
+// InvokeObjectMethod on the window's `property` (how both providers deliver
+// their page events, through their object's `emit`). Called from the
+// browser's events, with no page code behind them: what the method throws
+// is reported as uncaught.
+bool InvokeWindowObjectMethod(content::RenderFrame* frame, const char* property,
                               const char* method, const JS::HandleValueArray& args);
+
+// Defines `name` on `object` as a data property holding `value` that is
+// neither writable nor configurable. With `enumerable_unspecified` the
+// definition says nothing of enumerability: a new property is then not
+// enumerable and an existing configurable one keeps what it had. A
+// definition the engine refuses leaves the property as it was.
+void DefineLockedWindowProperty(script::ScriptContext* context, JS::HandleObject object,
+                                JS::HandleValue value, const char* name,
+                                bool enumerable_unspecified);
+
+// Redefines `object`'s `name` with its current value and `writable`, its
+// other attributes unchanged; nothing when the property cannot be read.
+void SetPropertyWritability(script::ScriptContext* context, JS::HandleObject object,
+                            const char* name, bool writable);
 
 // A list of integers 0 to 255 as bytes; none for anything else.
 std::optional<std::vector<uint8_t>> BytesFromValue(const base::Value& value);
