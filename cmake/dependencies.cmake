@@ -34,3 +34,5 @@ pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
 # The views toolkit paints with cairo and lays text out with pango.
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo cairo)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# The stand-in for the system's text recognition reads pictures with it.
+pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract)

@@ -14,6 +14,8 @@ PACKAGES=(
   # canvas and text.
   libmozjs-102-dev libgumbo-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
   nlohmann-json3-dev libmsgpack-cxx-dev libzip-dev zlib1g-dev zip unzip
+  # The stand-in for the system's text recognition, with its English data.
+  libtesseract-dev tesseract-ocr-eng
   # Randen, the farbling generator (pinned version, see cmake/dependencies.cmake).
   libabsl-dev
   # Tests and benchmarks.

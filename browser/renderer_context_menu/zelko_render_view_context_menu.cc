@@ -12,8 +12,10 @@
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/navigation_entry.h"
 #include "browser/ui/browser_commands.h"
+#include "browser/ui/views/text_recognition_dialog_view.h"
 #include "browser/ui/zelko_command_ids.h"
 #include "components/omnibox/browser/autocomplete_match.h"
+#include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
 #include "redoze/browser/profiles/profile.h"
@@ -45,6 +47,7 @@ GURL ZelkoRenderViewContextMenu::ClassifySelectedText(const std::u16string& text
 
 void ZelkoRenderViewContextMenu::InitMenu() {
   RenderViewContextMenu::InitMenu();
+  InsertCopyTextFromImage();
   InsertCopyCleanLink();
   InsertIpfsItems();
 }
@@ -189,6 +192,37 @@ std::optional<base::FilePath> ZelkoRenderViewContextMenu::LocalMediaFile(const G
   return base::FilePath(path);
 }
 
+void ZelkoRenderViewContextMenu::InsertCopyTextFromImage() {
+  if (params().media_type != content::ContextMenuDataMediaType::kImage) {
+    return;
+  }
+  ui::SimpleMenuModel& model = menu_model();
+  if (std::optional<size_t> index =
+          model.GetIndexOfCommandId(IDC_CONTENT_CONTEXT_COPYIMAGELOCATION)) {
+    model.InsertItemAt(*index + 1, IDC_CONTENT_CONTEXT_COPY_TEXT_FROM_IMAGE,
+                       u"Copy Text From Image");
+  }
+}
+
+void ZelkoRenderViewContextMenu::CopyTextFromImage() {
+  content::RenderFrameHost* frame =
+      content::RenderFrameHost::FromID(render_process_id(), render_frame_id());
+  content::WebContents* tab = source_web_contents();
+  if (!frame || !tab) {
+    return;
+  }
+  // The menu is gone by the time the picture arrives; the tab may be too.
+  frame->RequestImageAtPoint(
+      params().x, params().y,
+      base::BindOnce(
+          [](base::WeakPtr<content::WebContents> tab, const gfx::Bitmap& image) {
+            if (tab) {
+              OpenTextRecognitionDialog(tab.get(), image);
+            }
+          },
+          tab->GetWeakPtr()));
+}
+
 void ZelkoRenderViewContextMenu::InsertCopyCleanLink() {
   ui::SimpleMenuModel& model = menu_model();
   const GURL& link = params().link_url;
@@ -223,6 +257,8 @@ bool ZelkoRenderViewContextMenu::IsCommandIdEnabled(int command_id) const {
       return false;
     case IDC_COPY_CLEAN_LINK:
       return params().link_url.is_valid() || selection_url_.is_valid();
+    case IDC_CONTENT_CONTEXT_COPY_TEXT_FROM_IMAGE:
+      return params().has_image_contents;
     case IDC_CONTENT_CONTEXT_IMPORT_IPFS:
     case IDC_CONTENT_CONTEXT_IMPORT_LINK_IPFS:
     case IDC_CONTENT_CONTEXT_IMPORT_IPFS_PAGE:
@@ -242,6 +278,10 @@ void ZelkoRenderViewContextMenu::ExecuteCommand(int command_id, int event_flags)
     if (IsIpfsCommandEnabled(command_id)) {
       ExecuteIpfsCommand(command_id);
     }
+    return;
+  }
+  if (command_id == IDC_CONTENT_CONTEXT_COPY_TEXT_FROM_IMAGE) {
+    CopyTextFromImage();
     return;
   }
   if (command_id != IDC_COPY_CLEAN_LINK) {

@@ -47,8 +47,12 @@ class ZelkoRenderViewContextMenu : public RenderViewContextMenu {
  private:
   // Where `text` leads when it reads as a typed address; empty otherwise.
   GURL ClassifySelectedText(const std::u16string& text) const;
+  void InsertCopyTextFromImage();
   void InsertCopyCleanLink();
   void InsertIpfsItems();
+  // Asks the menu's frame for the image under the click and reads its text
+  // in the tab's text-recognition dialog.
+  void CopyTextFromImage();
   // IPFS is allowed by policy and the feature, and pages resolve through
   // the local node.
   bool IpfsImportsApply() const;

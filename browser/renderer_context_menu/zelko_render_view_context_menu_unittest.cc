@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
 #include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/run_until.h"
@@ -21,6 +23,7 @@
 #include "browser/renderer_context_menu/zelko_render_view_context_menu.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/ui/zelko_browser_embedder.h"
+#include "browser/ui/views/text_recognition_dialog_view.h"
 #include "browser/ui/zelko_command_ids.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "components/prefs/pref_service.h"
@@ -45,6 +48,10 @@
 #include "renderer/frame/render_thread.h"
 #include "renderer/zelko_content_renderer_client.h"
 #include "ui/base/clipboard/clipboard.h"
+#include "ui/gfx/canvas.h"
+#include "ui/gfx/font_list.h"
+#include "ui/views/controls/label.h"
+#include "ui/views/window/dialog_delegate.h"
 
 namespace {
 
@@ -55,6 +62,8 @@ constexpr char kPage[] = R"(<html><body>
 <a id="link" href="/next?fbclid=1&amp;x=2">a <b id="inner">link</b></a>
 <a id="mail" href="mailto:someone@site.test">write</a>
 <p id="scheme">ipfs://bafybeigdyrzt5sfp7udm7hu76uh7y26nf3efuylqabf3oclgtqy55fbzdi/</p>
+<img id="sign" src="/sign.png" alt="a sign">
+<img id="broken" src="/missing.png" alt="nothing there">
 <script>var hidden = 'not selectable';</script>
 </body></html>)";
 
@@ -68,13 +77,21 @@ class ZelkoRenderViewContextMenuTest : public testing::Test {
     profile_ = TestingProfile::Builder().Build();
     content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
     server_.RegisterRequestHandler(base::BindRepeating(
-        [](const net::test_server::HttpRequest& request)
+        [](const std::string* sign_png, const net::test_server::HttpRequest& request)
             -> std::unique_ptr<net::test_server::HttpResponse> {
           auto response = std::make_unique<net::test_server::BasicHttpResponse>();
-          response->set_content_type("text/html");
-          response->set_content(kPage);
+          if (request.relative_url == "/missing.png") {
+            response->set_code(net::HTTP_NOT_FOUND);
+          } else if (request.relative_url == "/sign.png") {
+            response->set_content_type("image/png");
+            response->set_content(*sign_png);
+          } else {
+            response->set_content_type("text/html");
+            response->set_content(kPage);
+          }
           return response;
-        }));
+        },
+        &sign_png_));
     EXPECT_TRUE(server_.Start());
     ui::Clipboard::GetForCurrentThread()->Clear();
   }
@@ -141,6 +158,8 @@ class ZelkoRenderViewContextMenuTest : public testing::Test {
   ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
   ZelkoContentRendererClient renderer_client_;
   std::unique_ptr<TestingProfile> profile_;
+  // The picture the page's sign shows (a PNG).
+  std::string sign_png_;
   net::test_server::EmbeddedTestServer server_;
 };
 
@@ -301,6 +320,66 @@ TEST_F(ZelkoRenderViewContextMenuTest, WithTheLocalNodeTheSelectionOrThePageCanB
   for (int id = kImportMenu; id <= kImportText; ++id) {
     EXPECT_FALSE(menu->IsCommandIdEnabled(id)) << id;
   }
+}
+
+// A right click on an image offers to read its text. The picture comes from
+// the page's renderer, loaded as the page loads it, and the system's
+// recognizer (the real one) reads it in the tab's dialog; the text lands on
+// the clipboard. An image that failed to load gives the dialog nothing to
+// read, and a tab closed before the picture arrives gets no dialog.
+TEST_F(ZelkoRenderViewContextMenuTest, AnImagesTextIsReadIntoTheClipboard) {
+  {
+    gfx::Canvas canvas(gfx::Size(520, 90));
+    canvas.DrawColor(SK_ColorWHITE);
+    canvas.DrawStringRect(u"Talvex reads images", gfx::FontList("sans", 40, gfx::FontList::Weight::kNormal),
+                          SK_ColorBLACK, gfx::Rect(20, 10, 480, 70));
+    base::ScopedTempDir dir;
+    ASSERT_TRUE(dir.CreateUniqueTempDir());
+    const base::FilePath file = dir.GetPath().Append("sign.png");
+    ASSERT_TRUE(canvas.WriteToPng(file));
+    ASSERT_TRUE(base::ReadFileToString(file, &sign_png_));
+  }
+  Browser* browser = OpenPage(profile_.get());
+  auto dialog_text = [&]() -> std::u16string {
+    auto* dialog = views::DialogDelegateView::FindOpenDialog<TextRecognitionDialogView>(
+        browser->window()->GetWidget());
+    return dialog ? dialog->header_label()->GetText() : u"<no dialog>";
+  };
+
+  // Offered for images only, right after the image's address.
+  RenderViewContextMenu* menu = RightClick(browser, "", "#words");
+  ASSERT_TRUE(menu);
+  EXPECT_FALSE(menu->menu_model().GetIndexOfCommandId(IDC_CONTENT_CONTEXT_COPY_TEXT_FROM_IMAGE));
+  menu = RightClick(browser, "", "#sign");
+  ASSERT_TRUE(menu);
+  std::optional<size_t> address =
+      menu->menu_model().GetIndexOfCommandId(IDC_CONTENT_CONTEXT_COPYIMAGELOCATION);
+  ASSERT_TRUE(address);
+  EXPECT_EQ(IDC_CONTENT_CONTEXT_COPY_TEXT_FROM_IMAGE, menu->menu_model().GetCommandIdAt(*address + 1));
+  ASSERT_TRUE(menu->IsCommandIdEnabled(IDC_CONTENT_CONTEXT_COPY_TEXT_FROM_IMAGE));
+  menu->ExecuteCommand(IDC_CONTENT_CONTEXT_COPY_TEXT_FROM_IMAGE, 0);
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return dialog_text() == TextRecognitionDialogView::kTextFoundText; }))
+      << base::UTF16ToUTF8(dialog_text());
+  EXPECT_EQ(u"Talvex reads images", Clipboard());
+
+  // An image whose load failed: nothing to read.
+  ui::Clipboard::GetForCurrentThread()->Clear();
+  menu = RightClick(browser, "", "#broken");
+  ASSERT_TRUE(menu);
+  menu->ExecuteCommand(IDC_CONTENT_CONTEXT_COPY_TEXT_FROM_IMAGE, 0);
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return dialog_text() == TextRecognitionDialogView::kNoTextText; }))
+      << base::UTF16ToUTF8(dialog_text());
+  EXPECT_EQ(u"<nothing>", Clipboard());
+
+  // The tab goes while its picture is on the way: no dialog, no crash.
+  menu = RightClick(browser, "", "#sign");
+  ASSERT_TRUE(menu);
+  menu->ExecuteCommand(IDC_CONTENT_CONTEXT_COPY_TEXT_FROM_IMAGE, 0);
+  browser->tab_strip_model()->CloseAllTabs();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(u"<nothing>", Clipboard());
 }
 
 // A page picks its media's source; only a local page may hand the menu a

@@ -52,6 +52,7 @@ inline constexpr int IDC_APP_MENU_IPFS_SHARE_LOCAL_FILE = 56038;
 inline constexpr int IDC_COPY_CLEAN_LINK = 56040;
 inline constexpr int IDC_TOGGLE_TAB_MUTE = 56041;
 inline constexpr int IDC_SIDEBAR_TOGGLE_POSITION = 56042;
+inline constexpr int IDC_CONTENT_CONTEXT_COPY_TEXT_FROM_IMAGE = 56043;
 inline constexpr int IDC_TOGGLE_SIDEBAR = 56044;
 inline constexpr int IDC_TOGGLE_VERTICAL_TABS = 56045;
 inline constexpr int IDC_TOGGLE_VERTICAL_TABS_WINDOW_TITLE = 56046;

@@ -1,8 +1,8 @@
 // The system's text recognition (the Vision framework's text request) as
 // the browser uses it: an image's pixels in, the best candidate string of
 // each recognised text observation out, in the order the system reports
-// them. Headless there is no recognizer: a request fails with its error
-// unless one is installed (tests install theirs).
+// them. Here the system's recognizer is the open-source one (Tesseract) with
+// the language data installed; tests may install a recognizer of their own.
 //
 // Blocks; call it where blocking is allowed. Thread-safe.
 #ifndef MAC_VISION_H_
@@ -35,7 +35,8 @@ TextRecognitionResult PerformTextRecognition(const TextRecognitionRequest& reque
 
 using TextRecognizer = std::function<TextRecognitionResult(
     const TextRecognitionRequest&, int width, int height, const std::vector<uint32_t>& pixels)>;
-// Installs the system's recognizer (an empty one removes it).
+// Installs a recognizer in place of the system's (an empty one gives the
+// system's back).
 void SetTextRecognizerForTesting(TextRecognizer recognizer);
 
 // The system's major version (13 and later detect the language by

@@ -122,7 +122,7 @@ TEST_F(TextRecognitionDialogTest, TheSameTabsDialogStartsOverAndNoTextLeavesTheC
   EXPECT_EQ(TextRecognitionDialogView::kNoTextText, dialog->header_label()->GetText());
   Settle();
   EXPECT_EQ(readings, readings_);
-  // Without the system's recognizer the reading fails: no text either.
+  // The system's own recognizer on a picture with no writing: no text either.
   mac::SetTextRecognizerForTesting(nullptr);
   OpenTextRecognitionDialog(browser->tab_strip_model()->GetActiveWebContents(), SomeImage());
   Settle();

@@ -148,6 +148,7 @@ void RenderFrame::ResetDocument() {
   // The loader watches the document and uses the fetcher: it goes first.
   document_loader_.reset();
   resource_fetcher_.reset();
+  last_image_click_.reset();
   document_ = nullptr;
   // The user acted on the document that goes, not on the next one.
   transient_activation_expiry_ = base::TimeTicks();
@@ -238,7 +239,36 @@ void RenderFrame::ContextMenuAt(const std::string& selector, int32_t x, int32_t 
       BuildContextMenuParams(selector.empty() ? nullptr : FindElement(selector));
   params->x = x;
   params->y = y;
+  last_image_click_.reset();
+  if (params->media_type == mojom::ContextMenuMediaType::kImage && params->has_image_contents) {
+    last_image_click_ = ImageClick{x, y, GURL(params->src_url)};
+  }
   host_->ShowContextMenu(std::move(params));
+}
+
+void RenderFrame::RequestImageAtPoint(int32_t x, int32_t y,
+                                      RequestImageAtPointCallback callback) {
+  if (!document_ || !resource_fetcher_ || !last_image_click_ || last_image_click_->x != x ||
+      last_image_click_->y != y || !last_image_click_->url.is_valid()) {
+    std::move(callback).Run(false, std::string());
+    return;
+  }
+  // The image as the document loaded it (the cache answers a repeat load),
+  // under the fetcher's limits and the shields' checks.
+  ResourceFetcher::Request request;
+  request.url = last_image_click_->url;
+  request.type = ResourceType::kImage;
+  resource_fetcher_->Load(
+      std::move(request),
+      base::BindOnce(
+          [](RequestImageAtPointCallback callback, ResourceFetcher::Response response) {
+            if (!response.ok()) {
+              std::move(callback).Run(false, std::string());
+              return;
+            }
+            std::move(callback).Run(true, std::move(response.body));
+          },
+          std::move(callback)));
 }
 
 mojom::UntrustworthyContextMenuParamsPtr RenderFrame::BuildContextMenuParams(

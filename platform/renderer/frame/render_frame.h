@@ -19,6 +19,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -203,6 +204,7 @@ class RenderFrame : public mojom::Frame {
                               mojo::ScopedMessagePipeHandle pipe) override;
   void SelectText(const std::string& selector, SelectTextCallback callback) override;
   void ContextMenuAt(const std::string& selector, int32_t x, int32_t y) override;
+  void RequestImageAtPoint(int32_t x, int32_t y, RequestImageAtPointCallback callback) override;
   void NotifyUserActivation() override;
 
   // What a right click on `target` (null: the page) shows the browser: the
@@ -261,6 +263,14 @@ class RenderFrame : public mojom::Frame {
 
   scoped_refptr<dom::Document> document_;
   GURL document_url_;
+  // Where the document's last right click met an image, and its source:
+  // what RequestImageAtPoint() reads (the frame has no layout to hit-test).
+  struct ImageClick {
+    int32_t x = 0;
+    int32_t y = 0;
+    GURL url;
+  };
+  std::optional<ImageClick> last_image_click_;
   // Until when the document has the user's activation (null: none).
   base::TimeTicks transient_activation_expiry_;
   url::Origin security_origin_;

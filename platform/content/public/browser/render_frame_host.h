@@ -20,6 +20,7 @@
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "services/network/public/cpp/websocket.h"
+#include "ui/gfx/bitmap.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -134,6 +135,11 @@ class RenderFrameHost : public mojom::FrameHost {
   // Nothing happens when the frame has no document in a renderer.
   void SelectText(const std::string& selector, base::OnceCallback<void(bool)> done);
   void ContextMenuAt(const std::string& selector, int x = 0, int y = 0);
+  // The picture of the image under (x, y), in the frame's view (the frame
+  // has no offset in its tab's view here); `done` hears an empty bitmap when
+  // there is none, its load failed or it is not a PNG this can decode. Not
+  // run when the frame has no document in a renderer.
+  void RequestImageAtPoint(int x, int y, base::OnceCallback<void(const gfx::Bitmap&)> done);
 
   // Opens a WebSocket for the frame's document, through the content
   // browser client when it intercepts the frame's WebSockets, else straight

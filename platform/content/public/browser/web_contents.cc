@@ -36,6 +36,7 @@
 #include "content/public/browser/web_contents_delegate.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "content/public/browser/web_ui.h"
+#include "ui/gfx/codec/png_codec.h"
 
 namespace content {
 namespace {
@@ -319,6 +320,29 @@ void RenderFrameHost::SelectText(const std::string& selector,
   // The user's drag over the page: their act on it.
   NotifyUserActivation();
   renderer_frame_->SelectText(selector, std::move(done));
+}
+
+void RenderFrameHost::RequestImageAtPoint(int x, int y,
+                                          base::OnceCallback<void(const gfx::Bitmap&)> done) {
+  if (!EnsureRendererFrame() || last_committed_url_.is_empty()) {
+    return;
+  }
+  renderer_frame_->RequestImageAtPoint(
+      x, y,
+      base::BindOnce(
+          [](base::OnceCallback<void(const gfx::Bitmap&)> done, bool found,
+             const std::string& image) {
+            // The renderer's bytes are the page's: decoded under a bound
+            // on the picture's sides, and only as PNG.
+            constexpr int kMaxImageSide = 4096;
+            constexpr size_t kMaxImageBytes = 16 << 20;
+            std::optional<gfx::Bitmap> bitmap;
+            if (found && image.size() <= kMaxImageBytes) {
+              bitmap = gfx::PNGCodec::Decode(image, kMaxImageSide);
+            }
+            std::move(done).Run(bitmap.value_or(gfx::Bitmap()));
+          },
+          std::move(done)));
 }
 
 void RenderFrameHost::ContextMenuAt(const std::string& selector, int x, int y) {
