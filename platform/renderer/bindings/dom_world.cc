@@ -2072,6 +2072,42 @@ bool CreateComment(JSContext* cx, unsigned argc, JS::Value* vp) {
   return text && ReturnNode(cx, args, document->CreateComment(*text).get());
 }
 
+// document.write(...text) and writeln: into the parser's input just after
+// the script it is running. Anywhere else (an async script, a timer, after
+// the load) the write is dropped: this renderer never opens a document
+// anew.
+bool WriteToParser(JSContext* cx, unsigned argc, JS::Value* vp, bool new_line) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  dom::Document* document = ThisDocument(cx, args);
+  if (!document) {
+    return false;
+  }
+  std::string text;
+  for (unsigned i = 0; i < args.length(); ++i) {
+    std::optional<std::string> part = StringArg(cx, args, i);
+    if (!part) {
+      return false;
+    }
+    text += *part;
+  }
+  if (new_line) {
+    text += '\n';
+  }
+  if (dom::HtmlDocumentParser* parser = document->active_parser()) {
+    parser->Write(text);
+  }
+  args.rval().setUndefined();
+  return true;
+}
+
+bool DocumentWrite(JSContext* cx, unsigned argc, JS::Value* vp) {
+  return WriteToParser(cx, argc, vp, /*new_line=*/false);
+}
+
+bool DocumentWriteln(JSContext* cx, unsigned argc, JS::Value* vp) {
+  return WriteToParser(cx, argc, vp, /*new_line=*/true);
+}
+
 // createElementNS(namespace, name): an SVG or MathML element by its local
 // name as given; any other namespace makes an HTML element (the document
 // keeps no others).

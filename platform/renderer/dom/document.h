@@ -26,6 +26,8 @@ class ProbeSink;
 
 namespace dom {
 
+class HtmlDocumentParser;
+
 // One change of the tree, as mutation observers see it.
 struct MutationRecord {
   enum class Type { kChildList, kAttributes, kCharacterData };
@@ -136,6 +138,10 @@ class Document : public Node {
   // run on insertion.
   void set_parsing(bool parsing) { parsing_ = parsing; }
 
+  // The parser still building the document, if any (document.write's).
+  HtmlDocumentParser* active_parser() const { return active_parser_; }
+  void set_active_parser(HtmlDocumentParser* parser) { active_parser_ = parser; }
+
   void AddObserver(DocumentObserver* observer) { observers_.AddObserver(observer); }
   void RemoveObserver(DocumentObserver* observer) { observers_.RemoveObserver(observer); }
 
@@ -155,6 +161,7 @@ class Document : public Node {
   const std::string url_;
   ReadyState ready_state_ = ReadyState::kLoading;
   bool parsing_ = false;
+  HtmlDocumentParser* active_parser_ = nullptr;
   probe::ProbeSink* probe_sink_ = nullptr;
   std::vector<scoped_refptr<StyleSheet>> user_sheets_;
   std::vector<scoped_refptr<StyleSheet>> adopted_sheets_;

@@ -4,6 +4,10 @@
 
 #include "base/strings/string_util.h"
 
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -114,7 +118,304 @@ void BuildTree(Document* document, const GumboVector& roots, Node* parent) {
   }
 }
 
+scoped_refptr<Node> CreateNodeOf(Document* document, const GumboNode& source) {
+  switch (source.type) {
+    case GUMBO_NODE_ELEMENT:
+    case GUMBO_NODE_TEMPLATE: {
+      const GumboElement& gumbo_element = source.v.element;
+      scoped_refptr<Element> element =
+          document->CreateElement(TagName(gumbo_element), NamespaceOf(gumbo_element));
+      for (unsigned a = 0; a < gumbo_element.attributes.length; ++a) {
+        auto* attribute = static_cast<const GumboAttribute*>(gumbo_element.attributes.data[a]);
+        element->SetAttribute(attribute->name, attribute->value);
+      }
+      return element;
+    }
+    case GUMBO_NODE_TEXT:
+    case GUMBO_NODE_WHITESPACE:
+    case GUMBO_NODE_CDATA:
+      return document->CreateTextNode(source.v.text.text);
+    case GUMBO_NODE_COMMENT:
+      return document->CreateComment(source.v.text.text);
+    case GUMBO_NODE_DOCUMENT:
+      break;
+  }
+  return nullptr;
+}
+
+bool IsElement(const GumboNode& node) {
+  return node.type == GUMBO_NODE_ELEMENT || node.type == GUMBO_NODE_TEMPLATE;
+}
+
+constexpr uint32_t kAtTheEnd = std::numeric_limits<uint32_t>::max();
+
 }  // namespace
+
+struct HtmlDocumentParser::Item {
+  const GumboNode* source = nullptr;
+  // The item whose node holds this one (in its template contents for a
+  // template); -1 for the document.
+  int32_t container = -1;
+  // Where the node starts in the input. The parser's own elements (the
+  // implied <html>, <body> or <tbody>) have no text of their own: they
+  // take the place of what follows them.
+  uint32_t offset = 0;
+  uint32_t place = 0;
+  bool script = false;
+  // For a script: just after its end tag.
+  uint32_t script_end = 0;
+  int32_t next_sibling = -1;
+  int32_t last_built_child = -1;
+  scoped_refptr<Node> node;
+};
+
+HtmlDocumentParser::HtmlDocumentParser(std::string_view html, std::string url)
+    : document_(Document::Create(std::move(url))), input_(BoundedInput(html)) {
+  document_->set_active_parser(this);
+  Parse();
+}
+
+HtmlDocumentParser::~HtmlDocumentParser() {
+  document_->set_active_parser(nullptr);
+  if (output_) {
+    gumbo_destroy_output(&kGumboDefaultOptions, static_cast<GumboOutput*>(output_));
+  }
+}
+
+void HtmlDocumentParser::Parse() {
+  if (output_) {
+    gumbo_destroy_output(&kGumboDefaultOptions, static_cast<GumboOutput*>(output_));
+  }
+  items_.clear();
+  GumboOutput* output =
+      gumbo_parse_with_options(&kGumboDefaultOptions, input_.data(), input_.size());
+  output_ = output;
+  if (!output) {
+    build_order_.clear();
+    return;
+  }
+  // gumbo's tree in tree order, with an explicit work stack; elements past
+  // the depth limit go where their parent is, as the one-pass build puts them.
+  struct Pending {
+    const GumboNode* source;
+    int32_t container;
+    int depth;
+    bool in_template;
+  };
+  std::vector<Pending> stack;
+  const GumboVector& roots = output->document->v.document.children;
+  for (unsigned i = roots.length; i > 0; --i) {
+    stack.push_back({static_cast<const GumboNode*>(roots.data[i - 1]), -1, 1, false});
+  }
+  std::vector<int32_t> last_child = {-1};  // by container + 1
+  while (!stack.empty()) {
+    const Pending pending = stack.back();
+    stack.pop_back();
+    const int32_t index = static_cast<int32_t>(items_.size());
+    Item& item = items_.emplace_back();
+    last_child.push_back(-1);
+    item.source = pending.source;
+    item.container = pending.container;
+    if (int32_t previous = last_child[pending.container + 1]; previous >= 0) {
+      items_[previous].next_sibling = index;
+    }
+    last_child[pending.container + 1] = index;
+    if (!IsElement(*pending.source)) {
+      item.offset = pending.source->type == GUMBO_NODE_DOCUMENT
+                        ? 0
+                        : pending.source->v.text.start_pos.offset;
+      continue;
+    }
+    const GumboElement& element = pending.source->v.element;
+    item.offset = element.start_pos.offset;
+    if (element.tag == GUMBO_TAG_SCRIPT && !pending.in_template) {
+      item.script = true;
+      item.script_end = element.original_end_tag.length
+                            ? element.end_pos.offset + element.original_end_tag.length
+                            : kAtTheEnd;
+    }
+    const bool at_limit = pending.depth >= kMaxTreeDepth;
+    const bool in_template = pending.in_template || pending.source->type == GUMBO_NODE_TEMPLATE;
+    for (unsigned c = element.children.length; c > 0; --c) {
+      auto* child = static_cast<const GumboNode*>(element.children.data[c - 1]);
+      if (at_limit && IsElement(*child)) {
+        stack.push_back({child, pending.container, pending.depth, in_template});
+      } else {
+        stack.push_back({child, index, pending.depth + 1, in_template});
+      }
+    }
+  }
+  for (size_t i = items_.size(); i > 0; --i) {
+    Item& item = items_[i - 1];
+    const bool implied = IsElement(*item.source) &&
+                         (item.source->parse_flags &
+                          (GUMBO_INSERTION_BY_PARSER | GUMBO_INSERTION_IMPLIED));
+    item.place = !implied ? item.offset : i < items_.size() ? items_[i].place : kAtTheEnd;
+  }
+  build_order_.resize(items_.size());
+  for (uint32_t i = 0; i < build_order_.size(); ++i) {
+    build_order_[i] = i;
+  }
+  std::stable_sort(build_order_.begin(), build_order_.end(),
+                   [this](uint32_t a, uint32_t b) { return items_[a].place < items_[b].place; });
+  next_ = 0;
+}
+
+void HtmlDocumentParser::Build(size_t index) {
+  // Its containers first (gumbo may have moved a node under one that
+  // comes later in the input).
+  std::vector<size_t> chain = {index};
+  for (int32_t c = items_[index].container; c >= 0 && !items_[c].node; c = items_[c].container) {
+    chain.push_back(static_cast<size_t>(c));
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    Item& item = items_[*it];
+    item.node = CreateNodeOf(document_.get(), *item.source);
+    if (!item.node) {
+      item.node = document_->CreateComment("");
+    }
+    InsertBuilt(*it);
+  }
+}
+
+void HtmlDocumentParser::InsertBuilt(size_t index) {
+  Item& item = items_[index];
+  Node* container = document_.get();
+  int32_t* last_built = &last_built_root_;
+  if (item.container >= 0) {
+    Item& owner = items_[item.container];
+    container = owner.node.get();
+    if (owner.source->type == GUMBO_NODE_TEMPLATE && container->AsElement() &&
+        container->AsElement()->TemplateContent()) {
+      container = container->AsElement()->TemplateContent();
+    }
+    last_built = &owner.last_built_child;
+  }
+  const int32_t position = static_cast<int32_t>(index);
+  if (position > *last_built) {
+    *last_built = position;
+    container->AppendChild(item.node);
+    return;
+  }
+  // Built out of order (text the table moved before itself): before the
+  // next sibling built already.
+  int32_t next = item.next_sibling;
+  while (next >= 0 && !items_[next].node) {
+    next = items_[next].next_sibling;
+  }
+  if (next >= 0 && items_[next].node->parent() == container) {
+    container->InsertBefore(item.node, items_[next].node.get());
+  } else {
+    container->AppendChild(item.node);
+  }
+}
+
+bool HtmlDocumentParser::finished() const {
+  return next_ >= build_order_.size() && pending_writes_.empty();
+}
+
+bool HtmlDocumentParser::Write(std::string_view text) {
+  if (!writable_ || writes_ >= kMaxWrites) {
+    return false;
+  }
+  ++writes_;
+  pending_writes_.append(text);
+  return true;
+}
+
+void HtmlDocumentParser::TakeWrites() {
+  if (pending_writes_.empty()) {
+    return;
+  }
+  const size_t at = std::min(insertion_point_, input_.size());
+  std::string input = input_.substr(0, at);
+  input += pending_writes_;
+  input += std::string_view(input_).substr(at);
+  pending_writes_.clear();
+  // The nodes built so far, by what they are and where they start: the
+  // input before the insertion point is the same, and so are its nodes.
+  using Key = std::tuple<uint32_t, int, int>;
+  auto key_of = [](const Item& item) {
+    return Key(item.offset, item.source->type,
+               IsElement(*item.source) ? item.source->v.element.tag : -1);
+  };
+  std::map<Key, std::vector<scoped_refptr<Node>>> built;
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    if (it->node && it->offset < at) {
+      built[key_of(*it)].push_back(std::move(it->node));
+    }
+  }
+  input_ = std::string(BoundedInput(input));
+  Parse();
+  last_built_root_ = -1;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Item& item = items_[i];
+    if (item.offset >= at) {
+      continue;
+    }
+    auto found = built.find(key_of(item));
+    if (found == built.end() || found->second.empty()) {
+      continue;
+    }
+    item.node = std::move(found->second.back());
+    found->second.pop_back();
+    int32_t& last = item.container >= 0 ? items_[item.container].last_built_child
+                                        : last_built_root_;
+    last = std::max(last, static_cast<int32_t>(i));
+  }
+}
+
+Element* HtmlDocumentParser::BuildToNextScript() {
+  return BuildOn(/*stop_before_script=*/false);
+}
+
+void HtmlDocumentParser::BuildToBeforeNextScript() {
+  BuildOn(/*stop_before_script=*/true);
+}
+
+Element* HtmlDocumentParser::BuildOn(bool stop_before_script) {
+  TakeWrites();
+  document_->set_parsing(true);
+  Element* script = nullptr;
+  while (next_ < build_order_.size()) {
+    const uint32_t index = build_order_[next_];
+    if (items_[index].node) {
+      ++next_;
+      continue;
+    }
+    if (items_[index].script && stop_before_script) {
+      break;
+    }
+    Build(index);
+    ++next_;
+    if (!items_[index].script) {
+      continue;
+    }
+    // Its text comes with it: the script runs at its end tag.
+    const uint32_t end = items_[index].script_end;
+    while (next_ < build_order_.size() && items_[build_order_[next_]].place < end) {
+      if (!items_[build_order_[next_]].node) {
+        Build(build_order_[next_]);
+      }
+      ++next_;
+    }
+    insertion_point_ = std::min<size_t>(end, input_.size());
+    script = items_[index].node->AsElement();
+    break;
+  }
+  document_->set_parsing(false);
+  if (!script && !stop_before_script && finished()) {
+    // Built whole: nothing of gumbo's is needed any more.
+    items_.clear();
+    build_order_.clear();
+    next_ = 0;
+    if (output_) {
+      gumbo_destroy_output(&kGumboDefaultOptions, static_cast<GumboOutput*>(output_));
+      output_ = nullptr;
+    }
+  }
+  return script;
+}
 
 scoped_refptr<Document> ParseHtmlDocument(std::string_view html, std::string url) {
   scoped_refptr<Document> document = Document::Create(std::move(url));

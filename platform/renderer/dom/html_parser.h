@@ -9,8 +9,11 @@
 #define RENDERER_DOM_HTML_PARSER_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/memory/scoped_refptr.h"
 #include "renderer/dom/document.h"
@@ -28,6 +31,69 @@ scoped_refptr<Document> ParseHtmlDocument(std::string_view html, std::string url
 // rule) into a new document fragment of `document`, under the same limits.
 scoped_refptr<Node> ParseHtmlFragment(Document* document, std::string_view html,
                                       std::string_view context_tag);
+
+// Builds a page's document as its own parser goes through the markup, so
+// that the page's scripts run at their place: when a parser-inserted
+// script runs, the tree holds what the markup gave up to that script's end
+// tag, and no more. Text the running script writes (document.write) goes
+// into the input right after that end tag and is parsed in its place, its
+// own scripts with it.
+//
+// gumbo parses whole documents; this parses the whole input, then builds
+// gumbo's nodes into the document in the order of their places in the
+// input, pausing after each script. A write parses the input again, with
+// the written text in it, and goes on with the nodes not built yet.
+class HtmlDocumentParser {
+ public:
+  // Writes past this many in one document are dropped (a script that
+  // writes itself would otherwise go on for ever).
+  static constexpr size_t kMaxWrites = 1000;
+
+  HtmlDocumentParser(std::string_view html, std::string url);
+  HtmlDocumentParser(const HtmlDocumentParser&) = delete;
+  HtmlDocumentParser& operator=(const HtmlDocumentParser&) = delete;
+  ~HtmlDocumentParser();
+
+  Document* document() const { return document_.get(); }
+
+  // Builds on up to the next script element (outside templates) and its
+  // text, and returns it; null once the whole input is built.
+  Element* BuildToNextScript();
+  // Builds what comes before the next script element, without it.
+  void BuildToBeforeNextScript();
+  bool finished() const;
+
+  // Between these, the script BuildToNextScript returned last is running:
+  // what it writes goes in after its end tag.
+  void BeginScript() { writable_ = true; }
+  void EndScript() { writable_ = false; }
+  // False when there is no place to write to (no parser-inserted script is
+  // running) or the document has written too much.
+  bool Write(std::string_view text);
+
+ private:
+  struct Item;
+
+  void Parse();
+  void Build(size_t index);
+  void InsertBuilt(size_t index);
+  // Parses the input again with the pending writes in it; keeps the nodes
+  // built so far.
+  void TakeWrites();
+  Element* BuildOn(bool stop_before_script);
+
+  scoped_refptr<Document> document_;
+  std::string input_;
+  void* output_ = nullptr;  // gumbo's parse of `input_`
+  std::vector<Item> items_;             // gumbo's nodes in tree order
+  std::vector<uint32_t> build_order_;   // indices of `items_`, by place
+  size_t next_ = 0;                     // into `build_order_`
+  int32_t last_built_root_ = -1;        // the document's last child built
+  size_t insertion_point_ = 0;          // in `input_`
+  std::string pending_writes_;
+  size_t writes_ = 0;
+  bool writable_ = false;
+};
 
 }  // namespace dom
 

@@ -858,15 +858,28 @@ bool GetContext(RenderFrame* frame, script::ScriptArguments& args) {
   return true;
 }
 
-// The canvas's pixels as PNG (every type is encoded as PNG here), after
-// the embedder's step; empty for a canvas without pixels.
-std::string EncodeCanvas(RenderFrame* frame, canvas::Canvas2D& raster) {
-  if (!raster.has_pixels()) {
-    return std::string();
+// The canvas's pixels (its 2D raster's, or a WebGL context's drawing
+// buffer) as PNG (every type is encoded as PNG here), after the embedder's
+// step; empty for a canvas without pixels.
+std::string EncodeCanvas(RenderFrame* frame, dom::Element* element,
+                         const CanvasElementData& entry) {
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+  if (entry.kind == 2 || entry.kind == 3) {
+    if (!WebGLCanvasPixels(element, pixels, width, height)) {
+      return std::string();
+    }
+  } else {
+    const canvas::Canvas2D& raster = *entry.raster;
+    if (!raster.has_pixels()) {
+      return std::string();
+    }
+    pixels = raster.Snapshot();
+    width = raster.width();
+    height = raster.height();
   }
-  std::vector<uint8_t> pixels = raster.Snapshot();
   WebApiHooks::Get().WillEncodeCanvasPixels(frame, pixels.data(), pixels.size());
-  return canvas::Canvas2D::EncodePng(pixels, raster.width(), raster.height());
+  return canvas::Canvas2D::EncodePng(pixels, width, height);
 }
 
 bool ToDataUrl(RenderFrame* frame, script::ScriptArguments& args) {
@@ -874,7 +887,8 @@ bool ToDataUrl(RenderFrame* frame, script::ScriptArguments& args) {
   if (!element) {
     return args.ThrowTypeError("Illegal invocation");
   }
-  const std::string png = EncodeCanvas(frame, *CanvasElementData::For(frame, args.context(), element).raster);
+  const std::string png =
+      EncodeCanvas(frame, element, CanvasElementData::For(frame, args.context(), element));
   if (png.empty()) {
     args.Return(std::string_view("data:,"));
     return true;
@@ -891,7 +905,8 @@ bool EncodeForBlob(RenderFrame* frame, script::ScriptArguments& args) {
   if (!element) {
     return args.ThrowTypeError("Illegal invocation");
   }
-  const std::string png = EncodeCanvas(frame, *CanvasElementData::For(frame, args.context(), element).raster);
+  const std::string png =
+      EncodeCanvas(frame, element, CanvasElementData::For(frame, args.context(), element));
   JSString* bytes = JS_NewStringCopyN(args.cx(), png.data(), png.size());
   if (!bytes) {
     return false;

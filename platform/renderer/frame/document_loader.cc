@@ -479,21 +479,43 @@ void DocumentLoader::Start(base::OnceClosure scripts_done) {
     map->set_host(weak_factory_.GetWeakPtr());
   }
   scripts_done_ = std::move(scripts_done);
+  // 1. What the markup references starts loading at once; scripts run in
+  // document order as the parser reaches them.
+  TakeUpParsedElements();
+  // 2. Run what is ready, and let the parser go on.
+  RunReadyParserScripts();
+}
+
+void DocumentLoader::SetParser(std::unique_ptr<dom::HtmlDocumentParser> parser) {
+  parser_ = std::move(parser);
+}
+
+void DocumentLoader::TakeUpParsedElements() {
   std::vector<scoped_refptr<dom::Element>> elements = std::move(parsed_elements_);
   parsed_elements_.clear();
-  // 1. What the markup references starts loading at once, scripts in
-  // parallel; scripts then run in document order.
+  auto weak = weak_factory_.GetWeakPtr();
   for (const scoped_refptr<dom::Element>& element : elements) {
     if (element->HasTag("script")) {
-      if (element->IsConnected()) {
+      if (element->IsConnected() && !InTemplate(*element)) {
         QueueParserScript(element.get());
       }
       continue;
     }
     MaybeLoad(element.get(), TemplateCheck::kNone);
+    if (!weak) {
+      return;
+    }
   }
-  // 2. Run what is ready.
-  RunReadyParserScripts();
+}
+
+void DocumentLoader::ParseToNextScript() {
+  parser_inserting_ = true;
+  const bool more = parser_->BuildToNextScript() != nullptr;
+  parser_inserting_ = false;
+  if (!more) {
+    parser_.reset();
+  }
+  TakeUpParsedElements();
 }
 
 void DocumentLoader::QueueParserScript(dom::Element* script) {
@@ -520,6 +542,7 @@ void DocumentLoader::QueueParserScript(dom::Element* script) {
   const std::string* src = script->GetAttribute("src");
   if (!src) {
     parser_scripts_.push_back({script, GURL(), script->TextContent()});
+    parser_scripts_.back().parser_blocking = true;
     return;
   }
   const GURL url = base_url_.Resolve(*src);
@@ -540,6 +563,7 @@ void DocumentLoader::QueueParserScript(dom::Element* script) {
       queue == Queue::kDeferred ? deferred_scripts_ : parser_scripts_;
   const size_t index = scripts.size();
   scripts.push_back({script, url, std::nullopt});
+  scripts.back().parser_blocking = queue == Queue::kBlocking;
   fetcher_->Load({.url = url, .type = ResourceType::kScript,
                   .initiator_node_id = script->dom_node_id()},
                  base::BindOnce(&DocumentLoader::OnParserScriptLoaded,
@@ -564,7 +588,9 @@ void DocumentLoader::RunReadyParserScripts() {
     return;
   }
   running_parser_scripts_ = true;
-  // The blocking scripts in document order, then the deferred ones.
+  // The blocking scripts in document order as the parser reaches them,
+  // then the deferred ones.
+  auto weak = weak_factory_.GetWeakPtr();
   while (true) {
     // Copied out: a script may insert scripts, which grow nothing here but
     // may reach the delegate.
@@ -574,6 +600,12 @@ void DocumentLoader::RunReadyParserScripts() {
         break;
       }
       script = parser_scripts_[next_parser_script_++];
+    } else if (parser_) {
+      ParseToNextScript();
+      if (!weak) {
+        return;
+      }
+      continue;
     } else if (next_deferred_script_ < deferred_scripts_.size()) {
       if (!deferred_scripts_[next_deferred_script_].source) {
         break;
@@ -598,6 +630,11 @@ bool DocumentLoader::RunPendingScript(const PendingScript& script) {
   if (!script.element) {
     return true;  // dropped before it could run
   }
+  // What a script the parser runs writes goes in after it.
+  dom::HtmlDocumentParser* writing_parser = script.parser_blocking ? parser_.get() : nullptr;
+  if (writing_parser) {
+    writing_parser->BeginScript();
+  }
   {
     if (script.module) {
       RunModuleScript(script.element.get(), script.element->HasAttribute("src"),
@@ -621,6 +658,9 @@ bool DocumentLoader::RunPendingScript(const PendingScript& script) {
         delegate_->FireElementEvent(script.element.get(), "load");
       }
     }
+  }
+  if (weak && writing_parser && parser_.get() == writing_parser) {
+    writing_parser->EndScript();
   }
   return !!weak;
 }
@@ -773,6 +813,15 @@ void DocumentLoader::OnMutation(const dom::MutationRecord& record) {
   // Every element of the inserted subtree that may load, in tree order;
   // scripts among them run as they are reached. Most insertions have none:
   // they cost their own subtree only.
+  if (parser_inserting_) {
+    // Taken up once the parser stops (the parser adds nodes one by one:
+    // each is its own subtree).
+    CollectElements(record.added, parsed_elements_);
+    if (record.added->AsElement() && record.added->AsElement()->HasTag("base")) {
+      base_url_ = ComputeBaseURL();
+    }
+    return;
+  }
   std::vector<scoped_refptr<dom::Element>> elements;
   CollectElements(record.added, elements);
   bool base_changed = false;

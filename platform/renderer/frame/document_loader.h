@@ -8,9 +8,9 @@
 // Each element fires `load` or `error` once its load has ended, and holds the
 // document's load event back until then.
 //
-// Parser-inserted classic scripts run in document order once the document
-// is parsed (an external one waits for its body, an inline one for the
-// scripts before it); then the deferred ones (external `defer` classic
+// Parser-inserted classic scripts run in document order as the parser
+// reaches them: the parser waits while one runs (and while an external one
+// loads), and what it writes is parsed in its place; then the deferred ones (external `defer` classic
 // scripts and module scripts) run in document order, each once its module
 // graph is in; `async` ones run as soon as they are loaded. Scripts that
 // scripts insert run when inserted (inline classic) or when loaded
@@ -41,6 +41,7 @@
 #include "content/public/common/resource_type.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
+#include "renderer/dom/html_parser.h"
 #include "renderer/frame/module_script_loader.h"
 #include "renderer/frame/resource_fetcher.h"
 #include "url/gurl.h"
@@ -91,6 +92,10 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   // scripts; `scripts_done` runs once every one of them (async ones aside)
   // has run or been skipped (maybe within the call).
   void Start(base::OnceClosure scripts_done);
+  // The parser building the document (from before Start()): it goes on
+  // between the scripts it reaches, and what it inserts counts as the
+  // parser's.
+  void SetParser(std::unique_ptr<dom::HtmlDocumentParser> parser);
 
   // The base URL of the document's relative references (its first
   // `<base href>`, else its URL), kept up to date as base elements change.
@@ -117,6 +122,8 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
     // A module script: the key of its module once its graph is in.
     bool module = false;
     std::string module_key;
+    // Run by the parser as it reaches it (what it writes goes in its place).
+    bool parser_blocking = false;
   };
   enum class Queue { kBlocking, kDeferred };
 
@@ -165,6 +172,11 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   void OnParserScriptLoaded(Queue queue, size_t index, ResourceFetcher::Response response);
   void OnParserModuleReady(size_t index, std::optional<std::string> key);
   void RunReadyParserScripts();
+  // Lets the parser build on to its next script; the elements it inserted
+  // start their loads, and the script is queued.
+  void ParseToNextScript();
+  // Parser-inserted elements: loads start, scripts are queued.
+  void TakeUpParsedElements();
   // Runs a ready parser-inserted script; false when that ended the loader.
   bool RunPendingScript(const PendingScript& script);
   // A module script's graph, fetched; it runs once the graph is in. With
@@ -188,6 +200,9 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   // Elements there when the document was parsed; handled by Start().
   std::vector<scoped_refptr<dom::Element>> parsed_elements_;
   bool started_ = false;
+  std::unique_ptr<dom::HtmlDocumentParser> parser_;
+  // While set, the tree's insertions are the parser's.
+  bool parser_inserting_ = false;
   // What each element last loaded (an element loads a URL once).
   std::map<dom::Element*, GURL> loaded_;
   std::vector<scoped_refptr<dom::Element>> loaded_elements_;

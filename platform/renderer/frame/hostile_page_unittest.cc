@@ -277,7 +277,7 @@ probe('connected', () => bottom.isConnected);
 </script><script>
 probe('inner-length', () => host.innerHTML.length);
 probe('outer-start', () => top.outerHTML.slice(0, 10));
-probe('text', () => { bottom.textContent = 'deep'; return document.body.textContent.endsWith('deep'); });
+probe('text', () => { bottom.textContent = 'deep'; return host.textContent.endsWith('deep'); });
 probe('contains', () => top.contains(bottom) && !bottom.contains(top));
 probe('closest', () => bottom.closest('body') === document.body);
 probe('cycle', () => bottom.appendChild(top));

@@ -300,12 +300,6 @@ std::string NodeProgram() {
 // here must still differ: one that comes to agree leaves the list.
 const std::map<std::string, std::string>& KnownDifferences() {
   static const auto* const differences = new std::map<std::string, std::string>{
-      {"22-selector-states.html",
-       "the document is parsed whole before its scripts run: the white space after the last "
-       "script is in the tree when the script serialises the root (no streaming parser)"},
-      {"33-clone-node.html",
-       "the document is parsed whole before its scripts run: the white space after the last "
-       "script comes before what the script appends (no streaming parser)"},
   };
   return *differences;
 }

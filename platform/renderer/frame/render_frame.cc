@@ -481,13 +481,15 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   for (RenderFrameObserver& observer : observers_) {
     observer.ReadyToCommitNavigation();
   }
-  // 2. The document, parsed whole; its scripts run after the document-start
-  // step, in document order.
+  // 2. The document, built up to its first script; the parser goes on as
+  // its scripts run, after the document-start step.
   const uint64_t document_request_id = probe::NextRequestId();
   probe::Dispatch(probe_sink(), [&](probe::PageGraphAgent* agent) {
     agent->DocumentRequestStarted(document_request_id, params->url, IsMainFrame());
   });
-  document_ = dom::ParseHtmlDocument(params->html, params->url);
+  auto parser = std::make_unique<dom::HtmlDocumentParser>(params->html, params->url);
+  parser->BuildToBeforeNextScript();
+  document_ = parser->document();
   document_->set_probe_sink(probe_sink());
   probe::Dispatch(probe_sink(), [&](probe::PageGraphAgent* agent) {
     agent->DocumentParsed(document_.get());
@@ -500,6 +502,7 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   document_loader_ =
       std::make_unique<DocumentLoader>(document_.get(), url, resource_fetcher_.get(),
                                        loader_delegate_.get());
+  document_loader_->SetParser(std::move(parser));
   for (RenderFrameObserver& observer : observers_) {
     observer.DidCommitNavigation();
   }

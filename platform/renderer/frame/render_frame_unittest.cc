@@ -1007,9 +1007,13 @@ TEST_F(RenderFrameTest, ModuleScriptsRunDeferredInOrderWithTheirImportsOnce) {
       <script>
         window.log = t => document.body.setAttribute('data-order',
             document.body.getAttribute('data-order') + t + ' ');
-        for (const s of document.querySelectorAll('script.bad'))
-          s.addEventListener('error', () => document.body.setAttribute('data-errors',
-              document.body.getAttribute('data-errors') + s.id + ' '));
+        // The scripts below are not parsed yet: their errors are caught on
+        // the way down.
+        document.addEventListener('error', e => {
+          if (e.target.classList && e.target.classList.contains('bad'))
+            document.body.setAttribute('data-errors',
+                document.body.getAttribute('data-errors') + e.target.id + ' ');
+        }, true);
       </script>
       <script type="module">log('inline-module:' + (typeof window.log) + ':' + this);</script>
       <script type="module" src="/m/a.js"></script>

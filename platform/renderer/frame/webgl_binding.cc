@@ -540,6 +540,25 @@ bool InstallWebGLObjects(RenderFrame* frame, script::ScriptContext* context) {
   return defined && RunPlatformScript(context, platform_scripts::kObjectsScript, "webgl", natives);
 }
 
+bool WebGLCanvasPixels(dom::Element* canvas, std::vector<uint8_t>& rgba, int& width,
+                       int& height) {
+  const WebGLElementData* data = WebGLElementData::Find(canvas);
+  if (!data || data->buffer.width == 0 || data->buffer.height == 0) {
+    return false;
+  }
+  const DrawingBuffer& buffer = data->buffer;
+  width = buffer.width;
+  height = buffer.height;
+  // The drawing buffer keeps GL's bottom row first.
+  const size_t row_bytes = static_cast<size_t>(width) * 4;
+  rgba.resize(row_bytes * height);
+  for (int row = 0; row < height; ++row) {
+    std::copy_n(&buffer.pixels[static_cast<size_t>(height - 1 - row) * row_bytes], row_bytes,
+                &rgba[static_cast<size_t>(row) * row_bytes]);
+  }
+  return true;
+}
+
 JSObject* WebGLContextFor(RenderFrame* frame, script::ScriptContext* context,
                           dom::Element* canvas, bool webgl2, int width, int height) {
   JSContext* cx = context->cx();

@@ -11,6 +11,7 @@
 #define RENDERER_FRAME_WEBGL_BINDING_H_
 
 #include <cstdint>
+#include <vector>
 
 class JSObject;
 namespace JS {
@@ -45,6 +46,11 @@ bool InstallWebGLObjects(RenderFrame* frame, script::ScriptContext* context);
 // memory.
 JSObject* WebGLContextFor(RenderFrame* frame, script::ScriptContext* context,
                           dom::Element* canvas, bool webgl2, int width, int height);
+
+// The pixels of `canvas`'s WebGL drawing buffer as a picture (RGBA, rows
+// top to bottom); false when the canvas has no WebGL context or no pixels.
+bool WebGLCanvasPixels(dom::Element* canvas, std::vector<uint8_t>& rgba, int& width,
+                       int& height);
 
 }  // namespace content
 

@@ -1,0 +1,144 @@
+#include "renderer/dom/html_parser.h"
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "renderer/dom/html_serializer.h"
+
+namespace dom {
+namespace {
+
+std::string Serialized(const Document& document) {
+  return SerializeHtml(document, SerializationRoot::kChildrenOnly);
+}
+
+// Builds `html` script by script, as the frame does with nothing written;
+// the tree at each script's run (innerHTML of the document) and the tree
+// at the end.
+struct Stepwise {
+  std::vector<std::string> at_scripts;
+  std::string whole;
+};
+Stepwise BuildStepwise(const std::string& html) {
+  HtmlDocumentParser parser(html, "https://site.test/");
+  Stepwise result;
+  while (Element* script = parser.BuildToNextScript()) {
+    EXPECT_TRUE(script->HasTag("script"));
+    result.at_scripts.push_back(Serialized(*parser.document()));
+  }
+  EXPECT_TRUE(parser.finished());
+  result.whole = Serialized(*parser.document());
+  return result;
+}
+
+// Built with pauses at its scripts, a document ends as the one-pass build
+// makes it, for the tree builder's moves too: implied elements, text the
+// table moves before itself, the adoption agency's re-parenting, template
+// contents, white space after the body, the depth limit.
+TEST(HtmlDocumentParserTest, BuiltScriptByScriptADocumentEndsAsBuiltWhole) {
+  std::string deep = "<body>";
+  for (int i = 0; i < kMaxTreeDepth + 20; ++i) {
+    deep += i == kMaxTreeDepth - 3 ? "<div><script>d</script>" : "<div>";
+  }
+  deep += "x";
+  const std::string documents[] = {
+      "<p>a</p><script>s</script><p>b</p>",
+      "<!DOCTYPE html><html><head><script>h</script></head><body>t<script>b</script></body>"
+      "</html>\n",
+      "<table><script>t</script>x<tr><td>c<script>u</script></td></tr>y</table>z",
+      "<b>1<p>2<script>s</script>3</b>4</p>5",
+      "<template><script>never</script><p>in</p></template><script>s</script><i>after</i>",
+      "<ul><li>a<script>s</script><li>b</ul><select><option>o<script>t</script></select>",
+      "<svg><script>svg</script><foreignObject><p>f</p></foreignObject></svg>",
+      "<script>unterminated <p>text",
+      "text only",
+      deep,
+  };
+  for (const std::string& html : documents) {
+    SCOPED_TRACE(html.substr(0, 80));
+    EXPECT_EQ(BuildStepwise(html).whole, Serialized(*ParseHtmlDocument(html, "https://site.test/")));
+  }
+}
+
+// A script sees the tree up to its own end tag, not what follows.
+TEST(HtmlDocumentParserTest, AScriptSeesTheTreeUpToItsEndTag) {
+  const Stepwise built =
+      BuildStepwise("<html><head><script>h</script></head><body><p>a</p><script>b</script>"
+                    "<p>c</p></body></html>\n");
+  ASSERT_EQ(built.at_scripts.size(), 2u);
+  EXPECT_EQ(built.at_scripts[0], "<html><head><script>h</script></head></html>");
+  EXPECT_EQ(built.at_scripts[1],
+            "<html><head><script>h</script></head><body><p>a</p><script>b</script></body>"
+            "</html>");
+  // The line break after </html> is the body's last text.
+  EXPECT_EQ(built.whole,
+            "<html><head><script>h</script></head><body><p>a</p><script>b</script><p>c</p>\n"
+            "</body></html>");
+}
+
+// What a running script writes is parsed right after its end tag, with
+// the input that follows: unclosed markup takes that input in, a written
+// script is the next to run, a nested write goes after that script, and
+// the tree built before the write stays the same nodes.
+TEST(HtmlDocumentParserTest, WrittenTextIsParsedAfterTheRunningScript) {
+  struct Case {
+    const char* html;
+    std::vector<std::string> writes;  // by the nth script to run
+    const char* body;                 // the body's markup at the end
+  } cases[] = {
+      {"<body><p>a</p><script>1</script><p>b</p>", {"<i>w</i>"},
+       "<p>a</p><script>1</script><i>w</i><p>b</p>"},
+      {"<body><script>1</script>x</b>y", {"<b>"}, "<script>1</script><b>x</b>y"},
+      {"<body><script>1</script>tail", {"<script>2</script>", "<em>nested</em>"},
+       "<script>1</script><script>2</script><em>nested</em>tail"},
+      {"<body><script>1</script><script>2</script>", {"", "<p>after two</p>"},
+       "<script>1</script><script>2</script><p>after two</p>"},
+      {"<body><table><tr><td><script>1</script></td></tr></table>", {"<b>cell</b>"},
+       "<table><tbody><tr><td><script>1</script><b>cell</b></td></tr></tbody></table>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.html);
+    HtmlDocumentParser parser(c.html, "https://site.test/");
+    size_t ran = 0;
+    Element* first_paragraph = nullptr;
+    while (Element* script = parser.BuildToNextScript()) {
+      if (ran == 0) {
+        first_paragraph = parser.document()->Body()->FirstChild()->AsElement();
+      }
+      parser.BeginScript();
+      if (ran < c.writes.size()) {
+        EXPECT_TRUE(parser.Write(c.writes[ran]));
+      }
+      parser.EndScript();
+      ++ran;
+      ASSERT_LT(ran, 10u);
+      (void)script;
+    }
+    EXPECT_EQ(ran, c.writes.size());
+    EXPECT_EQ(SerializeHtml(*parser.document()->Body(), SerializationRoot::kChildrenOnly), c.body);
+    // The nodes there before the write are the ones still there.
+    EXPECT_EQ(parser.document()->Body()->FirstChild()->AsElement(), first_paragraph);
+  }
+}
+
+// No running script, nothing to write to; a script that writes itself
+// again and again stops after the write limit.
+TEST(HtmlDocumentParserTest, WritesNeedARunningScriptAndAreBounded) {
+  HtmlDocumentParser parser("<script>1</script>", "https://site.test/");
+  EXPECT_FALSE(parser.Write("<p>early</p>"));
+  size_t ran = 0;
+  while (parser.BuildToNextScript()) {
+    parser.BeginScript();
+    parser.Write("<script>again</script>");
+    parser.EndScript();
+    EXPECT_FALSE(parser.Write("<p>between</p>"));
+    ++ran;
+    ASSERT_LE(ran, HtmlDocumentParser::kMaxWrites + 1);
+  }
+  EXPECT_EQ(ran, HtmlDocumentParser::kMaxWrites + 1);
+  EXPECT_EQ(Serialized(*parser.document()).find("<p>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dom
