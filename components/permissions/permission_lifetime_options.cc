@@ -39,9 +39,9 @@ int ReadTestSeconds() {
 
 }  // namespace
 
-PermissionLifetimeOption::PermissionLifetimeOption(std::u16string label,
+PermissionLifetimeOption::PermissionLifetimeOption(const std::u16string& label,
                                                    std::optional<base::TimeDelta> lifetime)
-    : label(std::move(label)), lifetime(lifetime) {}
+    : label(label), lifetime(lifetime) {}
 PermissionLifetimeOption::PermissionLifetimeOption(const PermissionLifetimeOption&) = default;
 PermissionLifetimeOption& PermissionLifetimeOption::operator=(const PermissionLifetimeOption&) =
     default;

@@ -26,7 +26,7 @@ namespace permissions {
 inline constexpr char kPermissionLifetimeTestSeconds[] = "permission-lifetime-test-seconds";
 
 struct PermissionLifetimeOption {
-  PermissionLifetimeOption(std::u16string label, std::optional<base::TimeDelta> lifetime);
+  PermissionLifetimeOption(const std::u16string& label, std::optional<base::TimeDelta> lifetime);
   PermissionLifetimeOption(const PermissionLifetimeOption&);
   PermissionLifetimeOption& operator=(const PermissionLifetimeOption&);
   ~PermissionLifetimeOption();
