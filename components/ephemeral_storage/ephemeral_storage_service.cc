@@ -15,6 +15,8 @@
 #include "components/talvex_shields/browser/features.h"
 #include "components/talvex_shields/browser/zelko_shields_util.h"
 #include "content/public/browser/browser_context.h"
+#include "content/public/browser/browsing_data_filter_builder.h"
+#include "content/public/browser/browsing_data_remover.h"
 #include "content/public/browser/cookie_manager.h"
 #include "content/public/browser/local_storage_control.h"
 #include "content/public/browser/storage_partition.h"
@@ -77,14 +79,16 @@ void EphemeralStorageServiceDelegate::CleanupTLDEphemeralArea(const TLDEphemeral
 }
 
 void EphemeralStorageServiceDelegate::RemoveFirstPartyStorageArea(const std::string& domain) {
-  content::StoragePartition* partition = context_->GetDefaultStoragePartition();
-  content::CookieDeletionFilter filter;
-  filter.including_domain = domain;
-  partition->GetCookieManager()->DeleteCookies(filter);
-  for (const char* scheme : {"https://", "http://"}) {
-    partition->GetLocalStorageControl()->DeleteStorageForOrigin(
-        url::Origin::Create(GURL(scheme + domain)));
-  }
+  // Every host of the registrable domain (www., other subdomains), every
+  // kind of data the remover can take by site, over all time.
+  std::unique_ptr<content::BrowsingDataFilterBuilder> filter =
+      content::BrowsingDataFilterBuilder::Create(content::BrowsingDataFilterBuilder::Mode::kDelete);
+  filter->AddRegisterableDomain(domain);
+  context_->GetBrowsingDataRemover()->RemoveWithFilterAndReply(
+      base::Time(), base::Time::Max(), kFirstPartyStorageDataTypes,
+      content::BrowsingDataRemover::ORIGIN_TYPE_UNPROTECTED_WEB |
+          content::BrowsingDataRemover::ORIGIN_TYPE_PROTECTED_WEB,
+      std::move(filter), /*observer=*/nullptr);
 }
 
 // Service.

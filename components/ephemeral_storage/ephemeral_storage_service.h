@@ -16,6 +16,7 @@
 #ifndef COMPONENTS_EPHEMERAL_STORAGE_EPHEMERAL_STORAGE_SERVICE_H_
 #define COMPONENTS_EPHEMERAL_STORAGE_EPHEMERAL_STORAGE_SERVICE_H_
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@
 #include "base/values.h"
 #include "components/keyed_service/core/keyed_service.h"
 #include "components/talvex_shields/browser/first_party_ephemeral_storage_token.h"
+#include "content/public/browser/browsing_data_remover.h"
 #include "content/public/browser/storage_partition_config.h"
 #include "url/gurl.h"
 #include "url/origin.h"
@@ -69,6 +71,22 @@ class EphemeralStorageServiceObserver {
 };
 
 // Does the deleting for the service; tests replace it.
+// The data types a forgotten site loses: every type the browsing-data
+// remover can remove by origin or domain (not downloads, which are the
+// user's own).
+inline constexpr uint64_t kFirstPartyStorageDataTypes =
+    content::BrowsingDataRemover::DATA_TYPE_COOKIES |
+    content::BrowsingDataRemover::DATA_TYPE_LOCAL_STORAGE |
+    content::BrowsingDataRemover::DATA_TYPE_INDEXED_DB |
+    content::BrowsingDataRemover::DATA_TYPE_SERVICE_WORKERS |
+    content::BrowsingDataRemover::DATA_TYPE_CACHE_STORAGE |
+    content::BrowsingDataRemover::DATA_TYPE_FILE_SYSTEMS |
+    content::BrowsingDataRemover::DATA_TYPE_MEDIA_LICENSES |
+    content::BrowsingDataRemover::DATA_TYPE_BACKGROUND_FETCH |
+    content::BrowsingDataRemover::DATA_TYPE_TRUST_TOKENS |
+    content::BrowsingDataRemover::DATA_TYPE_SHARED_STORAGE |
+    content::BrowsingDataRemover::DATA_TYPE_CACHE;
+
 class EphemeralStorageServiceDelegate {
  public:
   // `cookie_settings` may be owned here (`owned_cookie_settings`) or not.
@@ -83,8 +101,9 @@ class EphemeralStorageServiceDelegate {
   // The area's cookies; its DOM storage too unless the site's cookies are
   // allowed. Nothing for an on-disk partition of an off-the-record context.
   virtual void CleanupTLDEphemeralArea(const TLDEphemeralAreaKey& key);
-  // Every origin-bound piece of data of the registrable `domain` in the
-  // default partition: cookies and local storage.
+  // Every piece of data of the registrable `domain`'s hosts that the
+  // browsing-data remover can remove by site (cookies and local storage
+  // among them), in every loaded partition, over all time.
   virtual void RemoveFirstPartyStorageArea(const std::string& domain);
 
  private:

@@ -180,12 +180,29 @@ TEST_F(EphemeralStorageServiceTest, AForgettableSiteLosesItsOwnStorageAfterItsLa
                                       std::nullopt));
   ASSERT_TRUE(partition()->GetCookieManager()->GetJar(content::CookieJarKey::Default())
                   ->SetCookieFromLine(GURL("https://b.test/"), "b=1", {}, std::nullopt));
+  // Host-only cookies and local storage of the site's other hosts go too.
+  ASSERT_TRUE(partition()->GetCookieManager()->GetJar(content::CookieJarKey::Default())
+                  ->SetCookieFromLine(GURL("https://shop.a.test/"), "host=1", {}, std::nullopt));
+  const char* const stores[] = {"https://a.test/", "https://www.a.test/", "http://shop.a.test/",
+                                "https://b.test/", "https://a.test.b.test/"};
+  for (const char* url : stores) {
+    ASSERT_TRUE(partition()
+                    ->GetLocalStorageControl()
+                    ->BindStorageArea(content::StorageKey::CreateFirstParty(url::Origin::Create(GURL(url))))
+                    ->Put("k", "v"));
+  }
   scoped_refptr<TLDEphemeralLifetime> tab = OpenTab("a.test");
   tab.reset();
   // Remembered until it is done, so that a quit in between does it later.
   EXPECT_EQ(1u, prefs_->GetList(kFirstPartyStorageOriginsToCleanupPref).size());
   task_environment_.FastForwardBy(base::Seconds(30));
   EXPECT_EQ(1u, partition()->GetCookieManager()->GetJar(content::CookieJarKey::Default())->size());
+  for (const char* url : stores) {
+    const bool other_site = GURL(url).host().ends_with("b.test");
+    EXPECT_EQ(other_site, !!partition()->GetLocalStorageControl()->FindStorageArea(
+                              content::StorageKey::CreateFirstParty(url::Origin::Create(GURL(url)))))
+        << url;
+  }
   EXPECT_TRUE(prefs_->GetList(kFirstPartyStorageOriginsToCleanupPref).empty());
 }
 
