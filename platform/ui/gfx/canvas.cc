@@ -8,6 +8,7 @@
 
 #include "base/strings/utf_string_conversions.h"
 #include "ui/gfx/codec/png_surface.h"
+#include "ui/gfx/path_cairo.h"
 
 namespace gfx {
 namespace {
@@ -88,6 +89,41 @@ void Canvas::ClipRect(const Rect& rect) {
 void Canvas::ClipRoundRect(const Rect& rect, int radius) {
   RoundRectPath(cr_, rect.x(), rect.y(), rect.width(), rect.height(), radius);
   cairo_clip(cr_);
+}
+
+void Canvas::ClipPath(const Path& path) {
+  AppendPathToCairo(cr_, path);
+  cairo_clip(cr_);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+}
+
+void Canvas::Scale(float scale) {
+  cairo_scale(cr_, scale, scale);
+}
+
+void Canvas::FillPath(const Path& path, SkColor color, bool anti_alias) {
+  if (path.IsEmpty()) {
+    return;
+  }
+  SetSourceColor(color);
+  AppendPathToCairo(cr_, path);
+  if (!anti_alias) {
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+  }
+  cairo_fill(cr_);
+  cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+}
+
+void Canvas::StrokePath(const Path& path, double width, SkColor color) {
+  if (path.IsEmpty()) {
+    return;
+  }
+  SetSourceColor(color);
+  AppendPathToCairo(cr_, path);
+  cairo_set_line_width(cr_, width);
+  cairo_stroke(cr_);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
 }
 
 void Canvas::SetSourceColor(SkColor color) {

@@ -17,6 +17,7 @@
 #include "ui/gfx/color.h"
 #include "ui/gfx/font_list.h"
 #include "ui/gfx/geometry/rect.h"
+#include "ui/gfx/path.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -47,6 +48,10 @@ class Canvas {
   void ClipRect(const Rect& rect);
   // Narrows the clip to a rectangle with `radius` corners (anti-aliased).
   void ClipRoundRect(const Rect& rect, int radius);
+  // Narrows the clip to the filled shape of `path` (anti-aliased).
+  void ClipPath(const Path& path);
+  // Scales what follows about the current origin.
+  void Scale(float scale);
 
   void DrawColor(SkColor color);
   void FillRect(const Rect& rect, SkColor color);
@@ -71,6 +76,10 @@ class Canvas {
   // caps and left open.
   void FillPolygon(const std::vector<Point>& points, SkColor color);
   void StrokePolyline(const std::vector<Point>& points, double width, SkColor color);
+  // `path` filled (anti-aliased unless `anti_alias` is false), or its
+  // outline stroked `width` wide.
+  void FillPath(const Path& path, SkColor color, bool anti_alias = true);
+  void StrokePath(const Path& path, double width, SkColor color);
   // A circle outline `width` wide painted with a linear gradient from
   // `from` to `to` (in canvas coordinates) through `stops` (offset, colour).
   void StrokeCircleWithGradient(const Point& center, int radius, double width, const Point& from,

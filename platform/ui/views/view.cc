@@ -593,17 +593,25 @@ void View::Paint(gfx::Canvas* canvas) {
     ink_drop_->Paint(canvas);
   }
   OnPaint(canvas);
-  for (View* child : child_pointers_) {
-    const gfx::Rect bounds = child->GetMirroredBounds();
-    canvas->Save();
-    canvas->Translate({bounds.x(), bounds.y()});
-    child->Paint(canvas);
-    canvas->Restore();
-  }
+  PaintChildren(canvas);
   canvas->Restore();
 }
 
 void View::OnPaint(gfx::Canvas* canvas) {}
+
+void View::PaintChildren(gfx::Canvas* canvas) {
+  for (View* child : child_pointers_) {
+    PaintChild(child, canvas);
+  }
+}
+
+void View::PaintChild(View* child, gfx::Canvas* canvas) {
+  const gfx::Rect bounds = child->GetMirroredBounds();
+  canvas->Save();
+  canvas->Translate({bounds.x(), bounds.y()});
+  child->Paint(canvas);
+  canvas->Restore();
+}
 
 bool View::HitTestPoint(const gfx::Point& point) const {
   const ViewTargeterDelegate* delegate = targeter_delegate_ ? targeter_delegate_ : this;
@@ -611,9 +619,15 @@ bool View::HitTestPoint(const gfx::Point& point) const {
 }
 
 View* View::GetEventHandlerForPoint(const gfx::Point& point) {
+  const ViewTargeterDelegate* delegate = targeter_delegate_ ? targeter_delegate_ : this;
+  return delegate->TargetForRect(this, gfx::Rect(point.x, point.y, 1, 1));
+}
+
+View* ViewTargeterDelegate::TargetForRect(View* root, const gfx::Rect& rect) const {
   // The last child paints on top: it is asked first. A child that takes no
   // events in its subtree is looked through, to the views below it.
-  for (auto it = child_pointers_.rbegin(); it != child_pointers_.rend(); ++it) {
+  const gfx::Point point = rect.origin();
+  for (auto it = root->children().rbegin(); it != root->children().rend(); ++it) {
     View* child = *it;
     if (!child->GetVisible() || !child->CanProcessEventsWithinSubtree()) {
       continue;
@@ -625,7 +639,7 @@ View* View::GetEventHandlerForPoint(const gfx::Point& point) {
     }
     return child->GetEventHandlerForPoint(local);
   }
-  return this;
+  return root;
 }
 
 int View::GetDragOperations(const gfx::Point& press_pt) {

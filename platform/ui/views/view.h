@@ -66,6 +66,11 @@ class ViewTargeterDelegate {
   virtual ~ViewTargeterDelegate() = default;
   // `rect` in the target's coordinates. The rectangle test by default.
   virtual bool DoesIntersectRect(const View* target, const gfx::Rect& rect) const;
+  // The view under `rect` (`root`'s coordinates) that takes events, searched
+  // from `root` down: by default the last drawn child that `rect` hits, asked
+  // in turn, else `root`. A view that paints its children out of order (a
+  // tab strip: the active tab over its neighbours) answers in paint order.
+  virtual View* TargetForRect(View* root, const gfx::Rect& rect) const;
 };
 
 // Says for a view whether and what it lets the user drag (a bookmark
@@ -360,6 +365,11 @@ class View : public ui::PropertyHandler, public ViewTargeterDelegate {
   virtual gfx::Size CalculatePreferredSize() const;
   // The view's own content, inside its bounds, after background and border.
   virtual void OnPaint(gfx::Canvas* canvas);
+  // The children after OnPaint, in child order by default; a view that
+  // paints some of them over others calls PaintChild in its own order.
+  virtual void PaintChildren(gfx::Canvas* canvas);
+  // `child` and its subtree at its place in this view.
+  void PaintChild(View* child, gfx::Canvas* canvas);
   virtual void OnBoundsChanged(const gfx::Rect& previous_bounds) {}
   virtual void ChildPreferredSizeChanged(View* child) { InvalidateLayout(); }
   virtual void AddedToWidget() {}

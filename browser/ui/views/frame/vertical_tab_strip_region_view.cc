@@ -10,6 +10,7 @@
 #include "browser/ui/ui_features.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
 #include "browser/ui/views/toolbar/new_tab_shortcut_text.h"
+#include "browser/ui/views/tabs/tab_strip_icons.h"
 #include "browser/ui/views/tabs/zelko_tab_container.h"
 #include "browser/ui/views/tabs/zelko_tab_strip.h"
 #include "components/prefs/pref_service.h"
@@ -19,6 +20,10 @@
 #include "redoze/browser/ui/views/frame/browser_frame.h"
 #include "redoze/browser/ui/views/tabs/tab_strip_region_view.h"
 #include "ui/gfx/font_list.h"
+#include "ui/gfx/path.h"
+#include "ui/views/animation/ink_drop.h"
+#include "ui/views/controls/focus_ring.h"
+#include "ui/views/controls/highlight_path_generator.h"
 
 namespace {
 
@@ -54,42 +59,28 @@ class SideBorder : public views::Border {
   const ui::ColorId color_;
 };
 
-}  // namespace
-
-// HorizontalTabButton -------------------------------------------------------
-
-HorizontalTabButton::HorizontalTabButton(Browser* browser) : browser_(browser) {
-  SetPreferredSize(gfx::Size(26, 26));
-  SetTooltipText(u"Use horizontal tabs");
-}
-
-HorizontalTabButton::~HorizontalTabButton() = default;
-
-bool HorizontalTabButton::OnMousePressed(const ui::MouseEvent& event) {
-  // Any button flips the preference of the regular profile.
-  PrefService* prefs = browser_->profile()->GetOriginalProfile()->GetPrefs();
-  prefs->SetBoolean(tabs::kVerticalTabsEnabled, !prefs->GetBoolean(tabs::kVerticalTabsEnabled));
-  return true;
-}
-
-void HorizontalTabButton::OnPaint(gfx::Canvas* canvas) {
-  const SkColor icon = GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY);
-  if (GetState() == ButtonState::kHovered) {
-    canvas->FillRoundRect(GetLocalBounds(), GetCornerRadius(), 0x14000000);
+// The new-tab row's fill, beneath its ink drop: the rounded contents in the
+// toolbar's colour and the separator along their top.
+class NewTabButtonFill : public views::Background {
+ public:
+  void Paint(gfx::Canvas* canvas, const views::View* view) const override {
+    const auto* button = static_cast<const VerticalTabNewTabButton*>(view);
+    const gfx::Rect contents = button->GetContentsBounds();
+    canvas->FillPath(button->GetBorderPath(contents.origin(), 1, false),
+                     view->GetColor(kColorToolbar, SK_ColorWHITE));
+    canvas->FillPath(gfx::Path().AddRect({static_cast<float>(contents.x()),
+                                          static_cast<float>(contents.y()),
+                                          static_cast<float>(view->width()), 1}),
+                     view->GetColor(kColorVerticalTabSeparator, 0x0C000000), /*anti_alias=*/false);
   }
-  // A window with its tabs along the top.
-  const gfx::Rect r((width() - 16) / 2, (height() - 16) / 2, 16, 16);
-  canvas->DrawRoundRect(r, 2, 1, icon);
-  canvas->FillRect(gfx::Rect(r.x(), r.y(), r.width(), 4), icon);
-  canvas->FillRect(gfx::Rect(r.x() + 4, r.y() + 4, 1, r.height() - 4), icon);
-}
+};
 
-BEGIN_METADATA(HorizontalTabButton, "browser/ui/views/tabs/horizontal_tab_button")
+}  // namespace
 
 // ToggleButton --------------------------------------------------------------
 
 ToggleButton::ToggleButton(PressedCallback callback, VerticalTabStripRegionView* region_view)
-    : views::Button(std::move(callback)), region_view_(region_view) {
+    : ToolbarButton(std::move(callback), Icon::kSidebar), region_view_(region_view) {
   SetPreferredSize(gfx::Size(26, 26));
 }
 
@@ -104,39 +95,62 @@ std::u16string ToggleButton::GetTooltipText(const gfx::Point& point) const {
              : u"Expand the tab strip";
 }
 
-void ToggleButton::UpdateActivatedState() {
+void ToggleButton::UpdateInkDropState() {
   CHECK(region_view_);
-  const bool activated = region_view_->state() == VerticalTabStripRegionView::State::kExpanded;
-  if (activated_ != activated) {
-    activated_ = activated;
-    SchedulePaint();
-  }
   SetTooltipText(GetTooltipText({}));
+  views::InkDropHost* ink_drop = views::InkDrop::Get(this);
+  const views::InkDropState target =
+      region_view_->state() == VerticalTabStripRegionView::State::kExpanded
+          ? views::InkDropState::kActivated
+          : views::InkDropState::kDeactivated;
+  if (ink_drop->GetTargetInkDropState() != target) {
+    ink_drop->AnimateToState(target, nullptr);
+  }
 }
 
 void ToggleButton::OnThemeChanged() {
-  UpdateActivatedState();
+  ToolbarButton::OnThemeChanged();
+  UpdateInkDropState();
+}
+
+void ToggleButton::OnMouseReleased(const ui::MouseEvent& event) {
+  ToolbarButton::OnMouseReleased(event);
+  // A release outside hid the ripple; back to what the strip's state says.
+  if (region_view_ && !is_pressed() && !is_hovered()) {
+    UpdateInkDropState();
+  }
+}
+
+void ToggleButton::OnMouseExited(const ui::MouseEvent& event) {
+  ToolbarButton::OnMouseExited(event);
+  if (region_view_ && !is_pressed()) {
+    UpdateInkDropState();
+  }
 }
 
 void ToggleButton::OnPaint(gfx::Canvas* canvas) {
-  if (activated_ || GetState() == ButtonState::kHovered) {
-    canvas->FillRoundRect(GetLocalBounds(), 4, activated_ ? 0x1A3F39E8 : 0x14000000);
+  // The icon in the colour of the state's image (the activated colour after
+  // an activated ripple), else the toolbar's.
+  SkColor color = GetEnabled() ? GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY)
+                               : GetColor(kColorToolbarButtonIconInactive, SK_ColorLTGRAY);
+  if (const std::optional<IconImage>& image = GetImage(GetVisualState())) {
+    color = image->color;
   }
-  const SkColor icon = activated_ ? GetColor(kColorActivatedToolbarIcon, 0xFF3F39E8)
-                                  : GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY);
-  // A panel with its side column.
-  const gfx::Rect r((width() - 16) / 2, (height() - 14) / 2, 16, 14);
-  canvas->DrawRoundRect(r, 2, 1, icon);
-  canvas->FillRect(gfx::Rect(r.x() + 5, r.y(), 1, r.height()), icon);
+  const int size = ToolbarButton_DurezeviImpl::kIconSize;
+  gfx::PaintVectorIcon(canvas, kVerticalTabStripToggleButtonIcon,
+                       {(width() - size) / 2, (height() - size) / 2}, size, color);
 }
 
 BEGIN_METADATA(ToggleButton, "browser/ui/views/frame/vertical_tab_strip_region_view")
 
 // VerticalTabSearchButton ---------------------------------------------------
 
-VerticalTabSearchButton::VerticalTabSearchButton(Browser* browser) {
+VerticalTabSearchButton::VerticalTabSearchButton(BrowserTabStripController* controller,
+                                                 Browser* browser)
+    : ZelkoTabSearchButton(controller, Edge::kNone) {
   SetPreferredSize(gfx::Size(26, 26));
   SetTooltipText(u"Search tabs");
+  SetBorder(nullptr);
   on_right_.Init(tabs::kVerticalTabsOnRight, browser->profile()->GetPrefs(),
                  base::BindRepeating(&VerticalTabSearchButton::UpdateBubbleArrow,
                                      base::Unretained(this)));
@@ -148,20 +162,56 @@ VerticalTabSearchButton::~VerticalTabSearchButton() {
 }
 
 void VerticalTabSearchButton::UpdateBubbleArrow() {
-  bubble_arrow_ = on_right_.GetValue() ? BubbleArrow::kRightTop : BubbleArrow::kLeftTop;
+  zelko_bubble_host()->bubble_arrow() = on_right_.GetValue()
+                                            ? views::BubbleDialogDelegateView::Arrow::kRightTop
+                                            : views::BubbleDialogDelegateView::Arrow::kLeftTop;
 }
 
-void VerticalTabSearchButton::OnPaint(gfx::Canvas* canvas) {
-  if (GetState() == ButtonState::kHovered || GetState() == ButtonState::kPressed) {
-    canvas->FillRoundRect(GetLocalBounds(), 4, 0x14000000);
+bool VerticalTabSearchButton::InkDropActivated() const {
+  const views::InkDropHost* ink_drop = views::InkDrop::Get(this);
+  return ink_drop && ink_drop->GetTargetInkDropState() == views::InkDropState::kActivated;
+}
+
+ui::ColorId VerticalTabSearchButton::GetForegroundColor() const {
+  // Not the frame's activity: the same colour in inactive windows.
+  return InkDropActivated() ? kColorActivatedToolbarIcon : kColorToolbarButtonIcon;
+}
+
+void VerticalTabSearchButton::UpdateColors() {
+  ZelkoTabSearchButton::UpdateColors();
+  const ImageModel image{&kMirvelSearchIcon, 16, GetForegroundColor()};
+  for (ButtonState state : {ButtonState::kNormal, ButtonState::kHovered, ButtonState::kPressed}) {
+    SetImageModel(state, image);
   }
-  const SkColor icon = GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY);
-  const gfx::Point c(width() / 2 - 2, height() / 2 - 2);
-  canvas->StrokePolyline({{c.x - 5, c.y}, {c.x - 3, c.y - 4}, {c.x, c.y - 5}, {c.x + 3, c.y - 4},
-                          {c.x + 5, c.y}, {c.x + 3, c.y + 4}, {c.x, c.y + 5}, {c.x - 3, c.y + 4},
-                          {c.x - 5, c.y}},
-                         1.6, icon);
-  canvas->StrokePolyline({{c.x + 4, c.y + 4}, {c.x + 8, c.y + 8}}, 1.8, icon);
+  SetBackground(nullptr);
+}
+
+void VerticalTabSearchButton::OnThemeChanged() {
+  ZelkoTabSearchButton::OnThemeChanged();
+  ConfigureInkDropForToolbar(this);
+  views::InkDrop::Get(this)->SetBaseColorId(kColorToolbarInkDropHover);
+}
+
+// Every change of the button's state reads the ink drop's target again.
+void VerticalTabSearchButton::OnMouseEntered(const ui::MouseEvent& event) {
+  ZelkoTabSearchButton::OnMouseEntered(event);
+  UpdateColors();
+}
+
+void VerticalTabSearchButton::OnMouseExited(const ui::MouseEvent& event) {
+  ZelkoTabSearchButton::OnMouseExited(event);
+  UpdateColors();
+}
+
+bool VerticalTabSearchButton::OnMousePressed(const ui::MouseEvent& event) {
+  const bool handled = ZelkoTabSearchButton::OnMousePressed(event);
+  UpdateColors();
+  return handled;
+}
+
+void VerticalTabSearchButton::OnMouseReleased(const ui::MouseEvent& event) {
+  ZelkoTabSearchButton::OnMouseReleased(event);
+  UpdateColors();
 }
 
 BEGIN_METADATA(VerticalTabSearchButton, "browser/ui/views/frame/vertical_tab_strip_region_view")
@@ -175,6 +225,27 @@ VerticalTabNewTabButton::VerticalTabNewTabButton(VerticalTabStripRegionView* reg
       region_view_(region_view),
       shortcut_text_(std::move(shortcut_text)) {
   SetTooltipText(u"New tab");
+  SetBorder(views::CreateEmptyBorder(gfx::Insets(2)));
+  // The hover and press look over the rounded contents, not the whole row.
+  views::InstallRoundRectHighlightPathGenerator(this, gfx::Insets(2), 4);
+  views::InkDropHost* ink_drop = views::InkDrop::Install(this);
+  ink_drop->SetMode(views::InkDropHost::InkDropMode::kOn);
+  ink_drop->SetBaseColorId(kColorToolbarButtonIcon);
+  views::FocusRing::Install(this);
+  SetBackground(std::make_unique<NewTabButtonFill>());
+}
+
+gfx::Path VerticalTabNewTabButton::GetBorderPath(const gfx::Point& origin, float scale,
+                                                 bool extend_to_top) const {
+  gfx::Path path;
+  if (!GetWidget()) {
+    return path;
+  }
+  const gfx::Rect contents = GetContentsBounds();
+  path.AddRoundRect({static_cast<float>(origin.x), static_cast<float>(origin.y),
+                     static_cast<float>(contents.width()), static_cast<float>(contents.height())},
+                    4);
+  return path;
 }
 
 VerticalTabNewTabButton::~VerticalTabNewTabButton() = default;
@@ -205,19 +276,12 @@ void VerticalTabNewTabButton::Layout() {
 }
 
 void VerticalTabNewTabButton::OnPaint(gfx::Canvas* canvas) {
-  // The separator line along the top, then the rounded fill.
-  gfx::Rect contents = GetContentsBounds();
-  contents.Inset(gfx::Insets(2));
-  canvas->FillRoundRect(contents, 4, GetColor(kColorToolbar, SK_ColorWHITE));
-  if (GetState() == ButtonState::kHovered) {
-    canvas->FillRoundRect(contents, 4, 0x0F000000);
-  }
-  canvas->FillRect(gfx::Rect(contents.x(), contents.y(), width(), 1),
-                   GetColor(kColorVerticalTabSeparator, 0x0C000000));
-  const SkColor icon = GetColor(kColorVerticalTabNewTabButtonIcon, 0x991D1F25);
-  const gfx::Point c(contents.x() + kIconColumnWidth / 2, contents.y() + contents.height() / 2);
-  canvas->FillRect(gfx::Rect(c.x - 6, c.y - 1, 12, 2), icon);
-  canvas->FillRect(gfx::Rect(c.x - 1, c.y - 6, 2, 12), icon);
+  const gfx::Rect contents = GetContentsBounds();
+  constexpr int kIconSize = 16;
+  gfx::PaintVectorIcon(canvas, kTalvexVerticalNewTabButtonIcon,
+                       {contents.x() + (kIconColumnWidth - kIconSize) / 2,
+                        contents.y() + (contents.height() - kIconSize) / 2},
+                       kIconSize, GetColor(kColorVerticalTabNewTabButtonIcon, 0x991D1F25));
   const gfx::FontList font = gfx::FontList().DeriveWithSizeDelta(-1);
   if (showing_label_) {
     canvas->DrawStringRect(u"New Tab", font, GetColor(kColorVerticalTabNewTabButtonText, 0xFF6B7084),
@@ -271,13 +335,15 @@ HeaderView::~HeaderView() {
 void HeaderView::Build(views::Button::PressedCallback toggle_pressed) {
   toggle_button_ = AddChildView(std::make_unique<ToggleButton>(std::move(toggle_pressed), region_view_));
   spacer_ = AddChildView(std::make_unique<views::View>());
-  tab_search_button_ = AddChildView(std::make_unique<VerticalTabSearchButton>(browser_));
+  BrowserTabStripController* controller = region_view_->tab_strip_region_view()->tab_strip()->controller();
+  tab_search_button_ = AddChildView(std::make_unique<VerticalTabSearchButton>(controller, browser_));
   on_right_.Init(tabs::kVerticalTabsOnRight, browser_->profile()->GetPrefs(),
                  base::BindRepeating(&HeaderView::Reorder, base::Unretained(this)));
   Reorder();
   SetBorder(views::CreateEmptyBorder(gfx::Insets::TLBR(2, 6, 2, 6)));
-  horizontal_tab_button_ = AddChildViewAt(std::make_unique<HorizontalTabButton>(browser_),
-                                          *GetIndexOf(tab_search_button_));
+  horizontal_tab_button_ = AddChildViewAt(
+      std::make_unique<HorizontalTabButton>(controller, TabStripControlButton::Edge::kNone),
+      *GetIndexOf(tab_search_button_));
   Reorder();
   UpdateButtonsVisibility();
 }
@@ -426,7 +492,7 @@ VerticalTabStripRegionView::VerticalTabStripRegionView(ZelkoBrowserView* browser
   on_right_.Init(tabs::kVerticalTabsOnRight, prefs,
                  base::BindRepeating(&VerticalTabStripRegionView::OnOnRightPrefChanged,
                                      base::Unretained(this)));
-  header_view_->toggle_button()->UpdateActivatedState();
+  header_view_->toggle_button()->UpdateInkDropState();
   resize_area_->SetEnabled(state_ == State::kExpanded);
   // 8.
   if (views::Widget* widget = browser_view_->GetWidget()) {
@@ -484,7 +550,7 @@ void VerticalTabStripRegionView::SetState(State state) {
   last_state_ = state_;
   state_ = state;
   resize_area_->SetEnabled(state_ == State::kExpanded);
-  header_view_->toggle_button()->UpdateActivatedState();
+  header_view_->toggle_button()->UpdateInkDropState();
   if (!ShouldShowVerticalTabs()) {
     return;
   }
@@ -838,6 +904,46 @@ void VerticalTabStripRegionView::OnThemeChanged() {
 
 BEGIN_METADATA(VerticalTabStripRegionView, "browser/ui/views/frame/vertical_tab_strip_region_view")
 
+// VerticalTabStripRootView --------------------------------------------------
+
+VerticalTabStripRootView::VerticalTabStripRootView(BrowserView* browser_view, views::Widget* widget)
+    : BrowserRootView(browser_view, widget) {
+  widget_observation_.Observe(widget);
+}
+
+VerticalTabStripRootView::~VerticalTabStripRootView() = default;
+
+bool VerticalTabStripRootView::OnMouseWheel(const ui::MouseWheelEvent& event) {
+  return views::internal::RootView::OnMouseWheel(event);
+}
+
+void VerticalTabStripRootView::OnWidgetMousePressed(views::Widget* widget, const gfx::Point& location) {
+  views::Widget* top = widget;
+  while (top->parent()) {
+    top = top->parent();
+  }
+  if (top != widget && !top->IsActive()) {
+    top->Activate();
+  }
+}
+
+void VerticalTabStripRootView::OnWidgetDestroying(views::Widget* widget) {
+  widget_observation_.Reset();
+}
+
+BEGIN_METADATA(VerticalTabStripRootView, "browser/ui/views/frame/vertical_tab_strip_root_view")
+
+// VerticalTabStripWidget ----------------------------------------------------
+
+VerticalTabStripWidget::VerticalTabStripWidget(BrowserView* browser_view)
+    : browser_view_(browser_view) {}
+
+VerticalTabStripWidget::~VerticalTabStripWidget() = default;
+
+std::unique_ptr<views::internal::RootView> VerticalTabStripWidget::CreateRootView() {
+  return std::make_unique<VerticalTabStripRootView>(browser_view_, this);
+}
+
 // VerticalTabStripWidgetDelegateView ----------------------------------------
 
 // static
@@ -848,7 +954,7 @@ VerticalTabStripWidgetDelegateView* VerticalTabStripWidgetDelegateView::Create(
   auto delegate = std::make_unique<VerticalTabStripWidgetDelegateView>(browser_view, host_view);
   VerticalTabStripWidgetDelegateView* raw = delegate.get();
   browser_view->set_vertical_tab_strip_widget_delegate_view(raw);
-  auto widget = std::make_unique<views::Widget>();
+  auto widget = std::make_unique<VerticalTabStripWidget>(browser_view);
   views::Widget::InitParams params(views::Widget::InitParams::Type::kControl);
   params.name = "VerticalTabStrip";
   params.parent = browser_widget;
@@ -954,6 +1060,30 @@ void VerticalTabStripWidgetDelegateView::UpdateLayout() {
     InvalidateLayout();
     Layout();
   }
+  UpdateClipPath(on_right);
+}
+
+void VerticalTabStripWidgetDelegateView::UpdateClipPath(bool on_right) {
+  // Only the bottom corner at the window's edge is round: the page's side
+  // meets the page square.
+  const float w = static_cast<float>(width());
+  const float h = static_cast<float>(std::max(0, height() - 1));
+  const float r = kClipCornerRadius;
+  clip_path_ = gfx::Path();
+  clip_path_.AddRoundRect({0, 0, w, h}, on_right ? gfx::CornerRadii{0, 0, r, 0}
+                                                 : gfx::CornerRadii{0, 0, 0, r});
+  SchedulePaint();
+}
+
+void VerticalTabStripWidgetDelegateView::PaintChildren(gfx::Canvas* canvas) {
+  if (clip_path_.IsEmpty()) {
+    views::View::PaintChildren(canvas);
+    return;
+  }
+  canvas->Save();
+  canvas->ClipPath(clip_path_);
+  views::View::PaintChildren(canvas);
+  canvas->Restore();
 }
 
 void VerticalTabStripWidgetDelegateView::OnViewVisibilityChanged(views::View* observed_view,

@@ -23,11 +23,16 @@
 #include "base/scoped_observation.h"
 #include "base/timer/timer.h"
 #include "components/prefs/pref_member.h"
+#include "redoze/browser/ui/views/frame/browser_frame.h"
 #include "ui/gfx/animation/animation.h"
+#include "ui/gfx/path.h"
 #include "ui/views/controls/button/button.h"
 #include "ui/views/controls/resize_area.h"
 #include "ui/views/view.h"
 #include "ui/views/widget/widget.h"
+#include "browser/ui/views/tabs/vertical_tab_button.h"
+#include "browser/ui/views/tabs/zelko_tab_search_button.h"
+#include "browser/ui/views/toolbar/toolbar_button.h"
 
 class Browser;
 class BrowserView;
@@ -36,69 +41,60 @@ class TabStrip;
 class VerticalTabStripRegionView;
 class ZelkoBrowserView;
 
-// Flips "zelko.tabs.vertical_tabs_enabled" of the regular profile behind
-// the window when pressed with any mouse button.
-class HorizontalTabButton : public views::Button {
-  METADATA_HEADER(HorizontalTabButton, views::Button)
-
- public:
-  explicit HorizontalTabButton(Browser* browser);
-  ~HorizontalTabButton() override;
-
-  bool OnMousePressed(const ui::MouseEvent& event) override;
-  // 4: the product's corner radius for the strip's small buttons.
-  int GetCornerRadius() const { return 4; }
-
- protected:
-  void OnPaint(gfx::Canvas* canvas) override;
-
- private:
-  Browser* const browser_;
-};
-
-// Collapses and expands the strip; shown switched on while expanded.
-class ToggleButton : public views::Button {
-  METADATA_HEADER(ToggleButton, views::Button)
+// Collapses and expands the strip; while it is expanded its ink drop stays
+// activated, which paints the icon in the activated colour.
+class ToggleButton : public ToolbarButton {
+  METADATA_HEADER(ToggleButton, ToolbarButton)
 
  public:
   ToggleButton(PressedCallback callback, VerticalTabStripRegionView* region_view);
   ~ToggleButton() override;
 
   std::u16string GetTooltipText(const gfx::Point& point) const;
-  // Whether the button shows itself switched on.
-  bool activated() const { return activated_; }
-  void UpdateActivatedState();
+  // Drives the ink drop to activated exactly while the strip is expanded;
+  // nothing when it is already headed there.
+  void UpdateInkDropState();
+
+  // views::View:
+  void OnThemeChanged() override;
+  void OnMouseReleased(const ui::MouseEvent& event) override;
+  void OnMouseExited(const ui::MouseEvent& event) override;
 
  protected:
   void OnPaint(gfx::Canvas* canvas) override;
-  void OnThemeChanged() override;
 
  private:
   VerticalTabStripRegionView* region_view_;
-  bool activated_ = false;
 };
 
-// Opens the tab search from the vertical strip; its bubble's arrow faces
-// the strip's side.
-class VerticalTabSearchButton : public views::Button {
-  METADATA_HEADER(VerticalTabSearchButton, views::Button)
+// Opens the tab search from the vertical strip: a magnifier without a
+// background, in the activated colour while its ink drop is activated; the
+// bubble's arrow faces the strip's side.
+class VerticalTabSearchButton : public ZelkoTabSearchButton {
+  METADATA_HEADER(VerticalTabSearchButton, ZelkoTabSearchButton)
 
  public:
-  enum class BubbleArrow { kLeftTop = 4, kRightTop = 5 };
-
-  explicit VerticalTabSearchButton(Browser* browser);
+  VerticalTabSearchButton(BrowserTabStripController* controller, Browser* browser);
   ~VerticalTabSearchButton() override;
 
-  std::optional<BubbleArrow> bubble_arrow() const { return bubble_arrow_; }
+  // TabStripControlButton_DurezeviImpl:
+  ui::ColorId GetForegroundColor() const override;
+  void UpdateColors() override;
+  // The toolbar's ink drop stays: the control button's colours never apply.
+  void UpdateInkDrop() override {}
 
- protected:
-  void OnPaint(gfx::Canvas* canvas) override;
+  // views::View:
+  void OnThemeChanged() override;
+  void OnMouseEntered(const ui::MouseEvent& event) override;
+  void OnMouseExited(const ui::MouseEvent& event) override;
+  bool OnMousePressed(const ui::MouseEvent& event) override;
+  void OnMouseReleased(const ui::MouseEvent& event) override;
 
  private:
+  bool InkDropActivated() const;
   void UpdateBubbleArrow();
 
   BooleanPrefMember on_right_;
-  std::optional<BubbleArrow> bubble_arrow_;
 };
 
 // The new-tab row at the bottom: an icon, "New Tab" and the shortcut; a
@@ -120,6 +116,10 @@ class VerticalTabNewTabButton : public views::Button {
 
   bool OnMousePressed(const ui::MouseEvent& event) override;
   void Layout() override;
+  // The contents bounds' size as a rectangle with corners of 4 at
+  // `origin`; empty outside a widget. The ink drop, focus ring and hit
+  // test follow it.
+  gfx::Path GetBorderPath(const gfx::Point& origin, float scale, bool extend_to_top) const;
 
  protected:
   gfx::Size CalculatePreferredSize() const override;
@@ -310,6 +310,40 @@ class VerticalTabStripRegionView : public views::View,
   base::WeakPtrFactory<VerticalTabStripRegionView> weak_factory_{this};
 };
 
+// The root view of the strip's widget: a press anywhere in the strip
+// activates the browser window (the strip's own widget never takes
+// activation), and the wheel goes to the view under the pointer as in any
+// widget, without the window's own wheel handling over the tab strip.
+class VerticalTabStripRootView : public BrowserRootView, public views::WidgetObserver {
+  METADATA_HEADER(VerticalTabStripRootView, BrowserRootView)
+
+ public:
+  VerticalTabStripRootView(BrowserView* browser_view, views::Widget* widget);
+  ~VerticalTabStripRootView() override;
+
+  // views::View:
+  bool OnMouseWheel(const ui::MouseWheelEvent& event) override;
+  // views::WidgetObserver:
+  void OnWidgetMousePressed(views::Widget* widget, const gfx::Point& location) override;
+  void OnWidgetDestroying(views::Widget* widget) override;
+
+ private:
+  base::ScopedObservation<views::Widget, views::WidgetObserver> widget_observation_{this};
+};
+
+// The strip's child widget, with its own root view.
+class VerticalTabStripWidget : public views::Widget {
+ public:
+  explicit VerticalTabStripWidget(BrowserView* browser_view);
+  ~VerticalTabStripWidget() override;
+
+ protected:
+  std::unique_ptr<views::internal::RootView> CreateRootView() override;
+
+ private:
+  BrowserView* const browser_view_;
+};
+
 // The delegate and contents of the strip's child widget.
 class VerticalTabStripWidgetDelegateView : public views::View,
                                            public views::ViewObserver,
@@ -327,6 +361,9 @@ class VerticalTabStripWidgetDelegateView : public views::View,
 
   VerticalTabStripRegionView* region_view() const { return region_view_; }
   views::Widget* widget() const { return widget_; }
+  // The strip's shape: its bounds with the bottom corner at the window's
+  // edge rounded (8).
+  const gfx::Path& clip_path() const { return clip_path_; }
   void UpdateLayout();
 
   // views::ViewObserver:
@@ -341,14 +378,17 @@ class VerticalTabStripWidgetDelegateView : public views::View,
 
  protected:
   void ChildPreferredSizeChanged(views::View* child) override;
+  void PaintChildren(gfx::Canvas* canvas) override;
 
  private:
   void SyncHostSize(bool layout_now);
+  void UpdateClipPath(bool on_right);
 
   ZelkoBrowserView* const browser_view_;
   views::View* host_view_;
   VerticalTabStripRegionView* region_view_ = nullptr;
   views::Widget* widget_ = nullptr;
+  gfx::Path clip_path_;
   base::ScopedObservation<views::View, views::ViewObserver> host_observation_{this};
   base::ScopedObservation<views::Widget, views::WidgetObserver> browser_widget_observation_{this};
   base::ScopedObservation<views::Widget, views::WidgetObserver> own_widget_observation_{this};

@@ -3,6 +3,7 @@
 #include "browser/ui/tabs/vertical_tab_utils.h"
 #include "browser/ui/ui_features.h"
 #include "browser/ui/views/tabs/zelko_tab_context_menu_contents.h"
+#include "browser/ui/views/tabs/zelko_tab_search_button.h"
 #include "browser/ui/views/tabs/zelko_tab_strip.h"
 #include "redoze/browser/ui/browser.h"
 #include "ui/views/widget/widget.h"
@@ -15,6 +16,8 @@ ZelkoTabStripRegionView::ZelkoTabStripRegionView(Browser* browser)
   // the region keeps no room for it, so it is not laid out.
   brand_view_ = AddChildViewAt(std::make_unique<TalvexBrandView>(browser), 0);
   brand_view_->SetTooltipText(u"Talvex");
+  ReplaceTabSearchButton(
+      std::make_unique<ZelkoTabSearchButton>(tab_strip()->controller(), TabStripControlButton::Edge::kNone));
 }
 
 void ZelkoTabStripRegionView::UpdateEmbedderViewsVisibility(bool visible) {

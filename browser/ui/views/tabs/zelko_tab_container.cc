@@ -246,7 +246,12 @@ void ZelkoTabContainer::OnDidBreakTile(const TabTile& tile) {
   SchedulePaint();
 }
 
-void ZelkoTabContainer::OnPaint(gfx::Canvas* canvas) {
+void ZelkoTabContainer::PaintChildren(gfx::Canvas* canvas) {
+  PaintTiles(canvas);
+  TabContainerImpl::PaintChildren(canvas);
+}
+
+void ZelkoTabContainer::PaintTiles(gfx::Canvas* canvas) {
   painted_tiles_.clear();
   Browser* browser = tab_strip_->GetBrowser();
   SplitViewBrowserData* data = browser ? SplitViewBrowserData::FromBrowser(browser) : nullptr;

@@ -100,7 +100,8 @@ class ZelkoTabContainer : public TabContainerImpl, public SplitViewBrowserDataOb
  protected:
   gfx::Size CalculatePreferredSize() const override;
   void AddedToWidget() override;
-  void OnPaint(gfx::Canvas* canvas) override;
+  // The split-view tiles behind the tabs, then the children in z order.
+  void PaintChildren(gfx::Canvas* canvas) override;
   void StartInsertTabAnimation(int model_index) override;
   gfx::Rect GetTargetBoundsForClosingTab(Tab* tab, int former_model_index) const override;
   void UpdateClosingModeOnRemovedTab(int model_index, bool was_active) override;
@@ -117,6 +118,7 @@ class ZelkoTabContainer : public TabContainerImpl, public SplitViewBrowserDataOb
   bool IsVertical() const;
   void ResumeLayout();
   void UpdateVerticalDropArrow(const std::optional<DropIndex>& index);
+  void PaintTiles(gfx::Canvas* canvas);
   std::vector<gfx::Rect> CalculateVerticalBounds(const std::vector<TabWidthConstraints>& records,
                                                  std::optional<int> width) const;
 

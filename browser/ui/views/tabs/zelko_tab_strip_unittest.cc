@@ -14,6 +14,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/scoped_feature_list.h"
 #include "browser/ui/tabs/split_view_browser_data.h"
+#include "browser/ui/tabs/tab_colors.h"
 #include "browser/ui/tabs/tab_prefs.h"
 #include "browser/ui/tabs/zelko_tab_strip_model.h"
 #include "browser/ui/tabs/zelko_tab_menu_model.h"
@@ -23,6 +24,9 @@
 #include "browser/ui/views/frame/zelko_browser_view.h"
 #include "browser/ui/views/frame/zelko_tab_strip_region_view.h"
 #include "browser/ui/views/tabs/talvex_brand_view.h"
+#include "browser/ui/views/tabs/tab_strip_icons.h"
+#include "browser/ui/views/tabs/vertical_tab_button.h"
+#include "browser/ui/views/tabs/zelko_tab_search_button.h"
 #include "browser/ui/views/tabs/zelko_tab.h"
 #include "browser/ui/views/tabs/zelko_tab_container.h"
 #include "browser/ui/views/tabs/zelko_tab_context_menu_contents.h"
@@ -33,9 +37,14 @@
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/tabs/tab_strip_region_view.h"
 #include "ui/display/screen.h"
+#include "ui/gfx/path.h"
+#include "ui/views/animation/ink_drop.h"
+#include "ui/views/controls/highlight_path_generator.h"
+#include "ui/views/controls/textfield.h"
 
 namespace {
 
@@ -747,6 +756,390 @@ TEST_F(ZelkoTabStripTest, TheBrandViewShowsTheUpdateButtonForTheStatusTheChecker
   profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsEnabled, false);
   Flush(browser);
   EXPECT_TRUE(brand->GetVisible());
+}
+
+// The tab search bubble in a real window: it lists the window's tabs,
+// keeps those whose title or address holds what is typed, and activates the
+// chosen one; a tab closed while the bubble is open is never activated.
+TEST_F(ZelkoTabStripTest, TabSearchBubbleListsFiltersAndActivatesTheWindowsTabs) {
+  ZelkoBrowser* browser = OpenHorizontal({"https://talvex.test/", "https://mail.test/",
+                                          "https://docs.test/", "https://calendar.test/",
+                                          "https://maps.test/"});
+  TabStripModel* model = browser->tab_strip_model();
+  const char16_t* titles[] = {u"Talvex", u"Mail", u"Docs", u"Calendar", u"Maps"};
+  for (int i = 0; i < model->count(); ++i) {
+    model->GetWebContentsAt(i)->SetTitle(titles[i]);
+  }
+  model->ActivateTabAt(0);
+  Flush(browser);
+  ZelkoBrowserView* view = ViewOf(browser);
+  TabSearchButton* button = view->tab_strip_region_view()->tab_search_button();
+  ASSERT_TRUE(button->IsViewClass<ZelkoTabSearchButton>());
+  ASSERT_TRUE(button->GetVisible());
+  // A click on the button opens the bubble under it.
+  const gfx::Point centre = button->GetLocalBounds().CenterPoint();
+  button->OnMousePressed(Mouse(ui::EventType::kMousePressed, centre));
+  button->OnMouseReleased(Mouse(ui::EventType::kMouseReleased, centre));
+  TabSearchBubbleHost* host = button->tab_search_bubble_host();
+  TabSearchBubbleView* bubble = host->bubble();
+  ASSERT_TRUE(bubble);
+  EXPECT_EQ(views::BubbleDialogDelegateView::Arrow::kTopRight, bubble->arrow());
+  ASSERT_EQ(5u, bubble->rows().size());
+  EXPECT_TRUE(bubble->rows()[0].active);
+  EXPECT_EQ(u"Mail", bubble->rows()[1].title);
+  // A second press while it is open opens no second bubble.
+  EXPECT_FALSE(host->ShowTabSearchBubble());
+
+  // Typing filters, ignoring case, over titles and addresses.
+  views::Widget* bubble_widget = host->bubble_widget();
+  auto type = [&](ui::KeyboardCode code, char16_t c = 0) {
+    ui::KeyEvent key(ui::EventType::kKeyPressed, code, ui::EF_NONE, c);
+    bubble_widget->OnKeyEvent(&key);
+  };
+  type(ui::VKEY_M, u'M');
+  type(ui::VKEY_A, u'a');
+  std::vector<std::u16string> shown;
+  for (const auto& row : bubble->rows()) {
+    shown.push_back(row.title);
+  }
+  EXPECT_EQ((std::vector<std::u16string>{u"Mail", u"Maps"}), shown);
+  EXPECT_EQ(u"Ma", bubble->search_field()->GetText());
+  type(ui::VKEY_P, u'p');
+  ASSERT_EQ(1u, bubble->rows().size());
+  EXPECT_EQ(u"Maps", bubble->rows()[0].title);
+  // Nothing matches: no row, Return activates nothing.
+  type(ui::VKEY_Z, u'z');
+  EXPECT_TRUE(bubble->rows().empty());
+  EXPECT_FALSE(bubble->selected_row());
+  type(ui::VKEY_RETURN);
+  EXPECT_EQ(0, model->active_index());
+  // Back to "ma".
+  type(ui::VKEY_BACK);
+  type(ui::VKEY_BACK);
+  ASSERT_EQ(2u, bubble->rows().size());
+  bubble->SetSearchText(u"DOCS");
+  ASSERT_EQ(1u, bubble->rows().size());
+  bubble->SetSearchText(u"ma");
+  // Down and Up move the choice and wrap.
+  EXPECT_EQ(0u, *bubble->selected_row());
+  type(ui::VKEY_DOWN);
+  EXPECT_EQ(1u, *bubble->selected_row());
+  type(ui::VKEY_DOWN);
+  EXPECT_EQ(0u, *bubble->selected_row());
+  type(ui::VKEY_UP);
+  EXPECT_EQ(1u, *bubble->selected_row());
+  Flush(browser);
+  ASSERT_TRUE(Draw(view)->WriteToPng(OutputPath("tab_search_bubble.png")));
+
+  // The chosen tab (Maps) closes while the bubble is open: Return does not
+  // activate whatever stands at its place now.
+  model->CloseWebContentsAt(4, TabStripModel::CLOSE_NONE);
+  type(ui::VKEY_RETURN);
+  EXPECT_EQ(0, model->active_index());
+  ASSERT_TRUE(host->bubble());
+  // Return activates Mail and closes the bubble.
+  bubble->SetSearchText(u"ma");
+  ASSERT_EQ(1u, bubble->rows().size());
+  type(ui::VKEY_RETURN);
+  EXPECT_EQ(1, model->active_index());
+  EXPECT_FALSE(host->bubble());
+  // A click on a row activates its tab; Escape closes without a change.
+  ASSERT_TRUE(host->ShowTabSearchBubble());
+  host->bubble_widget()->LayoutRootViewIfNecessary();
+  bubble = host->bubble();
+  const gfx::Rect third_row(bubble->GetContentsBounds().x() + 20,
+                            bubble->GetContentsBounds().y() + 8 + 32 + 8 + 2 * 44 + 10, 1, 1);
+  bubble->OnMousePressed(Mouse(ui::EventType::kMousePressed, third_row.origin()));
+  EXPECT_EQ(2, model->active_index());
+  EXPECT_FALSE(host->bubble());
+  ASSERT_TRUE(host->ShowTabSearchBubble());
+  bubble_widget = host->bubble_widget();
+  type(ui::VKEY_ESCAPE);
+  EXPECT_FALSE(host->bubble());
+  EXPECT_EQ(2, model->active_index());
+}
+
+// The vertical strip's search button: its bubble's arrow faces the strip's
+// side, a change reaching the next bubble only; its magnifier takes the
+// activated colour exactly while its ink drop is activated.
+TEST_F(ZelkoTabStripTest, VerticalSearchButtonArrowFollowsTheSideAndTheInkDropColoursTheIcon) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/", "https://b.test/"});
+  Flush(browser);
+  VerticalTabStripRegionView* region = ViewOf(browser)->vertical_tab_strip_region_view();
+  ASSERT_TRUE(region);
+  VerticalTabSearchButton* search = region->header_view()->tab_search_button();
+  ZelkoTabSearchBubbleHost* host = search->zelko_bubble_host();
+  ASSERT_TRUE(host->bubble_arrow());
+  EXPECT_EQ(views::BubbleDialogDelegateView::Arrow::kLeftTop, *host->bubble_arrow());
+  ASSERT_TRUE(host->ShowTabSearchBubble());
+  EXPECT_EQ(views::BubbleDialogDelegateView::Arrow::kLeftTop, host->bubble()->arrow());
+  EXPECT_EQ(2u, host->bubble()->rows().size());
+  // Beside the strip, not over it.
+  EXPECT_GE(host->bubble_widget()->GetWindowBoundsInScreen().x(),
+            search->GetBoundsInScreen().x());
+  Flush(browser);
+  ASSERT_TRUE(Draw(ViewOf(browser))->WriteToPng(OutputPath("vertical_tab_search_bubble.png")));
+  // The open bubble keeps its arrow; the next one takes the new side.
+  profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsOnRight, true);
+  EXPECT_EQ(views::BubbleDialogDelegateView::Arrow::kLeftTop, host->bubble()->arrow());
+  host->CloseTabSearchBubble();
+  ASSERT_FALSE(host->bubble());
+  ASSERT_TRUE(host->ShowTabSearchBubble());
+  EXPECT_EQ(views::BubbleDialogDelegateView::Arrow::kRightTop, host->bubble()->arrow());
+  host->CloseTabSearchBubble();
+
+  // The icon: the magnifier at 16 in every state, no background.
+  views::InkDropHost* ink_drop = views::InkDrop::Get(search);
+  ASSERT_TRUE(ink_drop);
+  EXPECT_EQ(views::InkDropHost::InkDropMode::kOn, ink_drop->GetMode());
+  for (const auto& [activated, color] :
+       {std::pair{false, ui::ColorId{kColorToolbarButtonIcon}},
+        std::pair{true, ui::ColorId{kColorActivatedToolbarIcon}}}) {
+    ink_drop->AnimateToState(activated ? views::InkDropState::kActivated
+                                       : views::InkDropState::kDeactivated,
+                             nullptr);
+    search->UpdateColors();
+    EXPECT_EQ(color, search->GetForegroundColor()) << activated;
+    for (auto state : {views::Button::ButtonState::kNormal, views::Button::ButtonState::kHovered,
+                       views::Button::ButtonState::kPressed}) {
+      const auto& image = search->GetImageModel(state);
+      ASSERT_TRUE(image);
+      EXPECT_EQ(&kMirvelSearchIcon, image->icon);
+      EXPECT_EQ(16, image->size);
+      EXPECT_EQ(color, image->color_id) << activated;
+    }
+    EXPECT_FALSE(search->background());
+  }
+}
+
+// The toggle's ink drop stays activated exactly while the strip is
+// expanded, through theme changes and clicks; its tooltip follows the
+// state with no refresh.
+TEST_F(ZelkoTabStripTest, ToggleButtonShowsItselfOnWhileTheStripIsExpanded) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Flush(browser);
+  VerticalTabStripRegionView* region = ViewOf(browser)->vertical_tab_strip_region_view();
+  ASSERT_TRUE(region);
+  ToggleButton* toggle = region->header_view()->toggle_button();
+  views::InkDropHost* ink_drop = views::InkDrop::Get(toggle);
+  ASSERT_EQ(views::InkDropHost::InkDropMode::kOn, ink_drop->GetMode());
+  struct Case {
+    State state;
+    views::InkDropState target;
+    const char16_t* tooltip;
+  };
+  const Case cases[] = {
+      {State::kExpanded, views::InkDropState::kActivated, u"Collapse the tab strip"},
+      {State::kCollapsed, views::InkDropState::kDeactivated, u"Expand the tab strip"},
+      {State::kFloating, views::InkDropState::kDeactivated, u"Expand the tab strip"},
+      {State::kExpanded, views::InkDropState::kActivated, u"Collapse the tab strip"},
+  };
+  for (const Case& c : cases) {
+    region->SetState(c.state);
+    EXPECT_EQ(c.tooltip, toggle->GetTooltipText({}));
+    EXPECT_EQ(c.target, ink_drop->GetTargetInkDropState()) << static_cast<int>(c.state);
+    task_environment_.FastForwardBy(base::Seconds(1));
+    // The ripple's end paints the icon in the activated colour, or puts
+    // the toolbar's back.
+    EXPECT_EQ(c.target == views::InkDropState::kActivated, toggle->last_ripple_activated());
+    // A theme change keeps the look.
+    toggle->GetWidget()->ThemeChanged();
+    EXPECT_EQ(c.target, ink_drop->GetTargetInkDropState());
+  }
+  // A click collapses the strip; the click's ripple does not leave the
+  // button looking on.
+  const gfx::Point centre = toggle->GetLocalBounds().CenterPoint();
+  toggle->OnMousePressed(Mouse(ui::EventType::kMousePressed, centre));
+  toggle->OnMouseReleased(Mouse(ui::EventType::kMouseReleased, centre));
+  EXPECT_EQ(State::kCollapsed, region->state());
+  task_environment_.FastForwardBy(base::Seconds(1));
+  EXPECT_NE(views::InkDropState::kActivated, ink_drop->GetTargetInkDropState());
+  EXPECT_FALSE(toggle->last_ripple_activated());
+  // A second click expands it and the button shows itself on again.
+  toggle->OnMousePressed(Mouse(ui::EventType::kMousePressed, centre));
+  toggle->OnMouseReleased(Mouse(ui::EventType::kMouseReleased, centre));
+  EXPECT_EQ(State::kExpanded, region->state());
+  task_environment_.FastForwardBy(base::Seconds(1));
+  EXPECT_EQ(views::InkDropState::kActivated, ink_drop->GetTargetInkDropState());
+  EXPECT_TRUE(toggle->last_ripple_activated());
+}
+
+// The tab strip's rounded buttons: the radius from the size, the hit test
+// and the highlight over the same shape; the header's horizontal-tabs
+// button flips the preference on a press of any button.
+TEST_F(ZelkoTabStripTest, ControlButtonsAreShapedByTheirSize) {
+  struct Case {
+    gfx::Size size;
+    int inset;
+    int radius;
+  };
+  const Case cases[] = {
+      {{28, 28}, 0, 14}, {{40, 28}, 0, 14}, {{26, 26}, 0, 13}, {{28, 28}, 2, 12}, {{10, 10}, 6, 0},
+  };
+  for (const Case& c : cases) {
+    TabStripControlButton button(nullptr, views::Button::PressedCallback(), kNewTabIcon);
+    button.SetBounds(0, 0, c.size.width(), c.size.height());
+    if (c.inset) {
+      button.SetBorder(views::CreateEmptyBorder(gfx::Insets(c.inset)));
+    }
+    EXPECT_EQ(c.radius, button.GetCornerRadius()) << c.size.width() << "x" << c.size.height();
+    EXPECT_EQ(c.radius, views::HighlightPathGenerator::GetHighlightPath(&button).corner_radius);
+    TabStripControlButton_DurezeviImpl platform(nullptr, views::Button::PressedCallback(),
+                                                kNewTabIcon);
+    EXPECT_EQ(14, platform.GetCornerRadius());
+  }
+  // A round button is missed at its corners.
+  TabStripControlButton round(nullptr, views::Button::PressedCallback(), kNewTabIcon);
+  round.SetBounds(0, 0, 28, 28);
+  EXPECT_TRUE(round.HitTestPoint({14, 14}));
+  EXPECT_TRUE(round.HitTestPoint({1, 14}));
+  EXPECT_FALSE(round.HitTestPoint({1, 1}));
+  EXPECT_FALSE(round.HitTestPoint({27, 27}));
+
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Flush(browser);
+  VerticalTabStripRegionView* region = ViewOf(browser)->vertical_tab_strip_region_view();
+  ASSERT_TRUE(region);
+  HorizontalTabButton* horizontal = region->header_view()->horizontal_tab_button();
+  EXPECT_EQ(4, horizontal->GetCornerRadius());
+  EXPECT_TRUE(horizontal->HitTestPoint({1, 13}));
+  EXPECT_EQ(u"Use horizontal tabs", horizontal->GetTooltipText());
+  // The horizontal-tabs icon for every state, and no fill.
+  ASSERT_TRUE(horizontal->GetImageModel(views::Button::ButtonState::kNormal));
+  EXPECT_EQ(&kHorizontalTabIcon, horizontal->GetImageModel(views::Button::ButtonState::kNormal)->icon);
+  EXPECT_EQ(&kHorizontalTabIcon, horizontal->GetVisibleImageModel()->icon);
+  EXPECT_FALSE(horizontal->GetImageModel(views::Button::ButtonState::kHovered));
+  EXPECT_FALSE(horizontal->background());
+  horizontal->GetWidget()->ThemeChanged();
+  EXPECT_FALSE(horizontal->background());
+  // Any mouse button flips what it reads, on the press.
+  PrefService* prefs = profile()->GetPrefs();
+  for (int flags : {ui::EF_RIGHT_MOUSE_BUTTON, ui::EF_MIDDLE_MOUSE_BUTTON, ui::EF_LEFT_MOUSE_BUTTON}) {
+    const bool before = prefs->GetBoolean(tabs::kVerticalTabsEnabled);
+    EXPECT_TRUE(horizontal->OnMousePressed(Mouse(ui::EventType::kMousePressed, {5, 5}, flags)));
+    EXPECT_NE(before, prefs->GetBoolean(tabs::kVerticalTabsEnabled)) << flags;
+    prefs->SetBoolean(tabs::kVerticalTabsEnabled, true);
+  }
+}
+
+// The vertical strip's new-tab row: its outline is its contents' size with
+// corners of 4 wherever it is placed; the hover and press look follow it.
+TEST_F(ZelkoTabStripTest, NewTabRowOutlineIsItsContentsWithSmallCorners) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Flush(browser);
+  VerticalTabStripRegionView* region = ViewOf(browser)->vertical_tab_strip_region_view();
+  ASSERT_TRUE(region);
+  VerticalTabNewTabButton* button = region->new_tab_button();
+  button->SetSize({48, 50});
+  for (const auto& [origin, scale, extend] :
+       {std::tuple{gfx::Point{0, 0}, 1.0f, false}, std::tuple{gfx::Point{7, 3}, 2.0f, true}}) {
+    const gfx::Path path = button->GetBorderPath(origin, scale, extend);
+    ASSERT_EQ(1u, path.ops().size());
+    EXPECT_EQ(gfx::Rect(origin.x, origin.y, 44, 46), path.GetBounds());
+    EXPECT_FLOAT_EQ(4, path.ops()[0].radii.upper_left);
+    EXPECT_FLOAT_EQ(4, path.ops()[0].radii.lower_right);
+  }
+  EXPECT_EQ((views::HighlightPath{gfx::Rect(2, 2, 44, 46), 4}),
+            views::HighlightPathGenerator::GetHighlightPath(button));
+  VerticalTabNewTabButton loose(region, views::Button::PressedCallback(), u"");
+  loose.SetSize({48, 50});
+  EXPECT_TRUE(loose.GetBorderPath({0, 0}, 1, false).IsEmpty());
+  // A hover shows the highlight.
+  button->OnMouseEntered(Mouse(ui::EventType::kMouseEntered, {10, 10}));
+  task_environment_.FastForwardBy(base::Seconds(1));
+  EXPECT_GT(views::InkDrop::Get(button)->GetHighlightValue(), 0);
+}
+
+// The tab container paints and targets its children in z order: the
+// active tab over its neighbours, a dragged view over everything, group
+// highlights beneath.
+TEST_F(ZelkoTabStripTest, ActiveAndDraggedTabsPaintAndTakeEventsOnTop) {
+  ZelkoBrowser* browser =
+      OpenHorizontal({"https://a.test/", "https://b.test/", "https://c.test/", "https://d.test/"});
+  TabStripModel* model = browser->tab_strip_model();
+  const tab_groups::TabGroupId group = model->AddToNewGroup({2, 3});
+  model->ActivateTabAt(1);
+  Flush(browser);
+  ZelkoTabStrip* strip = StripOf(browser);
+  auto* container = static_cast<ZelkoTabContainer*>(strip->tab_container());
+  auto position = [&](const views::View* view) {
+    const std::vector<views::View*> order = container->GetChildrenInZOrder();
+    return std::find(order.begin(), order.end(), view) - order.begin();
+  };
+  Tab* active = strip->tab_at(1);
+  // The active tab over every other tab, the highlight under all of them.
+  for (int i : {0, 2, 3}) {
+    EXPECT_LT(position(strip->tab_at(i)), position(active)) << i;
+  }
+  if (TabGroupHighlight* highlight = container->GetGroupHighlight(group)) {
+    EXPECT_LT(position(highlight), position(strip->tab_at(0)));
+  }
+  // Where the active tab overlaps its neighbour, it takes the press.
+  const gfx::Rect left = strip->tab_at(0)->bounds();
+  active->SetBounds(left.x() + left.width() / 2, active->y(), active->width(), active->height());
+  const gfx::Point overlap{left.x() + left.width() * 3 / 4, left.y() + left.height() / 2};
+  views::View* hit = container->GetEventHandlerForPoint(overlap);
+  while (hit && hit->parent() != container) {
+    hit = hit->parent();
+  }
+  EXPECT_EQ(active, hit);
+  // A dragged tab goes over the active one, for paint and events alike.
+  Tab* dragged = strip->tab_at(0);
+  dragged->set_dragging(true);
+  EXPECT_GT(position(dragged), position(active));
+  hit = container->GetEventHandlerForPoint(overlap);
+  while (hit && hit->parent() != container) {
+    hit = hit->parent();
+  }
+  EXPECT_EQ(dragged, hit);
+  dragged->set_dragging(false);
+  // A dragged group header too.
+  TabGroupHeader* header = container->GetGroupHeader(group);
+  ASSERT_TRUE(header);
+  header->set_dragging(true);
+  EXPECT_GT(position(header), position(active));
+  header->set_dragging(false);
+  container->InvalidateIdealBounds();
+  container->CompleteAnimationAndLayout();
+}
+
+// The strip's widget: its root view, a press that activates the window,
+// and the clip shape with the window-edge bottom corner rounded on either
+// side.
+TEST_F(ZelkoTabStripTest, StripWidgetClipsItsWindowEdgeCornerAndActivatesTheWindow) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/", "https://b.test/"});
+  Flush(browser);
+  ZelkoBrowserView* view = ViewOf(browser);
+  VerticalTabStripWidgetDelegateView* delegate = view->vertical_tab_strip_widget_delegate_view();
+  ASSERT_TRUE(delegate);
+  views::Widget* strip_widget = delegate->widget();
+  ASSERT_TRUE(strip_widget->GetRootView()->IsViewClass<VerticalTabStripRootView>());
+  for (bool on_right : {false, true}) {
+    profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsOnRight, on_right);
+    Flush(browser);
+    delegate->UpdateLayout();
+    const gfx::Path& clip = delegate->clip_path();
+    ASSERT_EQ(1u, clip.ops().size()) << on_right;
+    EXPECT_EQ(gfx::Rect(0, 0, delegate->width(), delegate->height() - 1), clip.GetBounds());
+    const gfx::CornerRadii& radii = clip.ops()[0].radii;
+    EXPECT_FLOAT_EQ(on_right ? 0 : 8, radii.lower_left) << on_right;
+    EXPECT_FLOAT_EQ(on_right ? 8 : 0, radii.lower_right) << on_right;
+    EXPECT_FLOAT_EQ(0, radii.upper_left);
+    EXPECT_FLOAT_EQ(0, radii.upper_right);
+    // Outside the round corner nothing of the strip is drawn.
+    const float h = static_cast<float>(delegate->height() - 1);
+    const float corner_x = on_right ? static_cast<float>(delegate->width()) - 1 : 1;
+    EXPECT_FALSE(clip.Contains(corner_x, h - 1)) << on_right;
+    EXPECT_TRUE(clip.Contains(static_cast<float>(delegate->width()) / 2, h - 1)) << on_right;
+  }
+  // A press in the strip activates the browser window.
+  view->GetWidget()->Deactivate();
+  ASSERT_FALSE(view->GetWidget()->IsActive());
+  ui::MouseEvent press = Mouse(ui::EventType::kMousePressed, {10, 100});
+  strip_widget->OnMouseEvent(&press);
+  ui::MouseEvent release = Mouse(ui::EventType::kMouseReleased, {10, 100});
+  strip_widget->OnMouseEvent(&release);
+  EXPECT_TRUE(view->GetWidget()->IsActive());
 }
 
 }  // namespace

@@ -49,6 +49,14 @@ enum RedozeColorIds : ui::ColorId {
   // The toolbar buttons' hover and press highlights.
   kColorToolbarInkDropHover,
   kColorToolbarInkDropRipple,
+  // The tab strip's rounded buttons: their icon and background in an
+  // active and an inactive frame.
+  kColorNewTabButtonForegroundFrameActive,
+  kColorNewTabButtonForegroundFrameInactive,
+  kColorNewTabButtonBackgroundFrameActive,
+  kColorNewTabButtonBackgroundFrameInactive,
+  kColorNewTabButtonCRBackgroundFrameActive,
+  kColorNewTabButtonCRBackgroundFrameInactive,
   kRedozeColorsEnd,
 };
 

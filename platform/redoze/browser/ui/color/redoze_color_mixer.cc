@@ -43,6 +43,12 @@ void AddRedozeColorMixers(ui::ColorProvider* provider, ui::ColorProvider::ColorM
   mixer.Set(kColorWindowControlMaximize, ui::SetColor(0xFF28C840));
   mixer.Set(kColorToolbarInkDropHover, ui::SetColor(dark ? 0x29FFFFFF : 0x14000000));
   mixer.Set(kColorToolbarInkDropRipple, ui::SetColor(dark ? 0x3DFFFFFF : 0x1F000000));
+  mixer.Set(kColorNewTabButtonForegroundFrameActive, ui::FromId(kColorToolbarButtonIcon));
+  mixer.Set(kColorNewTabButtonForegroundFrameInactive, ui::FromId(kColorToolbarButtonIconInactive));
+  mixer.Set(kColorNewTabButtonBackgroundFrameActive, ui::SetColor(SK_ColorTRANSPARENT));
+  mixer.Set(kColorNewTabButtonBackgroundFrameInactive, ui::SetColor(SK_ColorTRANSPARENT));
+  mixer.Set(kColorNewTabButtonCRBackgroundFrameActive, ui::SetColor(SK_ColorTRANSPARENT));
+  mixer.Set(kColorNewTabButtonCRBackgroundFrameInactive, ui::SetColor(SK_ColorTRANSPARENT));
   // The omnibox popup stands on the page colour.
   mixer.Set(kColorOmniboxResultsBackground, ui::FromId(ui::kColorPrimaryBackground));
 }

@@ -541,6 +541,61 @@ void TabContainerImpl::ExitTabClosingMode() {
   }
 }
 
+float TabContainerImpl::GetZValue(const views::View* child) const {
+  constexpr float kDragged = 16;
+  if (child->IsViewClass<TabGroupHighlight>()) {
+    return -1;
+  }
+  if (child->IsViewClass<TabGroupUnderline>()) {
+    return 2.5f;
+  }
+  const TabSlotView* slot = dynamic_cast<const TabSlotView*>(child);
+  if (!slot) {
+    return 0;
+  }
+  float z = slot->dragging() ? kDragged : 0;
+  if (const Tab* tab = dynamic_cast<const Tab*>(slot)) {
+    z += tab->IsActive() ? 3 : tab->IsSelected() ? 2 : tab->IsHovered() ? 1 : 0;
+  }
+  return z;
+}
+
+std::vector<views::View*> TabContainerImpl::GetChildrenInZOrder() const {
+  std::vector<views::View*> order(children().begin(), children().end());
+  std::stable_sort(order.begin(), order.end(), [this](const views::View* a, const views::View* b) {
+    return GetZValue(a) < GetZValue(b);
+  });
+  return order;
+}
+
+void TabContainerImpl::PaintChildren(gfx::Canvas* canvas) {
+  for (views::View* child : GetChildrenInZOrder()) {
+    PaintChild(child, canvas);
+  }
+}
+
+views::View* TabContainerImpl::TargetForRect(views::View* root, const gfx::Rect& rect) const {
+  if (root != this) {
+    return views::View::TargetForRect(root, rect);
+  }
+  // The view painted on top at the point takes the event: the active tab
+  // where it overlaps a neighbour, a dragged tab over the one beneath.
+  const std::vector<views::View*> order = GetChildrenInZOrder();
+  const gfx::Point point = rect.origin();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    views::View* child = *it;
+    if (!child->GetVisible() || !child->CanProcessEventsWithinSubtree()) {
+      continue;
+    }
+    const gfx::Rect bounds = child->GetMirroredBounds();
+    const gfx::Point local{point.x - bounds.x(), point.y - bounds.y()};
+    if (bounds.Contains(point) && child->HitTestPoint(local)) {
+      return child->GetEventHandlerForPoint(local);
+    }
+  }
+  return root;
+}
+
 void TabContainerImpl::OnMouseExited(const ui::MouseEvent& event) {
   if (in_tab_closing_mode()) {
     ExitTabClosingMode();

@@ -231,9 +231,19 @@ class TabContainerImpl : public TabContainer {
   gfx::Rect GetIdealBoundsOfHeader(const tab_groups::TabGroupId& group) const override;
   std::vector<gfx::Rect> GetSlotIdealBounds() const override;
 
+  // The order the children paint in and take events in, lowest first:
+  // group highlights, then tabs and group headers (a hovered, selected or
+  // active tab over its neighbours), group underlines over the inactive
+  // tabs, and whatever is being dragged over everything. Ties keep the
+  // child order.
+  virtual float GetZValue(const views::View* child) const;
+  std::vector<views::View*> GetChildrenInZOrder() const;
+
   // views::View:
   void Layout() override;
   void OnMouseExited(const ui::MouseEvent& event) override;
+  // views::ViewTargeterDelegate: the topmost child in paint order.
+  views::View* TargetForRect(views::View* root, const gfx::Rect& rect) const override;
 
   // The drop marker shown while a link is dragged over the tabs.
   const std::optional<DropIndex>& drop_arrow_index() const { return drop_arrow_index_; }
@@ -264,6 +274,7 @@ class TabContainerImpl : public TabContainer {
 
   gfx::Size CalculatePreferredSize() const override;
   void OnBoundsChanged(const gfx::Rect& previous_bounds) override;
+  void PaintChildren(gfx::Canvas* canvas) override;
 
   // Recomputes the slots' ideal bounds and animates (or moves) the views.
   void AnimateToIdealBounds();

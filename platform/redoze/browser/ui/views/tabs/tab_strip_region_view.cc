@@ -6,29 +6,6 @@
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 
-TabStripControlButton::TabStripControlButton(PressedCallback callback, Glyph glyph)
-    : views::Button(std::move(callback)), glyph_(glyph) {}
-
-TabStripControlButton::~TabStripControlButton() = default;
-
-void TabStripControlButton::OnPaint(gfx::Canvas* canvas) {
-  const gfx::Rect bounds = GetLocalBounds();
-  const gfx::Point c = bounds.CenterPoint();
-  if (GetState() == ButtonState::kHovered || GetState() == ButtonState::kPressed) {
-    canvas->FillCircle(c, bounds.width() / 2, GetColor(kColorTabBackgroundInactiveHover, 0x20000000));
-  }
-  const SkColor icon = GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY);
-  if (glyph_ == Glyph::kPlus) {
-    canvas->FillRect(gfx::Rect(c.x - 6, c.y - 1, 12, 2), icon);
-    canvas->FillRect(gfx::Rect(c.x - 1, c.y - 6, 2, 12), icon);
-  } else {
-    // A chevron pointing down: the list of open tabs.
-    canvas->StrokePolyline({{c.x - 5, c.y - 2}, {c.x, c.y + 3}, {c.x + 5, c.y - 2}}, 1.8, icon);
-  }
-}
-
-BEGIN_METADATA(TabStripControlButton, "redoze/browser/ui/views/tabs/tab_strip_control_button")
-
 TabStripRegionView::TabStripRegionView(Browser* browser, std::unique_ptr<TabStrip> tab_strip)
     : browser_(browser) {
   tab_strip_container_ = AddChildView(std::make_unique<views::View>());
@@ -39,14 +16,22 @@ TabStripRegionView::TabStripRegionView(Browser* browser, std::unique_ptr<TabStri
   }
   tab_strip_ = tab_strip_container_->AddChildView(std::move(tab_strip));
   new_tab_button_ = AddChildView(std::make_unique<TabStripControlButton>(
+      tab_strip_->controller(),
       base::BindRepeating(
           [](Browser* browser) { browser->AddTabAt(GURL(), -1, /*foreground=*/true); }, browser),
-      TabStripControlButton::Glyph::kPlus));
+      kNewTabIcon));
   new_tab_button_->SetTooltipText(u"New tab");
   tab_search_container_ = AddChildView(std::make_unique<views::View>());
-  tab_search_button_ = tab_search_container_->AddChildView(std::make_unique<TabStripControlButton>(
-      views::Button::PressedCallback(), TabStripControlButton::Glyph::kSearch));
-  tab_search_button_->SetTooltipText(u"Search tabs");
+  tab_search_button_ = tab_search_container_->AddChildView(std::make_unique<TabSearchButton>(
+      tab_strip_->controller(), TabStripControlButton::Edge::kNone));
+}
+
+void TabStripRegionView::ReplaceTabSearchButton(std::unique_ptr<TabSearchButton> button) {
+  const bool visible = tab_search_button_->GetVisible();
+  tab_search_container_->RemoveChildViewT(tab_search_button_);
+  tab_search_button_ = tab_search_container_->AddChildView(std::move(button));
+  tab_search_button_->SetVisible(visible);
+  InvalidateLayout();
 }
 
 TabStripRegionView::~TabStripRegionView() = default;

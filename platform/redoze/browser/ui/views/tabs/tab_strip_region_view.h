@@ -9,28 +9,13 @@
 
 #include <memory>
 
+#include "redoze/browser/ui/views/tabs/tab_search_button.h"
 #include "redoze/browser/ui/views/tabs/tab_strip.h"
+#include "redoze/browser/ui/views/tabs/tab_strip_control_button.h"
 #include "ui/views/controls/button/button.h"
 #include "ui/views/view.h"
 
 class Browser;
-
-// A round toolbar-style button that paints a glyph.
-class TabStripControlButton : public views::Button {
-  METADATA_HEADER(TabStripControlButton, views::Button)
-
- public:
-  enum class Glyph { kPlus, kSearch };
-  TabStripControlButton(PressedCallback callback, Glyph glyph);
-  ~TabStripControlButton() override;
-
- protected:
-  void OnPaint(gfx::Canvas* canvas) override;
-  gfx::Size CalculatePreferredSize() const override { return {28, 28}; }
-
- private:
-  Glyph glyph_;
-};
 
 class TabStripRegionView : public views::View {
   METADATA_HEADER(TabStripRegionView, views::View)
@@ -51,7 +36,7 @@ class TabStripRegionView : public views::View {
   TabStrip* tab_strip() const { return tab_strip_; }
   TabStripControlButton* new_tab_button() const { return new_tab_button_; }
   views::View* tab_search_container() const { return tab_search_container_; }
-  TabStripControlButton* tab_search_button() const { return tab_search_button_; }
+  TabSearchButton* tab_search_button() const { return tab_search_button_; }
   // A vertical region lays the strip out over its whole area (its own
   // buttons hidden); a horizontal one in a row with them.
   void SetVertical(bool vertical);
@@ -67,6 +52,8 @@ class TabStripRegionView : public views::View {
 
  protected:
   gfx::Size CalculatePreferredSize() const override;
+  // An embedder's tab search button in place of the platform's.
+  void ReplaceTabSearchButton(std::unique_ptr<TabSearchButton> button);
   // The width the tabs take of `room` (the strip is sized to it).
   int GetTabsWidth(int room);
 
@@ -76,7 +63,7 @@ class TabStripRegionView : public views::View {
   TabStrip* tab_strip_;
   TabStripControlButton* new_tab_button_;
   views::View* tab_search_container_;
-  TabStripControlButton* tab_search_button_;
+  TabSearchButton* tab_search_button_;
   int leading_inset_ = 0;
   bool vertical_ = false;
 };

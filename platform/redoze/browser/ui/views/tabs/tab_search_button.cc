@@ -1,0 +1,299 @@
+#include "redoze/browser/ui/views/tabs/tab_search_button.h"
+
+#include <algorithm>
+
+#include "base/strings/utf_string_conversions.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "redoze/browser/ui/views/tabs/tab.h"
+#include "redoze/browser/ui/views/tabs/tab_strip.h"
+#include "ui/gfx/font_list.h"
+#include "ui/views/controls/textfield.h"
+
+namespace {
+
+constexpr int kPadding = 8;
+constexpr int kFieldHeight = 32;
+
+std::u16string Lower(const std::u16string& text) {
+  std::u16string lower = text;
+  for (char16_t& c : lower) {
+    if (c >= u'A' && c <= u'Z') {
+      c = static_cast<char16_t>(c - u'A' + u'a');
+    }
+  }
+  return lower;
+}
+
+}  // namespace
+
+// The bubble's field: the keys that choose among the rows go to the bubble,
+// every edit refilters.
+class TabSearchBubbleView::SearchField : public views::Textfield {
+ public:
+  explicit SearchField(TabSearchBubbleView* bubble) : bubble_(bubble) {
+    SetPlaceholderText(u"Search tabs");
+  }
+
+  bool OnKeyPressed(const ui::KeyEvent& event) override {
+    switch (event.key_code()) {
+      case ui::VKEY_UP:
+        bubble_->MoveSelection(-1);
+        return true;
+      case ui::VKEY_DOWN:
+        bubble_->MoveSelection(1);
+        return true;
+      case ui::VKEY_RETURN:
+        bubble_->ActivateSelected();
+        return true;
+      case ui::VKEY_ESCAPE:
+        if (views::Widget* widget = bubble_->GetWidget()) {
+          widget->Close();
+        }
+        return true;
+      default:
+        break;
+    }
+    const bool handled = views::Textfield::OnKeyPressed(event);
+    if (handled) {
+      bubble_->SetSearchText(GetText());
+    }
+    return handled;
+  }
+
+ private:
+  TabSearchBubbleView* const bubble_;
+};
+
+// TabSearchBubbleView -------------------------------------------------------
+
+TabSearchBubbleView::TabSearchBubbleView(views::View* anchor, Browser* browser, Arrow arrow)
+    : views::BubbleDialogDelegateView(anchor, arrow), browser_(browser) {
+  SetButtons(kNone);
+  search_field_ = AddChildView(std::make_unique<SearchField>(this));
+  Rebuild();
+}
+
+TabSearchBubbleView::~TabSearchBubbleView() = default;
+
+void TabSearchBubbleView::SetSearchText(const std::u16string& text) {
+  if (search_field_->GetText() != text) {
+    search_field_->SetText(text);
+  }
+  filter_ = text;
+  Rebuild();
+  SchedulePaint();
+}
+
+void TabSearchBubbleView::Rebuild() {
+  // The window's tabs now, in strip order; the model may have changed
+  // since the bubble opened.
+  rows_.clear();
+  TabStripModel* model = browser_->tab_strip_model();
+  const std::u16string needle = Lower(filter_);
+  for (int i = 0; i < model->count(); ++i) {
+    content::WebContents* contents = model->GetWebContentsAt(i);
+    const GURL& url = contents->GetVisibleURL();
+    // Named as the tab names itself in the strip.
+    Row row{contents->GetWeakPtr(), Tab::TitleFor(contents), base::UTF8ToUTF16(url.host()),
+            i == model->active_index()};
+    const std::u16string haystack =
+        Lower(row.title) + u"\n" + Lower(base::UTF8ToUTF16(url.possibly_invalid_spec()));
+    if (needle.empty() || haystack.find(needle) != std::u16string::npos) {
+      rows_.push_back(std::move(row));
+    }
+  }
+  selected_ = rows_.empty() ? std::nullopt : std::optional<size_t>(0);
+}
+
+void TabSearchBubbleView::MoveSelection(int delta) {
+  if (rows_.empty()) {
+    return;
+  }
+  const int count = static_cast<int>(rows_.size());
+  const int current = selected_ ? static_cast<int>(*selected_) : 0;
+  selected_ = static_cast<size_t>(((current + delta) % count + count) % count);
+  SchedulePaint();
+}
+
+bool TabSearchBubbleView::ActivateSelected() {
+  if (!selected_ || *selected_ >= rows_.size()) {
+    return false;
+  }
+  // The tab may have closed or left the window since the list was made.
+  content::WebContents* contents = rows_[*selected_].contents.get();
+  TabStripModel* model = browser_->tab_strip_model();
+  const int index = contents ? model->GetIndexOfWebContents(contents) : TabStripModel::kNoTab;
+  if (index == TabStripModel::kNoTab) {
+    Rebuild();
+    SchedulePaint();
+    return false;
+  }
+  model->ActivateTabAt(index);
+  if (views::Widget* widget = GetWidget()) {
+    widget->Close();
+  }
+  return true;
+}
+
+void TabSearchBubbleView::SetArrowAndReposition(Arrow arrow) {
+  set_arrow(arrow);
+  if (views::Widget* widget = GetWidget()) {
+    const gfx::Size size = widget->GetWindowBoundsInScreen().size();
+    widget->SetBounds(gfx::Rect(GetWidgetOrigin(size), size));
+  }
+}
+
+gfx::Rect TabSearchBubbleView::RowBounds(size_t index) const {
+  const gfx::Rect contents = GetContentsBounds();
+  return gfx::Rect(contents.x(), contents.y() + kPadding + kFieldHeight + kPadding +
+                                     static_cast<int>(index) * kRowHeight,
+                   contents.width(), kRowHeight);
+}
+
+std::optional<size_t> TabSearchBubbleView::RowAt(const gfx::Point& point) const {
+  const size_t shown = std::min<size_t>(rows_.size(), kMaxVisibleRows);
+  for (size_t i = 0; i < shown; ++i) {
+    if (RowBounds(i).Contains(point)) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+gfx::Size TabSearchBubbleView::CalculatePreferredSize() const {
+  const int rows = std::max<int>(1, std::min<int>(static_cast<int>(rows_.size()), kMaxVisibleRows));
+  // The room for every tab of the window when it opens, so the bubble does
+  // not jump while the list narrows.
+  const int all = std::min(kMaxVisibleRows, std::max(rows, browser_->tab_strip_model()->count()));
+  const gfx::Insets insets = GetInsets();
+  return gfx::Size(kWidth + insets.width(),
+                   kPadding * 3 + kFieldHeight + all * kRowHeight + insets.height());
+}
+
+void TabSearchBubbleView::Layout() {
+  const gfx::Rect contents = GetContentsBounds();
+  search_field_->SetBounds(contents.x() + kPadding, contents.y() + kPadding,
+                           std::max(0, contents.width() - 2 * kPadding), kFieldHeight);
+  LayoutImmediatelyIfNeeded();
+}
+
+bool TabSearchBubbleView::OnMousePressed(const ui::MouseEvent& event) {
+  const std::optional<size_t> row = RowAt(event.location());
+  if (!row) {
+    return false;
+  }
+  selected_ = row;
+  ActivateSelected();
+  return true;
+}
+
+void TabSearchBubbleView::OnMouseMoved(const ui::MouseEvent& event) {
+  if (const std::optional<size_t> row = RowAt(event.location()); row && row != selected_) {
+    selected_ = row;
+    SchedulePaint();
+  }
+}
+
+void TabSearchBubbleView::OnPaint(gfx::Canvas* canvas) {
+  views::BubbleDialogDelegateView::OnPaint(canvas);
+  const gfx::FontList title_font;
+  const gfx::FontList host_font = title_font.DeriveWithSizeDelta(-2);
+  const SkColor text = GetColor(ui::kColorPrimaryForeground, SK_ColorBLACK);
+  const SkColor secondary = GetColor(ui::kColorSecondaryForeground, SK_ColorDKGRAY);
+  if (rows_.empty()) {
+    canvas->DrawStringRect(u"No tabs found", title_font, secondary, RowBounds(0),
+                           gfx::Canvas::TEXT_ALIGN_CENTER);
+    return;
+  }
+  const size_t shown = std::min<size_t>(rows_.size(), kMaxVisibleRows);
+  for (size_t i = 0; i < shown; ++i) {
+    const Row& row = rows_[i];
+    const gfx::Rect r = RowBounds(i);
+    if (selected_ == i) {
+      gfx::Rect highlight = r;
+      highlight.Inset(gfx::Insets::VH(2, 4));
+      canvas->FillRoundRect(highlight, 6, GetColor(ui::kColorMenuItemBackgroundHighlighted, 0x14000000));
+    }
+    // A round mark with the site's first letter stands for its icon.
+    const gfx::Point mark{r.x() + kPadding + 12, r.y() + r.height() / 2};
+    canvas->FillCircle(mark, 10, GetColor(ui::kColorSeparator, SK_ColorLTGRAY));
+    const std::u16string& name = row.host.empty() ? row.title : row.host;
+    const std::u16string letter = name.empty() ? u"?" : name.substr(0, 1);
+    canvas->DrawStringRect(letter, host_font, text, gfx::Rect(mark.x - 10, mark.y - 10, 20, 20),
+                           gfx::Canvas::TEXT_ALIGN_CENTER);
+    const int text_x = r.x() + kPadding + 32;
+    const int text_width = std::max(0, r.right() - kPadding - text_x);
+    canvas->DrawStringRect(row.title, title_font, text, gfx::Rect(text_x, r.y() + 4, text_width, 20));
+    canvas->DrawStringRect(row.active ? row.host + u" \u00B7 Current tab" : row.host, host_font,
+                           secondary, gfx::Rect(text_x, r.y() + 22, text_width, 18));
+  }
+}
+
+BEGIN_METADATA(TabSearchBubbleView, "redoze/browser/ui/views/tab_search_bubble_host")
+
+// TabSearchBubbleHost -------------------------------------------------------
+
+TabSearchBubbleHost::TabSearchBubbleHost(TabSearchButton* button, Browser* browser)
+    : button_(button), browser_(browser) {}
+
+TabSearchBubbleHost::~TabSearchBubbleHost() {
+  CloseTabSearchBubble();
+}
+
+bool TabSearchBubbleHost::ShowTabSearchBubble(bool triggered_by_keyboard_shortcut) {
+  if (bubble_widget_ || !button_->GetWidget()) {
+    return false;
+  }
+  views::Widget* top = button_->GetWidget();
+  while (top->parent()) {
+    top = top->parent();
+  }
+  auto bubble = std::make_unique<TabSearchBubbleView>(
+      button_, browser_, views::BubbleDialogDelegateView::Arrow::kTopRight);
+  bubble_ = bubble.get();
+  bubble_widget_ = top->AddOwnedChildWidget(views::BubbleDialogDelegateView::CreateBubble(std::move(bubble)));
+  bubble_observation_.Observe(bubble_widget_);
+  bubble_widget_->Show();
+  bubble_->search_field()->RequestFocus();
+  return true;
+}
+
+void TabSearchBubbleHost::CloseTabSearchBubble() {
+  if (bubble_widget_ && !bubble_widget_->IsClosed()) {
+    bubble_widget_->Close();
+  }
+}
+
+void TabSearchBubbleHost::OnWidgetClosing(views::Widget* widget) {
+  OnWidgetDestroying(widget);
+}
+
+void TabSearchBubbleHost::OnWidgetDestroying(views::Widget* widget) {
+  bubble_observation_.Reset();
+  bubble_widget_ = nullptr;
+  bubble_ = nullptr;
+}
+
+// TabSearchButton -----------------------------------------------------------
+
+TabSearchButton::TabSearchButton(BrowserTabStripController* controller, Edge flat_edge)
+    : TabStripControlButton(controller,
+                            base::BindRepeating(&TabSearchButton::OnPressed, base::Unretained(this)),
+                            kCaretDownIcon, u"", flat_edge),
+      bubble_host_(std::make_unique<TabSearchBubbleHost>(this, controller->browser())) {
+  SetTooltipText(u"Search tabs");
+}
+
+TabSearchButton::~TabSearchButton() = default;
+
+void TabSearchButton::SetTabSearchBubbleHost(std::unique_ptr<TabSearchBubbleHost> host) {
+  bubble_host_ = std::move(host);
+}
+
+void TabSearchButton::OnPressed() {
+  bubble_host_->ShowTabSearchBubble();
+}
+
+BEGIN_METADATA(TabSearchButton, "redoze/browser/ui/views/tabs/tab_search_button")

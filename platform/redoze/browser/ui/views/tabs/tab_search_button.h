@@ -1,0 +1,133 @@
+// The tab search: a button at the end of the tab strip (and in the
+// vertical strip's header) that opens a bubble listing the window's tabs.
+// Typing in the bubble's field keeps the tabs whose title or address holds
+// the text (ignoring case); Up and Down choose among them, Return or a
+// click activates the chosen tab and closes the bubble, Escape closes it.
+//
+// TabSearchBubbleHost shows the bubble for its button; an embedder may
+// replace the button's host by its own (ShowTabSearchBubble is virtual).
+//
+// Lives on the UI thread; the bubble belongs to the window's widget, the
+// host to its button.
+#ifndef REDOZE_BROWSER_UI_VIEWS_TABS_TAB_SEARCH_BUTTON_H_
+#define REDOZE_BROWSER_UI_VIEWS_TABS_TAB_SEARCH_BUTTON_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/memory/weak_ptr.h"
+#include "base/scoped_observation.h"
+#include "redoze/browser/ui/views/tabs/tab_strip_control_button.h"
+#include "ui/views/window/dialog_delegate.h"
+
+class Browser;
+class TabSearchButton;
+
+namespace content {
+class WebContents;
+}
+
+namespace views {
+class Textfield;
+}
+
+class TabSearchBubbleView : public views::BubbleDialogDelegateView {
+  METADATA_HEADER(TabSearchBubbleView, views::BubbleDialogDelegateView)
+
+ public:
+  static constexpr int kWidth = 320;
+  static constexpr int kRowHeight = 44;
+  static constexpr int kMaxVisibleRows = 8;
+
+  // One row: a tab of the window, found again by its page when chosen.
+  struct Row {
+    base::WeakPtr<content::WebContents> contents;
+    std::u16string title;
+    std::u16string host;
+    bool active = false;
+  };
+
+  TabSearchBubbleView(views::View* anchor, Browser* browser, Arrow arrow);
+  ~TabSearchBubbleView() override;
+
+  views::Textfield* search_field() const { return search_field_; }
+  const std::vector<Row>& rows() const { return rows_; }
+  // The index into rows() of the chosen row; none when nothing matches.
+  std::optional<size_t> selected_row() const { return selected_; }
+  // Keeps the rows that match `text` and chooses the first.
+  void SetSearchText(const std::u16string& text);
+  void MoveSelection(int delta);
+  // Activates the chosen row's tab, if it is still in this window, and
+  // closes the bubble; false when there is none.
+  bool ActivateSelected();
+  // Moves the bubble for a new arrow.
+  void SetArrowAndReposition(Arrow arrow);
+
+  // views::View:
+  void Layout() override;
+  bool OnMousePressed(const ui::MouseEvent& event) override;
+  void OnMouseMoved(const ui::MouseEvent& event) override;
+
+ protected:
+  gfx::Size CalculatePreferredSize() const override;
+  void OnPaint(gfx::Canvas* canvas) override;
+
+ private:
+  class SearchField;
+
+  void Rebuild();
+  gfx::Rect RowBounds(size_t index) const;
+  std::optional<size_t> RowAt(const gfx::Point& point) const;
+
+  Browser* const browser_;
+  views::Textfield* search_field_ = nullptr;
+  std::u16string filter_;
+  std::vector<Row> rows_;
+  std::optional<size_t> selected_;
+};
+
+class TabSearchBubbleHost : public views::WidgetObserver {
+ public:
+  TabSearchBubbleHost(TabSearchButton* button, Browser* browser);
+  ~TabSearchBubbleHost() override;
+
+  TabSearchButton* button() const { return button_; }
+  Browser* browser() const { return browser_; }
+  // Shows the bubble under the button; false when it is open already or
+  // the button is in no widget.
+  virtual bool ShowTabSearchBubble(bool triggered_by_keyboard_shortcut = false);
+  void CloseTabSearchBubble();
+  TabSearchBubbleView* bubble() const { return bubble_; }
+  views::Widget* bubble_widget() const { return bubble_widget_; }
+
+  // views::WidgetObserver: a closed bubble is forgotten at once.
+  void OnWidgetClosing(views::Widget* widget) override;
+  void OnWidgetDestroying(views::Widget* widget) override;
+
+ private:
+  TabSearchButton* const button_;
+  Browser* const browser_;
+  views::Widget* bubble_widget_ = nullptr;
+  TabSearchBubbleView* bubble_ = nullptr;
+  base::ScopedObservation<views::Widget, views::WidgetObserver> bubble_observation_{this};
+};
+
+class TabSearchButton : public TabStripControlButton {
+  METADATA_HEADER(TabSearchButton, TabStripControlButton)
+
+ public:
+  TabSearchButton(BrowserTabStripController* controller, Edge flat_edge);
+  ~TabSearchButton() override;
+
+  TabSearchBubbleHost* tab_search_bubble_host() const { return bubble_host_.get(); }
+  // An embedder's host in place of the platform's.
+  void SetTabSearchBubbleHost(std::unique_ptr<TabSearchBubbleHost> host);
+
+ private:
+  void OnPressed();
+
+  std::unique_ptr<TabSearchBubbleHost> bubble_host_;
+};
+
+#endif  // REDOZE_BROWSER_UI_VIEWS_TABS_TAB_SEARCH_BUTTON_H_
