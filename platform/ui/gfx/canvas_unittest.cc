@@ -76,4 +76,45 @@ TEST(CanvasPngTest, DrawsAnotherCanvasScaled) {
 }
 
 }  // namespace
+
+// Paths: an even-odd hole stays empty when filled and outside the hit test;
+// a clip to a round corner keeps paint out of the corner; a radius larger
+// than the shape is cut to half its shorter side.
+TEST(CanvasPathTest, FillsClipsAndHitTestsTheShape) {
+  Path frame;
+  frame.set_fill_type(Path::FillType::kEvenOdd);
+  frame.AddRect({0, 0, 20, 20}).AddRect({5, 5, 10, 10});
+  Canvas canvas(Size(20, 20));
+  canvas.FillPath(frame, 0xFF000000, /*anti_alias=*/false);
+  EXPECT_EQ(0xFF000000u, canvas.GetPixel(2, 2));
+  EXPECT_EQ(0x00000000u, canvas.GetPixel(10, 10));
+  EXPECT_TRUE(frame.Contains(2, 2));
+  EXPECT_FALSE(frame.Contains(10, 10));
+  EXPECT_FALSE(frame.Contains(25, 2));
+  EXPECT_EQ(Rect(0, 0, 20, 20), frame.GetBounds());
+  // Winding: the inner rectangle is filled too.
+  Path solid = frame;
+  solid.set_fill_type(Path::FillType::kWinding);
+  EXPECT_TRUE(solid.Contains(10, 10));
+
+  Path corner;
+  corner.AddRoundRect({0, 0, 20, 20}, CornerRadii{0, 0, 0, 8});
+  Canvas clipped(Size(20, 20));
+  clipped.Save();
+  clipped.ClipPath(corner);
+  clipped.DrawColor(0xFF2B8A3E);
+  clipped.Restore();
+  EXPECT_EQ(0x00000000u, clipped.GetPixel(0, 19));
+  EXPECT_EQ(0xFF2B8A3Eu, clipped.GetPixel(19, 19));
+  EXPECT_EQ(0xFF2B8A3Eu, clipped.GetPixel(0, 0));
+
+  Path pill;
+  pill.AddRoundRect({0, 0, 30, 10}, 50);
+  EXPECT_FLOAT_EQ(5, pill.ops()[0].radii.upper_left);
+  EXPECT_EQ(Rect(4, 6, 30, 10), pill.Offset(4, 6).GetBounds());
+  EXPECT_EQ(Rect(0, 0, 60, 20), pill.Scaled(2).GetBounds());
+  EXPECT_TRUE(Path().IsEmpty());
+  EXPECT_FALSE(Path().Contains(0, 0));
+}
+
 }  // namespace gfx
