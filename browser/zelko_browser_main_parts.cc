@@ -38,6 +38,7 @@
 #include "redoze/browser/ui/browser_embedder.h"
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/startup/startup_browser_creator.h"
+#include "browser/ui/browser_startup_infobars.h"
 #include "ui/views/widget/widget.h"
 #include "components/component_updater/component_updater_service.h"
 #include "components/zelko_component_updater/zelko_on_demand_updater.h"
@@ -126,6 +127,7 @@ void ZelkoBrowserMainParts::PostBrowserStart() {
       // After a crash, the crash-report ask (or the session-crashed bubble)
       // opens over it.
       Browser* browser = durezevi::OpenStartupBrowser(profile);
+      zelko::AddZelkoStartupInfoBars(browser, profile, *base::CommandLine::ForCurrentProcess());
       ZELKO_STARTUP_STEP("browser window opened");
       // A first run asks, as the first-run dialog would, whether the
       // product is the default browser (which also puts it into the Dock).

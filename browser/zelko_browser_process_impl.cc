@@ -1,5 +1,6 @@
 #include "browser/zelko_browser_process_impl.h"
 
+#include "browser/ui/toolbar/zelko_app_menu.h"
 #include "browser/ui/webui/shields/zelko_web_ui_controller_factory.h"
 #include "content/public/browser/web_ui_controller_factory.h"
 
@@ -94,6 +95,12 @@ ZelkoBrowserProcessImpl::ZelkoBrowserProcessImpl(StartupData* startup_data)
       std::make_unique<zelko_stats::ZelkoStatsUpdater>(local_state(), profile_manager());
   ZELKO_STARTUP_STEP("usage ping created");
   GetProcessMiscMetrics();
+  // Every opening of a window's main menu counts into the menu metrics.
+  ZelkoAppMenu::SetMenuMetricsSource([]() -> misc_metrics::MenuMetrics* {
+    return g_zelko_browser_process
+               ? g_zelko_browser_process->GetProcessMiscMetrics()->menu_metrics()
+               : nullptr;
+  });
   // The product's internal pages (the shields panel) over the platform's.
   if (!content::WebUIControllerFactory::Get()) {
     content::WebUIControllerFactory::RegisterFactory(ZelkoWebUIControllerFactory::GetInstance());
@@ -101,6 +108,7 @@ ZelkoBrowserProcessImpl::ZelkoBrowserProcessImpl(StartupData* startup_data)
 }
 
 ZelkoBrowserProcessImpl::~ZelkoBrowserProcessImpl() {
+  ZelkoAppMenu::SetMenuMetricsSource(nullptr);
   if (content::WebUIControllerFactory::Get() == ZelkoWebUIControllerFactory::GetInstance()) {
     content::WebUIControllerFactory::RegisterFactory(nullptr);
   }

@@ -79,6 +79,7 @@
 #include "browser/farbling_session_tokens.h"
 #include "browser/shields/renderer_shield_rules_updater.h"
 #include "browser/renderer_host/page_request_tab_helpers.h"
+#include "browser/ui/tab_helpers.h"
 #include "browser/widevine/talvex_drm_tab_helper.h"
 #include "base/command_line.h"
 #include "base/strings/string_number_conversions.h"
@@ -333,45 +334,6 @@ bool ZelkoContentBrowserClient::AllowScriptCookieAccess(content::RenderFrameHost
   return net::registry_controlled_domains::SameDomainOrHost(
       url, top_frame_url, net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES);
 }
-
-namespace zelko {
-
-void AttachZelkoTabHelpers(content::WebContents* web_contents) {
-  content::BrowserContext* context = web_contents->GetBrowserContext();
-  // The tab's side-panel registry comes first; side panels are not built
-  // yet, so there is none to make.
-  ShieldsTabObserver::CreateForWebContents(web_contents);
-  // The bookmark tab helper would come here; bookmarks have no per-tab state yet.
-  ZelkoShieldsTabHelper::CreateForWebContents(web_contents);
-  // Then the tab thumbnail helper, which the tab strip has no use for yet.
-  GeolocationAccuracyTabHelper::CreateForWebContents(web_contents);
-  zelko_perf_predictor::PerfPredictorTabHelper::CreateForWebContents(web_contents);
-  psst::PsstTabHelper::MaybeCreateForWebContents(
-      web_contents,
-      g_zelko_browser_process ? g_zelko_browser_process->GetPsstRuleRegistry() : nullptr,
-      psst::PsstTabHelper::kPsstWorldId);
-  ipfs::IpfsTabHelper::MaybeCreateForWebContents(web_contents);
-  onboarding::OnboardingTabHelper::MaybeCreateForWebContents(
-      web_contents, g_browser_process ? g_browser_process->local_state() : nullptr);
-  sidebar::OneShotMirvelPanelTabHelper::MaybeCreateForWebContents(web_contents);
-  if (base::FeatureList::IsEnabled(ephemeral_storage::features::kEphemeralStorage) &&
-      !ephemeral_storage::EphemeralStorageTabHelper::FromWebContents(web_contents)) {
-    if (ephemeral_storage::EphemeralStorageService* service = EphemeralStorageServiceOf(context)) {
-      ephemeral_storage::EphemeralStorageTabHelper::CreateForWebContents(
-          web_contents, service, service->content_settings_map(), service->cookie_settings());
-    }
-  }
-  WalletTabHelper::CreateForWebContents(web_contents);
-  // Private and Tor windows' pages are not counted.
-  if (context->IsOffTheRecord()) {
-    return;
-  }
-  misc_metrics::PageMetricsTabHelper::CreateForWebContents(web_contents);
-  // The request-off-the-record infobar helper would come last, behind its
-  // feature (off by default); the offer is the navigation throttle's for now.
-}
-
-}  // namespace zelko
 
 void ZelkoContentBrowserClient::AttachTabHelpers(content::WebContents* web_contents) {
   DurezeviContentBrowserClient::AttachTabHelpers(web_contents);

@@ -10,11 +10,6 @@
 
 namespace zelko {
 class AdBlockHookDelegate;
-
-// The product's per-tab helpers, after the platform's own, in a fixed order;
-// each is created only when the tab has none yet, so a second call adds
-// nothing. Private and Tor tabs get no page counting.
-void AttachZelkoTabHelpers(content::WebContents* web_contents);
 }  // namespace zelko
 
 class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {

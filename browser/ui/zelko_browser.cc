@@ -5,6 +5,7 @@
 #include "base/location.h"
 #include "base/task/sequenced_task_runner.h"
 #include "browser/ui/bookmark/bookmark_prefs.h"
+#include "browser/ui/bookmark/zelko_bookmark_tab_helper.h"
 #include "browser/ui/sidebar/sidebar.h"
 #include "browser/ui/sidebar/sidebar_controller.h"
 #include "content/public/browser/web_contents.h"
@@ -119,7 +120,15 @@ bool ZelkoBrowser::ShouldShowBookmarkBar() const {
     return true;
   }
   content::WebContents* contents = tab_strip_model()->GetActiveWebContents();
-  return contents && ShouldShowBookmarkBarOnPage(profile()->GetPrefs(), contents->GetVisibleURL());
+  if (!contents) {
+    return false;
+  }
+  // Tabs of the running browser carry the helper; a tab attached without
+  // the product's content client (a bare window) is asked directly.
+  if (ZelkoBookmarkTabHelper* helper = ZelkoBookmarkTabHelper::FromWebContents(contents)) {
+    return helper->ShouldShowBookmarkBarOnPage();
+  }
+  return ShouldShowBookmarkBarOnPage(profile()->GetPrefs(), contents->GetVisibleURL());
 }
 
 bool ZelkoTabStripWindowDelegate::CanMoveTabsToWindow(const std::vector<int>& indices) {

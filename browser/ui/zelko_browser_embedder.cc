@@ -1,6 +1,14 @@
 #include "browser/ui/zelko_browser_embedder.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "browser/ui/tabs/zelko_tab_strip_model.h"
 
+#include "browser/ui/toolbar/zelko_app_menu.h"
+#include "browser/ui/toolbar/zelko_app_menu_model.h"
 #include "browser/ui/toolbar/zelko_location_bar_model_delegate.h"
 #include "browser/ui/views/page_info/zelko_page_info_ipfs_rows.h"
 
@@ -69,6 +77,85 @@ ZelkoBrowserEmbedder::CreateLocationBarModelDelegate(Browser* browser) {
 std::unique_ptr<OmniboxClient> ZelkoBrowserEmbedder::CreateOmniboxClient(LocationBar* location_bar,
                                                                          Browser* browser) {
   return std::make_unique<ZelkoOmniboxClient>(location_bar, browser, browser->profile());
+}
+
+std::optional<std::string> ZelkoBrowserEmbedder::GetContentSettingsGroupName(
+    ContentSettingsType type) {
+  switch (type) {
+    case ContentSettingsType::AUTOPLAY:
+      return "autoplay";
+    case ContentSettingsType::ZELKO_SHIELDS:
+      return "zelkoShields";
+    case ContentSettingsType::ZELKO_ETHEREUM:
+      return "ethereum";
+    case ContentSettingsType::ZELKO_SOLANA:
+      return "solana";
+    case ContentSettingsType::ZELKO_ROZIDO_SIGN_IN:
+      return "rozidoSignIn";
+    case ContentSettingsType::ZELKO_LOCALHOST_ACCESS:
+      return "localhostAccess";
+    default:
+      return std::nullopt;
+  }
+}
+
+void ZelkoBrowserEmbedder::AddInternalPageHosts(std::vector<std::string>& hosts) {
+  auto after = [&hosts](std::string_view anchor, std::initializer_list<const char*> added) {
+    auto it = std::find(hosts.begin(), hosts.end(), anchor);
+    hosts.insert(it == hosts.end() ? it : it + 1, added.begin(), added.end());
+  };
+  after("attribution-internals",
+        {"adblock", "adblock-internals", "rewards", "rewards-internals", "welcome", "wallet",
+         "tor-internals", "skus-internals", "ipfs-internals"});
+  after("histograms", {"wallet"});
+}
+
+bool ZelkoBrowserEmbedder::ServesInternalPage(std::string_view host) {
+  return host == "adblock" || host == "wallet";
+}
+
+std::string ZelkoBrowserEmbedder::AdjustRedozeURLsPage(std::string page) {
+  auto replace_all = [&page](std::string_view from, std::string_view to) {
+    for (size_t at = page.find(from); at != std::string::npos;
+         at = page.find(from, at + to.size())) {
+      page.replace(at, from.size(), to);
+    }
+  };
+  replace_all("Redoze URLs", "Zelko URLs");
+  replace_all("List of Redoze URLs", "List of Zelko URLs");
+  replace_all("List of redoze://internals pages", "List of zelko://internals pages");
+  replace_all(">redoze://", ">zelko://");
+  // The first line naming the memories page goes: there is no such page.
+  std::vector<std::string_view> lines;
+  for (size_t from = 0;;) {
+    const size_t end = page.find('\n', from);
+    lines.push_back(std::string_view(page).substr(from, end == std::string::npos ? page.npos
+                                                                               : end - from));
+    if (end == std::string::npos) {
+      break;
+    }
+    from = end + 1;
+  }
+  auto memories = std::find_if(lines.begin(), lines.end(), [](std::string_view line) {
+    return line.find("zelko://memories") != std::string_view::npos;
+  });
+  if (memories != lines.end()) {
+    lines.erase(memories);
+  }
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    out.append(i ? "\n" : "").append(lines[i]);
+  }
+  return out;
+}
+
+std::unique_ptr<AppMenuModel> ZelkoBrowserEmbedder::CreateAppMenuModel(Browser* browser) {
+  return std::make_unique<ZelkoAppMenuModel>(browser);
+}
+
+std::unique_ptr<AppMenu> ZelkoBrowserEmbedder::CreateAppMenu(Browser* browser, AppMenuModel* model,
+                                                             int run_types) {
+  return std::make_unique<ZelkoAppMenu>(browser, model, run_types);
 }
 
 std::unique_ptr<RenderViewContextMenu> ZelkoBrowserEmbedder::CreateRenderViewContextMenu(

@@ -3,7 +3,7 @@
 // bubble delegates, its window, its location bar's omnibox client and
 // indicators, the autocomplete classifier service's scheme rules, the crash-report ask in place of the session-crashed
 // bubble, the reading-list panel's handler and the toolbar strings of the
-// platform's internal pages, and the page context menu.
+// platform's internal pages, the main menu and the page context menu.
 #ifndef BROWSER_UI_ZELKO_BROWSER_EMBEDDER_H_
 #define BROWSER_UI_ZELKO_BROWSER_EMBEDDER_H_
 
@@ -45,6 +45,18 @@ class ZelkoBrowserEmbedder : public BrowserEmbedder {
   // private windows.
   std::optional<bool> IsURLAllowedInIncognito(const GURL& url,
                                               content::BrowserContext* context) override;
+  // The product's types (and autoplay) have site-settings pages of their
+  // own.
+  std::optional<std::string> GetContentSettingsGroupName(ContentSettingsType type) override;
+  // The internal-pages list names the product's pages, links those it
+  // serves, and reads "Zelko" and "zelko://" in its headings and texts.
+  void AddInternalPageHosts(std::vector<std::string>& hosts) override;
+  bool ServesInternalPage(std::string_view host) override;
+  std::string AdjustRedozeURLsPage(std::string page) override;
+  // The product's main menu, and its menu that counts the openings.
+  std::unique_ptr<AppMenuModel> CreateAppMenuModel(Browser* browser) override;
+  std::unique_ptr<AppMenu> CreateAppMenu(Browser* browser, AppMenuModel* model,
+                                         int run_types) override;
   std::unique_ptr<RenderViewContextMenu> CreateRenderViewContextMenu(
       content::RenderFrameHost& render_frame_host,
       const content::ContextMenuParams& params) override;

@@ -1,5 +1,6 @@
 #include "browser/ui/zelko_browser.h"
 #include "redoze/browser/ui/off_the_record_url_gate.h"
+#include "redoze/browser/ui/content_settings/content_settings_pages.h"
 
 #include <optional>
 #include <string>
@@ -407,6 +408,75 @@ TEST_F(ZelkoBrowserTest, ShortcutsRunTheirCommandsThroughTheFocusManager) {
   EXPECT_TRUE(tab->IsAudioMuted());
   // A key without a shortcut is left alone.
   EXPECT_FALSE(press(ui::VKEY_K, ui::EF_COMMAND_DOWN));
+}
+
+}  // namespace
+
+namespace {
+
+// Settings links of one content-settings type land on that type's own
+// site-settings page: the product's types by the product's names, the
+// platform's fixed exceptions paths kept.
+TEST_F(ZelkoBrowserTest, SiteSettingsLinksOpenEachTypesOwnPage) {
+  enum class Link { kBubbleManage, kExceptionsForProfile, kContentSettings };
+  const struct {
+    ContentSettingsType type;
+    Link link;
+    const char* page;
+  } cases[] = {
+      {ContentSettingsType::ZELKO_SHIELDS, Link::kBubbleManage,
+       "redoze://settings/content/zelkoShields"},
+      {ContentSettingsType::ZELKO_ETHEREUM, Link::kContentSettings,
+       "redoze://settings/content#ethereum"},
+      {ContentSettingsType::ZELKO_SOLANA, Link::kExceptionsForProfile,
+       "redoze://settings/content/solana"},
+      {ContentSettingsType::ZELKO_ROZIDO_SIGN_IN, Link::kBubbleManage,
+       "redoze://settings/content/rozidoSignIn"},
+      {ContentSettingsType::ZELKO_LOCALHOST_ACCESS, Link::kContentSettings,
+       "redoze://settings/content#localhostAccess"},
+      {ContentSettingsType::AUTOPLAY, Link::kBubbleManage, "redoze://settings/content/autoplay"},
+      // The platform's fixed path and the platform's own names.
+      {ContentSettingsType::MEDIASTREAM_MIC, Link::kBubbleManage,
+       "redoze://settings/content/microphone"},
+      {ContentSettingsType::COOKIES, Link::kExceptionsForProfile,
+       "redoze://settings/content/cookies"},
+  };
+  ZelkoBrowser* window = Open(profile(), {"http://127.0.0.1:9/page"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    switch (c.link) {
+      case Link::kBubbleManage:
+        window->content_setting_bubble_model_delegate()->ShowContentSettingsPage(c.type);
+        break;
+      case Link::kExceptionsForProfile:
+        durezevi::ShowContentSettingsExceptionsForProfile(profile(), c.type);
+        break;
+      case Link::kContentSettings:
+        durezevi::ShowContentSettings(window, c.type);
+        break;
+    }
+    EXPECT_EQ(1u, BrowserList::GetInstance()->size());
+    EXPECT_EQ(GURL(c.page), window->tab_strip_model()->GetActiveWebContents()->GetVisibleURL());
+  }
+  // Once each: the same link again finds its tab.
+  const int tabs = window->tab_strip_model()->count();
+  window->tab_strip_model()->ActivateTabAt(0);
+  window->content_setting_bubble_model_delegate()->ShowContentSettingsPage(
+      ContentSettingsType::ZELKO_SHIELDS);
+  EXPECT_EQ(tabs, window->tab_strip_model()->count());
+  EXPECT_EQ(GURL("redoze://settings/content/zelkoShields"),
+            window->tab_strip_model()->GetActiveWebContents()->GetVisibleURL());
+
+  // A profile without a window of its own gets one; a private window does
+  // not stand in for its profile.
+  Open(incognito());
+  durezevi::ShowContentSettingsExceptionsForProfile(guest(), ContentSettingsType::ZELKO_SHIELDS);
+  Browser* guest_window = BrowserList::GetInstance()->GetLastActive();
+  ASSERT_TRUE(guest_window);
+  EXPECT_EQ(guest(), guest_window->profile());
+  EXPECT_EQ(GURL("redoze://settings/content/zelkoShields"),
+            guest_window->tab_strip_model()->GetActiveWebContents()->GetVisibleURL());
+  EXPECT_EQ(3u, BrowserList::GetInstance()->size());
 }
 
 }  // namespace

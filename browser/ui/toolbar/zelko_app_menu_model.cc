@@ -194,12 +194,18 @@ void ZelkoAppMenuModel::Build() {
   RemoveIfPresent(this, IDC_ABOUT);
   // 9., 10.
   if (IsCommandIdEnabled(IDC_NEW_TOR_CONNECTION_FOR_SITE)) {
-    InsertItemAt(*GetIndexOfCommandId(IDC_NEW_WINDOW), IDC_NEW_TOR_CONNECTION_FOR_SITE,
+    InsertItemAt(GetIndexOfCommandId(IDC_NEW_WINDOW).value_or(0), IDC_NEW_TOR_CONNECTION_FOR_SITE,
                  u"New Tor connection for this site");
   }
   if (IsCommandIdEnabled(IDC_NEW_OFFTHERECORD_WINDOW_TOR)) {
-    InsertItemAt(*GetIndexOfCommandId(IDC_NEW_INCOGNITO_WINDOW) + 1,
-                 IDC_NEW_OFFTHERECORD_WINDOW_TOR, u"New private window with Tor");
+    // After the private-window item, or after the new-window item where
+    // there is none (guests).
+    std::optional<size_t> before = GetIndexOfCommandId(IDC_NEW_INCOGNITO_WINDOW);
+    if (!before) {
+      before = GetIndexOfCommandId(IDC_NEW_WINDOW);
+    }
+    InsertItemAt(before ? *before + 1 : 0, IDC_NEW_OFFTHERECORD_WINDOW_TOR,
+                 u"New private window with Tor");
   }
   // 11.
   bool product_items = false;

@@ -123,12 +123,14 @@ TEST_F(ZelkoAppMenuModelTest, PrivateAndPopUpWindowsGetTheirOwnMenus) {
 
   ZelkoAppMenuModel guest_menu(Open(guest(), {}, Browser::TYPE_POPUP));
   guest_menu.Init();
-  // No wallet, so no product group and no extra separator.
+  // No wallet, so no product group and no extra separator; a guest has no
+  // private windows and no bookmarks, so downloads stay where they were.
   const std::vector<int> items = Items(&guest_menu);
   ASSERT_GE(items.size(), 5u);
-  EXPECT_EQ((std::vector<int>{IDC_NEW_TAB, IDC_NEW_WINDOW, IDC_NEW_INCOGNITO_WINDOW, kSep,
-                              IDC_RECENT_TABS_MENU}),
+  EXPECT_EQ((std::vector<int>{IDC_NEW_TAB, IDC_NEW_WINDOW, kSep, IDC_RECENT_TABS_MENU,
+                              IDC_SHOW_DOWNLOADS}),
             std::vector<int>(items.begin(), items.begin() + 5));
+  EXPECT_FALSE(guest_menu.GetIndexOfCommandId(IDC_BOOKMARKS_MENU));
   more_tools = guest_menu.GetSubmenuModelAt(*guest_menu.GetIndexOfCommandId(IDC_MORE_TOOLS_MENU));
   // Neither profile item nor the sidebar: More tools gains no leading group.
   EXPECT_EQ(IDC_NAME_WINDOW, more_tools->GetCommandIdAt(0));

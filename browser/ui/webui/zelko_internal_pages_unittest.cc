@@ -17,6 +17,7 @@
 #include "browser/ui/webui/side_panel/reading_list/zelko_reading_list_page_handler.h"
 #include "browser/ui/webui/zelko_toolbar_strings.h"
 #include "browser/ui/zelko_browser_embedder.h"
+#include "browser/test/run_script_in_page.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "components/prefs/pref_service.h"
 #include "components/reading_list/core/reading_list_model.h"
@@ -309,6 +310,81 @@ TEST_F(ZelkoInternalPagesTest, APanelAlreadyShowingIsRefreshedWhenItsHandlerIsMa
   EXPECT_FALSE(static_cast<ZelkoReadingListPageHandler*>(
                    static_cast<ReadingListUI*>(panel->GetWebUI()->GetController())->page_handler())
                    ->IsWatchingForFirstShow());
+}
+
+}  // namespace
+
+namespace {
+
+// The internal-pages list as a page reads it: the product's pages listed
+// where they belong, linked where they are served, the headings and link
+// texts in the product's words, the link targets unchanged.
+TEST_F(ZelkoInternalPagesTest, TheInternalPagesListNamesTheProductsPagesInItsOwnWords) {
+  Browser* browser = OpenWindow(profile_.get());
+  content::WebContents* tab = OpenTab(browser, GURL("redoze://redoze-urls/"), true);
+  ASSERT_TRUE(tab->GetWebUI());
+  auto text = [tab](const std::string& script) {
+    base::Value value = RunScriptInPage(tab, script);
+    return value.is_string() ? value.GetString() : std::string("<not a string>");
+  };
+  EXPECT_EQ("Zelko URLs", text("document.title"));
+  EXPECT_EQ("List of Zelko URLs|List of zelko://internals pages|For Debug",
+            text("Array.from(document.querySelectorAll('h2')).map(h => h.textContent).join('|')"));
+  // Each item: its link's target and text, or its plain text.
+  const std::string items = text(
+      "Array.from(document.querySelectorAll('ul')[0].children).map(li => { const a = "
+      "li.querySelector('a'); return a ? a.getAttribute('href') + ' ' + a.textContent : "
+      "li.textContent; }).join('|')");
+  const std::vector<std::string> expected_in_order = {
+      "zelko://attribution-internals/",
+      "redoze://adblock/ zelko://adblock/",
+      "zelko://adblock-internals/",
+      "zelko://rewards/",
+      "zelko://rewards-internals/",
+      "zelko://welcome/",
+      "redoze://wallet/ zelko://wallet/",
+      "zelko://tor-internals/",
+      "zelko://skus-internals/",
+      "zelko://ipfs-internals/",
+      "zelko://autofill-internals/",
+      "redoze://bookmarks/ zelko://bookmarks/",
+      "zelko://histograms/",
+      "redoze://wallet/ zelko://wallet/",
+      "redoze://history/ zelko://history/",
+      "redoze://redoze-urls/ zelko://redoze-urls/",
+      "redoze://settings/ zelko://settings/",
+  };
+  size_t at = 0;
+  for (const std::string& item : expected_in_order) {
+    const size_t found = items.find("|" + item + "|", at);
+    EXPECT_NE(std::string::npos, found) << item << " after " << items.substr(0, at);
+    if (found != std::string::npos) {
+      at = found + item.size() + 1;
+    }
+  }
+  // The debug pages are named but never linked.
+  EXPECT_EQ("0", text("String(Array.from(document.querySelectorAll('a')).filter(a => "
+                      "a.getAttribute('href').includes('crash')).length)"));
+  EXPECT_NE(std::string::npos, text("document.body.textContent").find("zelko://crash/"));
+
+  // The credits and terms pages are the platform's.
+  content::WebContents* credits = OpenTab(browser, GURL("redoze://credits/"), true);
+  EXPECT_EQ("Credits", RunScriptInPage(credits, "document.title").GetString());
+}
+
+// The list's rewrite: the words, then the first line naming the memories
+// page is dropped (only the first).
+TEST_F(ZelkoInternalPagesTest, TheListRewriteDropsOnlyTheFirstMemoriesLine) {
+  ZelkoBrowserEmbedder* embedder = ZelkoBrowserEmbedder::GetInstance();
+  EXPECT_EQ("<title>Zelko URLs</title>\n<a href=\"redoze://x/\">zelko://x/</a>\nlast",
+            embedder->AdjustRedozeURLsPage(
+                "<title>Redoze URLs</title>\n<a href=\"redoze://x/\">redoze://x/</a>\nlast"));
+  EXPECT_EQ("a\n<li>zelko://memories/ again</li>\n",
+            embedder->AdjustRedozeURLsPage(
+                "a\n<li>redoze://memories/</li>\n<li>redoze://memories/ again</li>\n"));
+  EXPECT_EQ("<li>>zelko://memories/</li>", embedder->AdjustRedozeURLsPage(
+                                               "<li>redoze://memories/</li>\n<li>>redoze://memories/</li>"));
+  EXPECT_EQ("", embedder->AdjustRedozeURLsPage(""));
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ class RequestOTRTabStorage : public content::WebContentsUserData<RequestOTRTabSt
   bool decided = false;
   bool interstitial_shown = false;
   bool requested_otr = false;
+  // The site's wish to be opened off the record awaits the user's answer
+  // (the tab's infobar offers it).
+  bool offer_pending = false;
 
   WEB_CONTENTS_USER_DATA_KEY_DECL();
 

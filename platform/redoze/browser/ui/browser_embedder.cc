@@ -1,7 +1,9 @@
 #include "redoze/browser/ui/browser_embedder.h"
 
 #include "redoze/browser/renderer_context_menu/render_view_context_menu.h"
+#include "redoze/browser/ui/toolbar/app_menu_model.h"
 #include "redoze/browser/ui/toolbar/browser_location_bar_model_delegate.h"
+#include "redoze/browser/ui/views/toolbar/app_menu_button.h"
 #include "redoze/browser/ui/views/session_crashed_bubble_view.h"
 #include "redoze/browser/ui/webui/side_panel/reading_list/reading_list_page_handler.h"
 
@@ -39,4 +41,13 @@ std::unique_ptr<ReadingListPageHandler> BrowserEmbedder::CreateReadingListPageHa
 std::unique_ptr<RenderViewContextMenu> BrowserEmbedder::CreateRenderViewContextMenu(
     content::RenderFrameHost& render_frame_host, const content::ContextMenuParams& params) {
   return std::make_unique<RenderViewContextMenu>(render_frame_host, params);
+}
+
+std::unique_ptr<AppMenuModel> BrowserEmbedder::CreateAppMenuModel(Browser* browser) {
+  return nullptr;
+}
+
+std::unique_ptr<AppMenu> BrowserEmbedder::CreateAppMenu(Browser* browser, AppMenuModel* model,
+                                                        int run_types) {
+  return nullptr;
 }

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "components/omnibox/browser/omnibox_client.h"
@@ -17,6 +19,8 @@
 #include "redoze/browser/ui/webui/side_panel/reading_list/reading_list.mojom.h"
 #include "url/gurl.h"
 
+class AppMenu;
+class AppMenuModel;
 class BrowserCommandController;
 class BrowserLocationBarModelDelegate;
 class PageInfoUiDelegate;
@@ -105,6 +109,22 @@ class BrowserEmbedder {
                                                       content::BrowserContext* context) {
     return std::nullopt;
   }
+  // The group name that names `type`'s settings page; none: the
+  // platform's.
+  virtual std::optional<std::string> GetContentSettingsGroupName(ContentSettingsType type) {
+    return std::nullopt;
+  }
+  // The internal-pages list: the embedder's hosts go into the platform's
+  // list, the hosts the embedder serves get links, and the finished page
+  // may be rewritten.
+  virtual void AddInternalPageHosts(std::vector<std::string>& hosts) {}
+  virtual bool ServesInternalPage(std::string_view host) { return false; }
+  virtual std::string AdjustRedozeURLsPage(std::string page) { return page; }
+  // The window's main menu for one opening (not built yet), and the menu
+  // that runs it; null: the platform's.
+  virtual std::unique_ptr<AppMenuModel> CreateAppMenuModel(Browser* browser);
+  virtual std::unique_ptr<AppMenu> CreateAppMenu(Browser* browser, AppMenuModel* model,
+                                                 int run_types);
 };
 
 // Installs `embedder` (not owned; null removes it). Returns the previous one.

@@ -5,6 +5,7 @@
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_command_controller.h"
+#include "redoze/browser/ui/content_settings/content_settings_pages.h"
 
 BrowserContentSettingBubbleModelDelegate::BrowserContentSettingBubbleModelDelegate(Browser* browser)
     : browser_(browser) {}
@@ -14,7 +15,7 @@ BrowserContentSettingBubbleModelDelegate::~BrowserContentSettingBubbleModelDeleg
 }
 
 void BrowserContentSettingBubbleModelDelegate::ShowContentSettingsPage(ContentSettingsType type) {
-  durezevi::ShowSingletonTab(browser_, GURL("redoze://settings/content"));
+  durezevi::ShowContentSettingsExceptions(browser_, type);
 }
 
 void BrowserContentSettingBubbleModelDelegate::ShowLearnMorePage(ContentSettingsType type) {

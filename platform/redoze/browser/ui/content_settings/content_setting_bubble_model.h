@@ -34,7 +34,7 @@ class BrowserContentSettingBubbleModelDelegate : public ContentSettingBubbleMode
   explicit BrowserContentSettingBubbleModelDelegate(Browser* browser);
   ~BrowserContentSettingBubbleModelDelegate() override;
 
-  // The settings of the type, in a singleton tab.
+  // The exceptions page of the type, in a singleton tab.
   void ShowContentSettingsPage(ContentSettingsType type) override;
   // The help article of the type, in a new foreground tab.
   void ShowLearnMorePage(ContentSettingsType type) override;

@@ -3,6 +3,7 @@
 #include "base/metrics/user_metrics.h"
 #include "base/metrics/user_metrics_action.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
+#include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_command_controller.h"
 #include "redoze/browser/ui/browser_window.h"
@@ -44,7 +45,13 @@ std::unique_ptr<BookmarkSubMenuModel> AppMenuModel::CreateBookmarkSubMenuModel()
 void AppMenuModel::Build() {
   AddItem(IDC_NEW_TAB, u"New tab");
   AddItem(IDC_NEW_WINDOW, u"New window");
-  AddItem(IDC_NEW_INCOGNITO_WINDOW, u"New Incognito window");
+  // Guests have no private windows and no bookmarks; off-the-record
+  // windows keep no history to show.
+  const Profile* profile = browser_->profile();
+  const bool guest = profile->IsGuestSession();
+  if (!guest) {
+    AddItem(IDC_NEW_INCOGNITO_WINDOW, u"New Incognito window");
+  }
   AddSeparator(ui::NORMAL_SEPARATOR);
 
   auto profile_menu = std::make_unique<ui::SimpleMenuModel>(this);
@@ -53,15 +60,19 @@ void AppMenuModel::Build() {
   AddSubMenu(IDC_PROFILE_MENU_IN_APP_MENU, u"Profile", AddOwnedSubMenu(std::move(profile_menu)));
   AddSeparator(ui::SPACING_SEPARATOR);
 
-  auto history = std::make_unique<ui::SimpleMenuModel>(this);
-  history->AddItem(IDC_SHOW_HISTORY, u"History");
-  history->AddItem(IDC_CLEAR_BROWSING_DATA, u"Delete browsing data…");
-  history->AddItem(IDC_RECENT_TABS_NO_DEVICE_TABS, u"No tabs from other devices");
-  AddSubMenu(IDC_RECENT_TABS_MENU, u"History", AddOwnedSubMenu(std::move(history)));
+  if (!profile->IsOffTheRecord()) {
+    auto history = std::make_unique<ui::SimpleMenuModel>(this);
+    history->AddItem(IDC_SHOW_HISTORY, u"History");
+    history->AddItem(IDC_CLEAR_BROWSING_DATA, u"Delete browsing data…");
+    history->AddItem(IDC_RECENT_TABS_NO_DEVICE_TABS, u"No tabs from other devices");
+    AddSubMenu(IDC_RECENT_TABS_MENU, u"History", AddOwnedSubMenu(std::move(history)));
+  }
   AddItem(IDC_SHOW_DOWNLOADS, u"Downloads");
-  std::unique_ptr<BookmarkSubMenuModel> bookmarks = CreateBookmarkSubMenuModel();
-  bookmark_sub_menu_model_ = bookmarks.get();
-  AddSubMenu(IDC_BOOKMARKS_MENU, u"Bookmarks and lists", AddOwnedSubMenu(std::move(bookmarks)));
+  if (!guest) {
+    std::unique_ptr<BookmarkSubMenuModel> bookmarks = CreateBookmarkSubMenuModel();
+    bookmark_sub_menu_model_ = bookmarks.get();
+    AddSubMenu(IDC_BOOKMARKS_MENU, u"Bookmarks and lists", AddOwnedSubMenu(std::move(bookmarks)));
+  }
   auto extensions = std::make_unique<ui::SimpleMenuModel>(this);
   extensions->AddItem(IDC_EXTENSIONS_SUBMENU_MANAGE_EXTENSIONS, u"Manage extensions");
   AddSubMenu(IDC_EXTENSIONS_SUBMENU, u"Extensions", AddOwnedSubMenu(std::move(extensions)));

@@ -1,6 +1,7 @@
 #include "redoze/browser/ui/webui/redoze_web_ui_controller_factory.h"
 
 #include "content/public/browser/web_ui_controller.h"
+#include "redoze/browser/ui/webui/about_ui.h"
 #include "redoze/browser/ui/webui/platform_page_ui.h"
 #include "redoze/browser/ui/webui/side_panel/reading_list/reading_list_ui.h"
 #include "url/gurl.h"
@@ -16,6 +17,9 @@ RedozeWebUIControllerFactory::CreateWebUIControllerForURL(content::WebUI* web_ui
                                                           const GURL& url) {
   if (url.host() == ReadingListUI::kHost) {
     return std::make_unique<ReadingListUI>(web_ui);
+  }
+  if (AboutUI::IsAboutHost(url.host())) {
+    return std::make_unique<AboutUI>(web_ui, url.host());
   }
   if (PlatformPageUI::IsPlatformPageHost(url.host())) {
     return std::make_unique<PlatformPageUI>(web_ui, url.host());

@@ -6,10 +6,12 @@
 #include "base/strings/utf_string_conversions.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_embedder.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/location_bar.h"
 #include "redoze/browser/ui/tab_strip_model.h"
+#include "redoze/browser/ui/toolbar/app_menu_model.h"
 #include "redoze/browser/ui/views/location_bar/location_bar_view.h"
 #include "ui/views/animation/ink_drop.h"
 #include "ui/views/controls/focus_ring.h"
@@ -190,11 +192,23 @@ void ToolbarView::Init() {
             browser_),
         ToolbarButton_DurezeviImpl::Icon::kSidebar));
     side_panel_button_->SetTooltipText(u"Show side panel");
-    app_menu_button_ = container_->AddChildView(CreateToolbarButton(views::Button::PressedCallback(), ToolbarButton_DurezeviImpl::Icon::kMenu));
+    app_menu_button_ = container_->AddChildView(CreateToolbarButton(
+        base::BindRepeating(&ToolbarView::ShowAppMenu, base::Unretained(this)),
+        ToolbarButton_DurezeviImpl::Icon::kMenu));
     app_menu_button_->SetTooltipText(u"Customize and control Talvex");
+    app_menu_ = std::make_unique<AppMenuButton>(app_menu_button_);
   }
   initialized_ = true;
   location_bar_->Init();
+}
+
+void ToolbarView::ShowAppMenu() {
+  BrowserEmbedder* embedder = GetBrowserEmbedder();
+  std::unique_ptr<AppMenuModel> model = embedder ? embedder->CreateAppMenuModel(browser_) : nullptr;
+  if (!model) {
+    model = std::make_unique<AppMenuModel>(browser_);
+  }
+  app_menu_->RunMenu(std::move(model), browser_, views::MenuRunner::HAS_MNEMONICS);
 }
 
 void ToolbarView::Update(content::WebContents* contents) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "redoze/browser/ui/views/toolbar/app_menu_button.h"
 #include "ui/gfx/color.h"
 #include "ui/views/controls/button/button.h"
 #include "ui/views/view.h"
@@ -138,6 +139,10 @@ class ToolbarView : public views::View {
   ContainerView* container() const { return container_; }
   LocationBarView* location_bar() const { return location_bar_; }
   ToolbarButton_DurezeviImpl* app_menu_button() const { return app_menu_button_; }
+  // The menu side of the menu button: what the current opening shows.
+  AppMenuButton* app_menu() const { return app_menu_.get(); }
+  // The menu button's press: one opening of the main menu.
+  void ShowAppMenu();
   ToolbarButton_DurezeviImpl* avatar_button() const { return avatar_; }
   ToolbarButton_DurezeviImpl* back_button() const { return back_; }
   ToolbarButton_DurezeviImpl* forward_button() const { return forward_; }
@@ -171,6 +176,7 @@ class ToolbarView : public views::View {
   ToolbarButton_DurezeviImpl* side_panel_button_ = nullptr;
   ToolbarButton_DurezeviImpl* avatar_ = nullptr;
   ToolbarButton_DurezeviImpl* app_menu_button_ = nullptr;
+  std::unique_ptr<AppMenuButton> app_menu_;
   bool initialized_ = false;
 };
 
