@@ -134,6 +134,15 @@ document.body.setAttribute('data-made', made);</script>
 <script type="module" src="/js/mod-b.js"></script>
 <script nomodule>document.body.appendChild(document.createElement('s')).id = 'legacy';</script>
 </body></html>)"},
+    {"/module-extras", R"(<html><body>
+<script type="importmap">{"imports": {"dyn": "/js/mod-dyn.js"}}</script>
+<link rel="modulepreload" href="/js/mod-pre.js">
+<script type="module">
+import {pre} from '/js/mod-pre.js';
+import('dyn').then(m => document.body.setAttribute('data-dyn', m.dyn + pre));</script>
+<script type="module" src="/js/mod-away.js"></script>
+<script type="module" src="/js/mod-away-ok.js"></script>
+</body></html>)"},
     {"/jquery", R"(<html><head><script src="/js/jquery.js"></script></head><body>
 <script>$('<div id="jq">made</div>').appendTo('body'); $('#jq').on('click', () => {});</script>
 </body></html>)"},
@@ -231,6 +240,32 @@ class PageGraphEndToEndTest : public testing::Test {
       response->set_code(302);
       response->AddCustomHeader("Location", "/img.png?hop");
       response->AddCustomHeader("X-Hop", "one");
+      return response;
+    }
+    // Module scripts that move to another origin: one without that
+    // server's consent, one with it.
+    if (path == "/js/mod-away.js" || path == "/js/mod-away-ok.js") {
+      response->set_code(302);
+      response->AddCustomHeader("Location",
+                                server_.GetURL("third.test", "/js/third" + path.substr(3)).spec());
+      return response;
+    }
+    if (path == "/js/third/mod-away.js" || path == "/js/third/mod-away-ok.js") {
+      response->set_content_type("text/javascript");
+      if (path == "/js/third/mod-away-ok.js") {
+        response->AddCustomHeader("Access-Control-Allow-Origin", "*");
+        response->set_content("document.body.setAttribute('data-away-ok-ran', '1');");
+      } else {
+        response->set_content("document.body.setAttribute('data-away-ran', '1');");
+      }
+      return response;
+    }
+    if (path == "/js/mod-pre.js" || path == "/js/mod-dyn.js") {
+      response->set_content_type("text/javascript");
+      response->set_content(path == "/js/mod-pre.js"
+                                ? "export const pre = 'pre';"
+                                : "document.body.setAttribute('data-dyn-ran', '1');\n"
+                                  "export const dyn = 'dyn';");
       return response;
     }
     if (path == "/js/mod-a.js" || path == "/js/mod-b.js" || path == "/js/mod-c.js") {
@@ -455,9 +490,26 @@ constexpr GraphCase kGraphCases[] = {
       [{"node type": "script", "script type": "module", "source has": "from-module"}, {"edge type": "insert node"}, {"dom id": "from-module"}],
       [{"node type": "script", "script type": "module", "source has": "data-made"}, {"edge type": "set attribute", "key": "data-made", "value": "yes"}, {"node type": "HTML element", "tag name": "body"}],
       [{"node type": "HTML element", "tag name": "script"}, {"edge type": "request start", "resource type": "Script"}, {"node type": "resource", "url has": "/js/mod-b.js"}],
+      [{"node type": "script", "script type": "module", "source has": "data-made"}, {"edge type": "request start", "resource type": "Script"}, {"node type": "resource", "url has": "/js/mod-a.js"}],
+      [{"node type": "script", "script type": "module", "source has": "from-module"}, {"edge type": "request start", "resource type": "Script"}, {"node type": "resource", "url has": "/js/mod-c.js"}],
+      [{"node type": "resource", "url has": "/js/mod-c.js"}, {"edge type": "request complete"}, {"node type": "script", "script type": "module", "source has": "from-module"}],
       [{"node type": "HTML element", "tag name": "script"}, {"edge type": "execute"}, {"node type": "script", "script type": "module", "url has": "/js/mod-b.js"}]],
      "absent": [[{}, {}, {"dom id": "legacy"}],
                 [{"node type": "script", "url has": "/js/mod-b.js"}, {"edge type": "execute"}, {"node type": "script", "source has": "from-module"}]]})"},
+    {"/module-extras", R"({"triples": [
+      [{"node type": "HTML element", "tag name": "link"}, {"edge type": "request start", "resource type": "Script"}, {"node type": "resource", "url has": "/js/mod-pre.js"}],
+      [{"node type": "HTML element", "tag name": "link"}, {"edge type": "execute"}, {"node type": "script", "script type": "module", "source has": "export const pre"}],
+      [{"node type": "script", "source has": "import('dyn'"}, {"edge type": "request start", "resource type": "Script"}, {"node type": "resource", "url has": "/js/mod-dyn.js"}],
+      [{"node type": "script", "source has": "import('dyn'"}, {"edge type": "execute"}, {"node type": "script", "script type": "module", "source has": "data-dyn-ran"}],
+      [{"node type": "script", "source has": "data-dyn-ran"}, {"edge type": "set attribute", "key": "data-dyn-ran"}, {"node type": "HTML element", "tag name": "body"}],
+      [{"node type": "script", "source has": "import('dyn'"}, {"edge type": "set attribute", "key": "data-dyn", "value": "dynpre"}, {"node type": "HTML element", "tag name": "body"}],
+      [{"node type": "resource", "url has": "/js/mod-away.js"}, {"edge type": "request redirect"}, {"node type": "resource", "url has": "/js/third/mod-away.js"}],
+      [{"node type": "resource", "url has": "/js/mod-away-ok.js"}, {"edge type": "request redirect"}, {"node type": "resource", "url has": "/js/third/mod-away-ok.js"}],
+      [{"node type": "HTML element", "tag name": "script"}, {"edge type": "execute"}, {"node type": "script", "script type": "module", "source has": "data-away-ok-ran"}],
+      [{"node type": "script", "source has": "data-away-ok-ran"}, {"edge type": "set attribute", "key": "data-away-ok-ran"}, {"node type": "HTML element", "tag name": "body"}]],
+     "absent": [[{"node type": "script", "source has": "import('dyn'"}, {"edge type": "request start"}, {"node type": "resource", "url has": "/js/mod-pre.js"}],
+                [{}, {"edge type": "execute"}, {"node type": "script", "source has": "data-away-ran"}],
+                [{}, {"edge type": "set attribute", "key": "data-away-ran"}, {}]]})"},
     {"/jquery", R"({"triples": [
       [{"node type": "HTML element", "tag name": "script"}, {"edge type": "execute"}, {"node type": "script", "url": "/js/jquery.js"}],
       [{"node type": "script", "url": "/js/jquery.js"}, {"edge type": "insert node"}, {"dom id": "jq"}],

@@ -16,6 +16,7 @@ ModuleMap::ModuleMap(ScriptContext* context) : context_(context) {
   // One hook for the whole engine: it finds the map of the realm linking.
   JS::SetModuleResolveHook(JS_GetRuntime(context_->cx()), &ModuleMap::Resolve);
   JS::SetModuleDynamicImportHook(JS_GetRuntime(context_->cx()), &ModuleMap::ImportDynamically);
+  JS::SetModuleMetadataHook(JS_GetRuntime(context_->cx()), &ModuleMap::FillImportMeta);
 }
 
 ModuleMap::~ModuleMap() = default;
@@ -91,6 +92,7 @@ std::optional<std::vector<std::string>> ModuleMap::Compile(const std::string& ke
   module->script_id = ScriptContext::AssignPageScriptId(context_->isolate(), script, name, source);
   module->record = record;
   module->url = url;
+  module->base_url = base_url;
   probe::Dispatch(context_->probe_sink(), [&](probe::PageGraphAgent* agent) {
     probe::CompiledScript compiled;
     compiled.script_id = module->script_id;
@@ -172,6 +174,24 @@ JSObject* ModuleMap::Resolve(JSContext* cx, JS::HandleValue referencing_private,
   }
   ThrowError(cx, JSEXN_TYPEERR, "Failed to resolve module specifier \"" + specifier + "\"");
   return nullptr;
+}
+
+// static
+bool ModuleMap::FillImportMeta(JSContext* cx, JS::HandleValue module_private,
+                               JS::HandleObject meta) {
+  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
+  ModuleMap* map = context ? context->existing_modules() : nullptr;
+  if (!map || !module_private.isInt32()) {
+    return true;  // an empty import.meta
+  }
+  auto module = map->by_script_id_.find(module_private.toInt32());
+  if (module == map->by_script_id_.end()) {
+    return true;
+  }
+  const std::string& url = module->second->url.empty() ? module->second->base_url
+                                                       : module->second->url;
+  JS::RootedString text(cx, NewString(cx, url));
+  return text && JS_DefineProperty(cx, meta, "url", text, JSPROP_ENUMERATE);
 }
 
 std::string ModuleMap::ReferrerUrlOf(int32_t script_id) const {

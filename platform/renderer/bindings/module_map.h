@@ -61,7 +61,8 @@ class ModuleMap {
   ~ModuleMap();
 
   // Compiles `source` as the module under `key` (`url`: its own URL, empty
-  // for an inline module; `base_url`: the document's). Answers the import
+  // for an inline module, whose import.meta.url is `base_url`, the
+  // document's). Answers the import
   // specifiers in source order, or nothing on a syntax error (reported to
   // the console). A key already compiled answers its specifiers again.
   std::optional<std::vector<std::string>> Compile(const std::string& key, std::string_view source,
@@ -97,6 +98,7 @@ class ModuleMap {
   struct Module {
     JS::Heap<JSObject*> record;
     std::string url;
+    std::string base_url;
     int32_t script_id = 0;
     std::vector<std::string> specifiers;
     std::map<std::string, std::string> imports;
@@ -115,6 +117,9 @@ class ModuleMap {
                            JS::HandleObject request);
   static bool ImportDynamically(JSContext* cx, JS::HandleValue referencing_private,
                                 JS::HandleObject request, JS::HandleObject promise);
+  // Fills a module's import.meta: its "url".
+  static bool FillImportMeta(JSContext* cx, JS::HandleValue module_private,
+                             JS::HandleObject meta);
   // The script URL a script's relative imports resolve against: a module's
   // own, a classic script's resource name; empty when unknown.
   std::string ReferrerUrlOf(int32_t script_id) const;

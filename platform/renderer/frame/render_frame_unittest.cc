@@ -1029,7 +1029,7 @@ TEST_F(RenderFrameTest, ModuleScriptsRunDeferredInOrderWithTheirImportsOnce) {
       <script type="module">
         import('/m/c.js').then(() => document.body.setAttribute('data-dynamic', 'resolved'),
                                e => document.body.setAttribute('data-dynamic', 'rejected'));
-        try { import.meta.url; } catch (e) { document.body.setAttribute('data-meta', 'threw'); }
+        document.body.setAttribute('data-meta', import.meta.url);
       </script>
       <script class="bad" id="other-site" type="module" src="https://cdn.test/other-site.js">
       </script>
@@ -1047,9 +1047,9 @@ TEST_F(RenderFrameTest, ModuleScriptsRunDeferredInOrderWithTheirImportsOnce) {
   EXPECT_EQ(report->counters["data-errors=plain bare broken missing cdn other-site "], 1);
   EXPECT_EQ(report->counters["data-allowed=ran"], 1);
   // import() of a module already in the map resolves without a request;
-  // import.meta is not there: an error, not a crash.
+  // an inline module's import.meta.url is its document's.
   EXPECT_EQ(report->counters["data-dynamic=resolved"], 1);
-  EXPECT_EQ(report->counters["data-meta=threw"], 1);
+  EXPECT_EQ(report->counters["data-meta=https://site.test/page"], 1);
   EXPECT_EQ(report->counters.count("data-other-site=ran"), 0u);
   // Each module URL was asked for once, whoever imported it.
   std::map<std::string, int> asked;
@@ -1088,7 +1088,9 @@ TEST_F(RenderFrameTest, ImportMapsPreloadsDynamicImportsAndRedirectedModules) {
   // Same origin after a hop: imports go by the final URL.
   network_.Redirect("https://site.test/m/hop.js", "https://site.test/m/real/hop.js");
   network_.ServeTyped("https://site.test/m/real/hop.js",
-                      "import {near} from './near.js'; set('hop', near);", js);
+                      "import {near} from './near.js'; set('hop', near);\n"
+                      "set('hop-meta', import.meta.url);",
+                      js);
   network_.ServeTyped("https://site.test/m/real/near.js", "export const near = 'near-final';",
                       js);
   // A hop to another origin: refused without its consent, run with it.
@@ -1137,7 +1139,8 @@ TEST_F(RenderFrameTest, ImportMapsPreloadsDynamicImportsAndRedirectedModules) {
        {"data-static=lib,pre+util", "data-dynamic=lib", "data-unmapped=TypeError",
         "data-gone=TypeError", "data-threw=RangeError:module threw", "data-missing=TypeError",
         "data-from-classic=lib", "data-relative=beside-classic",
-        "data-hop=near-final", "data-away-ok=ran", "data-preloaded=1",
+        "data-hop=near-final", "data-hop-meta=https://site.test/m/real/hop.js",
+        "data-away-ok=ran", "data-preloaded=1",
         "data-errors=second-map preload away "}) {
     EXPECT_EQ(report->counters[expected], 1) << expected << "\n" << all();
   }
