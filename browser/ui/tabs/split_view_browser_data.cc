@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/feature_list.h"
+#include "base/functional/bind.h"
 #include "base/logging.h"
 #include "browser/ui/tabs/split_view_tab_strip_model_adapter.h"
 #include "browser/zelko_features.h"
@@ -84,6 +85,19 @@ void SplitViewBrowserData::BreakTile(int tab_handle) {
   for (SplitViewBrowserDataObserver& observer : observers_) {
     observer.OnDidBreakTile(*tile);
   }
+}
+
+std::unique_ptr<base::ScopedClosureRunner> SplitViewBrowserData::TabDragStarted() {
+  if (!adapter_) {
+    return nullptr;
+  }
+  return std::make_unique<base::ScopedClosureRunner>(base::BindOnce(
+      [](base::WeakPtr<SplitViewBrowserData> data) {
+        if (data && data->adapter_) {
+          data->adapter_->TabDragEnded();
+        }
+      },
+      weak_factory_.GetWeakPtr()));
 }
 
 void SplitViewBrowserData::AddObserver(SplitViewBrowserDataObserver* observer) {

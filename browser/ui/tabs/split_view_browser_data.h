@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/functional/callback_helpers.h"
+#include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "base/observer_list_types.h"
 #include "base/supports_user_data.h"
@@ -51,6 +53,11 @@ class SplitViewBrowserData : public base::SupportsUserData::Data {
 
   SplitViewTabStripModelAdapter* adapter() const { return adapter_.get(); }
 
+  // Held by a tab drag of this window's tabs: when the holder goes (the
+  // drag ended or moved to another window) the adapter checks the tiles
+  // once the drag's own repairs have run. Null without an adapter.
+  std::unique_ptr<base::ScopedClosureRunner> TabDragStarted();
+
   void AddObserver(SplitViewBrowserDataObserver* observer);
   void RemoveObserver(SplitViewBrowserDataObserver* observer);
 
@@ -59,6 +66,7 @@ class SplitViewBrowserData : public base::SupportsUserData::Data {
   std::unique_ptr<SplitViewTabStripModelAdapter> adapter_;
   std::vector<TabTile> tiles_;
   base::ObserverList<SplitViewBrowserDataObserver> observers_;
+  base::WeakPtrFactory<SplitViewBrowserData> weak_factory_{this};
 };
 
 #endif  // BROWSER_UI_TABS_SPLIT_VIEW_BROWSER_DATA_H_

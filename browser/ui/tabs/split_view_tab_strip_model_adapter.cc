@@ -120,6 +120,26 @@ void SplitViewTabStripModelAdapter::OnTabStripModelChanged(TabStripModel* model,
   }
 }
 
+void SplitViewTabStripModelAdapter::TabDragEnded() {
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE,
+      base::BindOnce(&SplitViewTabStripModelAdapter::OnDragEndedStep, weak_factory_.GetWeakPtr()));
+}
+
+void SplitViewTabStripModelAdapter::OnDragEndedStep() {
+  // The tiles as they are now: tabs may have closed or moved since the post.
+  for (const TabTile& tile : data_->tiles()) {
+    const int first = model_->GetIndexOfTab(tile.first);
+    const int second = model_->GetIndexOfTab(tile.second);
+    if (first != TabStripModel::kNoTab && second == first + 1) {
+      return;
+    }
+  }
+  while (!data_->tiles().empty()) {
+    data_->BreakTile(data_->tiles().back().first);
+  }
+}
+
 void SplitViewTabStripModelAdapter::OnTabMovedStep(TabTile tile, bool moved_left_tab) {
   if (!IsLive(tile)) {
     return;

@@ -30,6 +30,10 @@ class SplitViewTabStripModelAdapter : public TabStripModelObserver {
   bool SynchronizePinnedState(const TabTile& tile, int source);
   bool SynchronizeGroupedState(const TabTile& tile, int source,
                                std::optional<tab_groups::TabGroupId> group);
+  // A drag of this window's tabs ended: once the steps already posted have
+  // run, when no tile has its two tabs side by side any more, every tile
+  // is broken (the last first); one adjacent tile keeps them all.
+  void TabDragEnded();
 
   // TabStripModelObserver:
   void OnTabStripModelChanged(TabStripModel* model, const TabStripModelChange& change,
@@ -46,6 +50,7 @@ class SplitViewTabStripModelAdapter : public TabStripModelObserver {
   void OnTabInsertedStep(int handle, int index);
   void OnPinnedStep(TabTile tile, int source);
   void OnGroupedStep(TabTile tile, int source, std::optional<tab_groups::TabGroupId> group);
+  void OnDragEndedStep();
 
   SplitViewBrowserData* const data_;
   TabStripModel* const model_;

@@ -131,3 +131,82 @@ TEST_F(SplitViewAdapterTest, PostedRepairsDoNothingOnceATabWentMeanwhile) {
 }
 
 }  // namespace
+
+namespace {
+
+// When a drag ends the window keeps its tiles while any tile still has its
+// two tabs side by side, and breaks them all (the last first) when none
+// has. The check runs after the repairs the drag posted, and reads the
+// tabs as they are when it runs.
+TEST_F(SplitViewAdapterTest, EndOfDragBreaksTheTilesOnlyWhenNoneIsWhole) {
+  struct Case {
+    const char* name;
+    // Moves made while the adapter does not hear them (its repairs missed).
+    std::vector<std::pair<int, int>> unrepaired_moves;
+    std::u16string order_after;
+    size_t tiles_left;
+  };
+  // Start: tiles AB and CD, then E F.
+  const Case cases[] = {
+      {"both whole", {}, u"ABCDEF", 2},
+      {"one whole", {{1, 5}}, u"ACDEFB", 2},
+      {"none whole", {{1, 5}, {2, 5}}, u"ACEFBD", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (!data_->tiles().empty()) {
+      data_->BreakTile(data_->tiles().front().first);
+    }
+    // Back to A..F.
+    for (char16_t name = u'A'; name <= u'F'; ++name) {
+      for (int i = 0; i < model_->count(); ++i) {
+        if (names_[Handle(i)] == name) {
+          model_->MoveWebContentsAt(i, name - u'A', false);
+          break;
+        }
+      }
+    }
+    data_->TileTabs({Handle(0), Handle(1)});
+    data_->TileTabs({Handle(2), Handle(3)});
+    Settle();
+    ASSERT_EQ(u"ABCDEF", Order());
+    model_->RemoveObserver(data_->adapter());
+    for (const auto& [from, to] : c.unrepaired_moves) {
+      model_->MoveWebContentsAt(from, to, false);
+    }
+    model_->AddObserver(data_->adapter());
+    EXPECT_EQ(c.order_after, Order());
+    std::unique_ptr<base::ScopedClosureRunner> drag = data_->TabDragStarted();
+    ASSERT_TRUE(drag);
+    drag.reset();
+    // Posted: nothing is broken before the step runs.
+    EXPECT_EQ(2u, data_->tiles().size());
+    Settle();
+    EXPECT_EQ(c.tiles_left, data_->tiles().size());
+  }
+}
+
+// A drag's own move is repaired before the check reads the tiles; a tab
+// that closed between the post and the check is not read.
+TEST_F(SplitViewAdapterTest, EndOfDragCheckRunsAfterTheDragsRepairsAndSkipsClosedTabs) {
+  data_->TileTabs({Handle(0), Handle(1)});
+  Settle();
+  std::unique_ptr<base::ScopedClosureRunner> drag = data_->TabDragStarted();
+  // The left tab moves; its repair is posted, then the drag ends.
+  model_->MoveWebContentsAt(0, 4, false);
+  drag.reset();
+  Settle();
+  ASSERT_EQ(1u, data_->tiles().size());
+  const int left = model_->GetIndexOfTab(data_->tiles().front().first);
+  EXPECT_EQ(left + 1, model_->GetIndexOfTab(data_->tiles().front().second));
+  // A tile tab closes after the check was posted: the tile is gone, the
+  // check finds nothing to read and breaks nothing else.
+  data_->TileTabs({Handle(0), Handle(1)});
+  Settle();
+  data_->TabDragStarted().reset();
+  model_->CloseWebContentsAt(left, TabStripModel::CLOSE_NONE);
+  Settle();
+  ASSERT_EQ(1u, data_->tiles().size());
+}
+
+}  // namespace

@@ -22,6 +22,7 @@
 #include "ui/gfx/font_list.h"
 #include "ui/gfx/path.h"
 #include "ui/views/animation/ink_drop.h"
+#include "ui/views/event_monitor.h"
 #include "ui/views/controls/focus_ring.h"
 #include "ui/views/controls/highlight_path_generator.h"
 
@@ -447,6 +448,38 @@ BEGIN_METADATA(VerticalTabStripScrollContentsView,
 
 // VerticalTabStripRegionView ------------------------------------------------
 
+class VerticalTabStripRegionView::MouseEventWatcher : public views::EventObserver {
+ public:
+  MouseEventWatcher(VerticalTabStripRegionView* region_view, views::Widget* widget)
+      : region_view_(region_view),
+        monitor_(views::EventMonitor::CreateWindowMonitor(
+            this, widget,
+            {ui::EventType::kMousePressed, ui::EventType::kMouseEntered,
+             ui::EventType::kMouseExited})) {}
+
+  void OnEvent(const ui::Event& event) override {
+    switch (event.type()) {
+      case ui::EventType::kMousePressed:
+        region_view_->HandleMousePressedInWindow();
+        break;
+      case ui::EventType::kMouseEntered:
+        region_view_->mouse_hovered_ = true;
+        region_view_->HandleMouseEntered();
+        break;
+      case ui::EventType::kMouseExited:
+        region_view_->mouse_hovered_ = false;
+        region_view_->HandleMouseExited();
+        break;
+      default:
+        break;
+    }
+  }
+
+ private:
+  VerticalTabStripRegionView* const region_view_;
+  std::unique_ptr<views::EventMonitor> monitor_;
+};
+
 VerticalTabStripRegionView::VerticalTabStripRegionView(ZelkoBrowserView* browser_view,
                                                        TabStripRegionView* region_view)
     : browser_view_(browser_view), browser_(browser_view->browser()), region_view_(region_view) {
@@ -745,7 +778,9 @@ void VerticalTabStripRegionView::OnMouseEntered(const ui::MouseEvent& event) {
 }
 
 void VerticalTabStripRegionView::OnMouseExited(const ui::MouseEvent& event) {
-  mouse_hovered_ = false;
+  // Still over the strip when the pointer only moved onto a child.
+  const views::Widget* widget = GetWidget();
+  mouse_hovered_ = widget && widget->IsMouseInside();
   HandleMouseExited();
 }
 
@@ -759,7 +794,31 @@ void VerticalTabStripRegionView::HandleMouseEntered() {
   ScheduleFloatingModeTimer();
 }
 
+void VerticalTabStripRegionView::AddedToWidget() {
+  mouse_watcher_ = std::make_unique<MouseEventWatcher>(this, GetWidget());
+}
+
+void VerticalTabStripRegionView::RemovedFromWidget() {
+  mouse_watcher_.reset();
+}
+
+void VerticalTabStripRegionView::HandleMousePressedInWindow() {
+  if (IsBrowserFullscreenWithoutToolbar() || tabs::utils::IsFloatingVerticalTabsEnabled(browser_)) {
+    return;
+  }
+  // A press restarts the wait before the strip floats.
+  if (floating_timer_.IsRunning()) {
+    floating_timer_.Stop();
+    ScheduleFloatingModeTimer();
+  }
+}
+
 void VerticalTabStripRegionView::HandleMouseExited() {
+  // Moving from the strip onto one of its children leaves only the region
+  // view, not the strip.
+  if (const views::Widget* widget = GetWidget(); widget && widget->IsMouseInside()) {
+    return;
+  }
   floating_timer_.Stop();
   if (state_ != State::kFloating) {
     return;

@@ -268,9 +268,17 @@ class VerticalTabStripRegionView : public views::View,
   gfx::Size CalculatePreferredSize() const override;
   void OnBoundsChanged(const gfx::Rect& previous_bounds) override;
   void OnThemeChanged() override;
+  void AddedToWidget() override;
+  void RemovedFromWidget() override;
 
  private:
+  // Hears the strip widget's presses and the pointer entering and leaving
+  // it (the region's own enter and exit events miss moves onto its
+  // children).
+  class MouseEventWatcher;
+
   bool ShouldShowVerticalTabs() const;
+  void HandleMousePressedInWindow();
   bool IsBrowserFullscreenWithoutToolbar() const;
   void OnShowVerticalTabsPrefChanged();
   void OnCollapsedPrefChanged();
@@ -301,6 +309,7 @@ class VerticalTabStripRegionView : public views::View,
   BooleanPrefMember on_right_;
   BooleanPrefMember show_fullscreen_toolbar_;
   base::OneShotTimer floating_timer_;
+  std::unique_ptr<MouseEventWatcher> mouse_watcher_;
   bool layout_dirty_ = true;
   gfx::Size last_size_;
   gfx::SlideAnimation width_animation_{this};

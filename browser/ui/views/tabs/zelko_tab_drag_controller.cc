@@ -51,6 +51,8 @@ ZelkoTabDragController::ZelkoTabDragController() = default;
 
 ZelkoTabDragController::~ZelkoTabDragController() {
   expanded_state_holder_.reset();
+  // The drag is over: the window checks its tiles.
+  tile_check_holder_.reset();
 }
 
 bool ZelkoTabDragController::Init(TabStrip* source_context, TabSlotView* source_view,
@@ -68,6 +70,9 @@ bool ZelkoTabDragController::Init(TabStrip* source_context, TabSlotView* source_
         set_detachable(false);
       }
     }
+  }
+  if (SplitViewBrowserData* data = SplitViewBrowserData::FromBrowser(source_context->GetBrowser())) {
+    tile_check_holder_ = data->TabDragStarted();
   }
   // 3.
   is_vertical_ = tabs::utils::ShouldShowVerticalTabs(source_context->GetBrowser());
@@ -159,8 +164,12 @@ void ZelkoTabDragController::DetachAndAttachToNewContext(TabStrip* target,
     }
     LayoutDraggedViewsAt(point_in_screen);
   }
-  // The tiles are made again in the target window.
+  // The tiles are made again in the target window; the source window
+  // checks what it kept, and the target's tiles are checked when the drag
+  // ends there.
+  tile_check_holder_.reset();
   if (SplitViewBrowserData* data = SplitViewBrowserData::FromBrowser(target->GetBrowser())) {
+    tile_check_holder_ = data->TabDragStarted();
     TabStripModel* model = target->model();
     for (const auto& [first, second] : tiles) {
       const int a = model->GetIndexOfWebContents(first);

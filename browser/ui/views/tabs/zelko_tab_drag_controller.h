@@ -49,6 +49,8 @@ class ZelkoTabDragController : public TabDragController {
 
   bool is_vertical_ = false;
   std::unique_ptr<base::ScopedClosureRunner> expanded_state_holder_;
+  // While the attached window has split-view data.
+  std::unique_ptr<base::ScopedClosureRunner> tile_check_holder_;
 };
 
 #endif  // BROWSER_UI_VIEWS_TABS_ZELKO_TAB_DRAG_CONTROLLER_H_

@@ -1142,4 +1142,59 @@ TEST_F(ZelkoTabStripTest, StripWidgetClipsItsWindowEdgeCornerAndActivatesTheWind
   EXPECT_TRUE(view->GetWidget()->IsActive());
 }
 
+// The strip watches its whole widget: the pointer entering it anywhere (a
+// tab, not only the region's own background) floats a collapsed strip after
+// 400 ms, moving between the strip's views keeps it floating, leaving the
+// widget collapses it; a press meanwhile does not restart the wait.
+TEST_F(ZelkoTabStripTest, TheStripFloatsOnThePointerEnteringItsWidgetAnywhere) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/", "https://b.test/"});
+  Flush(browser);
+  ZelkoBrowserView* view = ViewOf(browser);
+  VerticalTabStripRegionView* region = view->vertical_tab_strip_region_view();
+  ASSERT_TRUE(region);
+  region->OnToggleButtonPressed();
+  Flush(browser);
+  ASSERT_EQ(State::kCollapsed, region->state());
+  view->GetWidget()->Activate();
+  views::Widget* strip_widget = region->GetWidget();
+  ZelkoTabStrip* strip = StripOf(browser);
+  auto in_widget = [&](const views::View* target) {
+    return views::View::ConvertPointFromScreen(strip_widget->GetRootView(),
+                                               target->GetBoundsInScreen().CenterPoint());
+  };
+  auto send = [&](ui::EventType type, const gfx::Point& at) {
+    ui::MouseEvent event = Mouse(type, at, 0);
+    strip_widget->OnMouseEvent(&event);
+  };
+  // Straight onto a tab.
+  send(ui::EventType::kMouseMoved, in_widget(strip->tab_at(1)));
+  EXPECT_TRUE(strip_widget->IsMouseInside());
+  EXPECT_TRUE(region->IsMouseHovered());
+  EXPECT_TRUE(region->floating_timer_running());
+  task_environment_.FastForwardBy(base::Milliseconds(300));
+  // A press does not start the wait again.
+  send(ui::EventType::kMousePressed, in_widget(strip->tab_at(1)));
+  send(ui::EventType::kMouseReleased, in_widget(strip->tab_at(1)));
+  task_environment_.FastForwardBy(base::Milliseconds(101));
+  EXPECT_EQ(State::kFloating, region->state());
+  Flush(browser);
+  // From tab to tab, and past the region's own background: still floating.
+  send(ui::EventType::kMouseMoved, in_widget(strip->tab_at(0)));
+  region->OnMouseExited(Mouse(ui::EventType::kMouseExited, {5, 5}));
+  send(ui::EventType::kMouseMoved, in_widget(region->new_tab_button()));
+  EXPECT_EQ(State::kFloating, region->state());
+  // Out of the widget: collapsed again, and never stored as floating.
+  send(ui::EventType::kMouseExited, {2000, 5});
+  EXPECT_FALSE(strip_widget->IsMouseInside());
+  EXPECT_EQ(State::kCollapsed, region->state());
+  EXPECT_TRUE(profile()->GetPrefs()->GetBoolean(tabs::kVerticalTabsCollapsed));
+  // A second exit changes nothing; entering again waits 400 ms again.
+  send(ui::EventType::kMouseExited, {2000, 5});
+  send(ui::EventType::kMouseMoved, in_widget(strip->tab_at(0)));
+  task_environment_.FastForwardBy(base::Milliseconds(399));
+  EXPECT_EQ(State::kCollapsed, region->state());
+  task_environment_.FastForwardBy(base::Milliseconds(2));
+  EXPECT_EQ(State::kFloating, region->state());
+}
+
 }  // namespace

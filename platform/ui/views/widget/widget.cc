@@ -1,6 +1,9 @@
 #include "ui/views/widget/widget.h"
 
+#include <algorithm>
+
 #include "base/logging.h"
+#include "ui/views/event_monitor.h"
 #include "ui/views/focus/focus_manager.h"
 #include "ui/views/widget/drag_session.h"
 #include "ui/views/layout/box_layout.h"
@@ -52,6 +55,10 @@ Widget::~Widget() {
   for (WidgetObserver& observer : observers_) {
     observer.OnWidgetDestroying(this);
   }
+  for (EventMonitor* monitor : event_monitors_) {
+    monitor->OnWidgetGone();
+  }
+  event_monitors_.clear();
   // Dialogs and bubbles over this widget go first.
   owned_children_.clear();
   if (!closed_ && delegate_) {
@@ -449,11 +456,44 @@ void Widget::CancelShellDrag() {
   internal::DragSession::CancelCurrent();
 }
 
+void Widget::AddEventMonitor(EventMonitor* monitor) {
+  event_monitors_.push_back(monitor);
+}
+
+void Widget::RemoveEventMonitor(EventMonitor* monitor) {
+  std::erase(event_monitors_, monitor);
+}
+
+void Widget::NotifyEventMonitors(const ui::MouseEvent& event) {
+  const bool exited = event.type() == ui::EventType::kMouseExited;
+  const bool entered = event.type() == ui::EventType::kMouseEntered;
+  if (exited != mouse_inside_ && (exited || entered)) {
+    // An exit while outside, or an entry while inside, tells nothing new.
+    return;
+  }
+  const bool entering = !exited && !mouse_inside_;
+  mouse_inside_ = !exited;
+  // A monitor's observer may drop monitors (its own among them).
+  auto tell = [this](const ui::MouseEvent& e) {
+    const std::vector<EventMonitor*> monitors = event_monitors_;
+    for (EventMonitor* monitor : monitors) {
+      if (std::find(event_monitors_.begin(), event_monitors_.end(), monitor) != event_monitors_.end()) {
+        monitor->OnWidgetEvent(e);
+      }
+    }
+  };
+  if (entering && !entered) {
+    tell(ui::MouseEvent(ui::EventType::kMouseEntered, event.location(), event.flags()));
+  }
+  tell(event);
+}
+
 void Widget::OnMouseEvent(ui::MouseEvent* event) {
   if (!root_view_) {
     return;
   }
   LayoutRootViewIfNecessary();
+  NotifyEventMonitors(*event);
   if (internal::DragSession* drag = internal::DragSession::Current()) {
     // A running drag takes every mouse event, whichever widget gets it.
     switch (event->type()) {

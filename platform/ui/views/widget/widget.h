@@ -27,6 +27,7 @@
 
 namespace views {
 
+class EventMonitor;
 class FocusManager;
 class View;
 class Widget;
@@ -241,6 +242,13 @@ class Widget {
   // Draws the widget's views into a canvas of the widget's size.
   std::unique_ptr<gfx::Canvas> Paint();
 
+  // Whether the pointer is over the widget (since an event over it and no
+  // exit after).
+  bool IsMouseInside() const { return mouse_inside_; }
+  // EventMonitor's: monitors hear the widget's mouse events first.
+  void AddEventMonitor(EventMonitor* monitor);
+  void RemoveEventMonitor(EventMonitor* monitor);
+
   base::WeakPtr<Widget> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
  protected:
@@ -257,6 +265,9 @@ class Widget {
   void SetActive(bool active);
   void BuildColors();
   void UpdateHover(const gfx::Point& location, int flags);
+  // Tells the monitors of `event`, and of the window being entered when it
+  // is the first event over it.
+  void NotifyEventMonitors(const ui::MouseEvent& event);
 
   SEQUENCE_CHECKER(sequence_checker_);
   InitParams::Type type_ = InitParams::Type::kWindow;
@@ -286,6 +297,8 @@ class Widget {
   // point (widget coordinates); cleared with the view.
   View* drag_candidate_ = nullptr;
   gfx::Point drag_press_point_;
+  std::vector<EventMonitor*> event_monitors_;
+  bool mouse_inside_ = false;
   bool visible_ = false;
   bool closed_ = false;
   bool destroying_ = false;
