@@ -21,6 +21,7 @@
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/tab_strip_model.h"
+#include "ui/views/layout/layout_provider.h"
 #include "ui/views/widget/widget.h"
 #include "url/gurl.h"
 
@@ -61,6 +62,9 @@ class ZelkoBrowserTestBase : public testing::Test {
   }
 
   base::test::TaskEnvironment task_environment_;
+  // As the browser's toolkit start-up makes it.
+  std::unique_ptr<views::LayoutProvider> layout_provider_ =
+      std::make_unique<views::LayoutProvider>();
   ScopedBrowserPrefsEmbedder prefs_embedder_{TalvexBrowserPrefs::GetInstance()};
   ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
   ScopedAutocompleteControllerEmbedder autocomplete_embedder_{

@@ -76,6 +76,9 @@ void DurezeviBrowserMainParts::PostEarlyInitialization() {
 }
 
 void DurezeviBrowserMainParts::ToolkitInitialized() {
+  if (!views::LayoutProvider::Get()) {
+    layout_provider_ = std::make_unique<views::LayoutProvider>();
+  }
   for (auto& parts : extra_parts_) {
     parts->ToolkitInitialized();
   }

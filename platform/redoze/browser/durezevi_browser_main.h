@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "content/public/browser/browser_main_parts.h"
+#include "ui/views/layout/layout_provider.h"
 
 class BrowserProcessImpl;
 class DurezeviBrowserMainExtraParts;
@@ -65,6 +66,8 @@ class DurezeviBrowserMainParts : public content::BrowserMainParts {
  private:
   const bool is_integration_test_;
   std::vector<std::unique_ptr<DurezeviBrowserMainExtraParts>> extra_parts_;
+  // Made once the toolkit is up; the windows' views read it.
+  std::unique_ptr<views::LayoutProvider> layout_provider_;
   std::unique_ptr<StartupData> startup_data_;
   std::unique_ptr<BrowserProcessImpl> browser_process_;
   Profile* profile_ = nullptr;

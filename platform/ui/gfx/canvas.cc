@@ -81,6 +81,10 @@ void Canvas::Translate(const Vector2d& offset) {
   cairo_translate(cr_, offset.x, offset.y);
 }
 
+void Canvas::Scale(double factor) {
+  cairo_scale(cr_, factor, factor);
+}
+
 void Canvas::ClipRect(const Rect& rect) {
   cairo_rectangle(cr_, rect.x(), rect.y(), rect.width(), rect.height());
   cairo_clip(cr_);

@@ -44,6 +44,8 @@ class Canvas {
   void Save();
   void Restore();
   void Translate(const Vector2d& offset);
+  // Multiplies later drawing's coordinates (and line widths) by `factor`.
+  void Scale(double factor);
   // Narrows the clip to `rect` (until the matching Restore).
   void ClipRect(const Rect& rect);
   // Narrows the clip to a rectangle with `radius` corners (anti-aliased).

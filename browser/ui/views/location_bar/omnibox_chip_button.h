@@ -1,6 +1,7 @@
 // The product's chip button, between the platform's chip button and every
 // chip of the location bar: the chip's background takes the product's
-// corner radius, 8 in a window and 4 outside one.
+// corner radius, 8 in a window (once the toolkit's layout provider exists)
+// and 4 otherwise.
 //
 // Lives on the UI thread.
 #ifndef BROWSER_UI_VIEWS_LOCATION_BAR_OMNIBOX_CHIP_BUTTON_H_

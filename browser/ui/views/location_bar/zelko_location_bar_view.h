@@ -38,6 +38,8 @@ class ZelkoLocationBarView : public LocationBarView, public views::ViewObserver 
   ViewShadow* shadow() const { return shadow_.get(); }
   // Whether the page actions are hidden now (an edit or the popup).
   bool ShouldHidePageActions() const;
+  // PageActionIconViewDelegate: while typing.
+  bool ShouldHidePageActionIcons() const override { return ShouldHidePageActions(); }
   // A page the local IPFS node resolves ("ipfs" or "ipns", resolve method
   // 2, IPFS on for the profile).
   bool IsLocalNodeIpfsPage() const;

@@ -22,18 +22,24 @@ void InsertBefore(std::vector<PageActionIconType>& types, PageActionIconType typ
 
 }  // namespace
 
-WaybackMachineActionIconView::WaybackMachineActionIconView(CommandUpdater* command_updater,
-                                                           Browser* browser)
-    : PageActionIconView(command_updater, browser, kWaybackMachine) {}
+WaybackMachineActionIconView::WaybackMachineActionIconView(
+    CommandUpdater* command_updater, Browser* browser,
+    IconLabelBubbleDelegate* icon_label_bubble_delegate,
+    PageActionIconViewDelegate* page_action_icon_delegate)
+    : PageActionIconView(command_updater, browser, icon_label_bubble_delegate,
+                         page_action_icon_delegate, kWaybackMachine) {}
 
 WaybackMachineActionIconView::~WaybackMachineActionIconView() = default;
 
 BEGIN_METADATA(WaybackMachineActionIconView,
                "browser/ui/views/location_bar/wayback_machine_action_icon_view")
 
-ZelkoPlayerActionIconView::ZelkoPlayerActionIconView(CommandUpdater* command_updater,
-                                                     Browser* browser)
-    : PageActionIconView(command_updater, browser, kPlayer) {}
+ZelkoPlayerActionIconView::ZelkoPlayerActionIconView(
+    CommandUpdater* command_updater, Browser* browser,
+    IconLabelBubbleDelegate* icon_label_bubble_delegate,
+    PageActionIconViewDelegate* page_action_icon_delegate)
+    : PageActionIconView(command_updater, browser, icon_label_bubble_delegate,
+                         page_action_icon_delegate, kPlayer) {}
 
 ZelkoPlayerActionIconView::~ZelkoPlayerActionIconView() = default;
 
@@ -68,11 +74,14 @@ std::unique_ptr<PageActionIconView> ZelkoPageActionIconContainerView::CreateIcon
   // The product's own types lie outside the platform's enumeration, so they
   // are told apart before the switch over the platform's.
   if (type == kWaybackMachine) {
-    return std::make_unique<WaybackMachineActionIconView>(params().command_updater,
-                                                          params().browser);
+    return std::make_unique<WaybackMachineActionIconView>(
+        params().command_updater, params().browser, params().icon_label_bubble_delegate,
+        params().page_action_icon_delegate);
   }
   if (type == kPlayer) {
-    return std::make_unique<ZelkoPlayerActionIconView>(params().command_updater, params().browser);
+    return std::make_unique<ZelkoPlayerActionIconView>(
+        params().command_updater, params().browser, params().icon_label_bubble_delegate,
+        params().page_action_icon_delegate);
   }
   // The playlist has its own sidebar entry; the product keeps its own
   // cookie, password, price and reader controls elsewhere.

@@ -23,7 +23,9 @@ class WaybackMachineActionIconView : public PageActionIconView {
   METADATA_HEADER(WaybackMachineActionIconView, PageActionIconView)
 
  public:
-  WaybackMachineActionIconView(CommandUpdater* command_updater, Browser* browser);
+  WaybackMachineActionIconView(CommandUpdater* command_updater, Browser* browser,
+                               IconLabelBubbleDelegate* icon_label_bubble_delegate,
+                               PageActionIconViewDelegate* page_action_icon_delegate);
   ~WaybackMachineActionIconView() override;
 };
 
@@ -33,7 +35,9 @@ class ZelkoPlayerActionIconView : public PageActionIconView {
   METADATA_HEADER(ZelkoPlayerActionIconView, PageActionIconView)
 
  public:
-  ZelkoPlayerActionIconView(CommandUpdater* command_updater, Browser* browser);
+  ZelkoPlayerActionIconView(CommandUpdater* command_updater, Browser* browser,
+                            IconLabelBubbleDelegate* icon_label_bubble_delegate,
+                            PageActionIconViewDelegate* page_action_icon_delegate);
   ~ZelkoPlayerActionIconView() override;
 };
 

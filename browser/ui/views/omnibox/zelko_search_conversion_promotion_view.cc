@@ -76,8 +76,43 @@ class CloseButton : public views::Button {
 
 }  // namespace
 
-ZelkoSearchConversionPromotionView::BannerTypeContainer::BannerTypeContainer() = default;
+ZelkoSearchConversionPromotionView::BannerTypeContainer::BannerTypeContainer(
+    SearchPromotionBannerImage* image)
+    : image_(image) {
+  if (image_) {
+    image_observation_.Observe(image_);
+  }
+}
+
 ZelkoSearchConversionPromotionView::BannerTypeContainer::~BannerTypeContainer() = default;
+
+void ZelkoSearchConversionPromotionView::BannerTypeContainer::OnBannerImageChanged() {
+  SchedulePaint();
+}
+
+gfx::Rect ZelkoSearchConversionPromotionView::BannerTypeContainer::GetImageBounds() const {
+  const gfx::Canvas* fetched = image_ ? image_->image() : nullptr;
+  const gfx::Size size =
+      fetched ? fetched->size() : gfx::Size(kDrawnImageSize, kDrawnImageSize);
+  // The border is the banner's inset on every side.
+  const int inset = border_thickness_;
+  const int contents_height = height() - 2 * inset;
+  const int x = width() - inset - size.width() - kImageTrailingGap;
+  const int y = static_cast<int>((contents_height - size.height()) * 0.5 + inset + 1);
+  return gfx::Rect(x, y, size.width(), size.height());
+}
+
+void ZelkoSearchConversionPromotionView::BannerTypeContainer::PaintDrawnImage(
+    gfx::Canvas* canvas, const gfx::Rect& bounds) {
+  // A magnifier over a soft disc, in the banner's border colours.
+  const gfx::Point c = bounds.CenterPoint();
+  const int r = bounds.width() / 2;
+  canvas->FillCircle(c, r, ColorOr(this, kBorderSelectedColorId, 0xFF8B7CF6) & 0x40FFFFFF);
+  canvas->StrokeCircleWithGradient({c.x - r / 6, c.y - r / 6}, r / 2, 4, {0, 0}, {1, 1},
+                                   {{0, 0xFF8B7CF6}, {1, 0xFFFB542B}});
+  canvas->StrokePolyline({{c.x + r / 5, c.y + r / 5}, {c.x + r * 3 / 5, c.y + r * 3 / 5}}, 5,
+                         0xFFFB542B);
+}
 
 void ZelkoSearchConversionPromotionView::BannerTypeContainer::SetBannerBorder(
     int thickness, ui::ColorId color_id) {
@@ -151,6 +186,12 @@ void ZelkoSearchConversionPromotionView::BannerTypeContainer::OnPaint(gfx::Canva
     canvas->FillRoundRect(bounds, kCornerRadius, color);
     canvas->Restore();
   }
+  const gfx::Rect image_bounds = GetImageBounds();
+  if (const gfx::Canvas* fetched = image_ ? image_->image() : nullptr) {
+    canvas->DrawCanvas(*fetched, image_bounds.origin());
+  } else {
+    PaintDrawnImage(canvas, image_bounds);
+  }
   canvas->DrawRoundRect(bounds, kCornerRadius, border_thickness_,
                         ColorOr(this, border_color_id_,
                                 border_color_id_ == kBorderColorId ? 0xFFE3E3E8 : 0xFF8B7CF6));
@@ -188,7 +229,10 @@ void ZelkoSearchConversionPromotionView::SetTypeAndInput(ConversionType type,
 
 void ZelkoSearchConversionPromotionView::BuildBanner() {
   const std::optional<BannerTexts> texts = TextsOf(type_);
-  banner_ = AddChildView(std::make_unique<BannerTypeContainer>());
+  const LocationBarView* bar =
+      result_view_ && result_view_->popup() ? result_view_->popup()->location_bar() : nullptr;
+  banner_ = AddChildView(std::make_unique<BannerTypeContainer>(
+      SearchPromotionBannerImage::GetForProfile(bar ? bar->profile() : nullptr)));
   title_ = banner_->AddChildView(
       std::make_unique<views::Label>(texts ? Message(texts->title) : std::u16string()));
   title_->SetFontList(gfx::FontList("sans-serif", 16, gfx::FontList::Weight::kSemibold));

@@ -10,7 +10,9 @@
 
 #include <string>
 
+#include "base/scoped_observation.h"
 #include "browser/ui/color/zelko_color_id.h"
+#include "browser/ui/views/omnibox/search_promotion_banner_image.h"
 #include "components/zelko_search_conversion/types.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "ui/views/controls/button/label_button.h"
@@ -36,13 +38,25 @@ class ZelkoSearchConversionPromotionView : public views::View {
   static constexpr ui::ColorId kGradientEndColorId = kColorSearchPromotionGradientTo;
   static constexpr ui::ColorId kDescriptionColorId = kColorSearchPromotionText;
 
-  // The banner: rounded, its children clipped to it, the gradient behind.
-  class BannerTypeContainer : public views::View {
+  // The banner: rounded, its children clipped to it, the gradient behind
+  // and the banner's picture at its trailing end (the profile's fetched
+  // picture once it is ready, the banner's own drawing before and without
+  // it).
+  class BannerTypeContainer : public views::View, public SearchPromotionBannerImage::Observer {
     METADATA_HEADER(BannerTypeContainer, views::View)
 
    public:
-    BannerTypeContainer();
+    // The banner's own drawing, this size.
+    static constexpr int kDrawnImageSize = 56;
+    // Between the picture and the banner's trailing edge.
+    static constexpr int kImageTrailingGap = 27;
+
+    explicit BannerTypeContainer(SearchPromotionBannerImage* image = nullptr);
     ~BannerTypeContainer() override;
+    // Where the picture goes: the fetched one's size, or the drawing's.
+    gfx::Rect GetImageBounds() const;
+    // SearchPromotionBannerImage::Observer:
+    void OnBannerImageChanged() override;
     void Layout() override;
     gfx::Size CalculatePreferredSize() const override;
     int border_thickness() const { return border_thickness_; }
@@ -53,8 +67,13 @@ class ZelkoSearchConversionPromotionView : public views::View {
     void OnPaint(gfx::Canvas* canvas) override;
 
    private:
+    void PaintDrawnImage(gfx::Canvas* canvas, const gfx::Rect& bounds);
+
     int border_thickness_ = 1;
     ui::ColorId border_color_id_ = kBorderColorId;
+    SearchPromotionBannerImage* const image_;
+    base::ScopedObservation<SearchPromotionBannerImage, SearchPromotionBannerImage::Observer>
+        image_observation_{this};
   };
 
   ZelkoSearchConversionPromotionView(OmniboxResultView* result_view, PrefService* local_state,

@@ -30,11 +30,23 @@ class ToolbarButton : public ToolbarButton_DurezeviImpl, public views::InkDropOb
   void InkDropRippleAnimationEnded(views::InkDropState state) override;
 
  private:
-  // The drawn icon in the brand accent for every state; nothing for a
-  // button without drawn icons or outside a widget.
-  void PaintIconInAccent();
-
   bool last_ripple_activated_ = false;
 };
+
+// The accent look for a toolbar button of another platform class (the
+// download button): the same steps as ToolbarButton's, for `button`, which
+// hears its ink drop through `observer` and keeps the flag.
+namespace toolbar_button_accent {
+
+void OnThemeChanged(ToolbarButton_DurezeviImpl* button, views::InkDropObserver* observer,
+                    bool last_ripple_activated);
+// Sets `last_ripple_activated` from `state` and repaints.
+void OnRippleEnded(ToolbarButton_DurezeviImpl* button, views::InkDropState state,
+                   bool& last_ripple_activated);
+// The drawn icon in the brand accent for every state; nothing for a button
+// without drawn icons or outside a widget.
+void PaintIconInAccent(ToolbarButton_DurezeviImpl* button);
+
+}  // namespace toolbar_button_accent
 
 #endif  // BROWSER_UI_VIEWS_TOOLBAR_TOOLBAR_BUTTON_H_

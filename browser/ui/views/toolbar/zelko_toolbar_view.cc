@@ -6,6 +6,7 @@
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/ui/tabs/vertical_tab_utils.h"
 #include "browser/ui/views/location_bar/zelko_location_bar_view.h"
+#include "browser/ui/views/toolbar/download_toolbar_button_view.h"
 #include "browser/ui/views/toolbar/toolbar_button.h"
 #include "browser/ui/views/toolbar/wallet_button.h"
 #include "browser/zelko_features.h"
@@ -72,6 +73,10 @@ ZelkoToolbarView::~ZelkoToolbarView() {
 std::unique_ptr<ToolbarButton_DurezeviImpl> ZelkoToolbarView::CreateToolbarButton(
     views::Button::PressedCallback callback, ToolbarButton_DurezeviImpl::Icon icon) {
   return std::make_unique<ToolbarButton>(std::move(callback), icon);
+}
+
+std::unique_ptr<DownloadToolbarButtonViewDurezevi> ZelkoToolbarView::CreateDownloadButton() {
+  return std::make_unique<DownloadToolbarButtonView>(browser_view());
 }
 
 std::unique_ptr<LocationBarView> ZelkoToolbarView::CreateLocationBar() {

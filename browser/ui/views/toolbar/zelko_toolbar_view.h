@@ -49,6 +49,7 @@ class ZelkoToolbarView : public ToolbarView,
 
  protected:
   std::unique_ptr<LocationBarView> CreateLocationBar() override;
+  std::unique_ptr<DownloadToolbarButtonViewDurezevi> CreateDownloadButton() override;
   // The product's button class for every button of the toolbar.
   std::unique_ptr<ToolbarButton_DurezeviImpl> CreateToolbarButton(
       views::Button::PressedCallback callback, ToolbarButton_DurezeviImpl::Icon icon) override;

@@ -24,7 +24,24 @@
 #include "browser/ui/views/omnibox/zelko_omnibox_result_view.h"
 #include "browser/ui/views/omnibox/zelko_omnibox_view_views.h"
 #include "browser/ui/views/omnibox/zelko_search_conversion_promotion_view.h"
+#include "browser/ui/views/toolbar/download_toolbar_button_view.h"
+#include "browser/ui/content_settings/zelko_content_setting_image_models.h"
+#include "components/durezevi_content_settings/browser/page_specific_content_settings.h"
+#include "redoze/browser/ui/content_settings/content_setting_image_model.h"
+#include "redoze/browser/ui/views/location_bar/content_setting_image_view.h"
+#include "browser/ui/views/omnibox/search_promotion_banner_image.h"
+#include "browser/ui/toolbar/zelko_app_menu_model.h"
+#include "ui/gfx/codec/png_codec.h"
+#include "ui/views/controls/menu/menu_runner.h"
 #include "browser/ui/views/toolbar/toolbar_button.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/test/run_until.h"
+#include "components/download/public/common/download_item.h"
+#include "content/public/browser/download_manager.h"
+#include "content/public/browser/storage_partition.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
 #include "browser/ui/views/toolbar/wallet_button.h"
 #include "browser/ui/color/zelko_color_id.h"
 #include "ui/base/pointer/touch_ui_controller.h"
@@ -174,10 +191,12 @@ class ZelkoToolbarViewTest : public ZelkoBrowserTestBase {
 TEST_F(ZelkoToolbarViewTest, EveryWindowKindHasItsButtonsInOrder) {
   // Back, forward, reload, the location bar's shadow (a view of its own
   // just below the bar), the location bar, the wallet, extensions, the side
-  // panel, avatar and app menu.
+  // panel, the download button (hidden: nothing downloads), avatar and app
+  // menu.
   const std::vector<std::string> row = {
-      "ToolbarButton", "ToolbarButton", "ToolbarButton", "View",          "ZelkoLocationBarView",
-      "WalletButton",  "ToolbarButton", "ToolbarButton", "ToolbarButton", "ToolbarButton"};
+      "ToolbarButton", "ToolbarButton",  "ToolbarButton", "View",
+      "ZelkoLocationBarView", "WalletButton",  "ToolbarButton", "ToolbarButton",
+      "DownloadToolbarButtonView", "ToolbarButton", "ToolbarButton"};
   struct Kind {
     const char* name;
     Profile* profile;
@@ -203,8 +222,10 @@ TEST_F(ZelkoToolbarViewTest, EveryWindowKindHasItsButtonsInOrder) {
     EXPECT_EQ(toolbar->extensions_container(), children[6]);
     EXPECT_EQ(toolbar->side_panel_button(), children[7]);
     EXPECT_EQ(ToolbarButton::Icon::kSidebar, toolbar->side_panel_button()->icon());
-    EXPECT_EQ(toolbar->avatar_button(), children[8]);
-    EXPECT_EQ(toolbar->app_menu_button(), children[9]);
+    EXPECT_EQ(toolbar->download_button(), children[8]);
+    EXPECT_FALSE(toolbar->download_button()->GetVisible());
+    EXPECT_EQ(toolbar->avatar_button(), children[9]);
+    EXPECT_EQ(toolbar->app_menu_button(), children[10]);
     ASSERT_TRUE(BarOf(browser)->shadow());
     EXPECT_EQ(BarOf(browser)->shadow()->shadow_view(), children[3]);
     EXPECT_EQ(k.wallet_visible, toolbar->wallet_button()->GetVisible());
@@ -217,13 +238,19 @@ TEST_F(ZelkoToolbarViewTest, EveryWindowKindHasItsButtonsInOrder) {
               *toolbar->container()->GetProperty(views::kHitTestComponentKey));
     EXPECT_EQ(ZelkoToolbarView::kHitTestClient,
               *toolbar->wallet_button()->GetProperty(views::kHitTestComponentKey));
-    // The location bar: icon, omnibox, then the page actions, the IPFS
+    // The location bar: icon, omnibox, the content-setting indicators
+    // (hidden while nothing was blocked), then the page actions, the IPFS
     // button and the actions (separator and shields) at the trailing edge.
     ZelkoLocationBarView* bar = BarOf(browser);
-    EXPECT_EQ((std::vector<std::string>{"LocationIconView", "ZelkoOmniboxViewViews",
-                                        "ZelkoPageActionIconContainerView", "IPFSLocationView",
-                                        "ZelkoActionsContainer"}),
-              ClassNames(bar));
+    std::vector<std::string> bar_children = {"LocationIconView", "ZelkoOmniboxViewViews"};
+    bar_children.insert(bar_children.end(), bar->content_setting_views().size(),
+                        "ContentSettingImageView");
+    bar_children.insert(bar_children.end(), {"ZelkoPageActionIconContainerView",
+                                             "IPFSLocationView", "ZelkoActionsContainer"});
+    EXPECT_EQ(bar_children, ClassNames(bar));
+    for (const ContentSettingImageView* indicator : bar->content_setting_views()) {
+      EXPECT_FALSE(indicator->GetVisible());
+    }
     EXPECT_EQ((std::vector<std::string>{"RoundedSeparator", "ZelkoShieldsActionView"}),
               ClassNames(bar->actions_container()));
     EXPECT_EQ(k.private_ring ? ZelkoLocationBarView::kPrivateFocusRingColorId
@@ -262,8 +289,10 @@ TEST_F(ZelkoToolbarViewTest, APopupWindowShowsTheLocationBarOnly) {
   Browser* popup = Open(profile(), {"https://example.test/"}, Browser::TYPE_POPUP);
   ZelkoToolbarView* toolbar = ToolbarOf(popup);
   ASSERT_TRUE(toolbar);
-  EXPECT_EQ((std::vector<std::string>{"View", "ZelkoLocationBarView"}),
+  // The download button beside the location bar.
+  EXPECT_EQ((std::vector<std::string>{"View", "ZelkoLocationBarView", "DownloadToolbarButtonView"}),
             ClassNames(toolbar->container()));
+  EXPECT_EQ(toolbar->container()->children()[2], toolbar->download_button());
   EXPECT_EQ(nullptr, toolbar->wallet_button());
   EXPECT_EQ(ZelkoToolbarView::kHitTestCaption, *toolbar->GetProperty(views::kHitTestComponentKey));
 }
@@ -509,9 +538,26 @@ TEST_F(ZelkoToolbarViewTest, PageActionRowPlacesTheProductsIconsBeforeTheSharing
     EXPECT_FALSE(row->GetIconView(skipped));
   }
   EXPECT_FALSE(row->GetIconView(kWaybackMachine)->GetVisible());
+  // Inside the content-setting indicators at the trailing edge.
   const std::vector<views::View*> trailing = BarOf(normal)->GetTrailingViews();
-  ASSERT_FALSE(trailing.empty());
-  EXPECT_EQ(row, trailing.front());
+  ASSERT_GT(trailing.size(), BarOf(normal)->content_setting_views().size());
+  EXPECT_EQ(row, trailing[BarOf(normal)->content_setting_views().size()]);
+  // The product's icons get the bar as both delegates, and the row's font;
+  // no fixed colour, so they follow the bar's theme.
+  for (T type : {kWaybackMachine, T::kFind}) {
+    PageActionIconView* icon = row->GetIconView(type);
+    EXPECT_EQ(static_cast<PageActionIconViewDelegate*>(BarOf(normal)),
+              icon->page_action_icon_delegate());
+    EXPECT_EQ(static_cast<IconLabelBubbleDelegate*>(BarOf(normal)),
+              icon->icon_label_bubble_delegate());
+    EXPECT_EQ(normal->tab_strip_model()->GetActiveWebContents(), icon->GetWebContents());
+    EXPECT_FALSE(icon->icon_color());
+    EXPECT_TRUE(icon->font_list());
+  }
+  EXPECT_FALSE(BarOf(normal)->ShouldHidePageActionIcons());
+  Type(normal, u"typing");
+  EXPECT_TRUE(row->GetIconView(kWaybackMachine)->page_action_icon_delegate()->ShouldHidePageActionIcons());
+  OmniboxOf(normal)->RevertAll();
 
   // The list itself, by window kind and feature.
   struct Case {
@@ -551,6 +597,15 @@ TEST_F(ZelkoToolbarViewTest, PageActionRowPlacesTheProductsIconsBeforeTheSharing
   PageActionIconParams bare;
   bare.types_enabled = platform;
   EXPECT_EQ(platform, ZelkoPageActionIconContainerView::WithProductTypes(bare).types_enabled);
+  // A colour in the parameters reaches every icon, the product's included.
+  bare.types_enabled = {kWaybackMachine, T::kFind};
+  bare.icon_color = 0xFF123456;
+  ZelkoPageActionIconContainerView coloured(bare);
+  coloured.Init();
+  for (T type : {kWaybackMachine, T::kFind}) {
+    ASSERT_TRUE(coloured.GetIconView(type));
+    EXPECT_EQ(0xFF123456u, coloured.GetIconView(type)->icon_color());
+  }
 }
 
 TEST_F(ZelkoToolbarViewTest, ChipsTakeTheProductsCornerRadiusInAWindow) {
@@ -576,6 +631,12 @@ TEST_F(ZelkoToolbarViewTest, ChipsTakeTheProductsCornerRadiusInAWindow) {
   // Built but in no window: the small radius.
   OmniboxChipButton alone{views::Button::PressedCallback()};
   EXPECT_EQ(OmniboxChipButton::kCornerRadiusOutsideWindow, alone.GetCornerRadius());
+  // In a window before the toolkit's layout provider exists: the small one.
+  ASSERT_EQ(layout_provider_.get(), views::LayoutProvider::Get());
+  layout_provider_.reset();
+  EXPECT_EQ(OmniboxChipButton::kCornerRadiusOutsideWindow, chip->GetCornerRadius());
+  layout_provider_ = std::make_unique<views::LayoutProvider>();
+  EXPECT_EQ(OmniboxChipButton::kCornerRadiusInWindow, chip->GetCornerRadius());
 }
 
 TEST_F(ZelkoToolbarViewTest, TheIpfsButtonFollowsItsTabAndTheBarMakesRoomForIt) {
@@ -742,6 +803,29 @@ TEST_F(ToolbarButtonInkDropTest, TouchLayoutAndIconlessButtons) {
   EXPECT_EQ(std::vector<std::optional<ToolbarButton::IconImage>>(4, std::nullopt), Images(reload));
 }
 
+TEST_F(ToolbarButtonInkDropTest, TheTouchIconIsDrawnAtTheTouchSize) {
+  Browser* browser = Open(profile(), {"https://example.test/page"});
+  auto* reload = static_cast<ToolbarButton*>(ToolbarOf(browser)->reload_button());
+  reload->SetVectorIcons(ToolbarButton::VectorIcons{ToolbarButton::Icon::kBack, ToolbarButton::Icon::kBack});
+  const SkColor accent = reload->GetColor(kColorBrandAccent, kBrandAccentFallback);
+  using State = ui::TouchUiController::TouchUiState;
+  // The back arrow's shaft reaches 6 pixels from the centre at 16 pixels,
+  // 9 at 24.
+  for (const auto& [state, reaches] : {std::pair{State::kDisabled, false}, std::pair{State::kEnabled, true}}) {
+    SCOPED_TRACE(reaches);
+    ui::TouchUiController::Get()->SetTouchUiState(state);
+    views::InkDrop::Get(reload)->AnimateToState(views::InkDropState::kActivated, nullptr);
+    Settle();
+    reload->SetBounds(0, 0, 48, 48);
+    gfx::Canvas canvas(gfx::Size(48, 48));
+    reload->Paint(&canvas);
+    EXPECT_EQ(accent, canvas.GetPixel(24 - 2, 24));
+    EXPECT_EQ(reaches, canvas.GetPixel(24 - 8, 24) == accent);
+    views::InkDrop::Get(reload)->AnimateToState(views::InkDropState::kDeactivated, nullptr);
+    Settle();
+  }
+}
+
 TEST_F(ToolbarButtonInkDropTest, InkDropsDrawnInTheToolbar) {
   Browser* browser = Open(profile(), {"https://example.test/page"});
   ZelkoToolbarView* toolbar = ToolbarOf(browser);
@@ -767,6 +851,368 @@ TEST_F(ToolbarButtonInkDropTest, InkDropsDrawnInTheToolbar) {
   // The activated menu icon is drawn in the accent.
   const SkColor accent = toolbar->GetColor(kColorBrandAccent, kBrandAccentFallback);
   EXPECT_EQ(accent, pixel(toolbar->app_menu_button(), 16, 16));
+}
+
+// Downloads of the profile fetched from a loopback server, as the window's
+// download button shows them.
+class DownloadToolbarButtonTest : public ZelkoToolbarViewTest {
+ protected:
+  void SetUp() override {
+    ZelkoToolbarViewTest::SetUp();
+    ASSERT_TRUE(dir_.CreateUniqueTempDir());
+    server_.RegisterRequestHandler(base::BindRepeating(
+        [](const net::test_server::HttpRequest& request)
+            -> std::unique_ptr<net::test_server::HttpResponse> {
+          if (request.relative_url == "/chunked.bin") {
+            auto response = std::make_unique<net::test_server::ChunkedHttpResponse>();
+            response->set_content_type("application/octet-stream");
+            for (const char* chunk : {"first ", "second ", "third"}) {
+              response->AddChunk(chunk);
+            }
+            response->set_delay_between_chunks(base::Milliseconds(30));
+            return response;
+          }
+          if (request.relative_url == "/hung.bin") {
+            return std::make_unique<net::test_server::HungResponse>();
+          }
+          if (request.relative_url == "/hundred.bin") {
+            auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+            response->set_content(std::string(100, 'x'));
+            return response;
+          }
+          auto missing = std::make_unique<net::test_server::BasicHttpResponse>();
+          missing->set_code(404);
+          return missing;
+        }));
+    ASSERT_TRUE(server_.Start());
+  }
+
+  download::DownloadItem* Download(const std::string& path, const std::string& file,
+                                   int64_t max_bytes = content::DownloadManager::kDefaultMaxBytes) {
+    return profile()->GetDownloadManager()->DownloadUrl(
+        server_.GetURL(path), dir_.GetPath().AppendASCII(file),
+        profile()->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess(), max_bytes);
+  }
+
+
+ public:
+  static void Click(views::View* button) {
+    button->GetWidget()->LayoutRootViewIfNecessary();
+    const gfx::Point center = button->GetBoundsInRootView().CenterPoint();
+    ui::MouseEvent press(ui::EventType::kMousePressed, center, ui::EF_LEFT_MOUSE_BUTTON);
+    button->GetWidget()->OnMouseEvent(&press);
+    ui::MouseEvent release(ui::EventType::kMouseReleased, center, ui::EF_LEFT_MOUSE_BUTTON);
+    button->GetWidget()->OnMouseEvent(&release);
+  }
+
+ protected:
+  base::ScopedTempDir dir_;
+  net::test_server::EmbeddedTestServer server_;
+};
+
+TEST_F(DownloadToolbarButtonTest, ShowsWhileADownloadRunsWithItsRingAndUntilItIsSeen) {
+  Browser* browser = Open(profile(), {"https://example.test/page"});
+  ZelkoToolbarView* toolbar = ToolbarOf(browser);
+  auto* button = static_cast<DownloadToolbarButtonView*>(toolbar->download_button());
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(button->IsViewClass<DownloadToolbarButtonView>());
+  EXPECT_FALSE(button->GetVisible());
+  const SkColor palette6 = button->GetColor(kColorBasePalette6);
+  const SkColor inactive = button->GetColor(kColorDownloadToolbarButtonInactive);
+  const SkColor ring = button->GetColor(kColorDownloadToolbarButtonActive);
+  const SkColor track = button->GetColor(kColorDownloadToolbarButtonRingBackground);
+  ASSERT_NE(palette6, inactive);
+  ASSERT_NE(ring, track);
+
+  // A body of unknown size: the button shows at once, in progress, with the
+  // quarter arc.
+  download::DownloadItem* chunked = Download("/chunked.bin", "chunked.bin");
+  EXPECT_TRUE(button->GetVisible());
+  EXPECT_EQ(DownloadDisplay::IconState::kProgress, button->icon_state());
+  EXPECT_EQ(DownloadDisplay::IconActive::kActive, button->icon_active());
+  EXPECT_EQ(inactive, button->GetImage(ToolbarButton::ButtonState::kNormal)->color);
+  ASSERT_TRUE(base::test::RunUntil([&] { return chunked->GetReceivedBytes() > 0; }));
+  EXPECT_EQ(DownloadToolbarButtonView::kIndeterminate, button->progress_percent());
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return chunked->GetState() != download::DownloadItem::IN_PROGRESS; }));
+  ASSERT_EQ(download::DownloadItem::COMPLETE, chunked->GetState());
+  std::string body;
+  ASSERT_TRUE(base::ReadFileToString(dir_.GetPath().AppendASCII("chunked.bin"), &body));
+  EXPECT_EQ("first second third", body);
+  EXPECT_FALSE(base::PathExists(dir_.GetPath().AppendASCII("chunked.bin.part")));
+  EXPECT_EQ(100, chunked->PercentComplete());
+  // Complete and new to the user: shown, in the product's palette colour.
+  EXPECT_TRUE(button->GetVisible());
+  EXPECT_EQ(DownloadDisplay::IconState::kComplete, button->icon_state());
+  EXPECT_EQ(DownloadDisplay::IconActive::kActive, button->icon_active());
+  EXPECT_EQ(palette6, button->GetImage(ToolbarButton::ButtonState::kNormal)->color);
+  // Pressed: seen, and with nothing running the button goes.
+  Click(button);
+  EXPECT_EQ(DownloadDisplay::IconActive::kInactive, button->icon_active());
+  EXPECT_FALSE(button->GetVisible());
+
+  // A download that stays open: its ring follows the bytes.
+  download::DownloadItem* hung = Download("/hung.bin", "hung.bin");
+  ASSERT_TRUE(button->GetVisible());
+  hung->SetProgress(600, 1000);
+  EXPECT_EQ(60, button->progress_percent());
+  EXPECT_EQ(inactive, button->GetImage(ToolbarButton::ButtonState::kNormal)->color);
+  std::unique_ptr<gfx::Canvas> canvas = DrawToolbar(browser);
+  ASSERT_TRUE(canvas->WriteToPng(OutputPath("toolbar_download.png")));
+  const gfx::Rect b = button->GetBoundsInScreen();
+  const gfx::Rect t = toolbar->GetBoundsInScreen();
+  const gfx::Point c(b.CenterPoint().x - t.x(), b.CenterPoint().y - t.y());
+  const int r = DownloadToolbarButtonView::kRingRadius;
+  // 60 %: the ring's right side (a quarter) is drawn, its left side (three
+  // quarters) is the track.
+  EXPECT_EQ(ring, canvas->GetPixel(c.x + r, c.y));
+  EXPECT_EQ(track, canvas->GetPixel(c.x - r, c.y));
+
+  // Warned as not secure: the warning icon, and no ring.
+  ASSERT_FALSE(button->HasInsecureDownloads());
+  hung->SetInsecureDownloadStatus(download::DownloadItem::InsecureDownloadStatus::WARN);
+  EXPECT_TRUE(button->HasInsecureDownloads());
+  const ToolbarButton::IconImage warning{ToolbarButton::Icon::kNotSecureWarning, false,
+                                         button->GetColor(kColorAlertMediumSeverityIcon),
+                                         DownloadToolbarButtonView::kWarningIconSize};
+  for (auto state : {ToolbarButton::ButtonState::kNormal, ToolbarButton::ButtonState::kHovered,
+                     ToolbarButton::ButtonState::kPressed}) {
+    EXPECT_EQ(warning, *button->GetImage(state));
+  }
+  EXPECT_EQ(button->GetColor(kColorToolbarButtonIconInactive),
+            button->GetImage(ToolbarButton::ButtonState::kDisabled)->color);
+  canvas = DrawToolbar(browser);
+  ASSERT_TRUE(canvas->WriteToPng(OutputPath("toolbar_download_insecure.png")));
+  EXPECT_NE(ring, canvas->GetPixel(c.x + r, c.y));
+  EXPECT_NE(track, canvas->GetPixel(c.x - r, c.y));
+  // Blocked counts too; safe again brings back the plain icon.
+  hung->SetInsecureDownloadStatus(download::DownloadItem::InsecureDownloadStatus::BLOCK);
+  EXPECT_TRUE(button->HasInsecureDownloads());
+  hung->SetInsecureDownloadStatus(download::DownloadItem::InsecureDownloadStatus::SAFE);
+  EXPECT_FALSE(button->HasInsecureDownloads());
+  EXPECT_EQ(ToolbarButton::Icon::kDownload, button->GetImage(ToolbarButton::ButtonState::kNormal)->icon);
+
+  // Cancelled from the list: the transfer stops, its partial file goes, and
+  // the button with it.
+  hung->Cancel();
+  EXPECT_FALSE(button->GetVisible());
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return !base::PathExists(dir_.GetPath().AppendASCII("hung.bin.part")); }));
+  EXPECT_FALSE(base::PathExists(dir_.GetPath().AppendASCII("hung.bin")));
+}
+
+TEST_F(DownloadToolbarButtonTest, AFailedOrOversizedDownloadLeavesNoFile) {
+  struct Case {
+    const char* path;
+    int64_t max_bytes;
+    download::DownloadItem::DownloadState state;
+  } cases[] = {
+      {"/hundred.bin", 100, download::DownloadItem::COMPLETE},
+      {"/hundred.bin", 99, download::DownloadItem::INTERRUPTED},
+      {"/chunked.bin", 10, download::DownloadItem::INTERRUPTED},
+      {"/missing.bin", content::DownloadManager::kDefaultMaxBytes,
+       download::DownloadItem::INTERRUPTED},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.max_bytes));
+    const std::string file = "file" + std::to_string(++n);
+    download::DownloadItem* item = Download(c.path, file, c.max_bytes);
+    ASSERT_TRUE(base::test::RunUntil(
+        [&] { return item->GetState() != download::DownloadItem::IN_PROGRESS; }));
+    EXPECT_EQ(c.state, item->GetState());
+    ASSERT_TRUE(base::test::RunUntil(
+        [&] { return !base::PathExists(dir_.GetPath().AppendASCII(file + ".part")); }));
+    EXPECT_EQ(c.state == download::DownloadItem::COMPLETE,
+              base::PathExists(dir_.GetPath().AppendASCII(file)));
+  }
+  // Not a fetchable address: interrupted at once.
+  download::DownloadItem* bad = profile()->GetDownloadManager()->DownloadUrl(
+      GURL("file:///etc/passwd"), dir_.GetPath().AppendASCII("bad"),
+      profile()->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess());
+  EXPECT_EQ(download::DownloadItem::INTERRUPTED, bad->GetState());
+}
+
+// A PNG of `width` x `height` pixels of `color`.
+std::string SolidPng(int width, int height, uint32_t color) {
+  std::optional<std::string> png = gfx::PNGCodec::Encode(
+      gfx::Bitmap(width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, color)));
+  return png.value_or(std::string());
+}
+
+constexpr uint32_t kBannerPictureColor = 0xFF1E88E5;
+
+std::unique_ptr<net::test_server::HttpResponse> ServeBannerPictures(
+    const net::test_server::HttpRequest& request) {
+  auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+  response->set_content_type("image/png");
+  const std::string good = SolidPng(48, 40, kBannerPictureColor);
+  if (request.relative_url == "/banner.png") {
+    response->set_content(good);
+  } else if (request.relative_url == "/garbage.png") {
+    response->set_content("this is not a picture");
+  } else if (request.relative_url == "/truncated.png") {
+    response->set_content(good.substr(0, good.size() / 2));
+  } else if (request.relative_url == "/wide.png") {
+    response->set_content(SolidPng(SearchPromotionBannerImage::kMaxSide + 1, 8, kBannerPictureColor));
+  } else if (request.relative_url == "/heavy.png") {
+    // A valid header that claims a small picture, then far more bytes than
+    // any banner picture needs.
+    response->set_content(good + std::string(SearchPromotionBannerImage::kMaxBytes, 'x'));
+  } else {
+    response->set_code(404);
+  }
+  return response;
+}
+
+TEST_F(ZelkoToolbarViewTest, TheBannerPictureIsFetchedBoundedAndRefusedWhenBad) {
+  net::test_server::EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating(&ServeBannerPictures));
+  ASSERT_TRUE(server.Start());
+  using State = SearchPromotionBannerImage::State;
+  struct Case {
+    GURL url;
+    State state;
+  } cases[] = {
+      {server.GetURL("/banner.png"), State::kReady},
+      {server.GetURL("/garbage.png"), State::kRefused},
+      {server.GetURL("/truncated.png"), State::kRefused},
+      {server.GetURL("/wide.png"), State::kRefused},
+      {server.GetURL("/heavy.png"), State::kRefused},
+      {server.GetURL("/missing.png"), State::kRefused},
+      {GURL("file:///etc/passwd"), State::kRefused},
+      {GURL("not a url"), State::kRefused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url.spec());
+    SearchPromotionBannerImage image(profile());
+    image.Load(c.url);
+    ASSERT_TRUE(base::test::RunUntil([&] {
+      return image.state() == State::kReady || image.state() == State::kRefused;
+    }));
+    EXPECT_EQ(c.state, image.state());
+    EXPECT_EQ(c.state == State::kReady, image.image() != nullptr);
+    if (image.image()) {
+      EXPECT_EQ(gfx::Size(48, 40), image.image()->size());
+      EXPECT_EQ(kBannerPictureColor, image.image()->GetPixel(10, 10));
+    }
+    // A second load is ignored.
+    image.Load(server.GetURL("/banner.png"));
+    EXPECT_EQ(c.state, image.state());
+  }
+}
+
+// The banner of a window whose feature names the picture's address.
+class BannerPictureTest : public ZelkoToolbarViewTest {
+ protected:
+  BannerPictureTest() {
+    server_.RegisterRequestHandler(base::BindRepeating(&ServeBannerPictures));
+    EXPECT_TRUE(server_.Start());
+    picture_features_.InitWithFeaturesAndParameters(
+        {{search_conversion::features::kOmniboxBanner,
+          {{search_conversion::features::kBannerTypeParamName, "type_C"},
+           {search_conversion::features::kBannerImageUrlParamName,
+            server_.GetURL("/banner.png").spec()}}}},
+        {});
+  }
+
+  net::test_server::EmbeddedTestServer server_;
+  base::test::ScopedFeatureList picture_features_;
+};
+
+TEST_F(BannerPictureTest, TheBannerDrawsTheFetchedPictureAtItsTrailingEnd) {
+  Browser* browser = Open(profile(), {"https://example.test/"});
+  OmniboxPopupViewViews* popup = OmniboxOf(browser)->popup_view();
+  Type(browser, u"twitch");
+  ASSERT_TRUE(popup->IsOpen());
+  auto* row = static_cast<ZelkoOmniboxResultView*>(popup->result_view_at(popup->row_count() - 1));
+  ASSERT_TRUE(row->promotion_view());
+  SearchPromotionBannerImage* picture = SearchPromotionBannerImage::GetForProfile(profile());
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return picture->state() == SearchPromotionBannerImage::State::kReady;
+  }));
+  ZelkoSearchConversionPromotionView::BannerTypeContainer* banner = row->promotion_view()->banner();
+  const gfx::Rect at = banner->GetImageBounds();
+  EXPECT_EQ(gfx::Size(48, 40), at.size());
+  EXPECT_EQ(banner->width() - banner->border_thickness() - 48 -
+                ZelkoSearchConversionPromotionView::BannerTypeContainer::kImageTrailingGap,
+            at.x());
+  std::unique_ptr<gfx::Canvas> canvas = Draw(browser, 520);
+  ASSERT_TRUE(canvas->WriteToPng(OutputPath("omnibox_popup_banner_picture.png")));
+  const gfx::Rect window = ViewOf(browser)->GetWidget()->GetWindowBoundsInScreen();
+  const gfx::Rect in_screen = banner->GetBoundsInScreen();
+  const gfx::Point center(in_screen.x() - window.x() + at.CenterPoint().x,
+                          in_screen.y() - window.y() + at.CenterPoint().y);
+  EXPECT_EQ(kBannerPictureColor, canvas->GetPixel(center.x, center.y));
+  // The incognito profile fetches its own, through its own network.
+  EXPECT_NE(picture, SearchPromotionBannerImage::GetForProfile(incognito()));
+}
+
+TEST_F(ZelkoToolbarViewTest, APressWhileTheAppMenuShowsBuildsNoSecondModel) {
+  Browser* browser = Open(profile(), {"https://example.test/"});
+  ZelkoToolbarView* toolbar = ToolbarOf(browser);
+  DownloadToolbarButtonTest::Click(toolbar->app_menu_button());
+  ASSERT_TRUE(toolbar->app_menu()->IsMenuShowing());
+  AppMenuModel* model = toolbar->app_menu()->menu_model();
+  ASSERT_TRUE(model);
+  EXPECT_TRUE(dynamic_cast<ZelkoAppMenuModel*>(model));
+  toolbar->ShowAppMenu();
+  EXPECT_EQ(model, toolbar->app_menu()->menu_model());
+  EXPECT_TRUE(toolbar->app_menu()->IsMenuShowing());
+  // Closed, the next press opens it with a model of its own.
+  toolbar->app_menu()->CloseMenu();
+  toolbar->ShowAppMenu();
+  EXPECT_TRUE(toolbar->app_menu()->IsMenuShowing());
+  EXPECT_TRUE(dynamic_cast<ZelkoAppMenuModel*>(toolbar->app_menu()->menu_model()));
+}
+
+TEST_F(ZelkoToolbarViewTest, TheLocationBarShowsTheProductsContentSettingIndicators) {
+  Browser* browser = Open(profile(), {"https://example.test/page"});
+  ZelkoLocationBarView* bar = BarOf(browser);
+  // The platform's list without cookies and JavaScript, in its order, and
+  // the autoplay indicator last.
+  std::vector<int> expected;
+  for (const auto& model : ContentSettingImageModel::GenerateContentSettingImageModels()) {
+    if (model->image_type() != static_cast<int>(ContentSettingImageModel::ImageType::COOKIES) &&
+        model->image_type() != static_cast<int>(ContentSettingImageModel::ImageType::JAVASCRIPT)) {
+      expected.push_back(model->image_type());
+    }
+  }
+  expected.push_back(kAutoplayImageType);
+  std::vector<int> types;
+  for (const ContentSettingImageView* view : bar->content_setting_views()) {
+    types.push_back(view->model()->image_type());
+  }
+  EXPECT_EQ(expected, types);
+
+  // A page that had cookies, scripts and images blocked shows the images
+  // indicator only.
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  auto* settings = content_settings::PageSpecificContentSettings::GetForPage(tab);
+  ASSERT_TRUE(settings);
+  for (ContentSettingsType type : {ContentSettingsType::COOKIES, ContentSettingsType::JAVASCRIPT,
+                                   ContentSettingsType::IMAGES}) {
+    settings->OnContentBlocked(type);
+  }
+  ToolbarOf(browser)->Update(tab);
+  std::vector<int> shown;
+  for (const ContentSettingImageView* view : bar->content_setting_views()) {
+    if (view->GetVisible()) {
+      shown.push_back(view->model()->image_type());
+      EXPECT_FALSE(view->GetTooltipText().empty());
+    }
+  }
+  EXPECT_EQ(std::vector<int>{static_cast<int>(ContentSettingImageModel::ImageType::IMAGES)}, shown);
+  // It stands at the trailing edge, before the page actions.
+  const std::vector<views::View*> trailing = bar->GetTrailingViews();
+  const auto images = std::find_if(trailing.begin(), trailing.end(), [](views::View* v) {
+    return v->GetVisible() && v->IsViewClass<ContentSettingImageView>();
+  });
+  ASSERT_NE(trailing.end(), images);
+  EXPECT_LT(images - trailing.begin(),
+            std::find(trailing.begin(), trailing.end(), bar->page_action_icon_container()) -
+                trailing.begin());
+  ASSERT_TRUE(DrawToolbar(browser)->WriteToPng(OutputPath("location_bar_content_settings.png")));
 }
 
 }  // namespace

@@ -7,7 +7,15 @@
 #include "base/functional/bind.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
+#include "base/task/sequenced_task_runner.h"
 #include "base/task/thread_pool.h"
+#include "net/traffic_annotation/network_traffic_annotation.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/shared_url_loader_factory.h"
+#include "services/network/public/cpp/simple_url_loader.h"
+#include "services/network/public/cpp/simple_url_loader_stream_consumer.h"
+#include "services/network/public/cpp/url_response_head.h"
+#include "net/http/http_response_headers.h"
 
 namespace content {
 namespace {
@@ -55,7 +63,178 @@ bool WritePage(const base::FilePath& main_file, const base::FilePath& resources_
   return true;
 }
 
+constexpr net::NetworkTrafficAnnotationTag kDownloadAnnotation =
+    net::DefineNetworkTrafficAnnotation("download_manager_url", R"(
+      semantics { sender: "Downloads" description: "A file the user asked to download." }
+      policy { cookies_allowed: NO })");
+
 }  // namespace
+
+// One URL fetched into a file: the body goes piece by piece into a partial
+// file beside the target (written on a blocking sequence, in order), which
+// replaces the target once the whole body is there. Owned by the manager.
+class DownloadManager::UrlDownload : public network::SimpleURLLoaderStreamConsumer,
+                                     public download::DownloadItem::Observer {
+ public:
+  UrlDownload(DownloadManager* manager, download::DownloadItem* item, int64_t max_bytes)
+      : manager_(manager),
+        item_(item),
+        max_bytes_(max_bytes),
+        part_file_(item->GetTargetFilePath().AddExtension(".part")),
+        file_runner_(base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()})) {
+    item_->AddObserver(this);
+  }
+  ~UrlDownload() override { item_->RemoveObserver(this); }
+
+  void Start(const GURL& url, scoped_refptr<network::SharedURLLoaderFactory> factory,
+             base::TimeDelta timeout) {
+    auto request = std::make_unique<network::ResourceRequest>();
+    request->url = url;
+    request->credentials_mode = network::mojom::CredentialsMode::kOmit;
+    loader_ = network::SimpleURLLoader::Create(std::move(request), kDownloadAnnotation);
+    loader_->SetTimeoutDuration(timeout);
+    loader_->SetOnResponseStartedCallback(
+        base::BindOnce(&UrlDownload::OnResponseStarted, base::Unretained(this)));
+    factory_ = std::move(factory);
+    // A stale partial file of an earlier try must not be appended to.
+    file_runner_->PostTask(FROM_HERE, base::BindOnce(
+                                          [](const base::FilePath& part) {
+                                            (void)base::DeleteFile(part);
+                                          },
+                                          part_file_));
+    loader_->DownloadAsStream(factory_.get(), this);
+  }
+
+  download::DownloadItem* item() const { return item_; }
+
+  // download::DownloadItem::Observer: a cancel from the list stops the
+  // transfer, and the partial file goes.
+  void OnDownloadUpdated(download::DownloadItem* item) override {
+    if (item->GetState() == download::DownloadItem::CANCELLED) {
+      Finish(download::DownloadItem::CANCELLED);
+    }
+  }
+
+  // network::SimpleURLLoaderStreamConsumer:
+  void OnDataReceived(std::string_view piece, base::OnceClosure resume) override {
+    if (finished_) {
+      return;
+    }
+    if (static_cast<int64_t>(piece.size()) > max_bytes_ - received_) {
+      Finish(download::DownloadItem::INTERRUPTED);
+      return;
+    }
+    received_ += static_cast<int64_t>(piece.size());
+    file_runner_->PostTaskAndReplyWithResult(
+        FROM_HERE,
+        base::BindOnce(
+            [](const base::FilePath& part, std::string data) {
+              return base::AppendToFile(part, data);
+            },
+            part_file_, std::string(piece)),
+        base::BindOnce(&UrlDownload::OnPieceWritten, weak_factory_.GetWeakPtr(), received_,
+                       std::move(resume)));
+  }
+
+  void OnComplete(bool success) override {
+    if (finished_) {
+      return;
+    }
+    if (!success) {
+      Finish(download::DownloadItem::INTERRUPTED);
+      return;
+    }
+    // After the last piece: the sequence keeps the order.
+    file_runner_->PostTaskAndReplyWithResult(
+        FROM_HERE,
+        base::BindOnce(
+            [](const base::FilePath& part, const base::FilePath& target) {
+              // An empty body writes no piece: the file is made here.
+              if (!base::PathExists(part) && !base::WriteFile(part, std::string_view())) {
+                return false;
+              }
+              return base::ReplaceFile(part, target);
+            },
+            part_file_, item_->GetTargetFilePath()),
+        base::BindOnce(&UrlDownload::OnFileMoved, weak_factory_.GetWeakPtr()));
+  }
+
+  void OnRetry(base::OnceClosure start_retry) override {
+    // Retries are not asked for; a retry would append to what is there.
+    Finish(download::DownloadItem::INTERRUPTED);
+  }
+
+ private:
+  void OnResponseStarted(const GURL& final_url, const network::mojom::URLResponseHead& head) {
+    // The announced length counts the bytes on the wire: with a content
+    // coding (the body arrives decoded) the file's size is not known.
+    const std::optional<std::string> coding =
+        head.headers ? head.headers->GetNormalizedHeader("Content-Encoding") : std::nullopt;
+    const bool encoded = coding && !coding->empty() && *coding != "identity";
+    total_ = head.content_length >= 0 && !encoded ? head.content_length : -1;
+    if (total_ > max_bytes_) {
+      Finish(download::DownloadItem::INTERRUPTED);
+      return;
+    }
+    item_->SetProgress(0, total_);
+  }
+
+  void OnPieceWritten(int64_t written, base::OnceClosure resume, bool ok) {
+    if (finished_) {
+      return;
+    }
+    if (!ok) {
+      Finish(download::DownloadItem::INTERRUPTED);
+      return;
+    }
+    // A server that sends more than it announced: the size grows with it.
+    item_->SetProgress(written, total_ >= 0 ? std::max(total_, written) : int64_t{-1});
+    std::move(resume).Run();
+  }
+
+  void OnFileMoved(bool ok) {
+    if (finished_) {
+      return;
+    }
+    if (ok) {
+      item_->SetProgress(received_, received_);
+    }
+    Finish(ok ? download::DownloadItem::COMPLETE : download::DownloadItem::INTERRUPTED);
+  }
+
+  // Ends the transfer once; the manager then destroys this.
+  void Finish(download::DownloadItem::DownloadState state) {
+    if (finished_) {
+      return;
+    }
+    finished_ = true;
+    loader_.reset();
+    if (state != download::DownloadItem::COMPLETE) {
+      file_runner_->PostTask(FROM_HERE, base::BindOnce(
+                                            [](const base::FilePath& part) {
+                                              (void)base::DeleteFile(part);
+                                            },
+                                            part_file_));
+    }
+    item_->SetState(state);
+    // Not inside the loader's own call stack: the manager drops this later.
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&DownloadManager::OnUrlDownloadDone, manager_->weak_factory_.GetWeakPtr(),
+                                  base::Unretained(this)));
+  }
+
+  DownloadManager* const manager_;
+  download::DownloadItem* const item_;
+  const int64_t max_bytes_;
+  const base::FilePath part_file_;
+  scoped_refptr<base::SequencedTaskRunner> file_runner_;
+  scoped_refptr<network::SharedURLLoaderFactory> factory_;
+  std::unique_ptr<network::SimpleURLLoader> loader_;
+  int64_t received_ = 0;
+  int64_t total_ = -1;
+  bool finished_ = false;
+  base::WeakPtrFactory<UrlDownload> weak_factory_{this};
+};
 
 DownloadManager::DownloadManager() = default;
 
@@ -64,6 +243,7 @@ DownloadManager::~DownloadManager() {
   for (Observer& observer : observers_) {
     observer.ManagerGoingDown(this);
   }
+  url_downloads_.clear();
   items_.clear();
 }
 
@@ -85,18 +265,51 @@ std::vector<download::DownloadItem*> DownloadManager::GetAllDownloads() const {
   return items;
 }
 
+download::DownloadItem* DownloadManager::AddItem(std::unique_ptr<download::DownloadItem> item) {
+  items_.push_back(std::move(item));
+  download::DownloadItem* added = items_.back().get();
+  for (Observer& observer : observers_) {
+    observer.OnDownloadCreated(this, added);
+  }
+  return added;
+}
+
+download::DownloadItem* DownloadManager::DownloadUrl(
+    const GURL& url, const base::FilePath& target_file,
+    scoped_refptr<network::SharedURLLoaderFactory> factory, int64_t max_bytes,
+    base::TimeDelta timeout) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  download::DownloadItem* item =
+      AddItem(std::make_unique<download::DownloadItem>(std::vector<GURL>{url}, target_file));
+  if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS() || !factory || target_file.empty()) {
+    item->SetState(download::DownloadItem::INTERRUPTED);
+    return item;
+  }
+  url_downloads_.push_back(std::make_unique<UrlDownload>(this, item, std::max<int64_t>(max_bytes, 0)));
+  url_downloads_.back()->Start(url, std::move(factory), timeout);
+  return item;
+}
+
+void DownloadManager::OnUrlDownloadDone(UrlDownload* download) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::erase_if(url_downloads_, [download](const std::unique_ptr<UrlDownload>& each) {
+    return each.get() == download;
+  });
+}
+
 download::DownloadItem* DownloadManager::SavePage(const GURL& url,
                                                   const base::FilePath& main_file,
                                                   const base::FilePath& resources_dir,
                                                   std::string document,
                                                   std::vector<PageResource> resources) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  items_.push_back(std::make_unique<download::DownloadItem>(std::vector<GURL>{url}, main_file,
-                                                            /*is_save_package=*/true));
-  download::DownloadItem* item = items_.back().get();
-  for (Observer& observer : observers_) {
-    observer.OnDownloadCreated(this, item);
+  int64_t size = static_cast<int64_t>(document.size());
+  for (const auto& resource : resources) {
+    size += static_cast<int64_t>(resource.second.size());
   }
+  download::DownloadItem* item = AddItem(std::make_unique<download::DownloadItem>(
+      std::vector<GURL>{url}, main_file, /*is_save_package=*/true));
+  item->SetProgress(0, size);
   base::ThreadPool::PostTaskAndReplyWithResult(
       FROM_HERE, {base::MayBlock()},
       base::BindOnce(&WritePage, main_file, resources_dir, std::move(document),
@@ -108,6 +321,9 @@ download::DownloadItem* DownloadManager::SavePage(const GURL& url,
 void DownloadManager::OnPageWritten(download::DownloadItem* item, bool written) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // The item lives as long as the manager; the weak pointer guards both.
+  if (written && item->GetState() == download::DownloadItem::IN_PROGRESS) {
+    item->SetProgress(item->GetTotalBytes(), item->GetTotalBytes());
+  }
   item->SetState(written ? download::DownloadItem::COMPLETE
                          : download::DownloadItem::INTERRUPTED);
 }

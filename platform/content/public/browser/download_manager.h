@@ -12,11 +12,17 @@
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "base/sequence_checker.h"
+#include "base/time/time.h"
 #include "components/download/public/common/download_item.h"
 #include "url/gurl.h"
+
+namespace network {
+class SharedURLLoaderFactory;
+}
 
 namespace content {
 
@@ -50,14 +56,29 @@ class DownloadManager {
   // own there (named after its address, never outside the folder). The
   // item is complete once all is written, interrupted when writing failed;
   // one cancelled meanwhile stays cancelled.
+  // Fetches `url` through `factory` into `target_file` (replaced), as an
+  // item whose progress follows the bytes written. A body above
+  // `max_bytes`, a transfer longer than `timeout`, a failed fetch or a
+  // failed write leaves it interrupted, without a partial file.
+  static constexpr int64_t kDefaultMaxBytes = int64_t{4} * 1024 * 1024 * 1024;
+  static constexpr base::TimeDelta kDefaultTimeout = base::Hours(1);
+  download::DownloadItem* DownloadUrl(const GURL& url, const base::FilePath& target_file,
+                                      scoped_refptr<network::SharedURLLoaderFactory> factory,
+                                      int64_t max_bytes = kDefaultMaxBytes,
+                                      base::TimeDelta timeout = kDefaultTimeout);
+
   download::DownloadItem* SavePage(const GURL& url, const base::FilePath& main_file,
                                    const base::FilePath& resources_dir, std::string document,
                                    std::vector<PageResource> resources);
 
  private:
+  class UrlDownload;
+  download::DownloadItem* AddItem(std::unique_ptr<download::DownloadItem> item);
   void OnPageWritten(download::DownloadItem* item, bool written);
+  void OnUrlDownloadDone(UrlDownload* download);
 
   std::vector<std::unique_ptr<download::DownloadItem>> items_;
+  std::vector<std::unique_ptr<UrlDownload>> url_downloads_;
   base::ObserverList<Observer>::Unchecked observers_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<DownloadManager> weak_factory_{this};

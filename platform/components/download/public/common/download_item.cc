@@ -1,5 +1,6 @@
 #include "components/download/public/common/download_item.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace download {
@@ -34,6 +35,37 @@ const GURL& DownloadItem::GetURL() const {
 
 std::string DownloadItem::GetFileNameToReportUser() const {
   return target_file_path_.BaseName().value();
+}
+
+int DownloadItem::PercentComplete() const {
+  if (total_bytes_ <= 0) {
+    return total_bytes_ == 0 && state_ == COMPLETE ? 100 : -1;
+  }
+  const int64_t received = std::clamp<int64_t>(received_bytes_, 0, total_bytes_);
+  return static_cast<int>(static_cast<double>(received) * 100 / static_cast<double>(total_bytes_));
+}
+
+void DownloadItem::SetProgress(int64_t received_bytes, int64_t total_bytes) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (state_ == COMPLETE || state_ == CANCELLED) {
+    return;
+  }
+  received_bytes_ = std::max<int64_t>(received_bytes, 0);
+  total_bytes_ = total_bytes < 0 ? -1 : total_bytes;
+  for (Observer& observer : observers_) {
+    observer.OnDownloadUpdated(this);
+  }
+}
+
+void DownloadItem::SetInsecureDownloadStatus(InsecureDownloadStatus status) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (insecure_download_status_ == status) {
+    return;
+  }
+  insecure_download_status_ = status;
+  for (Observer& observer : observers_) {
+    observer.OnDownloadUpdated(this);
+  }
 }
 
 void DownloadItem::Cancel() {

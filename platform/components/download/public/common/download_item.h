@@ -6,6 +6,7 @@
 #ifndef COMPONENTS_DOWNLOAD_PUBLIC_COMMON_DOWNLOAD_ITEM_H_
 #define COMPONENTS_DOWNLOAD_PUBLIC_COMMON_DOWNLOAD_ITEM_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,17 @@ class DownloadItem {
     CANCELLED,
     // Stopped by a failure; it may go on later, so it is not finished.
     INTERRUPTED,
+  };
+
+  // What the insecure-download check decided about the item; warned and
+  // blocked items are held back for the user to decide.
+  enum class InsecureDownloadStatus {
+    UNKNOWN = 0,
+    SAFE = 1,
+    VALIDATED = 2,
+    WARN = 3,
+    BLOCK = 4,
+    SILENT_BLOCK = 5,
   };
 
   class Observer {
@@ -59,6 +71,17 @@ class DownloadItem {
   bool ShouldShowInUi() const { return show_in_ui_; }
   void SetShouldShowInUi(bool show) { show_in_ui_ = show; }
 
+  // Bytes written so far, and the size expected (-1 while unknown).
+  int64_t GetReceivedBytes() const { return received_bytes_; }
+  int64_t GetTotalBytes() const { return total_bytes_; }
+  // 0 to 100, or -1 while the size is unknown.
+  int PercentComplete() const;
+  // Observers hear of it; a finished item keeps its figures.
+  void SetProgress(int64_t received_bytes, int64_t total_bytes);
+
+  InsecureDownloadStatus GetInsecureDownloadStatus() const { return insecure_download_status_; }
+  void SetInsecureDownloadStatus(InsecureDownloadStatus status);
+
   // A download not finished yet ends as cancelled.
   void Cancel();
   // The download's own progress; observers hear of each change. A finished
@@ -70,6 +93,9 @@ class DownloadItem {
   const base::FilePath target_file_path_;
   const bool is_save_package_;
   DownloadState state_ = IN_PROGRESS;
+  int64_t received_bytes_ = 0;
+  int64_t total_bytes_ = -1;
+  InsecureDownloadStatus insecure_download_status_ = InsecureDownloadStatus::UNKNOWN;
   bool show_in_ui_ = true;
   base::ObserverList<Observer>::Unchecked observers_;
   SEQUENCE_CHECKER(sequence_checker_);

@@ -57,6 +57,13 @@ enum RedozeColorIds : ui::ColorId {
   kColorNewTabButtonBackgroundFrameInactive,
   kColorNewTabButtonCRBackgroundFrameActive,
   kColorNewTabButtonCRBackgroundFrameInactive,
+  // The download button: its icon while downloads are new to the user and
+  // once they have been seen, the track of its progress ring, and the
+  // warning icon of a download held back.
+  kColorDownloadToolbarButtonActive,
+  kColorDownloadToolbarButtonInactive,
+  kColorDownloadToolbarButtonRingBackground,
+  kColorAlertMediumSeverityIcon,
   kRedozeColorsEnd,
 };
 

@@ -49,6 +49,11 @@ void AddRedozeColorMixers(ui::ColorProvider* provider, ui::ColorProvider::ColorM
   mixer.Set(kColorNewTabButtonBackgroundFrameInactive, ui::SetColor(SK_ColorTRANSPARENT));
   mixer.Set(kColorNewTabButtonCRBackgroundFrameActive, ui::SetColor(SK_ColorTRANSPARENT));
   mixer.Set(kColorNewTabButtonCRBackgroundFrameInactive, ui::SetColor(SK_ColorTRANSPARENT));
+  mixer.Set(kColorDownloadToolbarButtonActive, ui::FromId(ui::kColorAccent));
+  mixer.Set(kColorDownloadToolbarButtonInactive, ui::FromId(kColorToolbarButtonIcon));
+  mixer.Set(kColorDownloadToolbarButtonRingBackground,
+            ui::SetColor(dark ? 0xFF45484C : 0xFFD3D6DA));
+  mixer.Set(kColorAlertMediumSeverityIcon, ui::SetColor(dark ? 0xFFFDD663 : 0xFFE37400));
   // The omnibox popup stands on the page colour.
   mixer.Set(kColorOmniboxResultsBackground, ui::FromId(ui::kColorPrimaryBackground));
 }

@@ -5,6 +5,9 @@
 #include "base/functional/bind.h"
 #include "components/omnibox/browser/omnibox_edit_model.h"
 #include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_embedder.h"
+#include "redoze/browser/ui/content_settings/content_setting_image_model.h"
+#include "redoze/browser/ui/views/location_bar/content_setting_image_view.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/location_bar.h"
@@ -139,6 +142,17 @@ void LocationBarView::Init() {
       base::BindRepeating(&LocationBarView::ShowPageInfo, base::Unretained(this)));
   omnibox_view_ = AddChildView(CreateOmniboxView());
   omnibox_view_->Init();
+  // The indicators: the platform's list, as the embedder changes it; each
+  // view takes its model.
+  std::vector<std::unique_ptr<ContentSettingImageModel>> models =
+      ContentSettingImageModel::GenerateContentSettingImageModels();
+  if (BrowserEmbedder* embedder = GetBrowserEmbedder()) {
+    embedder->PatchContentSettingImageModels(models);
+  }
+  for (std::unique_ptr<ContentSettingImageModel>& model : models) {
+    content_setting_views_.push_back(
+        AddChildView(std::make_unique<ContentSettingImageView>(std::move(model))));
+  }
   PageActionIconParams params;
   params.types_enabled = {PageActionIconType::kManagePasswords, PageActionIconType::kFind,
                           PageActionIconType::kZoom,            PageActionIconType::kCookieControls,
@@ -146,6 +160,10 @@ void LocationBarView::Init() {
                           PageActionIconType::kSharingHub};
   params.browser = browser_;
   params.command_updater = browser_ ? browser_->command_updater() : nullptr;
+  // No fixed icon colour: the icons ask the bar for its themed colours.
+  params.font_list = gfx::FontList();
+  params.icon_label_bubble_delegate = this;
+  params.page_action_icon_delegate = this;
   page_action_icon_container_ = AddChildView(CreatePageActionIconContainer(params));
   page_action_icon_container_->Init();
   if (base::FeatureList::IsEnabled(features::kDesktopPWAsLinkCapturing)) {
@@ -170,6 +188,12 @@ void LocationBarView::Update(content::WebContents* contents) {
   }
   if (omnibox_view_) {
     omnibox_view_->UpdateText();
+  }
+  content::WebContents* page =
+      contents ? contents
+               : (browser_ ? browser_->tab_strip_model()->GetActiveWebContents() : nullptr);
+  for (ContentSettingImageView* view : content_setting_views_) {
+    view->Update(page);
   }
   SchedulePaint();
 }
@@ -200,11 +224,24 @@ std::unique_ptr<PageActionIconContainerView> LocationBarView::CreatePageActionIc
   return std::make_unique<PageActionIconContainerView>(params);
 }
 
+SkColor LocationBarView::GetIconLabelBubbleSurroundingForegroundColor() const {
+  return GetColor(kColorLocationBarForeground, SK_ColorBLACK);
+}
+
+SkColor LocationBarView::GetIconLabelBubbleBackgroundColor() const {
+  return GetColor(kColorLocationBarBackground, 0xFFF1F3F4);
+}
+
+content::WebContents* LocationBarView::GetWebContentsForPageActionIconView() {
+  return browser_ ? browser_->tab_strip_model()->GetActiveWebContents() : nullptr;
+}
+
 std::vector<views::View*> LocationBarView::GetTrailingViews() {
-  if (!page_action_icon_container_) {
-    return {};
+  std::vector<views::View*> views(content_setting_views_.begin(), content_setting_views_.end());
+  if (page_action_icon_container_) {
+    views.push_back(page_action_icon_container_);
   }
-  return {page_action_icon_container_};
+  return views;
 }
 
 LocationIconView::Image LocationBarView::GetLocationIcon() {

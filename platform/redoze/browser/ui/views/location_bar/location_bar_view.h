@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "redoze/browser/ui/views/page_action/page_action_icon_container.h"
 #include "ui/color/color_id.h"
 #include "ui/views/controls/button/button.h"
 #include "ui/views/view.h"
 
 class Browser;
+class ContentSettingImageView;
 class OmniboxChipButton_DurezeviImpl;
 class OmniboxEditModel;
-class PageActionIconContainerView;
-struct PageActionIconParams;
 class OmniboxViewViews;
 class Profile;
 
@@ -68,7 +68,9 @@ class LocationIconView : public views::View {
   base::RepeatingClosure pressed_callback_;
 };
 
-class LocationBarView : public views::View {
+class LocationBarView : public views::View,
+                        public IconLabelBubbleDelegate,
+                        public PageActionIconViewDelegate {
   METADATA_HEADER(LocationBarView, views::View)
 
  public:
@@ -86,8 +88,8 @@ class LocationBarView : public views::View {
   virtual void OnChanged();
   virtual void OnOmniboxBlurred();
   virtual void RefreshBackground();
-  // The views at the trailing edge: the platform's page-action icons; an
-  // embedder adds its own outside them.
+  // The views at the trailing edge: the content-setting indicators, then
+  // the platform's page-action icons; an embedder adds its own outside them.
   virtual std::vector<views::View*> GetTrailingViews();
   // The icon the location icon shows now.
   virtual LocationIconView::Image GetLocationIcon();
@@ -101,6 +103,11 @@ class LocationBarView : public views::View {
   // The open-in-app chip (made while its feature is on; hidden while the
   // page has no app), or null.
   OmniboxChipButton_DurezeviImpl* intent_chip() const { return intent_chip_; }
+  // The content-setting indicators, in the order they show: the platform's
+  // as the embedder changes the list.
+  const std::vector<ContentSettingImageView*>& content_setting_views() const {
+    return content_setting_views_;
+  }
   PageActionIconContainerView* page_action_icon_container() const {
     return page_action_icon_container_;
   }
@@ -125,6 +132,12 @@ class LocationBarView : public views::View {
   void Layout() override;
   gfx::Size CalculatePreferredSize() const override;
 
+  // IconLabelBubbleDelegate: the bar's text and background colours.
+  SkColor GetIconLabelBubbleSurroundingForegroundColor() const override;
+  SkColor GetIconLabelBubbleBackgroundColor() const override;
+  // PageActionIconViewDelegate: the window's active tab.
+  content::WebContents* GetWebContentsForPageActionIconView() override;
+
  protected:
   virtual std::unique_ptr<OmniboxViewViews> CreateOmniboxView();
   // Every chip Init makes; the platform's class by default.
@@ -145,6 +158,7 @@ class LocationBarView : public views::View {
   LocationIconView* location_icon_view_ = nullptr;
   OmniboxViewViews* omnibox_view_ = nullptr;
   PageActionIconContainerView* page_action_icon_container_ = nullptr;
+  std::vector<ContentSettingImageView*> content_setting_views_;
   OmniboxChipButton_DurezeviImpl* intent_chip_ = nullptr;
   ui::ColorId focus_ring_color_id_;
 };

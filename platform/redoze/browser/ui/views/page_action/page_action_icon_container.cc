@@ -10,18 +10,38 @@ PageActionIconParams& PageActionIconParams::operator=(const PageActionIconParams
 PageActionIconParams::~PageActionIconParams() = default;
 
 PageActionIconView::PageActionIconView(CommandUpdater* command_updater, Browser* browser,
+                                       IconLabelBubbleDelegate* icon_label_bubble_delegate,
+                                       PageActionIconViewDelegate* page_action_icon_delegate,
                                        PageActionIconType type)
     : views::Button(PressedCallback()),
       command_updater_(command_updater),
       browser_(browser),
+      icon_label_bubble_delegate_(icon_label_bubble_delegate),
+      page_action_icon_delegate_(page_action_icon_delegate),
       type_(type) {}
 
 PageActionIconView::~PageActionIconView() = default;
 
+content::WebContents* PageActionIconView::GetWebContents() const {
+  return page_action_icon_delegate_ ? page_action_icon_delegate_->GetWebContentsForPageActionIconView()
+                                    : nullptr;
+}
+
+void PageActionIconView::SetIconColor(SkColor color) {
+  icon_color_ = color;
+  SchedulePaint();
+}
+
 void PageActionIconView::OnPaint(gfx::Canvas* canvas) {
-  // A plain glyph: a dot in the icon colour (each feature draws its own).
-  canvas->FillCircle(GetLocalBounds().CenterPoint(), 5,
-                     GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY));
+  // A plain glyph: a dot in the icon colour (each feature draws its own):
+  // the one given, else the colour around the icon in its bar.
+  SkColor color = GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY);
+  if (icon_color_) {
+    color = *icon_color_;
+  } else if (icon_label_bubble_delegate_) {
+    color = icon_label_bubble_delegate_->GetIconLabelBubbleSurroundingForegroundColor();
+  }
+  canvas->FillCircle(GetLocalBounds().CenterPoint(), 5, color);
 }
 
 BEGIN_METADATA(PageActionIconView, "redoze/browser/ui/views/page_action/page_action_icon_view")
@@ -33,7 +53,9 @@ PageActionIconContainerView::~PageActionIconContainerView() = default;
 
 std::unique_ptr<PageActionIconView> PageActionIconContainerView::CreateIconView(
     PageActionIconType type) {
-  return std::make_unique<PageActionIconView>(params_.command_updater, params_.browser, type);
+  return std::make_unique<PageActionIconView>(params_.command_updater, params_.browser,
+                                              params_.icon_label_bubble_delegate,
+                                              params_.page_action_icon_delegate, type);
 }
 
 void PageActionIconContainerView::Init() {
@@ -47,9 +69,16 @@ void PageActionIconContainerView::Init() {
     if (!view) {
       continue;
     }
-    // Every icon starts hidden, with the toolbar's ink drop.
+    // Every icon starts hidden, with the toolbar's ink drop and the row's
+    // colour and font when it has them.
     view->SetVisible(false);
     ConfigureInkDropForToolbar(view.get());
+    if (params_.icon_color) {
+      view->SetIconColor(*params_.icon_color);
+    }
+    if (params_.font_list) {
+      view->SetFontList(*params_.font_list);
+    }
     views_by_type_[type] = AddChildView(std::move(view));
   }
 }

@@ -11,13 +11,42 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "ui/gfx/color.h"
+#include "ui/gfx/font_list.h"
 #include "ui/views/controls/button/button.h"
 #include "ui/views/view.h"
 
 class Browser;
 class CommandUpdater;
+
+namespace content {
+class WebContents;
+}
+
+// What an icon (with or without a label) of the location bar asks of the
+// bar it stands in: the colours around it.
+class IconLabelBubbleDelegate {
+ public:
+  virtual SkColor GetIconLabelBubbleSurroundingForegroundColor() const = 0;
+  virtual SkColor GetIconLabelBubbleBackgroundColor() const = 0;
+
+ protected:
+  virtual ~IconLabelBubbleDelegate() = default;
+};
+
+// What a page-action icon asks of its host: the tab it is about, and
+// whether the icons step aside now (while the user types).
+class PageActionIconViewDelegate {
+ public:
+  virtual content::WebContents* GetWebContentsForPageActionIconView() = 0;
+  virtual bool ShouldHidePageActionIcons() const { return false; }
+
+ protected:
+  virtual ~PageActionIconViewDelegate() = default;
+};
 
 // The icon kinds. The embedder's own kinds take negative values.
 enum class PageActionIconType : int {
@@ -40,6 +69,12 @@ struct PageActionIconParams {
   // Null for containers outside a browser window.
   Browser* browser = nullptr;
   CommandUpdater* command_updater = nullptr;
+  // Given to every icon when set.
+  std::optional<SkColor> icon_color;
+  std::optional<gfx::FontList> font_list;
+  // The host of the icons (the location bar); they outlive none of it.
+  IconLabelBubbleDelegate* icon_label_bubble_delegate = nullptr;
+  PageActionIconViewDelegate* page_action_icon_delegate = nullptr;
 };
 
 // One icon: pressing it runs its command.
@@ -49,12 +84,26 @@ class PageActionIconView : public views::Button {
  public:
   static constexpr int kSize = 24;
 
-  PageActionIconView(CommandUpdater* command_updater, Browser* browser, PageActionIconType type);
+  PageActionIconView(CommandUpdater* command_updater, Browser* browser,
+                     IconLabelBubbleDelegate* icon_label_bubble_delegate,
+                     PageActionIconViewDelegate* page_action_icon_delegate,
+                     PageActionIconType type);
   ~PageActionIconView() override;
 
   PageActionIconType type() const { return type_; }
   Browser* browser() const { return browser_; }
   CommandUpdater* command_updater() const { return command_updater_; }
+  IconLabelBubbleDelegate* icon_label_bubble_delegate() const { return icon_label_bubble_delegate_; }
+  PageActionIconViewDelegate* page_action_icon_delegate() const { return page_action_icon_delegate_; }
+  // The tab the icon is about: its delegate's, or null.
+  content::WebContents* GetWebContents() const;
+
+  // The icon's colour (none: the colour around it in its bar, else the
+  // toolbar's icon colour) and its label's font.
+  void SetIconColor(SkColor color);
+  const std::optional<SkColor>& icon_color() const { return icon_color_; }
+  void SetFontList(const gfx::FontList& font_list) { font_list_ = font_list; }
+  const std::optional<gfx::FontList>& font_list() const { return font_list_; }
 
  protected:
   gfx::Size CalculatePreferredSize() const override { return {kSize, kSize}; }
@@ -63,7 +112,11 @@ class PageActionIconView : public views::Button {
  private:
   CommandUpdater* const command_updater_;
   Browser* const browser_;
+  IconLabelBubbleDelegate* const icon_label_bubble_delegate_;
+  PageActionIconViewDelegate* const page_action_icon_delegate_;
   const PageActionIconType type_;
+  std::optional<SkColor> icon_color_;
+  std::optional<gfx::FontList> font_list_;
 };
 
 class PageActionIconContainerView : public views::View {

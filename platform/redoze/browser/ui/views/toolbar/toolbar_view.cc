@@ -12,6 +12,7 @@
 #include "redoze/browser/ui/location_bar.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/toolbar/app_menu_model.h"
+#include "redoze/browser/ui/views/download/download_toolbar_button_view.h"
 #include "redoze/browser/ui/views/location_bar/location_bar_view.h"
 #include "ui/views/animation/ink_drop.h"
 #include "ui/views/controls/focus_ring.h"
@@ -70,15 +71,26 @@ void ToolbarButton_DurezeviImpl::OnThemeChanged() {
 }
 
 void ToolbarButton_DurezeviImpl::OnPaint(gfx::Canvas* canvas) {
-  const gfx::Rect b = GetLocalBounds();
-  const gfx::Point c = b.CenterPoint();
   SkColor color = GetEnabled() ? GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY)
                                : GetColor(kColorToolbarButtonIconInactive, SK_ColorLTGRAY);
   Icon icon = icon_;
+  int size = kIconSize;
   if (const std::optional<IconImage>& image = GetImage(GetVisualState())) {
     icon = image->icon;
     color = image->color;
+    size = image->size > 0 ? image->size : (image->touch ? kTouchIconSize : kIconSize);
   }
+  PaintIcon(canvas, icon, GetLocalBounds().CenterPoint(), size, color);
+}
+
+// static
+void ToolbarButton_DurezeviImpl::PaintIcon(gfx::Canvas* canvas, Icon icon,
+                                           const gfx::Point& center, int size, SkColor color) {
+  // The shapes are drawn for 16 pixels around the origin and scaled.
+  canvas->Save();
+  canvas->Translate(gfx::Vector2d(center.x, center.y));
+  canvas->Scale(static_cast<double>(size) / kIconSize);
+  const gfx::Point c(0, 0);
   switch (icon) {
     case Icon::kBack:
     case Icon::kForward: {
@@ -127,7 +139,20 @@ void ToolbarButton_DurezeviImpl::OnPaint(gfx::Canvas* canvas) {
       canvas->FillCircle({c.x - 1, c.y - 5}, 3, color);
       canvas->FillCircle({c.x + 5, c.y + 1}, 3, color);
       break;
+    case Icon::kDownload:
+      // An arrow down onto a tray.
+      canvas->StrokePolyline({{c.x, c.y - 7}, {c.x, c.y + 3}}, 2, color);
+      canvas->StrokePolyline({{c.x - 5, c.y - 2}, {c.x, c.y + 3}, {c.x + 5, c.y - 2}}, 2, color);
+      canvas->FillRect(gfx::Rect(c.x - 7, c.y + 6, 14, 2), color);
+      break;
+    case Icon::kNotSecureWarning:
+      // A triangle with an exclamation mark.
+      canvas->FillPolygon({{c.x, c.y - 8}, {c.x + 8, c.y + 7}, {c.x - 8, c.y + 7}}, color);
+      canvas->FillRect(gfx::Rect(c.x - 1, c.y - 3, 2, 6), SK_ColorWHITE);
+      canvas->FillRect(gfx::Rect(c.x - 1, c.y + 4, 2, 2), SK_ColorWHITE);
+      break;
   }
+  canvas->Restore();
 }
 
 BEGIN_METADATA(ToolbarButton_DurezeviImpl, "redoze/browser/ui/views/toolbar/toolbar_button")
@@ -158,6 +183,10 @@ std::unique_ptr<ToolbarButton_DurezeviImpl> ToolbarView::CreateToolbarButton(
   return std::make_unique<ToolbarButton_DurezeviImpl>(std::move(callback), icon);
 }
 
+std::unique_ptr<DownloadToolbarButtonViewDurezevi> ToolbarView::CreateDownloadButton() {
+  return std::make_unique<DownloadToolbarButtonViewDurezevi>(browser_view_);
+}
+
 std::unique_ptr<LocationBarView> ToolbarView::CreateLocationBar() {
   return std::make_unique<LocationBarView>(browser_, browser_->profile(),
                                            display_mode_ != DisplayMode::NORMAL);
@@ -176,6 +205,10 @@ void ToolbarView::Init() {
   location_bar_ = container_->AddChildView(CreateLocationBar());
   location_bar_->SetProperty(views::kMarginsKey, gfx::Insets::VH(0, 8));
   layout->SetFlexForView(location_bar_, 1);
+  std::unique_ptr<DownloadToolbarButtonViewDurezevi> download_button = CreateDownloadButton();
+  if (display_mode_ != DisplayMode::NORMAL) {
+    download_button_ = container_->AddChildView(std::move(download_button));
+  }
   if (display_mode_ == DisplayMode::NORMAL) {
     // The avatar before the extensions here; an embedder may move it.
     avatar_ = container_->AddChildView(CreateToolbarButton(views::Button::PressedCallback(), ToolbarButton_DurezeviImpl::Icon::kAvatar));
@@ -192,6 +225,7 @@ void ToolbarView::Init() {
             browser_),
         ToolbarButton_DurezeviImpl::Icon::kSidebar));
     side_panel_button_->SetTooltipText(u"Show side panel");
+    download_button_ = container_->AddChildView(std::move(download_button));
     app_menu_button_ = container_->AddChildView(CreateToolbarButton(
         base::BindRepeating(&ToolbarView::ShowAppMenu, base::Unretained(this)),
         ToolbarButton_DurezeviImpl::Icon::kMenu));
@@ -203,6 +237,10 @@ void ToolbarView::Init() {
 }
 
 void ToolbarView::ShowAppMenu() {
+  // A second press while the menu shows builds no second model.
+  if (app_menu_->IsMenuShowing()) {
+    return;
+  }
   BrowserEmbedder* embedder = GetBrowserEmbedder();
   std::unique_ptr<AppMenuModel> model = embedder ? embedder->CreateAppMenuModel(browser_) : nullptr;
   if (!model) {

@@ -1,9 +1,9 @@
 // The window's toolbar: in its container (the toolbar's first child) back,
 // forward and reload, the location bar (the page's address in a rounded
 // field with the omnibox, room at its end for the embedder's views), the
-// extensions container, the side-panel button, the avatar button and the app menu button at the
-// end. Windows that are not normal tabbed windows show the location bar
-// only. An embedder's subclass makes its own location bar and adds to Init.
+// extensions container, the side-panel button, the download button, the avatar button and the app
+// menu button at the end. Windows that are not normal tabbed windows show the location bar
+// and the download button only. An embedder's subclass makes its own location bar and adds to Init.
 //
 // Lives on the UI thread.
 #ifndef REDOZE_BROWSER_UI_VIEWS_TOOLBAR_TOOLBAR_VIEW_H_
@@ -19,6 +19,7 @@
 
 class Browser;
 class BrowserView;
+class DownloadToolbarButtonViewDurezevi;
 class LocationBarView;
 
 namespace content {
@@ -42,6 +43,9 @@ class ToolbarButton_DurezeviImpl : public views::Button {
     kSidebar,
     kAvatar,
     kExtensions,
+    kDownload,
+    // A download held back as not secure.
+    kNotSecureWarning,
   };
   // The drawn icons a button may have: one for the mouse layout and one for
   // the touch layout (drawn larger).
@@ -52,11 +56,13 @@ class ToolbarButton_DurezeviImpl : public views::Button {
   // The four looks a button paints.
   enum class ButtonState { kNormal, kHovered, kPressed, kDisabled };
   static constexpr int kButtonStateCount = 4;
-  // An icon painted in one colour, set for one state.
+  // An icon painted in one colour, set for one state, at `size` pixels
+  // (0: the layout's size, larger for touch).
   struct IconImage {
     Icon icon;
     bool touch = false;
     SkColor color = SK_ColorBLACK;
+    int size = 0;
     bool operator==(const IconImage&) const = default;
   };
   static constexpr int kIconSize = 16;
@@ -83,6 +89,9 @@ class ToolbarButton_DurezeviImpl : public views::Button {
 
   // Puts back the button's own icon colours.
   virtual void UpdateIcon();
+  // Draws `icon` centred on `center`, `size` pixels across.
+  static void PaintIcon(gfx::Canvas* canvas, Icon icon, const gfx::Point& center, int size,
+                        SkColor color);
 
   // views::View:
   void OnThemeChanged() override;
@@ -141,7 +150,8 @@ class ToolbarView : public views::View {
   ToolbarButton_DurezeviImpl* app_menu_button() const { return app_menu_button_; }
   // The menu side of the menu button: what the current opening shows.
   AppMenuButton* app_menu() const { return app_menu_.get(); }
-  // The menu button's press: one opening of the main menu.
+  // The menu button's press: one opening of the main menu (none while it
+  // shows).
   void ShowAppMenu();
   ToolbarButton_DurezeviImpl* avatar_button() const { return avatar_; }
   ToolbarButton_DurezeviImpl* back_button() const { return back_; }
@@ -150,6 +160,8 @@ class ToolbarView : public views::View {
   // Opens and closes the window's side panel; absent outside normal windows.
   ToolbarButton_DurezeviImpl* side_panel_button() const { return side_panel_button_; }
   views::View* extensions_container() const { return extensions_container_; }
+  // Shown while the profile's downloads need it.
+  DownloadToolbarButtonViewDurezevi* download_button() const { return download_button_; }
   bool initialized() const { return initialized_; }
 
   // views::View:
@@ -158,6 +170,9 @@ class ToolbarView : public views::View {
  protected:
   // The location bar Init makes; the platform's by default.
   virtual std::unique_ptr<LocationBarView> CreateLocationBar();
+  // The download button Init makes, right after the location bar; the
+  // platform's class by default.
+  virtual std::unique_ptr<DownloadToolbarButtonViewDurezevi> CreateDownloadButton();
   // Every button Init makes; the platform's class by default.
   virtual std::unique_ptr<ToolbarButton_DurezeviImpl> CreateToolbarButton(
       views::Button::PressedCallback callback, ToolbarButton_DurezeviImpl::Icon icon);
@@ -173,6 +188,7 @@ class ToolbarView : public views::View {
   ToolbarButton_DurezeviImpl* reload_ = nullptr;
   LocationBarView* location_bar_ = nullptr;
   views::View* extensions_container_ = nullptr;
+  DownloadToolbarButtonViewDurezevi* download_button_ = nullptr;
   ToolbarButton_DurezeviImpl* side_panel_button_ = nullptr;
   ToolbarButton_DurezeviImpl* avatar_ = nullptr;
   ToolbarButton_DurezeviImpl* app_menu_button_ = nullptr;
