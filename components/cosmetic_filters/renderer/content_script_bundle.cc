@@ -91,8 +91,10 @@ constexpr char kBundle[] = R"((function() {
   };
 
   // The names already in the document go in the first task after the
-  // document's start; later ones in batches.
+  // document's start, and what the parser added by the time it is done at
+  // once then (the load waits for the answer); later ones in batches.
   setTimeout(() => { collect(document); report(); }, 0);
+  document.addEventListener('DOMContentLoaded', () => { collect(document); report(); });
   new MutationObserver(records => marked('HandleMutations', () => {
     for (const record of records) {
       for (const node of record.addedNodes) {
