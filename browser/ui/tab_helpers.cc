@@ -92,8 +92,8 @@ Next AttachRequestOTR(content::WebContents* web_contents) {
   return Next::kGoOn;
 }
 
-// The tab's side-panel registry would come first; side panels have no
-// per-tab entries yet.
+// The tab's side-panel registry comes first: the platform's tab helpers
+// make it, before these.
 constexpr TabHelperStep kSteps[] = {
     {"shields observer", &Attach<ShieldsTabObserver>},
     {"bookmark", &Attach<ZelkoBookmarkTabHelper>},

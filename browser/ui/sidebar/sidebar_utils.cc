@@ -119,8 +119,10 @@ BuiltInItemType BuiltInItemTypeFromSidePanelId(SidePanelEntryId id) {
       return BuiltInItemType::kPlaylist;
     case SidePanelEntryId::kChatUI:
       return BuiltInItemType::kMirvelChat;
+    default:
+      // The platform's other panels have no sidebar item.
+      return BuiltInItemType::kNone;
   }
-  return BuiltInItemType::kNone;
 }
 
 bool SidebarItemMatchesEntry(const SidebarItem& item, SidePanelEntryId id) {

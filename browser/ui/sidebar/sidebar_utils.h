@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "components/sidebar/browser/sidebar_service.h"
+#include "redoze/browser/ui/views/side_panel/side_panel_entry_id.h"
 #include "redoze/browser/common/channel_info.h"
 #include "url/gurl.h"
 
@@ -15,13 +16,9 @@ class PrefService;
 
 namespace sidebar {
 
-// The side-panel entries that sidebar items open.
-enum class SidePanelEntryId : int {
-  kReadingList = 0,
-  kBookmarks = 1,
-  kPlaylist = 11,
-  kChatUI = 12,
-};
+// The side-panel entries that sidebar items open: kReadingList,
+// kBookmarks, kPlaylist and kChatUI.
+using SidePanelEntryId = ::SidePanelEntryId;
 
 inline constexpr char kDontShowOnSidebarNonStableSwitch[] = "dont-show-on-sidebar-non-stable";
 

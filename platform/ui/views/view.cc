@@ -647,6 +647,10 @@ int View::GetDragOperations(const gfx::Point& press_pt) {
                           : ui::DragDropTypes::DRAG_NONE;
 }
 
+bool View::CanStartDragFrom(const gfx::Point& press_pt, const gfx::Point& p) {
+  return !drag_controller_ || drag_controller_->CanStartDragForView(this, press_pt, p);
+}
+
 void View::WriteDragData(const gfx::Point& press_pt, ui::OSExchangeData* data) {
   if (drag_controller_) {
     drag_controller_->WriteDragDataForView(this, press_pt, data);

@@ -83,6 +83,12 @@ class DragController {
                                     ui::OSExchangeData* data) = 0;
   // DragDropTypes::DragOperation bits; none for no drag.
   virtual int GetDragOperationsForView(View* sender, const gfx::Point& press_pt) = 0;
+  // Whether the pointer, pressed at `press_pt` and now at `p` (both in the
+  // sender's coordinates), has gone far enough to start the drag; asked
+  // once the toolkit's own threshold is passed.
+  virtual bool CanStartDragForView(View* sender, const gfx::Point& press_pt, const gfx::Point& p) {
+    return true;
+  }
 };
 
 // Bounds a view may be asked to fit in; an axis without a bound is
@@ -339,6 +345,8 @@ class View : public ui::PropertyHandler, public ViewTargeterDelegate {
   void set_drag_controller(DragController* controller) { drag_controller_ = controller; }
   DragController* drag_controller() const { return drag_controller_; }
   virtual int GetDragOperations(const gfx::Point& press_pt);
+  // The drag controller's say on starting a drag here (true without one).
+  bool CanStartDragFrom(const gfx::Point& press_pt, const gfx::Point& p);
   virtual void WriteDragData(const gfx::Point& press_pt, ui::OSExchangeData* data);
   virtual void OnDragDone() {}
   // False for no formats of its own (CanDrop alone decides).

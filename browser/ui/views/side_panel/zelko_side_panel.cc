@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "base/feature_list.h"
 #include "base/functional/bind.h"
@@ -36,6 +37,8 @@ class SideBorder : public views::Border {
 
 ZelkoSidePanel::ZelkoSidePanel(Browser* browser) : browser_(browser) {
   SetVisible(false);
+  // The sidebar container shows and hides the panel, animated.
+  set_owner_controls_visibility(true);
   PrefService* prefs = browser_->profile()->GetPrefs();
   if (prefs->FindPreference(sidebar::kSidePanelWidth)) {
     side_panel_width_.Init(sidebar::kSidePanelWidth, prefs,
@@ -54,6 +57,7 @@ ZelkoSidePanel::ZelkoSidePanel(Browser* browser) : browser_(browser) {
 ZelkoSidePanel::~ZelkoSidePanel() {
   resize_area_ = nullptr;
   content_view_ = nullptr;
+  header_view_.reset();
   side_panel_width_.Destroy();
 }
 
@@ -73,16 +77,8 @@ gfx::Size ZelkoSidePanel::GetMinimumSize() const {
   return gfx::Size(kMinimumWidth, 0);
 }
 
-void ZelkoSidePanel::SetContentView(std::unique_ptr<views::View> content) {
-  if (content_view_) {
-    RemoveChildViewT(content_view_);
-    content_view_ = nullptr;
-  }
-  if (content) {
-    // First: the layout gives the first child the content's bounds.
-    content_view_ = AddChildViewAt(std::move(content), 0);
-  }
-  InvalidateLayout();
+void ZelkoSidePanel::AddHeaderView(std::unique_ptr<views::View> header) {
+  header_view_ = std::move(header);
 }
 
 void ZelkoSidePanel::SetFixedContentsWidth(std::optional<int> width) {

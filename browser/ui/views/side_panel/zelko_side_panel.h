@@ -8,6 +8,7 @@
 #ifndef BROWSER_UI_VIEWS_SIDE_PANEL_ZELKO_SIDE_PANEL_H_
 #define BROWSER_UI_VIEWS_SIDE_PANEL_ZELKO_SIDE_PANEL_H_
 
+#include <memory>
 #include <optional>
 
 #include "components/prefs/pref_member.h"
@@ -33,10 +34,9 @@ class ZelkoSidePanel : public SidePanel, public views::ResizeAreaDelegate {
   void SetFixedContentsWidth(std::optional<int> width);
   std::optional<int> fixed_contents_width() const { return fixed_contents_width_; }
   void UpdateBorder();
-  // The entry's content (null: none, the panel's own stand-in shows);
-  // replaces the one before.
-  void SetContentView(std::unique_ptr<views::View> content);
-  views::View* content_view() const { return content_view_; }
+  // Kept, never shown: the product's panels draw their own headers.
+  void AddHeaderView(std::unique_ptr<views::View> header) override;
+  views::View* header_view() const { return header_view_.get(); }
   // The handle on the panel's inner edge, in the panel's coordinates.
   gfx::Rect GetResizeHandleBounds() const;
   views::ResizeArea* resize_area() const { return resize_area_; }
@@ -62,7 +62,7 @@ class ZelkoSidePanel : public SidePanel, public views::ResizeAreaDelegate {
   bool width_bound_ = false;
   int width_ = kDefaultWidth;
   views::ResizeArea* resize_area_ = nullptr;
-  views::View* content_view_ = nullptr;
+  std::unique_ptr<views::View> header_view_;
 };
 
 #endif  // BROWSER_UI_VIEWS_SIDE_PANEL_ZELKO_SIDE_PANEL_H_

@@ -1,14 +1,20 @@
 #include "browser/ui/views/side_panel/zelko_side_panel_coordinator.h"
 
+#include <string>
+
+#include "base/debug/crash_logging.h"
+#include "base/debug/dump_without_crashing.h"
+#include "base/functional/bind.h"
+#include "base/logging.h"
 #include "browser/ui/sidebar/sidebar_service_factory.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
 #include "browser/ui/views/side_panel/zelko_read_later_side_panel_view.h"
 #include "browser/ui/views/side_panel/zelko_side_panel.h"
-#include "base/functional/bind.h"
+#include "browser/ui/views/sidebar/sidebar_container_view.h"
 #include "components/sidebar/browser/sidebar_strings.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
-#include "redoze/browser/ui/views/toolbar/toolbar_view.h"
+#include "ui/views/controls/label.h"
 #include "ui/views/widget/widget.h"
 
 namespace {
@@ -23,14 +29,22 @@ std::u16string EntryTitle(sidebar::SidePanelEntryId id) {
       return sidebar::SidebarString(sidebar::kPlaylistTitleMessage);
     case sidebar::SidePanelEntryId::kChatUI:
       return u"Mirvel";
+    default:
+      return u"";
   }
-  return u"";
 }
+
+// The product's actions for its own panels (their place in the browser's
+// action table, from its first id).
+constexpr actions::ActionId kPlaylistSidePanelAction = actions::kActionsStart + 2;
+constexpr actions::ActionId kChatUISidePanelAction = actions::kActionsStart + 3;
 
 }  // namespace
 
 ZelkoSidePanelCoordinator::ZelkoSidePanelCoordinator(Browser* browser, ZelkoSidePanel* panel)
-    : browser_(browser), panel_(panel) {}
+    : SidePanelCoordinator(browser, panel) {
+  RegisterGlobalEntries();
+}
 
 ZelkoSidePanelCoordinator::~ZelkoSidePanelCoordinator() = default;
 
@@ -40,77 +54,114 @@ ZelkoSidePanelCoordinator* ZelkoSidePanelCoordinator::FromBrowser(Browser* brows
   return view ? view->side_panel_coordinator() : nullptr;
 }
 
-void ZelkoSidePanelCoordinator::Show(std::optional<EntryId> id) {
+void ZelkoSidePanelCoordinator::RegisterGlobalEntries() {
+  // The panels the sidebar's items open; a window built again finds them
+  // registered already.
+  global_registry()->Register(std::make_unique<SidePanelEntry>(
+      EntryId::kReadingList, EntryTitle(EntryId::kReadingList),
+      base::BindRepeating(&ZelkoSidePanelCoordinator::CreateReadingListContent, browser(),
+                          weak_factory_.GetWeakPtr())));
+  for (EntryId id : {EntryId::kBookmarks, EntryId::kPlaylist, EntryId::kChatUI}) {
+    global_registry()->Register(std::make_unique<SidePanelEntry>(
+        id, EntryTitle(id), SidePanelEntry::CreateContentCallback()));
+  }
+  AddActionItem(EntryId::kPlaylist, kPlaylistSidePanelAction);
+  AddActionItem(EntryId::kChatUI, kChatUISidePanelAction);
+}
+
+// static
+std::unique_ptr<views::View> ZelkoSidePanelCoordinator::CreateReadingListContent(
+    Browser* browser,
+    base::WeakPtr<ZelkoSidePanelCoordinator> coordinator) {
+  // The entry lives with the browser; the coordinator may be gone by then.
+  return std::make_unique<ZelkoReadLaterSidePanelView>(
+      browser, base::BindRepeating(&ZelkoSidePanelCoordinator::ClosePanel, coordinator));
+}
+
+void ZelkoSidePanelCoordinator::ClosePanel() {
+  Close();
+}
+
+void ZelkoSidePanelCoordinator::Show(std::optional<EntryId> id,
+                                     std::optional<SidePanelOpenTrigger> trigger) {
+  // 1.-2. Without an entry: the last used item's panel, else the default
+  // panel item's; nothing without either.
   if (!id) {
     const std::optional<sidebar::SidebarItem> item =
-        sidebar::SidebarServiceFactory::GetForProfile(browser_->profile())->GetDefaultPanelItem();
+        sidebar::SidebarServiceFactory::GetForProfile(browser()->profile())->GetDefaultPanelItem();
     if (!item) {
       return;
     }
     id = sidebar::SidePanelIdFromSideBarItemType(item->built_in_item_type);
-    if (std::optional<EntryId> last_used = sidebar::GetLastUsedSidePanel(browser_)) {
+    if (std::optional<EntryId> last_used = sidebar::GetLastUsedSidePanel(browser())) {
       id = last_used;
     }
   }
-  sidebar::SetLastUsedSidePanel(browser_->profile()->GetPrefs(), id);
-  if (current_ == id) {
-    return;
-  }
-  const std::optional<EntryId> previous = current_;
-  current_ = id;
-  // The sidebar shows the panel (animated) when it learns of the entry.
-  const bool visible = panel_->GetVisible();
-  panel_->Open(EntryTitle(*id));
-  panel_->SetVisible(visible);
-  if (*id == EntryId::kReadingList) {
-    panel_->SetContentView(std::make_unique<ZelkoReadLaterSidePanelView>(
-        browser_, base::BindRepeating(&ZelkoSidePanelCoordinator::Close,
-                                      weak_factory_.GetWeakPtr())));
-  } else {
-    panel_->SetContentView(nullptr);
-  }
-  if (previous) {
-    for (Observer& observer : observers_) {
-      observer.OnEntryHidden(*previous);
-    }
-  }
-  for (Observer& observer : observers_) {
-    observer.OnEntryShown(*id);
-  }
-  UpdateToolbarButtonHighlight(true);
+  // 3. Remembered also when the caller named it.
+  sidebar::SetLastUsedSidePanel(browser()->profile()->GetPrefs(), id);
+  // 4.
+  SidePanelCoordinator::Show(id, trigger);
 }
 
-void ZelkoSidePanelCoordinator::Close() {
-  if (!current_) {
+void ZelkoSidePanelCoordinator::PopulateSidePanel(
+    bool suppress_animations,
+    SidePanelEntry* entry,
+    std::optional<std::unique_ptr<views::View>> content_view) {
+  CHECK(entry);
+  if (!has_header_selection_control() && !GetActionItem(entry->key())) {
+    const std::string_view name = SidePanelEntryIdToString(entry->key().id());
+    LOG(ERROR) << "PopulateSidePanel" << " no side panel action item for " << name;
+    static base::debug::CrashKeyString* const crash_key = base::debug::AllocateCrashKeyString(
+        "SidePanel-entry_id", base::debug::CrashKeySize::Size64);
+    base::debug::SetCrashKeyString(crash_key, name);
+    base::debug::DumpWithoutCrashing();
     return;
   }
-  const EntryId closed = *current_;
-  current_.reset();
-  // The sidebar hides the panel (animated) when it learns of the close.
-  const bool visible = panel_->GetVisible();
-  panel_->Close();
-  panel_->SetVisible(visible);
-  for (Observer& observer : observers_) {
-    observer.OnEntryHidden(closed);
-  }
-  UpdateToolbarButtonHighlight(false);
+  SidePanelCoordinator::PopulateSidePanel(suppress_animations, entry, std::move(content_view));
 }
 
-void ZelkoSidePanelCoordinator::UpdateToolbarButtonHighlight(bool visible) {
+void ZelkoSidePanelCoordinator::UpdateToolbarButtonHighlight(bool side_panel_visible) {
   // A window being torn down keeps its views a little while; leave them.
-  ZelkoBrowserView* view = ZelkoBrowserView::From(browser_->window());
-  if (!view || !view->GetWidget() || view->GetWidget()->IsClosed() || !view->toolbar()) {
+  BrowserView* view = GetBrowserView();
+  if (!view || !view->GetWidget() || view->GetWidget()->IsClosed()) {
     return;
   }
-  if (auto* button = view->toolbar()->side_panel_button()) {
-    button->SetTooltipText(visible ? u"Hide side panel" : u"Show side panel");
-  }
+  SidePanelCoordinator::UpdateToolbarButtonHighlight(side_panel_visible);
 }
 
-void ZelkoSidePanelCoordinator::Toggle() {
-  if (current_) {
-    Close();
-  } else {
-    Show();
+std::unique_ptr<views::Label> ZelkoSidePanelCoordinator::CreateHeader() {
+  std::unique_ptr<views::Label> header = SidePanelCoordinator::CreateHeader();
+  header->SetVisible(false);
+  return header;
+}
+
+void ZelkoSidePanelCoordinator::OnTabStripModelChanged(TabStripModel* tab_strip_model,
+                                                       const TabStripModelChange& change,
+                                                       const TabStripSelectionChange& selection) {
+  // 1.
+  if (!selection.active_tab_changed()) {
+    SidePanelCoordinator::OnTabStripModelChanged(tab_strip_model, change, selection);
+    return;
+  }
+  // 2. Panel changes from here on come from the tab switch: no animation.
+  ZelkoBrowserView* view = ZelkoBrowserView::From(browser()->window());
+  SidebarContainerView* container = view ? view->sidebar_container_view() : nullptr;
+  if (container) {
+    container->set_operation_from_active_tab_change(true);
+  }
+  // 3.
+  SidePanelRegistry* old_registry =
+      SidePanelRegistry::GetContextualRegistry(selection.old_contents);
+  if (old_registry && !IsObservingRegistry(old_registry)) {
+    LOG(ERROR) << "OnTabStripModelChanged"
+               << " de-activated tab's registry should be observed already!";
+    ObserveRegistry(old_registry);
+    base::debug::DumpWithoutCrashing();
+  }
+  // 4.
+  SidePanelCoordinator::OnTabStripModelChanged(tab_strip_model, change, selection);
+  // 5.
+  if (container) {
+    container->set_operation_from_active_tab_change(false);
   }
 }

@@ -1,61 +1,61 @@
-// Opens, closes and switches the entries of a window's side panel. Opened
-// without naming an entry it opens the entry of the sidebar item used last,
-// or the default panel item's; it remembers every entry it opens. Tells its
-// observers (the sidebar container) which entry is shown or hidden.
+// The window's side-panel coordinator as the product runs it. Opened
+// without naming an entry it opens the entry of the sidebar item used
+// last, or the default panel item's; it remembers every entry it opens. It
+// registers the panels the sidebar's items open in the window's global
+// registry, refuses to show an entry the window has no action for (an
+// error line, the "SidePanel-entry_id" crash key and a dump at most once a
+// day), keeps the header hidden, skips the toolbar button while the window
+// closes, and tells the sidebar container when a change comes from a tab
+// switch (shown without animation).
 //
-// Lives on the UI thread; owned by the window's browser view.
+// Lives on the UI thread; owned with the window's side panel.
 #ifndef BROWSER_UI_VIEWS_SIDE_PANEL_ZELKO_SIDE_PANEL_COORDINATOR_H_
 #define BROWSER_UI_VIEWS_SIDE_PANEL_ZELKO_SIDE_PANEL_COORDINATOR_H_
 
+#include <memory>
 #include <optional>
 
 #include "base/memory/weak_ptr.h"
-#include "base/observer_list.h"
 #include "browser/ui/sidebar/sidebar_utils.h"
+#include "redoze/browser/ui/views/side_panel/side_panel_coordinator.h"
 
 class Browser;
 class ZelkoSidePanel;
 
-class ZelkoSidePanelCoordinator {
+class ZelkoSidePanelCoordinator : public SidePanelCoordinator {
  public:
   using EntryId = sidebar::SidePanelEntryId;
-
-  class Observer : public base::CheckedObserver {
-   public:
-    virtual void OnEntryShown(EntryId id) {}
-    virtual void OnEntryHidden(EntryId id) {}
-
-   protected:
-    ~Observer() override = default;
-  };
 
   ZelkoSidePanelCoordinator(Browser* browser, ZelkoSidePanel* panel);
   ZelkoSidePanelCoordinator(const ZelkoSidePanelCoordinator&) = delete;
   ZelkoSidePanelCoordinator& operator=(const ZelkoSidePanelCoordinator&) = delete;
-  ~ZelkoSidePanelCoordinator();
+  ~ZelkoSidePanelCoordinator() override;
 
   // The coordinator of `browser`'s window; null for windows without one.
   static ZelkoSidePanelCoordinator* FromBrowser(Browser* browser);
 
-  // Shows `id`, or the entry chosen for the window when none is given
-  // (nothing when the sidebar has no item that opens in the panel).
-  void Show(std::optional<EntryId> id = std::nullopt);
-  void Close();
-  void Toggle();
-  std::optional<EntryId> GetCurrentEntryId() const { return current_; }
-  bool IsSidePanelShowing() const { return current_.has_value(); }
+  // SidePanelCoordinator:
+  void Show(std::optional<EntryId> id = std::nullopt,
+            std::optional<SidePanelOpenTrigger> trigger = std::nullopt) override;
+  void OnTabStripModelChanged(TabStripModel* tab_strip_model,
+                              const TabStripModelChange& change,
+                              const TabStripSelectionChange& selection) override;
 
-  void AddObserver(Observer* observer) { observers_.AddObserver(observer); }
-  void RemoveObserver(Observer* observer) { observers_.RemoveObserver(observer); }
+ protected:
+  // SidePanelCoordinator:
+  void PopulateSidePanel(bool suppress_animations,
+                         SidePanelEntry* entry,
+                         std::optional<std::unique_ptr<views::View>> content_view) override;
+  void UpdateToolbarButtonHighlight(bool side_panel_visible) override;
+  std::unique_ptr<views::Label> CreateHeader() override;
 
  private:
-  // The toolbar's side-panel button says what a press does next.
-  void UpdateToolbarButtonHighlight(bool visible);
+  void RegisterGlobalEntries();
+  static std::unique_ptr<views::View> CreateReadingListContent(
+      Browser* browser,
+      base::WeakPtr<ZelkoSidePanelCoordinator> coordinator);
+  void ClosePanel();
 
-  Browser* const browser_;
-  ZelkoSidePanel* const panel_;
-  std::optional<EntryId> current_;
-  base::ObserverList<Observer> observers_;
   base::WeakPtrFactory<ZelkoSidePanelCoordinator> weak_factory_{this};
 };
 

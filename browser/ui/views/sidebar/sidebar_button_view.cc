@@ -126,31 +126,19 @@ bool SidebarItemView::OnMousePressed(const ui::MouseEvent& event) {
   if (!(event.flags() & (ui::EF_LEFT_MOUSE_BUTTON | ui::EF_MIDDLE_MOUSE_BUTTON))) {
     return false;
   }
-  press_point_ = event.location();
-  dragging_ = false;
   last_trigger_flags_ = event.flags();
   return SidebarButtonView::OnMousePressed(event);
 }
 
-bool SidebarItemView::OnMouseDragged(const ui::MouseEvent& event) {
-  if (drag_handler_) {
-    drag_handler_->OnItemDragged(this, press_point_, event.location());
-    dragging_ = true;
-  }
-  return true;
-}
-
 void SidebarItemView::OnMouseReleased(const ui::MouseEvent& event) {
-  if (dragging_ && drag_handler_) {
-    dragging_ = false;
-    // A drag is no click.
-    drag_handler_->OnItemDragEnded(this, event.location());
-    ui::MouseEvent outside(event.type(), gfx::Point(-1, -1), event.flags());
-    SidebarButtonView::OnMouseReleased(outside);
-    return;
-  }
   last_trigger_flags_ = event.flags() | last_trigger_flags_;
   SidebarButtonView::OnMouseReleased(event);
+}
+
+void SidebarItemView::OnDragDone() {
+  // The press that started the drag leaves no pressed look behind.
+  ui::MouseEvent outside(ui::EventType::kMouseReleased, gfx::Point(-1, -1), 0);
+  SidebarButtonView::OnMouseReleased(outside);
 }
 
 void SidebarItemView::PaintHighlight(gfx::Canvas* canvas) {

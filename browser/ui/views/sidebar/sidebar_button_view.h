@@ -57,17 +57,6 @@ class SidebarItemView : public SidebarButtonView {
  public:
   // The right button opens the item's context menu instead of pressing it.
   using ContextMenuCallback = base::RepeatingCallback<void(SidebarItemView*, const gfx::Point&)>;
-  // Reports drags of the item (press point, current point) and their end.
-  class DragHandler {
-   public:
-    virtual void OnItemDragged(SidebarItemView* view, const gfx::Point& press_point,
-                               const gfx::Point& point) = 0;
-    virtual void OnItemDragEnded(SidebarItemView* view, const gfx::Point& point) = 0;
-
-   protected:
-    virtual ~DragHandler() = default;
-  };
-
   explicit SidebarItemView(const std::u16string& accessible_name);
   ~SidebarItemView() override;
 
@@ -80,14 +69,15 @@ class SidebarItemView : public SidebarButtonView {
   void set_context_menu_callback(ContextMenuCallback callback) {
     context_menu_callback_ = std::move(callback);
   }
-  void set_drag_handler(DragHandler* handler) { drag_handler_ = handler; }
   // The flags of the mouse event that last triggered the button.
   int last_trigger_flags() const { return last_trigger_flags_; }
 
   // views::View:
   bool OnMousePressed(const ui::MouseEvent& event) override;
-  bool OnMouseDragged(const ui::MouseEvent& event) override;
   void OnMouseReleased(const ui::MouseEvent& event) override;
+  // A drag of the item (run by the toolkit; the items column is the drag
+  // controller) ended, dropped or not: no click follows.
+  void OnDragDone() override;
 
  protected:
   void OnPaint(gfx::Canvas* canvas) override;
@@ -97,11 +87,8 @@ class SidebarItemView : public SidebarButtonView {
   bool active_ = false;
   bool draw_drop_indicator_ = false;
   bool indicator_at_top_ = false;
-  bool dragging_ = false;
-  gfx::Point press_point_;
   int last_trigger_flags_ = 0;
   ContextMenuCallback context_menu_callback_;
-  DragHandler* drag_handler_ = nullptr;
 };
 
 #endif  // BROWSER_UI_VIEWS_SIDEBAR_SIDEBAR_BUTTON_VIEW_H_

@@ -7,7 +7,12 @@
 #include "base/location.h"
 #include "base/logging.h"
 #include "browser/ui/sidebar/sidebar_controller.h"
+#include "base/feature_list.h"
 #include "browser/ui/sidebar/sidebar_utils.h"
+#include "browser/ui/tabs/shared_pinned_tab_service.h"
+#include "browser/zelko_features.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/ui/tab_strip_model.h"
 #include "browser/ui/views/side_panel/zelko_side_panel.h"
 #include "browser/ui/views/toolbar/toolbar_button.h"
 #include "browser/ui/views/sidebar/sidebar_items_contents_view.h"
@@ -36,7 +41,7 @@ SidebarContainerView::~SidebarContainerView() {
   width_animation_.Stop();
   hide_timer_.Stop();
   event_detect_widget_.reset();
-  coordinator_observation_.Reset();
+  StopObservingPanels();
   model_observation_.Reset();
   show_side_panel_button_.Destroy();
   control_view_ = nullptr;
@@ -54,7 +59,14 @@ void SidebarContainerView::Init() {
   auto* controller = static_cast<ZelkoBrowser*>(browser_)->sidebar_controller();
   model_ = controller->model();
   model_observation_.Observe(model_);
-  coordinator_observation_.Observe(coordinator_.get());
+  // 2.-3. The tabs, and every side-panel registry of the window with its
+  // entries.
+  TabStripModel* tabs = browser_->tab_strip_model();
+  tab_strip_observation_.Observe(tabs);
+  ObserveRegistryAndEntries(SidePanelRegistry::GetOrCreateGlobalRegistry(browser_));
+  for (int i = 0; i < tabs->count(); ++i) {
+    ObserveRegistryAndEntries(SidePanelRegistry::GetContextualRegistry(tabs->GetWebContentsAt(i)));
+  }
   PrefService* prefs = browser_->profile()->GetPrefs();
   if (prefs->FindPreference(sidebar::kShowSidePanelButton)) {
     show_side_panel_button_.Init(
@@ -379,7 +391,11 @@ void SidebarContainerView::OnActiveIndexChanged(std::optional<size_t> old_index,
   HideByShowOption();
 }
 
-void SidebarContainerView::OnEntryShown(ZelkoSidePanelCoordinator::EntryId id) {
+void SidebarContainerView::OnEntryShown(SidePanelEntry* entry) {
+  if (!model_) {
+    return;
+  }
+  const sidebar::SidePanelEntryId id = entry->key().id();
   auto* controller = static_cast<ZelkoBrowser*>(browser_)->sidebar_controller();
   for (const sidebar::SidebarItem& item : model_->service()->items()) {
     if (sidebar::SidebarItemMatchesEntry(item, id)) {
@@ -395,7 +411,11 @@ void SidebarContainerView::OnEntryShown(ZelkoSidePanelCoordinator::EntryId id) {
   controller->ActivateItemAt(model_->GetIndexOf(*added));
 }
 
-void SidebarContainerView::OnEntryHidden(ZelkoSidePanelCoordinator::EntryId id) {
+void SidebarContainerView::OnEntryHidden(SidePanelEntry* entry) {
+  if (!model_) {
+    return;
+  }
+  const sidebar::SidePanelEntryId id = entry->key().id();
   auto* controller = static_cast<ZelkoBrowser*>(browser_)->sidebar_controller();
   for (const sidebar::SidebarItem& item : model_->service()->items()) {
     if (!sidebar::SidebarItemMatchesEntry(item, id)) {
@@ -403,7 +423,7 @@ void SidebarContainerView::OnEntryHidden(ZelkoSidePanelCoordinator::EntryId id) 
     }
     const std::optional<size_t> index = model_->GetIndexOf(item);
     if (index == model_->active_index()) {
-      const std::optional<ZelkoSidePanelCoordinator::EntryId> current =
+      const std::optional<sidebar::SidePanelEntryId> current =
           coordinator_->GetCurrentEntryId();
       if (!current || *current != id) {
         controller->ActivateItemAt(std::nullopt);
@@ -456,8 +476,88 @@ void SidebarContainerView::MenuClosed() {
 
 void SidebarContainerView::OnSidebarModelDestroying() {
   model_observation_.Reset();
-  coordinator_observation_.Reset();
+  StopObservingPanels();
   model_ = nullptr;
+}
+
+void SidebarContainerView::StopObservingPanels() {
+  entry_observations_.RemoveAllObservations();
+  registry_observations_.RemoveAllObservations();
+  tab_strip_observation_.Reset();
+}
+
+void SidebarContainerView::ObserveRegistryAndEntries(SidePanelRegistry* registry) {
+  if (!registry) {
+    return;
+  }
+  if (!registry_observations_.IsObservingSource(registry)) {
+    registry_observations_.AddObservation(registry);
+  }
+  for (SidePanelEntry* entry : registry->entries()) {
+    if (!entry_observations_.IsObservingSource(entry)) {
+      entry_observations_.AddObservation(entry);
+    }
+  }
+}
+
+void SidebarContainerView::StopObservingRegistryAndEntries(SidePanelRegistry* registry) {
+  if (!registry || !registry_observations_.IsObservingSource(registry)) {
+    return;
+  }
+  registry_observations_.RemoveObservation(registry);
+  for (SidePanelEntry* entry : registry->entries()) {
+    if (entry_observations_.IsObservingSource(entry)) {
+      entry_observations_.RemoveObservation(entry);
+    }
+  }
+}
+
+void SidebarContainerView::OnEntryRegistered(SidePanelRegistry* registry, SidePanelEntry* entry) {
+  if (!entry_observations_.IsObservingSource(entry)) {
+    entry_observations_.AddObservation(entry);
+  }
+}
+
+void SidebarContainerView::OnEntryWillDeregister(SidePanelRegistry* registry,
+                                                 SidePanelEntry* entry) {
+  // Every entry of an observed registry is observed.
+  CHECK(entry_observations_.IsObservingSource(entry));
+  entry_observations_.RemoveObservation(entry);
+}
+
+void SidebarContainerView::OnRegistryDestroying(SidePanelRegistry* registry) {
+  registry_observations_.RemoveObservation(registry);
+}
+
+void SidebarContainerView::OnTabStripModelChanged(TabStripModel* tab_strip_model,
+                                                  const TabStripModelChange& change,
+                                                  const TabStripSelectionChange& selection) {
+  auto added = [this](content::WebContents* contents) {
+    SidePanelRegistry* registry = SidePanelRegistry::GetContextualRegistry(contents);
+    if (!registry) {
+      return;
+    }
+    ObserveRegistryAndEntries(registry);
+    // A shared pinned tab brings the panel it showed in the other window.
+    if (base::FeatureList::IsEnabled(zelko::features::kZelkoSharedPinnedTabs) &&
+        SharedPinnedTabService::GetForProfile(browser_->profile()) &&
+        SharedPinnedTabService::IsSharedContents(contents) && registry->active_entry()) {
+      OnEntryShown(registry->active_entry());
+    }
+  };
+  if (const TabStripModelChange::Insert* insert = change.GetInsert()) {
+    for (const auto& inserted : insert->contents) {
+      added(inserted.contents);
+    }
+  } else if (const TabStripModelChange::Remove* remove = change.GetRemove()) {
+    for (const auto& removed : remove->contents) {
+      StopObservingRegistryAndEntries(SidePanelRegistry::GetContextualRegistry(removed.contents));
+    }
+  } else if (const TabStripModelChange::Replace* replace = change.GetReplace()) {
+    added(replace->new_contents);
+    StopObservingRegistryAndEntries(
+        SidePanelRegistry::GetContextualRegistry(replace->old_contents));
+  }
 }
 
 BEGIN_METADATA(SidebarContainerView, "browser/ui/views/sidebar/sidebar_container_view")

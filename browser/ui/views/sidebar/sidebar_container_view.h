@@ -20,6 +20,8 @@
 #include "browser/ui/views/sidebar/sidebar_control_view.h"
 #include "browser/ui/views/sidebar/sidebar_event_detect_widget.h"
 #include "components/prefs/pref_member.h"
+#include "redoze/browser/ui/tab_strip_model_observer.h"
+#include "redoze/browser/ui/views/side_panel/side_panel_registry.h"
 #include "ui/gfx/animation/animation.h"
 #include "ui/views/view.h"
 
@@ -34,7 +36,9 @@ class SidebarContainerView : public sidebar::Sidebar,
                              public gfx::AnimationDelegate,
                              public SidebarEventDetectWidget::Delegate,
                              public sidebar::SidebarModel::Observer,
-                             public ZelkoSidePanelCoordinator::Observer {
+                             public SidePanelEntryObserver,
+                             public SidePanelRegistryObserver,
+                             public TabStripModelObserver {
   METADATA_HEADER(SidebarContainerView, views::View)
 
  public:
@@ -81,9 +85,25 @@ class SidebarContainerView : public sidebar::Sidebar,
   void OnSidebarModelDestroying() override;
   void OnActiveIndexChanged(std::optional<size_t> old_index,
                             std::optional<size_t> new_index) override;
-  // ZelkoSidePanelCoordinator::Observer:
-  void OnEntryShown(ZelkoSidePanelCoordinator::EntryId id) override;
-  void OnEntryHidden(ZelkoSidePanelCoordinator::EntryId id) override;
+  // SidePanelEntryObserver:
+  void OnEntryShown(SidePanelEntry* entry) override;
+  void OnEntryHidden(SidePanelEntry* entry) override;
+  // SidePanelRegistryObserver:
+  void OnEntryRegistered(SidePanelRegistry* registry, SidePanelEntry* entry) override;
+  void OnEntryWillDeregister(SidePanelRegistry* registry, SidePanelEntry* entry) override;
+  void OnRegistryDestroying(SidePanelRegistry* registry) override;
+  // TabStripModelObserver:
+  void OnTabStripModelChanged(TabStripModel* tab_strip_model,
+                              const TabStripModelChange& change,
+                              const TabStripSelectionChange& selection) override;
+
+  bool IsObservingEntry(SidePanelEntry* entry) const {
+    return entry_observations_.IsObservingSource(entry);
+  }
+  bool IsObservingRegistry(SidePanelRegistry* registry) const {
+    return registry_observations_.IsObservingSource(registry);
+  }
+  bool operation_from_active_tab_change() const { return operation_from_active_tab_change_; }
 
   // views::View:
   void Layout() override;
@@ -102,6 +122,10 @@ class SidebarContainerView : public sidebar::Sidebar,
   void ShowEventDetectWidget(bool show);
   void CreateEventDetectWidgetIfNeeded();
   void OnHideTimerFired();
+  // Observes the registry and each of its entries not observed yet.
+  void ObserveRegistryAndEntries(SidePanelRegistry* registry);
+  void StopObservingRegistryAndEntries(SidePanelRegistry* registry);
+  void StopObservingPanels();
   int ControlPreferredWidth() const;
   int PanelPreferredWidth() const;
 
@@ -123,8 +147,11 @@ class SidebarContainerView : public sidebar::Sidebar,
   BooleanPrefMember show_side_panel_button_;
   base::ScopedObservation<sidebar::SidebarModel, sidebar::SidebarModel::Observer>
       model_observation_{this};
-  base::ScopedObservation<ZelkoSidePanelCoordinator, ZelkoSidePanelCoordinator::Observer>
-      coordinator_observation_{this};
+  base::ScopedMultiSourceObservation<SidePanelEntry, SidePanelEntryObserver>
+      entry_observations_{this};
+  base::ScopedMultiSourceObservation<SidePanelRegistry, SidePanelRegistryObserver>
+      registry_observations_{this};
+  base::ScopedObservation<TabStripModel, TabStripModelObserver> tab_strip_observation_{this};
 };
 
 #endif  // BROWSER_UI_VIEWS_SIDEBAR_SIDEBAR_CONTAINER_VIEW_H_

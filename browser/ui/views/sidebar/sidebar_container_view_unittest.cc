@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/debug/crash_logging.h"
+#include "base/debug/dump_without_crashing.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/json/json_reader.h"
@@ -30,6 +32,8 @@
 #include "components/reading_list/core/reading_list_model.h"
 #include "redoze/browser/reading_list/reading_list_model_factory.h"
 #include "browser/ui/views/side_panel/zelko_side_panel_coordinator.h"
+#include "redoze/browser/ui/views/side_panel/side_panel_registry.h"
+#include "ui/views/controls/label.h"
 #include "browser/ui/views/sidebar/sidebar_add_item_bubble_delegate_view.h"
 #include "browser/ui/views/sidebar/sidebar_control_view.h"
 #include "browser/ui/views/sidebar/sidebar_edit_item_bubble_delegate_view.h"
@@ -47,7 +51,9 @@
 #include "net/test/embedded_test_server/http_response.h"
 #include "redoze/browser/favicon/favicon_service_factory.h"
 #include "redoze/browser/history/history_service_factory.h"
+#include "ui/base/dragdrop/os_exchange_data.h"
 #include "ui/events/event.h"
+#include "ui/views/widget/drag_session.h"
 #include "ui/gfx/animation/animation.h"
 #include "ui/gfx/canvas.h"
 #include "ui/views/controls/label.h"
@@ -389,9 +395,15 @@ TEST_F(SidebarContainerViewTest, DragAndDropReordersWithinTheWindow) {
       {5 * h + 3, 5, true},   // widened 4 px below the last item
       {5 * h + 4, std::nullopt, false},
   };
+  ui::OSExchangeData sidebar_data;
+  scroll->WriteDragDataForView(items->item_view_at(2), gfx::Point(), &sidebar_data);
+  ui::OSExchangeData text_data;
+  text_data.SetString(u"https://a.test/");
+  // Refused while this window drags nothing of its own.
+  EXPECT_FALSE(scroll->AcceptsDrop(sidebar_data));
   scroll->StartDrag(items->item_view_at(2));
-  EXPECT_TRUE(scroll->CanDrop(SidebarItemsScrollView::kSidebarItemDragType));
-  EXPECT_FALSE(scroll->CanDrop("text/plain"));
+  EXPECT_TRUE(scroll->AcceptsDrop(sidebar_data));
+  EXPECT_FALSE(scroll->AcceptsDrop(text_data));
   for (const DropCase& d : drops) {
     SCOPED_TRACE(d.y);
     EXPECT_EQ(items->CalculateTargetDropIndex(items->item_view_at(2), gfx::Point(10, d.y)),
@@ -409,31 +421,38 @@ TEST_F(SidebarContainerViewTest, DragAndDropReordersWithinTheWindow) {
   scroll->OnDragExited();
   // A drag that leaves keeps its item until dropped.
   EXPECT_TRUE(scroll->IsDragging());
-  EXPECT_FALSE(scroll->OnPerformDrop());
+  EXPECT_FALSE(scroll->PerformDrop());
   EXPECT_EQ(Describe(), "2,3,4,a.test,b.test");
 
-  // A real drag with the mouse: item 1 (bookmarks) dropped between the
-  // two web items (drop index 4) moves to index 3.
+  // A real drag with the mouse, through the window's drag session: item 1
+  // (bookmarks) dropped between the two web items (drop index 4) moves to
+  // index 3.
+  views::Widget* widget = ViewOf(browser)->GetWidget();
   SidebarItemView* dragged = items->item_view_at(1);
-  const gfx::Point press(10, h / 2);
-  dragged->OnMousePressed(
-      ui::MouseEvent(ui::EventType::kMousePressed, press, ui::EF_LEFT_MOUSE_BUTTON));
-  // Within 10 px no drag starts.
-  dragged->OnMouseDragged(ui::MouseEvent(ui::EventType::kMouseDragged, gfx::Point(10, h / 2 + 10),
-                                         ui::EF_LEFT_MOUSE_BUTTON));
+  auto mouse = [](views::Widget* widget, ui::EventType type, const gfx::Point& point) {
+    ui::MouseEvent event(type, point, ui::EF_LEFT_MOUSE_BUTTON);
+    widget->OnMouseEvent(&event);
+  };
+  auto at = [dragged](int y) {
+    return views::View::ConvertPointToWidget(dragged, gfx::Point(10, y));
+  };
+  mouse(widget, ui::EventType::kMousePressed, at(h / 2));
+  // Past the toolkit's 8 px but within 10 px: no drag yet.
+  mouse(widget, ui::EventType::kMouseDragged, at(h / 2 + 10));
+  EXPECT_FALSE(views::Widget::IsDragging());
   EXPECT_FALSE(scroll->IsDragging());
-  // Item 4's upper half, in item 1's coordinates.
-  const gfx::Point over(10, 3 * h + 5);
-  dragged->OnMouseDragged(
-      ui::MouseEvent(ui::EventType::kMouseDragged, over, ui::EF_LEFT_MOUSE_BUTTON));
+  // Item 4's upper half.
+  mouse(widget, ui::EventType::kMouseDragged, at(3 * h + 5));
+  ASSERT_TRUE(views::Widget::IsDragging());
   EXPECT_TRUE(scroll->IsDragging());
   EXPECT_EQ(scroll->drag_context().drop_index, 4u);
   EXPECT_TRUE(items->item_view_at(4)->draw_drop_indicator());
-  dragged->OnMouseReleased(
-      ui::MouseEvent(ui::EventType::kMouseReleased, over, ui::EF_LEFT_MOUSE_BUTTON));
+  mouse(widget, ui::EventType::kMouseReleased, at(3 * h + 5));
   Settle(browser);
   EXPECT_EQ(Describe(), "2,4,a.test,3,b.test");
   EXPECT_FALSE(scroll->IsDragging());
+  EXPECT_FALSE(views::Widget::IsDragging());
+  EXPECT_FALSE(dragged->active()) << "a drag is no click";
   // The stored list follows; the next window loads the same order.
   ZelkoBrowser* second = Open(profile(), {"https://a.test/"});
   Settle(second);
@@ -830,6 +849,299 @@ TEST_F(SidebarTimingTest, FaviconFromTheLoopbackSiteTwoSecondsAfterAVisit) {
   // The item's button shows it.
   EXPECT_TRUE(ItemsOf(browser)->item_view_at(3)->has_bitmap());
   ModelOf(browser)->RemoveObserver(&observer);
+}
+
+// Side-panel entries of the tabs themselves (contextual registries) in a
+// real window with several tabs.
+class RecordingEntryObserver : public SidePanelEntryObserver {
+ public:
+  explicit RecordingEntryObserver(SidebarContainerView* container) : container_(container) {}
+  void OnEntryShown(SidePanelEntry* entry) override {
+    log += "shown " + base::UTF16ToUTF8(entry->name()) +
+           (container_->operation_from_active_tab_change() ? " (tab switch);" : ";");
+  }
+  void OnEntryHidden(SidePanelEntry* entry) override {
+    log += "hidden " + base::UTF16ToUTF8(entry->name()) + ";";
+  }
+  std::string log;
+
+ private:
+  SidebarContainerView* const container_;
+};
+
+// The tab's own entry, with an action so that it may show.
+SidePanelEntry* RegisterTabEntry(Browser* browser, int tab, const std::u16string& name,
+                                 SidePanelEntryId id = SidePanelEntryId::kAboutThisSite) {
+  content::WebContents* contents = browser->tab_strip_model()->GetWebContentsAt(tab);
+  SidePanelRegistry* registry = SidePanelRegistry::GetContextualRegistry(contents);
+  EXPECT_TRUE(registry) << "every tab has its registry from the tab helpers";
+  if (!registry) {
+    return nullptr;
+  }
+  EXPECT_TRUE(registry->Register(
+      std::make_unique<SidePanelEntry>(id, name, SidePanelEntry::CreateContentCallback())));
+  return registry->GetEntryForKey(SidePanelEntry::Key(id));
+}
+
+// Counts dumps taken without crashing.
+int g_dumps = 0;
+void CountDump() {
+  ++g_dumps;
+}
+
+class SidePanelTabsTest : public SidebarTimingTest {
+ protected:
+  SidePanelTabsTest() {
+    base::debug::ClearMapsForTesting();
+    base::debug::SetDumpWithoutCrashingFunction(&CountDump);
+    g_dumps = 0;
+  }
+  ~SidePanelTabsTest() override { base::debug::SetDumpWithoutCrashingFunction(nullptr); }
+};
+
+TEST_F(SidePanelTabsTest, EachTabShowsItsOwnEntryAndTheWindowsEntryElsewhere) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/", "https://b.test/", "https://c.test/"});
+  Wait(browser, base::Milliseconds(200));
+  SidebarContainerView* container = ContainerOf(browser);
+  ZelkoSidePanelCoordinator* coordinator = ZelkoSidePanelCoordinator::FromBrowser(browser);
+  coordinator->AddActionItem(SidePanelEntryId::kAboutThisSite, 900);
+  TabStripModel* tabs = browser->tab_strip_model();
+  SidePanelEntry* about_a = RegisterTabEntry(browser, 0, u"About a");
+  SidePanelEntry* about_b = RegisterTabEntry(browser, 1, u"About b");
+  ASSERT_TRUE(about_a && about_b);
+  // Entries registered after the window was built are observed too.
+  EXPECT_TRUE(container->IsObservingEntry(about_a));
+  EXPECT_TRUE(container->IsObservingEntry(about_b));
+  RecordingEntryObserver observer(container);
+  about_a->AddObserver(&observer);
+  about_b->AddObserver(&observer);
+  SidePanelEntry* bookmarks =
+      coordinator->global_registry()->GetEntryForKey(SidePanelEntry::Key(SidePanelEntryId::kBookmarks));
+  bookmarks->AddObserver(&observer);
+
+  // Tab c shows the window's bookmarks panel; its item is active.
+  tabs->ActivateTabAt(2);
+  coordinator->Show(SidePanelEntryId::kBookmarks);
+  EXPECT_TRUE(container->IsWidthAnimating()) << "opened by the user: animated";
+  Wait(browser, base::Milliseconds(200));
+  EXPECT_EQ(ModelOf(browser)->active_index(), ModelOf(browser)->GetIndexOf(BuiltIn::kBookmarks));
+  // Tab a opens its own entry.
+  tabs->ActivateTabAt(0);
+  EXPECT_EQ(coordinator->current_entry(), bookmarks) << "a has no entry shown yet";
+  coordinator->Show(SidePanelEntryId::kAboutThisSite);
+  EXPECT_EQ(coordinator->current_entry(), about_a);
+  EXPECT_FALSE(ModelOf(browser)->active_index()) << "no item opens the tab's entry";
+  Wait(browser, base::Milliseconds(200));
+  // Tab b opens its own too; back to a shows a's, to c the window's.
+  tabs->ActivateTabAt(1);
+  EXPECT_EQ(coordinator->current_entry(), bookmarks);
+  coordinator->Show(SidePanelEntryId::kAboutThisSite);
+  EXPECT_EQ(coordinator->current_entry(), about_b);
+  observer.log.clear();
+  tabs->ActivateTabAt(0);
+  EXPECT_EQ(coordinator->current_entry(), about_a);
+  EXPECT_FALSE(container->IsWidthAnimating()) << "a tab switch does not animate";
+  EXPECT_FALSE(container->operation_from_active_tab_change());
+  tabs->ActivateTabAt(2);
+  EXPECT_EQ(coordinator->current_entry(), bookmarks);
+  EXPECT_EQ(ModelOf(browser)->active_index(), ModelOf(browser)->GetIndexOf(BuiltIn::kBookmarks));
+  EXPECT_EQ(observer.log,
+            "hidden About b;shown About a (tab switch);hidden About a;shown Bookmarks (tab switch);");
+  EXPECT_TRUE(ViewOf(browser)->side_panel()->GetVisible());
+  // Selecting the active tab again changes nothing.
+  observer.log.clear();
+  tabs->ActivateTabAt(2);
+  EXPECT_EQ(observer.log, "");
+  // Closed from tab c: tab a keeps its own entry, tab b shows nothing.
+  coordinator->Close();
+  Wait(browser, base::Milliseconds(200));
+  tabs->ActivateTabAt(1);
+  EXPECT_EQ(coordinator->current_entry(), about_b);
+  coordinator->Close();
+  tabs->ActivateTabAt(2);
+  EXPECT_FALSE(coordinator->IsSidePanelShowing());
+  tabs->ActivateTabAt(0);
+  EXPECT_EQ(coordinator->current_entry(), about_a);
+  Wait(browser, base::Milliseconds(200));
+  Draw(browser, "sidebar_panel_tab_entry.png");
+
+  // The header is made once, kept by the panel and never shown.
+  ASSERT_TRUE(coordinator->header());
+  EXPECT_FALSE(coordinator->header()->GetVisible());
+  EXPECT_EQ(coordinator->header()->GetText(), u"About a");
+  EXPECT_EQ(ContainerOf(browser)->zelko_side_panel()->header_view(), coordinator->header());
+  EXPECT_FALSE(coordinator->header()->parent());
+  EXPECT_EQ(g_dumps, 0);
+  about_a->RemoveObserver(&observer);
+  about_b->RemoveObserver(&observer);
+  bookmarks->RemoveObserver(&observer);
+}
+
+TEST_F(SidePanelTabsTest, ClosingTabsAndEntriesWhileTheyShowLeavesNothingBehind) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/", "https://b.test/", "https://c.test/"});
+  Wait(browser, base::Milliseconds(200));
+  SidebarContainerView* container = ContainerOf(browser);
+  ZelkoSidePanelCoordinator* coordinator = ZelkoSidePanelCoordinator::FromBrowser(browser);
+  coordinator->AddActionItem(SidePanelEntryId::kAboutThisSite, 900);
+  TabStripModel* tabs = browser->tab_strip_model();
+  SidePanelEntry* about_a = RegisterTabEntry(browser, 0, u"About a");
+  SidePanelEntry* about_b = RegisterTabEntry(browser, 1, u"About b");
+  SidePanelEntry* about_c = RegisterTabEntry(browser, 2, u"About c");
+  SidePanelRegistry* registry_b =
+      SidePanelRegistry::GetContextualRegistry(tabs->GetWebContentsAt(1));
+  // b's entry stays b's active one in the background.
+  tabs->ActivateTabAt(1);
+  coordinator->Show(SidePanelEntryId::kAboutThisSite);
+  tabs->ActivateTabAt(0);
+  coordinator->Show(SidePanelEntryId::kAboutThisSite);
+  ASSERT_EQ(coordinator->current_entry(), about_a);
+  ASSERT_EQ(registry_b->active_entry(), about_b);
+
+  // Closing the background tab with an active entry: a's still shows.
+  ASSERT_TRUE(tabs->CloseWebContentsAt(1, 0));
+  EXPECT_EQ(coordinator->current_entry(), about_a);
+  EXPECT_FALSE(container->IsObservingRegistry(registry_b));
+  // Closing the tab whose entry shows: the next tab (c) shows nothing of its
+  // own, and nothing of the window was open, so the panel closes.
+  ASSERT_TRUE(tabs->CloseWebContentsAt(0, 0));
+  EXPECT_FALSE(coordinator->IsSidePanelShowing());
+  Wait(browser, base::Milliseconds(200));
+  EXPECT_FALSE(ViewOf(browser)->side_panel()->GetVisible());
+
+  // With the window's reading list open under it, the tab's entry closing
+  // falls back on the reading list.
+  coordinator->Show(SidePanelEntryId::kReadingList);
+  browser->AddTabAt(GURL("https://d.test/"), -1, /*foreground=*/true);
+  SidePanelEntry* about_d = RegisterTabEntry(browser, 1, u"About d");
+  coordinator->Show(SidePanelEntryId::kAboutThisSite);
+  ASSERT_EQ(coordinator->current_entry(), about_d);
+  ASSERT_TRUE(tabs->CloseWebContentsAt(1, 0));
+  ASSERT_TRUE(coordinator->current_entry());
+  EXPECT_EQ(coordinator->GetCurrentEntryId(), SidePanelEntryId::kReadingList);
+  EXPECT_EQ(ModelOf(browser)->active_index(), ModelOf(browser)->GetIndexOf(BuiltIn::kReadingList));
+  Wait(browser, base::Milliseconds(200));
+
+  // An entry deregistered while it shows closes the panel.
+  coordinator->Show(SidePanelEntryId::kAboutThisSite);
+  ASSERT_EQ(coordinator->current_entry(), about_c);
+  SidePanelRegistry* registry_c =
+      SidePanelRegistry::GetContextualRegistry(tabs->GetActiveWebContents());
+  coordinator->global_registry()->ResetActiveEntry();
+  EXPECT_TRUE(registry_c->Deregister(SidePanelEntry::Key(SidePanelEntryId::kAboutThisSite)));
+  EXPECT_FALSE(coordinator->IsSidePanelShowing());
+  EXPECT_FALSE(container->IsObservingEntry(about_c));
+  Wait(browser, base::Milliseconds(200));
+
+  // The reading list shown, the window's last tab closes and the window with it.
+  coordinator->Show(SidePanelEntryId::kReadingList);
+  Wait(browser, base::Milliseconds(200));
+  tabs->CloseAllTabs();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(g_dumps, 0);
+}
+
+TEST_F(SidePanelTabsTest, AnEntryWithoutAnActionIsRefusedWithADumpOnceADay) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Wait(browser, base::Milliseconds(200));
+  ZelkoSidePanelCoordinator* coordinator = ZelkoSidePanelCoordinator::FromBrowser(browser);
+  coordinator->Show(SidePanelEntryId::kBookmarks);
+  Wait(browser, base::Milliseconds(200));
+  SidePanelEntry* customize =
+      RegisterTabEntry(browser, 0, u"Customize", SidePanelEntryId::kCustomizeRedoze);
+  ASSERT_TRUE(customize);
+  coordinator->Show(SidePanelEntryId::kCustomizeRedoze);
+  // The panel keeps what it showed.
+  EXPECT_EQ(coordinator->GetCurrentEntryId(), SidePanelEntryId::kBookmarks);
+  EXPECT_EQ(base::debug::GetCrashKeyValue("SidePanel-entry_id"), "kCustomizeRedoze");
+  EXPECT_EQ(g_dumps, 1);
+  // Again within the day: refused, no second dump; a day later, a dump.
+  coordinator->Show(SidePanelEntryId::kCustomizeRedoze);
+  EXPECT_EQ(g_dumps, 1);
+  task_environment_.FastForwardBy(base::Days(1) + base::Seconds(1));
+  coordinator->Show(SidePanelEntryId::kCustomizeRedoze);
+  EXPECT_EQ(g_dumps, 2);
+  EXPECT_EQ(coordinator->GetCurrentEntryId(), SidePanelEntryId::kBookmarks);
+  // With an action it shows.
+  coordinator->AddActionItem(SidePanelEntryId::kCustomizeRedoze, 901);
+  coordinator->Show(SidePanelEntryId::kCustomizeRedoze);
+  EXPECT_EQ(coordinator->current_entry(), customize);
+}
+
+TEST_F(SidePanelTabsTest, ATabRegistryMadeLateIsObservedWhenItsTabIsLeft) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/", "https://b.test/"});
+  Wait(browser, base::Milliseconds(200));
+  ZelkoSidePanelCoordinator* coordinator = ZelkoSidePanelCoordinator::FromBrowser(browser);
+  coordinator->AddActionItem(SidePanelEntryId::kAboutThisSite, 900);
+  TabStripModel* tabs = browser->tab_strip_model();
+  // Tab b's registry replaced behind the window's back.
+  content::WebContents* b = tabs->GetWebContentsAt(1);
+  b->RemoveUserData(SidePanelRegistry::kContextualUserDataKey);
+  SidePanelRegistry* late = SidePanelRegistry::GetOrCreateContextualRegistry(b);
+  tabs->ActivateTabAt(1);
+  EXPECT_EQ(g_dumps, 0);
+  tabs->ActivateTabAt(0);
+  EXPECT_EQ(g_dumps, 1) << "the left tab's registry was not observed";
+  // Observed from now on: its entry, shown and then deregistered, is let go.
+  tabs->ActivateTabAt(1);
+  SidePanelEntry* about_b = RegisterTabEntry(browser, 1, u"About b");
+  coordinator->Show(SidePanelEntryId::kAboutThisSite);
+  ASSERT_EQ(coordinator->current_entry(), about_b);
+  late->Deregister(SidePanelEntry::Key(SidePanelEntryId::kAboutThisSite));
+  EXPECT_FALSE(coordinator->IsSidePanelShowing());
+  tabs->ActivateTabAt(0);
+  EXPECT_EQ(g_dumps, 1);
+}
+
+TEST_F(SidebarContainerViewTest, AnItemDraggedIntoAnotherWindowIsRefusedThere) {
+  ZelkoBrowser* first = Open(profile(), {"https://a.test/"});
+  service()->AddItem(SidebarItem::CreateWebItem(GURL("https://a.test/"), u"A"));
+  ZelkoBrowser* second = Open(profile(), {"https://b.test/"});
+  Settle(first);
+  Settle(second);
+  ASSERT_EQ(Describe(), "2,3,4,a.test");
+  const int h = SidebarButtonView::kHeight;
+  auto mouse = [](Browser* browser, ui::EventType type, const gfx::Point& point) {
+    ui::MouseEvent event(type, point, ui::EF_LEFT_MOUSE_BUTTON);
+    ViewOf(browser)->GetWidget()->OnMouseEvent(&event);
+  };
+  auto item_point = [](Browser* browser, size_t index, int y) {
+    return views::View::ConvertPointToWidget(ItemsOf(browser)->item_view_at(index),
+                                             gfx::Point(10, y));
+  };
+  // The first window's item 0 dragged over the second window's last item.
+  mouse(first, ui::EventType::kMousePressed, item_point(first, 0, h / 2));
+  mouse(first, ui::EventType::kMouseDragged, item_point(first, 0, h / 2 + 20));
+  ASSERT_TRUE(views::Widget::IsDragging());
+  const auto* session = views::internal::DragSession::Current();
+  ASSERT_TRUE(session);
+  EXPECT_TRUE(session->data().HasCustomFormat(
+      ui::ClipboardFormatType::CustomPlatformType("zelko/sidebar-item")));
+  EXPECT_EQ(*session->data().GetPickledData(
+                ui::ClipboardFormatType::CustomPlatformType("zelko/sidebar-item")),
+            std::string(4, '\0'));
+  SidebarItemsScrollView* second_scroll =
+      ContainerOf(second)->sidebar_control_view()->items_view();
+  mouse(second, ui::EventType::kMouseDragged, item_point(second, 3, h / 2 + 4));
+  EXPECT_NE(session->target(), second_scroll);
+  EXPECT_EQ(session->current_operation(), ui::DragDropTypes::DRAG_NONE);
+  mouse(second, ui::EventType::kMouseReleased, item_point(second, 3, h / 2 + 4));
+  Settle(first);
+  EXPECT_EQ(Describe(), "2,3,4,a.test");
+  EXPECT_FALSE(views::Widget::IsDragging());
+
+  // The same drag dropped in its own window moves the item there (and
+  // the other window follows the service).
+  mouse(first, ui::EventType::kMousePressed, item_point(first, 0, h / 2));
+  mouse(first, ui::EventType::kMouseDragged, item_point(first, 0, h / 2 + 20));
+  mouse(first, ui::EventType::kMouseDragged, item_point(first, 3, h / 2 + 4));
+  EXPECT_EQ(views::internal::DragSession::Current()->current_operation(),
+            ui::DragDropTypes::DRAG_MOVE);
+  mouse(first, ui::EventType::kMouseReleased, item_point(first, 3, h / 2 + 4));
+  Settle(first);
+  Settle(second);
+  EXPECT_EQ(Describe(), "3,4,a.test,2");
+  EXPECT_EQ(ItemsOf(second)->item_view_at(3)->GetTooltipText(),
+            ItemsOf(first)->item_view_at(3)->GetTooltipText());
 }
 
 }  // namespace

@@ -53,9 +53,9 @@ const gfx::VectorIcon& IconForBuiltInType(BuiltIn type) {
 }  // namespace
 
 SidebarItemsContentsView::SidebarItemsContentsView(Browser* browser,
-                                                   SidebarItemView::DragHandler* drag_handler)
+                                                   views::DragController* drag_controller)
     : browser_(browser),
-      drag_handler_(drag_handler),
+      drag_controller_(drag_controller),
       model_(static_cast<ZelkoBrowser*>(browser)->sidebar_controller()->model()),
       service_(static_cast<ZelkoBrowser*>(browser)->sidebar_controller()->service()) {}
 
@@ -115,7 +115,7 @@ void SidebarItemsContentsView::AddItemView(const SidebarItem& item, size_t index
                                        base::Unretained(this), raw));
   raw->set_context_menu_callback(base::BindRepeating(
       &SidebarItemsContentsView::ShowItemContextMenu, base::Unretained(this)));
-  raw->set_drag_handler(drag_handler_);
+  raw->set_drag_controller(drag_controller_);
   if (item.is_web()) {
     SetLetterIcon(item, index);
   }

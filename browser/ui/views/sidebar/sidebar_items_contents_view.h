@@ -35,7 +35,7 @@ class SidebarItemsContentsView : public views::View,
  public:
   enum ContextMenuCommand { kCommandEdit = 0, kCommandRemove = 1 };
 
-  SidebarItemsContentsView(Browser* browser, SidebarItemView::DragHandler* drag_handler);
+  SidebarItemsContentsView(Browser* browser, views::DragController* drag_controller);
   ~SidebarItemsContentsView() override;
 
   void AddItemView(const sidebar::SidebarItem& item, size_t index);
@@ -80,7 +80,7 @@ class SidebarItemsContentsView : public views::View,
   void ObserveBubble(views::Widget* widget);
 
   Browser* const browser_;
-  SidebarItemView::DragHandler* const drag_handler_;
+  views::DragController* const drag_controller_;
   SidebarItemView* menu_item_view_ = nullptr;
   sidebar::SidebarModel* const model_;
   sidebar::SidebarService* const service_;

@@ -278,18 +278,16 @@ void SidebarItemsScrollView::StartDrag(SidebarItemView* view) {
   drag_context_.drop_index.reset();
 }
 
-bool SidebarItemsScrollView::CanDrop(const std::string& format) const {
-  return drag_context_.dragged_view && format == kSidebarItemDragType;
-}
-
-bool SidebarItemsScrollView::OnDragUpdated(const gfx::Point& point) {
+bool SidebarItemsScrollView::UpdateDropPosition(const gfx::Point& point) {
+  // 2. Outside, or over an arrow of a scrolling column: nowhere.
   const bool over_arrow = IsScrollable() && (up_arrow_->bounds().Contains(point) ||
                                              down_arrow_->bounds().Contains(point));
-  if (!GetLocalBounds().Contains(point) || over_arrow) {
+  if (!drag_context_.dragged_view || !GetLocalBounds().Contains(point) || over_arrow) {
     contents_view_->ClearDropIndicators();
     drag_context_.drop_index.reset();
     return false;
   }
+  // 3.
   drag_context_.drop_index = contents_view_->CalculateTargetDropIndex(
       drag_context_.dragged_view, views::View::ConvertPointToTarget(this, contents_view_, point));
   return true;
@@ -300,20 +298,18 @@ void SidebarItemsScrollView::OnDragExited() {
   drag_context_.drop_index.reset();
 }
 
-bool SidebarItemsScrollView::OnPerformDrop() {
-  bool moved = false;
+bool SidebarItemsScrollView::PerformDrop() {
   const auto& drag = drag_context_;
   if (drag.drop_index && drag.dragged_index && *drag.drop_index != *drag.dragged_index &&
       *drag.drop_index != *drag.dragged_index + 1) {
     const size_t from = *drag.dragged_index;
     const size_t to = from < *drag.drop_index ? *drag.drop_index - 1 : *drag.drop_index;
-    moved = true;
     ClearDrag();
     static_cast<ZelkoBrowser*>(browser_)->sidebar_controller()->service()->MoveItem(from, to);
-    return moved;
+    return true;
   }
   ClearDrag();
-  return moved;
+  return false;
 }
 
 void SidebarItemsScrollView::ClearDrag() {
@@ -321,23 +317,47 @@ void SidebarItemsScrollView::ClearDrag() {
   drag_context_ = SidebarItemDragContext();
 }
 
-void SidebarItemsScrollView::OnItemDragged(SidebarItemView* view, const gfx::Point& press_point,
-                                           const gfx::Point& point) {
-  if (drag_context_.dragged_view != view) {
-    if (!CanStartDrag(press_point, point)) {
-      return;
-    }
-    StartDrag(view);
-  }
-  OnDragUpdated(views::View::ConvertPointToTarget(view, this, point));
+void SidebarItemsScrollView::WriteDragDataForView(views::View* sender, const gfx::Point& press_pt,
+                                                  ui::OSExchangeData* data) {
+  // The format says what the drag is; the item is known only here.
+  data->SetPickledData(ui::ClipboardFormatType::CustomPlatformType(kSidebarItemDragType),
+                       std::string(kEmptyPickle, sizeof(kEmptyPickle)));
 }
 
-void SidebarItemsScrollView::OnItemDragEnded(SidebarItemView* view, const gfx::Point& point) {
-  if (drag_context_.dragged_view != view) {
-    return;
+int SidebarItemsScrollView::GetDragOperationsForView(views::View* sender,
+                                                     const gfx::Point& press_pt) {
+  return ui::DragDropTypes::DRAG_MOVE;
+}
+
+bool SidebarItemsScrollView::CanStartDragForView(views::View* sender, const gfx::Point& press_pt,
+                                                 const gfx::Point& p) {
+  if (!CanStartDrag(press_pt, p)) {
+    return false;
   }
-  OnDragUpdated(views::View::ConvertPointToTarget(view, this, point));
-  OnPerformDrop();
+  StartDrag(static_cast<SidebarItemView*>(sender));
+  return true;
+}
+
+bool SidebarItemsScrollView::GetDropFormats(int* formats,
+                                            std::set<ui::ClipboardFormatType>* format_types) {
+  *formats = 0;
+  format_types->insert(ui::ClipboardFormatType::CustomPlatformType(kSidebarItemDragType));
+  return true;
+}
+
+bool SidebarItemsScrollView::CanDrop(const ui::OSExchangeData& data) {
+  // Another window's items, or anything else, while this window drags none.
+  return drag_context_.dragged_view &&
+         data.HasCustomFormat(ui::ClipboardFormatType::CustomPlatformType(kSidebarItemDragType));
+}
+
+int SidebarItemsScrollView::OnDragUpdated(const ui::DropTargetEvent& event) {
+  // 1. Events carry whole pixels already.
+  return UpdateDropPosition(event.location()) ? ui::DragDropTypes::DRAG_MOVE : ui::DragDropTypes::DRAG_NONE;
+}
+
+ui::mojom::DragOperation SidebarItemsScrollView::OnPerformDrop(const ui::DropTargetEvent& event) {
+  return PerformDrop() ? ui::mojom::DragOperation::kMove : ui::mojom::DragOperation::kNone;
 }
 
 void SidebarItemsScrollView::OnSidebarModelDestroying() {

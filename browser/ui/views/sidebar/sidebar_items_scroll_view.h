@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "base/memory/weak_ptr.h"
 #include "base/scoped_observation.h"
@@ -44,7 +45,7 @@ struct SidebarItemDragContext {
 };
 
 class SidebarItemsScrollView : public views::View,
-                               public SidebarItemView::DragHandler,
+                               public views::DragController,
                                public sidebar::SidebarModel::Observer {
   METADATA_HEADER(SidebarItemsScrollView, views::View)
 
@@ -55,6 +56,8 @@ class SidebarItemsScrollView : public views::View,
   static constexpr int kArrowHeight = 24;
   // Below this distance a press does not start a drag.
   static constexpr int kDragThreshold = 10;
+  // A pickle without fields: its header, a payload size of 0.
+  static constexpr char kEmptyPickle[4] = {0, 0, 0, 0};
 
   explicit SidebarItemsScrollView(Browser* browser);
   ~SidebarItemsScrollView() override;
@@ -69,22 +72,31 @@ class SidebarItemsScrollView : public views::View,
   bool IsBubbleVisible() const;
   const SidebarItemDragContext& drag_context() const { return drag_context_; }
 
-  // Drag and drop within the window. A drag starts past the threshold;
-  // each move updates the drop position and its indicator (answers
-  // whether a drop there would move); the drop moves the item.
+  // Drag and drop within the window, through the toolkit's drag session.
+  // A drag of an item starts past 10 px and writes "zelko/sidebar-item"
+  // (an empty pickle); only the window whose sidebar started the drag
+  // takes the drop. Each move updates the drop position and its
+  // indicator; the drop moves the item.
   bool CanStartDrag(const gfx::Point& press_point, const gfx::Point& point) const;
   void StartDrag(SidebarItemView* view);
-  // `point` in this view's coordinates; `format` is the drag's data type.
-  bool CanDrop(const std::string& format) const;
-  bool OnDragUpdated(const gfx::Point& point);
-  void OnDragExited();
+  // `point` in this view's coordinates; whether a drop there would move.
+  bool UpdateDropPosition(const gfx::Point& point);
   // Whether the drop moved an item.
-  bool OnPerformDrop();
+  bool PerformDrop();
 
-  // SidebarItemView::DragHandler:
-  void OnItemDragged(SidebarItemView* view, const gfx::Point& press_point,
-                     const gfx::Point& point) override;
-  void OnItemDragEnded(SidebarItemView* view, const gfx::Point& point) override;
+  // views::DragController (of every item view):
+  void WriteDragDataForView(views::View* sender, const gfx::Point& press_pt,
+                            ui::OSExchangeData* data) override;
+  int GetDragOperationsForView(views::View* sender, const gfx::Point& press_pt) override;
+  bool CanStartDragForView(views::View* sender, const gfx::Point& press_pt,
+                           const gfx::Point& p) override;
+
+  // views::View (the drop target):
+  bool GetDropFormats(int* formats, std::set<ui::ClipboardFormatType>* format_types) override;
+  bool CanDrop(const ui::OSExchangeData& data) override;
+  int OnDragUpdated(const ui::DropTargetEvent& event) override;
+  void OnDragExited() override;
+  ui::mojom::DragOperation OnPerformDrop(const ui::DropTargetEvent& event) override;
 
   // sidebar::SidebarModel::Observer:
   void OnItemAdded(const sidebar::SidebarItem& item, size_t index, bool user_gesture) override;

@@ -11,11 +11,15 @@
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/tab_load_metrics.h"
+#include "redoze/browser/ui/views/side_panel/side_panel_registry.h"
 
 // static
 void TabHelpers::AttachTabHelpers(content::WebContents* web_contents) {
   // First: its infobars expire before later helpers hear of a navigation.
   infobars::ContentInfoBarManager::CreateForWebContents(web_contents);
+  // Its side-panel entries, watched by the window from the moment the tab
+  // joins a strip.
+  SidePanelRegistry::GetOrCreateContextualRegistry(web_contents);
   HistoryTabHelper::CreateForWebContents(web_contents);
   content_settings::PageSpecificContentSettings::CreateForWebContents(web_contents);
   permissions::PermissionRequestManager::CreateForWebContents(web_contents);

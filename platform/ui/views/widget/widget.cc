@@ -513,7 +513,9 @@ void Widget::OnMouseEvent(ui::MouseEvent* event) {
   if (event->type() == ui::EventType::kMouseDragged && drag_candidate_ &&
       drag_candidate_ == pressed_view_ &&
       View::ExceededDragThreshold({event->location().x - drag_press_point_.x,
-                                   event->location().y - drag_press_point_.y})) {
+                                   event->location().y - drag_press_point_.y}) &&
+      drag_candidate_->CanStartDragFrom(ToLocal(drag_candidate_, drag_press_point_),
+                                        ToLocal(drag_candidate_, event->location()))) {
     View* source = drag_candidate_;
     const gfx::Point press = ToLocal(source, drag_press_point_);
     const int operations = source->GetDragOperations(press);
