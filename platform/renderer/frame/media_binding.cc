@@ -22,6 +22,7 @@
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
@@ -61,7 +62,9 @@ dom::Element* MediaElementAt(script::ScriptArguments& args, size_t index) {
 }
 
 // The media elements of one document, and its picture-in-picture element.
-class MediaElements : public base::SupportsUserData::Data, public mojom::MediaPlayer {
+class MediaElements : public base::SupportsUserData::Data,
+                      public mojom::MediaPlayer,
+                      public dom::DocumentObserver {
  public:
   struct Media {
     scoped_refptr<dom::Element> element;
@@ -73,7 +76,34 @@ class MediaElements : public base::SupportsUserData::Data, public mojom::MediaPl
     bool ended = false;
   };
 
-  void set_frame(RenderFrame* frame) { frame_ = frame; }
+  ~MediaElements() override {
+    if (document_) {
+      document_->RemoveObserver(this);
+    }
+  }
+
+  void set_frame(RenderFrame* frame) {
+    frame_ = frame;
+    // Watches the tree for elements leaving it.
+    if (!document_ && frame->document()) {
+      document_ = frame->document();
+      document_->AddObserver(this);
+    }
+  }
+
+  // dom::DocumentObserver:
+  void OnMutation(const dom::MutationRecord& record) override {
+    if (record.type != dom::MutationRecord::Type::kChildList || !record.removed ||
+        media_.empty() || check_pending_) {
+      return;
+    }
+    // Once the script that moved things is done: an element taken out and
+    // put back in the same task stays as it was.
+    check_pending_ = true;
+    base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE,
+        base::BindOnce(&MediaElements::OnElementsMaybeRemoved, weak_factory_.GetWeakPtr()));
+  }
 
   // The element's media state; null while it has no source.
   Media* Find(dom::Element* element) {
@@ -236,6 +266,24 @@ class MediaElements : public base::SupportsUserData::Data, public mojom::MediaPl
 
   void OnWindowClosed() { LeavePictureInPicture(/*tell_browser=*/false); }
 
+  // A media element removed from its document pauses, and leaves
+  // picture-in-picture.
+  void OnElementsMaybeRemoved() {
+    check_pending_ = false;
+    std::vector<dom::Element*> removed;
+    for (auto& [element, media] : media_) {
+      if (!element->IsConnected()) {
+        removed.push_back(element);
+      }
+    }
+    for (dom::Element* element : removed) {
+      Pause(element);
+    }
+    if (picture_in_picture_ && !picture_in_picture_->IsConnected()) {
+      LeavePictureInPicture(/*tell_browser=*/true);
+    }
+  }
+
   void StartTicking() {
     if (!timer_.IsRunning()) {
       timer_.Start(FROM_HERE, kMediaTimeUpdateInterval,
@@ -286,6 +334,8 @@ class MediaElements : public base::SupportsUserData::Data, public mojom::MediaPl
   }
 
   RenderFrame* frame_ = nullptr;
+  scoped_refptr<dom::Document> document_;
+  bool check_pending_ = false;
   std::map<dom::Element*, Media> media_;
   scoped_refptr<dom::Element> picture_in_picture_;
   base::RepeatingTimer timer_;

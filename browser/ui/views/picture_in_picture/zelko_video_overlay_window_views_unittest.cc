@@ -266,6 +266,12 @@ class PictureInPictureFromAPageTest : public ZelkoBrowserTestBase {
                                 url.substr(6), base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS |
                                                    base::UnescapeRule::SPACES) +
                             " ";
+          } else if (url.rfind("/command", 0) == 0) {
+            // What the page does next, once (empty: nothing).
+            base::AutoLock lock(self->lock_);
+            response->set_content_type("text/plain");
+            response->set_content(self->command_);
+            self->command_.clear();
           } else {
             response->set_content_type("text/html");
             response->set_content(kPage);
@@ -287,6 +293,17 @@ class PictureInPictureFromAPageTest : public ZelkoBrowserTestBase {
   std::string Notes() {
     base::AutoLock lock(lock_);
     return notes_;
+  }
+  void SendCommand(const std::string& command) {
+    base::AutoLock lock(lock_);
+    command_ = command;
+  }
+  // A real click in the page: the user's act that lets it open the window.
+  static void ClickIn(content::WebContents* tab) {
+    content::WebMouseEvent click;
+    click.type = content::WebMouseEvent::Type::kMouseDown;
+    click.button = content::WebMouseEvent::Button::kLeft;
+    ASSERT_TRUE(tab->GetPrimaryMainFrame()->GetRenderWidgetHost()->ForwardMouseEvent(click));
   }
   // Runs the loops until the page sent `text`; false after 5 s.
   bool WaitForNote(const std::string& text) {
@@ -323,11 +340,23 @@ const tryOpen = () => v.requestPictureInPicture().then(w => {
   v.play();
 }, () => setTimeout(tryOpen, 20));
 setTimeout(tryOpen, 20);
+// The test's commands: open again after the next click, or take the
+// video out of the page.
+const poll = () => fetch('/command').then(r => r.text()).then(command => {
+  if (command === 'reopen') { setTimeout(tryOpen, 20); }
+  if (command === 'remove') {
+    v.remove();
+    note('removed,element=' + (document.pictureInPictureElement === v));
+  }
+  setTimeout(poll, 20);
+});
+poll();
 </script>)";
 
   ZelkoContentRendererClient renderer_client_;
   base::Lock lock_;
   std::string notes_;
+  std::string command_;
   net::test_server::EmbeddedTestServer server_;
 };
 
@@ -401,6 +430,67 @@ TEST_F(PictureInPictureFromAPageTest, APagesVideoOpensTheWindowAndItsButtonsActO
   press(window->close_button());
   ASSERT_TRUE(WaitForNote("leavepictureinpicture@"));
   EXPECT_FALSE(controller->window());
+}
+
+TEST_F(PictureInPictureFromAPageTest, BackToTheTabAndAVideoTakenOutOfThePageLeaveTheWindow) {
+  ZelkoBrowser* browser = Open(profile());
+  content::WebContents* tab = browser->AddTabAt(server_.GetURL("video.test", "/"), -1, true);
+  content::LoadStopWaiter(tab).Wait();
+  ASSERT_TRUE(WaitForNote("nan:TypeError"));
+  ClickIn(tab);
+  ASSERT_TRUE(WaitForNote("play@0"));
+  content::PictureInPictureWindowController* controller =
+      tab->GetPrimaryMainFrame()->picture_in_picture_host_for_testing()->controller();
+  auto* window = static_cast<ZelkoVideoOverlayWindowViews*>(controller->window());
+  ASSERT_TRUE(window);
+  // Another tab in front; the window's full-screen button brings the
+  // video's tab back (the page has no full screen of its own) and stays.
+  TabStripModel* tabs = browser->tab_strip_model();
+  browser->AddTabAt(GURL(), -1, /*foreground=*/true);
+  ASSERT_NE(tabs->GetActiveWebContents(), tab);
+  controller->RequestFullscreen();
+  EXPECT_EQ(tabs->GetActiveWebContents(), tab);
+  EXPECT_TRUE(controller->window());
+
+  // Back to the tab: the tab comes to the front, the window closes and the
+  // page leaves picture-in-picture.
+  tabs->ActivateTabAt(tabs->count() - 1);
+  window->GetWidget()->LayoutRootViewIfNecessary();
+  views::LabelButton* back = window->back_to_tab_button();
+  ASSERT_TRUE(back);
+  const gfx::Point center(back->width() / 2, back->height() / 2);
+  back->OnMousePressed(
+      ui::MouseEvent(ui::EventType::kMousePressed, center, ui::EF_LEFT_MOUSE_BUTTON));
+  back->OnMouseReleased(
+      ui::MouseEvent(ui::EventType::kMouseReleased, center, ui::EF_LEFT_MOUSE_BUTTON));
+  EXPECT_EQ(tabs->GetActiveWebContents(), tab);
+  EXPECT_FALSE(controller->window());
+  ASSERT_TRUE(WaitForNote("leavepictureinpicture@"));
+
+  // Open again; then the page takes the video out: it pauses and leaves.
+  SendCommand("reopen");
+  for (int i = 0; i < 100 && Notes().find("window=400x225") == Notes().rfind("window=400x225");
+       ++i) {
+    ClickIn(tab);
+    base::PlatformThread::Sleep(base::Milliseconds(20));
+    base::RunLoop().RunUntilIdle();
+  }
+  ASSERT_NE(Notes().find("window=400x225"), Notes().rfind("window=400x225")) << Notes();
+  ASSERT_TRUE(controller->window());
+  const size_t leaves_before = Notes().find("leavepictureinpicture@");
+  SendCommand("remove");
+  ASSERT_TRUE(WaitForNote("removed,element=true"));
+  for (int i = 0; i < 200 && controller->window(); ++i) {
+    base::PlatformThread::Sleep(base::Milliseconds(5));
+    base::RunLoop().RunUntilIdle();
+  }
+  EXPECT_FALSE(controller->window());
+  for (int i = 0; i < 200 && Notes().rfind("leavepictureinpicture@") == leaves_before; ++i) {
+    base::PlatformThread::Sleep(base::Milliseconds(5));
+    base::RunLoop().RunUntilIdle();
+  }
+  EXPECT_NE(Notes().rfind("leavepictureinpicture@"), leaves_before) << Notes();
+  EXPECT_NE(Notes().rfind("pause@"), std::string::npos) << Notes();
 }
 
 }  // namespace

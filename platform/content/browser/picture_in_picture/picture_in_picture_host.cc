@@ -101,6 +101,13 @@ void PictureInPictureHost::OnWindowClosed() {
   player_.reset();
 }
 
+void PictureInPictureHost::FocusTab() {
+  WebContents* contents = frame_->GetWebContents();
+  if (WebContentsDelegate* delegate = contents ? contents->GetDelegate() : nullptr) {
+    delegate->ActivateContents(contents);
+  }
+}
+
 void PictureInPictureHost::Play() {
   if (player_) {
     player_->Play();

@@ -44,8 +44,9 @@ class PictureInPictureHost : public mojom::MediaPlayerHost, public PictureInPict
   void Play() override;
   void Pause() override;
   void SeekTo(base::TimeDelta time) override;
+  // The page has no fullscreen of its own: the tab comes to the front.
   void RequestFullscreen() override {}
-  void FocusTab() override {}
+  void FocusTab() override;
 
  private:
   // A state the renderer sent, checked: false for one no element can have.

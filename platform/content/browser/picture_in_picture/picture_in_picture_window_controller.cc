@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/location.h"
+#include "base/task/sequenced_task_runner.h"
+
 namespace media_session {
 
 MediaPosition::MediaPosition(double playback_rate, base::TimeDelta duration,
@@ -88,10 +91,17 @@ void PictureInPictureWindowController::FocusInitiator() {
   }
 }
 
+void PictureInPictureWindowController::CloseAndFocusInitiator() {
+  FocusInitiator();
+  Close();
+}
+
 void PictureInPictureWindowController::Close() {
   if (window_) {
     window_->Close();
-    window_.reset();
+    // Deleted once the current task is done: a button of the window itself
+    // (close, back to the tab) may be what closes it.
+    base::SequencedTaskRunner::GetCurrentDefault()->DeleteSoon(FROM_HERE, std::move(window_));
     if (on_window_closed_) {
       std::move(on_window_closed_).Run();
     }

@@ -52,6 +52,9 @@ class PictureInPictureWindowController {
   bool TogglePlayPause();
   void RequestFullscreen();
   void FocusInitiator();
+  // The back-to-tab button: the video's tab to the front, and the window
+  // closes (the page leaves picture-in-picture).
+  void CloseAndFocusInitiator();
   void Close();
 
  private:

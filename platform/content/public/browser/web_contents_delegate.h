@@ -44,6 +44,10 @@ class WebContentsDelegate {
   virtual std::unique_ptr<VideoOverlayWindow> CreatePictureInPictureWindow(
       WebContents* source, PictureInPictureWindowController* controller);
 
+  // Brings `contents` to the front: its tab selected, its window shown.
+  // Nothing by default.
+  virtual void ActivateContents(WebContents* contents) {}
+
  protected:
   WebContentsDelegate() = default;
 };

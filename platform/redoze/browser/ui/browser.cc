@@ -214,6 +214,17 @@ void Browser::ScheduleUIUpdate(content::WebContents* source, unsigned changed_fl
   }
 }
 
+void Browser::ActivateContents(content::WebContents* contents) {
+  const int index = tab_strip_model_->GetIndexOfWebContents(contents);
+  if (index == TabStripModel::kNoTab) {
+    return;
+  }
+  tab_strip_model_->ActivateTabAt(index);
+  if (window()) {
+    window()->Activate();
+  }
+}
+
 std::unique_ptr<content::VideoOverlayWindow> Browser::CreatePictureInPictureWindow(
     content::WebContents* source, content::PictureInPictureWindowController* controller) {
   return window() ? window()->CreatePictureInPictureWindow(controller) : nullptr;

@@ -144,6 +144,9 @@ class Browser : public TabStripModelObserver,
   // A video's picture-in-picture window opens over this window.
   std::unique_ptr<content::VideoOverlayWindow> CreatePictureInPictureWindow(
       content::WebContents* source, content::PictureInPictureWindowController* controller) override;
+  // One of the window's tabs comes to the front (a picture-in-picture
+  // window's way back to its video).
+  void ActivateContents(content::WebContents* contents) override;
 
   // The page menu the window shows; null when none is open. Headless: a
   // menu stays open until the next right click or the window's end, and

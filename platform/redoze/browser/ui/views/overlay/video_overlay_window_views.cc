@@ -142,7 +142,8 @@ void VideoOverlayWindowViews::SetUpViews() {
                           base::Unretained(controller_)),
       OverlayWindowImageButton::Glyph::kClose));
   back_to_tab_button_ = controls_container_->AddChildView(CreateBackToTabButton(base::BindRepeating(
-      &content::PictureInPictureWindowController::FocusInitiator, base::Unretained(controller_))));
+      &content::PictureInPictureWindowController::CloseAndFocusInitiator,
+      base::Unretained(controller_))));
   previous_track_button_ =
       controls_container_->AddChildView(std::make_unique<OverlayWindowImageButton>(
           views::Button::PressedCallback(), OverlayWindowImageButton::Glyph::kPreviousTrack));
