@@ -13,10 +13,15 @@
 #include "redoze/browser/image_fetcher/image_fetcher_service_factory.h"
 #include "redoze/browser/profiles/profile.h"
 #include "ui/gfx/canvas.h"
+#include "ui/gfx/codec/ico_codec.h"
+#include "ui/gfx/codec/png_codec.h"
 
 namespace sidebar {
 
 namespace {
+
+// The side an item's icon is drawn at.
+constexpr int kFaviconSide = 16;
 
 // The annotation of the favicon fetch of sidebar items.
 constexpr net::NetworkTrafficAnnotationTag kSidebarFaviconAnnotation{21919517};
@@ -228,7 +233,15 @@ void SidebarModel::OnGotSiteFavicon(const SidebarItem& item, std::string png) {
 }
 
 void SidebarModel::NotifyFavicon(const SidebarItem& item, const std::string& png) {
-  std::unique_ptr<gfx::Canvas> image = gfx::Canvas::FromPNG(png);
+  std::unique_ptr<gfx::Canvas> image;
+  if (gfx::ICOCodec::LooksLikeIco(png)) {
+    // A site's "/favicon.ico" is often a Windows icon file.
+    std::optional<gfx::Bitmap> icon = gfx::ICOCodec::Decode(png, kFaviconSide);
+    std::optional<std::string> encoded = icon ? gfx::PNGCodec::Encode(*icon) : std::nullopt;
+    image = encoded ? gfx::Canvas::FromPNG(*encoded) : nullptr;
+  } else {
+    image = gfx::Canvas::FromPNG(png);
+  }
   if (!image) {
     return;
   }
