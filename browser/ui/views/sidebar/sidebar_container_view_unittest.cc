@@ -897,14 +897,23 @@ class SidePanelTabsTest : public SidebarTimingTest {
     g_dumps = 0;
   }
   ~SidePanelTabsTest() override { base::debug::SetDumpWithoutCrashingFunction(nullptr); }
+
+  // A window with tabs a, b and c, whose own "about this site" entries may
+  // show (the window has an action for them).
+  ZelkoBrowser* OpenTabsWithTheirPanels() {
+    ZelkoBrowser* browser =
+        Open(profile(), {"https://a.test/", "https://b.test/", "https://c.test/"});
+    Wait(browser, base::Milliseconds(200));
+    ZelkoSidePanelCoordinator::FromBrowser(browser)->AddActionItem(
+        SidePanelEntryId::kAboutThisSite, 900);
+    return browser;
+  }
 };
 
 TEST_F(SidePanelTabsTest, EachTabShowsItsOwnEntryAndTheWindowsEntryElsewhere) {
-  ZelkoBrowser* browser = Open(profile(), {"https://a.test/", "https://b.test/", "https://c.test/"});
-  Wait(browser, base::Milliseconds(200));
+  ZelkoBrowser* browser = OpenTabsWithTheirPanels();
   SidebarContainerView* container = ContainerOf(browser);
   ZelkoSidePanelCoordinator* coordinator = ZelkoSidePanelCoordinator::FromBrowser(browser);
-  coordinator->AddActionItem(SidePanelEntryId::kAboutThisSite, 900);
   TabStripModel* tabs = browser->tab_strip_model();
   SidePanelEntry* about_a = RegisterTabEntry(browser, 0, u"About a");
   SidePanelEntry* about_b = RegisterTabEntry(browser, 1, u"About b");
@@ -978,11 +987,9 @@ TEST_F(SidePanelTabsTest, EachTabShowsItsOwnEntryAndTheWindowsEntryElsewhere) {
 }
 
 TEST_F(SidePanelTabsTest, ClosingTabsAndEntriesWhileTheyShowLeavesNothingBehind) {
-  ZelkoBrowser* browser = Open(profile(), {"https://a.test/", "https://b.test/", "https://c.test/"});
-  Wait(browser, base::Milliseconds(200));
+  ZelkoBrowser* browser = OpenTabsWithTheirPanels();
   SidebarContainerView* container = ContainerOf(browser);
   ZelkoSidePanelCoordinator* coordinator = ZelkoSidePanelCoordinator::FromBrowser(browser);
-  coordinator->AddActionItem(SidePanelEntryId::kAboutThisSite, 900);
   TabStripModel* tabs = browser->tab_strip_model();
   SidePanelEntry* about_a = RegisterTabEntry(browser, 0, u"About a");
   SidePanelEntry* about_b = RegisterTabEntry(browser, 1, u"About b");
@@ -1142,6 +1149,60 @@ TEST_F(SidebarContainerViewTest, AnItemDraggedIntoAnotherWindowIsRefusedThere) {
   EXPECT_EQ(Describe(), "3,4,a.test,2");
   EXPECT_EQ(ItemsOf(second)->item_view_at(3)->GetTooltipText(),
             ItemsOf(first)->item_view_at(3)->GetTooltipText());
+}
+
+// A site whose "/favicon.ico" is a Windows icon file (one 16 px picture of
+// 32 bits a pixel, as most sites serve): the item shows its colour.
+TEST_F(SidebarContainerViewTest, AWindowsIconFileFromTheSiteBecomesTheItemsIcon) {
+  auto icon_file = [](uint32_t argb) {
+    std::string ico("\0\0\1\0\1\0", 6);
+    auto put32 = [](std::string& out, uint32_t v) {
+      for (int b = 0; b < 4; ++b) {
+        out.push_back(static_cast<char>((v >> (8 * b)) & 0xFF));
+      }
+    };
+    std::string dib;
+    put32(dib, 40);
+    put32(dib, 16);
+    put32(dib, 32);  // twice the height: colours, then the mask
+    dib += std::string("\1\0\x20\0", 4);
+    dib += std::string(24, '\0');
+    for (int i = 0; i < 16 * 16; ++i) {
+      put32(dib, argb);
+    }
+    dib += std::string(16 * 4, '\0');
+    ico += std::string("\x10\x10\0\0\1\0\x20\0", 8);
+    put32(ico, static_cast<uint32_t>(dib.size()));
+    put32(ico, 22);
+    return ico + dib;
+  };
+  net::test_server::EmbeddedTestServer server;
+  const std::string served = icon_file(0xFFE8590C);
+  server.RegisterRequestHandler(base::BindRepeating(
+      [](const std::string* body, const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        if (request.relative_url != "/favicon.ico") {
+          return nullptr;
+        }
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("image/x-icon");
+        response->set_content(*body);
+        return response;
+      },
+      &served));
+  ASSERT_TRUE(server.Start());
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Settle(browser);
+  RecordingModelObserver observer;
+  ModelOf(browser)->AddObserver(&observer);
+  service()->AddItem(SidebarItem::CreateWebItem(server.GetURL("/"), u"Icon"));
+  for (int i = 0; i < 500 && observer.favicons < 1; ++i) {
+    base::PlatformThread::Sleep(base::Milliseconds(5));
+    base::RunLoop().RunUntilIdle();
+  }
+  EXPECT_EQ(observer.favicons, 1);
+  EXPECT_EQ(observer.favicon_color, 0xFFE8590Cu);
+  ModelOf(browser)->RemoveObserver(&observer);
 }
 
 }  // namespace
