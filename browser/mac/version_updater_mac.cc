@@ -5,41 +5,12 @@
 
 #include "base/functional/bind.h"
 #include "base/logging.h"
+#include "base/strings/escape.h"
 #include "base/strings/utf_string_conversions.h"
 #include "browser/mac/autoupdate_status.h"
 #include "browser/mac/sparkle_glue.h"
 
 namespace zelko_update {
-
-namespace {
-
-std::string EscapeForHTML(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 KeystoneObserver::KeystoneObserver(VersionUpdaterMac* version_updater)
     : version_updater_(version_updater) {
@@ -135,7 +106,7 @@ void VersionUpdaterMac::UpdateStatus(const base::Value::Dict& user_info) {
       }
       message += u"Error details";
       message += u"<br/><pre>";
-      message += base::UTF8ToUTF16(EscapeForHTML(messages));
+      message += base::UTF8ToUTF16(base::EscapeForHTML(messages));
       message += u"</pre>";
     }
   }

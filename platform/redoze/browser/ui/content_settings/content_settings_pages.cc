@@ -16,51 +16,46 @@ namespace {
 
 constexpr char kSettingsURL[] = "redoze://settings/";
 
-// Exceptions pages with paths of their own, whatever the group names say.
-std::optional<std::string> FixedExceptionsPath(ContentSettingsType type) {
-  switch (type) {
-    case ContentSettingsType::MEDIASTREAM_MIC:
-      return "microphone";
-    case ContentSettingsType::MEDIASTREAM_CAMERA:
-      return "camera";
-    case ContentSettingsType::BACKGROUND_SYNC:
-      return "backgroundSync";
-    case ContentSettingsType::STORAGE_ACCESS:
-      return "storageAccess";
-    default:
-      return std::nullopt;
+// The platform's group names; the first four are also the fixed paths of
+// their exceptions pages, whatever the group names say.
+struct TypeName {
+  ContentSettingsType type;
+  const char* name;
+  bool fixed_exceptions_path;
+};
+constexpr TypeName kTypeNames[] = {
+    {ContentSettingsType::MEDIASTREAM_MIC, "microphone", true},
+    {ContentSettingsType::MEDIASTREAM_CAMERA, "camera", true},
+    {ContentSettingsType::BACKGROUND_SYNC, "backgroundSync", true},
+    {ContentSettingsType::STORAGE_ACCESS, "storageAccess", true},
+    {ContentSettingsType::COOKIES, "cookies", false},
+    {ContentSettingsType::IMAGES, "images", false},
+    {ContentSettingsType::JAVASCRIPT, "javascript", false},
+    {ContentSettingsType::POPUPS, "popups", false},
+    {ContentSettingsType::GEOLOCATION, "location", false},
+    {ContentSettingsType::NOTIFICATIONS, "notifications", false},
+    {ContentSettingsType::SENSORS, "sensors", false},
+    {ContentSettingsType::IDLE_DETECTION, "idleDetection", false},
+};
+
+const TypeName* FindTypeName(ContentSettingsType type) {
+  for (const TypeName& entry : kTypeNames) {
+    if (entry.type == type) {
+      return &entry;
+    }
   }
+  return nullptr;
+}
+
+std::optional<std::string> FixedExceptionsPath(ContentSettingsType type) {
+  const TypeName* entry = FindTypeName(type);
+  return entry && entry->fixed_exceptions_path ? std::optional<std::string>(entry->name)
+                                               : std::nullopt;
 }
 
 std::string PlatformGroupName(ContentSettingsType type) {
-  switch (type) {
-    case ContentSettingsType::COOKIES:
-      return "cookies";
-    case ContentSettingsType::IMAGES:
-      return "images";
-    case ContentSettingsType::JAVASCRIPT:
-      return "javascript";
-    case ContentSettingsType::POPUPS:
-      return "popups";
-    case ContentSettingsType::GEOLOCATION:
-      return "location";
-    case ContentSettingsType::NOTIFICATIONS:
-      return "notifications";
-    case ContentSettingsType::MEDIASTREAM_MIC:
-      return "microphone";
-    case ContentSettingsType::MEDIASTREAM_CAMERA:
-      return "camera";
-    case ContentSettingsType::BACKGROUND_SYNC:
-      return "backgroundSync";
-    case ContentSettingsType::SENSORS:
-      return "sensors";
-    case ContentSettingsType::IDLE_DETECTION:
-      return "idleDetection";
-    case ContentSettingsType::STORAGE_ACCESS:
-      return "storageAccess";
-    default:
-      return std::string();
-  }
+  const TypeName* entry = FindTypeName(type);
+  return entry ? entry->name : std::string();
 }
 
 void ShowSettingsSubPage(Browser* browser, const GURL& url) {

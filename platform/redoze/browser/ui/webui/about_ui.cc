@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/functional/bind.h"
+#include "base/strings/escape.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_data_source.h"
@@ -33,29 +34,6 @@ constexpr const char* kPlatformHosts[] = {
 constexpr const char* kDebugURLs[] = {
     "redoze://crash/", "redoze://hang/", "redoze://kill/", "redoze://quit/", "redoze://restart/",
 };
-
-std::string Escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 bool IsPlatformServed(std::string_view host) {
   return AboutUI::IsAboutHost(host) || PlatformPageUI::IsPlatformPageHost(host) ||
@@ -95,7 +73,7 @@ std::string AboutUI::BuildRedozeURLsPage(
       "</head>\n<body>\n<h2>List of Redoze URLs</h2>\n<ul>\n";
   std::vector<std::string> internals;
   for (const std::string& host : hosts) {
-    const std::string url = Escaped("redoze://" + host + "/");
+    const std::string url = base::EscapeForHTML("redoze://" + host + "/");
     if (is_served.Run(host)) {
       page += "<li><a href=\"" + url + "\">" + url + "</a></li>\n";
     } else {
