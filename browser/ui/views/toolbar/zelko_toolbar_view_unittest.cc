@@ -293,6 +293,14 @@ TEST_F(ZelkoToolbarViewTest, APopupWindowShowsTheLocationBarOnly) {
   EXPECT_EQ((std::vector<std::string>{"View", "ZelkoLocationBarView", "DownloadToolbarButtonView"}),
             ClassNames(toolbar->container()));
   EXPECT_EQ(toolbar->container()->children()[2], toolbar->download_button());
+  // An application window: the product's location bar, and no download
+  // button.
+  Browser* app = Open(profile(), {"https://example.test/"}, Browser::TYPE_APP);
+  EXPECT_EQ(ToolbarView::DisplayMode::CUSTOM_TAB, ToolbarOf(app)->display_mode());
+  EXPECT_EQ((std::vector<std::string>{"View", "ZelkoLocationBarView"}),
+            ClassNames(ToolbarOf(app)->container()));
+  EXPECT_EQ(nullptr, ToolbarOf(app)->download_button());
+  EXPECT_TRUE(BarOf(app)->is_popup_mode());
   EXPECT_EQ(nullptr, toolbar->wallet_button());
   EXPECT_EQ(ZelkoToolbarView::kHitTestCaption, *toolbar->GetProperty(views::kHitTestComponentKey));
 }

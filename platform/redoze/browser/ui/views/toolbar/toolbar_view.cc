@@ -171,7 +171,9 @@ BEGIN_METADATA(ToolbarView::ContainerView, "redoze/browser/ui/views/toolbar/tool
 ToolbarView::ToolbarView(Browser* browser, BrowserView* browser_view)
     : browser_(browser),
       browser_view_(browser_view),
-      display_mode_(browser->is_type_normal() ? DisplayMode::NORMAL : DisplayMode::LOCATION) {
+      display_mode_(browser->is_type_normal() ? DisplayMode::NORMAL
+                    : browser->is_type_app()  ? DisplayMode::CUSTOM_TAB
+                                              : DisplayMode::LOCATION) {
   container_ = AddChildView(std::make_unique<ContainerView>());
   SetBackground(views::CreateThemedSolidBackground(kColorToolbar));
 }
@@ -205,9 +207,12 @@ void ToolbarView::Init() {
   location_bar_ = container_->AddChildView(CreateLocationBar());
   location_bar_->SetProperty(views::kMarginsKey, gfx::Insets::VH(0, 8));
   layout->SetFlexForView(location_bar_, 1);
+  // Made in every mode; a custom-tab window drops it unshown.
   std::unique_ptr<DownloadToolbarButtonViewDurezevi> download_button = CreateDownloadButton();
-  if (display_mode_ != DisplayMode::NORMAL) {
+  if (display_mode_ == DisplayMode::LOCATION) {
     download_button_ = container_->AddChildView(std::move(download_button));
+  } else if (display_mode_ == DisplayMode::CUSTOM_TAB) {
+    download_button.reset();
   }
   if (display_mode_ == DisplayMode::NORMAL) {
     // The avatar before the extensions here; an embedder may move it.

@@ -120,8 +120,11 @@ class ToolbarView : public views::View {
 
   enum class DisplayMode {
     NORMAL,
-    // Popups and application windows: the location bar only.
+    // Popups: the location bar and the download button.
     LOCATION,
+    // Application windows: the location bar only (their downloads show in
+    // the normal windows).
+    CUSTOM_TAB,
   };
 
   // The row of the toolbar's children.
