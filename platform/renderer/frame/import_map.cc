@@ -32,7 +32,9 @@ void SortLongestFirst(Entries& entries) {
 GURL ImportMap::ResolveUrlLikeSpecifier(const std::string& specifier, const GURL& base_url) {
   if (specifier.starts_with("/") || specifier.starts_with("./") ||
       specifier.starts_with("../")) {
-    return base_url.Resolve(specifier);
+    // One that does not parse ("//.x") is no URL at all.
+    const GURL resolved = base_url.Resolve(specifier);
+    return resolved.is_valid() ? resolved : GURL();
   }
   GURL absolute(specifier);
   return absolute.is_valid() ? absolute : GURL();

@@ -36,13 +36,13 @@ class ImportMap {
   static std::optional<ImportMap> Parse(std::string_view text, const GURL& base_url,
                                         std::string* error, std::vector<std::string>* warnings);
 
-  // What `specifier`, imported by a module at `base_url`, names; invalid
-  // when it names nothing (a bare name no entry maps, a blocked entry, a
+  // What `specifier`, imported by a module at `base_url`, names; an empty
+  // URL when it names nothing (a bare name no entry maps, a blocked entry, a
   // prefix match that leaves its address).
   GURL Resolve(const std::string& specifier, const GURL& base_url) const;
 
   // "./a.js", "/a.js", "../a.js" against `base_url`, or an absolute URL;
-  // invalid for anything else (a bare name).
+  // an empty URL for anything else (a bare name, one that does not parse).
   static GURL ResolveUrlLikeSpecifier(const std::string& specifier, const GURL& base_url);
 
  private:

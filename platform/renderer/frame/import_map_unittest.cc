@@ -66,6 +66,8 @@ TEST(ImportMapTest, ResolvesAsTheHtmlStandardOrdersIt) {
        "https://site.test/app/shim/old.js"},
       {"./x.js", "https://site.test/a/b.js", "https://site.test/a/x.js"},
       {"/app/src/../x.js", "https://site.test/main.js", "https://site.test/app/x.js"},
+      // A URL-like specifier that does not parse names nothing.
+      {"//.bad host/x.js", "https://site.test/main.js", ""},
       // A prefix match may not climb out of its address.
       {"app/../../secret.js", "https://site.test/main.js", ""},
       {"app/ok.js", "https://site.test/main.js", "https://site.test/app/src/ok.js"},
@@ -77,6 +79,8 @@ TEST(ImportMapTest, ResolvesAsTheHtmlStandardOrdersIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.specifier) + " from " + c.base);
     const GURL resolved = map.Resolve(c.specifier, GURL(c.base));
+    // Nothing is an empty URL, never a URL that failed to parse.
+    EXPECT_TRUE(resolved.is_valid() || resolved.is_empty()) << resolved.possibly_invalid_spec();
     EXPECT_EQ(resolved.is_valid() ? resolved.spec() : std::string(), c.expected);
   }
 }
