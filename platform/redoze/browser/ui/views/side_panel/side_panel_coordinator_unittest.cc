@@ -214,6 +214,9 @@ TEST_F(SidePanelCoordinatorTest, TabsAndEntriesThatGoWhileTheyShowAreLetGo) {
   ASSERT_TRUE(coordinator_->IsSidePanelShowing());
   tabs()->CloseAllTabs();
   EXPECT_FALSE(coordinator_->IsSidePanelShowing());
+  // The window goes once its last tab has; its coordinator goes before it,
+  // as the window's views take theirs.
+  coordinator_.reset();
   base::RunLoop().RunUntilIdle();
 }
 
