@@ -11,8 +11,20 @@ bool ZelkoTabSearchBubbleHost::ShowTabSearchBubble(bool triggered_by_keyboard_sh
   if (!TabSearchBubbleHost::ShowTabSearchBubble(triggered_by_keyboard_shortcut)) {
     return false;
   }
-  if (bubble_arrow_ && bubble()) {
-    bubble()->SetArrowAndReposition(*bubble_arrow_);
+  if (!bubble_arrow_ || !bubble()) {
+    return true;
+  }
+  bubble()->SetArrowAndReposition(*bubble_arrow_);
+  views::Widget* top = button()->GetWidget();
+  while (top->parent()) {
+    top = top->parent();
+  }
+  if (top->IsFullscreen()) {
+    // The strip may be hidden in full screen: the bubble stands near the
+    // window's corner, over the full-screen window.
+    const gfx::Point corner = top->GetWindowBoundsInScreen().origin();
+    bubble()->SetAnchorRectAndReposition(
+        gfx::Rect(corner.x + kFullscreenBubbleInset, corner.y + kFullscreenBubbleInset, 0, 0));
   }
   return true;
 }

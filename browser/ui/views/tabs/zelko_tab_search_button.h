@@ -13,10 +13,15 @@
 
 class ZelkoTabSearchBubbleHost : public TabSearchBubbleHost {
  public:
+  // In full screen the bubble stands this far right of and below the
+  // window's top-left corner.
+  static constexpr int kFullscreenBubbleInset = 8;
+
   using TabSearchBubbleHost::TabSearchBubbleHost;
   ~ZelkoTabSearchBubbleHost() override;
 
-  // Unset keeps the platform's arrow; a change reaches the next bubble.
+  // Unset keeps the platform's arrow and placement; a change reaches the next
+  // bubble.
   std::optional<views::BubbleDialogDelegateView::Arrow>& bubble_arrow() { return bubble_arrow_; }
 
   // TabSearchBubbleHost:

@@ -886,7 +886,27 @@ TEST_F(ZelkoTabStripTest, VerticalSearchButtonArrowFollowsTheSideAndTheInkDropCo
   ASSERT_FALSE(host->bubble());
   ASSERT_TRUE(host->ShowTabSearchBubble());
   EXPECT_EQ(views::BubbleDialogDelegateView::Arrow::kRightTop, host->bubble()->arrow());
+  EXPECT_FALSE(host->bubble()->anchor_rect());
   host->CloseTabSearchBubble();
+  // In full screen: 8 right of and below the window's corner, over the
+  // full-screen window, whichever side the strip is on.
+  views::Widget* window = ViewOf(browser)->GetWidget();
+  window->SetFullscreen(true);
+  for (bool on_right : {true, false}) {
+    profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsOnRight, on_right);
+    ASSERT_TRUE(host->ShowTabSearchBubble());
+    const gfx::Point corner = window->GetWindowBoundsInScreen().origin();
+    ASSERT_TRUE(host->bubble()->anchor_rect());
+    EXPECT_EQ(gfx::Rect(corner.x + 8, corner.y + 8, 0, 0), *host->bubble()->anchor_rect());
+    EXPECT_FALSE(host->bubble()->GetAnchorView());
+    const gfx::Rect bounds = host->bubble_widget()->GetWindowBoundsInScreen();
+    EXPECT_EQ(corner.y + 8, bounds.y());
+    EXPECT_EQ(on_right ? corner.x + 8 - bounds.width() : corner.x + 8, bounds.x()) << on_right;
+    const std::vector<views::Widget*> over = window->GetOpenChildWidgets();
+    EXPECT_NE(over.end(), std::find(over.begin(), over.end(), host->bubble_widget()));
+    host->CloseTabSearchBubble();
+  }
+  window->SetFullscreen(false);
 
   // The icon: the magnifier at 16 in every state, no background.
   views::InkDropHost* ink_drop = views::InkDrop::Get(search);

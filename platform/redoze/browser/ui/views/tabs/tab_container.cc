@@ -1,6 +1,7 @@
 #include "redoze/browser/ui/views/tabs/tab_container.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "base/location.h"
 #include "base/task/sequenced_task_runner.h"
@@ -363,9 +364,7 @@ void TabContainerImpl::RebuildSlots() {
     }
     current_group = tab->group();
     slots.push_back({tab, false});
-    if (std::find(tabs_.begin(), tabs_.end(), tab) != tabs_.end()) {
-      add_closing_after(tab);
-    }
+    add_closing_after(tab);
   }
   // Anchors that went: their closing tabs go to the end.
   for (const auto& [tab, after] : closing_after) {
@@ -391,8 +390,20 @@ std::optional<int> TabContainerImpl::GetAvailableWidth() const {
 }
 
 std::vector<gfx::Rect> TabContainerImpl::ComputeIdealBounds() const {
+  // Every slot asks for its index: one lookup table, not a search per slot.
+  std::unordered_map<const TabSlotView*, int> model_indices;
+  model_indices.reserve(tabs_.size());
+  for (size_t i = 0; i < tabs_.size(); ++i) {
+    model_indices.emplace(tabs_[i], static_cast<int>(i) + model_index_offset_);
+  }
   const std::vector<TabWidthConstraints> records = layout_helper_.BuildConstraints(
-      base::BindRepeating(&TabContainerImpl::GetModelIndexOf, base::Unretained(this)),
+      base::BindRepeating(
+          [](const std::unordered_map<const TabSlotView*, int>* indices,
+             const TabSlotView* view) -> std::optional<int> {
+            auto it = indices->find(view);
+            return it == indices->end() ? std::nullopt : std::optional<int>(it->second);
+          },
+          base::Unretained(&model_indices)),
       base::BindRepeating(&TabContainerController::IsGroupCollapsed, base::Unretained(controller_)));
   return layout_helper_.CalculateIdealBounds(records, GetAvailableWidth());
 }
@@ -555,16 +566,29 @@ float TabContainerImpl::GetZValue(const views::View* child) const {
   }
   float z = slot->dragging() ? kDragged : 0;
   if (const Tab* tab = dynamic_cast<const Tab*>(slot)) {
-    z += tab->IsActive() ? 3 : tab->IsSelected() ? 2 : tab->IsHovered() ? 1 : 0;
+    const std::optional<int> active = controller_->GetActiveIndex();
+    const bool is_active = active && IsValidLocalIndex(LocalIndex(*active)) &&
+                           tabs_[LocalIndex(*active)] == tab;
+    z += is_active ? 3 : tab->IsSelected() ? 2 : tab->IsHovered() ? 1 : 0;
   }
   return z;
 }
 
 std::vector<views::View*> TabContainerImpl::GetChildrenInZOrder() const {
-  std::vector<views::View*> order(children().begin(), children().end());
-  std::stable_sort(order.begin(), order.end(), [this](const views::View* a, const views::View* b) {
-    return GetZValue(a) < GetZValue(b);
-  });
+  // Each child's value once: asking a tab whether it is selected searches
+  // the strip.
+  std::vector<std::pair<float, views::View*>> keyed;
+  keyed.reserve(children().size());
+  for (views::View* child : children()) {
+    keyed.emplace_back(GetZValue(child), child);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<views::View*> order;
+  order.reserve(keyed.size());
+  for (const auto& [z, child] : keyed) {
+    order.push_back(child);
+  }
   return order;
 }
 

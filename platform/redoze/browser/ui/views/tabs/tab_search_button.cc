@@ -145,6 +145,29 @@ void TabSearchBubbleView::SetArrowAndReposition(Arrow arrow) {
   }
 }
 
+void TabSearchBubbleView::SetAnchorRectAndReposition(const gfx::Rect& rect) {
+  SetAnchorView(nullptr);
+  anchor_rect_ = rect;
+  SetArrowAndReposition(arrow());
+}
+
+gfx::Point TabSearchBubbleView::GetWidgetOrigin(const gfx::Size& size) const {
+  if (!anchor_rect_) {
+    return views::BubbleDialogDelegateView::GetWidgetOrigin(size);
+  }
+  const gfx::Rect& r = *anchor_rect_;
+  switch (arrow()) {
+    case Arrow::kLeftTop:
+      return {r.right(), r.y()};
+    case Arrow::kRightTop:
+      return {r.x() - size.width(), r.y()};
+    case Arrow::kTopRight:
+      return {r.right() - size.width(), r.bottom()};
+    default:
+      return {r.x(), r.bottom()};
+  }
+}
+
 gfx::Rect TabSearchBubbleView::RowBounds(size_t index) const {
   const gfx::Rect contents = GetContentsBounds();
   return gfx::Rect(contents.x(), contents.y() + kPadding + kFieldHeight + kPadding +

@@ -63,6 +63,10 @@ class TabSearchBubbleView : public views::BubbleDialogDelegateView {
   bool ActivateSelected();
   // Moves the bubble for a new arrow.
   void SetArrowAndReposition(Arrow arrow);
+  // Places the bubble by `rect` (screen coordinates) instead of its anchor
+  // view, which it forgets.
+  void SetAnchorRectAndReposition(const gfx::Rect& rect);
+  const std::optional<gfx::Rect>& anchor_rect() const { return anchor_rect_; }
 
   // views::View:
   void Layout() override;
@@ -72,6 +76,7 @@ class TabSearchBubbleView : public views::BubbleDialogDelegateView {
  protected:
   gfx::Size CalculatePreferredSize() const override;
   void OnPaint(gfx::Canvas* canvas) override;
+  gfx::Point GetWidgetOrigin(const gfx::Size& size) const override;
 
  private:
   class SearchField;
@@ -85,6 +90,7 @@ class TabSearchBubbleView : public views::BubbleDialogDelegateView {
   std::u16string filter_;
   std::vector<Row> rows_;
   std::optional<size_t> selected_;
+  std::optional<gfx::Rect> anchor_rect_;
 };
 
 class TabSearchBubbleHost : public views::WidgetObserver {
