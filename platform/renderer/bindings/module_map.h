@@ -90,7 +90,6 @@ class ModuleMap {
   // TypeError of `error`. An unknown id does nothing.
   void FinishDynamicImport(int request_id, const std::optional<std::string>& key,
                            const std::string& error);
-  size_t pending_dynamic_imports() const { return dynamic_imports_.size(); }
 
   void Trace(JSTracer* tracer);
 
