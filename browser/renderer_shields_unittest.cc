@@ -1435,6 +1435,70 @@ TEST_F(RendererShieldsTest, BlobsAndOffscreenCanvasesAreFarbledLikeDataUrls) {
   EXPECT_GT(strict.FindDouble("offscreenWidth").value_or(0), 0);
 }
 
+// A WebGL canvas cleared to one colour, read back as a PNG through
+// toDataURL and toBlob, and through readPixels.
+constexpr char kWebGLPixels[] = R"(
+(() => {
+  const canvas = document.createElement('canvas');
+  canvas.width = 8; canvas.height = 4;
+  const gl = canvas.getContext('webgl');
+  gl.clearColor(0.2, 0.4, 0.6, 1);
+  gl.clear(gl.COLOR_BUFFER_BIT);
+  const read = new Uint8Array(4);
+  gl.readPixels(1, 1, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, read);
+  const hex = buffer => Array.from(new Uint8Array(buffer),
+                                   byte => byte.toString(16).padStart(2, '0')).join('');
+  return new Promise(resolve => canvas.toBlob(resolve))
+      .then(blob => blob.arrayBuffer())
+      .then(buffer => ({
+        dataUrl: canvas.toDataURL(),
+        blob: hex(buffer), read: Array.from(read).join(':'),
+      }));
+})())";
+
+TEST_F(RendererShieldsTest, WebGLPixelsReadBackAsPicturesAreFarbledLikeACanvas) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  const auto read = [&] {
+    Load(tab.get(), "/blank");
+    base::Value value = RunInPage(tab.get(), kWebGLPixels);
+    EXPECT_TRUE(value.is_dict()) << value.DebugString();
+    if (!value.is_dict()) {
+      return base::Value::Dict();
+    }
+    // The data URL's PNG in the blob's hex.
+    const std::string data_url = Text(value.GetDict(), "dataUrl");
+    constexpr std::string_view kPrefix = "data:image/png;base64,";
+    std::string png;
+    EXPECT_TRUE(data_url.starts_with(kPrefix)) << data_url;
+    EXPECT_TRUE(base::Base64Decode(std::string_view(data_url).substr(
+                                       std::min(kPrefix.size(), data_url.size())),
+                                   &png));
+    value.GetDict().Set("png", base::ToLowerASCII(base::HexEncode(png.data(), png.size())));
+    return std::move(value.GetDict());
+  };
+  const base::Value::Dict standard = read();
+  // The drawing buffer's pixels are the picture, perturbed once for both.
+  EXPECT_FALSE(Text(standard, "png").empty());
+  EXPECT_EQ(Text(standard, "blob"), Text(standard, "png"));
+  EXPECT_EQ(read(), standard);
+  // readPixels itself is not perturbed at this level.
+  EXPECT_EQ(Text(standard, "read"), "51:102:153:255");
+
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW,
+                                              PageUrl());
+  const base::Value::Dict off = read();
+  EXPECT_FALSE(Text(off, "png").empty());
+  EXPECT_NE(Text(off, "png"), Text(standard, "png"));
+  EXPECT_EQ(Text(off, "blob"), Text(off, "png"));
+  EXPECT_EQ(Text(off, "read"), "51:102:153:255");
+
+  // Strict: readPixels writes nothing.
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::BLOCK,
+                                              PageUrl());
+  EXPECT_EQ(Text(read(), "read"), "0:0:0:0");
+}
+
 // A program of two shaders and what the page can ask about it.
 constexpr char kWebGLObjects[] = R"(
 (() => {
