@@ -5,6 +5,10 @@
 // still reading; every handler's buffer is bounded by its MaxBytesToSniff()
 // (a handler that reaches it counts as complete), so nothing is buffered
 // without bound. A handler's cancel ends the load with net::ERR_ABORTED.
+// Handlers that do not ask to defer still read the body (the response head
+// goes on at once, the body once they are done). Transformers rewrite what
+// was read before it goes on; a producer, when the creator gives one,
+// replaces the body and no handler reads it.
 //
 // Loads live on the sequence that starts them (the UI thread).
 #ifndef COMPONENTS_BODY_SNIFFER_BODY_SNIFFER_URL_LOADER_FACTORY_H_
@@ -21,13 +25,17 @@ namespace body_sniffer {
 
 using BodyHandlerCreator = base::RepeatingCallback<std::vector<std::unique_ptr<BodyHandler>>(
     const network::ResourceRequest& request)>;
+// Null, or the producer of a request's body.
+using BodyProducerCreator =
+    base::RepeatingCallback<std::unique_ptr<BodyProducer>(const network::ResourceRequest& request)>;
 
 class BodySnifferURLLoaderFactory : public network::SharedURLLoaderFactory {
  public:
   static constexpr size_t kReadSize = 65536;
 
   BodySnifferURLLoaderFactory(BodyHandlerCreator creator,
-                              scoped_refptr<network::SharedURLLoaderFactory> next);
+                              scoped_refptr<network::SharedURLLoaderFactory> next,
+                              BodyProducerCreator producer_creator = BodyProducerCreator());
 
   std::unique_ptr<network::URLLoader> CreateLoaderAndStart(
       const network::ResourceRequest& request,
@@ -40,6 +48,7 @@ class BodySnifferURLLoaderFactory : public network::SharedURLLoaderFactory {
 
   BodyHandlerCreator creator_;
   scoped_refptr<network::SharedURLLoaderFactory> next_;
+  BodyProducerCreator producer_creator_;
 };
 
 }  // namespace body_sniffer

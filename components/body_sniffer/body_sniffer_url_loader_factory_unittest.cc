@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/test/bind.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "gtest/gtest.h"
@@ -64,7 +66,7 @@ class BodySnifferTest : public testing::Test {
 
   // The body the consumer got (none on failure) and the load's error.
   std::pair<std::optional<std::string>, int> Load(size_t cap, size_t cancel_at, Seen* seen) {
-    auto factory = base::MakeRefCounted<BodySnifferURLLoaderFactory>(
+    return LoadThrough(base::MakeRefCounted<BodySnifferURLLoaderFactory>(
         base::BindRepeating(
             [](Seen* seen, size_t cap, size_t cancel_at, const network::ResourceRequest&) {
               std::vector<std::unique_ptr<BodyHandler>> handlers;
@@ -72,7 +74,11 @@ class BodySnifferTest : public testing::Test {
               return handlers;
             },
             seen, cap, cancel_at),
-        network::NetworkURLLoaderFactory::Create());
+        network::NetworkURLLoaderFactory::Create()));
+  }
+
+  std::pair<std::optional<std::string>, int> LoadThrough(
+      scoped_refptr<BodySnifferURLLoaderFactory> factory) {
     auto request = std::make_unique<network::ResourceRequest>();
     request->url = server_.GetURL("/");
     auto loader = network::SimpleURLLoader::Create(std::move(request), TRAFFIC_ANNOTATION_FOR_TESTS);
@@ -103,6 +109,150 @@ TEST_F(BodySnifferTest, ACancelEndsTheLoadWithAborted) {
   EXPECT_EQ(net::ERR_ABORTED, error);
   EXPECT_FALSE(body);
   EXPECT_EQ(1, seen.calls);
+}
+
+// Reads the body without holding the response, or rewrites what it read
+// (`cap`: how much it reads; `mark`: what its rewrite adds), at once or in
+// a later task.
+class RewritingHandler : public BodyHandler {
+ public:
+  RewritingHandler(bool defer, bool transformer, size_t cap, std::string mark, bool later,
+                   Seen* seen)
+      : defer_(defer), transformer_(transformer), cap_(cap), mark_(std::move(mark)),
+        later_(later), seen_(seen) {}
+  bool OnRequest(network::ResourceRequest*) override { return true; }
+  bool ShouldProcess(const GURL&, network::mojom::URLResponseHead*, bool* defer) override {
+    *defer = defer_;
+    return true;
+  }
+  Action OnBodyUpdated(std::string_view body, bool is_complete) override {
+    ++seen_->calls;
+    seen_->largest_buffer = std::max(seen_->largest_buffer, body.size());
+    return is_complete ? Action::kComplete : Action::kContinue;
+  }
+  size_t MaxBytesToSniff() const override { return cap_; }
+  bool IsTransformer() const override { return transformer_; }
+  void Transform(std::string body, base::OnceCallback<void(std::string)> done) override {
+    std::string rewritten =
+        body.starts_with("len=") ? body + mark_ : "len=" + std::to_string(body.size()) + mark_;
+    if (!later_) {
+      std::move(done).Run(std::move(rewritten));
+      return;
+    }
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(std::move(done), std::move(rewritten)));
+  }
+
+ private:
+  const bool defer_;
+  const bool transformer_;
+  const size_t cap_;
+  const std::string mark_;
+  const bool later_;
+  Seen* const seen_;
+};
+
+// Handlers that do not hold the response still read the body; transformers
+// rewrite what they read one after another, and what they did not read
+// follows unchanged.
+TEST_F(BodySnifferTest, ReadersThatDoNotDeferStillReadAndTransformersRewriteInTurn) {
+  constexpr size_t kBody = 3 * 1024 * 1024;
+  struct HandlerSpec {
+    bool defer;
+    bool transformer;
+    size_t cap;
+    const char* mark;
+    bool later;
+  };
+  struct Case {
+    const char* name;
+    std::vector<HandlerSpec> handlers;
+    // The body's start, and how much of the network's body follows it
+    // (SIZE_MAX: what the first handler did not read).
+    std::string start;
+    size_t rest;
+  } cases[] = {
+      {"a reader that does not defer", {{false, false, 4u << 20, "", false}}, "bbb", kBody - 3},
+      {"two transformers, the second later",
+       {{true, true, 4u << 20, "!", false}, {true, true, 4u << 20, "?", true}},
+       "len=3145728!?", 0},
+      {"a transformer that reads a part", {{false, true, 65536, "!", true}}, "len=", SIZE_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Seen> seen(c.handlers.size());
+    auto factory = base::MakeRefCounted<BodySnifferURLLoaderFactory>(
+        base::BindLambdaForTesting([&](const network::ResourceRequest&) {
+          std::vector<std::unique_ptr<BodyHandler>> handlers;
+          for (size_t i = 0; i < c.handlers.size(); ++i) {
+            const HandlerSpec& h = c.handlers[i];
+            handlers.push_back(std::make_unique<RewritingHandler>(h.defer, h.transformer, h.cap,
+                                                                  h.mark, h.later, &seen[i]));
+          }
+          return handlers;
+        }),
+        network::NetworkURLLoaderFactory::Create());
+    auto [body, error] = LoadThrough(factory);
+    EXPECT_EQ(net::OK, error);
+    ASSERT_TRUE(body);
+    for (const Seen& s : seen) {
+      EXPECT_GE(s.calls, 1);
+    }
+    const size_t read = seen[0].largest_buffer;
+    std::string start = c.start;
+    if (c.rest == SIZE_MAX) {
+      start += std::to_string(read) + "!";
+    }
+    const size_t rest = c.rest == SIZE_MAX ? kBody - read : c.rest;
+    EXPECT_EQ(body->substr(0, start.size()), start);
+    EXPECT_EQ(body->size(), start.size() + rest);
+    EXPECT_EQ(body->find_first_not_of('b', start.size()), std::string::npos);
+  }
+}
+
+// Stands in for the network's body; counts its completion.
+class MadeBody : public BodyProducer {
+ public:
+  MadeBody(std::string content, int* completed) : content_(std::move(content)), completed_(completed) {}
+  void UpdateResponseHead(network::mojom::URLResponseHead* head) override {
+    head->mime_type = "text/plain";
+  }
+  std::string TakeContent() override { return std::move(content_); }
+  void OnComplete() override { ++*completed_; }
+
+ private:
+  std::string content_;
+  int* completed_;
+};
+
+// A producer's body replaces the network's, and no handler reads it; a
+// producer with nothing to give lets the network's body through.
+TEST_F(BodySnifferTest, AProducersBodyReplacesTheNetworksAndNoHandlerReadsIt) {
+  for (const char* made : {"<p>made here</p>", ""}) {
+    SCOPED_TRACE(made);
+    Seen seen;
+    int completed = 0;
+    auto factory = base::MakeRefCounted<BodySnifferURLLoaderFactory>(
+        base::BindLambdaForTesting([&](const network::ResourceRequest&) {
+          std::vector<std::unique_ptr<BodyHandler>> handlers;
+          handlers.push_back(std::make_unique<GreedyHandler>(&seen, 1u << 20, SIZE_MAX));
+          return handlers;
+        }),
+        network::NetworkURLLoaderFactory::Create(),
+        base::BindLambdaForTesting([&](const network::ResourceRequest&) {
+          return std::unique_ptr<BodyProducer>(std::make_unique<MadeBody>(made, &completed));
+        }));
+    auto [body, error] = LoadThrough(factory);
+    EXPECT_EQ(net::OK, error);
+    ASSERT_TRUE(body);
+    if (*made) {
+      EXPECT_EQ(*body, made);
+    } else {
+      EXPECT_EQ(body->size(), 3u * 1024 * 1024);
+    }
+    EXPECT_EQ(seen.calls, 0);
+    EXPECT_EQ(completed, 1);
+  }
 }
 
 }  // namespace
