@@ -34,7 +34,8 @@ std::optional<FrameCookieHost::Access> FrameCookieHost::AccessForDocument() {
       frame_->GetLastCommittedOrigin().opaque()) {
     return std::nullopt;
   }
-  // The document's cookies are those its own load carried.
+  // The document's cookies are those its own load carried, under the same
+  // rule of the embedder (none when its load could carry none).
   network::ResourceRequest request;
   request.url = url;
   request.method = "GET";
@@ -47,14 +48,6 @@ std::optional<FrameCookieHost::Access> FrameCookieHost::AccessForDocument() {
   }
   // Script never touches HttpOnly cookies.
   access->options.include_http_only = false;
-  const GURL top = frame_->GetWebContents()->GetPrimaryMainFrame()->GetLastCommittedURL();
-  ContentClient* content_client = GetContentClient();
-  ContentBrowserClient* client = content_client ? content_client->browser() : nullptr;
-  if (client &&
-      !client->AllowScriptCookieAccess(frame_, url, top.is_valid() ? top : url,
-                                       access->jar.kind != CookieJarKey::Kind::kDefault)) {
-    return std::nullopt;
-  }
   StoragePartition* partition = frame_->GetBrowserContext()->GetDefaultStoragePartition();
   CookieManager* cookies = partition ? partition->GetCookieManager() : nullptr;
   if (!cookies) {

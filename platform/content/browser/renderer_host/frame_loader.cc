@@ -47,6 +47,20 @@ int64_t NextResourceRequestId() {
   return g_next_request_id++;
 }
 
+namespace {
+
+RenderFrameHost* FrameOfTreeNode(const WebContents& web_contents, int frame_tree_node_id) {
+  RenderFrameHost* found = nullptr;
+  web_contents.ForEachRenderFrameHost([&](RenderFrameHost* frame) {
+    if (frame->GetFrameTreeNodeId() == frame_tree_node_id) {
+      found = frame;
+    }
+  });
+  return found;
+}
+
+}  // namespace
+
 // The top-level site of a request is its own URL for a main-frame
 // navigation, else the URL the tab's main frame shows.
 std::optional<CookieAccess> CookieAccessForFrameRequest(int frame_tree_node_id,
@@ -66,16 +80,22 @@ std::optional<CookieAccess> CookieAccessForFrameRequest(int frame_tree_node_id,
   if (!client || !web_contents) {
     return access;
   }
+  BrowserContext* context = web_contents->GetBrowserContext();
   if (!access.options.same_site) {
-    if (client->IsEphemeralStorageEnabledForThirdParty(web_contents->GetBrowserContext(), top,
-                                                       request.url)) {
+    if (client->IsEphemeralStorageEnabledForThirdParty(context, top, request.url)) {
       access.jar = CookieJarKey::EphemeralThirdParty(GetEphemeralStorageDomain(top));
     }
-    return access;
-  }
-  if (std::optional<base::UnguessableToken> token = client->GetEphemeralStorageToken(
-          web_contents->GetPrimaryMainFrame(), url::Origin::Create(top))) {
+  } else if (std::optional<base::UnguessableToken> token = client->GetEphemeralStorageToken(
+                 web_contents->GetPrimaryMainFrame(), url::Origin::Create(top))) {
     access.jar = CookieJarKey::FirstPartyEphemeral(*token);
+  }
+  // The embedder's one cookie rule for a frame holds for its loads as it
+  // does for its script: a refused request neither sends nor stores any
+  // cookie (each redirect hop is asked again).
+  if (RenderFrameHost* frame = FrameOfTreeNode(*web_contents, frame_tree_node_id);
+      frame && !client->AllowScriptCookieAccess(frame, request.url, top,
+                                                access.jar.kind != CookieJarKey::Kind::kDefault)) {
+    return std::nullopt;
   }
   return access;
 }
