@@ -1,5 +1,6 @@
 #include "browser/shields/zelko_shields_tab_helper.h"
 
+#include "components/durezevi_content_settings/core/browser/cookie_settings.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/talvex_shields/browser/zelko_shields_util.h"
 #include "content/public/browser/navigation_controller.h"
@@ -198,6 +199,88 @@ void ZelkoShieldsTabHelper::SetFingerprintingLevel(FingerprintingLevel level) {
                                                 profile ? profile->GetPrefs() : nullptr);
   }
   ReloadTab();
+}
+
+CookiesLevel ZelkoShieldsTabHelper::GetCookiesLevel() const {
+  HostContentSettingsMap* map = Map();
+  Profile* profile = map ? Profile::FromBrowserContext(web_contents()->GetBrowserContext())
+                         : nullptr;
+  if (!profile) {
+    return CookiesLevel::kBlockThirdParty;
+  }
+  const content_settings::CookieSettings cookie_settings(map, profile->GetPrefs(),
+                                                         profile->IsOffTheRecord());
+  switch (zelko_shields::GetCookieControlType(map, &cookie_settings, GetCurrentSiteUrl())) {
+    case zelko_shields::BLOCK_THIRD_PARTY:
+      return CookiesLevel::kBlockThirdParty;
+    case zelko_shields::ALLOW:
+      return CookiesLevel::kAllowAll;
+    default:
+      return CookiesLevel::kBlockAll;
+  }
+}
+
+void ZelkoShieldsTabHelper::SetCookiesLevel(CookiesLevel level) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  HostContentSettingsMap* map = Map();
+  Profile* profile = map ? Profile::FromBrowserContext(web_contents()->GetBrowserContext())
+                         : nullptr;
+  // A page without a web site (a blank or internal page) has no cookie rule
+  // of its own: its empty URL would name the profile's default instead.
+  if (profile && GetCurrentSiteUrl().SchemeIsHTTPOrHTTPS()) {
+    const zelko_shields::ControlType type = level == CookiesLevel::kBlockThirdParty
+                                                ? zelko_shields::BLOCK_THIRD_PARTY
+                                            : level == CookiesLevel::kAllowAll
+                                                ? zelko_shields::ALLOW
+                                                : zelko_shields::BLOCK;
+    zelko_shields::SetCookieControlType(map, profile->GetPrefs(), type, GetCurrentSiteUrl(),
+                                        LocalState());
+  }
+  ReloadTab();
+}
+
+HttpsUpgradeMode ZelkoShieldsTabHelper::GetHttpsUpgradeMode() const {
+  HostContentSettingsMap* map = Map();
+  if (!map) {
+    return HttpsUpgradeMode::kStandard;
+  }
+  switch (zelko_shields::GetHttpsUpgradeControlType(map, GetCurrentSiteUrl())) {
+    case zelko_shields::BLOCK:
+      return HttpsUpgradeMode::kStrict;
+    case zelko_shields::ALLOW:
+      return HttpsUpgradeMode::kDisabled;
+    default:
+      return HttpsUpgradeMode::kStandard;
+  }
+}
+
+void ZelkoShieldsTabHelper::SetHttpsUpgradeMode(HttpsUpgradeMode mode) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  HostContentSettingsMap* map = Map();
+  // As for cookies: only a web site has a mode of its own.
+  if (map && GetCurrentSiteUrl().SchemeIsHTTPOrHTTPS()) {
+    const zelko_shields::ControlType type = mode == HttpsUpgradeMode::kStrict
+                                                ? zelko_shields::BLOCK
+                                            : mode == HttpsUpgradeMode::kDisabled
+                                                ? zelko_shields::ALLOW
+                                                : zelko_shields::BLOCK_THIRD_PARTY;
+    zelko_shields::SetHttpsUpgradeControlType(map, type, GetCurrentSiteUrl(), LocalState());
+  }
+  ReloadTab();
+}
+
+bool ZelkoShieldsTabHelper::GetForgetFirstPartyStorageEnabled() const {
+  HostContentSettingsMap* map = Map();
+  return map && zelko_shields::GetForgetFirstPartyStorageEnabled(map, GetCurrentSiteUrl());
+}
+
+void ZelkoShieldsTabHelper::SetForgetFirstPartyStorageEnabled(bool enabled) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  HostContentSettingsMap* map = Map();
+  if (map && GetCurrentSiteUrl().SchemeIsHTTPOrHTTPS()) {
+    zelko_shields::SetForgetFirstPartyStorageEnabled(map, enabled, GetCurrentSiteUrl(),
+                                                     LocalState());
+  }
 }
 
 void ZelkoShieldsTabHelper::DidStartNavigation(content::NavigationHandle* navigation_handle) {

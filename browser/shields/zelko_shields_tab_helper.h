@@ -31,6 +31,8 @@ class RenderFrameHost;
 // The page-facing level of ad and tracker blocking.
 enum class TrackersAndAdsLevel { kAggressive = 0, kStandard = 1, kAllowAll = 2 };
 enum class FingerprintingLevel { kStrict = 0, kStandard = 1, kAllowAll = 2 };
+enum class CookiesLevel { kBlockThirdParty = 0, kBlockAll = 1, kAllowAll = 2 };
+enum class HttpsUpgradeMode { kStrict = 0, kStandard = 1, kDisabled = 2 };
 
 class ZelkoShieldsTabHelper : public content::WebContentsObserver,
                               public content::WebContentsUserData<ZelkoShieldsTabHelper>,
@@ -97,6 +99,15 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
   void SetTrackersAndAdsLevel(TrackersAndAdsLevel level);
   FingerprintingLevel GetFingerprintingLevel() const;
   void SetFingerprintingLevel(FingerprintingLevel level);
+  // A stored control outside the three reads as blocking all cookies.
+  CookiesLevel GetCookiesLevel() const;
+  void SetCookiesLevel(CookiesLevel level);
+  HttpsUpgradeMode GetHttpsUpgradeMode() const;
+  void SetHttpsUpgradeMode(HttpsUpgradeMode mode);
+  // Whether the site's own storage is forgotten when its last tab closes;
+  // the setter does not reload (nothing in the page changes).
+  bool GetForgetFirstPartyStorageEnabled() const;
+  void SetForgetFirstPartyStorageEnabled(bool enabled);
 
  private:
   friend class content::WebContentsUserData<ZelkoShieldsTabHelper>;

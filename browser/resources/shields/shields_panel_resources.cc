@@ -10,6 +10,13 @@ const char kShieldsPanelHtml[] = R"(<!doctype html>
 <section id="status"><span id="state"></span></section>
 <p><span id="count">0</span> <span id="count-label"></span></p>
 <button id="toggle" type="button"></button>
+<section id="site-settings">
+  <div id="cookies"><button id="cookies-0" type="button"></button><button id="cookies-1"
+    type="button"></button><button id="cookies-2" type="button"></button></div>
+  <div id="upgrade"><button id="upgrade-0" type="button"></button><button id="upgrade-1"
+    type="button"></button><button id="upgrade-2" type="button"></button></div>
+  <button id="forget-storage" type="button"></button>
+</section>
 <details id="advanced">
   <summary id="advanced-label"></summary>
   <h3 id="ads-label"></h3><ul id="ads"></ul>
@@ -35,6 +42,7 @@ const char kShieldsPanelScript[] = R"(
   const text = (key) => strings[key] || key;
   const byId = (id) => document.getElementById(id);
   let current = null;
+  let currentSettings = null;
 
   function fillList(id, urls) {
     const list = byId(id);
@@ -71,6 +79,27 @@ const char kShieldsPanelScript[] = R"(
     fillList('allowed', info.allowedScriptsList);
     fillList('fingerprinting', info.fingerprintingList);
     document.body.setAttribute('data-shields', info.isShieldsEnabled ? 'up' : 'down');
+    // The site's levels are asked for with each record: a record follows
+    // every change (the reload it causes, or the tab it moved to).
+    shieldsPanel.getSiteSettings(drawSettings);
+  }
+
+  // Each row's buttons, the pressed one the site's level.
+  function pressOne(prefix, level) {
+    for (let i = 0; i < 3; ++i) {
+      byId(prefix + i).setAttribute('aria-pressed', String(i === level));
+    }
+  }
+
+  function drawSettings(settings) {
+    currentSettings = settings;
+    pressOne('cookies-', settings.cookiesLevel);
+    pressOne('upgrade-', settings.httpsUpgradeMode);
+    byId('forget-storage').setAttribute('aria-pressed',
+                                        String(settings.isForgetFirstPartyStorageEnabled));
+    document.body.setAttribute('data-settings',
+        settings.cookiesLevel + ' ' + settings.httpsUpgradeMode + ' ' +
+        (settings.isForgetFirstPartyStorageEnabled ? 'forget' : 'keep'));
   }
 
   byId('advanced-label').textContent = text('zelkoShieldsAdvancedCtrls');
@@ -82,6 +111,24 @@ const char kShieldsPanelScript[] = R"(
   byId('allow-scripts').textContent = text('zelkoShieldsAllowScriptsAll');
   byId('block-scripts').textContent = text('zelkoShieldsBlockScriptsAll');
   if (strings.isAdvancedViewEnabled) byId('advanced').open = true;
+  const cookieTexts = ['zelkoShieldsThirdPartyCookiesBlocked', 'zelkoShieldsCookiesBlockAll',
+                       'zelkoShieldsCookiesAllowedAll'];
+  const upgradeTexts = ['zelkoShieldsHttpsUpgradeModeStrict',
+                        'zelkoShieldsHttpsUpgradeModeStandard',
+                        'zelkoShieldsHttpsUpgradeModeDisabled'];
+  for (let i = 0; i < 3; ++i) {
+    byId('cookies-' + i).textContent = text(cookieTexts[i]);
+    byId('cookies-' + i).addEventListener('click', () => shieldsPanel.setCookiesLevel(i));
+    byId('upgrade-' + i).textContent = text(upgradeTexts[i]);
+    byId('upgrade-' + i).addEventListener('click', () => shieldsPanel.setHttpsUpgradeMode(i));
+  }
+  byId('forget-storage').textContent = text('zelkoShieldsForgetFirstPartyStorage');
+  // No reload follows this one: the page asks again for what now stands.
+  byId('forget-storage').addEventListener('click', () => {
+    if (!currentSettings) return;
+    shieldsPanel.setForgetFirstPartyStorage(!currentSettings.isForgetFirstPartyStorageEnabled);
+    shieldsPanel.getSiteSettings(drawSettings);
+  });
 
   byId('toggle').addEventListener('click', () => {
     if (current) shieldsPanel.setShieldsEnabled(!current.isShieldsEnabled);

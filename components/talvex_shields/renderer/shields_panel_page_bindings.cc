@@ -26,6 +26,7 @@ namespace {
 constexpr JSClass kPanelClass = {"ShieldsPanel", 0};
 constexpr char kBindingsKey[] = "talvex_shields.ShieldsPanelPageBindings";
 constexpr char kListenerKey[] = "talvex_shields.ShieldsPanel.listener";
+constexpr char kSettingsListenerKey[] = "talvex_shields.ShieldsPanel.settingsListener";
 // More origins than any page holds: a longer list is refused, not cut.
 constexpr uint32_t kMaxOrigins = 1000;
 
@@ -100,6 +101,29 @@ bool RequireBoolean(script::ScriptArguments& args, bool* out) {
   }
   *out = value.toBoolean();
   return true;
+}
+
+// One of a level enumeration's values (0, 1 or 2, as the interfaces number
+// them): a number with that exact value, else a TypeError.
+bool RequireLevel(script::ScriptArguments& args, int32_t* out) {
+  const JS::Value value = args.args().get(0);
+  const double number = value.isNumber() ? value.toNumber() : -1;
+  if (!(number == 0 || number == 1 || number == 2)) {
+    return args.ThrowTypeError("The level must be 0, 1 or 2");
+  }
+  *out = static_cast<int32_t>(number);
+  return true;
+}
+
+std::string SettingsJson(const zelko_shields::mojom::SiteShieldsSettings& settings) {
+  base::Value::Dict dict;
+  dict.Set("trackersAndAdsLevel", static_cast<int>(settings.trackers_and_ads_level));
+  dict.Set("fingerprintingLevel", static_cast<int>(settings.fingerprinting_level));
+  dict.Set("cookiesLevel", static_cast<int>(settings.cookies_level));
+  dict.Set("httpsUpgradeMode", static_cast<int>(settings.https_upgrade_mode));
+  dict.Set("isScriptsBlocked", settings.is_scripts_blocked);
+  dict.Set("isForgetFirstPartyStorageEnabled", settings.is_forget_first_party_storage_enabled);
+  return base::WriteJson(dict).value_or("{}");
 }
 
 }  // namespace
@@ -189,6 +213,52 @@ void ShieldsPanelPageBindings::MaybeInstall(content::RenderFrame* frame) {
          }
          return true;
        })},
+      {"setCookiesLevel", 1, base::BindRepeating([](Bindings* self, script::ScriptArguments& args) {
+         int32_t level = 0;
+         if (!RequireLevel(args, &level)) {
+           return false;
+         }
+         if (auto* handler = self->data_handler()) {
+           handler->SetCookiesLevel(static_cast<zelko_shields::mojom::CookiesLevel>(level));
+         }
+         return true;
+       })},
+      {"setHttpsUpgradeMode", 1,
+       base::BindRepeating([](Bindings* self, script::ScriptArguments& args) {
+         int32_t mode = 0;
+         if (!RequireLevel(args, &mode)) {
+           return false;
+         }
+         if (auto* handler = self->data_handler()) {
+           handler->SetHttpsUpgradeMode(static_cast<zelko_shields::mojom::HttpsUpgradeMode>(mode));
+         }
+         return true;
+       })},
+      {"setForgetFirstPartyStorage", 1,
+       base::BindRepeating([](Bindings* self, script::ScriptArguments& args) {
+         bool enabled = false;
+         if (!RequireBoolean(args, &enabled)) {
+           return false;
+         }
+         if (auto* handler = self->data_handler()) {
+           handler->SetForgetFirstPartyStorageEnabled(enabled);
+         }
+         return true;
+       })},
+      {"getSiteSettings", 1, base::BindRepeating([](Bindings* self, script::ScriptArguments& args) {
+         JS::RootedValue listener(args.cx(), args.args().get(0));
+         if (!listener.isObject() || !JS::IsCallable(&listener.toObject())) {
+           return args.ThrowTypeError("The listener must be a function");
+         }
+         if (!args.context()->SetPrivate(kSettingsListenerKey, listener)) {
+           return false;
+         }
+         if (auto* handler = self->data_handler()) {
+           handler->GetSiteShieldsSettings(base::BindOnce(
+               &Bindings::OnSiteShieldsSettings, self->weak_factory_.GetWeakPtr()));
+         }
+         return true;
+       })},
       {"closePanel", 0, base::BindRepeating([](Bindings* self, script::ScriptArguments& args) {
          if (auto* handler = self->panel_handler()) {
            handler->ClosePanel();
@@ -240,18 +310,31 @@ void ShieldsPanelPageBindings::Connect() {
 
 void ShieldsPanelPageBindings::OnSiteShieldsInfoChanged(
     zelko_shields::mojom::SiteShieldsInfoPtr info) {
+  if (info) {
+    CallListener(kListenerKey, InfoJson(*info));
+  }
+}
+
+void ShieldsPanelPageBindings::OnSiteShieldsSettings(
+    zelko_shields::mojom::SiteShieldsSettingsPtr settings) {
+  if (settings) {
+    CallListener(kSettingsListenerKey, SettingsJson(*settings));
+  }
+}
+
+void ShieldsPanelPageBindings::CallListener(const char* key, const std::string& record_json) {
   script::ScriptContext* context = frame_->MainWorldContext();
-  if (!context || !info) {
+  if (!context) {
     return;
   }
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
   JS::RootedValue listener(cx);
-  if (!context->GetPrivate(kListenerKey, &listener) || !listener.isObject()) {
+  if (!context->GetPrivate(key, &listener) || !listener.isObject()) {
     JS_ClearPendingException(cx);
     return;
   }
-  const std::u16string json = base::UTF8ToUTF16(InfoJson(*info));
+  const std::u16string json = base::UTF8ToUTF16(record_json);
   JS::RootedValue record(cx);
   if (!JS_ParseJSON(cx, json.data(), json.size(), &record)) {
     JS_ClearPendingException(cx);

@@ -8,6 +8,13 @@
 //                              the browser pushes (a plain object)
 //   setShieldsEnabled(bool)    shields up or down for the site (reloads it)
 //   setScriptsBlocked(bool)    scripts blocked for the site (reloads it)
+//   setCookiesLevel(level)     0 third-party cookies blocked, 1 all
+//                              blocked, 2 all allowed (reloads it)
+//   setHttpsUpgradeMode(mode)  0 strict, 1 standard, 2 off (reloads it)
+//   setForgetFirstPartyStorage(bool)
+//                              the site's own storage forgotten when its
+//                              last tab closes (no reload)
+//   getSiteSettings(listener)  `listener` is called with the site's levels
 //   allowScriptsOnce(origins)  an array of strings; the tab reloads
 //   revokeAllowedScripts(origins)
 //   closePanel()
@@ -49,6 +56,8 @@ class ShieldsPanelPageBindings : public base::SupportsUserData::Data,
 
   // zelko_shields::mojom::UIHandler:
   void OnSiteShieldsInfoChanged(zelko_shields::mojom::SiteShieldsInfoPtr info) override;
+  // The answer to getSiteSettings(), for its listener.
+  void OnSiteShieldsSettings(zelko_shields::mojom::SiteShieldsSettingsPtr settings);
 
   // The functions' bodies, after their arguments were checked.
   void Connect();
@@ -61,6 +70,8 @@ class ShieldsPanelPageBindings : public base::SupportsUserData::Data,
 
  private:
   explicit ShieldsPanelPageBindings(content::RenderFrame* frame);
+  // Calls the function kept under `key` with the parsed record.
+  void CallListener(const char* key, const std::string& record_json);
 
   // Outlives the document this object is kept with.
   content::RenderFrame* const frame_;

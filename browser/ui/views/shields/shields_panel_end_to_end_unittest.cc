@@ -13,6 +13,7 @@
 #include "base/files/file_util.h"
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/run_until.h"
 #include "base/test/task_environment.h"
@@ -34,6 +35,10 @@
 #include "browser/ui/zelko_browser_embedder.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "components/prefs/pref_service.h"
+#include "components/talvex_shields/browser/zelko_shields_util.h"
+#include "content/public/browser/cookie_manager.h"
+#include "net/cookies/canonical_cookie.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "content/public/browser/render_process_host.h"
 #include "content/public/browser/storage_partition.h"
@@ -81,7 +86,8 @@ class LoadWaiter : public content::WebContentsObserver {
   base::RunLoop loop_;
 };
 
-// What the server was asked for, by host and path.
+// What the server was asked for, by host and path, and the Cookie header
+// the latest such request carried ("-": none).
 class RequestLog {
  public:
   void Add(const net::test_server::HttpRequest& request) {
@@ -90,16 +96,24 @@ class RequestLog {
     std::string name = host == request.headers.end() ? "" : host->second;
     name = name.substr(0, name.find(':'));
     ++counts_[name + request.relative_url];
+    auto cookie = request.headers.find("Cookie");
+    cookies_[name + request.relative_url] =
+        cookie == request.headers.end() ? "-" : cookie->second;
   }
   int Count(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
     return counts_[key];
+  }
+  std::string CookieHeader(const std::string& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cookies_.count(key) ? cookies_[key] : "never asked";
   }
   int AdRequests() { return Count("ads.test/banner.png") + Count("ads.test/track.js"); }
 
  private:
   std::mutex mutex_;
   std::map<std::string, int> counts_;
+  std::map<std::string, std::string> cookies_;
 };
 
 // A press and release of the left button on the shields button, as the
@@ -146,6 +160,19 @@ class ShieldsPanelEndToEndTest : public testing::Test {
           } else if (request.relative_url == "/scripts") {
             response->set_content_type("text/html");
             response->set_content("<html><body><script src=\"/own.js\"></script></body></html>");
+          } else if (request.relative_url == "/cookies") {
+            // The site's own cookie, and a cross-site image that sets one.
+            response->set_content_type("text/html");
+            auto host = request.headers.find("Host");
+            const std::string value = host == request.headers.end() ? "" : host->second;
+            response->set_content("<html><body><img src=\"http://other.test:" +
+                                  value.substr(value.find(':') + 1) +
+                                  "/c.png\"></body></html>");
+            response->AddCustomHeader("Set-Cookie", "first=1");
+          } else if (request.relative_url == "/c.png") {
+            response->set_content_type("image/png");
+            response->set_content("");
+            response->AddCustomHeader("Set-Cookie", "cross=1");
           } else if (request.relative_url == "/own.js") {
             response->set_content_type("text/javascript");
             response->set_content("window.ownRan = true;");
@@ -334,6 +361,8 @@ TEST_F(ShieldsPanelEndToEndTest, ThePanelsObjectRefusesBadArgumentsAndOtherPages
     waiter.Wait();
   }
   EXPECT_EQ("up 2 2", WaitForPanel(panel, "up 2 2"));
+  const CookiesLevel cookies_before =
+      ZelkoShieldsTabHelper::FromWebContents(tab)->GetCookiesLevel();
   struct Case {
     const char* script;
     const char* result;
@@ -348,6 +377,16 @@ TEST_F(ShieldsPanelEndToEndTest, ThePanelsObjectRefusesBadArgumentsAndOtherPages
        " catch (e) { e.name }",
        "TypeError"},
       {"try { shieldsPanel.connect(3); 'sent' } catch (e) { e.name }", "TypeError"},
+      {"try { shieldsPanel.setCookiesLevel(3); 'sent' } catch (e) { e.name }", "TypeError"},
+      {"try { shieldsPanel.setCookiesLevel('1'); 'sent' } catch (e) { e.name }", "TypeError"},
+      {"try { shieldsPanel.setCookiesLevel(0.5); 'sent' } catch (e) { e.name }", "TypeError"},
+      {"try { shieldsPanel.setCookiesLevel(); 'sent' } catch (e) { e.name }", "TypeError"},
+      {"try { shieldsPanel.setHttpsUpgradeMode(NaN); 'sent' } catch (e) { e.name }",
+       "TypeError"},
+      {"try { shieldsPanel.setHttpsUpgradeMode(-1); 'sent' } catch (e) { e.name }", "TypeError"},
+      {"try { shieldsPanel.setForgetFirstPartyStorage(1); 'sent' } catch (e) { e.name }",
+       "TypeError"},
+      {"try { shieldsPanel.getSiteSettings({}); 'sent' } catch (e) { e.name }", "TypeError"},
       {"try { shieldsPanel.setShieldsEnabled.call({}, false); 'sent' } catch (e) { e.message }",
        "Illegal invocation"},
   };
@@ -355,10 +394,15 @@ TEST_F(ShieldsPanelEndToEndTest, ThePanelsObjectRefusesBadArgumentsAndOtherPages
     SCOPED_TRACE(c.script);
     EXPECT_EQ(c.result, Text(panel, c.script));
   }
-  // Nothing of it reached the site: no reload, shields still up.
+  // Nothing of it reached the site: no reload, shields still up, its
+  // levels as they were.
   base::RunLoop().RunUntilIdle();
   EXPECT_EQ(1, log_.Count("site.test/"));
-  EXPECT_TRUE(ZelkoShieldsTabHelper::FromWebContents(tab)->GetZelkoShieldsEnabled());
+  ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(tab);
+  EXPECT_TRUE(helper->GetZelkoShieldsEnabled());
+  EXPECT_EQ(cookies_before, helper->GetCookiesLevel());
+  EXPECT_EQ(HttpsUpgradeMode::kStandard, helper->GetHttpsUpgradeMode());
+  EXPECT_FALSE(helper->GetForgetFirstPartyStorageEnabled());
   // A web page has no such object.
   EXPECT_EQ("undefined", Text(tab, "typeof shieldsPanel"));
 }
@@ -431,6 +475,105 @@ TEST_F(ShieldsPanelEndToEndTest, ScriptsBlockedFromThePanelAreAllowedOnceFromItA
   }
   EXPECT_EQ("undefined", Text(tab, "String(window.ownRan)"));
   EXPECT_EQ("up 2 0", WaitForPanel(panel, "up 2 0"));
+}
+
+// The levels the panel shows, as its script drew the browser's answer.
+std::string ShieldsPanelEndToEndTest_Settings(content::WebContents* panel) {
+  base::Value value = RunScriptInPage(panel, "String(document.body.getAttribute('data-settings'))");
+  return value.is_string() ? value.GetString() : "<not a string>";
+}
+
+std::string ShieldsPanelEndToEndTest_WaitForSettings(content::WebContents* panel,
+                                                     const std::string& expected) {
+  std::string shown;
+  for (int i = 0; i < 50 && (shown = ShieldsPanelEndToEndTest_Settings(panel)) != expected; ++i) {
+    base::RunLoop().RunUntilIdle();
+  }
+  return shown;
+}
+
+// Clicks the panel's button `id` and waits for the reload it brings.
+void ShieldsPanelEndToEndTest_ClickAndWaitForReload(content::WebContents* panel,
+                                                    content::WebContents* tab,
+                                                    const std::string& id) {
+  LoadWaiter waiter(tab);
+  RunScriptInPage(panel, "document.getElementById('" + id + "').dispatchEvent(new Event('click'))");
+  waiter.Wait();
+}
+
+// The panel's cookie, HTTPS-upgrade and forget-storage controls write the
+// site's settings; the cookie level decides what the reload sends and
+// keeps, and forgetting the site's storage empties its jar once its last
+// tab has gone.
+TEST_F(ShieldsPanelEndToEndTest, ThePanelsCookieUpgradeAndStorageControlsActOnTheSite) {
+  Browser* browser = OpenWindow("site.test", "/cookies");
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(tab);
+  content::WebContents* panel = OpenPanel(ButtonOf(browser));
+  EXPECT_EQ("up 0 0", WaitForPanel(panel, "up 0 0"));
+  // The profile's cookie default, standard upgrades, storage kept.
+  const std::string initial =
+      base::NumberToString(static_cast<int>(helper->GetCookiesLevel())) + " 1 keep";
+  EXPECT_EQ(initial, ShieldsPanelEndToEndTest_WaitForSettings(panel, initial));
+  EXPECT_TRUE(base::test::RunUntil([&] { return log_.Count("other.test/c.png") == 1; }));
+  EXPECT_EQ("-", log_.CookieHeader("site.test/cookies"));
+
+  // 1. All cookies blocked: the reload carries none, the panel shows it.
+  ShieldsPanelEndToEndTest_ClickAndWaitForReload(panel, tab, "cookies-1");
+  EXPECT_TRUE(base::test::RunUntil([&] { return log_.Count("other.test/c.png") == 2; }));
+  EXPECT_EQ(2, log_.Count("site.test/cookies"));
+  EXPECT_EQ("-", log_.CookieHeader("site.test/cookies"));
+  EXPECT_EQ("-", log_.CookieHeader("other.test/c.png"));
+  EXPECT_EQ(CookiesLevel::kBlockAll, helper->GetCookiesLevel());
+  EXPECT_EQ("1 1 keep", ShieldsPanelEndToEndTest_WaitForSettings(panel, "1 1 keep"));
+
+  // 2. All allowed: the site's cookie of the first load is sent again.
+  ShieldsPanelEndToEndTest_ClickAndWaitForReload(panel, tab, "cookies-2");
+  EXPECT_EQ(3, log_.Count("site.test/cookies"));
+  EXPECT_EQ("first=1", log_.CookieHeader("site.test/cookies"));
+  EXPECT_EQ(CookiesLevel::kAllowAll, helper->GetCookiesLevel());
+  EXPECT_EQ("2 1 keep", ShieldsPanelEndToEndTest_WaitForSettings(panel, "2 1 keep"));
+
+  // 3. HTTPS upgrades strict, then off: each reloads the site.
+  HostContentSettingsMap* map = HostContentSettingsMapFactory::GetForProfile(profile_.get());
+  const GURL site = tab->GetLastCommittedURL();
+  ShieldsPanelEndToEndTest_ClickAndWaitForReload(panel, tab, "upgrade-0");
+  EXPECT_EQ(4, log_.Count("site.test/cookies"));
+  EXPECT_EQ(zelko_shields::BLOCK, zelko_shields::GetHttpsUpgradeControlType(map, site));
+  EXPECT_EQ("2 0 keep", ShieldsPanelEndToEndTest_WaitForSettings(panel, "2 0 keep"));
+  ShieldsPanelEndToEndTest_ClickAndWaitForReload(panel, tab, "upgrade-2");
+  EXPECT_EQ(5, log_.Count("site.test/cookies"));
+  EXPECT_EQ(zelko_shields::ALLOW, zelko_shields::GetHttpsUpgradeControlType(map, site));
+  EXPECT_EQ("2 2 keep", ShieldsPanelEndToEndTest_WaitForSettings(panel, "2 2 keep"));
+
+  // 4. Forgetting the site's storage reloads nothing and is shown at once;
+  // a second click takes it back, a third sets it again.
+  for (const char* expected : {"2 2 forget", "2 2 keep", "2 2 forget"}) {
+    RunScriptInPage(panel, "document.getElementById('forget-storage').dispatchEvent(new Event('click'))");
+    EXPECT_EQ(expected, ShieldsPanelEndToEndTest_WaitForSettings(panel, expected));
+  }
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(5, log_.Count("site.test/cookies"));
+  EXPECT_TRUE(helper->GetForgetFirstPartyStorageEnabled());
+
+  // 5. Cross-site cookies blocked again (a site whose cookies are all
+  // allowed keeps its storage), the site's last tab closes: once the
+  // keep-alive time has passed its own cookies are gone from the jar.
+  ShieldsPanelEndToEndTest_ClickAndWaitForReload(panel, tab, "cookies-0");
+  EXPECT_EQ(6, log_.Count("site.test/cookies"));
+  EXPECT_EQ("0 2 forget", ShieldsPanelEndToEndTest_WaitForSettings(panel, "0 2 forget"));
+  auto own_cookies = [&] {
+    int count = 0;
+    for (const net::CanonicalCookie& cookie :
+         profile_->GetDefaultStoragePartition()->GetCookieManager()->GetAllCookies()) {
+      count += cookie.Name() == "first";
+    }
+    return count;
+  };
+  EXPECT_EQ(1, own_cookies());
+  browser->tab_strip_model()->CloseWebContentsAt(0, 0);
+  task_environment_.FastForwardBy(base::Seconds(31));
+  EXPECT_EQ(0, own_cookies());
 }
 
 TEST_F(ShieldsPanelEndToEndTest, SwitchingTabsMovesTheButtonAndThePanelToTheNewTab) {

@@ -62,39 +62,58 @@ void ShieldsDataHandlerImpl::GetSiteShieldsInfo(GetSiteShieldsInfoCallback callb
 }
 
 void ShieldsDataHandlerImpl::GetSiteShieldsSettings(GetSiteShieldsSettingsCallback callback) {
-  if (!active_shields_data_controller_) {
-    return;
-  }
-  ZelkoShieldsTabHelper* helper = active_shields_data_controller_;
   auto settings = zelko_shields::mojom::SiteShieldsSettings::New();
-  settings->trackers_and_ads_level =
-      static_cast<zelko_shields::mojom::TrackersAndAdsLevel>(helper->GetTrackersAndAdsLevel());
-  settings->fingerprinting_level =
-      static_cast<zelko_shields::mojom::FingerprintingLevel>(helper->GetFingerprintingLevel());
-  // The tab keeps no cookie or upgrade level of its own yet: the defaults.
+  // Without a tab the page still gets its answer: the defaults.
+  settings->trackers_and_ads_level = zelko_shields::mojom::TrackersAndAdsLevel::STANDARD;
+  settings->fingerprinting_level = zelko_shields::mojom::FingerprintingLevel::STANDARD;
   settings->cookies_level = zelko_shields::mojom::CookiesLevel::BLOCK_THIRD_PARTY;
   settings->https_upgrade_mode = zelko_shields::mojom::HttpsUpgradeMode::STANDARD;
-  settings->is_scripts_blocked = helper->GetNoScriptEnabled();
-  settings->is_forget_first_party_storage_enabled = false;
+  if (ZelkoShieldsTabHelper* helper = active_shields_data_controller_) {
+    settings->trackers_and_ads_level =
+        static_cast<zelko_shields::mojom::TrackersAndAdsLevel>(helper->GetTrackersAndAdsLevel());
+    settings->fingerprinting_level =
+        static_cast<zelko_shields::mojom::FingerprintingLevel>(helper->GetFingerprintingLevel());
+    settings->cookies_level =
+        static_cast<zelko_shields::mojom::CookiesLevel>(helper->GetCookiesLevel());
+    settings->https_upgrade_mode =
+        static_cast<zelko_shields::mojom::HttpsUpgradeMode>(helper->GetHttpsUpgradeMode());
+    settings->is_scripts_blocked = helper->GetNoScriptEnabled();
+    settings->is_forget_first_party_storage_enabled =
+        helper->GetForgetFirstPartyStorageEnabled();
+  }
   std::move(callback).Run(std::move(settings));
 }
 
 void ShieldsDataHandlerImpl::SetTrackersAndAdsLevel(zelko_shields::mojom::TrackersAndAdsLevel level) {
-  if (active_shields_data_controller_) {
+  if (active_shields_data_controller_ && zelko_shields::mojom::IsKnownEnumValue(level)) {
     active_shields_data_controller_->SetTrackersAndAdsLevel(static_cast<TrackersAndAdsLevel>(level));
   }
 }
 
 void ShieldsDataHandlerImpl::SetFingerprintingLevel(zelko_shields::mojom::FingerprintingLevel level) {
-  if (active_shields_data_controller_) {
+  if (active_shields_data_controller_ && zelko_shields::mojom::IsKnownEnumValue(level)) {
     active_shields_data_controller_->SetFingerprintingLevel(static_cast<FingerprintingLevel>(level));
   }
 }
 
-// The tab has no cookie, upgrade or first-party-storage setter yet.
-void ShieldsDataHandlerImpl::SetCookiesLevel(zelko_shields::mojom::CookiesLevel) {}
-void ShieldsDataHandlerImpl::SetHttpsUpgradeMode(zelko_shields::mojom::HttpsUpgradeMode) {}
-void ShieldsDataHandlerImpl::SetForgetFirstPartyStorageEnabled(bool) {}
+// A level the page's renderer made up is not one of ours: ignored.
+void ShieldsDataHandlerImpl::SetCookiesLevel(zelko_shields::mojom::CookiesLevel level) {
+  if (active_shields_data_controller_ && zelko_shields::mojom::IsKnownEnumValue(level)) {
+    active_shields_data_controller_->SetCookiesLevel(static_cast<CookiesLevel>(level));
+  }
+}
+
+void ShieldsDataHandlerImpl::SetHttpsUpgradeMode(zelko_shields::mojom::HttpsUpgradeMode mode) {
+  if (active_shields_data_controller_ && zelko_shields::mojom::IsKnownEnumValue(mode)) {
+    active_shields_data_controller_->SetHttpsUpgradeMode(static_cast<HttpsUpgradeMode>(mode));
+  }
+}
+
+void ShieldsDataHandlerImpl::SetForgetFirstPartyStorageEnabled(bool enabled) {
+  if (active_shields_data_controller_) {
+    active_shields_data_controller_->SetForgetFirstPartyStorageEnabled(enabled);
+  }
+}
 // No report dialog in the window yet.
 void ShieldsDataHandlerImpl::ReportSite() {}
 
