@@ -7,6 +7,7 @@
 #include "browser/startup_step.h"
 #include "redoze/browser/extensions/manifest_v2_deprecation.h"
 #include "browser/p3a/zelko_window_tracker.h"
+#include "browser/ui/views/shields/cookie_list_opt_in_prompt_installer.h"
 #include "browser/zelko_browser_process.h"
 #include "browser/misc_metrics/process_misc_metrics.h"
 #include "components/misc_metrics/uptime_monitor.h"
@@ -75,6 +76,7 @@ void ZelkoBrowserMainExtraParts::PreMainMessageLoopRun() {
       "Zelko.Core.CrashReportsEnabled",
       local_state->GetBoolean(prefs::kMetricsReportingEnabled));
   window_tracker_ = std::make_unique<p3a::ZelkoWindowTracker>(local_state);
+  cookie_list_prompts_ = std::make_unique<CookieListOptInPromptInstaller>();
   g_zelko_browser_process->GetProcessMiscMetrics()->uptime_monitor()->Init();
   ZELKO_STARTUP_STEP("window tracker made, uptime counted");
 }

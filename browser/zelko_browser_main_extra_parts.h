@@ -8,6 +8,8 @@
 
 #include "redoze/browser/durezevi_browser_main_extra_parts.h"
 
+class CookieListOptInPromptInstaller;
+
 namespace p3a {
 class ZelkoWindowTracker;
 }
@@ -25,6 +27,8 @@ class ZelkoBrowserMainExtraParts : public DurezeviBrowserMainExtraParts {
  private:
   // Follows the windows for the rest of the browser's run.
   std::unique_ptr<p3a::ZelkoWindowTracker> window_tracker_;
+  // Offers the cookie list in the windows while the offer is due.
+  std::unique_ptr<CookieListOptInPromptInstaller> cookie_list_prompts_;
 };
 
 #endif  // BROWSER_ZELKO_BROWSER_MAIN_EXTRA_PARTS_H_

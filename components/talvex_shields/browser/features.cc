@@ -2,6 +2,8 @@
 
 namespace zelko_shields::features {
 
+BASE_FEATURE(kZelkoAdblockCookieListOptIn, "ZelkoAdblockCookieListOptIn",
+             base::FEATURE_DISABLED_BY_DEFAULT);
 BASE_FEATURE(kZelkoAdblockCookieListDefault, "ZelkoAdblockCookieListDefault",
              base::FEATURE_ENABLED_BY_DEFAULT);
 // The name is the one the field trials use.

@@ -15,6 +15,8 @@ BASE_DECLARE_FEATURE(kZelkoExtensionNetworkBlocking);
 BASE_DECLARE_FEATURE(kZelkoAdblockCookieListDefault);
 BASE_DECLARE_FEATURE(kZelkoAdblockTalvexList);
 BASE_DECLARE_FEATURE(kZelkoAdblockMobileNotificationsListDefault);
+// Windows offer the cookie list once, in a bubble. Off by default.
+BASE_DECLARE_FEATURE(kZelkoAdblockCookieListOptIn);
 // Sites may ask to reach local addresses; the ad-block lists then leave
 // such requests to that permission.
 BASE_DECLARE_FEATURE(kZelkoLocalhostAccessPermission);
