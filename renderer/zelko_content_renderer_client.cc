@@ -12,6 +12,7 @@
 #include "components/talvex_safe_browsing/content/renderer/renderer_url_loader_throttle.h"
 #include "components/talvex_shields/renderer/shield_settings_agent.h"
 #include "components/talvex_shields/renderer/shields_panel_page_bindings.h"
+#include "components/talvex_shields/core/common/ad_block_internals.mojom-webui.h"
 #include "components/talvex_shields/core/common/zelko_shields.mojom-webui.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom-webui.h"
 #include "extensions/renderer/extension_frame_bindings.h"
@@ -111,6 +112,8 @@ void ZelkoContentRendererClient::RenderThreadStarted() {
   // The interfaces the wallet pages' script speaks over the bridge.
   content::RegisterWebUIBridgeInterfaces(zelko_wallet::mojom::ZelkoWalletWebUIBridgeDescriptor());
   content::RegisterWebUIBridgeInterfaces(zelko_shields::mojom::ZelkoShieldsWebUIBridgeDescriptor());
+  content::RegisterWebUIBridgeInterfaces(
+      zelko_adblock_internals::mojom::AdBlockInternalsWebUIBridgeDescriptor());
   // The shield rules can arrive before the first frame.
   talvex_shields::ShieldSettingsRulesHolder::GetOrCreate(content::RenderThread::Get());
 }

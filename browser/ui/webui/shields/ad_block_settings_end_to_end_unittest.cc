@@ -13,13 +13,17 @@
 #include "base/run_loop.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/test/run_until.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "base/values.h"
+#include "base/json/json_writer.h"
+#include "services/resource_coordinator/public/cpp/memory_instrumentation/memory_instrumentation.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/test/run_script_in_page.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/ui/color/zelko_color_mixer.h"
+#include "browser/ui/webui/shields/ad_block_internals_ui.h"
 #include "browser/ui/webui/shields/ad_block_settings_ui.h"
 #include "browser/ui/webui/shields/cookie_list_opt_in_ui.h"
 #include "base/test/metrics/histogram_tester.h"
@@ -29,6 +33,7 @@
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/ad_block_filters_provider.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/talvex_shields/browser/features.h"
 #include "components/talvex_shields/browser/ad_block_subscription_service_manager.h"
 #include "content/public/browser/render_process_host.h"
 #include "content/public/browser/storage_partition.h"
@@ -324,6 +329,7 @@ TEST_F(AdBlockSettingsEndToEndTest, BadInputFromThePageIsRefused) {
 // accepting button enables the catalogue's cookie list (the settings page
 // then shows it enabled); declining records its answer and enables nothing.
 TEST_F(AdBlockSettingsEndToEndTest, TheCookieListOptInPageEnablesTheCookieListWhenAccepted) {
+  base::test::ScopedFeatureList offer_on(zelko_shields::features::kZelkoAdblockCookieListOptIn);
   talvex_shields::AdBlockComponentServiceManager* lists = service()->component_service_manager();
   ASSERT_TRUE(lists);
   lists->OnFilterListCatalogLoaded(
@@ -353,6 +359,126 @@ TEST_F(AdBlockSettingsEndToEndTest, TheCookieListOptInPageEnablesTheCookieListWh
   content::WebContents* settings = OpenSettings();
   EXPECT_EQ("true", Eval(settings, std::string("document.querySelector('#regional-lists li[data-uuid=\"") +
                                        talvex_shields::kCookieListUuid + "\"]').getAttribute('data-enabled')"));
+}
+
+// Without its feature the offer page gets no handler: accepting on it
+// enables nothing and records nothing.
+TEST_F(AdBlockSettingsEndToEndTest, WithoutItsFeatureTheCookieListOptInPageReachesNoHandler) {
+  base::test::ScopedFeatureList offer_off;
+  offer_off.InitAndDisableFeature(zelko_shields::features::kZelkoAdblockCookieListOptIn);
+  talvex_shields::AdBlockComponentServiceManager* lists = service()->component_service_manager();
+  ASSERT_TRUE(lists);
+  lists->OnFilterListCatalogLoaded(
+      std::string(R"([{"uuid": ")") + talvex_shields::kCookieListUuid +
+      R"(", "title": "Cookie notices", "langs": [], "list_text_component": {)"
+      R"("component_id": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "base64_public_key": "a2V5"}}])");
+  lists->EnableFilterList(talvex_shields::kCookieListUuid, false);
+  base::HistogramTester histograms;
+  content::WebContents* offer = Open(GURL(CookieListOptInWebUI::kPageUrl));
+  RunScriptInPage(offer, "document.getElementById('enable').dispatchEvent(new Event('click'))");
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(lists->IsFilterListEnabled(talvex_shields::kCookieListUuid));
+  EXPECT_EQ(0, histograms.GetBucketCount(CookieListOptInPageHandlerImpl::kHistogram, 1));
+  EXPECT_EQ(0, histograms.GetBucketCount(CookieListOptInPageHandlerImpl::kHistogram, 3));
+}
+
+// The internals page: the browser's memory and each engine's compiled
+// expressions, as its script drew them; its button drops one compiled
+// form, and identifiers that are not plain unsigned numbers drop nothing.
+TEST_F(AdBlockSettingsEndToEndTest, TheInternalsPageShowsCompiledExpressionsAndDiscardsOne) {
+  ASSERT_TRUE(service()->custom_filters_provider()->UpdateCustomFilters("/banner[0-9]*\\.png/\n"));
+  WaitForEngines();
+  // The site's requests make the engine compile the expression.
+  Open(server_.GetURL("site.test", "/"));
+  EXPECT_EQ(0, log_.Count("ads.test/banner.png"));
+
+  content::WebContents* page = Open(GURL(AdBlockInternalsWebUI::kPageUrl));
+  EXPECT_EQ("ready", WaitFor(page, "document.body.getAttribute('data-state')", "ready"))
+      << Eval(page, "document.getElementById('message').textContent");
+  EXPECT_EQ("true", Eval(page, "(() => { const kb = document.getElementById('footprint-kb')"
+                               ".textContent; return /^[0-9]+$/.test(kb) && Number(kb) > 0; })()"));
+  EXPECT_EQ("true", Eval(page, "/^[0-9]+$/.test(document.getElementById('malloc-kb').textContent)"));
+  const char kCompiled[] =
+      "String(Number(document.getElementById('default-count').textContent) +"
+      " Number(document.getElementById('additional-count').textContent))";
+  EXPECT_EQ("1", Eval(page, kCompiled));
+  EXPECT_EQ("banner[0-9]*\\.png",
+            Eval(page, "document.querySelector('tr[data-id] td:nth-child(2)').textContent"));
+
+  // Identifiers that are not plain unsigned 64-bit numbers are ignored.
+  auto* controller = static_cast<AdBlockInternalsWebUI*>(page->GetWebUI()->GetController());
+  ASSERT_TRUE(controller->handler());
+  for (const char* id : {"-1", "12abc", "", " 1", "+1", "18446744073709551616"}) {
+    SCOPED_TRACE(id);
+    controller->handler()->DiscardRegex(id);
+  }
+  Click(page, "#refresh");
+  EXPECT_EQ("ready", WaitFor(page, "document.body.getAttribute('data-state')", "ready"));
+  EXPECT_EQ("1", Eval(page, kCompiled));
+
+  // Its button drops the compiled form: the expression stays listed
+  // without it, and the site's next load compiles it again.
+  const char kRegexText[] = "document.querySelector('tr[data-id] td:nth-child(2)').textContent";
+  Click(page, "tr[data-id] button");
+  EXPECT_EQ("", WaitFor(page, kRegexText, ""));
+  EXPECT_EQ("1", Eval(page, kCompiled));
+  Open(server_.GetURL("site.test", "/"));
+  EXPECT_EQ(0, log_.Count("ads.test/banner.png"));
+  Click(page, "#refresh");
+  EXPECT_EQ("2", WaitFor(page, kCompiled, "2"));
+  EXPECT_EQ("banner[0-9]*\\.png", Eval(page, kRegexText));
+
+  // The bridge's own argument checks: a number is not the identifier's
+  // text. (Asking for the interface again replaces the page's handler.)
+  EXPECT_EQ("TypeError",
+            Eval(page, "(() => { try { mojoBridge.getInterface('zelko_adblock_internals.mojom."
+                       "AdBlockInternalsHandler').discardRegex(1); return 'sent'; }"
+                       " catch (e) { return e.name; } })()"));
+}
+
+// The memory record of a dump: the allocator's size in whole KiB (as text),
+// only where the dump has it; the private footprint always.
+TEST(AdBlockInternalsMemoryTest, TheRecordHoldsWholeKibibytesOfWhatTheDumpHas) {
+  struct Case {
+    std::optional<uint64_t> malloc_size;
+    const char* expected;
+  };
+  for (const Case& c : {Case{1048575, R"({"malloc/size_kb":"1023","private_footprint_kb":77})"},
+                        Case{1024, R"({"malloc/size_kb":"1","private_footprint_kb":77})"},
+                        Case{0, R"({"malloc/size_kb":"0","private_footprint_kb":77})"},
+                        Case{std::nullopt, R"({"private_footprint_kb":77})"}}) {
+    memory_instrumentation::GlobalMemoryDump dump;
+    memory_instrumentation::ProcessMemoryDump process;
+    process.private_footprint_kb = 77;
+    if (c.malloc_size) {
+      process.allocator_dumps["malloc"]["size"] = *c.malloc_size;
+    }
+    dump.process_dumps.push_back(std::move(process));
+    EXPECT_EQ(c.expected, base::WriteJson(AdBlockInternalsHandler::MemoryRecord(dump)).value_or(""));
+  }
+  EXPECT_EQ("{}", base::WriteJson(AdBlockInternalsHandler::MemoryRecord(
+                                      memory_instrumentation::GlobalMemoryDump()))
+                      .value_or(""));
+
+  // The footprint from a status file: anonymous resident memory plus swap.
+  struct StatusCase {
+    const char* status;
+    std::optional<uint32_t> footprint;
+  };
+  for (const StatusCase& c : {
+           StatusCase{"Name:\tx\nRssAnon:\t  1200 kB\nVmSwap:\t  34 kB\n", 1234u},
+           StatusCase{"RssAnon:\t1200 kB\n", 1200u},
+           StatusCase{"VmSwap:\t34 kB\n", std::nullopt},
+           StatusCase{"RssAnon:\tmany kB\nVmSwap:\t1 kB\n", std::nullopt},
+           StatusCase{"RssAnon:\t12 MB\n", std::nullopt},
+           StatusCase{"RssAnon:\t12 kB\nVmSwap:\t-1 kB\n", std::nullopt},
+           StatusCase{"RssAnonymous:\t12 kB\n", std::nullopt},
+           StatusCase{"", std::nullopt},
+       }) {
+    SCOPED_TRACE(c.status);
+    EXPECT_EQ(c.footprint,
+              memory_instrumentation::MemoryInstrumentation::PrivateFootprintFromStatus(c.status));
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "base/feature_list.h"
 #include "base/functional/bind.h"
 #include "base/metrics/histogram_functions.h"
 #include "browser/resources/shields/cookie_list_opt_in_resources.h"
@@ -10,6 +11,7 @@
 #include "browser/zelko_browser_process.h"
 #include "components/talvex_shields/browser/ad_block_component_service_manager.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/talvex_shields/browser/features.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_data_source.h"
@@ -80,8 +82,11 @@ CookieListOptInWebUI::CookieListOptInWebUI(content::WebUI* web_ui)
   source->AddResourceContent(talvex_shields_resources::kCookieListOptInScriptPath,
                              talvex_shields_resources::CookieListOptInScript());
   source->SetDefaultContent(talvex_shields_resources::CookieListOptInHtml());
-  web_ui->interfaces().AddInterface<zelko_shields::mojom::CookieListOptInPageHandlerFactory>(
-      base::BindRepeating(&CookieListOptInWebUI::BindFactory, weak_factory_.GetWeakPtr()));
+  // The page reaches its handlers only while the offer exists at all.
+  if (base::FeatureList::IsEnabled(zelko_shields::features::kZelkoAdblockCookieListOptIn)) {
+    web_ui->interfaces().AddInterface<zelko_shields::mojom::CookieListOptInPageHandlerFactory>(
+        base::BindRepeating(&CookieListOptInWebUI::BindFactory, weak_factory_.GetWeakPtr()));
+  }
 }
 
 CookieListOptInWebUI::~CookieListOptInWebUI() {

@@ -1,5 +1,6 @@
 #include "browser/ui/webui/shields/zelko_web_ui_controller_factory.h"
 
+#include "browser/ui/webui/shields/ad_block_internals_ui.h"
 #include "browser/ui/webui/shields/ad_block_settings_ui.h"
 #include "browser/ui/webui/shields/cookie_list_opt_in_ui.h"
 #include "browser/ui/webui/shields/shields_panel_ui.h"
@@ -24,6 +25,9 @@ std::unique_ptr<content::WebUIController> ZelkoWebUIControllerFactory::CreateWeb
   }
   if (url.host() == CookieListOptInWebUI::kHost) {
     return std::make_unique<CookieListOptInWebUI>(web_ui);
+  }
+  if (url.host() == AdBlockInternalsWebUI::kHost) {
+    return std::make_unique<AdBlockInternalsWebUI>(web_ui);
   }
   if (AdBlockSettingsWebUI::Serves(url)) {
     return std::make_unique<AdBlockSettingsWebUI>(web_ui, url.host());
