@@ -133,6 +133,14 @@ class AdBlockSettingsEndToEndTest : public testing::Test {
 
   talvex_shields::AdBlockService* service() { return process_->GetAdBlockService(); }
 
+  // A catalogue of one list: the cookie-notice list.
+  static void LoadCatalogWithCookieList(talvex_shields::AdBlockComponentServiceManager* lists) {
+    lists->OnFilterListCatalogLoaded(
+        std::string(R"([{"uuid": ")") + talvex_shields::kCookieListUuid +
+        R"(", "title": "Cookie notices", "langs": [], "list_text_component": {)"
+        R"("component_id": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "base64_public_key": "a2V5"}}])");
+  }
+
   content::WebContents* Open(const GURL& url) {
     browser_->AddTabAt(GURL(), -1, /*foreground=*/true);
     task_environment_.RunUntilIdle();
@@ -332,10 +340,7 @@ TEST_F(AdBlockSettingsEndToEndTest, TheCookieListOptInPageEnablesTheCookieListWh
   base::test::ScopedFeatureList offer_on(zelko_shields::features::kZelkoAdblockCookieListOptIn);
   talvex_shields::AdBlockComponentServiceManager* lists = service()->component_service_manager();
   ASSERT_TRUE(lists);
-  lists->OnFilterListCatalogLoaded(
-      std::string(R"([{"uuid": ")") + talvex_shields::kCookieListUuid +
-      R"(", "title": "Cookie notices", "langs": [], "list_text_component": {)"
-      R"("component_id": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "base64_public_key": "a2V5"}}])");
+  LoadCatalogWithCookieList(lists);
   // The list is on by default; the offer is for a user who has it off.
   lists->EnableFilterList(talvex_shields::kCookieListUuid, false);
   ASSERT_FALSE(lists->IsFilterListEnabled(talvex_shields::kCookieListUuid));
@@ -368,10 +373,7 @@ TEST_F(AdBlockSettingsEndToEndTest, WithoutItsFeatureTheCookieListOptInPageReach
   offer_off.InitAndDisableFeature(zelko_shields::features::kZelkoAdblockCookieListOptIn);
   talvex_shields::AdBlockComponentServiceManager* lists = service()->component_service_manager();
   ASSERT_TRUE(lists);
-  lists->OnFilterListCatalogLoaded(
-      std::string(R"([{"uuid": ")") + talvex_shields::kCookieListUuid +
-      R"(", "title": "Cookie notices", "langs": [], "list_text_component": {)"
-      R"("component_id": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "base64_public_key": "a2V5"}}])");
+  LoadCatalogWithCookieList(lists);
   lists->EnableFilterList(talvex_shields::kCookieListUuid, false);
   base::HistogramTester histograms;
   content::WebContents* offer = Open(GURL(CookieListOptInWebUI::kPageUrl));
