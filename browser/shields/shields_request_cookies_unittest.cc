@@ -29,6 +29,7 @@
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "gtest/gtest.h"
 #include "net/cookies/canonical_cookie.h"
+#include "net/cookies/cookie_store.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
@@ -166,6 +167,13 @@ class ShieldsRequestCookiesTest : public testing::Test {
     return names;
   }
 
+  // Cookies in the ephemeral third-party jar of the site of `domain`.
+  static size_t EphemeralCount(TestingProfile* profile, const std::string& domain) {
+    net::CookieStore* jar = profile->GetDefaultStoragePartition()->GetCookieManager()->FindJar(
+        content::CookieJarKey::EphemeralThirdParty(domain));
+    return jar ? jar->GetAllCookies().size() : 0;
+  }
+
   base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
   ScopedZelkoBrowserProcess process_;
@@ -187,27 +195,29 @@ TEST_F(ShieldsRequestCookiesTest, TheShieldsCookieControlHoldsForEveryRequestOfT
     // (site.test), the image and the frame of tracker.test.
     const char* site;
     const char* tracker;
-    // The profile's own jar afterwards.
+    // The profile's own jar afterwards, and how many cookies the site's
+    // ephemeral jar for third parties holds.
     const char* jar;
+    size_t ephemeral_cookies;
   };
   const Case cases[] = {
       // Third parties get nothing from and leave nothing in the site's own
       // jar; the site keeps its cookies.
       {"third-party blocked", false, SiteSetting::kBlockThirdParty, "first=1; ownimage=1", "-",
-       "first own ownimage"},
+       "first own ownimage", 0},
       // With ephemeral storage, third parties live in the site's ephemeral
       // jar only: their first-party cookie never reaches them.
       {"third-party blocked, ephemeral", true, SiteSetting::kBlockThirdParty,
-       "first=1; ownimage=1", "framed=1; pixel=1", "first own ownimage"},
+       "first=1; ownimage=1", "framed=1; pixel=1", "first own ownimage", 2},
       // Blocking all cookies leaves the site without its own as well.
-      {"all blocked", false, SiteSetting::kBlockAll, "-", "-", "own"},
-      {"all blocked, ephemeral", true, SiteSetting::kBlockAll, "-", "-", "own"},
+      {"all blocked", false, SiteSetting::kBlockAll, "-", "-", "own", 0},
+      {"all blocked, ephemeral", true, SiteSetting::kBlockAll, "-", "-", "own", 0},
       // Allowed: third parties have their own cookies.
       {"allowed", false, SiteSetting::kAllow, "first=1; ownimage=1", "framed=1; own=1; pixel=1",
-       "first framed own ownimage pixel"},
+       "first framed own ownimage pixel", 0},
       // Shields down restores every cookie, whatever the control says.
       {"shields down", true, SiteSetting::kShieldsDownAfterBlockAll, "first=1; ownimage=1",
-       "framed=1; own=1; pixel=1", "first framed own ownimage pixel"},
+       "framed=1; own=1; pixel=1", "first framed own ownimage pixel", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -224,7 +234,9 @@ TEST_F(ShieldsRequestCookiesTest, TheShieldsCookieControlHoldsForEveryRequestOfT
     log_.Clear();
     std::vector<std::unique_ptr<content::WebContents>> tabs;
     tabs.push_back(Load(profile.get(), server_.GetURL("tracker.test", "/visit")));
-    ASSERT_EQ("own", OwnJar(profile.get()));
+    // A response's cookies are stored as its head arrives, which a finished
+    // load does not wait for: wait for the jar instead.
+    ASSERT_TRUE(base::test::RunUntil([&] { return OwnJar(profile.get()) == "own"; }));
 
     const GURL site = server_.GetURL("site.test", "/");
     HostContentSettingsMap* map = HostContentSettingsMapFactory::GetForProfile(profile.get());
@@ -246,13 +258,22 @@ TEST_F(ShieldsRequestCookiesTest, TheShieldsCookieControlHoldsForEveryRequestOfT
         }
         break;
     }
+    // The frame's and the image's requests are noted on the server's
+    // threads, and what their responses set is stored as they arrive:
+    // the first load has settled once the jars hold what they will.
+    auto loaded = [&](int times) {
+      return log_.Count("tracker.test/pixel.png") == times &&
+             log_.Count("tracker.test/frame") == times && log_.Count("site.test/own.png") == times;
+    };
+    const std::string ephemeral_domain = content::GetEphemeralStorageDomain(site);
     tabs.push_back(Load(profile.get(), site));
-    tabs.push_back(Load(profile.get(), site));
-    // The frame's and the image's requests are noted on the server's threads.
     EXPECT_TRUE(base::test::RunUntil([&] {
-      return log_.Count("tracker.test/pixel.png") == 2 && log_.Count("tracker.test/frame") == 2 &&
-             log_.Count("site.test/own.png") == 2;
+      return loaded(1) && OwnJar(profile.get()) == c.jar &&
+             EphemeralCount(profile.get(), ephemeral_domain) == c.ephemeral_cookies;
     }));
+    tabs.push_back(Load(profile.get(), site));
+    EXPECT_TRUE(base::test::RunUntil([&] { return loaded(2); }));
+    base::RunLoop().RunUntilIdle();
     EXPECT_EQ(c.site, log_.Seen("site.test/"));
     EXPECT_EQ(c.site, log_.Seen("site.test/own.png"));
     EXPECT_EQ(c.tracker, log_.Seen("tracker.test/pixel.png"));
