@@ -1041,6 +1041,44 @@ TEST_F(DownloadToolbarButtonTest, AFailedOrOversizedDownloadLeavesNoFile) {
   EXPECT_EQ(download::DownloadItem::INTERRUPTED, bad->GetState());
 }
 
+TEST_F(DownloadToolbarButtonTest, AFileASecurePageLeadsToOverPlainHttpIsWarned) {
+  int n = 0;
+  // A file a secure page leads to over plain http (a name that is not this
+  // machine's) is warned; over a loopback address, or without a secure
+  // page, it is safe.
+  profile()->GetDefaultStoragePartition()->AddHostResolverRule("files.test", "127.0.0.1");
+  using Status = download::DownloadItem::InsecureDownloadStatus;
+  const GURL secure_page("https://example.test/page");
+  struct Insecure {
+    GURL url;
+    GURL initiator;
+    Status status;
+  } insecure_cases[] = {
+      {server_.GetURL("files.test", "/hundred.bin"), secure_page, Status::WARN},
+      {server_.GetURL("files.test", "/hundred.bin"), GURL("http://example.test/"), Status::SAFE},
+      {server_.GetURL("files.test", "/hundred.bin"), GURL(), Status::SAFE},
+      {server_.GetURL("/hundred.bin"), secure_page, Status::SAFE},
+  };
+  for (const Insecure& c : insecure_cases) {
+    SCOPED_TRACE(c.url.spec() + " from " + c.initiator.spec());
+    download::DownloadItem* item = profile()->GetDownloadManager()->DownloadUrl(
+        c.url, dir_.GetPath().AppendASCII("file" + std::to_string(++n)),
+        profile()->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess(),
+        content::DownloadManager::kDefaultMaxBytes, content::DownloadManager::kDefaultTimeout,
+        c.initiator);
+    EXPECT_EQ(Status::UNKNOWN, item->GetInsecureDownloadStatus());
+    ASSERT_TRUE(base::test::RunUntil(
+        [&] { return item->GetState() != download::DownloadItem::IN_PROGRESS; }));
+    EXPECT_EQ(download::DownloadItem::COMPLETE, item->GetState());
+    EXPECT_EQ(c.status, item->GetInsecureDownloadStatus());
+  }
+  // The window's button warns of the warned one.
+  Browser* browser = Open(profile(), {"https://example.test/page"});
+  auto* button = static_cast<DownloadToolbarButtonView*>(ToolbarOf(browser)->download_button());
+  EXPECT_TRUE(button->HasInsecureDownloads());
+
+}
+
 // A PNG of `width` x `height` pixels of `color`.
 std::string SolidPng(int width, int height, uint32_t color) {
   std::optional<std::string> png = gfx::PNGCodec::Encode(

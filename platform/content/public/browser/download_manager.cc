@@ -10,6 +10,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "base/task/thread_pool.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
+#include "services/network/public/cpp/is_potentially_trustworthy.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 #include "services/network/public/cpp/simple_url_loader.h"
@@ -76,10 +77,12 @@ constexpr net::NetworkTrafficAnnotationTag kDownloadAnnotation =
 class DownloadManager::UrlDownload : public network::SimpleURLLoaderStreamConsumer,
                                      public download::DownloadItem::Observer {
  public:
-  UrlDownload(DownloadManager* manager, download::DownloadItem* item, int64_t max_bytes)
+  UrlDownload(DownloadManager* manager, download::DownloadItem* item, int64_t max_bytes,
+              bool secure_initiator)
       : manager_(manager),
         item_(item),
         max_bytes_(max_bytes),
+        secure_initiator_(secure_initiator),
         part_file_(item->GetTargetFilePath().AddExtension(".part")),
         file_runner_(base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()})) {
     item_->AddObserver(this);
@@ -172,6 +175,11 @@ class DownloadManager::UrlDownload : public network::SimpleURLLoaderStreamConsum
         head.headers ? head.headers->GetNormalizedHeader("Content-Encoding") : std::nullopt;
     const bool encoded = coding && !coding->empty() && *coding != "identity";
     total_ = head.content_length >= 0 && !encoded ? head.content_length : -1;
+    // Where the bytes come from after redirects decides.
+    item_->SetInsecureDownloadStatus(
+        secure_initiator_ && !network::IsUrlPotentiallyTrustworthy(final_url)
+            ? download::DownloadItem::InsecureDownloadStatus::WARN
+            : download::DownloadItem::InsecureDownloadStatus::SAFE);
     if (total_ > max_bytes_) {
       Finish(download::DownloadItem::INTERRUPTED);
       return;
@@ -226,6 +234,7 @@ class DownloadManager::UrlDownload : public network::SimpleURLLoaderStreamConsum
   DownloadManager* const manager_;
   download::DownloadItem* const item_;
   const int64_t max_bytes_;
+  const bool secure_initiator_;
   const base::FilePath part_file_;
   scoped_refptr<base::SequencedTaskRunner> file_runner_;
   scoped_refptr<network::SharedURLLoaderFactory> factory_;
@@ -277,7 +286,7 @@ download::DownloadItem* DownloadManager::AddItem(std::unique_ptr<download::Downl
 download::DownloadItem* DownloadManager::DownloadUrl(
     const GURL& url, const base::FilePath& target_file,
     scoped_refptr<network::SharedURLLoaderFactory> factory, int64_t max_bytes,
-    base::TimeDelta timeout) {
+    base::TimeDelta timeout, const GURL& initiator) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   download::DownloadItem* item =
       AddItem(std::make_unique<download::DownloadItem>(std::vector<GURL>{url}, target_file));
@@ -285,7 +294,11 @@ download::DownloadItem* DownloadManager::DownloadUrl(
     item->SetState(download::DownloadItem::INTERRUPTED);
     return item;
   }
-  url_downloads_.push_back(std::make_unique<UrlDownload>(this, item, std::max<int64_t>(max_bytes, 0)));
+  const bool secure_initiator =
+      initiator.is_valid() && initiator.SchemeIsHTTPOrHTTPS() &&
+      network::IsUrlPotentiallyTrustworthy(initiator);
+  url_downloads_.push_back(std::make_unique<UrlDownload>(
+      this, item, std::max<int64_t>(max_bytes, 0), secure_initiator));
   url_downloads_.back()->Start(url, std::move(factory), timeout);
   return item;
 }

@@ -59,13 +59,17 @@ class DownloadManager {
   // Fetches `url` through `factory` into `target_file` (replaced), as an
   // item whose progress follows the bytes written. A body above
   // `max_bytes`, a transfer longer than `timeout`, a failed fetch or a
-  // failed write leaves it interrupted, without a partial file.
+  // failed write leaves it interrupted, without a partial file. A file that
+  // a secure page (`initiator`) leads to but that arrives over an insecure
+  // transport is marked warned as not secure once its answer starts; any
+  // other is marked safe.
   static constexpr int64_t kDefaultMaxBytes = int64_t{4} * 1024 * 1024 * 1024;
   static constexpr base::TimeDelta kDefaultTimeout = base::Hours(1);
   download::DownloadItem* DownloadUrl(const GURL& url, const base::FilePath& target_file,
                                       scoped_refptr<network::SharedURLLoaderFactory> factory,
                                       int64_t max_bytes = kDefaultMaxBytes,
-                                      base::TimeDelta timeout = kDefaultTimeout);
+                                      base::TimeDelta timeout = kDefaultTimeout,
+                                      const GURL& initiator = GURL());
 
   download::DownloadItem* SavePage(const GURL& url, const base::FilePath& main_file,
                                    const base::FilePath& resources_dir, std::string document,
