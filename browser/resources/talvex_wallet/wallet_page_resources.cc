@@ -14,6 +14,9 @@ std::string WalletPageHtml() {
   <input id="create-password" type="password">
   <button id="create">Create a new wallet</button>
   <p id="phrase"></p>
+  <textarea id="restore-phrase"></textarea>
+  <input id="restore-password" type="password">
+  <button id="restore">Restore from a recovery phrase</button>
 </section>
 <section id="locked">
   <input id="unlock-password" type="password">
@@ -23,8 +26,16 @@ std::string WalletPageHtml() {
   <p id="network"></p>
   <button id="lock">Lock</button>
   <ul id="accounts"></ul>
+  <select id="add-account-coin">
+    <option value="btc">Bitcoin</option><option value="zec">Zcash</option>
+    <option value="eth">Ethereum</option>
+  </select>
+  <button id="add-account">Add an account</button>
   <input id="watch-token"><button id="watch">Show the token</button>
   <div id="send-form">
+    <select id="send-coin">
+      <option value="eth">ETH</option><option value="btc">BTC</option><option value="zec">ZEC</option>
+    </select>
     <input id="send-to"><input id="send-amount"><input id="send-token">
     <button id="send">Send</button>
   </div>
@@ -41,6 +52,14 @@ std::string WalletPageScript() {
   const M = 'zelko_wallet.mojom.';
   const kEth = 60;
   const kUnapproved = 0;
+  // The coins the page holds accounts of: their coin type, the keyrings of
+  // their main and test networks (an account's network follows its
+  // keyring), and the unit balances are shown in.
+  const kCoins = {
+    eth: {coin: 60, unit: 'wei'},
+    btc: {coin: 0, unit: 'sat', keyrings: {4: 'bitcoin_mainnet', 5: 'bitcoin_testnet'}},
+    zec: {coin: 133, unit: 'zatoshi', keyrings: {6: 'zcash_mainnet', 7: 'zcash_testnet'}},
+  };
   const kStatusNames = ['unapproved', 'approved', 'rejected', 'submitted', 'confirmed', 'error',
                         'dropped', 'signed'];
   const $ = (id) => document.getElementById(id);
@@ -48,7 +67,15 @@ std::string WalletPageScript() {
       (window.loadTimeData && loadTimeData[key]) || fallback;
 
   const services = {};
-  const state = {network: null, ethAccounts: [], tokens: [], refreshes: 0, sends: 0};
+  const state = {network: null, ethAccounts: [], accounts: {eth: [], btc: [], zec: []},
+                 tokens: [], refreshes: 0, sends: 0};
+  const coinName = (coin) => Object.keys(kCoins).find((name) => kCoins[name].coin === coin);
+  // The network a transaction of `account` goes to.
+  function chainOf(account) {
+    const name = coinName(account.accountId.coin);
+    if (name === 'eth') return state.network ? state.network.chainId : '';
+    return kCoins[name].keyrings[account.accountId.keyringId] || '';
+  }
 
   function setState(name) { document.body.setAttribute('data-state', name); }
   function note(message) { $('message').textContent = message; }
@@ -117,27 +144,64 @@ std::string WalletPageScript() {
                    '  ' + token + ' ' + decimal(reply.balance)]);
       }
     }
+    // Bitcoin: the next unused receive and change addresses are found
+    // first, so that the balance covers every address used so far.
+    for (const account of state.accounts.btc) {
+      const id = account.accountId;
+      await services.BitcoinWalletService.discoverNextUnusedAddress(id, false);
+      await services.BitcoinWalletService.discoverNextUnusedAddress(id, true);
+      const {balance, errorMessage} = await services.BitcoinWalletService.getBalance(id);
+      rows.push(coinRow('btc', account, balance ? balance.totalBalance : null, errorMessage));
+    }
+    for (const account of state.accounts.zec) {
+      const {balance, errorMessage} =
+          await services.ZCashWalletService.getBalance(chainOf(account), account.accountId);
+      rows.push(coinRow('zec', account, balance ? balance.totalBalance : null, errorMessage));
+    }
     clear('accounts');
     for (const [attributes, content] of rows) item('accounts', attributes, content);
   }
 
+  function coinRow(name, account, total, errorMessage) {
+    const shown = total === null || total === undefined ? '?' : String(total);
+    return [{'data-coin': name, 'data-account': account.accountId.uniqueKey, 'data-balance': shown},
+            account.name + ' ' + shown + ' ' + kCoins[name].unit +
+                (errorMessage ? ' (' + errorMessage + ')' : '')];
+  }
+
+  // The transactions of every coin the wallet holds accounts of, on the
+  // networks of those accounts.
   async function refreshTransactions() {
     if (!state.network) return;
-    const {transactionInfos} =
-        await services.TxService.getAllTransactionInfo(kEth, state.network.chainId, null);
+    const chains = [[kEth, state.network.chainId]];
+    for (const name of ['btc', 'zec']) {
+      for (const account of state.accounts[name]) {
+        const chain = chainOf(account);
+        if (chain && !chains.some(([c, id]) => c === kCoins[name].coin && id === chain)) {
+          chains.push([kCoins[name].coin, chain]);
+        }
+      }
+    }
+    const transactionInfos = [];
+    for (const [coin, chainId] of chains) {
+      const reply = await services.TxService.getAllTransactionInfo(coin, chainId, null);
+      for (const info of reply.transactionInfos) transactionInfos.push([coin, chainId, info]);
+    }
     // Oldest first, so the newest is at the bottom of the list.
-    const created = (info) => Number((info.createdTime && info.createdTime.microseconds) || 0);
+    const created = ([, , info]) =>
+        Number((info.createdTime && info.createdTime.microseconds) || 0);
     transactionInfos.sort((a, b) => created(a) - created(b));
     clear('transactions');
-    for (const info of transactionInfos) {
+    for (const [coin, chainId, info] of transactionInfos) {
       const li = item('transactions', {'data-id': info.id, 'data-status': kStatusNames[info.txStatus],
-                                       'data-hash': info.txHash},
-                      kStatusNames[info.txStatus] + ' ' + info.txHash);
+                                       'data-hash': info.txHash, 'data-coin': coinName(coin)},
+                      coinName(coin) + ' ' + kStatusNames[info.txStatus] + ' ' + info.txHash);
       if (info.txStatus === kUnapproved) {
         const confirm = document.createElement('button');
         confirm.className = 'confirm';
         confirm.textContent = text('zelkoWalletConfirm', 'Confirm');
-        confirm.addEventListener('click', () => approve(info.id).catch((e) => note('failed: ' + e.message)));
+        confirm.addEventListener('click', () => approve(coin, chainId, info.id)
+                                                    .catch((e) => note('failed: ' + e.message)));
         li.appendChild(confirm);
       }
     }
@@ -153,7 +217,12 @@ std::string WalletPageScript() {
     state.network = network;
     $('network').textContent = network.chainName + ' ' + network.chainId;
     const {allAccounts} = await services.KeyringService.getAllAccounts();
-    state.ethAccounts = allAccounts.accounts.filter((a) => a.accountId.coin === kEth);
+    for (const name of Object.keys(kCoins)) {
+      state.accounts[name] = allAccounts.accounts.filter(
+          (a) => a.accountId.coin === kCoins[name].coin &&
+                 (name === 'eth' || a.accountId.keyringId in kCoins[name].keyrings));
+    }
+    state.ethAccounts = state.accounts.eth;
     await refreshBalances();
     await refreshTransactions();
     setState('unlocked');
@@ -168,6 +237,27 @@ std::string WalletPageScript() {
     await refresh();
   }
 
+  async function restoreWallet() {
+    const phrase = $('restore-phrase').value.trim().split(/\s+/).join(' ');
+    const {isValidMnemonic} =
+        await services.KeyringService.restoreWallet(phrase, $('restore-password').value, false);
+    note(isValidMnemonic ? 'restored' : text('zelkoWalletInvalidMnemonic', 'The recovery phrase is not valid'));
+    await refresh();
+  }
+
+  // A new account of the chosen coin on its main network.
+  async function addAccount() {
+    const name = $('add-account-coin').value;
+    const coin = kCoins[name];
+    if (!coin) { note('no such coin'); return; }
+    const keyring = coin.keyrings ? Number(Object.keys(coin.keyrings)[0]) : 0;
+    const count = state.accounts[name].length + 1;
+    const label = {eth: 'Ethereum', btc: 'Bitcoin', zec: 'Zcash'}[name] + ' ' + count;
+    const {account} = await services.KeyringService.addAccount(coin.coin, keyring, label);
+    note(account ? 'added ' + label : 'not added');
+    await refresh();
+  }
+
   async function unlock() {
     const {success} = await services.KeyringService.unlock($('unlock-password').value);
     note(success ? 'unlocked' : text('zelkoWalletWrongPassword', 'The password is wrong'));
@@ -177,6 +267,8 @@ std::string WalletPageScript() {
   // A send of ETH, or of a token when a contract is given, left for the
   // user to confirm in the list.
   async function send() {
+    const coin = $('send-coin').value || 'eth';
+    if (coin !== 'eth') return sendCoin(coin);
     const to = $('send-to').value.trim();
     const token = $('send-token').value.trim();
     const from = state.ethAccounts[0];
@@ -201,8 +293,29 @@ std::string WalletPageScript() {
     await refreshTransactions();
   }
 
-  async function approve(id) {
-    const reply = await services.TxService.approveTransaction(kEth, state.network.chainId, id);
+  // A Bitcoin or Zcash send from the coin's first account: the wallet picks
+  // the coins to spend and the fee; the user confirms it in the list.
+  async function sendCoin(name) {
+    const from = state.accounts[name][0];
+    if (!from) { note('no account'); return; }
+    const to = $('send-to').value.trim();
+    const typed = $('send-amount').value.trim();
+    if (!/^[0-9]+$/.test(typed) || BigInt(typed) === 0n || BigInt(typed) >= 2n ** 64n) {
+      note('bad amount');
+      return;
+    }
+    const union = name === 'btc'
+        ? {btcTxData: {to, amount: typed, sendingMaxAmount: false, fee: 0, inputs: [], outputs: []}}
+        : {zecTxData: {to, amount: typed, fee: 0, inputs: [], outputs: []}};
+    const reply = await services.TxService.addUnapprovedTransaction(union, chainOf(from),
+                                                                    from.accountId);
+    note(reply.success ? 'queued ' + reply.txMetaId : 'refused: ' + reply.errorMessage);
+    document.body.setAttribute('data-sends', String(++state.sends));
+    await refreshTransactions();
+  }
+
+  async function approve(coin, chainId, id) {
+    const reply = await services.TxService.approveTransaction(coin, chainId, id);
     note(reply.status ? 'approved' : 'not approved: ' + reply.errorMessage);
     await refreshTransactions();
   }
@@ -217,6 +330,8 @@ std::string WalletPageScript() {
   const guarded = (action) => () => action().catch((e) => note('failed: ' + e.message));
   $('create').addEventListener('click', guarded(createWallet));
   $('unlock').addEventListener('click', guarded(unlock));
+  $('restore').addEventListener('click', guarded(restoreWallet));
+  $('add-account').addEventListener('click', guarded(addAccount));
   $('lock').addEventListener('click', guarded(() => services.KeyringService.lock() || refresh()));
   $('send').addEventListener('click', guarded(send));
   $('watch').addEventListener('click', guarded(watchToken));

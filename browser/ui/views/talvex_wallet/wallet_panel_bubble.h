@@ -42,6 +42,8 @@ class WalletPanelBubbleManager : public WalletPanelEmbedder, public views::Widge
   // The open (or last) panel page's contents.
   content::WebContents* contents() const { return contents_.get(); }
   bool close_on_deactivate() const { return close_on_deactivate_; }
+  // What the bubble hangs from.
+  views::View* anchor_view() const { return anchor_; }
 
   // WalletPanelEmbedder:
   void ShowUI() override;

@@ -1,16 +1,29 @@
 // The toolbar's wallet button: the wallet icon, in the activated colour
-// while the wallet panel is open. A press opens the wallet panel bubble for
-// the active tab of the last active window, or closes it when open.
+// while the wallet panel is open, with a badge counting the transactions
+// that wait for approval (or a suggestion mark while the wallet's recovery
+// data is not synced). A press opens the wallet panel bubble for the active
+// tab of the last active window, or closes it when open; its context menu
+// takes the button off the toolbar.
 #ifndef BROWSER_UI_VIEWS_TOOLBAR_WALLET_BUTTON_H_
 #define BROWSER_UI_VIEWS_TOOLBAR_WALLET_BUTTON_H_
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
+#include "base/memory/weak_ptr.h"
 #include "browser/ui/views/toolbar/toolbar_button.h"
 #include "url/gurl.h"
 
+class BadgedToolbarIconImageSource;
 class Profile;
+class WalletBadgeStateSource;
+class WalletButtonContextMenu;
 class WalletPanelBubbleManager;
+
+namespace views {
+class MenuRunner;
+}
 
 namespace content {
 class WebContents;
@@ -26,7 +39,14 @@ class WalletButton : public ToolbarButton {
   WalletButton(views::View* fallback_anchor, Profile* profile);
   ~WalletButton() override;
 
+  // The badge's text for `count` waiting transactions: none at 0, the
+  // digits up to 99, then "99+".
+  static std::string BadgeTextFor(uint32_t count);
+
+  // Redraws the icon and its badge (the toolbar calls it once, after
+  // making the button).
   void UpdateImageAndText(bool activated);
+  void OnBadgeStateChanged(bool show_suggestion, uint32_t pending_count);
   // Opens the panel at `url` (the plain panel page by default) for `tab`;
   // nothing while it is open.
   void ShowPanel(content::WebContents* tab, const GURL& url = GURL());
@@ -38,15 +58,39 @@ class WalletButton : public ToolbarButton {
   Profile* profile() const { return profile_; }
   bool activated() const { return activated_; }
   int image_updates() const { return image_updates_; }
+  uint32_t pending_count() const { return pending_count_; }
+  bool show_suggestion_badge() const { return show_suggestion_badge_; }
+  // The badged image painted now; none while the plain icon is.
+  BadgedToolbarIconImageSource* badge_image() const { return badge_image_.get(); }
+  WalletBadgeStateSource* badge_state_source() const { return badge_state_source_.get(); }
+  WalletButtonContextMenu* context_menu_model() const { return context_menu_model_.get(); }
+  views::MenuRunner* context_menu_runner() const { return menu_runner_.get(); }
+  void ShowContextMenu(const gfx::Point& screen_point);
+
+  // views::View:
+  void AddedToWidget() override;
+  void OnThemeChanged() override;
+  bool OnMousePressed(const ui::MouseEvent& event) override;
+
+ protected:
+  void OnPaint(gfx::Canvas* canvas) override;
 
  private:
   void OnButtonPressed();
+  void InstallHighlightPath();
 
   views::View* fallback_anchor_;
   Profile* profile_;
   bool activated_ = false;
   int image_updates_ = 0;
+  uint32_t pending_count_ = 0;
+  bool show_suggestion_badge_ = false;
+  std::unique_ptr<BadgedToolbarIconImageSource> badge_image_;
+  std::unique_ptr<WalletButtonContextMenu> context_menu_model_;
+  std::unique_ptr<views::MenuRunner> menu_runner_;
   std::unique_ptr<WalletPanelBubbleManager> bubble_manager_;
+  std::unique_ptr<WalletBadgeStateSource> badge_state_source_;
+  base::WeakPtrFactory<WalletButton> weak_factory_{this};
 };
 
 #endif  // BROWSER_UI_VIEWS_TOOLBAR_WALLET_BUTTON_H_

@@ -2,10 +2,16 @@
 // script running in the tab's renderer and reaching the profile's wallet
 // services only through the internal pages' bridge (the page's controller
 // hands each service its end of a pipe), against a real node (anvil) with
-// a token contract that outside libraries deployed. The test plays the
-// user on the page's own controls and checks what the node mined.
+// a token contract that outside libraries deployed, and against a Bitcoin
+// block explorer and a Zcash light-wallet server on loopback. The test
+// plays the user on the page's own controls and checks what the node mined
+// and the bytes the servers were sent.
 #include <memory>
+#include <map>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
@@ -27,7 +33,13 @@
 #include "browser/ui/color/zelko_color_mixer.h"
 #include "browser/ui/test/window_drawing.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/talvex_wallet/badged_toolbar_icon_image_source.h"
+#include "browser/ui/views/talvex_wallet/wallet_badge_state_source.h"
+#include "browser/ui/views/talvex_wallet/wallet_button_context_menu.h"
+#include "browser/ui/views/talvex_wallet/wallet_button_highlight_path.h"
 #include "browser/ui/views/talvex_wallet/wallet_panel_bubble.h"
+#include "ui/views/controls/highlight_path_generator.h"
+#include "ui/views/controls/menu/menu_runner.h"
 #include "browser/ui/views/toolbar/wallet_button.h"
 #include "browser/ui/views/toolbar/zelko_toolbar_view.h"
 #include "browser/ui/webui/talvex_wallet/wallet_panel_ui.h"
@@ -39,10 +51,15 @@
 #include "browser/ui/zelko_browser_embedder.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "components/prefs/pref_service.h"
+#include "components/talvex_wallet/browser/bitcoin/bitcoin_explorer_fixture.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
+#include "components/talvex_wallet/browser/zcash/light_wallet_test_server.h"
+#include "components/talvex_wallet/common/zcash_utils.h"
 #include "components/talvex_wallet/test/anvil_node.h"
+#include "content/public/browser/service_process_host.h"
 #include "components/talvex_wallet/test/node_reference.h"
 #include "content/public/browser/render_process_host.h"
 #include "content/public/browser/storage_partition.h"
@@ -64,6 +81,7 @@
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/zelko_content_renderer_client.h"
+#include "utility/zelko_content_utility_client.h"
 
 namespace zelko {
 namespace {
@@ -633,6 +651,338 @@ TEST_F(WalletPageEndToEndTest, ThePageIsServedWhereTheWalletIsAllowedAndNeverInT
   content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
   EXPECT_FALSE(page->GetWebUI() &&
                dynamic_cast<WalletPageUI*>(page->GetWebUI()->GetController()));
+}
+
+
+// The wallet button's badge follows the profile's services: the
+// suggestion mark on a fresh profile until a wallet is made, then the count
+// of transactions waiting for approval over every coin, "99+" past 99, and
+// nothing once none waits. Its context menu takes it off the toolbar, and
+// the panel then hangs from the button's fallback anchor.
+TEST_F(WalletPageEndToEndTest, TheButtonsBadgeCountsWaitingTransactionsAndItsMenuHidesIt) {
+  views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
+  UseNode();
+  const struct {
+    uint32_t count;
+    const char* text;
+  } kTexts[] = {{0, ""}, {1, "1"}, {9, "9"}, {10, "10"}, {99, "99"}, {100, "99+"},
+                {4294967295u, "99+"}};
+  for (const auto& each : kTexts) {
+    EXPECT_EQ(each.text, WalletButton::BadgeTextFor(each.count)) << each.count;
+  }
+
+  ZelkoBrowserView* view = ZelkoBrowserView::From(browser_->window());
+  ASSERT_TRUE(view);
+  WalletButton* button = static_cast<ZelkoToolbarView*>(view->toolbar())->wallet_button();
+  ASSERT_TRUE(button && button->GetVisible());
+  PrefService* prefs = profile_->GetPrefs();
+  // 1. A fresh profile: no wallet, so the recovery data is not synced and
+  // the mark is due, in the badge colour, in the image's top-right corner.
+  EXPECT_TRUE(button->show_suggestion_badge());
+  EXPECT_EQ(0u, button->pending_count());
+  ASSERT_TRUE(button->badge_image());
+  EXPECT_EQ(gfx::Size(32, 22), button->badge_image()->size());
+  EXPECT_EQ(gfx::Point(6, 3), button->badge_image()->IconOrigin());
+  EXPECT_EQ(gfx::Rect(16, 2, 12, 12), button->badge_image()->SuggestionMarkRect());
+  const std::unique_ptr<gfx::Canvas> marked = button->badge_image()->Paint();
+  EXPECT_EQ(0xFFFB542Bu, marked->GetPixel(22, 8));
+  DrawWindow(browser_, "wallet_button_suggestion.png");
+
+  // 2. A restored wallet uses the suggestion up for good.
+  base::test::TestFuture<bool> restored;
+  GetKeyringServiceForContext(profile_.get())
+      ->RestoreWallet(AnvilNode::kMnemonic, kPassword, false, restored.GetCallback());
+  ASSERT_TRUE(restored.Get());
+  EXPECT_TRUE(base::test::RunUntil([&] { return !button->show_suggestion_badge(); }));
+  EXPECT_FALSE(prefs->GetBoolean(WalletBadgeStateSource::kSuggestionBadgePref));
+  EXPECT_FALSE(button->badge_image());
+  EXPECT_EQ(views::HighlightPath({gfx::Rect(0, 0, 32, 32), 8}),
+            views::HighlightPathGenerator::GetHighlightPath(button));
+
+  // 3. Requests wait: the count, drawn, and the shape narrowed for it.
+  talvex_wallet::TxService* tx = GetTxServiceForContext(profile_.get());
+  mojom::AccountIdPtr from;
+  for (const auto& account : GetKeyringServiceForContext(profile_.get())->GetAllAccountInfos()) {
+    if (account->account_id->coin == mojom::CoinType::kEth) from = account->account_id.Clone();
+  }
+  ASSERT_TRUE(from);
+  auto add = [&] {
+    auto base_data = mojom::TxData::New();
+    base_data->to = kRecipient;
+    base_data->value = "0x1";
+    auto data = mojom::TxData1559::New();
+    data->base_data = std::move(base_data);
+    data->chain_id = kChainIdHex;
+    base::test::TestFuture<bool, const std::string&, const std::string&> added;
+    tx->AddUnapprovedTransaction(mojom::TxDataUnion::NewEthTxData1559(std::move(data)),
+                                 kChainIdHex, from.Clone(), added.GetCallback());
+    EXPECT_TRUE(added.Get<0>()) << added.Get<2>();
+    return added.Get<1>();
+  };
+  const std::string first = add();
+  const std::string second = add();
+  EXPECT_TRUE(base::test::RunUntil([&] { return button->pending_count() == 2u; }));
+  ASSERT_TRUE(button->badge_image());
+  ASSERT_TRUE(button->badge_image()->badge());
+  EXPECT_EQ("2", button->badge_image()->badge()->text);
+  EXPECT_EQ(0xFFFB542Bu, button->badge_image()->badge()->background_color);
+  EXPECT_TRUE(button->badge_image()->SuggestionMarkRect().IsEmpty());
+  EXPECT_EQ(views::HighlightPath({gfx::Rect(0, 0, 29, 32), 8}),
+            views::HighlightPathGenerator::GetHighlightPath(button));
+  DrawWindow(browser_, "wallet_button_badge.png");
+
+  // 4. A rejected one and an approved one leave none waiting: the plain
+  // icon and the full shape again.
+  base::test::TestFuture<bool> rejected;
+  tx->RejectTransaction(mojom::CoinType::kEth, kChainIdHex, first, rejected.GetCallback());
+  ASSERT_TRUE(rejected.Get());
+  EXPECT_TRUE(base::test::RunUntil([&] { return button->pending_count() == 1u; }));
+  base::test::TestFuture<bool, mojom::ProviderErrorUnionPtr, const std::string&> approved;
+  tx->ApproveTransaction(mojom::CoinType::kEth, kChainIdHex, second, approved.GetCallback());
+  ASSERT_TRUE(approved.Get<0>()) << approved.Get<2>();
+  EXPECT_TRUE(base::test::RunUntil([&] { return button->pending_count() == 0u; }));
+  EXPECT_FALSE(button->badge_image());
+  EXPECT_EQ(views::HighlightPath({gfx::Rect(0, 0, 32, 32), 8}),
+            views::HighlightPathGenerator::GetHighlightPath(button));
+
+  // 5. A right click opens the button's menu; its one item hides the
+  // button, and the panel then opens under the fallback anchor.
+  button->GetWidget()->LayoutRootViewIfNecessary();
+  const gfx::Point center = button->GetBoundsInRootView().CenterPoint();
+  ui::MouseEvent right_press(ui::EventType::kMousePressed, center, ui::EF_RIGHT_MOUSE_BUTTON);
+  button->GetWidget()->OnMouseEvent(&right_press);
+  ui::MouseEvent right_release(ui::EventType::kMouseReleased, center, ui::EF_RIGHT_MOUSE_BUTTON);
+  button->GetWidget()->OnMouseEvent(&right_release);
+  ASSERT_TRUE(button->context_menu_runner() && button->context_menu_runner()->IsRunning());
+  EXPECT_FALSE(button->IsPanelShowing());
+  views::MenuView* menu = button->context_menu_runner()->GetMenuViewAt(0);
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(1u, menu->GetItems().size());
+  EXPECT_EQ(WalletButtonContextMenu::kHideWalletButtonLabel,
+            button->context_menu_model()->GetLabelAt(0));
+  DrawWindow(browser_, "wallet_button_menu.png");
+  menu->delegate()->OnMenuItemChosen(menu, 0, 0);
+  EXPECT_FALSE(prefs->GetBoolean("zelko.wallet.show_wallet_icon_on_toolbar"));
+  EXPECT_FALSE(button->GetVisible());
+  content::WebContents* site = Open(server_.GetURL("/"));
+  button->ShowPanel(site);
+  ASSERT_TRUE(button->IsPanelShowing());
+  EXPECT_EQ(button->fallback_anchor(), button->bubble_manager()->anchor_view());
+  button->ClosePanel();
+  views::Widget::SetColorMixerHook(nullptr);
+}
+
+// The explorer's and light-wallet server's account: the first of the
+// all-zero-entropy phrase.
+constexpr char kFixtureMnemonic[] =
+    "abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+    "abandon abandon about";
+constexpr char kBtcRecipient[] = "bc1qw508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t4";
+constexpr char kZecRecipient[] = "t1Hsc1LR8yKnbbe3twRp88p6vFfC5t7DLbs";
+constexpr uint64_t kZcashTip = 2800000;
+
+// A network of `coin` named `chain_id` served at `url`, in place of the
+// built-in one.
+void UseLoopbackNetwork(PrefService* prefs, mojom::CoinType coin, const std::string& chain_id,
+                        const GURL& url, const std::string& symbol) {
+  auto network = mojom::NetworkInfo::New();
+  network->chain_id = chain_id;
+  network->chain_name = symbol + " on loopback";
+  network->rpc_endpoints.push_back(url);
+  network->active_rpc_endpoint_index = 0;
+  network->symbol = symbol;
+  network->decimals = 8;
+  network->coin = coin;
+  talvex_wallet::AddCustomNetwork(prefs, *network);
+}
+
+// Bitcoin and Zcash from the page: the user restores the phrase, adds an
+// account of each coin, sees what the servers hold, sends, and confirms;
+// what the servers were posted is checked byte for byte against outside
+// implementations that build and sign the same transactions.
+TEST_F(WalletPageEndToEndTest, ThePageSendsBitcoinAndZcashToLoopbackServers) {
+  const std::string missing =
+      NodeReferenceMissing({"bitcoinjs-lib", "@scure/bip32", "@noble/hashes", "@noble/curves"});
+  if (!missing.empty()) SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  // Zcash replies are decoded in a utility context, run by the product's
+  // utility client.
+  // made once and kept: a context may outlive the test.
+  static ZelkoContentUtilityClient* const utility_client = new ZelkoContentUtilityClient();
+  struct ScopedUtilityClient {
+    explicit ScopedUtilityClient(content::ContentUtilityClient* client)
+        : old(content::SetUtilityClientForTesting(client)) {}
+    ~ScopedUtilityClient() { content::SetUtilityClientForTesting(old); }
+    content::ContentUtilityClient* old;
+  } scoped_utility_client(utility_client);
+  talvex_wallet::test::ExplorerFixture explorer;
+  net::test_server::EmbeddedTestServer explorer_server;
+  explorer_server.RegisterRequestHandler(base::BindRepeating(
+      &talvex_wallet::test::ExplorerFixture::Serve, base::Unretained(&explorer)));
+  ASSERT_TRUE(explorer_server.Start());
+  talvex_wallet::test::LightWalletServer light_wallet;
+  light_wallet.SetTip(kZcashTip);
+  net::test_server::EmbeddedTestServer light_wallet_server;
+  light_wallet_server.RegisterRequestHandler(base::BindRepeating(
+      &talvex_wallet::test::LightWalletServer::Serve, base::Unretained(&light_wallet)));
+  ASSERT_TRUE(light_wallet_server.Start());
+  PrefService* prefs = profile_->GetPrefs();
+  UseLoopbackNetwork(prefs, mojom::CoinType::kBtc, "bitcoin_mainnet",
+                     explorer_server.GetURL("/api/"), "BTC");
+  UseLoopbackNetwork(prefs, mojom::CoinType::kZec, "zcash_mainnet",
+                     light_wallet_server.GetURL("/lw/"), "ZEC");
+  talvex_wallet::KeyringService* keyring = GetKeyringServiceForContext(profile_.get());
+
+  // 1. The user restores the phrase on the page and adds a Bitcoin and a
+  // Zcash account there.
+  content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
+  EXPECT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"));
+  Type(page, "restore-phrase", std::string("  ") + kFixtureMnemonic + " ");
+  Type(page, "restore-password", kPassword);
+  Click(page, "#restore");
+  EXPECT_EQ("unlocked", WaitFor(page, "document.body.getAttribute('data-state')", "unlocked"))
+      << Message(page);
+  mojom::AccountIdPtr btc;
+  mojom::AccountIdPtr zec;
+  for (const char* coin : {"btc", "zec"}) {
+    Type(page, "add-account-coin", coin);
+    Click(page, "#add-account");
+    const mojom::CoinType type = std::string(coin) == "btc" ? mojom::CoinType::kBtc
+                                                            : mojom::CoinType::kZec;
+    EXPECT_TRUE(base::test::RunUntil([&] {
+      for (const auto& account : keyring->GetAllAccountInfos()) {
+        if (account->account_id->coin == type) {
+          (type == mojom::CoinType::kBtc ? btc : zec) = account->account_id.Clone();
+          return true;
+        }
+      }
+      return false;
+    })) << coin << ": " << Message(page);
+  }
+  ASSERT_TRUE(btc && zec);
+  EXPECT_EQ(mojom::KeyringId::kBitcoin84, btc->keyring_id);
+  EXPECT_EQ(mojom::KeyringId::kZCashMainnet, zec->keyring_id);
+
+  // 2. The Zcash server holds two outputs for the first receive address;
+  // the explorer's fixture holds the Bitcoin account's. The page shows both
+  // balances, the Bitcoin one after finding the addresses used.
+  auto zec_address = keyring->GetZCashAddress(*zec, mojom::ZCashKeyId(0, 0, 0));
+  ASSERT_TRUE(zec_address && *zec_address);
+  const std::string zec_from = (*zec_address)->address_string;
+  const std::vector<uint8_t> zec_script = talvex_wallet::ZCashAddressToScriptPubkey(zec_from, false);
+  std::vector<uint8_t> txid(32, 0x11);
+  light_wallet.AddUtxo(zec_from, {txid, 0, zec_script, 100000, kZcashTip - 10});
+  txid[0] = 0x22;
+  light_wallet.AddUtxo(zec_from, {txid, 3, zec_script, 200000, kZcashTip - 5});
+  Eval(page, "talvexWallet.refresh(); 'refreshing'");
+  const std::string coin_balance =
+      "(() => { for (const li of document.getElementById('accounts').children)"
+      " if (li.getAttribute('data-coin') === '%s') return li.getAttribute('data-balance');"
+      " return 'none'; })()";
+  auto balance_of = [&](const std::string& coin) {
+    std::string script = coin_balance;
+    script.replace(script.find("%s"), 2, coin);
+    return script;
+  };
+  EXPECT_EQ("215000", WaitFor(page, balance_of("btc"), "215000")) << Message(page);
+  EXPECT_EQ("300000", WaitFor(page, balance_of("zec"), "300000")) << Message(page);
+
+  // 3. A Bitcoin send: queued from the page's form, confirmed in its list,
+  // posted to the explorer.
+  Type(page, "send-coin", "btc");
+  Type(page, "send-to", kBtcRecipient);
+  Type(page, "send-amount", "100000");
+  Click(page, "#send");
+  EXPECT_EQ("btc", WaitFor(page, "(() => { const list = document.getElementById('transactions').children;"
+                                 " return list.length ? list[list.length - 1].getAttribute('data-coin') : 'none'; })()",
+                           "btc"))
+      << Message(page);
+  const std::string btc_hash = ConfirmLast(page);
+  EXPECT_EQ(talvex_wallet::test::ExplorerFixture::kPostedTxid, btc_hash);
+  ASSERT_EQ(1u, explorer.Posted().size());
+
+  // The posted bytes are the transaction an outside library builds and
+  // signs from the same inputs, outputs and keys.
+  talvex_wallet::TxService* tx = GetTxServiceForContext(profile_.get());
+  base::test::TestFuture<std::vector<mojom::TransactionInfoPtr>> btc_infos;
+  tx->GetAllTransactionInfo(mojom::CoinType::kBtc, "bitcoin_mainnet", nullptr,
+                            btc_infos.GetCallback());
+  ASSERT_EQ(1u, btc_infos.Get().size());
+  const auto& btc_data = btc_infos.Get()[0]->tx_data_union->get_btc_tx_data();
+  EXPECT_EQ(kBtcRecipient, btc_data->to);
+  EXPECT_EQ(100000u, btc_data->amount);
+  std::map<std::string, std::pair<uint32_t, uint32_t>> key_ids;
+  auto addresses = keyring->GetBitcoinAddresses(*btc);
+  ASSERT_TRUE(addresses);
+  for (const auto& address : *addresses) {
+    key_ids[address->address_string] = {address->key_id->change, address->key_id->index};
+  }
+  nlohmann::json inputs = nlohmann::json::array();
+  for (const auto& input : btc_data->inputs) {
+    ASSERT_TRUE(key_ids.count(input->address)) << input->address;
+    inputs.push_back({{"txid", base::ToLowerASCII(input->txid)}, {"vout", input->index}, {"value", input->value},
+                      {"change", key_ids[input->address].first},
+                      {"index", key_ids[input->address].second}});
+  }
+  nlohmann::json outputs = nlohmann::json::array();
+  for (const auto& output : btc_data->outputs) {
+    outputs.push_back({{"address", output->address}, {"amount", output->amount}});
+  }
+  ASSERT_FALSE(outputs.empty());
+  EXPECT_EQ(kBtcRecipient, outputs[0].value("address", ""));
+  EXPECT_EQ(100000u, outputs[0].value("amount", 0u));
+  // The wallet locks a send to the explorer's tip height.
+  unsigned tip_height = 0;
+  ASSERT_TRUE(base::StringToUint(explorer.fixture()["tip_height"].get<std::string>(), &tip_height));
+  const nlohmann::json bitcoin_reference = RunNodeReference(
+      "bitcoin_tx_cross_check.mjs",
+      {{"mnemonic", kFixtureMnemonic}, {"testnet", false}, {"account", 0},
+       {"locktime", tip_height},
+       {"inputs", inputs}, {"outputs", outputs}});
+  ASSERT_TRUE(bitcoin_reference.is_object()) << bitcoin_reference.dump();
+  EXPECT_EQ(bitcoin_reference.value("hex", ""), base::ToLowerASCII(explorer.Posted()[0]));
+
+  // 4. A Zcash send of 250000: both outputs are spent, the change goes to
+  // the first change address, and the server is sent a version 5
+  // transaction whose id and signatures a second ZIP-244 implementation
+  // over outside primitives agrees with.
+  Type(page, "send-coin", "zec");
+  Type(page, "send-to", kZecRecipient);
+  Type(page, "send-amount", "250000");
+  Click(page, "#send");
+  EXPECT_EQ("zec", WaitFor(page, "(() => { const list = document.getElementById('transactions').children;"
+                                 " return list.length ? list[list.length - 1].getAttribute('data-coin') : 'none'; })()",
+                           "zec"))
+      << Message(page);
+  const std::string zec_hash = ConfirmLast(page);
+  ASSERT_EQ(1u, light_wallet.Sent().size());
+  const std::vector<uint8_t> raw = talvex_wallet::test::UnescapeProtoBytes(light_wallet.Sent()[0]);
+  ASSERT_GE(raw.size(), 12u);
+  EXPECT_EQ("050000800A27A7265510E7C8", base::HexEncode(std::span(raw).first(12u)));
+  const std::string script_hex = base::ToLowerASCII(base::HexEncode(zec_script));
+  const nlohmann::json zcash_reference = RunNodeReference(
+      "zip244_cross_check.mjs",
+      {{"raw", base::ToLowerASCII(base::HexEncode(raw))},
+       {"coins",
+        {{{"value", 100000}, {"script_pub_key", script_hex}},
+         {{"value", 200000}, {"script_pub_key", script_hex}}}}});
+  ASSERT_TRUE(zcash_reference.is_object()) << zcash_reference.dump();
+  EXPECT_EQ(zcash_reference.value("txid", ""), zec_hash);
+  EXPECT_EQ(nlohmann::json::array({true, true}), zcash_reference["signatures"]);
+
+  // 5. An amount that is not a whole number of the coin's smallest unit,
+  // or none, is refused on the page and nothing is queued.
+  for (const char* amount : {"1.5", "", "-3", "18446744073709551616"}) {
+    Type(page, "send-amount", amount);
+    Click(page, "#send");
+    EXPECT_EQ("bad amount", WaitFor(page, "document.getElementById('message').textContent",
+                                    "bad amount"))
+        << amount;
+    Type(page, "send-amount", "1");
+    EXPECT_EQ("1", Eval(page, "document.getElementById('send-amount').value"));
+    Eval(page, "document.getElementById('message').textContent = ''; 'cleared'");
+  }
+  EXPECT_EQ(1u, light_wallet.Sent().size());
+  EXPECT_EQ(1u, explorer.Posted().size());
 }
 
 }  // namespace
