@@ -43,14 +43,15 @@ class PermissionLayerPrompt : public WalletPermissionPrompt {
   }
 };
 
-// The wallet button of the last active window when `tab` is that window's
-// active tab: the panel never opens for any other tab.
-WalletButton* ButtonFor(content::WebContents* tab) {
+// The last active window when `tab` is its active tab: the panel never
+// opens for any other tab.
+Browser* WindowShowing(content::WebContents* tab) {
   Browser* browser = BrowserList::GetInstance()->GetLastActive();
-  if (!browser || browser->tab_strip_model()->GetActiveWebContents() != tab) {
-    return nullptr;
-  }
-  ZelkoBrowserView* view = ZelkoBrowserView::From(browser->window());
+  return browser && browser->tab_strip_model()->GetActiveWebContents() == tab ? browser : nullptr;
+}
+
+WalletButton* ButtonOf(Browser* browser) {
+  ZelkoBrowserView* view = browser ? ZelkoBrowserView::From(browser->window()) : nullptr;
   auto* toolbar = view ? dynamic_cast<ZelkoToolbarView*>(view->toolbar()) : nullptr;
   return toolbar ? toolbar->wallet_button() : nullptr;
 }
@@ -137,20 +138,39 @@ GURL WalletTabHelper::PanelUrl() const {
 }
 
 void WalletTabHelper::ShowWalletPanelBubble() {
-  if (WalletButton* button = ButtonFor(web_contents())) {
-    button->ShowPanel(web_contents(), PanelUrl());
-  }
+  ShowPanelAt(PanelUrl(), /*unless_open=*/false);
 }
 
 void WalletTabHelper::ShowApproveWalletBubble() {
-  WalletButton* button = ButtonFor(web_contents());
-  if (!button || button->IsPanelShowing()) {
-    return;
-  }
   GURL::Replacements fragment;
   fragment.SetRefStr("approveTransaction");
-  button->ShowPanel(web_contents(),
-                    GURL(WalletPanelBubbleManager::kPanelUrl).ReplaceComponents(fragment));
+  ShowPanelAt(GURL(WalletPanelBubbleManager::kPanelUrl).ReplaceComponents(fragment),
+              /*unless_open=*/true);
+}
+
+void WalletTabHelper::ShowPanelAt(const GURL& url, bool unless_open) {
+  Browser* browser = WindowShowing(web_contents());
+  if (!browser) {
+    return;
+  }
+  if (browser->is_type_normal()) {
+    WalletButton* button = ButtonOf(browser);
+    if (button && !(unless_open && button->IsPanelShowing())) {
+      button->ShowPanel(web_contents(), url);
+    }
+    return;
+  }
+  // A popup or app window: its toolbar is the top of the window.
+  if (window_panel_ && window_panel_->bubble_widget()) {
+    return;
+  }
+  ZelkoBrowserView* view = ZelkoBrowserView::From(browser->window());
+  views::View* anchor = view ? view->toolbar() : nullptr;
+  if (!anchor) {
+    return;
+  }
+  window_panel_ = std::make_unique<WalletPanelBubbleManager>(anchor, browser->profile());
+  window_panel_->ShowBubble(web_contents(), url);
 }
 
 std::optional<WalletTabHelper::PendingPrompt> WalletTabHelper::GetPendingPrompt() const {

@@ -29,6 +29,8 @@
 #include "url/gurl.h"
 #include "url/origin.h"
 
+class WalletPanelBubbleManager;
+
 namespace zelko {
 
 class WalletTabHelper : public content::WebContentsObserver,
@@ -65,6 +67,10 @@ class WalletTabHelper : public content::WebContentsObserver,
   void ShowWalletPanelBubble();
   // Opens the panel at its approval view, unless it is open already.
   void ShowApproveWalletBubble();
+  // The panel of a window without a tab strip (a popup or an app window,
+  // which have no wallet button): it hangs from the window's toolbar and
+  // this helper keeps it. Null until shown there.
+  WalletPanelBubbleManager* window_panel() const { return window_panel_.get(); }
 
   // The prompt the tab's frames ask through: the permission layer's
   // (ZelkoWalletPermissionContext, the tab's permission prompt) where the
@@ -103,6 +109,10 @@ class WalletTabHelper : public content::WebContentsObserver,
   friend class content::WebContentsUserData<WalletTabHelper>;
   explicit WalletTabHelper(content::WebContents* web_contents);
   GURL PanelUrl() const;
+  // Shows the panel at `url`, through the window's wallet button or, in a
+  // window without a tab strip, under its toolbar; `unless_open`: nothing
+  // while it shows already.
+  void ShowPanelAt(const GURL& url, bool unless_open);
 
   struct Prompt {
     Prompt();
@@ -122,6 +132,7 @@ class WalletTabHelper : public content::WebContentsObserver,
   WalletPermissionPrompt* prompt_override_ = nullptr;
   std::unique_ptr<WalletPermissionPrompt> permission_layer_prompt_;
   int panel_shown_count_ = 0;
+  std::unique_ptr<WalletPanelBubbleManager> window_panel_;
   base::ObserverList<Observer> observers_;
 
  public:

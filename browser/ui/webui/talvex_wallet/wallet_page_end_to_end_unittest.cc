@@ -772,6 +772,45 @@ TEST_F(WalletPageEndToEndTest, TheButtonsBadgeCountsWaitingTransactionsAndItsMen
   views::Widget::SetColorMixerHook(nullptr);
 }
 
+// A popup window has no wallet button: a site's request in it opens the
+// panel under the window's toolbar, for its active tab only, and once.
+TEST_F(WalletPageEndToEndTest, InAWindowWithoutATabStripThePanelHangsFromItsToolbar) {
+  views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
+  Browser* popup = Browser::Create(
+      Browser::CreateParams(Browser::TYPE_POPUP, profile_.get(), /*user_gesture=*/true));
+  popup->window()->Show();
+  popup->AddTabAt(GURL(), -1, /*foreground=*/true);
+  task_environment_.RunUntilIdle();
+  content::WebContents* tab = popup->tab_strip_model()->GetActiveWebContents();
+  ASSERT_TRUE(tab);
+  content::LoadStopWaiter waiter(tab);
+  tab->GetController().LoadURL(server_.GetURL("/"));
+  waiter.Wait();
+  ASSERT_EQ(popup, BrowserList::GetInstance()->GetLastActive());
+  ZelkoBrowserView* view = ZelkoBrowserView::From(popup->window());
+  ASSERT_TRUE(view && view->toolbar());
+  EXPECT_FALSE(static_cast<ZelkoToolbarView*>(view->toolbar())->wallet_button());
+
+  WalletTabHelper* helper = WalletTabHelper::FromWebContents(tab);
+  ASSERT_TRUE(helper);
+  helper->ShowApproveWalletBubble();
+  WalletPanelBubbleManager* panel = helper->window_panel();
+  ASSERT_TRUE(panel && panel->bubble_widget());
+  EXPECT_EQ(view->toolbar(), panel->anchor_view());
+  EXPECT_EQ(tab, panel->GetActiveTab());
+  ASSERT_TRUE(panel->contents());
+  EXPECT_TRUE(base::test::RunUntil([&] { return !panel->contents()->IsLoading(); }));
+  EXPECT_TRUE(panel->contents()->GetWebUI() &&
+              dynamic_cast<WalletPanelUI*>(panel->contents()->GetWebUI()->GetController()));
+  EXPECT_EQ("approveTransaction", panel->contents()->GetVisibleURL().ref());
+  // Open already: a second request keeps it as it is.
+  helper->ShowWalletPanelBubble();
+  EXPECT_EQ(panel, helper->window_panel());
+  panel->CloseBubble();
+  EXPECT_FALSE(panel->bubble_widget());
+  views::Widget::SetColorMixerHook(nullptr);
+}
+
 // The explorer's and light-wallet server's account: the first of the
 // all-zero-entropy phrase.
 constexpr char kFixtureMnemonic[] =
