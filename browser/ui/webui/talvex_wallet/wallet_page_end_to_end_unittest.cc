@@ -7,7 +7,9 @@
 // plays the user on the page's own controls and checks what the node mined
 // and the bytes the servers were sent.
 #include <memory>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -24,6 +26,7 @@
 #include "browser/keyed_services/keyring_service_factory.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/profiles/zelko_profile_util.h"
+#include "browser/resources/talvex_wallet/wallet_localized_strings.h"
 #include "base/files/file_util.h"
 #include "browser/keyed_services/tx_service_factory.h"
 #include "browser/keyed_services/wallet_auth_service_factory.h"
@@ -811,6 +814,36 @@ TEST_F(WalletPageEndToEndTest, InAWindowWithoutATabStripThePanelHangsFromItsTool
   views::Widget::SetColorMixerHook(nullptr);
 }
 
+// Both wallet pages publish the wallet's whole string table to their
+// scripts: every key, each with a text (English while the locale packs
+// have none for it).
+TEST_F(WalletPageEndToEndTest, BothPagesPublishTheWholeStringTable) {
+  const auto table = talvex_wallet_resources::WalletLocalizedStrings();
+  std::set<std::string> keys;
+  std::set<int> ids;
+  std::string list = "[";
+  for (const auto& entry : table) {
+    keys.insert(entry.key);
+    ids.insert(entry.message_id);
+    list += std::string(list.size() > 1 ? "," : "") + "'" + entry.key + "'";
+  }
+  list += "]";
+  EXPECT_EQ(933u, keys.size());
+  EXPECT_EQ(table.size(), ids.size());
+  EXPECT_TRUE(keys.count("zelkoWallectConnectHardwareDescription"));
+  for (const char* url : {WalletPageUI::kPageUrl, "redoze://wallet-panel.top-redoze/"}) {
+    content::WebContents* page = Open(GURL(url));
+    ASSERT_TRUE(page->GetWebUI()) << url;
+    EXPECT_EQ("0", Eval(page, "String(" + list +
+                                  ".filter(k => typeof loadTimeData[k] !== 'string' ||"
+                                  " !loadTimeData[k].length).length)"))
+        << url;
+    EXPECT_EQ("Market data price column", Eval(page, "loadTimeData.zelkoWalletMarketDataPriceColumn"));
+    EXPECT_EQ("V2 privacy", Eval(page, "loadTimeData.zelkoSwapV2Privacy"));
+    EXPECT_EQ("NFTs", Eval(page, "loadTimeData.zelkoNftsTab"));
+  }
+}
+
 // The explorer's and light-wallet server's account: the first of the
 // all-zero-entropy phrase.
 constexpr char kFixtureMnemonic[] =
@@ -966,9 +999,9 @@ TEST_F(WalletPageEndToEndTest, ThePageSendsBitcoinAndZcashToLoopbackServers) {
   for (const auto& output : btc_data->outputs) {
     outputs.push_back({{"address", output->address}, {"amount", output->amount}});
   }
-  ASSERT_FALSE(outputs.empty());
-  EXPECT_EQ(kBtcRecipient, outputs[0].value("address", ""));
-  EXPECT_EQ(100000u, outputs[0].value("amount", 0u));
+  // The recipient's output among them (the wallet may shuffle the order).
+  EXPECT_EQ(1, std::count(outputs.begin(), outputs.end(),
+                          nlohmann::json{{"address", kBtcRecipient}, {"amount", 100000u}}));
   // The wallet locks a send to the explorer's tip height.
   unsigned tip_height = 0;
   ASSERT_TRUE(base::StringToUint(explorer.fixture()["tip_height"].get<std::string>(), &tip_height));

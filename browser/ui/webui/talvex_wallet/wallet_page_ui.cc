@@ -6,6 +6,7 @@
 #include "base/feature_list.h"
 #include "base/functional/bind.h"
 #include "browser/profiles/zelko_profile_util.h"
+#include "browser/resources/talvex_wallet/wallet_localized_strings.h"
 #include "browser/resources/talvex_wallet/wallet_page_resources.h"
 #include "browser/ui/webui/talvex_wallet/wallet_handlers.h"
 #include "browser/ui/webui/talvex_wallet/wallet_service_binding.h"
@@ -60,6 +61,8 @@ WalletPageUI::WalletPageUI(content::WebUI* web_ui)
     : content::WebUIController(web_ui),
       profile_(Profile::FromBrowserContext(web_ui->GetWebContents()->GetBrowserContext())) {
   content::WebUIDataSource* source = content::WebUIDataSource::CreateAndAdd(profile_, kHost);
+  // The wallet's whole table, then this page's own wordings over it.
+  talvex_wallet_resources::AddWalletLocalizedStrings(source);
   for (const auto& string : kStrings) {
     source->AddString(string.key, std::string(string.text));
   }

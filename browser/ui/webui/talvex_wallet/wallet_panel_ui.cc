@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "browser/resources/talvex_wallet/wallet_localized_strings.h"
 #include "browser/resources/talvex_wallet/wallet_page_resources.h"
 #include "browser/talvex_wallet/wallet_tab_helper.h"
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
@@ -124,6 +125,8 @@ WalletPanelUI::WalletPanelUI(content::WebUI* web_ui)
     : content::WebUIController(web_ui),
       profile_(Profile::FromBrowserContext(web_ui->GetWebContents()->GetBrowserContext())) {
   content::WebUIDataSource* source = content::WebUIDataSource::CreateAndAdd(profile_, kHost);
+  // The wallet's whole table, then this page's own wordings over it.
+  talvex_wallet_resources::AddWalletLocalizedStrings(source);
   for (const auto& string : kStrings) {
     source->AddString(string.key, std::string(string.text));
   }
