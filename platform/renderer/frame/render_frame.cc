@@ -472,6 +472,9 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   // An error page is not the site's document: it gets none of its storage
   // or its rights.
   security_origin_ = is_error_page_ ? url::Origin() : url::Origin::Create(url);
+  content_security_policy_ = is_error_page_
+                                 ? ContentSecurityPolicy()
+                                 : ContentSecurityPolicy::Parse(params->content_security_policy);
   top_origin_ = IsMainFrame() ? security_origin_ : url::Origin::Create(GURL(params->top_origin));
   web_preferences_.preferred_color_scheme =
       params->web_preferences ? params->web_preferences->preferred_color_scheme
@@ -539,6 +542,15 @@ void RenderFrame::OnParserScriptsDone() {
 }
 
 bool RenderFrame::MayRunScript(const GURL* script_url) {
+  // The document's own policy first: what it refuses, no setting allows.
+  if (!content_security_policy_.IsEmpty() &&
+      !(script_url ? content_security_policy_.AllowsScript(*script_url, security_origin_)
+                   : content_security_policy_.AllowsInlineScript())) {
+    ++report_.scripts_blocked;
+    VLOG(1) << "RenderFrame: script refused by the document's policy: "
+            << (script_url ? script_url->spec() : std::string("inline"));
+    return false;
+  }
   if (!content_settings_client_) {
     return true;
   }
@@ -591,6 +603,10 @@ void RenderFrame::CountScriptNotLoaded(const GURL& url) {
 }
 
 void RenderFrame::CreateChildFrame(const GURL& url, int32_t owner_element_id) {
+  if (!content_security_policy_.AllowsFrame(url, security_origin_)) {
+    VLOG(1) << "RenderFrame: frame refused by the document's policy: " << url.spec();
+    return;
+  }
   if (host_) {
     pending_child_owners_.push_back(owner_element_id);
     host_->CreateChildFrame(url.spec());

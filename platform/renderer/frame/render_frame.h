@@ -35,6 +35,7 @@
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/frame/content_security_policy.h"
 #include "renderer/core/probe/page_graph_probe.h"
 #include "renderer/dom/document.h"
 #include "renderer/frame/render_frame_observer.h"
@@ -84,6 +85,7 @@ class RenderFrame : public mojom::Frame {
   dom::Document* document() const { return document_.get(); }
   const GURL& document_url() const { return document_url_; }
   const url::Origin& security_origin() const { return security_origin_; }
+  const ContentSecurityPolicy& content_security_policy() const { return content_security_policy_; }
   const url::Origin& top_origin() const { return top_origin_; }
   // The committed document is an error page shown in place of
   // document_url() (its origin is opaque).
@@ -274,6 +276,7 @@ class RenderFrame : public mojom::Frame {
   // Until when the document has the user's activation (null: none).
   base::TimeTicks transient_activation_expiry_;
   url::Origin security_origin_;
+  ContentSecurityPolicy content_security_policy_;
   url::Origin top_origin_;
   bool is_error_page_ = false;
   mojom::WebPreferences web_preferences_{mojom::PreferredColorScheme::kLight, false};

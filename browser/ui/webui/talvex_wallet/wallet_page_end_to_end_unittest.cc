@@ -8,6 +8,7 @@
 // and the bytes the servers were sent.
 #include <memory>
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <set>
 #include <span>
@@ -21,6 +22,7 @@
 #include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
+#include "base/threading/platform_thread.h"
 #include "base/values.h"
 #include "browser/keyed_services/json_rpc_service_factory.h"
 #include "browser/keyed_services/keyring_service_factory.h"
@@ -68,6 +70,7 @@
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
+#include "content/public/browser/web_ui_data_source.h"
 #include "content/public/test/load_stop_waiter.h"
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "gtest/gtest.h"
@@ -842,6 +845,57 @@ TEST_F(WalletPageEndToEndTest, BothPagesPublishTheWholeStringTable) {
     EXPECT_EQ("V2 privacy", Eval(page, "loadTimeData.zelkoSwapV2Privacy"));
     EXPECT_EQ("NFTs", Eval(page, "loadTimeData.zelkoNftsTab"));
   }
+}
+
+// The wallet pages' policy: their own scripts run, but a script or a frame
+// from anywhere else is never even fetched; the same insertions on a web
+// page load.
+TEST_F(WalletPageEndToEndTest, ThePagesPolicyRefusesOutsideScriptsAndFrames) {
+  std::atomic<int> fetched{0};
+  net::test_server::EmbeddedTestServer outside;
+  outside.RegisterRequestHandler(base::BindRepeating(
+      [](std::atomic<int>* count, const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        ++*count;
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        const bool script = request.relative_url.starts_with("/x.js");
+        response->set_content_type(script ? "text/javascript" : "text/html");
+        response->set_content(script ? "window.outsideRan = true;" : "<p>frame</p>");
+        return response;
+      },
+      base::Unretained(&fetched)));
+  ASSERT_TRUE(outside.Start());
+  const std::string insert =
+      "(() => { const s = document.createElement('script'); s.src = '" +
+      outside.GetURL("/x.js").spec() +
+      "'; document.body.appendChild(s); const f = document.createElement('iframe'); f.src = '" +
+      outside.GetURL("/frame").spec() + "'; document.body.appendChild(f); return 'inserted'; })()";
+
+  for (const char* url : {WalletPageUI::kPageUrl, "redoze://wallet-panel.top-redoze/"}) {
+    content::WebContents* page = Open(GURL(url));
+    EXPECT_TRUE(base::test::RunUntil([&] { return State(page) != "starting"; }))
+        << url << ": the page's own scripts did not run";
+    const content::WebUIDataSource* source = content::WebUIDataSource::Find(
+        profile_.get(), GURL(url).host());
+    ASSERT_TRUE(source);
+    const std::string policy = source->GetContentSecurityPolicy();
+    EXPECT_TRUE(policy.starts_with("script-src redoze://resources redoze://webui-test 'self'; "))
+        << policy;
+    EXPECT_NE(std::string::npos, policy.find(" frame-src redoze-untrusted://nft-display/ ")) << policy;
+    EXPECT_EQ("inserted", Eval(page, insert));
+    task_environment_.RunUntilIdle();
+    for (int i = 0; i < 20; ++i) {
+      base::PlatformThread::Sleep(base::Milliseconds(5));
+      task_environment_.RunUntilIdle();
+    }
+    EXPECT_EQ(0, fetched.load()) << url;
+    EXPECT_EQ("undefined", Eval(page, "typeof window.outsideRan")) << url;
+  }
+  // A web page has no such policy: both load.
+  content::WebContents* web = Open(server_.GetURL("/"));
+  EXPECT_EQ("inserted", Eval(web, insert));
+  EXPECT_TRUE(base::test::RunUntil([&] { return fetched.load() >= 2; }));
+  EXPECT_EQ("true", WaitFor(web, "String(window.outsideRan === true)", "true"));
 }
 
 // The explorer's and light-wallet server's account: the first of the

@@ -63,6 +63,7 @@ WalletPageUI::WalletPageUI(content::WebUI* web_ui)
   content::WebUIDataSource* source = content::WebUIDataSource::CreateAndAdd(profile_, kHost);
   // The wallet's whole table, then this page's own wordings over it.
   talvex_wallet_resources::AddWalletLocalizedStrings(source);
+  SetWalletPagePolicy(source, /*with_site_images=*/false);
   for (const auto& string : kStrings) {
     source->AddString(string.key, std::string(string.text));
   }

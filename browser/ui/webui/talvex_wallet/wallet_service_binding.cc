@@ -14,9 +14,11 @@
 #include "browser/keyed_services/zelko_wallet_service_factory.h"
 #include "browser/profiles/zelko_profile_util.h"
 #include "components/talvex_wallet/browser/blockchain_registry.h"
+#include "components/talvex_wallet/browser/wallet_service_headers.h"
 #include "components/talvex_wallet/browser/zelko_wallet_p3a.h"
 #include "components/talvex_wallet/browser/zelko_wallet_service.h"
 #include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_ui_data_source.h"
 #include "redoze/browser/profiles/profile.h"
 
 WalletServiceReceivers::WalletServiceReceivers() = default;
@@ -52,4 +54,19 @@ void BindWalletServices(content::WebContents* page, WalletServiceReceivers r) {
   zelko::BindWalletPinServiceForContext(context, std::move(r.wallet_pin_service));
   zelko::BindWalletAutoPinServiceForContext(context, std::move(r.wallet_auto_pin_service));
   zelko::BindZelkoWalletIpfsServiceForFrame(page->GetPrimaryMainFrame(), std::move(r.ipfs_service));
+}
+
+void SetWalletPagePolicy(content::WebUIDataSource* source, bool with_site_images) {
+  using Directive = content::WebUIDataSource::CSPDirectiveName;
+  source->OverrideContentSecurityPolicy(
+      Directive::kScriptSrc, "script-src redoze://resources redoze://webui-test 'self';");
+  source->OverrideContentSecurityPolicy(
+      Directive::kImgSrc, talvex_wallet::MakeWalletImgSrcCsp(
+                              with_site_images
+                                  ? talvex_wallet::ImageSources::kWithFaviconsAndAssetImages
+                                  : talvex_wallet::ImageSources::kWalletOnly));
+  source->OverrideContentSecurityPolicy(Directive::kFrameSrc,
+                                        talvex_wallet::MakeWalletFrameSrcCsp());
+  source->OverrideContentSecurityPolicy(Directive::kConnectSrc,
+                                        talvex_wallet::MakeWalletConnectSrcCsp());
 }

@@ -11,6 +11,7 @@
 #include "mojo/public/cpp/bindings/pending_receiver.h"
 
 namespace content {
+class WebUIDataSource;
 class WebContents;
 }
 
@@ -41,5 +42,11 @@ struct WalletServiceReceivers {
 
 // `page` is the wallet page's own web contents.
 void BindWalletServices(content::WebContents* page, WalletServiceReceivers receivers);
+
+// The wallet pages' policy: scripts only from the page itself and the
+// shared resources, frames only the wallet's own untrusted frames and its
+// buy and payment widgets, images and connections from the wallet's lists
+// (`with_site_images`: the panel's, with site favicons and asset images).
+void SetWalletPagePolicy(content::WebUIDataSource* source, bool with_site_images);
 
 #endif  // BROWSER_UI_WEBUI_TALVEX_WALLET_WALLET_SERVICE_BINDING_H_

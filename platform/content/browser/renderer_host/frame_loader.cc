@@ -17,6 +17,7 @@
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_ui_data_source.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/common/content_client.h"
 #include "content/public/common/web_preferences.h"
@@ -214,6 +215,14 @@ void FrameLoader::CommitInRenderer() {
     top = top->GetParent();
   }
   params->top_origin = top->GetLastCommittedOrigin().Serialize();
+  // An internal page's policy, as its host's data source sets it.
+  const GURL& committed = frame_->GetLastCommittedURL();
+  if (!is_error_page_ && committed.SchemeIs(WebUIURLLoaderFactory::kScheme)) {
+    if (const WebUIDataSource* source =
+            WebUIDataSource::Find(web_contents_->GetBrowserContext(), committed.host())) {
+      params->content_security_policy = source->GetContentSecurityPolicy();
+    }
+  }
   // The tab's preferences, as they stand for its current page.
   const WebPreferences& prefs = web_contents_->GetOrCreateWebPreferences();
   params->web_preferences = mojom::WebPreferences::New();

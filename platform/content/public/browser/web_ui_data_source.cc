@@ -89,6 +89,26 @@ void WebUIDataSource::AddLocalizedString(std::string_view key, int message_id) {
   Put(key, LocalizedMessage{message_id});
 }
 
+void WebUIDataSource::OverrideContentSecurityPolicy(CSPDirectiveName directive,
+                                                    std::string value) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  csp_overrides_[directive] = std::move(value);
+}
+
+std::string WebUIDataSource::GetContentSecurityPolicy() const {
+  std::string policy;
+  for (const auto& [directive, value] : csp_overrides_) {
+    if (value.empty()) {
+      continue;
+    }
+    if (!policy.empty()) {
+      policy += ' ';
+    }
+    policy += value;
+  }
+  return policy;
+}
+
 void WebUIDataSource::AddBoolean(std::string_view key, bool value) {
   Put(key, value);
 }

@@ -26,6 +26,22 @@ class BrowserContext;
 
 class WebUIDataSource {
  public:
+  // The policy directives a source may set for its documents.
+  enum class CSPDirectiveName {
+    kDefaultSrc,
+    kScriptSrc,
+    kFrameSrc,
+    kChildSrc,
+    kImgSrc,
+    kStyleSrc,
+    kConnectSrc,
+    kFontSrc,
+    kMediaSrc,
+    kObjectSrc,
+    kWorkerSrc,
+    kTrustedTypes,
+    kRequireTrustedTypesFor,
+  };
   // The path the load-time strings are served at.
   static constexpr char kStringsPath[] = "strings.js";
 
@@ -60,6 +76,15 @@ class WebUIDataSource {
   void SetDefaultResource(int resource_id);
   void SetDefaultContent(std::string content);
 
+  // `value` is the whole directive ("img-src 'self' data:;"), standing for
+  // `directive` in the source's documents' policy in place of an earlier
+  // value. A source with none sets no policy.
+  void OverrideContentSecurityPolicy(CSPDirectiveName directive, std::string value);
+  // The documents' "Content-Security-Policy" text: the directives set, in
+  // the order of CSPDirectiveName, separated by single spaces; empty when
+  // none is set.
+  std::string GetContentSecurityPolicy() const;
+
   // The keys in the order first added, each with its value as served.
   base::Value::Dict GetLoadTimeData() const;
   // The body of `path` (without the query or a leading '/'); none when the
@@ -83,6 +108,7 @@ class WebUIDataSource {
   std::vector<std::pair<std::string, Value>> strings_;
   std::map<std::string, Resource, std::less<>> resources_;
   std::optional<Resource> default_resource_;
+  std::map<CSPDirectiveName, std::string> csp_overrides_;
   SEQUENCE_CHECKER(sequence_checker_);
 };
 

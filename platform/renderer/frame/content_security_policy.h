@@ -1,0 +1,55 @@
+// A document's content-security policy, as far as the renderer enforces
+// it: which script URLs may load and run (script-src) and which URLs child
+// frames may show (frame-src, else child-src), each falling back to
+// default-src. A directive the policy does not set allows everything; an
+// empty policy allows everything. Source expressions understood: 'none',
+// 'self', '*', a scheme ("https:"), and a scheme with a host and port
+// ("redoze://resources", "https://example.test:8443"), optionally with a
+// path prefix ending in '/' or a full path. Inline scripts run only under
+// 'unsafe-inline' where script-src (or default-src) is set.
+#ifndef RENDERER_FRAME_CONTENT_SECURITY_POLICY_H_
+#define RENDERER_FRAME_CONTENT_SECURITY_POLICY_H_
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "url/gurl.h"
+#include "url/origin.h"
+
+namespace content {
+
+class ContentSecurityPolicy {
+ public:
+  // The header's text, directives separated by ';'. The first occurrence
+  // of a directive counts; later ones are ignored.
+  static ContentSecurityPolicy Parse(std::string_view text);
+
+  ContentSecurityPolicy();
+  ContentSecurityPolicy(const ContentSecurityPolicy&);
+  ContentSecurityPolicy& operator=(const ContentSecurityPolicy&);
+  ~ContentSecurityPolicy();
+
+  bool IsEmpty() const { return directives_.empty(); }
+  bool AllowsScript(const GURL& url, const url::Origin& self) const;
+  bool AllowsInlineScript() const;
+  bool AllowsFrame(const GURL& url, const url::Origin& self) const;
+
+  // The sources of `name` as parsed (lower-case keywords); none when the
+  // policy does not set it.
+  const std::vector<std::string>* Sources(std::string_view name) const;
+
+ private:
+  // The sources that govern `name`: its own, else default-src's.
+  const std::vector<std::string>* Governing(std::initializer_list<std::string_view> names) const;
+  static bool Matches(const std::vector<std::string>& sources, const GURL& url,
+                      const url::Origin& self);
+
+  std::map<std::string, std::vector<std::string>, std::less<>> directives_;
+};
+
+}  // namespace content
+
+#endif  // RENDERER_FRAME_CONTENT_SECURITY_POLICY_H_
