@@ -64,7 +64,7 @@ std::string WalletPageScript() {
                         'dropped', 'signed'];
   const $ = (id) => document.getElementById(id);
   const text = (key, fallback) =>
-      (window.loadTimeData && loadTimeData[key]) || fallback;
+      (window.loadTimeData && loadTimeData.getString(key)) || fallback;
 
   const services = {};
   const state = {network: null, ethAccounts: [], accounts: {eth: [], btc: [], zec: []},
@@ -380,7 +380,7 @@ std::string WalletPanelScript() {
   const services = {};
   const state = {network: null, refreshes: 0};
   const note = (message) => { $('message').textContent = message; };
-  const text = (key, fallback) => (window.loadTimeData && loadTimeData[key]) || fallback;
+  const text = (key, fallback) => (window.loadTimeData && loadTimeData.getString(key)) || fallback;
 
   // What the panel was opened for: "#connectWithSite" with the accounts
   // and the site in the query, "#approveTransaction", or nothing.

@@ -838,12 +838,12 @@ TEST_F(WalletPageEndToEndTest, BothPagesPublishTheWholeStringTable) {
     content::WebContents* page = Open(GURL(url));
     ASSERT_TRUE(page->GetWebUI()) << url;
     EXPECT_EQ("0", Eval(page, "String(" + list +
-                                  ".filter(k => typeof loadTimeData[k] !== 'string' ||"
-                                  " !loadTimeData[k].length).length)"))
+                                  ".filter(k => typeof loadTimeData.getString(k) !== 'string' ||"
+                                  " !loadTimeData.getString(k).length).length)"))
         << url;
-    EXPECT_EQ("Market data price column", Eval(page, "loadTimeData.zelkoWalletMarketDataPriceColumn"));
-    EXPECT_EQ("V2 privacy", Eval(page, "loadTimeData.zelkoSwapV2Privacy"));
-    EXPECT_EQ("NFTs", Eval(page, "loadTimeData.zelkoNftsTab"));
+    EXPECT_EQ("Market data price column", Eval(page, "loadTimeData.getString('zelkoWalletMarketDataPriceColumn')"));
+    EXPECT_EQ("V2 privacy", Eval(page, "loadTimeData.getString('zelkoSwapV2Privacy')"));
+    EXPECT_EQ("NFTs", Eval(page, "loadTimeData.getString('zelkoNftsTab')"));
   }
 }
 
@@ -951,6 +951,15 @@ TEST_F(WalletPageEndToEndTest, ThePageSendsBitcoinAndZcashToLoopbackServers) {
   light_wallet_server.RegisterRequestHandler(base::BindRepeating(
       &talvex_wallet::test::LightWalletServer::Serve, base::Unretained(&light_wallet)));
   ASSERT_TRUE(light_wallet_server.Start());
+  // The servers stop before the fixtures their handlers read go.
+  struct StopServers {
+    ~StopServers() {
+      for (net::test_server::EmbeddedTestServer* server : servers) {
+        server->ShutdownAndWaitUntilComplete();
+      }
+    }
+    std::vector<net::test_server::EmbeddedTestServer*> servers;
+  } stop_servers{{&explorer_server, &light_wallet_server}};
   PrefService* prefs = profile_->GetPrefs();
   UseLoopbackNetwork(prefs, mojom::CoinType::kBtc, "bitcoin_mainnet",
                      explorer_server.GetURL("/api/"), "BTC");
