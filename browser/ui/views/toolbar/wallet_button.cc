@@ -155,20 +155,21 @@ void WalletButton::OnPaint(gfx::Canvas* canvas) {
 
 bool WalletButton::OnMousePressed(const ui::MouseEvent& event) {
   if (event.flags() & ui::EF_RIGHT_MOUSE_BUTTON) {
-    ShowContextMenu(views::View::ConvertPointToScreen(this, event.location()));
+    ShowContextMenu();
     return true;
   }
   return ToolbarButton::OnMousePressed(event);
 }
 
-void WalletButton::ShowContextMenu(const gfx::Point& screen_point) {
+void WalletButton::ShowContextMenu() {
   if (!GetWidget() || (menu_runner_ && menu_runner_->IsRunning())) {
     return;
   }
   menu_runner_ =
       std::make_unique<views::MenuRunner>(context_menu_model_.get(), views::MenuRunner::CONTEXT_MENU);
-  menu_runner_->RunMenuAt(GetWidget(), gfx::Rect(screen_point, gfx::Size()),
-                          views::MenuAnchorPosition::kTopLeft);
+  // Under the button, right edges aligned: the button sits at the
+  // toolbar's end, where a menu at the click would run off the window.
+  menu_runner_->RunMenuAt(GetWidget(), GetBoundsInScreen(), views::MenuAnchorPosition::kTopRight);
 }
 
 BEGIN_METADATA(WalletButton, "browser/ui/views/toolbar/wallet_button")

@@ -65,7 +65,7 @@ class WalletButton : public ToolbarButton {
   WalletBadgeStateSource* badge_state_source() const { return badge_state_source_.get(); }
   WalletButtonContextMenu* context_menu_model() const { return context_menu_model_.get(); }
   views::MenuRunner* context_menu_runner() const { return menu_runner_.get(); }
-  void ShowContextMenu(const gfx::Point& screen_point);
+  void ShowContextMenu();
 
   // views::View:
   void AddedToWidget() override;

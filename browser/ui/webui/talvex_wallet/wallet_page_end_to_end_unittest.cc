@@ -1023,15 +1023,18 @@ TEST_F(WalletPageEndToEndTest, ThePageSendsBitcoinAndZcashToLoopbackServers) {
 
   // 3. A Bitcoin send: queued from the page's form, confirmed in its list,
   // posted to the explorer.
-  Type(page, "send-coin", "btc");
-  Type(page, "send-to", kBtcRecipient);
-  Type(page, "send-amount", "100000");
-  Click(page, "#send");
-  EXPECT_EQ("btc", WaitFor(page, "(() => { const list = document.getElementById('transactions').children;"
-                                 " return list.length ? list[list.length - 1].getAttribute('data-coin') : 'none'; })()",
-                           "btc"))
-      << Message(page);
-  const std::string btc_hash = ConfirmLast(page);
+  // The user sends `amount` of `coin` to `to` from the page's form and
+  // confirms it in the list; answers the hash the wallet sent it under.
+  auto send = [&](const std::string& coin, const std::string& to, const std::string& amount) {
+    Type(page, "send-coin", coin);
+    Type(page, "send-to", to);
+    Type(page, "send-amount", amount);
+    Click(page, "#send");
+    EXPECT_TRUE(base::test::RunUntil([&] { return LastTransaction(page, "data-coin") == coin; }))
+        << Message(page);
+    return ConfirmLast(page);
+  };
+  const std::string btc_hash = send("btc", kBtcRecipient, "100000");
   EXPECT_EQ(talvex_wallet::test::ExplorerFixture::kPostedTxid, btc_hash);
   ASSERT_EQ(1u, explorer.Posted().size());
 
@@ -1080,15 +1083,7 @@ TEST_F(WalletPageEndToEndTest, ThePageSendsBitcoinAndZcashToLoopbackServers) {
   // the first change address, and the server is sent a version 5
   // transaction whose id and signatures a second ZIP-244 implementation
   // over outside primitives agrees with.
-  Type(page, "send-coin", "zec");
-  Type(page, "send-to", kZecRecipient);
-  Type(page, "send-amount", "250000");
-  Click(page, "#send");
-  EXPECT_EQ("zec", WaitFor(page, "(() => { const list = document.getElementById('transactions').children;"
-                                 " return list.length ? list[list.length - 1].getAttribute('data-coin') : 'none'; })()",
-                           "zec"))
-      << Message(page);
-  const std::string zec_hash = ConfirmLast(page);
+  const std::string zec_hash = send("zec", kZecRecipient, "250000");
   ASSERT_EQ(1u, light_wallet.Sent().size());
   const std::vector<uint8_t> raw = talvex_wallet::test::UnescapeProtoBytes(light_wallet.Sent()[0]);
   ASSERT_GE(raw.size(), 12u);
