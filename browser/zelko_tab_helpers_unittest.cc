@@ -48,6 +48,7 @@
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/thumbnails/thumbnail_tab_helper.h"
+#include "redoze/browser/ui/views/side_panel/side_panel_registry.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ namespace {
 // step carries: the tab's one instance, or null.
 std::vector<std::pair<std::string, const void*>> HelpersOf(content::WebContents* tab) {
   return {
+      {"side panel registry", SidePanelRegistry::GetContextualRegistry(tab)},
       {"shields observer", ShieldsTabObserver::FromWebContents(tab)},
       {"bookmark", ZelkoBookmarkTabHelper::FromWebContents(tab)},
       {"shields", ZelkoShieldsTabHelper::FromWebContents(tab)},
@@ -127,12 +129,12 @@ TEST_F(ZelkoTabHelpersTest, EveryTabKindGetsItsHelpersInOrderOnceEach) {
   // the off-the-record offer) and the sidebar's one-shot panel (for users
   // of its trial) come only with them.
   const std::vector<std::string> off_the_record = {
-      "shields observer", "bookmark", "shields", "thumbnail", "geolocation", "performance",
+      "side panel registry", "shields observer", "bookmark", "shields", "thumbnail", "geolocation", "performance",
       "ipfs", "onboarding", "ephemeral storage", "wallet"};
   std::vector<std::string> counted = off_the_record;
   counted.push_back("page counter");
   const std::vector<std::string> all = {
-      "shields observer", "bookmark", "shields", "thumbnail", "geolocation",
+      "side panel registry", "shields observer", "bookmark", "shields", "thumbnail", "geolocation",
       "performance", "psst", "ipfs", "onboarding", "mirvel panel",
       "ephemeral storage", "wallet", "page counter", "request off the record"};
   const struct {

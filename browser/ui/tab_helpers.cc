@@ -26,6 +26,7 @@
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/browser_process.h"
 #include "redoze/browser/ui/thumbnails/thumbnail_tab_helper.h"
+#include "redoze/browser/ui/views/side_panel/side_panel_registry.h"
 
 namespace zelko {
 
@@ -92,9 +93,15 @@ Next AttachRequestOTR(content::WebContents* web_contents) {
   return Next::kGoOn;
 }
 
-// The tab's side-panel registry comes first: the platform's tab helpers
-// make it, before these.
+// The platform's helpers make the tab's side-panel registry; a tab
+// attached without them gets it here.
+Next AttachSidePanelRegistry(content::WebContents* web_contents) {
+  SidePanelRegistry::GetOrCreateContextualRegistry(web_contents);
+  return Next::kGoOn;
+}
+
 constexpr TabHelperStep kSteps[] = {
+    {"side panel registry", &AttachSidePanelRegistry},
     {"shields observer", &Attach<ShieldsTabObserver>},
     {"bookmark", &Attach<ZelkoBookmarkTabHelper>},
     {"shields", &Attach<ZelkoShieldsTabHelper>},
