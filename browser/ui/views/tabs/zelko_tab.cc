@@ -78,6 +78,45 @@ float ZelkoTabStyle::GetSeparatorOpacity(bool for_layout, bool leading) const {
   return 1.f - own;
 }
 
+gfx::Path ZelkoTabStyle::GetPath(PathType type, float scale, bool force_active) const {
+  Tab* t = tab();
+  if (!t->data().pinned || !IsVertical()) {
+    return TabStyle::GetPath(type, scale, force_active);
+  }
+  gfx::Path path;
+  if (t->width() <= 0 || t->height() <= 0) {
+    return path;
+  }
+  const bool tiled = t->controller()->IsTabTiled(t);
+  if (tiled && !t->IsActive() && (type == PathType::kFill || type == PathType::kBorder)) {
+    return path;
+  }
+  float radius = type == PathType::kHitTest ? 0 : kCornerRadius;
+  float x = 0;
+  float y = 0;
+  float w = t->width() * scale;
+  float h = t->height() * scale;
+  auto inset = [&](float by) {
+    x += by;
+    y += by;
+    w -= 2 * by;
+    h -= 2 * by;
+  };
+  if (type == PathType::kFill || type == PathType::kBorder) {
+    inset(0.5f * scale);
+  } else if (type == PathType::kInteriorClip) {
+    inset(1.5f * scale);
+    radius = static_cast<int>(kCornerRadius - scale);
+  }
+  if (tiled) {
+    inset(4 * scale);
+  }
+  if (radius >= 0 && w > 0 && h > 0) {
+    path.AddRoundRect({x, y, w, h}, radius * scale);
+  }
+  return path;
+}
+
 void ZelkoTabStyle::PaintTab(gfx::Canvas* canvas) const {
   Tab* t = tab();
   const bool vertical = IsVertical();
@@ -100,14 +139,14 @@ void ZelkoTabStyle::PaintTab(gfx::Canvas* canvas) const {
                                 : color);
     }
   }
-  // Pinned tabs get an outline.
-  if (t->data().pinned && (HorizontalTabsUpdate() || vertical)) {
+  // Pinned tabs get an outline: the border outline in the vertical strip.
+  if (t->data().pinned && vertical) {
+    canvas->StrokePath(GetPath(PathType::kBorder), 1,
+                       t->GetColor(kColorVerticalTabSeparator, 0x0C000000) | 0x20000000);
+  } else if (t->data().pinned && HorizontalTabsUpdate()) {
     gfx::Rect shape = t->GetLocalBounds();
-    shape.Inset(vertical ? gfx::Insets(1) : gfx::Insets::VH(4, 3));
-    const SkColor outline =
-        vertical ? t->GetColor(kColorVerticalTabSeparator, 0x0C000000)
-                 : t->GetColor(kColorTabStrokeFrameActive, SK_ColorGRAY);
-    canvas->DrawRoundRect(shape, kCornerRadius, 1, outline | (vertical ? 0x20000000 : 0));
+    shape.Inset(gfx::Insets::VH(4, 3));
+    canvas->DrawRoundRect(shape, kCornerRadius, 1, t->GetColor(kColorTabStrokeFrameActive, SK_ColorGRAY));
   }
 }
 

@@ -17,6 +17,11 @@ class ZelkoTabStyle : public TabStyle {
   explicit ZelkoTabStyle(Tab* tab) : TabStyle(tab) {}
   ~ZelkoTabStyle() override;
 
+  // A pinned tab of the vertical strip is a rounded square: 8 corners
+  // (square for hit tests), half a pixel in for its fill and border, 1.5 in
+  // for its children's clip; 4 further in when it is tiled, and no fill or
+  // border for a tiled tab that is not active.
+  gfx::Path GetPath(PathType type, float scale = 1, bool force_active = false) const override;
   void PaintTab(gfx::Canvas* canvas) const override;
   SkColor GetTabBackgroundColor(SelectionState state, bool hovered) const override;
   int GetStrokeThickness(bool should_paint_as_active) const override;

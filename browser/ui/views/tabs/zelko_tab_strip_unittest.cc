@@ -1217,4 +1217,56 @@ TEST_F(ZelkoTabStripTest, TheStripFloatsOnThePointerEnteringItsWidgetAnywhere) {
   EXPECT_EQ(State::kFloating, region->state());
 }
 
+// A pinned tab of the vertical strip is a rounded square by purpose; a
+// tiled one sits 4 further in, and one that is not active has no fill or
+// border of its own. Horizontal tabs keep the platform's outline.
+TEST_F(ZelkoTabStripTest, PinnedVerticalTabOutlinesByPurpose) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/", "https://b.test/", "https://c.test/"});
+  TabStripModel* model = browser->tab_strip_model();
+  model->SetTabPinned(0, true);
+  model->SetTabPinned(1, true);
+  model->ActivateTabAt(2);
+  Flush(browser);
+  ZelkoTabStrip* strip = StripOf(browser);
+  Tab* pinned = strip->tab_at(0);
+  ASSERT_EQ(gfx::Size(34, 34), pinned->bounds().size());
+  using PathType = TabStyle::PathType;
+  struct Case {
+    PathType type;
+    gfx::Rect bounds;
+    float radius;
+  };
+  const Case cases[] = {
+      {PathType::kFill, {0, 0, 34, 34}, 8},         // 0.5 in: 0.5..33.5
+      {PathType::kBorder, {0, 0, 34, 34}, 8},
+      {PathType::kHitTest, {0, 0, 34, 34}, 0},
+      {PathType::kInteriorClip, {1, 1, 32, 32}, 7},  // 1.5 in: 1.5..32.5
+      {PathType::kHighlight, {0, 0, 34, 34}, 8},
+  };
+  for (const Case& c : cases) {
+    const gfx::Path path = pinned->tab_style()->GetPath(c.type);
+    ASSERT_EQ(1u, path.ops().size()) << static_cast<int>(c.type);
+    EXPECT_EQ(c.bounds, path.GetBounds()) << static_cast<int>(c.type);
+    EXPECT_FLOAT_EQ(c.radius, path.ops()[0].radii.upper_left) << static_cast<int>(c.type);
+  }
+  EXPECT_FLOAT_EQ(0.5f, pinned->tab_style()->GetPath(PathType::kFill).ops()[0].rect.x);
+  // Events reach the whole square.
+  EXPECT_TRUE(pinned->HitTestPoint({0, 0}));
+  // Tiled and not active: no fill, no border; the clip 4 further in.
+  SplitViewBrowserData::FromBrowser(browser)->TileTabs({model->GetTabHandleAt(0), model->GetTabHandleAt(1)});
+  Flush(browser);
+  ASSERT_TRUE(strip->IsTabTiled(pinned));
+  EXPECT_TRUE(pinned->tab_style()->GetPath(PathType::kFill).IsEmpty());
+  EXPECT_TRUE(pinned->tab_style()->GetPath(PathType::kBorder).IsEmpty());
+  EXPECT_FLOAT_EQ(5.5f, pinned->tab_style()->GetPath(PathType::kInteriorClip).ops()[0].rect.x);
+  model->ActivateTabAt(0);
+  Flush(browser);
+  EXPECT_FLOAT_EQ(4.5f, pinned->tab_style()->GetPath(PathType::kFill).ops()[0].rect.x);
+  // An unpinned tab: the platform's outline.
+  Tab* row = strip->tab_at(2);
+  const gfx::Path fill = row->tab_style()->GetPath(PathType::kFill);
+  ASSERT_EQ(1u, fill.ops().size());
+  EXPECT_EQ(gfx::Rect(2, 3, row->width() - 4, row->height() - 6), fill.GetBounds());
+}
+
 }  // namespace

@@ -80,14 +80,30 @@ float TabStyle::GetSeparatorOpacity(bool for_layout, bool leading) const {
   return 1;
 }
 
+gfx::Path TabStyle::GetPath(PathType type, float scale, bool force_active) const {
+  gfx::Path path;
+  const gfx::Rect bounds = tab_->GetLocalBounds();
+  if (bounds.IsEmpty()) {
+    return path;
+  }
+  if (type == PathType::kHitTest) {
+    path.AddRect({0, 0, bounds.width() * scale, bounds.height() * scale});
+    return path;
+  }
+  gfx::Rect shape = bounds;
+  shape.Inset(gfx::Insets::VH(3, 2));
+  path.AddRoundRect({shape.x() * scale, shape.y() * scale, shape.width() * scale,
+                     shape.height() * scale},
+                    kCornerRadius * scale);
+  return path;
+}
+
 void TabStyle::PaintBackground(gfx::Canvas* canvas, SelectionState state, bool hovered) const {
   const SkColor color = GetTabBackgroundColor(state, hovered);
   if (SkColorGetA(color) == 0) {
     return;
   }
-  gfx::Rect shape = tab_->GetLocalBounds();
-  shape.Inset(gfx::Insets::VH(3, 2));
-  canvas->FillRoundRect(shape, kCornerRadius, color);
+  canvas->FillPath(GetPath(PathType::kFill), color);
 }
 
 void TabStyle::PaintTab(gfx::Canvas* canvas) const {
@@ -304,6 +320,12 @@ void Tab::OnPaint(gfx::Canvas* canvas) {
     canvas->DrawLine({c.x - 4, c.y - 4}, {c.x + 4, c.y + 4}, text);
     canvas->DrawLine({c.x - 4, c.y + 4}, {c.x + 4, c.y - 4}, text);
   }
+}
+
+bool Tab::DoesIntersectRect(const views::View* target, const gfx::Rect& rect) const {
+  const gfx::Point c = rect.CenterPoint();
+  return style_->GetPath(TabStyle::PathType::kHitTest)
+      .Contains(static_cast<float>(c.x) + 0.5f, static_cast<float>(c.y) + 0.5f);
 }
 
 bool Tab::OnMousePressed(const ui::MouseEvent& event) {

@@ -17,6 +17,7 @@
 #include "redoze/browser/ui/list_selection_model.h"
 #include "redoze/browser/ui/tab_group.h"
 #include "ui/views/view.h"
+#include "ui/gfx/path.h"
 #include "url/gurl.h"
 
 class Browser;
@@ -103,10 +104,16 @@ class TabSlotView : public views::View {
 class TabStyle {
  public:
   enum class SelectionState { kActive = 0, kSelected = 1, kInactive = 2 };
+  // What an outline is for.
+  enum class PathType { kFill = 0, kBorder = 1, kHitTest = 2, kInteriorClip = 3, kHighlight = 4 };
   static constexpr int kCornerRadius = 8;
 
   explicit TabStyle(Tab* tab) : tab_(tab) {}
   virtual ~TabStyle();
+
+  // The tab's outline in its own coordinates at `scale` (the rounded shape
+  // its background fills; the whole tab for hit tests).
+  virtual gfx::Path GetPath(PathType type, float scale = 1, bool force_active = false) const;
 
   virtual void PaintTab(gfx::Canvas* canvas) const;
   virtual SkColor GetTabBackgroundColor(SelectionState state, bool hovered) const;
@@ -189,6 +196,8 @@ class Tab : public TabSlotView {
 
   // views::View:
   void Layout() override;
+  // Events land inside the style's hit-test outline only.
+  bool DoesIntersectRect(const views::View* target, const gfx::Rect& rect) const override;
   bool OnMousePressed(const ui::MouseEvent& event) override;
   bool OnMouseDragged(const ui::MouseEvent& event) override;
   void OnMouseReleased(const ui::MouseEvent& event) override;
