@@ -687,6 +687,20 @@ TEST_F(PageGraphEndToEndTest, TheNodeReportListsWhatWasDoneToAnElementAndByWhom)
       ReportOf(Command(requests, "Page.generatePageGraphNodeReport", std::move(image_params)));
   EXPECT_TRUE(AnyStartsWith(image_report, "create node #", "parser #"));
   EXPECT_TRUE(AnyStartsWith(image_report, "request start #", "HTML element #"));
+
+  // A button: the parser made it, a script listens to it.
+  content::WebContents* listeners = Load("/listeners");
+  const int button = DomNodeIdOf(GraphML(listeners), "button");
+  ASSERT_NE(button, 0);
+  base::Value::Dict button_params;
+  button_params.Set("nodeId", button);
+  const std::vector<std::string> button_report =
+      ReportOf(Command(listeners, "Page.generatePageGraphNodeReport", std::move(button_params)));
+  EXPECT_TRUE(AnyStartsWith(button_report, "create node #", "parser #"));
+  EXPECT_TRUE(AnyStartsWith(button_report, "insert node #", "parser #"));
+  EXPECT_TRUE(AnyStartsWith(button_report, "set attribute #", "parser #"));
+  EXPECT_TRUE(AnyStartsWith(button_report, "add event listener #", "script #"))
+      << button_report.size();
 }
 
 TEST_F(PageGraphEndToEndTest, TheCommandsAnswerAsTheProtocolSays) {
