@@ -287,5 +287,22 @@ TEST_F(WebUITest, VisibilityStartsHiddenAndObserversHearOnlyChanges) {
             observer_->visibilities);
 }
 
+// A source's policy: the directives set, each the last value given for it,
+// in one fixed order whatever the order they were set in; none set, none.
+TEST(WebUIDataSourcePolicyTest, DirectivesReplaceEarlierValuesInAFixedOrder) {
+  using Directive = WebUIDataSource::CSPDirectiveName;
+  WebUIDataSource source("policy");
+  EXPECT_EQ("", source.GetContentSecurityPolicy());
+  source.OverrideContentSecurityPolicy(Directive::kFrameSrc, "frame-src 'none';");
+  source.OverrideContentSecurityPolicy(Directive::kScriptSrc, "script-src 'none';");
+  source.OverrideContentSecurityPolicy(Directive::kScriptSrc, "script-src 'self';");
+  source.OverrideContentSecurityPolicy(Directive::kImgSrc, "img-src data:;");
+  EXPECT_EQ("script-src 'self'; frame-src 'none'; img-src data:;",
+            source.GetContentSecurityPolicy());
+  // An empty value takes the directive out.
+  source.OverrideContentSecurityPolicy(Directive::kFrameSrc, "");
+  EXPECT_EQ("script-src 'self'; img-src data:;", source.GetContentSecurityPolicy());
+}
+
 }  // namespace
 }  // namespace content
