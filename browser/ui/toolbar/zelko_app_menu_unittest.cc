@@ -89,7 +89,11 @@ TEST_F(ZelkoAppMenuTest, EachPressOpensAFreshProductMenuCountedOnce) {
   ASSERT_EQ(2u, menu->menu_runner()->GetMenuWidgets().size());
   EXPECT_EQ(model->GetSubmenuModelAt(bookmarks_index),
             menu->menu_runner()->GetMenuViewAt(1)->model());
-  Draw(browser, "app_menu_bookmarks_submenu.png");
+  // Beside the menu, past the window's edge: drawn on its own.
+  std::unique_ptr<gfx::Canvas> submenu = menu->menu_runner()->GetMenuWidgets()[1]->Paint();
+  ASSERT_TRUE(submenu);
+  ASSERT_TRUE(submenu->WriteToPng(
+      base::FilePath(TALVEX_TEST_OUTPUT_DIR).AppendASCII("app_menu_bookmarks_submenu.png")));
 
   // A second press: a new menu over a new model; the first ones are gone
   // with their widgets, and the opening counts once more.
