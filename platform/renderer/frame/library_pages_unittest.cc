@@ -324,6 +324,10 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
         "loaded (document.styleSheets is in tree order), and its computed style does not see "
         "a rule inserted through the CSSOM",
         {{"link first false", "link first true"}, {"inserted 4px", "inserted 9px"}}}},
+      {"54-geometry.html",
+       {"jsdom keeps a scroll offset set on an element that has nothing to scroll; a browser "
+        "clamps it to the scrollable range, here 0",
+        {{"40", "0"}}}},
       {"29-text-encoder.html",
        {"jsdom has no TextEncoder or TextDecoder",
         {},

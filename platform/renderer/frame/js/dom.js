@@ -93,6 +93,39 @@ for (const name of ['HTMLElement', 'SVGElement']) {
   defineProperty(global[name].prototype, 'dataset', {get: dataset, enumerable: true, configurable: true});
 }
 
+// --- Geometry: nothing is laid out, so every box is empty at the origin ---
+// (libraries ask for sizes to decide what is visible and where to place
+// things; a document that is never drawn answers as an undisplayed one).
+function emptyRect() {
+  return {x: 0, y: 0, width: 0, height: 0, top: 0, right: 0, bottom: 0, left: 0};
+}
+function brandedElement(self) {
+  getAttributeNames(self);  // a non-element `this` throws here
+  return self;
+}
+defineProperty(elementPrototype, 'getBoundingClientRect', {
+  value: function getBoundingClientRect() { brandedElement(this); return emptyRect(); },
+  writable: true, enumerable: true, configurable: true});
+defineProperty(elementPrototype, 'getClientRects', {
+  value: function getClientRects() { brandedElement(this); return []; },
+  writable: true, enumerable: true, configurable: true});
+for (const name of ['clientWidth', 'clientHeight', 'clientTop', 'clientLeft', 'scrollWidth',
+                    'scrollHeight']) {
+  defineProperty(elementPrototype, name, {
+    get() { brandedElement(this); return 0; }, enumerable: true, configurable: true});
+}
+for (const name of ['scrollTop', 'scrollLeft']) {
+  defineProperty(elementPrototype, name, {
+    get() { brandedElement(this); return 0; }, set(value) { brandedElement(this); },
+    enumerable: true, configurable: true});
+}
+for (const name of ['offsetWidth', 'offsetHeight', 'offsetTop', 'offsetLeft']) {
+  defineProperty(global.HTMLElement.prototype, name, {
+    get() { brandedElement(this); return 0; }, enumerable: true, configurable: true});
+}
+defineProperty(global.HTMLElement.prototype, 'offsetParent', {
+  get() { brandedElement(this); return null; }, enumerable: true, configurable: true});
+
 // --- Encodings: UTF-8 only, as the Encoding Standard's TextEncoder is. ---
 const charCodeAt = stringCharCodeAt;
 
@@ -413,6 +446,53 @@ class URL {
   }
   toString() { return this.#parts.href; }
   toJSON() { return this.#parts.href; }
+}
+
+// --- A link's URL parts (hash, pathname, host...), from its href resolved
+// against the document's URL; empty when it has none or it does not parse.
+function linkUrl(element) {
+  const href = getAttribute(element, 'href');
+  if (href === null) { return null; }
+  const parts = parseUrl(href, global.document.URL);
+  return parts === null ? null : new URL(parts.href);
+}
+// URL attributes read back resolved against the document's URL (as
+// written when they do not parse).
+for (const [interfaceName, name] of [['HTMLAnchorElement', 'href'], ['HTMLAreaElement', 'href'],
+                                     ['HTMLLinkElement', 'href'], ['HTMLImageElement', 'src'],
+                                     ['HTMLScriptElement', 'src'], ['HTMLIFrameElement', 'src'],
+                                     ['HTMLSourceElement', 'src'], ['HTMLMediaElement', 'src']]) {
+  const prototype = global[interfaceName] && global[interfaceName].prototype;
+  if (!prototype) { continue; }
+  defineProperty(prototype, name, {
+    get() {
+      const value = getAttribute(brandedElement(this), name);
+      if (value === null) { return ''; }
+      const parts = parseUrl(value, global.document.URL);
+      return parts === null ? value : parts.href;
+    },
+    set(value) { setAttribute(brandedElement(this), name, StringOf(value)); },
+    enumerable: true, configurable: true});
+}
+for (const name of ['origin', 'protocol', 'username', 'password', 'host', 'hostname', 'port',
+                    'pathname', 'search', 'hash']) {
+  const settable = name === 'search' || name === 'hash';
+  for (const interfaceName of ['HTMLAnchorElement', 'HTMLAreaElement']) {
+    const prototype = global[interfaceName] && global[interfaceName].prototype;
+    if (!prototype) { continue; }
+    defineProperty(prototype, name, {
+      get() {
+        const url = linkUrl(brandedElement(this));
+        return url === null ? (name === 'protocol' ? ':' : '') : url[name];
+      },
+      set: settable ? function(value) {
+        const url = linkUrl(brandedElement(this));
+        if (url === null) { return; }
+        url[name] = value;
+        setAttribute(this, 'href', url.href);
+      } : undefined,
+      enumerable: true, configurable: true});
+  }
 }
 
 for (const [name, value] of [['TextEncoder', TextEncoder], ['TextDecoder', TextDecoder],
