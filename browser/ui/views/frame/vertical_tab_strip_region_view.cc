@@ -977,10 +977,7 @@ bool VerticalTabStripRootView::OnMouseWheel(const ui::MouseWheelEvent& event) {
 }
 
 void VerticalTabStripRootView::OnWidgetMousePressed(views::Widget* widget, const gfx::Point& location) {
-  views::Widget* top = widget;
-  while (top->parent()) {
-    top = top->parent();
-  }
+  views::Widget* top = widget->GetTopLevelWidget();
   if (top != widget && !top->IsActive()) {
     top->Activate();
   }

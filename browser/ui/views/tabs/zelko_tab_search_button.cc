@@ -15,10 +15,7 @@ bool ZelkoTabSearchBubbleHost::ShowTabSearchBubble(bool triggered_by_keyboard_sh
     return true;
   }
   bubble()->SetArrowAndReposition(*bubble_arrow_);
-  views::Widget* top = button()->GetWidget();
-  while (top->parent()) {
-    top = top->parent();
-  }
+  views::Widget* top = button()->GetWidget()->GetTopLevelWidget();
   if (top->IsFullscreen()) {
     // The strip may be hidden in full screen: the bubble stands near the
     // window's corner, over the full-screen window.

@@ -186,6 +186,15 @@ class Widget {
   };
   [[nodiscard]] std::unique_ptr<PaintAsActiveLock> LockPaintAsActive();
   bool ShouldPaintAsActive() const;
+  // The widget at the top of this one's parent chain (this one when it has
+  // no parent): the window a bubble or child widget belongs to.
+  Widget* GetTopLevelWidget() {
+    Widget* top = this;
+    while (top->parent()) {
+      top = top->parent();
+    }
+    return top;
+  }
   bool IsFullscreen() const { return fullscreen_; }
   void SetFullscreen(bool fullscreen);
 

@@ -269,10 +269,7 @@ bool TabSearchBubbleHost::ShowTabSearchBubble(bool triggered_by_keyboard_shortcu
   if (bubble_widget_ || !button_->GetWidget()) {
     return false;
   }
-  views::Widget* top = button_->GetWidget();
-  while (top->parent()) {
-    top = top->parent();
-  }
+  views::Widget* top = button_->GetWidget()->GetTopLevelWidget();
   auto bubble = std::make_unique<TabSearchBubbleView>(
       button_, browser_, views::BubbleDialogDelegateView::Arrow::kTopRight);
   bubble_ = bubble.get();

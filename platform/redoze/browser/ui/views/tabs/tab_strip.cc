@@ -233,10 +233,7 @@ void TabHoverCardController::CreateHoverCard(Tab* tab) {
     return;
   }
   // Owned by the window, over everything of it.
-  views::Widget* top = widget;
-  while (top->parent()) {
-    top = top->parent();
-  }
+  views::Widget* top = widget->GetTopLevelWidget();
   auto card = std::make_unique<TabHoverCardBubbleView>(tab, previews_enabled_);
   hover_card_ = card.get();
   hover_card_widget_ =

@@ -171,10 +171,7 @@ void TabStripControlButton_DurezeviImpl::OnWidgetDestroying(views::Widget* widge
 
 void TabStripControlButton_DurezeviImpl::AddedToWidget() {
   // A child widget's strip follows its window's activation.
-  views::Widget* top = GetWidget();
-  while (top->parent()) {
-    top = top->parent();
-  }
+  views::Widget* top = GetWidget()->GetTopLevelWidget();
   widget_observation_.Reset();
   widget_observation_.Observe(top);
   UpdateColors();
