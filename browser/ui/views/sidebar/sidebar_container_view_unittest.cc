@@ -18,14 +18,17 @@
 #include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/metrics/histogram_tester.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/threading/platform_thread.h"
 #include "browser/ui/sidebar/sidebar_controller.h"
 #include "browser/ui/sidebar/sidebar_model.h"
 #include "browser/ui/sidebar/sidebar_service_factory.h"
 #include "browser/ui/sidebar/sidebar_utils.h"
+#include "browser/ui/tabs/shared_pinned_tab_service.h"
 #include "browser/ui/test/window_drawing.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/zelko_features.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 #include "browser/ui/views/side_panel/zelko_read_later_side_panel_view.h"
 #include "browser/ui/views/side_panel/zelko_side_panel.h"
@@ -1203,6 +1206,46 @@ TEST_F(SidebarContainerViewTest, AWindowsIconFileFromTheSiteBecomesTheItemsIcon)
   EXPECT_EQ(observer.favicons, 1);
   EXPECT_EQ(observer.favicon_color, 0xFFE8590Cu);
   ModelOf(browser)->RemoveObserver(&observer);
+}
+
+// A shared pinned tab whose own panel is open moves into another window
+// when that window's placeholder is selected: its panel opens there.
+TEST_F(SidePanelTabsTest, ASharedPinnedTabBringsItsOpenPanelToTheOtherWindow) {
+  base::test::ScopedFeatureList shared;
+  shared.InitAndEnableFeature(zelko::features::kZelkoSharedPinnedTabs);
+  // The service's factory is built with the feature on; the service
+  // follows the windows opened after it.
+  zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
+  ASSERT_TRUE(SharedPinnedTabService::GetForProfile(profile()));
+  ZelkoBrowser* first = OpenTabsWithTheirPanels();
+  first->tab_strip_model()->SetTabPinned(0, true);
+  Wait(first, base::Milliseconds(10));
+  content::WebContents* pinned = first->tab_strip_model()->GetWebContentsAt(0);
+  ASSERT_TRUE(SharedPinnedTabService::IsSharedContents(pinned));
+  first->tab_strip_model()->ActivateTabAt(0);
+  SidePanelEntry* about = RegisterTabEntry(first, 0, u"About a");
+  ASSERT_TRUE(about);
+  ZelkoSidePanelCoordinator::FromBrowser(first)->Show(SidePanelEntryId::kAboutThisSite);
+  ASSERT_EQ(ZelkoSidePanelCoordinator::FromBrowser(first)->current_entry(), about);
+
+  ZelkoBrowser* second = Open(profile(), {"https://x.test/"});
+  Wait(second, base::Milliseconds(200));
+  ZelkoSidePanelCoordinator* coordinator = ZelkoSidePanelCoordinator::FromBrowser(second);
+  coordinator->AddActionItem(SidePanelEntryId::kAboutThisSite, 900);
+  TabStripModel* tabs = second->tab_strip_model();
+  ASSERT_GE(tabs->count(), 2);
+  ASSERT_TRUE(SharedPinnedTabService::IsDummyContents(tabs->GetWebContentsAt(0)));
+  tabs->ActivateTabAt(0);
+  Wait(second, base::Milliseconds(200));
+  Wait(first, base::Milliseconds(200));
+  // The page itself is in the second window now, with its panel open.
+  ASSERT_EQ(tabs->GetWebContentsAt(0), pinned);
+  EXPECT_EQ(coordinator->current_entry(), about);
+  EXPECT_TRUE(ContainerOf(second)->IsObservingEntry(about));
+  EXPECT_TRUE(ViewOf(second)->side_panel()->GetVisible());
+  // The first window lets go of it.
+  EXPECT_FALSE(ContainerOf(first)->IsObservingEntry(about));
+  EXPECT_NE(ZelkoSidePanelCoordinator::FromBrowser(first)->current_entry(), about);
 }
 
 }  // namespace
