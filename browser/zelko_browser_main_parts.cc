@@ -30,7 +30,7 @@
 #include "browser/ui/whats_new/whats_new_util.h"
 #include "browser/ui/zelko_browser_embedder.h"
 #include "content/public/browser/web_ui_controller_factory.h"
-#include "redoze/browser/ui/webui/redoze_web_ui_controller_factory.h"
+#include "browser/ui/webui/shields/zelko_web_ui_controller_factory.h"
 #include "redoze/browser/browser_process.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/profiles/profile_manager.h"
@@ -111,9 +111,11 @@ void ZelkoBrowserMainParts::PostBrowserStart() {
   RegisterBrowserActionIdNames();
   SetBrowserEmbedder(ZelkoBrowserEmbedder::GetInstance());
   SetAutocompleteControllerEmbedder(ZelkoAutocompleteControllerEmbedder::GetInstance());
-  // Internal pages ("redoze://") get the platform's controllers, which ask
-  // the embedder for the product's parts.
-  content::WebUIControllerFactory::RegisterFactory(RedozeWebUIControllerFactory::GetInstance());
+  // Internal pages ("redoze://"): the product's own (the shields panel and
+  // settings, the wallet page and panel), else the platform's controllers,
+  // which ask the embedder for the product's parts. The platform's alone
+  // would leave the product's pages unserved in the running browser.
+  content::WebUIControllerFactory::RegisterFactory(ZelkoWebUIControllerFactory::GetInstance());
   views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
   SetActiveThemeTypeSource(
       [] { return zelko_theme::GetActiveThemeType(g_browser_process->local_state()); });
