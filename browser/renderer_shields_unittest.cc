@@ -341,6 +341,23 @@ class RendererShieldsTest : public testing::Test {
     return RunScriptInPage(tab, script);
   }
 
+  // Loads the blank page in `tab` and runs `script`, a canvas read-back
+  // whose value has a PNG's base64 under "dataUrl": its value, with that
+  // PNG in hex (as blobs are read back).
+  base::Value::Dict ReadBackCanvas(content::WebContents* tab, const char* script) {
+    Load(tab, "/blank");
+    base::Value value = RunInPage(tab, script);
+    EXPECT_TRUE(value.is_dict()) << value.DebugString();
+    if (!value.is_dict()) {
+      return base::Value::Dict();
+    }
+    std::string png;
+    const std::string* data_url = value.GetDict().FindString("dataUrl");
+    EXPECT_TRUE(data_url && base::Base64Decode(*data_url, &png));
+    value.GetDict().Set("dataUrl", base::ToLowerASCII(base::HexEncode(png.data(), png.size())));
+    return std::move(value.GetDict());
+  }
+
   base::test::TaskEnvironment task_environment_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
   base::ScopedTempDir user_data_;
@@ -1396,19 +1413,7 @@ constexpr char kCanvasBlobs[] = R"(
 TEST_F(RendererShieldsTest, BlobsAndOffscreenCanvasesAreFarbledLikeDataUrls) {
   std::unique_ptr<content::WebContents> tab =
       content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
-  const auto read = [&] {
-    Load(tab.get(), "/blank");
-    base::Value value = RunInPage(tab.get(), kCanvasBlobs);
-    EXPECT_TRUE(value.is_dict()) << value.DebugString();
-    if (!value.is_dict()) {
-      return base::Value::Dict();
-    }
-    // The data URL's PNG in the blobs' hex.
-    std::string png;
-    EXPECT_TRUE(base::Base64Decode(Text(value.GetDict(), "dataUrl"), &png));
-    value.GetDict().Set("dataUrl", base::ToLowerASCII(base::HexEncode(png.data(), png.size())));
-    return std::move(value.GetDict());
-  };
+  const auto read = [&] { return ReadBackCanvas(tab.get(), kCanvasBlobs); };
   const base::Value::Dict standard = read();
   // One encoder, one perturbation: the blob is the data URL's PNG, and the
   // offscreen canvas's the same picture's.
@@ -1451,7 +1456,7 @@ constexpr char kWebGLPixels[] = R"(
   return new Promise(resolve => canvas.toBlob(resolve))
       .then(blob => blob.arrayBuffer())
       .then(buffer => ({
-        dataUrl: canvas.toDataURL(),
+        dataUrl: canvas.toDataURL().slice('data:image/png;base64,'.length),
         blob: hex(buffer), read: Array.from(read).join(':'),
       }));
 })())";
@@ -1459,28 +1464,11 @@ constexpr char kWebGLPixels[] = R"(
 TEST_F(RendererShieldsTest, WebGLPixelsReadBackAsPicturesAreFarbledLikeACanvas) {
   std::unique_ptr<content::WebContents> tab =
       content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
-  const auto read = [&] {
-    Load(tab.get(), "/blank");
-    base::Value value = RunInPage(tab.get(), kWebGLPixels);
-    EXPECT_TRUE(value.is_dict()) << value.DebugString();
-    if (!value.is_dict()) {
-      return base::Value::Dict();
-    }
-    // The data URL's PNG in the blob's hex.
-    const std::string data_url = Text(value.GetDict(), "dataUrl");
-    constexpr std::string_view kPrefix = "data:image/png;base64,";
-    std::string png;
-    EXPECT_TRUE(data_url.starts_with(kPrefix)) << data_url;
-    EXPECT_TRUE(base::Base64Decode(std::string_view(data_url).substr(
-                                       std::min(kPrefix.size(), data_url.size())),
-                                   &png));
-    value.GetDict().Set("png", base::ToLowerASCII(base::HexEncode(png.data(), png.size())));
-    return std::move(value.GetDict());
-  };
+  const auto read = [&] { return ReadBackCanvas(tab.get(), kWebGLPixels); };
   const base::Value::Dict standard = read();
   // The drawing buffer's pixels are the picture, perturbed once for both.
-  EXPECT_FALSE(Text(standard, "png").empty());
-  EXPECT_EQ(Text(standard, "blob"), Text(standard, "png"));
+  EXPECT_FALSE(Text(standard, "dataUrl").empty());
+  EXPECT_EQ(Text(standard, "blob"), Text(standard, "dataUrl"));
   EXPECT_EQ(read(), standard);
   // readPixels itself is not perturbed at this level.
   EXPECT_EQ(Text(standard, "read"), "51:102:153:255");
@@ -1488,9 +1476,9 @@ TEST_F(RendererShieldsTest, WebGLPixelsReadBackAsPicturesAreFarbledLikeACanvas) 
   zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW,
                                               PageUrl());
   const base::Value::Dict off = read();
-  EXPECT_FALSE(Text(off, "png").empty());
-  EXPECT_NE(Text(off, "png"), Text(standard, "png"));
-  EXPECT_EQ(Text(off, "blob"), Text(off, "png"));
+  EXPECT_FALSE(Text(off, "dataUrl").empty());
+  EXPECT_NE(Text(off, "dataUrl"), Text(standard, "dataUrl"));
+  EXPECT_EQ(Text(off, "blob"), Text(off, "dataUrl"));
   EXPECT_EQ(Text(off, "read"), "51:102:153:255");
 
   // Strict: readPixels writes nothing.
