@@ -456,6 +456,22 @@ function linkUrl(element) {
   const parts = parseUrl(href, global.document.URL);
   return parts === null ? null : new URL(parts.href);
 }
+// A form asked to submit fires its cancelable `submit` (nothing is
+// navigated: a page that does not cancel it stays where it is).
+const EventConstructor = global.Event;
+const dispatchEvent = uncurry(global.EventTarget.prototype.dispatchEvent);
+if (global.HTMLFormElement && !global.HTMLFormElement.prototype.requestSubmit) {
+  defineProperty(global.HTMLFormElement.prototype, 'requestSubmit', {
+    value: function requestSubmit() {
+      if (!(this instanceof global.HTMLFormElement)) {
+        throw new TypeErrorOf("Failed to execute 'requestSubmit' on 'HTMLFormElement': Illegal invocation");
+      }
+      dispatchEvent(brandedElement(this),
+                    new EventConstructor('submit', {bubbles: true, cancelable: true}));
+    },
+    writable: true, enumerable: true, configurable: true});
+}
+
 // URL attributes read back resolved against the document's URL (as
 // written when they do not parse).
 for (const [interfaceName, name] of [['HTMLAnchorElement', 'href'], ['HTMLAreaElement', 'href'],
