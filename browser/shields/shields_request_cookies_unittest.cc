@@ -49,9 +49,7 @@ class CookieHeaderLog {
  public:
   void Add(const net::test_server::HttpRequest& request) {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto host = request.headers.find("Host");
-    std::string name = host == request.headers.end() ? "" : host->second;
-    name = name.substr(0, name.find(':'));
+    const std::string key = request.HostAndPath();
     auto cookie = request.headers.find("Cookie");
     const std::string key = name + request.relative_url;
     seen_[key] = cookie == request.headers.end() ? "-" : Sorted(cookie->second);

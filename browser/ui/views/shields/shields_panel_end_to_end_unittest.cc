@@ -92,9 +92,7 @@ class RequestLog {
  public:
   void Add(const net::test_server::HttpRequest& request) {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto host = request.headers.find("Host");
-    std::string name = host == request.headers.end() ? "" : host->second;
-    name = name.substr(0, name.find(':'));
+    const std::string key = request.HostAndPath();
     ++counts_[name + request.relative_url];
     auto cookie = request.headers.find("Cookie");
     cookies_[name + request.relative_url] =

@@ -67,7 +67,9 @@ class SidebarContainerView : public sidebar::Sidebar,
     operation_from_active_tab_change_ = value;
   }
 
-  void ShowSidebar(bool show_side_panel);
+  // SidebarEventDetectWidget::Delegate:
+  void ShowSidebar(bool show_side_panel) override;
+
   void HideSidebar(bool hide_sidebar);
   void UpdateToolbarButtonVisibility();
 

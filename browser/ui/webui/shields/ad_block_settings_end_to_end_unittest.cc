@@ -65,9 +65,7 @@ class SettingsPageRequestLog {
  public:
   void Add(const net::test_server::HttpRequest& request) {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto host = request.headers.find("Host");
-    std::string name = host == request.headers.end() ? "" : host->second;
-    name = name.substr(0, name.find(':'));
+    const std::string key = request.HostAndPath();
     ++counts_[name + request.relative_url];
   }
   int Count(const std::string& key) {

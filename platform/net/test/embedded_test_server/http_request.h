@@ -37,6 +37,15 @@ struct HttpRequest {
   // The full URL of the request.
   GURL GetURL() const { return base_url.Resolve(relative_url); }
 
+  // The Host header's name without its port, then the path and query:
+  // "a.test/api?x=1" (what tests key their request logs by, since loopback
+  // servers answer several host names on one port).
+  std::string HostAndPath() const {
+    auto host = headers.find("Host");
+    const std::string name = host == headers.end() ? "" : host->second;
+    return name.substr(0, name.find(':')) + relative_url;
+  }
+
   // Path and query, e.g. "/api?x=1".
   std::string relative_url;
   GURL base_url;
