@@ -51,7 +51,6 @@ class CookieHeaderLog {
     std::lock_guard<std::mutex> lock(mutex_);
     const std::string key = request.HostAndPath();
     auto cookie = request.headers.find("Cookie");
-    const std::string key = name + request.relative_url;
     seen_[key] = cookie == request.headers.end() ? "-" : Sorted(cookie->second);
     ++counts_[key];
   }

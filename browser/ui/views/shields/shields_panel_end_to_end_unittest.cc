@@ -93,9 +93,9 @@ class RequestLog {
   void Add(const net::test_server::HttpRequest& request) {
     std::lock_guard<std::mutex> lock(mutex_);
     const std::string key = request.HostAndPath();
-    ++counts_[name + request.relative_url];
+    ++counts_[key];
     auto cookie = request.headers.find("Cookie");
-    cookies_[name + request.relative_url] =
+    cookies_[key] =
         cookie == request.headers.end() ? "-" : cookie->second;
   }
   int Count(const std::string& key) {

@@ -65,8 +65,7 @@ class SettingsPageRequestLog {
  public:
   void Add(const net::test_server::HttpRequest& request) {
     std::lock_guard<std::mutex> lock(mutex_);
-    const std::string key = request.HostAndPath();
-    ++counts_[name + request.relative_url];
+    ++counts_[request.HostAndPath()];
   }
   int Count(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
