@@ -782,6 +782,37 @@ void ZelkoContentBrowserClient::MaybeCapRequestReferrer(content::BrowserContext*
   }
 }
 
+content::ContentBrowserClient::HttpsUpgrade ZelkoContentBrowserClient::GetHttpsUpgrade(
+    content::BrowserContext* browser_context, const GURL& url) {
+  HostContentSettingsMap* map = ContentSettingsOf(browser_context);
+  if (!map || !g_zelko_browser_process) {
+    return HttpsUpgrade::kNone;
+  }
+  if (!zelko_shields::ShouldUpgradeToHttps(
+          map, url, g_zelko_browser_process->GetHttpsUpgradeExceptionsService())) {
+    return HttpsUpgrade::kNone;
+  }
+  if (zelko_shields::ShouldForceHttps(map, url)) {
+    return HttpsUpgrade::kStrict;
+  }
+  // A host whose upgrade failed before loads over HTTP until its setting
+  // changes (which forgets the decision).
+  const base::Value allowed = map->GetWebsiteSetting(GURL("https://" + url.host()), GURL(),
+                                                     ContentSettingsType::HTTP_ALLOWED);
+  if (allowed.is_bool() && allowed.GetBool()) {
+    return HttpsUpgrade::kNone;
+  }
+  return HttpsUpgrade::kWithFallback;
+}
+
+void ZelkoContentBrowserClient::OnHttpsUpgradeFellBack(content::BrowserContext* browser_context,
+                                                       const GURL& http_url) {
+  if (HostContentSettingsMap* map = ContentSettingsOf(browser_context)) {
+    map->SetWebsiteSettingDefaultScope(GURL("https://" + http_url.host()), GURL(),
+                                       ContentSettingsType::HTTP_ALLOWED, base::Value(true));
+  }
+}
+
 uint8_t ZelkoContentBrowserClient::GetWorkerFarblingLevel(
     const GURL& url, content::BrowserContext* browser_context) {
   constexpr uint8_t kBalanced = 0, kOff = 1, kMaximum = 2;

@@ -69,6 +69,13 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
   // a cross-origin request carries only the document's origin.
   void MaybeCapRequestReferrer(content::BrowserContext* browser_context, const GURL& request_url,
                                const GURL& document_url, content::Referrer* referrer) override;
+  // A plain-HTTP page is tried over HTTPS as its site's shields say:
+  // strict never falls back, standard leaves the listed exceptions and the
+  // hosts that fell back before alone.
+  HttpsUpgrade GetHttpsUpgrade(content::BrowserContext* browser_context,
+                               const GURL& url) override;
+  void OnHttpsUpgradeFellBack(content::BrowserContext* browser_context,
+                              const GURL& http_url) override;
   // A worker runs with its site's fingerprinting level.
   uint8_t GetWorkerFarblingLevel(const GURL& url,
                                  content::BrowserContext* browser_context) override;

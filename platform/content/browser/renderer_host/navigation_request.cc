@@ -52,7 +52,13 @@ net::HttpRequestHeaders ParseExtraHeaders(const std::string& lines) {
   return headers;
 }
 
+int g_https_upgrade_port_for_testing = 0;
+
 }  // namespace
+
+void SetHttpsUpgradePortForTesting(int port) {
+  g_https_upgrade_port_for_testing = port;
+}
 
 Referrer ReferrerForRequest(BrowserContext* browser_context, const GURL& request_url,
                             const GURL& document_url, const Referrer& referrer) {
@@ -131,7 +137,64 @@ void NavigationRequest::Start() {
   if (client && client->browser()) {
     throttles_ = client->browser()->CreateThrottlesForNavigation(this);
   }
+  MaybeUpgradeToHttps();
   RunThrottles(Step::kStart);
+}
+
+// HTTPS upgrades: a top-level plain-HTTP navigation is tried over HTTPS
+// first. The throttles see the upgraded address from the start; a failed
+// upgraded load goes back to HTTP as a redirect hop when the embedder allows
+// it, so the throttles see that too.
+
+void NavigationRequest::MaybeUpgradeToHttps() {
+  ContentClient* client = GetContentClient();
+  if (!client || !client->browser() || !IsInPrimaryMainFrame() || !GetURL().SchemeIs("http")) {
+    return;
+  }
+  const ContentBrowserClient::HttpsUpgrade upgrade =
+      client->browser()->GetHttpsUpgrade(web_contents_->GetBrowserContext(), GetURL());
+  if (upgrade == ContentBrowserClient::HttpsUpgrade::kNone) {
+    return;
+  }
+  GURL::Replacements replacements;
+  replacements.SetSchemeStr("https");
+  std::string port;
+  if (g_https_upgrade_port_for_testing > 0) {
+    port = std::to_string(g_https_upgrade_port_for_testing);
+    replacements.SetPortStr(port);
+  }
+  const GURL upgraded = GetURL().ReplaceComponents(replacements);
+  if (!upgraded.is_valid()) {
+    return;
+  }
+  upgraded_from_ = GetURL();
+  upgrade_may_fall_back_ = upgrade == ContentBrowserClient::HttpsUpgrade::kWithFallback;
+  redirect_chain_.back() = upgraded;
+  load_info_.final_url = upgraded;
+}
+
+bool NavigationRequest::MaybeFallBackToHttp() {
+  if (!upgrade_may_fall_back_ || upgraded_from_.is_empty()) {
+    return false;
+  }
+  // Once: the plain-HTTP load's own failure is the navigation's.
+  upgrade_may_fall_back_ = false;
+  const GURL http_url = upgraded_from_;
+  ContentClient* client = GetContentClient();
+  auto weak = weak_factory_.GetWeakPtr();
+  if (client && client->browser()) {
+    client->browser()->OnHttpsUpgradeFellBack(web_contents_->GetBrowserContext(), http_url);
+    if (!weak) {
+      return true;
+    }
+  }
+  NoteRedirect(net::RedirectInfo::ComputeRedirectInfo("GET", GetURL(), 307, http_url.spec()),
+               nullptr);
+  if (!weak) {
+    return true;
+  }
+  RunThrottles(Step::kRedirect);
+  return true;
 }
 
 // Throttles.
@@ -425,6 +488,9 @@ void NavigationRequest::OnBody(std::optional<std::string> body) {
     // A failure ends any wait at the response step.
     deferring_throttle_ = nullptr;
     loader_.reset();
+    if (MaybeFallBackToHttp()) {
+      return;
+    }
     RunThrottles(Step::kFail);
     return;
   }

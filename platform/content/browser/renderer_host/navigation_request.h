@@ -120,6 +120,9 @@ class NavigationRequest : public NavigationHandle {
 
   // The throttles, one step.
   void RunThrottles(Step step);
+  void MaybeUpgradeToHttps();
+  // True when a failed upgraded load went back to plain HTTP.
+  bool MaybeFallBackToHttp();
   void ProcessNextThrottle();
   void Record(NavigationThrottle* throttle, const NavigationThrottle::ThrottleCheckResult& r);
   void OnThrottleChecksDone(NavigationThrottle::ThrottleCheckResult result);
@@ -163,6 +166,10 @@ class NavigationRequest : public NavigationHandle {
   std::unique_ptr<network::SimpleURLLoader> loader_;
   bool request_started_ = false;
   int redirect_count_ = 0;
+  // The plain-HTTP address this navigation was upgraded from, and whether a
+  // failed upgrade may go back to it.
+  GURL upgraded_from_;
+  bool upgrade_may_fall_back_ = false;
   bool response_checked_ = false;
   std::optional<std::optional<std::string>> body_;
   ResourceLoadInfo load_info_;

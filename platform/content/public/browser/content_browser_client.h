@@ -106,6 +106,17 @@ class ContentBrowserClient {
   virtual std::vector<std::unique_ptr<NavigationThrottle>> CreateThrottlesForNavigation(
       NavigationHandle* navigation_handle);
 
+  // Whether a main-frame navigation to the plain-HTTP `url` is first tried
+  // over HTTPS, and whether it may fall back to HTTP when that load fails.
+  enum class HttpsUpgrade { kNone, kWithFallback, kStrict };
+  virtual HttpsUpgrade GetHttpsUpgrade(BrowserContext* browser_context, const GURL& url) {
+    return HttpsUpgrade::kNone;
+  }
+  // An upgraded load of `http_url` failed and the navigation went back to
+  // plain HTTP; the embedder may remember the host so later visits skip the
+  // try.
+  virtual void OnHttpsUpgradeFellBack(BrowserContext* browser_context, const GURL& http_url) {}
+
   // The embedder's helpers of a tab whose web contents was just set up;
   // called once per tab, after the platform's own, before its first
   // navigation. UI thread.
@@ -249,6 +260,10 @@ class ContentBrowserClient {
                                const std::optional<std::string>& user_agent,
                                network::mojom::WebSocketHandshakeClient* handshake_client) {}
 };
+
+// The port an upgraded navigation asks on (0, the default: the URL's own,
+// or 443 for the default port). Tests point it at a loopback server.
+void SetHttpsUpgradePortForTesting(int port);
 
 }  // namespace content
 

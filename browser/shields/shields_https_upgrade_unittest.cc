@@ -1,0 +1,279 @@
+// The shields' HTTPS upgrade of plain-HTTP pages, end to end: the product's
+// browser process and content client, a profile, tabs loading from a
+// loopback http server and a loopback https server (or a port where nothing
+// listens), and which server each load reached.
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/test/required_tool.h"
+#include "base/test/run_command.h"
+#include "base/test/run_until.h"
+#include "base/test/task_environment.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/test/scoped_zelko_browser_process.h"
+#include "browser/zelko_browser_process_impl.h"
+#include "components/https_upgrade_exceptions/https_upgrade_exceptions_service.h"
+#include "components/talvex_shields/browser/zelko_shields_util.h"
+#include "content/public/browser/content_browser_client.h"
+#include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/render_process_host.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_contents_observer.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/zelko_content_renderer_client.h"
+
+namespace zelko {
+namespace {
+
+// Hosts each server was asked for.
+class UpgradeHostLog {
+ public:
+  void Add(const net::test_server::HttpRequest& request) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto host = request.headers.find("Host");
+    const std::string name = host == request.headers.end() ? "" : host->second;
+    hosts_.insert(name.substr(0, name.find(':')));
+  }
+  bool Saw(const std::string& host) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return hosts_.count(host) > 0;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::set<std::string> hosts_;
+};
+
+// How a tab's one navigation ended.
+struct UpgradeOutcome {
+  GURL url;
+  bool committed = false;
+  bool error_page = false;
+  size_t hops = 0;
+  int net_error = 0;
+};
+
+class UpgradeOutcomeWaiter : public content::WebContentsObserver {
+ public:
+  explicit UpgradeOutcomeWaiter(content::WebContents* tab) : content::WebContentsObserver(tab) {}
+  void DidFinishNavigation(content::NavigationHandle* handle) override {
+    outcome_.url = handle->GetURL();
+    outcome_.committed = handle->HasCommitted();
+    outcome_.error_page = handle->IsErrorPage();
+    outcome_.hops = handle->GetRedirectChain().size();
+    outcome_.net_error = handle->GetNetErrorCode();
+  }
+  void DidStopLoading() override { loop_.Quit(); }
+  UpgradeOutcome Wait() {
+    loop_.Run();
+    return outcome_;
+  }
+
+ private:
+  base::RunLoop loop_;
+  UpgradeOutcome outcome_;
+};
+
+class ShieldsHttpsUpgradeTest : public testing::Test {
+ protected:
+  ShieldsHttpsUpgradeTest() {
+    EnsureZelkoKeyedServiceFactoriesBuilt();
+    EnsureTalvexKeyedServiceFactoriesBuilt();
+    content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+  }
+
+  ~ShieldsHttpsUpgradeTest() override {
+    content::SetHttpsUpgradePortForTesting(0);
+    content::RenderProcessHost::RegisterRendererFactory({});
+    task_environment_.RunUntilIdle();
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(dir_.CreateUniqueTempDir());
+    const base::FilePath cert = dir_.GetPath().Append("cert.pem");
+    const base::FilePath key = dir_.GetPath().Append("key.pem");
+    if (!base::test::RunShellCommand(
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2"
+            " -subj /CN=site.test -addext subjectAltName=DNS:site.test,DNS:exempt.test"
+            " -keyout " + base::test::ShellQuote(key.value()) +
+            " -out " + base::test::ShellQuote(cert.value()) + " 2>/dev/null")) {
+      SKIP_OR_FAIL_WITHOUT_TOOL("openssl is missing");
+    }
+    ASSERT_TRUE(base::ReadFileToString(cert, &root_pem_));
+    https_.SetCertificateFiles(cert.value(), key.value());
+    https_.RegisterRequestHandler(base::BindRepeating(&ShieldsHttpsUpgradeTest::Serve,
+                                                      base::Unretained(&https_log_), "secure"));
+    http_.RegisterRequestHandler(base::BindRepeating(&ShieldsHttpsUpgradeTest::Serve,
+                                                     base::Unretained(&http_log_), "plain"));
+    ASSERT_TRUE(https_.Start());
+    ASSERT_TRUE(http_.Start());
+    // A port where nothing listens: a server that is gone.
+    net::test_server::EmbeddedTestServer gone;
+    ASSERT_TRUE(gone.Start());
+    closed_port_ = gone.port();
+    ASSERT_TRUE(gone.ShutdownAndWaitUntilComplete());
+
+    // The standard mode leaves the listed hosts alone; it upgrades nothing
+    // until a list is there.
+    const base::FilePath list_dir = dir_.GetPath().Append("data").Append("1");
+    ASSERT_TRUE(base::CreateDirectory(list_dir));
+    ASSERT_TRUE(base::WriteFile(list_dir.Append("https-upgrade-exceptions-list.txt"),
+                                "exempt.test\n"));
+    auto* exceptions = process_->GetHttpsUpgradeExceptionsService();
+    ASSERT_TRUE(exceptions);
+    exceptions->OnComponentReady("local-data", dir_.GetPath().Append("data"), "{}");
+    ASSERT_TRUE(base::test::RunUntil(
+        [&] { return exceptions->CanUpgradeToHTTPS(GURL("http://site.test/")); }));
+  }
+
+  static std::unique_ptr<net::test_server::HttpResponse> Serve(
+      UpgradeHostLog* log, const char* body, const net::test_server::HttpRequest& request) {
+    log->Add(request);
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    response->set_content_type("text/html");
+    response->set_content(std::string("<html><body>") + body + "</body></html>");
+    return response;
+  }
+
+  std::unique_ptr<TestingProfile> MakeProfile() {
+    std::unique_ptr<TestingProfile> profile = TestingProfile::Builder().Build();
+    content::StoragePartition* partition = profile->GetDefaultStoragePartition();
+    partition->SetRootCertificatesForTesting(root_pem_);
+    for (const char* host : {"site.test", "exempt.test"}) {
+      partition->AddHostResolverRule(host, "127.0.0.1");
+    }
+    return profile;
+  }
+
+  UpgradeOutcome Load(TestingProfile* profile, const std::string& host) {
+    auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile));
+    UpgradeOutcomeWaiter waiter(tab.get());
+    tab->GetController().LoadURL(http_.GetURL(host, "/page"));
+    return waiter.Wait();
+  }
+
+  // Real time: the loads wait on TLS handshakes, which mock time would
+  // skip past into their time-outs.
+  base::test::TaskEnvironment task_environment_;
+  ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  ScopedZelkoBrowserProcess process_;
+  ZelkoContentRendererClient renderer_client_;
+  base::ScopedTempDir dir_;
+  std::string root_pem_;
+  UpgradeHostLog http_log_;
+  UpgradeHostLog https_log_;
+  net::test_server::EmbeddedTestServer http_;
+  net::test_server::EmbeddedTestServer https_{net::test_server::EmbeddedTestServer::TYPE_HTTPS};
+  int closed_port_ = 0;
+};
+
+// Each case sets the site's level, points upgrades at the https server or
+// at nothing, and loads the site's plain-HTTP page in a fresh profile.
+TEST_F(ShieldsHttpsUpgradeTest, EachLevelUpgradesFallsBackOrRefusesAsItSays) {
+  using zelko_shields::ControlType;
+  enum class Result { kSecure, kPlain, kRefused };
+  struct Case {
+    const char* name;
+    const char* host;
+    ControlType level;
+    bool shields_up;
+    bool https_answers;
+    Result result;
+  };
+  const Case cases[] = {
+      {"off never upgrades", "site.test", ControlType::ALLOW, true, true, Result::kPlain},
+      {"standard upgrades", "site.test", ControlType::BLOCK_THIRD_PARTY, true, true,
+       Result::kSecure},
+      {"strict upgrades", "site.test", ControlType::BLOCK, true, true, Result::kSecure},
+      {"standard falls back", "site.test", ControlType::BLOCK_THIRD_PARTY, true, false,
+       Result::kPlain},
+      {"strict refuses", "site.test", ControlType::BLOCK, true, false, Result::kRefused},
+      {"standard leaves a listed host alone", "exempt.test", ControlType::BLOCK_THIRD_PARTY, true,
+       true, Result::kPlain},
+      {"strict upgrades a listed host", "exempt.test", ControlType::BLOCK, true, true,
+       Result::kSecure},
+      {"shields down never upgrade", "site.test", ControlType::BLOCK, false, true,
+       Result::kPlain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<TestingProfile> profile = MakeProfile();
+    HostContentSettingsMap* map = HostContentSettingsMapFactory::GetForProfile(profile.get());
+    const GURL site("http://" + std::string(c.host) + "/");
+    zelko_shields::SetHttpsUpgradeControlType(map, c.level, site);
+    if (!c.shields_up) {
+      zelko_shields::SetZelkoShieldsEnabled(map, false, site);
+    }
+    content::SetHttpsUpgradePortForTesting(c.https_answers ? https_.port() : closed_port_);
+    UpgradeHostLog* expected_log = nullptr;
+    const UpgradeOutcome outcome = Load(profile.get(), c.host);
+    SCOPED_TRACE(testing::Message() << "net error " << outcome.net_error);
+    switch (c.result) {
+      case Result::kSecure:
+        EXPECT_TRUE(outcome.committed);
+        EXPECT_FALSE(outcome.error_page);
+        EXPECT_EQ(outcome.url, https_.GetURL(c.host, "/page"));
+        expected_log = &https_log_;
+        break;
+      case Result::kPlain:
+        EXPECT_TRUE(outcome.committed);
+        EXPECT_FALSE(outcome.error_page);
+        EXPECT_EQ(outcome.url, http_.GetURL(c.host, "/page"));
+        expected_log = &http_log_;
+        break;
+      case Result::kRefused:
+        // The plain page is never asked for.
+        EXPECT_FALSE(outcome.committed && !outcome.error_page);
+        EXPECT_EQ(outcome.url.scheme(), "https");
+        break;
+    }
+    if (expected_log) {
+      EXPECT_TRUE(expected_log->Saw(c.host));
+    }
+  }
+}
+
+// A host whose upgrade failed loads over HTTP at once next time, until its
+// level is set again, which forgets that.
+TEST_F(ShieldsHttpsUpgradeTest, AFallBackIsRememberedUntilTheLevelChanges) {
+  std::unique_ptr<TestingProfile> profile = MakeProfile();
+  HostContentSettingsMap* map = HostContentSettingsMapFactory::GetForProfile(profile.get());
+  const GURL site("http://site.test/");
+  zelko_shields::SetHttpsUpgradeControlType(map, zelko_shields::ControlType::BLOCK_THIRD_PARTY,
+                                            site);
+  content::SetHttpsUpgradePortForTesting(closed_port_);
+  UpgradeOutcome first = Load(profile.get(), "site.test");
+  EXPECT_EQ(first.url, http_.GetURL("site.test", "/page"));
+  EXPECT_EQ(first.hops, 2u) << "tried https, then went back";
+
+  // The https server answers now, but the host is remembered.
+  content::SetHttpsUpgradePortForTesting(https_.port());
+  UpgradeOutcome second = Load(profile.get(), "site.test");
+  EXPECT_EQ(second.url, http_.GetURL("site.test", "/page"));
+  EXPECT_EQ(second.hops, 1u);
+
+  zelko_shields::SetHttpsUpgradeControlType(map, zelko_shields::ControlType::BLOCK_THIRD_PARTY,
+                                            site);
+  UpgradeOutcome third = Load(profile.get(), "site.test");
+  EXPECT_EQ(third.url, https_.GetURL("site.test", "/page"));
+  EXPECT_TRUE(third.committed);
+}
+
+}  // namespace
+}  // namespace zelko
