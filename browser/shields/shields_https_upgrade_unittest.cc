@@ -50,6 +50,10 @@ class UpgradeHostLog {
     const std::string name = host == request.headers.end() ? "" : host->second;
     hosts_.insert(name.substr(0, name.find(':')));
   }
+  void Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hosts_.clear();
+  }
   bool Saw(const std::string& host) {
     std::lock_guard<std::mutex> lock(mutex_);
     return hosts_.count(host) > 0;
@@ -221,30 +225,26 @@ TEST_F(ShieldsHttpsUpgradeTest, EachLevelUpgradesFallsBackOrRefusesAsItSays) {
       zelko_shields::SetZelkoShieldsEnabled(map, false, site);
     }
     content::SetHttpsUpgradePortForTesting(c.https_answers ? https_.port() : closed_port_);
-    UpgradeHostLog* expected_log = nullptr;
+    http_log_.Clear();
+    https_log_.Clear();
     const UpgradeOutcome outcome = Load(profile.get(), c.host);
     SCOPED_TRACE(testing::Message() << "net error " << outcome.net_error);
-    switch (c.result) {
-      case Result::kSecure:
-        EXPECT_TRUE(outcome.committed);
-        EXPECT_FALSE(outcome.error_page);
-        EXPECT_EQ(outcome.url, https_.GetURL(c.host, "/page"));
-        expected_log = &https_log_;
-        break;
-      case Result::kPlain:
-        EXPECT_TRUE(outcome.committed);
-        EXPECT_FALSE(outcome.error_page);
-        EXPECT_EQ(outcome.url, http_.GetURL(c.host, "/page"));
-        expected_log = &http_log_;
-        break;
-      case Result::kRefused:
-        // The plain page is never asked for.
-        EXPECT_FALSE(outcome.committed && !outcome.error_page);
-        EXPECT_EQ(outcome.url.scheme(), "https");
-        break;
+    if (c.result == Result::kRefused) {
+      EXPECT_FALSE(outcome.committed && !outcome.error_page);
+      EXPECT_EQ(outcome.url.scheme(), "https");
+    } else {
+      const bool secure = c.result == Result::kSecure;
+      EXPECT_TRUE(outcome.committed);
+      EXPECT_FALSE(outcome.error_page);
+      EXPECT_EQ(outcome.url, (secure ? https_ : http_).GetURL(c.host, "/page"));
+      EXPECT_TRUE((secure ? https_log_ : http_log_).Saw(c.host));
     }
-    if (expected_log) {
-      EXPECT_TRUE(expected_log->Saw(c.host));
+    // An upgraded page never touches the plain server first; a refused one
+    // never at all.
+    if (c.result != Result::kPlain) {
+      EXPECT_FALSE(http_log_.Saw(c.host));
+    } else if (c.https_answers) {
+      EXPECT_FALSE(https_log_.Saw(c.host));
     }
   }
 }
