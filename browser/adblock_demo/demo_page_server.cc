@@ -90,6 +90,11 @@ std::unique_ptr<net::test_server::HttpResponse> Serve(
     response->set_content("window.loaded = (window.loaded || []).concat(['" +
                           request.relative_url.substr(1, request.relative_url.size() - 4) +
                           "']);\n");
+  } else if (request.relative_url == "/style.css") {
+    // The page's own style sheet, served as one so the renderer applies it.
+    response->set_content_type("text/css");
+    response->set_content("body { margin: 0; font-family: sans-serif; }\n"
+                          ".ad-slot { min-height: 90px; }\n");
   } else {
     response->set_content_type("text/plain");
     response->set_content("content of " + request.relative_url);
