@@ -9,6 +9,7 @@
 #include "base/files/file_path.h"
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
+#include "base/threading/platform_thread.h"
 #include "base/strings/escape.h"
 #include "base/test/task_environment.h"
 #include "content/public/browser/browser_context.h"
@@ -79,10 +80,13 @@ class CookieURLLoaderFactoryTest : public testing::Test {
     auto host = request.headers.find("Host");
     const std::string name = host->second.substr(0, host->second.find(':'));
     auto cookie = request.headers.find("Cookie");
+    auto origin = request.headers.find("Origin");
     {
       std::lock_guard<std::mutex> lock(mutex_);
       seen_[name + request.GetURL().path()] =
           cookie == request.headers.end() ? "" : cookie->second;
+      origins_[name + request.GetURL().path()] =
+          origin == request.headers.end() ? "(none)" : origin->second;
     }
     auto response = std::make_unique<net::test_server::BasicHttpResponse>();
     response->set_content_type("text/html");
@@ -97,6 +101,19 @@ class CookieURLLoaderFactoryTest : public testing::Test {
       response->set_code(302);
       response->AddCustomHeader("Set-Cookie", "hop=1; Path=/");
       response->AddCustomHeader("Location", "/echo");
+    } else if (path == "/to") {
+      response->set_code(302);
+      response->AddCustomHeader("Location", base::UnescapeURLComponent(
+                                                query, base::UnescapeRule::PATH_SEPARATORS |
+                                                           base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS));
+    } else if (path.starts_with("/cors")) {
+      // A CORS server: it allows the origin it is told, and only that.
+      if (origin != request.headers.end()) {
+        response->AddCustomHeader("Access-Control-Allow-Origin", origin->second);
+      }
+    } else if (path == "/page") {
+      std::lock_guard<std::mutex> lock(mutex_);
+      response->set_content("<script>" + page_script_ + "</script>");
     } else if (path == "/frame") {
       response->set_content("<iframe src=\"" + base::UnescapeURLComponent(
                                                     query, base::UnescapeRule::PATH_SEPARATORS |
@@ -134,6 +151,20 @@ class CookieURLLoaderFactoryTest : public testing::Test {
     return escaped;
   }
 
+  // The Origin header `host_and_path` was asked with, once it has been.
+  std::string OriginSeenAt(const std::string& host_and_path) {
+    for (int i = 0; i < 2000; ++i) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = origins_.find(host_and_path);
+        if (it != origins_.end()) return it->second;
+      }
+      base::RunLoop().RunUntilIdle();
+      base::PlatformThread::Sleep(base::Milliseconds(5));
+    }
+    return "(not requested)";
+  }
+
   CookieManager* cookies() { return context_.GetDefaultStoragePartition()->GetCookieManager(); }
 
   base::test::TaskEnvironment task_environment_;
@@ -146,6 +177,8 @@ class CookieURLLoaderFactoryTest : public testing::Test {
   std::unique_ptr<WebContents> tab_;
   std::mutex mutex_;
   std::map<std::string, std::string> seen_;
+  std::map<std::string, std::string> origins_;
+  std::string page_script_;
 };
 
 TEST_F(CookieURLLoaderFactoryTest, ResponsesSetCookiesThatLaterRequestsAndRedirectHopsCarry) {
@@ -162,6 +195,47 @@ TEST_F(CookieURLLoaderFactoryTest, ResponsesSetCookiesThatLaterRequestsAndRedire
   Load("a.test", "/set?evil=1; Domain=test; Path=/");
   Load("a.test", "/echo");
   EXPECT_EQ("id=7; hop=1", CookieSeenAt("a.test/echo"));
+}
+
+TEST_F(CookieURLLoaderFactoryTest, RedirectHopsCarryTheOriginHeaderAFetchOwesThem) {
+  const std::string a = server_.GetURL("a.test", "/").spec();
+  const std::string a_origin = a.substr(0, a.size() - 1);
+  auto url = [&](const char* host, const std::string& path) {
+    return server_.GetURL(host, path).spec();
+  };
+  struct Case {
+    std::string script;
+    std::string host_and_path;
+    std::string origin;
+  } cases[] = {
+      // The page's own origin, then another: that one is told who asks.
+      {"fetch('/to?" + Url("b.test", "/cors1") + "')", "b.test/cors1", a_origin},
+      // Straight to another origin.
+      {"fetch('" + url("b.test", "/cors2") + "')", "b.test/cors2", a_origin},
+      // Through a third origin to a fourth: the origin is hidden.
+      {"fetch('" + url("b.test", "/to?") + Url("tracker.test", "/cors3") + "')",
+       "tracker.test/cors3", "null"},
+      // Away and back home: hidden too.
+      {"fetch('" + url("b.test", "/to?") + Url("a.test", "/cors4") + "')", "a.test/cors4",
+       "null"},
+      // A same-origin GET needs none; a POST always says where it is from.
+      {"fetch('/cors5')", "a.test/cors5", "(none)"},
+      {"fetch('/cors6', {method: 'POST', body: 'x'})", "a.test/cors6", a_origin},
+      // A page cannot set the header itself.
+      {"fetch('" + url("b.test", "/cors7") + "', {headers: {Origin: 'http://bank.test'}})",
+       "b.test/cors7", a_origin},
+  };
+  for (const Case& c : cases) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      page_script_ = c.script;
+    }
+    Load("a.test", "/page");
+    EXPECT_EQ(c.origin, OriginSeenAt(c.host_and_path)) << c.script;
+  }
+  // A plain navigation's redirect carries none.
+  Load("a.test", "/to?" + Url("b.test", "/cors8"));
+  EXPECT_EQ("(none)", OriginSeenAt("b.test/cors8"));
 }
 
 TEST_F(CookieURLLoaderFactoryTest, CrossSiteFramesKeepEphemeralCookiesPerTopLevelSite) {

@@ -359,6 +359,12 @@ void FrameNetworkHost::Fetch(mojom::FetchRequestPtr fetch,
         !IsForbiddenRequestHeader(name)) {
       request->headers.SetHeader(name, value);
     }
+    // The renderer's own origin, the one value it can give, asks for a CORS
+    // request (a module script); the loader writes the header on each hop.
+    if (base::EqualsCaseInsensitiveASCII(name, net::HttpRequestHeaders::kOrigin) &&
+        value == origin.Serialize()) {
+      request->headers.SetHeader(net::HttpRequestHeaders::kOrigin, value);
+    }
   }
   if (!fetch->body.empty() || fetch->method == "POST") {
     request->request_body = network::ResourceRequestBody::CreateFromBytes(fetch->body);
