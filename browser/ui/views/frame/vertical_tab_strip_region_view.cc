@@ -1163,12 +1163,32 @@ void VerticalTabStripWidgetDelegateView::OnViewIsDeleting(views::View* observed_
   host_view_ = nullptr;
 }
 
+void VerticalTabStripWidgetDelegateView::OnWidgetVisibilityChanged(views::Widget* widget,
+                                                                   bool visible) {
+  // Whoever shows the strip's widget while the window has horizontal tabs,
+  // it goes away again at once.
+  if (widget == widget_ && visible &&
+      !tabs::utils::ShouldShowVerticalTabs(browser_view_->browser())) {
+    widget_->Hide();
+  }
+}
+
 void VerticalTabStripWidgetDelegateView::OnWidgetBoundsChanged(views::Widget* widget,
                                                                const gfx::Rect& new_bounds) {
   if (widget == widget_ || !host_view_) {
     return;
   }
-  SyncHostSize(/*layout_now=*/false);
+  // The window's own layout may run later: the host takes the strip's size
+  // and its parent is laid out now, so the strip lands over it at once.
+  const gfx::Size minimum = region_view_->GetMinimumSize();
+  if (host_view_->GetPreferredSize() != minimum) {
+    host_view_->SetPreferredSize(minimum);
+  }
+  if (views::View* parent = host_view_->parent()) {
+    parent->InvalidateLayout();
+    parent->Layout();
+  }
+  UpdateLayout();
 }
 
 void VerticalTabStripWidgetDelegateView::OnWidgetDestroying(views::Widget* widget) {

@@ -39,6 +39,10 @@ ZelkoTabSearchBubbleHost* ZelkoTabSearchButton::zelko_bubble_host() const {
   return static_cast<ZelkoTabSearchBubbleHost*>(tab_search_bubble_host());
 }
 
+int ZelkoTabSearchButton::GetCornerRadius() const {
+  return kCornerRadius;
+}
+
 void ZelkoTabSearchButton::UpdateColors() {
   TabSearchButton::UpdateColors();
   if (base::FeatureList::IsEnabled(zelko::features::kZelkoHorizontalTabsUpdate)) {

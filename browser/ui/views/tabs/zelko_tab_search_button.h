@@ -35,12 +35,16 @@ class ZelkoTabSearchButton : public TabSearchButton {
   METADATA_HEADER(ZelkoTabSearchButton, TabSearchButton)
 
  public:
+  static constexpr int kCornerRadius = 4;
+
   ZelkoTabSearchButton(BrowserTabStripController* controller, Edge flat_edge);
   ~ZelkoTabSearchButton() override;
 
   ZelkoTabSearchBubbleHost* zelko_bubble_host() const;
 
   // TabStripControlButton_DurezeviImpl:
+  // Tighter corners than the strip's round control buttons, at any size.
+  int GetCornerRadius() const override;
   void UpdateColors() override;
 };
 

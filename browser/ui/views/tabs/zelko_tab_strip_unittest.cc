@@ -27,6 +27,7 @@
 #include "browser/ui/views/tabs/tab_strip_icons.h"
 #include "browser/ui/views/tabs/vertical_tab_button.h"
 #include "browser/ui/views/tabs/zelko_tab_search_button.h"
+#include "browser/ui/ui_features.h"
 #include "browser/ui/views/tabs/zelko_tab.h"
 #include "browser/ui/views/tabs/zelko_tab_container.h"
 #include "browser/ui/views/tabs/zelko_tab_context_menu_contents.h"
@@ -1270,3 +1271,83 @@ TEST_F(ZelkoTabStripTest, PinnedVerticalTabOutlinesByPurpose) {
 }
 
 }  // namespace
+
+// The horizontal strip's tab search button: corners of 4 at any look, the
+// toolbar's icon colour whether or not its window is active, and under the
+// newer look a bare caret (18) in every state, also after a theme change;
+// the older look keeps the platform's icon on a rounded background.
+TEST_F(ZelkoTabStripTest, TabSearchButtonHasSmallCornersAndOneIconColour) {
+  ZelkoBrowser* browser = OpenHorizontal({"https://a.test/", "https://b.test/"});
+  Flush(browser);
+  ZelkoBrowserView* view = ViewOf(browser);
+  TabSearchButton* button = view->tab_strip_region_view()->tab_search_button();
+  ASSERT_TRUE(button->IsViewClass<ZelkoTabSearchButton>());
+  EXPECT_EQ(4, button->GetCornerRadius());
+  EXPECT_EQ(4, views::HighlightPathGenerator::GetHighlightPath(button).corner_radius);
+  auto expect_caret = [&](const char* when) {
+    for (auto state : {views::Button::ButtonState::kNormal, views::Button::ButtonState::kHovered,
+                       views::Button::ButtonState::kPressed}) {
+      const auto& image = button->GetImageModel(state);
+      ASSERT_TRUE(image) << when;
+      EXPECT_EQ(&kCaretDownIcon, image->icon) << when;
+      EXPECT_EQ(18, image->size) << when;
+      EXPECT_EQ(kColorToolbarButtonIcon, image->color_id) << when;
+    }
+    EXPECT_FALSE(button->background()) << when;
+    EXPECT_FALSE(button->border()) << when;
+  };
+  expect_caret("active");
+  view->GetWidget()->ThemeChanged();
+  expect_caret("theme change");
+  view->GetWidget()->Deactivate();
+  ASSERT_FALSE(view->GetWidget()->ShouldPaintAsActive());
+  button->UpdateColors();
+  expect_caret("inactive");
+  EXPECT_EQ(kColorToolbarButtonIcon, button->GetForegroundColor());
+
+  base::test::ScopedFeatureList older;
+  older.InitAndDisableFeature(zelko::features::kZelkoHorizontalTabsUpdate);
+  view->GetWidget()->Activate();
+  button->UpdateColors();
+  ASSERT_TRUE(button->GetImageModel(views::Button::ButtonState::kNormal));
+  // The platform draws its own caret at its own icon size.
+  EXPECT_EQ(TabStripControlButton::kIconSize,
+            button->GetImageModel(views::Button::ButtonState::kNormal)->size);
+  EXPECT_TRUE(button->background());
+  EXPECT_EQ(4, button->GetCornerRadius());
+}
+
+// The strip's widget never shows while its window has horizontal tabs,
+// whoever shows it; a window resize puts the strip over its host at once.
+TEST_F(ZelkoTabStripTest, StripWidgetHidesItselfWithHorizontalTabsAndFollowsTheWindow) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/", "https://b.test/"});
+  Flush(browser);
+  ZelkoBrowserView* view = ViewOf(browser);
+  VerticalTabStripWidgetDelegateView* delegate = view->vertical_tab_strip_widget_delegate_view();
+  ASSERT_TRUE(delegate);
+  views::Widget* strip_widget = delegate->widget();
+  views::View* host = view->vertical_tab_strip_host_view();
+  ASSERT_TRUE(strip_widget->IsVisible());
+
+  view->GetWidget()->SetBounds(gfx::Rect(50, 60, 1000, 700));
+  EXPECT_EQ(delegate->region_view()->GetMinimumSize(), host->GetPreferredSize());
+  EXPECT_EQ(host->GetBoundsInScreen().origin(), strip_widget->GetWindowBoundsInScreen().origin());
+  EXPECT_EQ(host->GetBoundsInScreen().height(), strip_widget->GetWindowBoundsInScreen().height());
+  // Moving the strip's own widget is left alone.
+  const gfx::Rect moved(5, 5, 100, 100);
+  strip_widget->SetBounds(moved);
+  EXPECT_EQ(moved, strip_widget->GetWindowBoundsInScreen());
+  view->GetWidget()->SetBounds(gfx::Rect(50, 60, 1100, 700));
+  EXPECT_EQ(host->GetBoundsInScreen().origin(), strip_widget->GetWindowBoundsInScreen().origin());
+
+  strip_widget->Hide();
+  strip_widget->ShowInactive();
+  EXPECT_TRUE(strip_widget->IsVisible());
+  profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsEnabled, false);
+  Flush(browser);
+  for (bool activate : {false, true}) {
+    strip_widget->Hide();
+    activate ? strip_widget->Show() : strip_widget->ShowInactive();
+    EXPECT_FALSE(strip_widget->IsVisible()) << activate;
+  }
+}
