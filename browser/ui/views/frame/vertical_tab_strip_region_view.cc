@@ -60,22 +60,6 @@ class SideBorder : public views::Border {
   const ui::ColorId color_;
 };
 
-// The new-tab row's fill, beneath its ink drop: the rounded contents in the
-// toolbar's colour and the separator along their top.
-class NewTabButtonFill : public views::Background {
- public:
-  void Paint(gfx::Canvas* canvas, const views::View* view) const override {
-    const auto* button = static_cast<const VerticalTabNewTabButton*>(view);
-    const gfx::Rect contents = button->GetContentsBounds();
-    canvas->FillPath(button->GetBorderPath(contents.origin(), 1, false),
-                     view->GetColor(kColorToolbar, SK_ColorWHITE));
-    canvas->FillPath(gfx::Path().AddRect({static_cast<float>(contents.x()),
-                                          static_cast<float>(contents.y()),
-                                          static_cast<float>(view->width()), 1}),
-                     view->GetColor(kColorVerticalTabSeparator, 0x0C000000), /*anti_alias=*/false);
-  }
-};
-
 }  // namespace
 
 // ToggleButton --------------------------------------------------------------
@@ -222,7 +206,7 @@ BEGIN_METADATA(VerticalTabSearchButton, "browser/ui/views/frame/vertical_tab_str
 VerticalTabNewTabButton::VerticalTabNewTabButton(VerticalTabStripRegionView* region_view,
                                                  PressedCallback callback,
                                                  std::u16string shortcut_text)
-    : views::Button(std::move(callback)),
+    : ZelkoNewTabButton(std::move(callback)),
       region_view_(region_view),
       shortcut_text_(std::move(shortcut_text)) {
   SetTooltipText(u"New tab");
@@ -233,7 +217,15 @@ VerticalTabNewTabButton::VerticalTabNewTabButton(VerticalTabStripRegionView* reg
   ink_drop->SetMode(views::InkDropHost::InkDropMode::kOn);
   ink_drop->SetBaseColorId(kColorToolbarButtonIcon);
   views::FocusRing::Install(this);
-  SetBackground(std::make_unique<NewTabButtonFill>());
+}
+
+void VerticalTabNewTabButton::PaintButtonFill(gfx::Canvas* canvas) const {
+  const gfx::Rect contents = GetContentsBounds();
+  canvas->FillPath(GetBorderPath(contents.origin(), 1, false), GetColor(kColorToolbar, SK_ColorWHITE));
+  canvas->FillPath(gfx::Path().AddRect({static_cast<float>(contents.x()),
+                                        static_cast<float>(contents.y()),
+                                        static_cast<float>(width()), 1}),
+                   GetColor(kColorVerticalTabSeparator, 0x0C000000), /*anti_alias=*/false);
 }
 
 gfx::Path VerticalTabNewTabButton::GetBorderPath(const gfx::Point& origin, float scale,
@@ -256,13 +248,15 @@ bool VerticalTabNewTabButton::OnMousePressed(const ui::MouseEvent& event) {
   if ((event.flags() & ui::EF_MIDDLE_MOUSE_BUTTON) && !event.IsLeftMouseButton()) {
     return true;
   }
-  return views::Button::OnMousePressed(event);
+  return ZelkoNewTabButton::OnMousePressed(event);
 }
 
 gfx::Size VerticalTabNewTabButton::CalculatePreferredSize() const {
-  const int s = HorizontalTabsUpdate() ? 28 : 24;
-  const bool vertical = tabs::utils::ShouldShowVerticalTabs(region_view_->browser());
-  return gfx::Size(2 + 2 + s, vertical ? kHeight : 2 + 2 + s);
+  gfx::Size size = ZelkoNewTabButton::CalculatePreferredSize();
+  if (tabs::utils::ShouldShowVerticalTabs(region_view_->browser())) {
+    size.set_height(kHeight);
+  }
+  return size;
 }
 
 void VerticalTabNewTabButton::Layout() {

@@ -31,6 +31,7 @@
 #include "ui/views/view.h"
 #include "ui/views/widget/widget.h"
 #include "browser/ui/views/tabs/vertical_tab_button.h"
+#include "browser/ui/views/tabs/zelko_new_tab_button.h"
 #include "browser/ui/views/tabs/zelko_tab_search_button.h"
 #include "browser/ui/views/toolbar/toolbar_button.h"
 
@@ -99,8 +100,8 @@ class VerticalTabSearchButton : public ZelkoTabSearchButton {
 
 // The new-tab row at the bottom: an icon, "New Tab" and the shortcut; a
 // label never shows cut off.
-class VerticalTabNewTabButton : public views::Button {
-  METADATA_HEADER(VerticalTabNewTabButton, views::Button)
+class VerticalTabNewTabButton : public ZelkoNewTabButton {
+  METADATA_HEADER(VerticalTabNewTabButton, ZelkoNewTabButton)
 
  public:
   static constexpr int kIconColumnWidth = 34;
@@ -124,6 +125,9 @@ class VerticalTabNewTabButton : public views::Button {
  protected:
   gfx::Size CalculatePreferredSize() const override;
   void OnPaint(gfx::Canvas* canvas) override;
+  // The rounded contents in the toolbar's colour, the separator along
+  // their top.
+  void PaintButtonFill(gfx::Canvas* canvas) const override;
 
  private:
   VerticalTabStripRegionView* const region_view_;

@@ -5,6 +5,7 @@
 // and out into a new window. Pictures go to out/default/test_output.
 #include "browser/ui/views/tabs/zelko_tab_strip.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "browser/ui/views/tabs/talvex_brand_view.h"
 #include "browser/ui/views/tabs/tab_strip_icons.h"
 #include "browser/ui/views/tabs/vertical_tab_button.h"
+#include "browser/ui/views/tabs/zelko_new_tab_button.h"
 #include "browser/ui/views/tabs/zelko_tab_search_button.h"
 #include "browser/ui/ui_features.h"
 #include "browser/ui/views/tabs/zelko_tab.h"
@@ -1350,4 +1352,56 @@ TEST_F(ZelkoTabStripTest, StripWidgetHidesItselfWithHorizontalTabsAndFollowsTheW
     activate ? strip_widget->Show() : strip_widget->ShowInactive();
     EXPECT_FALSE(strip_widget->IsVisible()) << activate;
   }
+}
+
+// The new-tab base: the product's size grown by the insets (saturating),
+// its own metadata under the button's, and one fill step a subclass may
+// replace; the vertical strip's row starts from its size and paints its own
+// fill through it.
+TEST_F(ZelkoTabStripTest, NewTabButtonBaseSizesAndFillsThroughOneStep) {
+  struct Case {
+    bool update;
+    gfx::Insets insets;
+    gfx::Size size;
+  };
+  const int big = std::numeric_limits<int>::max() - 1;
+  const Case cases[] = {
+      {true, gfx::Insets(2), {32, 32}},
+      {false, gfx::Insets(2), {28, 28}},
+      {true, gfx::Insets(), {28, 28}},
+      {true, gfx::Insets::TLBR(1, 3, 5, 7), {38, 34}},
+      {true, gfx::Insets::TLBR(-40, -40, 0, 0), {0, 0}},
+      {true, gfx::Insets::TLBR(big, big, big, big), {std::numeric_limits<int>::max(),
+                                                     std::numeric_limits<int>::max()}},
+  };
+  for (const Case& c : cases) {
+    base::test::ScopedFeatureList look;
+    c.update ? look.InitAndEnableFeature(zelko::features::kZelkoHorizontalTabsUpdate)
+             : look.InitAndDisableFeature(zelko::features::kZelkoHorizontalTabsUpdate);
+    ZelkoNewTabButton button{views::Button::PressedCallback()};
+    button.SetBorder(views::CreateEmptyBorder(c.insets));
+    EXPECT_EQ(c.size, button.GetPreferredSize()) << c.update << " " << c.insets.left();
+  }
+  ZelkoNewTabButton plain{views::Button::PressedCallback()};
+  EXPECT_EQ("ZelkoNewTabButton", plain.GetClassName());
+  EXPECT_TRUE(plain.IsViewClass<views::Button>());
+
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Flush(browser);
+  VerticalTabStripRegionView* region = ViewOf(browser)->vertical_tab_strip_region_view();
+  ASSERT_TRUE(region);
+  VerticalTabNewTabButton* row = region->new_tab_button();
+  EXPECT_TRUE(row->IsViewClass<ZelkoNewTabButton>());
+  EXPECT_EQ(gfx::Size(32, VerticalTabNewTabButton::kHeight), row->GetPreferredSize());
+  // The row's fill is the toolbar colour inside its contents, where the
+  // plain base would leave the transparent new-tab background.
+  row->SetSize({60, 50});
+  gfx::Canvas canvas(gfx::Size(60, 50));
+  row->PaintFill(&canvas);
+  const SkColor toolbar = row->GetColor(kColorToolbar, SK_ColorWHITE);
+  EXPECT_EQ(toolbar, canvas.GetPixel(30, 25));
+  plain.SetSize({60, 50});
+  gfx::Canvas bare(gfx::Size(60, 50));
+  plain.PaintFill(&bare);
+  EXPECT_NE(toolbar, bare.GetPixel(30, 25));
 }

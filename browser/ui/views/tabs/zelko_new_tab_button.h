@@ -1,0 +1,34 @@
+// The base of the product's new-tab buttons: the product's button size and
+// one fill step every subclass paints its background through.
+//
+// Lives on the UI thread.
+#ifndef BROWSER_UI_VIEWS_TABS_ZELKO_NEW_TAB_BUTTON_H_
+#define BROWSER_UI_VIEWS_TABS_ZELKO_NEW_TAB_BUTTON_H_
+
+#include "ui/views/controls/button/button.h"
+
+class ZelkoNewTabButton : public views::Button {
+  METADATA_HEADER(ZelkoNewTabButton, views::Button)
+
+ public:
+  static constexpr int kSize = 28;
+  static constexpr int kOlderSize = 24;
+  static constexpr int kCornerRadius = 4;
+
+  explicit ZelkoNewTabButton(PressedCallback callback);
+  ~ZelkoNewTabButton() override;
+
+  // 28 square under the newer horizontal-tabs look, else 24, grown by the
+  // insets; never negative, never past the largest int.
+  gfx::Size CalculatePreferredSize() const override;
+
+  // The fill beneath the ink drop: always runs PaintButtonFill.
+  void PaintFill(gfx::Canvas* canvas) const;
+
+ protected:
+  // Default: the contents, rounded, in the new-tab background colour of the
+  // window's activation state.
+  virtual void PaintButtonFill(gfx::Canvas* canvas) const;
+};
+
+#endif  // BROWSER_UI_VIEWS_TABS_ZELKO_NEW_TAB_BUTTON_H_
