@@ -28,6 +28,7 @@
 #include "browser/ui/views/tabs/tab_strip_icons.h"
 #include "browser/ui/views/tabs/vertical_tab_button.h"
 #include "browser/ui/views/tabs/zelko_new_tab_button.h"
+#include "ui/native_theme/native_theme.h"
 #include "browser/ui/views/tabs/zelko_tab_search_button.h"
 #include "browser/ui/ui_features.h"
 #include "browser/ui/views/tabs/zelko_tab.h"
@@ -1404,4 +1405,23 @@ TEST_F(ZelkoTabStripTest, NewTabButtonBaseSizesAndFillsThroughOneStep) {
   gfx::Canvas bare(gfx::Size(60, 50));
   plain.PaintFill(&bare);
   EXPECT_NE(toolbar, bare.GetPixel(30, 25));
+}
+
+// The strip's widget takes its theme from its window: a dark window paints
+// a dark strip.
+TEST_F(ZelkoTabStripTest, StripWidgetFollowsItsWindowsTheme) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Flush(browser);
+  ZelkoBrowserView* view = ViewOf(browser);
+  VerticalTabStripWidgetDelegateView* delegate = view->vertical_tab_strip_widget_delegate_view();
+  ASSERT_TRUE(delegate);
+  ui::NativeTheme* system = ui::NativeTheme::GetInstanceForNativeUi();
+  const bool was_dark = system->ShouldUseDarkColors();
+  for (bool dark : {true, false}) {
+    system->set_use_dark_colors(dark);
+    view->GetWidget()->ThemeChanged();
+    EXPECT_EQ(view->GetColor(kColorToolbar, 0), delegate->region_view()->GetColor(kColorToolbar, 1))
+        << dark;
+  }
+  system->set_use_dark_colors(was_dark);
 }
