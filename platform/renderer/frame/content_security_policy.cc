@@ -91,6 +91,16 @@ const std::vector<std::string>* ContentSecurityPolicy::Governing(
   return Sources("default-src");
 }
 
+std::string_view ContentSecurityPolicy::GoverningName(
+    std::initializer_list<std::string_view> names) const {
+  for (std::string_view name : names) {
+    if (Sources(name)) {
+      return name;
+    }
+  }
+  return Sources("default-src") ? "default-src" : "";
+}
+
 // static
 bool ContentSecurityPolicy::Matches(const std::vector<std::string>& sources, const GURL& url,
                                     const url::Origin& self) {
@@ -149,6 +159,22 @@ bool ContentSecurityPolicy::AllowsFrame(const GURL& url, const url::Origin& self
   }
   const std::vector<std::string>* sources = Governing({"frame-src", "child-src"});
   return !sources || Matches(*sources, url, self);
+}
+
+std::string ContentSecurityPolicy::RefusingDirective(LoadKind kind, const GURL& url,
+                                                     const url::Origin& self) const {
+  const std::initializer_list<std::string_view> names = {kind == LoadKind::kImage ? "img-src"
+                                                                                  : "connect-src"};
+  const std::vector<std::string>* sources = Governing(names);
+  if (!sources || Matches(*sources, url, self)) {
+    return std::string();
+  }
+  std::string text(GoverningName(names));
+  for (const std::string& source : *sources) {
+    text += ' ';
+    text += source;
+  }
+  return text;
 }
 
 }  // namespace content

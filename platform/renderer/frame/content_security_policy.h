@@ -1,6 +1,8 @@
 // A document's content-security policy, as far as the renderer enforces
-// it: which script URLs may load and run (script-src) and which URLs child
-// frames may show (frame-src, else child-src), each falling back to
+// it: which script URLs may load and run (script-src), which URLs child
+// frames may show (frame-src, else child-src), which images the document
+// loads (img-src) and where its scripts may connect (connect-src: fetch,
+// XMLHttpRequest, WebSocket, EventSource), each falling back to
 // default-src. A directive the policy does not set allows everything; an
 // empty policy allows everything. Source expressions understood: 'none',
 // 'self', '*', a scheme ("https:"), and a scheme with a host and port
@@ -37,6 +39,12 @@ class ContentSecurityPolicy {
   bool AllowsInlineScript() const;
   bool AllowsFrame(const GURL& url, const url::Origin& self) const;
 
+  // The loads checked before they leave the renderer.
+  enum class LoadKind { kImage, kConnect };
+  // The directive that refuses `url`, as a console message quotes it
+  // ("img-src 'self' data:"); empty when `url` may load.
+  std::string RefusingDirective(LoadKind kind, const GURL& url, const url::Origin& self) const;
+
   // The sources of `name` as parsed (lower-case keywords); none when the
   // policy does not set it.
   const std::vector<std::string>* Sources(std::string_view name) const;
@@ -44,6 +52,8 @@ class ContentSecurityPolicy {
  private:
   // The sources that govern `name`: its own, else default-src's.
   const std::vector<std::string>* Governing(std::initializer_list<std::string_view> names) const;
+  // The name of the directive Governing() answers from; empty when none.
+  std::string_view GoverningName(std::initializer_list<std::string_view> names) const;
   static bool Matches(const std::vector<std::string>& sources, const GURL& url,
                       const url::Origin& self);
 

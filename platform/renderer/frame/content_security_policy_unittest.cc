@@ -100,6 +100,45 @@ TEST_F(ContentSecurityPolicyTest, InlineScriptsAndFrames) {
 
 // A hostile header is bounded in what the renderer keeps, and odd text
 // parses to nothing rather than failing.
+// Images and connections: their own directive, else default-src; the
+// refusal names the directive as the document wrote it.
+TEST_F(ContentSecurityPolicyTest, ImagesAndConnectionsNameTheirRefusingDirective) {
+  using Kind = ContentSecurityPolicy::LoadKind;
+  const url::Origin wallet = url::Origin::Create(GURL("redoze://wallet/"));
+  const struct {
+    const char* policy;
+    Kind kind;
+    const char* url;
+    const char* refusing;  // empty: allowed
+  } kCases[] = {
+      {"", Kind::kImage, "http://127.0.0.1/a.png", ""},
+      {"script-src 'self'", Kind::kConnect, "http://127.0.0.1/", ""},
+      {"img-src 'self' data:", Kind::kImage, "redoze://wallet/a.png", ""},
+      {"img-src 'self' data:", Kind::kImage, "data:image/png;base64,AA==", ""},
+      {"img-src 'self' data:", Kind::kImage, "http://127.0.0.1/a.png", "img-src 'self' data:"},
+      // img-src says nothing of connections, nor connect-src of images.
+      {"img-src 'none'", Kind::kConnect, "http://127.0.0.1/", ""},
+      {"connect-src 'self'", Kind::kImage, "http://127.0.0.1/a.png", ""},
+      {"connect-src 'self'", Kind::kConnect, "redoze://wallet/data.json", ""},
+      {"connect-src 'self'", Kind::kConnect, "ws://127.0.0.1:9/", "connect-src 'self'"},
+      {"connect-src 'self' https://node.test", Kind::kConnect, "https://node.test/rpc", ""},
+      {"connect-src 'self' https://node.test", Kind::kConnect, "http://node.test/rpc",
+       "connect-src 'self' https://node.test"},
+      {"connect-src *", Kind::kConnect, "wss://any.test/", ""},
+      {"connect-src *", Kind::kConnect, "redoze://settings/", "connect-src *"},
+      // default-src stands in for either, never over its own directive.
+      {"default-src 'self'", Kind::kImage, "http://127.0.0.1/a.png", "default-src 'self'"},
+      {"default-src 'self'", Kind::kConnect, "http://127.0.0.1/", "default-src 'self'"},
+      {"default-src 'none'; img-src http:", Kind::kImage, "http://127.0.0.1/a.png", ""},
+      {"default-src 'self'", Kind::kConnect, "not a url", "default-src 'self'"},
+  };
+  for (const auto& each : kCases) {
+    const ContentSecurityPolicy policy = ContentSecurityPolicy::Parse(each.policy);
+    EXPECT_EQ(each.refusing, policy.RefusingDirective(each.kind, GURL(each.url), wallet))
+        << each.policy << " / " << each.url;
+  }
+}
+
 TEST_F(ContentSecurityPolicyTest, OddAndHugeHeadersAreBounded) {
   std::string many;
   for (int i = 0; i < 1000; ++i) many += "x-" + std::to_string(i) + " a b c;";

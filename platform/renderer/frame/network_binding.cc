@@ -416,14 +416,18 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       if (!KeepCallback(args, 1, key)) {
                         return false;
                       }
+                      const std::string url = args.StringAt(0).value_or("");
                       std::unique_ptr<ConnectionSlot> slot;
-                      const bool allowed = WebApiHooks::Get().AcquireConnectionSlot(
-                          frame, ConnectionKind::kWebSocket, &slot);
+                      const bool allowed =
+                          frame->PolicyAllowsLoad(ContentSecurityPolicy::LoadKind::kConnect,
+                                                  GURL(url)) &&
+                          WebApiHooks::Get().AcquireConnectionSlot(
+                              frame, ConnectionKind::kWebSocket, &slot);
                       auto socket = std::make_unique<SocketClient>(args.context(), key,
                                                                    allowed ? std::move(slot)
                                                                            : nullptr);
                       if (allowed) {
-                        socket->Connect(clients.Network(frame), args.StringAt(0).value_or(""));
+                        socket->Connect(clients.Network(frame), url);
                       } else {
                         socket->Refuse();
                       }
@@ -488,6 +492,11 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                                      : type == static_cast<int>(ResourceType::kSubResource)
                                          ? ResourceType::kSubResource
                                          : ResourceType::kXhr;
+                      // Everything but a worker's script is the page's
+                      // connection (an event stream among them).
+                      if (request.type != ResourceType::kScript) {
+                        request.policy_kind = ContentSecurityPolicy::LoadKind::kConnect;
+                      }
                       if (args.size() > 3 && args.args()[3].isObject()) {
                         base::Value headers = script::ToBaseValue(args.cx(), args.args()[3]);
                         if (headers.is_dict()) {

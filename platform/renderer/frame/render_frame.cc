@@ -564,6 +564,24 @@ bool RenderFrame::MayRunScript(const GURL* script_url) {
   return allowed;
 }
 
+bool RenderFrame::PolicyAllowsLoad(ContentSecurityPolicy::LoadKind kind, const GURL& url) {
+  if (content_security_policy_.IsEmpty()) {
+    return true;
+  }
+  const std::string directive =
+      content_security_policy_.RefusingDirective(kind, url, security_origin_);
+  if (directive.empty()) {
+    return true;
+  }
+  const bool image = kind == ContentSecurityPolicy::LoadKind::kImage;
+  render_thread_->AddConsoleError(
+      std::string(image ? "Refused to load the image '" : "Refused to connect to '") +
+      url.possibly_invalid_spec() +
+      "' because it violates the following Content Security Policy directive: \"" + directive +
+      "\".");
+  return false;
+}
+
 void RenderFrame::RunScript(const std::string& source, const std::string& resource_name,
                             bool counted, const script::ScriptOrigin& origin) {
   if (!main_world_) {

@@ -86,6 +86,9 @@ class RenderFrame : public mojom::Frame {
   const GURL& document_url() const { return document_url_; }
   const url::Origin& security_origin() const { return security_origin_; }
   const ContentSecurityPolicy& content_security_policy() const { return content_security_policy_; }
+  // Whether the document's policy lets `url` load as `kind`; a refusal is
+  // written to the page's console and the load must not leave.
+  bool PolicyAllowsLoad(ContentSecurityPolicy::LoadKind kind, const GURL& url);
   const url::Origin& top_origin() const { return top_origin_; }
   // The committed document is an error page shown in place of
   // document_url() (its origin is opaque).

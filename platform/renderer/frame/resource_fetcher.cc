@@ -364,6 +364,20 @@ void ResourceFetcher::Send(std::unique_ptr<PendingLoad> load) {
   if (load->awaited()) {
     ++awaited_loads_;
   }
+  // The document's policy refuses before any throttle or the browser
+  // hears of the load.
+  std::optional<ContentSecurityPolicy::LoadKind> policy_kind = load->request().policy_kind;
+  if (!policy_kind && load->request().type == ResourceType::kImage) {
+    policy_kind = ContentSecurityPolicy::LoadKind::kImage;
+  } else if (!policy_kind && load->request().type == ResourceType::kXhr) {
+    policy_kind = ContentSecurityPolicy::LoadKind::kConnect;
+  }
+  if (policy_kind && !frame_->PolicyAllowsLoad(*policy_kind, load->request().url)) {
+    PendingLoad* raw = load.get();
+    loads_.push_back(std::move(load));
+    raw->End(net::ERR_BLOCKED_BY_CSP);
+    return;
+  }
   ContentRendererClient* client = frame_->render_thread()->client();
   std::vector<std::unique_ptr<URLLoaderThrottle>> throttles;
   network::ResourceRequest request;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "content/public/common/resource_type.h"
 #include "mojo/public/cpp/bindings/pending_remote.h"
 #include "mojo/public/cpp/bindings/remote.h"
+#include "renderer/frame/content_security_policy.h"
 #include "url/gurl.h"
 
 namespace probe {
@@ -53,6 +55,10 @@ class ResourceFetcher {
     int32_t initiator_node_id = 0;
     int32_t initiator_script_id = 0;
     std::string initiator_type;
+    // What the document's policy checks the load as: by its type when
+    // unset (images as images, fetches as connections); a script's
+    // connection (an event stream) says so.
+    std::optional<ContentSecurityPolicy::LoadKind> policy_kind;
   };
 
   // A whole-body load's outcome. `net_error` is 0 when a response came

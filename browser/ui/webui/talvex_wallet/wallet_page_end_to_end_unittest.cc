@@ -9,6 +9,7 @@
 #include <memory>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <map>
 #include <set>
 #include <span>
@@ -896,6 +897,87 @@ TEST_F(WalletPageEndToEndTest, ThePagesPolicyRefusesOutsideScriptsAndFrames) {
   EXPECT_EQ("inserted", Eval(web, insert));
   EXPECT_TRUE(base::test::RunUntil([&] { return fetched.load() >= 2; }));
   EXPECT_EQ("true", WaitFor(web, "String(window.outsideRan === true)", "true"));
+}
+
+// The wallet page's images and connections: an image from anywhere but
+// its own list (img, input type=image, a picture's source) and a fetch,
+// XMLHttpRequest, WebSocket or event stream to anywhere but its own list
+// are refused in the page and never reach the server; the page's own
+// image loads. A web page has no such policy: the same all arrive.
+TEST_F(WalletPageEndToEndTest, ThePagesPolicyRefusesOutsideImagesAndConnections) {
+  std::mutex lock;
+  std::set<std::string> seen;
+  net::test_server::EmbeddedTestServer outside;
+  outside.RegisterRequestHandler(base::BindRepeating(
+      [](std::mutex* lock, std::set<std::string>* seen,
+         const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        {
+          std::lock_guard<std::mutex> hold(*lock);
+          seen->insert(request.GetURL().path());
+        }
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("text/plain");
+        response->set_content("x");
+        return response;
+      },
+      base::Unretained(&lock), base::Unretained(&seen)));
+  ASSERT_TRUE(outside.Start());
+  auto seen_paths = [&] {
+    std::lock_guard<std::mutex> hold(lock);
+    std::string all;
+    for (const std::string& path : seen) all += path + " ";
+    return all;
+  };
+  const std::string http = outside.GetURL("/").spec();
+  const std::string ws = "ws://" + outside.GetURL("/").host() + ":" + outside.GetURL("/").port() + "/";
+  const std::string insert =
+      "(() => { const out = '" + http + "', ws = '" + ws +
+      "'; window.results = {}; const note = (k, v) => { window.results[k] = v; };"
+      "const img = document.createElement('img');"
+      "img.onload = () => note('img', 'load'); img.onerror = () => note('img', 'error');"
+      "img.src = out + 'img.png'; document.body.appendChild(img);"
+      "const own = document.createElement('img');"
+      "own.onload = () => note('own', 'load'); own.onerror = () => note('own', 'error');"
+      "own.src = 'strings.js?as-image'; document.body.appendChild(own);"
+      "const div = document.createElement('div');"
+      "div.innerHTML = '<picture><source srcset=\"' + out + 'picture.png\"><img></picture>'"
+      " + '<input type=image src=\"' + out + 'input.png\">'; document.body.appendChild(div);"
+      "fetch(out + 'fetch').then(() => note('fetch', 'resolved'),"
+      " (e) => note('fetch', e instanceof TypeError ? 'TypeError' : String(e)));"
+      "const x = new XMLHttpRequest(); x.open('GET', out + 'xhr');"
+      "x.onload = () => note('xhr', 'load'); x.onerror = () => note('xhr', 'error'); x.send();"
+      "const s = new WebSocket(ws + 'socket'); s.onerror = () => note('ws', 'error');"
+      "const e = new EventSource(out + 'stream');"
+      "e.onerror = () => { note('es', 'error'); e.close(); };"
+      "return 'inserted'; })()";
+  auto result = [](const char* key) {
+    return std::string("String(window.results && window.results['") + key + "'])";
+  };
+
+  content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
+  EXPECT_TRUE(base::test::RunUntil([&] { return State(page) != "starting"; }));
+  EXPECT_EQ("inserted", Eval(page, insert));
+  EXPECT_EQ("error", WaitFor(page, result("img"), "error"));
+  EXPECT_EQ("load", WaitFor(page, result("own"), "load"));
+  EXPECT_EQ("TypeError", WaitFor(page, result("fetch"), "TypeError"));
+  EXPECT_EQ("error", WaitFor(page, result("xhr"), "error"));
+  EXPECT_EQ("error", WaitFor(page, result("ws"), "error"));
+  EXPECT_EQ("error", WaitFor(page, result("es"), "error"));
+  for (int i = 0; i < 20; ++i) {
+    base::PlatformThread::Sleep(base::Milliseconds(5));
+    task_environment_.RunUntilIdle();
+  }
+  EXPECT_EQ("", seen_paths());
+
+  content::WebContents* web = Open(server_.GetURL("/"));
+  EXPECT_EQ("inserted", Eval(web, insert));
+  EXPECT_EQ("load", WaitFor(web, result("img"), "load"));
+  EXPECT_EQ("resolved", WaitFor(web, result("fetch"), "resolved"));
+  EXPECT_EQ("load", WaitFor(web, result("xhr"), "load"));
+  EXPECT_TRUE(base::test::RunUntil([&] {
+    return seen_paths() == "/fetch /img.png /input.png /picture.png /socket /stream /xhr ";
+  })) << seen_paths();
 }
 
 // The explorer's and light-wallet server's account: the first of the
