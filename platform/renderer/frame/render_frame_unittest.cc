@@ -1173,5 +1173,45 @@ TEST_F(RenderFrameTest, ImportMapsPreloadsDynamicImportsAndRedirectedModules) {
   EXPECT_EQ(report->counters["data-went-on=1"], 1);
 }
 
+// A document's policy over its images and connections: what it refuses
+// never reaches the network, the page hears a failure, and the console
+// names the URL and the directive.
+TEST_F(RenderFrameTest, ThePolicyRefusesImagesAndConnectionsBeforeTheyLeave) {
+  network_.Serve("https://site.test/own.png", "png");
+  network_.Serve("https://api.test/data", "{}");
+  auto params = Params(R"(<html><body>
+      <img src="/own.png"><img src="https://evil.test/a.png">
+      <input type="image" src="https://evil.test/input.png">
+      <script>
+        fetch('https://api.test/data').then(() => document.body.setAttribute('data-api', 'ok'));
+        fetch('https://evil.test/f').catch((e) => document.body.setAttribute('data-evil', e.name));
+      </script>
+      </body></html>)");
+  params->content_security_policy = "img-src 'self'; connect-src https://api.test";
+  base::test::TestFuture<mojom::FrameLoadReportPtr> future;
+  frame_->CommitNavigation(std::move(params), future.GetCallback());
+  mojom::FrameLoadReportPtr report = future.Take();
+  ASSERT_TRUE(report);
+  std::vector<std::string> requested = network_.Requested();
+  std::sort(requested.begin(), requested.end());
+  auto type = [](ResourceType type) { return std::to_string(static_cast<int>(type)) + " "; };
+  EXPECT_EQ(requested, (std::vector<std::string>{
+                           type(ResourceType::kXhr) + "https://api.test/data",
+                           type(ResourceType::kImage) + "https://site.test/own.png",
+                       }));
+  EXPECT_EQ(report->counters["data-api=ok"], 1);
+  EXPECT_EQ(report->counters["data-evil=TypeError"], 1);
+  std::string errors;
+  for (const std::string& error : report->console_errors) errors += error + "\n";
+  for (const char* expected :
+       {"Refused to load the image 'https://evil.test/a.png' because it violates the following "
+        "Content Security Policy directive: \"img-src 'self'\".",
+        "Refused to load the image 'https://evil.test/input.png'",
+        "Refused to connect to 'https://evil.test/f' because it violates the following Content "
+        "Security Policy directive: \"connect-src https://api.test\"."}) {
+    EXPECT_NE(std::string::npos, errors.find(expected)) << expected << "\n" << errors;
+  }
+}
+
 }  // namespace
 }  // namespace content
