@@ -87,6 +87,7 @@ class CookieURLLoaderFactoryTest : public testing::Test {
           cookie == request.headers.end() ? "" : cookie->second;
       origins_[name + request.GetURL().path()] =
           origin == request.headers.end() ? "(none)" : origin->second;
+      queries_[name + request.GetURL().path()] = request.GetURL().query();
     }
     auto response = std::make_unique<net::test_server::BasicHttpResponse>();
     response->set_content_type("text/html");
@@ -165,6 +166,24 @@ class CookieURLLoaderFactoryTest : public testing::Test {
     return "(not requested)";
   }
 
+  // The query `host_and_path` was asked with; "(not requested)" if it was
+  // not by the time `after` was.
+  std::string QuerySeenAt(const std::string& host_and_path, const std::string& after = "") {
+    // Once `after` is in, a little longer for a navigation that raced it.
+    int grace = 60;
+    for (int i = 0; i < 2000 && grace > 0; ++i) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = queries_.find(host_and_path);
+        if (it != queries_.end()) return it->second;
+        if (!after.empty() && origins_.count(after)) --grace;
+      }
+      base::RunLoop().RunUntilIdle();
+      base::PlatformThread::Sleep(base::Milliseconds(5));
+    }
+    return "(not requested)";
+  }
+
   CookieManager* cookies() { return context_.GetDefaultStoragePartition()->GetCookieManager(); }
 
   base::test::TaskEnvironment task_environment_;
@@ -178,6 +197,7 @@ class CookieURLLoaderFactoryTest : public testing::Test {
   std::mutex mutex_;
   std::map<std::string, std::string> seen_;
   std::map<std::string, std::string> origins_;
+  std::map<std::string, std::string> queries_;
   std::string page_script_;
 };
 
@@ -236,6 +256,57 @@ TEST_F(CookieURLLoaderFactoryTest, RedirectHopsCarryTheOriginHeaderAFetchOwesThe
   // A plain navigation's redirect carries none.
   Load("a.test", "/to?" + Url("b.test", "/cors8"));
   EXPECT_EQ("(none)", OriginSeenAt("b.test/cors8"));
+}
+
+// A click on a submit button sends a GET form to its action with the
+// controls' values as the query; a cancelled submit sends nothing.
+TEST_F(CookieURLLoaderFactoryTest, ClickingASubmitButtonSendsTheFormsValues) {
+  const std::string form =
+      "<form action=/got%s><input name=q value='a b&c=&#233;'><input type=checkbox name=c "
+      "checked><input type=checkbox name=u><input name=d disabled value=x><fieldset disabled>"
+      "<input name=e value=y></fieldset><select name=s><option>1<option selected>2</select>"
+      "<textarea name=t>line</textarea><input type=hidden name=h value=1><button id=b name=b "
+      "value=bv>go</button><input id=s2 type=submit name=s2 value=v2><input id=i type=image "
+      "name=i><button id=p formaction=/posted formmethod=post>post</button></form>";
+  auto page = [&](const std::string& n, const std::string& script) {
+    std::string markup = form;
+    markup.replace(markup.find("%s"), 2, n);
+    // The page's script element holds nothing; the form and its own follow.
+    return "</script>" + markup + "<script>" + script;
+  };
+  const std::string fields = "q=a+b%26c%3D%C3%A9&c=on&s=2&t=line&h=1";
+  struct Case {
+    std::string n;
+    std::string script;
+    std::string query;
+  } cases[] = {
+      {"1", "document.getElementById('b').click()", fields + "&b=bv"},
+      {"2", "document.getElementById('s2').click()", fields + "&s2=v2"},
+      {"3", "document.getElementById('i').click()", fields + "&i.x=0&i.y=0"},
+      // requestSubmit() sends no button.
+      {"4", "document.querySelector('form').requestSubmit()", fields},
+      // A handler that cancels the submit, or the click, keeps the page.
+      {"5",
+       "document.querySelector('form').onsubmit = e => e.preventDefault();"
+       "document.getElementById('b').click(); fetch('/after5')",
+       "(not requested)"},
+      {"6",
+       "const b = document.getElementById('b'); b.onclick = () => false; b.click();"
+       "fetch('/after6')",
+       "(not requested)"},
+      // A POST form is not sent: a navigation here carries no body.
+      {"7", "document.getElementById('p').click(); fetch('/after7')", "(not requested)"},
+  };
+  for (const Case& c : cases) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      page_script_ = page(c.n, c.script);
+    }
+    Load("a.test", "/page");
+    const std::string query = QuerySeenAt("a.test/got" + c.n, "a.test/after" + c.n);
+    EXPECT_EQ(c.query, query) << c.script;
+  }
+  EXPECT_EQ("(not requested)", QuerySeenAt("a.test/posted", "a.test/after7"));
 }
 
 TEST_F(CookieURLLoaderFactoryTest, CrossSiteFramesKeepEphemeralCookiesPerTopLevelSite) {

@@ -456,18 +456,122 @@ function linkUrl(element) {
   const parts = parseUrl(href, global.document.URL);
   return parts === null ? null : new URL(parts.href);
 }
-// A form asked to submit fires its cancelable `submit` (nothing is
-// navigated: a page that does not cancel it stays where it is).
+// --- Form submission: the cancelable `submit`, then a GET form's
+// navigation to its action with the controls' values as the query. A POST
+// form is not sent (navigations carry no body here).
 const EventConstructor = global.Event;
 const dispatchEvent = uncurry(global.EventTarget.prototype.dispatchEvent);
-if (global.HTMLFormElement && !global.HTMLFormElement.prototype.requestSubmit) {
-  defineProperty(global.HTMLFormElement.prototype, 'requestSubmit', {
-    value: function requestSubmit() {
+const defaultPreventedOf = uncurry(getOwnPropertyDescriptor(global.Event.prototype, 'defaultPrevented').get);
+const localNameOfElement = uncurry(getOwnPropertyDescriptor(elementPrototype, 'localName').get);
+const closestOf = uncurry(elementPrototype.closest);
+const formPrototype = global.HTMLFormElement && global.HTMLFormElement.prototype;
+const getterOf = (proto, name) => proto && uncurry(getOwnPropertyDescriptor(proto, name).get);
+const formElementsOf = getterOf(formPrototype, 'elements');
+const collectionLength = collection => ReflectGet(collection, 'length');
+const collectionItem = (collection, i) => collection[i];
+const controlGetters = new MapOf();
+for (const name of ['input', 'button', 'select', 'textarea']) {
+  const proto = global['HTML' + {input: 'Input', button: 'Button', select: 'Select',
+                                 textarea: 'TextArea'}[name] + 'Element'];
+  if (proto) {
+    mapSet(controlGetters, name, {form: getterOf(proto.prototype, 'form'),
+                                  value: getterOf(proto.prototype, 'value'),
+                                  checked: name === 'input' && getterOf(proto.prototype, 'checked')});
+  }
+}
+// The control's type as its element reads it ("submit" when a button has
+// none or a wrong one).
+function controlType(element) {
+  const name = localNameOfElement(element);
+  const type = toLowerCase(getAttribute(element, 'type') || '');
+  if (name === 'button') { return type === 'reset' || type === 'button' ? type : 'submit'; }
+  return name === 'input' ? type || 'text' : name;
+}
+function isSubmitButton(element) {
+  const name = localNameOfElement(element);
+  const type = controlType(element);
+  return (name === 'button' && type === 'submit') ||
+         (name === 'input' && (type === 'submit' || type === 'image'));
+}
+function formOwnerOf(element) {
+  const getters = mapGet(controlGetters, localNameOfElement(element));
+  return getters && getters.form ? getters.form(element) : null;
+}
+function isDisabled(element) {
+  return getAttribute(element, 'disabled') !== null ||
+         closestOf(element, 'fieldset[disabled]') !== null;
+}
+// The name/value pairs the form sends, in tree order.
+function formDataSet(form, submitter) {
+  const list = [];
+  const controls = formElementsOf(form);
+  const count = collectionLength(controls);
+  for (let i = 0; i < count; ++i) {
+    const element = collectionItem(controls, i);
+    const tag = localNameOfElement(element);
+    const getters = mapGet(controlGetters, tag);
+    if (!getters || isDisabled(element) || closestOf(element, 'datalist') !== null) { continue; }
+    const type = controlType(element);
+    if ((tag === 'button' || type === 'submit' || type === 'image' || type === 'reset' ||
+         type === 'button') && element !== submitter) { continue; }
+    if ((type === 'checkbox' || type === 'radio') && !getters.checked(element)) { continue; }
+    const name = getAttribute(element, 'name') || '';
+    if (name === '') { continue; }
+    let value = type === 'file' ? '' : tag === 'button' ? getAttribute(element, 'value') || ''
+                                                        : getters.value(element);
+    if ((type === 'checkbox' || type === 'radio') && getAttribute(element, 'value') === null) {
+      value = 'on';
+    }
+    append(list, [name, value]);
+  }
+  // An image button is not among the form's elements: its click point
+  // (nothing is laid out: 0, 0) goes last.
+  if (submitter && controlType(submitter) === 'image') {
+    const name = getAttribute(submitter, 'name') || '';
+    const prefix = name === '' ? '' : name + '.';
+    append(list, [prefix + 'x', '0']);
+    append(list, [prefix + 'y', '0']);
+  }
+  return list;
+}
+function attributeOfSubmission(form, submitter, name) {
+  const own = submitter ? getAttribute(submitter, 'form' + name) : null;
+  return own !== null ? own : getAttribute(form, name);
+}
+function submitForm(form, submitter) {
+  const event = new EventConstructor('submit', {bubbles: true, cancelable: true});
+  dispatchEvent(form, event);
+  if (defaultPreventedOf(event)) { return; }
+  const document = global.document;
+  const action = attributeOfSubmission(form, submitter, 'action');
+  const parts = parseUrl(action ? action : document.URL, document.URL);
+  if (parts === null) { return; }
+  const method = toLowerCase(attributeOfSubmission(form, submitter, 'method') || 'get');
+  if (method === 'post' || method === 'dialog') { return; }
+  if (parts.protocol !== 'http:' && parts.protocol !== 'https:') { return; }
+  const href = parts.href;
+  let end = stringIndexOf(href, '?');
+  if (end < 0) { end = href.length - parts.hash.length; }
+  global.location.assign(stringSlice(href, 0, end) + '?' +
+                         serializeList(formDataSet(form, submitter)) + parts.hash);
+}
+if (formPrototype && !formPrototype.requestSubmit) {
+  defineProperty(formPrototype, 'requestSubmit', {
+    value: function requestSubmit(submitter = null) {
       if (!(this instanceof global.HTMLFormElement)) {
         throw new TypeErrorOf("Failed to execute 'requestSubmit' on 'HTMLFormElement': Illegal invocation");
       }
-      dispatchEvent(brandedElement(this),
-                    new EventConstructor('submit', {bubbles: true, cancelable: true}));
+      brandedElement(this);
+      if (submitter !== null) {
+        brandedElement(submitter);
+        if (!isSubmitButton(submitter)) {
+          throw new TypeErrorOf("Failed to execute 'requestSubmit' on 'HTMLFormElement': The specified element is not a submit button.");
+        }
+        if (formOwnerOf(submitter) !== this) {
+          throw domError('NotFoundError', "Failed to execute 'requestSubmit' on 'HTMLFormElement': The specified element is not owned by this form element.");
+        }
+      }
+      submitForm(this, submitter);
     },
     writable: true, enumerable: true, configurable: true});
 }

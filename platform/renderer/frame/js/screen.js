@@ -159,6 +159,25 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
   const weakMapDelete = uncurry(WeakMap.prototype.delete);
   const disableable = ['button', 'input', 'select', 'textarea', 'optgroup', 'option', 'fieldset'];
   const clicking = new WeakMapOf();
+  // A submit button's click, unless cancelled, submits its form owner.
+  const formPrototype = global.HTMLFormElement && global.HTMLFormElement.prototype;
+  const requestSubmit = formPrototype && formPrototype.requestSubmit;
+  const defaultPreventedOf = uncurry(getOwnPropertyDescriptor(global.Event.prototype, 'defaultPrevented').get);
+  const getAttribute = uncurry(elementPrototype.getAttribute);
+  const formOwnerGetters = objectCreate(null);
+  for (const [tag, name] of [['button', 'HTMLButtonElement'], ['input', 'HTMLInputElement']]) {
+    if (global[name]) {
+      formOwnerGetters[tag] = uncurry(getOwnPropertyDescriptor(global[name].prototype, 'form').get);
+    }
+  }
+  function submittedForm(element) {
+    const tag = localNameOf(element);
+    if (!formOwnerGetters[tag] || !requestSubmit) { return null; }
+    const type = stringToLowerCase(getAttribute(element, 'type') || '');
+    const submits = tag === 'button' ? type !== 'reset' && type !== 'button'
+                                     : type === 'submit' || type === 'image';
+    return submits ? formOwnerGetters[tag](element) : null;
+  }
   define(global.HTMLElement.prototype, 'click', function click() {
     if (namespaceOf(this) !== 'http://www.w3.org/1999/xhtml') {
       throw new TypeErrorOf('Illegal invocation');
@@ -171,10 +190,13 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
     defineData(init, 'composed', true);
     defineData(init, 'view', global);
     weakMapSet(clicking, this, true);
+    const event = new PointerEvent('click', init);
     try {
-      nodeDispatch(this, new PointerEvent('click', init));
+      nodeDispatch(this, event);
     } finally {
       weakMapDelete(clicking, this);
     }
+    const form = defaultPreventedOf(event) ? null : submittedForm(this);
+    if (form) { callFunction(requestSubmit, form, this); }
   });
 }
