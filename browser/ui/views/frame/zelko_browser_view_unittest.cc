@@ -27,6 +27,9 @@
 #include "browser/ui/views/frame/vertical_tab_strip_region_view.h"
 #include "browser/ui/views/frame/zelko_contents_layout_manager.h"
 #include "browser/ui/views/frame/zelko_tab_strip_region_view.h"
+#include "redoze/browser/ui/views/tabs/tab_container.h"
+#include "redoze/browser/ui/views/tabs/tab_strip.h"
+#include "redoze/browser/ui/views/tabs/tab_strip_region_view.h"
 #include "browser/ui/views/infobars/zelko_confirm_infobar_view.h"
 #include "browser/ui/views/infobars/zelko_infobar_container_view.h"
 #include "browser/ui/views/sidebar/sidebar_container_view.h"
@@ -186,6 +189,12 @@ TEST_F(ZelkoBrowserViewTest, EveryKindOfWindowIsTheProductsViewsAndIsDrawn) {
       EXPECT_TRUE(hint->GetVisible());
     }
     EXPECT_EQ(k.side_panel, view->side_panel()->GetVisible());
+    // The tabs as they stand once their opening animation is over: the
+    // picture is taken at once, where they would still be growing.
+    TabStrip* strip = view->tab_strip_region_view()->tab_strip();
+    strip->tab_container()->CompleteAnimationAndLayout();
+    ASSERT_EQ(browser->tab_strip_model()->count(), strip->GetTabCount());
+    EXPECT_GT(strip->tab_at(0)->width(), 0);
     std::unique_ptr<gfx::Canvas> canvas = Draw(view);
     EXPECT_EQ(1280, canvas->size().width());
     EXPECT_EQ(800, canvas->size().height());
@@ -318,6 +327,7 @@ TEST_F(ZelkoBrowserViewTest, SplitViewShowsTheTilesTwoPagesSideBySide) {
             view->secondary_contents_web_view()->bounds());
   EXPECT_EQ(halves.trailing_x, view->contents_web_view()->x());
   EXPECT_TRUE(view->contents_web_view()->border());
+  view->tab_strip_region_view()->tab_strip()->tab_container()->CompleteAnimationAndLayout();
   ASSERT_TRUE(Draw(view)->WriteToPng(OutputPath("window_split_view.png")));
 
   // Activating the first tab swaps the halves.
