@@ -532,15 +532,18 @@ TEST_F(ShieldsPanelEndToEndTest, ThePanelsCookieUpgradeAndStorageControlsActOnTh
   EXPECT_EQ(CookiesLevel::kAllowAll, helper->GetCookiesLevel());
   EXPECT_EQ("2 1 keep", ShieldsPanelEndToEndTest_WaitForSettings(panel, "2 1 keep"));
 
-  // 3. HTTPS upgrades strict, then off: each reloads the site.
+  // 3. HTTPS upgrades strict, then off, each reloading the site. Strict
+  // sends the reload over HTTPS, where nothing answers here, and never falls
+  // back: the plain site is not asked, and the tab keeps the page it had.
+  // Off reloads the plain page.
   HostContentSettingsMap* map = HostContentSettingsMapFactory::GetForProfile(profile_.get());
   const GURL site = tab->GetLastCommittedURL();
   ShieldsPanelEndToEndTest_ClickAndWaitForReload(panel, tab, "upgrade-0");
-  EXPECT_EQ(4, log_.Count("site.test/cookies"));
+  EXPECT_EQ(3, log_.Count("site.test/cookies"));
   EXPECT_EQ(zelko_shields::BLOCK, zelko_shields::GetHttpsUpgradeControlType(map, site));
-  EXPECT_EQ("2 0 keep", ShieldsPanelEndToEndTest_WaitForSettings(panel, "2 0 keep"));
+  EXPECT_EQ(site, tab->GetLastCommittedURL());
   ShieldsPanelEndToEndTest_ClickAndWaitForReload(panel, tab, "upgrade-2");
-  EXPECT_EQ(5, log_.Count("site.test/cookies"));
+  EXPECT_EQ(4, log_.Count("site.test/cookies"));
   EXPECT_EQ(zelko_shields::ALLOW, zelko_shields::GetHttpsUpgradeControlType(map, site));
   EXPECT_EQ("2 2 keep", ShieldsPanelEndToEndTest_WaitForSettings(panel, "2 2 keep"));
 
@@ -551,14 +554,14 @@ TEST_F(ShieldsPanelEndToEndTest, ThePanelsCookieUpgradeAndStorageControlsActOnTh
     EXPECT_EQ(expected, ShieldsPanelEndToEndTest_WaitForSettings(panel, expected));
   }
   base::RunLoop().RunUntilIdle();
-  EXPECT_EQ(5, log_.Count("site.test/cookies"));
+  EXPECT_EQ(4, log_.Count("site.test/cookies"));
   EXPECT_TRUE(helper->GetForgetFirstPartyStorageEnabled());
 
   // 5. Cross-site cookies blocked again (a site whose cookies are all
   // allowed keeps its storage), the site's last tab closes: once the
   // keep-alive time has passed its own cookies are gone from the jar.
   ShieldsPanelEndToEndTest_ClickAndWaitForReload(panel, tab, "cookies-0");
-  EXPECT_EQ(6, log_.Count("site.test/cookies"));
+  EXPECT_EQ(5, log_.Count("site.test/cookies"));
   EXPECT_EQ("0 2 forget", ShieldsPanelEndToEndTest_WaitForSettings(panel, "0 2 forget"));
   auto own_cookies = [&] {
     int count = 0;
