@@ -112,8 +112,13 @@ class Harness {
     auto params = mojom::CommitNavigationParams::New();
     params->url = "https://fuzz.test/page";
     params->origin = "https://fuzz.test";
-    params->html = "<html><body><p id=p>text</p><script>" + script +
-                   "</script><script>fuzzDone()</script></body></html>";
+    // The last script says the page ran to its end; a page that took its
+    // own tree apart leaves that script detached, where it never runs, and
+    // then the load event says so instead.
+    params->html =
+        "<html><head><script>addEventListener('load', () => fuzzDone())</script></head>"
+        "<body><p id=p>text</p><script>" +
+        script + "</script><script>fuzzDone()</script></body></html>";
     params->is_main_frame = true;
     params->top_origin = "https://fuzz.test";
     base::test::TestFuture<mojom::FrameLoadReportPtr> report;
