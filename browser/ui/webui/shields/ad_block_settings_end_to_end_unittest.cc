@@ -35,6 +35,7 @@
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/talvex_shields/browser/features.h"
 #include "components/talvex_shields/browser/ad_block_subscription_service_manager.h"
+#include "content/public/browser/browser_url_handler.h"
 #include "content/public/browser/render_process_host.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
@@ -80,6 +81,9 @@ class SettingsPageRequestLog {
 class AdBlockSettingsEndToEndTest : public testing::Test {
  protected:
   AdBlockSettingsEndToEndTest() {
+    // The address rewrites are the product's: a handler an earlier test made
+    // without the product's client would keep "redoze://adblock/" as typed.
+    content::BrowserURLHandler::ResetForTesting();
     EnsureZelkoKeyedServiceFactoriesBuilt();
     EnsureTalvexKeyedServiceFactoriesBuilt();
     content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
