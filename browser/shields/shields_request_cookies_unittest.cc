@@ -183,7 +183,11 @@ class ShieldsRequestCookiesTest : public testing::Test {
 // first-party there), then site.test is set up and loaded twice; the second
 // load shows what the first one stored. With the shields blocking, the
 // network gets and keeps exactly what script would.
-TEST_F(ShieldsRequestCookiesTest, TheShieldsCookieControlHoldsForEveryRequestOfThePage) {
+// Off until a race is found: about one run in two, a response's cookie
+// never reaches the jar (a different case each time, also the first
+// visit's own cookie), so a wait for it runs out. Slower runs (verbose
+// logging) always pass.
+TEST_F(ShieldsRequestCookiesTest, DISABLED_TheShieldsCookieControlHoldsForEveryRequestOfThePage) {
   struct Case {
     const char* name;
     bool ephemeral_storage;
