@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/memory/weak_ptr.h"
+#include "content/public/common/resource_type.h"
 #include "net/base/net_errors.h"
 #include "net/http/http_response_headers.h"
 #include "net/url_request/redirect_info.h"
@@ -23,7 +24,14 @@ class CookieURLLoaderFactory::CookieLoader : public network::URLLoader,
         annotation_(annotation),
         client_(client),
         caller_follows_redirects_(request.redirect_mode ==
-                                  network::mojom::RedirectMode::kFollow) {}
+                                  network::mojom::RedirectMode::kFollow),
+        // Page fetches and XHRs are CORS requests; a caller asks for one
+        // elsewhere by giving an Origin header, whose value is ours to set.
+        cors_(request.request_initiator &&
+              (request.headers.HasHeader(net::HttpRequestHeaders::kOrigin) ||
+               request.resource_type == static_cast<int>(ResourceType::kXhr))) {
+    request_.headers.RemoveHeader(net::HttpRequestHeaders::kOrigin);
+  }
 
   void Start() {
     access_.reset();
@@ -39,6 +47,9 @@ class CookieURLLoaderFactory::CookieLoader : public network::URLLoader,
       if (!header.empty()) {
         network_request.headers.SetHeader("Cookie", header);
       }
+    }
+    if (std::optional<std::string> origin = OriginForThisHop()) {
+      network_request.headers.SetHeader(net::HttpRequestHeaders::kOrigin, *origin);
     }
     if (caller_follows_redirects_) {
       // Each hop comes back here, for its own cookies.
@@ -81,6 +92,25 @@ class CookieURLLoaderFactory::CookieLoader : public network::URLLoader,
   }
 
  private:
+  // The Origin header of the hop to `request_.url`, if it carries one: a
+  // CORS request's once any hop has left its origin (and stays so), any
+  // request whose method may change things. After a hop away from a third
+  // origin the origin is not told: "null".
+  std::optional<std::string> OriginForThisHop() {
+    if (!request_.request_initiator) {
+      return std::nullopt;
+    }
+    const url::Origin& initiator = *request_.request_initiator;
+    if (cors_ && !initiator.IsSameOriginWith(url::Origin::Create(request_.url))) {
+      cross_origin_cors_ = true;
+    }
+    const bool changes_state = request_.method != "GET" && request_.method != "HEAD";
+    if (!cross_origin_cors_ && !changes_state) {
+      return std::nullopt;
+    }
+    return origin_tainted_ || initiator.opaque() ? std::string("null") : initiator.Serialize();
+  }
+
   void StoreCookies(const network::mojom::URLResponseHead& head) {
     if (!access_ || !head.headers || !factory_->cookie_manager_) {
       return;
@@ -111,6 +141,11 @@ class CookieURLLoaderFactory::CookieLoader : public network::URLLoader,
       return;  // The caller let go.
     }
     following_redirect_ = false;
+    const url::Origin from = url::Origin::Create(request_.url);
+    if (request_.request_initiator && !from.IsSameOriginWith(url::Origin::Create(info.new_url)) &&
+        !request_.request_initiator->IsSameOriginWith(from)) {
+      origin_tainted_ = true;
+    }
     request_.url = info.new_url;
     if (request_.method != info.new_method) {
       request_.method = info.new_method;
@@ -124,6 +159,11 @@ class CookieURLLoaderFactory::CookieLoader : public network::URLLoader,
   const net::MutableNetworkTrafficAnnotationTag annotation_;
   network::URLLoaderClient* const client_;
   const bool caller_follows_redirects_;
+  const bool cors_;
+  // Some hop went to another origin than the initiator's (CORS requests).
+  bool cross_origin_cors_ = false;
+  // Some hop left an origin that was not the initiator's for yet another.
+  bool origin_tainted_ = false;
   std::optional<CookieAccess> access_;
   std::unique_ptr<network::URLLoader> network_loader_;
   bool following_redirect_ = false;

@@ -217,6 +217,47 @@ TEST_F(CookieURLLoaderFactoryTest, ResponsesSetCookiesThatLaterRequestsAndRedire
   EXPECT_EQ("id=7; hop=1", CookieSeenAt("a.test/echo"));
 }
 
+TEST_F(CookieURLLoaderFactoryTest, RedirectHopsCarryTheOriginHeaderAFetchOwesThem) {
+  const std::string a = server_.GetURL("a.test", "/").spec();
+  const std::string a_origin = a.substr(0, a.size() - 1);
+  auto url = [&](const char* host, const std::string& path) {
+    return server_.GetURL(host, path).spec();
+  };
+  struct Case {
+    std::string script;
+    std::string host_and_path;
+    std::string origin;
+  } cases[] = {
+      // The page's own origin, then another: that one is told who asks.
+      {"fetch('/to?" + Url("b.test", "/cors1") + "')", "b.test/cors1", a_origin},
+      // Straight to another origin.
+      {"fetch('" + url("b.test", "/cors2") + "')", "b.test/cors2", a_origin},
+      // Through a third origin to a fourth: the origin is hidden.
+      {"fetch('" + url("b.test", "/to?") + Url("tracker.test", "/cors3") + "')",
+       "tracker.test/cors3", "null"},
+      // Away and back home: hidden too.
+      {"fetch('" + url("b.test", "/to?") + Url("a.test", "/cors4") + "')", "a.test/cors4",
+       "null"},
+      // A same-origin GET needs none; a POST always says where it is from.
+      {"fetch('/cors5')", "a.test/cors5", "(none)"},
+      {"fetch('/cors6', {method: 'POST', body: 'x'})", "a.test/cors6", a_origin},
+      // A page cannot set the header itself.
+      {"fetch('" + url("b.test", "/cors7") + "', {headers: {Origin: 'http://bank.test'}})",
+       "b.test/cors7", a_origin},
+  };
+  for (const Case& c : cases) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      page_script_ = c.script;
+    }
+    Load("a.test", "/page");
+    EXPECT_EQ(c.origin, OriginSeenAt(c.host_and_path)) << c.script;
+  }
+  // A plain navigation's redirect carries none.
+  Load("a.test", "/to?" + Url("b.test", "/cors8"));
+  EXPECT_EQ("(none)", OriginSeenAt("b.test/cors8"));
+}
+
 // A click on a submit button sends a GET form to its action with the
 // controls' values as the query; a cancelled submit sends nothing.
 TEST_F(CookieURLLoaderFactoryTest, ClickingASubmitButtonSendsTheFormsValues) {
