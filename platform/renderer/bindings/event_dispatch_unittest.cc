@@ -583,7 +583,7 @@ TEST_F(EventDispatchTest, HandlerAttributesCompileInThePagesWorldOnlyAndReportTh
   EXPECT_NE(console_[0].find("expected expression"), std::string::npos) << console_[0];
 
   std::unique_ptr<ScriptContext> isolated =
-      ScriptContext::Create(isolate_.get(), 7, "chrome-extension://isolated");
+      ScriptContext::Create(isolate_.get(), 7, "redoze-extension://isolated");
   ASSERT_TRUE(isolated);
   ASSERT_TRUE(DomWorld::Install(isolated.get(), document_.get(),
                                 base::SingleThreadTaskRunner::GetCurrentDefault()));

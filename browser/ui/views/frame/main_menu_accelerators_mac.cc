@@ -118,7 +118,7 @@ std::vector<AcceleratorMapping> GetMainMenuAcceleratorMappings() {
   }
   // 2.
   for (const KeyboardShortcutData& shortcut : GetShortcutsNotPresentInMainMenu()) {
-    if (shortcut.chrome_command == 0 || !IsPaletteCommand(shortcut.chrome_command)) {
+    if (shortcut.browser_command == 0 || !IsPaletteCommand(shortcut.browser_command)) {
       continue;
     }
     const ui::KeyboardCode key_code = shortcut.vkey_code < ui::kMacKeyCodeCount
@@ -128,7 +128,7 @@ std::vector<AcceleratorMapping> GetMainMenuAcceleratorMappings() {
                           (shortcut.shift_key ? ui::EF_SHIFT_DOWN : 0) |
                           (shortcut.cntrl_key ? ui::EF_CONTROL_DOWN : 0) |
                           (shortcut.opt_key ? ui::EF_ALT_DOWN : 0);
-    ListFor(&map, shortcut.chrome_command).push_back({key_code, modifiers, shortcut.chrome_command});
+    ListFor(&map, shortcut.browser_command).push_back({key_code, modifiers, shortcut.browser_command});
   }
   // 3.
   for (const auto& [command_id, accelerator] : AcceleratorsCocoa::GetInstance()->accelerators()) {

@@ -19,7 +19,7 @@ struct KeyboardShortcutData {
   // A macOS virtual key code.
   int vkey_code;
   // 0: handled by the system, not a browser command.
-  int chrome_command;
+  int browser_command;
 };
 
 const std::vector<KeyboardShortcutData>& GetShortcutsNotPresentInMainMenu();
