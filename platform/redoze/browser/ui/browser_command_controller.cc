@@ -3,6 +3,9 @@
 #include "base/metrics/user_metrics.h"
 #include "base/metrics/user_metrics_action.h"
 #include "components/bookmarks/browser/bookmark_model.h"
+#include "components/sessions/core/tab_restore_service.h"
+#include "redoze/browser/sessions/browser_live_tab_context.h"
+#include "redoze/browser/sessions/tab_restore_service_factory.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
 #include "redoze/browser/bookmarks/bookmark_model_factory.h"
 #include "redoze/browser/profiles/profile.h"
@@ -48,11 +51,33 @@ bool IsNewTabPage(const GURL& url) {
 
 BrowserCommandController::BrowserCommandController(Browser* browser) : browser_(browser) {
   browser_->tab_strip_model()->AddObserver(this);
+  tab_restore_service_ = TabRestoreServiceFactory::GetForProfile(browser_->profile());
+  if (tab_restore_service_) {
+    tab_restore_service_->AddObserver(this);
+  }
   InitCommandState();
 }
 
 BrowserCommandController::~BrowserCommandController() {
+  if (tab_restore_service_) {
+    tab_restore_service_->RemoveObserver(this);
+  }
   browser_->tab_strip_model()->RemoveObserver(this);
+}
+
+void BrowserCommandController::TabRestoreServiceChanged(sessions::TabRestoreService* service) {
+  UpdateTabRestoreCommandState();
+}
+
+void BrowserCommandController::TabRestoreServiceDestroyed(sessions::TabRestoreService* service) {
+  service->RemoveObserver(this);
+  tab_restore_service_ = nullptr;
+  UpdateTabRestoreCommandState();
+}
+
+void BrowserCommandController::UpdateTabRestoreCommandState() {
+  command_updater_.UpdateCommandEnabled(
+      IDC_RESTORE_TAB, tab_restore_service_ && !tab_restore_service_->entries().empty());
 }
 
 bool BrowserCommandController::SupportsCommand(int id) const {
@@ -153,6 +178,9 @@ void BrowserCommandController::ExecutePlatformCommand(int id, WindowOpenDisposit
     case IDC_CLOSE_WINDOW:
       durezevi::CloseWindow(browser_);
       break;
+    case IDC_RESTORE_TAB:
+      durezevi::RestoreTab(browser_);
+      break;
     case IDC_EXIT:
       durezevi::CloseAllBrowsers();
       break;
@@ -179,6 +207,7 @@ void BrowserCommandController::InitCommandState() {
     command_updater_.UpdateCommandEnabled(id, normal);
   }
   UpdateTabCommandStates();
+  UpdateTabRestoreCommandState();
 }
 
 void BrowserCommandController::UpdateTabCommandStates() {
@@ -209,6 +238,14 @@ void CloseTab(Browser* browser) {
   for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
     model->CloseWebContentsAt(*it, TabStripModel::CLOSE_USER_GESTURE |
                                        TabStripModel::CLOSE_CREATE_HISTORICAL_TAB);
+  }
+}
+
+void RestoreTab(Browser* browser) {
+  base::RecordAction(base::UserMetricsAction("RestoreTab"));
+  if (sessions::TabRestoreService* service =
+          TabRestoreServiceFactory::GetForProfile(browser->profile())) {
+    service->RestoreMostRecentEntry(BrowserLiveTabContext::FromBrowser(browser));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "redoze/browser/ui/command_updater.h"
 #include "redoze/browser/ui/command_updater_delegate.h"
 #include "redoze/browser/ui/command_updater_impl.h"
+#include "components/sessions/core/tab_restore_service_observer.h"
 #include "redoze/browser/ui/tab_strip_model_observer.h"
 
 class Browser;
@@ -19,7 +20,8 @@ class Profile;
 
 class BrowserCommandController : public CommandUpdater,
                                  public CommandUpdaterDelegate,
-                                 public TabStripModelObserver {
+                                 public TabStripModelObserver,
+                                 public sessions::TabRestoreServiceObserver {
  public:
   explicit BrowserCommandController(Browser* browser);
   BrowserCommandController(const BrowserCommandController&) = delete;
@@ -40,6 +42,10 @@ class BrowserCommandController : public CommandUpdater,
   // TabStripModelObserver:
   void OnTabStripModelChanged(TabStripModel* tab_strip_model, const TabStripModelChange& change,
                               const TabStripSelectionChange& selection) override;
+  // sessions::TabRestoreServiceObserver: reopening a closed tab is enabled
+  // while the profile's list holds one.
+  void TabRestoreServiceChanged(sessions::TabRestoreService* service) override;
+  void TabRestoreServiceDestroyed(sessions::TabRestoreService* service) override;
 
  protected:
   Browser* browser() const { return browser_; }
@@ -55,11 +61,13 @@ class BrowserCommandController : public CommandUpdater,
 
   void InitCommandState();
   void UpdateTabCommandStates();
+  void UpdateTabRestoreCommandState();
 
   SEQUENCE_CHECKER(sequence_checker_);
   Browser* const browser_;
   CommandUpdaterImpl command_updater_{this};
   bool locked_for_updates_ = false;
+  sessions::TabRestoreService* tab_restore_service_ = nullptr;
 };
 
 // The platform's commands that act on a window.
@@ -81,6 +89,8 @@ Browser* OpenEmptyWindow(Profile* profile);
 void NewWindow(Browser* browser);
 void NewIncognitoWindow(Profile* profile);
 void CloseWindow(Browser* browser);
+// Reopens the profile's most recently closed tab or window.
+void RestoreTab(Browser* browser);
 void CloseAllBrowsers();
 // Opens `url` in a tab of `browser`: an existing tab showing it is
 // activated, a new tab page in the active tab is reused, else a new

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "components/sessions/core/tab_restore_service.h"
+#include "redoze/browser/sessions/browser_live_tab_context.h"
+#include "redoze/browser/sessions/content_live_tab.h"
+#include "redoze/browser/sessions/tab_restore_service_factory.h"
+#include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/browser_window.h"
@@ -16,6 +21,16 @@ BrowserTabStripModelDelegate::~BrowserTabStripModelDelegate() = default;
 void BrowserTabStripModelDelegate::AddTabAt(const GURL& url, int index, bool foreground,
                                             std::optional<tab_groups::TabGroupId> group) {
   browser_->AddTabAt(url, index, foreground, group);
+}
+
+void BrowserTabStripModelDelegate::CreateHistoricalTab(content::WebContents* contents,
+                                                       int index) {
+  sessions::TabRestoreService* service =
+      TabRestoreServiceFactory::GetForProfile(browser_->profile());
+  if (service && contents) {
+    service->CreateHistoricalTab(BrowserLiveTabContext::FromBrowser(browser_),
+                                 ContentLiveTab::GetForWebContents(contents), index);
+  }
 }
 
 bool BrowserTabStripModelDelegate::CanMoveTabsToWindow(const std::vector<int>& indices) {

@@ -21,6 +21,8 @@ class BrowserTabStripModelDelegate : public TabStripModelDelegate {
   bool CanMoveTabsToWindow(const std::vector<int>& indices) override;
   void MoveTabsToNewWindow(const std::vector<int>& indices) override;
   void MoveGroupToNewWindow(const tab_groups::TabGroupId& group) override;
+  // Into the profile's tab-restore list.
+  void CreateHistoricalTab(content::WebContents* contents, int index) override;
 
  protected:
   Browser* browser() const { return browser_; }

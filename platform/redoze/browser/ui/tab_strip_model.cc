@@ -8,6 +8,7 @@
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/tab_strip_model_delegate.h"
 
 TabStripModel::TabStripModel(TabStripModelDelegate* delegate, Profile* profile)
     : delegate_(delegate), profile_(profile) {}
@@ -191,6 +192,9 @@ bool TabStripModel::CloseWebContentsAt(int index, int close_types) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!ContainsIndex(index)) {
     return false;
+  }
+  if ((close_types & CLOSE_CREATE_HISTORICAL_TAB) && delegate_) {
+    delegate_->CreateHistoricalTab(GetWebContentsAt(index), index);
   }
   // Destroyed once every observer has heard of the removal.
   std::unique_ptr<content::WebContents> contents =

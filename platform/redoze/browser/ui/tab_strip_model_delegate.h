@@ -10,6 +10,10 @@
 
 class GURL;
 
+namespace content {
+class WebContents;
+}
+
 class TabStripModelDelegate {
  public:
   virtual ~TabStripModelDelegate() = default;
@@ -23,6 +27,8 @@ class TabStripModelDelegate {
   // Moves the tabs at `indices` (ascending) into a new window of the profile.
   virtual void MoveTabsToNewWindow(const std::vector<int>& indices) = 0;
   virtual void MoveGroupToNewWindow(const tab_groups::TabGroupId& group) = 0;
+  // The tab at `index` is about to close and may be reopened later.
+  virtual void CreateHistoricalTab(content::WebContents* contents, int index) {}
 };
 
 #endif  // REDOZE_BROWSER_UI_TAB_STRIP_MODEL_DELEGATE_H_
