@@ -18,9 +18,11 @@
 #include "base/logging.h"
 #include "base/strings/string_util.h"
 #include "renderer/bindings/event.h"
+#include "renderer/bindings/event_bindings.h"
 #include "renderer/bindings/event_handlers.h"
 #include "renderer/bindings/event_target.h"
 #include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/style_bindings.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/html_parser.h"
 #include "renderer/dom/html_serializer.h"
@@ -63,19 +65,9 @@ void TraceNode(JSTracer* tracer, JSObject* object) {
     }
   }
 }
-void FinalizeSheet(JS::GCContext*, JSObject* object) {
-  ReleaseSlot<dom::StyleSheet>(object);
-}
-void FinalizeElementPart(JS::GCContext*, JSObject* object) {
-  ReleaseSlot<dom::Node>(object);
-}
 
 constexpr JSClassOps kNodeOps = {nullptr, nullptr, nullptr, nullptr,  nullptr,
                                  nullptr, FinalizeNode, nullptr, nullptr, TraceNode};
-constexpr JSClassOps kSheetOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr, FinalizeSheet};
-constexpr JSClassOps kElementPartOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        nullptr, FinalizeElementPart};
 
 // Slot 0: the node (a reference); slot 1: its NodeWrapperState; slot 2:
 // its event handlers (an object of handlers by event type, made when the
@@ -83,19 +75,6 @@ constexpr JSClassOps kElementPartOps = {nullptr, nullptr, nullptr, nullptr, null
 constexpr JSClass kNodeClass = {
     "Node", JSCLASS_HAS_RESERVED_SLOTS(3) | JSCLASS_FOREGROUND_FINALIZE, &kNodeOps};
 constexpr size_t kEventHandlersSlot = 2;
-constexpr JSClass kSheetClass = {
-    "CSSStyleSheet", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE, &kSheetOps};
-// style, classList and computed style objects: slot 0 holds their element.
-constexpr JSClass kStyleClass = {
-    "CSSStyleDeclaration", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
-    &kElementPartOps};
-constexpr JSClass kComputedStyleClass = {
-    "CSSStyleDeclaration", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
-    &kElementPartOps};
-constexpr JSClass kClassListClass = {
-    "DOMTokenList", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
-    &kElementPartOps};
-
 DomWorld* World(JSContext* cx) {
   return DomWorld::FromCurrentRealm(cx);
 }
@@ -209,30 +188,6 @@ std::optional<dom::SelectorList> SelectorArg(JSContext* cx, const JS::CallArgs& 
     ThrowError(cx, JSEXN_SYNTAXERR, "'" + *text + "' is not a valid selector");
   }
   return list;
-}
-
-// Prototype objects of the per-element parts, one per world, kept on the
-// context's private holder.
-constexpr char kStylePrototypeKey[] = "dom::StylePrototype";
-constexpr char kComputedPrototypeKey[] = "dom::ComputedStylePrototype";
-constexpr char kClassListPrototypeKey[] = "dom::ClassListPrototype";
-
-JSObject* NewElementPart(JSContext* cx, const JSClass* cls, dom::Element* element) {
-  const char* key = cls == &kStyleClass           ? kStylePrototypeKey
-                    : cls == &kComputedStyleClass ? kComputedPrototypeKey
-                                                  : kClassListPrototypeKey;
-  JS::RootedValue proto_value(cx);
-  if (!World(cx)->context()->GetPrivate(key, &proto_value) || !proto_value.isObject()) {
-    return nullptr;
-  }
-  JS::RootedObject proto(cx, &proto_value.toObject());
-  JSObject* object = JS_NewObjectWithGivenProto(cx, cls, proto);
-  if (!object) {
-    return nullptr;
-  }
-  element->AddRef();
-  JS::SetReservedSlot(object, 0, JS::PrivateValue(static_cast<dom::Node*>(element)));
-  return object;
 }
 
 // --- Node and Element -------------------------------------------------------
@@ -902,7 +857,7 @@ bool GetStyle(JSContext* cx, unsigned argc, JS::Value* vp) {
   if (!element) {
     return false;
   }
-  JSObject* style = NewElementPart(cx, &kStyleClass, element);
+  JSObject* style = ElementStyle(cx, World(cx), element);
   if (!style) {
     return false;
   }
@@ -916,7 +871,7 @@ bool GetClassList(JSContext* cx, unsigned argc, JS::Value* vp) {
   if (!element) {
     return false;
   }
-  JSObject* list = NewElementPart(cx, &kClassListClass, element);
+  JSObject* list = ElementClassList(cx, World(cx), element);
   if (!list) {
     return false;
   }
@@ -1156,396 +1111,49 @@ bool DefaultView(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
-// --- style, classList, computed style -------------------------------------
-
-dom::Element* PartElement(JSContext* cx, const JS::CallArgs& args, const JSClass* cls) {
-  dom::Node* node = ThisPart<dom::Node>(cx, args, cls);
-  return node ? node->AsElement() : nullptr;
-}
-
-std::string CssPropertyName(std::string_view name) {
-  // camelCase to the CSS name: "backgroundColor" is "background-color".
-  std::string out;
-  for (char c : name) {
-    if (c >= 'A' && c <= 'Z') {
-      out += '-';
-      out += static_cast<char>(c - 'A' + 'a');
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-bool StyleSetProperty(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = PartElement(cx, args, &kStyleClass);
-  if (!element || !NeedArguments(cx, args, 2, "setProperty")) {
-    return false;
-  }
-  std::optional<std::string> property = StringArg(cx, args, 0);
-  std::optional<std::string> value = StringArg(cx, args, 1);
-  std::optional<std::string> priority =
-      args.length() > 2 ? StringArg(cx, args, 2) : std::optional<std::string>("");
-  if (!property || !value || !priority) {
-    return false;
-  }
-  if (value->empty()) {
-    element->RemoveInlineStyleProperty(base::ToLowerASCII(*property));
-  } else {
-    // A value that could end the declaration block is dropped, as CSSOM
-    // drops what does not parse.
-    element->SetInlineStyleProperty(*property, *value, *priority == "important");
-  }
-  args.rval().setUndefined();
-  return true;
-}
-
-bool StyleGetPropertyValue(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = PartElement(cx, args, &kStyleClass);
-  if (!element || !NeedArguments(cx, args, 1, "getPropertyValue")) {
-    return false;
-  }
-  std::optional<std::string> property = StringArg(cx, args, 0);
-  if (!property) {
-    return false;
-  }
-  const dom::StyleDeclaration* declaration =
-      element->inline_style().Find(base::ToLowerASCII(*property));
-  return ReturnString(cx, args, declaration ? declaration->value : "");
-}
-
-bool StyleRemoveProperty(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = PartElement(cx, args, &kStyleClass);
-  if (!element || !NeedArguments(cx, args, 1, "removeProperty")) {
-    return false;
-  }
-  std::optional<std::string> property = StringArg(cx, args, 0);
-  if (!property) {
-    return false;
-  }
-  element->RemoveInlineStyleProperty(base::ToLowerASCII(*property));
-  args.rval().setUndefined();
-  return true;
-}
-
-bool StyleGetCssText(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = PartElement(cx, args, &kStyleClass);
-  return element && ReturnString(cx, args, element->inline_style().ToText());
-}
-
-bool StyleSetCssText(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = PartElement(cx, args, &kStyleClass);
-  std::optional<std::string> text = element ? StringArg(cx, args, 0) : std::nullopt;
-  if (!text) {
-    return false;
-  }
-  element->SetAttribute("style", dom::StyleDeclarations::Parse(*text).ToText());
-  args.rval().setUndefined();
-  return true;
-}
-
-// Named properties of `style` (el.style.display, el.style.backgroundColor):
-// the accessors of the properties listed below.
-template <const char* kName>
-bool StylePropertyGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = PartElement(cx, args, &kStyleClass);
-  if (!element) {
-    return false;
-  }
-  const dom::StyleDeclaration* declaration =
-      element->inline_style().Find(CssPropertyName(kName));
-  return ReturnString(cx, args, declaration ? declaration->value : "");
-}
-
-template <const char* kName>
-bool StylePropertySetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = PartElement(cx, args, &kStyleClass);
-  std::optional<std::string> value = element ? StringArg(cx, args, 0) : std::nullopt;
-  if (!value) {
-    return false;
-  }
-  if (value->empty()) {
-    element->RemoveInlineStyleProperty(CssPropertyName(kName));
-  } else {
-    element->SetInlineStyleProperty(CssPropertyName(kName), *value, false);
-  }
-  args.rval().setUndefined();
-  return true;
-}
-
-constexpr char kDisplay[] = "display";
-constexpr char kVisibility[] = "visibility";
-constexpr char kColor[] = "color";
-constexpr char kBackground[] = "background";
-constexpr char kBackgroundColor[] = "backgroundColor";
-constexpr char kWidth[] = "width";
-constexpr char kHeight[] = "height";
-constexpr char kOpacity[] = "opacity";
-constexpr char kPosition[] = "position";
-
-bool ComputedGetPropertyValue(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = PartElement(cx, args, &kComputedStyleClass);
-  std::optional<std::string> property = element ? StringArg(cx, args, 0) : std::nullopt;
-  if (!property) {
-    return false;
-  }
-  return ReturnString(
-      cx, args, World(cx)->document()->Compute(*element, base::ToLowerASCII(*property)).value);
-}
-
-template <const char* kName>
-bool ComputedPropertyGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = PartElement(cx, args, &kComputedStyleClass);
-  if (!element) {
-    return false;
-  }
-  return ReturnString(cx, args,
-                      World(cx)->document()->Compute(*element, CssPropertyName(kName)).value);
-}
-
-bool GetComputedStyle(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = args.length() > 0 && args[0].isObject()
-                        ? DomWorld::UnwrapNode(&args[0].toObject())
-                        : nullptr;
-  if (!node || !node->IsElement()) {
-    return ThrowError(cx, JSEXN_TYPEERR, "getComputedStyle: parameter 1 is not of type 'Element'");
-  }
-  JSObject* computed = NewElementPart(cx, &kComputedStyleClass, node->AsElement());
-  if (!computed) {
-    return false;
-  }
-  args.rval().setObject(*computed);
-  return true;
-}
-
-bool ClassListChange(JSContext* cx, unsigned argc, JS::Value* vp, int mode) {
-  // mode: 0 add, 1 remove, 2 toggle, 3 contains
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = PartElement(cx, args, &kClassListClass);
-  if (!element) {
-    return false;
-  }
-  std::vector<std::string> classes = element->classes();
-  bool result = false;
-  for (unsigned i = 0; i < args.length(); ++i) {
-    std::optional<std::string> name = StringArg(cx, args, i);
-    if (!name) {
-      return false;
-    }
-    if (name->empty() || name->find_first_of(" \t\n\r\f") != std::string::npos) {
-      return ThrowError(cx, JSEXN_SYNTAXERR, "classList: '" + *name + "' is not a token");
-    }
-    auto it = std::find(classes.begin(), classes.end(), *name);
-    const bool present = it != classes.end();
-    if (mode == 3) {
-      args.rval().setBoolean(present);
-      return true;
-    }
-    if (mode == 0 || (mode == 2 && !present)) {
-      if (!present) {
-        classes.push_back(*name);
-      }
-      result = true;
-    } else if (present) {
-      classes.erase(it);
-      result = false;
-    }
-    if (mode == 2) {
-      break;
-    }
-  }
-  if (mode == 3) {
-    args.rval().setBoolean(false);
-    return true;
-  }
-  std::string value;
-  for (const std::string& name : classes) {
-    value += (value.empty() ? "" : " ") + name;
-  }
-  element->SetAttribute("class", value);
-  if (mode == 2) {
-    args.rval().setBoolean(result);
-  } else {
-    args.rval().setUndefined();
-  }
-  return true;
-}
-
-bool ClassListAdd(JSContext* cx, unsigned argc, JS::Value* vp) {
-  return ClassListChange(cx, argc, vp, 0);
-}
-bool ClassListRemove(JSContext* cx, unsigned argc, JS::Value* vp) {
-  return ClassListChange(cx, argc, vp, 1);
-}
-bool ClassListToggle(JSContext* cx, unsigned argc, JS::Value* vp) {
-  return ClassListChange(cx, argc, vp, 2);
-}
-bool ClassListContains(JSContext* cx, unsigned argc, JS::Value* vp) {
-  return ClassListChange(cx, argc, vp, 3);
-}
-bool ClassListLength(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = PartElement(cx, args, &kClassListClass);
-  if (!element) {
-    return false;
-  }
-  args.rval().setInt32(static_cast<int32_t>(element->classes().size()));
-  return true;
-}
-bool ClassListItem(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = PartElement(cx, args, &kClassListClass);
-  if (!element) {
-    return false;
-  }
-  double index = args.length() > 0 && args[0].isNumber() ? args[0].toNumber() : -1;
-  if (index < 0 || index >= element->classes().size()) {
-    args.rval().setNull();
-    return true;
-  }
-  return ReturnString(cx, args, element->classes()[static_cast<size_t>(index)]);
-}
-
-// --- CSSStyleSheet ----------------------------------------------------------
-
-dom::StyleSheet* ThisSheet(JSContext* cx, const JS::CallArgs& args) {
-  return ThisPart<dom::StyleSheet>(cx, args, &kSheetClass);
-}
-
-bool ConstructSheet(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  if (!args.isConstructing()) {
-    return ThrowError(cx, JSEXN_TYPEERR, "CSSStyleSheet: use new");
-  }
-  scoped_refptr<dom::StyleSheet> sheet =
-      dom::StyleSheet::Parse("", dom::StyleSheet::Origin::kAuthor);
+// The window's functions (their glue is generated from dom.idl).
+// `this` is the global (undefined for a bare name).
+DomWorld* ThisWindow(JSContext* cx, const JS::CallArgs& args) {
   DomWorld* world = World(cx);
-  if (!world->context()->is_main_world()) {
-    sheet->set_made_by_isolated_world();
+  if (world && (args.thisv().isUndefined() ||
+                (args.thisv().isObject() &&
+                 &args.thisv().toObject() == world->context()->global()))) {
+    return world;
   }
-  JSObject* wrapper = world->WrapSheet(sheet.get());
-  if (!wrapper) {
-    return false;
-  }
-  args.rval().setObject(*wrapper);
-  return true;
+  IllegalInvocation(cx);
+  return nullptr;
 }
 
-bool SheetInsertRule(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::StyleSheet* sheet = ThisSheet(cx, args);
-  if (!sheet || !NeedArguments(cx, args, 1, "insertRule")) {
-    return false;
-  }
-  std::optional<std::string> text = StringArg(cx, args, 0);
-  if (!text) {
-    return false;
-  }
-  double index = args.length() > 1 && args[1].isNumber() ? args[1].toNumber() : 0;
-  if (index < 0 || index > sheet->rules().size()) {
-    return ThrowError(cx, JSEXN_RANGEERR, "insertRule: the index is out of range");
-  }
-  std::optional<size_t> inserted = sheet->InsertRule(*text, static_cast<size_t>(index));
-  if (!inserted) {
-    return ThrowError(cx, JSEXN_SYNTAXERR, "insertRule: failed to parse the rule '" + *text + "'");
-  }
-  args.rval().setInt32(static_cast<int32_t>(*inserted));
-  return true;
-}
-
-bool SheetDeleteRule(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::StyleSheet* sheet = ThisSheet(cx, args);
-  if (!sheet) {
-    return false;
-  }
-  double index = args.length() > 0 && args[0].isNumber() ? args[0].toNumber() : -1;
-  if (index < 0 || !sheet->DeleteRule(static_cast<size_t>(index))) {
-    return ThrowError(cx, JSEXN_RANGEERR, "deleteRule: the index is out of range");
-  }
-  args.rval().setUndefined();
-  return true;
-}
-
-bool SheetReplaceSync(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::StyleSheet* sheet = ThisSheet(cx, args);
-  std::optional<std::string> text = sheet ? StringArg(cx, args, 0) : std::nullopt;
-  if (!text) {
-    return false;
-  }
-  sheet->ReplaceSync(*text);
-  args.rval().setUndefined();
-  return true;
-}
-
-bool SheetRules(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::StyleSheet* sheet = ThisSheet(cx, args);
-  if (!sheet) {
-    return false;
-  }
-  JS::RootedObject array(cx, JS::NewArrayObject(cx, sheet->rules().size()));
-  if (!array) {
-    return false;
-  }
-  JS::RootedValue item(cx);
-  for (size_t i = 0; i < sheet->rules().size(); ++i) {
-    JS::RootedObject rule(cx, JS_NewPlainObject(cx));
-    JS::RootedString text(cx, rule ? NewString(cx, sheet->rules()[i].CssText()) : nullptr);
-    JS::RootedString selector(cx,
-                              text ? NewString(cx, sheet->rules()[i].selector_text) : nullptr);
-    if (!text || !selector) {
-      return false;
-    }
-    JS::RootedValue text_value(cx, JS::StringValue(text));
-    JS::RootedValue selector_value(cx, JS::StringValue(selector));
-    if (!JS_DefineProperty(cx, rule, "cssText", text_value, JSPROP_ENUMERATE) ||
-        !JS_DefineProperty(cx, rule, "selectorText", selector_value, JSPROP_ENUMERATE)) {
-      return false;
-    }
-    item.setObject(*rule);
-    if (!JS_DefineElement(cx, array, static_cast<uint32_t>(i), item, JSPROP_ENUMERATE)) {
-      return false;
-    }
-  }
-  args.rval().setObject(*array);
-  return true;
-}
-
-bool SetTimeout(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  if (args.length() < 1 || !args[0].isObject() || !JS::IsCallable(&args[0].toObject())) {
-    // String handlers are not evaluated.
+// A string handler is not evaluated: the timer does nothing and its id is
+// 0. The handler's extra arguments are not passed on.
+bool WindowSetTimeout(JSContext*, JS::CallArgs& args, DomWorld* self, JS::HandleValue handler,
+                      int32_t timeout, const JS::RootedValueVector&) {
+  if (!handler.isObject() || !JS::IsCallable(&handler.toObject())) {
     args.rval().setInt32(0);
     return true;
   }
-  double delay = args.length() > 1 && args[1].isNumber() ? args[1].toNumber() : 0;
-  delay = std::clamp(delay, 0.0, 2147483647.0);
-  JS::RootedObject callback(cx, &args[0].toObject());
-  args.rval().setInt32(
-      World(cx)->AddTimer(callback, std::chrono::milliseconds(static_cast<int64_t>(delay))));
+  JS::RootedObject callback(self->context()->cx(), &handler.toObject());
+  args.rval().setInt32(self->AddTimer(callback, std::chrono::milliseconds(std::max(timeout, 0))));
   return true;
 }
 
-bool RequestAnimationFrame(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  if (args.length() < 1 || !args[0].isObject() || !JS::IsCallable(&args[0].toObject())) {
-    return ThrowError(cx, JSEXN_TYPEERR, "requestAnimationFrame: not a function");
-  }
-  JS::RootedObject callback(cx, &args[0].toObject());
-  args.rval().setInt32(World(cx)->AddTimer(callback, std::chrono::milliseconds(16)));
+bool WindowRequestAnimationFrame(JSContext*, JS::CallArgs& args, DomWorld* self,
+                                 JS::HandleObject callback) {
+  args.rval().setInt32(self->AddTimer(callback, std::chrono::milliseconds(16)));
   return true;
+}
+
+bool WindowClearTimeout(JSContext*, JS::CallArgs&, DomWorld* self, int32_t id) {
+  self->RemoveTimer(id);
+  return true;
+}
+
+// queueMicrotask(callback): the callback runs as a promise job, after the
+// current script and before the next task.
+bool WindowQueueMicrotask(JSContext* cx, JS::CallArgs&, DomWorld*, JS::HandleObject callback) {
+  JS::RootedValue undefined(cx);
+  JS::RootedObject resolved(cx, JS::CallOriginalPromiseResolve(cx, undefined));
+  return resolved && JS::AddPromiseReactions(cx, resolved, callback, nullptr);
 }
 
 // Pages' own requests go through the browser's loader, which found them
@@ -1568,212 +1176,6 @@ bool Fetch(JSContext* cx, unsigned argc, JS::Value* vp) {
   args.rval().setObject(*promise);
   return true;
 }
-
-bool ClearTimeout(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  if (args.length() > 0 && args[0].isInt32()) {
-    World(cx)->RemoveTimer(args[0].toInt32());
-  }
-  args.rval().setUndefined();
-  return true;
-}
-
-const JSPropertySpec kStyleProperties[] = {
-    JS_PSGS("cssText", StyleGetCssText, StyleSetCssText, JSPROP_ENUMERATE),
-    JS_PSGS("display", StylePropertyGetter<kDisplay>, StylePropertySetter<kDisplay>,
-            JSPROP_ENUMERATE),
-    JS_PSGS("visibility", StylePropertyGetter<kVisibility>, StylePropertySetter<kVisibility>,
-            JSPROP_ENUMERATE),
-    JS_PSGS("color", StylePropertyGetter<kColor>, StylePropertySetter<kColor>, JSPROP_ENUMERATE),
-    JS_PSGS("background", StylePropertyGetter<kBackground>, StylePropertySetter<kBackground>,
-            JSPROP_ENUMERATE),
-    JS_PSGS("backgroundColor", StylePropertyGetter<kBackgroundColor>,
-            StylePropertySetter<kBackgroundColor>, JSPROP_ENUMERATE),
-    JS_PSGS("width", StylePropertyGetter<kWidth>, StylePropertySetter<kWidth>, JSPROP_ENUMERATE),
-    JS_PSGS("height", StylePropertyGetter<kHeight>, StylePropertySetter<kHeight>,
-            JSPROP_ENUMERATE),
-    JS_PSGS("opacity", StylePropertyGetter<kOpacity>, StylePropertySetter<kOpacity>,
-            JSPROP_ENUMERATE),
-    JS_PSGS("position", StylePropertyGetter<kPosition>, StylePropertySetter<kPosition>,
-            JSPROP_ENUMERATE),
-    JS_PS_END};
-
-// The CSS properties a style declaration names as its own properties,
-// in their CSS names; each also in camelCase ("margin-left" as marginLeft;
-// "float" as cssFloat).
-const char* const kCssPropertyNames[] = {
-    "align-content", "align-items", "align-self", "animation", "animation-delay",
-    "animation-direction", "animation-duration", "animation-fill-mode",
-    "animation-iteration-count", "animation-name", "animation-play-state",
-    "animation-timing-function", "appearance", "aspect-ratio", "backface-visibility",
-    "background", "background-attachment", "background-clip", "background-color",
-    "background-image", "background-origin", "background-position", "background-repeat",
-    "background-size", "border", "border-bottom", "border-bottom-color",
-    "border-bottom-left-radius", "border-bottom-right-radius", "border-bottom-style",
-    "border-bottom-width", "border-collapse", "border-color", "border-left", "border-left-color",
-    "border-left-style", "border-left-width", "border-radius", "border-right",
-    "border-right-color", "border-right-style", "border-right-width", "border-spacing",
-    "border-style", "border-top", "border-top-color", "border-top-left-radius",
-    "border-top-right-radius", "border-top-style", "border-top-width", "border-width", "bottom",
-    "box-shadow", "box-sizing", "caption-side", "clear", "clip", "clip-path", "color",
-    "column-gap", "content", "counter-increment", "counter-reset", "cursor", "direction",
-    "display", "empty-cells", "fill", "filter", "flex", "flex-basis", "flex-direction",
-    "flex-flow", "flex-grow", "flex-shrink", "flex-wrap", "float", "font", "font-family",
-    "font-size", "font-style", "font-variant", "font-weight", "gap", "grid", "grid-area",
-    "grid-column", "grid-row", "grid-template-areas", "grid-template-columns",
-    "grid-template-rows", "height", "inset", "justify-content", "justify-items", "left",
-    "letter-spacing", "line-height", "list-style", "list-style-image", "list-style-position",
-    "list-style-type", "margin", "margin-bottom", "margin-left", "margin-right", "margin-top",
-    "max-height", "max-width", "min-height", "min-width", "object-fit", "object-position",
-    "opacity", "order", "outline", "outline-color", "outline-offset", "outline-style",
-    "outline-width", "overflow", "overflow-wrap", "overflow-x", "overflow-y", "padding",
-    "padding-bottom", "padding-left", "padding-right", "padding-top", "perspective",
-    "pointer-events", "position", "quotes", "resize", "right", "row-gap", "scroll-behavior",
-    "stroke", "stroke-width", "tab-size", "table-layout", "text-align", "text-decoration",
-    "text-indent", "text-overflow", "text-shadow", "text-transform", "top", "transform",
-    "transform-origin", "transition", "transition-delay", "transition-duration",
-    "transition-property", "transition-timing-function", "unicode-bidi", "user-select",
-    "vertical-align", "visibility", "white-space", "width", "will-change", "word-break",
-    "word-spacing", "word-wrap", "z-index",
-};
-
-// What the camelCase name of a CSS property is.
-std::string CamelCasePropertyName(std::string_view css_name) {
-  if (css_name == "float") {
-    return "cssFloat";
-  }
-  std::string out;
-  bool upper = false;
-  for (char c : css_name) {
-    if (c == '-') {
-      upper = true;
-      continue;
-    }
-    out += upper ? base::ToUpperASCII(c) : c;
-    upper = false;
-  }
-  return out;
-}
-
-// The accessors of kCssPropertyNames: reserved slot 0 of the accessor
-// function holds the property's CSS name.
-std::optional<std::string> AccessorPropertyName(JSContext* cx, const JS::CallArgs& args) {
-  const JS::Value& name = js::GetFunctionNativeReserved(&args.callee(), 0);
-  if (!name.isString()) {
-    IllegalInvocation(cx);
-    return std::nullopt;
-  }
-  return ToUtf8(cx, name.toString());
-}
-
-bool NamedStyleGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = PartElement(cx, args, &kStyleClass);
-  std::optional<std::string> name = element ? AccessorPropertyName(cx, args) : std::nullopt;
-  if (!name) {
-    return false;
-  }
-  const dom::StyleDeclaration* declaration = element->inline_style().Find(*name);
-  return ReturnString(cx, args, declaration ? declaration->value : "");
-}
-
-bool NamedStyleSetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = PartElement(cx, args, &kStyleClass);
-  std::optional<std::string> name = element ? AccessorPropertyName(cx, args) : std::nullopt;
-  // [LegacyNullToEmptyString]: null clears the property.
-  std::optional<std::string> value = !name                  ? std::nullopt
-                                     : args.get(0).isNull() ? std::optional<std::string>("")
-                                                            : StringArg(cx, args, 0);
-  if (!value) {
-    return false;
-  }
-  if (value->empty()) {
-    element->RemoveInlineStyleProperty(*name);
-  } else {
-    element->SetInlineStyleProperty(*name, *value, /*important=*/false);
-  }
-  args.rval().setUndefined();
-  return true;
-}
-
-bool NamedComputedGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = PartElement(cx, args, &kComputedStyleClass);
-  std::optional<std::string> name = element ? AccessorPropertyName(cx, args) : std::nullopt;
-  return name && ReturnString(cx, args, World(cx)->document()->Compute(*element, *name).value);
-}
-
-JSObject* NewNamedAccessor(JSContext* cx, JSNative native, const char* css_name) {
-  JSFunction* function = js::NewFunctionWithReserved(cx, native, native == NamedStyleSetter ? 1 : 0,
-                                                     0, css_name);
-  JSString* name = function ? JS_NewStringCopyZ(cx, css_name) : nullptr;
-  if (!name) {
-    return nullptr;
-  }
-  JSObject* object = JS_GetFunctionObject(function);
-  js::SetFunctionNativeReserved(object, 0, JS::StringValue(name));
-  return object;
-}
-
-// Defines the named properties of kCssPropertyNames on a style prototype
-// (with setters) or a computed style's (getters only), each under both of
-// its names, where the prototype has no such property yet.
-bool DefineNamedStyleProperties(JSContext* cx, JS::HandleObject proto, bool computed) {
-  for (const char* css_name : kCssPropertyNames) {
-    for (const std::string& name : {std::string(css_name), CamelCasePropertyName(css_name)}) {
-      bool has = false;
-      if (!JS_HasOwnProperty(cx, proto, name.c_str(), &has)) {
-        return false;
-      }
-      if (has) {
-        continue;
-      }
-      JS::RootedObject getter(
-          cx, NewNamedAccessor(cx, computed ? NamedComputedGetter : NamedStyleGetter, css_name));
-      JS::RootedObject setter(cx, computed ? nullptr
-                                           : NewNamedAccessor(cx, NamedStyleSetter, css_name));
-      if (!getter || (!computed && !setter) ||
-          !JS_DefineProperty(cx, proto, name.c_str(), getter, setter, JSPROP_ENUMERATE)) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
-const JSFunctionSpec kStyleMethods[] = {
-    JS_FN("setProperty", StyleSetProperty, 2, JSPROP_ENUMERATE),
-    JS_FN("getPropertyValue", StyleGetPropertyValue, 1, JSPROP_ENUMERATE),
-    JS_FN("removeProperty", StyleRemoveProperty, 1, JSPROP_ENUMERATE), JS_FS_END};
-
-const JSPropertySpec kComputedProperties[] = {
-    JS_PSG("display", ComputedPropertyGetter<kDisplay>, JSPROP_ENUMERATE),
-    JS_PSG("visibility", ComputedPropertyGetter<kVisibility>, JSPROP_ENUMERATE),
-    JS_PSG("color", ComputedPropertyGetter<kColor>, JSPROP_ENUMERATE), JS_PS_END};
-
-const JSFunctionSpec kComputedMethods[] = {
-    JS_FN("getPropertyValue", ComputedGetPropertyValue, 1, JSPROP_ENUMERATE), JS_FS_END};
-
-const JSPropertySpec kClassListProperties[] = {
-    JS_PSG("length", ClassListLength, JSPROP_ENUMERATE), JS_PS_END};
-
-const JSFunctionSpec kClassListMethods[] = {
-    JS_FN("add", ClassListAdd, 1, JSPROP_ENUMERATE),
-    JS_FN("remove", ClassListRemove, 1, JSPROP_ENUMERATE),
-    JS_FN("toggle", ClassListToggle, 1, JSPROP_ENUMERATE),
-    JS_FN("contains", ClassListContains, 1, JSPROP_ENUMERATE),
-    JS_FN("item", ClassListItem, 1, JSPROP_ENUMERATE), JS_FS_END};
-
-const JSPropertySpec kSheetProperties[] = {
-    JS_PSG("cssRules", SheetRules, JSPROP_ENUMERATE),
-    JS_PSG("rules", SheetRules, JSPROP_ENUMERATE), JS_PS_END};
-
-const JSFunctionSpec kSheetMethods[] = {
-    JS_FN("insertRule", SheetInsertRule, 1, JSPROP_ENUMERATE),
-    JS_FN("deleteRule", SheetDeleteRule, 1, JSPROP_ENUMERATE),
-    JS_FN("replaceSync", SheetReplaceSync, 1, JSPROP_ENUMERATE), JS_FS_END};
-
 
 // --- Members of the grown DOM ------------------------------------------------
 
@@ -1800,15 +1202,8 @@ bool EventHandlerSetter(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
-// The window's: `this` is the global (undefined for a bare name).
 bool ThisIsTheWindow(JSContext* cx, const JS::CallArgs& args) {
-  DomWorld* world = World(cx);
-  if (world && (args.thisv().isUndefined() ||
-                (args.thisv().isObject() &&
-                 &args.thisv().toObject() == world->context()->global()))) {
-    return true;
-  }
-  return IllegalInvocation(cx);
+  return ThisWindow(cx, args) != nullptr;
 }
 
 template <const char* kType>
@@ -2326,6 +1721,9 @@ struct InterfaceSpec {
   const JSFunctionSpec* methods;
   const InterfaceConstant* constants;
   const char* const* tags;
+  JSNative constructor;  // null: the interface object cannot be called
+  unsigned constructor_length;
+  bool has_interface_object;
 };
 #include "renderer/bindings/dom_interfaces.inc"
 
@@ -2402,39 +1800,6 @@ int InterfaceOf(const dom::Node& node) {
   return tag.find('-') != std::string::npos ? kHTMLElementInterface
                                             : kHTMLUnknownElementInterface;
 }
-
-// queueMicrotask(callback): the callback runs as a promise job, after the
-// current script and before the next task.
-bool QueueMicrotask(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  if (!NeedArguments(cx, args, 1, "queueMicrotask")) {
-    return false;
-  }
-  if (!args[0].isObject() || !JS::IsCallable(&args[0].toObject())) {
-    return ThrowError(cx, JSEXN_TYPEERR,
-                      "Failed to execute 'queueMicrotask': parameter 1 is not of type 'Function'.");
-  }
-  JS::RootedValue undefined(cx);
-  JS::RootedObject resolved(cx, JS::CallOriginalPromiseResolve(cx, undefined));
-  JS::RootedObject callback(cx, &args[0].toObject());
-  if (!resolved || !JS::AddPromiseReactions(cx, resolved, callback, nullptr)) {
-    return false;
-  }
-  args.rval().setUndefined();
-  return true;
-}
-
-const JSFunctionSpec kWindowFunctions[] = {
-    JS_FN("getComputedStyle", GetComputedStyle, 1, JSPROP_ENUMERATE),
-    JS_FN("setTimeout", SetTimeout, 2, JSPROP_ENUMERATE),
-    JS_FN("queueMicrotask", QueueMicrotask, 1, JSPROP_ENUMERATE),
-    JS_FN("fetch", Fetch, 1, JSPROP_ENUMERATE),
-    JS_FN("clearTimeout", ClearTimeout, 1, JSPROP_ENUMERATE),
-    JS_FN("requestAnimationFrame", RequestAnimationFrame, 1, JSPROP_ENUMERATE),
-    JS_FN("cancelAnimationFrame", ClearTimeout, 1, JSPROP_ENUMERATE),
-    JS_FN("addEventListener", AddEventListenerNative, 2, JSPROP_ENUMERATE),
-    JS_FN("removeEventListener", RemoveEventListenerNative, 2, JSPROP_ENUMERATE),
-    JS_FN("dispatchEvent", DispatchEventNative, 1, JSPROP_ENUMERATE), JS_FS_END};
 
 }  // namespace
 
@@ -2527,44 +1892,9 @@ bool DomWorld::InstallGlobals() {
   if (!InstallInterfaces()) {
     return false;
   }
-  JS::RootedObject sheet_proto(cx, JS_NewPlainObject(cx));
-  if (!sheet_proto || !JS_DefineProperties(cx, sheet_proto, kSheetProperties) ||
-      !JS_DefineFunctions(cx, sheet_proto, kSheetMethods)) {
-    return false;
-  }
-  sheet_prototype_ = sheet_proto;
-  struct Part {
-    const char* key;
-    const JSPropertySpec* properties;
-    const JSFunctionSpec* methods;
-  } parts[] = {{kStylePrototypeKey, kStyleProperties, kStyleMethods},
-               {kComputedPrototypeKey, kComputedProperties, kComputedMethods},
-               {kClassListPrototypeKey, kClassListProperties, kClassListMethods}};
-  for (const Part& part : parts) {
-    JS::RootedObject proto(cx, JS_NewPlainObject(cx));
-    if (!proto || (part.properties && !JS_DefineProperties(cx, proto, part.properties)) ||
-        !JS_DefineFunctions(cx, proto, part.methods)) {
-      return false;
-    }
-    if ((part.key == kStylePrototypeKey || part.key == kComputedPrototypeKey) &&
-        !DefineNamedStyleProperties(cx, proto, part.key == kComputedPrototypeKey)) {
-      return false;
-    }
-    JS::RootedValue value(cx, JS::ObjectValue(*proto));
-    if (!context_->SetPrivate(part.key, value)) {
-      return false;
-    }
-  }
-  if (!JS_DefineFunctions(cx, global, kWindowFunctions) ||
-      !JS_DefineProperties(cx, global, kWindowProperties) || !InstallEventInterfaces(context_)) {
-    return false;
-  }
-  JSFunction* sheet_constructor =
-      JS_DefineFunction(cx, global, "CSSStyleSheet", ConstructSheet, 0, JSFUN_CONSTRUCTOR);
-  if (!JS_DefineFunction(cx, global, "Image", ConstructImage, 0, JSFUN_CONSTRUCTOR)) {
-    return false;
-  }
-  if (!sheet_constructor || !mutation_observers_->Install()) {
+  if (!JS_DefineFunctions(cx, global, kWindowMethods) ||
+      !JS_DefineProperties(cx, global, kWindowProperties) ||
+      !JS_DefineFunction(cx, global, "Image", ConstructImage, 0, JSFUN_CONSTRUCTOR)) {
     return false;
   }
   JSObject* document_wrapper = Wrap(document_.get());
@@ -2658,7 +1988,9 @@ bool DomWorld::InstallInterfaces() {
         !DefineConstants(cx, proto, spec.constants)) {
       return false;
     }
-    JSFunction* function = JS_NewFunction(cx, IllegalConstructor, 0, JSFUN_CONSTRUCTOR, spec.name);
+    JSFunction* function =
+        JS_NewFunction(cx, spec.constructor ? spec.constructor : IllegalConstructor,
+                       spec.constructor_length, JSFUN_CONSTRUCTOR, spec.name);
     JS::RootedObject constructor(cx, function ? JS_GetFunctionObject(function) : nullptr);
     if (!constructor ||
         (parent_constructor && !JS_SetPrototype(cx, constructor, parent_constructor)) ||
@@ -2667,7 +1999,7 @@ bool DomWorld::InstallInterfaces() {
       return false;
     }
     JS::RootedValue value(cx, JS::ObjectValue(*constructor));
-    if (!JS_DefineProperty(cx, global, spec.name, value, 0)) {
+    if (spec.has_interface_object && !JS_DefineProperty(cx, global, spec.name, value, 0)) {
       return false;
     }
     interface_prototypes_.emplace_back(proto);
@@ -2748,13 +2080,11 @@ JSObject* DomWorld::WrapSheet(dom::StyleSheet* sheet) {
     return it->second;
   }
   JSContext* cx = context_->cx();
-  JS::RootedObject proto(cx, sheet_prototype_);
-  JS::RootedObject wrapper(cx, JS_NewObjectWithGivenProto(cx, &kSheetClass, proto));
+  JS::RootedObject proto(cx, InterfacePrototype("CSSStyleSheet"));
+  JS::RootedObject wrapper(cx, proto ? NewSheetWrapper(cx, proto, sheet) : nullptr);
   if (!wrapper) {
     return nullptr;
   }
-  sheet->AddRef();
-  JS::SetReservedSlot(wrapper, 0, JS::PrivateValue(sheet));
   sheet_wrappers_[sheet] = wrapper;
   return wrapper;
 }
@@ -2769,17 +2099,13 @@ dom::Node* DomWorld::UnwrapNode(JSObject* object) {
 
 // static
 dom::StyleSheet* DomWorld::UnwrapSheet(JSObject* object) {
-  if (!object || JS::GetClass(object) != &kSheetClass) {
-    return nullptr;
-  }
-  return JS::GetMaybePtrFromReservedSlot<dom::StyleSheet>(object, 0);
+  return SheetOfWrapper(object);
 }
 
 void DomWorld::Trace(JSTracer* tracer) {
   for (JS::Heap<JSObject*>& prototype : interface_prototypes_) {
     JS::TraceEdge(tracer, &prototype, "DomWorld interface prototype");
   }
-  JS::TraceEdge(tracer, &sheet_prototype_, "DomWorld sheet prototype");
   // The wrappers of nodes in the document stay (with what scripts put on
   // them, their listeners among it); the others live only while script
   // holds them (SweepWrappers drops them after).

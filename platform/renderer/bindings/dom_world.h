@@ -126,7 +126,6 @@ class DomWorld : public ScriptContext::Data,
   const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   // By interface, in the order of the generated interface table.
   std::vector<JS::Heap<JSObject*>> interface_prototypes_;
-  JS::Heap<JSObject*> sheet_prototype_;
   std::unordered_map<dom::Node*, JS::Heap<JSObject*>> node_wrappers_;
   std::unordered_map<dom::StyleSheet*, JS::Heap<JSObject*>> sheet_wrappers_;
   EventListenerList window_listeners_;

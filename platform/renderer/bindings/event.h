@@ -1,4 +1,5 @@
-// Event and CustomEvent as pages see them: native objects whose flags
+// Event and CustomEvent as pages see them (their interfaces are generated
+// from events.idl; event_bindings.h has their members): native objects whose flags
 // (canceled, stop propagation, the phase, the dispatch path) only the
 // dispatch and the event's own methods change, so a page's listener sees
 // the same answers whatever it did to the object's properties. Pages may
@@ -52,10 +53,6 @@ struct EventState {
   std::vector<scoped_refptr<dom::Node>> path;
   bool path_ends_at_window = false;
 };
-
-// Defines Event and CustomEvent (constructors, prototypes, phase
-// constants) on `context`'s global. False when the engine failed.
-[[nodiscard]] bool InstallEventInterfaces(ScriptContext* context);
 
 // A new Event of the current realm made by the browser itself (isTrusted
 // is true). Null when the engine failed (exception pending).

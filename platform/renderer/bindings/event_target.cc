@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/event_bindings.h"
 #include "renderer/bindings/event.h"
 #include "renderer/bindings/event_handlers.h"
 #include "renderer/bindings/idl_conversions.h"
@@ -343,41 +344,15 @@ DispatchOutcome DispatchAtStandaloneTarget(DomWorld* world, JS::HandleObject tar
   return state->canceled ? DispatchOutcome::kCanceled : DispatchOutcome::kNotCanceled;
 }
 
-bool ConstructEventTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  if (!args.isConstructing()) {
-    return ThrowError(cx, JSEXN_TYPEERR,
-                      "Failed to construct 'EventTarget': Please use the 'new' operator, this DOM "
-                      "object constructor cannot be called as a function.");
-  }
+}  // namespace
+
+bool ConstructStandaloneEventTarget(JSContext* cx, JS::CallArgs& args) {
   JSObject* target = JS_NewObjectForConstructor(cx, &kStandaloneTargetClass, args);
   if (!target) {
     return false;
   }
   args.rval().setObject(*target);
   return true;
-}
-
-}  // namespace
-
-bool InstallEventTargetConstructor(ScriptContext* context) {
-  DomWorld* world = DomWorld::FromContext(context);
-  JSContext* cx = context->cx();
-  JS::RootedObject prototype(cx, world ? world->InterfacePrototype("EventTarget") : nullptr);
-  if (!prototype) {
-    return true;  // a world without the DOM's interfaces has none to make
-  }
-  JS::RootedObject global(cx, context->global());
-  JSFunction* function = JS_NewFunction(cx, ConstructEventTarget, 0, JSFUN_CONSTRUCTOR,
-                                        "EventTarget");
-  if (!function) {
-    return false;
-  }
-  JS::RootedObject constructor(cx, JS_GetFunctionObject(function));
-  JS::RootedValue value(cx, JS::ObjectValue(*constructor));
-  // Nodes keep EventTarget.prototype, so `node instanceof EventTarget` holds.
-  return JS_LinkConstructorAndPrototype(cx, constructor, prototype) &&
-         JS_DefineProperty(cx, global, "EventTarget", value, 0);
 }
 
 DispatchOutcome DispatchEventAt(DomWorld* world, dom::Node* target, JS::HandleObject event) {

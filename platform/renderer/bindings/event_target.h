@@ -41,10 +41,6 @@ enum class DispatchOutcome {
   kStopped,
 };
 
-// Makes EventTarget constructible (`new EventTarget()`, subclasses of it)
-// over the world's EventTarget prototype. False when the engine failed.
-[[nodiscard]] bool InstallEventTargetConstructor(ScriptContext* context);
-
 // Dispatches `event` (an Event of `world`'s realm, not being dispatched)
 // at `target` (null: the window).
 DispatchOutcome DispatchEventAt(DomWorld* world, dom::Node* target, JS::HandleObject event);

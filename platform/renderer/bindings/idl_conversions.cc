@@ -1,6 +1,7 @@
 #include "renderer/bindings/idl_conversions.h"
 
 #include <js/Conversions.h>
+#include <js/ForOfIterator.h>
 
 #include "base/strings/string_number_conversions.h"
 #include "renderer/bindings/script_context.h"
@@ -107,6 +108,45 @@ std::optional<std::string> ToDomString(JSContext* cx, JS::HandleValue value) {
   return std::string(chars.get());
 }
 
+bool ToDomStringSequence(JSContext* cx, JS::HandleValue value, std::string_view what,
+                         std::vector<std::string>* out) {
+  out->clear();
+  if (!value.isObject()) {
+    return ThrowTypeError(cx, std::string(what) + " is not an iterable object.");
+  }
+  JS::ForOfIterator iterator(cx);
+  if (!iterator.init(value, JS::ForOfIterator::ThrowOnNonIterable)) {
+    return false;
+  }
+  JS::RootedValue item(cx);
+  while (true) {
+    bool done = false;
+    if (!iterator.next(&item, &done)) {
+      return false;
+    }
+    if (done) {
+      return true;
+    }
+    if (out->size() >= kMaxSequenceLength) {
+      ThrowRangeError(cx, std::string(what) + " has too many items.");
+      iterator.closeThrow();
+      return false;
+    }
+    std::optional<std::string> text = ToDomString(cx, item);
+    if (!text) {
+      return false;
+    }
+    out->push_back(std::move(*text));
+  }
+}
+
+bool ThrowNotEnoughArguments(JSContext* cx, std::string_view prefix, unsigned required,
+                             unsigned present) {
+  return ThrowTypeError(cx, std::string(prefix) + ": " + std::to_string(required) +
+                                (required == 1 ? " argument" : " arguments") +
+                                " required, but only " + std::to_string(present) + " present.");
+}
+
 const char* DomExceptionNameText(DomExceptionName name) {
   switch (name) {
     case DomExceptionName::kIndexSizeError:
@@ -135,6 +175,8 @@ const char* DomExceptionNameText(DomExceptionName name) {
       return "AbortError";
     case DomExceptionName::kNetworkError:
       return "NetworkError";
+    case DomExceptionName::kNoModificationAllowedError:
+      return "NoModificationAllowedError";
   }
   return "Error";
 }
@@ -161,6 +203,8 @@ int DomExceptionLegacyCode(DomExceptionName name) {
       return 18;
     case DomExceptionName::kNetworkError:
       return 19;
+    case DomExceptionName::kNoModificationAllowedError:
+      return 7;
     case DomExceptionName::kAbortError:
       return 20;
     case DomExceptionName::kQuotaExceededError:

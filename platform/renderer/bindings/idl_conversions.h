@@ -36,6 +36,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace script::idl {
 
@@ -163,6 +164,17 @@ template <typename T>
 // DOMString: ToString (may run page script); UTF-8 text.
 [[nodiscard]] std::optional<std::string> ToDomString(JSContext* cx, JS::HandleValue value);
 
+// sequence<DOMString>: an iterable object (a TypeError otherwise), each
+// item ToString'd; more than kMaxSequenceLength items is a RangeError (a
+// page cannot make a native hold an unbounded list).
+inline constexpr size_t kMaxSequenceLength = 1 << 16;
+[[nodiscard]] bool ToDomStringSequence(JSContext* cx, JS::HandleValue value, std::string_view what,
+                                       std::vector<std::string>* out);
+
+// "<prefix>: 2 arguments required, but only 1 present."
+bool ThrowNotEnoughArguments(JSContext* cx, std::string_view prefix, unsigned required,
+                             unsigned present);
+
 // --- Exceptions ----------------------------------------------------------
 // Each returns false, for a native to return.
 
@@ -180,6 +192,7 @@ enum class DomExceptionName {
   kDataCloneError,         // 25
   kAbortError,             // 20
   kNetworkError,           // 19
+  kNoModificationAllowedError,  // 7
 };
 const char* DomExceptionNameText(DomExceptionName name);
 int DomExceptionLegacyCode(DomExceptionName name);

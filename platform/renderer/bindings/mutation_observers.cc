@@ -13,6 +13,7 @@
 
 #include "base/functional/bind.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/event_bindings.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/node.h"
 
@@ -69,17 +70,6 @@ Observer* ObserverOf(JSObject* object) {
     return nullptr;
   }
   return JS::GetMaybePtrFromReservedSlot<Observer>(object, kStateSlot);
-}
-
-// The observer `this` is, of the world of the call.
-Observer* ThisObserver(JSContext* cx, const JS::CallArgs& args) {
-  Observer* observer = args.thisv().isObject() ? ObserverOf(&args.thisv().toObject()) : nullptr;
-  DomWorld* world = DomWorld::FromCurrentRealm(cx);
-  if (!observer || !world || observer->registry.get() != world->mutation_observers()) {
-    ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
-    return nullptr;
-  }
-  return observer;
 }
 
 const char* RecordType(dom::MutationRecord::Type type) {
@@ -194,21 +184,27 @@ void Unregister(DomWorld* world, dom::Node* node, JSObject* object) {
   }
 }
 
-bool ConstructMutationObserver(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  if (!args.isConstructing()) {
-    return ThrowError(cx, JSEXN_TYPEERR, "MutationObserver: use new");
+}  // namespace
+
+// The observer `this` is, of the world of the call.
+Observer* ThisObserver(JSContext* cx, const JS::CallArgs& args) {
+  Observer* observer = args.thisv().isObject() ? ObserverOf(&args.thisv().toObject()) : nullptr;
+  DomWorld* world = DomWorld::FromCurrentRealm(cx);
+  if (!observer || !world || observer->registry.get() != world->mutation_observers()) {
+    ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+    return nullptr;
   }
-  if (args.length() < 1 || !args[0].isObject() || !JS::IsCallable(&args[0].toObject())) {
-    return ThrowError(cx, JSEXN_TYPEERR, "MutationObserver: the callback is not a function");
-  }
+  return observer;
+}
+
+bool ConstructMutationObserver(JSContext* cx, JS::CallArgs& args, JS::HandleObject callback) {
   DomWorld* world = DomWorld::FromCurrentRealm(cx);
   if (!world) {
     return ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
   }
   MutationObservers* registry = world->mutation_observers();
-  JS::RootedObject proto(cx, registry->prototype());
-  JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, &kMutationObserverClass, proto));
+  // new.target's prototype: pages may subclass MutationObserver.
+  JS::RootedObject object(cx, JS_NewObjectForConstructor(cx, &kMutationObserverClass, args));
   if (!object) {
     return false;
   }
@@ -216,126 +212,64 @@ bool ConstructMutationObserver(JSContext* cx, unsigned argc, JS::Value* vp) {
   observer->registry = registry->GetWeakPtr();
   observer->object = object;
   JS::SetReservedSlot(object, kStateSlot, JS::PrivateValue(observer));
-  JS::SetReservedSlot(object, kCallbackSlot, args[0]);
+  JS::SetReservedSlot(object, kCallbackSlot, JS::ObjectValue(*callback));
   registry->Add(observer);
   args.rval().setObject(*object);
   return true;
 }
 
-bool ObserverObserve(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  Observer* observer = ThisObserver(cx, args);
-  if (!observer) {
-    return false;
-  }
-  dom::Node* node = args.get(0).isObject() ? DomWorld::UnwrapNode(&args[0].toObject()) : nullptr;
-  if (!node) {
-    return ThrowError(cx, JSEXN_TYPEERR,
-                      "Failed to execute 'observe' on 'MutationObserver': parameter 1 is not of "
-                      "type 'Node'.");
-  }
+bool ObserverObserve(JSContext* cx, JS::CallArgs& args, Observer* observer, dom::Node* node,
+                     const MutationObserverInit& options) {
+  constexpr char kPrefix[] = "Failed to execute 'observe' on 'MutationObserver': ";
   Observer::Target target;
   target.node = node;
-  // The dictionary's members, read in their order; absent ones stay
-  // unset (attributes and characterData follow their old-value options).
-  std::optional<bool> attributes, character_data;
-  if (args.length() > 1 && args[1].isObject()) {
-    JS::RootedObject options(cx, &args[1].toObject());
-    JS::RootedValue value(cx);
-    if (!JS_GetProperty(cx, options, "attributeFilter", &value)) {
-      return false;
-    }
-    if (!value.isUndefined()) {
-      bool is_array = false;
-      if (!value.isObject() || !JS::IsArrayObject(cx, value, &is_array) || !is_array) {
-        return ThrowError(cx, JSEXN_TYPEERR, "observe: attributeFilter is not a sequence");
-      }
-      JS::RootedObject list(cx, &value.toObject());
-      uint32_t length = 0;
-      if (!JS::GetArrayLength(cx, list, &length)) {
-        return false;
-      }
-      target.attribute_filter.emplace();
-      JS::RootedValue item(cx);
-      for (uint32_t i = 0; i < length && i < 10000; ++i) {
-        std::optional<std::string> name;
-        if (!JS_GetElement(cx, list, i, &item) || !(name = idl::ToDomString(cx, item))) {
-          return false;
-        }
-        target.attribute_filter->push_back(std::move(*name));
-      }
-    }
-    struct {
-      const char* name;
-      bool* field;
-      std::optional<bool>* optional_field;
-    } flags[] = {{"attributeOldValue", &target.attribute_old_value, nullptr},
-                 {"attributes", nullptr, &attributes},
-                 {"characterData", nullptr, &character_data},
-                 {"characterDataOldValue", &target.character_data_old_value, nullptr},
-                 {"childList", &target.child_list, nullptr},
-                 {"subtree", &target.subtree, nullptr}};
-    for (auto& flag : flags) {
-      if (!JS_GetProperty(cx, options, flag.name, &value)) {
-        return false;
-      }
-      if (flag.field) {
-        *flag.field = JS::ToBoolean(value);
-      } else if (!value.isUndefined()) {
-        *flag.optional_field = JS::ToBoolean(value);
-      }
-    }
-  }
-  target.attributes = attributes.value_or(target.attribute_old_value ||
-                                          target.attribute_filter.has_value());
-  target.character_data = character_data.value_or(target.character_data_old_value);
+  target.child_list = options.childList;
+  target.subtree = options.subtree;
+  target.attribute_old_value = options.attributeOldValue.value_or(false);
+  target.character_data_old_value = options.characterDataOldValue.value_or(false);
+  target.attribute_filter = options.attributeFilter;
+  // An old-value option or a filter that is present asks for attributes
+  // (or character data) where those are not given.
+  target.attributes = options.attributes.value_or(options.attributeOldValue.has_value() ||
+                                                  options.attributeFilter.has_value());
+  target.character_data =
+      options.characterData.value_or(options.characterDataOldValue.has_value());
   if (!target.child_list && !target.attributes && !target.character_data) {
-    return ThrowError(cx, JSEXN_TYPEERR,
-                      "observe: one of childList, attributes or characterData must be true");
+    return idl::ThrowTypeError(cx, std::string(kPrefix) +
+                                       "The options object must set at least one of "
+                                       "'attributes', 'characterData', or 'childList' to true.");
   }
   if ((target.attribute_old_value || target.attribute_filter) && !target.attributes) {
-    return ThrowError(cx, JSEXN_TYPEERR,
-                      "observe: attributeOldValue and attributeFilter need attributes");
+    return idl::ThrowTypeError(cx, std::string(kPrefix) +
+                                       "The options object may only set 'attributeOldValue' or "
+                                       "'attributeFilter' when 'attributes' is true or not "
+                                       "present.");
   }
   if (target.character_data_old_value && !target.character_data) {
-    return ThrowError(cx, JSEXN_TYPEERR, "observe: characterDataOldValue needs characterData");
-  }
-  // The options' getters ran page script: the observer is looked up again.
-  observer = ThisObserver(cx, args);
-  if (!observer) {
-    return false;
+    return idl::ThrowTypeError(cx, std::string(kPrefix) +
+                                       "The options object may only set "
+                                       "'characterDataOldValue' when 'characterData' is true or "
+                                       "not present.");
   }
   std::erase_if(observer->targets, [&](const Observer::Target& existing) {
     return existing.node.get() == node;
   });
   observer->targets.push_back(std::move(target));
   Register(observer->registry->world(), node, &args.thisv().toObject());
-  args.rval().setUndefined();
   return true;
 }
 
-bool ObserverDisconnect(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  Observer* observer = ThisObserver(cx, args);
-  if (!observer) {
-    return false;
-  }
+bool ObserverDisconnect(JSContext*, JS::CallArgs& args, Observer* observer) {
   for (const Observer::Target& target : observer->targets) {
     Unregister(observer->registry->world(), target.node.get(), &args.thisv().toObject());
   }
   observer->targets.clear();
   observer->queued.clear();
   observer->queued_nodes.clear();
-  args.rval().setUndefined();
   return true;
 }
 
-bool ObserverTakeRecords(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  Observer* observer = ThisObserver(cx, args);
-  if (!observer) {
-    return false;
-  }
+bool ObserverTakeRecords(JSContext* cx, JS::CallArgs& args, Observer* observer) {
   std::vector<scoped_refptr<dom::Node>> keep_alive;
   std::vector<dom::MutationRecord> records = TakeQueued(observer, &keep_alive);
   JSObject* array = RecordsArray(cx, observer->registry->world(), records);
@@ -346,38 +280,11 @@ bool ObserverTakeRecords(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
-const JSFunctionSpec kObserverMethods[] = {
-    JS_FN("observe", ObserverObserve, 2, JSPROP_ENUMERATE),
-    JS_FN("disconnect", ObserverDisconnect, 0, JSPROP_ENUMERATE),
-    JS_FN("takeRecords", ObserverTakeRecords, 0, JSPROP_ENUMERATE), JS_FS_END};
-
-}  // namespace
-
 MutationObservers::MutationObservers(DomWorld* world,
                                      scoped_refptr<base::SingleThreadTaskRunner> task_runner)
     : world_(world), task_runner_(std::move(task_runner)) {}
 
 MutationObservers::~MutationObservers() = default;
-
-bool MutationObservers::Install() {
-  JSContext* cx = world_->context()->cx();
-  JS::RootedObject global(cx, world_->context()->global());
-  JS::RootedObject proto(cx, JS_NewPlainObject(cx));
-  if (!proto || !JS_DefineFunctions(cx, proto, kObserverMethods)) {
-    return false;
-  }
-  JSFunction* constructor = JS_DefineFunction(cx, global, "MutationObserver",
-                                              ConstructMutationObserver, 1, JSFUN_CONSTRUCTOR);
-  if (!constructor) {
-    return false;
-  }
-  JS::RootedObject constructor_object(cx, JS_GetFunctionObject(constructor));
-  if (!JS_LinkConstructorAndPrototype(cx, constructor_object, proto)) {
-    return false;
-  }
-  prototype_ = proto;
-  return true;
-}
 
 void MutationObservers::Add(Observer* observer) {
   observers_.push_back(observer);
@@ -491,7 +398,6 @@ void MutationObservers::Deliver() {
 }
 
 void MutationObservers::Trace(JSTracer* tracer) {
-  JS::TraceEdge(tracer, &prototype_, "MutationObserver prototype");
   for (Observer* observer : observers_) {
     if (!observer->queued.empty()) {
       JS::TraceEdge(tracer, &observer->object, "MutationObserver with records");

@@ -38,16 +38,12 @@ class MutationObservers {
   MutationObservers& operator=(const MutationObservers&) = delete;
   ~MutationObservers();
 
-  // Defines MutationObserver on the world's global; false when the engine
-  // failed.
-  [[nodiscard]] bool Install();
-
   // Queues `record` for each observer watching its target.
   void OnMutation(const dom::MutationRecord& record);
   // Hands each observer its queued records.
   void Deliver();
 
-  // The prototype, and the observers with records waiting (they stay until
+  // The observers with records waiting (they stay until
   // delivered).
   void Trace(JSTracer* tracer);
   // Forgets the observers the collector is freeing.
@@ -58,7 +54,6 @@ class MutationObservers {
 
   // Used by the natives.
   DomWorld* world() const { return world_; }
-  JSObject* prototype() const { return prototype_; }
   void Add(Observer* observer);
   void Forget(Observer* observer);
   void ScheduleDelivery();
@@ -67,7 +62,6 @@ class MutationObservers {
  private:
   DomWorld* const world_;
   const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
-  JS::Heap<JSObject*> prototype_;
   // Not owned.
   std::vector<Observer*> observers_;
   bool delivery_scheduled_ = false;

@@ -1,0 +1,69 @@
+// The members of Event, CustomEvent, EventTarget's constructor and
+// MutationObserver, as the glue generated from events.idl and dom.idl
+// calls them: `this` already checked, every argument and dictionary
+// converted. Each sets args.rval() where the member returns a value.
+// Private to the binding layer (its declarations use the generated
+// dictionaries).
+#ifndef RENDERER_BINDINGS_EVENT_BINDINGS_H_
+#define RENDERER_BINDINGS_EVENT_BINDINGS_H_
+
+#include <jsapi.h>
+
+#include <string>
+
+#include "renderer/bindings/dom_dictionaries.h"
+#include "renderer/bindings/event.h"
+#include "renderer/bindings/mutation_observers.h"
+
+namespace dom {
+class Node;
+}  // namespace dom
+
+namespace script {
+
+// --- Event, CustomEvent ---
+EventState* ThisEvent(JSContext* cx, const JS::CallArgs& args);
+bool ConstructEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                    const EventInit& init);
+bool ConstructCustomEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                          const CustomEventInit& init);
+bool EventType(JSContext* cx, JS::CallArgs& args, EventState* self);
+bool EventTargetGetter(JSContext* cx, JS::CallArgs& args, EventState* self);
+bool EventCurrentTarget(JSContext* cx, JS::CallArgs& args, EventState* self);
+bool EventPhaseGetter(JSContext* cx, JS::CallArgs& args, EventState* self);
+bool EventBubbles(JSContext* cx, JS::CallArgs& args, EventState* self);
+bool EventCancelable(JSContext* cx, JS::CallArgs& args, EventState* self);
+bool EventComposed(JSContext* cx, JS::CallArgs& args, EventState* self);
+bool EventDefaultPrevented(JSContext* cx, JS::CallArgs& args, EventState* self);
+bool EventReturnValue(JSContext* cx, JS::CallArgs& args, EventState* self);
+bool SetEventReturnValue(JSContext* cx, JS::CallArgs& args, EventState* self, bool value);
+bool EventCancelBubble(JSContext* cx, JS::CallArgs& args, EventState* self);
+bool SetEventCancelBubble(JSContext* cx, JS::CallArgs& args, EventState* self, bool value);
+bool EventIsTrusted(JSContext* cx, JS::CallArgs& args, EventState* self);
+bool EventTimeStamp(JSContext* cx, JS::CallArgs& args, EventState* self);
+bool EventComposedPath(JSContext* cx, JS::CallArgs& args, EventState* self);
+bool EventStopPropagation(JSContext* cx, JS::CallArgs& args, EventState* self);
+bool EventStopImmediatePropagation(JSContext* cx, JS::CallArgs& args, EventState* self);
+bool EventPreventDefault(JSContext* cx, JS::CallArgs& args, EventState* self);
+bool EventInitEvent(JSContext* cx, JS::CallArgs& args, EventState* self, const std::string& type,
+                    bool bubbles, bool cancelable);
+bool CustomEventDetail(JSContext* cx, JS::CallArgs& args, EventState* self);
+bool CustomEventInitCustomEvent(JSContext* cx, JS::CallArgs& args, EventState* self,
+                                const std::string& type, bool bubbles, bool cancelable,
+                                JS::HandleValue detail);
+
+// --- EventTarget ---
+// new EventTarget(): a target of its own, outside any tree.
+bool ConstructStandaloneEventTarget(JSContext* cx, JS::CallArgs& args);
+
+// --- MutationObserver ---
+MutationObservers::Observer* ThisObserver(JSContext* cx, const JS::CallArgs& args);
+bool ConstructMutationObserver(JSContext* cx, JS::CallArgs& args, JS::HandleObject callback);
+bool ObserverObserve(JSContext* cx, JS::CallArgs& args, MutationObservers::Observer* self,
+                     dom::Node* target, const MutationObserverInit& options);
+bool ObserverDisconnect(JSContext* cx, JS::CallArgs& args, MutationObservers::Observer* self);
+bool ObserverTakeRecords(JSContext* cx, JS::CallArgs& args, MutationObservers::Observer* self);
+
+}  // namespace script
+
+#endif  // RENDERER_BINDINGS_EVENT_BINDINGS_H_

@@ -1,0 +1,170 @@
+// The generated glue of the style, class list, sheet, event, mutation
+// observer and window members: each argument is converted as Web IDL says
+// (numbers wrapped or truncated, strings through toString, dictionaries
+// read in order, sequences from any iterable), and bad values are the
+// exceptions pages expect, never a crash or a silent default.
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "base/task/single_thread_task_runner.h"
+#include "base/test/task_environment.h"
+#include "gtest/gtest.h"
+#include "renderer/bindings/dom_world.h"
+#include "renderer/dom/html_parser.h"
+
+namespace script {
+namespace {
+
+constexpr char kPage[] = R"(<html><head></head><body>
+  <div id="el" class="a b" style="color: green">x</div>
+</body></html>)";
+
+// Runs `expression` in a fresh page and describes what it gave: "ok:" and
+// its value, or "throw:" and the exception's name (a DOMException's, or
+// the error's constructor).
+constexpr char kProbe[] = R"(
+  (() => {
+    const el = document.getElementById('el');
+    const sheet = new CSSStyleSheet();
+    try {
+      const value = (%s);
+      return 'ok:' + String(value);
+    } catch (e) {
+      return 'throw:' + (e && e.name);
+    }
+  })()
+)";
+
+struct Case {
+  const char* expression;
+  const char* expected;
+};
+
+constexpr Case kCases[] = {
+    // unsigned long: truncated, wrapped modulo 2^32; NaN is 0.
+    {"el.classList.item(1.9)", "ok:b"},
+    {"el.classList.item(4294967297)", "ok:b"},
+    {"el.classList.item(-1)", "ok:null"},
+    {"el.classList.item(NaN)", "ok:a"},
+    {"el.classList.item()", "throw:TypeError"},
+    // DOMString: through toString, which may throw.
+    {"(el.classList.add({toString() { return 'made'; }}), el.className)", "ok:a b made"},
+    {"el.classList.add('x', Symbol())", "throw:TypeError"},
+    {"(() => { try { el.classList.add('x', Symbol()); } catch (e) {} return el.className; })()",
+     "ok:a b"},
+    {"el.classList.add('')", "throw:SyntaxError"},
+    {"el.classList.add('a b')", "throw:InvalidCharacterError"},
+    // optional boolean: any value is its truth.
+    {"el.classList.toggle('c', 0) + ',' + el.classList.toggle('c', {})", "ok:false,true"},
+    {"el.classList.replace('a')", "throw:TypeError"},
+    {"el.classList.replace('a', 'z') + ',' + el.className", "ok:true,z b"},
+    {"el.classList.value = 7, el.className", "ok:7"},
+    // [LegacyNullToEmptyString]: null clears, as the empty string does.
+    {"(el.style.setProperty('color', null), el.style.cssText)", "ok:"},
+    {"(el.style.color = null, el.getAttribute('style'))", "ok:"},
+    {"(el.style.backgroundColor = 'red', el.style['background-color'])", "ok:red"},
+    {"(el.style.setProperty('color', 'red', 'IMPORTANT'), el.style.getPropertyPriority('color'))",
+     "ok:important"},
+    {"(el.style.setProperty('color', 'blue', 'bogus'), el.style.color)", "ok:green"},
+    {"el.style.removeProperty('color') + '|' + el.style.length", "ok:green|0"},
+    {"el.style.setProperty('color')", "throw:TypeError"},
+    {"el.style === el.style && el.classList === el.classList", "ok:true"},
+    {"el.style instanceof CSSStyleDeclaration && el.classList instanceof DOMTokenList",
+     "ok:true"},
+    // The computed style reads the cascade and refuses writes.
+    {"getComputedStyle(el).color", "ok:green"},
+    {"getComputedStyle(el).color = 'red'", "throw:NoModificationAllowedError"},
+    {"getComputedStyle(el).setProperty('color', 'red')", "throw:NoModificationAllowedError"},
+    {"getComputedStyle()", "throw:TypeError"},
+    {"getComputedStyle({})", "throw:TypeError"},
+    {"getComputedStyle(document.createTextNode('t'))", "throw:TypeError"},
+    {"getComputedStyle(el, null).display", "ok:block"},
+    // CSSStyleSheet: -1 wraps to 2^32 - 1, past the end.
+    {"sheet.insertRule('a { color: red }', -1)", "throw:IndexSizeError"},
+    {"sheet.insertRule('a { color: red }', '0') + ',' + sheet.cssRules.length", "ok:0,1"},
+    {"sheet.insertRule('not a rule {')", "throw:SyntaxError"},
+    {"sheet.deleteRule()", "throw:TypeError"},
+    {"sheet.deleteRule(0)", "throw:IndexSizeError"},
+    {"CSSStyleSheet()", "throw:TypeError"},
+    {"new CSSStyleSheet(5)", "throw:TypeError"},
+    // Events: the type is required, the dictionary an object (or
+    // nothing), its members read in lexicographic order, each once.
+    {"new Event()", "throw:TypeError"},
+    {"Event('x')", "throw:TypeError"},
+    {"new Event('x', 5)", "throw:TypeError"},
+    {"new Event('x', null).bubbles", "ok:false"},
+    {"new Event('x', {bubbles: 1, cancelable: ''}).bubbles + ',' + "
+     "new Event('x', {bubbles: 1, cancelable: ''}).cancelable",
+     "ok:true,false"},
+    {"new Event({toString() { return 'made'; }}).type", "ok:made"},
+    {"new CustomEvent('x', {detail: {n: 4}}).detail.n", "ok:4"},
+    {"new CustomEvent('x').detail", "ok:null"},
+    {"(() => { const read = []; new CustomEvent('x', {"
+     "get detail() { read.push('detail'); }, get bubbles() { read.push('bubbles'); },"
+     "get composed() { read.push('composed'); }, get cancelable() { read.push('cancelable'); }"
+     "}); return read.join(); })()",
+     "ok:bubbles,cancelable,composed,detail"},
+    {"new (class extends CustomEvent {})('x') instanceof Event", "ok:true"},
+    {"Event.AT_TARGET + Event.prototype.BUBBLING_PHASE", "ok:5"},
+    {"new Event('x').initEvent()", "throw:TypeError"},
+    {"Event.prototype.preventDefault.call(document)", "throw:TypeError"},
+    {"CSSStyleDeclaration.prototype.getPropertyValue.call({}, 'color')", "throw:TypeError"},
+    // Mutation observers: a function is required; the options need one
+    // kind; the filter is any iterable, bounded.
+    {"new MutationObserver()", "throw:TypeError"},
+    {"new MutationObserver(5)", "throw:TypeError"},
+    {"new MutationObserver(() => {}).observe(document.body)", "throw:TypeError"},
+    {"new MutationObserver(() => {}).observe({}, {childList: true})", "throw:TypeError"},
+    {"new MutationObserver(() => {}).observe(el, {attributeOldValue: false})", "ok:undefined"},
+    {"new MutationObserver(() => {}).observe(el, {attributes: false, attributeOldValue: true})",
+     "throw:TypeError"},
+    {"new MutationObserver(() => {}).observe(el, {attributeFilter: 5})", "throw:TypeError"},
+    {"(() => { const o = new MutationObserver(() => {});"
+     "o.observe(el, {attributeFilter: new Set(['title'])});"
+     "el.id = 'other'; el.title = 't'; return o.takeRecords().map(r => r.attributeName).join(); "
+     "})()",
+     "ok:title"},
+    {"new MutationObserver(() => {}).observe(el, {attributeFilter: "
+     "{*[Symbol.iterator]() { for (;;) yield 'id'; }}})",
+     "throw:RangeError"},
+    // The window's functions.
+    {"setTimeout()", "throw:TypeError"},
+    {"setTimeout('code()')", "ok:0"},
+    {"setTimeout(() => {}, '5') > 0", "ok:true"},
+    {"setTimeout(() => {}, {valueOf() { throw new RangeError('no'); }})", "throw:RangeError"},
+    {"clearTimeout('not an id')", "ok:undefined"},
+    {"queueMicrotask(5)", "throw:TypeError"},
+    {"requestAnimationFrame(null)", "throw:TypeError"},
+    {"setTimeout.call({}, () => {})", "throw:TypeError"},
+    {"new EventTarget() instanceof EventTarget", "ok:true"},
+    {"EventTarget()", "throw:TypeError"},
+};
+
+void PrintTo(const Case& test_case, std::ostream* out) {
+  *out << test_case.expression;
+}
+
+class GeneratedBindingsTest : public testing::TestWithParam<Case> {};
+
+TEST_P(GeneratedBindingsTest, ConvertsOrRefusesAsWebIdlSays) {
+  base::test::TaskEnvironment env;
+  std::unique_ptr<ScriptIsolate> isolate = ScriptIsolate::Create(ScriptBudget());
+  ASSERT_TRUE(isolate);
+  scoped_refptr<dom::Document> document = dom::ParseHtmlDocument(kPage, "https://site.test/");
+  std::unique_ptr<ScriptContext> context =
+      ScriptContext::Create(isolate.get(), 0, "https://site.test");
+  ASSERT_TRUE(context);
+  ASSERT_TRUE(DomWorld::Install(context.get(), document.get(),
+                                base::SingleThreadTaskRunner::GetCurrentDefault()));
+  std::string script(sizeof(kProbe) + 4096, '\0');
+  script.resize(std::snprintf(script.data(), script.size(), kProbe, GetParam().expression));
+  ScriptResult result = context->Execute(script, "probe.js");
+  ASSERT_TRUE(result.ok()) << (result.ok() ? "" : result.error->message);
+  EXPECT_EQ(result.value.GetString(), GetParam().expected) << GetParam().expression;
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, GeneratedBindingsTest, testing::ValuesIn(kCases));
+
+}  // namespace
+}  // namespace script

@@ -1,0 +1,531 @@
+#include "renderer/bindings/style_bindings.h"
+
+#include <js/Array.h>
+#include <js/Object.h>
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "base/strings/string_util.h"
+#include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/dom/document.h"
+#include "renderer/dom/element.h"
+#include "renderer/dom/style_sheet.h"
+
+namespace script {
+
+struct StyleDeclarationTarget {
+  scoped_refptr<dom::Element> element;
+  bool computed = false;
+};
+
+namespace {
+
+void FinalizeDeclaration(JS::GCContext*, JSObject* object) {
+  delete JS::GetMaybePtrFromReservedSlot<StyleDeclarationTarget>(object, 0);
+}
+void FinalizeTokenList(JS::GCContext*, JSObject* object) {
+  if (auto* element = JS::GetMaybePtrFromReservedSlot<dom::Element>(object, 0)) {
+    element->Release();
+  }
+}
+void FinalizeSheet(JS::GCContext*, JSObject* object) {
+  if (auto* sheet = JS::GetMaybePtrFromReservedSlot<dom::StyleSheet>(object, 0)) {
+    sheet->Release();
+  }
+}
+
+constexpr JSClassOps kDeclarationOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, FinalizeDeclaration};
+constexpr JSClassOps kTokenListOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr, FinalizeTokenList};
+constexpr JSClassOps kSheetOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, FinalizeSheet};
+// Slot 0 of each: what the object stands for (owned or a reference).
+// Finalized on the main thread: they release document objects.
+constexpr JSClass kDeclarationClass = {
+    "CSSStyleDeclaration", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+    &kDeclarationOps};
+constexpr JSClass kTokenListClass = {
+    "DOMTokenList", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE, &kTokenListOps};
+constexpr JSClass kSheetClass = {
+    "CSSStyleSheet", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE, &kSheetOps};
+
+// Keys of the objects kept with an element's wrapper.
+constexpr char kStyleKey = 0;
+constexpr char kClassListKey = 0;
+
+bool IllegalInvocation(JSContext* cx) {
+  return idl::ThrowTypeError(cx, "Illegal invocation");
+}
+
+template <typename T>
+T* SlotOfThis(JSContext* cx, const JS::CallArgs& args, const JSClass* cls) {
+  if (!args.thisv().isObject() || JS::GetClass(&args.thisv().toObject()) != cls) {
+    IllegalInvocation(cx);
+    return nullptr;
+  }
+  return JS::GetMaybePtrFromReservedSlot<T>(&args.thisv().toObject(), 0);
+}
+
+bool ReturnString(JSContext* cx, JS::CallArgs& args, std::string_view text) {
+  JSString* string = NewString(cx, text);
+  if (!string) {
+    return false;
+  }
+  args.rval().setString(string);
+  return true;
+}
+
+JSObject* NewObjectOf(JSContext* cx, DomWorld* world, const JSClass* cls,
+                      std::string_view interface, void* slot) {
+  JS::RootedObject proto(cx, world->InterfacePrototype(interface));
+  JSObject* object = proto ? JS_NewObjectWithGivenProto(cx, cls, proto) : nullptr;
+  if (object) {
+    JS::SetReservedSlot(object, 0, JS::PrivateValue(slot));
+  }
+  return object;
+}
+
+// The object kept with `element`'s wrapper under `key`, made by `make`
+// the first time: el.style === el.style.
+template <typename Make>
+JSObject* KeptWithElement(JSContext* cx, DomWorld* world, dom::Element* element, const void* key,
+                          Make make) {
+  if (JSObject* kept = world->AttachedObject(element, key)) {
+    return kept;
+  }
+  JS::RootedObject object(cx, make());
+  if (!object || !world->AttachObject(element, key, object)) {
+    return nullptr;
+  }
+  return object;
+}
+
+// The declarations a style object reads: the inline ones, or none for a
+// computed one (whose values come from the cascade).
+const dom::StyleDeclarations* InlineDeclarations(const StyleDeclarationTarget& target) {
+  return target.computed ? nullptr : &target.element->inline_style();
+}
+
+bool RefuseComputedWrite(JSContext* cx, const StyleDeclarationTarget& target,
+                         std::string_view property) {
+  if (!target.computed) {
+    return true;
+  }
+  return idl::ThrowDomException(cx, idl::DomExceptionName::kNoModificationAllowedError,
+                                "Failed to set the '" + std::string(property) +
+                                    "' property on 'CSSStyleDeclaration': These styles are "
+                                    "computed, and therefore read-only.");
+}
+
+bool ReadProperty(JSContext* cx, JS::CallArgs& args, const StyleDeclarationTarget& target,
+                  const std::string& property) {
+  if (target.computed) {
+    DomWorld* world = DomWorld::FromCurrentRealm(cx);
+    return ReturnString(cx, args,
+                        world ? world->document()->Compute(*target.element, property).value : "");
+  }
+  const dom::StyleDeclaration* declaration = target.element->inline_style().Find(property);
+  return ReturnString(cx, args, declaration ? declaration->value : "");
+}
+
+void WriteProperty(dom::Element& element, const std::string& property, const std::string& value,
+                   bool important) {
+  if (value.empty()) {
+    element.RemoveInlineStyleProperty(property);
+  } else {
+    // A value that could end the declaration block is dropped, as CSSOM
+    // drops what does not parse.
+    element.SetInlineStyleProperty(property, value, important);
+  }
+}
+
+// A class token: not empty (SyntaxError), no ASCII whitespace
+// (InvalidCharacterError).
+bool CheckToken(JSContext* cx, std::string_view method, const std::string& token) {
+  const std::string prefix = "Failed to execute '" + std::string(method) + "' on 'DOMTokenList': ";
+  if (token.empty()) {
+    return idl::ThrowDomException(cx, idl::DomExceptionName::kSyntaxError,
+                                  prefix + "The token provided must not be empty.");
+  }
+  if (token.find_first_of(" \t\n\r\f") != std::string::npos) {
+    return idl::ThrowDomException(cx, idl::DomExceptionName::kInvalidCharacterError,
+                                  prefix + "The token provided ('" + token +
+                                      "') contains HTML space characters, which are not valid "
+                                      "in tokens.");
+  }
+  return true;
+}
+
+void WriteClasses(dom::Element& element, const std::vector<std::string>& classes) {
+  element.SetAttribute("class", base::JoinString(classes, " "));
+}
+
+}  // namespace
+
+JSObject* ElementStyle(JSContext* cx, DomWorld* world, dom::Element* element) {
+  return KeptWithElement(cx, world, element, &kStyleKey, [&]() -> JSObject* {
+    auto target = std::make_unique<StyleDeclarationTarget>();
+    target->element = element;
+    JSObject* object =
+        NewObjectOf(cx, world, &kDeclarationClass, "CSSStyleDeclaration", target.get());
+    if (object) {
+      target.release();
+    }
+    return object;
+  });
+}
+
+JSObject* NewComputedStyle(JSContext* cx, DomWorld* world, dom::Element* element) {
+  auto target = std::make_unique<StyleDeclarationTarget>();
+  target->element = element;
+  target->computed = true;
+  JSObject* object = NewObjectOf(cx, world, &kDeclarationClass, "CSSStyleDeclaration",
+                                 target.get());
+  if (object) {
+    target.release();
+  }
+  return object;
+}
+
+JSObject* ElementClassList(JSContext* cx, DomWorld* world, dom::Element* element) {
+  return KeptWithElement(cx, world, element, &kClassListKey, [&]() -> JSObject* {
+    JSObject* object = NewObjectOf(cx, world, &kTokenListClass, "DOMTokenList", element);
+    if (object) {
+      element->AddRef();
+    }
+    return object;
+  });
+}
+
+JSObject* NewSheetWrapper(JSContext* cx, JS::HandleObject prototype, dom::StyleSheet* sheet) {
+  JSObject* wrapper = JS_NewObjectWithGivenProto(cx, &kSheetClass, prototype);
+  if (!wrapper) {
+    return nullptr;
+  }
+  sheet->AddRef();
+  JS::SetReservedSlot(wrapper, 0, JS::PrivateValue(sheet));
+  return wrapper;
+}
+
+dom::StyleSheet* SheetOfWrapper(JSObject* object) {
+  if (!object || JS::GetClass(object) != &kSheetClass) {
+    return nullptr;
+  }
+  return JS::GetMaybePtrFromReservedSlot<dom::StyleSheet>(object, 0);
+}
+
+// --- CSSStyleDeclaration ----------------------------------------------------
+
+StyleDeclarationTarget* ThisStyleDeclaration(JSContext* cx, const JS::CallArgs& args) {
+  return SlotOfThis<StyleDeclarationTarget>(cx, args, &kDeclarationClass);
+}
+
+bool StyleCssText(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarget* self) {
+  const dom::StyleDeclarations* declarations = InlineDeclarations(*self);
+  return ReturnString(cx, args, declarations ? declarations->ToText() : "");
+}
+
+bool SetStyleCssText(JSContext* cx, JS::CallArgs&, StyleDeclarationTarget* self,
+                     const std::string& text) {
+  if (!RefuseComputedWrite(cx, *self, "cssText")) {
+    return false;
+  }
+  self->element->SetAttribute("style", dom::StyleDeclarations::Parse(text).ToText());
+  return true;
+}
+
+bool StyleLength(JSContext*, JS::CallArgs& args, StyleDeclarationTarget* self) {
+  const dom::StyleDeclarations* declarations = InlineDeclarations(*self);
+  args.rval().setNumber(
+      static_cast<uint32_t>(declarations ? declarations->declarations().size() : 0));
+  return true;
+}
+
+bool StyleItem(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarget* self, uint32_t index) {
+  const dom::StyleDeclarations* declarations = InlineDeclarations(*self);
+  if (!declarations || index >= declarations->declarations().size()) {
+    return ReturnString(cx, args, "");
+  }
+  return ReturnString(cx, args, declarations->declarations()[index].property);
+}
+
+bool StyleGetPropertyValue(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarget* self,
+                           const std::string& property) {
+  return ReadProperty(cx, args, *self, base::ToLowerASCII(property));
+}
+
+bool StyleGetPropertyPriority(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarget* self,
+                              const std::string& property) {
+  const dom::StyleDeclarations* declarations = InlineDeclarations(*self);
+  const dom::StyleDeclaration* declaration =
+      declarations ? declarations->Find(base::ToLowerASCII(property)) : nullptr;
+  return ReturnString(cx, args, declaration && declaration->important ? "important" : "");
+}
+
+bool StyleSetProperty(JSContext* cx, JS::CallArgs&, StyleDeclarationTarget* self,
+                      const std::string& property, const std::string& value,
+                      const std::string& priority) {
+  if (!RefuseComputedWrite(cx, *self, property)) {
+    return false;
+  }
+  // A priority other than "important" (or none) leaves the declaration as
+  // it was.
+  const std::string lowered_priority = base::ToLowerASCII(priority);
+  if (!lowered_priority.empty() && lowered_priority != "important") {
+    return true;
+  }
+  // Custom properties keep their case; others are ASCII case-insensitive.
+  const std::string name = property.starts_with("--") ? property : base::ToLowerASCII(property);
+  WriteProperty(*self->element, name, value, lowered_priority == "important");
+  return true;
+}
+
+bool StyleRemoveProperty(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarget* self,
+                         const std::string& property) {
+  if (!RefuseComputedWrite(cx, *self, property)) {
+    return false;
+  }
+  const std::string name = base::ToLowerASCII(property);
+  const dom::StyleDeclaration* declaration = self->element->inline_style().Find(name);
+  // The value the property had, as removeProperty returns it.
+  const std::string old_value = declaration ? declaration->value : "";
+  self->element->RemoveInlineStyleProperty(name);
+  return ReturnString(cx, args, old_value);
+}
+
+bool CssProperty(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarget* self,
+                 const char* css_name) {
+  return ReadProperty(cx, args, *self, css_name);
+}
+
+bool SetCssProperty(JSContext* cx, JS::CallArgs&, StyleDeclarationTarget* self,
+                    const char* css_name, const std::string& value) {
+  if (!RefuseComputedWrite(cx, *self, css_name)) {
+    return false;
+  }
+  WriteProperty(*self->element, css_name, value, /*important=*/false);
+  return true;
+}
+
+// --- DOMTokenList -----------------------------------------------------------
+
+dom::Element* ThisTokenList(JSContext* cx, const JS::CallArgs& args) {
+  return SlotOfThis<dom::Element>(cx, args, &kTokenListClass);
+}
+
+bool TokenListLength(JSContext*, JS::CallArgs& args, dom::Element* self) {
+  args.rval().setNumber(static_cast<uint32_t>(self->classes().size()));
+  return true;
+}
+
+bool TokenListValue(JSContext* cx, JS::CallArgs& args, dom::Element* self) {
+  const std::string* value = self->GetAttribute("class");
+  return ReturnString(cx, args, value ? *value : "");
+}
+
+bool SetTokenListValue(JSContext*, JS::CallArgs&, dom::Element* self, const std::string& value) {
+  self->SetAttribute("class", value);
+  return true;
+}
+
+bool TokenListToString(JSContext* cx, JS::CallArgs& args, dom::Element* self) {
+  return TokenListValue(cx, args, self);
+}
+
+bool TokenListItem(JSContext* cx, JS::CallArgs& args, dom::Element* self, uint32_t index) {
+  if (index >= self->classes().size()) {
+    args.rval().setNull();
+    return true;
+  }
+  return ReturnString(cx, args, self->classes()[index]);
+}
+
+bool TokenListContains(JSContext*, JS::CallArgs& args, dom::Element* self,
+                       const std::string& token) {
+  const std::vector<std::string>& classes = self->classes();
+  args.rval().setBoolean(std::find(classes.begin(), classes.end(), token) != classes.end());
+  return true;
+}
+
+bool TokenListAdd(JSContext* cx, JS::CallArgs&, dom::Element* self,
+                  const std::vector<std::string>& tokens) {
+  for (const std::string& token : tokens) {
+    if (!CheckToken(cx, "add", token)) {
+      return false;
+    }
+  }
+  std::vector<std::string> classes = self->classes();
+  for (const std::string& token : tokens) {
+    if (std::find(classes.begin(), classes.end(), token) == classes.end()) {
+      classes.push_back(token);
+    }
+  }
+  WriteClasses(*self, classes);
+  return true;
+}
+
+bool TokenListRemove(JSContext* cx, JS::CallArgs&, dom::Element* self,
+                     const std::vector<std::string>& tokens) {
+  for (const std::string& token : tokens) {
+    if (!CheckToken(cx, "remove", token)) {
+      return false;
+    }
+  }
+  std::vector<std::string> classes = self->classes();
+  std::erase_if(classes, [&](const std::string& name) {
+    return std::find(tokens.begin(), tokens.end(), name) != tokens.end();
+  });
+  // An element without the attribute gets none from a remove.
+  if (self->GetAttribute("class") || !classes.empty()) {
+    WriteClasses(*self, classes);
+  }
+  return true;
+}
+
+bool TokenListToggle(JSContext* cx, JS::CallArgs& args, dom::Element* self,
+                     const std::string& token, std::optional<bool> force) {
+  if (!CheckToken(cx, "toggle", token)) {
+    return false;
+  }
+  std::vector<std::string> classes = self->classes();
+  auto it = std::find(classes.begin(), classes.end(), token);
+  const bool present = it != classes.end();
+  const bool want = force.value_or(!present);
+  if (want && !present) {
+    classes.push_back(token);
+    WriteClasses(*self, classes);
+  } else if (!want && present) {
+    classes.erase(it);
+    WriteClasses(*self, classes);
+  }
+  args.rval().setBoolean(want);
+  return true;
+}
+
+bool TokenListReplace(JSContext* cx, JS::CallArgs& args, dom::Element* self,
+                      const std::string& token, const std::string& new_token) {
+  if (!CheckToken(cx, "replace", token) || !CheckToken(cx, "replace", new_token)) {
+    return false;
+  }
+  std::vector<std::string> classes = self->classes();
+  auto it = std::find(classes.begin(), classes.end(), token);
+  if (it == classes.end()) {
+    args.rval().setBoolean(false);
+    return true;
+  }
+  const bool already = std::find(classes.begin(), classes.end(), new_token) != classes.end();
+  if (already && *it != new_token) {
+    classes.erase(it);
+  } else {
+    *it = new_token;
+  }
+  WriteClasses(*self, classes);
+  args.rval().setBoolean(true);
+  return true;
+}
+
+// --- CSSStyleSheet ----------------------------------------------------------
+
+dom::StyleSheet* ThisSheet(JSContext* cx, const JS::CallArgs& args) {
+  return SlotOfThis<dom::StyleSheet>(cx, args, &kSheetClass);
+}
+
+bool ConstructSheet(JSContext* cx, JS::CallArgs& args, const CSSStyleSheetInit&) {
+  DomWorld* world = DomWorld::FromCurrentRealm(cx);
+  if (!world) {
+    return IllegalInvocation(cx);
+  }
+  scoped_refptr<dom::StyleSheet> sheet =
+      dom::StyleSheet::Parse("", dom::StyleSheet::Origin::kAuthor);
+  if (!world->context()->is_main_world()) {
+    sheet->set_made_by_isolated_world();
+  }
+  JSObject* wrapper = world->WrapSheet(sheet.get());
+  if (!wrapper) {
+    return false;
+  }
+  args.rval().setObject(*wrapper);
+  return true;
+}
+
+bool SheetRules(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self) {
+  JS::RootedObject array(cx, JS::NewArrayObject(cx, self->rules().size()));
+  if (!array) {
+    return false;
+  }
+  JS::RootedValue item(cx);
+  for (size_t i = 0; i < self->rules().size(); ++i) {
+    JS::RootedObject rule(cx, JS_NewPlainObject(cx));
+    JS::RootedString text(cx, rule ? NewString(cx, self->rules()[i].CssText()) : nullptr);
+    JS::RootedString selector(cx, text ? NewString(cx, self->rules()[i].selector_text) : nullptr);
+    if (!text || !selector) {
+      return false;
+    }
+    JS::RootedValue text_value(cx, JS::StringValue(text));
+    JS::RootedValue selector_value(cx, JS::StringValue(selector));
+    if (!JS_DefineProperty(cx, rule, "cssText", text_value, JSPROP_ENUMERATE) ||
+        !JS_DefineProperty(cx, rule, "selectorText", selector_value, JSPROP_ENUMERATE)) {
+      return false;
+    }
+    item.setObject(*rule);
+    if (!JS_DefineElement(cx, array, static_cast<uint32_t>(i), item, JSPROP_ENUMERATE)) {
+      return false;
+    }
+  }
+  args.rval().setObject(*array);
+  return true;
+}
+
+bool SheetInsertRule(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self,
+                     const std::string& rule, uint32_t index) {
+  if (index > self->rules().size()) {
+    return idl::ThrowDomException(
+        cx, idl::DomExceptionName::kIndexSizeError,
+        "Failed to execute 'insertRule' on 'CSSStyleSheet': The index provided (" +
+            std::to_string(index) + ") is larger than the maximum index (" +
+            std::to_string(self->rules().size()) + ").");
+  }
+  std::optional<size_t> inserted = self->InsertRule(rule, index);
+  if (!inserted) {
+    return idl::ThrowDomException(
+        cx, idl::DomExceptionName::kSyntaxError,
+        "Failed to execute 'insertRule' on 'CSSStyleSheet': Failed to parse the rule '" + rule +
+            "'.");
+  }
+  args.rval().setNumber(static_cast<uint32_t>(*inserted));
+  return true;
+}
+
+bool SheetDeleteRule(JSContext* cx, JS::CallArgs&, dom::StyleSheet* self, uint32_t index) {
+  if (!self->DeleteRule(index)) {
+    return idl::ThrowDomException(
+        cx, idl::DomExceptionName::kIndexSizeError,
+        "Failed to execute 'deleteRule' on 'CSSStyleSheet': The index provided (" +
+            std::to_string(index) + ") is outside the range of the rules.");
+  }
+  return true;
+}
+
+bool SheetReplaceSync(JSContext*, JS::CallArgs&, dom::StyleSheet* self, const std::string& text) {
+  self->ReplaceSync(text);
+  return true;
+}
+
+// --- Window -----------------------------------------------------------------
+
+bool WindowGetComputedStyle(JSContext* cx, JS::CallArgs& args, DomWorld* self,
+                            dom::Element* element, const std::optional<std::string>&) {
+  JSObject* computed = NewComputedStyle(cx, self, element);
+  if (!computed) {
+    return false;
+  }
+  args.rval().setObject(*computed);
+  return true;
+}
+
+}  // namespace script
