@@ -8,6 +8,7 @@
 #include "browser/ipfs/ipfs_tab_helper.h"
 #include "browser/ui/toolbar/app_menu_icons.h"
 #include "browser/ui/toolbar/bookmark_sub_menu_models.h"
+#include "browser/ui/toolbar/zelko_recent_tabs_sub_menu_model.h"
 #include "browser/ui/zelko_command_ids.h"
 #include "browser/zelko_features.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
@@ -138,6 +139,10 @@ std::unique_ptr<BookmarkSubMenuModel> ZelkoAppMenuModel::CreateBookmarkSubMenuMo
   auto model = std::make_unique<ZelkoBookmarkSubMenuModel>(this, browser());
   model->Build();
   return model;
+}
+
+std::unique_ptr<RecentTabsSubMenuModel> ZelkoAppMenuModel::CreateRecentTabsSubMenuModel() {
+  return std::make_unique<ZelkoRecentTabsSubMenuModel>(this, browser());
 }
 
 ui::SimpleMenuModel* ZelkoAppMenuModel::FindSubMenu(int command_id) const {

@@ -46,6 +46,7 @@ class ZelkoAppMenuModel : public AppMenuModel {
  protected:
   void Build() override;
   std::unique_ptr<BookmarkSubMenuModel> CreateBookmarkSubMenuModel() override;
+  std::unique_ptr<RecentTabsSubMenuModel> CreateRecentTabsSubMenuModel() override;
 
  private:
   ui::SimpleMenuModel* FindSubMenu(int command_id) const;

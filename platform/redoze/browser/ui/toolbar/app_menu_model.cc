@@ -38,6 +38,10 @@ ui::SimpleMenuModel* AppMenuModel::AddOwnedSubMenu(std::unique_ptr<ui::SimpleMen
   return sub_menus_.back().get();
 }
 
+std::unique_ptr<RecentTabsSubMenuModel> AppMenuModel::CreateRecentTabsSubMenuModel() {
+  return std::make_unique<RecentTabsSubMenuModel>(this, browser_);
+}
+
 std::unique_ptr<BookmarkSubMenuModel> AppMenuModel::CreateBookmarkSubMenuModel() {
   return std::make_unique<BookmarkSubMenuModel>(this, browser_);
 }
@@ -61,10 +65,9 @@ void AppMenuModel::Build() {
   AddSeparator(ui::SPACING_SEPARATOR);
 
   if (!profile->IsOffTheRecord()) {
-    auto history = std::make_unique<ui::SimpleMenuModel>(this);
-    history->AddItem(IDC_SHOW_HISTORY, u"History");
-    history->AddItem(IDC_CLEAR_BROWSING_DATA, u"Delete browsing data…");
-    history->AddItem(IDC_RECENT_TABS_NO_DEVICE_TABS, u"No tabs from other devices");
+    std::unique_ptr<RecentTabsSubMenuModel> history = CreateRecentTabsSubMenuModel();
+    history->Init();
+    recent_tabs_sub_menu_model_ = history.get();
     AddSubMenu(IDC_RECENT_TABS_MENU, u"History", AddOwnedSubMenu(std::move(history)));
   }
   AddItem(IDC_SHOW_DOWNLOADS, u"Downloads");

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "redoze/browser/ui/toolbar/recent_tabs_sub_menu_model.h"
 #include "ui/base/models/simple_menu_model.h"
 
 class Browser;
@@ -52,11 +53,21 @@ class AppMenuModel : public ui::SimpleMenuModel, public ui::SimpleMenuModel::Del
   // Makes the bookmarks submenu (the product makes its own).
   virtual std::unique_ptr<BookmarkSubMenuModel> CreateBookmarkSubMenuModel();
   BookmarkSubMenuModel* bookmark_sub_menu_model() const { return bookmark_sub_menu_model_; }
+  // Makes the history submenu, for profiles that keep history (the product
+  // makes its own).
+  virtual std::unique_ptr<RecentTabsSubMenuModel> CreateRecentTabsSubMenuModel();
+
+ public:
+  // Null for off-the-record windows.
+  RecentTabsSubMenuModel* recent_tabs_sub_menu_model() const {
+    return recent_tabs_sub_menu_model_;
+  }
 
  private:
   Browser* const browser_;
   std::vector<std::unique_ptr<ui::SimpleMenuModel>> sub_menus_;
   BookmarkSubMenuModel* bookmark_sub_menu_model_ = nullptr;
+  RecentTabsSubMenuModel* recent_tabs_sub_menu_model_ = nullptr;
 };
 
 #endif  // REDOZE_BROWSER_UI_TOOLBAR_APP_MENU_MODEL_H_
