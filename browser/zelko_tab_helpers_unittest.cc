@@ -52,11 +52,19 @@
 
 namespace {
 
+// The tab's own assistant entry, or null.
+const void* MirvelChatEntryOf(content::WebContents* tab) {
+  SidePanelRegistry* registry = SidePanelRegistry::GetContextualRegistry(tab);
+  return registry ? registry->GetEntryForKey(SidePanelEntry::Key(SidePanelEntryId::kChatUI))
+                  : nullptr;
+}
+
 // Every helper a tab may get from the product, by the name its attachment
 // step carries: the tab's one instance, or null.
 std::vector<std::pair<std::string, const void*>> HelpersOf(content::WebContents* tab) {
   return {
       {"side panel registry", SidePanelRegistry::GetContextualRegistry(tab)},
+      {"mirvel chat entry", MirvelChatEntryOf(tab)},
       {"shields observer", ShieldsTabObserver::FromWebContents(tab)},
       {"bookmark", ZelkoBookmarkTabHelper::FromWebContents(tab)},
       {"shields", ZelkoShieldsTabHelper::FromWebContents(tab)},
@@ -127,14 +135,17 @@ TEST_F(ZelkoTabHelpersTest, EveryTabKindGetsItsHelpersInOrderOnceEach) {
   // profile has an IPFS service, which a normal profile here has. The
   // helpers behind features that are off by default (page-script rules,
   // the off-the-record offer) and the sidebar's one-shot panel (for users
-  // of its trial) come only with them.
+  // of its trial) come only with them. The assistant's panel entry is a
+  // regular profile's alone.
   const std::vector<std::string> off_the_record = {
       "side panel registry", "shields observer", "bookmark", "shields", "thumbnail", "geolocation", "performance",
       "ipfs", "onboarding", "ephemeral storage", "wallet"};
   std::vector<std::string> counted = off_the_record;
   counted.push_back("page counter");
+  std::vector<std::string> regular = counted;
+  regular.insert(regular.begin() + 1, "mirvel chat entry");
   const std::vector<std::string> all = {
-      "side panel registry", "shields observer", "bookmark", "shields", "thumbnail", "geolocation",
+      "side panel registry", "mirvel chat entry", "shields observer", "bookmark", "shields", "thumbnail", "geolocation",
       "performance", "psst", "ipfs", "onboarding", "mirvel panel",
       "ephemeral storage", "wallet", "page counter", "request off the record"};
   const struct {
@@ -143,7 +154,7 @@ TEST_F(ZelkoTabHelpersTest, EveryTabKindGetsItsHelpersInOrderOnceEach) {
     bool optional_features;
     std::vector<std::string> helpers;
   } cases[] = {
-      {"a normal window's tab", Kind::kNormal, false, counted},
+      {"a normal window's tab", Kind::kNormal, false, regular},
       {"a guest window's tab is counted too", Kind::kGuest, false, counted},
       {"a private window's tab counts no pages", Kind::kPrivate, false, off_the_record},
       {"a Tor window's tab counts no pages", Kind::kTor, false, off_the_record},

@@ -15,6 +15,7 @@
 #include "browser/talvex_wallet/wallet_tab_helper.h"
 #include "browser/ui/bookmark/zelko_bookmark_tab_helper.h"
 #include "browser/ui/sidebar/one_shot_mirvel_panel_tab_helper.h"
+#include "browser/ui/views/side_panel/mirvel_chat_side_panel.h"
 #include "browser/zelko_browser_process.h"
 #include "components/ephemeral_storage/ephemeral_storage_features.h"
 #include "components/ephemeral_storage/ephemeral_storage_service.h"
@@ -100,8 +101,15 @@ Next AttachSidePanelRegistry(content::WebContents* web_contents) {
   return Next::kGoOn;
 }
 
+// The assistant's panel is the tab's own, about its page.
+Next AttachMirvelChatEntry(content::WebContents* web_contents) {
+  RegisterMirvelChatEntryForTab(web_contents);
+  return Next::kGoOn;
+}
+
 constexpr TabHelperStep kSteps[] = {
     {"side panel registry", &AttachSidePanelRegistry},
+    {"mirvel chat entry", &AttachMirvelChatEntry},
     {"shields observer", &Attach<ShieldsTabObserver>},
     {"bookmark", &Attach<ZelkoBookmarkTabHelper>},
     {"shields", &Attach<ZelkoShieldsTabHelper>},

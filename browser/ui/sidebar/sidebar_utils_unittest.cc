@@ -21,6 +21,7 @@
 #include "base/test/scoped_feature_list.h"
 #include "base/threading/platform_thread.h"
 #include "browser/ui/sidebar/one_shot_mirvel_panel_tab_helper.h"
+#include "browser/ui/views/side_panel/mirvel_chat_side_panel.h"
 #include "browser/ui/views/side_panel/zelko_side_panel_coordinator.h"
 #include "components/search_engines/template_url_service.h"
 #include "components/sidebar/browser/features.h"
@@ -224,6 +225,8 @@ TEST_F(SidebarControllerTest, AssistantPanelOpensOnceForUsersOfTheRollout) {
   TemplateURLServiceFactory::GetForProfile(profile())->Load();
   ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
   content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  // The tab's own assistant entry, as the product's tab helpers register it.
+  ASSERT_TRUE(RegisterMirvelChatEntryForTab(tab));
   auto attach = [&](content::WebContents* contents) {
     OneShotMirvelPanelTabHelper::MaybeCreateForWebContents(contents);
     return !!OneShotMirvelPanelTabHelper::FromWebContents(contents);

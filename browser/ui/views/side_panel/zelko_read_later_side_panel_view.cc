@@ -96,6 +96,30 @@ void ZelkoSidePanelViewBase::StartObservingWebViewVisibilityChange(views::View* 
   web_view_observation_.Observe(web_view);
 }
 
+void ZelkoSidePanelViewBase::AddPanelHeader(const std::u16string& title_text,
+                                            base::RepeatingClosure close_callback) {
+  header_ = AddChildView(std::make_unique<views::View>());
+  auto* title = header_->AddChildView(std::make_unique<views::Label>(title_text));
+  title->SetFontList(gfx::FontList("Poppins", 16, gfx::FontList::Weight::kSemibold));
+  title->SetEnabledColorId(kColorSidebarPanelHeaderTitle);
+  title->SetAutoColorReadabilityEnabled(false);
+  title->SetHorizontalAlignment(gfx::Canvas::TEXT_ALIGN_LEFT);
+  close_button_ = header_->AddChildView(std::make_unique<CloseButton>(std::move(close_callback)));
+  separator_ = AddChildView(std::make_unique<views::View>());
+  separator_->SetBackground(views::CreateThemedSolidBackground(kColorSidebarPanelHeaderSeparator));
+}
+
+int ZelkoSidePanelViewBase::LayoutPanelHeader() {
+  if (!header_) {
+    return 0;
+  }
+  header_->SetBounds(0, 0, width(), kHeaderHeight);
+  header_->children()[0]->SetBounds(16, 16, std::max(0, width() - 32 - 24 - 8), 24);
+  close_button_->SetBounds(width() - 16 - 24, 16, 24, 24);
+  separator_->SetBounds(0, kHeaderHeight, width(), 1);
+  return kHeaderHeight + 1;
+}
+
 void ZelkoSidePanelViewBase::OnViewVisibilityChanged(views::View* observed_view,
                                                      views::View* starting_view) {
   if (!observed_view->GetVisible()) {
@@ -118,16 +142,8 @@ ZelkoReadLaterSidePanelView::ZelkoReadLaterSidePanelView(Browser* browser,
       browser->profile()->GetPrefs()->FindPreference(ReadingListModel::kEntriesPref)
           ? ReadingListModelFactory::GetForProfile(browser->profile())
           : nullptr;
-  header_ = AddChildView(std::make_unique<views::View>());
-  auto* title = header_->AddChildView(
-      std::make_unique<views::Label>(sidebar::SidebarString(sidebar::kReadingListTitleMessage)));
-  title->SetFontList(gfx::FontList("Poppins", 16, gfx::FontList::Weight::kSemibold));
-  title->SetEnabledColorId(kColorSidebarPanelHeaderTitle);
-  title->SetAutoColorReadabilityEnabled(false);
-  title->SetHorizontalAlignment(gfx::Canvas::TEXT_ALIGN_LEFT);
-  close_button_ = header_->AddChildView(std::make_unique<CloseButton>(std::move(close_callback)));
-  separator_ = AddChildView(std::make_unique<views::View>());
-  separator_->SetBackground(views::CreateThemedSolidBackground(kColorSidebarPanelHeaderSeparator));
+  AddPanelHeader(sidebar::SidebarString(sidebar::kReadingListTitleMessage),
+                 std::move(close_callback));
   web_view_ = AddChildView(std::make_unique<ReadingListPage>(model));
   // The page shows once the panel lays it out.
   web_view_->SetVisible(false);
@@ -146,12 +162,8 @@ void ZelkoReadLaterSidePanelView::ReadingListDidApplyChanges(ReadingListModel* m
 }
 
 void ZelkoReadLaterSidePanelView::Layout() {
-  header_->SetBounds(0, 0, width(), kHeaderHeight);
-  views::View* title = header_->children()[0];
-  title->SetBounds(16, 16, std::max(0, width() - 32 - 24 - 8), 24);
-  close_button_->SetBounds(width() - 16 - 24, 16, 24, 24);
-  separator_->SetBounds(0, kHeaderHeight, width(), 1);
-  web_view_->SetBounds(0, kHeaderHeight + 1, width(), std::max(0, height() - kHeaderHeight - 1));
+  const int top = LayoutPanelHeader();
+  web_view_->SetBounds(0, top, width(), std::max(0, height() - top));
   if (!web_view_->GetVisible() && width() > 0) {
     web_view_->SetVisible(true);
   }

@@ -61,7 +61,8 @@ void ZelkoSidePanelCoordinator::RegisterGlobalEntries() {
       EntryId::kReadingList, EntryTitle(EntryId::kReadingList),
       base::BindRepeating(&ZelkoSidePanelCoordinator::CreateReadingListContent, browser(),
                           weak_factory_.GetWeakPtr())));
-  for (EntryId id : {EntryId::kBookmarks, EntryId::kPlaylist, EntryId::kChatUI}) {
+  // The assistant's entry is each tab's own (RegisterMirvelChatEntryForTab).
+  for (EntryId id : {EntryId::kBookmarks, EntryId::kPlaylist}) {
     global_registry()->Register(std::make_unique<SidePanelEntry>(
         id, EntryTitle(id), SidePanelEntry::CreateContentCallback()));
   }

@@ -30,6 +30,7 @@
 #include "browser/ui/views/frame/zelko_browser_view.h"
 #include "browser/zelko_features.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
+#include "browser/ui/views/side_panel/mirvel_chat_side_panel.h"
 #include "browser/ui/views/side_panel/zelko_read_later_side_panel_view.h"
 #include "browser/ui/views/side_panel/zelko_side_panel.h"
 #include "components/reading_list/core/reading_list_model.h"
@@ -1249,3 +1250,115 @@ TEST_F(SidePanelTabsTest, ASharedPinnedTabBringsItsOpenPanelToTheOtherWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+void TypeInto(views::View* field, const std::u16string& text) {
+  for (char16_t c : text) {
+    field->OnKeyPressed(ui::KeyEvent(ui::EventType::kKeyPressed, ui::VKEY_UNKNOWN, 0, c));
+  }
+  field->OnKeyPressed(ui::KeyEvent(ui::EventType::kKeyPressed, ui::VKEY_RETURN, 0));
+}
+
+}  // namespace
+
+// The assistant's panel is each tab's own: opened (as the one-shot panel
+// or the toolbar's button open it) it shows the active tab's
+// conversation, another tab has its own, and a tab closed while its
+// conversation shows takes it along. The sidebar has no assistant item
+// to follow it.
+TEST_F(SidePanelTabsTest, EachTabHasItsOwnAssistantConversation) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/", "https://b.test/"});
+  Wait(browser, base::Milliseconds(200));
+  ZelkoSidePanelCoordinator* coordinator = ZelkoSidePanelCoordinator::FromBrowser(browser);
+  TabStripModel* tabs = browser->tab_strip_model();
+  // As the product's tab helpers do for every regular tab (this fixture's
+  // tabs get the platform's helpers alone); registered once only.
+  for (int i = 0; i < tabs->count(); ++i) {
+    EXPECT_TRUE(RegisterMirvelChatEntryForTab(tabs->GetWebContentsAt(i)));
+    EXPECT_FALSE(RegisterMirvelChatEntryForTab(tabs->GetWebContentsAt(i)));
+  }
+  const SidePanelEntry::Key chat(SidePanelEntryId::kChatUI);
+  EXPECT_FALSE(coordinator->global_registry()->GetEntryForKey(chat)) << "no window-wide chat";
+  SidePanelEntry* chat_a =
+      SidePanelRegistry::GetContextualRegistry(tabs->GetWebContentsAt(0))->GetEntryForKey(chat);
+  SidePanelEntry* chat_b =
+      SidePanelRegistry::GetContextualRegistry(tabs->GetWebContentsAt(1))->GetEntryForKey(chat);
+  ASSERT_TRUE(chat_a && chat_b);
+  EXPECT_NE(chat_a, chat_b);
+  EXPECT_FALSE(ModelOf(browser)->GetIndexOf(BuiltIn::kMirvelChat));
+  ZelkoSidePanel* panel = ContainerOf(browser)->zelko_side_panel();
+  auto chat_view = [&] {
+    views::View* content = panel->content_view();
+    return content && content->IsViewClass<MirvelChatSidePanelView>()
+               ? static_cast<MirvelChatSidePanelView*>(content)
+               : nullptr;
+  };
+
+  // Tab b is active: b's conversation opens, the sidebar shows with it.
+  tabs->ActivateTabAt(1);
+  coordinator->Show(SidePanelEntryId::kChatUI);
+  Wait(browser, base::Milliseconds(200));
+  EXPECT_EQ(coordinator->current_entry(), chat_b);
+  EXPECT_TRUE(ContainerOf(browser)->GetVisible());
+  EXPECT_TRUE(panel->GetVisible());
+  ASSERT_TRUE(chat_view());
+  EXPECT_TRUE(chat_view()->content_available());
+  TypeInto(chat_view()->question_field(), u"  What is b about?  ");
+  TypeInto(chat_view()->question_field(), u"   ");
+  EXPECT_EQ(chat_view()->question_field()->GetText(), u"   ") << "a blank question is not sent";
+  MirvelTabConversation* conversation_b =
+      MirvelTabConversation::FromWebContents(tabs->GetWebContentsAt(1));
+  ASSERT_TRUE(conversation_b);
+  ASSERT_EQ(conversation_b->turns().size(), 2u);
+  EXPECT_TRUE(conversation_b->turns()[0].from_user);
+  EXPECT_EQ(conversation_b->turns()[0].text, u"What is b about?");
+  EXPECT_FALSE(conversation_b->turns()[1].from_user);
+  tabs->GetWebContentsAt(1)->SetTitle(u"All about bees");
+  EXPECT_EQ(conversation_b->PageTitle(), u"All about bees") << "the tab's page as it is now";
+  Draw(browser, "sidebar_assistant_tab_panel.png");
+
+  // Tab a has no conversation open: the panel closes; a's own opens
+  // empty.
+  tabs->ActivateTabAt(0);
+  Wait(browser, base::Milliseconds(200));
+  EXPECT_FALSE(coordinator->IsSidePanelShowing());
+  coordinator->Show(SidePanelEntryId::kChatUI);
+  EXPECT_EQ(coordinator->current_entry(), chat_a);
+  EXPECT_FALSE(MirvelTabConversation::FromWebContents(tabs->GetWebContentsAt(0))->turns().size());
+  // Back to b: b's conversation, kept.
+  tabs->ActivateTabAt(1);
+  Wait(browser, base::Milliseconds(200));
+  EXPECT_EQ(coordinator->current_entry(), chat_b);
+  ASSERT_TRUE(chat_view());
+  EXPECT_EQ(conversation_b->turns().size(), 2u);
+  // Its close button closes the window's panel.
+  Click(chat_view()->close_button());
+  Wait(browser, base::Milliseconds(200));
+  EXPECT_FALSE(coordinator->IsSidePanelShowing());
+  // Closing tab a while its conversation shows leaves the window sound.
+  tabs->ActivateTabAt(0);
+  Wait(browser, base::Milliseconds(200));
+  EXPECT_EQ(coordinator->current_entry(), chat_a);
+  tabs->CloseWebContentsAt(0, 0);
+  Wait(browser, base::Milliseconds(200));
+  EXPECT_NE(coordinator->current_entry(), chat_a);
+  EXPECT_EQ(tabs->count(), 1);
+  EXPECT_EQ(g_dumps, 0);
+}
+
+// Private, Tor and guest windows' tabs have no assistant entry, as their
+// sidebar has no assistant item.
+TEST_F(SidePanelTabsTest, PrivateTorAndGuestTabsHaveNoAssistantEntry) {
+  for (Profile* off_the_record : {incognito(), tor(), guest()}) {
+  ZelkoBrowser* browser = Open(off_the_record, {"https://a.test/"});
+  Wait(browser, base::Milliseconds(200));
+  EXPECT_FALSE(RegisterMirvelChatEntryForTab(browser->tab_strip_model()->GetActiveWebContents()));
+  SidePanelRegistry* registry = SidePanelRegistry::GetContextualRegistry(
+      browser->tab_strip_model()->GetActiveWebContents());
+  ASSERT_TRUE(registry);
+  EXPECT_FALSE(registry->GetEntryForKey(SidePanelEntry::Key(SidePanelEntryId::kChatUI)));
+  ZelkoSidePanelCoordinator::FromBrowser(browser)->Show(SidePanelEntryId::kChatUI);
+  EXPECT_FALSE(ZelkoSidePanelCoordinator::FromBrowser(browser)->IsSidePanelShowing());
+  }
+}
