@@ -8,6 +8,7 @@
 #include "base/logging.h"
 #include "browser/ui/sidebar/sidebar_service_factory.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/side_panel/zelko_bookmarks_side_panel_view.h"
 #include "browser/ui/views/side_panel/zelko_read_later_side_panel_view.h"
 #include "browser/ui/views/side_panel/zelko_side_panel.h"
 #include "browser/ui/views/sidebar/sidebar_container_view.h"
@@ -61,8 +62,12 @@ void ZelkoSidePanelCoordinator::RegisterGlobalEntries() {
       EntryId::kReadingList, EntryTitle(EntryId::kReadingList),
       base::BindRepeating(&ZelkoSidePanelCoordinator::CreateReadingListContent, browser(),
                           weak_factory_.GetWeakPtr())));
+  global_registry()->Register(std::make_unique<SidePanelEntry>(
+      EntryId::kBookmarks, EntryTitle(EntryId::kBookmarks),
+      base::BindRepeating(&ZelkoSidePanelCoordinator::CreateBookmarksContent, browser(),
+                          weak_factory_.GetWeakPtr())));
   // The assistant's entry is each tab's own (RegisterMirvelChatEntryForTab).
-  for (EntryId id : {EntryId::kBookmarks, EntryId::kPlaylist}) {
+  for (EntryId id : {EntryId::kPlaylist}) {
     global_registry()->Register(std::make_unique<SidePanelEntry>(
         id, EntryTitle(id), SidePanelEntry::CreateContentCallback()));
   }
@@ -76,6 +81,14 @@ std::unique_ptr<views::View> ZelkoSidePanelCoordinator::CreateReadingListContent
     base::WeakPtr<ZelkoSidePanelCoordinator> coordinator) {
   // The entry lives with the browser; the coordinator may be gone by then.
   return std::make_unique<ZelkoReadLaterSidePanelView>(
+      browser, base::BindRepeating(&ZelkoSidePanelCoordinator::ClosePanel, coordinator));
+}
+
+// static
+std::unique_ptr<views::View> ZelkoSidePanelCoordinator::CreateBookmarksContent(
+    Browser* browser,
+    base::WeakPtr<ZelkoSidePanelCoordinator> coordinator) {
+  return std::make_unique<ZelkoBookmarksSidePanelView>(
       browser, base::BindRepeating(&ZelkoSidePanelCoordinator::ClosePanel, coordinator));
 }
 

@@ -54,6 +54,9 @@ class ZelkoSidePanelCoordinator : public SidePanelCoordinator {
   static std::unique_ptr<views::View> CreateReadingListContent(
       Browser* browser,
       base::WeakPtr<ZelkoSidePanelCoordinator> coordinator);
+  static std::unique_ptr<views::View> CreateBookmarksContent(
+      Browser* browser,
+      base::WeakPtr<ZelkoSidePanelCoordinator> coordinator);
   void ClosePanel();
 
   base::WeakPtrFactory<ZelkoSidePanelCoordinator> weak_factory_{this};

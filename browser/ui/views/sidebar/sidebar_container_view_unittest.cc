@@ -31,6 +31,10 @@
 #include "browser/zelko_features.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 #include "browser/ui/views/side_panel/mirvel_chat_side_panel.h"
+#include "browser/ui/views/side_panel/zelko_bookmarks_side_panel_view.h"
+#include "components/bookmarks/browser/bookmark_model.h"
+#include "content/public/browser/navigation_controller.h"
+#include "redoze/browser/bookmarks/bookmark_model_factory.h"
 #include "browser/ui/views/side_panel/zelko_read_later_side_panel_view.h"
 #include "browser/ui/views/side_panel/zelko_side_panel.h"
 #include "components/reading_list/core/reading_list_model.h"
@@ -662,7 +666,8 @@ TEST_F(SidebarContainerViewTest, ReadingListPanelShowsTheListAndClosesItself) {
   EXPECT_FALSE(panel->GetVisible());
   // Another entry replaces the content.
   coordinator->Show(sidebar::SidePanelEntryId::kBookmarks);
-  EXPECT_FALSE(panel->content_view());
+  ASSERT_TRUE(panel->content_view());
+  EXPECT_TRUE(panel->content_view()->IsViewClass<ZelkoBookmarksSidePanelView>());
   // The windows go before their profile.
   BrowserList::GetInstance()->CloseAllBrowsersNow();
   base::RunLoop().RunUntilIdle();
@@ -1361,4 +1366,97 @@ TEST_F(SidePanelTabsTest, PrivateTorAndGuestTabsHaveNoAssistantEntry) {
   ZelkoSidePanelCoordinator::FromBrowser(browser)->Show(SidePanelEntryId::kChatUI);
   EXPECT_FALSE(ZelkoSidePanelCoordinator::FromBrowser(browser)->IsSidePanelShowing());
   }
+}
+
+// The bookmarks panel lists the profile's bookmarks: the top level, then
+// the folders, folded until clicked; a click opens a page in the active
+// tab, a middle click in a new one; a bookmark added shows at once; a
+// script address bookmarked is not opened.
+TEST_F(SidebarContainerViewTest, BookmarksPanelListsTheProfilesFoldersAndOpensPages) {
+  net::test_server::EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating(
+      [](const net::test_server::HttpRequest&) -> std::unique_ptr<net::test_server::HttpResponse> {
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("text/html");
+        response->set_content("<title>page</title><p>page");
+        return response;
+      }));
+  ASSERT_TRUE(server.Start());
+  bookmarks::BookmarkModel* model = BookmarkModelFactory::GetForProfile(profile());
+  ASSERT_TRUE(model);
+  base::RunLoop loaded;
+  model->RunWhenLoaded(loaded.QuitClosure());
+  loaded.Run();
+  const GURL tracker = server.GetURL("/tracker");
+  const GURL wiki = server.GetURL("/wiki");
+  ASSERT_TRUE(model->AddURLInFolder(u"Work", u"Issue tracker", tracker));
+  ASSERT_TRUE(model->AddURL(u"News of the day", server.GetURL("/news")));
+  ASSERT_TRUE(model->AddURLInFolder(u"Recipes", u"Winter soup", server.GetURL("/soup")));
+  ASSERT_TRUE(model->AddURLInFolder(u"Work", u"Team wiki", wiki));
+  ASSERT_TRUE(model->AddURLInFolder(u"Work", u"Bookmarklet", GURL("javascript:alert(1)")));
+
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Settle(browser);
+  ZelkoSidePanelCoordinator::FromBrowser(browser)->Show(sidebar::SidePanelEntryId::kBookmarks);
+  Settle(browser);
+  ZelkoSidePanel* panel = ContainerOf(browser)->zelko_side_panel();
+  ASSERT_TRUE(panel->content_view() &&
+              panel->content_view()->IsViewClass<ZelkoBookmarksSidePanelView>());
+  auto* content = static_cast<ZelkoBookmarksSidePanelView*>(panel->content_view());
+  EXPECT_TRUE(content->content_available());
+  auto describe = [&] {
+    std::string out;
+    for (const ZelkoBookmarksSidePanelView::Row& row : content->rows()) {
+      out += (out.empty() ? "" : "|") +
+             (row.is_folder ? (row.expanded ? "v " : "> ") + base::UTF16ToUTF8(row.folder)
+                            : (row.folder.empty() ? "" : "  ") + base::UTF16ToUTF8(row.bookmark.title));
+    }
+    return out;
+  };
+  EXPECT_EQ(describe(), "News of the day|> Work|> Recipes");
+  // A click on the row opens the folder where it is, a second one folds it.
+  auto click_row = [&](size_t row, int flags = ui::EF_LEFT_MOUSE_BUTTON) {
+    views::View* list = content->list_view();
+    const gfx::Point at(40, static_cast<int>(row) * ZelkoBookmarksSidePanelView::kRowHeight + 10);
+    list->OnMousePressed(ui::MouseEvent(ui::EventType::kMousePressed, at, flags));
+    list->OnMouseReleased(ui::MouseEvent(ui::EventType::kMouseReleased, at, flags));
+  };
+  click_row(1);
+  EXPECT_EQ(describe(), "News of the day|v Work|  Issue tracker|  Team wiki|  Bookmarklet|> Recipes");
+  Draw(browser, "sidebar_bookmarks_panel.png");
+  click_row(1);
+  EXPECT_EQ(describe(), "News of the day|> Work|> Recipes");
+  click_row(1);
+
+  // A page opens in the active tab.
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  auto wait_for = [&](content::WebContents* contents, const GURL& url) {
+    for (int i = 0; i < 500 && contents->GetLastCommittedURL() != url; ++i) {
+      base::PlatformThread::Sleep(base::Milliseconds(5));
+      base::RunLoop().RunUntilIdle();
+    }
+    return contents->GetLastCommittedURL() == url;
+  };
+  click_row(2);
+  EXPECT_TRUE(wait_for(tab, tracker));
+  EXPECT_EQ(browser->tab_strip_model()->count(), 1);
+  // A middle click opens one behind it.
+  click_row(3, ui::EF_MIDDLE_MOUSE_BUTTON);
+  ASSERT_EQ(browser->tab_strip_model()->count(), 2);
+  EXPECT_EQ(browser->tab_strip_model()->GetActiveWebContents(), tab);
+  EXPECT_TRUE(wait_for(browser->tab_strip_model()->GetWebContentsAt(1), wiki));
+  // The bookmarklet opens nothing.
+  click_row(4);
+  click_row(4, ui::EF_MIDDLE_MOUSE_BUTTON);
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(browser->tab_strip_model()->count(), 2);
+  EXPECT_EQ(tab->GetLastCommittedURL(), tracker);
+  // Below the last row nothing happens.
+  click_row(40);
+  EXPECT_EQ(content->rows().size(), 6u);
+
+  // Bookmarked meanwhile: shown at once.
+  ASSERT_TRUE(model->AddURL(u"Later", server.GetURL("/later")));
+  EXPECT_EQ(describe(),
+            "News of the day|Later|v Work|  Issue tracker|  Team wiki|  Bookmarklet|> Recipes");
 }

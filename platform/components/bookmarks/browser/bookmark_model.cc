@@ -18,6 +18,11 @@ namespace {
 constexpr char kBookmarksKey[] = "bookmarks";
 constexpr char kTitleKey[] = "title";
 constexpr char kUrlKey[] = "url";
+constexpr char kFolderKey[] = "folder";
+
+std::u16string FolderName(const std::u16string& folder) {
+  return folder.substr(0, BookmarkModel::kMaxFolderNameLength);
+}
 
 std::optional<std::vector<UrlAndTitle>> ReadFile(const base::FilePath& path) {
   if (!base::PathExists(path)) {
@@ -76,21 +81,40 @@ void BookmarkModel::OnLoaded(std::optional<std::vector<UrlAndTitle>> bookmarks) 
   for (base::OnceClosure& callback : callbacks) {
     std::move(callback).Run();
   }
+  NotifyChanged();
+}
+
+void BookmarkModel::NotifyChanged() {
+  for (BookmarkModelObserver& observer : observers_) {
+    observer.BookmarkModelChanged();
+  }
 }
 
 bool BookmarkModel::AddURL(const std::u16string& title, const GURL& url) {
+  return AddURLInFolder(std::u16string(), title, url);
+}
+
+bool BookmarkModel::AddURLInFolder(const std::u16string& folder,
+                                   const std::u16string& title,
+                                   const GURL& url) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!loaded_ || !url.is_valid()) {
     return false;
   }
   {
     base::AutoLock auto_lock(lock_);
-    bookmarks_.push_back({url, title});
+    bookmarks_.push_back({url, title, FolderName(folder)});
   }
   if (writer_) {
     writer_->ScheduleWrite(this);
   }
+  NotifyChanged();
   return true;
+}
+
+std::vector<UrlAndTitle> BookmarkModel::GetBookmarks() const {
+  base::AutoLock auto_lock(lock_);
+  return bookmarks_;
 }
 
 bool BookmarkModel::IsBookmarked(const GURL& url) const {
@@ -135,6 +159,9 @@ std::optional<std::string> BookmarkModel::SerializeData() {
       base::Value::Dict entry;
       entry.Set(kTitleKey, base::UTF16ToUTF8(bookmark.title));
       entry.Set(kUrlKey, bookmark.url.spec());
+      if (!bookmark.folder.empty()) {
+        entry.Set(kFolderKey, base::UTF16ToUTF8(bookmark.folder));
+      }
       list.Append(std::move(entry));
     }
   }
@@ -162,11 +189,14 @@ std::optional<std::vector<UrlAndTitle>> BookmarkModel::ParseFile(const std::stri
     const base::Value::Dict* dict = entry.GetIfDict();
     const std::string* url = dict ? dict->FindString(kUrlKey) : nullptr;
     const std::string* title = dict ? dict->FindString(kTitleKey) : nullptr;
+    // A folder that is not text is the top level.
+    const std::string* folder = dict ? dict->FindString(kFolderKey) : nullptr;
     // Entries that are not pages are skipped, the others kept.
     if (!url || !GURL(*url).is_valid()) {
       continue;
     }
-    bookmarks.push_back({GURL(*url), title ? base::UTF8ToUTF16(*title) : std::u16string()});
+    bookmarks.push_back({GURL(*url), title ? base::UTF8ToUTF16(*title) : std::u16string(),
+                         folder ? FolderName(base::UTF8ToUTF16(*folder)) : std::u16string()});
   }
   return bookmarks;
 }

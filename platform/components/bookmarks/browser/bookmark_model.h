@@ -1,5 +1,6 @@
-// A profile's bookmarks: pages (title and URL) in the order they were
-// added, kept in the file "Bookmarks" of the profile's directory. The file
+// A profile's bookmarks: pages (title and URL, in a named folder or at the
+// top) in the order they were added, kept in the file "Bookmarks" of the
+// profile's directory. Observers hear when the model loads or changes. The file
 // is read on a pool thread after construction; until then the model is not
 // loaded and takes no changes. Changes are written back in batches,
 // atomically, and at shutdown.
@@ -18,6 +19,8 @@
 #include "base/files/important_file_writer.h"
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "base/observer_list.h"
+#include "base/observer_list_types.h"
 #include "base/sequence_checker.h"
 #include "base/synchronization/lock.h"
 #include "base/thread_annotations.h"
@@ -29,6 +32,14 @@ namespace bookmarks {
 struct UrlAndTitle {
   GURL url;
   std::u16string title;
+  // The folder it is in; empty: the top level.
+  std::u16string folder;
+};
+
+class BookmarkModelObserver : public base::CheckedObserver {
+ public:
+  // Loaded, or a bookmark was added.
+  virtual void BookmarkModelChanged() = 0;
 };
 
 class BookmarkModel : public KeyedService, public base::ImportantFileWriter::DataSerializer {
@@ -36,6 +47,8 @@ class BookmarkModel : public KeyedService, public base::ImportantFileWriter::Dat
   static constexpr char kBookmarksFileName[] = "Bookmarks";
   // A larger file is not read (the model starts empty and keeps the file).
   static constexpr int64_t kMaxFileSize = 16 * 1024 * 1024;
+  // Longer folder names are cut here.
+  static constexpr size_t kMaxFolderNameLength = 256;
 
   // `profile_path` empty: kept in memory only, loaded at once.
   explicit BookmarkModel(const base::FilePath& profile_path);
@@ -50,7 +63,15 @@ class BookmarkModel : public KeyedService, public base::ImportantFileWriter::Dat
   // Adds a page; false (nothing added) before the model is loaded or for an
   // invalid URL.
   bool AddURL(const std::u16string& title, const GURL& url);
+  // The same, in `folder` (made by its first bookmark; empty: the top).
+  bool AddURLInFolder(const std::u16string& folder, const std::u16string& title, const GURL& url);
   bool IsBookmarked(const GURL& url) const;
+
+  // Every bookmark, in the order added.
+  std::vector<UrlAndTitle> GetBookmarks() const;
+
+  void AddObserver(BookmarkModelObserver* observer) { observers_.AddObserver(observer); }
+  void RemoveObserver(BookmarkModelObserver* observer) { observers_.RemoveObserver(observer); }
 
   // Any thread, under the model's lock.
   size_t GetUrlCount() const;
@@ -68,6 +89,7 @@ class BookmarkModel : public KeyedService, public base::ImportantFileWriter::Dat
 
  private:
   void OnLoaded(std::optional<std::vector<UrlAndTitle>> bookmarks);
+  void NotifyChanged();
 
   SEQUENCE_CHECKER(sequence_checker_);
   std::unique_ptr<base::ImportantFileWriter> writer_;
@@ -75,6 +97,7 @@ class BookmarkModel : public KeyedService, public base::ImportantFileWriter::Dat
   std::vector<base::OnceClosure> when_loaded_;
   mutable base::Lock lock_;
   std::vector<UrlAndTitle> bookmarks_ GUARDED_BY(lock_);
+  base::ObserverList<BookmarkModelObserver> observers_;
   base::WeakPtrFactory<BookmarkModel> weak_factory_{this};
 };
 

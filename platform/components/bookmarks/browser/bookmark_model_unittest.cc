@@ -76,5 +76,58 @@ TEST_F(BookmarkModelTest, AnUnreadableFileStartsEmptyAndIsNotOverwrittenAtOnce) 
   EXPECT_TRUE(loading.loaded());
 }
 
+class CountingObserver : public BookmarkModelObserver {
+ public:
+  void BookmarkModelChanged() override { ++changes; }
+  int changes = 0;
+};
+
+// Folders are kept with their bookmarks across sessions; a folder that is
+// not text, or an overlong one, is read as the top level or cut.
+TEST_F(BookmarkModelTest, FoldersSurviveTheNextSessionAndObserversHearOfChanges) {
+  const std::u16string long_name(BookmarkModel::kMaxFolderNameLength + 10, u'f');
+  {
+    BookmarkModel model(dir_.GetPath());
+    CountingObserver observer;
+    model.AddObserver(&observer);
+    base::RunLoop loop;
+    model.RunWhenLoaded(loop.QuitClosure());
+    loop.Run();
+    EXPECT_EQ(observer.changes, 1) << "loading is a change";
+    EXPECT_TRUE(model.AddURLInFolder(u"Work", u"Tracker", GURL("https://tracker.test/")));
+    EXPECT_TRUE(model.AddURL(u"Top", GURL("https://top.test/")));
+    EXPECT_TRUE(model.AddURLInFolder(long_name, u"Long", GURL("https://long.test/")));
+    EXPECT_FALSE(model.AddURLInFolder(u"Work", u"bad", GURL("nope")));
+    EXPECT_EQ(observer.changes, 4);
+    model.RemoveObserver(&observer);
+    model.Shutdown();
+    task_environment_.RunUntilIdle();
+  }
+  std::unique_ptr<BookmarkModel> model = Load();
+  const std::vector<UrlAndTitle> all = model->GetBookmarks();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].folder, u"Work");
+  EXPECT_EQ(all[0].title, u"Tracker");
+  EXPECT_EQ(all[1].folder, u"");
+  EXPECT_EQ(all[2].folder, long_name.substr(0, BookmarkModel::kMaxFolderNameLength));
+
+  const struct {
+    const char* text;
+    const char16_t* folder;
+  } cases[] = {
+      {R"({"bookmarks": [{"url": "https://a.test/", "folder": "News"}]})", u"News"},
+      {R"({"bookmarks": [{"url": "https://a.test/", "folder": 7}]})", u""},
+      {R"({"bookmarks": [{"url": "https://a.test/", "folder": ["x"]}]})", u""},
+      {R"({"bookmarks": [{"url": "https://a.test/"}]})", u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<std::vector<UrlAndTitle>> parsed = BookmarkModel::ParseFile(c.text);
+    ASSERT_TRUE(parsed);
+    ASSERT_EQ(parsed->size(), 1u);
+    EXPECT_EQ((*parsed)[0].folder, c.folder);
+  }
+}
+
 }  // namespace
 }  // namespace bookmarks
