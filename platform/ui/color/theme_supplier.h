@@ -2,7 +2,8 @@
 // widget runs the supplier's mixers last, after the toolkit's and the
 // embedder's, so its recipes win. The queries for single colours, tints,
 // display properties and images answer "none" unless a subclass supplies
-// them.
+// them. A theme's pictures (its frame's and toolbar's backgrounds) are
+// tiled by whoever paints those parts of the window.
 //
 // Reference-counted: a window and whoever made it may both hold one. Used
 // on the UI thread.
@@ -15,6 +16,10 @@
 #include "ui/color/color_id.h"
 #include "ui/color/color_provider.h"
 #include "ui/gfx/color.h"
+
+namespace gfx {
+class Canvas;
+}
 
 namespace ui {
 
@@ -42,7 +47,24 @@ class ThemeSupplier : public base::RefCountedThreadSafe<ThemeSupplier> {
   };
   virtual std::optional<Tint> GetTint(int id) const { return std::nullopt; }
   virtual std::optional<int> GetDisplayProperty(int id) const { return std::nullopt; }
-  virtual bool HasCustomImage(int id) const { return false; }
+
+  // The pictures a theme may carry.
+  enum ImageId {
+    kFrameImage = 1,
+    kFrameInactiveImage = 2,
+    kToolbarImage = 3,
+  };
+  // The theme's picture `id`, owned by the theme; null for none.
+  virtual const gfx::Canvas* GetImageNamed(int id) const { return nullptr; }
+  bool HasCustomImage(int id) const { return GetImageNamed(id) != nullptr; }
+  // The picture a frame of that activation state shows: an inactive frame
+  // without a picture of its own shows the active one. None without any.
+  std::optional<int> GetFrameImageId(bool frame_active) const {
+    if (!frame_active && HasCustomImage(kFrameInactiveImage)) {
+      return kFrameInactiveImage;
+    }
+    return HasCustomImage(kFrameImage) ? std::optional<int>(kFrameImage) : std::nullopt;
+  }
 
  protected:
   friend class base::RefCountedThreadSafe<ThemeSupplier>;

@@ -311,6 +311,20 @@ void Canvas::DrawCanvasScaled(const Canvas& other, const Rect& dest) {
   cairo_restore(cr_);
 }
 
+void Canvas::TileCanvas(const Canvas& other, const Rect& dest, const Vector2d& offset) {
+  if (dest.IsEmpty()) {
+    return;
+  }
+  cairo_surface_flush(other.surface_);
+  cairo_save(cr_);
+  cairo_rectangle(cr_, dest.x(), dest.y(), dest.width(), dest.height());
+  cairo_clip(cr_);
+  cairo_set_source_surface(cr_, other.surface_, dest.x() - offset.x, dest.y() - offset.y);
+  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_REPEAT);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+}
+
 SkColor Canvas::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= size_.width() || y >= size_.height()) {
     return SK_ColorTRANSPARENT;

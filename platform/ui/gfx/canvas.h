@@ -93,6 +93,10 @@ class Canvas {
   void DrawCanvas(const Canvas& other, const Point& origin);
   // `other` scaled to fill `dest`.
   void DrawCanvasScaled(const Canvas& other, const Rect& dest);
+  // `other` repeated over `dest` (and the current clip), one copy's corner
+  // at `dest`'s origin moved back by `offset`: a picture that a window
+  // paints across several views lines up from one view to the next.
+  void TileCanvas(const Canvas& other, const Rect& dest, const Vector2d& offset = Vector2d());
 
   // The pixel at (x, y) in canvas coordinates, unpremultiplied ARGB;
   // transparent outside the canvas.

@@ -206,7 +206,7 @@ BEGIN_METADATA(VerticalTabSearchButton, "browser/ui/views/frame/vertical_tab_str
 VerticalTabNewTabButton::VerticalTabNewTabButton(VerticalTabStripRegionView* region_view,
                                                  PressedCallback callback,
                                                  std::u16string shortcut_text)
-    : ZelkoNewTabButton(std::move(callback)),
+    : ZelkoNewTabButton(region_view->tab_strip_region_view()->tab_strip(), std::move(callback)),
       region_view_(region_view),
       shortcut_text_(std::move(shortcut_text)) {
   SetTooltipText(u"New tab");
@@ -986,9 +986,11 @@ BEGIN_METADATA(VerticalTabStripRootView, "browser/ui/views/frame/vertical_tab_st
 // VerticalTabStripWidget ----------------------------------------------------
 
 VerticalTabStripWidget::VerticalTabStripWidget(BrowserView* browser_view)
-    : browser_view_(browser_view) {}
+    : ThemeCopyingWidget(browser_view->GetWidget()), browser_view_(browser_view) {}
 
-VerticalTabStripWidget::~VerticalTabStripWidget() = default;
+VerticalTabStripWidget::~VerticalTabStripWidget() {
+  browser_view_ = nullptr;
+}
 
 std::unique_ptr<views::internal::RootView> VerticalTabStripWidget::CreateRootView() {
   return std::make_unique<VerticalTabStripRootView>(browser_view_, this);
@@ -1010,12 +1012,6 @@ VerticalTabStripWidgetDelegateView* VerticalTabStripWidgetDelegateView::Create(
   params.parent = browser_widget;
   params.activatable = false;
   params.kind_color_mixers.push_back(&AddRedozeColorMixers);
-  if (BrowserFrame* frame = browser_view->frame()) {
-    params.custom_theme = frame->GetCustomTheme();
-  }
-  params.color_mode = browser_widget->GetNativeTheme()->ShouldUseDarkColors()
-                          ? ui::ColorProvider::ColorMode::kDark
-                          : ui::ColorProvider::ColorMode::kLight;
   params.rtl = browser_widget->IsRTL();
   widget->Init(std::move(params));
   widget->SetNativeWindowProperty("__BROWSER_VIEW__", static_cast<BrowserView*>(browser_view));

@@ -24,6 +24,7 @@
 #include "base/timer/timer.h"
 #include "components/prefs/pref_member.h"
 #include "redoze/browser/ui/views/frame/browser_frame.h"
+#include "redoze/browser/ui/views/theme_copying_widget.h"
 #include "ui/gfx/animation/animation.h"
 #include "ui/gfx/path.h"
 #include "ui/views/controls/button/button.h"
@@ -345,7 +346,8 @@ class VerticalTabStripRootView : public BrowserRootView, public views::WidgetObs
 };
 
 // The strip's child widget, with its own root view.
-class VerticalTabStripWidget : public views::Widget {
+// The strip's child widget: wears the window's theme and follows it.
+class VerticalTabStripWidget : public ThemeCopyingWidget {
  public:
   explicit VerticalTabStripWidget(BrowserView* browser_view);
   ~VerticalTabStripWidget() override;
@@ -354,7 +356,7 @@ class VerticalTabStripWidget : public views::Widget {
   std::unique_ptr<views::internal::RootView> CreateRootView() override;
 
  private:
-  BrowserView* const browser_view_;
+  BrowserView* browser_view_;
 };
 
 // The delegate and contents of the strip's child widget.

@@ -401,12 +401,6 @@ void ZelkoBrowserView::OnThemeChanged() {
     vertical_tab_strip_host_view_->SetBackground(
         views::CreateSolidBackground(GetColor(kColorToolbar)));
   }
-  // The strip's widget copies this window's theme.
-  if (vertical_tab_strip_widget_delegate_view_) {
-    if (views::Widget* strip_widget = vertical_tab_strip_widget_delegate_view_->widget()) {
-      strip_widget->ThemeChanged();
-    }
-  }
   UpdateTileBorders();
 }
 

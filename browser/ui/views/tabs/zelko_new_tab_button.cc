@@ -2,23 +2,11 @@
 
 #include <algorithm>
 #include <limits>
-#include <memory>
 
 #include "base/feature_list.h"
 #include "browser/ui/ui_features.h"
-#include "redoze/browser/ui/color/redoze_color_id.h"
-#include "ui/gfx/canvas.h"
-#include "ui/gfx/path.h"
-#include "ui/views/widget/widget.h"
 
 namespace {
-
-class FillStep : public views::Background {
- public:
-  void Paint(gfx::Canvas* canvas, const views::View* view) const override {
-    static_cast<const ZelkoNewTabButton*>(view)->PaintFill(canvas);
-  }
-};
 
 int SaturatedSum(int a, int b, int c) {
   const long long sum = static_cast<long long>(a) + b + c;
@@ -27,10 +15,6 @@ int SaturatedSum(int a, int b, int c) {
 }
 
 }  // namespace
-
-ZelkoNewTabButton::ZelkoNewTabButton(PressedCallback callback) : views::Button(std::move(callback)) {
-  SetBackground(std::make_unique<FillStep>());
-}
 
 ZelkoNewTabButton::~ZelkoNewTabButton() = default;
 
@@ -47,17 +31,7 @@ void ZelkoNewTabButton::PaintFill(gfx::Canvas* canvas) const {
 }
 
 void ZelkoNewTabButton::PaintButtonFill(gfx::Canvas* canvas) const {
-  const views::Widget* widget = GetWidget();
-  const bool active = !widget || widget->ShouldPaintAsActive();
-  const gfx::Rect contents = GetContentsBounds();
-  canvas->FillPath(gfx::Path().AddRoundRect({static_cast<float>(contents.x()),
-                                             static_cast<float>(contents.y()),
-                                             static_cast<float>(contents.width()),
-                                             static_cast<float>(contents.height())},
-                                            kCornerRadius),
-                   GetColor(active ? kColorNewTabButtonBackgroundFrameActive
-                                   : kColorNewTabButtonBackgroundFrameInactive,
-                            SK_ColorTRANSPARENT));
+  NewTabButton::PaintFill(canvas);
 }
 
 BEGIN_METADATA(ZelkoNewTabButton, "browser/ui/views/tabs/zelko_new_tab_button")

@@ -1,21 +1,21 @@
-// The base of the product's new-tab buttons: the product's button size and
-// one fill step every subclass paints its background through.
+// The base of the product's new-tab buttons: the platform's new-tab button
+// with the product's button size and one fill step every subclass paints
+// its background through.
 //
 // Lives on the UI thread.
 #ifndef BROWSER_UI_VIEWS_TABS_ZELKO_NEW_TAB_BUTTON_H_
 #define BROWSER_UI_VIEWS_TABS_ZELKO_NEW_TAB_BUTTON_H_
 
-#include "ui/views/controls/button/button.h"
+#include "redoze/browser/ui/views/tabs/new_tab_button.h"
 
-class ZelkoNewTabButton : public views::Button {
-  METADATA_HEADER(ZelkoNewTabButton, views::Button)
+class ZelkoNewTabButton : public NewTabButton {
+  METADATA_HEADER(ZelkoNewTabButton, NewTabButton)
 
  public:
   static constexpr int kSize = 28;
   static constexpr int kOlderSize = 24;
-  static constexpr int kCornerRadius = 4;
 
-  explicit ZelkoNewTabButton(PressedCallback callback);
+  using NewTabButton::NewTabButton;
   ~ZelkoNewTabButton() override;
 
   // 28 square under the newer horizontal-tabs look, else 24, grown by the
@@ -23,11 +23,11 @@ class ZelkoNewTabButton : public views::Button {
   gfx::Size CalculatePreferredSize() const override;
 
   // The fill beneath the ink drop: always runs PaintButtonFill.
-  void PaintFill(gfx::Canvas* canvas) const;
+  void PaintFill(gfx::Canvas* canvas) const override;
 
  protected:
-  // Default: the contents, rounded, in the new-tab background colour of the
-  // window's activation state.
+  // Default: the platform's fill (the frame's picture, tiled, or the
+  // new-tab background colour of the frame's activation state).
   virtual void PaintButtonFill(gfx::Canvas* canvas) const;
 };
 

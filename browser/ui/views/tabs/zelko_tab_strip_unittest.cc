@@ -1379,13 +1379,15 @@ TEST_F(ZelkoTabStripTest, NewTabButtonBaseSizesAndFillsThroughOneStep) {
     base::test::ScopedFeatureList look;
     c.update ? look.InitAndEnableFeature(zelko::features::kZelkoHorizontalTabsUpdate)
              : look.InitAndDisableFeature(zelko::features::kZelkoHorizontalTabsUpdate);
-    ZelkoNewTabButton button{views::Button::PressedCallback()};
+    ZelkoNewTabButton button{nullptr, views::Button::PressedCallback()};
     button.SetBorder(views::CreateEmptyBorder(c.insets));
     EXPECT_EQ(c.size, button.GetPreferredSize()) << c.update << " " << c.insets.left();
   }
-  ZelkoNewTabButton plain{views::Button::PressedCallback()};
+  ZelkoNewTabButton plain{nullptr, views::Button::PressedCallback()};
   EXPECT_EQ("ZelkoNewTabButton", plain.GetClassName());
-  EXPECT_TRUE(plain.IsViewClass<views::Button>());
+  ASSERT_TRUE(plain.GetClassMetaData()->parent_class_meta_data());
+  EXPECT_EQ("NewTabButton", plain.GetClassMetaData()->parent_class_meta_data()->type_name());
+  EXPECT_TRUE(plain.IsViewClass<NewTabButton>());
 
   ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
   Flush(browser);

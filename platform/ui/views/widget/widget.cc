@@ -88,6 +88,7 @@ std::unique_ptr<internal::RootView> Widget::CreateRootView() {
 }
 
 void Widget::Init(InitParams params) {
+  AdjustInitParams(&params);
   type_ = params.type;
   name_ = params.name;
   delegate_ = std::move(params.delegate);
@@ -120,6 +121,18 @@ void Widget::ThemeChanged() {
   if (root_view_) {
     root_view_->PropagateThemeChanged();
   }
+  auto weak = weak_factory_.GetWeakPtr();
+  for (WidgetObserver& observer : observers_) {
+    observer.OnWidgetThemeChanged(this);
+    if (!weak) {
+      return;
+    }
+  }
+}
+
+void Widget::SetCustomTheme(scoped_refptr<ui::ThemeSupplier> theme) {
+  custom_theme_ = std::move(theme);
+  ThemeChanged();
 }
 
 void Widget::BuildColors() {

@@ -43,6 +43,8 @@ class WidgetObserver {
   virtual void OnWidgetVisibilityChanged(Widget* widget, bool visible) {}
   virtual void OnWidgetActivationChanged(Widget* widget, bool active) {}
   virtual void OnWidgetBoundsChanged(Widget* widget, const gfx::Rect& new_bounds) {}
+  // The widget's colours were rebuilt (ThemeChanged) and its views told.
+  virtual void OnWidgetThemeChanged(Widget* widget) {}
   // A mouse press reached the widget (widget coordinates), before any view
   // sees it.
   virtual void OnWidgetMousePressed(Widget* widget, const gfx::Point& location) {}
@@ -146,15 +148,20 @@ class Widget {
   using ColorMixerHook = void (*)(ui::ColorProvider* provider, ui::ColorProvider::ColorMode mode);
   // Run on the colour provider of every widget made after it is set.
   static void SetColorMixerHook(ColorMixerHook hook);
-  // The theme the widget was made with; null for none.
+  // The widget's own theme; null for none.
   const ui::ThemeSupplier* GetCustomTheme() const { return custom_theme_.get(); }
+  const scoped_refptr<ui::ThemeSupplier>& custom_theme() const { return custom_theme_; }
+  // Puts `theme` (null for none) in place of the widget's theme and runs
+  // ThemeChanged.
+  void SetCustomTheme(scoped_refptr<ui::ThemeSupplier> theme);
+  ui::ColorProvider::ColorMode color_mode() const { return color_mode_; }
 
   // The native theme the widget's colours follow: its own when set, else
   // its parent's, else the system's.
   virtual ui::NativeTheme* GetNativeTheme() const;
   void SetNativeTheme(ui::NativeTheme* theme) { native_theme_ = theme; }
   // Rebuilds the colours (the mode from the native theme) and tells every
-  // view (OnThemeChanged).
+  // view (OnThemeChanged), then the observers.
   void ThemeChanged();
 
   bool IsRTL() const { return rtl_; }
@@ -263,6 +270,9 @@ class Widget {
  protected:
   // The root of the view tree, made by Init.
   virtual std::unique_ptr<internal::RootView> CreateRootView();
+  // Init's first step: a subclass may fill in what it always takes from
+  // elsewhere.
+  virtual void AdjustInitParams(InitParams* params) {}
 
  private:
   friend class View;

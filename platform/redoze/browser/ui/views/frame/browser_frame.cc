@@ -64,6 +64,12 @@ void BrowserNonClientFrameView::OnPaint(gfx::Canvas* canvas) {
   const bool active = frame_->ShouldPaintAsActive();
   canvas->FillRect(GetLocalBounds(),
                    GetColor(active ? kColorFrameActive : kColorFrameInactive, 0xFFDEE1E6));
+  // A theme's frame picture covers the colour, from the window's corner.
+  if (const ui::ThemeSupplier* theme = frame_->GetCustomTheme()) {
+    if (const std::optional<int> id = theme->GetFrameImageId(active)) {
+      canvas->TileCanvas(*theme->GetImageNamed(*id), GetLocalBounds());
+    }
+  }
   if (frame_->IsFullscreen()) {
     return;
   }

@@ -500,7 +500,10 @@ SkColor TabStrip::GetTabSeparatorColor() const {
 }
 
 std::optional<int> TabStrip::GetCustomBackgroundId(bool frame_active) const {
-  return std::nullopt;
+  // The frame's picture of the window's theme, if it has one.
+  const views::Widget* widget = GetWidget();
+  const ui::ThemeSupplier* theme = widget ? widget->GetCustomTheme() : nullptr;
+  return theme ? theme->GetFrameImageId(frame_active) : std::nullopt;
 }
 
 Browser* TabStrip::GetBrowser() const {
