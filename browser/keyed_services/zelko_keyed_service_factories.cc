@@ -12,6 +12,7 @@
 #include "browser/permissions/zelko_permission_manager.h"
 
 #include "components/pref_registry/pref_registry_syncable.h"
+#include "redoze/browser/saved_tab_groups/saved_tab_group_model_factory.h"
 #include "redoze/browser/extensions/extension_prefs_factory.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
 #include "redoze/browser/extensions/extension_system_factory.h"
@@ -209,6 +210,8 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
   zelko_perf_predictor::NamedThirdPartyRegistryFactory::GetInstance();
   // The platform's privacy-sandbox settings are the product's: none allowed.
   PrivacySandboxSettingsFactory::GetInstance();
+  // The bookmark bar's saved tab groups.
+  SavedTabGroupModelFactory::GetInstance();
   BuildList({
       {{AdBlockPrefServiceFactory::kServiceName, true, R::kRedirected, nullptr, {}, {},
         &AdBlockPrefServiceFactory::BuildServiceInstance,

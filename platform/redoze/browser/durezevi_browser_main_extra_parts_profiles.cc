@@ -8,6 +8,7 @@
 #include "redoze/browser/extensions/extension_system_factory.h"
 #include "redoze/browser/history/history_service_factory.h"
 #include "redoze/browser/reading_list/reading_list_model_factory.h"
+#include "redoze/browser/saved_tab_groups/saved_tab_group_model_factory.h"
 #include "redoze/browser/signin/identity_manager_factory.h"
 #include "components/keyed_service/content/browser_context_dependency_manager.h"
 
@@ -28,6 +29,7 @@ void DurezeviBrowserMainExtraPartsProfiles::
   HistoryServiceFactory::GetInstance();
   PersonalDataManagerFactory::GetInstance();
   ReadingListModelFactory::GetInstance();
+  SavedTabGroupModelFactory::GetInstance();
   IdentityManagerFactory::GetInstance();
   gcm::GCMProfileServiceFactory::GetInstance();
   if (embedder_factories) {

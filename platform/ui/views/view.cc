@@ -58,7 +58,63 @@ class ThemedSolidBorder : public Border {
   ui::ColorId color_id_;
 };
 
+class RoundedRectBackground : public Background {
+ public:
+  RoundedRectBackground(SkColor color, int radius, int for_border_thickness)
+      : color_(color), radius_(radius), inset_(for_border_thickness / 2) {}
+  void Paint(gfx::Canvas* canvas, const View* view) const override {
+    gfx::Rect bounds = view->GetLocalBounds();
+    bounds.Inset(gfx::Insets(inset_));
+    canvas->FillRoundRect(bounds, radius_, color_);
+  }
+
+ private:
+  SkColor color_;
+  int radius_;
+  int inset_;
+};
+
+class RoundedRectBorder : public Border {
+ public:
+  RoundedRectBorder(int thickness, int radius, SkColor color)
+      : Border(gfx::Insets(thickness)), thickness_(thickness), radius_(radius), color_(color) {}
+  void Paint(gfx::Canvas* canvas, const View* view) const override {
+    canvas->DrawRoundRect(view->GetLocalBounds(), radius_, thickness_, color_);
+  }
+
+ private:
+  int thickness_;
+  int radius_;
+  SkColor color_;
+};
+
+class PaddedBorder : public Border {
+ public:
+  PaddedBorder(std::unique_ptr<Border> border, const gfx::Insets& padding)
+      : Border(border->GetInsets() + padding), border_(std::move(border)) {}
+  void Paint(gfx::Canvas* canvas, const View* view) const override {
+    border_->Paint(canvas, view);
+  }
+
+ private:
+  std::unique_ptr<Border> border_;
+};
+
 }  // namespace
+
+std::unique_ptr<Background> CreateRoundedRectBackground(SkColor color, int radius,
+                                                        int for_border_thickness) {
+  return std::make_unique<RoundedRectBackground>(color, radius, for_border_thickness);
+}
+
+std::unique_ptr<Border> CreateRoundedRectBorder(int thickness, int radius, SkColor color) {
+  return std::make_unique<RoundedRectBorder>(thickness, radius, color);
+}
+
+std::unique_ptr<Border> CreatePaddedBorder(std::unique_ptr<Border> border,
+                                           const gfx::Insets& padding) {
+  return std::make_unique<PaddedBorder>(std::move(border), padding);
+}
 
 std::unique_ptr<Background> CreateSolidBackground(SkColor color) {
   return std::make_unique<SolidBackground>(color);

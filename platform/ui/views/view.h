@@ -108,6 +108,10 @@ class Background {
 std::unique_ptr<Background> CreateSolidBackground(SkColor color);
 std::unique_ptr<Background> CreateThemedSolidBackground(ui::ColorId color_id);
 std::unique_ptr<Background> CreateThemedRoundedRectBackground(ui::ColorId color_id, int radius);
+// A filled rounded rectangle inset by half of `for_border_thickness`, so
+// that it meets the middle of a border of that thickness drawn over it.
+std::unique_ptr<Background> CreateRoundedRectBackground(SkColor color, int radius,
+                                                        int for_border_thickness = 0);
 
 // Takes room inside a view's bounds and may paint there.
 class Border {
@@ -125,6 +129,11 @@ class Border {
 };
 std::unique_ptr<Border> CreateEmptyBorder(const gfx::Insets& insets);
 std::unique_ptr<Border> CreateThemedSolidBorder(int thickness, ui::ColorId color_id);
+// An outline of `thickness` with corners of `radius` along the bounds.
+std::unique_ptr<Border> CreateRoundedRectBorder(int thickness, int radius, SkColor color);
+// `border` with `padding` more room inside it; `border` paints as before.
+std::unique_ptr<Border> CreatePaddedBorder(std::unique_ptr<Border> border,
+                                           const gfx::Insets& padding);
 
 class View : public ui::PropertyHandler, public ViewTargeterDelegate {
  public:

@@ -2,6 +2,7 @@
 
 #include "base/functional/bind.h"
 #include "browser/ui/views/bookmarks/bookmark_bar_instructions_view.h"
+#include "browser/ui/views/bookmarks/saved_tab_groups/zelko_saved_tab_group_button.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
 
@@ -36,6 +37,11 @@ void ZelkoBookmarkBarView::OnShowAllBookmarksButtonPrefChanged() {
 
 std::unique_ptr<views::View> ZelkoBookmarkBarView::CreateEmptyBarHint() {
   return std::make_unique<BookmarkBarInstructionsView>(browser());
+}
+
+std::unique_ptr<SavedTabGroupButton> ZelkoBookmarkBarView::CreateSavedTabGroupButton(
+    const SavedTabGroup& group, views::Button::PressedCallback callback) {
+  return std::make_unique<ZelkoSavedTabGroupButton>(group, std::move(callback));
 }
 
 BEGIN_METADATA(ZelkoBookmarkBarView, "browser/ui/views/bookmarks/zelko_bookmark_bar_view")

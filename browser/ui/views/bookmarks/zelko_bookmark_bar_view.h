@@ -21,6 +21,9 @@ class ZelkoBookmarkBarView : public BookmarkBarView {
 
  protected:
   std::unique_ptr<views::View> CreateEmptyBarHint() override;
+  // The product's look for saved tab groups.
+  std::unique_ptr<SavedTabGroupButton> CreateSavedTabGroupButton(
+      const SavedTabGroup& group, views::Button::PressedCallback callback) override;
 
  private:
   void OnShowAllBookmarksButtonPrefChanged();

@@ -64,6 +64,26 @@ enum RedozeColorIds : ui::ColorId {
   kColorDownloadToolbarButtonInactive,
   kColorDownloadToolbarButtonRingBackground,
   kColorAlertMediumSeverityIcon,
+  // A tab group's colour on the frame (its saved group's button), in a
+  // window that paints as active and in one that does not.
+  kColorTabGroupTabStripFrameActiveGrey,
+  kColorTabGroupTabStripFrameActiveBlue,
+  kColorTabGroupTabStripFrameActiveRed,
+  kColorTabGroupTabStripFrameActiveYellow,
+  kColorTabGroupTabStripFrameActiveGreen,
+  kColorTabGroupTabStripFrameActivePink,
+  kColorTabGroupTabStripFrameActivePurple,
+  kColorTabGroupTabStripFrameActiveCyan,
+  kColorTabGroupTabStripFrameActiveOrange,
+  kColorTabGroupTabStripFrameInactiveGrey,
+  kColorTabGroupTabStripFrameInactiveBlue,
+  kColorTabGroupTabStripFrameInactiveRed,
+  kColorTabGroupTabStripFrameInactiveYellow,
+  kColorTabGroupTabStripFrameInactiveGreen,
+  kColorTabGroupTabStripFrameInactivePink,
+  kColorTabGroupTabStripFrameInactivePurple,
+  kColorTabGroupTabStripFrameInactiveCyan,
+  kColorTabGroupTabStripFrameInactiveOrange,
   kRedozeColorsEnd,
 };
 

@@ -54,6 +54,35 @@ void AddRedozeColorMixers(ui::ColorProvider* provider, ui::ColorProvider::ColorM
   mixer.Set(kColorDownloadToolbarButtonRingBackground,
             ui::SetColor(dark ? 0xFF45484C : 0xFFD3D6DA));
   mixer.Set(kColorAlertMediumSeverityIcon, ui::SetColor(dark ? 0xFFFDD663 : 0xFFE37400));
+  // Tab-group colours on the frame; an inactive window's are faded
+  // towards its frame.
+  mixer.Set(kColorTabGroupTabStripFrameActiveGrey, ui::SetColor(dark ? 0xFFBDC1C6 : 0xFF5F6368));
+  mixer.Set(kColorTabGroupTabStripFrameActiveBlue, ui::SetColor(dark ? 0xFF8AB4F8 : 0xFF1A73E8));
+  mixer.Set(kColorTabGroupTabStripFrameActiveRed, ui::SetColor(dark ? 0xFFF28B82 : 0xFFD93025));
+  mixer.Set(kColorTabGroupTabStripFrameActiveYellow, ui::SetColor(dark ? 0xFFFDD663 : 0xFFF9AB00));
+  mixer.Set(kColorTabGroupTabStripFrameActiveGreen, ui::SetColor(dark ? 0xFF81C995 : 0xFF1E8E3E));
+  mixer.Set(kColorTabGroupTabStripFrameActivePink, ui::SetColor(dark ? 0xFFFF8BCB : 0xFFD01884));
+  mixer.Set(kColorTabGroupTabStripFrameActivePurple, ui::SetColor(dark ? 0xFFC58AF9 : 0xFF9334E6));
+  mixer.Set(kColorTabGroupTabStripFrameActiveCyan, ui::SetColor(dark ? 0xFF78D9EC : 0xFF007B83));
+  mixer.Set(kColorTabGroupTabStripFrameActiveOrange, ui::SetColor(dark ? 0xFFFCAD70 : 0xFFFA903E));
+  mixer.Set(kColorTabGroupTabStripFrameInactiveGrey,
+            ui::Blend(ui::FromId(kColorTabGroupTabStripFrameActiveGrey), ui::FromId(kColorFrameInactive), 0x99));
+  mixer.Set(kColorTabGroupTabStripFrameInactiveBlue,
+            ui::Blend(ui::FromId(kColorTabGroupTabStripFrameActiveBlue), ui::FromId(kColorFrameInactive), 0x99));
+  mixer.Set(kColorTabGroupTabStripFrameInactiveRed,
+            ui::Blend(ui::FromId(kColorTabGroupTabStripFrameActiveRed), ui::FromId(kColorFrameInactive), 0x99));
+  mixer.Set(kColorTabGroupTabStripFrameInactiveYellow,
+            ui::Blend(ui::FromId(kColorTabGroupTabStripFrameActiveYellow), ui::FromId(kColorFrameInactive), 0x99));
+  mixer.Set(kColorTabGroupTabStripFrameInactiveGreen,
+            ui::Blend(ui::FromId(kColorTabGroupTabStripFrameActiveGreen), ui::FromId(kColorFrameInactive), 0x99));
+  mixer.Set(kColorTabGroupTabStripFrameInactivePink,
+            ui::Blend(ui::FromId(kColorTabGroupTabStripFrameActivePink), ui::FromId(kColorFrameInactive), 0x99));
+  mixer.Set(kColorTabGroupTabStripFrameInactivePurple,
+            ui::Blend(ui::FromId(kColorTabGroupTabStripFrameActivePurple), ui::FromId(kColorFrameInactive), 0x99));
+  mixer.Set(kColorTabGroupTabStripFrameInactiveCyan,
+            ui::Blend(ui::FromId(kColorTabGroupTabStripFrameActiveCyan), ui::FromId(kColorFrameInactive), 0x99));
+  mixer.Set(kColorTabGroupTabStripFrameInactiveOrange,
+            ui::Blend(ui::FromId(kColorTabGroupTabStripFrameActiveOrange), ui::FromId(kColorFrameInactive), 0x99));
   // The omnibox popup stands on the page colour.
   mixer.Set(kColorOmniboxResultsBackground, ui::FromId(ui::kColorPrimaryBackground));
 }

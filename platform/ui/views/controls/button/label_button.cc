@@ -33,6 +33,22 @@ void LabelButton::SetImageModel(const ui::ImageModel& image) {
   image_->SetVisible(!image.IsEmpty());
 }
 
+void LabelButton::SetTextColorId(ButtonState state, ui::ColorId color_id) {
+  text_color_ids_[static_cast<int>(state)] = color_id;
+  SchedulePaint();
+}
+
+std::optional<ui::ColorId> LabelButton::GetTextColorId(ButtonState state) const {
+  return text_color_ids_[static_cast<int>(state)];
+}
+
+void LabelButton::PaintChildren(gfx::Canvas* canvas) {
+  if (const std::optional<ui::ColorId> color_id = GetTextColorId(GetState())) {
+    label_->SetEnabledColorId(*color_id);
+  }
+  Button::PaintChildren(canvas);
+}
+
 BEGIN_METADATA(LabelButton, "ui/views/controls/button/label_button")
 
 MdTextButton::MdTextButton(PressedCallback callback, const std::u16string& text)

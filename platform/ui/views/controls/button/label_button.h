@@ -3,6 +3,8 @@
 #ifndef UI_VIEWS_CONTROLS_BUTTON_LABEL_BUTTON_H_
 #define UI_VIEWS_CONTROLS_BUTTON_LABEL_BUTTON_H_
 
+#include <optional>
+
 #include "ui/base/models/image_model.h"
 #include "ui/views/controls/button/button.h"
 
@@ -22,14 +24,22 @@ class LabelButton : public Button {
   const std::u16string& GetText() const;
   void SetImageModel(const ui::ImageModel& image);
   Label* label() const { return label_; }
+  // The label's colour while the button is in `state`; a state without one
+  // keeps the label's own.
+  void SetTextColorId(ButtonState state, ui::ColorId color_id);
+  std::optional<ui::ColorId> GetTextColorId(ButtonState state) const;
   ImageView* image() const { return image_; }
 
  protected:
   static constexpr int kImageLabelSpacing = 6;
 
+  // View:
+  void PaintChildren(gfx::Canvas* canvas) override;
+
  private:
   ImageView* image_;
   Label* label_;
+  std::optional<ui::ColorId> text_color_ids_[4];
 };
 
 // A text button in the toolkit's material look: rounded, outlined, or

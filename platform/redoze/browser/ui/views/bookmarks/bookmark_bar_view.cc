@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "base/functional/bind.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
+#include "redoze/browser/ui/views/bookmarks/saved_tab_groups/saved_tab_group_bar.h"
+#include "redoze/browser/ui/views/bookmarks/saved_tab_groups/saved_tab_group_button.h"
 #include "ui/views/controls/label.h"
 
 namespace {
@@ -41,6 +44,10 @@ class BookmarkButton : public views::LabelButton {
 
 BookmarkBarView::BookmarkBarView(Browser* browser, BrowserView* browser_view) : browser_(browser) {
   SetBackground(views::CreateThemedSolidBackground(kColorBookmarkBarBackground));
+  // The bar is this view's child: the factory never outlives this view.
+  saved_tab_group_bar_ = AddChildView(std::make_unique<SavedTabGroupBar>(
+      browser, base::BindRepeating(&BookmarkBarView::CreateSavedTabGroupButton,
+                                   base::Unretained(this))));
   bookmarks_separator_ = AddChildView(std::make_unique<views::View>());
   bookmarks_separator_->SetBackground(views::CreateThemedSolidBackground(kColorBookmarkBarSeparator));
   all_bookmarks_button_ = AddChildView(std::make_unique<BookmarkButton>(u"All Bookmarks", 0xFF8F9BB3));
@@ -49,6 +56,11 @@ BookmarkBarView::BookmarkBarView(Browser* browser, BrowserView* browser_view) : 
 }
 
 BookmarkBarView::~BookmarkBarView() = default;
+
+std::unique_ptr<SavedTabGroupButton> BookmarkBarView::CreateSavedTabGroupButton(
+    const SavedTabGroup& group, views::Button::PressedCallback callback) {
+  return std::make_unique<SavedTabGroupButton>(group, std::move(callback));
+}
 
 void BookmarkBarView::SetBookmarks(std::vector<std::pair<std::u16string, std::string>> bookmarks) {
   for (views::LabelButton* button : bookmark_buttons_) {
@@ -90,6 +102,13 @@ void BookmarkBarView::Layout() {
     trailing -= 8;
   }
   int x = 8;
+  // Saved tab groups lead the bar.
+  const int groups_width = std::max(0, std::min(saved_tab_group_bar_->GetPreferredSize().width(),
+                                                trailing - x));
+  saved_tab_group_bar_->SetBounds(x, y, groups_width, button_height);
+  if (groups_width > 0) {
+    x += groups_width + 8;
+  }
   for (views::LabelButton* button : bookmark_buttons_) {
     const int w = button->GetPreferredSize().width();
     const bool fits = x + w <= trailing;

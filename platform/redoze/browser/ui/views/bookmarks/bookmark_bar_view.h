@@ -1,5 +1,6 @@
-// The bookmark bar: a row of bookmark buttons, then, at its end, the
-// all-bookmarks button after a separator. An empty bar shows the embedder's
+// The bookmark bar: the saved tab groups (SavedTabGroupBar), a row of
+// bookmark buttons, then, at its end, the all-bookmarks button after a
+// separator. An empty bar shows the embedder's
 // hint (CreateEmptyBarHint) in place of the buttons.
 //
 // Lives on the UI thread.
@@ -15,6 +16,9 @@
 
 class Browser;
 class BrowserView;
+class SavedTabGroupBar;
+class SavedTabGroupButton;
+struct SavedTabGroup;
 
 class BookmarkBarView : public views::View {
   METADATA_HEADER(BookmarkBarView, views::View)
@@ -32,6 +36,7 @@ class BookmarkBarView : public views::View {
   bool has_bookmarks() const { return !bookmark_buttons_.empty(); }
   views::LabelButton* all_bookmarks_button() const { return all_bookmarks_button_; }
   views::View* bookmarks_separator() const { return bookmarks_separator_; }
+  SavedTabGroupBar* saved_tab_group_bar() const { return saved_tab_group_bar_; }
   const std::vector<views::LabelButton*>& bookmark_buttons() const { return bookmark_buttons_; }
 
   // Updates which trailing buttons show; true when any visibility changed.
@@ -43,10 +48,14 @@ class BookmarkBarView : public views::View {
  protected:
   // The hint an empty bar shows; null: none.
   virtual std::unique_ptr<views::View> CreateEmptyBarHint() { return nullptr; }
+  // The button of a saved tab group; the platform's own by default.
+  virtual std::unique_ptr<SavedTabGroupButton> CreateSavedTabGroupButton(
+      const SavedTabGroup& group, views::Button::PressedCallback callback);
   gfx::Size CalculatePreferredSize() const override;
 
  private:
   Browser* const browser_;
+  SavedTabGroupBar* saved_tab_group_bar_;
   std::vector<views::LabelButton*> bookmark_buttons_;
   views::View* bookmarks_separator_;
   views::LabelButton* all_bookmarks_button_;
