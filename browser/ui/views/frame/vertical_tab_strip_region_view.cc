@@ -13,9 +13,13 @@
 #include "browser/ui/views/tabs/tab_strip_icons.h"
 #include "browser/ui/views/tabs/zelko_tab_container.h"
 #include "browser/ui/views/tabs/zelko_tab_strip.h"
+#include "components/omnibox/browser/autocomplete_controller.h"
+#include "components/omnibox/browser/omnibox_controller.h"
 #include "components/prefs/pref_service.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/location_bar.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/views/frame/browser_frame.h"
 #include "redoze/browser/ui/views/tabs/tab_strip_region_view.h"
@@ -778,7 +782,17 @@ void VerticalTabStripRegionView::OnMouseExited(const ui::MouseEvent& event) {
   HandleMouseExited();
 }
 
+void VerticalTabStripRegionView::StopLocationBarAutocomplete() {
+  BrowserWindow* window = browser_->window();
+  LocationBar* location_bar = window ? window->GetLocationBar() : nullptr;
+  OmniboxController* controller = location_bar ? location_bar->GetOmniboxController() : nullptr;
+  if (controller && controller->autocomplete_controller()) {
+    controller->autocomplete_controller()->Stop(/*clear_result=*/true);
+  }
+}
+
 void VerticalTabStripRegionView::HandleMouseEntered() {
+  StopLocationBarAutocomplete();
   if (!IsBrowserFullscreenWithoutToolbar() && !tabs::utils::IsFloatingVerticalTabsEnabled(browser_)) {
     return;
   }
@@ -797,6 +811,7 @@ void VerticalTabStripRegionView::RemovedFromWidget() {
 }
 
 void VerticalTabStripRegionView::HandleMousePressedInWindow() {
+  StopLocationBarAutocomplete();
   if (IsBrowserFullscreenWithoutToolbar() || tabs::utils::IsFloatingVerticalTabsEnabled(browser_)) {
     return;
   }
@@ -841,6 +856,7 @@ void VerticalTabStripRegionView::OnWidgetDestroying(views::Widget* widget) {
 }
 
 void VerticalTabStripRegionView::OnShowVerticalTabsPrefChanged() {
+  StopLocationBarAutocomplete();
   UpdateTabStripRegionParent(false);
   if (!ShouldShowVerticalTabs() && state_ == State::kFloating) {
     floating_timer_.Stop();

@@ -291,6 +291,10 @@ class VerticalTabStripRegionView : public views::View,
   void OnOnRightPrefChanged();
   void HandleMouseEntered();
   void HandleMouseExited();
+  // Stops the location bar's autocomplete and clears its result, which
+  // closes its suggestions: the pointer went to the strip. Nothing without
+  // a location bar.
+  void StopLocationBarAutocomplete();
   void RestoreStateAfterDrag();
   void UpdateTabContainerWidth();
   int InterpolateWidth(int collapsed, int expanded) const;

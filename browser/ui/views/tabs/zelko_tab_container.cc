@@ -553,6 +553,8 @@ BEGIN_METADATA(ZelkoTabContainer, "browser/ui/views/tabs/zelko_tab_container")
 // CustomScrollView ----------------------------------------------------------
 
 CustomScrollView::CustomScrollView(PrefService* prefs) {
+  SetDrawOverflowIndicator(false);
+  SetHorizontalScrollBarMode(ScrollBarMode::kDisabled);
   show_scrollbar_.Init(tabs::kVerticalTabsShowScrollbar, prefs,
                        base::BindRepeating(&CustomScrollView::UpdateScrollBarMode,
                                            base::Unretained(this)));
@@ -565,13 +567,12 @@ CustomScrollView::~CustomScrollView() {
 
 void CustomScrollView::UpdateScrollBarMode() {
   if (show_scrollbar_.GetValue()) {
-    hidden_ = false;
+    SetVerticalScrollBarMode(ScrollBarMode::kEnabled);
   } else {
-    // An overlay bar that shows only while scrolling; it stays once made.
-    hidden_ = true;
-    overlay_scroll_bar_ = true;
+    SetVerticalScrollBarMode(ScrollBarMode::kHiddenButEnabled);
+    SetVerticalScrollBar(std::make_unique<views::OverlayScrollBar>());
   }
-  InvalidateLayout();
+  Layout();
 }
 
 BEGIN_METADATA(CustomScrollView, "browser/ui/views/tabs/zelko_compound_tab_container")
@@ -682,8 +683,9 @@ void ZelkoCompoundTabContainer::ScrollTabIntoView(int model_index) {
 
 int ZelkoCompoundTabContainer::GetAvailableWidthForUnpinnedTabs() const {
   int width = this->width();
-  if (scroll_view_ && scroll_view_->IsVerticalScrollBarVisible() && !scroll_view_->overlay_scroll_bar()) {
-    width -= views::ScrollView::kScrollBarWidth;
+  if (scroll_view_ && scroll_view_->IsVerticalScrollBarVisible() &&
+      !scroll_view_->vertical_scroll_bar()->OverlapsContent()) {
+    width -= scroll_view_->vertical_scroll_bar()->GetThickness();
   }
   return width;
 }
@@ -704,6 +706,19 @@ void ZelkoCompoundTabContainer::SetAvailableWidthCallback(base::RepeatingCallbac
     pinned_tab_container()->SetAvailableWidthCallback({});
     unpinned_tab_container()->SetAvailableWidthCallback({});
   }
+}
+
+views::View* ZelkoCompoundTabContainer::TargetForRect(views::View* root,
+                                                      const gfx::Rect& rect) const {
+  if (base::FeatureList::IsEnabled(zelko::features::kZelkoVerticalTabScrollBar) && scroll_view_) {
+    views::ScrollBar* bar = scroll_view_->vertical_scroll_bar();
+    const gfx::Point origin = views::View::ConvertPointToTarget(root, bar, rect.origin());
+    const gfx::Rect in_bar(origin.x, origin.y, rect.width(), rect.height());
+    if (bar->GetVisible() && bar->GetLocalBounds().Contains(in_bar)) {
+      return bar->GetEventHandlerForPoint(in_bar.origin());
+    }
+  }
+  return CompoundTabContainer::TargetForRect(root, rect);
 }
 
 TabContainer* ZelkoCompoundTabContainer::GetTabContainerAt(const gfx::Point& point) const {

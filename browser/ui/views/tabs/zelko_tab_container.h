@@ -144,15 +144,12 @@ class CustomScrollView : public views::ScrollView {
   explicit CustomScrollView(PrefService* prefs);
   ~CustomScrollView() override;
 
-  // Hidden-but-enabled with an overlay bar while the preference is off.
-  bool overlay_scroll_bar() const { return overlay_scroll_bar_; }
-  bool scroll_bar_hidden() const { return hidden_; }
+  // Hidden-but-enabled with an overlay bar while the preference is off;
+  // the overlay bar stays once made.
   void UpdateScrollBarMode();
 
  private:
   BooleanPrefMember show_scrollbar_;
-  bool overlay_scroll_bar_ = false;
-  bool hidden_ = false;
 };
 
 class ZelkoCompoundTabContainer : public CompoundTabContainer {
@@ -174,6 +171,8 @@ class ZelkoCompoundTabContainer : public CompoundTabContainer {
   void SetActiveTab(std::optional<int> prev_active, std::optional<int> new_active) override;
   void SetAvailableWidthCallback(base::RepeatingCallback<int()> callback) override;
   std::optional<DropIndex> GetDropIndex(const gfx::Point& point, bool allow_replacement) override;
+  // Events on the vertical scroll bar go to the bar, not to a tab under it.
+  views::View* TargetForRect(views::View* root, const gfx::Rect& rect) const override;
   gfx::Rect GetIdealBounds(int model_index) const override;
   void Layout() override;
   gfx::Size GetMinimumSize() const override;

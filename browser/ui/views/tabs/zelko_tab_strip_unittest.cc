@@ -5,6 +5,7 @@
 // and out into a new window. Pictures go to out/default/test_output.
 #include "browser/ui/views/tabs/zelko_tab_strip.h"
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -37,17 +38,20 @@
 #include "browser/ui/views/tabs/zelko_tab_drag_controller.h"
 #include "browser/ui/views/tabs/zelko_tab_group_views.h"
 #include "browser/zelko_features.h"
+#include "components/omnibox/browser/omnibox_edit_model.h"
 #include "components/prefs/pref_change_registrar.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
+#include "redoze/browser/ui/location_bar.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/tabs/tab_strip_region_view.h"
 #include "ui/display/screen.h"
 #include "ui/gfx/path.h"
 #include "ui/views/animation/ink_drop.h"
 #include "ui/views/controls/highlight_path_generator.h"
+#include "ui/views/controls/scroll_bar.h"
 #include "ui/views/controls/textfield.h"
 
 namespace {
@@ -1219,6 +1223,128 @@ TEST_F(ZelkoTabStripTest, TheStripFloatsOnThePointerEnteringItsWidgetAnywhere) {
   EXPECT_EQ(State::kCollapsed, region->state());
   task_environment_.FastForwardBy(base::Milliseconds(2));
   EXPECT_EQ(State::kFloating, region->state());
+}
+
+// A vertical strip with more tabs than fit scrolls them: its bar follows
+// "zelko.tabs.vertical_tabs_show_scrollbar", events on the bar go to the
+// bar, and the active tab is scrolled into view.
+TEST_F(ZelkoTabStripTest, TheVerticalStripScrollsTabsThatDoNotFit) {
+  base::test::ScopedFeatureList bar_feature(zelko::features::kZelkoVerticalTabScrollBar);
+  profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsShowScrollbar, true);
+  ZelkoBrowser* browser = Open(profile(), {"https://pinned.test/"});
+  TabStripModel* model = browser->tab_strip_model();
+  for (int i = 0; i < 40; ++i) {
+    browser->AddTabAt(GURL("https://t" + std::to_string(i) + ".test/"), -1, /*foreground=*/false);
+  }
+  model->SetTabPinned(0, true);
+  model->ActivateTabAt(1);
+  Flush(browser);
+  ZelkoTabStrip* strip = StripOf(browser);
+  ASSERT_TRUE(strip->tab_container()->IsViewClass<ZelkoCompoundTabContainer>());
+  auto* compound = static_cast<ZelkoCompoundTabContainer*>(strip->tab_container());
+  CustomScrollView* scroll_view = compound->scroll_view();
+  ASSERT_TRUE(scroll_view);
+  views::ScrollBar* bar = scroll_view->vertical_scroll_bar();
+  ASSERT_TRUE(scroll_view->IsVerticalScrollBarVisible());
+  EXPECT_FALSE(bar->OverlapsContent());
+  EXPECT_GT(scroll_view->GetMaxScrollOffset(), 0);
+  // The classic bar's room is not the tabs'.
+  EXPECT_EQ(compound->width() - bar->GetThickness(), compound->GetAvailableWidthForUnpinnedTabs());
+
+  // A press on the bar reaches the bar, not the tab under it, and a press
+  // on its track below the thumb scrolls a page.
+  const gfx::Point on_bar = views::View::ConvertPointToTarget(
+      bar, compound, {bar->width() / 2, bar->height() - 5});
+  EXPECT_EQ(bar, compound->GetEventHandlerForPoint(on_bar));
+  const gfx::Point beside_bar{on_bar.x - bar->width() - 10, on_bar.y};
+  views::View* beside = compound->GetEventHandlerForPoint(beside_bar);
+  EXPECT_NE(bar, beside);
+  EXPECT_TRUE(beside->IsViewClass<Tab>() || (beside->parent() && beside->parent()->IsViewClass<Tab>()));
+  ASSERT_EQ(0, scroll_view->GetScrollOffset());
+  ui::MouseEvent press = Mouse(ui::EventType::kMousePressed, {1, bar->height() - 5});
+  EXPECT_TRUE(bar->OnMousePressed(press));
+  EXPECT_GT(scroll_view->GetScrollOffset(), 0);
+  scroll_view->ScrollToOffset(0);
+
+  // The active tab comes into view: one below lands 2 above the bottom,
+  // one above at the top; a pinned tab never scrolls.
+  const int viewport = scroll_view->viewport()->height();
+  model->ActivateTabAt(40);
+  Flush(browser);
+  const gfx::Rect last = compound->unpinned_tab_container()->GetIdealBounds(40);
+  EXPECT_EQ(last.bottom() + 2 - viewport, scroll_view->GetScrollOffset());
+  model->ActivateTabAt(2);
+  Flush(browser);
+  EXPECT_EQ(compound->unpinned_tab_container()->GetIdealBounds(2).y(),
+            scroll_view->GetScrollOffset());
+  const int before = scroll_view->GetScrollOffset();
+  model->ActivateTabAt(0);
+  Flush(browser);
+  EXPECT_EQ(before, scroll_view->GetScrollOffset());
+
+  // Without the preference: hidden but still scrolling, on an overlay
+  // bar that stays when the preference comes back.
+  profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsShowScrollbar, false);
+  EXPECT_EQ(views::ScrollView::ScrollBarMode::kHiddenButEnabled,
+            scroll_view->GetVerticalScrollBarMode());
+  EXPECT_TRUE(scroll_view->vertical_scroll_bar()->OverlapsContent());
+  EXPECT_FALSE(scroll_view->IsVerticalScrollBarVisible());
+  EXPECT_GT(scroll_view->GetMaxScrollOffset(), 0);
+  EXPECT_EQ(compound->width(), compound->GetAvailableWidthForUnpinnedTabs());
+  profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsShowScrollbar, true);
+  EXPECT_EQ(views::ScrollView::ScrollBarMode::kEnabled, scroll_view->GetVerticalScrollBarMode());
+  EXPECT_TRUE(scroll_view->vertical_scroll_bar()->IsViewClass<views::OverlayScrollBar>());
+  EXPECT_TRUE(scroll_view->IsVerticalScrollBarVisible());
+  ASSERT_TRUE(Draw(ViewOf(browser))->WriteToPng(OutputPath("vertical_tabs_scrolling.png")));
+}
+
+// The pointer reaching the strip (entering its widget, a press there) or a
+// switch of orientation stops the location bar's autocomplete and clears
+// its suggestions, so they never stay open over the strip.
+TEST_F(ZelkoTabStripTest, TheStripStopsTheLocationBarsSuggestions) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/", "https://b.test/"});
+  Flush(browser);
+  ZelkoBrowserView* view = ViewOf(browser);
+  VerticalTabStripRegionView* region = view->vertical_tab_strip_region_view();
+  ASSERT_TRUE(region);
+  views::Widget* strip_widget = region->GetWidget();
+  LocationBar* bar = browser->window()->GetLocationBar();
+  ASSERT_TRUE(bar && bar->GetOmniboxEditModel());
+  auto send = [&](ui::EventType type, const gfx::Point& at) {
+    ui::MouseEvent event = Mouse(type, at, 0);
+    strip_widget->OnMouseEvent(&event);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+  } cases[] = {
+      {"pointer enters the strip",
+       [&] {
+         send(ui::EventType::kMouseMoved, {10, 100});
+       }},
+      {"press in the strip",
+       [&] {
+         send(ui::EventType::kMousePressed, {10, 100});
+         send(ui::EventType::kMouseReleased, {10, 100});
+       }},
+      {"orientation switched",
+       [&] {
+         profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsEnabled, false);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsEnabled, true);
+    Flush(browser);
+    // Leave the strip first, so that the move below enters it.
+    send(ui::EventType::kMouseExited, {-5, -5});
+    bar->SetUserText(u"twitch");
+    bar->UpdateSuggestions();
+    task_environment_.RunUntilIdle();
+    ASSERT_FALSE(bar->GetOmniboxEditModel()->result().empty());
+    c.act();
+    EXPECT_TRUE(bar->GetOmniboxEditModel()->result().empty());
+  }
 }
 
 // A pinned tab of the vertical strip is a rounded square by purpose; a

@@ -6,6 +6,7 @@ namespace views {
 
 ScrollView::ScrollView() {
   viewport_ = AddChildView(std::make_unique<View>());
+  SetVerticalScrollBar(std::make_unique<ScrollBar>());
 }
 
 ScrollView::~ScrollView() = default;
@@ -19,8 +20,31 @@ void ScrollView::SetContentsImpl(std::unique_ptr<View> contents) {
   InvalidateLayout();
 }
 
+ScrollBar* ScrollView::SetVerticalScrollBar(std::unique_ptr<ScrollBar> bar) {
+  if (vertical_bar_) {
+    RemoveChildViewT(vertical_bar_);
+  }
+  // After the viewport: the bar paints over the contents and is asked
+  // first for events.
+  vertical_bar_ = AddChildView(std::move(bar));
+  vertical_bar_->set_controller(this);
+  InvalidateLayout();
+  return vertical_bar_;
+}
+
+void ScrollView::SetVerticalScrollBarMode(ScrollBarMode mode) {
+  if (vertical_mode_ == mode) {
+    return;
+  }
+  vertical_mode_ = mode;
+  if (mode == ScrollBarMode::kDisabled) {
+    offset_ = 0;
+  }
+  InvalidateLayout();
+}
+
 int ScrollView::GetMaxScrollOffset() const {
-  if (!contents_) {
+  if (!contents_ || vertical_mode_ == ScrollBarMode::kDisabled) {
     return 0;
   }
   return std::max(0, contents_->height() - viewport_->height());
@@ -31,17 +55,46 @@ void ScrollView::ScrollToOffset(int offset) {
   if (contents_) {
     contents_->SetBounds(0, -offset_, contents_->width(), contents_->height());
   }
+  UpdateScrollBar();
+}
+
+void ScrollView::ScrollToPosition(ScrollBar* source, int offset) {
+  ScrollToOffset(offset);
+}
+
+gfx::Rect ScrollView::GetVisibleRect() const {
+  if (!contents_) {
+    return gfx::Rect();
+  }
+  return {-contents_->x(), -contents_->y(), viewport_->width(), viewport_->height()};
+}
+
+bool ScrollView::ContentsOverflow() const {
+  return contents_ && contents_->GetPreferredSize().height() > GetContentsBounds().height();
 }
 
 bool ScrollView::IsVerticalScrollBarVisible() const {
-  return contents_ && contents_->GetPreferredSize().height() > GetContentsBounds().height();
+  return vertical_mode_ == ScrollBarMode::kEnabled && ContentsOverflow();
+}
+
+int ScrollView::GetScrollBarLayoutWidth() const {
+  return IsVerticalScrollBarVisible() && !vertical_bar_->OverlapsContent()
+             ? vertical_bar_->GetThickness()
+             : 0;
+}
+
+void ScrollView::UpdateScrollBar() {
+  vertical_bar_->Update(viewport_->height(), contents_ ? contents_->height() : 0, offset_);
 }
 
 void ScrollView::Layout() {
   const gfx::Rect area = GetContentsBounds();
   const bool bar = IsVerticalScrollBarVisible();
   viewport_->SetBoundsRect(
-      {area.x(), area.y(), area.width() - (bar ? kScrollBarWidth : 0), area.height()});
+      {area.x(), area.y(), std::max(0, area.width() - GetScrollBarLayoutWidth()), area.height()});
+  const int thickness = vertical_bar_->GetThickness();
+  vertical_bar_->SetVisible(bar);
+  vertical_bar_->SetBoundsRect({area.right() - thickness, area.y(), thickness, area.height()});
   if (contents_) {
     const int height = std::max(contents_->GetPreferredSize().height(), viewport_->height());
     contents_->SetBoundsRect({0, 0, viewport_->width(), height});
@@ -51,22 +104,31 @@ void ScrollView::Layout() {
 }
 
 gfx::Rect ScrollView::GetThumbBounds() const {
-  if (!IsVerticalScrollBarVisible() || !contents_ || contents_->height() == 0) {
+  if (!IsVerticalScrollBarVisible()) {
     return gfx::Rect();
   }
-  const gfx::Rect area = GetContentsBounds();
-  const int track = area.height();
-  const int thumb = std::max(16, track * viewport_->height() / contents_->height());
-  const int max_offset = GetMaxScrollOffset();
-  const int top = max_offset ? (track - thumb) * offset_ / max_offset : 0;
-  return {area.right() - kScrollBarWidth, area.y() + top, kScrollBarWidth, thumb};
+  gfx::Rect thumb = vertical_bar_->GetThumbBounds();
+  if (thumb.IsEmpty()) {
+    return thumb;
+  }
+  return {vertical_bar_->x() + thumb.x(), vertical_bar_->y() + thumb.y(), thumb.width(),
+          thumb.height()};
 }
 
 void ScrollView::OnGestureEvent(ui::GestureEvent* event) {
-  if (event->type() == ui::EventType::kGestureScrollUpdate) {
+  if (event->type() == ui::EventType::kGestureScrollUpdate &&
+      vertical_mode_ != ScrollBarMode::kDisabled) {
     ScrollToOffset(offset_ + event->scroll_y());
     event->SetHandled();
   }
+}
+
+bool ScrollView::OnMouseWheel(const ui::MouseWheelEvent& event) {
+  if (GetMaxScrollOffset() == 0) {
+    return false;
+  }
+  ScrollToOffset(offset_ - event.y_offset());
+  return true;
 }
 
 void ScrollView::ClipHeightTo(int min_height, int max_height) {
@@ -74,23 +136,23 @@ void ScrollView::ClipHeightTo(int min_height, int max_height) {
   PreferredSizeChanged();
 }
 
+std::optional<int> ScrollView::GetMaxHeight() const {
+  if (!clip_height_) {
+    return std::nullopt;
+  }
+  return clip_height_->second;
+}
+
 gfx::Size ScrollView::CalculatePreferredSize() const {
   gfx::Size size = contents_ ? contents_->GetPreferredSize() : gfx::Size();
-  size.Enlarge(GetInsets().width() + kScrollBarWidth, GetInsets().height());
+  const int bar = vertical_mode_ == ScrollBarMode::kEnabled && !vertical_bar_->OverlapsContent()
+                      ? vertical_bar_->GetThickness()
+                      : 0;
+  size.Enlarge(GetInsets().width() + bar, GetInsets().height());
   if (clip_height_) {
     size.set_height(std::clamp(size.height(), clip_height_->first, clip_height_->second));
   }
   return size;
-}
-
-void ScrollView::OnPaint(gfx::Canvas* canvas) {
-  if (!IsVerticalScrollBarVisible()) {
-    return;
-  }
-  const gfx::Rect area = GetContentsBounds();
-  canvas->FillRect({area.right() - kScrollBarWidth, area.y(), kScrollBarWidth, area.height()},
-                   GetColor(ui::kColorScrollbarTrack));
-  canvas->FillRoundRect(GetThumbBounds(), kScrollBarWidth / 2, GetColor(ui::kColorScrollbarThumb));
 }
 
 BEGIN_METADATA(ScrollView, "ui/views/controls/scroll_view")
