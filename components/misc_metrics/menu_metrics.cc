@@ -5,6 +5,8 @@
 #include "base/metrics/histogram_functions.h"
 #include "components/misc_metrics/answer_from_thresholds.h"
 #include "components/prefs/pref_registry_simple.h"
+#include "components/prefs/pref_service.h"
+#include "components/prefs/scoped_user_pref_update.h"
 
 namespace misc_metrics {
 namespace {
@@ -19,10 +21,12 @@ constexpr size_t kPeriodDays = 7;
 void MenuMetrics::RegisterPrefs(PrefRegistrySimple* registry) {
   registry->RegisterListPref(kShownPref);
   registry->RegisterListPref(kDismissPref);
+  registry->RegisterDictionaryPref(kMenuGroupActionsPref);
 }
 
 MenuMetrics::MenuMetrics(PrefService* local_state)
-    : menu_shown_storage_(local_state, kShownPref, kPeriodDays),
+    : local_state_(local_state),
+      menu_shown_storage_(local_state, kShownPref, kPeriodDays),
       menu_dismiss_storage_(local_state, kDismissPref, kPeriodDays) {
   Update();
 }
@@ -42,6 +46,40 @@ void MenuMetrics::RecordMenuDismiss() {
   VLOG(2) << "MenuMetrics: menu dismiss";
   menu_dismiss_storage_.AddToToday(1);
   RecordMenuDismissRate();
+}
+
+void MenuMetrics::RecordMenuGroupAction(MenuGroup group) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  static constexpr const char* kGroupKeys[] = {"tab_window", "zelko_features", "browser_views"};
+  const char* key = kGroupKeys[static_cast<int>(group)];
+  VLOG(2) << "MenuMetrics: recorded " << key;
+  ScopedDictPrefUpdate update(local_state_, kMenuGroupActionsPref);
+  base::Value::Dict& counts = update.Get();
+  const std::optional<double> stored = counts.FindDouble(key);
+  counts.Set(key, stored.value_or(0.0) + 1.0);
+  if (!frequent_group_ || *frequent_group_ != group) {
+    // The first key with the greatest count, in key order.
+    const std::string* most = nullptr;
+    double most_count = 0;
+    for (const auto [name, value] : counts) {
+      const std::optional<double> count = value.GetIfDouble();
+      if (count && (!most || *count > most_count)) {
+        most = &name;
+        most_count = *count;
+      }
+    }
+    frequent_group_.reset();
+    for (int i = 0; most && i < 3; ++i) {
+      if (*most == kGroupKeys[i]) {
+        frequent_group_ = static_cast<MenuGroup>(i);
+      }
+    }
+    if (!frequent_group_) {
+      return;
+    }
+  }
+  base::UmaHistogramExactLinear(kFrequentMenuGroupHistogramName,
+                                static_cast<int>(*frequent_group_), 3);
 }
 
 void MenuMetrics::Update() {

@@ -18,7 +18,13 @@
 #include "components/misc_metrics/daily_value_storage.h"
 #include "components/prefs/pref_service.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
+#include "base/debug/crash_logging.h"
+#include "base/debug/dump_without_crashing.h"
 #include "redoze/browser/browser_process.h"
+#include "redoze/browser/ui/browser_command_controller.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/ui/toolbar/recent_tabs_sub_menu_model.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 #include "ui/views/controls/menu/menu_view.h"
 
@@ -145,6 +151,114 @@ TEST_F(ZelkoAppMenuTest, EveryWindowKindGetsItsOwnMenu) {
     BrowserList::GetInstance()->CloseAllBrowsersNow();
     task_environment_.RunUntilIdle();
   }
+}
+
+// What the menu's metrics hold of chosen commands and dismissals.
+class ZelkoAppMenuChoiceTest : public ZelkoAppMenuTest {
+ protected:
+  static double GroupCount(const char* key) {
+    const base::Value::Dict& counts =
+        g_browser_process->local_state()->GetDict("zelko.misc_metrics.menu_group_actions");
+    return counts.FindDouble(key).value_or(0);
+  }
+  static uint64_t StoredDismissals() {
+    misc_metrics::DailyValueStorage dismissed(g_browser_process->local_state(),
+                                              "zelko.misc_metrics.menu_dismiss_storage", 7);
+    return dismissed.GetPeriodSum();
+  }
+  // Chooses the row of `command_id` in the open menu or in its submenu
+  // `submenu_id` (0: the top level), as a click there would.
+  static void Choose(Browser* browser, int command_id, int submenu_id = 0) {
+    ZelkoAppMenu* menu = static_cast<ZelkoAppMenu*>(ToolbarOf(browser)->app_menu()->app_menu());
+    views::MenuRunner* runner = menu->menu_runner();
+    views::MenuView* view = runner->GetMenuViewAt(0);
+    if (submenu_id) {
+      const size_t row = *view->model()->GetIndexOfCommandId(submenu_id);
+      runner->OnSubmenuRequested(view, view->GetItems()[row]);
+      view = runner->GetMenuViewAt(1);
+    }
+    const std::optional<size_t> row = view->model()->GetIndexOfCommandId(command_id);
+    ASSERT_TRUE(row);
+    runner->OnMenuItemChosen(view, *row, 0);
+  }
+};
+
+TEST_F(ZelkoAppMenuChoiceTest, ChosenCommandsCountTheirGroupAndDismissalsCountApart) {
+  Browser* browser = Open(profile());
+  // A closed tab gives the history submenu a row of its own.
+  browser->AddTabAt(GURL("http://127.0.0.1:9/closed"), -1, true);
+  ASSERT_TRUE(browser->command_controller()->ExecuteCommand(IDC_CLOSE_TAB));
+  const struct {
+    const char* name;
+    int command_id;
+    int submenu_id;
+    const char* group;  // null: none
+  } cases[] = {
+      {"new tab", IDC_NEW_TAB, 0, "tab_window"},
+      {"history", IDC_SHOW_HISTORY, IDC_RECENT_TABS_MENU, "browser_views"},
+      {"a closed tab", RecentTabsSubMenuModel::kFirstItemCommandId, IDC_RECENT_TABS_MENU,
+       "browser_views"},
+      {"the wallet", IDC_SHOW_ZELKO_WALLET, 0, "zelko_features"},
+      {"the command palette (no group)", IDC_COMMANDER, IDC_MORE_TOOLS_MENU, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double before_tab = GroupCount("tab_window");
+    const double before_views = GroupCount("browser_views");
+    const double before_features = GroupCount("zelko_features");
+    const uint64_t dismissals = StoredDismissals();
+    PressMenuButton(browser);
+    ASSERT_TRUE(ToolbarOf(browser)->app_menu()->IsMenuShowing());
+    Choose(browser, c.command_id, c.submenu_id);
+    EXPECT_FALSE(ToolbarOf(browser)->app_menu()->IsMenuShowing());
+    EXPECT_EQ(dismissals, StoredDismissals());
+    const std::string group = c.group ? c.group : "";
+    EXPECT_EQ(before_tab + (group == "tab_window"), GroupCount("tab_window"));
+    EXPECT_EQ(before_views + (group == "browser_views"), GroupCount("browser_views"));
+    EXPECT_EQ(before_features + (group == "zelko_features"), GroupCount("zelko_features"));
+  }
+  // The closed tab came back.
+  bool reopened = false;
+  for (int i = 0; i < browser->tab_strip_model()->count(); ++i) {
+    reopened |= browser->tab_strip_model()->GetWebContentsAt(i)->GetVisibleURL().path() == "/closed";
+  }
+  EXPECT_TRUE(reopened);
+
+  // Escape: one opening, one dismissal, no group.
+  const uint64_t openings = StoredOpenings();
+  const uint64_t dismissals = StoredDismissals();
+  PressMenuButton(browser);
+  views::Widget* menu_widget =
+      ToolbarOf(browser)->app_menu()->app_menu()->menu_runner()->GetMenuWidgets()[0];
+  ui::KeyEvent escape(ui::EventType::kKeyPressed, ui::VKEY_ESCAPE, 0);
+  menu_widget->OnKeyEvent(&escape);
+  EXPECT_FALSE(ToolbarOf(browser)->app_menu()->IsMenuShowing());
+  EXPECT_EQ(openings + 1, StoredOpenings());
+  EXPECT_EQ(dismissals + 1, StoredDismissals());
+}
+
+TEST_F(ZelkoAppMenuChoiceTest, ACommandTheMenuDoesNotHoldIsRefusedAndReportedOnceADay) {
+  static int dumps = 0;
+  dumps = 0;
+  base::debug::ClearMapsForTesting();
+  base::debug::SetDumpWithoutCrashingFunction([] { ++dumps; });
+  Browser* browser = Open(profile());
+  browser->AddTabAt(GURL("http://127.0.0.1:9/b"), -1, true);
+  PressMenuButton(browser);
+  auto* menu = static_cast<ZelkoAppMenu*>(ToolbarOf(browser)->app_menu()->app_menu());
+  const double tab_window = GroupCount("tab_window");
+  // Closing a tab is no row of the main menu.
+  menu->ExecuteCommand(IDC_CLOSE_TAB, 0);
+  menu->ExecuteCommand(IDC_CLOSE_TAB, 0);
+  EXPECT_EQ(2, browser->tab_strip_model()->count());
+  EXPECT_EQ(1, dumps);
+  EXPECT_EQ("", base::debug::GetCrashKeyValue("ZelkoAppMenu-command_id"));
+  // A row it holds runs and counts.
+  menu->ExecuteCommand(IDC_NEW_TAB, 0);
+  EXPECT_EQ(3, browser->tab_strip_model()->count());
+  EXPECT_EQ(tab_window + 1, GroupCount("tab_window"));
+  EXPECT_EQ(1, dumps);
+  base::debug::SetDumpWithoutCrashingFunction(nullptr);
 }
 
 }  // namespace

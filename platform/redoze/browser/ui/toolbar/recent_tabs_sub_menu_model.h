@@ -33,9 +33,10 @@ class RecentTabsSubMenuModel : public ui::SimpleMenuModel,
                                public ui::SimpleMenuModel::Delegate,
                                public sessions::TabRestoreServiceObserver {
  public:
-  // Command ids of the submenu's tab, window and device items.
-  static constexpr int kFirstItemCommandId = 1001;
-  static constexpr int kLastItemCommandId = 1200;
+  // Command ids of the submenu's tab, window and device items: among the
+  // main menu's dynamic ids (0xE000 up), clear of the bookmark items' range.
+  static constexpr int kFirstItemCommandId = 0xF000;
+  static constexpr int kLastItemCommandId = 0xF000 + 199;
   static constexpr size_t kMaxLocalEntries = 8;
   static constexpr size_t kMaxDevices = 8;
 

@@ -177,8 +177,17 @@ void MenuRunner::CloseFrom(size_t level) {
 
 void MenuRunner::EndRun() {
   CloseFrom(0);
+  NotifyClosed(std::nullopt);
+}
+
+void MenuRunner::NotifyClosed(std::optional<int> command_id) {
+  // A closed callback may destroy the runner.
+  base::WeakPtr<MenuRunner> alive = weak_factory_.GetWeakPtr();
   if (on_menu_closed_) {
     on_menu_closed_.Run();
+  }
+  if (alive && on_closed_with_choice_) {
+    on_closed_with_choice_.Run(command_id);
   }
 }
 
@@ -194,12 +203,17 @@ void MenuRunner::OnMenuItemChosen(MenuView* menu, size_t index, int event_flags)
   }
   ui::MenuModel* model = menu->model();
   base::WeakPtr<MenuRunner> alive = weak_factory_.GetWeakPtr();
+  const int command_id = model->GetCommandIdAt(index);
   CloseFrom(0);
   // The command may destroy this runner (and its owner): the closed
-  // callback runs only when it is still here.
-  model->ActivatedAt(index, event_flags);
-  if (alive && on_menu_closed_) {
-    on_menu_closed_.Run();
+  // callbacks run only when it is still here.
+  if (on_item_chosen_) {
+    on_item_chosen_.Run(model, index, event_flags);
+  } else {
+    model->ActivatedAt(index, event_flags);
+  }
+  if (alive) {
+    NotifyClosed(command_id);
   }
 }
 

@@ -3,7 +3,9 @@
 // submenus beside their rows, and ends when a command is chosen (the menu
 // closes first, then the model runs the command), when Escape is pressed,
 // on a press in the window under it, on Cancel, or when the runner goes. Its closed callback runs once per
-// run that ended without the runner being destroyed.
+// run that ended without the runner being destroyed; the choice callback
+// runs then too and tells a chosen command (its id) from a dismissal.
+// A chooser callback, when set, runs the chosen row instead of its model.
 //
 //   runner_ = std::make_unique<views::MenuRunner>(model, views::MenuRunner::CONTEXT_MENU,
 //                                                 base::BindRepeating(&Foo::OnMenuClosed, weak));
@@ -47,6 +49,13 @@ class MenuRunner : public MenuViewDelegate, public WidgetObserver {
     HAS_MNEMONICS = 1 << 1,
   };
 
+  // How a run ended: the chosen row's command id, or none when the menu
+  // was dismissed.
+  using ClosedWithChoiceCallback = base::RepeatingCallback<void(std::optional<int> command_id)>;
+  // Runs the chosen row `index` of `model` (which may be a submenu's).
+  using ItemChosenCallback =
+      base::RepeatingCallback<void(ui::MenuModel* model, size_t index, int event_flags)>;
+
   MenuRunner(ui::MenuModel* menu_model, int run_types,
              base::RepeatingClosure on_menu_closed = base::RepeatingClosure());
   MenuRunner(const MenuRunner&) = delete;
@@ -57,6 +66,12 @@ class MenuRunner : public MenuViewDelegate, public WidgetObserver {
   // `anchor` in screen coordinates. A running menu is closed first.
   void RunMenuAt(Widget* parent, const gfx::Rect& anchor, MenuAnchorPosition position);
   bool IsRunning() const { return !menus_.empty(); }
+  void set_closed_with_choice_callback(ClosedWithChoiceCallback callback) {
+    on_closed_with_choice_ = std::move(callback);
+  }
+  void set_item_chosen_callback(ItemChosenCallback callback) {
+    on_item_chosen_ = std::move(callback);
+  }
   // Closes the menu; the closed callback runs.
   void Cancel();
   // The open menus, the top-level one first.
@@ -98,10 +113,13 @@ class MenuRunner : public MenuViewDelegate, public WidgetObserver {
   void CloseFrom(size_t level);
   std::optional<size_t> LevelOf(const MenuView* menu) const;
   void EndRun();
+  void NotifyClosed(std::optional<int> command_id);
 
   ui::MenuModel* const model_;
   const int run_types_;
   base::RepeatingClosure on_menu_closed_;
+  ClosedWithChoiceCallback on_closed_with_choice_;
+  ItemChosenCallback on_item_chosen_;
   base::WeakPtr<Widget> parent_;
   std::vector<OpenMenu> menus_;
   std::unique_ptr<Widget::PaintAsActiveLock> paint_as_active_lock_;

@@ -271,5 +271,65 @@ TEST_F(MenuRunnerTest, ACommandMayDestroyTheRunner) {
   window_.reset();
 }
 
+TEST_F(MenuRunnerTest, TheChoiceCallbackTellsAChosenCommandFromADismissal) {
+  std::vector<std::optional<int>> ends;
+  runner_->set_closed_with_choice_callback(base::BindRepeating(
+      [](std::vector<std::optional<int>>* ends, std::optional<int> id) { ends->push_back(id); },
+      &ends));
+  struct Case {
+    const char* name;
+    void (*end)(MenuRunnerTest* test);
+    std::optional<int> expected;
+  };
+  const Case cases[] = {
+      {"a row", [](MenuRunnerTest* t) { t->Click(t->runner_->GetMenuWidgets()[0], 3); }, 4},
+      {"a submenu's row",
+       [](MenuRunnerTest* t) {
+         MenuView* top = t->runner_->GetMenuViewAt(0);
+         t->runner_->OnSubmenuRequested(top, top->GetItems()[4]);
+         t->Click(t->runner_->GetMenuWidgets()[1], 1);
+       },
+       52},
+      {"Escape", [](MenuRunnerTest* t) { t->Key(t->runner_->GetMenuWidgets()[0], ui::VKEY_ESCAPE); },
+       std::nullopt},
+      {"Cancel", [](MenuRunnerTest* t) { t->runner_->Cancel(); }, std::nullopt},
+      {"a press in the window",
+       [](MenuRunnerTest* t) {
+         ui::MouseEvent press(ui::EventType::kMousePressed, {5, 5}, ui::EF_LEFT_MOUSE_BUTTON);
+         t->window_->OnMouseEvent(&press);
+       },
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ends.clear();
+    closed_ = 0;
+    Run();
+    c.end(this);
+    ASSERT_EQ(1u, ends.size());
+    EXPECT_EQ(c.expected, ends[0]);
+    EXPECT_EQ(1, closed_);
+  }
+  EXPECT_EQ((std::vector<int>{4, 52}), commands_.executed);
+}
+
+TEST_F(MenuRunnerTest, AChooserRunsTheChosenRowInsteadOfItsModel) {
+  std::vector<std::pair<ui::MenuModel*, size_t>> chosen;
+  runner_->set_item_chosen_callback(base::BindRepeating(
+      [](std::vector<std::pair<ui::MenuModel*, size_t>>* chosen, ui::MenuModel* model,
+         size_t index, int) { chosen->emplace_back(model, index); },
+      &chosen));
+  Run();
+  MenuView* top = runner_->GetMenuViewAt(0);
+  runner_->OnSubmenuRequested(top, top->GetItems()[4]);
+  Click(runner_->GetMenuWidgets()[1], 0);
+  ASSERT_EQ(1u, chosen.size());
+  EXPECT_EQ(&submenu_, chosen[0].first);
+  EXPECT_EQ(0u, chosen[0].second);
+  EXPECT_TRUE(commands_.executed.empty());
+  EXPECT_FALSE(runner_->IsRunning());
+  EXPECT_EQ(1, closed_);
+}
+
 }  // namespace
 }  // namespace views

@@ -1,7 +1,10 @@
 // The window's main menu as it opens from the toolbar's menu button.
 //
 // AppMenu runs one opening: the model in a menu widget under the button,
-// through the toolkit's menu runner. AppMenuButton is the button's
+// through the toolkit's menu runner. A chosen row runs through
+// ExecuteCommand, which finds the row by its command id among the menu's
+// entries (the model and its submenus, as they were when the menu opened);
+// OnMenuClosed hears how the opening ended. AppMenuButton is the button's
 // menu-showing step: every opening takes a fresh model, destroys the
 // previous menu and model, builds the new model, makes the menu (the
 // embedder may make its own menu class) and runs it, then tells its
@@ -12,7 +15,10 @@
 #ifndef REDOZE_BROWSER_UI_VIEWS_TOOLBAR_APP_MENU_BUTTON_H_
 #define REDOZE_BROWSER_UI_VIEWS_TOOLBAR_APP_MENU_BUTTON_H_
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "base/observer_list.h"
 #include "base/observer_list_types.h"
@@ -41,9 +47,23 @@ class AppMenu {
   Browser* browser() const { return browser_; }
   views::MenuRunner* menu_runner() const { return runner_.get(); }
 
+  // Runs the entry `command_id` names; an id the menu does not hold runs
+  // nothing.
+  virtual void ExecuteCommand(int command_id, int mouse_event_flags);
+  // The opening ended: on the chosen command, or on none (dismissed).
+  virtual void OnMenuClosed(std::optional<int> chosen_command_id) {}
+
+ protected:
+  // The model and row of `command_id`; null when the menu holds none.
+  const std::pair<ui::MenuModel*, size_t>* FindEntry(int command_id) const;
+
  private:
+  void AddEntries(ui::MenuModel* model);
+
   Browser* const browser_;
+  ui::MenuModel* const model_;
   std::unique_ptr<views::MenuRunner> runner_;
+  std::map<int, std::pair<ui::MenuModel*, size_t>> entries_;
 };
 
 class AppMenuButton {
