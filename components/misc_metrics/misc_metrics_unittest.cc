@@ -39,6 +39,40 @@ TEST(MenuMetricsTest, OpensAndDismissRateOfTheLastSevenDays) {
   rate.ExpectUniqueSample(kMenuDismissRateHistogramName, 4, 1);
 }
 
+TEST(MenuMetricsTest, TheMostUsedGroupIsCountedAfterEachChoice) {
+  base::test::TaskEnvironment task_environment(base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  TestingPrefServiceSimple local_state;
+  MenuMetrics::RegisterPrefs(local_state.registry());
+  MenuMetrics metrics(&local_state);
+  const struct {
+    MenuGroup chosen;
+    int most_used;
+  } steps[] = {
+      {MenuGroup::kBrowserViews, 2},
+      {MenuGroup::kTabWindow, 2},  // a tie: the first key in key order
+      {MenuGroup::kTabWindow, 0},
+      {MenuGroup::kBrowserViews, 2},  // a tie again
+      {MenuGroup::kBrowserViews, 2},
+      {MenuGroup::kZelkoFeatures, 2},
+  };
+  for (const auto& step : steps) {
+    base::HistogramTester histograms;
+    metrics.RecordMenuGroupAction(step.chosen);
+    histograms.ExpectUniqueSample(kFrequentMenuGroupHistogramName, step.most_used, 1);
+  }
+  const base::Value::Dict& counts = local_state.GetDict(kMenuGroupActionsPref);
+  EXPECT_EQ(2.0, counts.FindDouble("tab_window"));
+  EXPECT_EQ(3.0, counts.FindDouble("browser_views"));
+  EXPECT_EQ(1.0, counts.FindDouble("zelko_features"));
+  // A stored key the menu does not know, ahead of the rest: no answer.
+  local_state.SetDict(kMenuGroupActionsPref,
+                      base::Value::Dict().Set("tab_window", 1.0).Set("unknown", 9.0));
+  MenuMetrics fresh(&local_state);
+  base::HistogramTester none;
+  fresh.RecordMenuGroupAction(MenuGroup::kTabWindow);
+  none.ExpectTotalCount(kFrequentMenuGroupHistogramName, 0);
+}
+
 TEST(LanguageMetricsTest, ThePrimaryLanguageIsItsIndexInTheCodeList) {
   struct Case {
     const char* accept_languages;
