@@ -171,7 +171,9 @@ class ShieldsRequestCookiesTest : public testing::Test {
     return jar ? jar->GetAllCookies().size() : 0;
   }
 
-  base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  // Real time: the pages load from a real server, and a mock clock would
+  // leap past the fetches' own timeouts whenever this thread waits.
+  base::test::TaskEnvironment task_environment_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
   ScopedZelkoBrowserProcess process_;
   ZelkoContentRendererClient renderer_client_;
@@ -183,11 +185,7 @@ class ShieldsRequestCookiesTest : public testing::Test {
 // first-party there), then site.test is set up and loaded twice; the second
 // load shows what the first one stored. With the shields blocking, the
 // network gets and keeps exactly what script would.
-// Off until a race is found: about one run in two, a response's cookie
-// never reaches the jar (a different case each time, also the first
-// visit's own cookie), so a wait for it runs out. Slower runs (verbose
-// logging) always pass.
-TEST_F(ShieldsRequestCookiesTest, DISABLED_TheShieldsCookieControlHoldsForEveryRequestOfThePage) {
+TEST_F(ShieldsRequestCookiesTest, TheShieldsCookieControlHoldsForEveryRequestOfThePage) {
   struct Case {
     const char* name;
     bool ephemeral_storage;

@@ -24,6 +24,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/strings/string_util.h"
 #include "base/task/sequenced_task_runner.h"
+#include "base/time/time_override.h"
 #include "net/base/ip_address_space.h"
 #include "net/base/load_flags.h"
 #include "net/base/net_errors.h"
@@ -178,6 +179,13 @@ namespace {
 
 using internal::CurlWorker;
 using internal::Transfer;
+
+// The stall clock reads real time: the wire does not run on a test's mock
+// clock, which leaps ahead whenever the test's own thread is idle and
+// would fail live transfers as stalled.
+base::TimeTicks WireNow() {
+  return base::subtle::TimeTicksNowIgnoringOverride();
+}
 
 bool IsLoopbackAddress(const sockaddr* address) {
   if (address->sa_family == AF_INET) {
@@ -512,7 +520,7 @@ void CurlWorker::Activate(Transfer& t) {
   t.active = true;
   ++active_per_group_[t.group];
   ++active_total_;
-  t.last_byte_time = base::TimeTicks::Now();
+  t.last_byte_time = WireNow();
   curl_multi_add_handle(multi_, t.easy);
 }
 
@@ -530,7 +538,7 @@ void CurlWorker::Deactivate(Transfer& t) {
 }
 
 void CurlWorker::FailStalled() {
-  const base::TimeTicks now = base::TimeTicks::Now();
+  const base::TimeTicks now = WireNow();
   std::vector<uint64_t> stalled;
   for (const auto& [id, t] : transfers_) {
     if (t->active && !t->paused && now - t->last_byte_time >= options_.stall_timeout) {
@@ -576,7 +584,7 @@ void CurlWorker::RunCommand(Command& command) {
       if (it == transfers_.end() || !it->second->easy) return;
       it->second->paused = command.type == CommandType::kPause;
       // A paused reader is not a stalled server.
-      it->second->last_byte_time = base::TimeTicks::Now();
+      it->second->last_byte_time = WireNow();
       curl_easy_pause(it->second->easy, it->second->paused ? CURLPAUSE_RECV : CURLPAUSE_CONT);
       return;
     }
@@ -714,7 +722,7 @@ int CurlWorker::OnBeforeSend(void* data, char*, char*, int, int) {
 
 size_t CurlWorker::OnHeaderLine(char* buffer, size_t size, size_t count, void* data) {
   auto* t = static_cast<Transfer*>(data);
-  t->last_byte_time = base::TimeTicks::Now();
+  t->last_byte_time = WireNow();
   std::string line(buffer, size * count);
   if (base::StartsWith(line, "HTTP/")) {
     t->header_lines.clear();
@@ -747,7 +755,7 @@ size_t CurlWorker::OnHeaderLine(char* buffer, size_t size, size_t count, void* d
 size_t CurlWorker::OnReadUpload(char* buffer, size_t size, size_t count, void* data) {
   auto* t = static_cast<Transfer*>(data);
   // Sending counts as progress: a long upload is not a stalled server.
-  t->last_byte_time = base::TimeTicks::Now();
+  t->last_byte_time = WireNow();
   const int64_t read = t->upload->Read(buffer, size * count);
   if (read < 0) {
     t->upload_error = static_cast<int>(read);
@@ -767,7 +775,7 @@ int CurlWorker::OnSeekUpload(void* data, curl_off_t offset, int origin) {
 size_t CurlWorker::OnBody(char* buffer, size_t size, size_t count, void* data) {
   auto* t = static_cast<Transfer*>(data);
   const size_t length = size * count;
-  t->last_byte_time = base::TimeTicks::Now();
+  t->last_byte_time = WireNow();
   if (t->follow_redirect || !t->headers_complete) return length;
   t->body_bytes += static_cast<int64_t>(length);
   t->runner->PostTask(FROM_HERE, base::BindOnce(&CurlURLLoader::OnData, t->loader,

@@ -16,7 +16,11 @@
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/run_loop.h"
+#include "base/functional/callback_helpers.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/test/bind.h"
 #include "base/test/task_environment.h"
+#include "base/threading/platform_thread.h"
 #include "gtest/gtest.h"
 #include "net/base/net_errors.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
@@ -419,6 +423,39 @@ TEST(NetworkURLLoaderFactoryTest, ABodyThatStopsArrivingTimesOut) {
       EXPECT_LT(took, base::Milliseconds(c.stall_ms) + base::Seconds(2));
     }
   }
+}
+
+// A test on mock time leaps its clock ahead while its thread waits: loads
+// that are getting bytes in real time must not count that as a stall
+// (they did, and failed with ERR_TIMED_OUT one run in two, wherever a
+// page's loads were in flight when the clock leapt).
+TEST(NetworkURLLoaderFactoryTest, AMockClockLeapingAheadStallsNoLiveLoad) {
+  base::test::TaskEnvironment task_environment{
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  net::test_server::HostileTestServer server;
+  ASSERT_TRUE(server.Start());
+  NetworkURLLoaderFactory::Options options;
+  options.stall_timeout = base::Seconds(2);
+  auto factory = NetworkURLLoaderFactory::Create(options);
+  LoadBatch batch(factory.get());
+  batch.Add(server.GetURL("/dribble?bytes=4&interval_ms=150"));
+  batch.Add(server.GetURL("/dribble?bytes=2&interval_ms=300"));
+  // Every 20 ms of real time the idle test's clock jumps a minute ahead,
+  // to the next of these tasks, while the bytes come in.
+  base::RepeatingClosure leap;
+  leap = base::BindLambdaForTesting([&] {
+    base::PlatformThread::Sleep(base::Milliseconds(20));
+    base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(FROM_HERE, leap,
+                                                                    base::Minutes(1));
+  });
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(FROM_HERE, leap);
+  const base::TimeTicks start = base::TimeTicks::Now();
+  batch.Run();
+  EXPECT_EQ((std::vector<std::string>{"complete OK", "complete OK"}), batch.Completions());
+  EXPECT_EQ("xxxx", batch.client(0).body);
+  EXPECT_EQ("xx", batch.client(1).body);
+  // The clock did leap while the loads were on the wire.
+  EXPECT_GT(base::TimeTicks::Now() - start, options.stall_timeout);
 }
 
 TEST(NetworkURLLoaderFactoryTest, TheDefaultTimeoutsAreThirtySeconds) {
