@@ -11,6 +11,7 @@
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/dom/css_color.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/style_sheet.h"
@@ -127,9 +128,16 @@ bool ReadProperty(JSContext* cx, JS::CallArgs& args, const StyleDeclarationTarge
   if (target.computed) {
     DomWorld* world = DomWorld::FromCurrentRealm(cx);
     return ReturnString(cx, args,
-                        world ? world->document()->Compute(*target.element, property).value : "");
+                        world ? world->document()->ResolvedValue(*target.element, property) : "");
   }
   const dom::StyleDeclaration* declaration = target.element->inline_style().Find(property);
+  if (declaration && dom::IsColorProperty(property)) {
+    // A colour reads back as its specified value: rgb() for the functional
+    // and hex forms.
+    if (std::optional<std::string> color = dom::SpecifiedColorText(declaration->value)) {
+      return ReturnString(cx, args, *color);
+    }
+  }
   return ReturnString(cx, args, declaration ? declaration->value : "");
 }
 
@@ -139,8 +147,10 @@ void WriteProperty(dom::Element& element, const std::string& property, const std
     element.RemoveInlineStyleProperty(property);
   } else {
     // A value that could end the declaration block is dropped, as CSSOM
-    // drops what does not parse.
-    element.SetInlineStyleProperty(property, value, important);
+    // drops what does not parse. A colour is kept as its specified value.
+    std::optional<std::string> color =
+        dom::IsColorProperty(property) ? dom::SpecifiedColorText(value) : std::nullopt;
+    element.SetInlineStyleProperty(property, color ? *color : value, important);
   }
 }
 

@@ -1,5 +1,8 @@
 #include "renderer/dom/document.h"
 
+#include "renderer/dom/css_color.h"
+#include "renderer/dom/media_query.h"
+
 #include "renderer/core/probe/page_graph_probe.h"
 
 #include <algorithm>
@@ -267,11 +270,25 @@ void Document::AuthorSheets(std::vector<const StyleSheet*>& out) const {
     style_elements_dirty_ = false;
   }
   for (const scoped_refptr<StyleSheet>& sheet : style_element_sheets_) {
-    out.push_back(sheet.get());
+    AppendWithImports(sheet.get(), 0, out);
   }
   for (const scoped_refptr<StyleSheet>& sheet : adopted_sheets_) {
     out.push_back(sheet.get());
   }
+}
+
+void Document::AppendWithImports(const StyleSheet* sheet, int depth,
+                                 std::vector<const StyleSheet*>& out) const {
+  // The loader fetches imports only so deep; this bound keeps a sheet
+  // given itself as an import from looping.
+  constexpr int kMaxImportDepth = 8;
+  for (size_t i = 0; depth < kMaxImportDepth && i < sheet->imports().size(); ++i) {
+    const StyleSheet* imported = sheet->imported_sheet(i);
+    if (imported && MatchesMediaQueryList(sheet->imports()[i].media, media_environment_)) {
+      AppendWithImports(imported, depth + 1, out);
+    }
+  }
+  out.push_back(sheet);
 }
 
 Document::ComputedValue Document::Compute(const Element& element,
@@ -309,7 +326,10 @@ Document::ComputedValue Document::Compute(const Element& element,
     for (uint32_t index : candidates) {
       const StyleRule& rule = sheet->rules()[index];
       const StyleDeclaration* declaration = rule.declarations.Find(property);
-      if (!declaration) {
+      if (!declaration ||
+          !std::all_of(rule.media.begin(), rule.media.end(), [&](const std::string& media) {
+            return MatchesMediaQueryList(media, media_environment_);
+          })) {
         continue;
       }
       std::optional<Specificity> specificity = rule.selectors.MatchingSpecificity(element);
@@ -327,6 +347,89 @@ Document::ComputedValue Document::Compute(const Element& element,
              Specificity{UINT32_MAX, UINT32_MAX, UINT32_MAX}, nullptr, true);
   }
   return result;
+}
+
+namespace {
+
+// What getComputedStyle knows of a property beyond its cascade.
+struct PropertyDefaults {
+  std::string_view name;
+  bool inherited;
+  // The initial value; "currentcolor" for the colour properties that
+  // default to the element's colour.
+  std::string_view initial;
+  bool color;
+};
+
+constexpr PropertyDefaults kPropertyDefaults[] = {
+    {"background-color", false, "rgba(0, 0, 0, 0)", true},
+    {"border-bottom-color", false, "currentcolor", true},
+    {"border-left-color", false, "currentcolor", true},
+    {"border-right-color", false, "currentcolor", true},
+    {"border-top-color", false, "currentcolor", true},
+    {"color", true, "rgb(0, 0, 0)", true},
+    {"cursor", true, "auto", false},
+    {"direction", true, "ltr", false},
+    {"pointer-events", true, "auto", false},
+    {"visibility", true, "visible", false},
+    {"white-space", true, "normal", false},
+};
+
+const PropertyDefaults* DefaultsOf(std::string_view property) {
+  for (const PropertyDefaults& defaults : kPropertyDefaults) {
+    if (defaults.name == property) {
+      return &defaults;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string Document::ResolvedValue(const Element& element, std::string_view property) const {
+  const PropertyDefaults* defaults = DefaultsOf(property);
+  if (!defaults) {
+    return Compute(element, property).value;
+  }
+  // Walks up while the value is inherited; the ancestors' chain is at most
+  // the tree's depth, one cascade each.
+  const Element* current = &element;
+  std::string value;
+  while (true) {
+    value = base::ToLowerASCII(base::TrimWhitespaceASCII(Compute(*current, property).value,
+                                                         base::TRIM_ALL));
+    const bool inherit = value == "inherit" || (value == "unset" && defaults->inherited) ||
+                         (value.empty() && defaults->inherited);
+    if (inherit) {
+      const Node* parent = current->parent();
+      if (parent && parent->IsElement()) {
+        current = parent->AsElement();
+        continue;
+      }
+      value.clear();
+    }
+    if (value.empty() || value == "initial" || value == "unset") {
+      value = std::string(defaults->initial);
+    }
+    break;
+  }
+  if (!defaults->color) {
+    return value;
+  }
+  if (value == "currentcolor") {
+    // The colour of the element whose value this is (for color itself, its
+    // parent's).
+    if (property == "color") {
+      const Node* parent = current->parent();
+      return parent && parent->IsElement() ? ResolvedValue(*parent->AsElement(), "color")
+                                           : std::string(DefaultsOf("color")->initial);
+    }
+    return ResolvedValue(*current, "color");
+  }
+  if (std::optional<CssColor> color = ParseCssColor(value)) {
+    return SerializeCssColor(*color);
+  }
+  return value;
 }
 
 void Document::DidInsertNode(Node* parent, Node* child) {

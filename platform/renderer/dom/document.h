@@ -17,6 +17,7 @@
 #include "base/observer_list.h"
 #include "base/observer_list_types.h"
 #include "renderer/dom/element.h"
+#include "renderer/dom/media_query.h"
 #include "renderer/dom/node.h"
 #include "renderer/dom/style_sheet.h"
 
@@ -111,7 +112,22 @@ class Document : public Node {
   // inline declarations ranked by importance, origin, specificity and
   // order ("!important" in a user sheet beats everything), over the
   // element's default. Only "display" has defaults (by tag).
+  // Rules under @media (and imports with a media list) count where their
+  // query lists match the document's media environment.
   ComputedValue Compute(const Element& element, std::string_view property) const;
+  // getComputedStyle's value of `property`: the cascaded value; where the
+  // cascade gives none (or "inherit", "initial", "unset"), the parent's for
+  // inherited properties and the initial value otherwise; colours
+  // (currentcolor too) as "rgb(r, g, b)" or "rgba(r, g, b, a)". Properties
+  // this renderer knows no initial value of give "" when nothing declares
+  // them.
+  std::string ResolvedValue(const Element& element, std::string_view property) const;
+
+  // The view the document is shown in, as media queries see it.
+  const MediaEnvironment& media_environment() const { return media_environment_; }
+  void set_media_environment(const MediaEnvironment& environment) {
+    media_environment_ = environment;
+  }
   std::string ComputedDisplay(const Element& element) const {
     return Compute(element, "display").value;
   }
@@ -156,9 +172,14 @@ class Document : public Node {
   explicit Document(std::string url);
   ~Document() override;
 
+  // The author sheets in cascade order: each sheet after the sheets it
+  // imported (those whose import media matches).
   void AuthorSheets(std::vector<const StyleSheet*>& out) const;
+  void AppendWithImports(const StyleSheet* sheet, int depth,
+                         std::vector<const StyleSheet*>& out) const;
 
   const std::string url_;
+  MediaEnvironment media_environment_{800, 600, 800, 600, false};
   ReadyState ready_state_ = ReadyState::kLoading;
   bool parsing_ = false;
   HtmlDocumentParser* active_parser_ = nullptr;

@@ -1,6 +1,7 @@
 #include "renderer/dom/style_sheet.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "base/strings/string_util.h"
@@ -114,8 +115,46 @@ std::string_view TrimPrelude(std::string_view prelude) {
 // Parses rules from `text`; `count` is set to the number of rules and
 // at-rules seen (kept or dropped), `clean` to whether the text was only
 // complete rules.
+// Deeper @media nesting than this is dropped (a page cannot make the
+// parser recurse without end).
+constexpr int kMaxMediaNesting = 8;
+
+// The URL of an @import prelude ("@import url(a.css) screen" or
+// "@import 'a.css'"), and the media list after it; nothing when it names
+// none.
+std::optional<StyleSheet::Import> ParseImport(std::string_view prelude) {
+  std::string_view rest = base::TrimWhitespaceASCII(prelude.substr(7), base::TRIM_ALL);
+  std::string url;
+  if (base::StartsWith(rest, "url(", base::CompareCase::INSENSITIVE_ASCII)) {
+    const size_t close = rest.find(')');
+    if (close == std::string_view::npos) {
+      return std::nullopt;
+    }
+    url = std::string(base::TrimWhitespaceASCII(rest.substr(4, close - 4), base::TRIM_ALL));
+    rest = rest.substr(close + 1);
+    if (url.size() >= 2 && (url.front() == '"' || url.front() == '\'') && url.back() == url.front()) {
+      url = url.substr(1, url.size() - 2);
+    }
+  } else if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
+    const size_t close = rest.find(rest.front(), 1);
+    if (close == std::string_view::npos) {
+      return std::nullopt;
+    }
+    url = std::string(rest.substr(1, close - 1));
+    rest = rest.substr(close + 1);
+  } else {
+    return std::nullopt;
+  }
+  if (url.empty()) {
+    return std::nullopt;
+  }
+  return StyleSheet::Import{url, std::string(base::TrimWhitespaceASCII(rest, base::TRIM_ALL))};
+}
+
 std::vector<StyleRule> ParseRules(std::string_view text, size_t& count, bool& clean,
-                                  std::vector<StyleDeclarations>* font_faces = nullptr) {
+                                  std::vector<StyleDeclarations>* font_faces = nullptr,
+                                  std::vector<StyleSheet::Import>* imports = nullptr,
+                                  const std::vector<std::string>& media = {}) {
   std::vector<StyleRule> rules;
   count = 0;
   clean = true;
@@ -128,8 +167,15 @@ std::vector<StyleRule> ParseRules(std::string_view text, size_t& count, bool& cl
       break;
     }
     if (text[pos] == '@') {
-      // At-rules (media, imports, keyframes): skipped whole.
+      const std::string_view at_prelude = TrimPrelude(text.substr(pos, prelude_end - pos));
+      // @import counts only before any style rule.
       if (text[prelude_end] == ';') {
+        if (imports && rules.empty() &&
+            base::StartsWith(at_prelude, "@import", base::CompareCase::INSENSITIVE_ASCII)) {
+          if (std::optional<StyleSheet::Import> import = ParseImport(at_prelude)) {
+            imports->push_back(std::move(*import));
+          }
+        }
         pos = prelude_end + 1;
         continue;
       }
@@ -137,6 +183,26 @@ std::vector<StyleRule> ParseRules(std::string_view text, size_t& count, bool& cl
       if (end == std::string_view::npos) {
         clean = false;
         break;
+      }
+      // @media: its rules hold under its query list. Other at-rules
+      // (keyframes, supports) are skipped whole.
+      if (base::StartsWith(at_prelude, "@media", base::CompareCase::INSENSITIVE_ASCII) &&
+          (at_prelude.size() == 6 || at_prelude[6] == ' ' || at_prelude[6] == '\t' ||
+           at_prelude[6] == '\n' || at_prelude[6] == '(')) {
+        if (media.size() < kMaxMediaNesting) {
+          std::vector<std::string> inner_media = media;
+          inner_media.emplace_back(base::TrimWhitespaceASCII(at_prelude.substr(6), base::TRIM_ALL));
+          size_t inner_count = 0;
+          bool inner_clean = true;
+          std::vector<StyleRule> inner =
+              ParseRules(text.substr(prelude_end + 1, end - prelude_end - 1), inner_count,
+                         inner_clean, nullptr, nullptr, inner_media);
+          for (StyleRule& rule : inner) {
+            rules.push_back(std::move(rule));
+          }
+        }
+        pos = end + 1;
+        continue;
       }
       // Font faces are kept: their declarations name the faces' sources.
       if (font_faces && base::EqualsCaseInsensitiveASCII(
@@ -160,8 +226,8 @@ std::vector<StyleRule> ParseRules(std::string_view text, size_t& count, bool& cl
         (end == std::string_view::npos ? text.size() : end) - prelude_end - 1);
     std::optional<SelectorList> selectors = SelectorList::Parse(prelude);
     if (selectors) {
-      rules.push_back(
-          {std::string(prelude), std::move(*selectors), StyleDeclarations::Parse(block)});
+      rules.push_back({std::string(prelude), std::move(*selectors),
+                       StyleDeclarations::Parse(block), media});
     } else {
       clean = false;
     }
@@ -222,7 +288,7 @@ scoped_refptr<StyleSheet> StyleSheet::Parse(std::string_view text, Origin origin
   scoped_refptr<StyleSheet> sheet(new StyleSheet(origin));
   size_t count = 0;
   bool clean = true;
-  sheet->rules_ = ParseRules(text, count, clean, &sheet->font_faces_);
+  sheet->rules_ = ParseRules(text, count, clean, &sheet->font_faces_, &sheet->imports_);
   return sheet;
 }
 
@@ -236,7 +302,8 @@ std::optional<size_t> StyleSheet::InsertRule(std::string_view rule_text, size_t 
   size_t count = 0;
   bool clean = true;
   std::vector<StyleRule> parsed = ParseRules(rule_text, count, clean);
-  if (count != 1 || !clean || parsed.size() != 1) {
+  // Only a plain style rule: an @media block is refused as other at-rules are.
+  if (count != 1 || !clean || parsed.size() != 1 || !parsed.front().media.empty()) {
     return std::nullopt;
   }
   rules_.insert(rules_.begin() + index, std::move(parsed.front()));
@@ -251,6 +318,15 @@ bool StyleSheet::DeleteRule(size_t index) {
   rules_.erase(rules_.begin() + index);
   Changed();
   return true;
+}
+
+void StyleSheet::SetImportedSheet(size_t index, scoped_refptr<StyleSheet> sheet) {
+  if (index >= imports_.size()) {
+    return;
+  }
+  imported_sheets_.resize(imports_.size());
+  imported_sheets_[index] = std::move(sheet);
+  Changed();
 }
 
 void StyleSheet::ReplaceSync(std::string_view text) {

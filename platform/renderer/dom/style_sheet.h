@@ -33,6 +33,9 @@ struct StyleRule {
   std::string selector_text;
   SelectorList selectors;
   StyleDeclarations declarations;
+  // The media query lists of the @media blocks the rule stands in (all
+  // must match for it to apply); empty outside any.
+  std::vector<std::string> media;
 
   // "selector { declarations }"
   std::string CssText() const;
@@ -46,6 +49,20 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
 
   Origin origin() const { return origin_; }
   const std::vector<StyleRule>& rules() const { return rules_; }
+  // The sheet's @import rules, in order: the URL as written (to resolve
+  // against the sheet's own) and the media list the import holds under.
+  struct Import {
+    std::string url;
+    std::string media;
+  };
+  const std::vector<Import>& imports() const { return imports_; }
+  // The sheet import `index` loaded (null until it has, or when it
+  // failed). Its rules cascade before this sheet's, where the import's
+  // media list matches.
+  StyleSheet* imported_sheet(size_t index) const {
+    return index < imported_sheets_.size() ? imported_sheets_[index].get() : nullptr;
+  }
+  void SetImportedSheet(size_t index, scoped_refptr<StyleSheet> sheet);
   // The declarations of the sheet's @font-face rules, as parsed.
   const std::vector<StyleDeclarations>& font_faces() const { return font_faces_; }
   // Changes with every change of the rules.
@@ -78,6 +95,8 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   const Origin origin_;
   std::vector<StyleRule> rules_;
   std::vector<StyleDeclarations> font_faces_;
+  std::vector<Import> imports_;
+  std::vector<scoped_refptr<StyleSheet>> imported_sheets_;
   uint64_t version_ = 0;
   bool made_by_isolated_world_ = false;
 

@@ -353,6 +353,17 @@ void DocumentLoader::OnStyleSheetLoaded(scoped_refptr<dom::Element> link, GURL u
     // The link asks for another sheet now; that load fires its events.
     return;
   }
+  const bool applies = StyleSheetApplies(url, response);
+  scoped_refptr<dom::StyleSheet> sheet =
+      applies ? dom::StyleSheet::Parse(response.body, dom::StyleSheet::Origin::kAuthor) : nullptr;
+  if (sheet) {
+    LoadImports(sheet, url, 0, link->dom_node_id());
+  }
+  link->SetLinkedStyleSheet(std::move(sheet));
+  delegate_->FireElementEvent(link.get(), applies ? "load" : "error");
+}
+
+bool DocumentLoader::StyleSheetApplies(const GURL& url, const ResourceFetcher::Response& response) {
   // Only CSS applies (as browsers check strictly); an empty type from the
   // page's own origin is taken as CSS.
   const std::string mime_type = Lower(std::string(
@@ -360,22 +371,70 @@ void DocumentLoader::OnStyleSheetLoaded(scoped_refptr<dom::Element> link, GURL u
                                 base::TRIM_ALL)));
   const bool same_origin = url::Origin::Create(url).IsSameOriginWith(
       url::Origin::Create(document_url_));
-  bool applies = response.ok();
-  if (applies && mime_type != "text/css" && !(mime_type.empty() && same_origin)) {
+  if (!response.ok()) {
+    return false;
+  }
+  if (mime_type != "text/css" && !(mime_type.empty() && same_origin)) {
     delegate_->AddConsoleError("Refused to apply style from '" + url.spec() +
                                "' because its MIME type ('" + mime_type +
                                "') is not a supported stylesheet MIME type.");
-    applies = false;
+    return false;
   }
-  if (applies && response.body.size() > kMaxStyleSheetBytes) {
+  if (response.body.size() > kMaxStyleSheetBytes) {
     delegate_->AddConsoleError("Refused to apply style from '" + url.spec() +
                                "': the sheet is larger than the renderer takes.");
-    applies = false;
+    return false;
   }
-  link->SetLinkedStyleSheet(
-      applies ? dom::StyleSheet::Parse(response.body, dom::StyleSheet::Origin::kAuthor)
-              : nullptr);
-  delegate_->FireElementEvent(link.get(), applies ? "load" : "error");
+  return true;
+}
+
+void DocumentLoader::LoadStyleElementImports() {
+  for (const auto& [element, sheet] : document_->ElementStyleSheets()) {
+    if (element->HasTag("style") && sheet && !sheet->imports().empty()) {
+      LoadImports(sheet, base_url_, 0, element->dom_node_id());
+    }
+  }
+}
+
+void DocumentLoader::LoadImports(scoped_refptr<dom::StyleSheet> sheet, const GURL& sheet_url,
+                                 int depth, int initiator_node_id) {
+  for (size_t i = 0; i < sheet->imports().size(); ++i) {
+    if (sheet->imported_sheet(i)) {
+      continue;
+    }
+    const GURL url = sheet_url.Resolve(sheet->imports()[i].url);
+    if (depth >= kMaxImportDepth || imported_sheets_ >= kMaxImportedSheets) {
+      delegate_->AddConsoleError("Refused to import the style sheet '" + url.possibly_invalid_spec() +
+                                 "': too many or too deeply nested @import rules.");
+      return;
+    }
+    if (!IsLoadable(url)) {
+      continue;
+    }
+    ++imported_sheets_;
+    // The same fetch as a linked sheet's: through the frame's loader, its
+    // policies and the shields.
+    fetcher_->Load({.url = url, .type = ResourceType::kStylesheet,
+                    .initiator_node_id = initiator_node_id},
+                   base::BindOnce(&DocumentLoader::OnImportLoaded, weak_factory_.GetWeakPtr(),
+                                  sheet, i, url, depth, initiator_node_id,
+                                  delegate_->DelayLoadEvent()));
+  }
+}
+
+void DocumentLoader::OnImportLoaded(scoped_refptr<dom::StyleSheet> parent, size_t index, GURL url,
+                                    int depth, int initiator_node_id,
+                                    std::unique_ptr<base::ScopedClosureRunner> delay,
+                                    ResourceFetcher::Response response) {
+  if (!StyleSheetApplies(url, response)) {
+    return;
+  }
+  scoped_refptr<dom::StyleSheet> sheet =
+      dom::StyleSheet::Parse(response.body, dom::StyleSheet::Origin::kAuthor);
+  LoadImports(sheet, url, depth + 1, initiator_node_id);
+  parent->SetImportedSheet(index, std::move(sheet));
+  document_->DidChangeStyleSheets();
+  // `delay` goes now: the import is in before the document's load event.
 }
 
 void DocumentLoader::OnElementLoaded(scoped_refptr<dom::Element> element,

@@ -52,6 +52,11 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
  public:
   // A linked style sheet larger than this does not apply.
   static constexpr size_t kMaxStyleSheetBytes = 4u << 20;
+  // @import chains end this deep (a sheet importing itself, or a chain a
+  // server makes up as it goes, stops here), and a document fetches at
+  // most this many imported sheets.
+  static constexpr int kMaxImportDepth = 4;
+  static constexpr size_t kMaxImportedSheets = 32;
 
   // What the loader needs of its frame.
   class Delegate : public ModuleScriptLoader::Delegate {
@@ -96,6 +101,10 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   // between the scripts it reaches, and what it inserts counts as the
   // parser's.
   void SetParser(std::unique_ptr<dom::HtmlDocumentParser> parser);
+
+  // Fetches the @import rules of the document's <style> elements' sheets
+  // (once the parser is done with them). The loads hold the load event.
+  void LoadStyleElementImports();
 
   // The base URL of the document's relative references (its first
   // `<base href>`, else its URL), kept up to date as base elements change.
@@ -187,6 +196,16 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
                           std::optional<std::string> key);
   void RunModuleScript(dom::Element* script, bool external, const std::optional<std::string>& key);
   void StartInsertedScript(dom::Element* script);
+  // Whether a fetched style sheet applies (a CSS type, not too large);
+  // tells the console why not.
+  bool StyleSheetApplies(const GURL& url, const ResourceFetcher::Response& response);
+  // Fetches the imports of `sheet`, whose own URL is `sheet_url`; `depth`
+  // is how many imports deep the sheet is.
+  void LoadImports(scoped_refptr<dom::StyleSheet> sheet, const GURL& sheet_url, int depth,
+                   int initiator_node_id);
+  void OnImportLoaded(scoped_refptr<dom::StyleSheet> parent, size_t index, GURL url, int depth,
+                      int initiator_node_id, std::unique_ptr<base::ScopedClosureRunner> delay,
+                      ResourceFetcher::Response response);
   void LoadAndRunScript(scoped_refptr<dom::Element> script, const GURL& url);
   void OnInsertedScriptLoaded(scoped_refptr<dom::Element> script, GURL url,
                               std::unique_ptr<base::ScopedClosureRunner> delay,
@@ -209,6 +228,7 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   // Image URLs already loaded by some element: the document's list of
   // available images (a second element with the URL asks for nothing).
   std::set<GURL> available_images_;
+  size_t imported_sheets_ = 0;
   // Scripts that have been taken up (run, queued or refused): each once.
   std::set<dom::Element*> started_scripts_;
   std::vector<PendingScript> parser_scripts_;

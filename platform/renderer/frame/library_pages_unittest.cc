@@ -328,6 +328,15 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
        {"jsdom keeps a scroll offset set on an element that has nothing to scroll; a browser "
         "clamps it to the scrollable range, here 0",
         {{"40", "0"}}}},
+      {"58-computed-colors.html",
+       {"jsdom's computed style gives the initial colour as the keyword canvastext where a "
+        "browser resolves it, leaves the inherit keyword unresolved, and takes an @media block "
+        "only when its list names the screen type (so a width feature never matches)",
+        {{".keyword.inherits inherit", ".keyword.inherits rgb(255, 0, 0)"},
+         {".print canvastext", ".print rgb(0, 0, 0)"},
+         {".wide canvastext", ".wide rgb(0, 0, 255)"},
+         {".narrow canvastext", ".narrow rgb(0, 0, 0)"},
+         {"#plain canvastext", "#plain rgb(0, 0, 0)"}}}},
       {"29-text-encoder.html",
        {"jsdom has no TextEncoder or TextDecoder",
         {},

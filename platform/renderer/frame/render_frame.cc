@@ -494,6 +494,7 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   parser->BuildToBeforeNextScript();
   document_ = parser->document();
   document_->set_probe_sink(probe_sink());
+  document_->set_media_environment(MediaEnvironmentOf(this));
   probe::Dispatch(probe_sink(), [&](probe::PageGraphAgent* agent) {
     agent->DocumentParsed(document_.get());
     agent->DocumentRequestFinished(document_.get(), document_request_id,
@@ -533,6 +534,7 @@ void RenderFrame::OnParserScriptsDone() {
   // engine: the answer only decides what is reported).
   CheckAutoplayElements();
   document_->set_ready_state(dom::Document::ReadyState::kInteractive);
+  document_loader_->LoadStyleElementImports();
   DispatchToAllWorlds(document_.get(), "DOMContentLoaded");
   // 5. Tasks the page queued so far run before the load event, and
   // whatever holds the load back (the elements' loads among them).

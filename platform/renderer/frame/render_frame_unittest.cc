@@ -717,6 +717,59 @@ TEST_F(RenderFrameTest, LinkedStyleSheetsApplyWhenTheyAreCssAndFollowTheirLinks)
   EXPECT_NE(errors.find("https://site.test/big.css"), std::string::npos) << errors;
 }
 
+// @import rules load through the frame's loader as linked sheets do, from
+// linked sheets and <style> elements, resolved against the importing
+// sheet's URL; imported rules cascade before the importer's, an import's
+// media list must match the view, and a sheet that imports itself (or a
+// chain the server invents as it goes) stops at the depth bound, each URL
+// asked for once per import. The load event waits for the imports.
+TEST_F(RenderFrameTest, StyleSheetImportsLoadThroughTheFrameAndCascadeFirst) {
+  network_.ServeTyped("https://site.test/css/main.css",
+                      "@import 'parts/colour.css';\n@import url(print.css) print;\n"
+                      ".box { margin-left: 3px }",
+                      "text/css");
+  network_.ServeTyped("https://site.test/css/parts/colour.css",
+                      ".box { color: #00f; margin-left: 1px; padding-top: 5px }", "text/css");
+  network_.ServeTyped("https://site.test/css/print.css", ".box { padding-top: 9px }", "text/css");
+  network_.ServeTyped("https://site.test/self.css", "@import 'self.css';\n.own { color: red }",
+                      "text/css");
+  network_.ServeTyped("https://site.test/inline.css", ".own { margin-left: 8px }", "text/plain");
+  network_.ServeTyped("https://site.test/wide.css", ".box { border-top-color: lime }",
+                      "text/css");
+  mojom::FrameLoadReportPtr report = Commit(R"HTML(<html><head>
+      <link rel="stylesheet" href="/css/main.css">
+      <link rel="stylesheet" href="/self.css">
+      <style>@import "/inline.css"; @import "/wide.css" (min-width: 1000px);</style>
+      </head><body onload="const box = getComputedStyle(document.getElementById('box'));
+          const own = getComputedStyle(document.getElementById('own'));
+          document.body.setAttribute('data-style', [box.color, box.marginLeft, box.paddingTop,
+              box.borderTopColor, own.color, own.marginLeft].join('|'))">
+      <div id="box" class="box"></div><p id="own" class="own"></p></body></html>)HTML");
+  ASSERT_TRUE(report);
+  std::string style;
+  for (const auto& [counter, count] : report->counters) {
+    if (counter.starts_with("data-style=")) {
+      style = counter.substr(std::string_view("data-style=").size());
+    }
+  }
+  // main.css's own margin wins over its import's; print.css does not apply;
+  // inline.css is not CSS.
+  EXPECT_EQ(style, "rgb(0, 0, 255)|3px|5px|rgb(0, 255, 0)|rgb(255, 0, 0)|") << style;
+  const std::vector<std::string> requested = network_.Requested();
+  auto times_requested = [&](const std::string& url) {
+    return std::count_if(requested.begin(), requested.end(), [&](const std::string& request) {
+      return request.ends_with(" " + url);
+    });
+  };
+  EXPECT_EQ(times_requested("https://site.test/self.css"), 1 + DocumentLoader::kMaxImportDepth);
+  EXPECT_EQ(times_requested("https://site.test/css/print.css"), 1);
+  EXPECT_EQ(times_requested("https://site.test/css/parts/colour.css"), 1);
+  const std::string errors = base::JoinString(report->console_errors, "\n");
+  EXPECT_NE(errors.find("too many or too deeply nested @import rules"), std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("https://site.test/inline.css"), std::string::npos) << errors;
+}
+
 // A tab that goes through many documents keeps making script contexts:
 // each document's worlds go with it, whatever its script left behind
 // (listeners, timers, observers, handlers, sheets). Every world has a zone

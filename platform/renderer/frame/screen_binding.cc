@@ -15,6 +15,7 @@
 #include "base/strings/string_util.h"
 #include "base/values.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/dom/media_query.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_frame.h"
@@ -172,15 +173,8 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                 }) &&
          define("matchMedia", 1,
                 [](RenderFrame* frame, script::ScriptArguments& args) {
-                  int device_width = kHeadlessScreen.width;
-                  int device_height = kHeadlessScreen.height;
-                  WebApiHooks::Get().DeviceSize(frame, kViewportWidth, kViewportHeight,
-                                                &device_width, &device_height);
-                  args.Return(EvaluateMediaQuery(
-                      args.StringAt(0).value_or(""), kViewportWidth, kViewportHeight,
-                      device_width, device_height,
-                      frame->web_preferences().preferred_color_scheme ==
-                          mojom::PreferredColorScheme::kDark));
+                  args.Return(dom::MatchesMediaQueryList(args.StringAt(0).value_or(""),
+                                                         MediaEnvironmentOf(frame)));
                   return true;
                 }) &&
          define("screen", 0,
@@ -204,53 +198,6 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                has_window ? frame : nullptr, vertical, IntAt(args, 2), IntAt(args, 3))));
            return true;
          });
-}
-
-// One "(feature: value)" of a media query.
-bool EvaluateFeature(std::string_view feature, int viewport_width, int viewport_height,
-                     int device_width, int device_height, bool prefers_dark) {
-  const size_t colon = feature.find(':');
-  if (colon == std::string_view::npos) {
-    // A feature alone holds when it has a value other than "none"; the
-    // colour scheme always has one here.
-    return base::ToLowerASCII(base::TrimWhitespaceASCII(feature, base::TRIM_ALL)) ==
-           "prefers-color-scheme";
-  }
-  std::string name = base::ToLowerASCII(base::TrimWhitespaceASCII(feature.substr(0, colon),
-                                                                  base::TRIM_ALL));
-  std::string_view value = base::TrimWhitespaceASCII(feature.substr(colon + 1), base::TRIM_ALL);
-  if (name == "prefers-color-scheme") {
-    const std::string scheme = base::ToLowerASCII(value);
-    return scheme == (prefers_dark ? "dark" : "light");
-  }
-  if (!value.ends_with("px")) {
-    return false;
-  }
-  int number = 0;
-  if (!base::StringToInt(value.substr(0, value.size() - 2), &number)) {
-    return false;
-  }
-  int compare = 0;  // 0 exact, 1 min, -1 max
-  if (name.starts_with("min-")) {
-    compare = 1;
-    name = name.substr(4);
-  } else if (name.starts_with("max-")) {
-    compare = -1;
-    name = name.substr(4);
-  }
-  int actual = 0;
-  if (name == "width") {
-    actual = viewport_width;
-  } else if (name == "height") {
-    actual = viewport_height;
-  } else if (name == "device-width") {
-    actual = device_width;
-  } else if (name == "device-height") {
-    actual = device_height;
-  } else {
-    return false;
-  }
-  return compare == 0 ? actual == number : compare > 0 ? actual >= number : actual <= number;
 }
 
 }  // namespace
@@ -312,42 +259,20 @@ WindowFeatures ParseWindowFeatures(std::string_view features) {
   return parsed;
 }
 
+dom::MediaEnvironment MediaEnvironmentOf(RenderFrame* frame) {
+  dom::MediaEnvironment environment{kViewportWidth, kViewportHeight, kHeadlessScreen.width,
+                                    kHeadlessScreen.height, false};
+  WebApiHooks::Get().DeviceSize(frame, kViewportWidth, kViewportHeight,
+                                &environment.device_width, &environment.device_height);
+  environment.prefers_dark =
+      frame->web_preferences().preferred_color_scheme == mojom::PreferredColorScheme::kDark;
+  return environment;
+}
+
 bool EvaluateMediaQuery(std::string_view query, int viewport_width, int viewport_height,
                         int device_width, int device_height, bool prefers_dark) {
-  // An empty list is "all".
-  if (base::TrimWhitespaceASCII(query, base::TRIM_ALL).empty()) {
-    return true;
-  }
-  for (const std::string& one :
-       base::SplitString(query, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
-    bool holds = true;
-    std::string_view rest = one;
-    while (holds && !rest.empty()) {
-      rest = base::TrimWhitespaceASCII(rest, base::TRIM_LEADING);
-      if (rest.starts_with("(")) {
-        const size_t close = rest.find(')');
-        if (close == std::string_view::npos) {
-          holds = false;
-          break;
-        }
-        holds = EvaluateFeature(rest.substr(1, close - 1), viewport_width, viewport_height,
-                                device_width, device_height, prefers_dark);
-        rest = rest.substr(close + 1);
-      } else {
-        const size_t end = rest.find_first_of(" (");
-        const std::string word = base::ToLowerASCII(rest.substr(0, end));
-        if (word != "all" && word != "screen" && word != "and") {
-          holds = false;
-          break;
-        }
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
-      }
-    }
-    if (holds) {
-      return true;
-    }
-  }
-  return false;
+  return dom::MatchesMediaQueryList(
+      query, {viewport_width, viewport_height, device_width, device_height, prefers_dark});
 }
 
 bool InstallScreen(RenderFrame* frame, script::ScriptContext* context) {

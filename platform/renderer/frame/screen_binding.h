@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 
+#include "renderer/dom/media_query.h"
 #include "renderer/frame/web_api_hooks.h"
 
 namespace script {
@@ -39,6 +40,11 @@ bool InstallScreen(RenderFrame* frame, script::ScriptContext* context);
 // "screenx", "top" or "screeny", "width" or "innerwidth", "height" or
 // "innerheight", separated by commas or spaces, "=" with optional spaces.
 WindowFeatures ParseWindowFeatures(std::string_view features);
+
+// The view a frame's documents are shown in, as media queries (matchMedia
+// and the style sheets' @media) see it: the viewport, the screen as the
+// page is told it, the preferred colour scheme.
+dom::MediaEnvironment MediaEnvironmentOf(RenderFrame* frame);
 
 // Whether `query` (a media query list: "all", "screen", and/or
 // parenthesised width, height, device-width and device-height features,

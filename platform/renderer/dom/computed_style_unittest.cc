@@ -1,0 +1,146 @@
+// Computed style: colours parsed and written as getComputedStyle gives
+// them, media query lists against a view, and the cascade's @media rules,
+// inheritance, keywords and currentcolor.
+#include <string>
+
+#include "gtest/gtest.h"
+#include "renderer/dom/css_color.h"
+#include "renderer/dom/document.h"
+#include "renderer/dom/html_parser.h"
+#include "renderer/dom/media_query.h"
+
+namespace dom {
+namespace {
+
+TEST(CssColorTest, ParsesTheColourFormsAndWritesThemAsRgb) {
+  struct {
+    const char* text;
+    const char* serialized;  // "" for no colour
+  } cases[] = {
+      {"red", "rgb(255, 0, 0)"},
+      {"  RebeccaPurple ", "rgb(102, 51, 153)"},
+      {"transparent", "rgba(0, 0, 0, 0)"},
+      {"#abc", "rgb(170, 187, 204)"},
+      {"#ABCD", "rgba(170, 187, 204, 0.867)"},
+      {"#102030", "rgb(16, 32, 48)"},
+      {"#10203080", "rgba(16, 32, 48, 0.5)"},
+      {"rgb(1, 2, 3)", "rgb(1, 2, 3)"},
+      {"rgba(1,2,3,0.25)", "rgba(1, 2, 3, 0.25)"},
+      {"rgb(1 2 3 / 40%)", "rgba(1, 2, 3, 0.4)"},
+      {"rgb(100%, 50%, 0%)", "rgb(255, 128, 0)"},
+      {"rgb(300, -5, 12.6)", "rgb(255, 0, 13)"},
+      {"rgba(0, 0, 0, 2)", "rgb(0, 0, 0)"},
+      {"hsl(120, 100%, 25%)", "rgb(0, 128, 0)"},
+      {"hsl(0.5turn 100% 50%)", "rgb(0, 255, 255)"},
+      {"hsla(240, 100%, 50%, 0.5)", "rgba(0, 0, 255, 0.5)"},
+      {"hsl(-120, 100%, 50%)", "rgb(0, 0, 255)"},
+      // Not colours.
+      {"currentcolor", ""},
+      {"#abcde", ""},
+      {"#ggg", ""},
+      {"rgb(1, 2)", ""},
+      {"rgb(1 2 3 4)", ""},
+      {"rgb(1, 2, 3, 4, 5)", ""},
+      {"rgb(1, , 3)", ""},
+      {"rgb(a, b, c)", ""},
+      {"rgb(1, 2, 3", ""},
+      {"notacolour", ""},
+      {"", ""},
+  };
+  for (const auto& test_case : cases) {
+    std::optional<CssColor> color = ParseCssColor(test_case.text);
+    EXPECT_EQ(color ? SerializeCssColor(*color) : "", test_case.serialized) << test_case.text;
+  }
+  EXPECT_EQ(SpecifiedColorText("Tomato"), "tomato");
+  EXPECT_EQ(SpecifiedColorText("#FFF"), "rgb(255, 255, 255)");
+  EXPECT_EQ(SpecifiedColorText("var(--x)"), std::nullopt);
+}
+
+TEST(MediaQueryTest, ListsMatchTheViewTheyAreAskedOf) {
+  const MediaEnvironment view{1200, 800, 1920, 1080, /*prefers_dark=*/false};
+  const MediaEnvironment dark{1200, 800, 1920, 1080, /*prefers_dark=*/true};
+  struct {
+    const char* list;
+    bool light;
+    bool dark;
+  } cases[] = {
+      {"", true, true},
+      {"all", true, true},
+      {"screen", true, true},
+      {"print", false, false},
+      {"print, screen", true, true},
+      {"not print", true, true},
+      {"not screen", false, false},
+      {"only screen and (min-width: 1200px)", true, true},
+      {"(min-width: 1201px)", false, false},
+      {"(max-width: 600px)", false, false},
+      {"(width: 1200px) and (height: 800px)", true, true},
+      {"(max-device-width: 1920px)", true, true},
+      {"(prefers-color-scheme: dark)", false, true},
+      {"(prefers-color-scheme: light)", true, false},
+      {"(min-width: 40em)", false, false},
+      {"(hover: hover)", false, false},
+      {"(min-width: 600px", false, false},
+      {"tv", false, false},
+  };
+  for (const auto& test_case : cases) {
+    EXPECT_EQ(MatchesMediaQueryList(test_case.list, view), test_case.light) << test_case.list;
+    EXPECT_EQ(MatchesMediaQueryList(test_case.list, dark), test_case.dark) << test_case.list;
+  }
+}
+
+TEST(ComputedStyleTest, MediaRulesInheritanceKeywordsAndCurrentColorResolve) {
+  scoped_refptr<Document> document = ParseHtmlDocument(R"(<html><head><style>
+      body { color: #000080; }
+      .box { background-color: #ff000080; border-top-color: currentColor; }
+      @media (min-width: 1000px) { .box { color: rgb(0 128 0); } }
+      @media (min-width: 1000px) { @media (prefers-color-scheme: dark) { .box { color: white; } } }
+      @media print { .box { visibility: hidden; } }
+      .keyword { color: initial; visibility: unset; }
+      .hidden { visibility: hidden; }
+    </style></head><body>
+      <div class="box" id="box"><span id="inner">x</span></div>
+      <div class="hidden"><p class="keyword" id="keyword">k</p><p id="plain">p</p></div>
+    </body></html>)",
+                                                         "https://site.test/");
+  Element* box = document->GetElementById("box");
+  Element* inner = document->GetElementById("inner");
+  Element* keyword = document->GetElementById("keyword");
+  Element* plain = document->GetElementById("plain");
+  ASSERT_TRUE(box && inner && keyword && plain);
+  document->set_media_environment({1200, 800, 1920, 1080, false});
+  EXPECT_EQ(document->ResolvedValue(*box, "color"), "rgb(0, 128, 0)");
+  EXPECT_EQ(document->ResolvedValue(*inner, "color"), "rgb(0, 128, 0)");
+  EXPECT_EQ(document->ResolvedValue(*box, "border-top-color"), "rgb(0, 128, 0)");
+  EXPECT_EQ(document->ResolvedValue(*box, "background-color"), "rgba(255, 0, 0, 0.5)");
+  EXPECT_EQ(document->ResolvedValue(*inner, "background-color"), "rgba(0, 0, 0, 0)");
+  EXPECT_EQ(document->ResolvedValue(*box, "visibility"), "visible");
+  // Nested media blocks all have to hold.
+  document->set_media_environment({1200, 800, 1920, 1080, true});
+  EXPECT_EQ(document->ResolvedValue(*inner, "color"), "rgb(255, 255, 255)");
+  // A narrow view: the width block goes, the body's colour is inherited.
+  document->set_media_environment({800, 600, 1920, 1080, true});
+  EXPECT_EQ(document->ResolvedValue(*inner, "color"), "rgb(0, 0, 128)");
+  EXPECT_EQ(document->ResolvedValue(*box, "border-top-color"), "rgb(0, 0, 128)");
+  // initial is the property's initial value; unset inherits an inherited
+  // property.
+  EXPECT_EQ(document->ResolvedValue(*keyword, "color"), "rgb(0, 0, 0)");
+  EXPECT_EQ(document->ResolvedValue(*keyword, "visibility"), "hidden");
+  EXPECT_EQ(document->ResolvedValue(*plain, "visibility"), "hidden");
+  // Properties without a known initial value keep the cascaded text.
+  EXPECT_EQ(document->ResolvedValue(*plain, "margin-left"), "");
+}
+
+TEST(ComputedStyleTest, ImportsAreTakenUpInOrderWhereTheirMediaMatch) {
+  scoped_refptr<StyleSheet> sheet = StyleSheet::Parse(
+      "@import url(\"a.css\");\n@import 'b.css' print;\n@import nothing;\n"
+      ".x { color: red }\n@import 'late.css';",
+      StyleSheet::Origin::kAuthor);
+  ASSERT_EQ(sheet->imports().size(), 2u);
+  EXPECT_EQ(sheet->imports()[0].url, "a.css");
+  EXPECT_EQ(sheet->imports()[1].url, "b.css");
+  EXPECT_EQ(sheet->imports()[1].media, "print");
+}
+
+}  // namespace
+}  // namespace dom
