@@ -27,6 +27,7 @@
 #include "ui/gfx/path.h"
 #include "ui/views/animation/ink_drop.h"
 #include "ui/views/event_monitor.h"
+#include "ui/views/layout/box_layout.h"
 #include "ui/views/controls/focus_ring.h"
 #include "ui/views/controls/highlight_path_generator.h"
 
@@ -211,10 +212,56 @@ VerticalTabNewTabButton::VerticalTabNewTabButton(VerticalTabStripRegionView* reg
                                                  PressedCallback callback,
                                                  std::u16string shortcut_text)
     : ZelkoNewTabButton(region_view->tab_strip_region_view()->tab_strip(), std::move(callback)),
-      region_view_(region_view),
-      shortcut_text_(std::move(shortcut_text)) {
-  SetTooltipText(u"New tab");
+      region_view_(region_view) {
+  // Whatever the base made stays out of the row's layout.
+  for (views::View* child : children()) {
+    child->SetProperty(views::kViewIgnoredByLayoutKey, true);
+  }
   SetBorder(views::CreateEmptyBorder(gfx::Insets(2)));
+  auto* layout = SetLayoutManager(std::make_unique<views::FlexLayout>());
+  layout->SetOrientation(views::LayoutOrientation::kHorizontal)
+      .SetCrossAxisAlignment(views::LayoutAlignment::kStretch);
+  const gfx::FontList font = gfx::FontList().DeriveWithSizeDelta(
+      kFontSize - gfx::FontList().GetFontSize());
+
+  // The icon first, at its column's size whatever the room.
+  icon_ = AddChildView(std::make_unique<views::ImageView>(ui::ImageModel::FromVectorIcon(
+      kTalvexVerticalNewTabButtonIcon, kColorVerticalTabNewTabButtonIcon, 16)));
+  icon_->SetPreferredSize(gfx::Size(kIconColumnWidth, kHeight));
+  icon_->SetProperty(views::kFlexBehaviorKey,
+                     views::FlexSpecification(views::MinimumFlexSizeRule::kPreferred,
+                                              views::MaximumFlexSizeRule::kPreferred)
+                         .WithOrder(1)
+                         .WithWeight(1)
+                         .WithAlignment(views::LayoutAlignment::kStretch));
+  // The label takes what is left, last to get room and first to lose it.
+  text_ = AddChildView(std::make_unique<views::Label>(u"New Tab"));
+  text_->SetFontList(font);
+  text_->SetHorizontalAlignment(gfx::Canvas::TEXT_ALIGN_LEFT);
+  text_->SetProperty(views::kFlexBehaviorKey,
+                     views::FlexSpecification(views::MinimumFlexSizeRule::kPreferredSnapToZero,
+                                              views::MaximumFlexSizeRule::kUnbounded)
+                         .WithOrder(3)
+                         .WithWeight(0)
+                         .WithAlignment(views::LayoutAlignment::kStretch));
+  // The shortcut at the trailing end, with 2 on either side.
+  shortcut_text_ = AddChildView(std::make_unique<views::Label>(std::move(shortcut_text)));
+  shortcut_text_->SetFontList(font);
+  shortcut_text_->SetHorizontalAlignment(gfx::Canvas::TEXT_ALIGN_RIGHT);
+  shortcut_text_->SetProperty(views::kMarginsKey, gfx::Insets::TLBR(0, 2, 0, 2));
+  shortcut_text_->SetProperty(views::kFlexBehaviorKey,
+                              views::FlexSpecification(views::MinimumFlexSizeRule::kPreferredSnapToZero,
+                                                       views::MaximumFlexSizeRule::kPreferred)
+                                  .WithOrder(2)
+                                  .WithWeight(1)
+                                  .WithAlignment(views::LayoutAlignment::kStretch));
+  // The pointer over a child is over the button: presses and hovering
+  // stay the button's.
+  for (views::View* child : {static_cast<views::View*>(icon_), static_cast<views::View*>(text_),
+                             static_cast<views::View*>(shortcut_text_)}) {
+    child->SetCanProcessEventsWithinSubtree(false);
+  }
+  SetTooltipText(u"New tab");
   // The hover and press look over the rounded contents, not the whole row.
   views::InstallRoundRectHighlightPathGenerator(this, gfx::Insets(2), 4);
   views::InkDropHost* ink_drop = views::InkDrop::Install(this);
@@ -264,36 +311,17 @@ gfx::Size VerticalTabNewTabButton::CalculatePreferredSize() const {
 }
 
 void VerticalTabNewTabButton::Layout() {
-  // The icon always; the shortcut, then the label, only at their whole
-  // width.
-  const int room = std::max(0, width() - 4 - kIconColumnWidth);
-  const gfx::FontList font = gfx::FontList().DeriveWithSizeDelta(-1);
-  const int label_width = static_cast<int>(std::u16string(u"New Tab").size()) * 7 + 4;
-  const int shortcut_width = static_cast<int>(shortcut_text_.size()) * 8 + 4;
-  showing_shortcut_ = !shortcut_text_.empty() && room >= shortcut_width;
-  showing_label_ = room - (showing_shortcut_ ? shortcut_width : 0) >= label_width;
+  // The flexible row places the three children in the contents bounds.
+  views::View::Layout();
 }
 
-void VerticalTabNewTabButton::OnPaint(gfx::Canvas* canvas) {
-  const gfx::Rect contents = GetContentsBounds();
-  constexpr int kIconSize = 16;
-  gfx::PaintVectorIcon(canvas, kTalvexVerticalNewTabButtonIcon,
-                       {contents.x() + (kIconColumnWidth - kIconSize) / 2,
-                        contents.y() + (contents.height() - kIconSize) / 2},
-                       kIconSize, GetColor(kColorVerticalTabNewTabButtonIcon, 0x991D1F25));
-  const gfx::FontList font = gfx::FontList().DeriveWithSizeDelta(-1);
-  if (showing_label_) {
-    canvas->DrawStringRect(u"New Tab", font, GetColor(kColorVerticalTabNewTabButtonText, 0xFF6B7084),
-                           gfx::Rect(contents.x() + kIconColumnWidth, contents.y(),
-                                     std::max(0, contents.width() - kIconColumnWidth), contents.height()));
-  }
-  if (showing_shortcut_) {
-    canvas->DrawStringRect(shortcut_text_, font,
-                           GetColor(kColorVerticalTabNewTabButtonShortcutText, 0xFF858989),
-                           gfx::Rect(contents.x(), contents.y(), std::max(0, contents.width() - 2),
-                                     contents.height()),
-                           gfx::Canvas::TEXT_ALIGN_RIGHT);
-  }
+void VerticalTabNewTabButton::OnThemeChanged() {
+  ZelkoNewTabButton::OnThemeChanged();
+  // The icon resolves its own colour when it paints.
+  icon_->SchedulePaint();
+  text_->SetEnabledColorId(kColorVerticalTabNewTabButtonText);
+  shortcut_text_->SetEnabledColorId(kColorVerticalTabNewTabButtonShortcutText);
+  SchedulePaint();
 }
 
 BEGIN_METADATA(VerticalTabNewTabButton, "browser/ui/views/frame/vertical_tab_strip_region_view")

@@ -28,6 +28,8 @@
 #include "ui/gfx/animation/animation.h"
 #include "ui/gfx/path.h"
 #include "ui/views/controls/button/button.h"
+#include "ui/views/controls/image_view.h"
+#include "ui/views/controls/label.h"
 #include "ui/views/controls/resize_area.h"
 #include "ui/views/view.h"
 #include "ui/views/widget/widget.h"
@@ -99,25 +101,30 @@ class VerticalTabSearchButton : public ZelkoTabSearchButton {
   BooleanPrefMember on_right_;
 };
 
-// The new-tab row at the bottom: an icon, "New Tab" and the shortcut; a
-// label never shows cut off.
+// The new-tab row at the bottom: an icon, "New Tab" and the shortcut, three
+// child views in a flexible row. The icon always shows; the shortcut, then
+// the label, come in only at their whole width, so neither is ever cut off.
 class VerticalTabNewTabButton : public ZelkoNewTabButton {
   METADATA_HEADER(VerticalTabNewTabButton, ZelkoNewTabButton)
 
  public:
   static constexpr int kIconColumnWidth = 34;
   static constexpr int kHeight = 50;
+  static constexpr int kFontSize = 12;
 
   VerticalTabNewTabButton(VerticalTabStripRegionView* region_view, PressedCallback callback,
                           std::u16string shortcut_text);
   ~VerticalTabNewTabButton() override;
 
-  bool showing_label() const { return showing_label_; }
-  bool showing_shortcut() const { return showing_shortcut_; }
-  const std::u16string& shortcut_text() const { return shortcut_text_; }
+  views::ImageView* icon() const { return icon_; }
+  views::Label* text() const { return text_; }
+  views::Label* shortcut_text() const { return shortcut_text_; }
+  bool showing_label() const { return text_->width() > 0; }
+  bool showing_shortcut() const { return shortcut_text_->width() > 0; }
 
   bool OnMousePressed(const ui::MouseEvent& event) override;
   void Layout() override;
+  void OnThemeChanged() override;
   // The contents bounds' size as a rectangle with corners of 4 at
   // `origin`; empty outside a widget. The ink drop, focus ring and hit
   // test follow it.
@@ -125,16 +132,17 @@ class VerticalTabNewTabButton : public ZelkoNewTabButton {
 
  protected:
   gfx::Size CalculatePreferredSize() const override;
-  void OnPaint(gfx::Canvas* canvas) override;
+  // The icon is a child of its own: the base's centred icon is not drawn.
+  void OnPaint(gfx::Canvas* canvas) override {}
   // The rounded contents in the toolbar's colour, the separator along
   // their top.
   void PaintButtonFill(gfx::Canvas* canvas) const override;
 
  private:
-  VerticalTabStripRegionView* const region_view_;
-  std::u16string shortcut_text_;
-  bool showing_label_ = false;
-  bool showing_shortcut_ = false;
+  VerticalTabStripRegionView* region_view_;
+  views::ImageView* icon_ = nullptr;
+  views::Label* text_ = nullptr;
+  views::Label* shortcut_text_ = nullptr;
 };
 
 // The resize handle; a double click puts the default width back.

@@ -1078,6 +1078,70 @@ TEST_F(ZelkoTabStripTest, NewTabRowOutlineIsItsContentsWithSmallCorners) {
   EXPECT_GT(views::InkDrop::Get(button)->GetHighlightValue(), 0);
 }
 
+// The new-tab row is three children in a flexible row: the icon always,
+// the shortcut once it fits whole with its margins, the label once it fits
+// whole too; neither text is ever cut off. A theme change recolours them.
+TEST_F(ZelkoTabStripTest, NewTabRowShowsItsTextsOnlyWhole) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Flush(browser);
+  VerticalTabStripRegionView* region = ViewOf(browser)->vertical_tab_strip_region_view();
+  ASSERT_TRUE(region);
+  // The shortcut comes from the application menu, which tests have not:
+  // a row of the same kind with the menu's text for the command.
+  VerticalTabNewTabButton loose(region, views::Button::PressedCallback(), u"\u2318T");
+  VerticalTabNewTabButton* row = &loose;
+  EXPECT_EQ(u"New Tab", row->text()->GetText());
+  EXPECT_EQ(12, row->text()->font_list().GetFontSize());
+  EXPECT_EQ(12, row->shortcut_text()->font_list().GetFontSize());
+  const int shortcut = row->shortcut_text()->GetPreferredSize().width();
+  const int label = row->text()->GetPreferredSize().width();
+  constexpr int kInsets = 4;
+  constexpr int kIcon = VerticalTabNewTabButton::kIconColumnWidth;
+  constexpr int kShortcutMargins = 4;
+  struct Case {
+    const char* name;
+    int width;
+    bool shortcut;
+    bool label;
+  } cases[] = {
+      {"collapsed strip", 38, false, false},
+      {"a pixel short of the shortcut", kInsets + kIcon + kShortcutMargins + shortcut - 1, false,
+       false},
+      {"room for the shortcut", kInsets + kIcon + kShortcutMargins + shortcut, true, false},
+      {"a pixel short of the label",
+       kInsets + kIcon + kShortcutMargins + shortcut + label - 1, true, false},
+      {"room for both", kInsets + kIcon + kShortcutMargins + shortcut + label, true, true},
+      {"expanded strip", 220, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    row->SetSize({c.width, VerticalTabNewTabButton::kHeight});
+    row->Layout();
+    EXPECT_EQ(gfx::Rect(2, 2, kIcon, VerticalTabNewTabButton::kHeight - 4), row->icon()->bounds());
+    EXPECT_EQ(c.shortcut, row->showing_shortcut());
+    EXPECT_EQ(c.label, row->showing_label());
+    // Shown whole or not at all.
+    for (views::Label* text : {row->text(), row->shortcut_text()}) {
+      EXPECT_TRUE(text->width() == 0 || text->width() >= text->GetPreferredSize().width());
+    }
+    // In row order: icon, label, shortcut (2 in from its neighbour).
+    if (c.label) {
+      EXPECT_EQ(2 + kIcon, row->text()->x());
+    }
+    if (c.shortcut) {
+      EXPECT_EQ(2 + kIcon + (c.label ? label : 0) + 2, row->shortcut_text()->x());
+    }
+  }
+  row = region->new_tab_button();
+  row->OnThemeChanged();
+  EXPECT_EQ(kColorVerticalTabNewTabButtonText, row->text()->GetEnabledColorId());
+  EXPECT_EQ(kColorVerticalTabNewTabButtonShortcutText, row->shortcut_text()->GetEnabledColorId());
+  // The pointer over a text is over the row.
+  row->SetSize({220, VerticalTabNewTabButton::kHeight});
+  row->Layout();
+  EXPECT_EQ(row, row->GetEventHandlerForPoint(row->text()->bounds().CenterPoint()));
+}
+
 // The tab container paints and targets its children in z order: the
 // active tab over its neighbours, a dragged view over everything, group
 // highlights beneath.

@@ -43,6 +43,11 @@ struct Item {
   int order;
   int size;
   std::optional<LayoutAlignment> alignment;
+  // Either its preferred size with its margins, or nothing at all.
+  bool snaps_to_zero = false;
+  bool snapped = false;
+  // Its margins along the main axis.
+  int main_margins = 0;
 };
 
 struct Params {
@@ -82,6 +87,9 @@ std::vector<Item> Items(const View* host, const Params& params,
       item.weight = spec.weight();
       item.order = spec.order();
       item.alignment = spec.alignment();
+      // A snapping child snaps whatever its weight: the weight only shares
+      // out room past the preferred sizes.
+      item.snaps_to_zero = spec.minimum() == MinimumFlexSizeRule::kPreferredSnapToZero;
       if (item.weight == 0) {
         item.minimum = item.maximum = item.preferred;
       } else {
@@ -95,12 +103,16 @@ std::vector<Item> Items(const View* host, const Params& params,
           case MinimumFlexSizeRule::kScaleToZero:
             item.minimum = 0;
             break;
+          case MinimumFlexSizeRule::kPreferredSnapToZero:
+            item.minimum = item.preferred;
+            break;
         }
         item.maximum =
             spec.maximum() == MaximumFlexSizeRule::kUnbounded ? kUnbounded : item.preferred;
       }
     }
     item.size = item.preferred;
+    item.main_margins = axis.MainLeading(margins) + axis.MainTrailing(margins);
     items.push_back(item);
   }
   return items;
@@ -164,7 +176,7 @@ void Flex(std::vector<Item>& items, int available) {
   }
   std::vector<int> orders;
   for (const Item& item : items) {
-    if (item.weight > 0) {
+    if (item.weight > 0 || item.snaps_to_zero) {
       orders.push_back(item.order);
     }
   }
@@ -178,11 +190,19 @@ void Flex(std::vector<Item>& items, int available) {
   for (int order : orders) {
     std::vector<Item*> group;
     for (Item& item : items) {
-      if (item.weight > 0 && item.order == order) {
+      if ((item.weight > 0 || item.snaps_to_zero) && item.order == order) {
         group.push_back(&item);
       }
     }
-    free = Distribute(std::move(group), free);
+    free = Distribute(group, free);
+    // Still short: the group's snapping items give up all they take.
+    for (Item* item : group) {
+      if (free < 0 && item->snaps_to_zero && !item->snapped) {
+        free += item->size + item->main_margins;
+        item->size = 0;
+        item->snapped = true;
+      }
+    }
     if (free == 0) {
       return;
     }
@@ -195,7 +215,7 @@ gfx::Size SizeOf(const View* host, const Params& params, bool minimum) {
   int main = FixedSpace(items, params, axis);
   int cross = 0;
   for (const Item& item : items) {
-    main += minimum ? item.minimum : item.preferred;
+    main += minimum ? (item.snaps_to_zero ? -item.main_margins : item.minimum) : item.preferred;
     cross = std::max(cross, axis.Cross(item.view->GetPreferredSize()) +
                                 axis.CrossLeading(item.margins) +
                                 axis.CrossTrailing(item.margins));
@@ -220,7 +240,8 @@ void DoLayout(View* host, const Params& params) {
   Flex(items, available);
   int used = 0;
   for (const Item& item : items) {
-    used += item.size;
+    // A snapped item gave its margins up with its size.
+    used += item.size - (item.snapped ? item.main_margins : 0);
   }
   const int free = std::max(0, available - used);
   int position = axis.horizontal ? area.x() : area.y();
@@ -232,7 +253,9 @@ void DoLayout(View* host, const Params& params) {
   const int cross_start = axis.horizontal ? area.y() : area.x();
   const int cross_room = axis.Cross(area.size());
   for (const Item& item : items) {
-    position += axis.MainLeading(item.margins);
+    const int leading = item.snapped ? 0 : axis.MainLeading(item.margins);
+    const int trailing = item.snapped ? 0 : axis.MainTrailing(item.margins);
+    position += leading;
     const int cross_available =
         std::max(0, cross_room - axis.CrossLeading(item.margins) - axis.CrossTrailing(item.margins));
     const int wanted = item.view->GetHeightForWidth(item.size);
@@ -254,7 +277,7 @@ void DoLayout(View* host, const Params& params) {
         break;
     }
     item.view->SetBoundsRect(axis.MakeRect(position, cross_pos, item.size, cross_size));
-    position += item.size + axis.MainTrailing(item.margins) + params.spacing;
+    position += item.size + trailing + params.spacing;
   }
 }
 

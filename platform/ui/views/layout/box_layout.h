@@ -8,7 +8,8 @@
 // little.
 //
 // FlexLayout: each child's FlexSpecification (kFlexBehaviorKey) says how
-// far it may shrink (to its preferred size, its minimum size or zero) and
+// far it may shrink (to its preferred size, its minimum size or zero, or
+// all at once from its preferred size to nothing, margins included) and
 // grow (to its preferred size or without bound), its weight among the
 // children that flex, and its order: when room is short, the children of
 // the highest order give theirs up first; when room is left, the lowest
@@ -27,7 +28,13 @@ namespace views {
 enum class LayoutOrientation { kHorizontal, kVertical };
 enum class LayoutAlignment { kStart, kCenter, kEnd, kStretch };
 
-enum class MinimumFlexSizeRule { kPreferred, kScaleToMinimum, kScaleToZero };
+enum class MinimumFlexSizeRule {
+  kPreferred,
+  kScaleToMinimum,
+  kScaleToZero,
+  // Its preferred size, or nothing when that does not fit: never cut off.
+  kPreferredSnapToZero,
+};
 enum class MaximumFlexSizeRule { kPreferred, kUnbounded };
 
 class FlexSpecification {
