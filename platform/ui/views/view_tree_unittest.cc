@@ -500,6 +500,75 @@ TEST_F(ViewTreeTest, ABubbleWhoseAnchorLeavesForgetsItAndCloses) {
   EXPECT_TRUE(bubble_widget->IsClosed());
 }
 
+// What closes a bubble: losing the activation, or its window losing it
+// while the bubble is not the active one; never its window giving the
+// activation to the bubble itself, and never while told not to or pinned.
+TEST_F(ViewTreeTest, ABubbleClosesWhenItOrItsWindowLosesTheActivationUnlessToldNot) {
+  struct Case {
+    const char* name;
+    bool shown_active;
+    bool close_on_deactivate;
+    bool pinned;
+    // What takes the activation away: the window (true) or another widget.
+    bool window_takes_it;
+    bool closes;
+    Widget::ClosedReason reason;
+  };
+  const Case cases[] = {
+      {"the window is clicked", true, true, false, true, true, Widget::ClosedReason::kLostFocus},
+      {"another window takes it", true, true, false, false, true,
+       Widget::ClosedReason::kLostFocus},
+      {"an inactive bubble, another window takes it", false, true, false, false, true,
+       Widget::ClosedReason::kLostFocus},
+      {"told not to close", true, false, false, true, false, Widget::ClosedReason::kUnspecified},
+      {"pinned", true, true, true, false, false, Widget::ClosedReason::kUnspecified},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Widget window;
+    window.Init(Widget::InitParams(Widget::InitParams::Type::kWindow));
+    View* root = window.SetContentsView(std::make_unique<View>());
+    auto* anchor = root->AddChildView(std::make_unique<Probe>());
+    anchor->SetBounds(10, 10, 20, 20);
+    window.Show();
+    ASSERT_TRUE(window.IsActive());
+    auto delegate = std::make_unique<BubbleDialogDelegateView>(
+        anchor, BubbleDialogDelegateView::Arrow::kTopLeft);
+    BubbleDialogDelegateView* bubble = delegate.get();
+    bubble->set_close_on_deactivate(c.close_on_deactivate);
+    std::unique_ptr<BubbleDialogDelegateView::CloseOnDeactivatePin> pin;
+    if (c.pinned) {
+      pin = bubble->PreventCloseOnDeactivate();
+    }
+    Widget* bubble_widget =
+        window.AddOwnedChildWidget(BubbleDialogDelegateView::CreateBubble(std::move(delegate)));
+    c.shown_active ? bubble_widget->Show() : bubble_widget->ShowInactive();
+    // Showing it, active or not, never closes it.
+    ASSERT_FALSE(bubble_widget->IsClosed());
+    EXPECT_EQ(c.shown_active, bubble_widget->IsActive());
+    if (c.window_takes_it) {
+      window.Activate();
+    } else {
+      Widget other;
+      other.Init(Widget::InitParams(Widget::InitParams::Type::kWindow));
+      other.Show();
+      // The window manager moves the activation: the old window loses it.
+      bubble_widget->Deactivate();
+      window.Deactivate();
+    }
+    EXPECT_EQ(c.closes, bubble_widget->IsClosed());
+    EXPECT_EQ(c.reason, bubble_widget->closed_reason());
+    if (!c.closes) {
+      // Without the pin and with the flag back on, the next loss closes it.
+      pin.reset();
+      bubble->set_close_on_deactivate(true);
+      bubble_widget->Activate();
+      window.Activate();
+      EXPECT_TRUE(bubble_widget->IsClosed());
+    }
+  }
+}
+
 TEST_F(ViewTreeTest, BubblesStayOnTheAnchorsDisplay) {
   display::test::TestScreen screen;
   display::Display small;

@@ -307,14 +307,15 @@ void Widget::Activate() {
   if (!activatable_ || closed_) {
     return;
   }
-  // One active widget among a window and the widgets over it.
+  // One active widget among a window and the widgets over it. This one
+  // takes it first, so that the ones losing it can tell who has it.
+  SetActive(true);
   if (parent_) {
     parent_->SetActive(false);
   }
   for (const std::unique_ptr<Widget>& child : owned_children_) {
     child->SetActive(false);
   }
-  SetActive(true);
 }
 
 void Widget::Deactivate() {

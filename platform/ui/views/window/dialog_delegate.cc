@@ -299,6 +299,55 @@ BubbleDialogDelegateView::BubbleDialogDelegateView(View* anchor_view, Arrow arro
 
 BubbleDialogDelegateView::~BubbleDialogDelegateView() {
   SetAnchorView(nullptr);
+  for (base::WeakPtr<Widget>* watched : {&own_widget_, &watched_anchor_widget_}) {
+    if (Widget* widget = watched->get()) {
+      widget->RemoveObserver(this);
+    }
+  }
+}
+
+BubbleDialogDelegateView::CloseOnDeactivatePin::CloseOnDeactivatePin(
+    base::WeakPtr<BubbleDialogDelegateView> bubble)
+    : bubble_(std::move(bubble)) {
+  if (bubble_) {
+    ++bubble_->pins_;
+  }
+}
+
+BubbleDialogDelegateView::CloseOnDeactivatePin::~CloseOnDeactivatePin() {
+  if (bubble_) {
+    --bubble_->pins_;
+  }
+}
+
+std::unique_ptr<BubbleDialogDelegateView::CloseOnDeactivatePin>
+BubbleDialogDelegateView::PreventCloseOnDeactivate() {
+  return std::make_unique<CloseOnDeactivatePin>(bubble_weak_factory_.GetWeakPtr());
+}
+
+void BubbleDialogDelegateView::OnWidgetActivationChanged(Widget* widget, bool active) {
+  Widget* own = own_widget_.get();
+  if (active || !own || own->IsClosed() || !ShouldCloseOnDeactivate()) {
+    return;
+  }
+  // The anchor's window losing the activation to the bubble itself keeps
+  // it; losing it to anything else (or the bubble losing it) closes it.
+  if (widget == watched_anchor_widget_.get() && own->IsActive()) {
+    return;
+  }
+  if (widget == own || widget == watched_anchor_widget_.get()) {
+    own->CloseWithReason(Widget::ClosedReason::kLostFocus);
+  }
+}
+
+void BubbleDialogDelegateView::OnWidgetDestroying(Widget* widget) {
+  widget->RemoveObserver(this);
+  if (widget == own_widget_.get()) {
+    own_widget_ = nullptr;
+  }
+  if (widget == watched_anchor_widget_.get()) {
+    watched_anchor_widget_ = nullptr;
+  }
 }
 
 void BubbleDialogDelegateView::SetAnchorView(View* anchor_view) {
@@ -364,6 +413,12 @@ std::unique_ptr<Widget> BubbleDialogDelegateView::CreateBubble(
   BubbleDialogDelegateView* raw = bubble.get();
   Widget* parent = bubble->GetAnchorView() ? bubble->GetAnchorView()->GetWidget() : nullptr;
   std::unique_ptr<Widget> widget = CreateDialogWidget(std::move(bubble), parent);
+  raw->own_widget_ = widget->GetWeakPtr();
+  widget->AddObserver(raw);
+  if (parent) {
+    raw->watched_anchor_widget_ = parent->GetWeakPtr();
+    parent->AddObserver(raw);
+  }
   if (raw->bubble_border_) {
     raw->bubble_border_->set_visible_arrow_rect(raw->GetArrowRect(widget->GetWindowBoundsInScreen()));
   }

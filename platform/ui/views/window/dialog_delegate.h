@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/functional/callback.h"
+#include "base/memory/weak_ptr.h"
 #include "base/time/time.h"
 #include "ui/views/view.h"
 #include "ui/views/widget/widget.h"
@@ -145,7 +146,13 @@ class BubbleBorder : public Border {
   gfx::Rect arrow_rect_;
 };
 
-class BubbleDialogDelegateView : public DialogDelegateView, public WidgetRemovalsObserver {
+// A bubble closes when it loses the activation, or when the window it hangs
+// from loses it while the bubble is not the active one (another window took
+// it), unless told not to (set_close_on_deactivate(false), or while a pin
+// is held).
+class BubbleDialogDelegateView : public DialogDelegateView,
+                                 public WidgetRemovalsObserver,
+                                 public WidgetObserver {
   METADATA_HEADER(BubbleDialogDelegateView, DialogDelegateView)
 
  public:
@@ -182,6 +189,28 @@ class BubbleDialogDelegateView : public DialogDelegateView, public WidgetRemoval
   // WidgetRemovalsObserver:
   void OnWillRemoveView(Widget* widget, View* view) override;
 
+  // Closing on deactivation.
+  void set_close_on_deactivate(bool close) { close_on_deactivate_ = close; }
+  bool close_on_deactivate() const { return close_on_deactivate_; }
+  // Keeps the bubble open on deactivation while it lives, whatever the flag.
+  class CloseOnDeactivatePin {
+   public:
+    explicit CloseOnDeactivatePin(base::WeakPtr<BubbleDialogDelegateView> bubble);
+    CloseOnDeactivatePin(const CloseOnDeactivatePin&) = delete;
+    CloseOnDeactivatePin& operator=(const CloseOnDeactivatePin&) = delete;
+    ~CloseOnDeactivatePin();
+
+   private:
+    base::WeakPtr<BubbleDialogDelegateView> bubble_;
+  };
+  [[nodiscard]] std::unique_ptr<CloseOnDeactivatePin> PreventCloseOnDeactivate();
+  // The flag, and no pin held.
+  bool ShouldCloseOnDeactivate() const { return close_on_deactivate_ && pins_ == 0; }
+
+  // WidgetObserver (the bubble's own widget and its anchor's):
+  void OnWidgetActivationChanged(Widget* widget, bool active) override;
+  void OnWidgetDestroying(Widget* widget) override;
+
   // The bubble's border, made for the frame (subclasses may replace it).
   virtual std::unique_ptr<BubbleBorder> CreateBubbleBorder() const;
   // The frame's border once the widget is made (owned by the frame).
@@ -204,6 +233,12 @@ class BubbleDialogDelegateView : public DialogDelegateView, public WidgetRemoval
   int corner_radius_ = 8;
   bool visible_arrow_ = false;
   BubbleBorder* bubble_border_ = nullptr;
+  // Watched for activation; weak, since either may go first.
+  base::WeakPtr<Widget> own_widget_;
+  base::WeakPtr<Widget> watched_anchor_widget_;
+  bool close_on_deactivate_ = true;
+  int pins_ = 0;
+  base::WeakPtrFactory<BubbleDialogDelegateView> bubble_weak_factory_{this};
 };
 
 }  // namespace views

@@ -8,6 +8,7 @@
 #include "redoze/browser/ui/accelerator_table.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_command_controller.h"
+#include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/bookmarks/bookmark_bar_view.h"
@@ -312,6 +313,38 @@ void BrowserView::Show() {
     frame_->Show();
   }
   HeadlessBrowserWindow::Show();
+}
+
+void BrowserView::Activate() {
+  auto has_activation = [](views::Widget* frame) {
+    if (frame->IsActive()) {
+      return true;
+    }
+    for (views::Widget* child : frame->GetOpenChildWidgets()) {
+      if (child->IsActive()) {
+        return true;
+      }
+    }
+    return false;
+  };
+  if (frame_ && !frame_->IsClosed()) {
+    for (Browser* other : BrowserList::GetInstance()->browsers()) {
+      BrowserView* view = other != browser_ && other->window()
+                              ? GetBrowserViewForWidget(other->window()->GetWidget())
+                              : nullptr;
+      if (!view || !view->frame_ || view->frame_.get() == frame_.get()) {
+        continue;
+      }
+      for (views::Widget* child : view->frame_->GetOpenChildWidgets()) {
+        child->Deactivate();
+      }
+      view->frame_->Deactivate();
+    }
+    if (!has_activation(frame_.get())) {
+      frame_->Activate();
+    }
+  }
+  HeadlessBrowserWindow::Activate();
 }
 
 void BrowserView::Close() {

@@ -135,6 +135,10 @@ class BrowserView : public views::View,
 
   // BrowserWindow:
   void Show() override;
+  // The window's frame takes the activation from every other browser
+  // window (and the bubbles over them); a window whose frame or bubble
+  // has it already keeps it as it is.
+  void Activate() override;
   void Close() override;
   views::Widget* GetWidget() override;
   std::optional<ui::Accelerator> GetAcceleratorForCommandId(int command_id) const override;
