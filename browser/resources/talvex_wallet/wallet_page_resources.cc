@@ -364,6 +364,7 @@ std::string WalletPanelHtml() {
   <button id="cancel-connect">Cancel</button>
 </section>
 <ul id="pending"></ul>
+<label><input type="checkbox" id="keep-open"> Keep open</label>
 <button id="close">Close</button>
 <script src="talvex_wallet_panel.bundle.js"></script>
 </body></html>
@@ -483,6 +484,8 @@ std::string WalletPanelScript() {
     });
     $('cancel-connect').addEventListener('click', () => services.PanelHandler.cancelSitePermission());
     $('close').addEventListener('click', () => services.PanelHandler.closePanel());
+    $('keep-open').addEventListener('change', () =>
+        services.PanelHandler.setCloseWhenDeactivated(!$('keep-open').checked));
     connect();
     refresh().catch((e) => note('failed: ' + e.message));
   } catch (e) {

@@ -10,9 +10,9 @@ PageBubbleView::PageBubbleView(views::View* anchor, content::WebContents* conten
     : BubbleDialogDelegateView(anchor, Arrow::kTopRight) {
   SetButtons(0);
   SetLayoutManager(std::make_unique<views::BoxLayout>(views::BoxLayout::Orientation::kVertical));
-  auto* web_view = AddChildView(std::make_unique<ContentsWebView>());
-  web_view->SetPreferredSize(size);
-  web_view->SetWebContents(contents);
+  web_view_ = AddChildView(std::make_unique<ContentsWebView>());
+  web_view_->SetPreferredSize(size);
+  web_view_->SetWebContents(contents);
 }
 
 PageBubbleView::~PageBubbleView() = default;

@@ -14,12 +14,20 @@ namespace content {
 class WebContents;
 }
 
+class ContentsWebView;
+
 class PageBubbleView : public views::BubbleDialogDelegateView {
   METADATA_HEADER(PageBubbleView, views::BubbleDialogDelegateView)
 
  public:
   PageBubbleView(views::View* anchor, content::WebContents* contents, const gfx::Size& size);
   ~PageBubbleView() override;
+
+  // The view that shows the page.
+  ContentsWebView* web_view() const { return web_view_; }
+
+ private:
+  ContentsWebView* web_view_ = nullptr;
 };
 
 #endif  // BROWSER_UI_VIEWS_PAGE_BUBBLE_VIEW_H_

@@ -36,6 +36,10 @@
 #include "browser/keyed_services/zelko_wallet_service_factory.h"
 #include "browser/talvex_wallet/wallet_tab_helper.h"
 #include "browser/test/run_script_in_page.h"
+#include "components/script_injector/common/mojom/script_injector.mojom.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "content/public/browser/web_contents_observer.h"
+#include <functional>
 #include "browser/ui/color/zelko_color_mixer.h"
 #include "browser/ui/test/window_drawing.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
@@ -43,7 +47,11 @@
 #include "browser/ui/views/talvex_wallet/wallet_badge_state_source.h"
 #include "browser/ui/views/talvex_wallet/wallet_button_context_menu.h"
 #include "browser/ui/views/talvex_wallet/wallet_button_highlight_path.h"
+#include "browser/ui/views/page_bubble_view.h"
+#include "browser/ui/views/talvex_wallet/panel_deactivation_guard.h"
 #include "browser/ui/views/talvex_wallet/wallet_panel_bubble.h"
+#include "redoze/browser/ui/views/frame/contents_web_view.h"
+#include "ui/views/focus/focus_manager.h"
 #include "ui/views/controls/highlight_path_generator.h"
 #include "ui/views/controls/menu/menu_runner.h"
 #include "browser/ui/views/toolbar/wallet_button.h"
@@ -221,19 +229,43 @@ class WalletPageEndToEndTest : public testing::Test {
     ASSERT_TRUE(json_rpc->SetNetwork(kChainIdHex, mojom::CoinType::kEth, std::nullopt));
   }
 
+  // Counts the tab's load stops, so that a wait for one can give up.
+  class StopCounter : public content::WebContentsObserver {
+   public:
+    explicit StopCounter(content::WebContents* tab) : content::WebContentsObserver(tab) {}
+    void DidStopLoading() override { ++stops; }
+    int stops = 0;
+  };
+
   content::WebContents* Open(const GURL& url) {
     browser_->AddTabAt(GURL(), -1, /*foreground=*/true);
     task_environment_.RunUntilIdle();
     content::WebContents* tab = browser_->tab_strip_model()->GetActiveWebContents();
     tab->WasShown();
-    content::LoadStopWaiter waiter(tab);
+    StopCounter counter(tab);
     tab->GetController().LoadURL(url);
-    waiter.Wait();
+    // Bounded: a page that never finishes fails the test instead of hanging it.
+    EXPECT_TRUE(base::test::RunUntil([&] { return counter.stops > 0; }, base::Seconds(30)))
+        << url << " never finished loading";
     return tab;
   }
 
+  // Runs `script` in the tab's page and waits for its value, at most 30
+  // seconds (a script that never answers fails the test, not hangs it).
+  static base::Value RunBounded(content::WebContents* tab, const std::string& script) {
+    mojo::Remote<script_injector::mojom::ScriptInjector> injector;
+    tab->GetPrimaryMainFrame()->GetRemoteAssociatedInterface(injector.BindNewPipeAndPassReceiver());
+    base::test::TestFuture<base::Value> result;
+    injector->RequestAsyncExecuteScript(0, base::UTF8ToUTF16(script), 0, 0, result.GetCallback());
+    if (!base::test::RunUntil([&] { return result.IsReady(); }, base::Seconds(30))) {
+      ADD_FAILURE() << "no answer from the page to: " << script;
+      return base::Value();
+    }
+    return result.Take();
+  }
+
   static std::string Eval(content::WebContents* tab, const std::string& script) {
-    base::Value value = RunScriptInPage(tab, script);
+    base::Value value = RunBounded(tab, script);
     if (value.is_string()) return value.GetString();
     if (value.is_int()) return base::NumberToString(value.GetInt());
     if (value.is_bool()) return value.GetBool() ? "true" : "false";
@@ -585,6 +617,146 @@ TEST_F(WalletPageEndToEndTest, TheButtonOpensThePanelWhichApprovesAPendingTransa
   views::Widget::SetColorMixerHook(nullptr);
 }
 
+// The panel closes when the user goes back to the window or to another
+// one, unless its page asked to stay; while the focus is outside the page
+// (a file chooser, another native window) it stays, and the page's own
+// setting returns when the page has the focus again, or applies at once
+// when the user clicks into the window. Windows the page opened close with
+// the panel; one the user closed already is skipped.
+TEST_F(WalletPageEndToEndTest, ThePanelClosesOnDeactivationUnlessHeldAndTakesItsPopupsAlong) {
+  views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
+  Open(server_.GetURL("/"));
+  ZelkoBrowserView* view = ZelkoBrowserView::From(browser_->window());
+  ASSERT_TRUE(view);
+  WalletButton* button = static_cast<ZelkoToolbarView*>(view->toolbar())->wallet_button();
+  ASSERT_TRUE(button && button->GetVisible());
+  auto open_panel = [&]() -> content::WebContents* {
+    PressButton(button);
+    EXPECT_TRUE(button->IsPanelShowing());
+    content::WebContents* panel = button->bubble_manager()->contents();
+    EXPECT_EQ("ready", WaitFor(panel, "document.body.getAttribute('data-state')", "ready"));
+    return panel;
+  };
+
+  // 1. What takes the activation from the panel closes it.
+  struct Taker {
+    const char* name;
+    std::function<void()> take;
+  };
+  Browser* other = nullptr;
+  const Taker takers[] = {
+      {"the user clicks into the window", [&] { view->GetWidget()->Activate(); }},
+      {"another browser window opens",
+       [&] {
+         other = Browser::Create(Browser::CreateParams(profile_.get(), /*user_gesture=*/true));
+         other->window()->Show();
+       }},
+  };
+  for (const Taker& taker : takers) {
+    SCOPED_TRACE(taker.name);
+    open_panel();
+    views::Widget* bubble = button->bubble_manager()->bubble_widget();
+    ASSERT_TRUE(bubble && bubble->IsActive());
+    taker.take();
+    EXPECT_FALSE(button->IsPanelShowing());
+    EXPECT_TRUE(bubble->IsClosed());
+    EXPECT_EQ(views::Widget::ClosedReason::kLostFocus, bubble->closed_reason());
+    browser_->window()->Activate();
+  }
+  ASSERT_TRUE(other);
+  EXPECT_FALSE(view->GetWidget()->IsActive() && other->window()->GetWidget()->IsActive());
+
+  // 2. The page asks to stay open: the window taking the activation keeps it.
+  content::WebContents* panel = open_panel();
+  EXPECT_EQ("kept", Eval(panel, "(() => { const box = document.getElementById('keep-open');"
+                                " box.checked = true; box.dispatchEvent(new Event('change'));"
+                                " return 'kept'; })()"));
+  WalletPanelBubbleManager* manager = button->bubble_manager();
+  EXPECT_TRUE(base::test::RunUntil([&] { return !manager->close_on_deactivate(); }));
+  view->GetWidget()->Activate();
+  EXPECT_TRUE(button->IsPanelShowing());
+  manager->CloseBubble();
+
+  // 3. The focus leaves the page (as to a file chooser): deactivation keeps
+  // the panel; the page's focus brings its setting back.
+  open_panel();
+  manager = button->bubble_manager();
+  PageBubbleView* bubble_view = manager->bubble_view();
+  ASSERT_TRUE(bubble_view && manager->deactivation_guard());
+  views::View* page_view = bubble_view->web_view();
+  ASSERT_TRUE(page_view->HasFocus());
+  bubble_view->GetWidget()->GetFocusManager()->ClearFocus();
+  EXPECT_EQ(std::optional<bool>(true), manager->deactivation_guard()->saved_close_on_deactivate());
+  bubble_view->GetWidget()->Deactivate();
+  ASSERT_TRUE(button->IsPanelShowing()) << "the panel closed while the focus was outside it";
+  bubble_view->GetWidget()->Activate();
+  page_view->RequestFocus();
+  EXPECT_FALSE(manager->deactivation_guard()->saved_close_on_deactivate());
+  EXPECT_TRUE(bubble_view->ShouldCloseOnDeactivate());
+  //    Out of the page again, then the user clicks a view of the window:
+  //    the panel closes as it would have on deactivation.
+  bubble_view->GetWidget()->GetFocusManager()->ClearFocus();
+  view->GetWidget()->GetFocusManager()->SetFocusedView(button);
+  EXPECT_FALSE(button->IsPanelShowing());
+
+  //    The page turns closing off while the guard holds the setting back:
+  //    refocusing the page keeps it off.
+  panel = open_panel();
+  manager = button->bubble_manager();
+  bubble_view = manager->bubble_view();
+  bubble_view->GetWidget()->GetFocusManager()->ClearFocus();
+  Eval(panel, "(() => { const box = document.getElementById('keep-open');"
+              " box.checked = true; box.dispatchEvent(new Event('change')); return 'kept'; })()");
+  EXPECT_TRUE(base::test::RunUntil([&] { return !manager->close_on_deactivate(); }));
+  bubble_view->web_view()->RequestFocus();
+  EXPECT_FALSE(bubble_view->ShouldCloseOnDeactivate());
+  manager->CloseBubble();
+
+  // 4. Windows the page opens go into this window's profile and close with
+  // the panel; the one the user closed first is skipped.
+  auto open_window = [&](content::WebContents* page, const char* path) {
+    EXPECT_EQ("opened", Eval(page, "window.open('" + server_.GetURL(path).spec() +
+                                       "', '_blank', 'popup,width=300,height=200') ? 'opened'"
+                                       " : 'refused'"));
+  };
+  const size_t windows_before = BrowserList::GetInstance()->size();
+  panel = open_panel();
+  manager = button->bubble_manager();
+  Eval(panel, "(() => { const box = document.getElementById('keep-open');"
+              " box.checked = true; box.dispatchEvent(new Event('change')); return 'kept'; })()");
+  ASSERT_TRUE(base::test::RunUntil([&] { return !manager->close_on_deactivate(); }));
+  open_window(panel, "/first");
+  open_window(panel, "/second");
+  ASSERT_TRUE(base::test::RunUntil([&] { return manager->GetPopups().size() == 2u; }))
+      << manager->GetPopups().size();
+  ASSERT_TRUE(button->IsPanelShowing()) << "the page asked to stay open";
+  std::vector<Browser*> windows;
+  for (content::WebContents* popup : manager->GetPopups()) {
+    windows.push_back(FindBrowserWithTab(popup));
+    ASSERT_TRUE(windows.back());
+    EXPECT_EQ(Browser::TYPE_POPUP, windows.back()->type());
+    EXPECT_EQ(profile_.get(), windows.back()->profile());
+  }
+  EXPECT_EQ(windows_before + 2, BrowserList::GetInstance()->size());
+  windows[0]->window()->Close();
+  EXPECT_TRUE(base::test::RunUntil([&] { return manager->GetPopups().size() == 1u; }));
+  manager->CloseBubble();
+  EXPECT_TRUE(base::test::RunUntil(
+      [&] { return BrowserList::GetInstance()->size() == windows_before; }))
+      << BrowserList::GetInstance()->size();
+  EXPECT_TRUE(manager->GetPopups().empty());
+  //    Without that request, the new window takes the activation: the panel
+  //    closes, and the window it just opened with it.
+  browser_->window()->Activate();
+  panel = open_panel();
+  open_window(panel, "/third");
+  EXPECT_TRUE(base::test::RunUntil([&] { return !button->IsPanelShowing(); }));
+  EXPECT_TRUE(base::test::RunUntil(
+      [&] { return BrowserList::GetInstance()->size() == windows_before; }))
+      << BrowserList::GetInstance()->size();
+  views::Widget::SetColorMixerHook(nullptr);
+}
+
 // The product's wallet account: its sign-in and sign-out reach an open
 // wallet page, and a sign-out resets the wallet.
 TEST_F(WalletPageEndToEndTest, SigningOutOfTheWalletAccountResetsTheWalletAndTellsThePage) {
@@ -790,9 +962,9 @@ TEST_F(WalletPageEndToEndTest, InAWindowWithoutATabStripThePanelHangsFromItsTool
   task_environment_.RunUntilIdle();
   content::WebContents* tab = popup->tab_strip_model()->GetActiveWebContents();
   ASSERT_TRUE(tab);
-  content::LoadStopWaiter waiter(tab);
+  StopCounter counter(tab);
   tab->GetController().LoadURL(server_.GetURL("/"));
-  waiter.Wait();
+  ASSERT_TRUE(base::test::RunUntil([&] { return counter.stops > 0; }, base::Seconds(30)));
   ASSERT_EQ(popup, BrowserList::GetInstance()->GetLastActive());
   ZelkoBrowserView* view = ZelkoBrowserView::From(popup->window());
   ASSERT_TRUE(view && view->toolbar());

@@ -47,6 +47,9 @@ void FocusManager::SetFocusedView(View* view) {
     return;
   }
   View* previous = focused_view_;
+  for (FocusChangeListener& listener : focus_change_listeners_) {
+    listener.OnWillChangeFocus(previous, view);
+  }
   focused_view_ = view;
   if (previous) {
     previous->NotifyBlurred();
@@ -54,6 +57,17 @@ void FocusManager::SetFocusedView(View* view) {
   if (focused_view_ && focused_view_ == view) {
     focused_view_->NotifyFocused();
   }
+  for (FocusChangeListener& listener : focus_change_listeners_) {
+    listener.OnDidChangeFocus(previous, focused_view_);
+  }
+}
+
+void FocusManager::AddFocusChangeListener(FocusChangeListener* listener) {
+  focus_change_listeners_.AddObserver(listener);
+}
+
+void FocusManager::RemoveFocusChangeListener(FocusChangeListener* listener) {
+  focus_change_listeners_.RemoveObserver(listener);
 }
 
 std::vector<View*> FocusManager::FocusableViews() const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/memory/weak_ptr.h"
+#include "base/observer_list.h"
 #include "base/sequence_checker.h"
 #include "ui/base/accelerators/accelerator.h"
 #include "ui/base/accelerators/accelerator_target.h"
@@ -22,6 +23,16 @@ namespace views {
 
 class View;
 class Widget;
+
+// Told around every change of a widget's focused view (either may be null).
+class FocusChangeListener {
+ public:
+  virtual void OnWillChangeFocus(View* focused_before, View* focused_now) = 0;
+  virtual void OnDidChangeFocus(View* focused_before, View* focused_now) = 0;
+
+ protected:
+  virtual ~FocusChangeListener() = default;
+};
 
 class FocusManager {
  public:
@@ -57,6 +68,9 @@ class FocusManager {
   View* GetFocusedView() const { return focused_view_; }
   void SetFocusedView(View* view);
   void ClearFocus() { SetFocusedView(nullptr); }
+  base::WeakPtr<FocusManager> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
+  void AddFocusChangeListener(FocusChangeListener* listener);
+  void RemoveFocusChangeListener(FocusChangeListener* listener);
   // Moves to the next (or previous) focusable view, wrapping around.
   void AdvanceFocus(bool reverse);
   // A view is leaving the tree or being hidden.
@@ -85,6 +99,7 @@ class FocusManager {
   SEQUENCE_CHECKER(sequence_checker_);
   Widget* const widget_;
   View* focused_view_ = nullptr;
+  base::ObserverList<FocusChangeListener>::Unchecked focus_change_listeners_;
   // Per shortcut, its targets in the order they are asked.
   std::map<ui::Accelerator, std::vector<Registration>> accelerators_;
   base::WeakPtrFactory<FocusManager> weak_factory_{this};

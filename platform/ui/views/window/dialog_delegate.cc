@@ -299,10 +299,22 @@ BubbleDialogDelegateView::BubbleDialogDelegateView(View* anchor_view, Arrow arro
 
 BubbleDialogDelegateView::~BubbleDialogDelegateView() {
   SetAnchorView(nullptr);
-  for (base::WeakPtr<Widget>* watched : {&own_widget_, &watched_anchor_widget_}) {
+}
+
+BubbleDialogDelegateView::ActivationWatcher::~ActivationWatcher() {
+  for (base::WeakPtr<Widget>* watched : {&own_, &anchor_}) {
     if (Widget* widget = watched->get()) {
       widget->RemoveObserver(this);
     }
+  }
+}
+
+void BubbleDialogDelegateView::ActivationWatcher::Watch(Widget* own, Widget* anchor) {
+  own_ = own->GetWeakPtr();
+  own->AddObserver(this);
+  if (anchor) {
+    anchor_ = anchor->GetWeakPtr();
+    anchor->AddObserver(this);
   }
 }
 
@@ -325,28 +337,29 @@ BubbleDialogDelegateView::PreventCloseOnDeactivate() {
   return std::make_unique<CloseOnDeactivatePin>(bubble_weak_factory_.GetWeakPtr());
 }
 
-void BubbleDialogDelegateView::OnWidgetActivationChanged(Widget* widget, bool active) {
-  Widget* own = own_widget_.get();
-  if (active || !own || own->IsClosed() || !ShouldCloseOnDeactivate()) {
+void BubbleDialogDelegateView::ActivationWatcher::OnWidgetActivationChanged(Widget* widget,
+                                                                            bool active) {
+  Widget* own = own_.get();
+  if (active || !own || own->IsClosed() || !bubble_->ShouldCloseOnDeactivate()) {
     return;
   }
   // The anchor's window losing the activation to the bubble itself keeps
   // it; losing it to anything else (or the bubble losing it) closes it.
-  if (widget == watched_anchor_widget_.get() && own->IsActive()) {
+  if (widget == anchor_.get() && own->IsActive()) {
     return;
   }
-  if (widget == own || widget == watched_anchor_widget_.get()) {
+  if (widget == own || widget == anchor_.get()) {
     own->CloseWithReason(Widget::ClosedReason::kLostFocus);
   }
 }
 
-void BubbleDialogDelegateView::OnWidgetDestroying(Widget* widget) {
+void BubbleDialogDelegateView::ActivationWatcher::OnWidgetDestroying(Widget* widget) {
   widget->RemoveObserver(this);
-  if (widget == own_widget_.get()) {
-    own_widget_ = nullptr;
+  if (widget == own_.get()) {
+    own_ = nullptr;
   }
-  if (widget == watched_anchor_widget_.get()) {
-    watched_anchor_widget_ = nullptr;
+  if (widget == anchor_.get()) {
+    anchor_ = nullptr;
   }
 }
 
@@ -413,12 +426,7 @@ std::unique_ptr<Widget> BubbleDialogDelegateView::CreateBubble(
   BubbleDialogDelegateView* raw = bubble.get();
   Widget* parent = bubble->GetAnchorView() ? bubble->GetAnchorView()->GetWidget() : nullptr;
   std::unique_ptr<Widget> widget = CreateDialogWidget(std::move(bubble), parent);
-  raw->own_widget_ = widget->GetWeakPtr();
-  widget->AddObserver(raw);
-  if (parent) {
-    raw->watched_anchor_widget_ = parent->GetWeakPtr();
-    parent->AddObserver(raw);
-  }
+  raw->activation_watcher_.Watch(widget.get(), parent);
   if (raw->bubble_border_) {
     raw->bubble_border_->set_visible_arrow_rect(raw->GetArrowRect(widget->GetWindowBoundsInScreen()));
   }

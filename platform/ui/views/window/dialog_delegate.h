@@ -150,9 +150,7 @@ class BubbleBorder : public Border {
 // from loses it while the bubble is not the active one (another window took
 // it), unless told not to (set_close_on_deactivate(false), or while a pin
 // is held).
-class BubbleDialogDelegateView : public DialogDelegateView,
-                                 public WidgetRemovalsObserver,
-                                 public WidgetObserver {
+class BubbleDialogDelegateView : public DialogDelegateView, public WidgetRemovalsObserver {
   METADATA_HEADER(BubbleDialogDelegateView, DialogDelegateView)
 
  public:
@@ -207,9 +205,6 @@ class BubbleDialogDelegateView : public DialogDelegateView,
   // The flag, and no pin held.
   bool ShouldCloseOnDeactivate() const { return close_on_deactivate_ && pins_ == 0; }
 
-  // WidgetObserver (the bubble's own widget and its anchor's):
-  void OnWidgetActivationChanged(Widget* widget, bool active) override;
-  void OnWidgetDestroying(Widget* widget) override;
 
   // The bubble's border, made for the frame (subclasses may replace it).
   virtual std::unique_ptr<BubbleBorder> CreateBubbleBorder() const;
@@ -233,9 +228,23 @@ class BubbleDialogDelegateView : public DialogDelegateView,
   int corner_radius_ = 8;
   bool visible_arrow_ = false;
   BubbleBorder* bubble_border_ = nullptr;
-  // Watched for activation; weak, since either may go first.
-  base::WeakPtr<Widget> own_widget_;
-  base::WeakPtr<Widget> watched_anchor_widget_;
+  // Watches the bubble's own widget and its anchor's for the activation
+  // (a member of its own, so that subclasses may observe widgets too).
+  class ActivationWatcher : public WidgetObserver {
+   public:
+    explicit ActivationWatcher(BubbleDialogDelegateView* bubble) : bubble_(bubble) {}
+    ~ActivationWatcher() override;
+    void Watch(Widget* own, Widget* anchor);
+    void OnWidgetActivationChanged(Widget* widget, bool active) override;
+    void OnWidgetDestroying(Widget* widget) override;
+
+   private:
+    BubbleDialogDelegateView* const bubble_;
+    // Weak: either may go first.
+    base::WeakPtr<Widget> own_;
+    base::WeakPtr<Widget> anchor_;
+  };
+  ActivationWatcher activation_watcher_{this};
   bool close_on_deactivate_ = true;
   int pins_ = 0;
   base::WeakPtrFactory<BubbleDialogDelegateView> bubble_weak_factory_{this};
