@@ -29,6 +29,7 @@
 #include "renderer/frame/render_thread.h"
 #include "renderer/bindings/module_map.h"
 #include "renderer/frame/media_binding.h"
+#include "renderer/frame/message_binding.h"
 #include "renderer/frame/screen_binding.h"
 #include "renderer/frame/cookie_binding.h"
 #include "renderer/frame/storage_binding.h"
@@ -349,6 +350,9 @@ void RenderFrame::CreateMainWorld() {
       !InstallScreen(this, main_world_.get()) || !InstallFonts(this, main_world_.get()) ||
       !InstallMedia(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no canvas for " << document_url_.spec();
+  }
+  if (!InstallMessaging(this, main_world_.get())) {
+    LOG(ERROR) << "RenderFrame::CreateMainWorld no messaging for " << document_url_.spec();
   }
   if (!InstallNavigator(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no navigator for " << document_url_.spec();

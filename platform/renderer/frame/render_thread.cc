@@ -100,6 +100,16 @@ void RenderThread::OnConsoleMessage(const script::ConsoleMessage& message) {
   }
 }
 
+std::vector<RenderFrame*> RenderThread::ChildFramesOf(const RenderFrame* parent) const {
+  std::vector<RenderFrame*> children;
+  for (const auto& [routing_id, frame] : frames_) {
+    if (frame->parent() == parent) {
+      children.push_back(frame.get());
+    }
+  }
+  return children;
+}
+
 void RenderThread::CreateFrame(int32_t routing_id, int32_t parent_routing_id,
                                const base::UnguessableToken& frame_token,
                                mojo::PendingReceiver<mojom::Frame> frame,

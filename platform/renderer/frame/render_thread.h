@@ -63,6 +63,8 @@ class RenderThread : public mojom::Renderer, public base::SupportsUserData {
   scoped_refptr<base::SingleThreadTaskRunner> task_runner() const { return task_runner_; }
   InterfaceRegistry* associated_interfaces() { return &associated_interfaces_; }
   RenderFrame* FindFrame(int32_t routing_id) const;
+  // The frames whose parent is `parent`, in the order they were made.
+  std::vector<RenderFrame*> ChildFramesOf(const RenderFrame* parent) const;
 
   void AddObserver(RenderThreadObserver* observer);
   void RemoveObserver(RenderThreadObserver* observer);

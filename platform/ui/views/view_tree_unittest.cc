@@ -543,8 +543,12 @@ TEST_F(ViewTreeTest, ABubbleClosesWhenItOrItsWindowLosesTheActivationUnlessToldN
     Widget* bubble_widget =
         window.AddOwnedChildWidget(BubbleDialogDelegateView::CreateBubble(std::move(delegate)));
     c.shown_active ? bubble_widget->Show() : bubble_widget->ShowInactive();
-    // Showing it, active or not, never closes it.
+    // Showing it, active or not, never closes it; nor does hiding it (its
+    // tab went to the background) and showing it again.
     ASSERT_FALSE(bubble_widget->IsClosed());
+    bubble_widget->Hide();
+    ASSERT_FALSE(bubble_widget->IsClosed());
+    c.shown_active ? bubble_widget->Show() : bubble_widget->ShowInactive();
     EXPECT_EQ(c.shown_active, bubble_widget->IsActive());
     if (c.window_takes_it) {
       window.Activate();

@@ -340,7 +340,9 @@ BubbleDialogDelegateView::PreventCloseOnDeactivate() {
 void BubbleDialogDelegateView::ActivationWatcher::OnWidgetActivationChanged(Widget* widget,
                                                                             bool active) {
   Widget* own = own_.get();
-  if (active || !own || own->IsClosed() || !bubble_->ShouldCloseOnDeactivate()) {
+  // A hidden bubble (its tab went to the background) waits to show again.
+  if (active || !own || own->IsClosed() || !own->IsVisible() ||
+      !bubble_->ShouldCloseOnDeactivate()) {
     return;
   }
   // The anchor's window losing the activation to the bubble itself keeps

@@ -149,7 +149,7 @@ class BubbleBorder : public Border {
 // A bubble closes when it loses the activation, or when the window it hangs
 // from loses it while the bubble is not the active one (another window took
 // it), unless told not to (set_close_on_deactivate(false), or while a pin
-// is held).
+// is held). Hiding a bubble is no deactivation: it stays to show again.
 class BubbleDialogDelegateView : public DialogDelegateView, public WidgetRemovalsObserver {
   METADATA_HEADER(BubbleDialogDelegateView, DialogDelegateView)
 

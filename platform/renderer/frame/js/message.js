@@ -1,0 +1,117 @@
+// Cross-document messaging: the windows of the page's other frames
+// (parent, top, an <iframe>'s contentWindow), their postMessage(), and the
+// message events this window receives (see message_binding.h).
+const EventOf = global.Event;
+const dispatchEventOf = global.EventTarget.prototype.dispatchEvent;
+const ObjectPrototype = Object.prototype;
+const kMaxDepth = 32;
+const kSelf = 0, kParent = 1, kTop = 2, kChild = 3, kContentWindow = 4;
+const define = (target, name, value) =>
+    defineProperty(target, name, {value, writable: true, configurable: true});
+// A page's own global of the same name takes the place of these (a
+// script's `var top = ...` keeps working).
+const getter = (target, name, get) =>
+    defineProperty(target, name, {get, set(value) { define(target, name, value); },
+                                  configurable: true, enumerable: true});
+
+const cloneError = what => domError('DataCloneError',
+    "Failed to execute 'postMessage' on 'Window': " + what + ' could not be cloned.');
+// Only JSON-like data crosses: primitives, arrays and plain objects, not
+// too deep, without cycles.
+function checkCloneable(value, depth, seen) {
+  const type = typeof value;
+  if (value === null || type === 'undefined' || type === 'boolean' || type === 'number' ||
+      type === 'string') {
+    return;
+  }
+  if (type !== 'object') { throw cloneError(type === 'function' ? 'A function' : 'A ' + type); }
+  if (depth >= kMaxDepth) { throw cloneError('A value nested ' + kMaxDepth + ' deep'); }
+  if (setHas(seen, value)) { throw cloneError('A value that holds itself'); }
+  const prototype = getPrototypeOf(value);
+  if (!isArray(value) && prototype !== ObjectPrototype && prototype !== null) {
+    throw cloneError('An object that is not plain data');
+  }
+  setAdd(seen, value);
+  const keys = objectKeys(value);
+  for (let i = 0; i < keys.length; ++i) { checkCloneable(value[keys[i]], depth + 1, seen); }
+  setDelete(seen, value);
+}
+
+function post(id, args) {
+  if (args.length < 1) {
+    throw new TypeErrorOf("Failed to execute 'postMessage' on 'Window': 1 argument required, but only 0 present.");
+  }
+  const message = args[0], options = args[1];
+  let targetOrigin = '/';
+  if (options !== null && typeof options === 'object') {
+    if (options.targetOrigin !== undefined) { targetOrigin = StringOf(options.targetOrigin); }
+  } else if (options !== undefined) {
+    targetOrigin = StringOf(options);
+  }
+  checkCloneable(message, 0, new SetOf());
+  const error = natives.post(id, message, targetOrigin);
+  if (error === 'SyntaxError') {
+    throw domError('SyntaxError', "Failed to execute 'postMessage' on 'Window': Invalid target origin '" +
+                   targetOrigin + "' in a call to 'postMessage'.");
+  }
+  if (error === 'DataCloneError') { throw cloneError('A message this large'); }
+}
+
+// Another frame's window: only what crosses frames here.
+const remoteWindows = new MapOf();
+class RemoteWindow {
+  #id;
+  constructor(id) { this.#id = id; }
+  postMessage(...args) { post(this.#id, args); }
+  get window() { return this; }
+  get self() { return this; }
+  get closed() { return natives.windowId(kSelf) < 0; }
+}
+const selfId = natives.windowId(kSelf);
+function windowFor(id) {
+  if (id < 0) { return null; }
+  if (id === selfId) { return global; }
+  let remote = mapGet(remoteWindows, id);
+  if (!remote) {
+    remote = new RemoteWindow(id);
+    mapSet(remoteWindows, id, remote);
+  }
+  return remote;
+}
+
+class MessageEvent extends EventOf {
+  #data; #origin; #lastEventId; #source; #ports;
+  constructor(type, init) {
+    if (arguments.length < 1) {
+      throw new TypeErrorOf("Failed to construct 'MessageEvent': 1 argument required, but only 0 present.");
+    }
+    super(type, init);
+    const record = ownRecord(init);
+    this.#data = record.data === undefined ? null : record.data;
+    this.#origin = record.origin === undefined ? '' : StringOf(record.origin);
+    this.#lastEventId = record.lastEventId === undefined ? '' : StringOf(record.lastEventId);
+    this.#source = record.source === undefined ? null : record.source;
+    this.#ports = freeze([]);
+  }
+  get data() { return this.#data; }
+  get origin() { return this.#origin; }
+  get lastEventId() { return this.#lastEventId; }
+  get source() { return this.#source; }
+  get ports() { return this.#ports; }
+}
+define(global, 'MessageEvent', MessageEvent);
+define(global, 'postMessage', function postMessage(...args) { post(selfId, args); });
+getter(global, 'parent', () => windowFor(natives.windowId(kParent)));
+getter(global, 'top', () => windowFor(natives.windowId(kTop)));
+getter(global, 'frames', () => global);
+getter(global, 'length', () => natives.frameCount());
+const IFrame = global.HTMLIFrameElement;
+if (IFrame) {
+  defineProperty(IFrame.prototype, 'contentWindow', {
+    get() { return windowFor(natives.windowId(kContentWindow, this)); },
+    configurable: true, enumerable: true});
+}
+natives.keep((data, origin, sourceId) => {
+  callFunction(dispatchEventOf, global,
+               new MessageEvent('message', {data, origin, source: windowFor(sourceId)}));
+});

@@ -1,0 +1,199 @@
+// Cross-document messaging between the frames of a real page: a page of
+// one loopback origin embeds a frame of another, in an in-process renderer
+// that the browser side drives; the two talk through window.parent, the
+// frame's contentWindow and each message's source, and the page reports
+// what it heard to its own server.
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "base/functional/bind.h"
+#include "base/json/json_reader.h"
+#include "base/strings/escape.h"
+#include "base/test/run_until.h"
+#include "base/test/task_environment.h"
+#include "base/values.h"
+#include "content/public/browser/content_browser_client.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/render_process_host.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/common/content_client.h"
+#include "content/public/renderer/content_renderer_client.h"
+#include "content/public/test/test_browser_context.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "renderer/frame/message_binding.h"
+#include "renderer/frame/render_thread.h"
+#include "url/origin.h"
+
+namespace content {
+namespace {
+
+// The embedded frame: it says it is ready, answers what its parent sends
+// by the message's source, and reports what postMessage refused.
+constexpr char kFramePage[] = R"(<html><body><script>
+const refused = [];
+const attempt = (name, f) => { try { f(); refused.push(name + ':sent'); }
+                               catch (e) { refused.push(name + ':' + e.name); } };
+attempt('function', () => parent.postMessage({f: () => 1}, '*'));
+attempt('bad origin', () => parent.postMessage('x', 'not a url'));
+let deep = 0; for (let i = 0; i < 40; ++i) deep = [deep];
+attempt('too deep', () => parent.postMessage(deep, '*'));
+attempt('too large', () => parent.postMessage('x'.repeat(%MAX% + 1), '*'));
+attempt('a date', () => parent.postMessage(new Date(0), '*'));
+addEventListener('message', (event) => {
+  event.source.postMessage({echo: event.data, origin: event.origin,
+                            fromParent: event.source === parent}, event.origin);
+});
+// Only the page's origin may read these; the first never arrives.
+parent.postMessage({to: 'wrong origin'}, '%FRAME_ORIGIN%');
+parent.postMessage({ready: true, refused, nested: {list: [1, 'two', null, true, 2.5]},
+                    parentIsSelf: parent === window, topIsParent: top === parent}, '%PAGE_ORIGIN%');
+parent.postMessage({star: true}, '*');
+</script></body></html>)";
+
+// The page: it embeds the frame, writes back once the frame is ready, and
+// sends what it heard to its own server.
+constexpr char kTopPage[] = R"(<html><body><iframe id="frame" src="%FRAME_URL%"></iframe><script>
+const heard = [];
+const frame = document.getElementById('frame');
+const report = () => fetch('/report?' + encodeURIComponent(JSON.stringify({
+    heard, topIsSelf: top === window, parentIsSelf: parent === window, frames: window.length})));
+window.onmessage = (event) => {
+  heard.push({data: event.data, origin: event.origin,
+              sourceIsFrame: event.source === frame.contentWindow,
+              isMessageEvent: event instanceof MessageEvent});
+  if (event.data && event.data.ready) {
+    event.source.postMessage({hello: [1, 2, 3]}, '%WRONG_ORIGIN%');
+    frame.contentWindow.postMessage({hello: [1, 2, 3]}, event.origin);
+  }
+  if (event.data && event.data.echo) report();
+};
+</script></body></html>)";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+class CrossDocumentMessagingTest : public testing::Test {
+ protected:
+  CrossDocumentMessagingTest() {
+    SetContentClient(&content_client_);
+    SetBrowserClientForTesting(&browser_client_);
+    RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+  }
+  ~CrossDocumentMessagingTest() override {
+    tab_.reset();
+    RenderProcessHost::RegisterRendererFactory({});
+    task_environment_.RunUntilIdle();
+    page_server_.ShutdownAndWaitUntilComplete();
+    frame_server_.ShutdownAndWaitUntilComplete();
+    SetBrowserClientForTesting(nullptr);
+    SetContentClient(nullptr);
+  }
+
+  static std::unique_ptr<net::test_server::HttpResponse> Html(const std::string& body) {
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    response->set_content_type("text/html");
+    response->set_content(body);
+    return response;
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ContentClient content_client_;
+  ContentBrowserClient browser_client_;
+  ContentRendererClient renderer_client_;
+  TestBrowserContext context_;
+  net::test_server::EmbeddedTestServer page_server_;
+  net::test_server::EmbeddedTestServer frame_server_;
+  std::unique_ptr<WebContents> tab_;
+};
+
+TEST_F(CrossDocumentMessagingTest, FramesOfTwoOriginsTalkOnlyToTheOriginsTheyName) {
+  std::mutex lock;
+  std::string reported;
+  // Both pages name the other server: written once both listen.
+  std::string frame_page, top_page;
+  frame_server_.RegisterRequestHandler(base::BindRepeating(
+      [](const std::string* page, const net::test_server::HttpRequest&)
+          -> std::unique_ptr<net::test_server::HttpResponse> { return Html(*page); },
+      &frame_page));
+  page_server_.RegisterRequestHandler(base::BindRepeating(
+      [](const std::string* page, std::mutex* lock, std::string* reported,
+         const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        if (request.relative_url.starts_with("/report?")) {
+          std::lock_guard<std::mutex> hold(*lock);
+          *reported = base::UnescapeURLComponent(
+              request.relative_url.substr(8),
+              base::UnescapeRule::SPACES | base::UnescapeRule::PATH_SEPARATORS |
+                  base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS);
+        }
+        return Html(*page);
+      },
+      &top_page, &lock, &reported));
+  ASSERT_TRUE(page_server_.Start());
+  ASSERT_TRUE(frame_server_.Start());
+  const std::string page_origin = url::Origin::Create(page_server_.base_url()).Serialize();
+  const std::string frame_origin = url::Origin::Create(frame_server_.base_url()).Serialize();
+  ASSERT_NE(page_origin, frame_origin);
+  frame_page = Replace(Replace(Replace(kFramePage, "%PAGE_ORIGIN%", page_origin), "%FRAME_ORIGIN%",
+                               frame_origin),
+                       "%MAX%", std::to_string(kMaxMessageBytes));
+  top_page = Replace(Replace(kTopPage, "%FRAME_URL%", frame_server_.GetURL("/frame").spec()),
+                     "%WRONG_ORIGIN%", page_origin);
+
+  tab_ = WebContents::Create(WebContents::CreateParams(&context_));
+  tab_->GetController().LoadURL(page_server_.GetURL("/"));
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] {
+        std::lock_guard<std::mutex> hold(lock);
+        return !reported.empty();
+      },
+      base::Seconds(30)))
+      << "the page never reported";
+  std::optional<base::Value> parsed = base::JSONReader::Read(reported);
+  ASSERT_TRUE(parsed && parsed->is_dict()) << reported;
+  const base::Value::Dict& report = parsed->GetDict();
+  EXPECT_EQ(std::optional<bool>(true), report.FindBool("topIsSelf"));
+  EXPECT_EQ(std::optional<bool>(true), report.FindBool("parentIsSelf"));
+  EXPECT_EQ(std::optional<int>(1), report.FindInt("frames"));
+  const base::Value::List* heard = report.FindList("heard");
+  ASSERT_TRUE(heard) << reported;
+  // The message for the frame's own origin never arrived: ready, the one
+  // for anyone, and the echo, in the order they were sent.
+  ASSERT_EQ(3u, heard->size()) << reported;
+  for (const base::Value& message : *heard) {
+    EXPECT_EQ(frame_origin, *message.GetDict().FindString("origin")) << reported;
+    EXPECT_EQ(std::optional<bool>(true), message.GetDict().FindBool("sourceIsFrame")) << reported;
+    EXPECT_EQ(std::optional<bool>(true), message.GetDict().FindBool("isMessageEvent"));
+  }
+  const base::Value::Dict& ready = *(*heard)[0].GetDict().FindDict("data");
+  EXPECT_EQ(std::optional<bool>(false), ready.FindBool("parentIsSelf"));
+  EXPECT_EQ(std::optional<bool>(true), ready.FindBool("topIsParent"));
+  EXPECT_EQ(base::JSONReader::Read(R"({"list": [1, "two", null, true, 2.5]})").value(),
+            base::Value(ready.FindDict("nested")->Clone()));
+  base::Value::List refused;
+  for (const char* expected : {"function:DataCloneError", "bad origin:SyntaxError",
+                               "too deep:DataCloneError", "too large:DataCloneError",
+                               "a date:DataCloneError"}) {
+    refused.Append(expected);
+  }
+  EXPECT_EQ(refused, *ready.FindList("refused"));
+  EXPECT_EQ(std::optional<bool>(true), (*heard)[1].GetDict().FindDict("data")->FindBool("star"));
+  // The page wrote to the frame twice: once naming its own origin (never
+  // delivered), once the frame's; the frame answered the one it got.
+  const base::Value::Dict& echo = *(*heard)[2].GetDict().FindDict("data");
+  EXPECT_EQ(base::JSONReader::Read(R"({"hello": [1, 2, 3]})").value(),
+            base::Value(echo.FindDict("echo")->Clone()));
+  EXPECT_EQ(page_origin, *echo.FindString("origin"));
+  EXPECT_EQ(std::optional<bool>(true), echo.FindBool("fromParent"));
+}
+
+}  // namespace
+}  // namespace content
