@@ -21,6 +21,7 @@
 #include "browser/ui/omnibox/zelko_omnibox_client.h"
 #include "browser/ui/views/crash_report_permission_ask_dialog_view.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/webui/redoze_urls_page.h"
 #include "browser/ui/webui/side_panel/reading_list/zelko_reading_list_page_handler.h"
 #include "browser/ui/webui/zelko_toolbar_strings.h"
 #include "redoze/browser/profiles/profile.h"
@@ -115,38 +116,7 @@ bool ZelkoBrowserEmbedder::ServesInternalPage(std::string_view host) {
 }
 
 std::string ZelkoBrowserEmbedder::AdjustRedozeURLsPage(std::string page) {
-  auto replace_all = [&page](std::string_view from, std::string_view to) {
-    for (size_t at = page.find(from); at != std::string::npos;
-         at = page.find(from, at + to.size())) {
-      page.replace(at, from.size(), to);
-    }
-  };
-  replace_all("Redoze URLs", "Zelko URLs");
-  replace_all("List of Redoze URLs", "List of Zelko URLs");
-  replace_all("List of redoze://internals pages", "List of zelko://internals pages");
-  replace_all(">redoze://", ">zelko://");
-  // The first line naming the memories page goes: there is no such page.
-  std::vector<std::string_view> lines;
-  for (size_t from = 0;;) {
-    const size_t end = page.find('\n', from);
-    lines.push_back(std::string_view(page).substr(from, end == std::string::npos ? page.npos
-                                                                               : end - from));
-    if (end == std::string::npos) {
-      break;
-    }
-    from = end + 1;
-  }
-  auto memories = std::find_if(lines.begin(), lines.end(), [](std::string_view line) {
-    return line.find("zelko://memories") != std::string_view::npos;
-  });
-  if (memories != lines.end()) {
-    lines.erase(memories);
-  }
-  std::string out;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    out.append(i ? "\n" : "").append(lines[i]);
-  }
-  return out;
+  return talvex_webui::RewriteRedozeURLsPage(page);
 }
 
 std::unique_ptr<AppMenuModel> ZelkoBrowserEmbedder::CreateAppMenuModel(Browser* browser) {

@@ -10,18 +10,24 @@ std::string AdBlockSettingsHtml() {
 <h1 id="title">Content filtering</h1>
 <p id="message"></p>
 <section id="filter-lists">
-  <h2 id="filter-lists-title">Filter lists</h2>
+  <h2 id="filter-lists-title" data-text="additionalFiltersTitle">Filter lists</h2>
+  <p id="filter-lists-warning" data-text="additionalFiltersWarning"></p>
   <ul id="regional-lists"></ul>
 </section>
 <section id="custom-filters">
-  <h2 id="custom-filters-title">Create custom filters</h2>
+  <h2 id="custom-filters-title" data-text="customFiltersTitle">Create custom filters</h2>
+  <p id="custom-filters-instructions" data-text="customFiltersInstructions"></p>
   <textarea id="custom-filters-text"></textarea>
-  <button id="save-custom-filters" type="button">Save changes</button>
+  <button id="save-custom-filters" type="button" data-text="adblockSaveChangesButtonLabel">Save changes</button>
 </section>
 <section id="subscriptions">
-  <h2 id="subscriptions-title">Filter list subscriptions</h2>
+  <h2 id="subscriptions-title" data-text="customListSubscriptionsTitle">Filter list subscriptions</h2>
+  <p id="subscriptions-instructions" data-text="customListSubscriptionsInstructions"></p>
+  <p id="subscriptions-disclaimer" data-text="customListSubscriptionsDisclaimer"></p>
   <input id="subscription-url">
-  <button id="add-subscription" type="button">Add filter list</button>
+  <button id="add-subscription" type="button" data-text="customListSubscriptionsSubmitNewSubscription">Add filter list</button>
+  <table><thead><tr><th data-text="customListSubscriptionsTableFilterListColumn">Filter list</th>
+    <th data-text="customListSubscriptionsTableLastUpdatedColumn">Last updated</th></tr></thead></table>
   <ul id="subscription-list"></ul>
 </section>
 <script src="/talvex_adblock.bundle.js"></script>
@@ -38,6 +44,15 @@ std::string AdBlockSettingsScript() {
   const text = (key, fallback) => strings[key] || fallback;
   const state = {subscriptionPushes: 0, saves: 0, subscriptions: []};
   window.adblockPageState = state;
+
+  // Every element naming a load-time string shows it; one the browser did
+  // not send keeps the text the document was written with.
+  for (const element of document.querySelectorAll('[data-text]')) {
+    const value = strings[element.getAttribute('data-text')];
+    if (value) element.textContent = value;
+  }
+  const placeholder = strings.customListSubscriptionsEnterSubscriptionUrlPlaceholder;
+  if (placeholder) $('subscription-url').setAttribute('placeholder', placeholder);
 
   function note(message) { $('message').textContent = message; }
   function clear(list) { while (list.firstChild) list.removeChild(list.firstChild); }
@@ -82,11 +97,11 @@ std::string AdBlockSettingsScript() {
         handler.setSubscriptionEnabled(s.subscriptionUrl, !s.enabled);
       });
       li.appendChild(toggle);
-      li.appendChild(button(text('adblockUpdateNowButtonLabel', 'Update now'), 'refresh',
+      li.appendChild(button(text('customListSubscriptionsTriggerUpdate', 'Update now'), 'refresh',
                             () => handler.refreshSubscription(s.subscriptionUrl)));
-      li.appendChild(button(text('adblockViewSourceButtonLabel', 'View source'), 'view',
+      li.appendChild(button(text('customListSubscriptionsViewListSource', 'View source'), 'view',
                             () => handler.viewSubscriptionSource(s.subscriptionUrl)));
-      li.appendChild(button(text('adblockUnsubscribeButtonLabel', 'Unsubscribe'), 'delete',
+      li.appendChild(button(text('customListSubscriptionsUnsubscribe', 'Unsubscribe'), 'delete',
                             () => handler.deleteSubscription(s.subscriptionUrl)));
       list.appendChild(li);
     }

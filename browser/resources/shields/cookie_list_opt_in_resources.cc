@@ -1,12 +1,24 @@
 #include "browser/resources/shields/cookie_list_opt_in_resources.h"
 
+#include "browser/resources/shields/shields_resource_ids.h"
+
 namespace talvex_shields_resources {
+
+const CookieListOptInImage kCookieListOptInImages[5] = {
+    {"6279e1e1210ce136a334a2c79252cc22.svg", IDR_COOKIE_LIST_OPT_IN_SHIELD_SVG},
+    {"da1d8af9aecd9f85650249ee05bfd172.svg", IDR_COOKIE_LIST_OPT_IN_COOKIE_SVG},
+    {"b4ae4a08c68eec810632c099a3fed4ce.png", IDR_COOKIE_LIST_OPT_IN_BACKGROUND_PNG},
+    {"6c8720d8c96043d6081475e8040bc45a.gif", IDR_COOKIE_LIST_OPT_IN_SPINNER_GIF},
+    {"748c26e8dbe3199973d358d97789001d.gif", IDR_COOKIE_LIST_OPT_IN_CHECK_GIF},
+};
 
 std::string CookieListOptInHtml() {
   return R"html(<!doctype html>
 <html><head><meta charset="utf-8"><title>Block cookie consent notices</title>
 <script src="/strings.js"></script></head>
 <body data-state="starting">
+<img id="shield" src="6279e1e1210ce136a334a2c79252cc22.svg" alt="">
+<img id="cookie" src="da1d8af9aecd9f85650249ee05bfd172.svg" alt="">
 <h1 id="header"></h1>
 <p id="text"></p>
 <button id="enable" type="button"></button>
@@ -46,6 +58,10 @@ std::string CookieListOptInScript() {
   document.body.setAttribute('data-state', 'ready');
 })();
 )js";
+}
+
+std::string CookieListOptInScriptLicense() {
+  return "The cookie-list offer's script is part of Talvex Browser and under its licence.\n";
 }
 
 }  // namespace talvex_shields_resources

@@ -118,12 +118,21 @@ const char kShieldsPanelScript[] = R"(
                         'zelkoShieldsHttpsUpgradeModeDisabled'];
   for (let i = 0; i < 3; ++i) {
     byId('cookies-' + i).textContent = text(cookieTexts[i]);
-    byId('cookies-' + i).addEventListener('click', () => shieldsPanel.setCookiesLevel(i));
+    byId('cookies-' + i).addEventListener('click', () => {
+      shieldsPanel.setCookiesLevel(i);
+      shieldsPanel.getSiteSettings(drawSettings);
+    });
     byId('upgrade-' + i).textContent = text(upgradeTexts[i]);
-    byId('upgrade-' + i).addEventListener('click', () => shieldsPanel.setHttpsUpgradeMode(i));
+    byId('upgrade-' + i).addEventListener('click', () => {
+      shieldsPanel.setHttpsUpgradeMode(i);
+      shieldsPanel.getSiteSettings(drawSettings);
+    });
   }
   byId('forget-storage').textContent = text('zelkoShieldsForgetFirstPartyStorage');
-  // No reload follows this one: the page asks again for what now stands.
+  // After each setter the page asks again for what now stands (answered
+  // after the setter, on the same pipe): a reload the level causes may
+  // never commit (a strict level with no HTTPS server), and then no record
+  // follows.
   byId('forget-storage').addEventListener('click', () => {
     if (!currentSettings) return;
     shieldsPanel.setForgetFirstPartyStorage(!currentSettings.isForgetFirstPartyStorageEnabled);

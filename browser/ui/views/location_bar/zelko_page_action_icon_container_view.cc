@@ -27,9 +27,22 @@ WaybackMachineActionIconView::WaybackMachineActionIconView(
     IconLabelBubbleDelegate* icon_label_bubble_delegate,
     PageActionIconViewDelegate* page_action_icon_delegate)
     : PageActionIconView(command_updater, browser, icon_label_bubble_delegate,
-                         page_action_icon_delegate, kWaybackMachine) {}
+                         page_action_icon_delegate, kWaybackMachine, kCommandId,
+                         kNameForHistograms) {}
 
 WaybackMachineActionIconView::~WaybackMachineActionIconView() = default;
+
+views::View* WaybackMachineActionIconView::GetBubble() const {
+  return nullptr;
+}
+
+const gfx::VectorIcon& WaybackMachineActionIconView::GetVectorIcon() const {
+  return empty_icon_;
+}
+
+void WaybackMachineActionIconView::UpdateImpl() {}
+
+void WaybackMachineActionIconView::OnExecuting(ExecuteSource source) {}
 
 BEGIN_METADATA(WaybackMachineActionIconView,
                "browser/ui/views/location_bar/wayback_machine_action_icon_view")

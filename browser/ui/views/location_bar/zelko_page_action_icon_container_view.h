@@ -17,16 +17,32 @@ inline constexpr PageActionIconType kWaybackMachine = static_cast<PageActionIcon
 inline constexpr PageActionIconType kPlayer = static_cast<PageActionIconType>(-3);
 inline constexpr PageActionIconType kPlaylist = static_cast<PageActionIconType>(-2);
 
-// The Wayback Machine's icon: a stand-in until its feature is built; it
-// stays hidden.
+// The Wayback Machine's icon: a placeholder that fills the slot. It has an
+// empty icon and no bubble, and its own steps do nothing; a press hands
+// its command to the window like every page action, and its visibility is
+// the platform view's.
 class WaybackMachineActionIconView : public PageActionIconView {
   METADATA_HEADER(WaybackMachineActionIconView, PageActionIconView)
 
  public:
+  static constexpr int kCommandId = 56350;
+  static constexpr char kNameForHistograms[] = "WaybackMachineActionIconView";
+
   WaybackMachineActionIconView(CommandUpdater* command_updater, Browser* browser,
                                IconLabelBubbleDelegate* icon_label_bubble_delegate,
                                PageActionIconViewDelegate* page_action_icon_delegate);
   ~WaybackMachineActionIconView() override;
+
+  // PageActionIconView:
+  views::View* GetBubble() const override;
+  const gfx::VectorIcon& GetVectorIcon() const override;
+
+ protected:
+  void UpdateImpl() override;
+  void OnExecuting(ExecuteSource source) override;
+
+ private:
+  const gfx::VectorIcon empty_icon_{};
 };
 
 // The video player's icon: a stand-in until the player is built; it stays

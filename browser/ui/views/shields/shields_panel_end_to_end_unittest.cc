@@ -542,6 +542,8 @@ TEST_F(ShieldsPanelEndToEndTest, ThePanelsCookieUpgradeAndStorageControlsActOnTh
   EXPECT_EQ(3, log_.Count("site.test/cookies"));
   EXPECT_EQ(zelko_shields::BLOCK, zelko_shields::GetHttpsUpgradeControlType(map, site));
   EXPECT_EQ(site, tab->GetLastCommittedURL());
+  // Nothing committed, and still the panel shows the level now set.
+  EXPECT_EQ("2 0 keep", ShieldsPanelEndToEndTest_WaitForSettings(panel, "2 0 keep"));
   ShieldsPanelEndToEndTest_ClickAndWaitForReload(panel, tab, "upgrade-2");
   EXPECT_EQ(4, log_.Count("site.test/cookies"));
   EXPECT_EQ(zelko_shields::ALLOW, zelko_shields::GetHttpsUpgradeControlType(map, site));

@@ -10,6 +10,9 @@
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/test/metrics/histogram_tester.h"
+#include "redoze/browser/ui/browser_command_controller.h"
+#include "redoze/browser/ui/command_updater.h"
 #include "base/test/scoped_feature_list.h"
 #include "browser/mac/zelko_app_controller.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
@@ -614,6 +617,120 @@ TEST_F(ZelkoToolbarViewTest, PageActionRowPlacesTheProductsIconsBeforeTheSharing
     ASSERT_TRUE(coloured.GetIconView(type));
     EXPECT_EQ(0xFF123456u, coloured.GetIconView(type)->icon_color());
   }
+}
+
+// Records the commands it is handed and passes them on to the window's own
+// command controller.
+class RecordingCommandUpdater : public CommandUpdater {
+ public:
+  explicit RecordingCommandUpdater(CommandUpdater* next) : next_(next) {}
+  bool SupportsCommand(int id) const override { return next_->SupportsCommand(id); }
+  bool IsCommandEnabled(int id) const override { return next_->IsCommandEnabled(id); }
+  bool ExecuteCommand(int id, base::TimeTicks time_stamp) override {
+    executed.push_back(id);
+    return next_->ExecuteCommand(id, time_stamp);
+  }
+  bool ExecuteCommandWithDisposition(int id, WindowOpenDisposition disposition,
+                                     base::TimeTicks time_stamp) override {
+    executed.push_back(id);
+    return next_->ExecuteCommandWithDisposition(id, disposition, time_stamp);
+  }
+  void AddCommandObserver(int id, CommandObserver* observer) override {
+    next_->AddCommandObserver(id, observer);
+  }
+  void RemoveCommandObserver(int id, CommandObserver* observer) override {
+    next_->RemoveCommandObserver(id, observer);
+  }
+  void RemoveCommandObserver(CommandObserver* observer) override {
+    next_->RemoveCommandObserver(observer);
+  }
+  bool UpdateCommandEnabled(int id, bool enabled) override {
+    return next_->UpdateCommandEnabled(id, enabled);
+  }
+
+  std::vector<int> executed;
+
+ private:
+  CommandUpdater* const next_;
+};
+
+// The Wayback Machine's placeholder pressed in a real window: a click
+// through the window's event path counts one press under its name and opens
+// nothing; its command goes to the window's command updater, once per press
+// (click or key), and its own steps leave it as the platform set it.
+TEST_F(ZelkoToolbarViewTest, PressingTheWaybackIconHandsItsCommandToTheWindow) {
+  Browser* browser = Open(profile(), {"https://example.test/"});
+  views::Widget* window = ViewOf(browser)->GetWidget();
+  PageActionIconContainerView* row = BarOf(browser)->page_action_icon_container();
+  ASSERT_TRUE(row);
+  PageActionIconView* icon = row->GetIconView(kWaybackMachine);
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(WaybackMachineActionIconView::kCommandId, icon->command_id());
+  EXPECT_EQ(browser->command_controller(), icon->command_updater());
+  EXPECT_EQ("WaybackMachineActionIconView", icon->name_for_histograms());
+  EXPECT_FALSE(icon->GetBubble());
+  EXPECT_FALSE(icon->GetVectorIcon().paint);
+  EXPECT_FALSE(icon->GetVectorIcon().name);
+  icon->Update();
+  EXPECT_FALSE(icon->GetVisible());
+
+  // Shown (as a feature would show it), it takes a click like any icon.
+  icon->SetVisible(true);
+  row->InvalidateLayout();
+  BarOf(browser)->InvalidateLayout();
+  window->LayoutRootViewIfNecessary();
+  ASSERT_FALSE(icon->GetBoundsInScreen().IsEmpty());
+  // It draws nothing: an empty icon.
+  gfx::Canvas canvas(gfx::Size(icon->width(), icon->height()));
+  icon->Paint(&canvas);
+  for (int y = 0; y < canvas.size().height(); ++y) {
+    for (int x = 0; x < canvas.size().width(); ++x) {
+      ASSERT_EQ(0u, SkColorGetA(canvas.GetPixel(x, y))) << "painted at " << x << "," << y;
+    }
+  }
+  // The platform's own icon does paint its glyph.
+  PageActionIconView* find = row->GetIconView(PageActionIconType::kFind);
+  ASSERT_TRUE(find);
+  find->SetVisible(true);
+  find->SetSize(gfx::Size(icon->width(), icon->height()));
+  gfx::Canvas find_canvas(gfx::Size(find->width(), find->height()));
+  find->Paint(&find_canvas);
+  find->SetVisible(false);
+  EXPECT_NE(0u, SkColorGetA(find_canvas.GetPixel(find->width() / 2, find->height() / 2)));
+
+  base::HistogramTester histograms;
+  const int tabs = browser->tab_strip_model()->count();
+  const gfx::Rect icon_bounds = icon->GetBoundsInScreen();
+  const gfx::Rect window_bounds = window->GetWindowBoundsInScreen();
+  const gfx::Point at(icon_bounds.CenterPoint().x - window_bounds.x(),
+                      icon_bounds.CenterPoint().y - window_bounds.y());
+  for (ui::EventType type : {ui::EventType::kMousePressed, ui::EventType::kMouseReleased}) {
+    ui::MouseEvent event(type, at, ui::EF_LEFT_MOUSE_BUTTON);
+    window->OnMouseEvent(&event);
+  }
+  histograms.ExpectUniqueSample(
+      PageActionIconView::ClickHistogramName("WaybackMachineActionIconView"),
+      PageActionIconView::kClickedSample, 1);
+  EXPECT_EQ(tabs, browser->tab_strip_model()->count());
+  EXPECT_TRUE(icon->GetVisible());
+  EXPECT_FALSE(PageInfoBubbleView::GetOpenBubble(window));
+
+  // What it hands on: the same view, made as the row makes it, over a
+  // recorder in front of the window's controller.
+  RecordingCommandUpdater recorder(browser->command_controller());
+  WaybackMachineActionIconView view(&recorder, browser, BarOf(browser), BarOf(browser));
+  view.ExecuteCommand(PageActionIconView::ExecuteSource::kMouse);
+  view.OnKeyPressed(ui::KeyEvent(ui::EventType::kKeyPressed, ui::VKEY_SPACE, ui::EF_NONE));
+  view.OnKeyPressed(ui::KeyEvent(ui::EventType::kKeyPressed, ui::VKEY_RETURN, ui::EF_NONE));
+  EXPECT_EQ(3u, recorder.executed.size());
+  for (int id : recorder.executed) {
+    EXPECT_EQ(56350, id);
+  }
+  // A platform icon without a command hands nothing on.
+  PageActionIconView plain(&recorder, browser, BarOf(browser), BarOf(browser),
+                           PageActionIconType::kZoom);
+  plain.ExecuteCommand(PageActionIconView::ExecuteSource::kMouse);
+  EXPECT_EQ(3u, recorder.executed.size());
 }
 
 TEST_F(ZelkoToolbarViewTest, ChipsTakeTheProductsCornerRadiusInAWindow) {

@@ -13,6 +13,7 @@
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
+#include "browser/ui/webui/zelko_webui_data_source.h"
 #include "content/public/browser/web_ui_data_source.h"
 #include "redoze/browser/profiles/profile.h"
 #include "services/resource_coordinator/public/cpp/memory_instrumentation/memory_instrumentation.h"
@@ -100,11 +101,12 @@ AdBlockInternalsWebUI::AdBlockInternalsWebUI(content::WebUI* web_ui)
   Profile* profile =
       Profile::FromBrowserContext(web_ui->GetWebContents()->GetBrowserContext());
   content::WebUIDataSource* source = content::WebUIDataSource::CreateAndAdd(profile, kHost);
-  source->AddResourceContent(talvex_shields_resources::kAdBlockInternalsScriptPath,
-                             talvex_shields_resources::AdBlockInternalsScript());
-  source->AddResourceContent(talvex_shields_resources::kAdBlockInternalsScriptLicensePath,
-                             talvex_shields_resources::AdBlockInternalsScriptLicense());
-  source->SetDefaultContent(talvex_shields_resources::AdBlockInternalsHtml());
+  const talvex_webui::WebUIPageResource resources[] = {
+      {talvex_shields_resources::kAdBlockInternalsScriptPath, talvex_shields_resources::AdBlockInternalsScript()},
+      {talvex_shields_resources::kAdBlockInternalsScriptLicensePath, talvex_shields_resources::AdBlockInternalsScriptLicense()},
+  };
+  talvex_webui::SetupZelkoWebUIDataSource(source, kHost, resources,
+                                          talvex_shields_resources::AdBlockInternalsHtml());
   web_ui->interfaces().AddInterface<zelko_adblock_internals::mojom::AdBlockInternalsHandler>(
       base::BindRepeating(&AdBlockInternalsWebUI::BindHandler, weak_factory_.GetWeakPtr()));
 }

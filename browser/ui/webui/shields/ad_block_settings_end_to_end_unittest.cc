@@ -20,7 +20,21 @@
 #include "base/json/json_writer.h"
 #include "services/resource_coordinator/public/cpp/memory_instrumentation/memory_instrumentation.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/resources/shields/cookie_list_opt_in_resources.h"
+#include "browser/resources/shields/shields_resource_ids.h"
+#include "browser/test/product_resources_for_testing.h"
 #include "browser/test/run_script_in_page.h"
+#include "browser/ui/webui/webui_localized_strings.h"
+#include "browser/ui/webui/webui_messages.h"
+#include "components/favicon/core/favicon_service.h"
+#include "content/browser/webui/web_ui_url_loader_factory.h"
+#include "content/public/browser/url_data_source.h"
+#include "content/public/common/resource_type.h"
+#include "net/base/net_errors.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/url_loader_completion_status.h"
+#include "redoze/browser/favicon/favicon_service_factory.h"
+#include "redoze/browser/ui/webui/favicon_source.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/ui/color/zelko_color_mixer.h"
 #include "browser/ui/webui/shields/ad_block_internals_ui.h"
@@ -40,6 +54,7 @@
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
+#include "content/public/browser/web_ui_data_source.h"
 #include "content/public/test/load_stop_waiter.h"
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "gtest/gtest.h"
@@ -172,6 +187,33 @@ class AdBlockSettingsEndToEndTest : public testing::Test {
     ASSERT_TRUE(built.Wait());
   }
 
+  // "<net error> <body>" of a sub-resource load of `url` by a document of
+  // `initiator` in `tab`, through the tab's internal-page loader.
+  static std::string InternalLoad(content::WebContents* tab, const GURL& url,
+                                  const url::Origin& initiator) {
+    class Client : public network::URLLoaderClient {
+     public:
+      void OnReceiveRedirect(const net::RedirectInfo&, network::mojom::URLResponseHeadPtr) override {}
+      void OnReceiveResponse(network::mojom::URLResponseHeadPtr) override {}
+      void OnReceiveData(std::string_view data) override { body.append(data); }
+      void OnComplete(const network::URLLoaderCompletionStatus& status) override {
+        done.SetValue(status.error_code);
+      }
+      std::string body;
+      base::test::TestFuture<int> done;
+    } client;
+    auto factory = base::MakeRefCounted<content::WebUIURLLoaderFactory>(
+        tab->GetPrimaryMainFrame()->GetFrameTreeNodeId(), nullptr);
+    network::ResourceRequest request;
+    request.url = url;
+    request.request_initiator = initiator;
+    request.resource_type = static_cast<int>(content::ResourceType::kImage);
+    std::unique_ptr<network::URLLoader> loader = factory->CreateLoaderAndStart(
+        request, net::MutableNetworkTrafficAnnotationTag(), &client);
+    const int error = client.done.Get();
+    return std::to_string(error) + " " + client.body;
+  }
+
   static std::string Eval(content::WebContents* tab, const std::string& script) {
     base::Value value = RunScriptInPage(tab, script);
     if (value.is_string()) return value.GetString();
@@ -215,6 +257,8 @@ class AdBlockSettingsEndToEndTest : public testing::Test {
   ScopedBrowserPrefsEmbedder prefs_embedder_{TalvexBrowserPrefs::GetInstance()};
   ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
   ScopedZelkoBrowserProcess process_;
+  // The pages' texts and images as the shipped packs hold them.
+  ScopedProductResourcesForTesting resources_{process_.user_data_dir()};
   ZelkoContentRendererClient renderer_client_;
   SettingsPageRequestLog log_;
   net::test_server::EmbeddedTestServer server_;
@@ -265,7 +309,9 @@ TEST_F(AdBlockSettingsEndToEndTest, ASubscriptionAddedOnThePageDownloadsAppliesA
   // Listed at once, then again once the list arrived from the server.
   EXPECT_EQ("true true", WaitForListed(page, list, "true true"));
   EXPECT_EQ(1, log_.Count("127.0.0.1/list.txt"));
-  EXPECT_EQ("Loopback ads", Eval(page, "adblockPageState.subscriptions[0].title"));
+  // The title may come with a later push than the first successful update.
+  EXPECT_EQ("Loopback ads",
+            WaitFor(page, "String(adblockPageState.subscriptions[0].title)", "Loopback ads"));
   WaitForEngines();
 
   content::WebContents* site = Open(server_.GetURL("site.test", "/"));
@@ -365,6 +411,112 @@ TEST_F(AdBlockSettingsEndToEndTest, TheCookieListOptInPageEnablesTheCookieListWh
   content::WebContents* settings = OpenSettings();
   EXPECT_EQ("true", Eval(settings, std::string("document.querySelector('#regional-lists li[data-uuid=\"") +
                                        talvex_shields::kCookieListUuid + "\"]').getAttribute('data-enabled')"));
+}
+
+// Every string of the ad-block page's load-time table reaches the page with
+// its shipped text, under the page's own address and under the settings'
+// one; the page shows them; pages of other hosts get none of them.
+TEST_F(AdBlockSettingsEndToEndTest, TheAdBlockPageGetsItsTableStringsFromTheStringPack) {
+  ASSERT_TRUE(resources_.loaded());
+  const std::map<uint16_t, std::string> shipped = ScopedProductResourcesForTesting::ShippedTexts();
+  const auto table = talvex_webui::GetWebUILocalizedStrings("adblock");
+  ASSERT_EQ(17u, table.size());
+  for (const GURL& url : {GURL("redoze://adblock/"), GURL(AdBlockSettingsWebUI::kPageUrl)}) {
+    content::WebContents* page = Open(url);
+    ASSERT_EQ("ready", WaitFor(page, "document.body.getAttribute('data-state')", "ready")) << url;
+    for (const auto& entry : table) {
+      auto text = shipped.find(static_cast<uint16_t>(entry.id));
+      ASSERT_NE(shipped.end(), text) << entry.name << " has no shipped text";
+      EXPECT_FALSE(text->second.empty()) << entry.name;
+      EXPECT_EQ(text->second, Eval(page, std::string("String(loadTimeData.data['") + entry.name +
+                                             "'])"))
+          << url << " " << entry.name;
+    }
+    EXPECT_EQ(shipped.at(talvex_webui::IDS_ADBLOCK_CUSTOM_FILTERS_TITLE),
+              Eval(page, "document.getElementById('custom-filters-title').textContent"));
+    EXPECT_EQ(shipped.at(talvex_webui::IDS_ADBLOCK_CUSTOM_LIST_SUBSCRIPTIONS_ENTER_SUBSCRIPTION_URL_PLACEHOLDER),
+              Eval(page, "document.getElementById('subscription-url').getAttribute('placeholder')"));
+    // The page's own texts stay beside them.
+    EXPECT_EQ("Content filtering", Eval(page, "String(loadTimeData.data.adblockTitle)"));
+  }
+  // The internals page has no table: none of the ad-block page's keys.
+  content::WebContents* internals = Open(GURL(AdBlockInternalsWebUI::kPageUrl));
+  content::WebUIDataSource* source =
+      content::WebUIDataSource::Find(profile_, GURL(AdBlockInternalsWebUI::kPageUrl).host());
+  ASSERT_TRUE(internals && source);
+  for (const auto& entry : table) {
+    EXPECT_FALSE(source->GetLoadTimeData().contains(entry.name)) << entry.name;
+  }
+}
+
+// The offer page's shipped strings, its five images from the resource pack
+// and the profile's icons through "redoze://favicon2/", which its document
+// may load and a web page may not.
+TEST_F(AdBlockSettingsEndToEndTest, TheCookieListOptInPageServesItsStringsImagesAndIcons) {
+  ASSERT_TRUE(resources_.loaded());
+  content::WebContents* site = Open(server_.GetURL("site.test", "/"));
+  content::WebContents* offer = Open(GURL(CookieListOptInWebUI::kPageUrl));
+  EXPECT_EQ("ready", WaitFor(offer, "document.body.getAttribute('data-state')", "ready"));
+  const std::map<uint16_t, std::string> shipped = ScopedProductResourcesForTesting::ShippedTexts();
+  EXPECT_EQ(shipped.at(talvex_shields_resources::IDS_ZELKO_SHIELDS_COOKIE_LIST_HEADER),
+            Eval(offer, "document.getElementById('header').textContent"));
+  EXPECT_EQ(shipped.at(talvex_shields_resources::IDS_ZELKO_SHIELDS_COOKIE_LIST_NO_THANKS),
+            Eval(offer, "document.getElementById('no-thanks').textContent"));
+  EXPECT_EQ(shipped.at(talvex_shields_resources::IDS_ZELKO_SHIELDS_COOKIE_LIST_TITLE),
+            Eval(offer, "String(loadTimeData.data.cookieListTitle)"));
+
+  content::WebUIDataSource* source =
+      content::WebUIDataSource::Find(profile_, CookieListOptInWebUI::kHost);
+  ASSERT_TRUE(source);
+  const base::FilePath images = base::FilePath(base::test::SourceRoot())
+                                    .Append("browser/resources/shields/cookie_list_opt_in");
+  for (const auto& image : talvex_shields_resources::kCookieListOptInImages) {
+    std::string bytes;
+    ASSERT_TRUE(base::ReadFileToString(images.Append(image.path), &bytes)) << image.path;
+    EXPECT_EQ(bytes, source->GetResource(image.path).value_or("")) << image.path;
+    EXPECT_EQ(std::string(image.path).ends_with(".gif") ? "image/gif"
+              : std::string(image.path).ends_with(".png") ? "image/png"
+                                                          : "image/svg+xml",
+              content::WebUIDataSource::GetMimeType(image.path));
+    // What a load by the page's own document gets.
+    EXPECT_EQ("0 " + bytes, InternalLoad(offer, GURL(std::string(CookieListOptInWebUI::kPageUrl) +
+                                                     image.path),
+                                         url::Origin::Create(GURL(CookieListOptInWebUI::kPageUrl))));
+  }
+  for (const char* path : {"cookie_list_opt_in.bundle.js", "cookie_list_opt_in.bundle.js.LICENSE.txt"}) {
+    EXPECT_FALSE(source->GetResource(path).value_or("").empty()) << path;
+  }
+
+  // The profile's icon of the site, then the default icon for a page with none.
+  const GURL site_url = server_.GetURL("site.test", "/");
+  const std::string icon = FaviconSource::DefaultIconPng(32);  // any PNG the service keeps
+  FaviconServiceFactory::GetForProfile(profile_)->SetFavicons(
+      site_url, server_.GetURL("site.test", "/favicon.png"), favicon_base::kFavicon, icon);
+  content::URLDataSource* favicons = content::URLDataSource::Find(profile_, "favicon2");
+  ASSERT_TRUE(favicons);
+  auto served = [&](const std::string& query) {
+    base::test::TestFuture<std::optional<std::string>> answer;
+    favicons->StartDataRequest(GURL("redoze://favicon2/?" + query), answer.GetCallback());
+    return answer.Take().value_or("<none>");
+  };
+  EXPECT_EQ(icon, served("size=16&scaleFactor=1x&pageUrl=" + site_url.spec()));
+  EXPECT_EQ(FaviconSource::DefaultIconPng(16),
+            served("size=16&scaleFactor=1x&pageUrl=http%3A%2F%2Fnowhere.test%2F"));
+  EXPECT_EQ(FaviconSource::DefaultIconPng(32), served("size=16&scaleFactor=2x&pageUrl=bad"));
+  EXPECT_EQ(FaviconSource::DefaultIconPng(16), served("pageUrl="));
+
+  // Through the internal pages' loader: the offer's document (another
+  // internal host) gets the icon, a web page's document is refused.
+  const GURL icon_url("redoze://favicon2/?size=16&scaleFactor=1x&pageUrl=" + site_url.spec());
+  EXPECT_EQ("0 " + icon, InternalLoad(offer, icon_url,
+                                      url::Origin::Create(GURL(CookieListOptInWebUI::kPageUrl))));
+  EXPECT_EQ(std::to_string(net::ERR_ACCESS_DENIED) + " ",
+            InternalLoad(site, icon_url, url::Origin::Create(site_url)));
+  // A page source of its own is never served to another host's document.
+  EXPECT_EQ(std::to_string(net::ERR_ACCESS_DENIED) + " ",
+            InternalLoad(offer, GURL("redoze://adblock/strings.js"),
+                         url::Origin::Create(GURL(CookieListOptInWebUI::kPageUrl))));
+  (void)site;
 }
 
 // Without its feature the offer page gets no handler: accepting on it

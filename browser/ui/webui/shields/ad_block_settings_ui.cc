@@ -8,6 +8,7 @@
 #include "base/functional/bind.h"
 #include "base/time/time.h"
 #include "browser/resources/shields/ad_block_settings_resources.h"
+#include "browser/ui/webui/zelko_webui_data_source.h"
 #include "browser/zelko_browser_process.h"
 #include "components/talvex_shields/browser/ad_block_component_service_manager.h"
 #include "components/talvex_shields/browser/ad_block_filters_provider.h"
@@ -24,20 +25,14 @@
 
 namespace {
 
+// The page's own texts; those of its load-time string table come from the
+// string pack.
 constexpr struct {
   const char* key;
   const char* text;
 } kStrings[] = {
     {"adblockTitle", "Content filtering"},
-    {"adblockFilterListsTitle", "Filter lists"},
-    {"adblockCustomFiltersTitle", "Create custom filters"},
     {"adblockSaveChangesButtonLabel", "Save changes"},
-    {"adblockSubscribeTitle", "Filter list subscriptions"},
-    {"adblockSubscribeUrlInputPlaceholder", "Enter filter list URL"},
-    {"adblockAddListButtonLabel", "Add filter list"},
-    {"adblockUpdateNowButtonLabel", "Update now"},
-    {"adblockViewSourceButtonLabel", "View source"},
-    {"adblockUnsubscribeButtonLabel", "Unsubscribe"},
     {"adblockLastUpdated", "Last updated"},
     {"adblockNeverUpdated", "Never updated"},
     {"adblockUpdateFailed", "The last update failed"},
@@ -239,11 +234,16 @@ AdBlockSettingsWebUI::AdBlockSettingsWebUI(content::WebUI* web_ui, const std::st
   for (const auto& string : kStrings) {
     source->AddString(string.key, std::string(string.text));
   }
-  source->AddResourceContent(talvex_shields_resources::kAdBlockSettingsScriptPath,
-                             talvex_shields_resources::AdBlockSettingsScript());
-  source->AddResourceContent(talvex_shields_resources::kAdBlockSettingsScriptLicensePath,
-                             talvex_shields_resources::AdBlockSettingsScriptLicense());
-  source->SetDefaultContent(talvex_shields_resources::AdBlockSettingsHtml());
+  // The page under the settings' address is the same page: it takes the
+  // ad-block page's tables.
+  const talvex_webui::WebUIPageResource resources[] = {
+      {talvex_shields_resources::kAdBlockSettingsScriptPath,
+       talvex_shields_resources::AdBlockSettingsScript()},
+      {talvex_shields_resources::kAdBlockSettingsScriptLicensePath,
+       talvex_shields_resources::AdBlockSettingsScriptLicense()},
+  };
+  talvex_webui::SetupZelkoWebUIDataSource(source, kHost, resources,
+                                          talvex_shields_resources::AdBlockSettingsHtml());
   web_ui->interfaces().AddInterface<zelko_shields::mojom::AdBlockSettingsPageHandlerFactory>(
       base::BindRepeating(&AdBlockSettingsWebUI::BindFactory, weak_factory_.GetWeakPtr()));
 }

@@ -1,5 +1,6 @@
 #include "browser/ui/webui/shields/cookie_list_opt_in_ui.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -7,15 +8,19 @@
 #include "base/functional/bind.h"
 #include "base/metrics/histogram_functions.h"
 #include "browser/resources/shields/cookie_list_opt_in_resources.h"
+#include "browser/resources/shields/shields_resource_ids.h"
+#include "browser/ui/webui/zelko_webui_data_source.h"
 #include "browser/ui/webui/shields/shields_panel_embedder.h"
 #include "browser/zelko_browser_process.h"
 #include "components/talvex_shields/browser/ad_block_component_service_manager.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/talvex_shields/browser/features.h"
+#include "content/public/browser/url_data_source.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_data_source.h"
 #include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/webui/favicon_source.h"
 
 namespace {
 
@@ -24,13 +29,13 @@ constexpr int kPromptExclusiveMax = 4;
 
 constexpr struct {
   const char* key;
-  const char* text;
+  int message_id;
 } kStrings[] = {
-    {"cookieListTitle", "Block cookie consent notices"},
-    {"cookieListHeader", "Tired of cookie consent pop-ups?"},
-    {"cookieListText", "Shields can hide the cookie notices most sites show."},
-    {"cookieListButtonText", "Block cookie notices"},
-    {"cookieListNoThanks", "No thanks"},
+    {"cookieListTitle", talvex_shields_resources::IDS_ZELKO_SHIELDS_COOKIE_LIST_TITLE},
+    {"cookieListHeader", talvex_shields_resources::IDS_ZELKO_SHIELDS_COOKIE_LIST_HEADER},
+    {"cookieListText", talvex_shields_resources::IDS_ZELKO_SHIELDS_COOKIE_LIST_TEXT},
+    {"cookieListButtonText", talvex_shields_resources::IDS_ZELKO_SHIELDS_COOKIE_LIST_BUTTON_TEXT},
+    {"cookieListNoThanks", talvex_shields_resources::IDS_ZELKO_SHIELDS_COOKIE_LIST_NO_THANKS},
 };
 
 }  // namespace
@@ -77,11 +82,21 @@ CookieListOptInWebUI::CookieListOptInWebUI(content::WebUI* web_ui)
       Profile::FromBrowserContext(web_ui->GetWebContents()->GetBrowserContext());
   content::WebUIDataSource* source = content::WebUIDataSource::CreateAndAdd(profile, kHost);
   for (const auto& string : kStrings) {
-    source->AddString(string.key, std::string(string.text));
+    source->AddLocalizedString(string.key, string.message_id);
   }
-  source->AddResourceContent(talvex_shields_resources::kCookieListOptInScriptPath,
-                             talvex_shields_resources::CookieListOptInScript());
-  source->SetDefaultContent(talvex_shields_resources::CookieListOptInHtml());
+  for (const auto& image : talvex_shields_resources::kCookieListOptInImages) {
+    source->AddResourcePath(image.path, image.resource_id);
+  }
+  const talvex_webui::WebUIPageResource resources[] = {
+      {talvex_shields_resources::kCookieListOptInScriptPath,
+       talvex_shields_resources::CookieListOptInScript()},
+      {talvex_shields_resources::kCookieListOptInScriptLicensePath,
+       talvex_shields_resources::CookieListOptInScriptLicense()},
+  };
+  talvex_webui::SetupZelkoWebUIDataSource(source, kHost, resources,
+                                          talvex_shields_resources::CookieListOptInHtml());
+  content::URLDataSource::Add(
+      profile, std::make_unique<FaviconSource>(profile, FaviconSource::UrlFormat::kFavicon2));
   // The page reaches its handlers only while the offer exists at all.
   if (base::FeatureList::IsEnabled(zelko_shields::features::kZelkoAdblockCookieListOptIn)) {
     web_ui->interfaces().AddInterface<zelko_shields::mojom::CookieListOptInPageHandlerFactory>(

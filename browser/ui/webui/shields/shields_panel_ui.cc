@@ -9,6 +9,7 @@
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
+#include "browser/ui/webui/zelko_webui_data_source.h"
 #include "content/public/browser/web_ui_data_source.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
@@ -121,9 +122,11 @@ ShieldsPanelWebUI::ShieldsPanelWebUI(content::WebUI* web_ui)
   source->AddBoolean("isHttpsByDefaultEnabled", false);
   source->AddBoolean("isTorProfile", false);
   source->AddBoolean("isForgetFirstPartyStorageEnabled", false);
-  source->AddResourceContent(talvex_shields_resources::kShieldsPanelScriptPath,
-                             talvex_shields_resources::kShieldsPanelScript);
-  source->SetDefaultContent(talvex_shields_resources::kShieldsPanelHtml);
+  const talvex_webui::WebUIPageResource resources[] = {
+      {talvex_shields_resources::kShieldsPanelScriptPath, talvex_shields_resources::kShieldsPanelScript},
+  };
+  talvex_webui::SetupZelkoWebUIDataSource(source, kHost, resources,
+                                          talvex_shields_resources::kShieldsPanelHtml);
   web_ui->interfaces().AddInterface<zelko_shields::mojom::PanelHandlerFactory>(base::BindRepeating(
       &ShieldsPanelWebUI::BindPanelHandlerFactory, weak_factory_.GetWeakPtr()));
 }

@@ -10,6 +10,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "content/browser/client_hints/client_hints.h"
 #include "content/browser/renderer_host/frame_loader.h"
+#include "content/browser/webui/web_ui_url_loader_factory.h"
 #include "content/browser/renderer_host/navigation_request.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
@@ -402,12 +403,16 @@ void FrameNetworkHost::Fetch(mojom::FetchRequestPtr fetch,
 
 bool FrameNetworkHost::IsValidRequest(const mojom::FetchRequest& request) const {
   const GURL url(request.url);
-  // The web's schemes, and an internal page's own resources.
+  // The web's schemes, an internal page's own resources, and for an
+  // internal page the other internal hosts (whose loader decides what a
+  // page of another host may read).
+  const url::Origin& origin = frame_->GetLastCommittedOrigin();
   const bool loadable =
       url.is_valid() &&
       (url.SchemeIsHTTPOrHTTPS() ||
-       (!frame_->GetLastCommittedOrigin().opaque() &&
-        url::Origin::Create(url).IsSameOriginWith(frame_->GetLastCommittedOrigin())));
+       (!origin.opaque() && url::Origin::Create(url).IsSameOriginWith(origin)) ||
+       (!origin.opaque() && origin.scheme() == WebUIURLLoaderFactory::kScheme &&
+        url.SchemeIs(WebUIURLLoaderFactory::kScheme)));
   return loadable && IsAllowedMethod(request.method) &&
          IsSubresourceType(request.resource_type) && request.body.size() <= kMaxFetchBodySize;
 }

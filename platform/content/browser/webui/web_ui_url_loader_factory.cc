@@ -7,6 +7,7 @@
 #include "base/functional/bind.h"
 #include "base/memory/weak_ptr.h"
 #include "base/task/sequenced_task_runner.h"
+#include "content/public/browser/url_data_source.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui_data_source.h"
 #include "content/public/common/resource_type.h"
@@ -25,10 +26,15 @@ class WebUIURLLoader : public network::URLLoader {
 
   // Posts the response (or, without a body, the failure `error`).
   void Deliver(std::optional<std::string> body, std::string mime_type, int error) {
+    if (body && body->size() > kMaxBodyBytes) {
+      body.reset();
+    }
     base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
         FROM_HERE, base::BindOnce(&WebUIURLLoader::Respond, weak_factory_.GetWeakPtr(),
                                   std::move(body), std::move(mime_type), error));
   }
+
+  base::WeakPtr<WebUIURLLoader> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
   // network::URLLoader: bodies are sent whole, at once.
   void PauseReadingBodyFromNet() override {}
@@ -54,9 +60,19 @@ class WebUIURLLoader : public network::URLLoader {
     }
   }
 
+  // Larger answers are refused: no internal page or icon comes near it.
+  static constexpr size_t kMaxBodyBytes = 32u << 20;
+
   network::URLLoaderClient* const client_;
   base::WeakPtrFactory<WebUIURLLoader> weak_factory_{this};
 };
+
+// A document of another internal host may load from a source that serves
+// every internal page.
+bool MayLoadShared(const network::ResourceRequest& request) {
+  return request.request_initiator && !request.request_initiator->opaque() &&
+         request.request_initiator->scheme() == WebUIURLLoaderFactory::kScheme;
+}
 
 // Whether `request` may read an internal page: a navigation may, and so may
 // a document of the page's own host.
@@ -85,14 +101,31 @@ std::unique_ptr<network::URLLoader> WebUIURLLoaderFactory::CreateLoaderAndStart(
     return next_->CreateLoaderAndStart(request, traffic_annotation, client);
   }
   auto loader = std::make_unique<WebUIURLLoader>(client);
-  if (!MayLoad(request)) {
+  WebContents* web_contents = WebContents::FromFrameTreeNodeId(frame_tree_node_id_);
+  BrowserContext* context = web_contents ? web_contents->GetBrowserContext() : nullptr;
+  WebUIDataSource* source = WebUIDataSource::Find(context, request.url.host());
+  URLDataSource* shared = source ? nullptr : URLDataSource::Find(context, request.url.host());
+  const bool may_load =
+      MayLoad(request) ||
+      (shared && shared->ShouldServeToOtherInternalPages() && MayLoadShared(request));
+  if (!may_load) {
     loader->Deliver(std::nullopt, std::string(), net::ERR_ACCESS_DENIED);
     return loader;
   }
-  WebContents* web_contents = WebContents::FromFrameTreeNodeId(frame_tree_node_id_);
-  WebUIDataSource* source =
-      web_contents ? WebUIDataSource::Find(web_contents->GetBrowserContext(), request.url.host())
-                   : nullptr;
+  if (shared) {
+    const std::string mime_type = shared->GetMimeType(request.url);
+    shared->StartDataRequest(
+        request.url,
+        base::BindOnce(
+            [](base::WeakPtr<WebUIURLLoader> loader, std::string mime_type,
+               std::optional<std::string> body) {
+              if (loader) {
+                loader->Deliver(std::move(body), std::move(mime_type), net::ERR_FILE_NOT_FOUND);
+              }
+            },
+            loader->GetWeakPtr(), mime_type));
+    return loader;
+  }
   std::string path = request.url.path();
   if (!path.empty() && path.front() == '/') {
     path.erase(0, 1);

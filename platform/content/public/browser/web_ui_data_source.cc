@@ -188,6 +188,7 @@ std::string WebUIDataSource::GetMimeType(std::string_view path) {
   static constexpr std::pair<std::string_view, std::string_view> kTypes[] = {
       {".js", "text/javascript"}, {".css", "text/css"},      {".json", "application/json"},
       {".svg", "image/svg+xml"},  {".png", "image/png"},     {".html", "text/html"},
+      {".gif", "image/gif"},      {".ico", "image/x-icon"},
   };
   for (const auto& [extension, type] : kTypes) {
     if (path.ends_with(extension)) {

@@ -91,7 +91,8 @@ class WebUIDataSource {
   // source has nothing there.
   std::optional<std::string> GetResource(std::string_view path) const;
   // "text/html", "text/javascript", "text/css", "application/json",
-  // "image/svg+xml", "image/png" by the path's extension; HTML otherwise.
+  // "image/svg+xml", "image/png", "image/gif", "image/x-icon" by the path's
+  // extension; HTML otherwise.
   static std::string GetMimeType(std::string_view path);
 
  private:

@@ -1,5 +1,6 @@
 #include "ui/base/resource/data_pack.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "base/files/file_util.h"
@@ -111,6 +112,42 @@ bool DataPack::Parse() {
   return true;
 }
 
+int DataPack::ParseListing(std::string_view listing,
+                           std::map<uint16_t, std::string>* resources) {
+  int line_number = 0;
+  while (!listing.empty()) {
+    const size_t end_of_line = listing.find('\n');
+    std::string_view line = listing.substr(0, end_of_line);
+    listing = end_of_line == std::string_view::npos ? std::string_view()
+                                                    : listing.substr(end_of_line + 1);
+    ++line_number;
+    if (line.empty() || line[0] == '#') {
+      continue;
+    }
+    const size_t space = line.find(' ');
+    unsigned long id = 0;
+    const char* begin = line.data();
+    const char* end = begin + (space == std::string_view::npos ? line.size() : space);
+    auto [parsed_end, error] = std::from_chars(begin, end, id);
+    if (error != std::errc() || parsed_end != end || space == std::string_view::npos || id == 0 ||
+        id > 65535 || resources->count(static_cast<uint16_t>(id))) {
+      return line_number;
+    }
+    std::string text;
+    for (size_t i = space + 1; i < line.size(); ++i) {
+      if (line[i] == '\\' && i + 1 < line.size()) {
+        const char next = line[++i];
+        text.push_back(next == 'n' ? '\n' : next);
+      } else {
+        text.push_back(line[i]);
+      }
+    }
+    (*resources)[static_cast<uint16_t>(id)] = std::move(text);
+  }
+  return 0;
+}
+
+// static
 std::string DataPack::Serialize(const std::map<uint16_t, std::string>& resources) {
   std::string out(kMagic, sizeof(kMagic));
   AppendU32(out, kVersion);

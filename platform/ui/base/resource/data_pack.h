@@ -46,6 +46,11 @@ class DataPack {
       const std::map<uint16_t, std::string>& resources);
   // The bytes WritePack writes.
   static std::string Serialize(const std::map<uint16_t, std::string>& resources);
+  // Reads a text listing into `resources`: each non-empty line that does
+  // not start with '#' is "<id> <text>", a decimal id from 1 to 65535, one
+  // space and the text to the end of the line ("\n" and "\\" unescaped).
+  // Returns 0, or the number of the first line with a bad or repeated id.
+  static int ParseListing(std::string_view listing, std::map<uint16_t, std::string>* resources);
 
   std::optional<std::string_view> GetStringPiece(uint16_t resource_id) const;
   bool HasResource(uint16_t resource_id) const;

@@ -1,5 +1,6 @@
 #include "ui/base/resource/data_pack.h"
 
+#include <map>
 #include <string>
 
 #include "base/files/file_util.h"
@@ -54,6 +55,29 @@ TEST(DataPackTest, MissingFileIsUnreadable) {
   EXPECT_FALSE(DataPack::LoadFromPath(base::FilePath("/nonexistent/x.pak"),
                                       kScaleFactorNone, &error));
   EXPECT_EQ(DataPack::LoadError::kUnreadable, error);
+}
+
+// The text listings packs are built from: comments and empty lines skipped,
+// escapes undone, and the first bad line named.
+TEST(DataPackTest, ListingsParseOrNameTheirFirstBadLine) {
+  std::map<uint16_t, std::string> read;
+  EXPECT_EQ(0, DataPack::ParseListing(
+                   "# a comment\n\n7 Seven days\n65535 last\n9 a\\nb \\\\ c\n12 \n", &read));
+  EXPECT_EQ((std::map<uint16_t, std::string>{
+                {7, "Seven days"}, {9, "a\nb \\ c"}, {12, ""}, {65535, "last"}}),
+            read);
+  const struct {
+    const char* listing;
+    int bad_line;
+  } kBad[] = {
+      {"0 zero\n", 1},         {"65536 big\n", 1}, {"1 one\n1 again\n", 2},
+      {"# c\n2two\n", 2},      {"x text\n", 1},    {"3\n", 1},
+      {"-4 negative\n", 1},    {"5a five\n", 1},   {"1 ok\n\n 6 leading space\n", 3},
+  };
+  for (const auto& bad : kBad) {
+    std::map<uint16_t, std::string> resources;
+    EXPECT_EQ(bad.bad_line, DataPack::ParseListing(bad.listing, &resources)) << bad.listing;
+  }
 }
 
 }  // namespace

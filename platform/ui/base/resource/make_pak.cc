@@ -18,55 +18,22 @@
 #include "base/files/file_path.h"
 #include "ui/base/resource/data_pack.h"
 
-namespace {
-
-std::string Unescape(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size()) {
-      char next = text[++i];
-      out.push_back(next == 'n' ? '\n' : next);
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::cerr << "usage: make_pak <output.pak> <listing.txt> [<id>=<file> ...]\n";
     return 2;
   }
-  std::ifstream listing(argv[2]);
+  std::ifstream listing(argv[2], std::ios::binary);
   if (!listing) {
     std::cerr << "make_pak: cannot read " << argv[2] << "\n";
     return 1;
   }
+  const std::string text((std::istreambuf_iterator<char>(listing)),
+                         std::istreambuf_iterator<char>());
   std::map<uint16_t, std::string> resources;
-  std::string line;
-  int line_number = 0;
-  while (std::getline(listing, line)) {
-    ++line_number;
-    if (line.empty() || line[0] == '#') {
-      continue;
-    }
-    size_t space = line.find(' ');
-    unsigned long id = 0;
-    const char* begin = line.data();
-    const char* end = begin + (space == std::string::npos ? line.size() : space);
-    auto [parsed_end, error] = std::from_chars(begin, end, id);
-    if (error != std::errc() || parsed_end != end) {
-      id = 0;
-    }
-    if (space == std::string::npos || id == 0 || id > 65535 ||
-        resources.count(static_cast<uint16_t>(id))) {
-      std::cerr << argv[2] << ":" << line_number << ": bad or repeated id\n";
-      return 1;
-    }
-    resources[static_cast<uint16_t>(id)] = Unescape(line.substr(space + 1));
+  if (int bad_line = ui::DataPack::ParseListing(text, &resources)) {
+    std::cerr << argv[2] << ":" << bad_line << ": bad or repeated id\n";
+    return 1;
   }
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];

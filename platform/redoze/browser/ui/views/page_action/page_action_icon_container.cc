@@ -1,5 +1,12 @@
 #include "redoze/browser/ui/views/page_action/page_action_icon_container.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/metrics/histogram_functions.h"
+#include "redoze/browser/ui/command_updater.h"
+
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 #include "ui/gfx/canvas.h"
@@ -12,13 +19,18 @@ PageActionIconParams::~PageActionIconParams() = default;
 PageActionIconView::PageActionIconView(CommandUpdater* command_updater, Browser* browser,
                                        IconLabelBubbleDelegate* icon_label_bubble_delegate,
                                        PageActionIconViewDelegate* page_action_icon_delegate,
-                                       PageActionIconType type)
+                                       PageActionIconType type, int command_id,
+                                       std::string name_for_histograms)
     : views::Button(PressedCallback()),
       command_updater_(command_updater),
       browser_(browser),
       icon_label_bubble_delegate_(icon_label_bubble_delegate),
       page_action_icon_delegate_(page_action_icon_delegate),
-      type_(type) {}
+      type_(type),
+      command_id_(command_id),
+      name_for_histograms_(std::move(name_for_histograms)) {
+  SetCallback(base::BindRepeating(&PageActionIconView::OnPressed, base::Unretained(this)));
+}
 
 PageActionIconView::~PageActionIconView() = default;
 
@@ -32,6 +44,48 @@ void PageActionIconView::SetIconColor(SkColor color) {
   SchedulePaint();
 }
 
+// static
+std::string PageActionIconView::ClickHistogramName(std::string_view name) {
+  return "PageActionController." + std::string(name) + ".Icon.CTR";
+}
+
+void PageActionIconView::ExecuteCommand(ExecuteSource source) {
+  if (!name_for_histograms_.empty()) {
+    base::UmaHistogramExactLinear(ClickHistogramName(name_for_histograms_), kClickedSample, 3);
+  }
+  OnExecuting(source);
+  if (command_updater_ && command_id_ != 0) {
+    command_updater_->ExecuteCommand(command_id_);
+  }
+}
+
+views::View* PageActionIconView::GetBubble() const {
+  return nullptr;
+}
+
+const gfx::VectorIcon& PageActionIconView::GetVectorIcon() const {
+  static constexpr gfx::VectorIcon kDot = {
+      "page_action_dot", [](gfx::Canvas* canvas, int size, SkColor color) {
+        canvas->FillCircle(gfx::Point(size / 2, size / 2), 5, color);
+      }};
+  return kDot;
+}
+
+void PageActionIconView::OnExecuting(ExecuteSource source) {}
+
+void PageActionIconView::UpdateImpl() {}
+
+bool PageActionIconView::OnKeyPressed(const ui::KeyEvent& event) {
+  in_key_press_ = true;
+  const bool handled = views::Button::OnKeyPressed(event);
+  in_key_press_ = false;
+  return handled;
+}
+
+void PageActionIconView::OnPressed() {
+  ExecuteCommand(in_key_press_ ? ExecuteSource::kKeyboard : ExecuteSource::kMouse);
+}
+
 void PageActionIconView::OnPaint(gfx::Canvas* canvas) {
   // A plain glyph: a dot in the icon colour (each feature draws its own):
   // the one given, else the colour around the icon in its bar.
@@ -41,7 +95,16 @@ void PageActionIconView::OnPaint(gfx::Canvas* canvas) {
   } else if (icon_label_bubble_delegate_) {
     color = icon_label_bubble_delegate_->GetIconLabelBubbleSurroundingForegroundColor();
   }
-  canvas->FillCircle(GetLocalBounds().CenterPoint(), 5, color);
+  const gfx::VectorIcon& icon = GetVectorIcon();
+  if (!icon.paint) {
+    return;
+  }
+  const gfx::Rect bounds = GetLocalBounds();
+  const int side = std::min(bounds.width(), bounds.height());
+  gfx::PaintVectorIcon(canvas, icon,
+                       gfx::Point(bounds.x() + (bounds.width() - side) / 2,
+                                  bounds.y() + (bounds.height() - side) / 2),
+                       side, color);
 }
 
 BEGIN_METADATA(PageActionIconView, "redoze/browser/ui/views/page_action/page_action_icon_view")

@@ -12,10 +12,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/gfx/color.h"
 #include "ui/gfx/font_list.h"
+#include "ui/gfx/vector_icon.h"
 #include "ui/views/controls/button/button.h"
 #include "ui/views/view.h"
 
@@ -77,18 +80,43 @@ struct PageActionIconParams {
   PageActionIconViewDelegate* page_action_icon_delegate = nullptr;
 };
 
-// One icon: pressing it runs its command.
+// One icon: pressing it runs the icon's own step, then hands its command
+// (when it has one) to the window's command updater, which runs it when it
+// is enabled there. Each press is counted under the icon's name.
 class PageActionIconView : public views::Button {
   METADATA_HEADER(PageActionIconView, views::Button)
 
  public:
   static constexpr int kSize = 24;
+  // How a press came.
+  enum class ExecuteSource { kMouse, kKeyboard };
+  // "PageActionController.<name>.Icon.CTR": 1 per press.
+  static constexpr int kClickedSample = 1;
+  static std::string ClickHistogramName(std::string_view name);
 
+  // `command_id` 0: the icon runs no command.
   PageActionIconView(CommandUpdater* command_updater, Browser* browser,
                      IconLabelBubbleDelegate* icon_label_bubble_delegate,
                      PageActionIconViewDelegate* page_action_icon_delegate,
-                     PageActionIconType type);
+                     PageActionIconType type, int command_id = 0,
+                     std::string name_for_histograms = std::string());
   ~PageActionIconView() override;
+
+  int command_id() const { return command_id_; }
+  const std::string& name_for_histograms() const { return name_for_histograms_; }
+  // The press: OnExecuting, then the command. What a click or the keyboard
+  // runs; callable directly.
+  void ExecuteCommand(ExecuteSource source);
+  // Brings the icon up to date with its tab (its own step).
+  void Update() { UpdateImpl(); }
+  // The bubble the icon has open; none by default.
+  virtual views::View* GetBubble() const;
+  // What the icon paints; the platform's plain dot by default. An icon
+  // without a painter paints nothing.
+  virtual const gfx::VectorIcon& GetVectorIcon() const;
+
+  // views::Button:
+  bool OnKeyPressed(const ui::KeyEvent& event) override;
 
   PageActionIconType type() const { return type_; }
   Browser* browser() const { return browser_; }
@@ -108,13 +136,22 @@ class PageActionIconView : public views::Button {
  protected:
   gfx::Size CalculatePreferredSize() const override { return {kSize, kSize}; }
   void OnPaint(gfx::Canvas* canvas) override;
+  // The icon's own step before its command; nothing by default.
+  virtual void OnExecuting(ExecuteSource source);
+  virtual void UpdateImpl();
 
  private:
+  void OnPressed();
+
   CommandUpdater* const command_updater_;
   Browser* const browser_;
   IconLabelBubbleDelegate* const icon_label_bubble_delegate_;
   PageActionIconViewDelegate* const page_action_icon_delegate_;
   const PageActionIconType type_;
+  const int command_id_;
+  const std::string name_for_histograms_;
+  // Set while a key press is being handled: the press came from it.
+  bool in_key_press_ = false;
   std::optional<SkColor> icon_color_;
   std::optional<gfx::FontList> font_list_;
 };

@@ -1,0 +1,70 @@
+// Test helper: puts the product's shipped en-US texts (the listing the
+// framework's locale pack is built from) and the shields pages' images into
+// the shared resource bundle, as the launcher's packs give them to the
+// running browser. Makes the bundle when there is none and removes it again
+// when it made it.
+#ifndef BROWSER_TEST_PRODUCT_RESOURCES_FOR_TESTING_H_
+#define BROWSER_TEST_PRODUCT_RESOURCES_FOR_TESTING_H_
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/test/test_data_util.h"
+#include "browser/resources/shields/cookie_list_opt_in_resources.h"
+#include "ui/base/resource/data_pack.h"
+#include "ui/base/resource/resource_bundle.h"
+
+class ScopedProductResourcesForTesting {
+ public:
+  // The listing's texts; empty when it cannot be read or parsed.
+  static std::map<uint16_t, std::string> ShippedTexts() {
+    std::map<uint16_t, std::string> texts;
+    std::string listing;
+    if (!base::ReadFileToString(
+            base::FilePath(base::test::SourceRoot()).Append("framework/resources/en-US.txt"),
+            &listing) ||
+        ui::DataPack::ParseListing(listing, &texts) != 0) {
+      texts.clear();
+    }
+    return texts;
+  }
+
+  // `dir` takes the pack written from them.
+  explicit ScopedProductResourcesForTesting(const base::FilePath& dir) {
+    std::map<uint16_t, std::string> resources = ShippedTexts();
+    const base::FilePath images =
+        base::FilePath(base::test::SourceRoot()).Append("browser/resources/shields/cookie_list_opt_in");
+    for (const auto& image : talvex_shields_resources::kCookieListOptInImages) {
+      std::string bytes;
+      if (base::ReadFileToString(images.Append(image.path), &bytes)) {
+        resources[static_cast<uint16_t>(image.resource_id)] = bytes;
+      }
+    }
+    if (!ui::ResourceBundle::HasSharedInstance()) {
+      ui::ResourceBundle::InitSharedInstanceForTesting();
+      made_bundle_ = true;
+    }
+    const base::FilePath pack = dir.Append("product_resources_for_testing.pak");
+    loaded_ = !resources.empty() && ui::DataPack::WritePack(pack, resources) &&
+              ui::ResourceBundle::GetSharedInstance().AddDataPackFromPath(pack,
+                                                                          ui::kScaleFactorNone);
+  }
+  ScopedProductResourcesForTesting(const ScopedProductResourcesForTesting&) = delete;
+  ScopedProductResourcesForTesting& operator=(const ScopedProductResourcesForTesting&) = delete;
+  ~ScopedProductResourcesForTesting() {
+    if (made_bundle_) {
+      ui::ResourceBundle::CleanupSharedInstance();
+    }
+  }
+
+  bool loaded() const { return loaded_; }
+
+ private:
+  bool made_bundle_ = false;
+  bool loaded_ = false;
+};
+
+#endif  // BROWSER_TEST_PRODUCT_RESOURCES_FOR_TESTING_H_
