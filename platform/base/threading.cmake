@@ -37,6 +37,7 @@ target_sources(base_tests PRIVATE
   run_loop_unittest.cc
   synchronization/waitable_event_unittest.cc
   task/bind_post_task_unittest.cc
+  task/internal/task_queue_unittest.cc
   task/thread_pool_unittest.cc
   threading/thread_unittest.cc
   timer/timer_unittest.cc

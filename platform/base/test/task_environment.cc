@@ -79,6 +79,8 @@ namespace {
 
 // The pool's worker count in tests (enough for tasks that wait on each other).
 constexpr size_t kNumPoolWorkers = 4;
+// No activity anywhere for this long while a queue stays busy: stuck.
+constexpr TimeDelta kStuckTimeout = Seconds(120);
 
 // Lets QUEUED thread-pool tasks run for its scope.
 class ScopedAllowPool {
@@ -205,11 +207,25 @@ void TaskEnvironment::RunUntilIdleInternal() {
     RunLoop(RunLoop::Type::kNestableTasksAllowed).RunUntilIdle();
     // Others first: once they are idle only the main thread can make work.
     // Inside a task, tasks that may not nest wait for the outer loop.
-    if (registry.AreAllIdleExcept(main_queue) &&
-        !main_queue->HasReadyTask(/*nested=*/RunLoop::IsRunningOnCurrentThread())) {
+    const bool others_idle = registry.AreAllIdleExcept(main_queue);
+    if (main_queue->HasReadyTask(/*nested=*/RunLoop::IsRunningOnCurrentThread())) {
+      // A delayed task came due after the loop last looked: time passing is
+      // no activity, so waiting for some would wait forever. Run it.
+      continue;
+    }
+    if (others_idle) {
       return;
     }
-    registry.WaitForActivity(epoch, std::nullopt);
+    // A queue that stays busy with nothing happening anywhere will never
+    // settle: fail naming it rather than hang until the harness kills us.
+    const TimeTicks wait_start = subtle::TimeTicksNowIgnoringOverride();
+    while (!registry.WaitForActivity(epoch, std::nullopt, Seconds(1))) {
+      if (subtle::TimeTicksNowIgnoringOverride() - wait_start >= kStuckTimeout) {
+        LOG(FATAL) << "RunUntilIdle() saw no activity for " << kStuckTimeout
+                   << " while these queues stayed busy:"
+                   << registry.DescribeBusyQueuesExcept(main_queue);
+      }
+    }
   }
 }
 

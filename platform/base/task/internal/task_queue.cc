@@ -77,15 +77,27 @@ void TaskQueue::MoveRipeDelayedTasksLocked(TimeTicks now) {
 }
 
 bool TaskQueue::HasReadyTaskLocked(TimeTicks now, bool nested) const {
+  // A cancelled delayed task is never ready: its thread waits without a
+  // deadline for it, so counting it would keep the queue busy forever.
+  auto ripe = [now](const PendingTask& t) {
+    return t.delayed_run_time <= now && t.task.MaybeValid();
+  };
   if (!nested) {
-    return !immediate_.empty() ||
-           (!delayed_.empty() && delayed_.front().delayed_run_time <= now);
+    if (!immediate_.empty()) {
+      return true;
+    }
+    // The heap's front is the earliest: when it is not due, none is.
+    if (delayed_.empty() || delayed_.front().delayed_run_time > now) {
+      return false;
+    }
+    return ripe(delayed_.front()) || std::any_of(delayed_.begin(), delayed_.end(), ripe);
   }
   auto runnable = [now](const PendingTask& t) {
     return t.nestable && (t.delayed_run_time.is_null() || t.delayed_run_time <= now);
   };
+  auto runnable_delayed = [&](const PendingTask& t) { return t.nestable && ripe(t); };
   return std::any_of(immediate_.begin(), immediate_.end(), runnable) ||
-         std::any_of(delayed_.begin(), delayed_.end(), runnable);
+         std::any_of(delayed_.begin(), delayed_.end(), runnable_delayed);
 }
 
 void TaskQueue::NotifyExecutorLocked(TimeTicks now) {
@@ -207,6 +219,28 @@ bool TaskQueue::IsIdle() const {
     return running_ == 0;
   }
   return running_ == 0 && !HasReadyTaskLocked(TimeTicks::Now());
+}
+
+std::string TaskQueue::DescribeForDebugging() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  const char* mode = mode_ == Mode::kThreadBound ? "thread-bound"
+                     : mode_ == Mode::kPooled    ? "pooled"
+                                                 : "pooled-parallel";
+  std::string text = std::string(mode) + " queue: " + std::to_string(running_) + " running, " +
+                     std::to_string(immediate_.size()) + " immediate, " +
+                     std::to_string(delayed_.size()) + " delayed";
+  const PendingTask* first = !immediate_.empty() ? &immediate_.front()
+                             : !delayed_.empty() ? &delayed_.front()
+                                                 : nullptr;
+  if (first && first->posted_from.has_source_info()) {
+    text += std::string(", first posted from ") + first->posted_from.function_name() + " (" +
+            first->posted_from.file_name() + ":" + std::to_string(first->posted_from.line_number()) +
+            ")";
+    if (first->delayed_run_time.is_null() == false) {
+      text += first->task.MaybeValid() ? ", live" : ", cancelled";
+    }
+  }
+  return text;
 }
 
 bool TaskQueue::IsShutDown() const {

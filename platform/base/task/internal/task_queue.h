@@ -20,6 +20,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/functional/callback.h"
@@ -95,6 +96,8 @@ class TaskQueue : public RefCountedThreadSafe<TaskQueue> {
   // True when nothing is running and nothing is runnable now.
   bool IsIdle() const;
   bool IsShutDown() const;
+  // Mode, running and pending counts, for a stuck test's failure message.
+  std::string DescribeForDebugging() const;
 
   // Rejects further posts and hands back every pending task, for the caller
   // to destroy where it sees fit (outside any lock).

@@ -40,6 +40,17 @@ bool TaskQueueRegistry::AreAllIdleExcept(const TaskQueue* excluded) const {
   return true;
 }
 
+std::string TaskQueueRegistry::DescribeBusyQueuesExcept(const TaskQueue* excluded) const {
+  std::lock_guard<std::mutex> lock(lock_);
+  std::string text;
+  for (const TaskQueue* queue : queues_) {
+    if (queue != excluded && !queue->IsIdle()) {
+      text += "\n  " + queue->DescribeForDebugging();
+    }
+  }
+  return text;
+}
+
 std::optional<TimeTicks> TaskQueueRegistry::NextWakeUp() const {
   std::lock_guard<std::mutex> lock(lock_);
   std::optional<TimeTicks> earliest;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/task/internal/task_queue.h"
@@ -27,6 +28,8 @@ class TaskQueueRegistry {
 
   // True when every queue other than `excluded` is idle.
   bool AreAllIdleExcept(const TaskQueue* excluded) const;
+  // The busy ones among them, one line each, for a stuck test's failure.
+  std::string DescribeBusyQueuesExcept(const TaskQueue* excluded) const;
 
   // The earliest delayed run time of any queue.
   std::optional<TimeTicks> NextWakeUp() const;
