@@ -115,13 +115,6 @@ std::optional<std::string> StringArg(JSContext* cx, const JS::CallArgs& args, un
   return ToUtf8(cx, string);
 }
 
-bool NeedArguments(JSContext* cx, const JS::CallArgs& args, unsigned count, const char* name) {
-  if (args.length() >= count) {
-    return true;
-  }
-  return ThrowError(cx, JSEXN_TYPEERR, std::string(name) + ": not enough arguments");
-}
-
 bool ReturnString(JSContext* cx, JS::CallArgs& args, std::string_view text) {
   JSString* string = NewString(cx, text);
   if (!string) {
@@ -166,26 +159,11 @@ bool ReturnNodeArray(JSContext* cx, JS::CallArgs& args, const Nodes& nodes) {
   return true;
 }
 
-dom::Node* NodeArg(JSContext* cx, const JS::CallArgs& args, unsigned index) {
-  if (index >= args.length() || !args[index].isObject()) {
-    ThrowError(cx, JSEXN_TYPEERR, "parameter is not of type 'Node'");
-    return nullptr;
-  }
-  dom::Node* node = DomWorld::UnwrapNode(&args[index].toObject());
-  if (!node) {
-    ThrowError(cx, JSEXN_TYPEERR, "parameter is not of type 'Node'");
-  }
-  return node;
-}
-
-std::optional<dom::SelectorList> SelectorArg(JSContext* cx, const JS::CallArgs& args) {
-  std::optional<std::string> text = StringArg(cx, args, 0);
-  if (!text) {
-    return std::nullopt;
-  }
-  std::optional<dom::SelectorList> list = dom::SelectorList::Parse(*text);
+std::optional<dom::SelectorList> ParseSelectors(JSContext* cx, const std::string& text) {
+  std::optional<dom::SelectorList> list = dom::SelectorList::Parse(text);
   if (!list) {
-    ThrowError(cx, JSEXN_SYNTAXERR, "'" + *text + "' is not a valid selector");
+    script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kSyntaxError,
+                                   "'" + text + "' is not a valid selector.");
   }
   return list;
 }
@@ -334,24 +312,11 @@ bool GetTextContent(JSContext* cx, unsigned argc, JS::Value* vp) {
   return ReturnString(cx, args, node->TextContent());
 }
 
-bool SetTextContent(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node) {
-    return false;
-  }
-  std::string text;
-  if (args.length() > 0 && !args[0].isNullOrUndefined()) {
-    std::optional<std::string> value = StringArg(cx, args, 0);
-    if (!value) {
-      return false;
-    }
-    text = std::move(*value);
-  }
+bool SetTextContent(JSContext*, JS::CallArgs&, dom::Node* node,
+                    const std::optional<std::string>& text) {
   if (!node->IsDocument()) {
-    node->SetTextContent(text);
+    node->SetTextContent(text.value_or(""));
   }
-  args.rval().setUndefined();
   return true;
 }
 
@@ -364,27 +329,15 @@ bool SerializedHtml(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 // innerHTML's setter: the markup, parsed as the element's content, takes
 // the place of its children.
-bool SetInnerHtml(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element) {
-    return false;
-  }
-  std::string markup;
-  if (args.length() > 0 && !args[0].isNull()) {
-    std::optional<std::string> value = StringArg(cx, args, 0);
-    if (!value) {
-      return false;
-    }
-    markup = std::move(*value);
-  }
+// innerHTML's setter: the markup, parsed as the element's content, takes
+// the place of its children.
+bool SetInnerHtml(JSContext*, JS::CallArgs&, dom::Element* element, const std::string& markup) {
   scoped_refptr<dom::Node> fragment =
       dom::ParseHtmlFragment(element->document(), markup, element->tag_name());
   // A template's markup becomes its contents.
   dom::Node* target = element->TemplateContent() ? element->TemplateContent() : element;
   target->SetTextContent("");
   target->AppendChild(std::move(fragment));
-  args.rval().setUndefined();
   return true;
 }
 
@@ -415,15 +368,9 @@ bool CreateHtmlDocument(JSContext* cx, unsigned argc, JS::Value* vp) {
   return ReturnNode(cx, args, created.get());
 }
 
-bool CloneNode(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node) {
-    return false;
-  }
-  scoped_refptr<dom::Node> copy = node->Clone(JS::ToBoolean(args.get(0))
-                                                  ? dom::Node::CloneDepth::kDeep
-                                                  : dom::Node::CloneDepth::kShallow);
+bool CloneNode(JSContext* cx, JS::CallArgs& args, dom::Node* node, bool deep) {
+  scoped_refptr<dom::Node> copy =
+      node->Clone(deep ? dom::Node::CloneDepth::kDeep : dom::Node::CloneDepth::kShallow);
   if (!copy) {
     return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kNotSupportedError,
                                            "cloneNode: the document cannot be cloned");
@@ -561,17 +508,9 @@ bool ReflectedLongSetter(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
-bool GetAttribute(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element || !NeedArguments(cx, args, 1, "getAttribute")) {
-    return false;
-  }
-  std::optional<std::string> name = StringArg(cx, args, 0);
-  if (!name) {
-    return false;
-  }
-  const std::string* value = element->GetAttribute(*name);
+bool GetAttribute(JSContext* cx, JS::CallArgs& args, dom::Element* element,
+                  const std::string& name) {
+  const std::string* value = element->GetAttribute(name);
   if (!value) {
     args.rval().setNull();
     return true;
@@ -579,58 +518,23 @@ bool GetAttribute(JSContext* cx, unsigned argc, JS::Value* vp) {
   return ReturnString(cx, args, *value);
 }
 
-bool HasAttribute(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element || !NeedArguments(cx, args, 1, "hasAttribute")) {
-    return false;
-  }
-  std::optional<std::string> name = StringArg(cx, args, 0);
-  if (!name) {
-    return false;
-  }
-  args.rval().setBoolean(element->HasAttribute(*name));
+bool HasAttribute(JSContext*, JS::CallArgs& args, dom::Element* element, const std::string& name) {
+  args.rval().setBoolean(element->HasAttribute(name));
   return true;
 }
 
-bool SetAttribute(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element || !NeedArguments(cx, args, 2, "setAttribute")) {
-    return false;
-  }
-  std::optional<std::string> name = StringArg(cx, args, 0);
-  std::optional<std::string> value = StringArg(cx, args, 1);
-  if (!name || !value) {
-    return false;
-  }
-  element->SetAttribute(*name, *value);
-  args.rval().setUndefined();
+bool SetAttribute(JSContext*, JS::CallArgs&, dom::Element* element, const std::string& name,
+                  const std::string& value) {
+  element->SetAttribute(name, value);
   return true;
 }
 
-bool RemoveAttribute(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element || !NeedArguments(cx, args, 1, "removeAttribute")) {
-    return false;
-  }
-  std::optional<std::string> name = StringArg(cx, args, 0);
-  if (!name) {
-    return false;
-  }
-  element->RemoveAttribute(*name);
-  args.rval().setUndefined();
+bool RemoveAttribute(JSContext*, JS::CallArgs&, dom::Element* element, const std::string& name) {
+  element->RemoveAttribute(name);
   return true;
 }
 
-bool AppendChild(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  dom::Node* child = node ? NodeArg(cx, args, 0) : nullptr;
-  if (!child) {
-    return false;
-  }
+bool AppendChild(JSContext* cx, JS::CallArgs& args, dom::Node* node, dom::Node* child) {
   if (!node->AppendChild(child)) {
     return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kHierarchyRequestError,
                                           "appendChild: the new child cannot go here");
@@ -639,21 +543,8 @@ bool AppendChild(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
-bool InsertBefore(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  dom::Node* child = node ? NodeArg(cx, args, 0) : nullptr;
-  if (!child) {
-    return false;
-  }
-  // A nullable node: undefined converts to null.
-  dom::Node* reference = nullptr;
-  if (args.length() > 1 && !args[1].isNullOrUndefined()) {
-    reference = NodeArg(cx, args, 1);
-    if (!reference) {
-      return false;
-    }
-  }
+bool InsertBefore(JSContext* cx, JS::CallArgs& args, dom::Node* node, dom::Node* child,
+                  dom::Node* reference) {
   if (!node->InsertBefore(child, reference)) {
     return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kHierarchyRequestError,
                                           "insertBefore: the new child cannot go here");
@@ -662,13 +553,7 @@ bool InsertBefore(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
-bool RemoveChild(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  dom::Node* child = node ? NodeArg(cx, args, 0) : nullptr;
-  if (!child) {
-    return false;
-  }
+bool RemoveChild(JSContext* cx, JS::CallArgs& args, dom::Node* node, dom::Node* child) {
   if (!node->RemoveChild(child)) {
     return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kNotFoundError,
                                           "removeChild: the node is not a child of this node");
@@ -688,15 +573,7 @@ bool Remove(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
-bool Contains(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node) {
-    return false;
-  }
-  dom::Node* other = args.length() > 0 && args[0].isObject()
-                         ? DomWorld::UnwrapNode(&args[0].toObject())
-                         : nullptr;
+bool Contains(JSContext*, JS::CallArgs& args, dom::Node* node, dom::Node* other) {
   args.rval().setBoolean(other && node->Contains(other));
   return true;
 }
@@ -709,13 +586,8 @@ bool SelectorTooCostly(JSContext* cx, const char* method) {
       std::string(method) + ": the selector is too costly to match over this document");
 }
 
-bool QuerySelector(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node || !NeedArguments(cx, args, 1, "querySelector")) {
-    return false;
-  }
-  std::optional<dom::SelectorList> list = SelectorArg(cx, args);
+bool QuerySelector(JSContext* cx, JS::CallArgs& args, dom::Node* node, const std::string& text) {
+  std::optional<dom::SelectorList> list = ParseSelectors(cx, text);
   if (!list) {
     return false;
   }
@@ -727,13 +599,9 @@ bool QuerySelector(JSContext* cx, unsigned argc, JS::Value* vp) {
   return ReturnNode(cx, args, found->empty() ? nullptr : found->front());
 }
 
-bool QuerySelectorAll(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node || !NeedArguments(cx, args, 1, "querySelectorAll")) {
-    return false;
-  }
-  std::optional<dom::SelectorList> list = SelectorArg(cx, args);
+bool QuerySelectorAll(JSContext* cx, JS::CallArgs& args, dom::Node* node,
+                      const std::string& text) {
+  std::optional<dom::SelectorList> list = ParseSelectors(cx, text);
   if (!list) {
     return false;
   }
@@ -745,13 +613,8 @@ bool QuerySelectorAll(JSContext* cx, unsigned argc, JS::Value* vp) {
   return ReturnNodeArray(cx, args, *found);
 }
 
-bool Matches(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element || !NeedArguments(cx, args, 1, "matches")) {
-    return false;
-  }
-  std::optional<dom::SelectorList> list = SelectorArg(cx, args);
+bool Matches(JSContext* cx, JS::CallArgs& args, dom::Element* element, const std::string& text) {
+  std::optional<dom::SelectorList> list = ParseSelectors(cx, text);
   if (!list) {
     return false;
   }
@@ -759,13 +622,8 @@ bool Matches(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
-bool Closest(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element || !NeedArguments(cx, args, 1, "closest")) {
-    return false;
-  }
-  std::optional<dom::SelectorList> list = SelectorArg(cx, args);
+bool Closest(JSContext* cx, JS::CallArgs& args, dom::Element* element, const std::string& text) {
+  std::optional<dom::SelectorList> list = ParseSelectors(cx, text);
   if (!list) {
     return false;
   }
@@ -778,32 +636,23 @@ bool Closest(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
-bool ElementsBy(JSContext* cx, unsigned argc, JS::Value* vp, bool by_class) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node || !NeedArguments(cx, args, 1, by_class ? "getElementsByClassName"
-                                                    : "getElementsByTagName")) {
-    return false;
-  }
-  std::optional<std::string> text = StringArg(cx, args, 0);
-  if (!text) {
-    return false;
-  }
+bool ElementsBy(JSContext* cx, JS::CallArgs& args, dom::Node* node, const std::string& text,
+                bool by_class) {
   std::vector<std::string> names;
   if (by_class) {
     size_t start = 0;
-    while (start < text->size()) {
-      size_t end = text->find_first_of(" \t\n\r\f", start);
+    while (start < text.size()) {
+      size_t end = text.find_first_of(" \t\n\r\f", start);
       if (end == std::string::npos) {
-        end = text->size();
+        end = text.size();
       }
       if (end > start) {
-        names.push_back(text->substr(start, end - start));
+        names.push_back(text.substr(start, end - start));
       }
       start = end + 1;
     }
   }
-  const std::string& tag = *text;
+  const std::string& tag = text;
   std::vector<dom::Element*> found;
   for (dom::Node* next = node->FirstChild(); next; next = next->NextInTree(node)) {
     dom::Element* element = next->AsElement();
@@ -844,11 +693,13 @@ bool GetFormLength(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
-bool GetElementsByClassName(JSContext* cx, unsigned argc, JS::Value* vp) {
-  return ElementsBy(cx, argc, vp, true);
+bool GetElementsByClassName(JSContext* cx, JS::CallArgs& args, dom::Node* node,
+                            const std::string& names) {
+  return ElementsBy(cx, args, node, names, true);
 }
-bool GetElementsByTagName(JSContext* cx, unsigned argc, JS::Value* vp) {
-  return ElementsBy(cx, argc, vp, false);
+bool GetElementsByTagName(JSContext* cx, JS::CallArgs& args, dom::Node* node,
+                          const std::string& name) {
+  return ElementsBy(cx, args, node, name, false);
 }
 
 bool GetStyle(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -929,20 +780,15 @@ bool DocumentUrl(JSContext* cx, unsigned argc, JS::Value* vp) {
   return document && ReturnString(cx, args, document->url());
 }
 
-bool CreateElement(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Document* document = ThisDocument(cx, args);
-  if (!document || !NeedArguments(cx, args, 1, "createElement")) {
-    return false;
+bool CreateElement(JSContext* cx, JS::CallArgs& args, dom::Document* document,
+                   const std::string& tag, JS::HandleValue) {
+  if (tag.empty() || tag.find_first_of(" <>/\"'=\t\n") != std::string::npos) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kInvalidCharacterError,
+        "Failed to execute 'createElement' on 'Document': The tag name provided ('" + tag +
+            "') is not a valid name.");
   }
-  std::optional<std::string> tag = StringArg(cx, args, 0);
-  if (!tag) {
-    return false;
-  }
-  if (tag->empty() || tag->find_first_of(" <>/\"'=\t\n") != std::string::npos) {
-    return ThrowError(cx, JSEXN_SYNTAXERR, "createElement: '" + *tag + "' is not a valid name");
-  }
-  return ReturnNode(cx, args, document->CreateElement(*tag).get());
+  return ReturnNode(cx, args, document->CreateElement(tag).get());
 }
 
 // `new Image(width, height)`: an img element of the world's document, not
@@ -972,30 +818,29 @@ bool ConstructImage(JSContext* cx, unsigned argc, JS::Value* vp) {
   return ReturnNode(cx, args, image.get());
 }
 
-bool CreateTextNode(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Document* document = ThisDocument(cx, args);
-  if (!document || !NeedArguments(cx, args, 1, "createTextNode")) {
-    return false;
-  }
-  std::optional<std::string> text = StringArg(cx, args, 0);
-  if (!text) {
-    return false;
-  }
-  return ReturnNode(cx, args, document->CreateTextNode(*text).get());
+bool CreateTextNode(JSContext* cx, JS::CallArgs& args, dom::Document* document,
+                    const std::string& text) {
+  return ReturnNode(cx, args, document->CreateTextNode(text).get());
 }
 
-bool GetElementById(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Document* document = ThisDocument(cx, args);
-  if (!document || !NeedArguments(cx, args, 1, "getElementById")) {
-    return false;
+bool GetElementById(JSContext* cx, JS::CallArgs& args, dom::Node* root, const std::string& id) {
+  if (id.empty()) {
+    args.rval().setNull();
+    return true;
   }
-  std::optional<std::string> id = StringArg(cx, args, 0);
-  if (!id) {
-    return false;
+  if (root->IsDocument()) {
+    return ReturnNode(cx, args, static_cast<dom::Document*>(root)->GetElementById(id));
   }
-  return ReturnNode(cx, args, id->empty() ? nullptr : document->GetElementById(*id));
+  // A fragment's: the first element below it with that id.
+  for (dom::Node* next = root->FirstChild(); next; next = next->NextInTree(root)) {
+    const dom::Element* element = next->AsElement();
+    const std::string* value = element ? element->GetAttribute("id") : nullptr;
+    if (value && *value == id) {
+      return ReturnNode(cx, args, next);
+    }
+  }
+  args.rval().setNull();
+  return true;
 }
 
 // An array of the wrappers of `sheets`.
@@ -1243,22 +1088,12 @@ bool GetNodeValue(JSContext* cx, unsigned argc, JS::Value* vp) {
   return ReturnString(cx, args, node->data());
 }
 
-bool SetNodeValue(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node) {
-    return false;
-  }
-  // DOMString? : null is the empty string.
-  std::optional<std::string> value =
-      args.get(0).isNull() ? std::optional<std::string>("") : StringArg(cx, args, 0);
-  if (!value) {
-    return false;
-  }
+bool SetNodeValue(JSContext*, JS::CallArgs&, dom::Node* node,
+                  const std::optional<std::string>& value) {
+  // null is the empty string.
   if (IsCharacterData(*node)) {
-    node->set_data(std::move(*value));
+    node->set_data(value.value_or(""));
   }
-  args.rval().setUndefined();
   return true;
 }
 
@@ -1277,20 +1112,8 @@ bool GetCharacterData(JSContext* cx, unsigned argc, JS::Value* vp) {
   return node && ReturnString(cx, args, node->data());
 }
 
-bool SetCharacterData(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisCharacterData(cx, args);
-  if (!node) {
-    return false;
-  }
-  // [LegacyNullToEmptyString]
-  std::optional<std::string> value =
-      args.get(0).isNull() ? std::optional<std::string>("") : StringArg(cx, args, 0);
-  if (!value) {
-    return false;
-  }
-  node->set_data(std::move(*value));
-  args.rval().setUndefined();
+bool SetCharacterData(JSContext*, JS::CallArgs&, dom::Node* node, const std::string& value) {
+  node->set_data(value);
   return true;
 }
 
@@ -1320,17 +1143,9 @@ bool HasChildNodes(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 // replaceChild(node, child): `node` takes `child`'s place; returns child.
-bool ReplaceChild(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* parent = ThisNode(cx, args);
-  if (!parent || !NeedArguments(cx, args, 2, "replaceChild")) {
-    return false;
-  }
-  dom::Node* node = NodeArg(cx, args, 0);
-  dom::Node* child = node ? NodeArg(cx, args, 1) : nullptr;
-  if (!child) {
-    return false;
-  }
+// replaceChild(node, child): `node` takes `child`'s place; returns child.
+bool ReplaceChild(JSContext* cx, JS::CallArgs& args, dom::Node* parent, dom::Node* node,
+                  dom::Node* child) {
   if (child->parent() != parent) {
     return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kNotFoundError,
                                           "replaceChild: the node to replace is not a child");
@@ -1345,7 +1160,8 @@ bool ReplaceChild(JSContext* cx, unsigned argc, JS::Value* vp) {
     reference = node->NextSibling();
   }
   if (!parent->RemoveChild(child)) {
-    return ThrowError(cx, JSEXN_TYPEERR, "replaceChild: the node cannot go here");
+    return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kHierarchyRequestError,
+                                          "replaceChild: the node cannot go here");
   }
   if (!parent->InsertBefore(node, reference)) {
     // Put the old child back: a refused replacement changes nothing.
@@ -1436,54 +1252,34 @@ bool GetAttributeNames(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 // toggleAttribute(name, force): present afterwards or not.
-bool ToggleAttribute(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element || !NeedArguments(cx, args, 1, "toggleAttribute")) {
-    return false;
-  }
-  std::optional<std::string> name = StringArg(cx, args, 0);
-  if (!name) {
-    return false;
-  }
-  const bool present = element->HasAttribute(*name);
-  const bool want = args.length() > 1 && !args[1].isUndefined() ? JS::ToBoolean(args[1]) : !present;
+// toggleAttribute(name, force): present afterwards or not.
+bool ToggleAttribute(JSContext*, JS::CallArgs& args, dom::Element* element,
+                     const std::string& name, std::optional<bool> force) {
+  const bool present = element->HasAttribute(name);
+  const bool want = force.value_or(!present);
   if (want && !present) {
-    element->SetAttribute(*name, "");
+    element->SetAttribute(name, "");
   } else if (!want && present) {
-    element->RemoveAttribute(*name);
+    element->RemoveAttribute(name);
   }
   args.rval().setBoolean(want);
   return true;
 }
 
-bool CreateComment(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Document* document = ThisDocument(cx, args);
-  if (!document || !NeedArguments(cx, args, 1, "createComment")) {
-    return false;
-  }
-  std::optional<std::string> text = StringArg(cx, args, 0);
-  return text && ReturnNode(cx, args, document->CreateComment(*text).get());
+bool CreateComment(JSContext* cx, JS::CallArgs& args, dom::Document* document,
+                   const std::string& text) {
+  return ReturnNode(cx, args, document->CreateComment(text).get());
 }
 
 // document.write(...text) and writeln: into the parser's input just after
 // the script it is running. Anywhere else (an async script, a timer, after
 // the load) the write is dropped: this renderer never opens a document
 // anew.
-bool WriteToParser(JSContext* cx, unsigned argc, JS::Value* vp, bool new_line) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Document* document = ThisDocument(cx, args);
-  if (!document) {
-    return false;
-  }
+bool WriteToParser(dom::Document* document, const std::vector<std::string>& parts,
+                   bool new_line) {
   std::string text;
-  for (unsigned i = 0; i < args.length(); ++i) {
-    std::optional<std::string> part = StringArg(cx, args, i);
-    if (!part) {
-      return false;
-    }
-    text += *part;
+  for (const std::string& part : parts) {
+    text += part;
   }
   if (new_line) {
     text += '\n';
@@ -1491,32 +1287,29 @@ bool WriteToParser(JSContext* cx, unsigned argc, JS::Value* vp, bool new_line) {
   if (dom::HtmlDocumentParser* parser = document->active_parser()) {
     parser->Write(text);
   }
-  args.rval().setUndefined();
   return true;
 }
 
-bool DocumentWrite(JSContext* cx, unsigned argc, JS::Value* vp) {
-  return WriteToParser(cx, argc, vp, /*new_line=*/false);
+bool DocumentWrite(JSContext*, JS::CallArgs&, dom::Document* document,
+                   const std::vector<std::string>& text) {
+  return WriteToParser(document, text, /*new_line=*/false);
 }
 
-bool DocumentWriteln(JSContext* cx, unsigned argc, JS::Value* vp) {
-  return WriteToParser(cx, argc, vp, /*new_line=*/true);
+bool DocumentWriteln(JSContext*, JS::CallArgs&, dom::Document* document,
+                     const std::vector<std::string>& text) {
+  return WriteToParser(document, text, /*new_line=*/true);
 }
 
 // createElementNS(namespace, name): an SVG or MathML element by its local
 // name as given; any other namespace makes an HTML element (the document
 // keeps no others).
-bool CreateElementNs(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Document* document = ThisDocument(cx, args);
-  if (!document || !NeedArguments(cx, args, 2, "createElementNS")) {
-    return false;
-  }
-  std::optional<std::string> name = StringArg(cx, args, 1);
-  if (!name) {
-    return false;
-  }
-  std::string_view local = *name;
+// createElementNS(namespace, name): an SVG or MathML element by its local
+// name as given; any other namespace makes an HTML element (the document
+// keeps no others).
+bool CreateElementNs(JSContext* cx, JS::CallArgs& args, dom::Document* document,
+                     const std::optional<std::string>& ns, const std::string& name,
+                     JS::HandleValue) {
+  std::string_view local = name;
   if (size_t colon = local.find(':'); colon != std::string_view::npos) {
     local.remove_prefix(colon + 1);
   }
@@ -1524,15 +1317,10 @@ bool CreateElementNs(JSContext* cx, unsigned argc, JS::Value* vp) {
     return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kInvalidCharacterError,
                                           "createElementNS: the name is not valid");
   }
-  std::optional<std::string> ns =
-      args.get(0).isNullOrUndefined() ? std::optional<std::string>("") : StringArg(cx, args, 0);
-  if (!ns) {
-    return false;
-  }
   const dom::Element::Namespace element_namespace =
-      *ns == kSvgNamespace      ? dom::Element::Namespace::kSvg
-      : *ns == kMathMlNamespace ? dom::Element::Namespace::kMathMl
-                                : dom::Element::Namespace::kHtml;
+      ns == kSvgNamespace      ? dom::Element::Namespace::kSvg
+      : ns == kMathMlNamespace ? dom::Element::Namespace::kMathMl
+                               : dom::Element::Namespace::kHtml;
   return ReturnNode(cx, args, document->CreateElement(local, element_namespace).get());
 }
 
@@ -1597,14 +1385,8 @@ bool GetDocumentTitle(JSContext* cx, unsigned argc, JS::Value* vp) {
   return ReturnString(cx, args, collapsed);
 }
 
-bool SetDocumentTitle(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Document* document = ThisDocument(cx, args);
-  std::optional<std::string> text = document ? StringArg(cx, args, 0) : std::nullopt;
-  if (!text) {
-    return false;
-  }
-  args.rval().setUndefined();
+bool SetDocumentTitle(JSContext*, JS::CallArgs&, dom::Document* document,
+                      const std::string& text) {
   dom::Element* title = FirstTitle(document);
   if (!title) {
     dom::Element* head = document->Head();
@@ -1615,7 +1397,7 @@ bool SetDocumentTitle(JSContext* cx, unsigned argc, JS::Value* vp) {
     head->AppendChild(made);
     title = made.get();
   }
-  title->SetTextContent(*text);
+  title->SetTextContent(text);
   return true;
 }
 

@@ -130,6 +130,29 @@ constexpr Case kCases[] = {
     {"new MutationObserver(() => {}).observe(el, {attributeFilter: "
      "{*[Symbol.iterator]() { for (;;) yield 'id'; }}})",
      "throw:RangeError"},
+    // Nodes: required arguments, Node conversions, strings.
+    {"document.createElement()", "throw:TypeError"},
+    {"document.createElement('a b')", "throw:InvalidCharacterError"},
+    {"document.body.appendChild({})", "throw:TypeError"},
+    {"document.body.appendChild(null)", "throw:TypeError"},
+    {"document.body.insertBefore(document.createElement('i'))", "throw:TypeError"},
+    {"document.body.insertBefore(document.createElement('i'), undefined).tagName", "ok:I"},
+    {"el.setAttribute('x')", "throw:TypeError"},
+    {"el.getAttribute({toString() { return 'id'; }})", "ok:el"},
+    {"el.querySelector('[')", "throw:SyntaxError"},
+    {"el.toggleAttribute('t', 0) + ',' + el.hasAttribute('t')", "ok:false,false"},
+    {"el.contains(null) + ',' + el.contains(el.firstChild)", "ok:false,true"},
+    {"el.contains(5)", "throw:TypeError"},
+    {"el.cloneNode({}).textContent", "ok:x"},
+    {"document.write()", "ok:undefined"},
+    {"(() => { const f = document.createDocumentFragment(); f.append ? 0 : 0;"
+     "const i = document.createElement('i'); i.id = 'in'; f.appendChild(i);"
+     "return f.getElementById('in') === i; })()",
+     "ok:true"},
+    {"(el.textContent = null, el.textContent.length)", "ok:0"},
+    {"(el.innerHTML = null, el.innerHTML.length)", "ok:0"},
+    {"(el.firstChild.data = null, el.firstChild.data.length)", "ok:0"},
+    {"Element.prototype.getAttribute.call(document, 'id')", "throw:TypeError"},
     // The window's functions.
     {"setTimeout()", "throw:TypeError"},
     {"setTimeout('code()')", "ok:0"},

@@ -17,6 +17,9 @@ Members:
   [Get=fn] / [Set=fn]         an attribute whose getter (and setter) is a
                               hand-written native of the world
   [Native=fn]                 an operation that is a hand-written native
+  [Get=fn, SetImpl=fn]        a hand-written getter with a generated setter
+                              (the value converted, then fn(cx, args, self,
+                              value))
   [Impl=fn]                   a member whose glue is generated: `this` is
                               checked with the interface's [This] function,
                               the arguments are counted and converted as
@@ -332,6 +335,8 @@ def check(interfaces, source):
                         raise ParseError('%s: an event handler is named on<type>' % where)
                 elif 'Impl' in attributes:
                     pass
+                elif 'SetImpl' in attributes:
+                    needs_this = True
                 elif 'Get' not in attributes:
                     raise ParseError('%s has neither [Reflect], [Impl] nor [Get]' % where)
                 elif not member['readonly'] and 'Set' not in attributes:
@@ -624,6 +629,8 @@ def emit_glue(types, interface, out):
     label = 'Window' if global_ else name
     for member in interface['members']:
         attributes = member.get('attributes', {})
+        if 'SetImpl' in attributes:
+            emit_setter(types, interface, member, label, this, attributes['SetImpl'], out)
         if 'Impl' not in attributes:
             continue
         impl = attributes['Impl']
@@ -654,18 +661,8 @@ def emit_glue(types, interface, out):
         body.extend(self_lines)
         body.append('return %s(cx, args, self);' % impl)
         emit_native(out, glue_name(interface, member, 'get'), body)
-        if member['readonly']:
-            continue
-        prefix = "Failed to set the '%s' property on '%s'" % (member['name'], label)
-        body = list(self_lines)
-        declaration, rooted = types.declare(member['type'], member['nullable'], 'value', None,
-                                            False)
-        body.append(declaration)
-        body.extend(types.convert_into(member['type'], member['nullable'], attributes,
-                                       'args.get(0)', 'value', '"%s"' % prefix))
-        body.append('args.rval().setUndefined();')
-        body.append('return Set%s(cx, args, self, value);' % impl)
-        emit_native(out, glue_name(interface, member, 'set'), body)
+        if not member['readonly']:
+            emit_setter(types, interface, member, label, this, 'Set' + impl, out)
     if 'CSSProperties' in interface['attributes']:
         impl = interface['attributes'].get('CSSPropertyImpl', 'CssProperty')
         out.append('template <const char* kName>')
@@ -681,6 +678,19 @@ def emit_glue(types, interface, out):
         setter.append('return Set%s(cx, args, self, kName, value);' % impl)
         out.append('template <const char* kName>')
         emit_native(out, 'Generated_%s_CssSetter' % name, setter)
+
+
+def emit_setter(types, interface, member, label, this, function, out):
+    """The setter of an attribute: `this` checked, the value converted."""
+    prefix = "Failed to set the '%s' property on '%s'" % (member['name'], label)
+    body = ['auto* self = %s(cx, args);' % this, 'if (!self) {', '  return false;', '}']
+    declaration, _ = types.declare(member['type'], member['nullable'], 'value', None, False)
+    body.append(declaration)
+    body.extend(types.convert_into(member['type'], member['nullable'], member['attributes'],
+                                   'args.get(0)', 'value', '"%s"' % prefix))
+    body.append('args.rval().setUndefined();')
+    body.append('return %s(cx, args, self, value);' % function)
+    emit_native(out, glue_name(interface, member, 'set'), body)
 
 
 def emit_native(out, native, body):
@@ -720,6 +730,9 @@ def accessor_entries(interface):
             setter = '%sSetter<k%s_%s_Content>' % (template, name, member['name'])
         elif 'Impl' in attributes:
             getter = glue_name(interface, member, 'get')
+            setter = glue_name(interface, member, 'set')
+        elif 'SetImpl' in attributes:
+            getter = attributes['Get']
             setter = glue_name(interface, member, 'set')
         else:
             getter = attributes['Get']
