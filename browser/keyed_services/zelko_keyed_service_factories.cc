@@ -3,6 +3,7 @@
 
 #include "browser/browsing_data/zelko_browsing_data_remover_delegate.h"
 #include "browser/privacy_sandbox/privacy_sandbox_settings_factory.h"
+#include "browser/ui/safety_hub/zelko_safety_hub.h"
 #include "browser/ethereum_remote_client/ethereum_remote_client_service.h"
 #include "browser/extensions/api/zelko_theme_event_router.h"
 #include "browser/extensions/zelko_component_loader.h"
@@ -212,6 +213,8 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
   PrivacySandboxSettingsFactory::GetInstance();
   // The bookmark bar's saved tab groups.
   SavedTabGroupModelFactory::GetInstance();
+  // The review of unused permissions, which leaves some shields alone.
+  InstallSafetyHubRules();
   BuildList({
       {{AdBlockPrefServiceFactory::kServiceName, true, R::kRedirected, nullptr, {}, {},
         &AdBlockPrefServiceFactory::BuildServiceInstance,

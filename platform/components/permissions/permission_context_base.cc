@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "components/durezevi_content_settings/core/browser/content_settings_last_visit.h"
+#include "components/durezevi_content_settings/core/common/content_settings_constraints.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/permissions/permission_request_manager.h"
 #include "content/public/browser/render_frame_host.h"
@@ -76,6 +78,13 @@ void PermissionContextBase::RequestPermission(PermissionRequestData data,
   // 1. A stored decision (or a refusal for the origin) answers at once,
   // without storing anything again.
   const ContentSetting stored = GetPermissionStatus(data.requesting_origin, data.embedding_origin);
+  if (stored == CONTENT_SETTING_ALLOW && content_settings::CanTrackLastVisit(content_settings_type_)) {
+    if (HostContentSettingsMap* map = settings_map()) {
+      map->UpdateLastVisitedTime(data.requesting_origin,
+                                 EmbeddingOrRequesting(data.embedding_origin, data.requesting_origin),
+                                 content_settings_type_);
+    }
+  }
   if (stored == CONTENT_SETTING_ALLOW || stored == CONTENT_SETTING_BLOCK) {
     NotifyPermissionSet(data.id, data.requesting_origin, data.embedding_origin,
                         std::move(callback), /*persist=*/false, stored, /*is_one_time=*/false,
@@ -168,9 +177,15 @@ void PermissionContextBase::UpdateContentSetting(const GURL& requesting_origin,
                                                  const GURL& embedding_origin,
                                                  ContentSetting setting, bool is_one_time) {
   if (HostContentSettingsMap* map = settings_map()) {
+    // A lasting grant keeps when the site last used it, for the review of
+    // unused permissions.
+    content_settings::ContentSettingConstraints constraints;
+    constraints.set_track_last_visit_for_autoexpiration(
+        setting == CONTENT_SETTING_ALLOW && !is_one_time &&
+        content_settings::CanTrackLastVisit(content_settings_type_));
     map->SetContentSettingDefaultScope(requesting_origin,
                                        EmbeddingOrRequesting(embedding_origin, requesting_origin),
-                                       content_settings_type_, setting);
+                                       content_settings_type_, setting, constraints);
   }
 }
 

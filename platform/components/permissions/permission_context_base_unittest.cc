@@ -4,7 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/test/simple_test_clock.h"
 #include "base/test/task_environment.h"
+#include "base/time/default_clock.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/permissions/permission_request_manager.h"
 #include "components/pref_registry/pref_registry_syncable.h"
@@ -127,6 +129,41 @@ TEST_F(PermissionContextBaseTest, AStoredDecisionAnswersWithoutAPrompt) {
     EXPECT_EQ(answer, stored);
     EXPECT_FALSE(prompts()->IsRequestInProgress());
   }
+}
+
+TEST_F(PermissionContextBaseTest, AGrantKeepsWhenTheSiteLastUsedIt) {
+  base::SimpleTestClock clock;
+  clock.SetNow(base::Time::Now() - base::Days(90));
+  map_->SetClockForTesting(&clock);
+  const auto last_visited = [this] {
+    ContentSettingsForOneType settings =
+        map_->GetSettingsForOneType(ContentSettingsType::GEOLOCATION);
+    for (const ContentSettingPatternSource& setting : settings) {
+      if (setting.source == content_settings::ProviderType::kPrefProvider) {
+        return setting.metadata.last_visited;
+      }
+    }
+    return base::Time();
+  };
+  std::optional<ContentSetting> answer;
+  Ask("https://maps.test/", &answer);
+  prompts()->Accept();
+  const base::Time granted = last_visited();
+  EXPECT_FALSE(granted.is_null());
+  EXPECT_LE(granted, clock.Now());
+  // The site asks again weeks later: the grant answers, and its last use
+  // moves on.
+  clock.Advance(base::Days(30));
+  answer.reset();
+  Ask("https://maps.test/", &answer);
+  EXPECT_EQ(CONTENT_SETTING_ALLOW, answer);
+  EXPECT_GT(last_visited(), granted + base::Days(20));
+  // A block keeps no such time.
+  map_->ClearSettingsForOneType(ContentSettingsType::GEOLOCATION);
+  Ask("https://maps.test/", &answer);
+  prompts()->Deny();
+  EXPECT_TRUE(last_visited().is_null());
+  map_->SetClockForTesting(base::DefaultClock::GetInstance());
 }
 
 TEST_F(PermissionContextBaseTest, AnInsecureOriginIsRefusedWhileTheTypeNeedsASecureOne) {

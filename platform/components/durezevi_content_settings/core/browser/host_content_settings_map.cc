@@ -363,6 +363,20 @@ HostContentSettingsMap::GetNarrowestPatterns(const GURL& primary_url, const GURL
   return GetPatternsForScope(info->scoping_type(), primary_url, secondary_url);
 }
 
+bool HostContentSettingsMap::UpdateLastVisitedTime(const GURL& primary_url,
+                                                   const GURL& secondary_url,
+                                                   ContentSettingsType content_type) {
+  if (!pref_provider_) {
+    return false;
+  }
+  auto [primary, secondary] = GetNarrowestPatterns(primary_url, secondary_url, content_type);
+  if (!primary.IsValid() || !secondary.IsValid()) {
+    return false;
+  }
+  return pref_provider_->UpdateLastVisitTime(primary, secondary, content_type,
+                                             content_settings::PartitionKey::GetDefault());
+}
+
 void HostContentSettingsMap::SetContentSettingDefaultScope(
     const GURL& primary_url,
     const GURL& secondary_url,

@@ -156,6 +156,10 @@ class HostContentSettingsMap : public content_settings::Observer,
 
   // Removes every rule of a type the providers can change.
   void ClearSettingsForOneType(ContentSettingsType content_type);
+  // The user's rule for the two URLs was used now (a granted permission the
+  // site asked for again); false when there is no such rule.
+  bool UpdateLastVisitedTime(const GURL& primary_url, const GURL& secondary_url,
+                             ContentSettingsType content_type);
 
   // Records "ContentSettings.RegularProfile.Exceptions.<name>" (and one
   // histogram per setting) with the number of the user's exceptions.
