@@ -117,6 +117,18 @@ gfx::Path ZelkoTabStyle::GetPath(PathType type, float scale, bool force_active) 
   return path;
 }
 
+TabStyle::OutlineEdges ZelkoTabStyle::AdjustOutlineEdges(PathType type, float scale,
+                                                        OutlineEdges edges) const {
+  const bool vertical = IsVertical();
+  const float in = (vertical ? 1 : 4) * scale;
+  const float out = (vertical ? 6 : 5) * scale;
+  edges.top += in;
+  edges.bottom -= in;
+  edges.left -= out;
+  edges.right += out;
+  return edges;
+}
+
 void ZelkoTabStyle::PaintTab(gfx::Canvas* canvas) const {
   Tab* t = tab();
   const bool vertical = IsVertical();
@@ -128,15 +140,14 @@ void ZelkoTabStyle::PaintTab(gfx::Canvas* canvas) const {
       TabStyle::PaintTab(canvas);
     }
   } else if (!tiled_inactive) {
+    // Only the background, in the fill outline: no separators, no strokes.
     const SelectionState state = GetSelectionState();
     const SkColor color = GetTabBackgroundColor(state, t->IsHovered());
-    gfx::Rect shape = t->GetLocalBounds();
-    shape.Inset(gfx::Insets(1));
     if (state != SelectionState::kInactive || t->IsHovered()) {
-      canvas->FillRoundRect(shape, kCornerRadius,
-                            state == SelectionState::kInactive
-                                ? t->GetColor(kColorTabBackgroundInactiveHover, 0xFFE8E8E8)
-                                : color);
+      canvas->FillPath(GetPath(PathType::kFill),
+                       state == SelectionState::kInactive
+                           ? t->GetColor(kColorTabBackgroundInactiveHover, 0xFFE8E8E8)
+                           : color);
     }
   }
   // Pinned tabs get an outline: the border outline in the vertical strip.
@@ -144,9 +155,11 @@ void ZelkoTabStyle::PaintTab(gfx::Canvas* canvas) const {
     canvas->StrokePath(GetPath(PathType::kBorder), 1,
                        t->GetColor(kColorVerticalTabSeparator, 0x0C000000) | 0x20000000);
   } else if (t->data().pinned && HorizontalTabsUpdate()) {
-    gfx::Rect shape = t->GetLocalBounds();
-    shape.Inset(gfx::Insets::VH(4, 3));
-    canvas->DrawRoundRect(shape, kCornerRadius, 1, t->GetColor(kColorTabStrokeFrameActive, SK_ColorGRAY));
+    const views::Widget* widget = t->GetWidget();
+    const bool active = widget && widget->ShouldPaintAsActive();
+    canvas->StrokePath(GetPath(PathType::kBorder), 1,
+                       active ? t->GetColor(kColorTabStrokeFrameActive, SK_ColorGRAY)
+                              : t->GetColor(kColorTabStrokeFrameInactive, SK_ColorGRAY));
   }
 }
 

@@ -28,6 +28,12 @@ class ZelkoTabStyle : public TabStyle {
   gfx::Rect GetSeparatorBounds() const override;
   float GetSeparatorOpacity(bool for_layout, bool leading) const override;
 
+ protected:
+  // Every other outline: 4 in at the top and bottom and 5 out at the sides
+  // in the horizontal strip (over the neighbours' overlap), 1 in and 6 out
+  // in the vertical one.
+  OutlineEdges AdjustOutlineEdges(PathType type, float scale, OutlineEdges edges) const override;
+
  private:
   bool IsVertical() const;
 };

@@ -1460,7 +1460,68 @@ TEST_F(ZelkoTabStripTest, PinnedVerticalTabOutlinesByPurpose) {
   Tab* row = strip->tab_at(2);
   const gfx::Path fill = row->tab_style()->GetPath(PathType::kFill);
   ASSERT_EQ(1u, fill.ops().size());
-  EXPECT_EQ(gfx::Rect(2, 3, row->width() - 4, row->height() - 6), fill.GetBounds());
+  EXPECT_EQ(gfx::Rect(2, 1, row->width() - 5, row->height() - 2), fill.GetBounds());
+}
+
+// Every outline but a vertical pinned tab's: the platform's edges (8 in
+// from the leading side, 9 from the trailing one, the stroke from top and
+// bottom, which is none here) moved 4 in and 5 out in the horizontal strip,
+// 1 in and 6 out in the vertical one, at any scale.
+TEST_F(ZelkoTabStripTest, TabOutlineEdgesByOrientationScaleAndPurpose) {
+  using PathType = TabStyle::PathType;
+  struct Case {
+    const char* name;
+    bool vertical;
+    bool pinned;
+    float scale;
+    PathType type;
+    // Insets from the tab's bounds at the scale: left, top, right,
+    // bottom; and the corner radius.
+    float left, top, right, bottom, radius;
+  } cases[] = {
+      {"horizontal fill", false, false, 1, PathType::kFill, 3, 4, 4, 4, 8},
+      {"horizontal border", false, false, 1, PathType::kBorder, 3, 4, 4, 4, 8},
+      {"horizontal highlight", false, false, 1, PathType::kHighlight, 3, 4, 4, 4, 8},
+      {"horizontal hit test", false, false, 1, PathType::kHitTest, 3, 4, 4, 4, 0},
+      {"horizontal clip", false, false, 1, PathType::kInteriorClip, 4, 5, 5, 5, 7},
+      {"horizontal fill at 2x", false, false, 2, PathType::kFill, 6, 8, 8, 8, 16},
+      {"horizontal clip at 2x", false, false, 2, PathType::kInteriorClip, 8, 10, 10, 10, 12},
+      {"horizontal pinned border", false, true, 1, PathType::kBorder, 3, 4, 4, 4, 8},
+      {"vertical fill", true, false, 1, PathType::kFill, 2, 1, 3, 1, 8},
+      {"vertical hit test", true, false, 1, PathType::kHitTest, 2, 1, 3, 1, 0},
+      {"vertical clip", true, false, 1, PathType::kInteriorClip, 3, 2, 4, 2, 7},
+      {"vertical fill at 2x", true, false, 2, PathType::kFill, 4, 2, 6, 2, 16},
+  };
+  for (bool vertical : {false, true}) {
+    profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsEnabled, vertical);
+    ZelkoBrowser* browser = Open(profile(), {"https://a.test/", "https://b.test/", "https://c.test/"});
+    browser->tab_strip_model()->SetTabPinned(0, true);
+    Flush(browser);
+    ZelkoTabStrip* strip = StripOf(browser);
+    for (const Case& c : cases) {
+      if (c.vertical != vertical) {
+        continue;
+      }
+      SCOPED_TRACE(c.name);
+      Tab* tab = strip->tab_at(c.pinned ? 0 : 2);
+      ASSERT_EQ(0, tab->tab_style()->GetStrokeThickness(false));
+      const float w = tab->width() * c.scale;
+      const float h = tab->height() * c.scale;
+      ASSERT_GT(w, 0);
+      const gfx::Path path = tab->tab_style()->GetPath(c.type, c.scale);
+      ASSERT_EQ(1u, path.ops().size());
+      const gfx::RectF& r = path.ops()[0].rect;
+      EXPECT_FLOAT_EQ(c.left, r.x);
+      EXPECT_FLOAT_EQ(c.top, r.y);
+      EXPECT_FLOAT_EQ(w - c.right, r.right());
+      EXPECT_FLOAT_EQ(h - c.bottom, r.bottom());
+      EXPECT_FLOAT_EQ(c.radius, path.ops()[0].radii.upper_left);
+    }
+    // Events near the tab's edge, outside the outline, are not the tab's.
+    Tab* tab = strip->tab_at(2);
+    EXPECT_FALSE(tab->HitTestPoint({1, tab->height() / 2}));
+    EXPECT_TRUE(tab->HitTestPoint({tab->width() / 2, tab->height() / 2}));
+  }
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ enum RedozeColorIds : ui::ColorId {
   kColorTabGroupTabStripFrameInactivePurple,
   kColorTabGroupTabStripFrameInactiveCyan,
   kColorTabGroupTabStripFrameInactiveOrange,
+  // A tab's outline stroke in a window that does not paint as active.
+  kColorTabStrokeFrameInactive,
   kRedozeColorsEnd,
 };
 

@@ -83,6 +83,8 @@ void AddRedozeColorMixers(ui::ColorProvider* provider, ui::ColorProvider::ColorM
             ui::Blend(ui::FromId(kColorTabGroupTabStripFrameActiveCyan), ui::FromId(kColorFrameInactive), 0x99));
   mixer.Set(kColorTabGroupTabStripFrameInactiveOrange,
             ui::Blend(ui::FromId(kColorTabGroupTabStripFrameActiveOrange), ui::FromId(kColorFrameInactive), 0x99));
+  mixer.Set(kColorTabStrokeFrameInactive,
+            ui::Blend(ui::FromId(kColorTabStrokeFrameActive), ui::FromId(kColorFrameInactive), 0x99));
   // The omnibox popup stands on the page colour.
   mixer.Set(kColorOmniboxResultsBackground, ui::FromId(ui::kColorPrimaryBackground));
 }

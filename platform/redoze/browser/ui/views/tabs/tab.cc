@@ -1,6 +1,7 @@
 #include "redoze/browser/ui/views/tabs/tab.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/strings/utf_string_conversions.h"
 #include "content/public/browser/web_contents.h"
@@ -80,21 +81,47 @@ float TabStyle::GetSeparatorOpacity(bool for_layout, bool leading) const {
   return 1;
 }
 
+gfx::RectF TabStyle::GetAlignedBounds(float scale, int stroke_thickness) const {
+  const gfx::Rect bounds = tab_->GetLocalBounds();
+  // The inner part, scaled and snapped edge by edge.
+  const float x = std::round((bounds.x() + kLeadingExtension) * scale);
+  const float y = std::round((bounds.y() + stroke_thickness) * scale);
+  const float right = std::round((bounds.right() - kTrailingExtension) * scale);
+  const float bottom = std::round((bounds.bottom() - stroke_thickness) * scale);
+  // Grown back by the scaled insets.
+  const float left = x - kLeadingExtension * scale;
+  const float top = y - stroke_thickness * scale;
+  return {left, top, right + kTrailingExtension * scale - left,
+          bottom + stroke_thickness * scale - top};
+}
+
 gfx::Path TabStyle::GetPath(PathType type, float scale, bool force_active) const {
   gfx::Path path;
-  const gfx::Rect bounds = tab_->GetLocalBounds();
-  if (bounds.IsEmpty()) {
+  const int stroke = GetStrokeThickness(force_active);
+  const gfx::RectF aligned = GetAlignedBounds(scale, stroke);
+  if (tab_->width() <= 0 || tab_->height() <= 0 || aligned.width <= 0 || aligned.height <= 0) {
     return path;
   }
-  if (type == PathType::kHitTest) {
-    path.AddRect({0, 0, bounds.width() * scale, bounds.height() * scale});
+  const bool hit_test = type == PathType::kHitTest;
+  OutlineEdges edges;
+  edges.left = aligned.x + kLeadingExtension * scale;
+  edges.right = aligned.x + aligned.width - kTrailingExtension * scale;
+  edges.top = aligned.y + (hit_test ? 0 : stroke * scale);
+  edges.bottom = aligned.y + aligned.height - (hit_test ? 0 : stroke * scale);
+  edges = AdjustOutlineEdges(type, scale, edges);
+  float radius = hit_test ? 0 : kCornerRadius * scale;
+  if (type == PathType::kInteriorClip) {
+    edges.left += scale;
+    edges.top += scale;
+    edges.right -= scale;
+    edges.bottom -= scale;
+    radius = (kCornerRadius - scale) * scale;
+  }
+  if (edges.right <= edges.left || edges.bottom <= edges.top) {
     return path;
   }
-  gfx::Rect shape = bounds;
-  shape.Inset(gfx::Insets::VH(3, 2));
-  path.AddRoundRect({shape.x() * scale, shape.y() * scale, shape.width() * scale,
-                     shape.height() * scale},
-                    kCornerRadius * scale);
+  path.AddRoundRect({edges.left, edges.top, edges.right - edges.left, edges.bottom - edges.top},
+                    std::max(0.f, radius));
   return path;
 }
 
@@ -110,10 +137,8 @@ void TabStyle::PaintTab(gfx::Canvas* canvas) const {
   const SelectionState state = GetSelectionState();
   PaintBackground(canvas, state, tab_->IsHovered());
   if (const int stroke = GetStrokeThickness(false); stroke > 0) {
-    gfx::Rect shape = tab_->GetLocalBounds();
-    shape.Inset(gfx::Insets::VH(3, 2));
-    canvas->DrawRoundRect(shape, kCornerRadius, stroke,
-                          tab_->GetColor(kColorTabStrokeFrameActive, SK_ColorGRAY));
+    canvas->StrokePath(GetPath(PathType::kBorder), stroke,
+                       tab_->GetColor(kColorTabStrokeFrameActive, SK_ColorGRAY));
   }
   if (GetSeparatorOpacity(false, false) > 0) {
     const gfx::Rect separator = GetSeparatorBounds();

@@ -111,8 +111,12 @@ class TabStyle {
   explicit TabStyle(Tab* tab) : tab_(tab) {}
   virtual ~TabStyle();
 
-  // The tab's outline in its own coordinates at `scale` (the rounded shape
-  // its background fills; the whole tab for hit tests).
+  // The tab's outline in its own coordinates at `scale`: a rectangle with
+  // corners of 8 (none for hit tests) whose edges stand 8 in from the tab's
+  // leading side and 9 from its trailing side (where the neighbours
+  // overlap it) and the stroke thickness in from its top and bottom (hit
+  // tests take the whole height). The interior clip is 1 further in with
+  // corners of 8 - scale.
   virtual gfx::Path GetPath(PathType type, float scale = 1, bool force_active = false) const;
 
   virtual void PaintTab(gfx::Canvas* canvas) const;
@@ -126,6 +130,26 @@ class TabStyle {
   Tab* tab() const { return tab_; }
 
  protected:
+  // Edges of an outline, in the tab's coordinates times the scale.
+  struct OutlineEdges {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    friend bool operator==(const OutlineEdges&, const OutlineEdges&) = default;
+  };
+  static constexpr int kLeadingExtension = 8;
+  static constexpr int kTrailingExtension = 9;
+
+  // The tab's bounds at `scale` snapped to whole pixels, as the outline
+  // sees them: only the part inside the extensions and the stroke is
+  // snapped, then they are added back.
+  gfx::RectF GetAlignedBounds(float scale, int stroke_thickness) const;
+  // Where a style moves the outline's edges once they are computed; the
+  // platform's keeps them.
+  virtual OutlineEdges AdjustOutlineEdges(PathType type, float scale, OutlineEdges edges) const {
+    return edges;
+  }
   void PaintBackground(gfx::Canvas* canvas, SelectionState state, bool hovered) const;
 
  private:
