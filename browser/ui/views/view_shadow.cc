@@ -17,6 +17,12 @@ Cache& ShadowCache() {
 class ViewShadow::ShadowView : public views::View {
  public:
   explicit ShadowView(ViewShadow* owner) : owner_(owner) { SetCanProcessEventsWithinSubtree(false); }
+  // Taken down with its parent: its owner must not reach it again.
+  ~ShadowView() override {
+    if (owner_) {
+      owner_->shadow_view_ = nullptr;
+    }
+  }
   void Forget() { owner_ = nullptr; }
 
  protected:
@@ -46,13 +52,23 @@ ViewShadow::ViewShadow(views::View* view, int corner_radius, const ShadowParamet
              .first;
   }
   shadows_ = &it->second;
-  if (views::View* parent = view_->parent()) {
-    // Just below the view.
-    auto shadow = std::make_unique<ShadowView>(this);
-    shadow_view_ = parent->AddChildViewAt(std::move(shadow), *parent->GetIndexOf(view_));
-  }
   observation_.Observe(view_);
+  AttachShadowView();
+}
+
+void ViewShadow::AttachShadowView() {
+  views::View* parent = view_ ? view_->parent() : nullptr;
+  if (shadow_view_ || !parent) {
+    return;
+  }
+  // Just below the view.
+  shadow_view_ = parent->AddChildViewAt(std::make_unique<ShadowView>(this),
+                                        *parent->GetIndexOf(view_));
   UpdateShadowBounds();
+}
+
+void ViewShadow::OnViewAddedToWidget(views::View* observed_view) {
+  AttachShadowView();
 }
 
 ViewShadow::~ViewShadow() {
@@ -96,12 +112,21 @@ void ViewShadow::OnViewVisibilityChanged(views::View* observed_view, views::View
   UpdateShadowBounds();
 }
 
+std::unique_ptr<ViewShadow> CreateContentsShadow(views::View* view) {
+  return std::make_unique<ViewShadow>(view, 6, ViewShadow::ShadowParameters{0, 1, 4, 0x11000000});
+}
+
 void ViewShadow::OnViewIsDeleting(views::View* observed_view) {
   observation_.Reset();
   view_ = nullptr;
-  // The shadow's view goes with the same parent; it is forgotten here.
+  // The shadow's view goes with the view (also while their parent takes
+  // its children down: it pops each before deleting it).
   if (shadow_view_) {
-    static_cast<ShadowView*>(shadow_view_)->Forget();
+    views::View* shadow = shadow_view_;
+    static_cast<ShadowView*>(shadow)->Forget();
     shadow_view_ = nullptr;
+    if (views::View* parent = shadow->parent()) {
+      parent->RemoveChildViewT(shadow);
+    }
   }
 }

@@ -3,11 +3,16 @@
 // the room the shadow needs and following the view's bounds. Equal shadow
 // parameters share one cached shadow description for the process.
 //
-// Lives on the UI thread; owned by whoever owns the shadowed view's owner,
-// and it lets go of the view when the view goes.
+// A view without a parent yet gets its shadow when it joins a widget
+// under one. Whichever goes first, the shadowed view, the shadow's own
+// view (its parent taking its children down) or this object, the others
+// let go of it.
+//
+// Lives on the UI thread; owned by whoever owns the shadowed view's owner.
 #ifndef BROWSER_UI_VIEWS_VIEW_SHADOW_H_
 #define BROWSER_UI_VIEWS_VIEW_SHADOW_H_
 
+#include <memory>
 #include <vector>
 
 #include "base/scoped_observation.h"
@@ -46,10 +51,14 @@ class ViewShadow : public views::ViewObserver {
   // views::ViewObserver:
   void OnViewBoundsChanged(views::View* observed_view) override;
   void OnViewIsDeleting(views::View* observed_view) override;
+  void OnViewAddedToWidget(views::View* observed_view) override;
   void OnViewVisibilityChanged(views::View* observed_view, views::View* starting_view) override;
 
  private:
   class ShadowView;
+
+  // Puts the shadow's view just below the view, once it has a parent.
+  void AttachShadowView();
 
   views::View* view_;
   const int corner_radius_;
@@ -57,5 +66,9 @@ class ViewShadow : public views::ViewObserver {
   views::View* shadow_view_ = nullptr;
   base::ScopedObservation<views::View, views::ViewObserver> observation_{this};
 };
+
+// The shadow under the page and the panels beside it: corner radius 6 and
+// the product's soft look.
+std::unique_ptr<ViewShadow> CreateContentsShadow(views::View* view);
 
 #endif  // BROWSER_UI_VIEWS_VIEW_SHADOW_H_

@@ -156,8 +156,7 @@ ZelkoBrowserView::ZelkoBrowserView(Browser* browser) : BrowserView(browser, Zelk
     contents_separator()->SetPreferredSize(gfx::Size());
     // Under everything else: it shows through the margins around the page.
     contents_background_ = AddChildViewAt(std::make_unique<ContentsBackground>(), 0);
-    contents_shadow_ = std::make_unique<ViewShadow>(
-        contents_container(), 6, ViewShadow::ShadowParameters{0, 1, 4, 0x11000000});
+    contents_shadow_ = CreateContentsShadow(contents_container());
   }
   // 4.-5.
   pref_change_registrar_.Init(browser->profile()->GetPrefs());

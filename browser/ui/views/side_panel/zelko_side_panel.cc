@@ -7,6 +7,7 @@
 #include "base/feature_list.h"
 #include "base/functional/bind.h"
 #include "browser/ui/ui_features.h"
+#include "browser/ui/views/view_shadow.h"
 #include "components/prefs/pref_service.h"
 #include "components/sidebar/browser/pref_names.h"
 #include "redoze/browser/profiles/profile.h"
@@ -51,10 +52,13 @@ ZelkoSidePanel::ZelkoSidePanel(Browser* browser) : browser_(browser) {
   if (base::FeatureList::IsEnabled(zelko::features::kZelkoWebViewRoundedCorners) &&
       browser_->is_type_normal()) {
     SetBackground(views::CreateThemedSolidBackground(kColorSidePanelBackground));
+    // Placed under the panel once the panel is in its window.
+    shadow_ = CreateContentsShadow(this);
   }
 }
 
 ZelkoSidePanel::~ZelkoSidePanel() {
+  shadow_.reset();
   resize_area_ = nullptr;
   content_view_ = nullptr;
   header_view_.reset();

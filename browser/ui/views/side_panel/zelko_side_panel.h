@@ -15,6 +15,8 @@
 #include "redoze/browser/ui/views/side_panel/side_panel.h"
 #include "ui/views/controls/resize_area.h"
 
+class ViewShadow;
+
 class Browser;
 
 class ZelkoSidePanel : public SidePanel, public views::ResizeAreaDelegate {
@@ -40,6 +42,7 @@ class ZelkoSidePanel : public SidePanel, public views::ResizeAreaDelegate {
   // The handle on the panel's inner edge, in the panel's coordinates.
   gfx::Rect GetResizeHandleBounds() const;
   views::ResizeArea* resize_area() const { return resize_area_; }
+  ViewShadow* shadow() const { return shadow_.get(); }
 
   // views::ResizeAreaDelegate:
   void OnResize(int resize_amount, bool done_resizing) override;
@@ -62,6 +65,8 @@ class ZelkoSidePanel : public SidePanel, public views::ResizeAreaDelegate {
   bool width_bound_ = false;
   int width_ = kDefaultWidth;
   views::ResizeArea* resize_area_ = nullptr;
+  // With the rounded-corners look only.
+  std::unique_ptr<ViewShadow> shadow_;
   std::unique_ptr<views::View> header_view_;
 };
 

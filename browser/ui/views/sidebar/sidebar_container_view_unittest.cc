@@ -37,6 +37,8 @@
 #include "redoze/browser/bookmarks/bookmark_model_factory.h"
 #include "browser/ui/views/side_panel/zelko_read_later_side_panel_view.h"
 #include "browser/ui/views/side_panel/zelko_side_panel.h"
+#include "browser/ui/ui_features.h"
+#include "browser/ui/views/view_shadow.h"
 #include "components/reading_list/core/reading_list_model.h"
 #include "redoze/browser/reading_list/reading_list_model_factory.h"
 #include "browser/ui/views/side_panel/zelko_side_panel_coordinator.h"
@@ -1459,4 +1461,66 @@ TEST_F(SidebarContainerViewTest, BookmarksPanelListsTheProfilesFoldersAndOpensPa
   ASSERT_TRUE(model->AddURL(u"Later", server.GetURL("/later")));
   EXPECT_EQ(describe(),
             "News of the day|Later|v Work|  Issue tracker|  Team wiki|  Bookmarklet|> Recipes");
+}
+
+// With the rounded-corners look the panel has its shadow: under the panel
+// among its siblings once the panel is in its window, following its
+// bounds and visibility. The shadow, the panel and their parent may go in
+// any order.
+TEST_F(SidebarContainerViewTest, PanelShadowFollowsThePanelAndGoesInAnyOrder) {
+  base::test::ScopedFeatureList rounded(zelko::features::kZelkoWebViewRoundedCorners);
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Settle(browser);
+  ZelkoSidePanel* panel = ContainerOf(browser)->zelko_side_panel();
+  ASSERT_TRUE(panel->shadow());
+  views::View* shadow = panel->shadow()->shadow_view();
+  ASSERT_TRUE(shadow) << "placed once the panel joined its window";
+  ASSERT_EQ(shadow->parent(), panel->parent());
+  EXPECT_EQ(*panel->parent()->GetIndexOf(shadow) + 1, *panel->parent()->GetIndexOf(panel));
+  EXPECT_FALSE(shadow->GetVisible());
+  ZelkoSidePanelCoordinator::FromBrowser(browser)->Show(sidebar::SidePanelEntryId::kReadingList);
+  Settle(browser);
+  ASSERT_TRUE(panel->GetVisible());
+  const gfx::Insets margin = panel->shadow()->GetShadowMargin();
+  const gfx::Rect expected(panel->x() - margin.left(), panel->y() - margin.top(),
+                           panel->width() + margin.width(), panel->height() + margin.height());
+  EXPECT_EQ(shadow->bounds(), expected);
+  EXPECT_TRUE(shadow->GetVisible());
+  Draw(browser, "sidebar_panel_rounded_with_shadow.png");
+  ZelkoSidePanelCoordinator::FromBrowser(browser)->Close();
+  Settle(browser);
+  EXPECT_FALSE(shadow->GetVisible());
+  // A popup window's panel has none.
+  ZelkoBrowser* popup = Open(profile(), {"https://a.test/"}, Browser::TYPE_POPUP);
+  ZelkoBrowserView* popup_view = ViewOf(popup);
+  if (popup_view && popup_view->sidebar_container_view()) {
+    EXPECT_FALSE(popup_view->sidebar_container_view()->zelko_side_panel()->shadow());
+  }
+
+  // The orders of going, on a plain tree: the parent first (taking the
+  // shadowed view and the shadow's view), the shadow first, the view first.
+  for (int order = 0; order < 3; ++order) {
+    SCOPED_TRACE(order);
+    auto parent = std::make_unique<views::View>();
+    views::View* view = parent->AddChildView(std::make_unique<views::View>());
+    view->SetBounds(10, 10, 100, 50);
+    auto owned_shadow = CreateContentsShadow(view);
+    ASSERT_TRUE(owned_shadow->shadow_view());
+    EXPECT_EQ(parent->children().size(), 2u);
+    if (order == 0) {
+      parent.reset();
+      EXPECT_FALSE(owned_shadow->shadow_view());
+      EXPECT_FALSE(owned_shadow->view());
+      owned_shadow.reset();
+    } else if (order == 1) {
+      owned_shadow.reset();
+      EXPECT_EQ(parent->children().size(), 1u);
+    } else {
+      std::unique_ptr<views::View> gone = parent->RemoveChildViewT(view);
+      gone.reset();
+      EXPECT_FALSE(owned_shadow->view());
+      owned_shadow.reset();
+      EXPECT_EQ(parent->children().size(), 0u) << "the shadow's view goes with the view";
+    }
+  }
 }
