@@ -1971,7 +1971,10 @@ void DomWorld::DispatchEvent(dom::Node* target, const std::string& type) {
   JSContext* cx = context_->cx();
   ContextScope scope(context_);
   JS::RootedObject event(
-      cx, NewTrustedEvent(cx, type, /*bubbles=*/type == "DOMContentLoaded", /*cancelable=*/false));
+      cx, NewTrustedEvent(cx, type,
+                          /*bubbles=*/type == "DOMContentLoaded" || type == "fullscreenchange" ||
+                              type == "fullscreenerror",
+                          /*cancelable=*/false));
   if (!event) {
     JS_ClearPendingException(cx);
     return;

@@ -73,7 +73,7 @@ class DomWorld : public ScriptContext::Data,
 
   // Fires an event the browser makes (isTrusted) of `type` at `target`
   // (null: the window), through the target's path; of these,
-  // DOMContentLoaded bubbles.
+  // DOMContentLoaded, fullscreenchange and fullscreenerror bubble.
   void DispatchEvent(dom::Node* target, const std::string& type);
   // Delivers the queued mutation records to their observers.
   void DeliverMutations();

@@ -24,6 +24,7 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
+#include "renderer/frame/fullscreen_binding.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_frame.h"
@@ -225,6 +226,16 @@ class MediaElements : public base::SupportsUserData::Data,
     if (picture_in_picture_ && std::isfinite(seconds)) {
       Seek(picture_in_picture_.get(), seconds);
     }
+  }
+  // The window's full-screen button: the video leaves the window for full
+  // screen in its page.
+  void RequestFullscreen() override {
+    if (!picture_in_picture_) {
+      return;
+    }
+    scoped_refptr<dom::Element> element = picture_in_picture_;
+    LeavePictureInPicture(/*tell_browser=*/true);
+    RequestFullscreenFromBrowser(frame_, element.get());
   }
 
  private:

@@ -31,6 +31,12 @@
 #include "net/test/embedded_test_server/http_response.h"
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/browser_window.h"
+#include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/sidebar/sidebar_container_view.h"
+#include "components/prefs/pref_service.h"
+#include "components/sidebar/browser/pref_names.h"
+#include "redoze/browser/ui/exclusive_access/exclusive_access_manager.h"
+#include "redoze/browser/ui/tab_strip_model.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/zelko_content_renderer_client.h"
 #include "content/public/browser/render_process_host.h"
@@ -266,6 +272,9 @@ class PictureInPictureFromAPageTest : public ZelkoBrowserTestBase {
                                 url.substr(6), base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS |
                                                    base::UnescapeRule::SPACES) +
                             " ";
+          } else if (url == "/fullscreen") {
+            response->set_content_type("text/html");
+            response->set_content(kFullscreenPage);
           } else if (url.rfind("/command", 0) == 0) {
             // What the page does next, once (empty: nothing).
             base::AutoLock lock(self->lock_);
@@ -352,6 +361,66 @@ const poll = () => fetch('/command').then(r => r.text()).then(command => {
 });
 poll();
 </script>)";
+
+  // The Fullscreen API: refusals first, then what the test's commands ask.
+  static constexpr char kFullscreenPage[] = R"(<!doctype html><title>-</title>
+<div id=box>box</div><video id=v src="/clip.webm#t=,30"></video>
+<script>
+const note = text => fetch('/note?' + encodeURIComponent(text));
+const box = document.getElementById('box');
+const v = document.getElementById('v');
+const nameOf = node => node === document ? 'document' : node.id;
+document.addEventListener('fullscreenchange', e => note('change:' + nameOf(e.target) + '>' +
+    (document.fullscreenElement ? document.fullscreenElement.id : 'none') + ',' + document.fullscreen));
+document.addEventListener('fullscreenerror', e => note('error:' + nameOf(e.target)));
+// Without the user's act, with nothing to leave, for an element out of the
+// document, with options that are no dictionary, on a receiver that is no
+// element: each refused with TypeError.
+box.requestFullscreen().catch(e => note('unprompted:' + e.name));
+document.exitFullscreen().catch(e => note('exit:' + e.name));
+document.createElement('p').requestFullscreen().catch(e => note('detached:' + e.name));
+box.requestFullscreen(5).catch(e => note('options:' + e.name));
+Element.prototype.requestFullscreen.call(document).catch(e => note('receiver:' + e.name));
+note('enabled=' + document.fullscreenEnabled + ',fullscreen=' + document.fullscreen);
+const tryBox = () => box.requestFullscreen().then(
+    () => note('granted:' + (document.fullscreenElement === box)), () => setTimeout(tryBox, 20));
+const tryPip = () => v.requestPictureInPicture().then(() => note('pip'), () => setTimeout(tryPip, 20));
+const poll = () => fetch('/command').then(r => r.text()).then(command => {
+  if (command === 'request') { tryBox(); }
+  if (command === 'exit') { document.exitFullscreen().then(() => note('exited')); }
+  if (command === 'remove') { box.remove(); }
+  if (command === 'pip') { tryPip(); }
+  setTimeout(poll, 20);
+});
+poll();
+</script>)";
+
+  // How many times the page sent `text`.
+  int CountOf(const std::string& text) {
+    const std::string notes = Notes();
+    int count = 0;
+    for (size_t at = notes.find(text); at != std::string::npos; at = notes.find(text, at + 1)) {
+      ++count;
+    }
+    return count;
+  }
+  // Clicks in the page until it sent `text` `count` times; false after 5 s.
+  bool ClickUntil(content::WebContents* tab, const std::string& text, int count = 1) {
+    for (int i = 0; i < 250 && CountOf(text) < count; ++i) {
+      ClickIn(tab);
+      base::PlatformThread::Sleep(base::Milliseconds(20));
+      base::RunLoop().RunUntilIdle();
+    }
+    return CountOf(text) >= count;
+  }
+  bool WaitForCount(const std::string& text, int count) {
+    for (int i = 0; i < 1000 && CountOf(text) < count; ++i) {
+      base::PlatformThread::Sleep(base::Milliseconds(5));
+      base::RunLoop().RunUntilIdle();
+    }
+    EXPECT_GE(CountOf(text), count) << text << " in: " << Notes();
+    return CountOf(text) >= count;
+  }
 
   ZelkoContentRendererClient renderer_client_;
   base::Lock lock_;
@@ -443,14 +512,11 @@ TEST_F(PictureInPictureFromAPageTest, BackToTheTabAndAVideoTakenOutOfThePageLeav
       tab->GetPrimaryMainFrame()->picture_in_picture_host_for_testing()->controller();
   auto* window = static_cast<ZelkoVideoOverlayWindowViews*>(controller->window());
   ASSERT_TRUE(window);
-  // Another tab in front; the window's full-screen button brings the
-  // video's tab back (the page has no full screen of its own) and stays.
+  // Another tab in front (the window's full-screen button is the
+  // full-screen test's, below).
   TabStripModel* tabs = browser->tab_strip_model();
   browser->AddTabAt(GURL(), -1, /*foreground=*/true);
   ASSERT_NE(tabs->GetActiveWebContents(), tab);
-  controller->RequestFullscreen();
-  EXPECT_EQ(tabs->GetActiveWebContents(), tab);
-  EXPECT_TRUE(controller->window());
 
   // Back to the tab: the tab comes to the front, the window closes and the
   // page leaves picture-in-picture.
@@ -491,6 +557,101 @@ TEST_F(PictureInPictureFromAPageTest, BackToTheTabAndAVideoTakenOutOfThePageLeav
   }
   EXPECT_NE(Notes().rfind("leavepictureinpicture@"), leaves_before) << Notes();
   EXPECT_NE(Notes().rfind("pause@"), std::string::npos) << Notes();
+}
+
+// A page's element full screen, end to end: refused without the user's
+// act; granted after a click, the window then shows nothing but the page
+// (the sidebar gives up its width); left when the user switches tabs, when
+// the page exits, and when the element leaves the document; and the
+// picture-in-picture window's full-screen button puts the video full
+// screen in its tab.
+TEST_F(PictureInPictureFromAPageTest, APagesElementGoesFullScreenAndLeavesIt) {
+  profile()->GetPrefs()->SetInteger(sidebar::kSidebarShowOption, 0);
+  ZelkoBrowser* browser = Open(profile());
+  content::WebContents* tab =
+      browser->AddTabAt(server_.GetURL("video.test", "/fullscreen"), -1, true);
+  content::LoadStopWaiter(tab).Wait();
+  for (const char* expected :
+       {"unprompted:TypeError", "exit:TypeError", "detached:TypeError", "options:TypeError",
+        "receiver:TypeError", "enabled=true,fullscreen=false", "error:box"}) {
+    EXPECT_TRUE(WaitForNote(expected));
+  }
+  BrowserWindow* window = browser->window();
+  FullscreenController* fullscreen =
+      browser->exclusive_access_manager()->fullscreen_controller();
+  EXPECT_FALSE(window->IsFullscreen());
+  EXPECT_FALSE(tab->IsFullscreen());
+  SidebarContainerView* sidebar = ZelkoBrowserView::From(window)->sidebar_container_view();
+  ASSERT_TRUE(sidebar);
+  EXPECT_GT(sidebar->GetPreferredSize().width(), 0);
+
+  // The user's click: the box takes the screen.
+  SendCommand("request");
+  ASSERT_TRUE(ClickUntil(tab, "granted:true"));
+  ASSERT_TRUE(WaitForCount("change:box>box,true", 1));
+  EXPECT_TRUE(window->IsFullscreen());
+  EXPECT_TRUE(tab->IsFullscreen());
+  EXPECT_TRUE(fullscreen->IsFullscreenForTab(tab));
+  EXPECT_EQ(sidebar->GetPreferredSize().width(), 0) << "the page has the whole window";
+  window->GetWidget()->LayoutRootViewIfNecessary();
+  std::unique_ptr<gfx::Canvas> drawn = DrawWindowWithChildren(window->GetWidget());
+  ASSERT_TRUE(drawn);
+  const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+  ASSERT_TRUE(base::CreateDirectory(dir));
+  EXPECT_TRUE(drawn->WriteToPng(dir.AppendASCII("page_fullscreen.png")));
+
+  // Another tab to the front ends it; the page hears of it.
+  TabStripModel* tabs = browser->tab_strip_model();
+  browser->AddTabAt(GURL(), -1, /*foreground=*/true);
+  ASSERT_TRUE(WaitForCount("change:box>none,false", 1));
+  EXPECT_FALSE(window->IsFullscreen());
+  EXPECT_FALSE(tab->IsFullscreen());
+  EXPECT_FALSE(fullscreen->IsTabFullscreen());
+  // A tab in the background cannot take the screen.
+  tabs->ActivateTabAt(tabs->GetIndexOfWebContents(tab));
+
+  // Granted again, then the page leaves full screen itself.
+  SendCommand("request");
+  ASSERT_TRUE(ClickUntil(tab, "granted:true", 2));
+  ASSERT_TRUE(WaitForCount("change:box>box,true", 2));
+  EXPECT_TRUE(window->IsFullscreen());
+  SendCommand("exit");
+  ASSERT_TRUE(WaitForNote("exited"));
+  ASSERT_TRUE(WaitForCount("change:box>none,false", 2));
+  EXPECT_FALSE(window->IsFullscreen());
+  EXPECT_FALSE(tab->IsFullscreen());
+
+  // Once more; then the box leaves the document: the document hears it.
+  SendCommand("request");
+  ASSERT_TRUE(ClickUntil(tab, "granted:true", 3));
+  ASSERT_TRUE(WaitForCount("change:box>box,true", 3));
+  SendCommand("remove");
+  ASSERT_TRUE(WaitForNote("change:document>none,false"));
+  EXPECT_FALSE(window->IsFullscreen());
+  EXPECT_FALSE(fullscreen->IsTabFullscreen());
+
+  // The video in picture-in-picture; the window's full-screen button
+  // takes it out of the window and full screen in the page.
+  SendCommand("pip");
+  ASSERT_TRUE(ClickUntil(tab, "pip"));
+  content::PictureInPictureWindowController* controller =
+      tab->GetPrimaryMainFrame()->picture_in_picture_host_for_testing()->controller();
+  ASSERT_TRUE(controller->window());
+  browser->AddTabAt(GURL(), -1, /*foreground=*/true);
+  controller->RequestFullscreen();
+  EXPECT_EQ(tabs->GetActiveWebContents(), tab);
+  ASSERT_TRUE(WaitForNote("change:v>v,true"));
+  EXPECT_TRUE(window->IsFullscreen());
+  for (int i = 0; i < 200 && controller->window(); ++i) {
+    base::PlatformThread::Sleep(base::Milliseconds(5));
+    base::RunLoop().RunUntilIdle();
+  }
+  EXPECT_FALSE(controller->window()) << "the video left the window";
+  // Closing the full-screen tab gives the window back.
+  tabs->CloseWebContentsAt(tabs->GetIndexOfWebContents(tab), 0);
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(window->IsFullscreen());
+  EXPECT_FALSE(fullscreen->IsTabFullscreen());
 }
 
 }  // namespace

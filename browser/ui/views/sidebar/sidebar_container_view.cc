@@ -22,6 +22,7 @@
 #include "components/sidebar/browser/pref_names.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/exclusive_access/exclusive_access_manager.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/views/frame/browser_view.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
@@ -272,7 +273,9 @@ void SidebarContainerView::AnimationEnded(const gfx::Animation* animation) {
 }
 
 gfx::Size SidebarContainerView::CalculatePreferredSize() const {
-  if (!initialized_ || !control_view_ || !control_view_->GetVisible()) {
+  // A page full screen takes the whole window.
+  if (!initialized_ || !control_view_ || !control_view_->GetVisible() ||
+      (browser_->exclusive_access_manager() && browser_->exclusive_access_manager()->IsActive())) {
     return views::View::CalculatePreferredSize();
   }
   if (width_animation_.is_animating()) {

@@ -101,6 +101,16 @@ void PictureInPictureHost::OnWindowClosed() {
   player_.reset();
 }
 
+void PictureInPictureHost::RequestFullscreen() {
+  if (!player_) {
+    return;
+  }
+  // The press on the browser's own button is the user's activation the
+  // page's full-screen request needs.
+  frame_->NotifyUserActivation();
+  player_->RequestFullscreen();
+}
+
 void PictureInPictureHost::FocusTab() {
   WebContents* contents = frame_->GetWebContents();
   if (WebContentsDelegate* delegate = contents ? contents->GetDelegate() : nullptr) {

@@ -44,8 +44,9 @@ class PictureInPictureHost : public mojom::MediaPlayerHost, public PictureInPict
   void Play() override;
   void Pause() override;
   void SeekTo(base::TimeDelta time) override;
-  // The page has no fullscreen of its own: the tab comes to the front.
-  void RequestFullscreen() override {}
+  // The window's full-screen button, the user's act: the video leaves the
+  // window for full screen in its page.
+  void RequestFullscreen() override;
   void FocusTab() override;
 
  private:

@@ -32,6 +32,7 @@ class WebContents;
 class FrameNetworkHost;
 class FrameCookieHost;
 class PictureInPictureHost;
+class FrameFullscreenHost;
 class FrameStorageHost;
 
 class RenderFrameHost : public mojom::FrameHost {
@@ -82,6 +83,9 @@ class RenderFrameHost : public mojom::FrameHost {
   void NotifyUserActivation();
   bool HasTransientUserActivation() const;
   // The frame's picture-in-picture end; null until its page asked for it.
+  FrameFullscreenHost* fullscreen_host() const { return fullscreen_host_.get(); }
+  // The frame's end of its page's full-screen requests, made on first use.
+  FrameFullscreenHost* GetOrCreateFullscreenHost();
   PictureInPictureHost* picture_in_picture_host_for_testing() const {
     return picture_in_picture_host_.get();
   }
@@ -172,6 +176,8 @@ class RenderFrameHost : public mojom::FrameHost {
   std::unique_ptr<FrameCookieHost> cookie_host_;
   // The document's media elements and their picture-in-picture window.
   std::unique_ptr<PictureInPictureHost> picture_in_picture_host_;
+  // The page's full-screen requests, bound on first use.
+  std::unique_ptr<FrameFullscreenHost> fullscreen_host_;
 
   bool EnsureRendererFrame();
   // What the renderer claims for its page's act, checked against the

@@ -15,6 +15,7 @@
 #include "content/browser/permissions/permission_service_impl.h"
 #include "content/browser/renderer_host/frame_loader.h"
 #include "content/browser/renderer_host/frame_network_host.h"
+#include "content/browser/fullscreen/frame_fullscreen_host.h"
 #include "content/browser/picture_in_picture/picture_in_picture_host.h"
 #include "content/browser/renderer_host/frame_cookie_host.h"
 #include "content/browser/renderer_host/frame_storage_host.h"
@@ -207,6 +208,11 @@ void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessageP
           frame->picture_in_picture_host_->Bind(std::move(receiver));
         },
         base::Unretained(this)));
+    broker_.AddInterface<mojom::FullscreenHost>(base::BindRepeating(
+        [](RenderFrameHost* frame, mojo::PendingReceiver<mojom::FullscreenHost> receiver) {
+          frame->GetOrCreateFullscreenHost()->Bind(std::move(receiver));
+        },
+        base::Unretained(this)));
     broker_.AddInterface<device::mojom::Geolocation>(
         base::BindRepeating(&GeolocationServiceImpl::Create, base::Unretained(this)));
     broker_.AddInterface<content::mojom::PermissionService>(
@@ -259,6 +265,13 @@ void RenderFrameHost::NotifyUserActivation() {
   if (renderer_frame_) {
     renderer_frame_->NotifyUserActivation();
   }
+}
+
+FrameFullscreenHost* RenderFrameHost::GetOrCreateFullscreenHost() {
+  if (!fullscreen_host_) {
+    fullscreen_host_ = std::make_unique<FrameFullscreenHost>(this);
+  }
+  return fullscreen_host_.get();
 }
 
 bool RenderFrameHost::HasTransientUserActivation() const {
@@ -849,6 +862,12 @@ void WebContents::ExitFullscreen(bool will_cause_resize) {
     return;
   }
   fullscreen_ = false;
+  // The page that held the screen hears it is over.
+  for (const std::unique_ptr<RenderFrameHost>& frame : frames_) {
+    if (FrameFullscreenHost* host = frame->fullscreen_host()) {
+      host->OnTabExitedFullscreen();
+    }
+  }
   for (WebContentsObserver& observer : observers_) {
     observer.DidToggleFullscreenModeForTab(false, will_cause_resize);
   }

@@ -26,4 +26,8 @@ std::unique_ptr<VideoOverlayWindow> WebContentsDelegate::CreatePictureInPictureW
   return nullptr;
 }
 
+void WebContentsDelegate::ExitFullscreenModeForTab(WebContents* contents) {
+  contents->ExitFullscreen(/*will_cause_resize=*/true);
+}
+
 }  // namespace content

@@ -48,6 +48,13 @@ class WebContentsDelegate {
   // Nothing by default.
   virtual void ActivateContents(WebContents* contents) {}
 
+  // A page of `requesting_frame` asks for the screen: true when its tab is
+  // now full screen. Refused by default.
+  virtual bool EnterFullscreenModeForTab(RenderFrameHost* requesting_frame) { return false; }
+  // The page leaves full screen. Its tab simply leaves it by default.
+  virtual void ExitFullscreenModeForTab(WebContents* contents);
+  virtual bool IsFullscreenForTabOrPending(const WebContents* contents) { return false; }
+
  protected:
   WebContentsDelegate() = default;
 };

@@ -15,6 +15,7 @@
 #include "redoze/browser/ui/tab_helpers.h"
 #include "redoze/browser/ui/browser_tab_strip_model_delegate.h"
 #include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/exclusive_access/exclusive_access_manager.h"
 #include "redoze/browser/ui/headless_browser_window.h"
 #include "redoze/browser/ui/off_the_record_url_gate.h"
 #include "redoze/browser/ui/tab_strip_model.h"
@@ -51,7 +52,8 @@ Browser::Browser(const CreateParams& params)
       profile_(params.profile),
       app_name_(params.app_name),
       app_new_tab_url_(params.app_new_tab_url),
-      session_id_(g_next_session_id++) {
+      session_id_(g_next_session_id++),
+      exclusive_access_manager_(std::make_unique<ExclusiveAccessManager>(this)) {
   BrowserEmbedder* embedder = GetBrowserEmbedder();
   tab_strip_model_delegate_ = embedder ? embedder->CreateTabStripModelDelegate(this)
                                        : std::make_unique<BrowserTabStripModelDelegate>(this);
@@ -228,6 +230,24 @@ void Browser::ActivateContents(content::WebContents* contents) {
   }
 }
 
+bool Browser::EnterFullscreenModeForTab(content::RenderFrameHost* requesting_frame) {
+  return requesting_frame && exclusive_access_manager_->fullscreen_controller()->EnterFullscreenModeForTab(
+                                 requesting_frame->GetWebContents());
+}
+
+void Browser::ExitFullscreenModeForTab(content::WebContents* contents) {
+  FullscreenController* controller = exclusive_access_manager_->fullscreen_controller();
+  if (controller->IsFullscreenForTab(contents)) {
+    controller->ExitFullscreenModeForTab(contents);
+  } else if (contents) {
+    contents->ExitFullscreen(/*will_cause_resize=*/true);
+  }
+}
+
+bool Browser::IsFullscreenForTabOrPending(const content::WebContents* contents) {
+  return exclusive_access_manager_->fullscreen_controller()->IsFullscreenForTab(contents);
+}
+
 std::unique_ptr<content::VideoOverlayWindow> Browser::CreatePictureInPictureWindow(
     content::WebContents* source, content::PictureInPictureWindowController* controller) {
   return window() ? window()->CreatePictureInPictureWindow(controller) : nullptr;
@@ -292,17 +312,23 @@ void Browser::OnTabStripModelChanged(TabStripModel* tab_strip_model,
     }
   } else if (const TabStripModelChange::Remove* remove = change.GetRemove()) {
     for (const auto& removed : remove->contents) {
+      // A full-screen tab that leaves (closed, or to another window) ends
+      // its full screen here first.
+      exclusive_access_manager_->fullscreen_controller()->OnTabRemoved(removed.contents);
       if (removed.contents && removed.contents->GetDelegate() == this) {
         removed.contents->SetDelegate(nullptr);
       }
     }
   } else if (const TabStripModelChange::Replace* replace = change.GetReplace()) {
+    exclusive_access_manager_->fullscreen_controller()->OnTabRemoved(replace->old_contents);
     if (replace->old_contents && replace->old_contents->GetDelegate() == this) {
       replace->old_contents->SetDelegate(nullptr);
     }
     replace->new_contents->SetDelegate(this);
   }
   if (selection.active_tab_changed()) {
+    exclusive_access_manager_->fullscreen_controller()->OnActiveTabChanged(
+        selection.new_contents);
     UpdateBookmarkBarState();
   }
 }

@@ -30,11 +30,13 @@ class BrowserWindow;
 class RenderViewContextMenu;
 class CommandUpdater;
 class ContentSettingBubbleModelDelegate;
+class ExclusiveAccessManager;
 class Profile;
 class TabStripModel;
 class TabStripModelDelegate;
 
 namespace content {
+class RenderFrameHost;
 class WebContents;
 }
 
@@ -147,6 +149,11 @@ class Browser : public TabStripModelObserver,
   // One of the window's tabs comes to the front (a picture-in-picture
   // window's way back to its video).
   void ActivateContents(content::WebContents* contents) override;
+  // A page's full screen: for the active tab only (FullscreenController).
+  bool EnterFullscreenModeForTab(content::RenderFrameHost* requesting_frame) override;
+  void ExitFullscreenModeForTab(content::WebContents* contents) override;
+  bool IsFullscreenForTabOrPending(const content::WebContents* contents) override;
+  ExclusiveAccessManager* exclusive_access_manager() { return exclusive_access_manager_.get(); }
 
   // The page menu the window shows; null when none is open. Headless: a
   // menu stays open until the next right click or the window's end, and
@@ -183,6 +190,7 @@ class Browser : public TabStripModelObserver,
   std::unique_ptr<ContentSettingBubbleModelDelegate> content_setting_bubble_model_delegate_;
   std::unique_ptr<BrowserWindow> window_;
   std::unique_ptr<RenderViewContextMenu> context_menu_;
+  std::unique_ptr<ExclusiveAccessManager> exclusive_access_manager_;
   GURL status_bubble_url_;
   bool bookmark_bar_visible_ = false;
   bool is_attempting_to_close_ = false;

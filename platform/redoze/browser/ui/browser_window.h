@@ -80,6 +80,9 @@ class BrowserWindow {
 
   // The product's additions (its browser view implements them).
   // The window's sidebar is made (normal windows of the product).
+  // The window shown full screen (for a tab's page), or back.
+  virtual void SetFullscreen(bool fullscreen) {}
+  virtual bool IsFullscreen() const { return false; }
   virtual void InitSidebar() {}
   virtual void ToggleSidePanel() {}
   virtual bool HasSelectedURL() const { return false; }

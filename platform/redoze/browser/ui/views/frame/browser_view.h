@@ -103,8 +103,8 @@ class BrowserView : public views::View,
   virtual bool ShouldShowTabStrip() const;
   bool IsToolbarVisible() const;
   bool IsBookmarkBarVisible() const;
-  bool IsFullscreen() const;
-  void SetFullscreen(bool fullscreen);
+  bool IsFullscreen() const override;
+  void SetFullscreen(bool fullscreen) override;
   bool CanResize() const { return true; }
   // Whether the window title is shown in the frame (no tab strip shows it).
   virtual bool ShouldShowWindowTitle() const { return false; }
