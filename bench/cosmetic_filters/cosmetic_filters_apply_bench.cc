@@ -103,6 +103,7 @@ class Host : public content::mojom::FrameHost {
                        bool user_gesture) override {}
   void ShowContextMenu(content::mojom::UntrustworthyContextMenuParamsPtr params) override {}
   void CreateChildFrame(const std::string& url) override {}
+  void DownloadURL(const std::string&, const std::string&, bool) override {}
 
  private:
   scoped_refptr<base::SingleThreadTaskRunner> runner_;

@@ -24,6 +24,7 @@ class QuietFrameHost : public content::mojom::FrameHost {
                        bool user_gesture) override {}
   void ShowContextMenu(content::mojom::UntrustworthyContextMenuParamsPtr params) override {}
   void CreateChildFrame(const std::string& url) override {}
+  void DownloadURL(const std::string&, const std::string&, bool) override {}
 };
 
 }  // namespace page_graph

@@ -180,6 +180,12 @@ void RenderFrame::RequestNavigation(const GURL& url, bool should_replace_current
   }
 }
 
+void RenderFrame::RequestDownload(const GURL& url, const std::string& suggested_name) {
+  if (host_ && url.is_valid()) {
+    host_->DownloadURL(url.spec(), suggested_name, HasTransientUserActivation());
+  }
+}
+
 bool RenderFrame::HasTransientUserActivation() const {
   return !transient_activation_expiry_.is_null() &&
          base::TimeTicks::Now() < transient_activation_expiry_;

@@ -162,6 +162,9 @@ class RenderFrame : public mojom::Frame {
   // The document navigates its frame; the browser starts the navigation
   // once the page's task is over.
   void RequestNavigation(const GURL& url, bool should_replace_current_entry);
+  // A link with a download attribute: the browser saves `url` (or
+  // navigates to it when it is another site's).
+  void RequestDownload(const GURL& url, const std::string& suggested_name);
 
   // The user's activation of the current document: live for a short while
   // after the browser told of the user's input. A window the document opens

@@ -232,6 +232,7 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
     menus.push_back(std::move(params));
   }
   void CreateChildFrame(const std::string& url) override { child_frames.push_back(url); }
+  void DownloadURL(const std::string&, const std::string&, bool) override {}
   void SetHighAccuracy(bool high_accuracy) override {
     if (high_accuracy) {
       ++high_accuracy_requests;

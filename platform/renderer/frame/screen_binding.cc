@@ -191,6 +191,16 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                   dict.Set("isPrimary", screen.is_primary);
                   return args.ReturnValue(base::Value(std::move(dict)));
                 }) &&
+         // A followed link with a download attribute: (href, name).
+         define("download", 2,
+                [](RenderFrame* frame, script::ScriptArguments& args) {
+                  const GURL url =
+                      frame->document_url().Resolve(args.StringAt(0).value_or(""));
+                  if (url.is_valid()) {
+                    frame->RequestDownload(url, args.StringAt(1).value_or(""));
+                  }
+                  return true;
+                }) &&
          define("pointerScreen", 4, [](RenderFrame* frame, script::ScriptArguments& args) {
            const bool has_window = args.size() > 0 && JS::ToBoolean(args.args()[0]);
            const bool vertical = args.size() > 1 && JS::ToBoolean(args.args()[1]);

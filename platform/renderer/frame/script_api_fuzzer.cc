@@ -86,6 +86,7 @@ class SilentFrameHost : public mojom::FrameHost {
                        bool user_gesture) override {}
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override {}
   void CreateChildFrame(const std::string& url) override {}
+  void DownloadURL(const std::string&, const std::string&, bool) override {}
 };
 
 class Harness {

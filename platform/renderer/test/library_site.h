@@ -124,6 +124,7 @@ class SiteFrameHost : public mojom::FrameHost {
   void BeginNavigation(const std::string&, bool, bool) override {}
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr) override {}
   void CreateChildFrame(const std::string&) override {}
+  void DownloadURL(const std::string&, const std::string&, bool) override {}
 
  private:
   SiteNetwork* const network_;

@@ -8,8 +8,11 @@
 #include "base/strings/string_util.h"
 #include "base/task/sequenced_task_runner.h"
 #include "content/browser/client_hints/client_hints.h"
+#include "content/browser/download/download_response.h"
 #include "content/browser/renderer_host/frame_loader.h"
+#include "content/public/browser/browser_context.h"
 #include "content/public/browser/content_browser_client.h"
+#include "content/public/browser/download_manager.h"
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
@@ -308,6 +311,10 @@ void NavigationRequest::OnThrottleChecksDone(NavigationThrottle::ThrottleCheckRe
         return;
       case Step::kResponse:
         response_checked_ = true;
+        if (is_download_) {
+          StartDownload();
+          return;
+        }
         if (body_) {
           ProcessBody();
         }
@@ -388,6 +395,7 @@ void NavigationRequest::StartRequest() {
   request_started_ = true;
   response_checked_ = false;
   body_.reset();
+  last_request_ = std::make_unique<network::ResourceRequest>(*request);
   loader_ = network::SimpleURLLoader::Create(std::move(request), kNavigationAnnotation);
   loader_->SetAllowHttpErrorResults(true);
   loader_->SetOnRedirectCallback(
@@ -469,6 +477,15 @@ void NavigationRequest::OnResponseStarted(const GURL& final_url,
       ClientHints::PersistAcceptCH(web_contents_->GetBrowserContext(), final_url, *head.headers);
     }
   }
+  if (IsDownloadResponse(head)) {
+    // Saved, not shown: the body is not read here (nor held to the
+    // document's size limit); the download fetches it again once the
+    // throttles let the answer pass.
+    is_download_ = true;
+    download_disposition_ =
+        head.headers ? head.headers->GetNormalizedHeader("Content-Disposition").value_or("") : "";
+    loader_.reset();
+  }
   RunThrottles(Step::kResponse);
 }
 
@@ -502,6 +519,21 @@ void NavigationRequest::OnBody(std::optional<std::string> body) {
 
 void NavigationRequest::ProcessBody() {
   Commit();
+}
+
+void NavigationRequest::StartDownload() {
+  DownloadManager::PageDownloadParams params;
+  params.request = std::move(last_request_);
+  params.request->url = GetURL();
+  params.factory = factory_;
+  params.url_chain = redirect_chain_;
+  params.content_disposition = download_disposition_;
+  // The page that led here decides whether a plain-http file is warned.
+  params.initiator =
+      params_.initiator_origin && !params_.initiator_origin->opaque() ? params_.initiator_origin->GetURL()
+                                                                       : GURL();
+  web_contents_->GetBrowserContext()->GetDownloadManager()->DownloadForPage(std::move(params));
+  EndWithoutCommit(net::ERR_ABORTED);
 }
 
 // Endings.

@@ -33,6 +33,7 @@ struct RedirectInfo;
 namespace network {
 class SharedURLLoaderFactory;
 class SimpleURLLoader;
+struct ResourceRequest;
 namespace mojom {
 struct URLResponseHead;
 }
@@ -83,6 +84,7 @@ class NavigationRequest : public NavigationHandle {
   bool IsInMainFrame() const override;
   bool IsInPrimaryMainFrame() const override;
   bool IsSameDocument() const override { return false; }
+  bool IsDownload() const override { return is_download_; }
   bool IsRendererInitiated() const override { return params_.is_renderer_initiated; }
   bool HasUserGesture() const override { return params_.has_user_gesture; }
   ui::PageTransition GetPageTransition() const override { return transition_; }
@@ -135,6 +137,8 @@ class NavigationRequest : public NavigationHandle {
   void OnResponseStarted(const GURL& final_url, const network::mojom::URLResponseHead& head);
   void OnBody(std::optional<std::string> body);
   void ProcessBody();
+  // The answer goes to the download manager; the frame keeps its document.
+  void StartDownload();
 
   void Commit();
   void CommitErrorPage(net::Error net_error, std::optional<std::string> content);
@@ -164,6 +168,10 @@ class NavigationRequest : public NavigationHandle {
 
   scoped_refptr<network::SharedURLLoaderFactory> factory_;
   std::unique_ptr<network::SimpleURLLoader> loader_;
+  // The last hop's request as sent, for a download to send again.
+  std::unique_ptr<network::ResourceRequest> last_request_;
+  bool is_download_ = false;
+  std::string download_disposition_;
   bool request_started_ = false;
   int redirect_count_ = 0;
   // The plain-HTTP address this navigation was upgraded from, and whether a

@@ -16,7 +16,10 @@ BrowserContext::~BrowserContext() {
 
 DownloadManager* BrowserContext::GetDownloadManager() {
   if (!download_manager_) {
-    download_manager_ = std::make_unique<DownloadManager>();
+    // Until the embedder names another folder.
+    download_manager_ = std::make_unique<DownloadManager>(GetPath().empty()
+                                                              ? base::FilePath()
+                                                              : GetPath().Append("Downloads"));
   }
   return download_manager_.get();
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/files/file_util.h"
+#include "components/download/public/common/download_file_name.h"
 #include "base/functional/bind.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
@@ -89,11 +90,10 @@ class DownloadManager::UrlDownload : public network::SimpleURLLoaderStreamConsum
   }
   ~UrlDownload() override { item_->RemoveObserver(this); }
 
-  void Start(const GURL& url, scoped_refptr<network::SharedURLLoaderFactory> factory,
-             base::TimeDelta timeout) {
-    auto request = std::make_unique<network::ResourceRequest>();
-    request->url = url;
-    request->credentials_mode = network::mojom::CredentialsMode::kOmit;
+  void Start(std::unique_ptr<network::ResourceRequest> request,
+             scoped_refptr<network::SharedURLLoaderFactory> factory, base::TimeDelta timeout) {
+    // Whatever hops the answer takes are followed (and checked) here.
+    request->redirect_mode = network::mojom::RedirectMode::kFollow;
     loader_ = network::SimpleURLLoader::Create(std::move(request), kDownloadAnnotation);
     loader_->SetTimeoutDuration(timeout);
     loader_->SetOnResponseStartedCallback(
@@ -245,7 +245,8 @@ class DownloadManager::UrlDownload : public network::SimpleURLLoaderStreamConsum
   base::WeakPtrFactory<UrlDownload> weak_factory_{this};
 };
 
-DownloadManager::DownloadManager() = default;
+DownloadManager::DownloadManager(base::FilePath default_directory)
+    : download_directory_(std::move(default_directory)) {}
 
 DownloadManager::~DownloadManager() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
@@ -290,24 +291,97 @@ download::DownloadItem* DownloadManager::DownloadUrl(
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   download::DownloadItem* item =
       AddItem(std::make_unique<download::DownloadItem>(std::vector<GURL>{url}, target_file));
-  if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS() || !factory || target_file.empty()) {
+  auto request = std::make_unique<network::ResourceRequest>();
+  request->url = url;
+  request->credentials_mode = network::mojom::CredentialsMode::kOmit;
+  StartUrlDownload(item, std::move(request), std::move(factory), max_bytes, timeout, initiator);
+  return item;
+}
+
+void DownloadManager::StartUrlDownload(download::DownloadItem* item,
+                                       std::unique_ptr<network::ResourceRequest> request,
+                                       scoped_refptr<network::SharedURLLoaderFactory> factory,
+                                       int64_t max_bytes, base::TimeDelta timeout,
+                                       const GURL& initiator) {
+  if (!request || !request->url.is_valid() || !request->url.SchemeIsHTTPOrHTTPS() || !factory ||
+      item->GetTargetFilePath().empty()) {
+    reserved_paths_.erase(item->GetTargetFilePath());
     item->SetState(download::DownloadItem::INTERRUPTED);
-    return item;
+    return;
   }
   const bool secure_initiator =
       initiator.is_valid() && initiator.SchemeIsHTTPOrHTTPS() &&
       network::IsUrlPotentiallyTrustworthy(initiator);
   url_downloads_.push_back(std::make_unique<UrlDownload>(
       this, item, std::max<int64_t>(max_bytes, 0), secure_initiator));
-  url_downloads_.back()->Start(url, std::move(factory), timeout);
-  return item;
+  url_downloads_.back()->Start(std::move(request), std::move(factory), timeout);
 }
 
 void DownloadManager::OnUrlDownloadDone(UrlDownload* download) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  reserved_paths_.erase(download->item()->GetTargetFilePath());
   std::erase_if(url_downloads_, [download](const std::unique_ptr<UrlDownload>& each) {
     return each.get() == download;
   });
+}
+
+DownloadManager::PageDownloadParams::PageDownloadParams() = default;
+DownloadManager::PageDownloadParams::PageDownloadParams(PageDownloadParams&&) = default;
+DownloadManager::PageDownloadParams& DownloadManager::PageDownloadParams::operator=(
+    PageDownloadParams&&) = default;
+DownloadManager::PageDownloadParams::~PageDownloadParams() = default;
+
+void DownloadManager::DownloadForPage(PageDownloadParams params) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!params.request) {
+    return;
+  }
+  if (params.url_chain.empty()) {
+    params.url_chain.push_back(params.request->url);
+  }
+  const std::string name = download::GenerateFileName(
+      params.request->url, params.content_disposition, params.suggested_name);
+  ChoosePageDownloadPath(std::move(params), name, /*attempt=*/0);
+}
+
+void DownloadManager::ChoosePageDownloadPath(PageDownloadParams params, const std::string& name,
+                                             int attempt) {
+  base::ThreadPool::PostTaskAndReplyWithResult(
+      FROM_HERE, {base::MayBlock()},
+      base::BindOnce(
+          [](const base::FilePath& directory, const std::string& name,
+             const std::set<base::FilePath>& taken) {
+            if (directory.empty() || !base::CreateDirectory(directory)) {
+              return base::FilePath();
+            }
+            return download::UniqueDownloadPath(directory, name, taken);
+          },
+          download_directory_, name, reserved_paths_),
+      base::BindOnce(&DownloadManager::OnPageDownloadPathChosen, weak_factory_.GetWeakPtr(),
+                     std::move(params), name, attempt));
+}
+
+void DownloadManager::OnPageDownloadPathChosen(PageDownloadParams params, const std::string& name,
+                                               int attempt, const base::FilePath& path) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // Another download took the name while the folder was read: choose again
+  // with it taken.
+  if (!path.empty() && reserved_paths_.count(path) && attempt < kMaxPathChoices) {
+    ChoosePageDownloadPath(std::move(params), name, attempt + 1);
+    return;
+  }
+  // The folder could not be made, or every variant of the name is taken:
+  // the list shows the download as failed.
+  const bool usable = !path.empty() && !reserved_paths_.count(path);
+  download::DownloadItem* item = AddItem(std::make_unique<download::DownloadItem>(
+      std::move(params.url_chain), usable ? path : download_directory_.Append(name)));
+  if (!usable) {
+    item->SetState(download::DownloadItem::INTERRUPTED);
+    return;
+  }
+  reserved_paths_.insert(path);
+  StartUrlDownload(item, std::move(params.request), std::move(params.factory), params.max_bytes,
+                   params.timeout, params.initiator);
 }
 
 download::DownloadItem* DownloadManager::SavePage(const GURL& url,

@@ -7,6 +7,7 @@
 #define CONTENT_PUBLIC_BROWSER_DOWNLOAD_MANAGER_H_
 
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 
 namespace network {
 class SharedURLLoaderFactory;
+struct ResourceRequest;
 }
 
 namespace content {
@@ -41,7 +43,9 @@ class DownloadManager {
   // One resource of a saved page: where it came from and its bytes.
   using PageResource = std::pair<GURL, std::string>;
 
-  DownloadManager();
+  // `default_directory`: where downloads pages start go until
+  // SetDownloadDirectory says otherwise.
+  explicit DownloadManager(base::FilePath default_directory = base::FilePath());
   DownloadManager(const DownloadManager&) = delete;
   DownloadManager& operator=(const DownloadManager&) = delete;
   ~DownloadManager();
@@ -71,6 +75,35 @@ class DownloadManager {
                                       base::TimeDelta timeout = kDefaultTimeout,
                                       const GURL& initiator = GURL());
 
+  // A download a page started: a response to be saved rather than shown,
+  // or a link with a download attribute. `request` is fetched again through
+  // `factory` (with the page's cookies and referrer as the request says),
+  // into the download folder under a name taken from `content_disposition`,
+  // `suggested_name` and the address, made safe and unique among the
+  // folder's files and the downloads under way. The item appears once its
+  // name is chosen; the rest is as DownloadUrl (size limit, timeout,
+  // partial file, insecure check against `initiator`).
+  struct PageDownloadParams {
+    PageDownloadParams();
+    PageDownloadParams(PageDownloadParams&&);
+    PageDownloadParams& operator=(PageDownloadParams&&);
+    ~PageDownloadParams();
+
+    std::unique_ptr<network::ResourceRequest> request;
+    scoped_refptr<network::SharedURLLoaderFactory> factory;
+    // The addresses that led to the file, the last the one fetched.
+    std::vector<GURL> url_chain;
+    std::string content_disposition;
+    std::string suggested_name;
+    GURL initiator;
+    int64_t max_bytes = kDefaultMaxBytes;
+    base::TimeDelta timeout = kDefaultTimeout;
+  };
+  void DownloadForPage(PageDownloadParams params);
+
+  void SetDownloadDirectory(const base::FilePath& directory) { download_directory_ = directory; }
+  const base::FilePath& download_directory() const { return download_directory_; }
+
   download::DownloadItem* SavePage(const GURL& url, const base::FilePath& main_file,
                                    const base::FilePath& resources_dir, std::string document,
                                    std::vector<PageResource> resources);
@@ -80,6 +113,18 @@ class DownloadManager {
   download::DownloadItem* AddItem(std::unique_ptr<download::DownloadItem> item);
   void OnPageWritten(download::DownloadItem* item, bool written);
   void OnUrlDownloadDone(UrlDownload* download);
+  static constexpr int kMaxPathChoices = 8;
+  void ChoosePageDownloadPath(PageDownloadParams params, const std::string& name, int attempt);
+  void OnPageDownloadPathChosen(PageDownloadParams params, const std::string& name, int attempt,
+                                const base::FilePath& path);
+  void StartUrlDownload(download::DownloadItem* item,
+                        std::unique_ptr<network::ResourceRequest> request,
+                        scoped_refptr<network::SharedURLLoaderFactory> factory,
+                        int64_t max_bytes, base::TimeDelta timeout, const GURL& initiator);
+
+  base::FilePath download_directory_;
+  // The files of the downloads under way, so that two never share one.
+  std::set<base::FilePath> reserved_paths_;
 
   std::vector<std::unique_ptr<download::DownloadItem>> items_;
   std::vector<std::unique_ptr<UrlDownload>> url_downloads_;

@@ -66,6 +66,8 @@ class NavigationHandle : public base::SupportsUserData {
   virtual bool IsInMainFrame() const = 0;
   virtual bool IsInPrimaryMainFrame() const = 0;
   virtual bool IsSameDocument() const = 0;
+  // The answer is being saved as a download instead of committing.
+  virtual bool IsDownload() const { return false; }
   virtual bool IsRendererInitiated() const = 0;
   virtual bool HasUserGesture() const = 0;
   virtual ui::PageTransition GetPageTransition() const = 0;

@@ -126,6 +126,12 @@ class RenderFrameHost : public mojom::FrameHost {
   // Only http(s) URLs, at most kMaxChildFramesPerDocument per document,
   // and no deeper than the tab allows.
   void CreateChildFrame(const std::string& url) override;
+  // A same-origin http(s) link is saved under the page's name for it
+  // through the tab's download manager; any other address is navigated to
+  // instead (the server then decides whether it is saved). A document may
+  // start one download without the user's act; more need one each.
+  void DownloadURL(const std::string& url, const std::string& suggested_name,
+                   bool user_gesture) override;
   static constexpr int kMaxChildFramesPerDocument = 64;
 
   // The loads the frame's document started that are still under way end
@@ -163,6 +169,8 @@ class RenderFrameHost : public mojom::FrameHost {
   int64_t last_committed_navigation_id_ = 0;
   // The child frames the current document asked for.
   int child_frames_created_ = 0;
+  // The current document started a download without the user's act.
+  bool gestureless_download_started_ = false;
   bool is_error_document_ = false;
   // Until when the document has the user's activation (null: none).
   base::TimeTicks transient_activation_expiry_;

@@ -26,6 +26,8 @@
 #include "content/public/browser/download_manager.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/common/content_client.h"
+#include "content/public/common/resource_type.h"
+#include "services/network/public/cpp/resource_request.h"
 #include "content/public/common/web_ui_bridge_names.h"
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/navigation_handle.h"
@@ -458,6 +460,7 @@ void RenderFrameHost::DidCommitNavigation(const GURL& url, int64_t navigation_id
   last_committed_navigation_id_ = navigation_id;
   is_error_document_ = is_error_page;
   child_frames_created_ = 0;
+  gestureless_download_started_ = false;
   // The document that goes takes its loads and its connections with it.
   if (network_host_) {
     network_host_->AbortLoads();
@@ -481,6 +484,51 @@ void RenderFrameHost::CreateChildFrame(const std::string& url) {
     ++depth;
   }
   web_contents_->NavigateChildFrame(this, gurl, depth);
+}
+
+void RenderFrameHost::DownloadURL(const std::string& url, const std::string& suggested_name,
+                                  bool user_gesture) {
+  const GURL gurl(url);
+  if (!gurl.is_valid() || !gurl.SchemeIsHTTPOrHTTPS() || is_error_document_ ||
+      last_committed_url_.is_empty()) {
+    VLOG(1) << "RenderFrameHost::DownloadURL refused " << gurl.possibly_invalid_spec();
+    return;
+  }
+  // Another site's file is not the page's to name: it is navigated to, and
+  // its own server says whether it is saved.
+  if (!last_committed_origin_.IsSameOriginWith(url::Origin::Create(gurl))) {
+    BeginNavigation(url, /*should_replace_current_entry=*/false, user_gesture);
+    return;
+  }
+  // No page fills the folder unasked: one download without the user's act,
+  // then one per act.
+  const bool gesture =
+      CheckRendererUserGesture(user_gesture, ActivationUse::kConsume, "DownloadURL");
+  if (!gesture && gestureless_download_started_) {
+    VLOG(1) << "RenderFrameHost::DownloadURL refused a second download without the user's act";
+    return;
+  }
+  gestureless_download_started_ |= !gesture;
+  RenderFrameHost* top = this;
+  while (top->GetParent()) {
+    top = top->GetParent();
+  }
+  auto request = std::make_unique<network::ResourceRequest>();
+  request->url = gurl;
+  request->request_initiator = last_committed_origin_;
+  request->referrer = last_committed_url_.GetAsReferrer();
+  const url::Origin top_origin = top->GetLastCommittedOrigin();
+  request->site_for_cookies = top_origin.opaque() ? GURL() : top_origin.GetURL();
+  request->resource_type =
+      static_cast<int>(parent_ ? ResourceType::kSubFrame : ResourceType::kMainFrame);
+  DownloadManager::PageDownloadParams params;
+  params.request = std::move(request);
+  params.factory = CreateFrameURLLoaderFactory(
+      this, ContentBrowserClient::URLLoaderFactoryType::kNavigation, last_committed_origin_,
+      std::nullopt);
+  params.suggested_name = suggested_name.substr(0, 4096);
+  params.initiator = last_committed_url_;
+  GetBrowserContext()->GetDownloadManager()->DownloadForPage(std::move(params));
 }
 
 void RenderFrameHost::AbortDocumentLoads() {

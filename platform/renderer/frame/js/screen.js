@@ -164,6 +164,7 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
   const requestSubmit = formPrototype && formPrototype.requestSubmit;
   const defaultPreventedOf = uncurry(getOwnPropertyDescriptor(global.Event.prototype, 'defaultPrevented').get);
   const getAttribute = uncurry(elementPrototype.getAttribute);
+  const parentOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'parentElement').get);
   const formOwnerGetters = objectCreate(null);
   for (const [tag, name] of [['button', 'HTMLButtonElement'], ['input', 'HTMLInputElement']]) {
     if (global[name]) {
@@ -196,7 +197,19 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
     } finally {
       weakMapDelete(clicking, this);
     }
-    const form = defaultPreventedOf(event) ? null : submittedForm(this);
+    if (defaultPreventedOf(event)) { return; }
+    const form = submittedForm(this);
     if (form) { callFunction(requestSubmit, form, this); }
+    // A link with a download attribute, the clicked element or around it,
+    // saves its target under the attribute's name.
+    for (let node = this; node !== null; node = parentOf(node)) {
+      const tag = localNameOf(node);
+      if ((tag === 'a' || tag === 'area') && namespaceOf(node) === 'http://www.w3.org/1999/xhtml') {
+        if (hasAttribute(node, 'href') && hasAttribute(node, 'download')) {
+          natives.download(getAttribute(node, 'href'), getAttribute(node, 'download'));
+        }
+        break;
+      }
+    }
   });
 }

@@ -1,0 +1,272 @@
+// Downloads pages start, in a real window over loopback servers: a
+// navigation answered with an attachment or a type the renderer cannot show
+// is saved into the profile's download folder (the tab keeps its page), a
+// link with a download attribute saves its target under the page's name
+// for it (another site's is navigated to instead), and the toolbar's
+// download button shows them. Names the server or page chooses never leave
+// the folder.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/files/file_enumerator.h"
+#include "base/files/file_util.h"
+#include "base/test/run_until.h"
+#include "browser/test/run_script_in_page.h"
+#include "browser/ui/test/zelko_browser_test_base.h"
+#include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/toolbar/download_toolbar_button_view.h"
+#include "browser/ui/views/toolbar/zelko_toolbar_view.h"
+#include "components/download/public/common/download_item.h"
+#include "content/public/browser/download_manager.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/render_process_host.h"
+#include "content/public/browser/render_widget_host.h"
+#include "content/public/browser/web_contents.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/zelko_content_renderer_client.h"
+
+namespace {
+
+std::unique_ptr<net::test_server::HttpResponse> Respond(const std::string& type,
+                                                        const std::string& body,
+                                                        const std::string& disposition = "",
+                                                        int code = 200) {
+  auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+  response->set_code(static_cast<net::HttpStatusCode>(code));
+  response->set_content_type(type);
+  response->set_content(body);
+  if (!disposition.empty()) {
+    response->AddCustomHeader("Content-Disposition", disposition);
+  }
+  return response;
+}
+
+class PageDownloadsTest : public ZelkoBrowserTestBase {
+ protected:
+  PageDownloadsTest() {
+    other_.RegisterRequestHandler(base::BindRepeating(
+        [](const net::test_server::HttpRequest& request)
+            -> std::unique_ptr<net::test_server::HttpResponse> {
+          return Respond("text/html", "<!doctype html><title>away</title>");
+        }));
+    EXPECT_TRUE(other_.Start());
+    server_.RegisterRequestHandler(base::BindRepeating(
+        [](const GURL* other, const net::test_server::HttpRequest& request)
+            -> std::unique_ptr<net::test_server::HttpResponse> {
+          const std::string& url = request.relative_url;
+          if (url == "/") {
+            return Respond("text/html",
+                           "<!doctype html><title>files</title>"
+                           "<a id=named download='quarterly report.csv' href='/report'>r</a>"
+                           "<a id=nameless download href='/data/archive.tar.gz'><b id=inner>a</b></a>"
+                           "<a id=plain href='/report'>p</a>"
+                           "<a id=away download='x.txt' href='" +
+                               other->Resolve("/away.html").spec() + "'>o</a>");
+          }
+          if (url == "/archive.zip") {
+            return Respond("application/zip", "PK zip bytes");
+          }
+          if (url == "/attach") {
+            return Respond("text/plain", "a note", "attachment; filename=\"notes.txt\"");
+          }
+          if (url == "/escape") {
+            return Respond("text/plain", "escaped?", "attachment; filename=\"../../escape.txt\"");
+          }
+          if (url == "/inline.txt") {
+            return Respond("text/plain", "shown", "inline");
+          }
+          if (url == "/missing.zip") {
+            return Respond("application/zip", "not here", "", 404);
+          }
+          if (url == "/report") {
+            return Respond("text/csv", "a,b\n1,2\n");
+          }
+          if (url == "/data/archive.tar.gz") {
+            return Respond("application/gzip", "gz bytes");
+          }
+          return Respond("text/plain", "?", "", 404);
+        },
+        &other_url_));
+    EXPECT_TRUE(server_.Start());
+    other_url_ = other_.GetURL("/");
+    content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+  }
+  ~PageDownloadsTest() override {
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    task_environment_.RunUntilIdle();
+    server_.ShutdownAndWaitUntilComplete();
+    other_.ShutdownAndWaitUntilComplete();
+    content::RenderProcessHost::RegisterRendererFactory({});
+  }
+
+  content::DownloadManager* manager() { return profile()->GetDownloadManager(); }
+  base::FilePath folder() { return manager()->download_directory(); }
+
+  // The window at the server's page, loaded.
+  Browser* OpenPage() {
+    Browser* browser = Open(profile(), {});
+    content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+    const GURL page = server_.GetURL("/");
+    tab->GetController().LoadURL(page);
+    EXPECT_TRUE(base::test::RunUntil(
+        [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == page; }));
+    return browser;
+  }
+  // Waits until `count` downloads exist and none runs.
+  bool WaitForDownloads(size_t count) {
+    return base::test::RunUntil([&] {
+      const std::vector<download::DownloadItem*> items = manager()->GetAllDownloads();
+      if (items.size() < count) {
+        return false;
+      }
+      for (download::DownloadItem* item : items) {
+        if (item->GetState() == download::DownloadItem::IN_PROGRESS) {
+          return false;
+        }
+      }
+      return true;
+    });
+  }
+  std::string Read(const base::FilePath& path) {
+    std::string body;
+    return base::ReadFileToString(path, &body) ? body : "<missing>";
+  }
+  // A real click in the page: the user's act.
+  static void ClickIn(content::WebContents* tab) {
+    content::WebMouseEvent click;
+    click.type = content::WebMouseEvent::Type::kMouseDown;
+    click.button = content::WebMouseEvent::Button::kLeft;
+    ASSERT_TRUE(tab->GetPrimaryMainFrame()->GetRenderWidgetHost()->ForwardMouseEvent(click));
+  }
+  // Every file under `dir`, as paths relative to it.
+  static std::vector<std::string> FilesUnder(const base::FilePath& dir) {
+    std::vector<std::string> files;
+    base::FileEnumerator walk(dir, /*recursive=*/true, base::FileEnumerator::FILES);
+    for (base::FilePath path = walk.Next(); !path.empty(); path = walk.Next()) {
+      files.push_back(path.value().substr(dir.value().size() + 1));
+    }
+    return files;
+  }
+
+  ZelkoContentRendererClient renderer_client_;
+  net::test_server::EmbeddedTestServer server_;
+  net::test_server::EmbeddedTestServer other_;
+  GURL other_url_;
+};
+
+TEST_F(PageDownloadsTest, AttachmentsAndUnshownTypesAreSavedAndTheTabKeepsItsPage) {
+  Browser* browser = OpenPage();
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  const GURL page = server_.GetURL("/");
+  auto* button = static_cast<DownloadToolbarButtonView*>(
+      ZelkoBrowserView::From(browser->window())->toolbar()->download_button());
+  ASSERT_TRUE(button);
+  EXPECT_FALSE(button->GetVisible());
+
+  struct Case {
+    const char* path;
+    // Empty: the answer commits as the tab's page.
+    const char* saved_as;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"/archive.zip", "archive.zip", "PK zip bytes"},
+      {"/attach", "notes.txt", "a note"},
+      // The same name again: a name of its own.
+      {"/archive.zip", "archive (1).zip", "PK zip bytes"},
+      // The server's "../../" stays inside the folder.
+      {"/escape", "_.._escape.txt", "escaped?"},
+      {"/inline.txt", "", ""},
+      {"/missing.zip", "", ""},
+  };
+  size_t downloads = 0;
+  for (const Case& c : cases) {
+    const GURL url = server_.GetURL(c.path);
+    // The page sends the tab there, as a link or script would.
+    RunScriptInPage(tab, "location.href = '" + std::string(c.path) + "'; 1");
+    if (!*c.saved_as) {
+      ASSERT_TRUE(base::test::RunUntil(
+          [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == url; }))
+          << c.path;
+      EXPECT_EQ(downloads, manager()->GetAllDownloads().size()) << c.path;
+      // Back to the page for the next case.
+      tab->GetController().LoadURL(page);
+      ASSERT_TRUE(base::test::RunUntil(
+          [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == page; }));
+      continue;
+    }
+    ++downloads;
+    ASSERT_TRUE(WaitForDownloads(downloads)) << c.path;
+    download::DownloadItem* item = manager()->GetAllDownloads().back();
+    EXPECT_EQ(download::DownloadItem::COMPLETE, item->GetState()) << c.path;
+    EXPECT_EQ(folder().AppendASCII(c.saved_as), item->GetTargetFilePath()) << c.path;
+    EXPECT_EQ(url, item->GetURL()) << c.path;
+    EXPECT_EQ(c.body, Read(item->GetTargetFilePath())) << c.path;
+    EXPECT_FALSE(base::PathExists(item->GetTargetFilePath().AddExtension(".part"))) << c.path;
+    // Saved, not shown: the tab still shows the page.
+    EXPECT_FALSE(tab->IsLoading()) << c.path;
+    EXPECT_EQ(page, tab->GetLastCommittedURL()) << c.path;
+    EXPECT_TRUE(button->GetVisible()) << c.path;
+  }
+  // Nothing was written outside the folder, nor anything else in it.
+  EXPECT_FALSE(base::PathExists(folder().DirName().DirName().AppendASCII("escape.txt")));
+  EXPECT_FALSE(base::PathExists(folder().DirName().AppendASCII("escape.txt")));
+  std::vector<std::string> files = FilesUnder(folder());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ((std::vector<std::string>{"_.._escape.txt", "archive (1).zip", "archive.zip",
+                                      "notes.txt"}),
+            files);
+}
+
+TEST_F(PageDownloadsTest, LinksWithADownloadAttributeSaveTheirTarget) {
+  Browser* browser = OpenPage();
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  const GURL page = server_.GetURL("/");
+
+  // The page's name for it, without the user's act: the first one may.
+  RunScriptInPage(tab, "document.getElementById('named').click(); 1");
+  ASSERT_TRUE(WaitForDownloads(1));
+  download::DownloadItem* named = manager()->GetAllDownloads().back();
+  EXPECT_EQ(download::DownloadItem::COMPLETE, named->GetState());
+  EXPECT_EQ(folder().AppendASCII("quarterly report.csv"), named->GetTargetFilePath());
+  EXPECT_EQ("a,b\n1,2\n", Read(named->GetTargetFilePath()));
+  EXPECT_EQ(page, tab->GetLastCommittedURL());
+
+  // A second one unasked is refused; a click inside the link after the
+  // user's act saves it under the address's name.
+  RunScriptInPage(tab, "document.getElementById('inner').click(); 1");
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(1u, manager()->GetAllDownloads().size());
+  ClickIn(tab);
+  RunScriptInPage(tab, "document.getElementById('inner').click(); 1");
+  ASSERT_TRUE(WaitForDownloads(2));
+  download::DownloadItem* nameless = manager()->GetAllDownloads().back();
+  EXPECT_EQ(folder().AppendASCII("archive.tar.gz"), nameless->GetTargetFilePath());
+  EXPECT_EQ("gz bytes", Read(nameless->GetTargetFilePath()));
+
+  // A cancelled click, and a link without the attribute: nothing saved.
+  ClickIn(tab);
+  RunScriptInPage(tab,
+                  "const a = document.getElementById('nameless');"
+                  "a.addEventListener('click', e => e.preventDefault());"
+                  "a.click(); document.getElementById('plain').click(); 1");
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(2u, manager()->GetAllDownloads().size());
+
+  // Another site's file is navigated to: its server says what it is.
+  ClickIn(tab);
+  RunScriptInPage(tab, "document.getElementById('away').click(); 1");
+  const GURL away = other_.GetURL("/away.html");
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == away; }));
+  EXPECT_EQ(2u, manager()->GetAllDownloads().size());
+}
+
+}  // namespace
