@@ -12,6 +12,13 @@
 #include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
 #include "base/test/run_until.h"
+#include "base/strings/utf_string_conversions.h"
+#include "browser/ui/test/window_drawing.h"
+#include "components/download/ui/download_ui_model.h"
+#include "content/public/browser/storage_partition.h"
+#include "redoze/browser/ui/views/download/bubble/download_bubble_contents_view.h"
+#include "ui/views/controls/button/label_button.h"
+#include "ui/views/controls/label.h"
 #include "browser/test/run_script_in_page.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
@@ -88,6 +95,9 @@ class PageDownloadsTest : public ZelkoBrowserTestBase {
           if (url == "/report") {
             return Respond("text/csv", "a,b\n1,2\n");
           }
+          if (url == "/hung.bin") {
+            return std::make_unique<net::test_server::HungResponse>();
+          }
           if (url == "/data/archive.tar.gz") {
             return Respond("application/gzip", "gz bytes");
           }
@@ -144,6 +154,26 @@ class PageDownloadsTest : public ZelkoBrowserTestBase {
     click.type = content::WebMouseEvent::Type::kMouseDown;
     click.button = content::WebMouseEvent::Button::kLeft;
     ASSERT_TRUE(tab->GetPrimaryMainFrame()->GetRenderWidgetHost()->ForwardMouseEvent(click));
+  }
+  // A press and release of the left button, as the window system delivers
+  // them.
+  static void Press(views::View* view) {
+    views::Widget* widget = view->GetWidget();
+    widget->LayoutRootViewIfNecessary();
+    const gfx::Point center = view->GetBoundsInRootView().CenterPoint();
+    ui::MouseEvent press(ui::EventType::kMousePressed, center, ui::EF_LEFT_MOUSE_BUTTON);
+    widget->OnMouseEvent(&press);
+    ui::MouseEvent release(ui::EventType::kMouseReleased, center, ui::EF_LEFT_MOUSE_BUTTON);
+    widget->OnMouseEvent(&release);
+  }
+  // The window with its open bubbles, into the test output.
+  static void WriteWindowPng(Browser* browser, const std::string& name) {
+    std::unique_ptr<gfx::Canvas> canvas =
+        DrawWindowWithChildren(ZelkoBrowserView::From(browser->window())->GetWidget());
+    ASSERT_TRUE(canvas);
+    const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+    ASSERT_TRUE(base::CreateDirectory(dir));
+    EXPECT_TRUE(canvas->WriteToPng(dir.AppendASCII(name)));
   }
   // Every file under `dir`, as paths relative to it.
   static std::vector<std::string> FilesUnder(const base::FilePath& dir) {
@@ -267,6 +297,83 @@ TEST_F(PageDownloadsTest, LinksWithADownloadAttributeSaveTheirTarget) {
   ASSERT_TRUE(base::test::RunUntil(
       [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == away; }));
   EXPECT_EQ(2u, manager()->GetAllDownloads().size());
+}
+
+// The button opens the list of the profile's downloads, newest first, with
+// what became of each; a running one is cancelled from its row; a second
+// press closes the list.
+TEST_F(PageDownloadsTest, TheDownloadButtonListsDownloadsAndCancelsARunningOne) {
+  Browser* browser = OpenPage();
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  RunScriptInPage(tab, "location.href = '/archive.zip'; 1");
+  ASSERT_TRUE(WaitForDownloads(1));
+  download::DownloadItem* hung = manager()->DownloadUrl(
+      server_.GetURL("/hung.bin"), folder().AppendASCII("hung.bin"),
+      profile()->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess());
+  ASSERT_TRUE(base::test::RunUntil([&] { return hung->GetTotalBytes() == -1; }));
+  hung->SetProgress(1536, 3 * 1024 * 1024);
+
+  auto* button = ZelkoBrowserView::From(browser->window())->toolbar()->download_button();
+  ASSERT_TRUE(button->GetVisible());
+  views::Widget* window = button->GetWidget();
+  ASSERT_FALSE(DownloadBubbleContentsView::GetOpenBubble(window));
+  Press(button);
+  DownloadBubbleContentsView* bubble = DownloadBubbleContentsView::GetOpenBubble(window);
+  ASSERT_TRUE(bubble);
+  ASSERT_EQ(2u, bubble->rows().size());
+  EXPECT_EQ(u"hung.bin", bubble->rows()[0]->name_label()->GetText());
+  EXPECT_EQ(u"1.5 KB of 3.0 MB", bubble->rows()[0]->status_label()->GetText());
+  ASSERT_TRUE(bubble->rows()[0]->cancel_button());
+  EXPECT_EQ(u"archive.zip", bubble->rows()[1]->name_label()->GetText());
+  EXPECT_EQ(u"Done, 12 B", bubble->rows()[1]->status_label()->GetText());
+  EXPECT_FALSE(bubble->rows()[1]->cancel_button());
+  WriteWindowPng(browser, "download_bubble.png");
+
+  // Cancelled from its row: the transfer stops and the row says so.
+  Press(bubble->rows()[0]->cancel_button());
+  EXPECT_EQ(download::DownloadItem::CANCELLED, hung->GetState());
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return bubble->rows().size() == 2 &&
+           bubble->rows()[0]->status_label()->GetText() == u"Cancelled";
+  }));
+  EXPECT_FALSE(bubble->rows()[0]->cancel_button());
+
+  // A second press closes it.
+  // The button stays while its list is open, though nothing runs or is new.
+  EXPECT_TRUE(button->GetVisible());
+  Press(button);
+  EXPECT_TRUE(base::test::RunUntil([&] { return !DownloadBubbleContentsView::GetOpenBubble(window); }));
+  EXPECT_FALSE(button->GetVisible());
+}
+
+TEST(DownloadUIModelTest, StatusTexts) {
+  struct Case {
+    int64_t bytes;
+    const char16_t* text;
+  };
+  const Case sizes[] = {{-5, u"0 B"}, {0, u"0 B"}, {1023, u"1023 B"}, {1024, u"1.0 KB"},
+                        {1587, u"1.5 KB"}, {10 * 1024 * 1024 + 300 * 1024, u"10.3 MB"},
+                        {int64_t{5} << 40, u"5.0 TB"}, {int64_t{3} << 50, u"3072.0 TB"}};
+  for (const Case& c : sizes) {
+    EXPECT_EQ(c.text, download::FormatByteCount(c.bytes)) << c.bytes;
+  }
+  download::DownloadItem item({GURL("https://files.test/a.bin")}, base::FilePath("/tmp/a.bin"));
+  download::DownloadUIModel model(&item);
+  EXPECT_EQ(u"0 B so far", model.GetStatusText());
+  item.SetProgress(512, 2048);
+  EXPECT_EQ(u"512 B of 2.0 KB", model.GetStatusText());
+  item.SetInsecureDownloadStatus(download::DownloadItem::InsecureDownloadStatus::WARN);
+  EXPECT_EQ(u"Not secure: the file came over an insecure connection", model.GetStatusText());
+  item.SetInsecureDownloadStatus(download::DownloadItem::InsecureDownloadStatus::SAFE);
+  const download::DownloadUIModel read_only(static_cast<const download::DownloadItem*>(&item));
+  EXPECT_FALSE(read_only.CanCancel());
+  EXPECT_TRUE(model.CanCancel());
+  model.Cancel();
+  EXPECT_EQ(u"Cancelled", model.GetStatusText());
+  EXPECT_FALSE(model.CanCancel());
+  download::DownloadItem failed({GURL("https://files.test/b.bin")}, base::FilePath("/tmp/b.bin"));
+  failed.SetState(download::DownloadItem::INTERRUPTED);
+  EXPECT_EQ(u"Failed", download::DownloadUIModel(&failed).GetStatusText());
 }
 
 }  // namespace

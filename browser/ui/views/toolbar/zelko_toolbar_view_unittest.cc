@@ -28,6 +28,7 @@
 #include "browser/ui/views/omnibox/zelko_omnibox_view_views.h"
 #include "browser/ui/views/omnibox/zelko_search_conversion_promotion_view.h"
 #include "browser/ui/views/toolbar/download_toolbar_button_view.h"
+#include "redoze/browser/ui/views/download/bubble/download_bubble_contents_view.h"
 #include "browser/ui/content_settings/zelko_content_setting_image_models.h"
 #include "components/durezevi_content_settings/browser/page_specific_content_settings.h"
 #include "redoze/browser/ui/content_settings/content_setting_image_model.h"
@@ -1071,9 +1072,14 @@ TEST_F(DownloadToolbarButtonTest, ShowsWhileADownloadRunsWithItsRingAndUntilItIs
   EXPECT_EQ(DownloadDisplay::IconState::kComplete, button->icon_state());
   EXPECT_EQ(DownloadDisplay::IconActive::kActive, button->icon_active());
   EXPECT_EQ(palette6, button->GetImage(ToolbarButton::ButtonState::kNormal)->color);
-  // Pressed: seen, and with nothing running the button goes.
+  // Pressed: seen, and the list opens; the button stays while it is open,
+  // and with nothing running goes once a second press closes it.
   Click(button);
   EXPECT_EQ(DownloadDisplay::IconActive::kInactive, button->icon_active());
+  EXPECT_TRUE(DownloadBubbleContentsView::GetOpenBubble(button->GetWidget()));
+  EXPECT_TRUE(button->GetVisible());
+  Click(button);
+  EXPECT_FALSE(DownloadBubbleContentsView::GetOpenBubble(button->GetWidget()));
   EXPECT_FALSE(button->GetVisible());
 
   // A download that stays open: its ring follows the bytes.

@@ -8,6 +8,7 @@
 #include "components/download/ui/download_ui_model.h"
 #include "redoze/browser/download/bubble/download_bubble_ui_controller.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
+#include "redoze/browser/ui/views/download/bubble/download_bubble_contents_view.h"
 #include "redoze/browser/ui/views/frame/browser_view.h"
 #include "ui/gfx/canvas.h"
 
@@ -79,8 +80,10 @@ void DownloadToolbarButtonViewDurezevi::UpdateDownloadDisplay() {
     progress_percent_ =
         static_cast<int>(static_cast<double>(received) * 100 / static_cast<double>(total));
   }
-  if (GetVisible() != active) {
-    SetVisible(active);
+  // The open list stays anchored to a shown button.
+  const bool visible = active || list_observation_.IsObserving();
+  if (GetVisible() != visible) {
+    SetVisible(visible);
     if (parent()) {
       parent()->InvalidateLayout();
     }
@@ -90,7 +93,29 @@ void DownloadToolbarButtonViewDurezevi::UpdateDownloadDisplay() {
 
 void DownloadToolbarButtonViewDurezevi::OnPressed() {
   unseen_complete_.clear();
+  // A second press closes the list it opened.
+  if (DownloadBubbleContentsView* open = DownloadBubbleContentsView::GetOpenBubble(GetWidget())) {
+    open->GetWidget()->Close();
+  } else if (!list_closed_by_press_) {
+    if (DownloadBubbleContentsView* shown =
+            DownloadBubbleContentsView::Show(this, bubble_controller_->update_service())) {
+      list_observation_.Reset();
+      list_observation_.Observe(shown->GetWidget());
+    }
+  }
+  list_closed_by_press_ = false;
   UpdateDownloadDisplay();
+}
+
+void DownloadToolbarButtonViewDurezevi::OnWidgetClosing(views::Widget* widget) {
+  list_closed_by_press_ = widget->closed_reason() == views::Widget::ClosedReason::kLostFocus &&
+                          GetState() == views::Button::ButtonState::kPressed;
+  list_observation_.Reset();
+  UpdateDownloadDisplay();
+}
+
+void DownloadToolbarButtonViewDurezevi::OnWidgetDestroying(views::Widget* widget) {
+  list_observation_.Reset();
 }
 
 void DownloadToolbarButtonViewDurezevi::UpdateIcon() {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <set>
 
+#include "base/scoped_observation.h"
+
 #include "redoze/browser/download/bubble/download_bubble_update_service.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 
@@ -29,7 +31,8 @@ struct DownloadDisplay {
 };
 
 class DownloadToolbarButtonViewDurezevi : public ToolbarButton_DurezeviImpl,
-                                          public DownloadBubbleUpdateService::Observer {
+                                          public DownloadBubbleUpdateService::Observer,
+                                          public views::WidgetObserver {
   METADATA_HEADER(DownloadToolbarButtonViewDurezevi, ToolbarButton_DurezeviImpl)
 
  public:
@@ -57,6 +60,9 @@ class DownloadToolbarButtonViewDurezevi : public ToolbarButton_DurezeviImpl,
 
   // DownloadBubbleUpdateService::Observer:
   void OnDisplayedDownloadsChanged() override;
+  // views::WidgetObserver (the open list's widget):
+  void OnWidgetClosing(views::Widget* widget) override;
+  void OnWidgetDestroying(views::Widget* widget) override;
 
  protected:
   // The ring around the icon, drawn after it.
@@ -67,7 +73,8 @@ class DownloadToolbarButtonViewDurezevi : public ToolbarButton_DurezeviImpl,
   void OnPaint(gfx::Canvas* canvas) override;
 
  private:
-  // Pressed: what has completed counts as seen.
+  // Pressed: what has completed counts as seen, and the list opens (or,
+  // open, closes).
   void OnPressed();
 
   Browser* const browser_;
@@ -78,6 +85,10 @@ class DownloadToolbarButtonViewDurezevi : public ToolbarButton_DurezeviImpl,
   // Items seen running, and those that completed since the last press.
   std::set<const download::DownloadItem*> running_;
   std::set<const download::DownloadItem*> unseen_complete_;
+  // The press that took the activation from the open list closed it; its
+  // release must not open it again.
+  bool list_closed_by_press_ = false;
+  base::ScopedObservation<views::Widget, views::WidgetObserver> list_observation_{this};
 };
 
 #endif  // REDOZE_BROWSER_UI_VIEWS_DOWNLOAD_DOWNLOAD_TOOLBAR_BUTTON_VIEW_H_
