@@ -530,6 +530,36 @@ int32_t ScriptContext::CurrentScriptId(JSContext* cx) {
   return id == kInternalScriptPrivate ? WalkPastInternalScripts(cx, ids) : 0;
 }
 
+JSScript* ScriptContext::CompileScript(const JS::CompileOptions& options, std::string_view source,
+                                       bool internal) {
+  JSContext* cx = isolate_->cx();
+  JS::SourceText<mozilla::Utf8Unit> text;
+  if (!text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) {
+    return nullptr;
+  }
+  // A page's small scripts compile each time; its libraries are compiled
+  // once per origin, and the platform's own scripts (the same for every
+  // page) once, and instantiated here. Where a page graph records, page
+  // scripts compile afresh: instances of one compilation share the
+  // engine's source id, by which the graph tells scripts apart.
+  if (!internal && (options.forceFullParse() || !CompiledScriptCache::Keeps(source))) {
+    return JS::Compile(cx, options, text);
+  }
+  CompiledScriptCache& cache = isolate_->compiled_scripts();
+  const CompiledScriptCache::Key key{internal ? std::string() : security_origin_,
+                                     options.filename(), options.forceFullParse(), internal};
+  RefPtr<JS::Stencil> stencil = cache.Find(key, source);
+  if (!stencil) {
+    stencil = JS::CompileGlobalScriptToStencil(cx, options, text);
+    if (!stencil) {
+      return nullptr;
+    }
+    cache.Put(key, source, stencil);
+  }
+  JS::InstantiateOptions instantiate(options);
+  return JS::InstantiateGlobalStencil(cx, instantiate, stencil);
+}
+
 std::optional<ScriptError> ScriptContext::ExecuteWithValue(std::string_view source,
                                                            std::string_view resource_name,
                                                            ValueUser with_value,
@@ -545,11 +575,7 @@ std::optional<ScriptError> ScriptContext::ExecuteWithValue(std::string_view sour
       probe::PageGraphAgentsExist() && probe_sink_ && probe_sink_->HasPageGraphAgents()) {
     options.setForceFullParse();
   }
-  JS::SourceText<mozilla::Utf8Unit> text;
-  if (!text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) {
-    return entry.Finish(false);
-  }
-  JS::RootedScript script(cx, JS::Compile(cx, options, text));
+  JS::RootedScript script(cx, CompileScript(options, source, origin.internal));
   if (!script) {
     return entry.Finish(false);
   }

@@ -122,6 +122,7 @@ ScriptIsolate::~ScriptIsolate() {
     watchdog_wakeup_.notify_all();
     watchdog_.join();
   }
+  compiled_scripts_.reset();
   if (cx_) {
     JS_DestroyContext(cx_);
   }

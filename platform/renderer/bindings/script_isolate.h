@@ -26,6 +26,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "renderer/bindings/compiled_script_cache.h"
 #include "base/functional/callback.h"
 #include "base/observer_list.h"
 #include "base/observer_list_types.h"
@@ -102,6 +103,8 @@ class ScriptIsolate {
     std::unordered_map<uint32_t, int32_t> eval_by_source_id;
   };
   ScriptIds& script_ids() { return script_ids_; }
+  // Page scripts compiled by earlier documents (see compiled_script_cache.h).
+  CompiledScriptCache& compiled_scripts() { return *compiled_scripts_; }
 
   // Where console messages of every context go (default: the log).
   void set_console_sink(ConsoleSink sink) { console_sink_ = std::move(sink); }
@@ -190,6 +193,9 @@ class ScriptIsolate {
   JSContext* cx_ = nullptr;
   ConsoleSink console_sink_;
   ScriptIds script_ids_;
+  // Released before the engine's context goes.
+  std::unique_ptr<CompiledScriptCache> compiled_scripts_ =
+      std::make_unique<CompiledScriptCache>();
   int run_depth_ = 0;
   bool in_checkpoint_ = false;
   base::ObserverList<MicrotaskObserver> microtask_observers_;

@@ -1,0 +1,83 @@
+#include "renderer/bindings/compiled_script_cache.h"
+
+#include <memory>
+#include <string>
+
+#include "base/test/task_environment.h"
+#include "gtest/gtest.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/bindings/script_isolate.h"
+
+namespace script {
+namespace {
+
+// A library-sized script whose result says which copy ran.
+std::string Library(const std::string& mark) {
+  std::string source = "var padding = '" + std::string(CompiledScriptCache::kMinSourceBytes, 'x') +
+                       "';\n";
+  return source + "(function () { return '" + mark + "' + padding.length; })()";
+}
+
+class CompiledScriptCacheTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    isolate_ = ScriptIsolate::Create(ScriptBudget());
+    ASSERT_TRUE(isolate_);
+  }
+
+  std::string Run(const std::string& origin, const std::string& source,
+                  const std::string& name = "https://site.test/lib.js") {
+    std::unique_ptr<ScriptContext> context = ScriptContext::Create(isolate_.get(), 0, origin);
+    EXPECT_TRUE(context);
+    ScriptResult result = context->Execute(source, name);
+    EXPECT_TRUE(result.ok());
+    return result.ok() ? result.value.GetString() : "";
+  }
+
+  base::test::TaskEnvironment env_;
+  std::unique_ptr<ScriptIsolate> isolate_;
+};
+
+// A document's libraries compile once per origin and exact source; other
+// origins, other names and changed sources compile their own.
+TEST_F(CompiledScriptCacheTest, ALibraryCompilesOncePerOriginAndSource) {
+  CompiledScriptCache& cache = isolate_->compiled_scripts();
+  const std::string suffix = std::to_string(CompiledScriptCache::kMinSourceBytes);
+  EXPECT_EQ(Run("https://site.test", Library("a")), "a" + suffix);
+  EXPECT_EQ(cache.hits(), 0u);
+  EXPECT_EQ(Run("https://site.test", Library("a")), "a" + suffix);
+  EXPECT_EQ(cache.hits(), 1u);
+  // Another site compiles its own copy: it cannot time this site's.
+  EXPECT_EQ(Run("https://other.test", Library("a")), "a" + suffix);
+  EXPECT_EQ(cache.hits(), 1u);
+  // The same name with other text runs the other text, and replaces it.
+  EXPECT_EQ(Run("https://site.test", Library("b")), "b" + suffix);
+  EXPECT_EQ(Run("https://site.test", Library("b")), "b" + suffix);
+  EXPECT_EQ(cache.hits(), 2u);
+  EXPECT_EQ(Run("https://site.test", Library("a")), "a" + suffix);
+  EXPECT_EQ(cache.hits(), 2u);
+  // Small scripts are not kept.
+  const size_t kept = cache.size();
+  EXPECT_EQ(Run("https://site.test", "'small'"), "small");
+  EXPECT_EQ(cache.size(), kept);
+}
+
+TEST_F(CompiledScriptCacheTest, TheCacheHoldsABoundedNumberOfScriptsAndBytes) {
+  CompiledScriptCache& cache = isolate_->compiled_scripts();
+  for (size_t i = 0; i < CompiledScriptCache::kMaxEntries + 8; ++i) {
+    Run("https://site.test", Library("n"), "https://site.test/lib" + std::to_string(i) + ".js");
+  }
+  EXPECT_LE(cache.size(), CompiledScriptCache::kMaxEntries);
+  // The most recent ones stay, the oldest went.
+  const size_t hits = cache.hits();
+  Run("https://site.test", Library("n"),
+      "https://site.test/lib" + std::to_string(CompiledScriptCache::kMaxEntries + 7) + ".js");
+  EXPECT_EQ(cache.hits(), hits + 1);
+  Run("https://site.test", Library("n"), "https://site.test/lib0.js");
+  EXPECT_EQ(cache.hits(), hits + 1);
+  // A script past the byte bound is never kept.
+  EXPECT_FALSE(CompiledScriptCache::Keeps(std::string(CompiledScriptCache::kMaxBytes + 1, ' ')));
+}
+
+}  // namespace
+}  // namespace script
