@@ -86,6 +86,7 @@
 #include "components/talvex_shields/core/common/farbling_switches.h"
 #include "browser/shields/shields_tab_observer.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
+#include "browser/shields/zelko_shields_tab_helper.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
 #include "components/talvex_shields/browser/zelko_shields_util.h"
 #include "content/public/browser/browser_context.h"
@@ -811,6 +812,13 @@ void ZelkoContentBrowserClient::OnHttpsUpgradeFellBack(content::BrowserContext* 
     map->SetWebsiteSettingDefaultScope(GURL("https://" + http_url.host()), GURL(),
                                        ContentSettingsType::HTTP_ALLOWED, base::Value(true));
   }
+}
+
+void ZelkoContentBrowserClient::OnHttpsUpgradeCommitted(content::WebContents* web_contents,
+                                                        int frame_tree_node_id,
+                                                        const GURL& http_url) {
+  ShieldsTabObserver::ReportBlockedResource(http_url, frame_tree_node_id,
+                                            ZelkoShieldsTabHelper::kHttpUpgradesKind);
 }
 
 uint8_t ZelkoContentBrowserClient::GetWorkerFarblingLevel(

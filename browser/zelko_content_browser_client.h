@@ -76,6 +76,9 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
                                const GURL& url) override;
   void OnHttpsUpgradeFellBack(content::BrowserContext* browser_context,
                               const GURL& http_url) override;
+  // Counted in the profile's statistics and listed for the tab's page.
+  void OnHttpsUpgradeCommitted(content::WebContents* web_contents, int frame_tree_node_id,
+                               const GURL& http_url) override;
   // A worker runs with its site's fingerprinting level.
   uint8_t GetWorkerFarblingLevel(const GURL& url,
                                  content::BrowserContext* browser_context) override;

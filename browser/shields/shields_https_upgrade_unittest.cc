@@ -2,6 +2,10 @@
 // browser process and content client, a profile, tabs loading from a
 // loopback http server and a loopback https server (or a port where nothing
 // listens), and which server each load reached.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
 #include <mutex>
 #include <set>
@@ -14,12 +18,17 @@
 #include "base/run_loop.h"
 #include "base/test/required_tool.h"
 #include "base/test/run_command.h"
+#include "base/test/metrics/histogram_tester.h"
 #include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/shields/shields_tab_observer.h"
+#include "browser/shields/zelko_shields_tab_helper.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "components/https_upgrade_exceptions/https_upgrade_exceptions_service.h"
+#include "components/prefs/pref_service.h"
+#include "content/browser/renderer_host/navigation_request.h"
 #include "components/talvex_shields/browser/zelko_shields_util.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/navigation_handle.h"
@@ -35,6 +44,7 @@
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
+#include "redoze/browser/ui/tab_helpers.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/zelko_content_renderer_client.h"
 
@@ -104,6 +114,7 @@ class ShieldsHttpsUpgradeTest : public testing::Test {
 
   ~ShieldsHttpsUpgradeTest() override {
     content::SetHttpsUpgradePortForTesting(0);
+    content::SetHttpsUpgradeTimeoutForTesting(base::TimeDelta());
     content::RenderProcessHost::RegisterRendererFactory({});
     task_environment_.RunUntilIdle();
   }
@@ -165,10 +176,14 @@ class ShieldsHttpsUpgradeTest : public testing::Test {
     return profile;
   }
 
+  // The tab stays until the next load, for what it recorded.
   UpgradeOutcome Load(TestingProfile* profile, const std::string& host) {
-    auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile));
-    UpgradeOutcomeWaiter waiter(tab.get());
-    tab->GetController().LoadURL(http_.GetURL(host, "/page"));
+    last_tab_.reset();
+    last_tab_ = content::WebContents::Create(content::WebContents::CreateParams(profile));
+    // As a window's tab: with the browser's helpers.
+    TabHelpers::AttachTabHelpers(last_tab_.get());
+    UpgradeOutcomeWaiter waiter(last_tab_.get());
+    last_tab_->GetController().LoadURL(http_.GetURL(host, "/page"));
     return waiter.Wait();
   }
 
@@ -185,6 +200,7 @@ class ShieldsHttpsUpgradeTest : public testing::Test {
   net::test_server::EmbeddedTestServer http_;
   net::test_server::EmbeddedTestServer https_{net::test_server::EmbeddedTestServer::TYPE_HTTPS};
   int closed_port_ = 0;
+  std::unique_ptr<content::WebContents> last_tab_;
 };
 
 // Each case sets the site's level, points upgrades at the https server or
@@ -227,8 +243,26 @@ TEST_F(ShieldsHttpsUpgradeTest, EachLevelUpgradesFallsBackOrRefusesAsItSays) {
     content::SetHttpsUpgradePortForTesting(c.https_answers ? https_.port() : closed_port_);
     http_log_.Clear();
     https_log_.Clear();
+    base::HistogramTester histograms;
     const UpgradeOutcome outcome = Load(profile.get(), c.host);
     SCOPED_TRACE(testing::Message() << "net error " << outcome.net_error);
+    // An upgrade that committed is counted in the profile's statistics and
+    // listed for the page (under the address it was upgraded from); the
+    // platform records what became of every upgrade tried.
+    using Event = content::NavigationRequest::HttpsUpgradeEvent;
+    const char* events = content::NavigationRequest::kHttpsUpgradeEventHistogram;
+    const bool tried = c.result != Result::kPlain || !c.https_answers;
+    const bool upgraded = c.result == Result::kSecure;
+    EXPECT_EQ(tried ? 1 : 0, histograms.GetBucketCount(events, static_cast<int>(Event::kAttempted)));
+    EXPECT_EQ(upgraded ? 1 : 0,
+              histograms.GetBucketCount(events, static_cast<int>(Event::kSucceeded)));
+    EXPECT_EQ(tried && !upgraded ? 1 : 0,
+              histograms.GetBucketCount(events, static_cast<int>(Event::kFailed)));
+    EXPECT_EQ(upgraded ? 1u : 0u, profile->GetPrefs()->GetUint64(kHttpsUpgradesStatPref));
+    ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(last_tab_.get());
+    ASSERT_TRUE(helper) << "the tab has the browser's helpers";
+    EXPECT_EQ(upgraded ? std::set<GURL>{http_.GetURL(c.host, "/page")} : std::set<GURL>{},
+              helper->HttpUpgrades());
     if (c.result == Result::kRefused) {
       EXPECT_FALSE(outcome.committed && !outcome.error_page);
       EXPECT_EQ(outcome.url.scheme(), "https");
@@ -246,6 +280,8 @@ TEST_F(ShieldsHttpsUpgradeTest, EachLevelUpgradesFallsBackOrRefusesAsItSays) {
     } else if (c.https_answers) {
       EXPECT_FALSE(https_log_.Saw(c.host));
     }
+    // The tab goes before its profile.
+    last_tab_.reset();
   }
 }
 
@@ -273,6 +309,54 @@ TEST_F(ShieldsHttpsUpgradeTest, AFallBackIsRememberedUntilTheLevelChanges) {
   UpgradeOutcome third = Load(profile.get(), "site.test");
   EXPECT_EQ(third.url, https_.GetURL("site.test", "/page"));
   EXPECT_TRUE(third.committed);
+  last_tab_.reset();
+}
+
+// A server that takes the connection and never answers: the upgraded load
+// gives up after its own wait, well before the loader's time-out, and then
+// falls back (standard) or fails as timed out (strict).
+TEST_F(ShieldsHttpsUpgradeTest, AnUpgradeNobodyAnswersEndsAfterItsOwnWait) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
+  ASSERT_EQ(0, listen(listener, 8));
+  ASSERT_EQ(0, getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length));
+  content::SetHttpsUpgradePortForTesting(ntohs(address.sin_port));
+  content::SetHttpsUpgradeTimeoutForTesting(base::Milliseconds(300));
+
+  using Event = content::NavigationRequest::HttpsUpgradeEvent;
+  const char* events = content::NavigationRequest::kHttpsUpgradeEventHistogram;
+  for (const auto level :
+       {zelko_shields::ControlType::BLOCK_THIRD_PARTY, zelko_shields::ControlType::BLOCK}) {
+    const bool strict = level == zelko_shields::ControlType::BLOCK;
+    SCOPED_TRACE(strict ? "strict" : "standard");
+    std::unique_ptr<TestingProfile> profile = MakeProfile();
+    zelko_shields::SetHttpsUpgradeControlType(
+        HostContentSettingsMapFactory::GetForProfile(profile.get()), level,
+        GURL("http://site.test/"));
+    base::HistogramTester histograms;
+    http_log_.Clear();
+    const base::TimeTicks start = base::TimeTicks::Now();
+    const UpgradeOutcome outcome = Load(profile.get(), "site.test");
+    EXPECT_LT(base::TimeTicks::Now() - start, base::Seconds(20)) << "waited for the loader";
+    EXPECT_EQ(1, histograms.GetBucketCount(events, static_cast<int>(Event::kFailed)));
+    EXPECT_EQ(0u, profile->GetPrefs()->GetUint64(kHttpsUpgradesStatPref));
+    if (strict) {
+      EXPECT_FALSE(outcome.committed && !outcome.error_page);
+      EXPECT_EQ(net::ERR_TIMED_OUT, outcome.net_error);
+      EXPECT_FALSE(http_log_.Saw("site.test"));
+    } else {
+      EXPECT_TRUE(outcome.committed);
+      EXPECT_EQ(outcome.url, http_.GetURL("site.test", "/page"));
+      EXPECT_EQ(outcome.hops, 2u);
+    }
+    last_tab_.reset();
+  }
+  close(listener);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "base/functional/bind.h"
 #include "base/logging.h"
+#include "base/metrics/histogram_functions.h"
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "base/task/sequenced_task_runner.h"
@@ -61,6 +62,12 @@ int g_https_upgrade_port_for_testing = 0;
 
 void SetHttpsUpgradePortForTesting(int port) {
   g_https_upgrade_port_for_testing = port;
+}
+
+base::TimeDelta g_https_upgrade_timeout_for_testing;
+
+void SetHttpsUpgradeTimeoutForTesting(base::TimeDelta timeout) {
+  g_https_upgrade_timeout_for_testing = timeout;
 }
 
 Referrer ReferrerForRequest(BrowserContext* browser_context, const GURL& request_url,
@@ -172,8 +179,18 @@ void NavigationRequest::MaybeUpgradeToHttps() {
   }
   upgraded_from_ = GetURL();
   upgrade_may_fall_back_ = upgrade == ContentBrowserClient::HttpsUpgrade::kWithFallback;
+  RecordHttpsUpgradeEvent(HttpsUpgradeEvent::kAttempted);
   redirect_chain_.back() = upgraded;
   load_info_.final_url = upgraded;
+}
+
+bool NavigationRequest::IsHttpsUpgraded() const {
+  return !upgraded_from_.is_empty() && GetURL().SchemeIs("https");
+}
+
+// static
+void NavigationRequest::RecordHttpsUpgradeEvent(HttpsUpgradeEvent event) {
+  base::UmaHistogramEnumeration(kHttpsUpgradeEventHistogram, event);
 }
 
 bool NavigationRequest::MaybeFallBackToHttp() {
@@ -182,6 +199,7 @@ bool NavigationRequest::MaybeFallBackToHttp() {
   }
   // Once: the plain-HTTP load's own failure is the navigation's.
   upgrade_may_fall_back_ = false;
+  RecordHttpsUpgradeEvent(HttpsUpgradeEvent::kFailed);
   const GURL http_url = upgraded_from_;
   ContentClient* client = GetContentClient();
   auto weak = weak_factory_.GetWeakPtr();
@@ -397,6 +415,14 @@ void NavigationRequest::StartRequest() {
   body_.reset();
   last_request_ = std::make_unique<network::ResourceRequest>(*request);
   loader_ = network::SimpleURLLoader::Create(std::move(request), kNavigationAnnotation);
+  if (IsHttpsUpgraded()) {
+    https_upgrade_timer_.Start(FROM_HERE,
+                               g_https_upgrade_timeout_for_testing.is_positive()
+                                   ? g_https_upgrade_timeout_for_testing
+                                   : kHttpsUpgradeResponseTimeout,
+                               base::BindOnce(&NavigationRequest::OnHttpsUpgradeTimedOut,
+                                              weak_factory_.GetWeakPtr()));
+  }
   loader_->SetAllowHttpErrorResults(true);
   loader_->SetOnRedirectCallback(
       base::BindRepeating(&NavigationRequest::OnRedirect, weak_factory_.GetWeakPtr()));
@@ -442,6 +468,7 @@ void NavigationRequest::NoteRedirect(const net::RedirectInfo& redirect_info,
 
 void NavigationRequest::OnResponseStarted(const GURL& final_url,
                                           const network::mojom::URLResponseHead& head) {
+  https_upgrade_timer_.Stop();
   std::string location;
   if (head.headers && head.headers->IsRedirect(&location)) {
     // The server's redirect: this hop ends here; the next is requested once
@@ -490,6 +517,7 @@ void NavigationRequest::OnResponseStarted(const GURL& final_url,
 }
 
 void NavigationRequest::OnBody(std::optional<std::string> body) {
+  https_upgrade_timer_.Stop();
   net_error_ = static_cast<net::Error>(loader_->NetError());
   if (net_error_ == net::OK && !body) {
     net_error_ = net::ERR_FAILED;
@@ -502,19 +530,36 @@ void NavigationRequest::OnBody(std::optional<std::string> body) {
       (response_headers_ ? static_cast<int64_t>(response_headers_->ToString().size()) : 0);
   body_ = std::move(body);
   if (net_error_ != net::OK) {
-    // A failure ends any wait at the response step.
-    deferring_throttle_ = nullptr;
-    loader_.reset();
-    if (MaybeFallBackToHttp()) {
-      return;
-    }
-    RunThrottles(Step::kFail);
+    OnLoadFailed();
     return;
   }
   if (response_checked_) {
     ProcessBody();
   }
   // Otherwise the response's throttles are still deciding.
+}
+
+void NavigationRequest::OnLoadFailed() {
+  // A failure ends any wait at the response step.
+  deferring_throttle_ = nullptr;
+  loader_.reset();
+  if (MaybeFallBackToHttp()) {
+    return;
+  }
+  // An upgraded load that may not fall back (strict) failed.
+  if (IsHttpsUpgraded()) {
+    RecordHttpsUpgradeEvent(HttpsUpgradeEvent::kFailed);
+  }
+  RunThrottles(Step::kFail);
+}
+
+void NavigationRequest::OnHttpsUpgradeTimedOut() {
+  if (!loader_) {
+    return;
+  }
+  net_error_ = net::ERR_TIMED_OUT;
+  load_info_.net_error = net_error_;
+  OnLoadFailed();
 }
 
 void NavigationRequest::ProcessBody() {
@@ -566,6 +611,18 @@ void NavigationRequest::Commit() {
   web_contents_->NotifyDidFinishNavigation(this);
   if (!weak) {
     return;
+  }
+  // Told after every observer heard of the commit, so what the embedder
+  // records belongs to the new page.
+  if (IsHttpsUpgraded()) {
+    RecordHttpsUpgradeEvent(HttpsUpgradeEvent::kSucceeded);
+    if (ContentClient* client = GetContentClient(); client && client->browser()) {
+      client->browser()->OnHttpsUpgradeCommitted(web_contents_, GetFrameTreeNodeId(),
+                                                 upgraded_from_);
+      if (!weak) {
+        return;
+      }
+    }
   }
   Finish(std::move(document));
 }

@@ -20,6 +20,8 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
+#include "base/time/time.h"
+#include "base/timer/timer.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/navigation_throttle.h"
@@ -57,6 +59,11 @@ class NavigationRequest : public NavigationHandle {
   static constexpr size_t kMaxBodySize = 16 << 20;
   // Server redirects followed before the navigation fails.
   static constexpr int kMaxRedirects = 20;
+  // What became of an HTTPS upgrade, one sample per event: tried, its load
+  // committed over HTTPS, or it failed (fell back to HTTP, or, when it may
+  // not, ended on an error page).
+  static constexpr char kHttpsUpgradeEventHistogram[] = "Security.HttpsFirstMode.NavigationEvent";
+  enum class HttpsUpgradeEvent { kAttempted = 0, kSucceeded = 1, kFailed = 2, kMaxValue = kFailed };
 
   // The committed document's body; none when nothing (or an error page)
   // committed.
@@ -125,6 +132,15 @@ class NavigationRequest : public NavigationHandle {
   void MaybeUpgradeToHttps();
   // True when a failed upgraded load went back to plain HTTP.
   bool MaybeFallBackToHttp();
+  // The navigation was upgraded and has not gone back to HTTP.
+  bool IsHttpsUpgraded() const;
+  // An upgraded hop that had no response in time: a failed load (which
+  // falls back when it may).
+  void OnHttpsUpgradeTimedOut();
+  // What the failure of the current load leads to: the fallback to HTTP,
+  // or the throttles' failure step.
+  void OnLoadFailed();
+  static void RecordHttpsUpgradeEvent(HttpsUpgradeEvent event);
   void ProcessNextThrottle();
   void Record(NavigationThrottle* throttle, const NavigationThrottle::ThrottleCheckResult& r);
   void OnThrottleChecksDone(NavigationThrottle::ThrottleCheckResult result);
@@ -172,6 +188,8 @@ class NavigationRequest : public NavigationHandle {
   std::unique_ptr<network::ResourceRequest> last_request_;
   bool is_download_ = false;
   std::string download_disposition_;
+  // Runs while an upgraded hop waits for its response.
+  base::OneShotTimer https_upgrade_timer_;
   bool request_started_ = false;
   int redirect_count_ = 0;
   // The plain-HTTP address this navigation was upgraded from, and whether a

@@ -16,6 +16,7 @@
 
 #include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
+#include "base/time/time.h"
 #include "base/unguessable_token.h"
 #include "services/network/public/cpp/websocket.h"
 #include "ui/base/page_transition_types.h"
@@ -116,6 +117,11 @@ class ContentBrowserClient {
   // plain HTTP; the embedder may remember the host so later visits skip the
   // try.
   virtual void OnHttpsUpgradeFellBack(BrowserContext* browser_context, const GURL& http_url) {}
+  // A main-frame navigation of `web_contents` that was upgraded from
+  // `http_url` committed over HTTPS; called after the observers heard of the
+  // commit.
+  virtual void OnHttpsUpgradeCommitted(WebContents* web_contents, int frame_tree_node_id,
+                                       const GURL& http_url) {}
 
   // The embedder's helpers of a tab whose web contents was just set up;
   // called once per tab, after the platform's own, before its first
@@ -264,6 +270,14 @@ class ContentBrowserClient {
 // The port an upgraded navigation asks on (0, the default: the URL's own,
 // or 443 for the default port). Tests point it at a loopback server.
 void SetHttpsUpgradePortForTesting(int port);
+
+// How long an upgraded navigation's hop waits for its response before it
+// counts as failed (and falls back when it may). A server that takes the
+// connection and never answers would otherwise hold the page for the
+// loader's whole time-out.
+inline constexpr base::TimeDelta kHttpsUpgradeResponseTimeout = base::Seconds(10);
+// Another wait for tests (zero: the default).
+void SetHttpsUpgradeTimeoutForTesting(base::TimeDelta timeout);
 
 }  // namespace content
 
