@@ -101,6 +101,7 @@ class Host : public content::mojom::FrameHost {
   }
   void BeginNavigation(const std::string& url, bool should_replace_current_entry,
                        bool user_gesture) override {}
+  void SubmitForm(content::mojom::FormSubmissionParamsPtr) override {}
   void ShowContextMenu(content::mojom::UntrustworthyContextMenuParamsPtr params) override {}
   void CreateChildFrame(const std::string& url) override {}
   void DownloadURL(const std::string&, const std::string&, bool) override {}

@@ -6,6 +6,7 @@
 
 #include "base/functional/bind.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/frame/form_submission.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -82,12 +83,13 @@ bool ParseUrl(script::ScriptArguments& args) {
 
 }  // namespace
 
-bool InstallDomScripts(script::ScriptContext* context) {
+bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives &&
          context->DefineFunction(natives, "parseUrl", 2, base::BindRepeating(&ParseUrl)) &&
+         (!frame || DefineFormSubmissionNatives(frame, context, natives)) &&
          RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives);
 }
 

@@ -27,8 +27,11 @@ namespace content {
 bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
                        std::string_view name, JS::HandleObject natives);
 
-// The DOM members written in script (element.dataset), in every world.
-bool InstallDomScripts(script::ScriptContext* context);
+class RenderFrame;
+
+// The DOM members written in script (element.dataset), in every world;
+// with `frame`, its forms submit to the browser.
+bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame = nullptr);
 
 }  // namespace content
 

@@ -186,6 +186,15 @@ void RenderFrame::RequestDownload(const GURL& url, const std::string& suggested_
   }
 }
 
+bool RenderFrame::SubmitForm(mojom::FormSubmissionParamsPtr params) {
+  if (!host_) {
+    return false;
+  }
+  params->user_gesture = HasTransientUserActivation();
+  host_->SubmitForm(std::move(params));
+  return true;
+}
+
 bool RenderFrame::HasTransientUserActivation() const {
   return !transient_activation_expiry_.is_null() &&
          base::TimeTicks::Now() < transient_activation_expiry_;
@@ -350,7 +359,7 @@ void RenderFrame::CreateMainWorld() {
     main_world_.reset();
     return;
   }
-  if (!InstallDomScripts(main_world_.get())) {
+  if (!InstallDomScripts(main_world_.get(), this)) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no DOM scripts for " << document_url_.spec();
   }
   if (!InstallCanvas(this, main_world_.get()) || !InstallAudio(this, main_world_.get()) ||

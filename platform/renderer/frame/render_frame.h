@@ -165,6 +165,9 @@ class RenderFrame : public mojom::Frame {
   // A link with a download attribute: the browser saves `url` (or
   // navigates to it when it is another site's).
   void RequestDownload(const GURL& url, const std::string& suggested_name);
+  // A form of the document submits (see form_submission.h); false when
+  // the frame has no browser to send it to.
+  bool SubmitForm(mojom::FormSubmissionParamsPtr params);
 
   // The user's activation of the current document: live for a short while
   // after the browser told of the user's input. A window the document opens

@@ -228,6 +228,9 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
                        bool user_gesture) override {
     navigation_claims.push_back(user_gesture);
   }
+  void SubmitForm(mojom::FormSubmissionParamsPtr params) override {
+    navigation_claims.push_back(params->user_gesture);
+  }
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override {
     menus.push_back(std::move(params));
   }

@@ -84,6 +84,7 @@ class SilentFrameHost : public mojom::FrameHost {
   }
   void BeginNavigation(const std::string& url, bool should_replace_current_entry,
                        bool user_gesture) override {}
+  void SubmitForm(mojom::FormSubmissionParamsPtr) override {}
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override {}
   void CreateChildFrame(const std::string& url) override {}
   void DownloadURL(const std::string&, const std::string&, bool) override {}

@@ -122,6 +122,7 @@ class SiteFrameHost : public mojom::FrameHost {
     std::move(callback).Run(std::move(reply));
   }
   void BeginNavigation(const std::string&, bool, bool) override {}
+  void SubmitForm(mojom::FormSubmissionParamsPtr) override {}
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr) override {}
   void CreateChildFrame(const std::string&) override {}
   void DownloadURL(const std::string&, const std::string&, bool) override {}

@@ -11,12 +11,15 @@
 #include "base/run_loop.h"
 #include "base/threading/platform_thread.h"
 #include "base/strings/escape.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/cookie_manager.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
+#include "content/public/browser/navigation_entry.h"
+#include "content/public/browser/web_contents_delegate.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "content/public/common/content_client.h"
 #include "content/public/test/test_browser_context.h"
@@ -88,6 +91,11 @@ class CookieURLLoaderFactoryTest : public testing::Test {
       origins_[name + request.GetURL().path()] =
           origin == request.headers.end() ? "(none)" : origin->second;
       queries_[name + request.GetURL().path()] = request.GetURL().query();
+      auto type = request.headers.find("Content-Type");
+      posts_[name + request.GetURL().path()].push_back(
+          request.method_string + " " +
+          (type == request.headers.end() ? std::string("-") : type->second) + "\n" +
+          request.content + FormParts(request));
     }
     auto response = std::make_unique<net::test_server::BasicHttpResponse>();
     response->set_content_type("text/html");
@@ -102,6 +110,11 @@ class CookieURLLoaderFactoryTest : public testing::Test {
       response->set_code(302);
       response->AddCustomHeader("Set-Cookie", "hop=1; Path=/");
       response->AddCustomHeader("Location", "/echo");
+    } else if (path == "/see-other" || path == "/temporary") {
+      // A form's answer: to a page of its own (303, a GET), or to the same
+      // request elsewhere (307, the POST again).
+      response->set_code(path == "/see-other" ? 303 : 307);
+      response->AddCustomHeader("Location", path == "/see-other" ? "/result" : "/moved");
     } else if (path == "/to") {
       response->set_code(302);
       response->AddCustomHeader("Location", base::UnescapeURLComponent(
@@ -122,6 +135,17 @@ class CookieURLLoaderFactoryTest : public testing::Test {
                             "\"></iframe>");
     }
     return response;
+  }
+
+  // A multipart body's parts, as the server's own parser read them:
+  // "[name|filename|type|content]" each.
+  static std::string FormParts(const net::test_server::HttpRequest& request) {
+    std::string parts;
+    for (const auto& part : request.form_parts) {
+      parts += "[" + part.name + "|" + part.filename + "|" + part.content_type + "|" +
+               part.content + "]";
+    }
+    return parts;
   }
 
   std::string CookieSeenAt(const std::string& host_and_path) {
@@ -166,6 +190,21 @@ class CookieURLLoaderFactoryTest : public testing::Test {
     return "(not requested)";
   }
 
+  // Each request `host_and_path` got: "METHOD Content-Type\nbody", once
+  // there are `count` of them (what there are after a few seconds).
+  std::vector<std::string> PostsSeenAt(const std::string& host_and_path, size_t count = 1) {
+    for (int i = 0; i < 600; ++i) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (posts_[host_and_path].size() >= count) break;
+      }
+      base::RunLoop().RunUntilIdle();
+      base::PlatformThread::Sleep(base::Milliseconds(5));
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    return posts_[host_and_path];
+  }
+
   // The query `host_and_path` was asked with; "(not requested)" if it was
   // not by the time `after` was.
   std::string QuerySeenAt(const std::string& host_and_path, const std::string& after = "") {
@@ -198,7 +237,20 @@ class CookieURLLoaderFactoryTest : public testing::Test {
   std::map<std::string, std::string> seen_;
   std::map<std::string, std::string> origins_;
   std::map<std::string, std::string> queries_;
+  std::map<std::string, std::vector<std::string>> posts_;
   std::string page_script_;
+};
+
+// Keeps the windows a page opens.
+class KeepingDelegate : public WebContentsDelegate {
+ public:
+  void AddNewContents(WebContents*, std::unique_ptr<WebContents> new_contents, const GURL&,
+                      WindowOpenDisposition, const NewWindowRequest&, bool*) override {
+    opened.push_back(std::move(new_contents));
+  }
+  void ShowRepostFormWarningDialog(WebContents*) override { ++repost_questions; }
+  std::vector<std::unique_ptr<WebContents>> opened;
+  int repost_questions = 0;
 };
 
 TEST_F(CookieURLLoaderFactoryTest, ResponsesSetCookiesThatLaterRequestsAndRedirectHopsCarry) {
@@ -294,7 +346,7 @@ TEST_F(CookieURLLoaderFactoryTest, ClickingASubmitButtonSendsTheFormsValues) {
        "const b = document.getElementById('b'); b.onclick = () => false; b.click();"
        "fetch('/after6')",
        "(not requested)"},
-      // A POST form is not sent: a navigation here carries no body.
+      // The POST button's form goes to its own action, with no query.
       {"7", "document.getElementById('p').click(); fetch('/after7')", "(not requested)"},
   };
   for (const Case& c : cases) {
@@ -306,7 +358,139 @@ TEST_F(CookieURLLoaderFactoryTest, ClickingASubmitButtonSendsTheFormsValues) {
     const std::string query = QuerySeenAt("a.test/got" + c.n, "a.test/after" + c.n);
     EXPECT_EQ(c.query, query) << c.script;
   }
-  EXPECT_EQ("(not requested)", QuerySeenAt("a.test/posted", "a.test/after7"));
+  EXPECT_EQ(std::vector<std::string>{"POST application/x-www-form-urlencoded\n" + fields},
+            PostsSeenAt("a.test/posted"));
+}
+
+// A POST form sends its values as the body, in its encoding, byte for
+// byte as the HTML standard encodes them (line breaks as CR LF, UTF-8).
+TEST_F(CookieURLLoaderFactoryTest, APostFormSendsItsBodyInItsEncoding) {
+  const std::string a = server_.GetURL("a.test", "/").spec();
+  const std::string a_origin = a.substr(0, a.size() - 1);
+  const std::string controls =
+      "<input name=q value='a b&amp;c=&#233;'><textarea name='t\"x'>one\ntwo</textarea>"
+      "<input type=hidden name=_charset_><input type=file name=f><input type=checkbox name=u>";
+  struct Case {
+    std::string form;
+    std::string script;
+    std::string path;
+    std::string posted;  // "@" stands for the multipart boundary.
+  } cases[] = {
+      {"<form method=post action=/p1>", "form.requestSubmit()", "/p1",
+       "POST application/x-www-form-urlencoded\n"
+       "q=a+b%26c%3D%C3%A9&t%22x=one%0D%0Atwo&_charset_=UTF-8&f="},
+      {"<form method=POST enctype=TEXT/PLAIN action=/p2>", "form.requestSubmit()", "/p2",
+       "POST text/plain\nq=a b&c=\xC3\xA9\r\nt\"x=one\r\ntwo\r\n_charset_=UTF-8\r\nf=\r\n"},
+      {"<form method=post enctype=multipart/form-data action=/p3>", "form.requestSubmit()", "/p3",
+       "POST multipart/form-data; boundary=@\n"
+       "[_charset_|||UTF-8][f||application/octet-stream|][q|||a b&c=\xC3\xA9]"
+       "[t%22x|||one\r\ntwo]"},
+      // An unknown encoding is urlencoded; form.submit() fires no submit
+      // event, so a handler that cancels it changes nothing.
+      {"<form method=post enctype=bogus action=/p4 onsubmit='return false'>", "form.submit()",
+       "/p4",
+       "POST application/x-www-form-urlencoded\n"
+       "q=a+b%26c%3D%C3%A9&t%22x=one%0D%0Atwo&_charset_=UTF-8&f="},
+      // A 303 answer is fetched with a GET and no body; a 307 posts again.
+      {"<form method=post action=/see-other>", "form.submit()", "/result", "GET -\n"},
+      {"<form method=post action=/temporary>", "form.submit()", "/moved",
+       "POST application/x-www-form-urlencoded\n"
+       "q=a+b%26c%3D%C3%A9&t%22x=one%0D%0Atwo&_charset_=UTF-8&f="},
+      // A GET form with a POST button and another encoding.
+      {"<form action=/nowhere><button formmethod=post formenctype=text/plain formaction=/p7 "
+       "name=b value=1>go</button>",
+       "form.querySelector('button').click()", "/p7",
+       "POST text/plain\nb=1\r\nq=a b&c=\xC3\xA9\r\nt\"x=one\r\ntwo\r\n_charset_=UTF-8\r\nf=\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      page_script_ = "</script>" + c.form + controls + "</form><script>"
+                     "const form = document.querySelector('form');" + c.script;
+    }
+    Load("a.test", "/page");
+    std::vector<std::string> posts = PostsSeenAt("a.test" + c.path);
+    ASSERT_EQ(1u, posts.size());
+    std::string expected = c.posted;
+    if (const size_t at = expected.find('@'); at != std::string::npos) {
+      // The boundary the browser chose, from its Content-Type.
+      const size_t start = posts[0].find("boundary=") + 9;
+      const std::string boundary = posts[0].substr(start, posts[0].find('\n') - start);
+      EXPECT_GE(boundary.size(), 16u);
+      for (size_t i = expected.find('@'); i != std::string::npos; i = expected.find('@', i)) {
+        expected.replace(i, 1, boundary);
+        i += boundary.size();
+      }
+    }
+    EXPECT_EQ(expected, posts[0]);
+    // The document the post loaded is the tab's.
+    EXPECT_TRUE(base::test::RunUntil(
+        [&] { return tab_->GetLastCommittedURL() == server_.GetURL("a.test", c.path); }));
+  }
+  // A POST says where it comes from.
+  EXPECT_EQ(a_origin, OriginSeenAt("a.test/p1"));
+}
+
+// A posted page is posted again on reload only once the user agrees, and
+// history never posts it again: it shows the resubmission error instead.
+// A form whose target is a new window posts there.
+TEST_F(CookieURLLoaderFactoryTest, APostedPageIsNotPostedAgainUnasked) {
+  KeepingDelegate delegate;
+  tab_->SetDelegate(&delegate);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    page_script_ = "</script><form method=post action=/bought><input name=item value=1>"
+                   "</form><script>document.querySelector('form').submit()";
+  }
+  Load("a.test", "/page");
+  ASSERT_EQ(1u, PostsSeenAt("a.test/bought").size());
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return tab_->GetLastCommittedURL() == server_.GetURL("a.test", "/bought"); }));
+  NavigationController& history = tab_->GetController();
+  ASSERT_TRUE(history.GetLastCommittedEntry()->GetHasPostData());
+  EXPECT_EQ("item=1", *history.GetLastCommittedEntry()->GetPostData());
+
+  // Reload asks first; a cancelled question posts nothing.
+  history.Reload(ReloadType::NORMAL, /*check_for_repost=*/true);
+  EXPECT_EQ(1, delegate.repost_questions);
+  history.CancelPendingReload();
+  history.ContinuePendingReload();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(1u, PostsSeenAt("a.test/bought").size());
+  // Agreed: the same body again.
+  history.Reload(ReloadType::NORMAL, /*check_for_repost=*/true);
+  {
+    StopWaiter waiter(tab_.get());
+    history.ContinuePendingReload();
+    waiter.loop.Run();
+  }
+  EXPECT_EQ((std::vector<std::string>(2, "POST application/x-www-form-urlencoded\nitem=1")),
+            PostsSeenAt("a.test/bought", 2));
+
+  // Away and back: the error page, and no third post.
+  Load("a.test", "/echo");
+  {
+    StopWaiter waiter(tab_.get());
+    history.GoBack();
+    waiter.loop.Run();
+  }
+  EXPECT_EQ(server_.GetURL("a.test", "/bought"), tab_->GetLastCommittedURL());
+  EXPECT_EQ(PageType::PAGE_TYPE_ERROR, history.GetLastCommittedEntry()->GetPageType());
+  EXPECT_EQ(2u, PostsSeenAt("a.test/bought", 3).size());
+
+  // target=_blank: a new window, which gets the post; this tab stays.
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    page_script_ = "</script><form method=post target=_blank action=/elsewhere><input "
+                   "name=x value=2></form><script>document.querySelector('form').submit()";
+  }
+  Load("a.test", "/page");
+  EXPECT_EQ(std::vector<std::string>{"POST application/x-www-form-urlencoded\nx=2"},
+            PostsSeenAt("a.test/elsewhere"));
+  EXPECT_EQ(1u, delegate.opened.size());
+  EXPECT_EQ(server_.GetURL("a.test", "/page"), tab_->GetLastCommittedURL());
+  tab_->SetDelegate(nullptr);
 }
 
 TEST_F(CookieURLLoaderFactoryTest, CrossSiteFramesKeepEphemeralCookiesPerTopLevelSite) {

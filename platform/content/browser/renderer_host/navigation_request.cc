@@ -98,6 +98,11 @@ NavigationRequest::NavigationRequest(WebContents* web_contents, RenderFrameHost*
       navigation_id_(NextNavigationId()),
       transition_(params.transition_type),
       request_headers_(ParseExtraHeaders(params.extra_headers)) {
+  if (params.post_data && params.post_data->size() <= NavigationController::kMaxPostDataSize) {
+    method_ = "POST";
+  } else {
+    params_.post_data.reset();
+  }
   redirect_chain_ = params.redirect_chain;
   redirect_chain_.push_back(params.url);
   load_info_.request_id = NextResourceRequestId();
@@ -106,6 +111,7 @@ NavigationRequest::NavigationRequest(WebContents* web_contents, RenderFrameHost*
   load_info_.resource_type =
       frame_->IsInPrimaryMainFrame() ? ResourceType::kMainFrame : ResourceType::kSubFrame;
   load_info_.request_destination = RequestDestinationForResourceType(load_info_.resource_type);
+  load_info_.method = method_;
 }
 
 NavigationRequest::~NavigationRequest() {
@@ -134,6 +140,15 @@ void NavigationRequest::Start() {
   auto weak = weak_factory_.GetWeakPtr();
   web_contents_->NotifyDidStartNavigation(this);
   if (!weak) {
+    return;
+  }
+  if (params_.history_of_post) {
+    // Going back or forward to a posted document never posts it again: a
+    // stored copy would do, and there is none (only GETs are kept), so the
+    // tab shows why and the user may reload to post again.
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&NavigationRequest::CommitErrorPage, weak_factory_.GetWeakPtr(),
+                                  net::ERR_CACHE_MISS, std::nullopt));
     return;
   }
   if (params_.post_commit_error_page_html) {
@@ -393,6 +408,13 @@ void NavigationRequest::StartRequest() {
                                          DocumentURLOfNavigation(), params_.referrer)
                           .url;
   request->headers = request_headers_;
+  request->method = method_;
+  if (method_ == "POST") {
+    request->request_body = network::ResourceRequestBody::CreateFromBytes(*params_.post_data);
+    if (!params_.post_content_type.empty()) {
+      request->headers.SetHeader("Content-Type", params_.post_content_type);
+    }
+  }
   // The frame the document is for: a main frame is its own top frame; a
   // sub-frame's top frame is the tab's committed page.
   const url::Origin origin = url::Origin::Create(GetURL());
@@ -475,7 +497,7 @@ void NavigationRequest::OnResponseStarted(const GURL& final_url,
     // every throttle has let it pass. (`head` goes with the loader.)
     scoped_refptr<const net::HttpResponseHeaders> headers = head.headers;
     const net::RedirectInfo info = net::RedirectInfo::ComputeRedirectInfo(
-        "GET", GetURL(), headers->response_code(), location);
+        method_, GetURL(), headers->response_code(), location);
     loader_.reset();
     if (!info.new_url.is_valid() || !info.new_url.SchemeIsHTTPOrHTTPS()) {
       // Not followed, but the tab's observers may read where it pointed.
@@ -486,6 +508,13 @@ void NavigationRequest::OnResponseStarted(const GURL& final_url,
     if (++redirect_count_ > kMaxRedirects) {
       EndWithoutCommit(net::ERR_TOO_MANY_REDIRECTS);
       return;
+    }
+    if (info.new_method != method_) {
+      // A 301, 302 or 303 after a POST: the next hop is a GET, bodiless.
+      method_ = info.new_method;
+      params_.post_data.reset();
+      params_.post_content_type.clear();
+      load_info_.method = method_;
     }
     auto weak = weak_factory_.GetWeakPtr();
     NoteRedirect(info, std::move(headers));
@@ -602,6 +631,8 @@ void NavigationRequest::Commit() {
   if (IsInPrimaryMainFrame()) {
     web_contents_->GetController().DidCommitMainFrameNavigation(
         GetURL(), load_info_.http_status_code, /*is_error_page=*/false);
+    web_contents_->GetController().SetLastCommittedPostData(params_.post_data,
+                                                            params_.post_content_type);
   }
   ReportLoad();
   if (!weak) {
@@ -642,6 +673,9 @@ void NavigationRequest::CommitErrorPage(net::Error net_error,
   if (IsInPrimaryMainFrame()) {
     web_contents_->GetController().DidCommitMainFrameNavigation(GetURL(), 0,
                                                                 /*is_error_page=*/true);
+    // The resubmission page keeps the post, for a reload to send again.
+    web_contents_->GetController().SetLastCommittedPostData(params_.post_data,
+                                                            params_.post_content_type);
   }
   ReportLoad();
   if (!weak) {

@@ -105,6 +105,7 @@ class NavigationRequest : public NavigationHandle {
   const net::HttpResponseHeaders* GetResponseHeaders() const override {
     return response_headers_.get();
   }
+  bool IsPost() const override { return method_ == "POST"; }
   bool HasCommitted() const override { return has_committed_; }
   bool IsErrorPage() const override { return is_error_page_; }
   net::Error GetNetErrorCode() const override { return net_error_; }
@@ -172,6 +173,8 @@ class NavigationRequest : public NavigationHandle {
   std::vector<GURL> redirect_chain_;
   net::HttpRequestHeaders request_headers_;
   scoped_refptr<const net::HttpResponseHeaders> response_headers_;
+  // The current hop's method, and the form body a POST carries.
+  std::string method_ = "GET";
 
   std::vector<std::unique_ptr<NavigationThrottle>> throttles_;
   Step step_ = Step::kStart;

@@ -6,6 +6,7 @@
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_contents_delegate.h"
 
 namespace content {
 
@@ -50,17 +51,39 @@ base::WeakPtr<NavigationHandle> NavigationController::LoadPostCommitErrorPage(
 }
 
 void NavigationController::Reload(ReloadType reload_type, bool check_for_repost) {
-  // There are no form posts to repeat: `check_for_repost` has nothing to ask.
-  (void)check_for_repost;
   NavigationEntry* entry = GetLastCommittedEntry();
   if (!entry) {
     return;
   }
+  if (reload_type == ReloadType::NONE) {
+    reload_type = ReloadType::NORMAL;
+  }
+  if (entry->GetHasPostData() && check_for_repost) {
+    // Posting a form again may buy twice: the user says so first.
+    pending_repost_ = reload_type;
+    if (WebContentsDelegate* delegate = web_contents_->GetDelegate()) {
+      delegate->ShowRepostFormWarningDialog(web_contents_);
+    }
+    return;
+  }
+  pending_repost_.reset();
   LoadURLParams params(entry->GetVirtualURL());
   params.transition_type = ui::PAGE_TRANSITION_RELOAD;
   params.referrer = entry->GetReferrer();
-  params.reload_type = reload_type == ReloadType::NONE ? ReloadType::NORMAL : reload_type;
+  params.reload_type = reload_type;
+  params.post_data = entry->GetPostData();
+  params.post_content_type = entry->GetPostContentType();
   Navigate(params, last_committed_index_);
+}
+
+void NavigationController::ContinuePendingReload() {
+  if (std::optional<ReloadType> reload_type = std::exchange(pending_repost_, std::nullopt)) {
+    Reload(*reload_type, /*check_for_repost=*/false);
+  }
+}
+
+void NavigationController::CancelPendingReload() {
+  pending_repost_.reset();
 }
 
 bool NavigationController::CanGoBack() const {
@@ -94,6 +117,9 @@ void NavigationController::GoToIndex(int index) {
       ui::PageTransitionStripQualifier(entry.GetTransitionType()) |
       ui::PAGE_TRANSITION_FORWARD_BACK);
   params.referrer = entry.GetReferrer();
+  params.history_of_post = entry.GetHasPostData();
+  params.post_data = entry.GetPostData();
+  params.post_content_type = entry.GetPostContentType();
   Navigate(params, index);
 }
 
@@ -180,6 +206,13 @@ void NavigationController::DidCommitMainFrameNavigation(const GURL& url, int htt
   pending_entry_.reset();
   pending_index_.reset();
   pending_is_reload_ = false;
+}
+
+void NavigationController::SetLastCommittedPostData(std::optional<std::string> data,
+                                                    std::string content_type) {
+  if (NavigationEntry* entry = GetLastCommittedEntry()) {
+    entry->SetPostData(std::move(data), std::move(content_type));
+  }
 }
 
 void NavigationController::DidEndMainFrameNavigationWithoutCommit() {

@@ -50,7 +50,17 @@ class NavigationController {
     // the navigation commits this HTML under `url` without a request and
     // without throttles.
     std::optional<std::string> post_commit_error_page_html;
+    // A form's POST: its body (at most kMaxPostDataSize bytes) and the
+    // body's Content-Type. None: the navigation is a GET.
+    std::optional<std::string> post_data;
+    std::string post_content_type;
+    // A history navigation to a posted document: it is never posted again
+    // unasked, and without a stored copy it shows the resubmission error.
+    bool history_of_post = false;
   };
+
+  // The largest form body a navigation carries.
+  static constexpr size_t kMaxPostDataSize = 16 << 20;
 
   explicit NavigationController(WebContents* web_contents);
   NavigationController(const NavigationController&) = delete;
@@ -71,7 +81,13 @@ class NavigationController {
   base::WeakPtr<NavigationHandle> LoadPostCommitErrorPage(RenderFrameHost* frame, const GURL& url,
                                                           const std::string& error_page_html);
 
+  // Loads the committed entry again. A posted document is posted again
+  // only when `check_for_repost` is false, or once the user agrees.
   void Reload(ReloadType reload_type, bool check_for_repost);
+  // The answer to the delegate's repost question.
+  void ContinuePendingReload();
+  void CancelPendingReload();
+  bool HasPendingRepost() const { return pending_repost_.has_value(); }
   bool CanGoBack() const;
   bool CanGoForward() const;
   void GoBack();
@@ -91,9 +107,12 @@ class NavigationController {
 
   // The content layer's main-frame navigations report here.
   void DidCommitMainFrameNavigation(const GURL& url, int http_status_code, bool is_error_page);
+  // The document that committed (above) was loaded by a POST of `data`.
+  void SetLastCommittedPostData(std::optional<std::string> data, std::string content_type);
   void DidEndMainFrameNavigationWithoutCommit();
 
  private:
+  std::optional<ReloadType> pending_repost_;
   base::WeakPtr<NavigationHandle> Navigate(const LoadURLParams& params,
                                            std::optional<int> pending_index);
 

@@ -2,6 +2,9 @@
 #ifndef CONTENT_PUBLIC_BROWSER_NAVIGATION_ENTRY_H_
 #define CONTENT_PUBLIC_BROWSER_NAVIGATION_ENTRY_H_
 
+#include <optional>
+#include <string>
+
 #include "content/public/browser/referrer.h"
 #include "ui/base/page_transition_types.h"
 #include "url/gurl.h"
@@ -32,6 +35,16 @@ class NavigationEntry {
   void SetVirtualURL(const GURL& url) { virtual_url_ = url; }
   void SetHttpStatusCode(int code) { http_status_code_ = code; }
 
+  // The body a form posted to load the document, and its Content-Type;
+  // none for a document loaded with GET.
+  const std::optional<std::string>& GetPostData() const { return post_data_; }
+  const std::string& GetPostContentType() const { return post_content_type_; }
+  bool GetHasPostData() const { return post_data_.has_value(); }
+  void SetPostData(std::optional<std::string> data, std::string content_type) {
+    post_data_ = std::move(data);
+    post_content_type_ = post_data_ ? std::move(content_type) : std::string();
+  }
+
  private:
   GURL url_;
   GURL virtual_url_;
@@ -39,6 +52,8 @@ class NavigationEntry {
   ui::PageTransition transition_ = ui::PAGE_TRANSITION_LINK;
   Referrer referrer_;
   PageType page_type_ = PageType::PAGE_TYPE_NORMAL;
+  std::optional<std::string> post_data_;
+  std::string post_content_type_;
 };
 
 }  // namespace content

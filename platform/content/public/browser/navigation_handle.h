@@ -86,6 +86,8 @@ class NavigationHandle : public base::SupportsUserData {
   virtual net::Error GetNetErrorCode() const = 0;
   // The HTML of the committed error page, when a throttle gave one.
   virtual const std::optional<std::string>& GetErrorPageContent() const = 0;
+  // The current hop is a form's POST (a 301, 302 or 303 turns it into a GET).
+  virtual bool IsPost() const { return false; }
   // Where a server redirect that the navigation refused to follow pointed
   // (an address of another scheme than http(s), which ends the navigation
   // with net::ERR_UNSAFE_REDIRECT): an application's own address that a

@@ -120,6 +120,9 @@ class RenderFrameHost : public mojom::FrameHost {
                        CreateNewWindowCallback callback) override;
   void BeginNavigation(const std::string& url, bool should_replace_current_entry,
                        bool user_gesture) override;
+  // Checked here (method, scheme, body size, target) before the tab
+  // navigates.
+  void SubmitForm(mojom::FormSubmissionParamsPtr params) override;
   // Checked here (the selection's text, the URLs) before the tab's window
   // hears of it.
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override;

@@ -326,6 +326,29 @@ void RenderFrameHost::BeginNavigation(const std::string& url, bool should_replac
                                 should_replace_current_entry, checked_gesture));
 }
 
+void RenderFrameHost::SubmitForm(mojom::FormSubmissionParamsPtr params) {
+  // The page's word: a GET or a POST to the web, a bounded body.
+  const GURL url(params ? params->url : std::string());
+  if (!params || !url.is_valid() || !url.SchemeIsHTTPOrHTTPS() ||
+      (params->method != "GET" && params->method != "POST") ||
+      params->body.size() > NavigationController::kMaxPostDataSize ||
+      (params->method == "GET" && !params->body.empty()) || params->target.size() > 256) {
+    VLOG(1) << "RenderFrameHost::SubmitForm refused a submission";
+    return;
+  }
+  params->user_gesture =
+      CheckRendererUserGesture(params->user_gesture, ActivationUse::kRead, "SubmitForm");
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(
+                     [](base::WeakPtr<RenderFrameHost> frame,
+                        mojom::FormSubmissionParamsPtr params) {
+                       if (frame) {
+                         frame->web_contents_->SubmitFormFromRenderer(frame.get(), *params);
+                       }
+                     },
+                     weak_factory_.GetWeakPtr(), std::move(params)));
+}
+
 void RenderFrameHost::SelectText(const std::string& selector,
                                  base::OnceCallback<void(bool)> done) {
   if (!EnsureRendererFrame() || last_committed_url_.is_empty()) {
@@ -727,6 +750,12 @@ bool MayPageRequestURL(RenderFrameHost* frame, const GURL& url) {
 
 mojom::CreateNewWindowReplyPtr WebContents::CreateNewWindow(
     RenderFrameHost* opener, const mojom::CreateNewWindowParams& params) {
+  return CreateNewWindow(opener, params, nullptr);
+}
+
+mojom::CreateNewWindowReplyPtr WebContents::CreateNewWindow(
+    RenderFrameHost* opener, const mojom::CreateNewWindowParams& params,
+    const mojom::FormSubmissionParams* post) {
   auto reply = mojom::CreateNewWindowReply::New();
   reply->status = mojom::CreateNewWindowStatus::kBlocked;
   if (!opener || opener->GetWebContents() != this) {
@@ -801,6 +830,10 @@ mojom::CreateNewWindowReplyPtr WebContents::CreateNewWindow(
     load.referrer = request.referrer;
     load.initiator_origin = request.source_origin;
     load.is_renderer_initiated = true;
+    if (post && post->method == "POST") {
+      load.post_data = post->body;
+      load.post_content_type = post->content_type;
+    }
     load.has_user_gesture = request.user_gesture;
     weak_new->GetController().LoadURLWithParams(load);
   }
@@ -823,6 +856,52 @@ void WebContents::NavigateFrameFromRenderer(RenderFrameHost* frame, const GURL& 
   load.is_renderer_initiated = true;
   load.has_user_gesture = user_gesture;
   load.should_replace_current_entry = should_replace_current_entry;
+  controller_.LoadURLWithParams(load);
+}
+
+void WebContents::SubmitFormFromRenderer(RenderFrameHost* frame,
+                                         const mojom::FormSubmissionParams& params) {
+  if (!frame || frame->GetWebContents() != this) {
+    return;
+  }
+  const GURL url(params.url);
+  const std::string target = base::ToLowerASCII(params.target);
+  RenderFrameHost* top = main_frame_;
+  RenderFrameHost* destination = nullptr;
+  if (target.empty() || target == "_self") {
+    destination = frame;
+  } else if (target == "_parent") {
+    destination = frame->GetParent() ? frame->GetParent() : frame;
+  } else if (target == "_top") {
+    destination = top;
+  }
+  if (!destination) {
+    // "_blank", or a name no frame of the tab has: a new window, as the
+    // page's own link with that target would open (and as pop-up rules
+    // allow).
+    auto window = mojom::CreateNewWindowParams::New();
+    window->target_url = url.spec();
+    window->frame_name = target == "_blank" ? std::string() : params.target;
+    window->user_gesture = params.user_gesture;
+    CreateNewWindow(frame, *window, &params);
+    return;
+  }
+  // Sub-frames keep their documents here: a form of a frame navigates only
+  // what the tab's main frame shows, from the main frame or as "_top".
+  if (destination != top || !MayPageRequestURL(frame, url)) {
+    VLOG(1) << "WebContents::SubmitFormFromRenderer: no navigation of a sub-frame";
+    return;
+  }
+  NavigationController::LoadURLParams load(url);
+  load.transition_type = ui::PAGE_TRANSITION_FORM_SUBMIT;
+  load.referrer = Referrer(frame->GetLastCommittedURL(), network::mojom::ReferrerPolicy::kDefault);
+  load.initiator_origin = frame->GetLastCommittedOrigin();
+  load.is_renderer_initiated = true;
+  load.has_user_gesture = params.user_gesture;
+  if (params.method == "POST") {
+    load.post_data = params.body;
+    load.post_content_type = params.content_type;
+  }
   controller_.LoadURLWithParams(load);
 }
 

@@ -178,10 +178,18 @@ class WebContents : public base::SupportsUserData {
   // page's script gets back.
   mojom::CreateNewWindowReplyPtr CreateNewWindow(RenderFrameHost* opener,
                                                  const mojom::CreateNewWindowParams& params);
+  // The same for a form that targets a new window: its first navigation
+  // posts `post` when given.
+  mojom::CreateNewWindowReplyPtr CreateNewWindow(RenderFrameHost* opener,
+                                                 const mojom::CreateNewWindowParams& params,
+                                                 const mojom::FormSubmissionParams* post);
   // A document of `frame` navigates the tab's main frame (sub-frames keep
   // their documents here); `url` comes from the page.
   void NavigateFrameFromRenderer(RenderFrameHost* frame, const GURL& url,
                                  bool should_replace_current_entry, bool user_gesture);
+  // A form of `frame`'s document submits (checked by the frame): its
+  // target is this frame or the tab's main frame, or a new window.
+  void SubmitFormFromRenderer(RenderFrameHost* frame, const mojom::FormSubmissionParams& params);
   // A right click in one of the tab's frames, checked by the frame: the
   // window shows its page menu. False when no one showed one.
   bool ShowContextMenu(RenderFrameHost& frame, const ContextMenuParams& params);

@@ -47,6 +47,11 @@ class WebContentsDelegate {
   // Brings `contents` to the front: its tab selected, its window shown.
   // Nothing by default.
   virtual void ActivateContents(WebContents* contents) {}
+  // A reload would post a form again: the user is asked first, and the
+  // answer goes to the tab's NavigationController::ContinuePendingReload()
+  // or CancelPendingReload(). Without a delegate that asks, nothing is
+  // posted again.
+  virtual void ShowRepostFormWarningDialog(WebContents* source) {}
 
   // A page of `requesting_frame` asks for the screen: true when its tab is
   // now full screen. Refused by default.

@@ -223,6 +223,9 @@ class EmbeddedTestServer::Impl {
     }
     request.content = raw.body;
     request.has_content = !raw.body.empty();
+    for (const auto& [name, part] : raw.files) {
+      request.form_parts.push_back({part.name, part.filename, part.content_type, part.content});
+    }
 
     std::unique_ptr<HttpResponse> answer;
     ++requests_in_handlers_;

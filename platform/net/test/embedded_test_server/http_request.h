@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/strings/string_util.h"
 #include "url/gurl.h"
@@ -56,6 +57,16 @@ struct HttpRequest {
   HeaderMap headers;
   std::string content;
   bool has_content = false;
+  // A multipart/form-data body, as the server's parser read it into its
+  // parts (by name: the parser keeps no other order); `content` is then
+  // empty.
+  struct FormPart {
+    std::string name;
+    std::string filename;
+    std::string content_type;
+    std::string content;
+  };
+  std::vector<FormPart> form_parts;
 };
 
 }  // namespace net::test_server

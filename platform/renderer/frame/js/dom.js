@@ -456,9 +456,10 @@ function linkUrl(element) {
   const parts = parseUrl(href, global.document.URL);
   return parts === null ? null : new URL(parts.href);
 }
-// --- Form submission: the cancelable `submit`, then a GET form's
-// navigation to its action with the controls' values as the query. A POST
-// form is not sent (navigations carry no body here).
+// --- Form submission: the cancelable `submit` (not for form.submit()),
+// then the navigation of the form's target to its action: a GET with the
+// controls' values as the query, a POST with them as the body in the
+// form's encoding (urlencoded, multipart/form-data or text/plain).
 const EventConstructor = global.Event;
 const dispatchEvent = uncurry(global.EventTarget.prototype.dispatchEvent);
 const defaultPreventedOf = uncurry(getOwnPropertyDescriptor(global.Event.prototype, 'defaultPrevented').get);
@@ -522,7 +523,10 @@ function formDataSet(form, submitter) {
     if ((type === 'checkbox' || type === 'radio') && getAttribute(element, 'value') === null) {
       value = 'on';
     }
-    append(list, [name, value]);
+    // A hidden "_charset_" field says how the form was encoded.
+    if (type === 'hidden' && toLowerCase(name) === '_charset_') { value = 'UTF-8'; }
+    // A file field sends a file part (none chosen: an empty one).
+    append(list, type === 'file' ? [name, value, true] : [name, value]);
   }
   // An image button is not among the form's elements: its click point
   // (nothing is laid out: 0, 0) goes last.
@@ -538,22 +542,116 @@ function attributeOfSubmission(form, submitter, name) {
   const own = submitter ? getAttribute(submitter, 'form' + name) : null;
   return own !== null ? own : getAttribute(form, name);
 }
-function submitForm(form, submitter) {
-  const event = new EventConstructor('submit', {bubbles: true, cancelable: true});
-  dispatchEvent(form, event);
-  if (defaultPreventedOf(event)) { return; }
+// CR, LF and CR LF all become CR LF, as a submitted form sends line breaks.
+function normalizeNewlines(text) {
+  let out = '';
+  for (let i = 0; i < text.length; ++i) {
+    const c = text[i];
+    if (c === '\r') {
+      out += '\r\n';
+      if (text[i + 1] === '\n') { ++i; }
+    } else if (c === '\n') {
+      out += '\r\n';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+const kUrlEncoded = 'application/x-www-form-urlencoded';
+const kMultipart = 'multipart/form-data', kTextPlain = 'text/plain';
+function encodingOf(form, submitter) {
+  const value = toLowerCase(attributeOfSubmission(form, submitter, 'enctype') || '');
+  return value === kMultipart || value === kTextPlain ? value : kUrlEncoded;
+}
+// A multipart part's name or file name: quotes and line breaks escaped.
+function escapePartName(name) {
+  let out = '';
+  for (let i = 0; i < name.length; ++i) {
+    const c = name[i];
+    out += c === '"' ? '%22' : c === '\n' ? '%0A' : c === '\r' ? '%0D' : c;
+  }
+  return out;
+}
+const mathRandom = Math.random, mathFloor = Math.floor;
+function multipartBoundary() {
+  const digits = '0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
+  let out = '----TalvexFormBoundary';
+  for (let i = 0; i < 16; ++i) { out += digits[mathFloor(mathRandom() * digits.length)]; }
+  return out;
+}
+// [content type, body] of the list in `encoding` (the frame sends the
+// body as UTF-8).
+function encodeFormBody(list, encoding) {
+  if (encoding === kTextPlain) {
+    let body = '';
+    for (let i = 0; i < list.length; ++i) {
+      body += normalizeNewlines(list[i][0]) + '=' + normalizeNewlines(list[i][1]) + '\r\n';
+    }
+    return [kTextPlain, body];
+  }
+  if (encoding === kMultipart) {
+    const boundary = multipartBoundary();
+    let body = '';
+    for (let i = 0; i < list.length; ++i) {
+      const [name, value, file] = [list[i][0], list[i][1], list[i][2]];
+      body += '--' + boundary + '\r\nContent-Disposition: form-data; name="' +
+              escapePartName(normalizeNewlines(name)) + '"';
+      body += file ? '; filename=""\r\nContent-Type: application/octet-stream\r\n\r\n'
+                   : '\r\n\r\n' + normalizeNewlines(value);
+      body += '\r\n';
+    }
+    body += '--' + boundary + '--\r\n';
+    return [kMultipart + '; boundary=' + boundary, body];
+  }
+  const normalized = [];
+  for (let i = 0; i < list.length; ++i) {
+    append(normalized, [normalizeNewlines(list[i][0]), normalizeNewlines(list[i][1])]);
+  }
+  return [kUrlEncoded, serializeList(normalized)];
+}
+const querySelectorOf = uncurry(global.Document.prototype.querySelector);
+const isConnectedOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'isConnected').get);
+// The browsing context the submission goes to: the submitter's formtarget,
+// the form's target, else the document's <base target>.
+function targetOf(form, submitter) {
+  const own = attributeOfSubmission(form, submitter, 'target');
+  if (own !== null) { return own; }
+  const base = querySelectorOf(global.document, 'base[target]');
+  return base ? getAttribute(base, 'target') : '';
+}
+// `events`: a submit event goes first (not for form.submit()).
+function submitForm(form, submitter, events = true) {
+  if (!isConnectedOf(form)) { return; }
+  if (events) {
+    const event = new EventConstructor('submit', {bubbles: true, cancelable: true});
+    dispatchEvent(form, event);
+    if (defaultPreventedOf(event)) { return; }
+  }
   const document = global.document;
   const action = attributeOfSubmission(form, submitter, 'action');
   const parts = parseUrl(action ? action : document.URL, document.URL);
   if (parts === null) { return; }
   const method = toLowerCase(attributeOfSubmission(form, submitter, 'method') || 'get');
-  if (method === 'post' || method === 'dialog') { return; }
+  if (method === 'dialog') { return; }
   if (parts.protocol !== 'http:' && parts.protocol !== 'https:') { return; }
+  const list = formDataSet(form, submitter);
+  const target = targetOf(form, submitter);
+  if (method === 'post') {
+    const [contentType, body] = encodeFormBody(list, encodingOf(form, submitter));
+    if (natives.submitForm) { natives.submitForm(parts.href, 'POST', contentType, body, target); }
+    return;
+  }
   const href = parts.href;
   let end = stringIndexOf(href, '?');
   if (end < 0) { end = href.length - parts.hash.length; }
-  global.location.assign(stringSlice(href, 0, end) + '?' +
-                         serializeList(formDataSet(form, submitter)) + parts.hash);
+  const [, query] = encodeFormBody(list, kUrlEncoded);
+  const url = stringSlice(href, 0, end) + '?' + query + parts.hash;
+  if (natives.submitForm) {
+    natives.submitForm(url, 'GET', '', '', target);
+  } else {
+    global.location.assign(url);
+  }
 }
 if (formPrototype && !formPrototype.requestSubmit) {
   defineProperty(formPrototype, 'requestSubmit', {
@@ -572,6 +670,17 @@ if (formPrototype && !formPrototype.requestSubmit) {
         }
       }
       submitForm(this, submitter);
+    },
+    writable: true, enumerable: true, configurable: true});
+}
+// form.submit(): no submit event, no submitter.
+if (formPrototype && !formPrototype.submit) {
+  defineProperty(formPrototype, 'submit', {
+    value: function submit() {
+      if (!(this instanceof global.HTMLFormElement)) {
+        throw new TypeErrorOf("Failed to execute 'submit' on 'HTMLFormElement': Illegal invocation");
+      }
+      submitForm(brandedElement(this), null, false);
     },
     writable: true, enumerable: true, configurable: true});
 }
