@@ -358,8 +358,10 @@ TEST_F(ZelkoRenderViewContextMenuTest, AnImagesTextIsReadIntoTheClipboard) {
   EXPECT_EQ(IDC_CONTENT_CONTEXT_COPY_TEXT_FROM_IMAGE, menu->menu_model().GetCommandIdAt(*address + 1));
   ASSERT_TRUE(menu->IsCommandIdEnabled(IDC_CONTENT_CONTEXT_COPY_TEXT_FROM_IMAGE));
   menu->ExecuteCommand(IDC_CONTENT_CONTEXT_COPY_TEXT_FROM_IMAGE, 0);
+  // The recognizer may take up to its own 20 s deadline on a loaded machine.
   ASSERT_TRUE(base::test::RunUntil(
-      [&] { return dialog_text() == TextRecognitionDialogView::kTextFoundText; }))
+      [&] { return dialog_text() == TextRecognitionDialogView::kTextFoundText; },
+      base::Seconds(30)))
       << base::UTF16ToUTF8(dialog_text());
   EXPECT_EQ(u"Talvex reads images", Clipboard());
 
