@@ -15,6 +15,12 @@ void AddZelkoBaseColorMixer(ui::ColorProvider* provider, ui::ColorProvider::Colo
 void AddZelkoLightPaletteMixer(ui::ColorProvider* provider);
 void AddZelkoDarkPaletteMixer(ui::ColorProvider* provider);
 void AddZelkoThemeOverridesMixer(ui::ColorProvider* provider, ui::ColorProvider::ColorMode mode);
+// The dark list of the product's looks of platform colours.
+void AddZelkoDarkThemeOverridesMixer(ui::ColorProvider* provider);
+void AddZelkoTabSearchColorMixer(ui::ColorProvider* provider, ui::ColorProvider::ColorMode mode);
+void AddZelkoSidePanelColorMixer(ui::ColorProvider* provider, ui::ColorProvider::ColorMode mode);
+// The active tab's colours; nothing under a custom theme.
+void AddZelkoTabColorMixer(ui::ColorProvider* provider, ui::ColorProvider::ColorMode mode);
 void AddZelkoModeMixer(ui::ColorProvider* provider, ui::ColorProvider::ColorMode mode);
 void AddZelkoOmniboxColorMixer(ui::ColorProvider* provider, ui::ColorProvider::ColorMode mode);
 // The dark palette and the off-the-record marks every private and Tor

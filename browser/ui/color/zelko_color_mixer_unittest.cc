@@ -179,6 +179,104 @@ TEST_F(ZelkoColorMixerTest, EveryProductColourInEveryKindOfWindow) {
   }
 }
 
+// The product's looks of the platform's own colours: the light and dark
+// lists, the update highlights, the omnibox surfaces, the tab, tab search,
+// side panel and promotion colours. kPlatform: the id keeps the platform's
+// light colour (a custom theme keeps the lists out).
+TEST_F(ZelkoColorMixerTest, PlatformColoursTakeTheProductsLooks) {
+  constexpr SkColor kPlatform = 0x00ABCDEF;
+  ui::ColorProvider platform;
+  ui::AddUiColorMixers(&platform, ui::ColorProvider::ColorMode::kLight);
+  AddRedozeColorMixers(&platform, ui::ColorProvider::ColorMode::kLight);
+  const Row rows[] = {
+      // Light, dark, private, Tor, custom theme.
+      {kColorToolbar, {0xFFF3F5F7, 0xFF21272A, 0xFF2A0D58, 0xFF350B49, kPlatform}},
+      {kColorFrameActive, {0xFFEDEEF1, 0xFF0D0F14, 0xFF13052A, 0xFF190423, kPlatform}},
+      {kColorFrameInactive, {0xFFEDEEF1, 0xFF0D0F14, 0xFF13052A, 0xFF190423, kPlatform}},
+      {kColorTabThrobber, {0xFFD75526, 0xFFD75526, 0xFFD75526, 0xFFD75526, kPlatform}},
+      {kColorBadgeBackground, {0xFF5F5CF1, 0xFF8784F4, 0xFF8784F4, 0xFF8784F4, kPlatform}},
+      {kColorBadgeForeground, {0xFFF5F4FE, 0xFF0E0E34, 0xFF0E0E34, 0xFF0E0E34, kPlatform}},
+      // A fixed colour in the light list, the toolbar in the dark one (which
+      // private and Tor windows run too).
+      {kColorTabStrokeFrameActive, {0x11000000, 0xFF21272A, 0xFF21272A, 0xFF21272A, kPlatform}},
+      {kColorTabStrokeFrameInactive, {0x11000000, 0xFF21272A, 0xFF21272A, 0xFF21272A, kPlatform}},
+      {kColorToolbarContentAreaSeparator,
+       {0xFFEDEEF1, 0xFF21272A, 0xFF2A0D58, 0xFF350B49, kPlatform}},
+      {kColorToolbarTopSeparatorFrameActive,
+       {0xFFF3F5F7, 0xFF21272A, 0xFF21272A, 0xFF21272A, kPlatform}},
+      {kColorToolbarButtonIcon, {0xFF62757E, 0xFFA1B2BA, 0xFFA380FF, 0xFFC76CF6, kPlatform}},
+      {kColorToolbarButtonIconInactive,
+       {0x6662757E, 0x66A1B2BA, 0x66A380FF, 0x66C76CF6, kPlatform}},
+      {kColorTabForegroundActiveFrameActive,
+       {0xFF0D1214, 0xFFF3F5F7, 0xFFF5F3FF, 0xFFFAF3FF, kPlatform}},
+      {kColorTabForegroundActiveFrameInactive,
+       {0xFF0D1214, 0xFFF3F5F7, 0xFFCCBEFE, 0xFFE3B3FF, kPlatform}},
+      // The private window sets its own; the Tor window keeps the dark list's.
+      {kColorBookmarkBarForeground, {0xFF0D1214, 0xFFF3F5F7, 0xFFFFFFFF, 0xFFF3F5F7, kPlatform}},
+      {kColorNewTabPageBackground, {0xFF6B7084, 0xFF333639, 0xFF13052A, 0xFF190423, kPlatform}},
+      {kColorTabBackgroundActiveFrameActive,
+       {0xFFFFFFFF, 0xFF30393D, 0xFF3D127B, 0xFF4C0F67, kPlatform}},
+      {kColorTabBackgroundActiveFrameInactive,
+       {0xFFFFFFFF, 0xFF30393D, 0xFF3D127B, 0xFF4C0F67, kPlatform}},
+      {kColorTabBackgroundInactiveFrameActive,
+       {0xFFEDEEF1, 0xFF0D0F14, 0xFF13052A, 0xFF190423, kPlatform}},
+      {kColorToggleButtonThumbOn, {0xFF4C54D2, 0xFF4436E1, 0xFF4436E1, 0xFF4436E1, kPlatform}},
+      {kColorDownloadToolbarButtonRingBackground,
+       {0x0F1D1F25, 0x3316171D, 0x3316171D, 0x3316171D, kPlatform}},
+      // Picks against the toolbar as the chain stands at the overrides: the
+      // platform's light toolbar in light, private and Tor windows, the
+      // platform's dark one, the theme's near-black one.
+      {kColorAppMenuHighlightSeverityLow,
+       {0xFF004607, 0xFF58E155, 0xFF004607, 0xFF004607, 0xFF58E155}},
+      {kColorAppMenuHighlightSeverityMedium,
+       {0xFF4A3900, 0xFFF1C00F, 0xFF4A3900, 0xFF4A3900, 0xFFF1C00F}},
+      {kColorAppMenuHighlightSeverityHigh,
+       {0xFF7D001A, 0xFFFFB3B2, 0xFF7D001A, 0xFF7D001A, 0xFFFFB3B2}},
+      // The omnibox's surfaces: white or near black, the private purple.
+      {kColorToolbarBackgroundSubtleEmphasis,
+       {0xFFFFFFFF, 0xFF0D0F14, 0xFF13052A, 0xFF13052A, kPlatform}},
+      {kColorOmniboxResultsBackgroundHovered,
+       {0xFFE8E8E9, 0xFF26272C, 0xFF2B1E40, 0xFF2B1E40, kPlatform}},
+      {kColorOmniboxResultsBackgroundSelected,
+       {0xFFDBDBDC, 0xFF34363A, 0xFF392D4C, 0xFF392D4C, kPlatform}},
+      {kColorOmniboxText, {0xFF424242, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, kPlatform}},
+      // Off-the-record windows wear a theme: the omnibox's second mixer
+      // stays out there.
+      {kColorOmniboxResultsUrl, {0xFFF76B15, 0xFFF76B15, kPlatform, kPlatform, kPlatform}},
+      {kColorPageInfoBackground, {0, 0, 0, 0, 0}},
+      {kColorTabSearchScrollbarThumb, {0xFFB4B4B4, 0xFF585858, 0xFFB4B4B4, 0xFFB4B4B4, 0xFFB4B4B4}},
+      {kColorSidePanelContentBackground,
+       {0xFFFFFFFF, 0xFF202124, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}},
+      {kColorSidePanelCardBackground, {0, 0, 0, 0, 0}},
+      {kColorFeaturePromoBubbleBackground,
+       {0xFFFFFFFF, 0xFF121316, 0xFF121316, 0xFF121316, 0xFFFFFFFF}},
+      {kColorFeaturePromoBubbleForeground,
+       {0xFF424552, 0xFFC6C8D0, 0xFFC6C8D0, 0xFFC6C8D0, 0xFF424552}},
+  };
+  const auto providers = Providers();
+  for (const Row& row : rows) {
+    for (int kind = 0; kind < kKindCount; ++kind) {
+      SCOPED_TRACE(testing::Message() << "id " << row.id << " in a " << kKindNames[kind]
+                                      << " window");
+      const SkColor want = row.want[kind] == kPlatform ? platform.GetColor(row.id) : row.want[kind];
+      EXPECT_EQ(providers[kind]->GetColor(row.id), want)
+          << std::hex << providers[kind]->GetColor(row.id) << " want " << want;
+    }
+  }
+  // Focus rings of tabs and their close buttons are the window's own.
+  for (int kind = 0; kind < kCustomTheme; ++kind) {
+    for (ui::ColorId id : {kColorTabFocusRingActive, kColorTabFocusRingInactive,
+                           kColorTabCloseButtonFocusRingActive, kColorNewTabButtonFocusRing}) {
+      EXPECT_EQ(providers[kind]->GetColor(ui::kColorFocusableBorderFocused),
+                providers[kind]->GetColor(id))
+          << kKindNames[kind] << " " << id;
+    }
+  }
+  // The chip's colour is in the light list only.
+  EXPECT_EQ(0xFFEDEEF1u, providers[kLight]->GetColor(kColorOmniboxChipBackground));
+  EXPECT_NE(0xFFEDEEF1u, providers[kDark]->GetColor(kColorOmniboxChipBackground));
+}
+
 TEST_F(ZelkoColorMixerTest, PrivateSidePanelHeaderFollowsTheBrowsersDarkLook) {
   SetActiveThemeTypeSource([] { return 1; });
   const ui::ColorProvider* colors = Open(incognito())->window()->GetWidget()->GetColorProvider();

@@ -12,8 +12,8 @@ namespace zelko {
 // view setting.
 bool IsExcludedFromUnusedPermissionReview(ContentSettingsType type);
 
-// Installs the exclusion and makes each regular profile's review with the
-// profile; before any profile.
+// Installs the exclusion and the review's factory (which registers its
+// preference); before any profile.
 void InstallSafetyHubRules();
 
 }  // namespace zelko

@@ -13,6 +13,7 @@
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "redoze/browser/ui/safety_hub/unused_site_permissions_service.h"
 #include "redoze/browser/ui/safety_hub/unused_site_permissions_service_factory.h"
+#include "redoze/browser/ui/browser.h"
 
 namespace {
 
@@ -56,9 +57,10 @@ TEST_F(ZelkoSafetyHubTest, OnlyAskedForTypesOutsideTheShieldsAreReviewed) {
 }
 
 TEST_F(ZelkoSafetyHubTest, UnusedGrantsAreResetAndShieldsSettingsKept) {
-  // Made with the profile; none for a private profile.
-  UnusedSitePermissionsService* live = UnusedSitePermissionsServiceFactory::GetForProfile(profile());
-  ASSERT_TRUE(live);
+  // Made with the profile's first window; none for a private profile.
+  EXPECT_EQ(nullptr, UnusedSitePermissionsServiceFactory::GetForProfileIfExisting(profile()));
+  Open(profile());
+  EXPECT_TRUE(UnusedSitePermissionsServiceFactory::GetForProfileIfExisting(profile()));
   EXPECT_EQ(nullptr, UnusedSitePermissionsServiceFactory::GetForProfile(ProfileOf(Kind::kPrivate)));
 
   Grant(ContentSettingsType::GEOLOCATION, "https://maps.test/");

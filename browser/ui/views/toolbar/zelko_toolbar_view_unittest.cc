@@ -2,6 +2,8 @@
 // kind, drawn to PNG files in the test output directory.
 #include "browser/ui/views/toolbar/zelko_toolbar_view.h"
 
+#include "ui/gfx/color.h"
+
 #include <fstream>
 #include <map>
 #include <string>
@@ -1097,7 +1099,16 @@ TEST_F(DownloadToolbarButtonTest, ShowsWhileADownloadRunsWithItsRingAndUntilItIs
   // 60 %: the ring's right side (a quarter) is drawn, its left side (three
   // quarters) is the track.
   EXPECT_EQ(ring, canvas->GetPixel(c.x + r, c.y));
-  EXPECT_EQ(track, canvas->GetPixel(c.x - r, c.y));
+  // The track is see-through: it tints the toolbar under it.
+  const SkColor under = canvas->GetPixel(b.x() - t.x() + 1, c.y);
+  const SkColor tinted =
+      color_utils::AlphaBlend(SkColorSetA(track, 0xFF), under, SkColorGetA(track));
+  const SkColor drawn = canvas->GetPixel(c.x - r, c.y);
+  for (int shift : {0, 8, 16}) {
+    EXPECT_NEAR(static_cast<int>((tinted >> shift) & 0xFF), static_cast<int>((drawn >> shift) & 0xFF),
+                2)
+        << std::hex << drawn << " want " << tinted;
+  }
 
   // Warned as not secure: the warning icon, and no ring.
   ASSERT_FALSE(button->HasInsecureDownloads());

@@ -92,6 +92,11 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterBooleanPref(prefs::kPasswordLeakDetectionEnabled, true,
                                 PrefRegistrySyncable::SYNCABLE_PREF);
   registry->RegisterBooleanPref(prefs::kSyncPayments, true);
+  // Address and payment-card autofill (read by each tab's autofill client).
+  registry->RegisterBooleanPref("autofill.profile_enabled", true,
+                                PrefRegistrySyncable::SYNCABLE_PREF);
+  registry->RegisterBooleanPref("autofill.credit_card_enabled", true,
+                                PrefRegistrySyncable::SYNCABLE_PREF);
   registry->RegisterBooleanPref(prefs::kNtpUseMostVisitedTiles, false);
   registry->RegisterIntegerPref(prefs::kBookmarksSidePanelViewType, 1);
   registry->RegisterBooleanPref(prefs::kEnableMediaRouter, true);

@@ -8,6 +8,7 @@
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/renderer_context_menu/render_view_context_menu.h"
 #include "redoze/browser/sessions/tab_restore_service_factory.h"
+#include "redoze/browser/ui/safety_hub/unused_site_permissions_service_factory.h"
 #include "redoze/browser/ui/browser_command_controller.h"
 #include "redoze/browser/ui/browser_embedder.h"
 #include "redoze/browser/ui/browser_list.h"
@@ -42,8 +43,10 @@ Browser* Browser::Create(const CreateParams& params) {
   BrowserEmbedder* embedder = GetBrowserEmbedder();
   std::unique_ptr<Browser> browser =
       embedder ? embedder->CreateBrowser(params) : std::unique_ptr<Browser>(new Browser(params));
-  // The profile's closed-tab list is there to hear of this window's end.
+  // The profile's closed-tab list is there to hear of this window's end,
+  // and its review of unused permissions runs from its first window on.
   TabRestoreServiceFactory::GetForProfile(params.profile);
+  UnusedSitePermissionsServiceFactory::GetForProfile(params.profile);
   return BrowserList::GetInstance()->AddBrowser(std::move(browser));
 }
 

@@ -7,6 +7,7 @@
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/common/content_client.h"
 #include "redoze/browser/history/history_tab_helper.h"
+#include "redoze/browser/ui/autofill/redoze_autofill_client.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/browser_window.h"
@@ -36,6 +37,7 @@ void TabHelpers::AttachTabHelpers(content::WebContents* web_contents) {
                        : nullptr;
           }));
   TabLoadMetrics::CreateForWebContents(web_contents);
+  autofill::RedozeAutofillClient::CreateForWebContents(web_contents);
   content::ContentClient* client = content::GetContentClient();
   if (client && client->browser()) {
     client->browser()->AttachTabHelpers(web_contents);

@@ -86,8 +86,62 @@ enum RedozeColorIds : ui::ColorId {
   kColorTabGroupTabStripFrameInactiveOrange,
   // A tab's outline stroke in a window that does not paint as active.
   kColorTabStrokeFrameInactive,
+  // Tabs in inactive frames and states the product colours apart, the
+  // throbber, badges, the toolbar's top edge, toggles and focus rings.
+  kColorTabThrobber,
+  kColorBadgeBackground,
+  kColorBadgeForeground,
+  kColorDownloadShelfButtonText,
+  kColorTabBackgroundActiveFrameInactive,
+  kColorTabBackgroundInactiveFrameActive,
+  kColorTabBackgroundInactiveFrameInactive,
+  kColorTabForegroundActiveFrameInactive,
+  kColorToolbarTopSeparatorFrameActive,
+  kColorToolbarTopSeparatorFrameInactive,
+  kColorToggleButtonThumbOff,
+  kColorToggleButtonThumbOn,
+  kColorToggleButtonTrackOff,
+  kColorToggleButtonTrackOn,
+  kColorTabCloseButtonFocusRingActive,
+  kColorTabCloseButtonFocusRingInactive,
+  kColorTabFocusRingActive,
+  kColorTabFocusRingInactive,
+  kColorNewTabButtonFocusRing,
+  // The main menu button's highlight by how urgent an update is.
+  kColorAppMenuHighlightSeverityLow,
+  kColorAppMenuHighlightSeverityMedium,
+  kColorAppMenuHighlightSeverityHigh,
+  // The location bar and the omnibox popup.
+  kColorToolbarBackgroundSubtleEmphasis,
+  kColorToolbarBackgroundSubtleEmphasisHovered,
+  kColorLocationBarBackgroundHovered,
+  kColorLocationBarBorderOnMismatch,
+  kColorOmniboxText,
+  kColorOmniboxChipBackground,
+  kColorOmniboxResultsBackgroundHovered,
+  kColorOmniboxResultsBackgroundSelected,
+  kColorOmniboxResultsFocusIndicator,
+  kColorOmniboxResultsIcon,
+  kColorOmniboxResultsIconSelected,
+  kColorOmniboxResultsButtonBorder,
+  kColorOmniboxResultsButtonIcon,
+  kColorOmniboxResultsButtonIconSelected,
+  kColorOmniboxResultsUrl,
+  kColorOmniboxResultsUrlSelected,
+  kColorPageInfoBackground,
+  // The tab search bubble's and the side panel's scroll bars and cards.
+  kColorTabSearchScrollbarThumb,
+  kColorSidePanelCardBackground,
+  kColorSidePanelScrollbarThumb,
+  kColorSidePanelContentBackground,
+  // Feature promotion bubbles.
+  kColorFeaturePromoBubbleBackground,
+  kColorFeaturePromoBubbleForeground,
+  kColorFeaturePromoBubbleCloseButtonInkDrop,
   kRedozeColorsEnd,
 };
+
+static_assert(kRedozeColorsEnd < 761, "the popup's background is numbered past the range");
 
 // The omnibox popup's background, numbered apart from the range above.
 inline constexpr ui::ColorId kColorOmniboxResultsBackground = 761;

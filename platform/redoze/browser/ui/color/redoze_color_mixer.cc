@@ -87,4 +87,54 @@ void AddRedozeColorMixers(ui::ColorProvider* provider, ui::ColorProvider::ColorM
             ui::Blend(ui::FromId(kColorTabStrokeFrameActive), ui::FromId(kColorFrameInactive), 0x99));
   // The omnibox popup stands on the page colour.
   mixer.Set(kColorOmniboxResultsBackground, ui::FromId(ui::kColorPrimaryBackground));
+  // Colours the window's views follow from the ones above (each reads only
+  // ids numbered before it).
+  mixer.Set(kColorTabThrobber, ui::FromId(ui::kColorAccent));
+  mixer.Set(kColorBadgeBackground, ui::FromId(ui::kColorAccent));
+  mixer.Set(kColorBadgeForeground, ui::SetColor(SK_ColorWHITE));
+  mixer.Set(kColorDownloadShelfButtonText, ui::FromId(kColorDownloadItemForeground));
+  mixer.Set(kColorTabBackgroundActiveFrameInactive, ui::FromId(kColorTabBackgroundActiveFrameActive));
+  mixer.Set(kColorTabBackgroundInactiveFrameActive, ui::FromId(kColorFrameActive));
+  mixer.Set(kColorTabBackgroundInactiveFrameInactive, ui::FromId(kColorFrameInactive));
+  mixer.Set(kColorTabForegroundActiveFrameInactive, ui::FromId(kColorTabForegroundActiveFrameActive));
+  mixer.Set(kColorToolbarTopSeparatorFrameActive, ui::FromId(kColorToolbarContentAreaSeparator));
+  mixer.Set(kColorToolbarTopSeparatorFrameInactive, ui::FromId(kColorToolbarContentAreaSeparator));
+  mixer.Set(kColorToggleButtonThumbOff, ui::SetColor(SK_ColorWHITE));
+  mixer.Set(kColorToggleButtonThumbOn, ui::FromId(ui::kColorAccent));
+  mixer.Set(kColorToggleButtonTrackOff, ui::FromId(ui::kColorSeparator));
+  mixer.Set(kColorToggleButtonTrackOn, ui::Blend(ui::FromId(ui::kColorAccent),
+                                                 ui::FromId(ui::kColorPrimaryBackground), 0x66));
+  for (ui::ColorId id : {kColorTabCloseButtonFocusRingActive, kColorTabCloseButtonFocusRingInactive,
+                         kColorTabFocusRingActive, kColorTabFocusRingInactive,
+                         kColorNewTabButtonFocusRing, kColorOmniboxResultsFocusIndicator}) {
+    mixer.Set(id, ui::FromId(ui::kColorFocusableBorderFocused));
+  }
+  mixer.Set(kColorAppMenuHighlightSeverityLow, ui::SetColor(dark ? 0xFF81C995 : 0xFF1E8E3E));
+  mixer.Set(kColorAppMenuHighlightSeverityMedium, ui::SetColor(dark ? 0xFFFDD663 : 0xFFE37400));
+  mixer.Set(kColorAppMenuHighlightSeverityHigh, ui::SetColor(dark ? 0xFFF28B82 : 0xFFD93025));
+  mixer.Set(kColorToolbarBackgroundSubtleEmphasis, ui::FromId(kColorLocationBarBackground));
+  mixer.Set(kColorToolbarBackgroundSubtleEmphasisHovered,
+            ui::FromId(kColorToolbarBackgroundSubtleEmphasis));
+  mixer.Set(kColorLocationBarBackgroundHovered, ui::FromId(kColorLocationBarBackground));
+  mixer.Set(kColorLocationBarBorderOnMismatch, ui::FromId(ui::kColorFocusableBorderUnfocused));
+  mixer.Set(kColorOmniboxText, ui::FromId(kColorLocationBarForeground));
+  mixer.Set(kColorOmniboxChipBackground, ui::FromId(kColorLocationBarBackground));
+  mixer.Set(kColorOmniboxResultsBackgroundHovered, ui::FromId(ui::kColorMenuItemBackgroundHighlighted));
+  mixer.Set(kColorOmniboxResultsBackgroundSelected,
+            ui::FromId(ui::kColorMenuItemBackgroundHighlighted));
+  mixer.Set(kColorOmniboxResultsIcon, ui::FromId(kColorLocationBarSecondaryForeground));
+  mixer.Set(kColorOmniboxResultsIconSelected, ui::FromId(kColorLocationBarSecondaryForeground));
+  mixer.Set(kColorOmniboxResultsButtonBorder, ui::FromId(ui::kColorSeparator));
+  mixer.Set(kColorOmniboxResultsButtonIcon, ui::FromId(kColorOmniboxResultsIcon));
+  mixer.Set(kColorOmniboxResultsButtonIconSelected, ui::FromId(kColorOmniboxResultsIconSelected));
+  mixer.Set(kColorOmniboxResultsUrl, ui::FromId(kColorLinkForeground));
+  mixer.Set(kColorOmniboxResultsUrlSelected, ui::FromId(kColorOmniboxResultsUrl));
+  mixer.Set(kColorPageInfoBackground, ui::FromId(ui::kColorBubbleBackground));
+  mixer.Set(kColorTabSearchScrollbarThumb, ui::FromId(ui::kColorScrollbarThumb));
+  mixer.Set(kColorSidePanelCardBackground, ui::FromId(kColorSidePanelBackground));
+  mixer.Set(kColorSidePanelScrollbarThumb, ui::FromId(ui::kColorScrollbarThumb));
+  mixer.Set(kColorSidePanelContentBackground, ui::FromId(kColorSidePanelBackground));
+  mixer.Set(kColorFeaturePromoBubbleBackground, ui::FromId(ui::kColorBubbleBackground));
+  mixer.Set(kColorFeaturePromoBubbleForeground, ui::FromId(ui::kColorLabelForeground));
+  mixer.Set(kColorFeaturePromoBubbleCloseButtonInkDrop, ui::FromId(kColorToolbarInkDropHover));
 }

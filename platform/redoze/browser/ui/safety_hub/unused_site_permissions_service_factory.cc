@@ -18,6 +18,13 @@ UnusedSitePermissionsService* UnusedSitePermissionsServiceFactory::GetForProfile
       GetInstance()->GetServiceForBrowserContext(context, /*create=*/true));
 }
 
+// static
+UnusedSitePermissionsService* UnusedSitePermissionsServiceFactory::GetForProfileIfExisting(
+    content::BrowserContext* context) {
+  return static_cast<UnusedSitePermissionsService*>(
+      GetInstance()->GetServiceForBrowserContext(context, /*create=*/false));
+}
+
 UnusedSitePermissionsServiceFactory::UnusedSitePermissionsServiceFactory()
     : ProfileKeyedServiceFactory("UnusedSitePermissionsService",
                                  ProfileSelections::BuildForRegularProfile()) {

@@ -1,5 +1,5 @@
-// The unused-permission review of each regular profile, made with the
-// profile.
+// The unused-permission review of each regular profile, made when the
+// profile's first window opens.
 #ifndef REDOZE_BROWSER_UI_SAFETY_HUB_UNUSED_SITE_PERMISSIONS_SERVICE_FACTORY_H_
 #define REDOZE_BROWSER_UI_SAFETY_HUB_UNUSED_SITE_PERMISSIONS_SERVICE_FACTORY_H_
 
@@ -11,6 +11,8 @@ class UnusedSitePermissionsServiceFactory : public ProfileKeyedServiceFactory {
  public:
   static UnusedSitePermissionsServiceFactory* GetInstance();
   static UnusedSitePermissionsService* GetForProfile(content::BrowserContext* context);
+  // Null until the service is made.
+  static UnusedSitePermissionsService* GetForProfileIfExisting(content::BrowserContext* context);
 
  private:
   UnusedSitePermissionsServiceFactory();
@@ -20,7 +22,6 @@ class UnusedSitePermissionsServiceFactory : public ProfileKeyedServiceFactory {
   std::unique_ptr<KeyedService> BuildServiceInstanceForBrowserContext(
       content::BrowserContext* context) const override;
   void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry) override;
-  bool ServiceIsCreatedWithBrowserContext() const override { return true; }
 };
 
 #endif  // REDOZE_BROWSER_UI_SAFETY_HUB_UNUSED_SITE_PERMISSIONS_SERVICE_FACTORY_H_
