@@ -44,7 +44,13 @@ void UnusedSitePermissionsService::Shutdown() {
 }
 
 size_t UnusedSitePermissionsService::UpdateUnusedPermissions() {
-  if (!map_ || !prefs_ || !prefs_->GetBoolean(kUnusedSitePermissionsRevocationEnabled)) {
+  if (!map_ || !prefs_) {
+    return 0;
+  }
+  // A profile whose preferences were set up without the review's (made
+  // before its factory) reviews by the default.
+  if (prefs_->FindPreference(kUnusedSitePermissionsRevocationEnabled) &&
+      !prefs_->GetBoolean(kUnusedSitePermissionsRevocationEnabled)) {
     return 0;
   }
   const base::Time threshold = clock_->Now() - kRevocationThreshold;
