@@ -18,6 +18,8 @@
 #include "content/public/browser/cookie_manager.h"
 #include "content/public/browser/local_storage_control.h"
 #include "content/public/browser/storage_partition.h"
+#include "content/public/browser/session_storage_namespace.h"
+#include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
 
 namespace ephemeral_storage {
@@ -191,6 +193,21 @@ TEST_F(EphemeralStorageServiceTest, AForgettableSiteLosesItsOwnStorageAfterItsLa
                     ->BindStorageArea(content::StorageKey::CreateFirstParty(url::Origin::Create(GURL(url))))
                     ->Put("k", "v"));
   }
+  // Two open tabs hold session storage of the site (one went on to
+  // another site, one embeds it) and of another site.
+  auto first = content::WebContents::Create(content::WebContents::CreateParams(&context_));
+  auto second = content::WebContents::Create(content::WebContents::CreateParams(&context_));
+  for (const char* url : stores) {
+    for (content::WebContents* web_contents : {first.get(), second.get()}) {
+      ASSERT_TRUE(web_contents->GetSessionStorageNamespace()
+                      ->BindStorageArea(url::Origin::Create(GURL(url)))
+                      ->Put("k", "v"));
+    }
+  }
+  // A tab that has gone took its own with it.
+  content::WebContents::Create(content::WebContents::CreateParams(&context_))
+      ->GetSessionStorageNamespace()
+      ->BindStorageArea(url::Origin::Create(GURL("https://a.test/")));
   scoped_refptr<TLDEphemeralLifetime> tab = OpenTab("a.test");
   tab.reset();
   // Remembered until it is done, so that a quit in between does it later.
@@ -202,6 +219,17 @@ TEST_F(EphemeralStorageServiceTest, AForgettableSiteLosesItsOwnStorageAfterItsLa
     EXPECT_EQ(other_site, !!partition()->GetLocalStorageControl()->FindStorageArea(
                               content::StorageKey::CreateFirstParty(url::Origin::Create(GURL(url)))))
         << url;
+  }
+  // Every tab's session storage of the site went; the other site's stays.
+  for (content::WebContents* web_contents : {first.get(), second.get()}) {
+    EXPECT_EQ(2u, web_contents->GetSessionStorageNamespace()->area_count());
+    for (const char* url : stores) {
+      const bool other_site = GURL(url).host().ends_with("b.test");
+      EXPECT_EQ(other_site, !!web_contents->GetSessionStorageNamespace()
+                                ->BindStorageArea(url::Origin::Create(GURL(url)))
+                                ->Get("k"))
+          << url;
+    }
   }
   EXPECT_TRUE(prefs_->GetList(kFirstPartyStorageOriginsToCleanupPref).empty());
 }

@@ -135,6 +135,13 @@ void BrowsingDataRemoverImpl::RemoveContentData(const RemovalTask& task) {
             return InRange(area.last_modified(), begin, end) && filter->MatchesURL(GURL(key.origin));
           },
           filter, task.delete_begin, task.delete_end));
+      // The tabs' session storage is the site's storage too.
+      partition->DeleteSessionStorageMatching(base::BindRepeating(
+          [](const BrowsingDataFilterBuilder* filter, base::Time begin, base::Time end,
+             const url::Origin& origin, const StorageArea& area) {
+            return InRange(area.last_modified(), begin, end) && filter->MatchesURL(origin.GetURL());
+          },
+          filter, task.delete_begin, task.delete_end));
     }
   }
 }

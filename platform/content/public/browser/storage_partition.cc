@@ -56,6 +56,23 @@ network::NetworkContext* StoragePartition::GetNetworkContext() {
   return network_context_.get();
 }
 
+size_t StoragePartition::DeleteSessionStorageMatching(
+    const SessionStorageNamespace::AreaPredicate& predicate) {
+  size_t deleted = 0;
+  for (SessionStorageNamespace* session_storage : session_storage_namespaces_) {
+    deleted += session_storage->DeleteStorageMatching(predicate);
+  }
+  return deleted;
+}
+
+void StoragePartition::AddSessionStorageNamespace(SessionStorageNamespace* session_storage) {
+  session_storage_namespaces_.insert(session_storage);
+}
+
+void StoragePartition::RemoveSessionStorageNamespace(SessionStorageNamespace* session_storage) {
+  session_storage_namespaces_.erase(session_storage);
+}
+
 LocalStorageControl* StoragePartition::GetLocalStorageControl() {
   if (!local_storage_control_) {
     local_storage_control_ = std::make_unique<LocalStorageControl>();

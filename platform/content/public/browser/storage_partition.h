@@ -13,6 +13,7 @@
 #define CONTENT_PUBLIC_BROWSER_STORAGE_PARTITION_H_
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@
 
 #include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "content/public/browser/session_storage_namespace.h"
 #include "content/public/browser/storage_partition_config.h"
 #include "net/base/isolation_info.h"
 #include "services/network/host_resolver_rules.h"
@@ -50,6 +53,13 @@ class StoragePartition {
   CookieManager* GetCookieManager();
   // The partition's local storage.
   LocalStorageControl* GetLocalStorageControl();
+  // The session storage of every live tab whose frames use the partition:
+  // deletes the areas for which `predicate` holds; answers how many.
+  size_t DeleteSessionStorageMatching(const SessionStorageNamespace::AreaPredicate& predicate);
+  // Tabs' namespaces, as they are made and go (SessionStorageNamespace).
+  void AddSessionStorageNamespace(SessionStorageNamespace* session_storage);
+  void RemoveSessionStorageNamespace(SessionStorageNamespace* session_storage);
+  base::WeakPtr<StoragePartition> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
   // The partition's name lookups beyond page loads (TXT records), made on
   // first use.
@@ -114,6 +124,8 @@ class StoragePartition {
   std::unique_ptr<CookieManager> cookie_manager_;
   std::unique_ptr<LocalStorageControl> local_storage_control_;
   std::unique_ptr<network::NetworkContext> network_context_;
+  std::set<SessionStorageNamespace*> session_storage_namespaces_;
+  base::WeakPtrFactory<StoragePartition> weak_factory_{this};
 };
 
 // The address rules of a "host-resolver-rules" value; entries that are not

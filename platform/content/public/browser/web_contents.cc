@@ -706,7 +706,8 @@ RenderFrameHost* WebContents::CreateFrame(RenderFrameHost* parent) {
 
 SessionStorageNamespace* WebContents::GetSessionStorageNamespace() {
   if (!session_storage_) {
-    session_storage_ = std::make_unique<SessionStorageNamespace>();
+    session_storage_ =
+        std::make_unique<SessionStorageNamespace>(browser_context_->GetDefaultStoragePartition());
   }
   return session_storage_.get();
 }
