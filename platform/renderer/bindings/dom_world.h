@@ -27,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "base/task/single_thread_task_runner.h"
@@ -112,6 +113,20 @@ class DomWorld : public ScriptContext::Data,
   // False when the engine is out of memory.
   [[nodiscard]] bool AttachObject(dom::Node* node, const void* key, JSObject* object);
   int32_t AddTimer(JS::HandleObject callback, std::chrono::milliseconds delay);
+
+  // The screen coordinate a pointer event reports, from its whole client
+  // and screen coordinates and whether it has the window as its view; the
+  // frame sets it (to keep the window's place on the screen from pages
+  // that may not learn it). Without one, the event's own screen value.
+  using PointerScreenFunction =
+      base::RepeatingCallback<int32_t(bool has_window, bool vertical, int32_t client,
+                                      int32_t screen)>;
+  void set_pointer_screen(PointerScreenFunction function) {
+    pointer_screen_ = std::move(function);
+  }
+  int32_t PointerScreen(bool has_window, bool vertical, int32_t client, int32_t screen) const {
+    return pointer_screen_ ? pointer_screen_.Run(has_window, vertical, client, screen) : screen;
+  }
   void RemoveTimer(int32_t id);
 
  private:
@@ -133,6 +148,7 @@ class DomWorld : public ScriptContext::Data,
   std::unique_ptr<MutationObservers> mutation_observers_;
   std::map<int32_t, JS::Heap<JSObject*>> timers_;
   int32_t next_timer_id_ = 1;
+  PointerScreenFunction pointer_screen_;
   base::WeakPtrFactory<DomWorld> weak_factory_{this};
 };
 

@@ -104,28 +104,37 @@ bool InitEventFields(JSContext* cx, const JS::CallArgs& args, EventState* state,
 // already converted.
 bool ConstructEventOfKind(JSContext* cx, JS::CallArgs& args, const std::string& type,
                           const EventInit& init, JS::HandleValue detail) {
-  JS::RootedString type_string(cx, NewString(cx, type));
-  if (!type_string) {
-    return false;
-  }
   auto state = std::make_unique<EventState>();
+  state->type = type;
   state->bubbles = init.bubbles;
   state->cancelable = init.cancelable;
   state->composed = init.composed;
-  JS::RootedObject event(cx, JS_NewObjectForConstructor(cx, &kEventClass, args));
+  JSObject* event = NewEventForConstructor(cx, args, std::move(state), detail);
   if (!event) {
     return false;
   }
-  state->type = type;
-  state->time_stamp = NowForTimeStamp();
-  JS::SetReservedSlot(event, kStateSlot, JS::PrivateValue(state.release()));
-  JS::SetReservedSlot(event, kTypeSlot, JS::StringValue(type_string));
-  JS::SetReservedSlot(event, kDetailSlot, detail);
   args.rval().setObject(*event);
   return true;
 }
 
 }  // namespace
+
+JSObject* NewEventForConstructor(JSContext* cx, const JS::CallArgs& args,
+                                 std::unique_ptr<EventState> state, JS::HandleValue detail) {
+  JS::RootedString type_string(cx, NewString(cx, state->type));
+  if (!type_string) {
+    return nullptr;
+  }
+  JS::RootedObject event(cx, JS_NewObjectForConstructor(cx, &kEventClass, args));
+  if (!event) {
+    return nullptr;
+  }
+  state->time_stamp = NowForTimeStamp();
+  JS::SetReservedSlot(event, kStateSlot, JS::PrivateValue(state.release()));
+  JS::SetReservedSlot(event, kTypeSlot, JS::StringValue(type_string));
+  JS::SetReservedSlot(event, kDetailSlot, detail);
+  return event;
+}
 
 bool ConstructEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
                     const EventInit& init) {

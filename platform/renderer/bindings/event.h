@@ -13,6 +13,7 @@
 #include <jsapi.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,31 @@ struct EventState {
   // event a page keeps holds no tree alive.
   std::vector<scoped_refptr<dom::Node>> path;
   bool path_ends_at_window = false;
+
+  // A UI event's fields (UIEvent and its kinds).
+  struct UiFields {
+    enum class Kind { kUi, kMouse, kPointer, kKeyboard };
+    Kind kind = Kind::kUi;
+    bool has_view = false;
+    int32_t detail = 0;
+    double client_x = 0;
+    double client_y = 0;
+    double screen_x = 0;
+    double screen_y = 0;
+    int16_t button = 0;
+    uint16_t buttons = 0;
+    bool ctrl_key = false;
+    bool shift_key = false;
+    bool alt_key = false;
+    bool meta_key = false;
+    int32_t pointer_id = 0;
+    std::string pointer_type;
+    bool is_primary = false;
+    std::string key;
+    std::string code;
+    bool repeat = false;
+  };
+  std::optional<UiFields> ui;
 };
 
 // A new Event of the current realm made by the browser itself (isTrusted

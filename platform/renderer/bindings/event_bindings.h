@@ -9,6 +9,7 @@
 
 #include <jsapi.h>
 
+#include <memory>
 #include <string>
 
 #include "renderer/bindings/dom_dictionaries.h"
@@ -51,6 +52,43 @@ bool CustomEventDetail(JSContext* cx, JS::CallArgs& args, EventState* self);
 bool CustomEventInitCustomEvent(JSContext* cx, JS::CallArgs& args, EventState* self,
                                 const std::string& type, bool bubbles, bool cancelable,
                                 JS::HandleValue detail);
+
+// --- UIEvent, MouseEvent, PointerEvent, KeyboardEvent (ui_events.cc) ---
+// The UI event `this` is, or a TypeError.
+EventState::UiFields* ThisUiEvent(JSContext* cx, const JS::CallArgs& args);
+bool ConstructUiEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                      const UIEventInit& init);
+bool ConstructMouseEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                         const MouseEventInit& init);
+bool ConstructPointerEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                           const PointerEventInit& init);
+bool ConstructKeyboardEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                            const KeyboardEventInit& init);
+bool UiEventView(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool UiEventDetail(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool MouseEventClientX(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool MouseEventClientY(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool MouseEventScreenX(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool MouseEventScreenY(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool MouseEventButton(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool MouseEventButtons(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool EventCtrlKey(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool EventShiftKey(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool EventAltKey(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool EventMetaKey(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool EventGetModifierState(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self,
+                           const std::string& key);
+bool PointerEventPointerId(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool PointerEventPointerType(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool PointerEventIsPrimary(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool KeyboardEventKey(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool KeyboardEventCode(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool KeyboardEventRepeat(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+
+// A new event object of the class events have, under new.target's
+// prototype, holding `state`; null when the engine failed.
+JSObject* NewEventForConstructor(JSContext* cx, const JS::CallArgs& args,
+                                 std::unique_ptr<EventState> state, JS::HandleValue detail);
 
 // --- EventTarget ---
 // new EventTarget(): a target of its own, outside any tree.

@@ -112,6 +112,27 @@ constexpr Case kCases[] = {
     {"new Event('x').initEvent()", "throw:TypeError"},
     {"Event.prototype.preventDefault.call(document)", "throw:TypeError"},
     {"CSSStyleDeclaration.prototype.getPropertyValue.call({}, 'color')", "throw:TypeError"},
+    // UI events: coordinates as doubles (finite), read whole by mouse
+    // events and clicks; short wraps; only the window is a view.
+    {"new MouseEvent('m', {clientX: 1.9}).clientX", "ok:1"},
+    {"new PointerEvent('pointermove', {clientX: 1.5}).clientX", "ok:1.5"},
+    {"new PointerEvent('click', {clientX: 1.5}).clientX", "ok:1"},
+    {"new MouseEvent('m', {clientX: NaN})", "throw:TypeError"},
+    {"new MouseEvent('m', {button: 65537}).button", "ok:1"},
+    {"new MouseEvent('m', {screenX: 5.5}).screenX", "ok:5"},
+    {"new MouseEvent('m', {view: window}).view === window", "ok:true"},
+    {"new MouseEvent('m', {view: {}}).view", "ok:null"},
+    {"new KeyboardEvent('keydown', {key: 'a', ctrlKey: 1}).getModifierState('Control')",
+     "ok:true"},
+    {"new KeyboardEvent('keydown', {key: 'a'}).key + new UIEvent('u', {detail: '3'}).detail",
+     "ok:a3"},
+    {"(() => { const e = new PointerEvent('x', {bubbles: true});"
+     "return e instanceof MouseEvent && e instanceof UIEvent && e instanceof Event && e.bubbles; "
+     "})()",
+     "ok:true"},
+    {"Object.getOwnPropertyDescriptor(MouseEvent.prototype, 'clientX').get.call(new Event('x'))",
+     "throw:TypeError"},
+    {"MouseEvent('m')", "throw:TypeError"},
     // Mutation observers: a function is required; the options need one
     // kind; the filter is any iterable, bounded.
     {"new MutationObserver()", "throw:TypeError"},

@@ -14,6 +14,7 @@
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "base/values.h"
+#include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/media_query.h"
 #include "renderer/frame/platform_script.h"
@@ -335,6 +336,16 @@ bool InstallScreen(RenderFrame* frame, script::ScriptContext* context) {
       !JS_DefineProperty(cx, global, "devicePixelRatio", ratio, JSPROP_ENUMERATE)) {
     JS_ClearPendingException(cx);
     return false;
+  }
+  // The DOM's pointer events report their screen coordinates through the
+  // same step as the window's.
+  if (script::DomWorld* world = script::DomWorld::FromContext(context)) {
+    world->set_pointer_screen(base::BindRepeating(
+        [](RenderFrame* frame, bool has_window, bool vertical, int32_t client, int32_t screen) {
+          return static_cast<int32_t>(WebApiHooks::Get().PointerScreenCoordinate(
+              has_window ? frame : nullptr, vertical, client, screen));
+        },
+        frame));
   }
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives && InstallScreenNatives(frame, context, natives) &&

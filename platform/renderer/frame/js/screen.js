@@ -72,51 +72,8 @@ define(global, 'matchMedia', query => {
   return new MediaQueryList(StringOf(query));
 });
 
-// Events made by script: a mouse event's coordinates are whole numbers, a
-// pointer event's may be fractional. They are Events (dispatched like any).
-const EventOf = global.Event;
-class UIEventBase extends EventOf {
-  #view;
-  constructor(type, init) {
-    if (type === undefined) { throw new TypeErrorOf('1 argument required, but only 0 present.'); }
-    super(StringOf(type), init);
-    this.#view = init && init.view === global ? global : null;
-  }
-  get view() { return this.#view; }
-}
-class MouseEvent extends UIEventBase {
-  #clientX; #clientY; #screenX; #screenY;
-  constructor(type, init) {
-    super(type, init);
-    init = init || {};
-    this.#clientX = toLong(init.clientX); this.#clientY = toLong(init.clientY);
-    this.#screenX = toLong(init.screenX); this.#screenY = toLong(init.screenY);
-  }
-  get clientX() { return this.#clientX; }
-  get clientY() { return this.#clientY; }
-  get screenX() { return natives.pointerScreen(this.view !== null, false, this.#clientX, this.#screenX); }
-  get screenY() { return natives.pointerScreen(this.view !== null, true, this.#clientY, this.#screenY); }
-}
-const wholeTypes = ['click', 'auxclick', 'contextmenu'];
-class PointerEvent extends MouseEvent {
-  #clientX; #clientY; #screenX; #screenY;
-  constructor(type, init) {
-    super(type, init);
-    init = init || {};
-    this.#clientX = toDouble(init.clientX); this.#clientY = toDouble(init.clientY);
-    this.#screenX = toDouble(init.screenX); this.#screenY = toDouble(init.screenY);
-  }
-  get clientX() { return arrayIncludes(wholeTypes, this.type) ? super.clientX : this.#clientX; }
-  get clientY() { return arrayIncludes(wholeTypes, this.type) ? super.clientY : this.#clientY; }
-  get screenX() {
-    if (arrayIncludes(wholeTypes, this.type)) { return super.screenX; }
-    return natives.pointerScreen(this.view !== null, false, mathTrunc(this.#clientX), mathTrunc(this.#screenX));
-  }
-  get screenY() {
-    if (arrayIncludes(wholeTypes, this.type)) { return super.screenY; }
-    return natives.pointerScreen(this.view !== null, true, mathTrunc(this.#clientY), mathTrunc(this.#screenY));
-  }
-}
+// Touches made by script (UIEvent, MouseEvent and PointerEvent are the
+// DOM's own).
 class Touch {
   #target; #clientX; #clientY; #screenX; #screenY; #identifier;
   constructor(init) {
@@ -140,9 +97,8 @@ class Touch {
     return natives.pointerScreen(this.#target === global, true, mathTrunc(this.#clientY), mathTrunc(this.#screenY));
   }
 }
-define(global, 'MouseEvent', MouseEvent);
-define(global, 'PointerEvent', PointerEvent);
 define(global, 'Touch', Touch);
+const PointerEventOf = global.PointerEvent;
 
 // HTMLElement.prototype.click(): a synthetic click at the element, as the
 // HTML standard has it: a PointerEvent that bubbles, is cancelable and
@@ -191,7 +147,7 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
     defineData(init, 'composed', true);
     defineData(init, 'view', global);
     weakMapSet(clicking, this, true);
-    const event = new PointerEvent('click', init);
+    const event = new PointerEventOf('click', init);
     try {
       nodeDispatch(this, event);
     } finally {

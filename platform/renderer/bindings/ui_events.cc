@@ -1,0 +1,239 @@
+// UIEvent, MouseEvent, PointerEvent and KeyboardEvent: events whose
+// fields sit in their state's UiFields. The glue is generated from
+// events.idl (dictionaries converted there).
+#include <js/Object.h>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/event_bindings.h"
+#include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/script_context.h"
+
+namespace script {
+namespace {
+
+using UiFields = EventState::UiFields;
+
+// What every UI event's dictionary gives.
+void TakeUiInit(JSContext* cx, const UIEventInit& init, EventState* state, UiFields* fields) {
+  state->bubbles = init.bubbles;
+  state->cancelable = init.cancelable;
+  state->composed = init.composed;
+  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
+  // Only this window is a view here.
+  fields->has_view = context && init.view.isObject() && &init.view.toObject() == context->global();
+  fields->detail = init.detail;
+}
+
+void TakeModifiers(const EventModifierInit& init, UiFields* fields) {
+  fields->ctrl_key = init.ctrlKey;
+  fields->shift_key = init.shiftKey;
+  fields->alt_key = init.altKey;
+  fields->meta_key = init.metaKey;
+}
+
+void TakeMouse(const MouseEventInit& init, UiFields* fields) {
+  fields->client_x = init.clientX;
+  fields->client_y = init.clientY;
+  fields->screen_x = init.screenX;
+  fields->screen_y = init.screenY;
+  fields->button = init.button;
+  fields->buttons = init.buttons;
+}
+
+bool Finish(JSContext* cx, JS::CallArgs& args, const std::string& type,
+            std::unique_ptr<EventState> state, UiFields fields) {
+  state->type = type;
+  state->ui = std::move(fields);
+  JS::RootedValue detail(cx, JS::NullValue());
+  JSObject* event = NewEventForConstructor(cx, args, std::move(state), detail);
+  if (!event) {
+    return false;
+  }
+  args.rval().setObject(*event);
+  return true;
+}
+
+// A coordinate as a whole number (what a mouse event reports).
+int32_t Whole(double value) {
+  return idl::ConvertToInteger<int32_t>(value, idl::IntegerConversion::kWrap).value_or(0);
+}
+
+// Clicks report whole coordinates even as pointer events.
+bool ReportsFractions(const UiFields& fields, const EventState& state) {
+  return fields.kind == UiFields::Kind::kPointer && state.type != "click" &&
+         state.type != "auxclick" && state.type != "contextmenu";
+}
+
+EventState* StateOfThis(const JS::CallArgs& args) {
+  return EventStateOf(&args.thisv().toObject());
+}
+
+bool ReturnClient(JS::CallArgs& args, const UiFields& fields, double value) {
+  if (ReportsFractions(fields, *StateOfThis(args))) {
+    args.rval().setDouble(value);
+  } else {
+    args.rval().setInt32(Whole(value));
+  }
+  return true;
+}
+
+bool ReturnScreen(JSContext* cx, JS::CallArgs& args, const UiFields& fields, bool vertical) {
+  DomWorld* world = DomWorld::FromCurrentRealm(cx);
+  const int32_t client = Whole(vertical ? fields.client_y : fields.client_x);
+  const int32_t screen = Whole(vertical ? fields.screen_y : fields.screen_x);
+  args.rval().setInt32(world ? world->PointerScreen(fields.has_view, vertical, client, screen)
+                             : screen);
+  return true;
+}
+
+bool ReturnText(JSContext* cx, JS::CallArgs& args, const std::string& text) {
+  JSString* string = NewString(cx, text);
+  if (!string) {
+    return false;
+  }
+  args.rval().setString(string);
+  return true;
+}
+
+bool ReturnBool(JS::CallArgs& args, bool value) {
+  args.rval().setBoolean(value);
+  return true;
+}
+
+}  // namespace
+
+UiFields* ThisUiEvent(JSContext* cx, const JS::CallArgs& args) {
+  EventState* state = args.thisv().isObject() ? EventStateOf(&args.thisv().toObject()) : nullptr;
+  if (!state || !state->ui) {
+    idl::ThrowTypeError(cx, "Illegal invocation");
+    return nullptr;
+  }
+  return &*state->ui;
+}
+
+bool ConstructUiEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                      const UIEventInit& init) {
+  auto state = std::make_unique<EventState>();
+  UiFields fields;
+  TakeUiInit(cx, init, state.get(), &fields);
+  return Finish(cx, args, type, std::move(state), std::move(fields));
+}
+
+bool ConstructMouseEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                         const MouseEventInit& init) {
+  auto state = std::make_unique<EventState>();
+  UiFields fields;
+  fields.kind = UiFields::Kind::kMouse;
+  TakeUiInit(cx, init, state.get(), &fields);
+  TakeModifiers(init, &fields);
+  TakeMouse(init, &fields);
+  return Finish(cx, args, type, std::move(state), std::move(fields));
+}
+
+bool ConstructPointerEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                           const PointerEventInit& init) {
+  auto state = std::make_unique<EventState>();
+  UiFields fields;
+  fields.kind = UiFields::Kind::kPointer;
+  TakeUiInit(cx, init, state.get(), &fields);
+  TakeModifiers(init, &fields);
+  TakeMouse(init, &fields);
+  fields.pointer_id = init.pointerId;
+  fields.pointer_type = init.pointerType;
+  fields.is_primary = init.isPrimary;
+  return Finish(cx, args, type, std::move(state), std::move(fields));
+}
+
+bool ConstructKeyboardEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
+                            const KeyboardEventInit& init) {
+  auto state = std::make_unique<EventState>();
+  UiFields fields;
+  fields.kind = UiFields::Kind::kKeyboard;
+  TakeUiInit(cx, init, state.get(), &fields);
+  TakeModifiers(init, &fields);
+  fields.key = init.key;
+  fields.code = init.code;
+  fields.repeat = init.repeat;
+  return Finish(cx, args, type, std::move(state), std::move(fields));
+}
+
+bool UiEventView(JSContext* cx, JS::CallArgs& args, UiFields* self) {
+  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
+  if (self->has_view && context) {
+    args.rval().setObject(*context->global());
+  } else {
+    args.rval().setNull();
+  }
+  return true;
+}
+
+bool UiEventDetail(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setInt32(self->detail);
+  return true;
+}
+
+// A member read off an event of another UI kind (a page's call()) gives
+// that event's zero values.
+bool MouseEventClientX(JSContext*, JS::CallArgs& args, UiFields* self) {
+  return ReturnClient(args, *self, self->client_x);
+}
+bool MouseEventClientY(JSContext*, JS::CallArgs& args, UiFields* self) {
+  return ReturnClient(args, *self, self->client_y);
+}
+bool MouseEventScreenX(JSContext* cx, JS::CallArgs& args, UiFields* self) {
+  return ReturnScreen(cx, args, *self, /*vertical=*/false);
+}
+bool MouseEventScreenY(JSContext* cx, JS::CallArgs& args, UiFields* self) {
+  return ReturnScreen(cx, args, *self, /*vertical=*/true);
+}
+bool MouseEventButton(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setInt32(self->button);
+  return true;
+}
+bool MouseEventButtons(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setInt32(self->buttons);
+  return true;
+}
+bool EventCtrlKey(JSContext*, JS::CallArgs& args, UiFields* self) {
+  return ReturnBool(args, self->ctrl_key);
+}
+bool EventShiftKey(JSContext*, JS::CallArgs& args, UiFields* self) {
+  return ReturnBool(args, self->shift_key);
+}
+bool EventAltKey(JSContext*, JS::CallArgs& args, UiFields* self) {
+  return ReturnBool(args, self->alt_key);
+}
+bool EventMetaKey(JSContext*, JS::CallArgs& args, UiFields* self) {
+  return ReturnBool(args, self->meta_key);
+}
+bool EventGetModifierState(JSContext*, JS::CallArgs& args, UiFields* self,
+                           const std::string& key) {
+  return ReturnBool(args, (key == "Control" && self->ctrl_key) ||
+                              (key == "Shift" && self->shift_key) ||
+                              (key == "Alt" && self->alt_key) || (key == "Meta" && self->meta_key));
+}
+bool PointerEventPointerId(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setInt32(self->pointer_id);
+  return true;
+}
+bool PointerEventPointerType(JSContext* cx, JS::CallArgs& args, UiFields* self) {
+  return ReturnText(cx, args, self->pointer_type);
+}
+bool PointerEventIsPrimary(JSContext*, JS::CallArgs& args, UiFields* self) {
+  return ReturnBool(args, self->is_primary);
+}
+bool KeyboardEventKey(JSContext* cx, JS::CallArgs& args, UiFields* self) {
+  return ReturnText(cx, args, self->key);
+}
+bool KeyboardEventCode(JSContext* cx, JS::CallArgs& args, UiFields* self) {
+  return ReturnText(cx, args, self->code);
+}
+bool KeyboardEventRepeat(JSContext*, JS::CallArgs& args, UiFields* self) {
+  return ReturnBool(args, self->repeat);
+}
+
+}  // namespace script
