@@ -63,7 +63,7 @@ TEST(DownloadItemOriginModelTest, TooltipAddsTheOriginLineWithTheNotSecureLabel)
   download::DownloadItem no_url({}, base::FilePath("/downloads/c.zip"));
   download::DownloadUIModel no_url_model(&no_url);
   EXPECT_EQ(base::UTF16ToUTF8(DownloadItemOriginModel(&no_url_model).TooltipText()), "c.zip");
-  download::DownloadUIModel gone(nullptr);
+  download::DownloadUIModel gone(static_cast<download::DownloadItem*>(nullptr));
   bool is_secure = true;
   EXPECT_TRUE(DownloadItemOriginModel(&gone).OriginText(&is_secure).empty());
   EXPECT_FALSE(is_secure);
