@@ -71,9 +71,26 @@ Canvas::~Canvas() {
 
 void Canvas::Save() {
   cairo_save(cr_);
+  saves_.push_back(std::nullopt);
+}
+
+void Canvas::SaveLayerAlpha(uint8_t alpha) {
+  // The group keeps the transform and clip of the level it was made at.
+  cairo_save(cr_);
+  cairo_push_group(cr_);
+  saves_.push_back(alpha);
 }
 
 void Canvas::Restore() {
+  if (saves_.empty()) {
+    return;
+  }
+  const std::optional<uint8_t> layer = saves_.back();
+  saves_.pop_back();
+  if (layer) {
+    cairo_pop_group_to_source(cr_);
+    cairo_paint_with_alpha(cr_, *layer / 255.0);
+  }
   cairo_restore(cr_);
 }
 
@@ -323,6 +340,17 @@ void Canvas::TileCanvas(const Canvas& other, const Rect& dest, const Vector2d& o
   cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_REPEAT);
   cairo_paint(cr_);
   cairo_restore(cr_);
+}
+
+Bitmap Canvas::ToBitmap() const {
+  std::vector<uint32_t> pixels;
+  pixels.reserve(static_cast<size_t>(size_.width()) * static_cast<size_t>(size_.height()));
+  for (int y = 0; y < size_.height(); ++y) {
+    for (int x = 0; x < size_.width(); ++x) {
+      pixels.push_back(GetPixel(x, y));
+    }
+  }
+  return Bitmap(size_.width(), size_.height(), std::move(pixels));
 }
 
 SkColor Canvas::GetPixel(int x, int y) const {

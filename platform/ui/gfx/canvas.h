@@ -7,7 +7,9 @@
 #ifndef UI_GFX_CANVAS_H_
 #define UI_GFX_CANVAS_H_
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "base/files/file_path.h"
 #include "ui/gfx/color.h"
 #include "ui/gfx/font_list.h"
+#include "ui/gfx/bitmap.h"
 #include "ui/gfx/geometry/rect.h"
 #include "ui/gfx/path.h"
 
@@ -42,6 +45,9 @@ class Canvas {
   static std::unique_ptr<Canvas> FromPNG(std::string_view png, int max_side = 512);
 
   void Save();
+  // Like Save, but what is drawn until the matching Restore is put down
+  // at `alpha` (0 clear, 255 opaque) as one picture.
+  void SaveLayerAlpha(uint8_t alpha);
   void Restore();
   void Translate(const Vector2d& offset);
   // Multiplies later drawing's coordinates (and line widths) by `factor`.
@@ -101,6 +107,8 @@ class Canvas {
   // The pixel at (x, y) in canvas coordinates, unpremultiplied ARGB;
   // transparent outside the canvas.
   SkColor GetPixel(int x, int y) const;
+  // The whole canvas as a picture (unpremultiplied ARGB).
+  Bitmap ToBitmap() const;
   // Writes the canvas as a PNG file; false when the file cannot be written.
   [[nodiscard]] bool WriteToPng(const base::FilePath& path) const;
 
@@ -110,6 +118,8 @@ class Canvas {
   Size size_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
+  // Per Save level: the alpha of a layer to put down at its Restore.
+  std::vector<std::optional<uint8_t>> saves_;
 };
 
 }  // namespace gfx

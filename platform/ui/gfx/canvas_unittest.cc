@@ -3,6 +3,7 @@
 // canvas and never crash.
 #include "ui/gfx/canvas.h"
 
+#include <optional>
 #include <string>
 
 #include "base/files/file_util.h"
@@ -115,6 +116,56 @@ TEST(CanvasPathTest, FillsClipsAndHitTestsTheShape) {
   EXPECT_EQ(Rect(0, 0, 60, 20), pill.Scaled(2).GetBounds());
   EXPECT_TRUE(Path().IsEmpty());
   EXPECT_FALSE(Path().Contains(0, 0));
+}
+
+// A layer is put down at its alpha as one picture: overlapping shapes in
+// it do not show through each other; nested layers multiply; the
+// transform and clip of the level it was made at hold for it; the
+// picture reads back through ToBitmap as GetPixel does.
+TEST(CanvasLayerTest, ALayerIsPutDownAtItsAlphaAsOnePicture) {
+  const struct {
+    uint8_t outer;
+    std::optional<uint8_t> inner;
+    uint32_t expected_alpha;
+  } cases[] = {
+      {255, std::nullopt, 255}, {128, std::nullopt, 128}, {0, std::nullopt, 0},
+      {128, uint8_t{128}, 64},  {255, uint8_t{51}, 51},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int{c.outer} << " " << (c.inner ? int{*c.inner} : -1));
+    Canvas canvas(Size(20, 10));
+    canvas.SaveLayerAlpha(c.outer);
+    if (c.inner) {
+      canvas.SaveLayerAlpha(*c.inner);
+    }
+    // Two overlapping opaque squares: one colour where they overlap.
+    canvas.FillRect(Rect(0, 0, 8, 10), 0xFF2B8A3E);
+    canvas.FillRect(Rect(4, 0, 8, 10), 0xFF2B8A3E);
+    if (c.inner) {
+      canvas.Restore();
+    }
+    canvas.Restore();
+    const uint32_t alpha = canvas.GetPixel(6, 5) >> 24;
+    EXPECT_NEAR(alpha, c.expected_alpha, 1) << "overlap";
+    EXPECT_NEAR(canvas.GetPixel(2, 5) >> 24, c.expected_alpha, 1) << "one square";
+    EXPECT_EQ(canvas.GetPixel(16, 5), 0u) << "outside both";
+    EXPECT_EQ(canvas.ToBitmap().pixels()[5 * 20 + 6], canvas.GetPixel(6, 5));
+  }
+  // The level's clip and transform hold; drawing after the layer is plain.
+  Canvas canvas(Size(20, 10));
+  canvas.Save();
+  canvas.Translate({10, 0});
+  canvas.ClipRect(Rect(0, 0, 5, 10));
+  canvas.SaveLayerAlpha(255);
+  canvas.FillRect(Rect(0, 0, 10, 10), 0xFF000000);
+  canvas.Restore();
+  canvas.Restore();
+  EXPECT_EQ(canvas.GetPixel(12, 5), 0xFF000000u);
+  EXPECT_EQ(canvas.GetPixel(16, 5), 0u) << "clipped";
+  EXPECT_EQ(canvas.GetPixel(2, 5), 0u) << "moved";
+  canvas.Restore();  // one too many does nothing
+  canvas.FillRect(Rect(0, 0, 2, 2), 0xFFFFFFFF);
+  EXPECT_EQ(canvas.GetPixel(0, 0), 0xFFFFFFFFu);
 }
 
 }  // namespace gfx

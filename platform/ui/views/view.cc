@@ -1,6 +1,7 @@
 #include "ui/views/view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/logging.h"
 #include "ui/color/color_provider.h"
@@ -633,11 +634,24 @@ void View::SetBorder(std::unique_ptr<Border> border) {
   PreferredSizeChanged();
 }
 
-void View::Paint(gfx::Canvas* canvas) {
-  if (!visible_) {
+void View::SetOpacity(float opacity) {
+  opacity = std::clamp(opacity, 0.0f, 1.0f);
+  if (opacity == opacity_) {
     return;
   }
-  canvas->Save();
+  opacity_ = opacity;
+  SchedulePaint();
+}
+
+void View::Paint(gfx::Canvas* canvas) {
+  if (!visible_ || opacity_ <= 0) {
+    return;
+  }
+  if (opacity_ < 1) {
+    canvas->SaveLayerAlpha(static_cast<uint8_t>(std::lround(opacity_ * 255)));
+  } else {
+    canvas->Save();
+  }
   canvas->ClipRect(GetLocalBounds());
   if (background_) {
     background_->Paint(canvas, this);

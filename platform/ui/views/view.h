@@ -294,6 +294,10 @@ class View : public ui::PropertyHandler, public ViewTargeterDelegate {
   // State.
   bool GetVisible() const { return visible_; }
   void SetVisible(bool visible);
+  // How opaque the view and its children are drawn, from 0 (not at all)
+  // to 1 (as painted, the default): the whole subtree as one picture.
+  void SetOpacity(float opacity);
+  float GetOpacity() const { return opacity_; }
   bool GetEnabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Visible and in a visible parent chain.
@@ -430,6 +434,7 @@ class View : public ui::PropertyHandler, public ViewTargeterDelegate {
   std::u16string tooltip_;
   int id_ = 0;
   bool visible_ = true;
+  float opacity_ = 1;
   bool enabled_ = true;
   bool focusable_ = false;
   bool needs_layout_ = true;

@@ -12,6 +12,7 @@
 #include "gtest/gtest.h"
 #include "ui/base/interaction/element_identifier.h"
 #include "ui/display/screen.h"
+#include "ui/gfx/canvas.h"
 #include "ui/gfx/animation/animation.h"
 #include "ui/native_theme/native_theme.h"
 #include "ui/views/animation/bounds_animator.h"
@@ -645,6 +646,38 @@ TEST_F(ViewTreeTest, BoundsAnimatorMovesViewsAndLetsGoOfViewsThatLeave) {
   task_environment_.FastForwardBy(base::Milliseconds(100));
   EXPECT_EQ(gfx::Rect(100, 0, 10, 10), a->bounds());
   EXPECT_FALSE(animator.IsAnimating());
+}
+
+// A view's opacity applies to it and its children as one picture, is
+// kept within 0 and 1, and 0 draws nothing.
+TEST(ViewOpacityTest, AViewAndItsChildrenAreDrawnAtItsOpacity) {
+  const struct {
+    float opacity;
+    float kept;
+    uint32_t alpha;
+  } cases[] = {{1, 1, 255}, {0.5f, 0.5f, 128}, {0, 0, 0}, {2, 1, 255}, {-1, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opacity);
+    View parent;
+    parent.SetBounds(0, 0, 20, 10);
+    parent.SetBackground(CreateSolidBackground(0xFF1C7ED6));
+    View* child = parent.AddChildView(std::make_unique<View>());
+    child->SetBounds(0, 0, 10, 10);
+    child->SetBackground(CreateSolidBackground(0xFF2B8A3E));
+    parent.SetOpacity(c.opacity);
+    EXPECT_EQ(parent.GetOpacity(), c.kept);
+    gfx::Canvas canvas(gfx::Size(20, 10));
+    parent.Paint(&canvas);
+    EXPECT_NEAR(canvas.GetPixel(5, 5) >> 24, c.alpha, 1) << "the child over the parent";
+    EXPECT_NEAR(canvas.GetPixel(15, 5) >> 24, c.alpha, 1) << "the parent alone";
+    if (c.alpha) {
+      // The child's colour, not a mix with the parent's under it.
+      const uint32_t pixel = canvas.GetPixel(5, 5);
+      EXPECT_NEAR((pixel >> 16) & 0xFF, 0x2Bu, 2);
+      EXPECT_NEAR((pixel >> 8) & 0xFF, 0x8Au, 2);
+      EXPECT_NEAR(pixel & 0xFF, 0x3Eu, 2);
+    }
+  }
 }
 
 }  // namespace

@@ -69,13 +69,17 @@ void SidebarButtonView::PaintHighlight(gfx::Canvas* canvas) {
 void SidebarButtonView::OnPaint(gfx::Canvas* canvas) {
   views::Button::OnPaint(canvas);
   PaintHighlight(canvas);
+  PaintIcon(canvas, GetImageStateForPainting());
+}
+
+void SidebarButtonView::PaintIcon(gfx::Canvas* canvas, ImageState state) const {
   if (bitmap_) {
     const gfx::Rect dest((width() - kBitmapSize) / 2, (height() - kBitmapSize) / 2, kBitmapSize,
                          kBitmapSize);
     canvas->DrawCanvasScaled(*bitmap_, dest);
     return;
   }
-  const ui::ImageModel* image = &GetImageModel(GetImageStateForPainting());
+  const ui::ImageModel* image = &GetImageModel(state);
   if (image->IsEmpty()) {
     image = &GetImageModel(ImageState::kNormal);
   }
@@ -86,6 +90,12 @@ void SidebarButtonView::OnPaint(gfx::Canvas* canvas) {
   gfx::PaintVectorIcon(canvas, *image->vector_icon(),
                        gfx::Point((width() - size) / 2, (height() - size) / 2), size,
                        GetColor(image->color_id(), 0xFF495057));
+}
+
+gfx::Bitmap SidebarButtonView::GetNormalStateImage() const {
+  gfx::Canvas canvas(gfx::Size(width(), height()));
+  PaintIcon(&canvas, ImageState::kNormal);
+  return canvas.ToBitmap();
 }
 
 BEGIN_METADATA(SidebarButtonView, "browser/ui/views/sidebar/sidebar_button_view")

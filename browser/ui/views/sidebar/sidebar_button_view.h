@@ -11,6 +11,7 @@
 
 #include "base/functional/callback.h"
 #include "ui/base/models/image_model.h"
+#include "ui/gfx/bitmap.h"
 #include "ui/views/controls/button/button.h"
 
 namespace gfx {
@@ -38,6 +39,9 @@ class SidebarButtonView : public views::Button {
   const ui::ImageModel& GetImageModel(ImageState state) const;
   // The image for the button's state now.
   ImageState GetImageStateForPainting() const;
+  // The button's icon as it is drawn in the normal state, at the button's
+  // size (what a drag of it shows).
+  gfx::Bitmap GetNormalStateImage() const;
 
  protected:
   gfx::Size CalculatePreferredSize() const override;
@@ -46,6 +50,8 @@ class SidebarButtonView : public views::Button {
   virtual void PaintHighlight(gfx::Canvas* canvas);
 
  private:
+  void PaintIcon(gfx::Canvas* canvas, ImageState state) const;
+
   std::u16string accessible_name_;
   ui::ImageModel images_[static_cast<int>(ImageState::kCount)];
   std::unique_ptr<gfx::Canvas> bitmap_;

@@ -38,7 +38,20 @@ SidebarContainerView::SidebarContainerView(Browser* browser, std::unique_ptr<Sid
   coordinator_ = std::make_unique<ZelkoSidePanelCoordinator>(browser, side_panel_);
 }
 
+// Hands the window's mouse events to the container.
+class SidebarContainerView::WindowEventObserver : public views::EventObserver {
+ public:
+  explicit WindowEventObserver(SidebarContainerView* container) : container_(container) {}
+  void OnEvent(const ui::Event& event) override {
+    container_->OnWindowMouseEvent(static_cast<const ui::LocatedEvent&>(event));
+  }
+
+ private:
+  SidebarContainerView* const container_;
+};
+
 SidebarContainerView::~SidebarContainerView() {
+  event_monitor_.reset();
   width_animation_.Stop();
   hide_timer_.Stop();
   event_detect_widget_.reset();
@@ -463,7 +476,35 @@ void SidebarContainerView::OnMouseExited(const ui::MouseEvent& event) {
     hide_timer_.Start(FROM_HERE, kHideDelay,
                       base::BindOnce(&SidebarContainerView::OnHideTimerFired,
                                      base::Unretained(this)));
+    return;
   }
+  // Something keeps it open (a menu, a bubble, a drag): the window's mouse
+  // is watched, as the container hears nothing while a menu or bubble
+  // has the pointer.
+  if (!event_monitor_ && GetWidget()) {
+    if (!window_event_observer_) {
+      window_event_observer_ = std::make_unique<WindowEventObserver>(this);
+    }
+    event_monitor_ = views::EventMonitor::CreateWindowMonitor(
+        window_event_observer_.get(), GetWidget(),
+        {ui::EventType::kMousePressed, ui::EventType::kMouseDragged, ui::EventType::kMouseReleased,
+         ui::EventType::kMouseMoved, ui::EventType::kMouseEntered, ui::EventType::kMouseExited,
+         ui::EventType::kMouseWheel, ui::EventType::kMouseCaptureChanged});
+  }
+}
+
+void SidebarContainerView::OnWindowMouseEvent(const ui::LocatedEvent& event) {
+  if (control_view_ &&
+      control_view_->GetLocalBounds().Contains(
+          views::View::ConvertPointFromWidget(control_view_, event.location()))) {
+    return;
+  }
+  if (coordinator_->IsSidePanelShowing() || ShouldKeepSidebarOpen()) {
+    return;
+  }
+  // The monitor's own call: the widget lets it go safely.
+  event_monitor_.reset();
+  HideSidebar(true);
 }
 
 void SidebarContainerView::OnHideTimerFired() {

@@ -23,6 +23,7 @@
 #include "redoze/browser/ui/tab_strip_model_observer.h"
 #include "redoze/browser/ui/views/side_panel/side_panel_registry.h"
 #include "ui/gfx/animation/animation.h"
+#include "ui/views/event_monitor.h"
 #include "ui/views/view.h"
 
 class Browser;
@@ -62,6 +63,9 @@ class SidebarContainerView : public sidebar::Sidebar,
   SidebarEventDetectWidget* event_detect_widget() const { return event_detect_widget_.get(); }
   bool IsWidthAnimating() const { return width_animation_.is_animating(); }
   bool hide_timer_running() const { return hide_timer_.IsRunning(); }
+  // Whether the window's mouse is watched (it left while something kept
+  // the sidebar open).
+  bool has_event_monitor() const { return !!event_monitor_; }
   ShowSidebarOption show_option() const { return show_option_; }
   void set_operation_from_active_tab_change(bool value) {
     operation_from_active_tab_change_ = value;
@@ -124,6 +128,8 @@ class SidebarContainerView : public sidebar::Sidebar,
   void ShowEventDetectWidget(bool show);
   void CreateEventDetectWidgetIfNeeded();
   void OnHideTimerFired();
+  // A mouse event anywhere in the window while the monitor runs.
+  void OnWindowMouseEvent(const ui::LocatedEvent& event);
   // Observes the registry and each of its entries not observed yet.
   void ObserveRegistryAndEntries(SidePanelRegistry* registry);
   void StopObservingRegistryAndEntries(SidePanelRegistry* registry);
@@ -146,6 +152,9 @@ class SidebarContainerView : public sidebar::Sidebar,
   int animation_start_width_ = 0;
   int animation_end_width_ = 0;
   std::unique_ptr<SidebarEventDetectWidget> event_detect_widget_;
+  class WindowEventObserver;
+  std::unique_ptr<WindowEventObserver> window_event_observer_;
+  std::unique_ptr<views::EventMonitor> event_monitor_;
   BooleanPrefMember show_side_panel_button_;
   base::ScopedObservation<sidebar::SidebarModel, sidebar::SidebarModel::Observer>
       model_observation_{this};

@@ -6,6 +6,7 @@
 // out/default/test_output for a person to look at.
 #include "browser/ui/views/sidebar/sidebar_container_view.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -406,7 +407,20 @@ TEST_F(SidebarContainerViewTest, DragAndDropReordersWithinTheWindow) {
       {5 * h + 4, std::nullopt, false},
   };
   ui::OSExchangeData sidebar_data;
-  scroll->WriteDragDataForView(items->item_view_at(2), gfx::Point(), &sidebar_data);
+  scroll->WriteDragDataForView(items->item_view_at(2), gfx::Point(12, 9), &sidebar_data);
+  // The drag shows the item's normal-state icon, held where it was pressed.
+  const gfx::Bitmap& image = sidebar_data.drag_image();
+  ASSERT_EQ(image.width(), items->item_view_at(2)->width());
+  ASSERT_EQ(image.height(), items->item_view_at(2)->height());
+  EXPECT_EQ(sidebar_data.drag_image_offset().x, 12);
+  EXPECT_EQ(sidebar_data.drag_image_offset().y, 9);
+  EXPECT_EQ(image.pixels(), items->item_view_at(2)->GetNormalStateImage().pixels());
+  EXPECT_TRUE(std::any_of(image.pixels().begin(), image.pixels().end(),
+                          [](uint32_t pixel) { return (pixel >> 24) != 0; }))
+      << "the icon is drawn";
+  EXPECT_TRUE(std::all_of(image.pixels().begin(), image.pixels().begin() + image.width(),
+                          [](uint32_t pixel) { return (pixel >> 24) == 0; }))
+      << "around the icon the picture is clear (no hover or active highlight)";
   ui::OSExchangeData text_data;
   text_data.SetString(u"https://a.test/");
   // Refused while this window drags nothing of its own.
@@ -776,6 +790,56 @@ TEST_F(SidebarTimingTest, WidthAnimatesOver150msAndMouseOverHidesAfter400ms) {
   EXPECT_TRUE(container->event_detect_widget()->widget()->IsVisible());
 }
 
+// On mouse over, leaving while the add-item bubble is open keeps the
+// sidebar and watches the window's mouse instead (the bubble has the
+// pointer): moves over the strip or while the bubble is open change
+// nothing; the first one outside once it closed hides the sidebar and
+// ends the watch.
+TEST_F(SidebarTimingTest, LeavingWhileABubbleIsOpenWatchesTheWindowUntilItCloses) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  // A built-in item to add again: the add button takes presses.
+  service()->RemoveItemAt(*ModelOf(browser)->GetIndexOf(BuiltIn::kReadingList));
+  profile()->GetPrefs()->SetInteger(sidebar::kSidebarShowOption, 1);
+  Settle(browser);
+  SidebarContainerView* container = ContainerOf(browser);
+  ASSERT_TRUE(container->event_detect_widget());
+  container->event_detect_widget()->detect_view()->OnMouseEntered(
+      ui::MouseEvent(ui::EventType::kMouseEntered, gfx::Point(), 0));
+  Wait(browser, base::Milliseconds(200));
+  SidebarControlView* control = container->sidebar_control_view();
+  ASSERT_TRUE(control->GetVisible());
+  control->add_button()->OpenAddItemBubble();
+  ASSERT_TRUE(control->IsBubbleWidgetVisible());
+  const ui::MouseEvent move(ui::EventType::kMouseMoved, gfx::Point(), 0);
+  container->OnMouseEntered(move);
+  container->OnMouseExited(move);
+  EXPECT_FALSE(container->hide_timer_running());
+  EXPECT_TRUE(container->has_event_monitor());
+  views::Widget* window = ViewOf(browser)->GetWidget();
+  auto move_to = [window](const gfx::Point& at) {
+    ui::MouseEvent event(ui::EventType::kMouseMoved, at, 0);
+    window->OnMouseEvent(&event);
+  };
+  const gfx::Point on_strip = views::View::ConvertPointToWidget(control, gfx::Point(10, 10));
+  const gfx::Point on_page =
+      views::View::ConvertPointToWidget(ViewOf(browser)->contents_container(), gfx::Point(300, 300));
+  move_to(on_page);
+  Wait(browser, base::Milliseconds(500));
+  EXPECT_TRUE(control->GetVisible()) << "the bubble keeps it";
+  control->add_button()->bubble_widget()->Close();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(control->IsBubbleWidgetVisible());
+  move_to(on_strip);
+  Wait(browser, base::Milliseconds(500));
+  EXPECT_TRUE(control->GetVisible()) << "over the strip";
+  EXPECT_TRUE(container->has_event_monitor());
+  move_to(on_page);
+  EXPECT_FALSE(container->has_event_monitor());
+  Wait(browser, base::Milliseconds(200));
+  EXPECT_FALSE(control->GetVisible());
+  EXPECT_TRUE(container->event_detect_widget()->widget()->IsVisible());
+}
+
 TEST_F(SidebarTimingTest, ItemAddedBubbleStaysFadesAndShowsAtMostThreeTimes) {
   ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
   Settle(browser);
@@ -790,9 +854,17 @@ TEST_F(SidebarTimingTest, ItemAddedBubbleStaysFadesAndShowsAtMostThreeTimes) {
   bubble->Show();  // showing again does not restart the stay
   task_environment_.FastForwardBy(base::Milliseconds(1499));
   EXPECT_EQ(feedback->opacity(), 1);
+  bubble->LayoutRootViewIfNecessary();
+  const gfx::Point middle(bubble->GetRootView()->width() / 2, bubble->GetRootView()->height() / 2);
+  const uint32_t opaque_alpha = bubble->Paint()->GetPixel(middle.x, middle.y) >> 24;
+  EXPECT_EQ(opaque_alpha, 255u);
   task_environment_.FastForwardBy(base::Milliseconds(250));
   EXPECT_GT(feedback->opacity(), 0);
   EXPECT_LT(feedback->opacity(), 1);
+  // The whole bubble is drawn that transparent.
+  EXPECT_FLOAT_EQ(bubble->GetRootView()->GetOpacity(), static_cast<float>(feedback->opacity()));
+  EXPECT_NEAR(bubble->Paint()->GetPixel(middle.x, middle.y) >> 24,
+              std::lround(feedback->opacity() * 255), 2);
   task_environment_.FastForwardBy(base::Milliseconds(300));
   base::RunLoop().RunUntilIdle();
   EXPECT_FALSE(items->observed_bubble_for_testing());

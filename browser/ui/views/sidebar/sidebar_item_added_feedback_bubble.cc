@@ -102,11 +102,16 @@ void SidebarItemAddedFeedbackBubble::StartFade() {
 
 void SidebarItemAddedFeedbackBubble::AnimationProgressed(const gfx::Animation* animation) {
   opacity_ = 1 - animation->GetCurrentValue();
-  SchedulePaint();
+  if (views::Widget* widget = GetWidget()) {
+    widget->SetOpacity(static_cast<float>(opacity_));
+  }
 }
 
 void SidebarItemAddedFeedbackBubble::AnimationEnded(const gfx::Animation* animation) {
   opacity_ = 0;
+  if (views::Widget* widget = GetWidget()) {
+    widget->SetOpacity(0);
+  }
   if (views::Widget* widget = GetWidget(); widget && !widget->IsClosed()) {
     widget->Close();
   }

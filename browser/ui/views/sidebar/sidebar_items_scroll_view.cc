@@ -1,5 +1,6 @@
 #include "browser/ui/views/sidebar/sidebar_items_scroll_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -322,6 +323,10 @@ void SidebarItemsScrollView::WriteDragDataForView(views::View* sender, const gfx
   // The format says what the drag is; the item is known only here.
   data->SetPickledData(ui::ClipboardFormatType::CustomPlatformType(kSidebarItemDragType),
                        std::string(kEmptyPickle, sizeof(kEmptyPickle)));
+  // The item's icon follows the pointer, held where it was pressed.
+  const gfx::Bitmap image = static_cast<SidebarButtonView*>(sender)->GetNormalStateImage();
+  data->SetDragImage(image, gfx::Vector2d(std::clamp(press_pt.x, 0, image.width()),
+                                          std::clamp(press_pt.y, 0, image.height())));
 }
 
 int SidebarItemsScrollView::GetDragOperationsForView(views::View* sender,

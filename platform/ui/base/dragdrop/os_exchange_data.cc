@@ -110,4 +110,15 @@ bool OSExchangeData::HasAnyFormat(int formats,
   return false;
 }
 
+bool OSExchangeData::SetDragImage(const gfx::Bitmap& image, const gfx::Vector2d& cursor_offset) {
+  if (image.width() > kMaxDragImageSide || image.height() > kMaxDragImageSide ||
+      cursor_offset.x < 0 || cursor_offset.y < 0 || cursor_offset.x > image.width() ||
+      cursor_offset.y > image.height()) {
+    return false;
+  }
+  drag_image_ = image;
+  drag_image_offset_ = cursor_offset;
+  return true;
+}
+
 }  // namespace ui

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "ui/gfx/bitmap.h"
+#include "ui/gfx/geometry/rect.h"
 #include "url/gurl.h"
 
 namespace ui {
@@ -68,6 +70,7 @@ class OSExchangeData {
   };
   static constexpr size_t kMaxCustomDataSize = 4 * 1024 * 1024;
   static constexpr size_t kMaxFilenames = 1000;
+  static constexpr int kMaxDragImageSide = 512;
 
   OSExchangeData();
   OSExchangeData(const OSExchangeData&);
@@ -81,6 +84,12 @@ class OSExchangeData {
   // False (and nothing kept) for a value larger than kMaxCustomDataSize or
   // a standard format's name.
   bool SetPickledData(const ClipboardFormatType& format, const std::string& data);
+  // The picture the drag shows under the pointer, and where the pointer
+  // is on it. False (and nothing kept) for a picture larger than
+  // kMaxDragImageSide a side or an offset outside it.
+  bool SetDragImage(const gfx::Bitmap& image, const gfx::Vector2d& cursor_offset);
+  const gfx::Bitmap& drag_image() const { return drag_image_; }
+  const gfx::Vector2d& drag_image_offset() const { return drag_image_offset_; }
 
   std::optional<std::u16string> GetString() const;
   // A URL drag also reads as its URL's text where no text was set.
@@ -100,6 +109,8 @@ class OSExchangeData {
   std::optional<std::pair<GURL, std::u16string>> url_;
   std::vector<base::FilePath> filenames_;
   std::map<ClipboardFormatType, std::string> custom_;
+  gfx::Bitmap drag_image_;
+  gfx::Vector2d drag_image_offset_;
 };
 
 }  // namespace ui

@@ -275,6 +275,33 @@ TEST(OSExchangeDataTest, FormatsAndBounds) {
   EXPECT_FALSE(data.HasCustomFormat(ui::ClipboardFormatType::CustomPlatformType("text/other")));
   EXPECT_FALSE(data.SetFilenames(std::vector<base::FilePath>(ui::OSExchangeData::kMaxFilenames + 1)));
   EXPECT_FALSE(data.HasFile());
+
+  // The drag's picture: bounded, the pointer on it; a refused one keeps
+  // the picture there was; copies share it.
+  const int max = ui::OSExchangeData::kMaxDragImageSide;
+  auto picture = [](int width, int height) {
+    return gfx::Bitmap(width, height,
+                       std::vector<uint32_t>(static_cast<size_t>(width) * height, 0xFF336699));
+  };
+  EXPECT_TRUE(data.drag_image().empty());
+  const struct {
+    int width, height, x, y;
+    bool kept;
+  } images[] = {
+      {40, 32, 10, 8, true},      {40, 32, 40, 32, true},   {max, max, 0, 0, true},
+      {max + 1, 10, 0, 0, false}, {10, max + 1, 0, 0, false}, {40, 32, 41, 0, false},
+      {40, 32, -1, 0, false},     {40, 32, 0, 33, false},
+  };
+  for (const auto& c : images) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.x << "," << c.y);
+    ui::OSExchangeData with_image;
+    ASSERT_TRUE(with_image.SetDragImage(picture(5, 5), gfx::Vector2d(1, 2)));
+    EXPECT_EQ(with_image.SetDragImage(picture(c.width, c.height), gfx::Vector2d(c.x, c.y)), c.kept);
+    EXPECT_EQ(with_image.drag_image().width(), c.kept ? c.width : 5);
+    EXPECT_EQ(with_image.drag_image_offset().x, c.kept ? c.x : 1);
+    const ui::OSExchangeData copy = with_image;
+    EXPECT_TRUE(copy.drag_image().SharesPixelsWith(with_image.drag_image()));
+  }
 }
 
 }  // namespace

@@ -269,6 +269,12 @@ void Widget::SizeToContents() {
   }
 }
 
+void Widget::SetOpacity(float opacity) {
+  if (root_view_) {
+    root_view_->SetOpacity(opacity);
+  }
+}
+
 void Widget::Show() {
   const bool was_visible = visible_;
   visible_ = true;

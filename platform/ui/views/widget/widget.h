@@ -237,6 +237,8 @@ class Widget {
   std::vector<Widget*> GetOpenChildWidgets() const;
 
   void Show();
+  // The whole window drawn at `opacity` (0 to 1; its root view's).
+  void SetOpacity(float opacity);
   void Hide();
   bool IsVisible() const { return visible_; }
   // Shown without taking the activation.
