@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "browser/ui/startup/zelko_startup_tab_provider.h"
 #include "browser/ui/tabs/zelko_tab_strip_model.h"
 
 #include "browser/ui/toolbar/zelko_app_menu.h"
@@ -55,6 +56,10 @@ std::unique_ptr<TabStripModel> ZelkoBrowserEmbedder::CreateTabStripModel(
 std::unique_ptr<ContentSettingBubbleModelDelegate>
 ZelkoBrowserEmbedder::CreateContentSettingBubbleDelegate(Browser* browser) {
   return std::make_unique<ZelkoContentSettingBubbleDelegate>(browser);
+}
+
+std::unique_ptr<StartupTabProvider> ZelkoBrowserEmbedder::CreateStartupTabProvider() {
+  return std::make_unique<ZelkoStartupTabProvider>();
 }
 
 std::unique_ptr<BrowserWindow> ZelkoBrowserEmbedder::CreateBrowserWindow(Browser* browser) {

@@ -23,6 +23,7 @@ class ZelkoBrowserEmbedder : public BrowserEmbedder {
   std::unique_ptr<ContentSettingBubbleModelDelegate> CreateContentSettingBubbleDelegate(
       Browser* browser) override;
   std::unique_ptr<BrowserWindow> CreateBrowserWindow(Browser* browser) override;
+  std::unique_ptr<StartupTabProvider> CreateStartupTabProvider() override;
   void ShowSessionCrashedPrompt(Browser* browser, bool skip_tab_checking) override;
   void PatchContentSettingImageModels(
       std::vector<std::unique_ptr<ContentSettingImageModel>>& models) override;

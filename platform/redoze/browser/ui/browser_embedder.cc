@@ -1,5 +1,7 @@
 #include "redoze/browser/ui/browser_embedder.h"
 
+#include "redoze/browser/ui/startup/startup_tab_provider.h"
+
 #include "redoze/browser/renderer_context_menu/render_view_context_menu.h"
 #include "redoze/browser/ui/toolbar/app_menu_model.h"
 #include "redoze/browser/ui/toolbar/browser_location_bar_model_delegate.h"
@@ -50,4 +52,8 @@ std::unique_ptr<AppMenuModel> BrowserEmbedder::CreateAppMenuModel(Browser* brows
 std::unique_ptr<AppMenu> BrowserEmbedder::CreateAppMenu(Browser* browser, AppMenuModel* model,
                                                         int run_types) {
   return nullptr;
+}
+
+std::unique_ptr<StartupTabProvider> BrowserEmbedder::CreateStartupTabProvider() {
+  return std::make_unique<StartupTabProvider>();
 }

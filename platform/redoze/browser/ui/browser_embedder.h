@@ -32,6 +32,7 @@ class ReadingListPageHandler;
 class ReadingListUI;
 
 class RenderViewContextMenu;
+class StartupTabProvider;
 
 namespace views {
 class View;
@@ -65,6 +66,8 @@ class BrowserEmbedder {
   }
   // The window a new browser shows in; null: the platform's headless window.
   virtual std::unique_ptr<BrowserWindow> CreateBrowserWindow(Browser* browser) { return nullptr; }
+  // The first run's tabs; the platform's provider by default.
+  virtual std::unique_ptr<StartupTabProvider> CreateStartupTabProvider();
   // After a session that did not shut down cleanly, over the first window;
   // the platform shows its session-crashed bubble.
   virtual void ShowSessionCrashedPrompt(Browser* browser, bool skip_tab_checking);
