@@ -15,6 +15,7 @@
 #include "base/files/file_util.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/scoped_feature_list.h"
+#include "base/threading/platform_thread.h"
 #include "browser/ui/tabs/split_view_browser_data.h"
 #include "browser/ui/tabs/tab_colors.h"
 #include "browser/ui/tabs/tab_prefs.h"
@@ -38,7 +39,18 @@
 #include "browser/ui/views/tabs/zelko_tab_drag_controller.h"
 #include "browser/ui/views/tabs/zelko_tab_group_views.h"
 #include "browser/zelko_features.h"
+#include "components/favicon/core/favicon_service.h"
 #include "components/omnibox/browser/omnibox_edit_model.h"
+#include "components/sessions/core/tab_restore_service.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/favicon/content_favicon_driver.h"
+#include "redoze/browser/favicon/favicon_service_factory.h"
+#include "redoze/browser/sessions/browser_live_tab_context.h"
+#include "redoze/browser/sessions/tab_restore_service_factory.h"
+#include "redoze/browser/ui/views/tabs/tab_search_button.h"
+#include "ui/gfx/codec/png_codec.h"
 #include "components/prefs/pref_change_registrar.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/web_contents.h"
@@ -1360,6 +1372,138 @@ TEST_F(ZelkoTabStripTest, TheVerticalStripScrollsTabsThatDoNotFit) {
   EXPECT_TRUE(scroll_view->vertical_scroll_bar()->IsViewClass<views::OverlayScrollBar>());
   EXPECT_TRUE(scroll_view->IsVerticalScrollBarVisible());
   ASSERT_TRUE(Draw(ViewOf(browser))->WriteToPng(OutputPath("vertical_tabs_scrolling.png")));
+}
+
+// The tab search bubble shows each tab's site icon, fetched from the
+// loopback site only once the bubble shows the tab, and the profile's
+// recently closed tabs, which it reopens; a closed entry reopened elsewhere
+// meanwhile is not reopened twice.
+TEST_F(ZelkoTabStripTest, TabSearchBubbleShowsFaviconsAndRecentlyClosedTabs) {
+  const std::string icon = *gfx::PNGCodec::Encode(
+      gfx::Bitmap(16, 16, std::vector<uint32_t>(16 * 16, 0xFFE8590C)));
+  net::test_server::EmbeddedTestServer with_icon;
+  int icon_requests = 0;
+  with_icon.RegisterRequestHandler(base::BindRepeating(
+      [](const std::string* png, int* icon_requests, const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        if (request.relative_url == "/favicon.ico") {
+          ++*icon_requests;
+          response->set_content_type("image/png");
+          response->set_content(*png);
+        } else {
+          response->set_content_type("text/html");
+          response->set_content("<title>Iconic</title><p>page</p>");
+        }
+        return response;
+      },
+      &icon, &icon_requests));
+  ASSERT_TRUE(with_icon.Start());
+  const std::string page = with_icon.GetURL("/page").spec();
+  const std::string closing = with_icon.GetURL("/closing").spec();
+  ZelkoBrowser* browser = OpenHorizontal({page.c_str(), closing.c_str(), "https://kept.test/"});
+  TabStripModel* model = browser->tab_strip_model();
+  auto* driver = favicon::ContentFaviconDriver::FromWebContents(model->GetWebContentsAt(0));
+  ASSERT_TRUE(driver);
+  auto wait = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+      base::PlatformThread::Sleep(base::Milliseconds(5));
+      task_environment_.RunUntilIdle();
+    }
+  };
+  content::WebContents* closing_tab = model->GetWebContentsAt(1);
+  wait([&] {
+    return model->GetWebContentsAt(0)->GetLastCommittedURL() == GURL(page) &&
+           closing_tab->GetLastCommittedURL() == GURL(closing);
+  });
+  ASSERT_EQ(GURL(closing), closing_tab->GetLastCommittedURL());
+  // Pages load without their icons: nobody shows one yet.
+  EXPECT_EQ(0, icon_requests);
+  EXPECT_TRUE(driver->favicon_png().empty());
+
+  // A tab closes as a user closes it: it goes on the recently closed list.
+  model->CloseWebContentsAt(1, TabStripModel::CLOSE_USER_GESTURE |
+                                   TabStripModel::CLOSE_CREATE_HISTORICAL_TAB);
+  ASSERT_EQ(2, model->count());
+  Flush(browser);
+  TabSearchButton* button = ViewOf(browser)->tab_strip_region_view()->tab_search_button();
+  TabSearchBubbleHost* host = button->tab_search_bubble_host();
+  ASSERT_TRUE(host->ShowTabSearchBubble());
+  TabSearchBubbleView* bubble = host->bubble();
+  ASSERT_EQ(3u, bubble->rows().size());
+  using Kind = TabSearchBubbleView::Row::Kind;
+  EXPECT_EQ(Kind::kOpenTab, bubble->rows()[0].kind);
+  // The bubble asked for the icon; it comes in while the bubble is open.
+  wait([&] { return bubble->rows()[0].favicon != nullptr; });
+  ASSERT_TRUE(bubble->rows()[0].favicon);
+  EXPECT_EQ(0xFFE8590Cu, bubble->rows()[0].favicon->GetPixel(8, 8));
+  EXPECT_EQ(1, icon_requests);
+  EXPECT_FALSE(bubble->rows()[1].favicon);
+  EXPECT_EQ(Kind::kClosedTab, bubble->rows()[2].kind);
+  EXPECT_NE(std::u16string::npos, bubble->rows()[2].title.find(u"closing"));
+  EXPECT_EQ(u"127.0.0.1", bubble->rows()[2].host);
+  // The regular profile's favicon service has it for the page.
+  base::RunLoop stored;
+  std::string stored_png;
+  FaviconServiceFactory::GetForProfile(profile())->GetRawFaviconForPageURL(
+      GURL(page), favicon_base::kFavicon, 0, false,
+      base::BindOnce(
+          [](std::string* out, base::OnceClosure done,
+             const favicon_base::FaviconRawBitmapResult& result) {
+            *out = result.bitmap_data;
+            std::move(done).Run();
+          },
+          &stored_png, stored.QuitClosure()));
+  stored.Run();
+  EXPECT_EQ(driver->favicon_png(), stored_png);
+  Flush(browser);
+  ASSERT_TRUE(Draw(ViewOf(browser))->WriteToPng(OutputPath("tab_search_bubble_favicons.png")));
+
+  // The filter reaches closed tabs too; choosing one reopens it here.
+  bubble->SetSearchText(u"closing");
+  ASSERT_EQ(1u, bubble->rows().size());
+  EXPECT_TRUE(bubble->ActivateSelected());
+  base::RunLoop().RunUntilIdle();
+  ASSERT_EQ(3, model->count());
+  EXPECT_EQ(GURL(closing), model->GetWebContentsAt(1)->GetVisibleURL());
+  EXPECT_FALSE(host->bubble());
+  // A bubble opened again asks no second time for the page it has.
+  ASSERT_TRUE(host->ShowTabSearchBubble());
+  EXPECT_TRUE(host->bubble()->rows()[0].favicon);
+  host->bubble_widget()->Close();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(1, icon_requests);
+
+  // Closed again, listed, then reopened from elsewhere before the choice:
+  // nothing is reopened a second time.
+  model->CloseWebContentsAt(1, TabStripModel::CLOSE_USER_GESTURE |
+                                   TabStripModel::CLOSE_CREATE_HISTORICAL_TAB);
+  ASSERT_TRUE(host->ShowTabSearchBubble());
+  bubble = host->bubble();
+  bubble->SetSearchText(u"closing");
+  ASSERT_EQ(1u, bubble->rows().size());
+  sessions::TabRestoreService* restore = TabRestoreServiceFactory::GetForProfile(profile());
+  restore->RestoreMostRecentEntry(BrowserLiveTabContext::FromBrowser(browser));
+  ASSERT_EQ(3, model->count());
+  EXPECT_FALSE(bubble->ActivateSelected());
+  EXPECT_EQ(3, model->count());
+  // The list is made again: the page is an open tab now.
+  ASSERT_EQ(1u, bubble->rows().size());
+  EXPECT_EQ(Kind::kOpenTab, bubble->rows()[0].kind);
+  // A listed tab that closes takes its icon's watch with it.
+  model->CloseWebContentsAt(1, TabStripModel::CLOSE_NONE);
+  base::RunLoop().RunUntilIdle();
+}
+
+// A tab's icon decodes from a PNG (kept as it is) and nothing else.
+TEST(ContentFaviconDriverTest, OnlyPicturesDecodeAsIcons) {
+  const std::string png = *gfx::PNGCodec::Encode(
+      gfx::Bitmap(2, 2, std::vector<uint32_t>(4, 0xFF112233)));
+  EXPECT_EQ(png, favicon::ContentFaviconDriver::DecodeIcon(png));
+  for (const std::string& bad : {std::string(), std::string("<html>not an icon</html>"),
+                                 png.substr(0, png.size() / 2), std::string("\0\0\1\0\1\0", 6)}) {
+    EXPECT_FALSE(favicon::ContentFaviconDriver::DecodeIcon(bad)) << bad.size();
+  }
 }
 
 // The pointer reaching the strip (entering its widget, a press there) or a

@@ -6,6 +6,7 @@
 #include "components/permissions/permission_request_manager.h"
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/common/content_client.h"
+#include "redoze/browser/favicon/content_favicon_driver.h"
 #include "redoze/browser/history/history_tab_helper.h"
 #include "redoze/browser/ui/autofill/redoze_autofill_client.h"
 #include "redoze/browser/ui/browser.h"
@@ -22,6 +23,7 @@ void TabHelpers::AttachTabHelpers(content::WebContents* web_contents) {
   // joins a strip.
   SidePanelRegistry::GetOrCreateContextualRegistry(web_contents);
   HistoryTabHelper::CreateForWebContents(web_contents);
+  favicon::ContentFaviconDriver::CreateForWebContents(web_contents);
   content_settings::PageSpecificContentSettings::CreateForWebContents(web_contents);
   permissions::PermissionRequestManager::CreateForWebContents(web_contents);
   // A prompt shows in the window that holds the tab when it starts; a tab

@@ -2,12 +2,20 @@
 
 #include <algorithm>
 
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
+#include "components/sessions/core/tab_restore_service.h"
+#include "components/sessions/core/tab_restore_types.h"
 #include "content/public/browser/web_contents.h"
+#include "redoze/browser/favicon/content_favicon_driver.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/sessions/browser_live_tab_context.h"
+#include "redoze/browser/sessions/tab_restore_service_factory.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/tabs/tab.h"
 #include "redoze/browser/ui/views/tabs/tab_strip.h"
+#include "ui/gfx/canvas.h"
 #include "ui/gfx/font_list.h"
 #include "ui/views/controls/textfield.h"
 
@@ -92,16 +100,74 @@ void TabSearchBubbleView::Rebuild() {
   rows_.clear();
   TabStripModel* model = browser_->tab_strip_model();
   const std::u16string needle = Lower(filter_);
+  auto matches = [&needle](const std::u16string& title, const GURL& url) {
+    const std::u16string haystack =
+        Lower(title) + u"\n" + Lower(base::UTF8ToUTF16(url.possibly_invalid_spec()));
+    return needle.empty() || haystack.find(needle) != std::u16string::npos;
+  };
   for (int i = 0; i < model->count(); ++i) {
     content::WebContents* contents = model->GetWebContentsAt(i);
     const GURL& url = contents->GetVisibleURL();
     // Named as the tab names itself in the strip.
-    Row row{contents->GetWeakPtr(), Tab::TitleFor(contents), base::UTF8ToUTF16(url.host()),
-            i == model->active_index()};
-    const std::u16string haystack =
-        Lower(row.title) + u"\n" + Lower(base::UTF8ToUTF16(url.possibly_invalid_spec()));
-    if (needle.empty() || haystack.find(needle) != std::u16string::npos) {
+    Row row;
+    row.contents = contents->GetWeakPtr();
+    row.title = Tab::TitleFor(contents);
+    row.host = base::UTF8ToUTF16(url.host());
+    row.active = i == model->active_index();
+    if (auto* driver = favicon::ContentFaviconDriver::FromWebContents(contents)) {
+      row.favicon = driver->GetFavicon();
+      if (!row.favicon) {
+        // Shown here: worth asking the site for.
+        if (!favicon_observations_.IsObservingSource(driver)) {
+          favicon_observations_.AddObservation(driver);
+        }
+        driver->RequestFavicon();
+      }
+    }
+    if (matches(row.title, url)) {
       rows_.push_back(std::move(row));
+    }
+  }
+  // Then what the profile closed lately, newest first.
+  if (sessions::TabRestoreService* restore =
+          TabRestoreServiceFactory::GetForProfile(browser_->profile())) {
+    for (const std::unique_ptr<sessions::tab_restore::Entry>& entry : restore->entries()) {
+      Row row;
+      row.closed_id = entry->id;
+      GURL url;
+      if (entry->type == sessions::tab_restore::TAB) {
+        const auto& tab = static_cast<const sessions::tab_restore::Tab&>(*entry);
+        const sessions::SerializedNavigationEntry* current = tab.current_navigation();
+        if (!current) {
+          continue;
+        }
+        row.kind = Row::Kind::kClosedTab;
+        url = current->virtual_url;
+        row.title = current->title.empty() ? base::UTF8ToUTF16(url.spec()) : current->title;
+        row.host = base::UTF8ToUTF16(url.host());
+      } else {
+        const auto& window = static_cast<const sessions::tab_restore::Window&>(*entry);
+        row.kind = Row::Kind::kClosedWindow;
+        row.title = base::NumberToString16(static_cast<int>(window.tabs.size())) +
+                    (window.tabs.size() == 1 ? u" tab" : u" tabs");
+        // A window matches by any of its tabs.
+        bool any = needle.empty();
+        for (const std::unique_ptr<sessions::tab_restore::Tab>& tab : window.tabs) {
+          if (const sessions::SerializedNavigationEntry* current = tab->current_navigation()) {
+            if (row.host.empty()) {
+              row.host = base::UTF8ToUTF16(current->virtual_url.host());
+            }
+            any = any || matches(current->title, current->virtual_url);
+          }
+        }
+        if (any) {
+          rows_.push_back(std::move(row));
+        }
+        continue;
+      }
+      if (matches(row.title, url)) {
+        rows_.push_back(std::move(row));
+      }
     }
   }
   selected_ = rows_.empty() ? std::nullopt : std::optional<size_t>(0);
@@ -121,6 +187,9 @@ bool TabSearchBubbleView::ActivateSelected() {
   if (!selected_ || *selected_ >= rows_.size()) {
     return false;
   }
+  if (rows_[*selected_].kind != Row::Kind::kOpenTab) {
+    return ReopenClosed(rows_[*selected_].closed_id);
+  }
   // The tab may have closed or left the window since the list was made.
   content::WebContents* contents = rows_[*selected_].contents.get();
   TabStripModel* model = browser_->tab_strip_model();
@@ -135,6 +204,38 @@ bool TabSearchBubbleView::ActivateSelected() {
     widget->Close();
   }
   return true;
+}
+
+bool TabSearchBubbleView::ReopenClosed(sessions::SessionID id) {
+  // The entry may have been reopened elsewhere since the list was made.
+  sessions::TabRestoreService* restore = TabRestoreServiceFactory::GetForProfile(browser_->profile());
+  const bool listed =
+      restore && std::any_of(restore->entries().begin(), restore->entries().end(),
+                             [id](const auto& entry) { return entry->id == id; });
+  if (!listed) {
+    Rebuild();
+    SchedulePaint();
+    return false;
+  }
+  restore->RestoreEntryById(BrowserLiveTabContext::FromBrowser(browser_), id,
+                            sessions::RestoreDisposition::kUnknown);
+  if (views::Widget* widget = GetWidget()) {
+    widget->Close();
+  }
+  return true;
+}
+
+void TabSearchBubbleView::OnFaviconUpdated(favicon::ContentFaviconDriver* driver) {
+  for (Row& row : rows_) {
+    if (row.kind == Row::Kind::kOpenTab && row.contents.get() == driver->web_contents()) {
+      row.favicon = driver->GetFavicon();
+      SchedulePaint();
+    }
+  }
+}
+
+void TabSearchBubbleView::OnFaviconDriverDestroyed(favicon::ContentFaviconDriver* driver) {
+  favicon_observations_.RemoveObservation(driver);
 }
 
 void TabSearchBubbleView::SetArrowAndReposition(Arrow arrow) {
@@ -239,18 +340,27 @@ void TabSearchBubbleView::OnPaint(gfx::Canvas* canvas) {
       highlight.Inset(gfx::Insets::VH(2, 4));
       canvas->FillRoundRect(highlight, 6, GetColor(ui::kColorMenuItemBackgroundHighlighted, 0x14000000));
     }
-    // A round mark with the site's first letter stands for its icon.
     const gfx::Point mark{r.x() + kPadding + 12, r.y() + r.height() / 2};
-    canvas->FillCircle(mark, 10, GetColor(ui::kColorSeparator, SK_ColorLTGRAY));
-    const std::u16string& name = row.host.empty() ? row.title : row.host;
-    const std::u16string letter = name.empty() ? u"?" : name.substr(0, 1);
-    canvas->DrawStringRect(letter, host_font, text, gfx::Rect(mark.x - 10, mark.y - 10, 20, 20),
-                           gfx::Canvas::TEXT_ALIGN_CENTER);
+    if (row.favicon) {
+      canvas->DrawCanvasScaled(*row.favicon, gfx::Rect(mark.x - 8, mark.y - 8, 16, 16));
+    } else {
+      // A round mark with the site's first letter stands for its icon.
+      canvas->FillCircle(mark, 10, GetColor(ui::kColorSeparator, SK_ColorLTGRAY));
+      const std::u16string& name = row.host.empty() ? row.title : row.host;
+      const std::u16string letter = name.empty() ? u"?" : name.substr(0, 1);
+      canvas->DrawStringRect(letter, host_font, text, gfx::Rect(mark.x - 10, mark.y - 10, 20, 20),
+                             gfx::Canvas::TEXT_ALIGN_CENTER);
+    }
     const int text_x = r.x() + kPadding + 32;
     const int text_width = std::max(0, r.right() - kPadding - text_x);
     canvas->DrawStringRect(row.title, title_font, text, gfx::Rect(text_x, r.y() + 4, text_width, 20));
-    canvas->DrawStringRect(row.active ? row.host + u" \u00B7 Current tab" : row.host, host_font,
-                           secondary, gfx::Rect(text_x, r.y() + 22, text_width, 18));
+    std::u16string detail = row.host;
+    if (row.active) {
+      detail += u" \u00B7 Current tab";
+    } else if (row.kind != Row::Kind::kOpenTab) {
+      detail += detail.empty() ? u"Recently closed" : u" \u00B7 Recently closed";
+    }
+    canvas->DrawStringRect(detail, host_font, secondary, gfx::Rect(text_x, r.y() + 22, text_width, 18));
   }
 }
 

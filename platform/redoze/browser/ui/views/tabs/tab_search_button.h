@@ -1,8 +1,10 @@
 // The tab search: a button at the end of the tab strip (and in the
-// vertical strip's header) that opens a bubble listing the window's tabs.
-// Typing in the bubble's field keeps the tabs whose title or address holds
-// the text (ignoring case); Up and Down choose among them, Return or a
-// click activates the chosen tab and closes the bubble, Escape closes it.
+// vertical strip's header) that opens a bubble listing the window's tabs,
+// each with its site's icon once the tab has one, then the profile's
+// recently closed tabs and windows. Typing in the bubble's field keeps the
+// rows whose title or address holds the text (ignoring case); Up and Down
+// choose among them, Return or a click activates the chosen tab (or
+// reopens the closed one) and closes the bubble, Escape closes it.
 //
 // TabSearchBubbleHost shows the bubble for its button; an embedder may
 // replace the button's host by its own (ShowTabSearchBubble is virtual).
@@ -18,6 +20,8 @@
 
 #include "base/memory/weak_ptr.h"
 #include "base/scoped_observation.h"
+#include "components/sessions/core/session_id.h"
+#include "redoze/browser/favicon/content_favicon_driver.h"
 #include "redoze/browser/ui/views/tabs/tab_strip_control_button.h"
 #include "ui/views/window/dialog_delegate.h"
 
@@ -28,11 +32,16 @@ namespace content {
 class WebContents;
 }
 
+namespace gfx {
+class Canvas;
+}
+
 namespace views {
 class Textfield;
 }
 
-class TabSearchBubbleView : public views::BubbleDialogDelegateView {
+class TabSearchBubbleView : public views::BubbleDialogDelegateView,
+                            public favicon::FaviconDriverObserver {
   METADATA_HEADER(TabSearchBubbleView, views::BubbleDialogDelegateView)
 
  public:
@@ -40,12 +49,18 @@ class TabSearchBubbleView : public views::BubbleDialogDelegateView {
   static constexpr int kRowHeight = 44;
   static constexpr int kMaxVisibleRows = 8;
 
-  // One row: a tab of the window, found again by its page when chosen.
+  // One row: a tab of the window, found again by its page when chosen,
+  // or a recently closed tab or window, found again by its entry's id.
   struct Row {
+    enum class Kind { kOpenTab, kClosedTab, kClosedWindow };
+    Kind kind = Kind::kOpenTab;
     base::WeakPtr<content::WebContents> contents;
+    sessions::SessionID closed_id = sessions::SessionID::InvalidValue();
     std::u16string title;
     std::u16string host;
     bool active = false;
+    // The site's icon; null: none yet (a letter stands for it).
+    std::shared_ptr<const gfx::Canvas> favicon;
   };
 
   TabSearchBubbleView(views::View* anchor, Browser* browser, Arrow arrow);
@@ -58,7 +73,8 @@ class TabSearchBubbleView : public views::BubbleDialogDelegateView {
   // Keeps the rows that match `text` and chooses the first.
   void SetSearchText(const std::u16string& text);
   void MoveSelection(int delta);
-  // Activates the chosen row's tab, if it is still in this window, and
+  // Activates the chosen row's tab, if it is still in this window, or
+  // reopens the closed tab or window, if it is still on the list, and
   // closes the bubble; false when there is none.
   bool ActivateSelected();
   // Moves the bubble for a new arrow.
@@ -73,6 +89,10 @@ class TabSearchBubbleView : public views::BubbleDialogDelegateView {
   bool OnMousePressed(const ui::MouseEvent& event) override;
   void OnMouseMoved(const ui::MouseEvent& event) override;
 
+  // favicon::FaviconDriverObserver: a listed tab's icon arrived.
+  void OnFaviconUpdated(favicon::ContentFaviconDriver* driver) override;
+  void OnFaviconDriverDestroyed(favicon::ContentFaviconDriver* driver) override;
+
  protected:
   gfx::Size CalculatePreferredSize() const override;
   void OnPaint(gfx::Canvas* canvas) override;
@@ -82,6 +102,8 @@ class TabSearchBubbleView : public views::BubbleDialogDelegateView {
   class SearchField;
 
   void Rebuild();
+  // Reopens the closed entry `id` here; false when it is no longer listed.
+  bool ReopenClosed(sessions::SessionID id);
   gfx::Rect RowBounds(size_t index) const;
   std::optional<size_t> RowAt(const gfx::Point& point) const;
 
@@ -91,6 +113,8 @@ class TabSearchBubbleView : public views::BubbleDialogDelegateView {
   std::vector<Row> rows_;
   std::optional<size_t> selected_;
   std::optional<gfx::Rect> anchor_rect_;
+  base::ScopedMultiSourceObservation<favicon::ContentFaviconDriver, favicon::FaviconDriverObserver>
+      favicon_observations_{this};
 };
 
 class TabSearchBubbleHost : public views::WidgetObserver {
