@@ -7,7 +7,7 @@
 
 ZelkoGeolocationPermissionContextDelegate::ZelkoGeolocationPermissionContextDelegate(
     Profile* profile)
-    : profile_(profile) {}
+    : GeolocationPermissionContextDelegate(profile), profile_(profile) {}
 
 ZelkoGeolocationPermissionContextDelegate::~ZelkoGeolocationPermissionContextDelegate() =
     default;
@@ -29,7 +29,7 @@ bool ZelkoGeolocationPermissionContextDelegate::DecidePermission(
     std::move(*callback).Run(CONTENT_SETTING_BLOCK);
     return true;
   }
-  // 2.
-  return permissions::GeolocationPermissionContextDelegate::DecidePermission(
+  // 2. The platform's rules (extension pages among them).
+  return GeolocationPermissionContextDelegate::DecidePermission(
       request_id, requesting_origin, user_gesture, callback, context);
 }

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "components/permissions/geolocation_permission_context.h"
+#include "redoze/browser/geolocation/geolocation_permission_context_delegate.h"
 
 class Profile;
 
-class ZelkoGeolocationPermissionContextDelegate
-    : public permissions::GeolocationPermissionContextDelegate {
+class ZelkoGeolocationPermissionContextDelegate : public GeolocationPermissionContextDelegate {
  public:
   explicit ZelkoGeolocationPermissionContextDelegate(Profile* profile);
   ~ZelkoGeolocationPermissionContextDelegate() override;

@@ -13,6 +13,10 @@
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
 #include "redoze/browser/ui/tab_helpers.h"
+#include "extensions/common/extension.h"
+#include "url/url_util.h"
+#include "redoze/browser/extensions/extension_registry.h"
+#include "redoze/browser/extensions/extension_registry_factory.h"
 
 namespace {
 
@@ -24,7 +28,8 @@ class ZelkoGeolocationPermissionTest : public testing::Test {
     std::optional<ContentSetting> answer;
     bool prompt_showing = false;
   };
-  void Ask(Profile* profile, std::unique_ptr<content::WebContents>& tab, Asked& asked) {
+  void Ask(Profile* profile, std::unique_ptr<content::WebContents>& tab, Asked& asked,
+           const GURL& origin = GURL("https://maps.test/")) {
     tab = content::WebContents::Create(content::WebContents::CreateParams(profile));
     TabHelpers::AttachTabHelpers(tab.get());
     context_ = ZelkoGeolocationPermissionContextDelegate::CreateContextForProfile(profile);
@@ -34,7 +39,7 @@ class ZelkoGeolocationPermissionTest : public testing::Test {
     data.id = permissions::PermissionRequestID(frame->GetProcessId(),
                                                frame->GetFrameTreeNodeId(), 1);
     data.user_gesture = true;
-    data.requesting_origin = GURL("https://maps.test/");
+    data.requesting_origin = origin;
     data.embedding_origin = data.requesting_origin;
     context_->RequestPermission(std::move(data),
                                 base::BindOnce([](Asked* asked, ContentSetting setting) {
@@ -72,6 +77,59 @@ TEST_F(ZelkoGeolocationPermissionTest, OtherWindowsAskTheUser) {
         /*granted=*/true);
     EXPECT_EQ(std::optional<ContentSetting>(CONTENT_SETTING_ALLOW), asked.answer);
   }
+}
+
+// Extension pages: one that holds the permission gets the position without
+// a prompt in a regular window, and is refused in a Tor window all the
+// same (the Tor rule comes first); one without the permission, or disabled,
+// gets no grant from the extension rule and is left to the context (which
+// does not give the position to a page of that scheme).
+TEST_F(ZelkoGeolocationPermissionTest, ExtensionPagesFollowTheirPermissionExceptInTor) {
+  // As the browser registers it at start-up.
+  (void)url::AddStandardScheme("redoze-extension");
+  std::unique_ptr<TestingProfile> profile = TestingProfile::Builder().Build();
+  extensions::ExtensionRegistry* registry =
+      extensions::ExtensionRegistryFactory::GetForBrowserContext(profile.get());
+  ASSERT_TRUE(registry);
+  const struct {
+    const char* id;
+    bool permission;
+  } kExtensions[] = {{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", true},
+                     {"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", false}};
+  for (const auto& made : kExtensions) {
+    base::Value::List permissions;
+    if (made.permission) {
+      permissions.Append("geolocation");
+    }
+    std::string error;
+    auto extension = extensions::Extension::Create(
+        made.id, extensions::Extension::Location::kInternal,
+        base::Value::Dict().Set("name", "maps").Set("permissions", std::move(permissions)), &error);
+    ASSERT_TRUE(extension) << error;
+    registry->AddExtension(extension);
+  }
+  const GURL with_permission("redoze-extension://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa/");
+  const GURL without("redoze-extension://bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb/");
+
+  std::unique_ptr<content::WebContents> tab;
+  Asked granted;
+  Ask(profile.get(), tab, granted, with_permission);
+  EXPECT_EQ(std::optional<ContentSetting>(CONTENT_SETTING_ALLOW), granted.answer);
+  EXPECT_FALSE(granted.prompt_showing);
+
+  Asked tor;
+  Ask(profile->GetOffTheRecordProfile(zelko::GetTorProfileID(), true), tab, tor, with_permission);
+  EXPECT_EQ(std::optional<ContentSetting>(CONTENT_SETTING_BLOCK), tor.answer);
+  EXPECT_FALSE(tor.prompt_showing);
+
+  Asked asked;
+  Ask(profile.get(), tab, asked, without);
+  EXPECT_NE(std::optional<ContentSetting>(CONTENT_SETTING_ALLOW), asked.answer);
+
+  registry->RemoveEnabled("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+  Asked disabled;
+  Ask(profile.get(), tab, disabled, with_permission);
+  EXPECT_NE(std::optional<ContentSetting>(CONTENT_SETTING_ALLOW), disabled.answer);
 }
 
 }  // namespace
