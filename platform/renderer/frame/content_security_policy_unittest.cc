@@ -1,4 +1,4 @@
-#include "renderer/frame/content_security_policy.h"
+#include "content/common/content_security_policy.h"
 
 #include "gtest/gtest.h"
 #include "url/url_util.h"

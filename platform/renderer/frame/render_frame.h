@@ -35,7 +35,7 @@
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/bindings/script_context.h"
-#include "renderer/frame/content_security_policy.h"
+#include "content/common/content_security_policy.h"
 #include "renderer/core/probe/page_graph_probe.h"
 #include "renderer/dom/document.h"
 #include "renderer/frame/render_frame_observer.h"

@@ -367,7 +367,8 @@ void ResourceFetcher::Send(std::unique_ptr<PendingLoad> load) {
   // The document's policy refuses before any throttle or the browser
   // hears of the load.
   std::optional<ContentSecurityPolicy::LoadKind> policy_kind = load->request().policy_kind;
-  if (!policy_kind && load->request().type == ResourceType::kImage) {
+  if (!policy_kind && (load->request().type == ResourceType::kImage ||
+                       load->request().type == ResourceType::kFavicon)) {
     policy_kind = ContentSecurityPolicy::LoadKind::kImage;
   } else if (!policy_kind && load->request().type == ResourceType::kXhr) {
     policy_kind = ContentSecurityPolicy::LoadKind::kConnect;

@@ -27,7 +27,7 @@
 #include "content/public/common/resource_type.h"
 #include "mojo/public/cpp/bindings/pending_remote.h"
 #include "mojo/public/cpp/bindings/remote.h"
-#include "renderer/frame/content_security_policy.h"
+#include "content/common/content_security_policy.h"
 #include "url/gurl.h"
 
 namespace probe {

@@ -815,6 +815,10 @@ void CurlWorker::OnTransferDone(Transfer& t, CURLcode result) {
     Finish(id, net::ERR_UNSAFE_REDIRECT);
     return;
   }
+  if (t.request.redirect_check && !t.request.redirect_check->MayFollow(info.new_url)) {
+    Finish(id, net::ERR_BLOCKED_BY_CSP);
+    return;
+  }
   curl_slist* resolve_list = nullptr;
   const int policy = CheckPolicy(info.new_url, t.request.address_space_policy, &resolve_list);
   if (policy != net::OK) {

@@ -135,6 +135,12 @@ class CookieURLLoaderFactory::CookieLoader : public network::URLLoader,
           redirects_ > kMaxRedirects ? net::ERR_TOO_MANY_REDIRECTS : net::ERR_UNSAFE_REDIRECT));
       return;
     }
+    // The requester's own rule for each hop (a document's policy).
+    if (request_.redirect_check && !request_.redirect_check->MayFollow(info.new_url)) {
+      following_redirect_ = false;
+      client_->OnComplete(network::URLLoaderCompletionStatus(net::ERR_BLOCKED_BY_CSP));
+      return;
+    }
     auto weak = weak_factory_.GetWeakPtr();
     client_->OnReceiveRedirect(info, std::move(head));
     if (!weak) {

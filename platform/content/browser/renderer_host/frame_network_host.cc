@@ -12,6 +12,9 @@
 #include "content/browser/renderer_host/frame_loader.h"
 #include "content/browser/webui/web_ui_url_loader_factory.h"
 #include "content/browser/renderer_host/navigation_request.h"
+#include "content/browser/webui/web_ui_url_loader_factory.h"
+#include "content/common/content_security_policy.h"
+#include "content/public/browser/web_ui_data_source.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_contents_observer.h"
@@ -334,6 +337,61 @@ bool IsValidHeaderText(std::string_view text, bool name) {
 
 }  // namespace
 
+namespace {
+
+// An internal page's policy, asked again before each redirect of one of its
+// loads: the renderer checked only where the load started.
+class PolicyRedirectCheck : public network::ResourceRequest::RedirectCheck {
+ public:
+  PolicyRedirectCheck(ContentSecurityPolicy policy, ContentSecurityPolicy::LoadKind kind,
+                      url::Origin self)
+      : policy_(std::move(policy)), kind_(kind), self_(std::move(self)) {}
+  bool MayFollow(const GURL& url) const override {
+    return policy_.RefusingDirective(kind_, url, self_).empty();
+  }
+
+ private:
+  const ContentSecurityPolicy policy_;
+  const ContentSecurityPolicy::LoadKind kind_;
+  const url::Origin self_;
+};
+
+// The check for a load of `type` by `frame`'s document: only internal pages
+// carry a policy, and only the kinds it governs are checked.
+std::shared_ptr<const network::ResourceRequest::RedirectCheck> RedirectCheckFor(
+    RenderFrameHost* frame, ResourceType type) {
+  const GURL& document = frame->GetLastCommittedURL();
+  if (!document.SchemeIs(WebUIURLLoaderFactory::kScheme)) {
+    return nullptr;
+  }
+  std::optional<ContentSecurityPolicy::LoadKind> kind;
+  switch (type) {
+    case ResourceType::kImage:
+    case ResourceType::kFavicon:
+      kind = ContentSecurityPolicy::LoadKind::kImage;
+      break;
+    case ResourceType::kScript:
+      kind = ContentSecurityPolicy::LoadKind::kScript;
+      break;
+    case ResourceType::kXhr:
+      kind = ContentSecurityPolicy::LoadKind::kConnect;
+      break;
+    default:
+      break;
+  }
+  const WebUIDataSource* source =
+      kind ? WebUIDataSource::Find(frame->GetBrowserContext(), document.host()) : nullptr;
+  ContentSecurityPolicy policy =
+      ContentSecurityPolicy::Parse(source ? source->GetContentSecurityPolicy() : "");
+  if (policy.IsEmpty()) {
+    return nullptr;
+  }
+  return std::make_shared<PolicyRedirectCheck>(std::move(policy), *kind,
+                                               frame->GetLastCommittedOrigin());
+}
+
+}  // namespace
+
 void FrameNetworkHost::Fetch(mojom::FetchRequestPtr fetch,
                              mojo::PendingRemote<mojom::FetchClient> client) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
@@ -370,6 +428,7 @@ void FrameNetworkHost::Fetch(mojom::FetchRequestPtr fetch,
   if (!fetch->body.empty() || fetch->method == "POST") {
     request->request_body = network::ResourceRequestBody::CreateFromBytes(fetch->body);
   }
+  request->redirect_check = RedirectCheckFor(frame_, type);
   WebContents* web_contents = frame_->GetWebContents();
   const GURL& document_url = frame_->GetLastCommittedURL();
   request->referrer =

@@ -3,7 +3,10 @@
 // makes and the page handlers it offers to the page's main frame.
 #include "content/public/browser/web_ui.h"
 
+#include <atomic>
 #include <map>
+#include <mutex>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +15,10 @@
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
 #include "base/test/bind.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
+#include "net/http/http_status_code.h"
+#include "url/origin.h"
 #include "content/browser/renderer_host/frame_loader.h"
 #include "content/common/frame_storage.mojom.h"
 #include "content/public/common/resource_type.h"
@@ -74,6 +80,16 @@ class TestFactory : public WebUIControllerFactory {
       source->AddInteger("count", 3);
       source->AddString("greeting", std::string("hello again"));
       source->SetDefaultContent("<script src=\"strings.js\"></script><img src=\"missing.png\">");
+    } else if (url.host() == "policy-page") {
+      // The page may load from `allowed` only; what it loads is `page`.
+      using Directive = WebUIDataSource::CSPDirectiveName;
+      WebUIDataSource* source = WebUIDataSource::CreateAndAdd(context, "policy-page");
+      source->OverrideContentSecurityPolicy(
+          Directive::kScriptSrc, "script-src 'self' 'unsafe-inline' " + allowed + ";");
+      source->OverrideContentSecurityPolicy(Directive::kImgSrc, "img-src 'self' " + allowed + ";");
+      source->OverrideContentSecurityPolicy(Directive::kConnectSrc,
+                                            "connect-src 'self' " + allowed + ";");
+      source->SetDefaultContent(page);
     } else if (url.host() == "bare") {
       WebUIDataSource::CreateAndAdd(context, "bare")->AddResourceContent("page.html", "<p>");
     } else {
@@ -84,6 +100,8 @@ class TestFactory : public WebUIControllerFactory {
 
   int live = 0;
   int binds = 0;
+  std::string allowed;
+  std::string page;
 };
 
 class LoadObserver : public WebContentsObserver {
@@ -285,6 +303,76 @@ TEST_F(WebUITest, VisibilityStartsHiddenAndObserversHearOnlyChanges) {
   EXPECT_EQ((std::vector<Visibility>{Visibility::kVisible, Visibility::kOccluded,
                                      Visibility::kHidden}),
             observer_->visibilities);
+}
+
+// An internal page's policy holds on every hop: a load from an allowed
+// origin that redirects elsewhere is refused before the next hop leaves
+// (images, favicons, scripts and connections), while a redirect within
+// what the policy allows is followed.
+TEST_F(WebUITest, AnInternalPagesPolicyIsCheckedAgainOnEachRedirect) {
+  std::atomic<int> outside_hits{0};
+  net::test_server::EmbeddedTestServer outside;
+  outside.RegisterRequestHandler(base::BindRepeating(
+      [](std::atomic<int>* hits, const net::test_server::HttpRequest&)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        ++*hits;
+        return std::make_unique<net::test_server::BasicHttpResponse>();
+      },
+      &outside_hits));
+  ASSERT_TRUE(outside.Start());
+  std::mutex lock;
+  std::set<std::string> served;
+  net::test_server::EmbeddedTestServer allowed;
+  allowed.RegisterRequestHandler(base::BindRepeating(
+      [](std::mutex* lock, std::set<std::string>* served, const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        const std::string& path = request.relative_url;
+        if (path.starts_with("/hop?to=")) {
+          response->set_code(net::HTTP_FOUND);
+          response->AddCustomHeader("Location", path.substr(8));
+          return response;
+        }
+        std::lock_guard<std::mutex> hold(*lock);
+        served->insert(path);
+        response->set_content_type(path.ends_with(".js") ? "text/javascript" : "image/png");
+        return response;
+      },
+      &lock, &served));
+  ASSERT_TRUE(allowed.Start());
+  factory_.allowed = url::Origin::Create(allowed.base_url()).Serialize();
+  auto via = [&](const GURL& target) { return allowed.GetURL("/hop?to=" + target.spec()); };
+  const GURL away_image = via(outside.GetURL("/image.png"));
+  const GURL away_script = via(outside.GetURL("/script.js"));
+  const GURL away_fetch = via(outside.GetURL("/fetched"));
+  const GURL home_image = via(allowed.GetURL("/kept.png"));
+  const GURL home_fetch = via(allowed.GetURL("/kept-fetch.js"));
+  factory_.page = "<link rel=\"icon\" href=\"" + outside.GetURL("/favicon.ico").spec() + "\">" +
+                  "<img src=\"" + away_image.spec() + "\"><img src=\"" + home_image.spec() +
+                  "\"><script src=\"" + away_script.spec() + "\"></script><script>fetch('" +
+                  away_fetch.spec() + "'); fetch('" + home_fetch.spec() + "');</script>";
+  observer_->Load(GURL("redoze://policy-page/"));
+  ASSERT_TRUE(tab_->GetWebUI());
+  // The fetches may end after the load stops.
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return observer_->loads.count(away_fetch) && observer_->loads.count(home_fetch);
+  }));
+  for (const GURL& refused : {away_image, away_script, away_fetch}) {
+    ASSERT_TRUE(observer_->loads.count(refused)) << refused;
+    EXPECT_EQ(net::ERR_BLOCKED_BY_CSP, observer_->loads[refused].net_error) << refused;
+  }
+  for (const GURL& kept : {home_image, home_fetch}) {
+    EXPECT_EQ(net::OK, observer_->loads[kept].net_error) << kept;
+  }
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    EXPECT_EQ((std::set<std::string>{"/kept.png", "/kept-fetch.js"}), served);
+  }
+  // Neither a hop nor the favicon (refused in the page) reached the other
+  // server.
+  EXPECT_EQ(0, outside_hits.load());
+  allowed.ShutdownAndWaitUntilComplete();
+  outside.ShutdownAndWaitUntilComplete();
 }
 
 // A source's policy: the directives set, each the last value given for it,

@@ -6,6 +6,7 @@
 #define SERVICES_NETWORK_PUBLIC_CPP_RESOURCE_REQUEST_H_
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -134,6 +135,15 @@ struct ResourceRequest {
   // ERR_BLOCKED_BY_PRIVATE_NETWORK_ACCESS_CHECKS.
   enum class AddressSpacePolicy { kAny, kPublicOnly };
   AddressSpacePolicy address_space_policy = AddressSpacePolicy::kAny;
+  // Asked, on the network's own thread, before each redirect is followed
+  // (the requesting document's policy, say); false ends the load with
+  // ERR_BLOCKED_BY_CSP before the next hop leaves. Immutable and shared.
+  class RedirectCheck {
+   public:
+    virtual ~RedirectCheck() = default;
+    virtual bool MayFollow(const GURL& url) const = 0;
+  };
+  std::shared_ptr<const RedirectCheck> redirect_check;
 };
 
 }  // namespace network

@@ -1,4 +1,4 @@
-#include "renderer/frame/content_security_policy.h"
+#include "content/common/content_security_policy.h"
 
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
@@ -163,8 +163,10 @@ bool ContentSecurityPolicy::AllowsFrame(const GURL& url, const url::Origin& self
 
 std::string ContentSecurityPolicy::RefusingDirective(LoadKind kind, const GURL& url,
                                                      const url::Origin& self) const {
-  const std::initializer_list<std::string_view> names = {kind == LoadKind::kImage ? "img-src"
-                                                                                  : "connect-src"};
+  const std::initializer_list<std::string_view> names = {
+      kind == LoadKind::kImage    ? "img-src"
+      : kind == LoadKind::kScript ? "script-src"
+                                  : "connect-src"};
   const std::vector<std::string>* sources = Governing(names);
   if (!sources || Matches(*sources, url, self)) {
     return std::string();

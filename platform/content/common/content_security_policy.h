@@ -1,5 +1,5 @@
-// A document's content-security policy, as far as the renderer enforces
-// it: which script URLs may load and run (script-src), which URLs child
+// A document's content-security policy, as far as the renderer (and, for
+// each redirect of a load, the browser) enforces it: which script URLs may load and run (script-src), which URLs child
 // frames may show (frame-src, else child-src), which images the document
 // loads (img-src) and where its scripts may connect (connect-src: fetch,
 // XMLHttpRequest, WebSocket, EventSource), each falling back to
@@ -9,8 +9,8 @@
 // ("redoze://resources", "https://example.test:8443"), optionally with a
 // path prefix ending in '/' or a full path. Inline scripts run only under
 // 'unsafe-inline' where script-src (or default-src) is set.
-#ifndef RENDERER_FRAME_CONTENT_SECURITY_POLICY_H_
-#define RENDERER_FRAME_CONTENT_SECURITY_POLICY_H_
+#ifndef CONTENT_COMMON_CONTENT_SECURITY_POLICY_H_
+#define CONTENT_COMMON_CONTENT_SECURITY_POLICY_H_
 
 #include <map>
 #include <optional>
@@ -39,8 +39,9 @@ class ContentSecurityPolicy {
   bool AllowsInlineScript() const;
   bool AllowsFrame(const GURL& url, const url::Origin& self) const;
 
-  // The loads checked before they leave the renderer.
-  enum class LoadKind { kImage, kConnect };
+  // The loads checked before they leave the renderer (scripts have their
+  // own check there) and again on each redirect in the browser.
+  enum class LoadKind { kImage, kConnect, kScript };
   // The directive that refuses `url`, as a console message quotes it
   // ("img-src 'self' data:"); empty when `url` may load.
   std::string RefusingDirective(LoadKind kind, const GURL& url, const url::Origin& self) const;
@@ -62,4 +63,4 @@ class ContentSecurityPolicy {
 
 }  // namespace content
 
-#endif  // RENDERER_FRAME_CONTENT_SECURITY_POLICY_H_
+#endif  // CONTENT_COMMON_CONTENT_SECURITY_POLICY_H_
