@@ -235,7 +235,10 @@ std::optional<DocumentLoader::ElementLoad> DocumentLoader::LoadOf(dom::Element& 
   } else {
     return std::nullopt;
   }
-  if (!IsLoadable(load.url)) {
+  // A frame may also show one of the browser's untrusted pages: the
+  // browser decides where they may show.
+  if (!IsLoadable(load.url) && !(load.child_frame && load.url.is_valid() &&
+                                 load.url.SchemeIs("redoze-untrusted"))) {
     return std::nullopt;
   }
   return load;

@@ -217,9 +217,9 @@ void FrameLoader::CommitInRenderer() {
   params->top_origin = top->GetLastCommittedOrigin().Serialize();
   // An internal page's policy, as its host's data source sets it.
   const GURL& committed = frame_->GetLastCommittedURL();
-  if (!is_error_page_ && committed.SchemeIs(WebUIURLLoaderFactory::kScheme)) {
-    if (const WebUIDataSource* source =
-            WebUIDataSource::Find(web_contents_->GetBrowserContext(), committed.host())) {
+  if (!is_error_page_ && !WebUIDataSource::KeyFor(committed).empty()) {
+    if (const WebUIDataSource* source = WebUIDataSource::Find(web_contents_->GetBrowserContext(),
+                                                              WebUIDataSource::KeyFor(committed))) {
       params->content_security_policy = source->GetContentSecurityPolicy();
     }
   }

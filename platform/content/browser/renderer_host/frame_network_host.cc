@@ -12,7 +12,6 @@
 #include "content/browser/renderer_host/frame_loader.h"
 #include "content/browser/webui/web_ui_url_loader_factory.h"
 #include "content/browser/renderer_host/navigation_request.h"
-#include "content/browser/webui/web_ui_url_loader_factory.h"
 #include "content/common/content_security_policy.h"
 #include "content/public/browser/web_ui_data_source.h"
 #include "content/public/browser/render_frame_host.h"
@@ -361,7 +360,8 @@ class PolicyRedirectCheck : public network::ResourceRequest::RedirectCheck {
 std::shared_ptr<const network::ResourceRequest::RedirectCheck> RedirectCheckFor(
     RenderFrameHost* frame, ResourceType type) {
   const GURL& document = frame->GetLastCommittedURL();
-  if (!document.SchemeIs(WebUIURLLoaderFactory::kScheme)) {
+  const std::string key = WebUIDataSource::KeyFor(document);
+  if (key.empty()) {
     return nullptr;
   }
   std::optional<ContentSecurityPolicy::LoadKind> kind;
@@ -380,7 +380,7 @@ std::shared_ptr<const network::ResourceRequest::RedirectCheck> RedirectCheckFor(
       break;
   }
   const WebUIDataSource* source =
-      kind ? WebUIDataSource::Find(frame->GetBrowserContext(), document.host()) : nullptr;
+      kind ? WebUIDataSource::Find(frame->GetBrowserContext(), key) : nullptr;
   ContentSecurityPolicy policy =
       ContentSecurityPolicy::Parse(source ? source->GetContentSecurityPolicy() : "");
   if (policy.IsEmpty()) {

@@ -1,5 +1,6 @@
 #include "content/browser/webui/web_ui_url_loader_factory.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "base/functional/bind.h"
 #include "base/memory/weak_ptr.h"
 #include "base/task/sequenced_task_runner.h"
+#include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/url_data_source.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui_data_source.h"
@@ -74,15 +76,52 @@ bool MayLoadShared(const network::ResourceRequest& request) {
          request.request_initiator->scheme() == WebUIURLLoaderFactory::kScheme;
 }
 
-// Whether `request` may read an internal page: a navigation may, and so may
-// a document of the page's own host.
+// Whether `request` may read an internal page: a navigation may (an
+// untrusted page's in a child frame too), and so may a document of the
+// page's own host.
 bool MayLoad(const network::ResourceRequest& request) {
   const auto type = static_cast<ResourceType>(request.resource_type);
-  if (type == ResourceType::kMainFrame) {
+  if (type == ResourceType::kMainFrame ||
+      (type == ResourceType::kSubFrame &&
+       request.url.SchemeIs(WebUIURLLoaderFactory::kUntrustedScheme))) {
     return true;
   }
   return request.request_initiator &&
          request.request_initiator->IsSameOriginWith(url::Origin::Create(request.url));
+}
+
+RenderFrameHost* FrameOfTreeNode(WebContents* web_contents, int frame_tree_node_id) {
+  RenderFrameHost* found = nullptr;
+  web_contents->ForEachRenderFrameHost([&](RenderFrameHost* frame) {
+    if (frame->GetFrameTreeNodeId() == frame_tree_node_id) {
+      found = frame;
+    }
+  });
+  return found;
+}
+
+// A navigation to a page whose source names its ancestors: never at the
+// top of a tab, and in a frame only when every document above it is one
+// of them.
+bool AncestorsAllow(const WebUIDataSource& source, const network::ResourceRequest& request,
+                    WebContents* web_contents, int frame_tree_node_id) {
+  const auto type = static_cast<ResourceType>(request.resource_type);
+  if (source.frame_ancestors().empty() ||
+      (type != ResourceType::kMainFrame && type != ResourceType::kSubFrame)) {
+    return true;
+  }
+  RenderFrameHost* frame = FrameOfTreeNode(web_contents, frame_tree_node_id);
+  if (type == ResourceType::kMainFrame || !frame || !frame->GetParent()) {
+    return false;
+  }
+  for (RenderFrameHost* ancestor = frame->GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+    const url::Origin origin = ancestor->GetLastCommittedOrigin();
+    if (std::find(source.frame_ancestors().begin(), source.frame_ancestors().end(), origin) ==
+        source.frame_ancestors().end()) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -97,19 +136,26 @@ std::unique_ptr<network::URLLoader> WebUIURLLoaderFactory::CreateLoaderAndStart(
     const network::ResourceRequest& request,
     const net::MutableNetworkTrafficAnnotationTag& traffic_annotation,
     network::URLLoaderClient* client) {
-  if (!request.url.SchemeIs(kScheme)) {
+  if (!request.url.SchemeIs(kScheme) && !request.url.SchemeIs(kUntrustedScheme)) {
     return next_->CreateLoaderAndStart(request, traffic_annotation, client);
   }
   auto loader = std::make_unique<WebUIURLLoader>(client);
   WebContents* web_contents = WebContents::FromFrameTreeNodeId(frame_tree_node_id_);
   BrowserContext* context = web_contents ? web_contents->GetBrowserContext() : nullptr;
-  WebUIDataSource* source = WebUIDataSource::Find(context, request.url.host());
-  URLDataSource* shared = source ? nullptr : URLDataSource::Find(context, request.url.host());
+  WebUIDataSource* source = WebUIDataSource::Find(context, WebUIDataSource::KeyFor(request.url));
+  // The shared sources serve "redoze://" pages only.
+  URLDataSource* shared = source || !request.url.SchemeIs(kScheme)
+                              ? nullptr
+                              : URLDataSource::Find(context, request.url.host());
   const bool may_load =
       MayLoad(request) ||
       (shared && shared->ShouldServeToOtherInternalPages() && MayLoadShared(request));
   if (!may_load) {
     loader->Deliver(std::nullopt, std::string(), net::ERR_ACCESS_DENIED);
+    return loader;
+  }
+  if (source && !AncestorsAllow(*source, request, web_contents, frame_tree_node_id_)) {
+    loader->Deliver(std::nullopt, std::string(), net::ERR_BLOCKED_BY_RESPONSE);
     return loader;
   }
   if (shared) {

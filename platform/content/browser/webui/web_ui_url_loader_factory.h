@@ -1,6 +1,6 @@
-// Serves "redoze://<host>/<path>" from the data source the tab's browser
-// context keeps for the host, and hands every other request to the factory
-// behind it. Only a frame's navigation, or a load by a document of the same
+// Serves "redoze://<host>/<path>" (and "redoze-untrusted://<host>/<path>")
+// from the data source the tab's browser context keeps for the host, and
+// hands every other request to the factory behind it. Only a frame's navigation, or a load by a document of the same
 // internal host, may read an internal page: a web page's request for one is
 // refused. An unknown host or path is not found.
 //
@@ -20,6 +20,10 @@ class WebUIURLLoaderFactory : public network::SharedURLLoaderFactory {
  public:
   // The internal scheme's name.
   static constexpr char kScheme[] = "redoze";
+  // The browser's pages that hold outside code or data: no bindings, a
+  // source named by its whole origin, shown only in the frames of the
+  // documents its source names as ancestors (never at a tab's top).
+  static constexpr char kUntrustedScheme[] = "redoze-untrusted";
 
   // Loads of the frame `frame_tree_node_id`; its tab gives the context.
   WebUIURLLoaderFactory(int frame_tree_node_id,

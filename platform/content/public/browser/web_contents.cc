@@ -20,6 +20,7 @@
 #include "content/browser/renderer_host/frame_cookie_host.h"
 #include "content/browser/renderer_host/frame_storage_host.h"
 #include "content/browser/renderer_host/net_error_page.h"
+#include "content/browser/webui/web_ui_url_loader_factory.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/context_menu_params.h"
 #include "content/public/browser/content_browser_client.h"
@@ -494,9 +495,12 @@ void RenderFrameHost::DidCommitNavigation(const GURL& url, int64_t navigation_id
 
 void RenderFrameHost::CreateChildFrame(const std::string& url) {
   const GURL gurl(url);
-  // The renderer's word is checked: its documents name http(s) pages only,
+  // The renderer's word is checked: its documents name http(s) pages, or
+  // the browser's untrusted pages (whose sources say where they may show),
   // a bounded number of them.
-  if (!gurl.is_valid() || !gurl.SchemeIsHTTPOrHTTPS() || is_error_document_ ||
+  if (!gurl.is_valid() ||
+      !(gurl.SchemeIsHTTPOrHTTPS() || gurl.SchemeIs(WebUIURLLoaderFactory::kUntrustedScheme)) ||
+      is_error_document_ ||
       child_frames_created_ >= kMaxChildFramesPerDocument) {
     VLOG(1) << "RenderFrameHost::CreateChildFrame refused " << gurl.possibly_invalid_spec();
     return;

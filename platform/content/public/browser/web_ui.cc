@@ -26,9 +26,11 @@ WebUIControllerFactory* WebUIControllerFactory::Get() {
 // static
 void WebUIControllerFactory::EnsureSchemeRegistered() {
   // Tests may reset the registry, so this looks every time.
-  if (!url::IsStandardScheme(WebUIURLLoaderFactory::kScheme)) {
-    const bool added = url::AddStandardScheme(WebUIURLLoaderFactory::kScheme);
-    DCHECK(added);
+  for (const char* scheme : {WebUIURLLoaderFactory::kScheme, WebUIURLLoaderFactory::kUntrustedScheme}) {
+    if (!url::IsStandardScheme(scheme)) {
+      const bool added = url::AddStandardScheme(scheme);
+      DCHECK(added);
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "content/public/browser/web_ui_data_source.h"
 
+#include "content/browser/webui/web_ui_url_loader_factory.h"
+
 #include <memory>
 
 #include "base/json/json_writer.h"
@@ -93,6 +95,24 @@ void WebUIDataSource::OverrideContentSecurityPolicy(CSPDirectiveName directive,
                                                     std::string value) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   csp_overrides_[directive] = std::move(value);
+}
+
+// static
+std::string WebUIDataSource::KeyFor(const GURL& url) {
+  if (url.SchemeIs(WebUIURLLoaderFactory::kScheme)) {
+    return url.host();
+  }
+  if (url.SchemeIs(WebUIURLLoaderFactory::kUntrustedScheme) && url.has_host()) {
+    return std::string(WebUIURLLoaderFactory::kUntrustedScheme) + "://" + url.host() + "/";
+  }
+  return std::string();
+}
+
+void WebUIDataSource::AddFrameAncestor(const GURL& url) {
+  const url::Origin origin = url::Origin::Create(url);
+  if (!origin.opaque()) {
+    frame_ancestors_.push_back(origin);
+  }
 }
 
 std::string WebUIDataSource::GetContentSecurityPolicy() const {

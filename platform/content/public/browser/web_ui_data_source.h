@@ -17,6 +17,9 @@
 #include <variant>
 #include <vector>
 
+#include "url/gurl.h"
+#include "url/origin.h"
+
 #include "base/sequence_checker.h"
 #include "base/values.h"
 
@@ -49,6 +52,10 @@ class WebUIDataSource {
   static WebUIDataSource* CreateAndAdd(BrowserContext* context, const std::string& host);
   // The source `context` keeps for `host`; null when none.
   static WebUIDataSource* Find(BrowserContext* context, std::string_view host);
+  // What a URL's source is kept under: the host for "redoze://" pages, the
+  // whole origin ("redoze-untrusted://host/") for the untrusted ones; empty
+  // for any other URL.
+  static std::string KeyFor(const GURL& url);
 
   explicit WebUIDataSource(std::string host);
   WebUIDataSource(const WebUIDataSource&) = delete;
@@ -84,6 +91,11 @@ class WebUIDataSource {
   // the order of CSPDirectiveName, separated by single spaces; empty when
   // none is set.
   std::string GetContentSecurityPolicy() const;
+  // The documents that may hold this source's pages in their frames (their
+  // origins; checked for every ancestor). Set on an untrusted page, it is
+  // never shown at the top of a tab; unset, it is not checked.
+  void AddFrameAncestor(const GURL& url);
+  const std::vector<url::Origin>& frame_ancestors() const { return frame_ancestors_; }
 
   // The keys in the order first added, each with its value as served.
   base::Value::Dict GetLoadTimeData() const;
@@ -110,6 +122,7 @@ class WebUIDataSource {
   std::map<std::string, Resource, std::less<>> resources_;
   std::optional<Resource> default_resource_;
   std::map<CSPDirectiveName, std::string> csp_overrides_;
+  std::vector<url::Origin> frame_ancestors_;
   SEQUENCE_CHECKER(sequence_checker_);
 };
 

@@ -90,6 +90,15 @@ class TestFactory : public WebUIControllerFactory {
       source->OverrideContentSecurityPolicy(Directive::kConnectSrc,
                                             "connect-src 'self' " + allowed + ";");
       source->SetDefaultContent(page);
+    } else if (url.host() == "host-page" || url.host() == "other-page") {
+      // Each embeds the untrusted page; only "host-page" may hold it.
+      WebUIDataSource* source = WebUIDataSource::CreateAndAdd(context, url.host());
+      source->SetDefaultContent("<iframe src=\"redoze-untrusted://frame-page/\"></iframe>");
+      WebUIDataSource* untrusted =
+          WebUIDataSource::CreateAndAdd(context, "redoze-untrusted://frame-page/");
+      untrusted->AddFrameAncestor(GURL("redoze://host-page/"));
+      untrusted->SetDefaultContent("<script src=\"frame.js\"></script>");
+      untrusted->AddResourceContent("frame.js", "document.title = 'framed';");
     } else if (url.host() == "bare") {
       WebUIDataSource::CreateAndAdd(context, "bare")->AddResourceContent("page.html", "<p>");
     } else {
@@ -111,7 +120,11 @@ class LoadObserver : public WebContentsObserver {
     loads[info.original_url] = info;
   }
   void DidFinishNavigation(NavigationHandle* handle) override {
-    if (handle->IsInPrimaryMainFrame()) navigation_error = handle->GetNetErrorCode();
+    if (handle->IsInPrimaryMainFrame()) {
+      navigation_error = handle->GetNetErrorCode();
+    } else {
+      frame_navigations[handle->GetURL()] = handle->GetNetErrorCode();
+    }
   }
   void DidStopLoading() override { run_loop->Quit(); }
   void OnVisibilityChanged(Visibility visibility) override { visibilities.push_back(visibility); }
@@ -124,6 +137,7 @@ class LoadObserver : public WebContentsObserver {
 
   std::map<GURL, ResourceLoadInfo> loads;
   std::optional<int> navigation_error;
+  std::map<GURL, int> frame_navigations;
   std::vector<Visibility> visibilities;
   std::unique_ptr<base::RunLoop> run_loop;
 };
@@ -373,6 +387,41 @@ TEST_F(WebUITest, AnInternalPagesPolicyIsCheckedAgainOnEachRedirect) {
   EXPECT_EQ(0, outside_hits.load());
   allowed.ShutdownAndWaitUntilComplete();
   outside.ShutdownAndWaitUntilComplete();
+}
+
+// An untrusted page shows only in a frame of a document its source names:
+// there it loads with its own resources; under any other document, and at
+// the top of a tab, it is refused.
+TEST_F(WebUITest, AnUntrustedPageShowsOnlyInTheFramesOfTheDocumentsItNames) {
+  const GURL untrusted("redoze-untrusted://frame-page/");
+  observer_->Load(GURL("redoze://host-page/"));
+  ASSERT_TRUE(base::test::RunUntil([&] { return observer_->frame_navigations.count(untrusted); }));
+  EXPECT_EQ(net::OK, observer_->frame_navigations[untrusted]);
+  EXPECT_TRUE(base::test::RunUntil(
+      [&] { return observer_->loads.count(GURL("redoze-untrusted://frame-page/frame.js")); }));
+  EXPECT_EQ(net::OK, observer_->loads[GURL("redoze-untrusted://frame-page/frame.js")].net_error);
+  EXPECT_EQ("redoze-untrusted://frame-page/",
+            WebUIDataSource::KeyFor(GURL("redoze-untrusted://frame-page/frame.js")));
+
+  struct Case {
+    const char* name;
+    GURL top;
+  };
+  const Case refused[] = {
+      {"another internal page", GURL("redoze://other-page/")},
+      {"the untrusted page at the top", untrusted},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    observer_->frame_navigations.clear();
+    observer_->Load(c.top);
+    if (c.top == untrusted) {
+      EXPECT_EQ(net::ERR_BLOCKED_BY_RESPONSE, observer_->navigation_error);
+    } else {
+      ASSERT_TRUE(base::test::RunUntil([&] { return observer_->frame_navigations.count(untrusted); }));
+      EXPECT_EQ(net::ERR_BLOCKED_BY_RESPONSE, observer_->frame_navigations[untrusted]);
+    }
+  }
 }
 
 // A source's policy: the directives set, each the last value given for it,
