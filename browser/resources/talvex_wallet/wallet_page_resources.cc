@@ -41,6 +41,7 @@ std::string WalletPageHtml() {
   </div>
   <ul id="transactions"></ul>
 </section>
+<iframe id="chart" src="redoze-untrusted://line-chart-display/"></iframe>
 <script src="talvex_wallet_page.bundle.js"></script>
 </body></html>
 )html";
@@ -160,7 +161,35 @@ std::string WalletPageScript() {
     }
     clear('accounts');
     for (const [attributes, content] of rows) item('accounts', attributes, content);
+    drawChart();
   }
+
+  // The balances go to the chart frame, which draws outside data away from
+  // this page: only by frame messages, and only to the chart's own origin.
+  const kChartOrigin = 'redoze-untrusted://line-chart-display';
+  let chartReady = false;
+  function drawChart() {
+    const frame = $('chart');
+    if (!chartReady || !frame || !frame.contentWindow) return;
+    const points = [];
+    for (const li of $('accounts').children) {
+      const value = Number(li.getAttribute('data-balance'));
+      if (Number.isFinite(value)) points.push(value);
+    }
+    frame.contentWindow.postMessage({type: 'points', points}, kChartOrigin);
+  }
+  window.addEventListener('message', (event) => {
+    if (event.origin !== kChartOrigin || !$('chart') || event.source !== $('chart').contentWindow) {
+      return;
+    }
+    const data = event.data || {};
+    if (data.type === 'ready') {
+      chartReady = true;
+      drawChart();
+    } else if (data.type === 'drawn') {
+      document.body.setAttribute('data-chart', 'drawn ' + data.count);
+    }
+  });
 
   function coinRow(name, account, total, errorMessage) {
     const shown = total === null || total === undefined ? '?' : String(total);

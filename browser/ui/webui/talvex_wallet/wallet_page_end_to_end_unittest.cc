@@ -39,6 +39,8 @@
 #include "components/script_injector/common/mojom/script_injector.mojom.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "content/public/browser/web_contents_observer.h"
+#include "content/public/browser/navigation_handle.h"
+#include "net/base/net_errors.h"
 #include <functional>
 #include "browser/ui/color/zelko_color_mixer.h"
 #include "browser/ui/test/window_drawing.h"
@@ -808,6 +810,127 @@ TEST_F(WalletPageEndToEndTest, ChoosingAFilecoinAccountSwitchesTheFilecoinNetwor
     EXPECT_TRUE(base::test::RunUntil([&] {
       return json_rpc->GetNetworkSync(mojom::CoinType::kFil, std::nullopt)->chain_id == network;
     })) << network;
+  }
+}
+
+// The wallet's untrusted frames: each is served on its own origin in a
+// frame of a wallet page, with no bindings, and answers that page by frame
+// messages; the page draws its balances in the chart frame. Anywhere else
+// (a web page's frame, a tab's top) they are refused, and each has the
+// policy its content calls for.
+TEST_F(WalletPageEndToEndTest, TheUntrustedFramesTalkOnlyToTheWalletPagesByMessages) {
+  // Every navigation's outcome, frames included.
+  class Navigations : public content::WebContentsObserver {
+   public:
+    using content::WebContentsObserver::Observe;
+    void DidFinishNavigation(content::NavigationHandle* handle) override {
+      errors[handle->GetURL()] = handle->GetNetErrorCode();
+    }
+    std::map<GURL, int> errors;
+  };
+  base::test::TestFuture<bool> restored;
+  GetKeyringServiceForContext(profile_.get())
+      ->RestoreWallet(AnvilNode::kMnemonic, kPassword, false, restored.GetCallback());
+  ASSERT_TRUE(restored.Get());
+  UseNode();
+  content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
+  EXPECT_EQ("unlocked", WaitFor(page, "document.body.getAttribute('data-state')", "unlocked"));
+  // The page's own use: its balances, drawn in the chart frame.
+  const std::string rows = Eval(page, "String(document.getElementById('accounts').children.length)");
+  EXPECT_NE("0", rows);
+  EXPECT_EQ("drawn " + rows, WaitFor(page, "document.body.getAttribute('data-chart') || ''",
+                                     "drawn " + rows));
+
+  // Each frame, embedded by the page, says it is ready (without bindings)
+  // and answers its kind of request with its bridge's address.
+  const std::string talk = R"js(new Promise((resolve) => {
+    const asks = {
+      'ledger-bridge': {type: 'ping'}, 'trezor-bridge': {type: 'ping'},
+      'line-chart-display': {type: 'points', points: [1, 2, 3]},
+      'market-display': {type: 'coins', coins: [{symbol: 'ETH', price: 1}, {symbol: 'BTC', price: 2}]},
+      'nft-display': {type: 'nfts', nfts: [{name: 'one'}]},
+    };
+    const heard = {};
+    const frames = {};
+    window.addEventListener('message', (event) => {
+      const data = event.data || {};
+      const host = data.host;
+      if (!frames[host] || event.source !== frames[host].contentWindow ||
+          event.origin !== 'redoze-untrusted://' + host) return;
+      if (data.type === 'ready') {
+        frames[host].contentWindow.postMessage(asks[host], event.origin);
+        return;
+      }
+      heard[host] = data.type + ' ' + (data.count === undefined ? '' : data.count + ' ') +
+                    data.bridgeUrl + ' ' + data.bindings;
+      if (Object.keys(heard).length === 5) resolve(JSON.stringify(heard));
+    });
+    for (const host of Object.keys(asks)) {
+      const frame = document.createElement('iframe');
+      frame.src = 'redoze-untrusted://' + host + '/';
+      frames[host] = frame;
+      document.body.appendChild(frame);
+    }
+  }))js";
+  nlohmann::json heard = nlohmann::json::parse(Eval(page, talk), nullptr, false);
+  ASSERT_TRUE(heard.is_object()) << heard.dump();
+  const std::map<std::string, std::string> expected = {
+      {"ledger-bridge", "pong redoze-untrusted://ledger-bridge/ undefined"},
+      {"trezor-bridge", "pong redoze-untrusted://trezor-bridge/ undefined"},
+      {"line-chart-display", "drawn 3 redoze-untrusted://line-chart-display/ undefined"},
+      {"market-display", "shown 2 redoze-untrusted://market-display/ undefined"},
+      {"nft-display", "shown 1 redoze-untrusted://nft-display/ undefined"},
+  };
+  for (const auto& [host, answer] : expected) {
+    EXPECT_EQ(answer, heard.value(host, "")) << host;
+  }
+
+  // A web page's frame, and a tab's top, never show them.
+  Navigations navigations;
+  content::WebContents* web = Open(server_.GetURL("/"));
+  navigations.Observe(web);
+  EXPECT_EQ("embedded", Eval(web, "(() => { const f = document.createElement('iframe');"
+                                  " f.src = 'redoze-untrusted://ledger-bridge/';"
+                                  " document.body.appendChild(f); return 'embedded'; })()"));
+  const GURL ledger("redoze-untrusted://ledger-bridge/");
+  ASSERT_TRUE(base::test::RunUntil([&] { return navigations.errors.count(ledger) > 0; }));
+  EXPECT_EQ(net::ERR_BLOCKED_BY_RESPONSE, navigations.errors[ledger]);
+  navigations.errors.clear();
+  web->GetController().LoadURL(ledger);
+  ASSERT_TRUE(base::test::RunUntil([&] { return navigations.errors.count(ledger) > 0; }));
+  EXPECT_EQ(net::ERR_BLOCKED_BY_RESPONSE, navigations.errors[ledger]);
+
+  // Their policies, directive by directive.
+  const struct {
+    const char* host;
+    std::vector<std::string> directives;
+  } policies[] = {
+      {"ledger-bridge", {"style-src 'unsafe-inline';"}},
+      {"trezor-bridge",
+       {"script-src redoze://resources/js/ 'self' https://connect.trezor.io/9/;",
+        "frame-src https://connect.trezor.io/9/;", "style-src 'unsafe-inline';"}},
+      {"line-chart-display",
+       {"script-src 'self' redoze-untrusted://resources redoze-untrusted://zelko-resources;",
+        "style-src 'self' 'unsafe-inline' redoze-untrusted://resources;",
+        "font-src 'self' data: redoze-untrusted://resources;", "img-src 'self' data:;"}},
+      {"market-display",
+       {"script-src 'self' redoze-untrusted://resources;",
+        "style-src 'self' 'unsafe-inline' redoze-untrusted://resources;",
+        "font-src 'self' data: redoze-untrusted://resources;",
+        "img-src 'self' https://assets.talvex-services.com redoze-untrusted://resources;"}},
+      {"nft-display",
+       {"script-src 'self' redoze-untrusted://resources;", "style-src 'self' 'unsafe-inline';",
+        "font-src 'self' data:;", "img-src 'self' https: data:;"}},
+  };
+  for (const auto& policy : policies) {
+    const content::WebUIDataSource* source = content::WebUIDataSource::Find(
+        profile_.get(), std::string("redoze-untrusted://") + policy.host + "/");
+    ASSERT_TRUE(source) << policy.host;
+    const std::string text = source->GetContentSecurityPolicy();
+    for (const std::string& directive : policy.directives) {
+      EXPECT_NE(std::string::npos, text.find(directive)) << policy.host << ": " << text;
+    }
+    EXPECT_EQ(2u, source->frame_ancestors().size()) << policy.host;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "browser/resources/talvex_wallet/wallet_page_resources.h"
 #include "browser/ui/webui/talvex_wallet/wallet_handlers.h"
 #include "browser/ui/webui/talvex_wallet/wallet_service_binding.h"
+#include "browser/ui/webui/talvex_wallet/wallet_untrusted_ui.h"
 #include "browser/ui/webui/zelko_toolbar_strings.h"
 #include "browser/zelko_features.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
@@ -85,6 +86,8 @@ WalletPageUI::WalletPageUI(content::WebUI* web_ui)
   source->AddResourceContent(talvex_wallet_resources::kWalletPageScriptLicensePath,
                              talvex_wallet_resources::WalletPageScriptLicense());
   source->SetDefaultContent(talvex_wallet_resources::WalletPageHtml());
+  // The frames the page may embed; only the wallet pages may hold them.
+  talvex_wallet::AddWalletUntrustedDataSources(profile_);
   web_ui->interfaces().AddInterface<zelko_wallet::mojom::PageHandlerFactory>(
       base::BindRepeating(&WalletPageUI::BindInterface, weak_factory_.GetWeakPtr()));
 }

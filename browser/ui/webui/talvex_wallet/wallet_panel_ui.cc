@@ -10,6 +10,7 @@
 #include "browser/ui/webui/talvex_wallet/wallet_handlers.h"
 #include "browser/ui/webui/talvex_wallet/wallet_panel_embedder.h"
 #include "browser/ui/webui/talvex_wallet/wallet_service_binding.h"
+#include "browser/ui/webui/talvex_wallet/wallet_untrusted_ui.h"
 #include "components/talvex_wallet/common/zelko_wallet_types.mojom-records.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
@@ -136,6 +137,8 @@ WalletPanelUI::WalletPanelUI(content::WebUI* web_ui)
   source->AddResourceContent(talvex_wallet_resources::kWalletPanelScriptLicensePath,
                              talvex_wallet_resources::WalletPageScriptLicense());
   source->SetDefaultContent(talvex_wallet_resources::WalletPanelHtml());
+  // The frames the page may embed; only the wallet pages may hold them.
+  talvex_wallet::AddWalletUntrustedDataSources(profile_);
   web_ui->interfaces().AddInterface<zelko_wallet::mojom::PanelHandlerFactory>(
       base::BindRepeating(&WalletPanelUI::BindInterface, weak_factory_.GetWeakPtr()));
 }
