@@ -1,5 +1,6 @@
 #include "browser/talvex_wallet/zelko_wallet_service_delegate_impl.h"
 
+#include <set>
 #include <utility>
 
 #include "base/logging.h"
@@ -129,8 +130,9 @@ bool ZelkoWalletServiceDelegateImpl::IsOurs(Browser* browser) const {
 }
 
 Browser* ZelkoWalletServiceDelegateImpl::ActiveBrowser() const {
+  const std::set<Browser*>& closing = BrowserList::GetInstance()->currently_closing_browsers();
   for (Browser* browser : BrowserList::GetInstance()->GetBrowsersOrderedByActivation()) {
-    if (IsOurs(browser)) {
+    if (IsOurs(browser) && !closing.contains(browser)) {
       return browser;
     }
   }
@@ -147,7 +149,7 @@ std::optional<url::Origin> ZelkoWalletServiceDelegateImpl::GetActiveOrigin() {
   return contents->GetPrimaryMainFrame()->GetLastCommittedOrigin();
 }
 
-void ZelkoWalletServiceDelegateImpl::Update() {
+void ZelkoWalletServiceDelegateImpl::Update(Notify notify) {
   Browser* browser = ActiveBrowser();
   content::WebContents* active =
       browser ? browser->tab_strip_model()->GetActiveWebContents() : nullptr;
@@ -158,7 +160,7 @@ void ZelkoWalletServiceDelegateImpl::Update() {
     Observe(active);
   }
   std::optional<url::Origin> origin = GetActiveOrigin();
-  if (origin == last_reported_origin_) {
+  if (notify == Notify::kWhenMoved && origin == last_reported_origin_) {
     return;
   }
   last_reported_origin_ = origin;
@@ -189,7 +191,17 @@ void ZelkoWalletServiceDelegateImpl::OnTabStripModelChanged(
     TabStripModel* tab_strip_model,
     const TabStripModelChange& change,
     const TabStripSelectionChange& selection) {
-  Update();
+  Update(Notify::kAlways);
+}
+
+void ZelkoWalletServiceDelegateImpl::TabChangedAt(content::WebContents* contents, int index,
+                                                  TabChangeType change_type) {
+  // Only the active tab's changes matter (a background tab loading says
+  // nothing about what the user looks at).
+  Browser* browser = ActiveBrowser();
+  if (contents && browser && contents == browser->tab_strip_model()->GetActiveWebContents()) {
+    Update(Notify::kAlways);
+  }
 }
 
 void ZelkoWalletServiceDelegateImpl::DidFinishNavigation(

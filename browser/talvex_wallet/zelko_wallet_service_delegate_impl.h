@@ -1,8 +1,11 @@
 // The wallet hub's browser glue for one profile: the active tab is that of
-// the profile's most recently active window (another profile's windows,
-// its private ones included, are never reported), its origin is followed through window activation, tab
-// selection and committed navigations, and the permission checks run on
-// the profile's content settings. Lives on the UI thread.
+// the profile's most recently active window that is not closing (another
+// profile's windows, its private ones included, are never reported). The
+// hub hears the active origin on every change of a tab strip of the
+// profile's windows and every change of the active tab itself (its title,
+// its loading), the same origin again included; window activation and
+// committed navigations tell it when the origin moved. The permission
+// checks run on the profile's content settings. Lives on the UI thread.
 #ifndef BROWSER_TALVEX_WALLET_ZELKO_WALLET_SERVICE_DELEGATE_IMPL_H_
 #define BROWSER_TALVEX_WALLET_ZELKO_WALLET_SERVICE_DELEGATE_IMPL_H_
 
@@ -73,14 +76,17 @@ class ZelkoWalletServiceDelegateImpl : public talvex_wallet::ZelkoWalletServiceD
   void OnTabStripModelChanged(TabStripModel* tab_strip_model,
                               const TabStripModelChange& change,
                               const TabStripSelectionChange& selection) override;
+  void TabChangedAt(content::WebContents* contents, int index, TabChangeType change_type) override;
   // content::WebContentsObserver:
   void DidFinishNavigation(content::NavigationHandle* navigation_handle) override;
   void WebContentsDestroyed() override;
 
   bool IsOurs(Browser* browser) const;
   Browser* ActiveBrowser() const;
-  // Follows the active tab and tells the observers when its origin moved.
-  void Update();
+  // Follows the active tab and tells the observers its origin: always, or
+  // only when it moved.
+  enum class Notify { kAlways, kWhenMoved };
+  void Update(Notify notify = Notify::kWhenMoved);
 
   void OnExternalWalletInitialized(zelko_wallet::mojom::ExternalWalletType type,
                                    BoolCallback callback,

@@ -34,6 +34,7 @@
 #include "browser/keyed_services/tx_service_factory.h"
 #include "browser/keyed_services/wallet_auth_service_factory.h"
 #include "browser/keyed_services/zelko_wallet_service_factory.h"
+#include "components/talvex_wallet/browser/zelko_wallet_service.h"
 #include "browser/talvex_wallet/wallet_tab_helper.h"
 #include "browser/test/run_script_in_page.h"
 #include "components/script_injector/common/mojom/script_injector.mojom.h"
@@ -932,6 +933,67 @@ TEST_F(WalletPageEndToEndTest, TheUntrustedFramesTalkOnlyToTheWalletPagesByMessa
     }
     EXPECT_EQ(2u, source->frame_ancestors().size()) << policy.host;
   }
+}
+
+// The wallet hub hears which site the user looks at: on every change of a
+// tab strip of the profile's windows and every change of the active tab
+// itself (its origin again included), never for a background tab's change
+// or for another profile's window; with no tab it hears the opaque origin.
+TEST_F(WalletPageEndToEndTest, TheHubHearsTheActiveTabsOriginFromTheProfilesWindows) {
+  class Origins : public talvex_wallet::ZelkoWalletServiceDelegate::Observer {
+   public:
+    void OnActiveOriginChanged(const mojom::OriginInfoPtr& info) override {
+      heard.push_back(info->origin_spec + " " + info->e_tld_plus_one);
+    }
+    std::vector<std::string> heard;
+  };
+  talvex_wallet::ZelkoWalletService* hub = GetZelkoWalletServiceForContext(profile_.get());
+  ASSERT_TRUE(hub && hub->delegate());
+  Origins origins;
+  hub->delegate()->AddObserver(&origins);
+  const std::string first_origin = url::Origin::Create(server_.GetURL("/")).Serialize();
+  content::WebContents* first = Open(server_.GetURL("/"));
+  content::WebContents* second = Open(GURL(WalletPageUI::kPageUrl));
+  TabStripModel* strip = browser_->tab_strip_model();
+  ASSERT_EQ(second, strip->GetActiveWebContents());
+
+  // Switching tabs tells the new tab's origin.
+  origins.heard.clear();
+  strip->ActivateTabAt(strip->GetIndexOfWebContents(first));
+  ASSERT_FALSE(origins.heard.empty());
+  EXPECT_EQ(first_origin + " ", origins.heard.back());
+  // The active tab's own change tells again, with the same origin; a
+  // background tab's says nothing.
+  origins.heard.clear();
+  strip->UpdateWebContentsStateAt(strip->GetIndexOfWebContents(first), TabChangeType::kAll);
+  EXPECT_EQ(std::vector<std::string>{first_origin + " "}, origins.heard);
+  origins.heard.clear();
+  strip->UpdateWebContentsStateAt(strip->GetIndexOfWebContents(second), TabChangeType::kLoadingOnly);
+  EXPECT_TRUE(origins.heard.empty());
+
+  // Another profile's window, even the last active, tells this hub nothing,
+  // and its site is never reported here.
+  std::unique_ptr<TestingProfile> other = TestingProfile::Builder().Build();
+  Browser* elsewhere = Browser::Create(Browser::CreateParams(other.get(), /*user_gesture=*/true));
+  elsewhere->window()->Show();
+  elsewhere->AddTabAt(server_.GetURL("/"), -1, /*foreground=*/true);
+  task_environment_.RunUntilIdle();
+  for (const std::string& heard : origins.heard) {
+    EXPECT_EQ(first_origin + " ", heard);
+  }
+  elsewhere->window()->Close();
+  task_environment_.RunUntilIdle();
+
+  // With no tab left, the opaque origin.
+  origins.heard.clear();
+  while (strip->count() > 0) {
+    strip->CloseWebContentsAt(0, TabStripModel::CLOSE_NONE);
+  }
+  task_environment_.RunUntilIdle();
+  ASSERT_FALSE(origins.heard.empty());
+  EXPECT_EQ("null ", origins.heard.back());
+  hub->delegate()->RemoveObserver(&origins);
+  other.reset();
 }
 
 // Where "redoze://wallet/" is the wallet page. Tor windows never get it:
