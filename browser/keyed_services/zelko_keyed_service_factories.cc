@@ -4,6 +4,7 @@
 #include "browser/browsing_data/zelko_browsing_data_remover_delegate.h"
 #include "browser/privacy_sandbox/privacy_sandbox_settings_factory.h"
 #include "browser/ui/autofill/zelko_autofill_client.h"
+#include "browser/ui/hid/zelko_hid_chooser_title.h"
 #include "browser/ui/safety_hub/zelko_safety_hub.h"
 #include "browser/ethereum_remote_client/ethereum_remote_client_service.h"
 #include "browser/extensions/api/zelko_theme_event_router.h"
@@ -218,6 +219,8 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
   InstallSafetyHubRules();
   // Every tab's autofill keeps out of private windows unless allowed.
   autofill::ZelkoRedozeAutofillClient::InstallForAllTabs();
+  // The HID chooser names the wallet over the wallet's pages.
+  InstallHidChooserTitle();
   BuildList({
       {{AdBlockPrefServiceFactory::kServiceName, true, R::kRedirected, nullptr, {}, {},
         &AdBlockPrefServiceFactory::BuildServiceInstance,
