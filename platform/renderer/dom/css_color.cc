@@ -246,6 +246,19 @@ std::optional<uint8_t> AlphaOf(std::string_view text) {
   return ToByte(std::clamp(percent ? *value / 100 : *value, 0.0, 1.0) * 255);
 }
 
+// `color` with the alpha of a fourth argument, if any; nothing when that
+// is no alpha value.
+std::optional<CssColor> WithAlpha(const std::vector<std::string>& parts, CssColor color) {
+  if (parts.size() == 4) {
+    std::optional<uint8_t> alpha = AlphaOf(parts[3]);
+    if (!alpha) {
+      return std::nullopt;
+    }
+    color.alpha = *alpha;
+  }
+  return color;
+}
+
 // An angle in degrees (a bare number is degrees).
 std::optional<double> HueOf(std::string_view text) {
   constexpr std::pair<std::string_view, double> kUnits[] = {
@@ -306,14 +319,7 @@ std::optional<CssColor> RgbOf(const std::vector<std::string>& parts) {
     }
     *channels[i] = ToByte(percent ? *value * 255 / 100 : *value);
   }
-  if (parts.size() == 4) {
-    std::optional<uint8_t> alpha = AlphaOf(parts[3]);
-    if (!alpha) {
-      return std::nullopt;
-    }
-    color.alpha = *alpha;
-  }
-  return color;
+  return WithAlpha(parts, color);
 }
 
 std::optional<CssColor> HslOf(const std::vector<std::string>& parts) {
@@ -351,14 +357,7 @@ std::optional<CssColor> HslOf(const std::vector<std::string>& parts) {
   };
   CssColor color{ToByte(hue_to_rgb(h + 1.0 / 3) * 255), ToByte(hue_to_rgb(h) * 255),
                  ToByte(hue_to_rgb(h - 1.0 / 3) * 255), 255};
-  if (parts.size() == 4) {
-    std::optional<uint8_t> alpha = AlphaOf(parts[3]);
-    if (!alpha) {
-      return std::nullopt;
-    }
-    color.alpha = *alpha;
-  }
-  return color;
+  return WithAlpha(parts, color);
 }
 
 }  // namespace

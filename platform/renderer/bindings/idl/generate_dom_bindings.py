@@ -188,12 +188,7 @@ class Parser:
             is_mixin = self.peek() == 'mixin'
             if is_mixin:
                 self.take('mixin')
-            name = self.take()
-            parent = None
-            if self.peek() == ':':
-                self.take(':')
-                parent = self.take()
-            self.take('{')
+            name, parent = self.name_and_parent()
             members = []
             while self.peek() != '}':
                 members.append(self.member())
@@ -206,14 +201,19 @@ class Parser:
                            'members': members})
         return result
 
-    def dictionary(self):
-        self.take('dictionary')
+    def name_and_parent(self):
+        # "Name : Parent {" (the parent optional), up to the opening brace.
         name = self.take()
         parent = None
         if self.peek() == ':':
             self.take(':')
             parent = self.take()
         self.take('{')
+        return name, parent
+
+    def dictionary(self):
+        self.take('dictionary')
+        name, parent = self.name_and_parent()
         members = []
         while self.peek() != '}':
             attributes = self.extended_attributes()
