@@ -24,6 +24,8 @@
 #include "browser/ui/views/frame/zelko_browser_view.h"
 #include "browser/ui/views/toolbar/download_toolbar_button_view.h"
 #include "browser/ui/views/toolbar/zelko_toolbar_view.h"
+#include "redoze/browser/ui/views/location_bar/location_bar_view.h"
+#include "redoze/browser/ui/views/omnibox/omnibox_view_views.h"
 #include "components/download/public/common/download_item.h"
 #include "content/public/browser/download_manager.h"
 #include "content/public/browser/render_frame_host.h"
@@ -191,6 +193,27 @@ class PageDownloadsTest : public ZelkoBrowserTestBase {
   GURL other_url_;
 };
 
+// The location bar follows the tab's navigations, the browser's and the
+// page's own; a download leaves it at the page.
+TEST_F(PageDownloadsTest, TheLocationBarFollowsThePagesNavigations) {
+  Browser* browser = OpenPage();
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  const OmniboxViewViews* omnibox =
+      ZelkoBrowserView::From(browser->window())->toolbar()->location_bar()->omnibox_view();
+  EXPECT_EQ(base::UTF8ToUTF16(server_.GetURL("/").spec()), omnibox->GetText());
+  RunScriptInPage(tab, "location.href = '/inline.txt'; 1");
+  const GURL inline_url = server_.GetURL("/inline.txt");
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == inline_url; }));
+  EXPECT_EQ(base::UTF8ToUTF16(inline_url.spec()), omnibox->GetText());
+  tab->GetController().GoBack();
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == server_.GetURL("/"); }));
+  RunScriptInPage(tab, "location.href = '/archive.zip'; 1");
+  ASSERT_TRUE(WaitForDownloads(1));
+  EXPECT_EQ(base::UTF8ToUTF16(server_.GetURL("/").spec()), omnibox->GetText());
+}
+
 TEST_F(PageDownloadsTest, AttachmentsAndUnshownTypesAreSavedAndTheTabKeepsItsPage) {
   Browser* browser = OpenPage();
   content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
@@ -344,6 +367,41 @@ TEST_F(PageDownloadsTest, TheDownloadButtonListsDownloadsAndCancelsARunningOne) 
   Press(button);
   EXPECT_TRUE(base::test::RunUntil([&] { return !DownloadBubbleContentsView::GetOpenBubble(window); }));
   EXPECT_FALSE(button->GetVisible());
+}
+
+// A profile that goes stops its downloads first (their loads run through
+// proxies its services own): a running one ends cancelled without its
+// partial file, a page's download whose name is being chosen never starts,
+// and no new one starts.
+TEST_F(PageDownloadsTest, AProfileThatGoesStopsItsDownloadsFirst) {
+  Browser* browser = OpenPage();
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  download::DownloadItem* hung = manager()->DownloadUrl(
+      server_.GetURL("/hung.bin"), folder().AppendASCII("hung.bin"),
+      profile()->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess());
+  ASSERT_TRUE(base::CreateDirectory(folder()));
+  ASSERT_TRUE(base::WriteFile(folder().AppendASCII("hung.bin.part"), "partial"));
+  // A page's download whose name is still being chosen.
+  RunScriptInPage(tab, "location.href = '/archive.zip'; 1");
+  ASSERT_TRUE(base::test::RunUntil([&] { return !tab->IsLoading(); }));
+  profile()->ShutdownDownloadManager();
+  EXPECT_EQ(download::DownloadItem::CANCELLED, hung->GetState());
+  task_environment_.RunUntilIdle();
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return !base::PathExists(folder().AppendASCII("hung.bin.part")); }));
+  // The page's download never completes (whether or not its name was
+  // chosen in time), and nothing new starts.
+  const size_t count = manager()->GetAllDownloads().size();
+  EXPECT_LE(count, 2u);
+  for (download::DownloadItem* item : manager()->GetAllDownloads()) {
+    EXPECT_NE(download::DownloadItem::COMPLETE, item->GetState()) << item->GetURL();
+  }
+  EXPECT_FALSE(base::PathExists(folder().AppendASCII("archive.zip")));
+  RunScriptInPage(tab, "location.href = '/attach'; 1");
+  ASSERT_TRUE(base::test::RunUntil([&] { return !tab->IsLoading(); }));
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(count, manager()->GetAllDownloads().size());
+  EXPECT_FALSE(base::PathExists(folder().AppendASCII("notes.txt")));
 }
 
 TEST(DownloadUIModelTest, StatusTexts) {

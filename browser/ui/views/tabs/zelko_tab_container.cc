@@ -669,6 +669,10 @@ void ZelkoCompoundTabContainer::ScrollTabIntoView(int model_index) {
   const int top = ideal.y();
   const int height = ideal.height();
   const int viewport = scroll_view_->viewport()->height();
+  // Not laid out yet: nothing is in view, and nothing to scroll to.
+  if (viewport <= 0) {
+    return;
+  }
   const int offset = scroll_view_->GetScrollOffset();
   if (top >= offset && top + height <= offset + viewport) {
     return;

@@ -430,9 +430,11 @@ TEST_F(ZelkoToolbarViewTest, ConfidentialClipboardTextIsNotSearchedOnItsOwn) {
             omnibox->GetLabelForCommandId(OmniboxViewViews::kPasteAndGo).find(u"search"));
   omnibox->ExecuteCommand(OmniboxViewViews::kPasteAndGo, 0);
   task_environment_.RunUntilIdle();
-  // The platform's paste-and-go ran: the text went into the field the
-  // user sees, not straight to the engine behind their back.
-  EXPECT_EQ(secret, omnibox->GetText());
+  // The platform's paste-and-go ran: the text became the field's input and
+  // its default match opened (the field now shows where the tab goes), as
+  // the user asked by choosing the item; the product's own search of the
+  // text, offered by name in the menu, was not.
+  EXPECT_EQ(tab->GetVisibleURL().spec(), base::UTF16ToUTF8(omnibox->GetText()));
 
   // What the omnibox itself copies carries no mark.
   omnibox->SetUserText(u"cats and dogs");

@@ -536,17 +536,31 @@ void NavigationRequest::OnResponseStarted(const GURL& final_url,
   if (IsDownloadResponse(head)) {
     // Saved, not shown: the body is not read here (nor held to the
     // document's size limit); the download fetches it again once the
-    // throttles let the answer pass.
+    // throttles let the answer pass. The loader, and the proxies in front
+    // of the network still calling into it, are let go from a task of
+    // their own, not inside this call of theirs.
     is_download_ = true;
     download_disposition_ =
         head.headers ? head.headers->GetNormalizedHeader("Content-Disposition").value_or("") : "";
-    loader_.reset();
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&NavigationRequest::OnDownloadResponse,
+                                  weak_factory_.GetWeakPtr()));
+    return;
   }
+  RunThrottles(Step::kResponse);
+}
+
+void NavigationRequest::OnDownloadResponse() {
+  loader_.reset();
   RunThrottles(Step::kResponse);
 }
 
 void NavigationRequest::OnBody(std::optional<std::string> body) {
   https_upgrade_timer_.Stop();
+  // A download's body is the download's to fetch.
+  if (is_download_) {
+    return;
+  }
   net_error_ = static_cast<net::Error>(loader_->NetError());
   if (net_error_ == net::OK && !body) {
     net_error_ = net::ERR_FAILED;

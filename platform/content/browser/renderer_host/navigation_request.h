@@ -155,6 +155,7 @@ class NavigationRequest : public NavigationHandle {
   void OnBody(std::optional<std::string> body);
   void ProcessBody();
   // The answer goes to the download manager; the frame keeps its document.
+  void OnDownloadResponse();
   void StartDownload();
 
   void Commit();

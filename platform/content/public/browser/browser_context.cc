@@ -9,6 +9,7 @@ namespace content {
 
 BrowserContext::BrowserContext() = default;
 BrowserContext::~BrowserContext() {
+  ShutdownDownloadManager();
   // What others attached (request proxies, for one) may still use the
   // network share: it goes first.
   ClearAllUserData();
@@ -22,6 +23,12 @@ DownloadManager* BrowserContext::GetDownloadManager() {
                                                               : GetPath().Append("Downloads"));
   }
   return download_manager_.get();
+}
+
+void BrowserContext::ShutdownDownloadManager() {
+  if (download_manager_) {
+    download_manager_->Shutdown();
+  }
 }
 
 PermissionController* BrowserContext::GetPermissionController() {

@@ -49,6 +49,9 @@ class BrowserContext : public base::SupportsUserData {
   PermissionController* GetPermissionController();
   // The context's downloads; made on first use, gone with the context.
   DownloadManager* GetDownloadManager();
+  // Stops the downloads under way, if a manager was made; the first step
+  // of a context's end, before its services go.
+  void ShutdownDownloadManager();
   // The embedder's keeper of permission answers; null: none are granted.
   virtual PermissionControllerDelegate* GetPermissionControllerDelegate() { return nullptr; }
 

@@ -257,6 +257,23 @@ DownloadManager::~DownloadManager() {
   items_.clear();
 }
 
+void DownloadManager::Shutdown() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (shut_down_) {
+    return;
+  }
+  shut_down_ = true;
+  // Replies of names being chosen and of finished transfers are dropped.
+  weak_factory_.InvalidateWeakPtrs();
+  std::vector<std::unique_ptr<UrlDownload>> downloads = std::move(url_downloads_);
+  url_downloads_.clear();
+  for (const auto& download : downloads) {
+    download->item()->Cancel();
+  }
+  downloads.clear();
+  reserved_paths_.clear();
+}
+
 void DownloadManager::AddObserver(Observer* observer) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   observers_.AddObserver(observer);
@@ -304,7 +321,7 @@ void DownloadManager::StartUrlDownload(download::DownloadItem* item,
                                        int64_t max_bytes, base::TimeDelta timeout,
                                        const GURL& initiator) {
   if (!request || !request->url.is_valid() || !request->url.SchemeIsHTTPOrHTTPS() || !factory ||
-      item->GetTargetFilePath().empty()) {
+      item->GetTargetFilePath().empty() || shut_down_) {
     reserved_paths_.erase(item->GetTargetFilePath());
     item->SetState(download::DownloadItem::INTERRUPTED);
     return;
@@ -333,7 +350,7 @@ DownloadManager::PageDownloadParams::~PageDownloadParams() = default;
 
 void DownloadManager::DownloadForPage(PageDownloadParams params) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!params.request) {
+  if (!params.request || shut_down_) {
     return;
   }
   if (params.url_chain.empty()) {

@@ -50,6 +50,12 @@ class DownloadManager {
   DownloadManager& operator=(const DownloadManager&) = delete;
   ~DownloadManager();
 
+  // The context is going: every download under way stops as cancelled
+  // (its partial file removed), those whose name is being chosen never
+  // start, and no new one starts. Their loads go before the proxies in
+  // front of the network that the context's services own.
+  void Shutdown();
+
   void AddObserver(Observer* observer);
   void RemoveObserver(Observer* observer);
 
@@ -123,6 +129,7 @@ class DownloadManager {
                         int64_t max_bytes, base::TimeDelta timeout, const GURL& initiator);
 
   base::FilePath download_directory_;
+  bool shut_down_ = false;
   // The files of the downloads under way, so that two never share one.
   std::set<base::FilePath> reserved_paths_;
 

@@ -940,6 +940,9 @@ void WebContents::NotifyDidStartNavigation(NavigationHandle* handle) {
   for (WebContentsObserver& observer : observers_) {
     observer.DidStartNavigation(handle);
   }
+  if (handle->IsInPrimaryMainFrame() && delegate_) {
+    delegate_->NavigationStateChanged(this, WebContentsDelegate::kInvalidateTypeUrl);
+  }
 }
 
 void WebContents::NotifyDidRedirectNavigation(NavigationHandle* handle) {
@@ -974,8 +977,14 @@ void WebContents::NotifyDidFinishNavigation(NavigationHandle* handle) {
       web_ui_ = handle->IsErrorPage() ? nullptr : std::move(pending);
     }
   }
+  auto weak = GetWeakPtr();
   for (WebContentsObserver& observer : observers_) {
     observer.DidFinishNavigation(handle);
+  }
+  // An observer may have closed the tab.
+  if (weak && handle->IsInPrimaryMainFrame() && delegate_) {
+    delegate_->NavigationStateChanged(this, WebContentsDelegate::kInvalidateTypeUrl |
+                                                WebContentsDelegate::kInvalidateTypeTitle);
   }
 }
 

@@ -60,6 +60,12 @@ class WebContentsDelegate {
   virtual void ExitFullscreenModeForTab(WebContents* contents);
   virtual bool IsFullscreenForTabOrPending(const WebContents* contents) { return false; }
 
+  // What of the tab changed for its window to show again.
+  enum InvalidateTypes : unsigned { kInvalidateTypeUrl = 1 << 0, kInvalidateTypeTitle = 1 << 3 };
+  // A navigation of the main frame started or ended: the address the tab
+  // shows (and perhaps its title) changed. Nothing by default.
+  virtual void NavigationStateChanged(WebContents* source, unsigned changed_flags) {}
+
  protected:
   WebContentsDelegate() = default;
 };

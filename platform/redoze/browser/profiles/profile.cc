@@ -89,6 +89,8 @@ void Profile::NotifyOffTheRecordProfileCreated(Profile* off_the_record) {
 }
 
 void Profile::NotifyProfileWillBeDestroyed() {
+  // Downloads load through the proxies the profile's services own.
+  ShutdownDownloadManager();
   for (ProfileObserver& observer : observers_) {
     observer.OnProfileWillBeDestroyed(this);
   }

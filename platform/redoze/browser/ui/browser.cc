@@ -222,6 +222,22 @@ void Browser::ScheduleUIUpdate(content::WebContents* source, unsigned changed_fl
   }
 }
 
+void Browser::NavigationStateChanged(content::WebContents* source, unsigned changed_flags) {
+  // Only the active tab's address shows (a background tab's title is read
+  // when the strip next lays out).
+  if (source != tab_strip_model_->GetActiveWebContents()) {
+    return;
+  }
+  unsigned flags = 0;
+  if (changed_flags & content::WebContentsDelegate::kInvalidateTypeUrl) {
+    flags |= INVALIDATE_URL;
+  }
+  if (changed_flags & content::WebContentsDelegate::kInvalidateTypeTitle) {
+    flags |= INVALIDATE_TITLE;
+  }
+  ScheduleUIUpdate(source, flags);
+}
+
 void Browser::ActivateContents(content::WebContents* contents) {
   const int index = tab_strip_model_->GetIndexOfWebContents(contents);
   if (index == TabStripModel::kNoTab) {

@@ -131,6 +131,8 @@ class Browser : public TabStripModelObserver,
   virtual void UpdateTargetURL(content::WebContents* source, const GURL& url);
   const GURL& status_bubble_url() const { return status_bubble_url_; }
   virtual void ScheduleUIUpdate(content::WebContents* source, unsigned changed_flags);
+  // content::WebContentsDelegate: the tab's address or title changed.
+  void NavigationStateChanged(content::WebContents* source, unsigned changed_flags) override;
 
   // content::WebContentsDelegate: a page's new window opens as a tab
   // beside its opener (in the background when asked), or as a pop-up
