@@ -105,16 +105,6 @@ dom::Element* ThisElement(JSContext* cx, const JS::CallArgs& args) {
   return node ? node->AsElement() : nullptr;
 }
 
-// WebIDL's DOMString conversion of argument `index` (missing: "undefined").
-std::optional<std::string> StringArg(JSContext* cx, const JS::CallArgs& args, unsigned index) {
-  JS::RootedValue value(cx, index < args.length() ? args[index] : JS::UndefinedValue());
-  JS::RootedString string(cx, JS::ToString(cx, value));
-  if (!string) {
-    return std::nullopt;
-  }
-  return ToUtf8(cx, string);
-}
-
 bool ReturnString(JSContext* cx, JS::CallArgs& args, std::string_view text) {
   JSString* string = NewString(cx, text);
   if (!string) {
@@ -355,7 +345,7 @@ bool CreateHtmlDocument(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   scoped_refptr<dom::Document> created = dom::ParseHtmlDocument("", "about:blank");
   if (args.length() > 0 && !args[0].isUndefined()) {
-    std::optional<std::string> title = StringArg(cx, args, 0);
+    std::optional<std::string> title = idl::ToDomString(cx, args[0]);
     if (!title) {
       return false;
     }
@@ -431,7 +421,7 @@ bool AttributeSetter(JSContext* cx, JS::CallArgs& args, const char* name) {
   if (!element) {
     return false;
   }
-  std::optional<std::string> value = StringArg(cx, args, 0);
+  std::optional<std::string> value = idl::ToDomString(cx, args.get(0));
   if (!value) {
     return false;
   }
@@ -1449,24 +1439,12 @@ bool GetControlValue(JSContext* cx, unsigned argc, JS::Value* vp) {
   return ReturnString(cx, args, IsTextControl(*element) ? ControlValue(*element) : "");
 }
 
-bool SetControlValue(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element) {
-    return false;
-  }
-  // [LegacyNullToEmptyString]
-  std::optional<std::string> value =
-      args.get(0).isNull() ? std::optional<std::string>("") : StringArg(cx, args, 0);
-  if (!value) {
-    return false;
-  }
+bool SetControlValue(JSContext*, JS::CallArgs&, dom::Element* element, const std::string& value) {
   if (element->HasTag("option")) {
-    element->SetAttribute("value", *value);
+    element->SetAttribute("value", value);
   } else {
-    element->set_dirty_value(std::move(*value));
+    element->set_dirty_value(value);
   }
-  args.rval().setUndefined();
   return true;
 }
 
@@ -1480,14 +1458,8 @@ bool GetChecked(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
-bool SetChecked(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element) {
-    return false;
-  }
-  element->set_dirty_checkedness(JS::ToBoolean(args.get(0)));
-  args.rval().setUndefined();
+bool SetChecked(JSContext*, JS::CallArgs&, dom::Element* element, bool checked) {
+  element->set_dirty_checkedness(checked);
   return true;
 }
 

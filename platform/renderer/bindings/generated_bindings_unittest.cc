@@ -174,6 +174,12 @@ constexpr Case kCases[] = {
     {"(el.innerHTML = null, el.innerHTML.length)", "ok:0"},
     {"(el.firstChild.data = null, el.firstChild.data.length)", "ok:0"},
     {"Element.prototype.getAttribute.call(document, 'id')", "throw:TypeError"},
+    // Form controls: the value is [LegacyNullToEmptyString], checked any truth.
+    {"(() => { const i = document.createElement('input'); i.value = null; i.checked = 'yes';"
+     "return JSON.stringify(i.value) + i.checked; })()",
+     "ok:\"\"true"},
+    {"Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call({}, 'v')",
+     "throw:TypeError"},
     // The window's functions.
     {"setTimeout()", "throw:TypeError"},
     {"setTimeout('code()')", "ok:0"},
