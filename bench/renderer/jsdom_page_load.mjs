@@ -34,7 +34,7 @@ function load(html) {
   });
 }
 
-for (const page of ['jquery.html', 'react.html']) {
+for (const page of ['minimal.html', 'jquery.html', 'react.html']) {
   const html = readFileSync(join(here, 'pages', page), 'utf8');
   await load(html);  // warm-up
   const start = process.hrtime.bigint();

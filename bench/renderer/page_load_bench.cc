@@ -45,6 +45,11 @@ void LoadPage(benchmark::State& state, const char* file) {
   }
 }
 
+// A page with one small script: what every document costs before its own
+// work (its worlds, the platform's scripts, the load report).
+void BM_MinimalPage(benchmark::State& state) {
+  LoadPage(state, "minimal.html");
+}
 void BM_JQueryPage(benchmark::State& state) {
   LoadPage(state, "jquery.html");
 }
@@ -52,6 +57,7 @@ void BM_ReactPage(benchmark::State& state) {
   LoadPage(state, "react.html");
 }
 // The work is on the renderer's thread: wall time is the figure.
+BENCHMARK(BM_MinimalPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_JQueryPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReactPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
