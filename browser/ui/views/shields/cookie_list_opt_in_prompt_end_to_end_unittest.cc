@@ -13,6 +13,8 @@
 #include "base/test/run_until.h"
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
+#include "browser/resources/shields/shields_resource_ids.h"
+#include "browser/test/product_resources_for_testing.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/test/run_script_in_page.h"
 #include "browser/test/scoped_zelko_browser_process.h"
@@ -147,6 +149,8 @@ class CookieListOptInPromptTest : public testing::Test {
   base::test::ScopedFeatureList features_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
   ScopedZelkoBrowserProcess process_;
+  // The offer's texts as the shipped locale pack holds them.
+  ScopedProductResourcesForTesting resources_{process_.user_data_dir()};
   ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
   ZelkoContentRendererClient renderer_client_;
   net::test_server::EmbeddedTestServer server_;
@@ -177,6 +181,9 @@ TEST_F(CookieListOptInPromptTest, TheOfferIsShownOnceUnderTheLocationBarOfTheAct
   }));
   EXPECT_EQ(GURL(CookieListOptInWebUI::kPageUrl), offer->GetLastCommittedURL());
   EXPECT_EQ(1, histograms.GetBucketCount(CookieListOptInPageHandlerImpl::kHistogram, 1));
+  EXPECT_EQ(ScopedProductResourcesForTesting::ShippedTexts().at(
+                talvex_shields_resources::IDS_ZELKO_SHIELDS_COOKIE_LIST_BUTTON_TEXT),
+            Eval(offer, "document.getElementById('enable').textContent"));
   {
     std::unique_ptr<gfx::Canvas> canvas =
         DrawWindowWithChildren(first->window()->GetWidget());

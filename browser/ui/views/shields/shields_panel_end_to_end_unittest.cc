@@ -18,6 +18,8 @@
 #include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
+#include "browser/resources/shields/shields_resource_ids.h"
+#include "browser/test/product_resources_for_testing.h"
 #include "browser/adblock_demo/filter_list_files_provider.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
@@ -261,6 +263,8 @@ class ShieldsPanelEndToEndTest : public testing::Test {
   base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
   ScopedZelkoBrowserProcess process_;
+  // The panel's texts as the shipped locale pack holds them.
+  ScopedProductResourcesForTesting resources_{process_.user_data_dir()};
   ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
   ZelkoContentRendererClient renderer_client_;
   RequestLog log_;
@@ -304,6 +308,16 @@ TEST_F(ShieldsPanelEndToEndTest, TheButtonCountsThePanelShowsAndTogglingShieldsR
   ASSERT_TRUE(controller->data_handler());
   EXPECT_EQ(helper, controller->data_handler()->active_shields_data_controller());
   EXPECT_EQ("site.test", Text(panel, "document.getElementById('host').textContent"));
+  // Its texts are the string pack's, all 42 of them, none empty.
+  const std::map<uint16_t, std::string> shipped = ScopedProductResourcesForTesting::ShippedTexts();
+  EXPECT_EQ(shipped.at(talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_UP),
+            Text(panel, "document.getElementById('state').textContent"));
+  EXPECT_EQ(shipped.at(talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_ADVANCED_CTRLS),
+            Text(panel, "document.getElementById('advanced-label').textContent"));
+  EXPECT_EQ("42 0",
+            Text(panel, "(() => { const k = Object.keys(loadTimeData.data)"
+                        ".filter(k => k.startsWith('zelkoShield')); "
+                        "return k.length + ' ' + k.filter(k => !loadTimeData.data[k]).length; })()"));
   EXPECT_EQ(server_.GetURL("ads.test", "/banner.png").spec(),
             Text(panel, "document.getElementById('ads').children[0].textContent"));
   Draw(browser, "shields_panel_open.png");

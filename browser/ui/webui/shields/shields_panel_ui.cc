@@ -9,6 +9,7 @@
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
+#include "browser/resources/shields/shields_resource_ids.h"
 #include "browser/ui/webui/zelko_webui_data_source.h"
 #include "content/public/browser/web_ui_data_source.h"
 #include "redoze/browser/profiles/profile.h"
@@ -19,38 +20,54 @@
 
 namespace {
 
-// The page's texts, under the keys its script reads.
+// The page's texts, under the keys its script reads, in the order added;
+// the texts are the string pack's.
 constexpr struct {
   const char* key;
-  const char* text;
+  int message_id;
 } kStrings[] = {
-    {"zelkoShields", "Talvex Shields"},
-    {"zelkoShieldsStandalone", "Shields"},
-    {"zelkoShieldsEnable", "Shields for this site"},
-    {"zelkoShieldsUp", "Shields are UP"},
-    {"zelkoShieldsDown", "Shields are DOWN"},
-    {"zelkoShieldsBroken", "If this site appears broken, try Shields down"},
-    {"zelkoShieldsBlockedNote", "trackers & ads blocked"},
-    {"zelkoShieldsNOTBlockedNote", "Nothing is blocked on this site"},
-    {"zelkoShieldsAdvancedCtrls", "Advanced controls"},
-    {"zelkoShieldsConnectionsUpgraded", "Connections upgraded to HTTPS"},
-    {"zelkoShieldsThirdPartyCookiesBlocked", "Cross-site cookies blocked"},
-    {"zelkoShieldsCookiesBlockAll", "All cookies blocked"},
-    {"zelkoShieldsCookiesAllowedAll", "All cookies allowed"},
-    {"zelkoShieldsForgetFirstPartyStorage", "Forget me when I close this site"},
-    {"zelkoShieldsHttpsUpgradeModeStrict", "Strict: require HTTPS"},
-    {"zelkoShieldsHttpsUpgradeModeStandard", "Standard: upgrade to HTTPS where it works"},
-    {"zelkoShieldsHttpsUpgradeModeDisabled", "HTTPS upgrades off"},
-    {"zelkoShieldsScriptsBlocked", "Scripts blocked"},
-    {"zelkoShieldsTrackersAndAds", "Trackers & ads blocked"},
-    {"zelkoShieldsFingerprintingBlocked", "Fingerprinting blocked"},
-    {"zelkoShieldsBlockedScriptsLabel", "Blocked scripts"},
-    {"zelkoShieldsAllowedScriptsLabel", "Allowed scripts"},
-    {"zelkoShieldsAllowScriptOnce", "Allow once"},
-    {"zelkoShieldsBlockScript", "Block script"},
-    {"zelkoShieldsAllowScriptsAll", "Allow all scripts once"},
-    {"zelkoShieldsBlockScriptsAll", "Block all scripts again"},
-    {"zelkoShieldsManaged", "Set by your organisation"},
+    {"zelkoShields", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_TITLE},
+    {"zelkoShieldsStandalone", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_STANDALONE},
+    {"zelkoShieldsEnable", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_ENABLE},
+    {"zelkoShieldsUp", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_UP},
+    {"zelkoShieldsDown", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_DOWN},
+    {"zelkoShieldsBroken", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_BROKEN},
+    {"zelkoShieldsBlockedNote", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_BLOCKED_NOTE},
+    {"zelkoShieldsNOTBlockedNote", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_NOTBLOCKED_NOTE},
+    {"zelkoShieldsAdvancedCtrls", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_ADVANCED_CTRLS},
+    {"zelkoShieldSettingsDescription", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_SETTINGS_DESCRIPTION},
+    {"zelkoShieldsGlobalSettingsTitle", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_GLOBAL_SETTINGS_TITLE},
+    {"zelkoShieldsChangeDefaults", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_CHANGE_DEFAULTS},
+    {"zelkoShieldsCustomizeAdblockLists", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_CUSTOMIZE_ADBLOCK_LISTS},
+    {"zelkoShieldsConnectionsUpgraded", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_CONNECTIONS_UPGRADED},
+    {"zelkoShieldsHTTPSEnable", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_HTTPSENABLE},
+    {"zelkoShieldsScriptsBlocked", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_SCRIPTS_BLOCKED},
+    {"zelkoShieldsScriptsBlockedEnable", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_SCRIPTS_BLOCKED_ENABLE},
+    {"zelkoShieldsTrackersAndAds", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_TRACKERS_AND_ADS},
+    {"zelkoShieldsTrackersAndAdsBlockedStd", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_TRACKERS_AND_ADS_BLOCKED_STD},
+    {"zelkoShieldsTrackersAndAdsBlockedAgg", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_TRACKERS_AND_ADS_BLOCKED_AGG},
+    {"zelkoShieldsTrackersAndAdsAllowAll", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_TRACKERS_AND_ADS_ALLOW_ALL},
+    {"zelkoShieldsThirdPartyCookiesBlocked", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_THIRD_PARTY_COOKIES_BLOCKED},
+    {"zelkoShieldsForgetFirstPartyStorage", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_FORGET_FIRST_PARTY_STORAGE},
+    {"zelkoShieldsCookiesBlockAll", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_COOKIES_BLOCK_ALL},
+    {"zelkoShieldsCookiesAllowedAll", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_COOKIES_ALLOWED_ALL},
+    {"zelkoShieldsFingerprintingBlocked", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_FINGERPRINTING_BLOCKED},
+    {"zelkoShieldsFingerprintingBlockedStd", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_FINGERPRINTING_BLOCKED_STD},
+    {"zelkoShieldsFingerprintingBlockedAgg", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_FINGERPRINTING_BLOCKED_AGG},
+    {"zelkoShieldsFingerprintingAllowAll", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_FINGERPRINTING_ALLOW_ALL},
+    {"zelkoShieldsHttpsUpgradeModeDisabled", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_HTTPS_UPGRADE_MODE_DISABLED},
+    {"zelkoShieldsHttpsUpgradeModeStandard", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_HTTPS_UPGRADE_MODE_STANDARD},
+    {"zelkoShieldsHttpsUpgradeModeStrict", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_HTTPS_UPGRADE_MODE_STRICT},
+    {"zelkoShieldsReportSite", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_REPORT_SITE},
+    {"zelkoShieldsReportSiteDesc", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_REPORT_SITE_DESC},
+    {"zelkoShieldsDownDesc", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_DOWN_DESC},
+    {"zelkoShieldsBlockedScriptsLabel", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_BLOCKED_SCRIPTS_LABEL},
+    {"zelkoShieldsAllowedScriptsLabel", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_ALLOWED_SCRIPTS_LABEL},
+    {"zelkoShieldsManaged", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_MANAGED},
+    {"zelkoShieldsAllowScriptOnce", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_ALLOW_SCRIPT_ONCE},
+    {"zelkoShieldsBlockScript", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_BLOCK_SCRIPT},
+    {"zelkoShieldsAllowScriptsAll", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_ALLOW_SCRIPTS_ALL},
+    {"zelkoShieldsBlockScriptsAll", talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_BLOCK_SCRIPTS_ALL},
 };
 
 // The most recently active window of exactly this profile that is not
@@ -115,7 +132,7 @@ ShieldsPanelWebUI::ShieldsPanelWebUI(content::WebUI* web_ui)
   browser_ = FindBrowserFor(profile_);
   content::WebUIDataSource* source = content::WebUIDataSource::CreateAndAdd(profile_, kHost);
   for (const auto& string : kStrings) {
-    source->AddString(string.key, std::string(string.text));
+    source->AddLocalizedString(string.key, string.message_id);
   }
   source->AddBoolean("isAdvancedViewEnabled",
                      profile_->GetPrefs()->GetBoolean(kShieldsAdvancedViewEnabledPref));
