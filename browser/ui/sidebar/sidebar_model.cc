@@ -10,11 +10,10 @@
 #include "components/favicon/core/favicon_service.h"
 #include "components/image_fetcher/core/image_fetcher.h"
 #include "redoze/browser/favicon/favicon_service_factory.h"
+#include "redoze/browser/favicon/site_favicon.h"
 #include "redoze/browser/image_fetcher/image_fetcher_service_factory.h"
 #include "redoze/browser/profiles/profile.h"
 #include "ui/gfx/canvas.h"
-#include "ui/gfx/codec/ico_codec.h"
-#include "ui/gfx/codec/png_codec.h"
 
 namespace sidebar {
 
@@ -203,20 +202,8 @@ void SidebarModel::FetchSiteFavicon(const SidebarItem& item) {
   if (!fetchers) {
     return;
   }
-  GURL::Replacements replacements;
-  replacements.SetPathStr("/favicon.ico");
-  replacements.ClearUsername();
-  replacements.ClearPassword();
-  replacements.ClearQuery();
-  replacements.ClearRef();
-  const GURL icon_url = item.url.ReplaceComponents(replacements);
-  image_fetcher::ImageFetcherParams params(kSidebarFaviconAnnotation, kFaviconClientName);
-  // A favicon is small; a site that answers slowly or with a large body
-  // keeps the letter icon.
-  params.max_bytes = favicon::FaviconService::kMaxIconBytes;
-  params.timeout = base::Seconds(10);
-  fetchers->GetImageFetcher()->FetchImageData(
-      icon_url,
+  favicon::FetchSiteFavicon(
+      fetchers->GetImageFetcher(), item.url, kSidebarFaviconAnnotation, kFaviconClientName,
       base::BindOnce(
           [](base::WeakPtr<SidebarModel> model, SidebarItem item, std::optional<std::string> data,
              const image_fetcher::RequestMetadata&) {
@@ -224,8 +211,7 @@ void SidebarModel::FetchSiteFavicon(const SidebarItem& item) {
               model->OnGotSiteFavicon(item, std::move(*data));
             }
           },
-          weak_factory_.GetWeakPtr(), item),
-      params);
+          weak_factory_.GetWeakPtr(), item));
 }
 
 void SidebarModel::OnGotSiteFavicon(const SidebarItem& item, std::string png) {
@@ -233,15 +219,9 @@ void SidebarModel::OnGotSiteFavicon(const SidebarItem& item, std::string png) {
 }
 
 void SidebarModel::NotifyFavicon(const SidebarItem& item, const std::string& png) {
-  std::unique_ptr<gfx::Canvas> image;
-  if (gfx::ICOCodec::LooksLikeIco(png)) {
-    // A site's "/favicon.ico" is often a Windows icon file.
-    std::optional<gfx::Bitmap> icon = gfx::ICOCodec::Decode(png, kFaviconSide);
-    std::optional<std::string> encoded = icon ? gfx::PNGCodec::Encode(*icon) : std::nullopt;
-    image = encoded ? gfx::Canvas::FromPNG(*encoded) : nullptr;
-  } else {
-    image = gfx::Canvas::FromPNG(png);
-  }
+  const std::optional<std::string> decoded = favicon::DecodeSiteIcon(png, kFaviconSide);
+  std::unique_ptr<gfx::Canvas> image =
+      decoded ? gfx::Canvas::FromPNG(*decoded, favicon::kMaxSiteIconSide) : nullptr;
   if (!image) {
     return;
   }

@@ -9,11 +9,10 @@
 #include "content/public/browser/web_contents.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
 #include "redoze/browser/favicon/favicon_service_factory.h"
+#include "redoze/browser/favicon/site_favicon.h"
 #include "redoze/browser/image_fetcher/image_fetcher_service_factory.h"
 #include "redoze/browser/profiles/profile.h"
 #include "ui/gfx/canvas.h"
-#include "ui/gfx/codec/ico_codec.h"
-#include "ui/gfx/codec/png_codec.h"
 
 namespace favicon {
 namespace {
@@ -23,8 +22,6 @@ constexpr net::NetworkTrafficAnnotationTag kFaviconAnnotation =
       semantics { sender: "Tab favicon" description: "The icon of the site a tab shows." }
       policy { setting: "None: every web page's tab asks its own site." })");
 constexpr char kClientName[] = "TabFavicon";
-// Larger images than this are no favicons.
-constexpr int kMaxPngSide = 256;
 
 }  // namespace
 
@@ -42,18 +39,11 @@ ContentFaviconDriver::~ContentFaviconDriver() {
 
 // static
 std::optional<std::string> ContentFaviconDriver::DecodeIcon(const std::string& data) {
-  if (gfx::ICOCodec::LooksLikeIco(data)) {
-    std::optional<gfx::Bitmap> icon = gfx::ICOCodec::Decode(data, kFaviconSide);
-    return icon ? gfx::PNGCodec::Encode(*icon) : std::nullopt;
-  }
-  if (!gfx::PNGCodec::Decode(data, kMaxPngSide)) {
-    return std::nullopt;
-  }
-  return data;
+  return DecodeSiteIcon(data, kFaviconSide);
 }
 
 std::unique_ptr<gfx::Canvas> ContentFaviconDriver::GetFavicon() const {
-  return favicon_png_.empty() ? nullptr : gfx::Canvas::FromPNG(favicon_png_, kMaxPngSide);
+  return favicon_png_.empty() ? nullptr : gfx::Canvas::FromPNG(favicon_png_, kMaxSiteIconSide);
 }
 
 void ContentFaviconDriver::AddObserver(FaviconDriverObserver* observer) {
@@ -93,19 +83,9 @@ void ContentFaviconDriver::RequestFavicon() {
   if (!fetchers) {
     return;
   }
-  // The site's own icon, at its root, with nothing of the user's.
-  GURL::Replacements replacements;
-  replacements.SetPathStr("/favicon.ico");
-  replacements.ClearUsername();
-  replacements.ClearPassword();
-  replacements.ClearQuery();
-  replacements.ClearRef();
-  const GURL icon_url = page_url.ReplaceComponents(replacements);
-  image_fetcher::ImageFetcherParams params(kFaviconAnnotation, kClientName);
-  params.max_bytes = FaviconService::kMaxIconBytes;
-  params.timeout = base::Seconds(10);
-  fetchers->GetImageFetcher()->FetchImageData(
-      icon_url,
+  const GURL icon_url = GetSiteFaviconUrl(page_url);
+  FetchSiteFavicon(
+      fetchers->GetImageFetcher(), page_url, kFaviconAnnotation, kClientName,
       base::BindOnce(
           [](base::WeakPtr<ContentFaviconDriver> driver, int generation, GURL page_url,
              GURL icon_url, std::optional<std::string> data,
@@ -115,8 +95,7 @@ void ContentFaviconDriver::RequestFavicon() {
                                     std::move(data));
             }
           },
-          weak_factory_.GetWeakPtr(), generation_, page_url, icon_url),
-      params);
+          weak_factory_.GetWeakPtr(), generation_, page_url, icon_url));
 }
 
 void ContentFaviconDriver::OnIconFetched(int generation, GURL page_url, GURL icon_url,
