@@ -175,7 +175,8 @@ std::string SanitizeFileName(std::string_view name) {
     const size_t start = i;
     uint32_t code_point = 0;
     if (!base::ReadUnicodeCharacter(name.data(), name.size(), &i, &code_point) ||
-        IsDirectionControl(code_point) || (code_point >= 0x80 && code_point < 0xA0)) {
+        !base::IsValidCharacter(code_point) || IsDirectionControl(code_point) ||
+        (code_point >= 0x80 && code_point < 0xA0)) {
       clean += '_';
       continue;
     }
@@ -197,6 +198,8 @@ std::string SanitizeFileName(std::string_view name) {
     const std::string_view stem = std::string_view(clean).substr(0, clean.size() - extension.size());
     clean = std::string(stem.substr(0, Utf8Cut(stem, kMaxFileNameBytes - extension.size()))) +
             extension;
+    // The cut may have left a trailing dot or space.
+    clean.erase(clean.find_last_not_of(". \t") + 1);
   }
   return clean;
 }

@@ -82,6 +82,9 @@ TEST(DownloadFileNameTest, NamesAreSafeAndFallBackInOrder) {
       {"https://x.test/", "attachment; filename*=UTF-8''a%0Ab%09c.txt", "", "a_b_c.txt"},
       {"https://x.test/", "attachment; filename*=UTF-8''a%C2%85b.txt", "", "a_b.txt"},
       {"https://x.test/", "attachment; filename=\"a:b*c?d|e<f>.txt\"", "", "a_b_c_d_e_f_.txt"},
+      // Broken UTF-8 and noncharacters (the page's own bytes).
+      {"https://x.test/", "", "a\xF2\xBF\xBF\xBF" "b\xC3.txt", "a_b_.txt"},
+      {"https://x.test/", "", "\xEF\xB7\x90x.txt", "_x.txt"},
       // Bounded, keeping the extension and whole characters.
       {"https://x.test/", "", long_name.c_str(),
        std::string(kMaxFileNameBytes - 4, 'a') + ".tar"},
