@@ -11,6 +11,7 @@
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "browser/test/zelko_process_windows_test_base.h"
+#include "browser/ui/toolbar/app_menu_test_util.h"
 #include "browser/ui/test/window_drawing.h"
 #include "browser/ui/toolbar/zelko_app_menu_model.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
@@ -32,22 +33,8 @@ namespace {
 
 class ZelkoAppMenuTest : public ZelkoProcessWindowsTestBase {
  protected:
-  static ToolbarView* ToolbarOf(Browser* browser) {
-    return ZelkoBrowserView::From(browser->window())->toolbar();
-  }
-
-  // A press and release of the left button on the menu button, as the
-  // window system delivers them.
-  static void PressMenuButton(Browser* browser) {
-    views::View* button = ToolbarOf(browser)->app_menu_button();
-    views::Widget* widget = button->GetWidget();
-    widget->LayoutRootViewIfNecessary();
-    const gfx::Point center = button->GetBoundsInRootView().CenterPoint();
-    ui::MouseEvent press(ui::EventType::kMousePressed, center, ui::EF_LEFT_MOUSE_BUTTON);
-    widget->OnMouseEvent(&press);
-    ui::MouseEvent release(ui::EventType::kMouseReleased, center, ui::EF_LEFT_MOUSE_BUTTON);
-    widget->OnMouseEvent(&release);
-  }
+  static ToolbarView* ToolbarOf(Browser* browser) { return app_menu_test::ToolbarOf(browser); }
+  static void PressMenuButton(Browser* browser) { app_menu_test::PressMenuButton(browser); }
 
   // The openings stored in local state over the last week.
   static uint64_t StoredOpenings() {

@@ -12,6 +12,7 @@
 #include "base/files/file_util.h"
 #include "base/strings/utf_string_conversions.h"
 #include "browser/test/zelko_process_windows_test_base.h"
+#include "browser/ui/toolbar/app_menu_test_util.h"
 #include "browser/ui/toolbar/zelko_app_menu_model.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
 #include "components/prefs/pref_service.h"
@@ -93,19 +94,8 @@ class SyncedRecentTabsSubMenuModel : public ZelkoRecentTabsSubMenuModel {
 
 class ZelkoRecentTabsSubMenuModelTest : public ZelkoProcessWindowsTestBase {
  protected:
-  static ToolbarView* ToolbarOf(Browser* browser) {
-    return ZelkoBrowserView::From(browser->window())->toolbar();
-  }
-  static void PressMenuButton(Browser* browser) {
-    views::View* button = ToolbarOf(browser)->app_menu_button();
-    views::Widget* widget = button->GetWidget();
-    widget->LayoutRootViewIfNecessary();
-    const gfx::Point center = button->GetBoundsInRootView().CenterPoint();
-    ui::MouseEvent press(ui::EventType::kMousePressed, center, ui::EF_LEFT_MOUSE_BUTTON);
-    widget->OnMouseEvent(&press);
-    ui::MouseEvent release(ui::EventType::kMouseReleased, center, ui::EF_LEFT_MOUSE_BUTTON);
-    widget->OnMouseEvent(&release);
-  }
+  static ToolbarView* ToolbarOf(Browser* browser) { return app_menu_test::ToolbarOf(browser); }
+  static void PressMenuButton(Browser* browser) { app_menu_test::PressMenuButton(browser); }
   // A tab at `url`, committed as the loader would once the page answered
   // (nothing serves these addresses).
   static content::WebContents* AddCommittedTab(Browser* browser, const GURL& url) {
