@@ -19,6 +19,11 @@
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/permissions/permission_lifetime_manager_factory.h"
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
+#include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/talvex_wallet/wallet_panel_bubble.h"
+#include "browser/ui/views/toolbar/wallet_button.h"
+#include "browser/ui/views/toolbar/zelko_toolbar_view.h"
+#include "base/strings/escape.h"
 #include "browser/test/run_script_in_page.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/ui/color/zelko_color_mixer.h"
@@ -773,30 +778,56 @@ TEST_F(PermissionPromptEndToEndTest, CameraAndMicrophoneShareOnePromptAndOneLife
   EXPECT_TRUE(profile_->GetPrefs()->GetDict(permissions::kPermissionLifetimeExpirationsPref).empty());
 }
 
-TEST_F(PermissionPromptEndToEndTest, AWalletPromptInAWindowNamesTheSiteAndItsClickAnswersEachAccount) {
-  Browser* browser = OpenWindow({"dapp.localhost"});
+// A wallet prompt in a window is the wallet panel, at its site-connection
+// view naming the accounts and the site, not a permission bubble; the
+// panel's answer answers each account, and the panel closes with the
+// prompt. Switching tabs dismisses a waiting prompt and closes the panel.
+TEST_F(PermissionPromptEndToEndTest, AWalletPromptInAWindowIsTheWalletPanelWhichAnswersEachAccount) {
+  Browser* browser = OpenWindow({"dapp.localhost", "other.localhost"});
+  browser->tab_strip_model()->ActivateTabAt(0);
   content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
   const std::vector<std::string> accounts = {"0x1111111111111111111111111111111111111111",
                                              "0x2222222222222222222222222222222222222222"};
+  ZelkoBrowserView* view = ZelkoBrowserView::From(browser->window());
+  ASSERT_TRUE(view);
+  WalletButton* button = static_cast<ZelkoToolbarView*>(view->toolbar())->wallet_button();
+  ASSERT_TRUE(button);
   base::test::TestFuture<const std::vector<content::PermissionStatus>&> eth;
   ZelkoWalletPermissionContext::RequestPermissions(mojom::CoinType::kEth,
                                                    tab->GetPrimaryMainFrame(), accounts,
                                                    eth.GetCallback());
   WaitForPrompt(tab);
-  PermissionPromptBubbleBaseView* bubble = OpenBubble(browser);
-  ASSERT_TRUE(bubble);
-  // One bubble for both accounts, naming the site, not the accounts' origins.
-  EXPECT_EQ(bubble->prompt_delegate()->Requests().size(), 2u);
-  EXPECT_EQ(bubble->GetTitle(), u"dapp.localhost wants to");
+  EXPECT_FALSE(OpenBubble(browser));
+  ASSERT_TRUE(button->IsPanelShowing());
+  const GURL panel = button->bubble_manager()->contents()->GetVisibleURL();
+  EXPECT_EQ("connectWithSite", panel.ref());
+  EXPECT_EQ("addr=" + accounts[0] + "&addr=" + accounts[1] + "&origin-spec=" +
+                url::Origin::Create(server_.GetURL("dapp.localhost", "/")).Serialize() +
+                "&etld-plus-one=dapp.localhost",
+            base::UnescapeURLComponent(
+                panel.query(), base::UnescapeRule::PATH_SEPARATORS |
+                                   base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS));
   DrawWindow(browser, "permission_prompt_wallet_in_window.png");
-  task_environment_.FastForwardBy(base::Seconds(1));
-  Click(bubble, u"Allow");
+  ASSERT_TRUE(ZelkoWalletPermissionContext::AcceptOrCancel(accounts, IndexOf(std::nullopt), tab));
   EXPECT_EQ(eth.Get(), (std::vector<content::PermissionStatus>{
                            content::PermissionStatus::kGranted,
                            content::PermissionStatus::kGranted}));
   EXPECT_EQ(ZelkoWalletPermissionContext::GetAllowedAccounts(mojom::CoinType::kEth,
                                                              tab->GetPrimaryMainFrame(), accounts),
             accounts);
+  EXPECT_TRUE(base::test::RunUntil([&] { return !button->IsPanelShowing(); }));
+
+  // A second site asks; the user switches tabs: dismissed, panel closed.
+  const std::string solana = "BrG44HdsEhzapvs8bEqzvkq4egwevS3fRE6ze2ENo6S8";
+  base::test::TestFuture<const std::vector<content::PermissionStatus>&> sol;
+  ZelkoWalletPermissionContext::RequestPermissions(mojom::CoinType::kSol,
+                                                   tab->GetPrimaryMainFrame(), {solana},
+                                                   sol.GetCallback());
+  WaitForPrompt(tab);
+  ASSERT_TRUE(button->IsPanelShowing());
+  browser->tab_strip_model()->ActivateTabAt(1);
+  EXPECT_EQ(sol.Get(), std::vector<content::PermissionStatus>{content::PermissionStatus::kAsk});
+  EXPECT_FALSE(button->IsPanelShowing());
 }
 
 }  // namespace

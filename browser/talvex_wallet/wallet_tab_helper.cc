@@ -6,8 +6,11 @@
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
 #include "browser/ui/views/talvex_wallet/wallet_panel_bubble.h"
+#include "browser/ui/views/talvex_wallet/wallet_panel_permission_prompt.h"
 #include "browser/ui/views/toolbar/wallet_button.h"
 #include "browser/ui/views/toolbar/zelko_toolbar_view.h"
+#include "components/permissions/permission_origins.h"
+#include "components/permissions/permission_request.h"
 #include "components/permissions/permission_request_manager.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/render_frame_host.h"
@@ -65,7 +68,23 @@ WalletTabHelper::Prompt::~Prompt() = default;
 
 WalletTabHelper::WalletTabHelper(content::WebContents* web_contents)
     : content::WebContentsObserver(web_contents),
-      content::WebContentsUserData<WalletTabHelper>(*web_contents) {}
+      content::WebContentsUserData<WalletTabHelper>(*web_contents) {
+  // The tab's wallet account prompts show as the wallet panel; every other
+  // prompt as before.
+  if (auto* prompts = permissions::PermissionRequestManager::FromWebContents(web_contents)) {
+    prompts->set_prompt_factory(base::BindRepeating(
+        [](const permissions::PermissionPrompt::Factory& others, content::WebContents* contents,
+           permissions::PermissionPrompt::Delegate* delegate)
+            -> std::unique_ptr<permissions::PermissionPrompt> {
+          Browser* browser = FindBrowserWithTab(contents);
+          if (browser && WalletPanelPermissionPrompt::IsWalletPrompt(delegate)) {
+            return std::make_unique<WalletPanelPermissionPrompt>(browser, contents, delegate);
+          }
+          return others ? others.Run(contents, delegate) : nullptr;
+        },
+        prompts->prompt_factory()));
+  }
+}
 
 WalletTabHelper::~WalletTabHelper() = default;
 
@@ -148,6 +167,18 @@ void WalletTabHelper::ShowApproveWalletBubble() {
               /*unless_open=*/true);
 }
 
+void WalletTabHelper::CloseWalletPanelBubble() {
+  if (window_panel_) {
+    window_panel_->CloseBubble();
+  }
+  Browser* browser = FindBrowserWithTab(web_contents());
+  WalletButton* button = browser ? ButtonOf(browser) : nullptr;
+  if (button && button->IsPanelShowing() && button->bubble_manager() &&
+      button->bubble_manager()->GetActiveTab() == web_contents()) {
+    button->ClosePanel();
+  }
+}
+
 void WalletTabHelper::ShowPanelAt(const GURL& url, bool unless_open) {
   Browser* browser = WindowShowing(web_contents());
   if (!browser) {
@@ -174,10 +205,40 @@ void WalletTabHelper::ShowPanelAt(const GURL& url, bool unless_open) {
 }
 
 std::optional<WalletTabHelper::PendingPrompt> WalletTabHelper::GetPendingPrompt() const {
-  if (!prompt_) {
+  if (prompt_) {
+    return PendingPrompt{prompt_->coin, prompt_->origin, prompt_->accounts};
+  }
+  // The permission layer's prompt, when its first request is the wallet's:
+  // each request names the site and one account.
+  auto* prompts = permissions::PermissionRequestManager::FromWebContents(web_contents());
+  if (!prompts || !prompts->IsRequestInProgress()) {
     return std::nullopt;
   }
-  return PendingPrompt{prompt_->coin, prompt_->origin, prompt_->accounts};
+  const std::vector<permissions::PermissionRequest*>& requests = prompts->Requests();
+  if (requests.empty()) {
+    return std::nullopt;
+  }
+  const permissions::RequestType type = requests.front()->request_type();
+  if (type != permissions::RequestType::kZelkoEthereum &&
+      type != permissions::RequestType::kZelkoSolana) {
+    return std::nullopt;
+  }
+  PendingPrompt pending{type == permissions::RequestType::kZelkoSolana
+                            ? zelko_wallet::mojom::CoinType::kSol
+                            : zelko_wallet::mojom::CoinType::kEth,
+                        url::Origin(), {}};
+  for (const permissions::PermissionRequest* request : requests) {
+    // A request whose origin does not parse leaves its account out.
+    std::optional<permissions::WalletPermissionOrigin> parsed =
+        permissions::ParseWalletPermissionRequestingOrigin(
+            request->request_type(), url::Origin::Create(request->requesting_origin()),
+            /*single=*/true);
+    if (parsed && !parsed->accounts.empty()) {
+      pending.origin = url::Origin::Create(GURL(parsed->site_origin_serialization));
+      pending.accounts.push_back(parsed->accounts.front());
+    }
+  }
+  return pending;
 }
 
 bool WalletTabHelper::AcceptOrCancel(const std::vector<std::string>& accepted) {

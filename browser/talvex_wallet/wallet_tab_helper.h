@@ -67,6 +67,8 @@ class WalletTabHelper : public content::WebContentsObserver,
   void ShowWalletPanelBubble();
   // Opens the panel at its approval view, unless it is open already.
   void ShowApproveWalletBubble();
+  // Closes the panel when it shows for this tab.
+  void CloseWalletPanelBubble();
   // The panel of a window without a tab strip (a popup or an app window,
   // which have no wallet button): it hangs from the window's toolbar and
   // this helper keeps it. Null until shown there.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "browser/talvex_wallet/wallet_tab_helper.h"
+
 #include "base/logging.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/permissions/permission_decision_recorder.h"
@@ -252,6 +254,8 @@ void ZelkoWalletPermissionContext::RequestPermissions(mojom::CoinType coin,
     std::move(callback).Run({});
     return;
   }
+  // The tab's wallet helper shows the prompt as the wallet panel.
+  WalletTabHelper::CreateForWebContents(tab);
   // 3. The permission manager asks once per account, under one identifier.
   frame->GetBrowserContext()->GetPermissionController()->RequestPermissionsForOrigin(
       std::vector<content::PermissionType>(accounts.size(), *permission), frame, group->GetURL(),

@@ -81,6 +81,7 @@ class PermissionRequestManager
   void set_prompt_factory(PermissionPrompt::Factory factory) {
     prompt_factory_ = std::move(factory);
   }
+  const PermissionPrompt::Factory& prompt_factory() const { return prompt_factory_; }
 
   void AddObserver(Observer* observer);
   void RemoveObserver(Observer* observer);
