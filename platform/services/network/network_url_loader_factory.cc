@@ -37,6 +37,7 @@
 #include "services/network/upload_body_reader.h"
 #include "url/gurl.h"
 #include "url/url_constants.h"
+#include "url/origin.h"
 #include "url/url_util.h"
 
 namespace network {
@@ -834,6 +835,10 @@ void CurlWorker::OnTransferDone(Transfer& t, CURLcode result) {
     t.upload.reset();
     t.request.headers.RemoveHeader("Content-Type");
     t.request.headers.RemoveHeader("Content-Length");
+  }
+  if (!url::Origin::Create(t.url).IsSameOriginWith(url::Origin::Create(info.new_url))) {
+    // Credentials written for one origin never follow a redirect to another.
+    t.request.headers.RemoveHeader("Authorization");
   }
   t.method = info.new_method;
   t.url = info.new_url;

@@ -152,6 +152,10 @@ class CookieURLLoaderFactory::CookieLoader : public network::URLLoader,
         !request_.request_initiator->IsSameOriginWith(from)) {
       origin_tainted_ = true;
     }
+    if (!from.IsSameOriginWith(url::Origin::Create(info.new_url))) {
+      // A caller's credentials are for the origin it wrote them for.
+      request_.headers.RemoveHeader(net::HttpRequestHeaders::kAuthorization);
+    }
     request_.url = info.new_url;
     if (request_.method != info.new_method) {
       request_.method = info.new_method;

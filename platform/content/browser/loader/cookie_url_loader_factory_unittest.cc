@@ -11,6 +11,7 @@
 #include "base/run_loop.h"
 #include "base/threading/platform_thread.h"
 #include "base/strings/escape.h"
+#include "base/task/sequenced_task_runner.h"
 #include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "content/public/browser/browser_context.h"
@@ -42,9 +43,29 @@ class EphemeralClient : public ContentBrowserClient {
   bool IsEphemeralStorageEnabledForThirdParty(BrowserContext*, const GURL&, const GURL&) override {
     return third_party_ephemeral;
   }
+  // Each challenge asked about: "<origin> <realm> first|again"; answered
+  // with the next of `answers` (none left: cancelled).
+  std::unique_ptr<LoginDelegate> CreateLoginDelegate(
+      const net::AuthChallengeInfo& info, WebContents*, int64_t, bool main_frame, const GURL&,
+      scoped_refptr<net::HttpResponseHeaders>, bool first_auth_attempt,
+      LoginAuthRequiredCallback callback) override {
+    challenges.push_back(info.challenger.Serialize() + " " + info.realm + " " +
+                         (first_auth_attempt ? "first" : "again") + (main_frame ? "" : " sub"));
+    std::optional<net::AuthCredentials> answer;
+    if (!answers.empty()) {
+      answer = answers.front();
+      answers.erase(answers.begin());
+    }
+    // As a prompt would: later, from a task.
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(std::move(callback), answer));
+    return std::make_unique<LoginDelegate>();
+  }
   bool third_party_ephemeral = false;
   std::optional<base::UnguessableToken> token;
   std::string token_host;
+  std::vector<std::string> challenges;
+  std::vector<net::AuthCredentials> answers;
 };
 
 class StopWaiter : public WebContentsObserver {
@@ -91,6 +112,9 @@ class CookieURLLoaderFactoryTest : public testing::Test {
       origins_[name + request.GetURL().path()] =
           origin == request.headers.end() ? "(none)" : origin->second;
       queries_[name + request.GetURL().path()] = request.GetURL().query();
+      auto authorization = request.headers.find("Authorization");
+      authorizations_[name + request.GetURL().path()].push_back(
+          authorization == request.headers.end() ? "-" : authorization->second);
       auto type = request.headers.find("Content-Type");
       posts_[name + request.GetURL().path()].push_back(
           request.method_string + " " +
@@ -110,6 +134,18 @@ class CookieURLLoaderFactoryTest : public testing::Test {
       response->set_code(302);
       response->AddCustomHeader("Set-Cookie", "hop=1; Path=/");
       response->AddCustomHeader("Location", "/echo");
+    } else if (path == "/secret" || path == "/vault") {
+      // u:p opens the vault realm, v:q the other; anything else is asked.
+      auto authorization = request.headers.find("Authorization");
+      const std::string wanted = path == "/secret" ? "Basic dTpw" : "Basic djpx";
+      if (authorization == request.headers.end() || authorization->second != wanted) {
+        response->set_code(401);
+        response->AddCustomHeader(
+            "WWW-Authenticate", path == "/secret" ? "Basic realm=\"vault\"" : "Basic realm=\"other\", charset=\"UTF-8\"");
+        response->set_content("denied");
+      } else {
+        response->set_content("opened");
+      }
     } else if (path == "/see-other" || path == "/temporary") {
       // A form's answer: to a page of its own (303, a GET), or to the same
       // request elsewhere (307, the POST again).
@@ -146,6 +182,13 @@ class CookieURLLoaderFactoryTest : public testing::Test {
                part.content + "]";
     }
     return parts;
+  }
+
+  // The Authorization header of each request of `host_and_path` ("-"
+  // for none), and forgets them.
+  std::vector<std::string> TakeAuthorizations(const std::string& host_and_path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(authorizations_[host_and_path], {});
   }
 
   std::string CookieSeenAt(const std::string& host_and_path) {
@@ -238,6 +281,7 @@ class CookieURLLoaderFactoryTest : public testing::Test {
   std::map<std::string, std::string> origins_;
   std::map<std::string, std::string> queries_;
   std::map<std::string, std::vector<std::string>> posts_;
+  std::map<std::string, std::vector<std::string>> authorizations_;
   std::string page_script_;
 };
 
@@ -347,7 +391,7 @@ TEST_F(CookieURLLoaderFactoryTest, ClickingASubmitButtonSendsTheFormsValues) {
        "fetch('/after6')",
        "(not requested)"},
       // The POST button's form goes to its own action, with no query.
-      {"7", "document.getElementById('p').click(); fetch('/after7')", "(not requested)"},
+      {"7", "fetch('/after7'); document.getElementById('p').click()", "(not requested)"},
   };
   for (const Case& c : cases) {
     {
@@ -531,6 +575,79 @@ TEST_F(CookieURLLoaderFactoryTest, AFirstPartyEphemeralTokenGivesTheSiteAnEmptyS
   client_.token.reset();
   Load("a.test", "/echo");
   EXPECT_EQ("kept=1", CookieSeenAt("a.test/echo"));
+}
+
+}  // namespace
+}  // namespace content
+
+namespace content {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A server's Basic challenge is answered by the embedder's login delegate
+// once, then from the session's credentials of that origin and realm; a
+// refused answer asks again; a cancel shows the server's 401 page; no
+// credentials ever reach another origin, by redirect or by a cache of
+// another origin's.
+TEST_F(CookieURLLoaderFactoryTest, AuthenticationChallengesAreAnsweredOncePerOriginAndRealm) {
+  const std::string a = server_.GetURL("a.test", "/").spec();
+  const std::string a_origin = a.substr(0, a.size() - 1);
+  const std::string b = server_.GetURL("b.test", "/").spec();
+  const std::string b_origin = b.substr(0, b.size() - 1);
+  struct Case {
+    std::string host;
+    std::string path;
+    std::vector<net::AuthCredentials> answers;
+    // What the delegate was asked, what the server saw, what committed.
+    Strings challenges;
+    std::string seen_at;
+    Strings authorizations;
+    int status;
+  } cases[] = {
+      {"a.test", "/secret", {{"u", "p"}}, {a_origin + " vault first"}, "a.test/secret",
+       {"-", "Basic dTpw"}, 200},
+      // The session's credentials: not asked again.
+      {"a.test", "/secret", {}, {}, "a.test/secret", {"-", "Basic dTpw"}, 200},
+      // Another realm of the origin: asked; a wrong answer asks again, and
+      // a cancel leaves the server's 401.
+      {"a.test", "/vault", {{"u", "p"}}, {a_origin + " other first", a_origin + " other again"},
+       "a.test/vault", {"-", "Basic dTpw"}, 401},
+      // Another origin with the same realm: asked for its own.
+      {"b.test", "/secret", {}, {b_origin + " vault first"}, "b.test/secret", {"-"}, 401},
+      // A redirect from the origin that has credentials carries none.
+      {"a.test", "/to?" + Url("b.test", "/secret"), {}, {b_origin + " vault first"},
+       "b.test/secret", {"-"}, 401},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host + c.path);
+    client_.challenges.clear();
+    client_.answers = c.answers;
+    Load(c.host, c.path);
+    EXPECT_EQ(c.challenges, client_.challenges);
+    EXPECT_EQ(c.authorizations, TakeAuthorizations(c.seen_at));
+    EXPECT_EQ(c.status, tab_->GetController().GetLastCommittedEntry()->GetHttpStatusCode());
+  }
+  // A page's own fetch is answered from the session too; its own header
+  // does not follow it to another origin.
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    page_script_ = "fetch('/secret').then(r => r.text()).then(t => fetch('/got?' + t));"
+                   "fetch('" + server_.GetURL("a.test", "/to?").spec() + Url("b.test", "/echo") +
+                   "', {headers: {Authorization: 'Basic bWluZTptaW5l'}})";
+  }
+  client_.challenges.clear();
+  TakeAuthorizations("a.test/to");
+  Load("a.test", "/page");
+  EXPECT_EQ("opened", QuerySeenAt("a.test/got"));
+  EXPECT_EQ(Strings{}, client_.challenges);
+  EXPECT_EQ((Strings{"-", "Basic dTpw"}), TakeAuthorizations("a.test/secret"));
+  EXPECT_TRUE(base::test::RunUntil([&] {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !authorizations_["b.test/echo"].empty();
+  }));
+  EXPECT_EQ(Strings{"-"}, TakeAuthorizations("b.test/echo"));
+  EXPECT_EQ(Strings{"Basic bWluZTptaW5l"}, TakeAuthorizations("a.test/to"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/functional/bind.h"
 #include "base/task/sequenced_task_runner.h"
 #include "content/browser/loader/cookie_url_loader_factory.h"
+#include "content/browser/loader/http_auth_url_loader_factory.h"
 #include "content/browser/loader/throttling_url_loader_factory.h"
 #include "content/browser/webui/web_ui_url_loader_factory.h"
 #include "content/browser/renderer_host/navigation_request.h"
@@ -121,6 +122,23 @@ std::vector<std::unique_ptr<URLLoaderThrottle>> ThrottlesForFrameRequest(
       base::BindRepeating(&TabOfFrameTreeNode, frame_tree_node_id), frame_tree_node_id);
 }
 
+// The embedder's login delegate for a challenge of one of the frame's
+// loads; none once its tab is gone.
+std::unique_ptr<LoginDelegate> LoginDelegateForFrameRequest(
+    int frame_tree_node_id, const net::AuthChallengeInfo& info,
+    const network::ResourceRequest& request, scoped_refptr<net::HttpResponseHeaders> headers,
+    bool first_auth_attempt, LoginAuthRequiredCallback callback) {
+  ContentClient* client = GetContentClient();
+  WebContents* web_contents = WebContents::FromFrameTreeNodeId(frame_tree_node_id);
+  if (!client || !client->browser() || !web_contents) {
+    return nullptr;
+  }
+  return client->browser()->CreateLoginDelegate(
+      info, web_contents, /*request_id=*/0,
+      request.resource_type == static_cast<int>(ResourceType::kMainFrame), request.url,
+      std::move(headers), first_auth_attempt, std::move(callback));
+}
+
 }  // namespace
 
 scoped_refptr<network::SharedURLLoaderFactory> CreateFrameURLLoaderFactory(
@@ -135,12 +153,23 @@ scoped_refptr<network::SharedURLLoaderFactory> CreateFrameURLLoaderFactory(
         context, frame, navigation ? -1 : frame->GetProcessId(), type, initiator,
         navigation_id, builder, /*navigation_response_task_runner=*/nullptr);
   }
-  // Innermost: the partition's cookies go on each hop the proxies send.
+  // Innermost: authentication challenges are answered with the session's
+  // credentials or the embedder's login delegate.
   StoragePartition* partition = context->GetDefaultStoragePartition();
+  auto with_auth = base::MakeRefCounted<HttpAuthURLLoaderFactory>(
+      base::BindRepeating(
+          [](base::WeakPtr<StoragePartition> partition) -> net::HttpAuthCache* {
+            return partition ? partition->GetHttpAuthCache() : nullptr;
+          },
+          partition->GetWeakPtr()),
+      base::BindRepeating(&LoginDelegateForFrameRequest, frame->GetFrameTreeNodeId()),
+      partition->GetNetworkURLLoaderFactory());
+  // Then the partition's cookies go on each hop the proxies send (and
+  // each retry with credentials).
   auto with_cookies = base::MakeRefCounted<CookieURLLoaderFactory>(
       partition->GetCookieManager()->GetWeakPtr(),
       base::BindRepeating(&CookieAccessForFrameRequest, frame->GetFrameTreeNodeId()),
-      partition->GetNetworkURLLoaderFactory());
+      std::move(with_auth));
   // Internal pages are served by the browser itself, never by the network.
   auto with_internal_pages = base::MakeRefCounted<WebUIURLLoaderFactory>(
       frame->GetFrameTreeNodeId(), std::move(with_cookies));

@@ -75,6 +75,14 @@ std::vector<std::unique_ptr<URLLoaderThrottle>> ContentBrowserClient::CreateURLL
   return {};
 }
 
+std::unique_ptr<LoginDelegate> ContentBrowserClient::CreateLoginDelegate(
+    const net::AuthChallengeInfo& auth_info, WebContents* web_contents, int64_t request_id,
+    bool is_request_for_primary_main_frame, const GURL& url,
+    scoped_refptr<net::HttpResponseHeaders> response_headers, bool first_auth_attempt,
+    LoginAuthRequiredCallback auth_required_callback) {
+  return nullptr;
+}
+
 bool ContentBrowserClient::CanCreateWindow(RenderFrameHost* opener,
                                            const NewWindowRequest& request,
                                            bool* no_javascript_access) {

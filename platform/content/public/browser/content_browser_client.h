@@ -18,6 +18,8 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/time/time.h"
 #include "base/unguessable_token.h"
+#include "content/public/browser/login_delegate.h"
+#include "net/http/http_response_headers.h"
 #include "services/network/public/cpp/websocket.h"
 #include "ui/base/page_transition_types.h"
 #include "url/origin.h"
@@ -101,6 +103,18 @@ class ContentBrowserClient {
   virtual std::vector<std::unique_ptr<URLLoaderThrottle>> CreateURLLoaderThrottles(
       const network::ResourceRequest& request, BrowserContext* browser_context,
       const base::RepeatingCallback<WebContents*()>& wc_getter, int frame_tree_node_id);
+
+  // A load of `web_contents` met an authentication challenge the session
+  // has no credentials for (or whose credentials were refused:
+  // `first_auth_attempt` false). The delegate answers through
+  // `auth_required_callback`; none, or a callback run without credentials,
+  // cancels (the page gets the challenge's own answer). By default every
+  // challenge is cancelled. UI thread.
+  virtual std::unique_ptr<LoginDelegate> CreateLoginDelegate(
+      const net::AuthChallengeInfo& auth_info, WebContents* web_contents, int64_t request_id,
+      bool is_request_for_primary_main_frame, const GURL& url,
+      scoped_refptr<net::HttpResponseHeaders> response_headers, bool first_auth_attempt,
+      LoginAuthRequiredCallback auth_required_callback);
 
   // The throttles of one navigation, in the order they are asked at each
   // step. Called once per navigation, before its request starts. UI thread.

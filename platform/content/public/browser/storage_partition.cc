@@ -73,6 +73,13 @@ void StoragePartition::RemoveSessionStorageNamespace(SessionStorageNamespace* se
   session_storage_namespaces_.erase(session_storage);
 }
 
+net::HttpAuthCache* StoragePartition::GetHttpAuthCache() {
+  if (!http_auth_cache_) {
+    http_auth_cache_ = std::make_unique<net::HttpAuthCache>();
+  }
+  return http_auth_cache_.get();
+}
+
 LocalStorageControl* StoragePartition::GetLocalStorageControl() {
   if (!local_storage_control_) {
     local_storage_control_ = std::make_unique<LocalStorageControl>();

@@ -25,6 +25,7 @@
 #include "content/public/browser/session_storage_namespace.h"
 #include "content/public/browser/storage_partition_config.h"
 #include "net/base/isolation_info.h"
+#include "net/http/http_auth.h"
 #include "services/network/host_resolver_rules.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 #include "services/network/public/cpp/websocket.h"
@@ -53,6 +54,9 @@ class StoragePartition {
   CookieManager* GetCookieManager();
   // The partition's local storage.
   LocalStorageControl* GetLocalStorageControl();
+  // The credentials its frames' loads answered authentication challenges
+  // with, for the session (memory only).
+  net::HttpAuthCache* GetHttpAuthCache();
   // The session storage of every live tab whose frames use the partition:
   // deletes the areas for which `predicate` holds; answers how many.
   size_t DeleteSessionStorageMatching(const SessionStorageNamespace::AreaPredicate& predicate);
@@ -123,6 +127,7 @@ class StoragePartition {
   BrowserContext* browser_context_ = nullptr;
   std::unique_ptr<CookieManager> cookie_manager_;
   std::unique_ptr<LocalStorageControl> local_storage_control_;
+  std::unique_ptr<net::HttpAuthCache> http_auth_cache_;
   std::unique_ptr<network::NetworkContext> network_context_;
   std::set<SessionStorageNamespace*> session_storage_namespaces_;
   base::WeakPtrFactory<StoragePartition> weak_factory_{this};
