@@ -33,8 +33,12 @@ constexpr char16_t kUnreachableAnswer[] =
 // The page the tab's conversation is about.
 class PageView : public views::View {
  public:
-  explicit PageView(MirvelTabConversation* conversation) : conversation_(conversation) {}
+  explicit PageView(base::WeakPtr<MirvelTabConversation> conversation)
+      : conversation_(std::move(conversation)) {}
   void OnPaint(gfx::Canvas* canvas) override {
+    if (!conversation_) {
+      return;
+    }
     canvas->FillRoundRect(gfx::Rect(12, 8, width() - 24, height() - 12), 8, 0xFFF1F3F5);
     const std::string host = conversation_->PageHost();
     canvas->DrawStringRect(host.empty() ? u"About this page"
@@ -48,14 +52,18 @@ class PageView : public views::View {
   }
 
  private:
-  MirvelTabConversation* const conversation_;
+  const base::WeakPtr<MirvelTabConversation> conversation_;
 };
 
 // The turns so far, each as a bubble: the user's on the right.
 class TurnsView : public views::View {
  public:
-  explicit TurnsView(MirvelTabConversation* conversation) : conversation_(conversation) {}
+  explicit TurnsView(base::WeakPtr<MirvelTabConversation> conversation)
+      : conversation_(std::move(conversation)) {}
   void OnPaint(gfx::Canvas* canvas) override {
+    if (!conversation_) {
+      return;
+    }
     const gfx::FontList font;
     const int bubble_width = std::max(0, width() * 3 / 4);
     // Newest at the bottom; older ones go off the top.
@@ -80,7 +88,7 @@ class TurnsView : public views::View {
   }
 
  private:
-  MirvelTabConversation* const conversation_;
+  const base::WeakPtr<MirvelTabConversation> conversation_;
 };
 
 // Return sends the question.
@@ -164,7 +172,7 @@ MirvelChatSidePanelView::MirvelChatSidePanelView(content::WebContents* contents,
                                                  base::RepeatingClosure close_callback)
     : conversation_([contents] {
         MirvelTabConversation::CreateForWebContents(contents);
-        return MirvelTabConversation::FromWebContents(contents);
+        return MirvelTabConversation::FromWebContents(contents)->GetWeakPtr();
       }()) {
   AddPanelHeader(sidebar::SidebarString(sidebar::kChatTitleMessage), std::move(close_callback));
   page_view_ = AddChildView(std::make_unique<PageView>(conversation_));
@@ -178,11 +186,13 @@ MirvelChatSidePanelView::MirvelChatSidePanelView(content::WebContents* contents,
 }
 
 MirvelChatSidePanelView::~MirvelChatSidePanelView() {
-  conversation_->RemoveObserver(this);
+  if (conversation_) {
+    conversation_->RemoveObserver(this);
+  }
 }
 
 void MirvelChatSidePanelView::SubmitQuestion() {
-  if (conversation_->Ask(question_field_->GetText())) {
+  if (conversation_ && conversation_->Ask(question_field_->GetText())) {
     question_field_->SetText(u"");
   }
 }

@@ -62,6 +62,8 @@ class MirvelTabConversation : public content::WebContentsUserData<MirvelTabConve
 
   void AddObserver(Observer* observer) { observers_.AddObserver(observer); }
   void RemoveObserver(Observer* observer) { observers_.RemoveObserver(observer); }
+  // The tab's data may go before the panel's view that shows it.
+  base::WeakPtr<MirvelTabConversation> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
   WEB_CONTENTS_USER_DATA_KEY_DECL();
 
@@ -71,6 +73,7 @@ class MirvelTabConversation : public content::WebContentsUserData<MirvelTabConve
 
   std::vector<Turn> turns_;
   base::ObserverList<Observer> observers_;
+  base::WeakPtrFactory<MirvelTabConversation> weak_factory_{this};
 };
 
 class MirvelChatSidePanelView : public ZelkoSidePanelViewBase,
@@ -94,7 +97,7 @@ class MirvelChatSidePanelView : public ZelkoSidePanelViewBase,
   void Layout() override;
 
  private:
-  MirvelTabConversation* const conversation_;
+  const base::WeakPtr<MirvelTabConversation> conversation_;
   views::View* page_view_ = nullptr;
   views::View* turns_view_ = nullptr;
   views::Textfield* question_field_ = nullptr;
