@@ -21,6 +21,9 @@
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/views/bookmarks/saved_tab_groups/saved_tab_group_bar.h"
 #include "ui/gfx/color.h"
+#include "redoze/browser/ui/views/tabs/tab_container.h"
+#include "redoze/browser/ui/views/tabs/tab_strip.h"
+#include "redoze/browser/ui/views/tabs/tab_strip_region_view.h"
 
 namespace {
 
@@ -267,6 +270,8 @@ TEST_F(ZelkoSavedTabGroupButtonTest, BookmarkBarWithSavedGroupsIsDrawn) {
   // The bookmarks follow the groups.
   auto* bookmarks = static_cast<BookmarkBarView*>(ViewOf(browser)->bookmark_bar());
   EXPECT_GT(bookmarks->bookmark_buttons()[0]->x(), bar->bounds().right());
+  // The strip's tabs slide to their places: draw them there.
+  ViewOf(browser)->tab_strip_region_view()->tab_strip()->tab_container()->CompleteAnimationAndLayout();
   ASSERT_TRUE(DrawWindowWithChildren(ViewOf(browser)->GetWidget())
                   ->WriteToPng(OutputPath("saved_tab_groups_bookmark_bar.png")));
 }
