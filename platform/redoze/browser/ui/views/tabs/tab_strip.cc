@@ -71,7 +71,8 @@ void ExecuteContextMenuCommand(Browser* browser, int index, int command_id) {
     case kCommandReload:
       for (int i : indices) {
         if (content::WebContents* contents = model->GetWebContentsAt(i)) {
-          contents->GetController().Reload(content::ReloadType::NORMAL, false);
+          // A posted page asks before it is posted again, as every other reload does.
+          contents->GetController().Reload(content::ReloadType::NORMAL, /*check_for_repost=*/true);
         }
       }
       break;
