@@ -128,7 +128,7 @@ class VerticalTabNewTabButton : public ZelkoNewTabButton {
   // The contents bounds' size as a rectangle with corners of 4 at
   // `origin`; empty outside a widget. The ink drop, focus ring and hit
   // test follow it.
-  gfx::Path GetBorderPath(const gfx::Point& origin, float scale, bool extend_to_top) const;
+  gfx::Path GetBorderPath(const gfx::Point& origin, float scale, bool extend_to_top) const override;
 
  protected:
   gfx::Size CalculatePreferredSize() const override;
