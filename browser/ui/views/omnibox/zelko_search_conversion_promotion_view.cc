@@ -197,6 +197,15 @@ void ZelkoSearchConversionPromotionView::BannerTypeContainer::OnPaint(gfx::Canva
                                 border_color_id_ == kBorderColorId ? 0xFFE3E3E8 : 0xFF8B7CF6));
 }
 
+CustomMdTextButton::CustomMdTextButton(PressedCallback callback, const std::u16string& text)
+    : views::MdTextButton(std::move(callback), text) {
+  label()->SetFontList(gfx::FontList("sans-serif", kFontSize, gfx::FontList::Weight::kSemibold));
+}
+
+CustomMdTextButton::~CustomMdTextButton() = default;
+
+BEGIN_METADATA(CustomMdTextButton, "browser/ui/views/omnibox/zelko_search_conversion_promotion_view")
+
 BEGIN_METADATA(ZelkoSearchConversionPromotionView::BannerTypeContainer,
                "browser/ui/views/omnibox/zelko_search_conversion_promotion_view")
 
@@ -244,12 +253,12 @@ void ZelkoSearchConversionPromotionView::BuildBanner() {
   description_->SetMultiLine(true);
   description_->SetAutoColorReadabilityEnabled(false);
   description_->SetHorizontalAlignment(gfx::Canvas::TEXT_ALIGN_LEFT);
-  make_default_button_ = banner_->AddChildView(std::make_unique<views::MdTextButton>(
+  make_default_button_ = banner_->AddChildView(std::make_unique<CustomMdTextButton>(
       base::BindRepeating(&ZelkoSearchConversionPromotionView::OnMakeDefault,
                           base::Unretained(this)),
       Message(kPromotionButtonId)));
   make_default_button_->SetStyle(views::MdTextButton::Style::kProminent);
-  maybe_later_button_ = banner_->AddChildView(std::make_unique<views::MdTextButton>(
+  maybe_later_button_ = banner_->AddChildView(std::make_unique<CustomMdTextButton>(
       base::BindRepeating(&ZelkoSearchConversionPromotionView::OnMaybeLater,
                           base::Unretained(this)),
       Message(kLaterTextId)));

@@ -25,6 +25,17 @@ namespace views {
 class Label;
 }
 
+// The banner's text buttons: the toolkit's material button under a name of
+// the banner's own, its label 13 px semibold.
+class CustomMdTextButton : public views::MdTextButton {
+  METADATA_HEADER(CustomMdTextButton, views::MdTextButton)
+
+ public:
+  static constexpr int kFontSize = 13;
+  CustomMdTextButton(PressedCallback callback, const std::u16string& text);
+  ~CustomMdTextButton() override;
+};
+
 class ZelkoSearchConversionPromotionView : public views::View {
   METADATA_HEADER(ZelkoSearchConversionPromotionView, views::View)
 
@@ -93,8 +104,8 @@ class ZelkoSearchConversionPromotionView : public views::View {
   BannerTypeContainer* banner() const { return banner_; }
   views::Label* title() const { return title_; }
   views::Label* description() const { return description_; }
-  views::MdTextButton* make_default_button() const { return make_default_button_; }
-  views::MdTextButton* maybe_later_button() const { return maybe_later_button_; }
+  CustomMdTextButton* make_default_button() const { return make_default_button_; }
+  CustomMdTextButton* maybe_later_button() const { return maybe_later_button_; }
   views::Button* close_button() const { return close_button_; }
   search_conversion::ConversionType type() const { return type_; }
 
@@ -120,8 +131,8 @@ class ZelkoSearchConversionPromotionView : public views::View {
   BannerTypeContainer* banner_ = nullptr;
   views::Label* title_ = nullptr;
   views::Label* description_ = nullptr;
-  views::MdTextButton* make_default_button_ = nullptr;
-  views::MdTextButton* maybe_later_button_ = nullptr;
+  CustomMdTextButton* make_default_button_ = nullptr;
+  CustomMdTextButton* maybe_later_button_ = nullptr;
   views::Button* close_button_ = nullptr;
   bool selected_ = false;
   bool hovered_ = false;

@@ -180,6 +180,13 @@ void ZelkoToolbarView::OnThemeChanged() {
   }
 }
 
+void ZelkoToolbarView::LoadImages() {
+  ToolbarView::LoadImages();
+  if (wallet_button_) {
+    wallet_button_->UpdateImageAndText(/*activated=*/false);
+  }
+}
+
 void ZelkoToolbarView::RefreshWalletButtonVisibility() {
   if (!wallet_button_) {
     return;

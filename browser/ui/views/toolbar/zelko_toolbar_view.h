@@ -38,6 +38,7 @@ class ZelkoToolbarView : public ToolbarView,
   // ToolbarView:
   void Init() override;
   void Update(content::WebContents* contents) override;
+  void LoadImages() override;
 
   // views::ViewObserver:
   void OnChildViewAdded(views::View* observed_view, views::View* child) override;

@@ -285,6 +285,13 @@ TEST_F(ZelkoToolbarViewTest, EveryWindowKindHasItsButtonsInOrder) {
   // A button added later is clickable.
   views::View* added = ToolbarOf(normal)->container()->AddChildView(std::make_unique<views::View>());
   EXPECT_EQ(ZelkoToolbarView::kHitTestClient, *added->GetProperty(views::kHitTestComponentKey));
+  // Reloading the toolbar's images redraws the wallet's too; a theme change
+  // does it through the reload and once more after it.
+  const int images = ToolbarOf(normal)->wallet_button()->image_updates();
+  ToolbarOf(normal)->LoadImages();
+  EXPECT_EQ(images + 1, ToolbarOf(normal)->wallet_button()->image_updates());
+  static_cast<ToolbarView*>(ToolbarOf(normal))->OnThemeChanged();
+  EXPECT_EQ(images + 3, ToolbarOf(normal)->wallet_button()->image_updates());
   // Changing bookmark editing refreshes the toolbar.
   const int updates = ToolbarOf(normal)->updates_for_testing();
   profile()->GetPrefs()->SetBoolean("bookmarks.editing_enabled", false);
@@ -336,6 +343,18 @@ TEST_F(ZelkoToolbarViewTest, TypingOpensThePopupWithTheProductsRows) {
   ASSERT_TRUE(last->promotion_view());
   EXPECT_EQ(search_conversion::ConversionType::kBannerC, last->promotion_view()->type());
   EXPECT_EQ(u"Search privately with Talvex", last->promotion_view()->title()->GetText());
+  // Both text buttons are the banner's own class, labelled 13 px semibold.
+  for (views::MdTextButton* button : {static_cast<views::MdTextButton*>(
+                                          last->promotion_view()->make_default_button()),
+                                      static_cast<views::MdTextButton*>(
+                                          last->promotion_view()->maybe_later_button())}) {
+    ASSERT_TRUE(button);
+    EXPECT_EQ("CustomMdTextButton", button->GetClassName());
+    EXPECT_EQ(13, button->label()->font_list().GetFontSize());
+    EXPECT_EQ(gfx::FontList::Weight::kSemibold, button->label()->font_list().GetFontWeight());
+  }
+  EXPECT_EQ(views::MdTextButton::Style::kProminent,
+            last->promotion_view()->make_default_button()->GetStyle());
   // The platform's contents of the row are hidden behind the banner.
   EXPECT_FALSE(last->contents_view()->GetVisible());
   // While typing, the page actions step aside.

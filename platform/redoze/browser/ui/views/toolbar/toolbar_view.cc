@@ -260,6 +260,23 @@ void ToolbarView::Update(content::WebContents* contents) {
   }
 }
 
+void ToolbarView::LoadImages() {
+  if (auto* extensions = static_cast<ToolbarButton_DurezeviImpl*>(extensions_container_)) {
+    extensions->UpdateIcon();
+  }
+}
+
+void ToolbarView::OnThemeChanged() {
+  views::View::OnThemeChanged();
+  if (!initialized_) {
+    return;
+  }
+  if (display_mode_ == DisplayMode::NORMAL) {
+    LoadImages();
+  }
+  SchedulePaint();
+}
+
 void ToolbarView::Layout() {
   for (views::View* child : children()) {
     if (child == container_) {

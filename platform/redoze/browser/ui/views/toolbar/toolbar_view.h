@@ -167,8 +167,13 @@ class ToolbarView : public views::View {
   DownloadToolbarButtonViewDurezevi* download_button() const { return download_button_; }
   bool initialized() const { return initialized_; }
 
+  // Redraws the toolbar's own icons (the extensions button's) in the
+  // current theme; a normal toolbar runs it on every theme change.
+  virtual void LoadImages();
+
   // views::View:
   void Layout() override;
+  void OnThemeChanged() override;
 
  protected:
   // The location bar Init makes; the platform's by default.
