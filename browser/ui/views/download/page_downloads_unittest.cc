@@ -304,14 +304,21 @@ TEST_F(PageDownloadsTest, LinksWithADownloadAttributeSaveTheirTarget) {
   EXPECT_EQ(folder().AppendASCII("archive.tar.gz"), nameless->GetTargetFilePath());
   EXPECT_EQ("gz bytes", Read(nameless->GetTargetFilePath()));
 
-  // A cancelled click, and a link without the attribute: nothing saved.
+  // A cancelled click saves nothing.
   ClickIn(tab);
   RunScriptInPage(tab,
                   "const a = document.getElementById('nameless');"
                   "a.addEventListener('click', e => e.preventDefault());"
-                  "a.click(); document.getElementById('plain').click(); 1");
+                  "a.click(); 1");
   task_environment_.RunUntilIdle();
   EXPECT_EQ(2u, manager()->GetAllDownloads().size());
+  // A link without the attribute is followed: the type it is answered with
+  // is not shown, so it is saved as a navigation's download.
+  ClickIn(tab);
+  RunScriptInPage(tab, "document.getElementById('plain').click(); 1");
+  ASSERT_TRUE(WaitForDownloads(3));
+  EXPECT_EQ("a,b\n1,2\n", Read(manager()->GetAllDownloads().back()->GetTargetFilePath()));
+  EXPECT_EQ(page, tab->GetLastCommittedURL());
 
   // Another site's file is navigated to: its server says what it is.
   ClickIn(tab);
@@ -319,7 +326,7 @@ TEST_F(PageDownloadsTest, LinksWithADownloadAttributeSaveTheirTarget) {
   const GURL away = other_.GetURL("/away.html");
   ASSERT_TRUE(base::test::RunUntil(
       [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == away; }));
-  EXPECT_EQ(2u, manager()->GetAllDownloads().size());
+  EXPECT_EQ(3u, manager()->GetAllDownloads().size());
 }
 
 // The button opens the list of the profile's downloads, newest first, with

@@ -561,14 +561,69 @@ class Worker extends PlatformEventTarget {
 
 // The renderer runs "javascript:" URLs itself; other navigations a page
 // starts are the browser's (replace() takes the place of the current entry).
+// A URL that differs from the document's only by its fragment stays in the
+// document: location takes the new fragment and the window gets hashchange,
+// nothing loads.
 const location = global.location;
 if (location) {
-  const href = location.href;
-  const navigate = replace => url => { natives.navigate(StringOf(url), replace); };
+  let href = location.href;
+  const URLOf = global.URL;
+  const EventOf = global.Event;
+  const windowDispatch = global.EventTarget && uncurry(global.EventTarget.prototype.dispatchEvent);
+  const baseOf = global.Node && getOwnPropertyDescriptor(global.Node.prototype, 'baseURI');
+  const documentOf = global.document;
+  const withoutFragment = url => {
+    const hash = stringIndexOf(url, '#');
+    return hash < 0 ? url : stringSlice(url, 0, hash);
+  };
+  // The URL a same-document fragment navigation goes to, or null.
+  const fragmentTarget = url => {
+    if (!URLOf) { return null; }
+    let resolved;
+    try {
+      const base = baseOf && documentOf ? callFunction(baseOf.get, documentOf) : href;
+      resolved = new URLOf(url, base).href;
+    } catch (e) {
+      return null;
+    }
+    if (stringIndexOf(resolved, '#') < 0) { return null; }
+    return withoutFragment(resolved) === withoutFragment(href) ? resolved : null;
+  };
+  const hashOf = url => {
+    const hash = stringIndexOf(url, '#');
+    return hash < 0 || hash === url.length - 1 ? '' : stringSlice(url, hash);
+  };
+  const navigateToFragment = target => {
+    const oldURL = href;
+    href = target;
+    if (oldURL === target || !EventOf || !windowDispatch) { return; }
+    setTimeoutOf(() => {
+      const event = new EventOf('hashchange');
+      defineProperty(event, 'oldURL', {value: oldURL, enumerable: true});
+      defineProperty(event, 'newURL', {value: target, enumerable: true});
+      windowDispatch(global, event);
+    }, 0);
+  };
+  const navigate = replace => url => {
+    const text = StringOf(url);
+    const target = fragmentTarget(text);
+    if (target !== null) {
+      navigateToFragment(target);
+      return;
+    }
+    natives.navigate(text, replace);
+  };
   defineProperty(location, 'assign', {value: navigate(0), enumerable: true});
   defineProperty(location, 'replace', {value: navigate(1), enumerable: true});
   defineProperty(location, 'href', {get() { return href; }, set: navigate(0),
                                             enumerable: true});
+  defineProperty(location, 'hash', {get() { return hashOf(href); },
+                                    set(value) {
+                                      let text = StringOf(value);
+                                      if (text[0] === '#') { text = stringSlice(text, 1); }
+                                      navigateToFragment(withoutFragment(href) + '#' + text);
+                                    },
+                                    enumerable: true});
 }
 
 for (const [name, value] of [['WebSocket', WebSocket], ['EventSource', EventSource],

@@ -115,6 +115,7 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
   const weakMapDelete = uncurry(WeakMap.prototype.delete);
   const disableable = ['button', 'input', 'select', 'textarea', 'optgroup', 'option', 'fieldset'];
   const clicking = new WeakMapOf();
+  const clickedInputs = ['submit', 'image', 'reset', 'button', 'checkbox', 'radio', 'file', 'color'];
   // A submit button's click, unless cancelled, submits its form owner.
   const formPrototype = global.HTMLFormElement && global.HTMLFormElement.prototype;
   const requestSubmit = formPrototype && formPrototype.requestSubmit;
@@ -155,17 +156,76 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
     }
     if (defaultPreventedOf(event)) { return; }
     const form = submittedForm(this);
-    if (form) { callFunction(requestSubmit, form, this); }
-    // A link with a download attribute, the clicked element or around it,
-    // saves its target under the attribute's name.
+    if (form) {
+      callFunction(requestSubmit, form, this);
+      return;
+    }
+    // The link the clicked element is, or sits in, is followed, unless a
+    // control between them takes the click.
     for (let node = this; node !== null; node = parentOf(node)) {
       const tag = localNameOf(node);
+      if (tag === 'button' || (tag === 'input' && arrayIncludes(clickedInputs,
+              stringToLowerCase(getAttribute(node, 'type') || '')))) {
+        break;
+      }
       if ((tag === 'a' || tag === 'area') && namespaceOf(node) === 'http://www.w3.org/1999/xhtml') {
-        if (hasAttribute(node, 'href') && hasAttribute(node, 'download')) {
-          natives.download(getAttribute(node, 'href'), getAttribute(node, 'download'));
-        }
+        if (hasAttribute(node, 'href')) { followLink(node); }
         break;
       }
     }
   });
+  // The document's location as it was before any page script ran: its
+  // assign() cannot be replaced, so a page's own cannot stand in for it.
+  const pageLocation = global.location;
+  const querySelector = global.Document && uncurry(global.Document.prototype.querySelector);
+  const pageDocument = global.document;
+  // rel's tokens, split at ASCII whitespace, lower-cased.
+  const relTokens = node => {
+    const rel = stringToLowerCase(getAttribute(node, 'rel') || '');
+    const tokens = [];
+    let token = '';
+    for (let i = 0; i <= rel.length; ++i) {
+      const c = i < rel.length ? rel[i] : ' ';
+      if (c === ' ' || c === '\t' || c === '\n' || c === '\f' || c === '\r') {
+        if (token !== '') { append(tokens, token); }
+        token = '';
+      } else {
+        token += c;
+      }
+    }
+    return tokens;
+  };
+  // The link's target: its own attribute, else the document's <base target>.
+  function targetOf(node) {
+    if (hasAttribute(node, 'target')) { return getAttribute(node, 'target'); }
+    const base = querySelector && pageDocument ? querySelector(pageDocument, 'base[target]') : null;
+    return base ? getAttribute(base, 'target') : '';
+  }
+  function followLink(node) {
+    const href = getAttribute(node, 'href');
+    // A download attribute saves the target under the attribute's name.
+    if (hasAttribute(node, 'download')) {
+      natives.download(href, getAttribute(node, 'download'));
+      return;
+    }
+    const target = targetOf(node);
+    const keyword = stringToLowerCase(target);
+    // This frame is the top one here, so _parent and _top are this frame.
+    if (keyword === '' || keyword === '_self' || keyword === '_parent' || keyword === '_top') {
+      const assignNavigation = pageLocation && getOwnPropertyDescriptor(pageLocation, 'assign');
+      if (assignNavigation && typeof assignNavigation.value === 'function') {
+        callFunction(assignNavigation.value, pageLocation, href);
+      }
+      return;
+    }
+    // Another context: _blank or a named one opens a new window, without an
+    // opener unless the link asks for one.
+    const rel = relTokens(node);
+    let features = arrayIncludes(rel, 'noreferrer') ? 'noreferrer,' : '';
+    if (arrayIncludes(rel, 'noopener') || arrayIncludes(rel, 'noreferrer') ||
+        (keyword === '_blank' && !arrayIncludes(rel, 'opener'))) {
+      features += 'noopener';
+    }
+    natives.open(href, keyword === '_blank' ? '' : target, features);
+  }
 }
