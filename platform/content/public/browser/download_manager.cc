@@ -226,10 +226,15 @@ class DownloadManager::UrlDownload : public network::SimpleURLLoaderStreamConsum
     }
     item_->SetState(state);
     // Not inside the loader's own call stack: the manager drops this later.
+    // Bound to this download, not the manager: a manager that shuts down
+    // destroys its downloads (which cancels them, landing here) before the
+    // task runs, and the task must then find nothing to drop.
     base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-        FROM_HERE, base::BindOnce(&DownloadManager::OnUrlDownloadDone, manager_->weak_factory_.GetWeakPtr(),
-                                  base::Unretained(this)));
+        FROM_HERE, base::BindOnce(&UrlDownload::TellManagerDone, weak_factory_.GetWeakPtr()));
   }
+
+  // Destroys this.
+  void TellManagerDone() { manager_->OnUrlDownloadDone(this); }
 
   DownloadManager* const manager_;
   download::DownloadItem* const item_;

@@ -69,6 +69,10 @@ void SavedTabGroupButton::OnThemeChanged() {
   UpdateButtonAppearance();
 }
 
+void SavedTabGroupButton::OnWidgetDestroying(views::Widget* widget) {
+  widget_observation_.Reset();
+}
+
 void SavedTabGroupButton::OnWidgetActivationChanged(views::Widget* widget, bool active) {
   UpdateButtonAppearance();
   SchedulePaint();

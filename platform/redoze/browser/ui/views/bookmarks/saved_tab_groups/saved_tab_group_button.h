@@ -40,6 +40,8 @@ class SavedTabGroupButton : public views::LabelButton, public views::WidgetObser
   void OnThemeChanged() override;
   // views::WidgetObserver:
   void OnWidgetActivationChanged(views::Widget* widget, bool active) override;
+  // The window tears its view tree down after this: let go of it first.
+  void OnWidgetDestroying(views::Widget* widget) override;
 
  private:
   std::string guid_;
