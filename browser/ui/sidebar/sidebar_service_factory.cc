@@ -85,7 +85,7 @@ std::vector<SidebarItem::BuiltInItemType> SidebarServiceFactory::GetBuiltInItemT
 
 void SidebarServiceFactory::RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   SidebarService::RegisterProfilePrefs(registry,
-                                       GetDefaultShowSidebarOption(durezevi::GetChannel()));
+                                       GetDefaultSidebarShowOption(durezevi::GetChannel()));
 }
 
 std::unique_ptr<KeyedService> SidebarServiceFactory::BuildServiceInstanceForBrowserContext(

@@ -23,7 +23,7 @@ namespace sidebar {
 using BuiltInItemType = SidebarItem::BuiltInItemType;
 using ShowSidebarOption = SidebarService::ShowSidebarOption;
 
-ShowSidebarOption GetDefaultShowSidebarOption(version_info::Channel channel) {
+ShowSidebarOption GetDefaultSidebarShowOption(version_info::Channel channel) {
   const base::CommandLine* command_line = base::CommandLine::InitializedForCurrentProcess()
                                               ? base::CommandLine::ForCurrentProcess()
                                               : nullptr;

@@ -22,7 +22,7 @@ using SidePanelEntryId = ::SidePanelEntryId;
 
 inline constexpr char kDontShowOnSidebarNonStableSwitch[] = "dont-show-on-sidebar-non-stable";
 
-SidebarService::ShowSidebarOption GetDefaultShowSidebarOption(version_info::Channel channel);
+SidebarService::ShowSidebarOption GetDefaultSidebarShowOption(version_info::Channel channel);
 bool CanAddCurrentActiveTabToSidebar(Browser* browser);
 GURL GetSidebarItemURLForPage(const GURL& url);
 // Adds the default item of a panel entry that has no item yet.

@@ -78,7 +78,7 @@ TEST(SidebarUtilsTest, DefaultShowOptionFollowsChannelSwitchAndRollout) {
                                                    c.local_state == LocalState::kTrue);
       }
     }
-    EXPECT_EQ(GetDefaultShowSidebarOption(c.channel), c.expected);
+    EXPECT_EQ(GetDefaultSidebarShowOption(c.channel), c.expected);
   }
   *base::CommandLine::ForCurrentProcess() = saved;
   if (!had_command_line) {
