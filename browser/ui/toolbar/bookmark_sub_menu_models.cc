@@ -3,6 +3,7 @@
 #include "base/logging.h"
 #include "browser/ui/bookmark/bookmark_prefs.h"
 #include "browser/ui/zelko_command_ids.h"
+#include "components/sidebar/browser/pref_names.h"
 #include "components/prefs/pref_service.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
 #include "redoze/browser/profiles/profile.h"
@@ -84,13 +85,13 @@ SidebarShowOptionsMenuModel::~SidebarShowOptionsMenuModel() = default;
 
 bool SidebarShowOptionsMenuModel::IsCommandIdChecked(int command_id) const {
   const PrefService* prefs = browser_->profile()->GetPrefs();
-  return prefs->FindPreference(kSidebarShowOptionPref) &&
-         prefs->GetInteger(kSidebarShowOptionPref) == SidebarOptionForCommand(command_id);
+  return prefs->FindPreference(sidebar::kSidebarShowOption) &&
+         prefs->GetInteger(sidebar::kSidebarShowOption) == SidebarOptionForCommand(command_id);
 }
 
 void SidebarShowOptionsMenuModel::ExecuteCommand(int command_id, int event_flags) {
   PrefService* prefs = browser_->profile()->GetPrefs();
-  if (prefs->FindPreference(kSidebarShowOptionPref)) {
-    prefs->SetInteger(kSidebarShowOptionPref, SidebarOptionForCommand(command_id));
+  if (prefs->FindPreference(sidebar::kSidebarShowOption)) {
+    prefs->SetInteger(sidebar::kSidebarShowOption, SidebarOptionForCommand(command_id));
   }
 }

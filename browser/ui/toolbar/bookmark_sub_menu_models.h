@@ -54,6 +54,4 @@ class SidebarShowOptionsMenuModel : public ui::SimpleMenuModel,
   Browser* const browser_;
 };
 
-inline constexpr char kSidebarShowOptionPref[] = "zelko.sidebar.sidebar_show_option";
-
 #endif  // BROWSER_UI_TOOLBAR_BOOKMARK_SUB_MENU_MODELS_H_

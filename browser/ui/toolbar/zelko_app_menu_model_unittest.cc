@@ -17,6 +17,8 @@
 #include "components/ipfs/keys/ipns_keys_manager.h"
 #include "components/ipfs/test/test_node_program.h"
 #include "components/prefs/pref_service.h"
+#include "components/sidebar/browser/sidebar_service.h"
+#include "browser/ui/sidebar/sidebar_service_factory.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
 #include "ui/views/controls/menu/menu_view.h"
 #include "ui/views/widget/widget.h"
@@ -164,6 +166,39 @@ TEST_F(ZelkoAppMenuModelTest, BookmarkBarChoicesWriteBothPreferences) {
   EXPECT_TRUE(menu.IsCommandIdChecked(IDC_ZELKO_BOOKMARK_BAR_ALWAYS));
   EXPECT_FALSE(menu.IsCommandIdChecked(IDC_ZELKO_BOOKMARK_BAR_NTP));
   EXPECT_FALSE(menu.IsCommandIdEnabled(IDC_ZELKO_BOOKMARK_BAR_SUBMENU));
+}
+
+TEST_F(ZelkoAppMenuModelTest, SidebarShowOptionsActOnTheSidebarServicesPreference) {
+  ZelkoBrowser* browser = Open(profile());
+  sidebar::SidebarService* service = sidebar::SidebarServiceFactory::GetForProfile(profile());
+  ASSERT_TRUE(service);
+  // The menu's preference is the one the running profile registered.
+  ASSERT_TRUE(profile()->GetPrefs()->FindPreference("zelko.sidebar.sidebar_show_option"));
+  SidebarShowOptionsMenuModel menu(browser);
+  using Option = sidebar::SidebarService::ShowSidebarOption;
+  struct Case {
+    int command;
+    Option option;
+  } cases[] = {
+      {IDC_SIDEBAR_SHOW_OPTION_NEVER, Option::kShowNever},
+      {IDC_SIDEBAR_SHOW_OPTION_MOUSEOVER, Option::kShowOnMouseOver},
+      {IDC_SIDEBAR_SHOW_OPTION_ALWAYS, Option::kShowAlways},
+  };
+  const int kCommands[] = {IDC_SIDEBAR_SHOW_OPTION_ALWAYS, IDC_SIDEBAR_SHOW_OPTION_MOUSEOVER,
+                           IDC_SIDEBAR_SHOW_OPTION_NEVER};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    menu.ExecuteCommand(c.command, 0);
+    EXPECT_EQ(c.option, service->GetSidebarShowOption());
+    for (int id : kCommands) {
+      EXPECT_EQ(id == c.command, menu.IsCommandIdChecked(id)) << id;
+    }
+  }
+  // A value the menu does not offer checks none of its items.
+  service->SetSidebarShowOption(Option::kShowOnClick);
+  for (int id : kCommands) {
+    EXPECT_FALSE(menu.IsCommandIdChecked(id)) << id;
+  }
 }
 
 TEST_F(ZelkoAppMenuModelTest, IpnsKeyItemsStayInsideTheirRange) {
