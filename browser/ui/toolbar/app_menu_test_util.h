@@ -4,6 +4,7 @@
 #define BROWSER_UI_TOOLBAR_APP_MENU_TEST_UTIL_H_
 
 #include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/test/view_clicks.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 #include "ui/views/widget/widget.h"
@@ -15,14 +16,7 @@ inline ToolbarView* ToolbarOf(Browser* browser) {
 }
 
 inline void PressMenuButton(Browser* browser) {
-  views::View* button = ToolbarOf(browser)->app_menu_button();
-  views::Widget* widget = button->GetWidget();
-  widget->LayoutRootViewIfNecessary();
-  const gfx::Point center = button->GetBoundsInRootView().CenterPoint();
-  ui::MouseEvent press(ui::EventType::kMousePressed, center, ui::EF_LEFT_MOUSE_BUTTON);
-  widget->OnMouseEvent(&press);
-  ui::MouseEvent release(ui::EventType::kMouseReleased, center, ui::EF_LEFT_MOUSE_BUTTON);
-  widget->OnMouseEvent(&release);
+  ClickViewThroughItsWindow(ToolbarOf(browser)->app_menu_button());
 }
 
 }  // namespace app_menu_test

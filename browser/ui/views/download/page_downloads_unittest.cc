@@ -14,6 +14,7 @@
 #include "base/test/run_until.h"
 #include "base/strings/utf_string_conversions.h"
 #include "browser/ui/test/window_drawing.h"
+#include "browser/ui/test/view_clicks.h"
 #include "components/download/ui/download_ui_model.h"
 #include "content/public/browser/storage_partition.h"
 #include "redoze/browser/ui/views/download/bubble/download_bubble_contents_view.h"
@@ -159,15 +160,7 @@ class PageDownloadsTest : public ZelkoBrowserTestBase {
   }
   // A press and release of the left button, as the window system delivers
   // them.
-  static void Press(views::View* view) {
-    views::Widget* widget = view->GetWidget();
-    widget->LayoutRootViewIfNecessary();
-    const gfx::Point center = view->GetBoundsInRootView().CenterPoint();
-    ui::MouseEvent press(ui::EventType::kMousePressed, center, ui::EF_LEFT_MOUSE_BUTTON);
-    widget->OnMouseEvent(&press);
-    ui::MouseEvent release(ui::EventType::kMouseReleased, center, ui::EF_LEFT_MOUSE_BUTTON);
-    widget->OnMouseEvent(&release);
-  }
+  static void Press(views::View* view) { ClickViewThroughItsWindow(view); }
   // The window with its open bubbles, into the test output.
   static void WriteWindowPng(Browser* browser, const std::string& name) {
     std::unique_ptr<gfx::Canvas> canvas =

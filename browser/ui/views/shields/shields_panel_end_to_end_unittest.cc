@@ -19,6 +19,7 @@
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "browser/resources/shields/shields_resource_ids.h"
+#include "browser/ui/test/view_clicks.h"
 #include "browser/test/product_resources_for_testing.h"
 #include "browser/adblock_demo/filter_list_files_provider.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
@@ -119,13 +120,7 @@ class RequestLog {
 // A press and release of the left button on the shields button, as the
 // window system delivers them to the window.
 void ShieldsPanelEndToEndTest_Press(ZelkoShieldsActionView* button) {
-  views::Widget* widget = button->GetWidget();
-  widget->LayoutRootViewIfNecessary();
-  const gfx::Point center = button->GetBoundsInRootView().CenterPoint();
-  ui::MouseEvent press(ui::EventType::kMousePressed, center, ui::EF_LEFT_MOUSE_BUTTON);
-  widget->OnMouseEvent(&press);
-  ui::MouseEvent release(ui::EventType::kMouseReleased, center, ui::EF_LEFT_MOUSE_BUTTON);
-  widget->OnMouseEvent(&release);
+  ClickViewThroughItsWindow(button);
 }
 
 class ShieldsPanelEndToEndTest : public testing::Test {

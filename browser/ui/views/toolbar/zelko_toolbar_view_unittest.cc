@@ -1,6 +1,7 @@
 // The toolbar, location bar and omnibox popup of real windows of every
 // kind, drawn to PNG files in the test output directory.
 #include "browser/ui/views/toolbar/zelko_toolbar_view.h"
+#include "browser/ui/test/view_clicks.h"
 
 #include "ui/gfx/color.h"
 
@@ -1045,14 +1046,7 @@ class DownloadToolbarButtonTest : public ZelkoToolbarViewTest {
 
 
  public:
-  static void Click(views::View* button) {
-    button->GetWidget()->LayoutRootViewIfNecessary();
-    const gfx::Point center = button->GetBoundsInRootView().CenterPoint();
-    ui::MouseEvent press(ui::EventType::kMousePressed, center, ui::EF_LEFT_MOUSE_BUTTON);
-    button->GetWidget()->OnMouseEvent(&press);
-    ui::MouseEvent release(ui::EventType::kMouseReleased, center, ui::EF_LEFT_MOUSE_BUTTON);
-    button->GetWidget()->OnMouseEvent(&release);
-  }
+  static void Click(views::View* button) { ClickViewThroughItsWindow(button); }
 
  protected:
   base::ScopedTempDir dir_;

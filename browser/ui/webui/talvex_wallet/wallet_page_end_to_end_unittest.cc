@@ -26,6 +26,7 @@
 #include "base/threading/platform_thread.h"
 #include "base/values.h"
 #include "browser/keyed_services/json_rpc_service_factory.h"
+#include "browser/ui/test/view_clicks.h"
 #include "browser/keyed_services/keyring_service_factory.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/profiles/zelko_profile_util.h"
@@ -503,13 +504,7 @@ TEST_F(WalletPageEndToEndTest, TheBridgeChecksEveryValueAndOnlyInternalPagesHave
 // A press and release of the left button on `button`, as the window
 // system delivers them to its window.
 void PressButton(views::View* button) {
-  views::Widget* widget = button->GetWidget();
-  widget->LayoutRootViewIfNecessary();
-  const gfx::Point center = button->GetBoundsInRootView().CenterPoint();
-  ui::MouseEvent press(ui::EventType::kMousePressed, center, ui::EF_LEFT_MOUSE_BUTTON);
-  widget->OnMouseEvent(&press);
-  ui::MouseEvent release(ui::EventType::kMouseReleased, center, ui::EF_LEFT_MOUSE_BUTTON);
-  widget->OnMouseEvent(&release);
+  ClickViewThroughItsWindow(button);
 }
 
 void DrawWindow(Browser* browser, const std::string& name) {
