@@ -366,8 +366,7 @@ TEST_F(TxServiceAnvilTest, AnEip1559SendIsPricedSignedSentAndConfirmed) {
 }
 
 // The approval's state checks, each with its error code: two approvals of
-// one record made back to back (the second waits for its nonce while the
-// first signs and sends) send it once; a sent record takes no hardware
+// one record made back to back send it once; a sent record takes no hardware
 // signature and no edits; a record the wallet cannot sign (locked) stays
 // approvable; a raw transaction the node refuses leaves the record failed.
 TEST_F(TxServiceAnvilTest, ApprovalStateChecksKeepARecordFromBeingSentTwice) {
@@ -377,10 +376,12 @@ TEST_F(TxServiceAnvilTest, ApprovalStateChecksKeepARecordFromBeingSentTwice) {
   TestFuture<bool, mojom::ProviderErrorUnionPtr, const std::string&> second;
   remote_->ApproveTransaction(mojom::CoinType::kEth, kChainIdHex, id, first.GetCallback());
   remote_->ApproveTransaction(mojom::CoinType::kEth, kChainIdHex, id, second.GetCallback());
-  ASSERT_TRUE(first.Get<0>()) << first.Get<2>();
-  EXPECT_FALSE(second.Get<0>());
-  EXPECT_EQ(second.Get<1>()->get_provider_error(), mojom::ProviderError::kInvalidParams);
-  EXPECT_EQ(second.Get<2>(), GetWalletErrorMessage(kTxNotUnapprovedMessageId));
+  // Both wait for a nonce, so either may be the one that sends; exactly one
+  // does, and the other is told the record no longer waits for approval.
+  ASSERT_NE(first.Get<0>(), second.Get<0>()) << first.Get<2>() << " / " << second.Get<2>();
+  auto& loser = first.Get<0>() ? second : first;
+  EXPECT_EQ(loser.Get<1>()->get_provider_error(), mojom::ProviderError::kInvalidParams);
+  EXPECT_EQ(loser.Get<2>(), GetWalletErrorMessage(kTxNotUnapprovedMessageId));
   WaitForStatus(id, TransactionStatus::kConfirmed);
   EXPECT_EQ(Reference({{"kind", "nonce"}, {"address", kHolder}}), nonce_before.get<int>() + 1);
 
