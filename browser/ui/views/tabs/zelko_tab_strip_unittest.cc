@@ -1467,12 +1467,16 @@ TEST_F(ZelkoTabStripTest, TabSearchBubbleShowsFaviconsAndRecentlyClosedTabs) {
   ASSERT_EQ(3, model->count());
   EXPECT_EQ(GURL(closing), model->GetWebContentsAt(1)->GetVisibleURL());
   EXPECT_FALSE(host->bubble());
-  // A bubble opened again asks no second time for the page it has.
+  // A bubble opened again asks no second time for the page it has: its one
+  // new request is the reopened tab's, once that tab has its page.
+  wait([&] { return model->GetWebContentsAt(1)->GetLastCommittedURL() == GURL(closing); });
+  ASSERT_EQ(GURL(closing), model->GetWebContentsAt(1)->GetLastCommittedURL());
   ASSERT_TRUE(host->ShowTabSearchBubble());
   EXPECT_TRUE(host->bubble()->rows()[0].favicon);
+  wait([&] { return icon_requests >= 2; });
   host->bubble_widget()->Close();
   base::RunLoop().RunUntilIdle();
-  EXPECT_EQ(1, icon_requests);
+  EXPECT_EQ(2, icon_requests);
 
   // Closed again, listed, then reopened from elsewhere before the choice:
   // nothing is reopened a second time.
