@@ -105,6 +105,22 @@ dom::Element* ThisElement(JSContext* cx, const JS::CallArgs& args) {
   return node ? node->AsElement() : nullptr;
 }
 
+int InterfaceOf(const dom::Node& node);
+bool InterfaceDerivesFrom(int interface, int ancestor);
+
+// `this` as an element of the interface `kInterface` (or of one derived
+// from it), or a TypeError: the brand check of the elements' interfaces'
+// members.
+template <int kInterface>
+dom::Element* ThisElementOf(JSContext* cx, const JS::CallArgs& args) {
+  dom::Element* element = ThisElement(cx, args);
+  if (element && !InterfaceDerivesFrom(InterfaceOf(*element), kInterface)) {
+    IllegalInvocation(cx);
+    return nullptr;
+  }
+  return element;
+}
+
 bool ReturnString(JSContext* cx, JS::CallArgs& args, std::string_view text) {
   JSString* string = NewString(cx, text);
   if (!string) {
@@ -149,6 +165,42 @@ bool ReturnNodeArray(JSContext* cx, JS::CallArgs& args, const Nodes& nodes) {
   return true;
 }
 
+bool ReturnStringArray(JSContext* cx, JS::CallArgs& args, const std::vector<std::string>& texts) {
+  JS::RootedValueVector values(cx);
+  for (const std::string& text : texts) {
+    JSString* string = NewString(cx, text);
+    if (!string || !values.append(JS::StringValue(string))) {
+      return false;
+    }
+  }
+  JSObject* array = JS::NewArrayObject(cx, values);
+  if (!array) {
+    return false;
+  }
+  args.rval().setObject(*array);
+  return true;
+}
+
+// The result of a promise-returning operation whose glue returned `ok`:
+// a failure with an exception becomes a promise rejected with it. An
+// uncatchable end (the script budget's) stays one.
+bool ReturnRejectionOnFailure(JSContext* cx, JS::CallArgs& args, bool ok) {
+  if (ok) {
+    return true;
+  }
+  JS::RootedValue error(cx);
+  if (!JS_IsExceptionPending(cx) || !JS_GetPendingException(cx, &error)) {
+    return false;
+  }
+  JS_ClearPendingException(cx);
+  JSObject* promise = JS::CallOriginalPromiseReject(cx, error);
+  if (!promise) {
+    return false;
+  }
+  args.rval().setObject(*promise);
+  return true;
+}
+
 std::optional<dom::SelectorList> ParseSelectors(JSContext* cx, const std::string& text) {
   std::optional<dom::SelectorList> list = dom::SelectorList::Parse(text);
   if (!list) {
@@ -160,146 +212,105 @@ std::optional<dom::SelectorList> ParseSelectors(JSContext* cx, const std::string
 
 // --- Node and Element -------------------------------------------------------
 
-bool NodeType(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node) {
-    return false;
-  }
-  args.rval().setInt32(static_cast<int32_t>(node->type()));
-  return true;
+uint16_t NodeType(dom::Node* node) {
+  return static_cast<uint16_t>(node->type());
 }
 
-bool NodeName(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node) {
-    return false;
-  }
+std::string NodeName(dom::Node* node) {
   switch (node->type()) {
     case dom::Node::Type::kElement:
-      return ReturnString(cx, args, base::ToUpperASCII(node->AsElement()->tag_name()));
+      return base::ToUpperASCII(node->AsElement()->tag_name());
     case dom::Node::Type::kText:
-      return ReturnString(cx, args, "#text");
+      return "#text";
     case dom::Node::Type::kComment:
-      return ReturnString(cx, args, "#comment");
+      return "#comment";
     case dom::Node::Type::kDocument:
-      return ReturnString(cx, args, "#document");
+      return "#document";
     case dom::Node::Type::kDocumentFragment:
-      return ReturnString(cx, args, "#document-fragment");
+      return "#document-fragment";
   }
-  return false;
+  return std::string();
 }
 
 // Getters of a related node: `kRelated` picks it from `this` node.
-template <dom::Node* (*kRelated)(const dom::Node&)>
-bool RelatedNodeGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  return node && ReturnNode(cx, args, kRelated(*node));
+
+dom::Node* ParentOf(dom::Node* node) {
+  return node->parent();
+}
+dom::Node* ParentElementOf(dom::Node* node) {
+  return node->ParentElement();
+}
+dom::Node* FirstChildOf(dom::Node* node) {
+  return node->FirstChild();
+}
+dom::Node* LastChildOf(dom::Node* node) {
+  return node->children().empty() ? nullptr : node->children().back().get();
+}
+dom::Node* NextSiblingOf(dom::Node* node) {
+  return node->NextSibling();
+}
+dom::Node* PreviousSiblingOf(dom::Node* node) {
+  return node->PreviousSibling();
 }
 
-dom::Node* ParentOf(const dom::Node& node) {
-  return node.parent();
-}
-dom::Node* ParentElementOf(const dom::Node& node) {
-  return node.ParentElement();
-}
-dom::Node* FirstChildOf(const dom::Node& node) {
-  return node.FirstChild();
-}
-dom::Node* LastChildOf(const dom::Node& node) {
-  return node.children().empty() ? nullptr : node.children().back().get();
-}
-dom::Node* NextSiblingOf(const dom::Node& node) {
-  return node.NextSibling();
-}
-dom::Node* PreviousSiblingOf(const dom::Node& node) {
-  return node.PreviousSibling();
-}
-
-bool ChildNodes(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node) {
-    return false;
-  }
+std::vector<dom::Node*> ChildNodes(dom::Node* node) {
   std::vector<dom::Node*> children;
   for (const scoped_refptr<dom::Node>& child : node->children()) {
     children.push_back(child.get());
   }
-  return ReturnNodeArray(cx, args, children);
+  return children;
 }
 
-bool Children(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node) {
-    return false;
-  }
+std::vector<dom::Node*> Children(dom::Node* node) {
   std::vector<dom::Node*> children;
   for (const scoped_refptr<dom::Node>& child : node->children()) {
     if (child->IsElement()) {
       children.push_back(child.get());
     }
   }
-  return ReturnNodeArray(cx, args, children);
+  return children;
 }
 
-bool FirstElementChild(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node) {
-    return false;
-  }
+dom::Node* FirstElementChild(dom::Node* node) {
   for (dom::Node* child = node->FirstChild(); child; child = child->NextSibling()) {
     if (child->IsElement()) {
-      return ReturnNode(cx, args, child);
+      return child;
     }
   }
-  args.rval().setNull();
-  return true;
+  return nullptr;
 }
 
-bool NextElementSibling(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  return element && ReturnNode(cx, args, element->NextElementSibling());
-}
-
-bool PreviousElementSibling(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  return element && ReturnNode(cx, args, element->PreviousElementSibling());
-}
-
-bool IsConnected(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node) {
-    return false;
+// Of elements and character data alike.
+dom::Node* NextElementSibling(dom::Node* node) {
+  dom::Node* next = node->NextSibling();
+  while (next && !next->IsElement()) {
+    next = next->NextSibling();
   }
-  args.rval().setBoolean(node->IsConnected());
-  return true;
+  return next;
 }
 
-bool OwnerDocument(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  return node && ReturnNode(cx, args, node->IsDocument() ? nullptr : node->document());
-}
-
-bool GetTextContent(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node) {
-    return false;
+dom::Node* PreviousElementSibling(dom::Node* node) {
+  dom::Node* previous = node->PreviousSibling();
+  while (previous && !previous->IsElement()) {
+    previous = previous->PreviousSibling();
   }
+  return previous;
+}
+
+bool IsConnected(dom::Node* node) {
+  return node->IsConnected();
+}
+
+dom::Node* OwnerDocument(dom::Node* node) {
+  return node->IsDocument() ? nullptr : node->document();
+}
+
+// A document's is null.
+std::optional<std::string> GetTextContent(dom::Node* node) {
   if (node->IsDocument()) {
-    args.rval().setNull();
-    return true;
+    return std::nullopt;
   }
-  return ReturnString(cx, args, node->TextContent());
+  return node->TextContent();
 }
 
 bool SetTextContent(JSContext*, JS::CallArgs&, dom::Node* node,
@@ -311,10 +322,8 @@ bool SetTextContent(JSContext*, JS::CallArgs&, dom::Node* node,
 }
 
 template <dom::SerializationRoot kRoot>
-bool SerializedHtml(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  return element && ReturnString(cx, args, dom::SerializeHtml(*element, kRoot));
+std::string SerializedHtml(dom::Element* element) {
+  return dom::SerializeHtml(*element, kRoot);
 }
 
 // innerHTML's setter: the markup, parsed as the element's content, takes
@@ -331,24 +340,16 @@ bool SetInnerHtml(JSContext*, JS::CallArgs&, dom::Element* element, const std::s
   return true;
 }
 
-bool CreateDocumentFragment(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node || !node->IsDocument()) {
-    return node ? IllegalInvocation(cx) : false;
-  }
-  return ReturnNode(cx, args, dom::CreateDocumentFragment(static_cast<dom::Document*>(node)).get());
+bool CreateDocumentFragment(JSContext* cx, JS::CallArgs& args, dom::Document* document) {
+  return ReturnNode(cx, args, dom::CreateDocumentFragment(document).get());
 }
 
 // A new empty HTML document (<html>, <head>, <body>, the title given).
-bool CreateHtmlDocument(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+// A new empty HTML document (<html>, <head>, <body>, the title given).
+bool CreateHtmlDocument(JSContext* cx, JS::CallArgs& args, dom::Document*,
+                        const std::optional<std::string>& title) {
   scoped_refptr<dom::Document> created = dom::ParseHtmlDocument("", "about:blank");
-  if (args.length() > 0 && !args[0].isUndefined()) {
-    std::optional<std::string> title = idl::ToDomString(cx, args[0]);
-    if (!title) {
-      return false;
-    }
+  if (title) {
     scoped_refptr<dom::Element> title_element = created->CreateElement("title");
     title_element->SetTextContent(*title);
     if (dom::Element* head = created->Head()) {
@@ -356,6 +357,12 @@ bool CreateHtmlDocument(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
   }
   return ReturnNode(cx, args, created.get());
+}
+
+// hasFeature() is true whatever it is asked, as the standard now has it.
+bool ImplementationHasFeature(JSContext*, JS::CallArgs& args, dom::Document*) {
+  args.rval().setBoolean(true);
+  return true;
 }
 
 bool CloneNode(JSContext* cx, JS::CallArgs& args, dom::Node* node, bool deep) {
@@ -368,16 +375,12 @@ bool CloneNode(JSContext* cx, JS::CallArgs& args, dom::Node* node, bool deep) {
   return ReturnNode(cx, args, copy.get());
 }
 
-bool TagName(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  // An HTML element's qualified name in upper case; others' as they are.
-  return element && ReturnString(cx, args, element->IsHtml()
-                                               ? base::ToUpperASCII(element->tag_name())
-                                               : element->tag_name());
+// An HTML element's qualified name in upper case; others' as they are.
+std::string TagName(dom::Element* element) {
+  return element->IsHtml() ? base::ToUpperASCII(element->tag_name()) : element->tag_name();
 }
 
-[[maybe_unused]] std::optional<int32_t> ParseHtmlInteger(const std::string* text) {
+std::optional<int32_t> ParseHtmlInteger(const std::string* text) {
   if (!text) {
     return std::nullopt;
   }
@@ -407,95 +410,27 @@ bool TagName(JSContext* cx, unsigned argc, JS::Value* vp) {
   return static_cast<int32_t>(value);
 }
 
-bool AttributeGetter(JSContext* cx, JS::CallArgs& args, const char* name) {
-  dom::Element* element = ThisElement(cx, args);
-  if (!element) {
-    return false;
-  }
-  const std::string* value = element->GetAttribute(name);
-  return ReturnString(cx, args, value ? *value : "");
-}
-
-bool AttributeSetter(JSContext* cx, JS::CallArgs& args, const char* name) {
-  dom::Element* element = ThisElement(cx, args);
-  if (!element) {
-    return false;
-  }
-  std::optional<std::string> value = idl::ToDomString(cx, args.get(0));
-  if (!value) {
-    return false;
-  }
-  element->SetAttribute(name, *value);
-  args.rval().setUndefined();
-  return true;
-}
-
-// Reflected content attributes, instantiated by the generated tables for
-// each [Reflect] member: `kName` is the content attribute.
-template <const char* kName>
-bool ReflectedStringGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  return AttributeGetter(cx, args, kName);
-}
-template <const char* kName>
-bool ReflectedStringSetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  return AttributeSetter(cx, args, kName);
-}
-// A boolean attribute is true while present, whatever its value.
-template <const char* kName>
-bool ReflectedBooleanGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element) {
-    return false;
-  }
-  args.rval().setBoolean(element->GetAttribute(kName) != nullptr);
-  return true;
-}
-template <const char* kName>
-bool ReflectedBooleanSetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element) {
-    return false;
-  }
-  if (JS::ToBoolean(args.get(0))) {
-    element->SetAttribute(kName, "");
-  } else {
-    element->RemoveAttribute(kName);
-  }
-  args.rval().setUndefined();
-  return true;
-}
-// A long attribute reads as the integer its value starts with (after
+// Reflected content attributes, as the glue generated for each [Reflect]
+// member reads and writes them: a string is the attribute's value (empty
+// when absent); a boolean is true while the attribute is present,
+// whatever its value; a long is the integer its value starts with (after
 // white space, an optional sign and digits), 0 when there is none or it
 // leaves the range of a long.
-template <const char* kName>
-bool ReflectedLongGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element) {
-    return false;
-  }
-  args.rval().setInt32(ParseHtmlInteger(element->GetAttribute(kName)).value_or(0));
-  return true;
+std::string ReflectedString(dom::Element* element, const char* name) {
+  const std::string* value = element->GetAttribute(name);
+  return value ? *value : std::string();
 }
-template <const char* kName>
-bool ReflectedLongSetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element) {
-    return false;
+
+int32_t ReflectedLong(dom::Element* element, const char* name) {
+  return ParseHtmlInteger(element->GetAttribute(name)).value_or(0);
+}
+
+void SetReflectedBoolean(dom::Element* element, const char* name, bool value) {
+  if (value) {
+    element->SetAttribute(name, "");
+  } else {
+    element->RemoveAttribute(name);
   }
-  std::optional<int32_t> value =
-      idl::ToInteger<int32_t>(cx, args.get(0), idl::IntegerConversion::kWrap, kName);
-  if (!value) {
-    return false;
-  }
-  element->SetAttribute(kName, std::to_string(*value));
-  args.rval().setUndefined();
-  return true;
 }
 
 bool GetAttribute(JSContext* cx, JS::CallArgs& args, dom::Element* element,
@@ -552,14 +487,8 @@ bool RemoveChild(JSContext* cx, JS::CallArgs& args, dom::Node* node, dom::Node* 
   return true;
 }
 
-bool Remove(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node) {
-    return false;
-  }
+bool Remove(JSContext*, JS::CallArgs&, dom::Node* node) {
   node->Remove();
-  args.rval().setUndefined();
   return true;
 }
 
@@ -660,27 +589,19 @@ bool ElementsBy(JSContext* cx, JS::CallArgs& args, dom::Node* node, const std::s
 }
 
 // A control's form (null when it has none).
-bool GetFormOwner(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  return element && ReturnNode(cx, args, dom::FormOwner(*element));
+// A control's form (null when it has none).
+dom::Element* GetFormOwner(dom::Element* element) {
+  return dom::FormOwner(*element);
 }
 
 // A form's controls, as a snapshot.
-bool GetFormElements(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* form = ThisElement(cx, args);
-  return form && ReturnNodeArray(cx, args, dom::FormControls(*form));
+// A form's controls, as a snapshot.
+std::vector<dom::Element*> GetFormElements(dom::Element* form) {
+  return dom::FormControls(*form);
 }
 
-bool GetFormLength(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* form = ThisElement(cx, args);
-  if (!form) {
-    return false;
-  }
-  args.rval().setNumber(static_cast<double>(dom::FormControls(*form).size()));
-  return true;
+uint32_t GetFormLength(dom::Element* form) {
+  return static_cast<uint32_t>(dom::FormControls(*form).size());
 }
 
 bool GetElementsByClassName(JSContext* cx, JS::CallArgs& args, dom::Node* node,
@@ -692,12 +613,7 @@ bool GetElementsByTagName(JSContext* cx, JS::CallArgs& args, dom::Node* node,
   return ElementsBy(cx, args, node, name, false);
 }
 
-bool GetStyle(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element) {
-    return false;
-  }
+bool GetStyle(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
   JSObject* style = ElementStyle(cx, World(cx), element);
   if (!style) {
     return false;
@@ -706,12 +622,7 @@ bool GetStyle(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
-bool GetClassList(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element) {
-    return false;
-  }
+bool GetClassList(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
   JSObject* list = ElementClassList(cx, World(cx), element);
   if (!list) {
     return false;
@@ -731,43 +642,65 @@ dom::Document* ThisDocument(JSContext* cx, const JS::CallArgs& args) {
   return static_cast<dom::Document*>(node);
 }
 
-bool DocumentElement(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Document* document = ThisDocument(cx, args);
-  return document && ReturnNode(cx, args, document->DocumentElement());
+// document.implementation: one object per document and world, kept with
+// the document's wrapper; slot 0 holds the document (a reference).
+void FinalizeImplementation(JS::GCContext*, JSObject* object) {
+  ReleaseSlot<dom::Node>(object);
 }
-bool Head(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Document* document = ThisDocument(cx, args);
-  return document && ReturnNode(cx, args, document->Head());
-}
-bool Body(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Document* document = ThisDocument(cx, args);
-  return document && ReturnNode(cx, args, document->Body());
+constexpr JSClassOps kImplementationOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                           nullptr, FinalizeImplementation};
+constexpr JSClass kImplementationClass = {
+    "DOMImplementation", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+    &kImplementationOps};
+constexpr char kImplementationKey = 0;
+
+dom::Document* ThisImplementation(JSContext* cx, const JS::CallArgs& args) {
+  return static_cast<dom::Document*>(ThisPart<dom::Node>(cx, args, &kImplementationClass));
 }
 
-bool ReadyState(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Document* document = ThisDocument(cx, args);
-  if (!document) {
-    return false;
+bool GetImplementation(JSContext* cx, JS::CallArgs& args, dom::Document* document) {
+  DomWorld* world = World(cx);
+  JS::RootedObject implementation(cx, world->AttachedObject(document, &kImplementationKey));
+  if (!implementation) {
+    JS::RootedObject proto(cx, world->InterfacePrototype("DOMImplementation"));
+    implementation = JS_NewObjectWithGivenProto(cx, &kImplementationClass, proto);
+    if (!implementation) {
+      return false;
+    }
+    document->AddRef();
+    JS::SetReservedSlot(implementation, 0, JS::PrivateValue(static_cast<dom::Node*>(document)));
+    if (!world->AttachObject(document, &kImplementationKey, implementation)) {
+      return false;
+    }
   }
+  args.rval().setObject(*implementation);
+  return true;
+}
+
+dom::Node* DocumentElement(dom::Document* document) {
+  return document->DocumentElement();
+}
+dom::Node* Head(dom::Document* document) {
+  return document->Head();
+}
+dom::Node* Body(dom::Document* document) {
+  return document->Body();
+}
+
+std::string ReadyState(dom::Document* document) {
   switch (document->ready_state()) {
     case dom::Document::ReadyState::kLoading:
-      return ReturnString(cx, args, "loading");
+      return "loading";
     case dom::Document::ReadyState::kInteractive:
-      return ReturnString(cx, args, "interactive");
+      return "interactive";
     case dom::Document::ReadyState::kComplete:
-      return ReturnString(cx, args, "complete");
+      return "complete";
   }
-  return false;
+  return std::string();
 }
 
-bool DocumentUrl(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Document* document = ThisDocument(cx, args);
-  return document && ReturnString(cx, args, document->url());
+std::string DocumentUrl(dom::Document* document) {
+  return document->url();
 }
 
 bool CreateElement(JSContext* cx, JS::CallArgs& args, dom::Document* document,
@@ -783,27 +716,20 @@ bool CreateElement(JSContext* cx, JS::CallArgs& args, dom::Document* document,
 
 // `new Image(width, height)`: an img element of the world's document, not
 // in its tree; it loads once it has a source.
-bool ConstructImage(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  if (!args.isConstructing()) {
-    return ThrowError(cx, JSEXN_TYPEERR,
-                      "Failed to construct 'Image': Please use the 'new' operator.");
-  }
+// `new Image(width, height)`: an img element of the world's document, not
+// in its tree; it loads once it has a source.
+bool ConstructImage(JSContext* cx, JS::CallArgs& args, std::optional<uint32_t> width,
+                    std::optional<uint32_t> height) {
   DomWorld* world = World(cx);
   if (!world) {
     return IllegalInvocation(cx);
   }
   scoped_refptr<dom::Element> image = world->document()->CreateElement("img");
-  const char* kSizes[] = {"width", "height"};
-  for (unsigned i = 0; i < 2 && i < args.length(); ++i) {
-    if (args[i].isUndefined()) {
-      continue;
-    }
-    uint32_t size = 0;
-    if (!JS::ToUint32(cx, args[i], &size)) {
-      return false;
-    }
-    image->SetAttribute(kSizes[i], std::to_string(size));
+  if (width) {
+    image->SetAttribute("width", std::to_string(*width));
+  }
+  if (height) {
+    image->SetAttribute("height", std::to_string(*height));
   }
   return ReturnNode(cx, args, image.get());
 }
@@ -855,20 +781,15 @@ bool ReturnSheetArray(JSContext* cx, JS::CallArgs& args, const Sheets& sheets) {
   return true;
 }
 
-bool GetAdoptedStyleSheets(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Document* document = ThisDocument(cx, args);
-  return document && ReturnSheetArray(cx, args, document->adopted_style_sheets());
+bool AdoptedStyleSheets(JSContext* cx, JS::CallArgs& args, dom::Document* document) {
+  return ReturnSheetArray(cx, args, document->adopted_style_sheets());
 }
 
 // document.styleSheets: the sheets of the page's <style> and <link>
 // elements, in tree order (a snapshot).
-bool GetStyleSheets(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Document* document = ThisDocument(cx, args);
-  if (!document) {
-    return false;
-  }
+// document.styleSheets: the sheets of the page's <style> and <link>
+// elements, in tree order (a snapshot).
+bool GetStyleSheets(JSContext* cx, JS::CallArgs& args, dom::Document* document) {
   std::vector<dom::StyleSheet*> sheets;
   for (const auto& [element, sheet] : document->ElementStyleSheets()) {
     sheets.push_back(sheet);
@@ -878,12 +799,9 @@ bool GetStyleSheets(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 // A <style>'s or <link>'s sheet, or null (a link whose sheet has not
 // loaded, or is no style sheet's).
-bool GetElementSheet(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element) {
-    return false;
-  }
+// A <style>'s or <link>'s sheet, or null (a link whose sheet has not
+// loaded, or is no style sheet's).
+bool GetElementSheet(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
   for (const auto& [owner, sheet] : World(cx)->document()->ElementStyleSheets()) {
     if (owner == element) {
       JSObject* wrapper = World(cx)->WrapSheet(sheet);
@@ -898,17 +816,13 @@ bool GetElementSheet(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
-bool SetAdoptedStyleSheets(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Document* document = ThisDocument(cx, args);
-  if (!document) {
-    return false;
-  }
+bool SetAdoptedStyleSheets(JSContext* cx, JS::CallArgs&, dom::Document* document,
+                           JS::HandleValue value) {
   bool is_array = false;
-  if (args.length() < 1 || !args[0].isObject()) {
+  if (!value.isObject()) {
     return ThrowError(cx, JSEXN_TYPEERR, "adoptedStyleSheets: not a sequence");
   }
-  JS::RootedObject array(cx, &args[0].toObject());
+  JS::RootedObject array(cx, &value.toObject());
   if (!JS::IsArrayObject(cx, array, &is_array)) {
     return false;
   }
@@ -933,15 +847,10 @@ bool SetAdoptedStyleSheets(JSContext* cx, unsigned argc, JS::Value* vp) {
     sheets.push_back(sheet);
   }
   document->SetAdoptedStyleSheets(std::move(sheets));
-  args.rval().setUndefined();
   return true;
 }
 
-bool DefaultView(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  if (!ThisDocument(cx, args)) {
-    return false;
-  }
+bool DefaultView(JSContext* cx, JS::CallArgs& args, dom::Document*) {
   args.rval().setObject(*World(cx)->context()->global());
   return true;
 }
@@ -993,69 +902,14 @@ bool WindowQueueMicrotask(JSContext* cx, JS::CallArgs&, DomWorld*, JS::HandleObj
 
 // Pages' own requests go through the browser's loader, which found them
 // in the document; scripts here get no network: fetch() rejects.
-bool Fetch(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  JS::RootedObject promise(cx, JS::NewPromiseObject(cx, nullptr));
-  if (!promise) {
-    return false;
-  }
-  ThrowError(cx, JSEXN_TYPEERR, "Failed to fetch");
-  JS::RootedValue error(cx);
-  if (!JS_GetPendingException(cx, &error)) {
-    return false;
-  }
-  JS_ClearPendingException(cx);
-  if (!JS::RejectPromise(cx, promise, error)) {
-    return false;
-  }
-  args.rval().setObject(*promise);
-  return true;
+// The frame's network replaces this fetch in the worlds that have one;
+// elsewhere scripts get no network. The glue makes the refusal the
+// promise's rejection.
+bool WindowFetch(JSContext* cx, JS::CallArgs&, DomWorld*, JS::HandleValue, JS::HandleValue) {
+  return ThrowError(cx, JSEXN_TYPEERR, "Failed to fetch");
 }
 
 // --- Members of the grown DOM ------------------------------------------------
-
-// Event handler attributes (onclick, ...): `kType` is the event type. A
-// handler is a callable object or nothing (null); see event_handlers.h.
-// A body element's handlers of window events are the window's.
-template <const char* kType>
-bool EventHandlerGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  return node && GetEventHandler(cx, World(cx), EventHandlerTarget(node, kType), kType,
-                                 args.rval());
-}
-
-template <const char* kType>
-bool EventHandlerSetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node ||
-      !SetEventHandler(cx, World(cx), EventHandlerTarget(node, kType), kType, args.get(0))) {
-    return false;
-  }
-  args.rval().setUndefined();
-  return true;
-}
-
-bool ThisIsTheWindow(JSContext* cx, const JS::CallArgs& args) {
-  return ThisWindow(cx, args) != nullptr;
-}
-
-template <const char* kType>
-bool WindowEventHandlerGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  return ThisIsTheWindow(cx, args) && GetEventHandler(cx, World(cx), nullptr, kType, args.rval());
-}
-
-template <const char* kType>
-bool WindowEventHandlerSetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  if (!ThisIsTheWindow(cx, args) || !SetEventHandler(cx, World(cx), nullptr, kType, args.get(0))) {
-    return false;
-  }
-  args.rval().setUndefined();
-  return true;
-}
 
 int InterfaceOfTag(std::string_view tag);
 
@@ -1065,17 +919,13 @@ bool IsCharacterData(const dom::Node& node) {
 
 // nodeValue: a text or comment node's data, null for the others (on which
 // setting it does nothing).
-bool GetNodeValue(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node) {
-    return false;
-  }
+// nodeValue: a text or comment node's data, null for the others (on which
+// setting it does nothing).
+std::optional<std::string> GetNodeValue(dom::Node* node) {
   if (!IsCharacterData(*node)) {
-    args.rval().setNull();
-    return true;
+    return std::nullopt;
   }
-  return ReturnString(cx, args, node->data());
+  return node->data();
 }
 
 bool SetNodeValue(JSContext*, JS::CallArgs&, dom::Node* node,
@@ -1096,10 +946,8 @@ dom::Node* ThisCharacterData(JSContext* cx, const JS::CallArgs& args) {
   return node;
 }
 
-bool GetCharacterData(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisCharacterData(cx, args);
-  return node && ReturnString(cx, args, node->data());
+std::string GetCharacterData(dom::Node* node) {
+  return node->data();
 }
 
 bool SetCharacterData(JSContext*, JS::CallArgs&, dom::Node* node, const std::string& value) {
@@ -1108,26 +956,19 @@ bool SetCharacterData(JSContext*, JS::CallArgs&, dom::Node* node, const std::str
 }
 
 // The length in UTF-16 code units, as script counts.
-bool CharacterDataLength(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisCharacterData(cx, args);
-  if (!node) {
-    return false;
+// The length in UTF-16 code units, as script counts: a character past
+// U+FFFF (four bytes in UTF-8) is two.
+uint32_t CharacterDataLength(dom::Node* node) {
+  uint32_t length = 0;
+  for (unsigned char c : node->data()) {
+    if ((c & 0xC0) != 0x80) {
+      length += c >= 0xF0 ? 2 : 1;
+    }
   }
-  JSString* string = NewString(cx, node->data());
-  if (!string) {
-    return false;
-  }
-  args.rval().setInt32(static_cast<int32_t>(JS_GetStringLength(string)));
-  return true;
+  return length;
 }
 
-bool HasChildNodes(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node) {
-    return false;
-  }
+bool HasChildNodes(JSContext*, JS::CallArgs& args, dom::Node* node) {
   args.rval().setBoolean(node->FirstChild() != nullptr);
   return true;
 }
@@ -1163,82 +1004,50 @@ bool ReplaceChild(JSContext* cx, JS::CallArgs& args, dom::Node* parent, dom::Nod
   return true;
 }
 
-bool LastElementChild(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node) {
-    return false;
-  }
+dom::Node* LastElementChild(dom::Node* node) {
   const auto& children = node->children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     if ((*it)->IsElement()) {
-      return ReturnNode(cx, args, it->get());
+      return it->get();
     }
   }
-  args.rval().setNull();
-  return true;
+  return nullptr;
 }
 
-bool ChildElementCount(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Node* node = ThisNode(cx, args);
-  if (!node) {
-    return false;
-  }
-  int32_t count = 0;
+uint32_t ChildElementCount(dom::Node* node) {
+  uint32_t count = 0;
   for (const scoped_refptr<dom::Node>& child : node->children()) {
     count += child->IsElement() ? 1 : 0;
   }
-  args.rval().setInt32(count);
-  return true;
+  return count;
 }
 
 constexpr char kHtmlNamespace[] = "http://www.w3.org/1999/xhtml";
 constexpr char kSvgNamespace[] = "http://www.w3.org/2000/svg";
 constexpr char kMathMlNamespace[] = "http://www.w3.org/1998/Math/MathML";
 
-bool NamespaceUri(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element) {
-    return false;
-  }
+std::string NamespaceUri(dom::Element* element) {
   switch (element->element_namespace()) {
     case dom::Element::Namespace::kSvg:
-      return ReturnString(cx, args, kSvgNamespace);
+      return kSvgNamespace;
     case dom::Element::Namespace::kMathMl:
-      return ReturnString(cx, args, kMathMlNamespace);
+      return kMathMlNamespace;
     case dom::Element::Namespace::kHtml:
       break;
   }
-  return ReturnString(cx, args, kHtmlNamespace);
+  return kHtmlNamespace;
 }
 
-bool LocalName(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  return element && ReturnString(cx, args, element->tag_name());
+std::string LocalName(dom::Element* element) {
+  return element->tag_name();
 }
 
-bool GetAttributeNames(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element) {
-    return false;
-  }
-  JS::RootedValueVector names(cx);
+bool GetAttributeNames(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  std::vector<std::string> names;
   for (const auto& [name, value] : element->attributes()) {
-    JSString* string = NewString(cx, name);
-    if (!string || !names.append(JS::StringValue(string))) {
-      return false;
-    }
+    names.push_back(name);
   }
-  JSObject* array = JS::NewArrayObject(cx, names);
-  if (!array) {
-    return false;
-  }
-  args.rval().setObject(*array);
-  return true;
+  return ReturnStringArray(cx, args, names);
 }
 
 // toggleAttribute(name, force): present afterwards or not.
@@ -1315,22 +1124,14 @@ bool CreateElementNs(JSContext* cx, JS::CallArgs& args, dom::Document* document,
 }
 
 // template.content: the template's contents fragment.
-bool TemplateContentGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element) {
-    return false;
-  }
-  return ReturnNode(cx, args, element->TemplateContent());
+// template.content: the template's contents fragment.
+dom::Node* TemplateContentGetter(dom::Element* element) {
+  return element->TemplateContent();
 }
 
 // No element has focus: the active element is the body (or the root).
-bool ActiveElement(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Document* document = ThisDocument(cx, args);
-  if (!document) {
-    return false;
-  }
+// No element has focus: the active element is the body (or the root).
+dom::Node* ActiveElement(dom::Document* document) {
   dom::Node* active = document->Body();
   if (!active) {
     active = document->FirstChild();
@@ -1338,7 +1139,7 @@ bool ActiveElement(JSContext* cx, unsigned argc, JS::Value* vp) {
       active = active->NextSibling();
     }
   }
-  return ReturnNode(cx, args, active);
+  return active;
 }
 
 dom::Element* FirstTitle(dom::Document* document) {
@@ -1351,12 +1152,8 @@ dom::Element* FirstTitle(dom::Document* document) {
 }
 
 // document.title: the first title element's text, white space collapsed.
-bool GetDocumentTitle(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Document* document = ThisDocument(cx, args);
-  if (!document) {
-    return false;
-  }
+// document.title: the first title element's text, white space collapsed.
+std::string GetDocumentTitle(dom::Document* document) {
   dom::Element* title = FirstTitle(document);
   std::string text = title ? title->TextContent() : std::string();
   std::string collapsed;
@@ -1372,7 +1169,7 @@ bool GetDocumentTitle(JSContext* cx, unsigned argc, JS::Value* vp) {
   if (!collapsed.empty() && collapsed.back() == ' ') {
     collapsed.pop_back();
   }
-  return ReturnString(cx, args, collapsed);
+  return collapsed;
 }
 
 bool SetDocumentTitle(JSContext*, JS::CallArgs&, dom::Document* document,
@@ -1426,17 +1223,12 @@ std::string ControlValue(const dom::Element& element) {
   return value ? *value : std::string();
 }
 
-bool GetControlValue(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element) {
-    return false;
-  }
+std::string GetControlValue(dom::Element* element) {
   if (element->HasTag("option")) {
     const std::string* value = element->GetAttribute("value");
-    return ReturnString(cx, args, value ? *value : element->TextContent());
+    return value ? *value : element->TextContent();
   }
-  return ReturnString(cx, args, IsTextControl(*element) ? ControlValue(*element) : "");
+  return IsTextControl(*element) ? ControlValue(*element) : std::string();
 }
 
 bool SetControlValue(JSContext*, JS::CallArgs&, dom::Element* element, const std::string& value) {
@@ -1448,14 +1240,8 @@ bool SetControlValue(JSContext*, JS::CallArgs&, dom::Element* element, const std
   return true;
 }
 
-bool GetChecked(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  dom::Element* element = ThisElement(cx, args);
-  if (!element) {
-    return false;
-  }
-  args.rval().setBoolean(element->dirty_checkedness().value_or(element->HasAttribute("checked")));
-  return true;
+bool GetChecked(dom::Element* element) {
+  return element->dirty_checkedness().value_or(element->HasAttribute("checked"));
 }
 
 bool SetChecked(JSContext*, JS::CallArgs&, dom::Element* element, bool checked) {
@@ -1473,13 +1259,29 @@ struct InterfaceSpec {
   int parent;  // index in kInterfaces, -1 for none
   const JSPropertySpec* properties;
   const JSFunctionSpec* methods;
+  // [LegacyUnforgeable] members: each object's own, permanent.
+  const JSPropertySpec* unforgeable_properties;
+  const JSFunctionSpec* unforgeable_methods;
   const InterfaceConstant* constants;
   const char* const* tags;
   JSNative constructor;  // null: the interface object cannot be called
   unsigned constructor_length;
   bool has_interface_object;
+  // A [LegacyFactoryFunction] (new Image()), or null.
+  const char* factory_name;
+  JSNative factory;
+  unsigned factory_length;
 };
 #include "renderer/bindings/dom_interfaces.inc"
+
+bool InterfaceDerivesFrom(int interface, int ancestor) {
+  for (int i = interface; i >= 0; i = kInterfaces[i].parent) {
+    if (i == ancestor) {
+      return true;
+    }
+  }
+  return false;
+}
 
 bool IllegalConstructor(JSContext* cx, unsigned argc, JS::Value* vp) {
   return ThrowError(cx, JSEXN_TYPEERR, "Illegal constructor");
@@ -1514,12 +1316,7 @@ int InterfaceOfTag(std::string_view tag) {
 // Whether the elements named `tag` are SVG's (their interface derives
 // from SVGElement).
 bool IsSvgTag(std::string_view tag) {
-  for (int i = InterfaceOfTag(tag); i >= 0; i = kInterfaces[i].parent) {
-    if (i == kSVGElementInterface) {
-      return true;
-    }
-  }
-  return false;
+  return InterfaceDerivesFrom(InterfaceOfTag(tag), kSVGElementInterface);
 }
 
 // The interface whose prototype a wrapper of `node` takes.
@@ -1647,9 +1444,19 @@ bool DomWorld::InstallGlobals() {
     return false;
   }
   if (!JS_DefineFunctions(cx, global, kWindowMethods) ||
-      !JS_DefineProperties(cx, global, kWindowProperties) ||
-      !JS_DefineFunction(cx, global, "Image", ConstructImage, 0, JSFUN_CONSTRUCTOR)) {
+      !JS_DefineProperties(cx, global, kWindowProperties)) {
     return false;
+  }
+  // The window is an EventTarget: the same functions as its prototype's.
+  JS::RootedObject parent_proto(cx, interface_prototypes_[kWindowParentInterface]);
+  JS::RootedValue inherited(cx);
+  for (const JSFunctionSpec* method = kInterfaces[kWindowParentInterface].methods;
+       method->name; ++method) {
+    const char* name = method->name.string();
+    if (!JS_GetProperty(cx, parent_proto, name, &inherited) ||
+        !JS_DefineProperty(cx, global, name, inherited, JSPROP_ENUMERATE)) {
+      return false;
+    }
   }
   JSObject* document_wrapper = Wrap(document_.get());
   if (!document_wrapper) {
@@ -1658,20 +1465,6 @@ bool DomWorld::InstallGlobals() {
   JS::RootedValue document_value(cx, JS::ObjectValue(*document_wrapper));
   if (!JS_DefineProperty(cx, global, "document", document_value,
                          JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT)) {
-    return false;
-  }
-  // document.implementation: makes documents of their own (no window, no
-  // loads), as libraries do to parse markup out of the page's sight.
-  JS::RootedObject implementation(cx, JS_NewPlainObject(cx));
-  JS::RootedObject document_object(cx, document_wrapper);
-  if (!implementation ||
-      !JS_DefineFunction(cx, implementation, "createHTMLDocument", CreateHtmlDocument, 0,
-                         JSPROP_ENUMERATE)) {
-    return false;
-  }
-  JS::RootedValue implementation_value(cx, JS::ObjectValue(*implementation));
-  if (!JS_DefineProperty(cx, document_object, "implementation", implementation_value,
-                         JSPROP_ENUMERATE | JSPROP_READONLY)) {
     return false;
   }
   // location: what the document's URL says.
@@ -1755,6 +1548,20 @@ bool DomWorld::InstallInterfaces() {
     JS::RootedValue value(cx, JS::ObjectValue(*constructor));
     if (spec.has_interface_object && !JS_DefineProperty(cx, global, spec.name, value, 0)) {
       return false;
+    }
+    // A legacy factory function: a constructor of its own on the global
+    // whose prototype is the interface's (new Image() instanceof
+    // HTMLImageElement).
+    if (spec.factory) {
+      JSFunction* factory = JS_DefineFunction(cx, global, spec.factory_name, spec.factory,
+                                              spec.factory_length, JSFUN_CONSTRUCTOR);
+      JS::RootedObject factory_object(cx, factory ? JS_GetFunctionObject(factory) : nullptr);
+      JS::RootedValue proto_value(cx, JS::ObjectValue(*proto));
+      if (!factory_object ||
+          !JS_DefineProperty(cx, factory_object, "prototype", proto_value,
+                             JSPROP_READONLY | JSPROP_PERMANENT)) {
+        return false;
+      }
     }
     interface_prototypes_.emplace_back(proto);
   }

@@ -22,6 +22,8 @@ class Node;
 
 namespace script {
 
+class DomWorld;
+
 // --- Event, CustomEvent ---
 EventState* ThisEvent(JSContext* cx, const JS::CallArgs& args);
 bool ConstructEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
@@ -90,9 +92,29 @@ bool KeyboardEventRepeat(JSContext* cx, JS::CallArgs& args, EventState::UiFields
 JSObject* NewEventForConstructor(JSContext* cx, const JS::CallArgs& args,
                                  std::unique_ptr<EventState> state, JS::HandleValue detail);
 
-// --- EventTarget ---
+// --- EventTarget (event_target.cc) ---
+// What `this` is for EventTarget's members: a node, a standalone target
+// (new EventTarget()), or (both null) the window, also for a bare call.
+// Its objects are rooted by the call's `this`.
+struct EventTargetRef {
+  DomWorld* world = nullptr;
+  dom::Node* node = nullptr;
+  JSObject* standalone = nullptr;
+  explicit operator bool() const { return world != nullptr; }
+};
+// Empty, with a TypeError thrown, when `this` is no target.
+EventTargetRef ThisEventTarget(JSContext* cx, const JS::CallArgs& args);
 // new EventTarget(): a target of its own, outside any tree.
 bool ConstructStandaloneEventTarget(JSContext* cx, JS::CallArgs& args);
+bool EventTargetAddEventListener(JSContext* cx, JS::CallArgs& args, const EventTargetRef& self,
+                                 const std::string& type, JS::HandleObject callback,
+                                 const AddEventListenerOptionsOrBoolean& options);
+bool EventTargetRemoveEventListener(JSContext* cx, JS::CallArgs& args,
+                                    const EventTargetRef& self, const std::string& type,
+                                    JS::HandleObject callback,
+                                    const EventListenerOptionsOrBoolean& options);
+bool EventTargetDispatchEvent(JSContext* cx, JS::CallArgs& args, const EventTargetRef& self,
+                              JS::HandleObject event);
 
 // --- MutationObserver ---
 MutationObservers::Observer* ThisObserver(JSContext* cx, const JS::CallArgs& args);

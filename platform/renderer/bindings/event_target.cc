@@ -25,8 +25,6 @@
 namespace script {
 namespace {
 
-// The target `this` stands for: null for the window (also for a bare call,
-// whose `this` is undefined); false when `this` is neither.
 // A target made by `new EventTarget()` (or a page's subclass of it): slot
 // 0 holds its listeners, owned by it.
 void FinalizeStandaloneTarget(JS::GCContext*, JSObject* object) {
@@ -51,26 +49,6 @@ struct TargetRef {
   JSObject* standalone = nullptr;
 };
 
-// The target `this` stands for: the window also for a bare call, whose
-// `this` is undefined; false when `this` is no target.
-bool ThisTarget(JSContext* cx, const JS::CallArgs& args, DomWorld* world, TargetRef* target) {
-  *target = TargetRef();
-  if (args.thisv().isUndefined() ||
-      (args.thisv().isObject() && &args.thisv().toObject() == world->context()->global())) {
-    return true;
-  }
-  JSObject* object = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
-  if (object && JS::GetClass(object) == &kStandaloneTargetClass) {
-    target->standalone = object;
-    return true;
-  }
-  target->node = object ? DomWorld::UnwrapNode(object) : nullptr;
-  if (!target->node) {
-    return ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
-  }
-  return true;
-}
-
 // The listeners of `target`; with kCreate, made when there are none yet.
 EventListenerList* ListenersFor(DomWorld* world, const TargetRef& target,
                                 DomWorld::ListenerListAccess access) {
@@ -83,86 +61,6 @@ EventListenerList* ListenersFor(DomWorld* world, const TargetRef& target,
     JS::SetReservedSlot(target.standalone, 0, JS::PrivateValue(listeners));
   }
   return listeners;
-}
-
-// What addEventListener's and removeEventListener's third argument says:
-// a boolean (capture) or a dictionary, whose members are read in their
-// order (capture, then once, passive, signal).
-struct ListenerOptions {
-  bool capture = false;
-  bool once = false;
-  bool passive = false;
-};
-
-bool ReadListenerOptions(JSContext* cx, JS::HandleValue value, bool full,
-                         ListenerOptions* options) {
-  if (!value.isObject()) {
-    options->capture = JS::ToBoolean(value);
-    return true;
-  }
-  JS::RootedObject dictionary(cx, &value.toObject());
-  JS::RootedValue member(cx);
-  if (!JS_GetProperty(cx, dictionary, "capture", &member)) {
-    return false;
-  }
-  options->capture = JS::ToBoolean(member);
-  if (!full) {
-    return true;
-  }
-  if (!JS_GetProperty(cx, dictionary, "once", &member)) {
-    return false;
-  }
-  options->once = JS::ToBoolean(member);
-  if (!JS_GetProperty(cx, dictionary, "passive", &member)) {
-    return false;
-  }
-  options->passive = JS::ToBoolean(member);
-  // Read for its getter's sake; there is no AbortSignal to remove a
-  // listener with yet.
-  return JS_GetProperty(cx, dictionary, "signal", &member);
-}
-
-// What addEventListener and removeEventListener are called with: `this`,
-// the type, the callback (null when the page passed null or undefined) and
-// the options. On the stack only (it roots the callback).
-struct ListenerCall {
-  explicit ListenerCall(JSContext* cx) : callback(cx) {}
-  DomWorld* world = nullptr;
-  TargetRef target;
-  std::string type;
-  JS::RootedObject callback;
-  ListenerOptions options;
-};
-
-bool ReadListenerCall(JSContext* cx, const JS::CallArgs& args, const char* operation, bool full,
-                      ListenerCall* call) {
-  call->world = DomWorld::FromCurrentRealm(cx);
-  if (!call->world) {
-    return ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
-  }
-  if (!ThisTarget(cx, args, call->world, &call->target)) {
-    return false;
-  }
-  if (args.length() < 2) {
-    return ThrowError(cx, JSEXN_TYPEERR,
-                      std::string("Failed to execute '") + operation +
-                          "' on 'EventTarget': 2 arguments required, but only " +
-                          std::to_string(args.length()) + " present.");
-  }
-  std::optional<std::string> converted = idl::ToDomString(cx, args[0]);
-  if (!converted) {
-    return false;
-  }
-  call->type = std::move(*converted);
-  if (args[1].isObject()) {
-    call->callback = &args[1].toObject();
-  } else if (!args[1].isNullOrUndefined()) {
-    return ThrowError(cx, JSEXN_TYPEERR,
-                      std::string("Failed to execute '") + operation +
-                          "' on 'EventTarget': The callback provided as parameter 2 is not an "
-                          "object.");
-  }
-  return ReadListenerOptions(cx, args.get(2), full, &call->options);
 }
 
 // A listener copied from its target's list as the event reaches it.
@@ -346,6 +244,29 @@ DispatchOutcome DispatchAtStandaloneTarget(DomWorld* world, JS::HandleObject tar
 
 }  // namespace
 
+EventTargetRef ThisEventTarget(JSContext* cx, const JS::CallArgs& args) {
+  EventTargetRef target;
+  DomWorld* world = DomWorld::FromCurrentRealm(cx);
+  if (!world) {
+    ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+    return target;
+  }
+  if (args.thisv().isUndefined() ||
+      (args.thisv().isObject() && &args.thisv().toObject() == world->context()->global())) {
+    target.world = world;
+    return target;
+  }
+  JSObject* object = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
+  if (object && JS::GetClass(object) == &kStandaloneTargetClass) {
+    target.standalone = object;
+  } else if (!(target.node = object ? DomWorld::UnwrapNode(object) : nullptr)) {
+    ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+    return target;
+  }
+  target.world = world;
+  return target;
+}
+
 bool ConstructStandaloneEventTarget(JSContext* cx, JS::CallArgs& args) {
   JSObject* target = JS_NewObjectForConstructor(cx, &kStandaloneTargetClass, args);
   if (!target) {
@@ -467,69 +388,56 @@ void ReportListener(JSContext* cx, DomWorld* world, dom::Node* target, const std
 
 }  // namespace
 
-bool AddEventListenerNative(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  ListenerCall call(cx);
-  if (!ReadListenerCall(cx, args, "addEventListener", /*full=*/true, &call)) {
-    return false;
-  }
-  args.rval().setUndefined();
-  if (!call.callback) {
+// The listener's options: a boolean is `capture`.
+bool EventTargetAddEventListener(JSContext* cx, JS::CallArgs&, const EventTargetRef& self,
+                                 const std::string& type, JS::HandleObject callback,
+                                 const AddEventListenerOptionsOrBoolean& options) {
+  if (!callback) {
     return true;
   }
+  bool capture = options.boolean_value;
+  bool once = false;
+  bool passive = false;
+  if (options.kind == AddEventListenerOptionsOrBoolean::Kind::kAddEventListenerOptions) {
+    const AddEventListenerOptions& dictionary = options.add_event_listener_options_value;
+    capture = dictionary.capture;
+    once = dictionary.once;
+    passive = dictionary.passive.value_or(false);
+  }
+  const TargetRef target{.node = self.node, .standalone = self.standalone};
   EventListenerList* listeners =
-      ListenersFor(call.world, call.target, DomWorld::ListenerListAccess::kCreate);
+      ListenersFor(self.world, target, DomWorld::ListenerListAccess::kCreate);
   // One listener per type, callback and capture.
   int32_t listener_id = 0;
-  if (!listeners || !listeners->Add(call.type, call.callback, call.options.capture,
-                                    call.options.once, call.options.passive, &listener_id)) {
+  if (!listeners || !listeners->Add(type, callback, capture, once, passive, &listener_id)) {
     return false;
   }
-  ReportListener(cx, call.world, call.target.node, call.type, call.callback, listener_id,
-                 /*added=*/true);
+  ReportListener(cx, self.world, self.node, type, callback, listener_id, /*added=*/true);
   return true;
 }
 
-bool RemoveEventListenerNative(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  ListenerCall call(cx);
-  if (!ReadListenerCall(cx, args, "removeEventListener", /*full=*/false, &call)) {
-    return false;
-  }
-  args.rval().setUndefined();
+bool EventTargetRemoveEventListener(JSContext* cx, JS::CallArgs&, const EventTargetRef& self,
+                                    const std::string& type, JS::HandleObject callback,
+                                    const EventListenerOptionsOrBoolean& options) {
+  const bool capture =
+      options.kind == EventListenerOptionsOrBoolean::Kind::kEventListenerOptions
+          ? options.event_listener_options_value.capture
+          : options.boolean_value;
+  const TargetRef target{.node = self.node, .standalone = self.standalone};
   if (EventListenerList* listeners =
-          call.callback ? ListenersFor(call.world, call.target, DomWorld::ListenerListAccess::kFind)
-                        : nullptr) {
+          callback ? ListenersFor(self.world, target, DomWorld::ListenerListAccess::kFind)
+                   : nullptr) {
     // Marked as well as taken out: a dispatch that copied it skips it.
     int32_t listener_id = 0;
-    listeners->Remove(call.type, call.callback, call.options.capture, &listener_id);
-    ReportListener(cx, call.world, call.target.node, call.type, call.callback, listener_id,
-                   /*added=*/false);
+    listeners->Remove(type, callback, capture, &listener_id);
+    ReportListener(cx, self.world, self.node, type, callback, listener_id, /*added=*/false);
   }
   return true;
 }
 
-bool DispatchEventNative(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  DomWorld* world = DomWorld::FromCurrentRealm(cx);
-  if (!world) {
-    return ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
-  }
-  TargetRef target;
-  if (!ThisTarget(cx, args, world, &target)) {
-    return false;
-  }
-  if (args.length() < 1) {
-    return ThrowError(cx, JSEXN_TYPEERR,
-                      "Failed to execute 'dispatchEvent' on 'EventTarget': 1 argument required, "
-                      "but only 0 present.");
-  }
-  EventState* state = args[0].isObject() ? EventStateOf(&args[0].toObject()) : nullptr;
-  if (!state) {
-    return ThrowError(cx, JSEXN_TYPEERR,
-                      "Failed to execute 'dispatchEvent' on 'EventTarget': parameter 1 is not of "
-                      "type 'Event'.");
-  }
+bool EventTargetDispatchEvent(JSContext* cx, JS::CallArgs& args, const EventTargetRef& self,
+                              JS::HandleObject event) {
+  EventState* state = EventStateOf(event);
   if (state->dispatching || !state->initialized) {
     return idl::ThrowDomException(cx, idl::DomExceptionName::kInvalidStateError,
                                   "Failed to execute 'dispatchEvent' on 'EventTarget': The event "
@@ -542,12 +450,12 @@ bool DispatchEventNative(JSContext* cx, unsigned argc, JS::Value* vp) {
     return false;
   }
   state->is_trusted = false;
-  JS::RootedObject event(cx, &args[0].toObject());
   // The target stays alive while its listeners run, whatever they remove.
-  scoped_refptr<dom::Node> keep_target(target.node);
-  JS::RootedObject standalone(cx, target.standalone);
-  const DispatchOutcome outcome = standalone ? DispatchAtStandaloneTarget(world, standalone, event)
-                                             : DispatchEventAt(world, target.node, event);
+  scoped_refptr<dom::Node> keep_target(self.node);
+  JS::RootedObject standalone(cx, self.standalone);
+  const DispatchOutcome outcome = standalone
+                                      ? DispatchAtStandaloneTarget(self.world, standalone, event)
+                                      : DispatchEventAt(self.world, self.node, event);
   if (outcome == DispatchOutcome::kStopped) {
     // Uncatchable, as the budget's end is for the script that dispatched.
     return false;

@@ -27,11 +27,8 @@ namespace script {
 class DomWorld;
 class ScriptContext;
 
-// addEventListener(type, callback, options), removeEventListener(type,
-// callback, options) and dispatchEvent(event) of nodes and the window.
-bool AddEventListenerNative(JSContext* cx, unsigned argc, JS::Value* vp);
-bool RemoveEventListenerNative(JSContext* cx, unsigned argc, JS::Value* vp);
-bool DispatchEventNative(JSContext* cx, unsigned argc, JS::Value* vp);
+// addEventListener, removeEventListener and dispatchEvent are
+// EventTarget's members (event_bindings.h), their glue generated.
 
 enum class DispatchOutcome {
   kNotCanceled,

@@ -191,6 +191,111 @@ constexpr Case kCases[] = {
     {"setTimeout.call({}, () => {})", "throw:TypeError"},
     {"new EventTarget() instanceof EventTarget", "ok:true"},
     {"EventTarget()", "throw:TypeError"},
+    // Listener options: (AddEventListenerOptions or boolean). An object is
+    // the dictionary (its members read in order, parent's first), any
+    // other value the truth of capture; the callback is any object or
+    // nothing.
+    {"(() => { let n = 0; const f = () => n++; el.addEventListener('x', f, {once: 1});"
+     "el.dispatchEvent(new Event('x')); el.dispatchEvent(new Event('x')); return n; })()",
+     "ok:1"},
+    {"(() => { let n = 0; const f = () => n++; el.addEventListener('x', f, 'yes');"
+     "el.removeEventListener('x', f, {capture: true}); el.dispatchEvent(new Event('x'));"
+     "return n; })()",
+     "ok:0"},
+    {"(() => { let n = 0; const f = () => n++; el.addEventListener('x', f, 1);"
+     "el.removeEventListener('x', f, false); el.dispatchEvent(new Event('x')); return n; })()",
+     "ok:1"},
+    {"(() => { const read = []; el.addEventListener('x', () => {}, {"
+     "get once() { read.push('once'); }, get capture() { read.push('capture'); },"
+     "get signal() { read.push('signal'); }, get passive() { read.push('passive'); }});"
+     "return read.join(); })()",
+     "ok:capture,once,passive,signal"},
+    {"el.addEventListener('x', () => {}, {get capture() { throw new RangeError('r'); }})",
+     "throw:RangeError"},
+    {"(() => { let prevented; el.addEventListener('x', e => { e.preventDefault();"
+     "prevented = e.defaultPrevented; }, {passive: true});"
+     "el.dispatchEvent(new Event('x', {cancelable: true})); return prevented; })()",
+     "ok:false"},
+    {"(() => { let n = 0; el.addEventListener('x', {handleEvent() { n++; }});"
+     "el.dispatchEvent(new Event('x')); return n; })()",
+     "ok:1"},
+    {"el.addEventListener('x', 5)", "throw:TypeError"},
+    {"el.addEventListener('x', null)", "ok:undefined"},
+    {"el.addEventListener('x')", "throw:TypeError"},
+    {"el.dispatchEvent({})", "throw:TypeError"},
+    {"window.addEventListener === EventTarget.prototype.addEventListener", "ok:true"},
+    {"EventTarget.prototype.addEventListener.call({}, 'x', null)", "throw:TypeError"},
+    {"(() => { let n = 0; addEventListener('x', () => n++); dispatchEvent(new Event('x'));"
+     "return n; })()",
+     "ok:1"},
+    // Reflected attributes: a long is the integer the value starts with,
+    // 0 when none; a boolean is presence; strings go through toString.
+    {"(() => { const o = document.createElement('ol'); o.start = '7.9';"
+     "return o.getAttribute('start') + ',' + o.start; })()",
+     "ok:7,7"},
+    {"(() => { const o = document.createElement('ol'); o.setAttribute('start', '  -12abc');"
+     "const a = o.start; o.setAttribute('start', 'x'); return a + ',' + o.start; })()",
+     "ok:-12,0"},
+    {"(el.hidden = 'false', JSON.stringify(el.getAttribute('hidden')))", "ok:\"\""},
+    {"(el.hidden = 0, el.hasAttribute('hidden'))", "ok:false"},
+    {"(el.id = {toString() { return 'z'; }}, el.id + document.getElementById('z').className)",
+     "ok:za b"},
+    {"el.id = Symbol()", "throw:TypeError"},
+    // A member's `this` is an object of its interface (or one derived
+    // from it), else a TypeError: for getters, reflected attributes and
+    // event handlers alike.
+    {"Object.getOwnPropertyDescriptor(Node.prototype, 'nodeType').get.call({})",
+     "throw:TypeError"},
+    {"Object.getOwnPropertyDescriptor(Document.prototype, 'body').get.call(el)",
+     "throw:TypeError"},
+    {"Object.getOwnPropertyDescriptor(CharacterData.prototype, 'length').get.call(el)",
+     "throw:TypeError"},
+    {"Object.getOwnPropertyDescriptor(Element.prototype, 'tagName').get.call(document)",
+     "throw:TypeError"},
+    {"Object.getOwnPropertyDescriptor(HTMLAnchorElement.prototype, 'target').get.call(el)",
+     "throw:TypeError"},
+    {"Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').get.call("
+     "document.createElement('textarea'))",
+     "throw:TypeError"},
+    {"Object.getOwnPropertyDescriptor(HTMLElement.prototype, 'hidden').get.call("
+     "document.createElementNS('http://www.w3.org/2000/svg', 'svg'))",
+     "throw:TypeError"},
+    {"Object.getOwnPropertyDescriptor(Document.prototype, 'onclick').get.call(el)",
+     "throw:TypeError"},
+    {"Object.getOwnPropertyDescriptor(HTMLElement.prototype, 'onclick').get.call(el) === null",
+     "ok:true"},
+    {"Object.getOwnPropertyDescriptor(Element.prototype, 'id').get.call(el.firstChild)",
+     "throw:TypeError"},
+    // Getters' values, converted from their declared types.
+    {"el.firstChild.nextElementSibling + ',' + el.firstChild.previousElementSibling",
+     "ok:null,null"},
+    {"document.createTextNode('a\\u{1F600}').length", "ok:3"},
+    {"document.nodeValue + ',' + document.textContent + ',' + el.firstChild.nodeValue",
+     "ok:null,null,x"},
+    {"el.childElementCount + ',' + document.body.children.length + ',' + el.nodeType",
+     "ok:0,1,1"},
+    {"el.namespaceURI + ',' + el.ownerDocument.nodeName + ',' + document.ownerDocument",
+     "ok:http://www.w3.org/1999/xhtml,#document,null"},
+    // new Image(width, height): unsigned longs; the factory's prototype
+    // is the element interface's.
+    {"new Image(3, 4.9).outerHTML", "ok:<img width=\"3\" height=\"4\">"},
+    {"new Image(-1).getAttribute('width')", "ok:4294967295"},
+    {"new Image() instanceof HTMLImageElement && Image.prototype === HTMLImageElement.prototype",
+     "ok:true"},
+    {"Image()", "throw:TypeError"},
+    // document.implementation: the same object each time, its documents
+    // their own.
+    {"document.implementation === document.implementation", "ok:true"},
+    {"document.implementation.createHTMLDocument('t').title", "ok:t"},
+    {"document.implementation.createHTMLDocument().querySelector('title')", "ok:null"},
+    {"document.implementation.createHTMLDocument('x').implementation"
+     ".createHTMLDocument('y').title",
+     "ok:y"},
+    {"DOMImplementation.prototype.createHTMLDocument.call({})", "throw:TypeError"},
+    {"document.implementation.hasFeature()", "ok:true"},
+    // A promise-returning operation throws nothing: a bad `this` is the
+    // promise's rejection.
+    {"fetch.call({}, '/x') instanceof Promise", "ok:true"},
 };
 
 void PrintTo(const Case& test_case, std::ostream* out) {

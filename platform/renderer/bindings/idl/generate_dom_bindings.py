@@ -118,6 +118,9 @@ class Parser:
                     self.take(')')
                 else:
                     value = self.take().strip('"')
+                    if self.peek() == '(':
+                        # Name(arguments): a legacy factory function.
+                        value = {'name': value, 'arguments': self.arguments()}
             attributes[name] = value
             if self.peek() == ',':
                 self.take(',')
@@ -126,6 +129,19 @@ class Parser:
             return attributes
 
     def type(self):
+        if self.peek() == '(':
+            # (A or B or ...): a union of types, none of them nullable.
+            self.take('(')
+            members = [self.type()]
+            while self.peek() == 'or':
+                self.take('or')
+                members.append(self.type())
+            self.take(')')
+            if any(nullable for _, nullable in members):
+                raise ParseError('%s: a nullable member of a union' % self.source)
+            if self.peek() == '?':
+                raise ParseError('%s: a nullable union' % self.source)
+            return '(' + ' or '.join(name for name, _ in members) + ')', False
         words = [self.take()]
         while words[-1] in ('unsigned', 'unrestricted', 'long') and self.peek() in (
                 'long', 'short', 'double', 'float'):
@@ -159,12 +175,21 @@ class Parser:
         mixins = {}
         self.dictionaries = []
         self.callbacks = set()
+        self.callback_interfaces = set()
         while self.peek() is not None:
             attributes = self.extended_attributes()
             if self.peek() == 'callback':
                 self.take('callback')
                 if self.peek() == 'interface':
+                    # "callback interface I { ... };": its body is the
+                    # operation the caller looks up (handleEvent).
                     self.take('interface')
+                    self.callback_interfaces.add(self.take())
+                    self.take('{')
+                    while self.take() != '}':
+                        pass
+                    self.take(';')
+                    continue
                 self.callbacks.add(self.take())
                 while self.take() != ';':
                     pass
@@ -279,6 +304,10 @@ class Parser:
             self.take(';')
             return {'kind': 'constructor', 'name': 'constructor', 'arguments': arguments,
                     'attributes': attributes}
+        stringifier = False
+        if self.peek() == 'stringifier':
+            self.take('stringifier')
+            stringifier = True
         readonly = False
         if self.peek() == 'readonly':
             self.take('readonly')
@@ -289,7 +318,7 @@ class Parser:
             name = self.take()
             self.take(';')
             return {'kind': 'attribute', 'name': name, 'type': type_name, 'nullable': nullable,
-                    'readonly': readonly, 'attributes': attributes}
+                    'readonly': readonly, 'attributes': attributes, 'stringifier': stringifier}
         return_type = self.type()
         name = self.take()
         arguments = self.arguments()
@@ -306,8 +335,30 @@ REFLECTED_TYPES = {
 }
 
 
+def derives_from(interface, ancestor, by_name):
+    while interface:
+        if interface['name'] == ancestor:
+            return True
+        interface = by_name.get(interface['parent']) if interface['parent'] else None
+    return False
+
+
+def effective_this(interface, by_name):
+    """The [This] function of an interface's members: its own, else a brand
+    check of the interface for elements' interfaces below Element, else its
+    parent's."""
+    own = interface['attributes'].get('This')
+    if own:
+        return own
+    if interface['name'] != 'Element' and derives_from(interface, 'Element', by_name):
+        return 'ThisElementOf<k%sInterface>' % interface['name']
+    parent = interface['parent']
+    return effective_this(by_name[parent], by_name) if parent in by_name else None
+
+
 def check(interfaces, source):
     names = set()
+    by_name = {}
     for interface in interfaces:
         if interface['name'] in names:
             raise ParseError('%s: %s declared twice' % (source, interface['name']))
@@ -315,6 +366,7 @@ def check(interfaces, source):
             raise ParseError('%s: %s inherits from %s, which is not declared before it' %
                              (source, interface['name'], interface['parent']))
         names.add(interface['name'])
+        by_name[interface['name']] = interface
         members = set()
         needs_this = 'CSSProperties' in interface['attributes']
         for member in interface['members']:
@@ -324,7 +376,7 @@ def check(interfaces, source):
             members.add(member['name'])
             attributes = member.get('attributes', {})
             where = '%s: %s.%s' % (source, interface['name'], member['name'])
-            if 'Impl' in attributes and member['kind'] != 'constructor':
+            if member['kind'] in ('attribute', 'operation') and 'This' not in attributes:
                 needs_this = True
             if member['kind'] == 'attribute':
                 if 'Reflect' in attributes:
@@ -335,19 +387,18 @@ def check(interfaces, source):
                         raise ParseError('%s: an event handler is named on<type>' % where)
                 elif 'Impl' in attributes:
                     pass
-                elif 'SetImpl' in attributes:
-                    needs_this = True
                 elif 'Get' not in attributes:
                     raise ParseError('%s has neither [Reflect], [Impl] nor [Get]' % where)
-                elif not member['readonly'] and 'Set' not in attributes:
-                    raise ParseError('%s is writable but has no [Set]' % where)
+                elif not member['readonly'] and 'SetImpl' not in attributes:
+                    raise ParseError('%s is writable but has no [SetImpl]' % where)
             if member['kind'] in ('operation', 'constructor'):
-                if 'Native' not in attributes and 'Impl' not in attributes:
-                    raise ParseError('%s() has neither [Native] nor [Impl]' % where)
+                if 'Impl' not in attributes:
+                    raise ParseError('%s() has no [Impl]' % where)
                 for index, argument in enumerate(member['arguments']):
                     if argument['variadic'] and index != len(member['arguments']) - 1:
                         raise ParseError('%s(): only the last argument is variadic' % where)
-        if needs_this and 'This' not in interface['attributes']:
+        interface['this'] = effective_this(interface, by_name)
+        if needs_this and not interface['this']:
             raise ParseError('%s: %s has generated members but no [This]' %
                              (source, interface['name']))
 
@@ -372,17 +423,50 @@ STRING_TYPES = ('DOMString', 'USVString', 'CSSOMString', 'ByteString')
 # Interface types whose values are node wrappers, and the C++ pointer each
 # converts to.
 NODE_TYPES = {'Node': ('dom::Node', None), 'Element': ('dom::Element', 'IsElement')}
-# Callback interfaces: any object is one (a function, or an object with the
-# operation, which the caller looks up when it calls).
-CALLBACK_INTERFACES = ('EventListener',)
+# Interface types a getter returns as an array of node wrappers (a
+# snapshot).
+NODE_LIST_TYPES = ('NodeList', 'HTMLCollection')
+
+
+def union_members(type_name):
+    return type_name[1:-1].split(' or ')
+
+
+def union_struct(type_name):
+    return 'Or'.join(''.join(word[:1].upper() + word[1:] for word in member.split(' '))
+                     for member in union_members(type_name))
+
+
+def union_field(member):
+    words = re.sub(r'([a-z0-9])([A-Z])', r'\1_\2', member.replace(' ', '_'))
+    return words.lower().replace('<', '_').replace('>', '') + '_value'
+
+
+def union_kind_constant(member):
+    return 'k' + ''.join(word[:1].upper() + word[1:] for word in member.split(' '))
 
 
 class Types:
-    def __init__(self, dictionaries, callbacks):
+    def __init__(self, dictionaries, callbacks, callback_interfaces=(), node_interfaces=()):
         self.dictionaries = {d['name']: d for d in dictionaries}
         self.callbacks = callbacks
+        # Callback interfaces: any object is one (a function, or an object
+        # with the operation, which the caller looks up when it calls).
+        self.callback_interfaces = set(callback_interfaces)
+        # The interfaces whose objects are node wrappers (returned by
+        # getters).
+        self.node_interfaces = set(node_interfaces)
+        # The unions the glue converts, in the order first met.
+        self.unions = []
 
     def kind(self, type_name):
+        if type_name.startswith('('):
+            if type_name not in self.unions:
+                for member in union_members(type_name):
+                    if self.kind(member) in ('any', 'union'):
+                        raise ParseError('%s: a union of %s' % (type_name, member))
+                self.unions.append(type_name)
+            return 'union'
         if type_name in STRING_TYPES:
             return 'string'
         if type_name == 'boolean':
@@ -397,7 +481,7 @@ class Types:
             return 'strings'
         if type_name == 'any':
             return 'any'
-        if type_name == 'object' or type_name in CALLBACK_INTERFACES:
+        if type_name == 'object' or type_name in self.callback_interfaces:
             return 'object'
         if type_name in self.callbacks:
             return 'callback'
@@ -513,7 +597,102 @@ class Types:
             lines.append('if (!Convert%s(cx, %s, %s, &%s)) {' % (type_name, value, what, target))
             lines.append('  return false;')
             lines.append('}')
+        elif kind == 'union':
+            lines.extend(self.convert_union(type_name, attributes, value, target, what))
         return lines
+
+    def convert_union(self, type_name, attributes, value, target, what):
+        """Web IDL's union conversion: null or undefined to the dictionary
+        member; an object to the first object member it is (a node, an
+        event, a callable for a callback function, then a dictionary, a
+        callback interface or object); a boolean or a number to that
+        member; then a string, a number, a boolean member by conversion;
+        else a TypeError."""
+        struct = union_struct(type_name)
+        members = [(member, self.kind(member)) for member in union_members(type_name)]
+
+        def branch(member):
+            inner = ['%s.kind = %s::Kind::%s;' % (target, struct, union_kind_constant(member))]
+            inner.extend(self.convert_into(member, False, attributes, value,
+                                           '%s.%s' % (target, union_field(member)), what))
+            return inner
+
+        def first(kinds):
+            return next((member for member, kind in members if kind in kinds), None)
+
+        chain = []
+        dictionary = first(('dictionary',))
+        if dictionary:
+            chain.append(('%s.isNullOrUndefined()' % value, dictionary))
+        for member, kind in members:
+            if kind == 'node':
+                cpp, predicate = NODE_TYPES[member]
+                test = 'DomWorld::UnwrapNode(&%s.toObject())' % value
+                if predicate:
+                    test = '(%s && DomWorld::UnwrapNode(&%s.toObject())->%s())' % (test, value,
+                                                                                   predicate)
+                chain.append(('%s.isObject() && %s' % (value, test), member))
+        event = first(('event',))
+        if event:
+            chain.append(('%s.isObject() && EventStateOf(&%s.toObject())' % (value, value), event))
+        callback = first(('callback',))
+        if callback:
+            chain.append(('%s.isObject() && JS::IsCallable(&%s.toObject())' % (value, value),
+                          callback))
+        any_object = dictionary or first(('object',))
+        if any_object:
+            chain.append(('%s.isObject()' % value, any_object))
+        boolean = first(('boolean',))
+        numeric = first(('integer', 'number'))
+        string = first(('string',))
+        if boolean:
+            chain.append(('%s.isBoolean()' % value, boolean))
+        if numeric:
+            chain.append(('%s.isNumber()' % value, numeric))
+        fallback = string or numeric or boolean
+        lines = []
+        for index, (condition, member) in enumerate(chain):
+            lines.append('%sif (%s) {' % ('' if index == 0 else '} else ', condition))
+            lines.extend('  ' + line for line in branch(member))
+        lines.append('} else {' if chain else '{')
+        if fallback:
+            lines.extend('  ' + line for line in branch(fallback))
+        else:
+            lines.append('  return idl::ThrowTypeError(cx, std::string(%s) + " is not of type '
+                         '\'%s\'.");' % (what, type_name))
+        lines.append('}')
+        return lines
+
+    def return_lines(self, type_name, nullable, expression):
+        """Lines that set args.rval() to `expression` (the C++ value of the
+        IDL type) and return."""
+        if type_name in self.node_interfaces:
+            return ['return ReturnNode(cx, args, %s);' % expression]
+        if type_name in NODE_LIST_TYPES:
+            return ['return ReturnNodeArray(cx, args, %s);' % expression]
+        kind = self.kind(type_name)
+        if kind == 'string':
+            if nullable:
+                return ['const std::optional<std::string> value = %s;' % expression,
+                        'if (!value) {', '  args.rval().setNull();', '  return true;', '}',
+                        'return ReturnString(cx, args, *value);']
+            return ['return ReturnString(cx, args, %s);' % expression]
+        if kind == 'boolean':
+            return ['args.rval().setBoolean(%s);' % expression, 'return true;']
+        if kind == 'integer':
+            cpp = INTEGER_TYPES[type_name]
+            setter = ('setInt32' if cpp in ('int8_t', 'uint8_t', 'int16_t', 'uint16_t', 'int32_t')
+                      else 'setNumber')
+            cast = 'static_cast<double>(value)' if cpp.endswith('64_t') else 'value'
+            return ['const %s value = %s;' % (cpp, expression),
+                    'args.rval().%s(%s);' % (setter, cast), 'return true;']
+        if kind == 'number':
+            return ['const double value = %s;' % expression, 'args.rval().setNumber(value);',
+                    'return true;']
+        if kind == 'strings':
+            return ['return ReturnStringArray(cx, args, %s);' % expression]
+        raise ParseError('a getter of type %s returns no value of its own: use [Impl]' %
+                         type_name)
 
     def declare(self, type_name, nullable, var, default, optional):
         """The declaration of `var` for an argument or member, and whether it
@@ -526,6 +705,8 @@ class Types:
             return 'JS::RootedObject %s(cx);' % var, True
         if kind == 'dictionary':
             return '%s %s(cx);' % (type_name, var), True
+        if kind == 'union':
+            return '%s %s(cx);' % (union_struct(type_name), var), True
         cpp = self.plain_type(type_name, nullable)
         if optional and default is None:
             return 'std::optional<%s> %s;' % (cpp, var), False
@@ -585,7 +766,11 @@ def argument_lines(types, member, first_index, what_prefix):
                                             argument['optional'])
         lines.append(declaration)
         value = 'args.get(%d)' % index
-        if rooted and types.kind(type_name) in ('any', 'dictionary'):
+        kind = types.kind(type_name)
+        always = kind in ('any', 'dictionary') or (
+            kind == 'union' and any(types.kind(member) == 'dictionary'
+                                    for member in union_members(type_name)))
+        if rooted and always:
             lines.extend(types.convert_into(type_name, nullable, attributes, value, var, what))
         elif argument['optional']:
             lines.append('if (!%s.isUndefined()) {' % value)
@@ -621,56 +806,136 @@ def glue_name(interface, member, role):
     return 'Generated_%s_%s_%s' % (interface['name'], role, member['name'])
 
 
+def this_lines(this):
+    return ['auto self = %s(cx, args);' % this, 'if (!self) {', '  return false;', '}']
+
+
+def is_promise(member):
+    return member['return'][0].startswith('Promise<')
+
+
+def reflect_getter_lines(member, content):
+    if member['type'] in ('DOMString', 'USVString'):
+        return ['return ReturnString(cx, args, ReflectedString(self, "%s"));' % content]
+    if member['type'] == 'boolean':
+        return ['args.rval().setBoolean(self->HasAttribute("%s"));' % content, 'return true;']
+    return ['args.rval().setInt32(ReflectedLong(self, "%s"));' % content, 'return true;']
+
+
+def reflect_setter_call(member, content):
+    if member['type'] in ('DOMString', 'USVString'):
+        return 'self->SetAttribute("%s", value);' % content
+    if member['type'] == 'boolean':
+        return 'SetReflectedBoolean(self, "%s", value);' % content
+    return 'self->SetAttribute("%s", std::to_string(value));' % content
+
+
 def emit_glue(types, interface, out):
-    """The natives of an interface's [Impl] members and constructor."""
+    """The natives of an interface's members: every attribute's getter and
+    setter, every operation, the constructor and a legacy factory
+    function. Each checks `this` (the interface's [This], or a member's
+    own), counts and converts its arguments, then calls the named C++
+    function."""
     name = interface['name']
-    this = interface['attributes'].get('This')
+    interface_this = interface.get('this')
     global_ = 'Global' in interface['attributes']
     label = 'Window' if global_ else name
+    factory = interface['attributes'].get('LegacyFactoryFunction')
+    if isinstance(factory, dict):
+        prefix = "Failed to construct '%s'" % factory['name']
+        body = ['if (!args.isConstructing()) {',
+                '  return idl::ThrowTypeError(cx, "%s: Please use the \'new\' operator, this DOM '
+                'object constructor cannot be called as a function.");' % prefix, '}']
+        body.extend(count_check(factory, prefix))
+        lines, passed = argument_lines(types, factory, 0, prefix)
+        body.extend(lines)
+        body.append('return Construct%s(%s);' % (factory['name'],
+                                                 ', '.join(['cx', 'args'] + passed)))
+        emit_native(out, 'Generated_%s_factory' % name, body)
     for member in interface['members']:
         attributes = member.get('attributes', {})
-        if 'SetImpl' in attributes:
-            emit_setter(types, interface, member, label, this, attributes['SetImpl'], out)
-        if 'Impl' not in attributes:
-            continue
-        impl = attributes['Impl']
-        body = []
+        this = attributes.get('This', interface_this)
         if member['kind'] == 'constructor':
+            impl = attributes['Impl']
             prefix = "Failed to construct '%s'" % name
-            body.append('if (!args.isConstructing()) {')
-            body.append('  return idl::ThrowTypeError(cx, "%s: Please use the \'new\' operator, '
-                        'this DOM object constructor cannot be called as a function.");' % prefix)
-            body.append('}')
+            body = ['if (!args.isConstructing()) {',
+                    '  return idl::ThrowTypeError(cx, "%s: Please use the \'new\' operator, '
+                    'this DOM object constructor cannot be called as a function.");' % prefix,
+                    '}']
             body.extend(count_check(member, prefix))
             lines, passed = argument_lines(types, member, 0, prefix)
             body.extend(lines)
             body.append('return %s(%s);' % (impl, ', '.join(['cx', 'args'] + passed)))
             emit_native(out, glue_name(interface, member, 'new'), body)
             continue
-        self_lines = ['auto* self = %s(cx, args);' % this, 'if (!self) {', '  return false;', '}']
         if member['kind'] == 'operation':
+            impl = attributes['Impl']
             prefix = "Failed to execute '%s' on '%s'" % (member['name'], label)
-            body.extend(self_lines)
+            body = this_lines(this)
             body.extend(count_check(member, prefix))
             lines, passed = argument_lines(types, member, 0, prefix)
             body.extend(lines)
             body.append('args.rval().setUndefined();')
             body.append('return %s(%s);' % (impl, ', '.join(['cx', 'args', 'self'] + passed)))
-            emit_native(out, glue_name(interface, member, 'call'), body)
+            if is_promise(member):
+                # A promise-returning operation throws nothing: a refusal
+                # (of `this` or an argument too) is the promise's rejection.
+                emit_native(out, glue_name(interface, member, 'run'), body)
+                emit_native(out, glue_name(interface, member, 'call'),
+                            ['return ReturnRejectionOnFailure(cx, args, %s(cx, argc, vp));' %
+                             glue_name(interface, member, 'run')])
+            else:
+                emit_native(out, glue_name(interface, member, 'call'), body)
             continue
-        body.extend(self_lines)
-        body.append('return %s(cx, args, self);' % impl)
-        emit_native(out, glue_name(interface, member, 'get'), body)
+        if member['kind'] != 'attribute':
+            continue
+        getter = this_lines(this)
+        setter_call = None
+        if member['type'] == 'EventHandler':
+            event_type = member['name'][2:]
+            if global_:
+                getter.append('return GetEventHandler(cx, self, nullptr, "%s", args.rval());' %
+                              event_type)
+                setter_call = ('return SetEventHandler(cx, self, nullptr, "%s", args.get(0));' %
+                               event_type)
+            else:
+                getter.append('return GetEventHandler(cx, World(cx), EventHandlerTarget(self, '
+                              '"%s"), "%s", args.rval());' % (event_type, event_type))
+                setter_call = ('return SetEventHandler(cx, World(cx), EventHandlerTarget(self, '
+                               '"%s"), "%s", args.get(0));' % (event_type, event_type))
+            emit_native(out, glue_name(interface, member, 'get'), getter)
+            if not member['readonly']:
+                emit_native(out, glue_name(interface, member, 'set'),
+                            this_lines(this) + ['args.rval().setUndefined();', setter_call])
+            continue
+        if 'Reflect' in attributes:
+            content = attributes['Reflect']
+            content = member['name'].lower() if content is True else content
+            getter.extend(reflect_getter_lines(member, content))
+            emit_native(out, glue_name(interface, member, 'get'), getter)
+            emit_setter(types, interface, member, label, this,
+                        [reflect_setter_call(member, content), 'return true;'], out)
+            continue
+        if 'Impl' in attributes:
+            getter.append('return %s(cx, args, self);' % attributes['Impl'])
+            setter = 'Set' + attributes['Impl']
+        else:
+            getter.extend(types.return_lines(member['type'], member['nullable'],
+                                             '%s(self)' % attributes['Get']))
+            setter = attributes.get('SetImpl')
+        emit_native(out, glue_name(interface, member, 'get'), getter)
+        if member.get('stringifier'):
+            emit_native(out, 'Generated_%s_call_toString' % name,
+                        ['return %s(cx, argc, vp);' % glue_name(interface, member, 'get')])
         if not member['readonly']:
-            emit_setter(types, interface, member, label, this, 'Set' + impl, out)
+            emit_setter(types, interface, member, label, this,
+                        ['return %s(cx, args, self, value);' % setter], out)
     if 'CSSProperties' in interface['attributes']:
         impl = interface['attributes'].get('CSSPropertyImpl', 'CssProperty')
         out.append('template <const char* kName>')
         emit_native(out, 'Generated_%s_CssGetter' % name,
-                    ['auto* self = %s(cx, args);' % this, 'if (!self) {', '  return false;', '}',
-                     'return %s(cx, args, self, kName);' % impl])
-        setter = ['auto* self = %s(cx, args);' % this, 'if (!self) {', '  return false;', '}',
-                  'std::string value;']
+                    this_lines(interface_this) + ['return %s(cx, args, self, kName);' % impl])
+        setter = this_lines(interface_this) + ['std::string value;']
         setter.extend(types.convert_into('CSSOMString', False, {'LegacyNullToEmptyString': True},
                                          'args.get(0)', 'value',
                                          "\"Failed to set a property on '%s'\"" % name))
@@ -680,16 +945,17 @@ def emit_glue(types, interface, out):
         emit_native(out, 'Generated_%s_CssSetter' % name, setter)
 
 
-def emit_setter(types, interface, member, label, this, function, out):
-    """The setter of an attribute: `this` checked, the value converted."""
+def emit_setter(types, interface, member, label, this, call, out):
+    """The setter of an attribute: `this` checked, the value converted,
+    then `call` (lines that may use self and value)."""
     prefix = "Failed to set the '%s' property on '%s'" % (member['name'], label)
-    body = ['auto* self = %s(cx, args);' % this, 'if (!self) {', '  return false;', '}']
+    body = this_lines(this)
     declaration, _ = types.declare(member['type'], member['nullable'], 'value', None, False)
     body.append(declaration)
     body.extend(types.convert_into(member['type'], member['nullable'], member['attributes'],
                                    'args.get(0)', 'value', '"%s"' % prefix))
     body.append('args.rval().setUndefined();')
-    body.append('return %s(cx, args, self, value);' % function)
+    body.extend(call)
     emit_native(out, glue_name(interface, member, 'set'), body)
 
 
@@ -708,40 +974,28 @@ def camel_case(css_name):
     return parts[0] + ''.join(part[:1].upper() + part[1:] for part in parts[1:])
 
 
-def accessor_entries(interface):
-    """The JSPropertySpec entries of an interface's attributes."""
+def unforgeable(member):
+    return 'LegacyUnforgeable' in member.get('attributes', {})
+
+
+def accessor_entries(interface, on_instance=False):
+    """The JSPropertySpec entries of an interface's attributes: those of the
+    prototype, or (`on_instance`) the [LegacyUnforgeable] ones each object
+    holds itself, which a page can neither delete nor redefine."""
     name = interface['name']
-    global_ = 'Global' in interface['attributes']
+    flags = 'JSPROP_ENUMERATE | JSPROP_PERMANENT' if on_instance else 'JSPROP_ENUMERATE'
     entries = []
     for member in interface['members']:
-        if member['kind'] != 'attribute':
+        if member['kind'] != 'attribute' or unforgeable(member) != on_instance:
             continue
-        attributes = member['attributes']
-        if member['type'] == 'EventHandler':
-            if global_:
-                getter = 'WindowEventHandlerGetter<kHandler_%s>' % member['name']
-                setter = 'WindowEventHandlerSetter<kHandler_%s>' % member['name']
-            else:
-                getter = 'EventHandlerGetter<k%s_%s_Content>' % (name, member['name'])
-                setter = 'EventHandlerSetter<k%s_%s_Content>' % (name, member['name'])
-        elif 'Reflect' in attributes:
-            template = REFLECTED_TYPES[member['type']]
-            getter = '%sGetter<k%s_%s_Content>' % (template, name, member['name'])
-            setter = '%sSetter<k%s_%s_Content>' % (template, name, member['name'])
-        elif 'Impl' in attributes:
-            getter = glue_name(interface, member, 'get')
-            setter = glue_name(interface, member, 'set')
-        elif 'SetImpl' in attributes:
-            getter = attributes['Get']
-            setter = glue_name(interface, member, 'set')
-        else:
-            getter = attributes['Get']
-            setter = attributes.get('Set')
+        getter = glue_name(interface, member, 'get')
         if member['readonly']:
-            entries.append('    JS_PSG("%s", %s, JSPROP_ENUMERATE),' % (member['name'], getter))
+            entries.append('    JS_PSG("%s", %s, %s),' % (member['name'], getter, flags))
         else:
-            entries.append('    JS_PSGS("%s", %s, %s, JSPROP_ENUMERATE),' %
-                           (member['name'], getter, setter))
+            entries.append('    JS_PSGS("%s", %s, %s, %s),' %
+                           (member['name'], getter, glue_name(interface, member, 'set'), flags))
+    if on_instance:
+        return entries
     seen = set(m['name'] for m in interface['members'])
     for css_name in interface['attributes'].get('CSSProperties', []):
         css_name = css_name.strip('"')
@@ -756,15 +1010,37 @@ def accessor_entries(interface):
     return entries
 
 
-def method_entries(interface):
+def method_entries(interface, on_instance=False):
+    flags = ('JSPROP_ENUMERATE | JSPROP_PERMANENT | JSPROP_READONLY' if on_instance else
+             'JSPROP_ENUMERATE')
     entries = []
     for member in interface['members']:
+        if unforgeable(member) != on_instance:
+            continue
         if member['kind'] == 'operation':
-            native = (member['attributes']['Native'] if 'Native' in member['attributes'] else
-                      glue_name(interface, member, 'call'))
-            entries.append('    JS_FN("%s", %s, %d, JSPROP_ENUMERATE),' %
-                           (member['name'], native, required_arguments(member)))
+            entries.append('    JS_FN("%s", %s, %d, %s),' %
+                           (member['name'], glue_name(interface, member, 'call'),
+                            required_arguments(member), flags))
+        elif member['kind'] == 'attribute' and member.get('stringifier'):
+            entries.append('    JS_FN("toString", Generated_%s_call_toString, 0, %s),' %
+                           (interface['name'], flags))
     return entries
+
+
+def emit_tables(interface, out):
+    name = interface['name']
+    out.append('const JSPropertySpec k%sProperties[] = {' % name)
+    out.extend(accessor_entries(interface))
+    out.append('    JS_PS_END};')
+    out.append('const JSFunctionSpec k%sMethods[] = {' % name)
+    out.extend(method_entries(interface))
+    out.append('    JS_FS_END};')
+    out.append('const JSPropertySpec k%sUnforgeableProperties[] = {' % name)
+    out.extend(accessor_entries(interface, on_instance=True))
+    out.append('    JS_PS_END};')
+    out.append('const JSFunctionSpec k%sUnforgeableMethods[] = {' % name)
+    out.extend(method_entries(interface, on_instance=True))
+    out.append('    JS_FS_END};')
 
 
 def emit(interfaces, types):
@@ -776,42 +1052,18 @@ def emit(interfaces, types):
     globals_ = [interface for interface in interfaces if is_global(interface)]
     interfaces = [interface for interface in interfaces if not is_global(interface)]
     index_of = {interface['name']: i for i, interface in enumerate(interfaces)}
-    for interface in globals_:
-        name = interface['name']
-        for member in interface['members']:
-            if member.get('type') == 'EventHandler':
-                out.append('constexpr char kHandler_%s[] = "%s";' % (member['name'],
-                                                                     member['name'][2:]))
-        emit_glue(types, interface, out)
-        out.append('const JSPropertySpec k%sProperties[] = {' % name)
-        out.extend(accessor_entries(interface))
-        out.append('    JS_PS_END};')
-        out.append('const JSFunctionSpec k%sMethods[] = {' % name)
-        out.extend(method_entries(interface))
-        out.append('    JS_FS_END};')
-        out.append('')
+    for interface in interfaces:
+        out.append('constexpr int k%sInterface = %d;' % (interface['name'],
+                                                          index_of[interface['name']]))
+    out.append('')
     for interface in interfaces:
         name = interface['name']
-        for member in interface['members']:
-            if member['kind'] == 'attribute' and member['type'] == 'EventHandler':
-                out.append('constexpr char k%s_%s_Content[] = "%s";' % (name, member['name'],
-                                                                        member['name'][2:]))
-            elif member['kind'] == 'attribute' and 'Reflect' in member['attributes']:
-                content = member['attributes']['Reflect']
-                content = member['name'].lower() if content is True else content
-                out.append('constexpr char k%s_%s_Content[] = "%s";' % (name, member['name'],
-                                                                        content))
         for css_name in interface['attributes'].get('CSSProperties', []):
             css_name = css_name.strip('"')
             out.append('constexpr char kCss_%s[] = "%s";' % (css_name.replace('-', '_'),
                                                              css_name))
         emit_glue(types, interface, out)
-        out.append('const JSPropertySpec k%sProperties[] = {' % name)
-        out.extend(accessor_entries(interface))
-        out.append('    JS_PS_END};')
-        out.append('const JSFunctionSpec k%sMethods[] = {' % name)
-        out.extend(method_entries(interface))
-        out.append('    JS_FS_END};')
+        emit_tables(interface, out)
         out.append('const InterfaceConstant k%sConstants[] = {' % name)
         for member in interface['members']:
             if member['kind'] == 'const':
@@ -821,28 +1073,71 @@ def emit(interfaces, types):
         out.append('const char* const k%sTags[] = {%s};' %
                    (name, ''.join('"%s", ' % tag for tag in tags) + 'nullptr'))
         out.append('')
+    for interface in globals_:
+        name = interface['name']
+        emit_glue(types, interface, out)
+        emit_tables(interface, out)
+        # The window is its parent interface's object too: its members are
+        # the parent prototype's own functions, defined on the global.
+        out.append('constexpr int k%sParentInterface = %s;' %
+                   (name, 'k%sInterface' % interface['parent'] if interface['parent'] else '-1'))
+        out.append('')
     out.append('const InterfaceSpec kInterfaces[] = {')
     for interface in interfaces:
         name = interface['name']
         parent = index_of[interface['parent']] if interface['parent'] else -1
         constructors = [m for m in interface['members'] if m['kind'] == 'constructor']
-        constructor = (glue_name(interface, constructors[0], 'new')
-                       if constructors and 'Impl' in constructors[0]['attributes'] else
-                       constructors[0]['attributes']['Native'] if constructors else 'nullptr')
+        constructor = glue_name(interface, constructors[0], 'new') if constructors else 'nullptr'
         length = required_arguments(constructors[0]) if constructors else 0
         exposed = 'false' if 'LegacyNoInterfaceObject' in interface['attributes'] else 'true'
-        out.append('    {"%s", %d, k%sProperties, k%sMethods, k%sConstants, k%sTags, %s, %d, %s},' %
-                   (name, parent, name, name, name, name, constructor, length, exposed))
+        factory = interface['attributes'].get('LegacyFactoryFunction')
+        factory_entry = ('"%s", Generated_%s_factory, %d' %
+                         (factory['name'], name, required_arguments(factory))
+                         if isinstance(factory, dict) else 'nullptr, nullptr, 0')
+        out.append('    {"%s", %d, k%sProperties, k%sMethods, k%sUnforgeableProperties, '
+                   'k%sUnforgeableMethods, k%sConstants, k%sTags, %s, %d, %s, %s},' %
+                   (name, parent, name, name, name, name, name, name, constructor, length,
+                    exposed, factory_entry))
     out.append('};')
-    for interface in interfaces:
-        out.append('constexpr int k%sInterface = %d;' % (interface['name'],
-                                                          index_of[interface['name']]))
     out.append('')
     return '\n'.join(out)
 
 
 def dictionary_members(types, dictionary):
     return sorted(dictionary['members'], key=lambda member: member['name'])
+
+
+def union_struct_lines(types, union):
+    """A union's C++ form: which member it holds, and that member's value
+    (the others keep their defaults)."""
+    struct = union_struct(union)
+    members = union_members(union)
+    lines = ['// %s, as converted from a page\'s value.' % union,
+             'struct %s {' % struct,
+             '  enum class Kind { %s };' % ', '.join(union_kind_constant(m) for m in members)]
+    rooted = []
+    fields = []
+    for member in members:
+        kind = types.kind(member)
+        field = union_field(member)
+        if kind == 'dictionary':
+            rooted.append('%s(cx)' % field)
+            fields.append('  %s %s;' % (member, field))
+        elif kind in ('object', 'callback', 'event'):
+            rooted.append('%s(cx)' % field)
+            fields.append('  JS::Rooted<JSObject*> %s;' % field)
+        else:
+            cpp = types.plain_type(member, False)
+            fields.append('  %s %s%s;' % (cpp, field, ' = %s' % types.literal(member, False, None)
+                                          if kind != 'string' and kind != 'strings' else ''))
+    lines.append('  explicit %s(JSContext* cx)%s {%s}' %
+                 (struct, ' : ' + ', '.join(rooted) if rooted else '',
+                  '' if rooted else ' static_cast<void>(cx); '))
+    lines.append('  Kind kind = Kind::%s;' % union_kind_constant(members[0]))
+    lines.extend(fields)
+    lines.append('};')
+    lines.append('')
+    return lines
 
 
 def emit_dictionaries(types, dictionaries):
@@ -861,6 +1156,11 @@ def emit_dictionaries(types, dictionaries):
     out.append('#include <vector>')
     out.append('')
     out.append('#include "renderer/bindings/idl_conversions.h"')
+    out.append('')
+    out.append('namespace dom {')
+    out.append('class Element;')
+    out.append('class Node;')
+    out.append('}  // namespace dom')
     out.append('')
     out.append('namespace script {')
     out.append('')
@@ -941,6 +1241,8 @@ def emit_dictionaries(types, dictionaries):
         out.append('  return true;')
         out.append('}')
         out.append('')
+    for union in types.unions:
+        out.extend(union_struct_lines(types, union))
     out.append('}  // namespace script')
     out.append('')
     out.append('#endif  // RENDERER_BINDINGS_DOM_DICTIONARIES_H_')
@@ -966,6 +1268,7 @@ def main(argv):
     interfaces = []
     dictionaries = []
     callbacks = set()
+    callback_interfaces = set()
     try:
         for path in argv[3:]:
             with open(path, encoding='utf-8') as source:
@@ -973,8 +1276,12 @@ def main(argv):
                 interfaces.extend(parser.interfaces())
                 dictionaries.extend(parser.dictionaries)
                 callbacks |= parser.callbacks
+                callback_interfaces |= parser.callback_interfaces
         check(interfaces, ' '.join(argv[3:]))
-        types = Types(dictionaries, callbacks)
+        by_name = {interface['name']: interface for interface in interfaces}
+        node_interfaces = [interface['name'] for interface in interfaces
+                           if derives_from(interface, 'Node', by_name)]
+        types = Types(dictionaries, callbacks, callback_interfaces, node_interfaces)
         text = emit(interfaces, types)
         header = emit_dictionaries(types, dictionaries)
     except ParseError as error:
