@@ -6,27 +6,34 @@ constants, attributes and operations, extended attributes) and writes a C++
 include of property tables, one per interface, and the interface table the
 DOM world builds its prototypes and interface objects from.
 
+Every member's glue is generated: `this` is checked with the interface's
+[This] function (for element interfaces without one, a brand check of the
+interface), the arguments are counted and converted as Web IDL says (a
+TypeError names the argument), then a C++ function runs.
+
 Members:
   [Reflect] / [Reflect=name]  a content attribute reflected as the IDL type
-                              says (DOMString, USVString, boolean, long);
-                              the generated getter and setter convert their
-                              values as Web IDL does
+                              says (DOMString, USVString, boolean, long)
   attribute EventHandler onX  an event handler attribute (the handler the
                               dispatch of X events calls before the
                               listeners)
-  [Get=fn] / [Set=fn]         an attribute whose getter (and setter) is a
-                              hand-written native of the world
-  [Native=fn]                 an operation that is a hand-written native
-  [Get=fn, SetImpl=fn]        a hand-written getter with a generated setter
-                              (the value converted, then fn(cx, args, self,
-                              value))
-  [Impl=fn]                   a member whose glue is generated: `this` is
-                              checked with the interface's [This] function,
-                              the arguments are counted and converted as
-                              Web IDL says (a TypeError names the argument),
-                              then fn(cx, args, self, converted...) runs and
-                              sets the result; an attribute's setter is
-                              Set<fn>(cx, args, self, value)
+  [Get=fn]                    an attribute read by `T fn(self)`; the glue
+                              converts T from the attribute's type (strings,
+                              boolean, integers, double, node interfaces,
+                              NodeList and HTMLCollection as arrays,
+                              sequence<DOMString>)
+  [Get=fn, SetImpl=fn2]       writable: the value converted, then
+                              fn2(cx, args, self, value)
+  [Impl=fn]                   an attribute whose getter fn(cx, args, self)
+                              sets the result itself (objects, the window),
+                              its setter Set<fn>(cx, args, self, value); an
+                              operation fn(cx, args, self, converted...)
+  Promise<T> operations       a refusal (of `this` or an argument too)
+                              becomes the returned promise's rejection
+  stringifier attribute       also the interface's toString()
+  [LegacyUnforgeable]         the member is each object's own (permanent),
+                              not the prototype's
+  [This=fn]                   (on a member) its own `this` check
   constructor(...)            with [Impl=fn]: `new I(...)` converts its
                               arguments and calls fn(cx, args, converted...);
                               calling I without new is a TypeError
@@ -40,18 +47,26 @@ Interfaces (and "interface mixin M {...};" with "I includes M;"):
   [Global]                    the window: its attributes and operations are
                               defined on the global object itself
                               (k<Name>Properties, k<Name>Methods), with no
-                              interface object or prototype
-  [This=fn]                   Self* fn(JSContext*, const JS::CallArgs&): the
-                              object `this` is, or nullptr with a TypeError
-                              thrown; needed by [Impl] members
+                              interface object or prototype; its parent's
+                              functions are defined there too
+  [This=fn]                   Self fn(JSContext*, const JS::CallArgs&): the
+                              object `this` is (a pointer, or a value that
+                              tests false), with a TypeError thrown when not
   [LegacyNoInterfaceObject]   no interface object on the global
+  [LegacyFactoryFunction=N(args)]  a constructor N on the global (new
+                              Image()) calling Construct<N>(cx, args,
+                              converted...), whose prototype is the
+                              interface's
 Dictionaries ("dictionary D : P { type member = default; };") become C++
 structs with a converter; members are read in lexicographic order, as Web
 IDL orders them. Argument types: DOMString (and USVString, CSSOMString),
 boolean, the integer types ([EnforceRange], [Clamp]), double, float (and
 unrestricted), any, object, sequence<DOMString>, the callback types declared
-with "callback", the node interfaces (Node, Element), Event, dictionaries;
-T? for nullable and "T... name" for a variadic last argument.
+with "callback" (and "callback interface", any object), the node interfaces
+(Node, Element), Event, dictionaries, unions of these ("(A or B)", converted
+as Web IDL orders the members: null or undefined to a dictionary, objects
+to the first object member they are, then booleans, numbers, strings); T?
+for nullable and "T... name" for a variadic last argument.
 
 Usage: generate_dom_bindings.py OUTPUT DICTIONARIES_HEADER INPUT.idl...
 """
