@@ -1,6 +1,7 @@
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -13,11 +14,100 @@
 namespace content {
 namespace {
 
+// The platform's scripts that share one prelude in each world: compiled as
+// one script, whose outer function runs the prelude once (capturing the
+// builtins) and answers each body as a function of its natives, closed over
+// the prelude. A world runs the prelude once, not once per API, and parses
+// only the bodies it calls.
+const std::string_view* const kSharedScripts[] = {
+    &platform_scripts::kBlobScript,       &platform_scripts::kDeviceScript,
+    &platform_scripts::kDomScript,        &platform_scripts::kFontFaceScript,
+    &platform_scripts::kFullscreenScript, &platform_scripts::kMediaScript,
+    &platform_scripts::kMessageScript,    &platform_scripts::kNetworkScript,
+    &platform_scripts::kScreenScript,     &platform_scripts::kStorageScript,
+    &platform_scripts::kObjectsScript,    &platform_scripts::kWorkerScopeScript,
+};
+constexpr size_t kSharedScriptCount = std::size(kSharedScripts);
 
-}  // namespace
+// Where a world keeps the bodies once its prelude has run.
+constexpr std::string_view kSharedBodiesKey = "platform script bodies";
 
-bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
-                       std::string_view name, JS::HandleObject natives) {
+std::optional<uint32_t> SharedScriptIndex(std::string_view body) {
+  for (size_t i = 0; i < kSharedScriptCount; ++i) {
+    if (body.data() == kSharedScripts[i]->data() && body.size() == kSharedScripts[i]->size()) {
+      return static_cast<uint32_t>(i);
+    }
+  }
+  return std::nullopt;
+}
+
+// (function(global) { prelude; return {0: (function(natives) {...}), ...}; })
+// Each body is parenthesised, so the engine compiles it with the outer
+// function (once per isolate, in the compiled-script cache) instead of
+// parsing it again in every world that calls it.
+const std::string& SharedSource() {
+  static const std::string* const source = [] {
+    auto* text = new std::string("(function(global) {\n'use strict';\n");
+    text->append(platform_scripts::kPrelude);
+    text->append("\nreturn {__proto__: null,\n");
+    for (size_t i = 0; i < kSharedScriptCount; ++i) {
+      text->append(std::to_string(i));
+      text->append(": (function(natives) {\n");
+      text->append(*kSharedScripts[i]);
+      text->append("\n}),\n");
+    }
+    text->append("};\n})");
+    return text;
+  }();
+  return *source;
+}
+
+// Calls `function` with `args` in `context`; false when it threw (reported).
+bool CallPlatformFunction(script::ScriptContext* context, JS::HandleValue function,
+                          const JS::HandleValueArray& args, JS::MutableHandleValue result) {
+  JS::RootedValue receiver(context->cx(), JS::UndefinedValue());
+  return !context->Call(function, receiver, args, result).has_value();
+}
+
+// The world's bodies (see SharedSource), running the prelude the first
+// time; false when it failed.
+bool SharedBodies(script::ScriptContext* context, JS::MutableHandleObject bodies) {
+  JSContext* cx = context->cx();
+  JS::RootedValue kept(cx);
+  if (!context->GetPrivate(kSharedBodiesKey, &kept)) {
+    return false;
+  }
+  if (kept.isObject()) {
+    bodies.set(&kept.toObject());
+    return true;
+  }
+  bool made = false;
+  std::optional<script::ScriptError> error = context->ExecuteWithValue(
+      SharedSource(), "platform",
+      base::BindOnce(
+          [](script::ScriptContext* context, JS::MutableHandleValue kept, bool* made,
+             JS::HandleValue outer) {
+            JSContext* cx = context->cx();
+            if (!outer.isObject()) {
+              return;
+            }
+            JS::RootedValueArray<1> argv(cx);
+            argv[0].setObject(*context->global());
+            *made = CallPlatformFunction(context, outer, argv, kept) && kept.isObject() &&
+                    context->SetPrivate(kSharedBodiesKey, kept);
+          },
+          context, &kept, &made),
+      script::ScriptOrigin{.internal = true});
+  if (error || !made) {
+    return false;
+  }
+  bodies.set(&kept.toObject());
+  return true;
+}
+
+// A body outside the shared set: compiled with a prelude of its own.
+bool RunAlone(script::ScriptContext* context, std::string_view body, std::string_view name,
+              JS::HandleObject natives) {
   std::string source = "(function(natives, global) {\n'use strict';\n";
   source += platform_scripts::kPrelude;
   source += body;
@@ -37,12 +127,34 @@ bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
             argv[0].setObject(**natives_object);
             argv[1].setObject(*context->global());
             JS::RootedValue ignored(cx);
-            JS::RootedValue receiver(cx, JS::UndefinedValue());
-            *installed = !context->Call(function, receiver, argv, &ignored).has_value();
+            *installed = CallPlatformFunction(context, function, argv, &ignored);
           },
           context, &natives, &installed),
       script::ScriptOrigin{.internal = true});
   return !error && installed;
+}
+
+}  // namespace
+
+bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
+                       std::string_view name, JS::HandleObject natives) {
+  const std::optional<uint32_t> index = SharedScriptIndex(body);
+  if (!index) {
+    return RunAlone(context, body, name, natives);
+  }
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  JS::RootedObject bodies(cx);
+  JS::RootedValue function(cx);
+  if (!SharedBodies(context, &bodies) || !JS_GetElement(cx, bodies, *index, &function) ||
+      !function.isObject()) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  JS::RootedValueArray<1> argv(cx);
+  argv[0].setObject(*natives);
+  JS::RootedValue ignored(cx);
+  return CallPlatformFunction(context, function, argv, &ignored);
 }
 
 namespace {

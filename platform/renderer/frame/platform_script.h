@@ -1,6 +1,7 @@
 // Web APIs written in script over a few natives: the body runs once per
-// world, before any page script, as the body of
-// `function(natives, global)`, in strict mode, after a prelude that gives it
+// world, before any page script, as the body of `function(natives)` in
+// strict mode, with `global` the world's global, inside a prelude (run once
+// per world, shared by every body of the world) that gives it
 //   domError(name, message)          an error with a DOM exception's name,
 //   makeEvent(type, target, fields)  a plain event record,
 //   bufferToBytes(buffer or view)    its bytes as byte-valued characters,

@@ -143,9 +143,13 @@ function byteView(data) {
 // The bytes of an ArrayBuffer or a view, as a string of byte-valued
 // characters (one by one: String.fromCharCode over a view would read its
 // length through the page's getter).
-const byteCharacters = [];
-for (let b = 0; b < 256; ++b) { append(byteCharacters, fromCharCode(b)); }
+// Made on first use: most worlds never convert a buffer.
+let byteCharacters = null;
 function bufferToBytes(data) {
+  if (byteCharacters === null) {
+    byteCharacters = [];
+    for (let b = 0; b < 256; ++b) { append(byteCharacters, fromCharCode(b)); }
+  }
   const view = byteView(data);
   const length = view ? typedArrayLength(view) : 0;
   let bytes = '';
