@@ -1752,7 +1752,8 @@ void DomWorld::DispatchEvent(dom::Node* target, const std::string& type) {
   JS::RootedObject event(
       cx, NewTrustedEvent(cx, type,
                           /*bubbles=*/type == "DOMContentLoaded" || type == "fullscreenchange" ||
-                              type == "fullscreenerror",
+                              type == "fullscreenerror" || type == "input" || type == "change" ||
+                              type == "cancel",
                           /*cancelable=*/false));
   if (!event) {
     JS_ClearPendingException(cx);

@@ -74,7 +74,8 @@ class DomWorld : public ScriptContext::Data,
 
   // Fires an event the browser makes (isTrusted) of `type` at `target`
   // (null: the window), through the target's path; of these,
-  // DOMContentLoaded, fullscreenchange and fullscreenerror bubble.
+  // DOMContentLoaded, fullscreenchange, fullscreenerror and a form
+  // control's input, change and cancel bubble.
   void DispatchEvent(dom::Node* target, const std::string& type);
   // Delivers the queued mutation records to their observers.
   void DeliverMutations();

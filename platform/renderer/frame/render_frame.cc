@@ -28,6 +28,7 @@
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/bindings/module_map.h"
+#include "renderer/frame/file_input_binding.h"
 #include "renderer/frame/fullscreen_binding.h"
 #include "renderer/frame/media_binding.h"
 #include "renderer/frame/message_binding.h"
@@ -364,7 +365,8 @@ void RenderFrame::CreateMainWorld() {
   }
   if (!InstallCanvas(this, main_world_.get()) || !InstallAudio(this, main_world_.get()) ||
       !InstallScreen(this, main_world_.get()) || !InstallFonts(this, main_world_.get()) ||
-      !InstallMedia(this, main_world_.get()) || !InstallFullscreen(this, main_world_.get())) {
+      !InstallMedia(this, main_world_.get()) || !InstallFullscreen(this, main_world_.get()) ||
+      !InstallFileInput(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no canvas for " << document_url_.spec();
   }
   if (!InstallMessaging(this, main_world_.get())) {

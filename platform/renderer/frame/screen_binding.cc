@@ -17,6 +17,7 @@
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/media_query.h"
+#include "renderer/frame/file_input_binding.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_frame.h"
@@ -349,6 +350,7 @@ bool InstallScreen(RenderFrame* frame, script::ScriptContext* context) {
   }
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives && InstallScreenNatives(frame, context, natives) &&
+         DefineFileInputActivation(frame, context, natives) &&
          RunPlatformScript(context, platform_scripts::kScreenScript, "screen", natives);
 }
 

@@ -11,7 +11,8 @@ namespace {
 
 struct TestState {
   base::Lock lock;
-  std::optional<std::optional<base::FilePath>> answer;
+  // Set: the user's answer (empty: cancelled).
+  std::optional<std::vector<base::FilePath>> answer;
   std::optional<SelectFileDialog::Request> last_request;
 };
 
@@ -43,24 +44,28 @@ void SelectFileDialog::SelectFile(Type type, const std::u16string& title,
                                   const base::FilePath::StringType& default_extension,
                                   const void* owning_window) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  std::optional<base::FilePath> answer;
+  std::vector<base::FilePath> answer;
   {
     TestState& state = GetTestState();
     base::AutoLock hold(state.lock);
-    state.last_request = Request{type, title, default_path, file_types != nullptr, owning_window};
+    Request request{type, title, default_path, file_types != nullptr, {}, owning_window};
+    if (file_types) {
+      request.extensions = file_types->extensions;
+    }
+    state.last_request = std::move(request);
     if (state.answer) {
       answer = *state.answer;
     }
   }
   if (policy_ && !policy_->CanOpenSelectFileDialog()) {
     policy_->SelectFileDenied();
-    answer.reset();
+    answer.clear();
   }
   running_ = true;
   // The dialog's answer comes later, as a shown dialog's would; the
   // reference keeps the dialog until then.
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE, base::BindOnce(&SelectFileDialog::Answer, base::WrapRefCounted(this),
+      FROM_HERE, base::BindOnce(&SelectFileDialog::Answer, base::WrapRefCounted(this), type,
                                 std::move(answer)));
 }
 
@@ -69,17 +74,19 @@ void SelectFileDialog::ListenerDestroyed() {
   listener_ = nullptr;
 }
 
-void SelectFileDialog::Answer(std::optional<base::FilePath> path) {
+void SelectFileDialog::Answer(Type type, std::vector<base::FilePath> paths) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   running_ = false;
   if (!listener_) {
     return;
   }
   Listener* listener = listener_;
-  if (path) {
-    listener->FileSelected(*path, 0);
-  } else {
+  if (paths.empty()) {
     listener->FileSelectionCanceled();
+  } else if (type == SELECT_OPEN_MULTI_FILE) {
+    listener->MultiFilesSelected(paths);
+  } else {
+    listener->FileSelected(paths.front(), 0);
   }
 }
 
@@ -87,7 +94,14 @@ void SelectFileDialog::Answer(std::optional<base::FilePath> path) {
 void SelectFileDialog::SetAnswerForTesting(std::optional<base::FilePath> answer) {
   TestState& state = GetTestState();
   base::AutoLock hold(state.lock);
-  state.answer = std::move(answer);
+  state.answer = answer ? std::vector<base::FilePath>{*answer} : std::vector<base::FilePath>();
+}
+
+// static
+void SelectFileDialog::SetAnswersForTesting(std::vector<base::FilePath> answers) {
+  TestState& state = GetTestState();
+  base::AutoLock hold(state.lock);
+  state.answer = std::move(answers);
 }
 
 // static

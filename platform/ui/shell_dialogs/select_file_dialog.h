@@ -1,7 +1,8 @@
-// SelectFileDialog: asks the user for a file or a folder and tells its
-// listener the choice, or that there was none. The headless desktop has no
-// dialog to show: the user's answer is one a test sets beforehand
-// (SetAnswerForTesting); without one every dialog ends cancelled. Answers
+// SelectFileDialog: asks the user for a file or a folder (or, with
+// SELECT_OPEN_MULTI_FILE, for files) and tells its listener the choice, or
+// that there was none. The headless desktop has no dialog to show: the
+// user's answer is one a test sets beforehand (SetAnswerForTesting,
+// SetAnswersForTesting); without one every dialog ends cancelled. Answers
 // come asynchronously, on the sequence that opened the dialog, and never to
 // a listener that said it went. Lives on the UI thread.
 #ifndef UI_SHELL_DIALOGS_SELECT_FILE_DIALOG_H_
@@ -56,6 +57,8 @@ class SelectFileDialog : public base::RefCounted<SelectFileDialog> {
     std::u16string title;
     base::FilePath default_path;
     bool has_file_types = false;
+    // The extensions of the dialog's filters, per description.
+    std::vector<std::vector<base::FilePath::StringType>> extensions;
     const void* owning_window = nullptr;
   };
 
@@ -77,6 +80,9 @@ class SelectFileDialog : public base::RefCounted<SelectFileDialog> {
 
   // The answer of the next dialogs: a path is chosen, none cancels.
   static void SetAnswerForTesting(std::optional<base::FilePath> answer);
+  // The files the user picks in the next dialogs (none: cancelled). A
+  // dialog for one file gets the first.
+  static void SetAnswersForTesting(std::vector<base::FilePath> answers);
   static void ClearAnswerForTesting();
   // What the last dialog was opened with; none before any.
   static std::optional<Request> GetLastRequestForTesting();
@@ -86,7 +92,7 @@ class SelectFileDialog : public base::RefCounted<SelectFileDialog> {
   SelectFileDialog(Listener* listener, std::unique_ptr<SelectFilePolicy> policy);
   ~SelectFileDialog();
 
-  void Answer(std::optional<base::FilePath> path);
+  void Answer(Type type, std::vector<base::FilePath> paths);
 
   Listener* listener_;
   const std::unique_ptr<SelectFilePolicy> policy_;

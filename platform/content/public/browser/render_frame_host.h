@@ -33,6 +33,7 @@ class FrameNetworkHost;
 class FrameCookieHost;
 class PictureInPictureHost;
 class FrameFullscreenHost;
+class FrameFileChooserHost;
 class FrameStorageHost;
 
 class RenderFrameHost : public mojom::FrameHost {
@@ -86,6 +87,8 @@ class RenderFrameHost : public mojom::FrameHost {
   FrameFullscreenHost* fullscreen_host() const { return fullscreen_host_.get(); }
   // The frame's end of its page's full-screen requests, made on first use.
   FrameFullscreenHost* GetOrCreateFullscreenHost();
+  // The frame's end of its page's file inputs, made on first use.
+  FrameFileChooserHost* GetOrCreateFileChooserHost();
   PictureInPictureHost* picture_in_picture_host_for_testing() const {
     return picture_in_picture_host_.get();
   }
@@ -189,6 +192,8 @@ class RenderFrameHost : public mojom::FrameHost {
   std::unique_ptr<PictureInPictureHost> picture_in_picture_host_;
   // The page's full-screen requests, bound on first use.
   std::unique_ptr<FrameFullscreenHost> fullscreen_host_;
+  // The page's file choosers and the files picked for it.
+  std::unique_ptr<FrameFileChooserHost> file_chooser_host_;
 
   bool EnsureRendererFrame();
   // What the renderer claims for its page's act, checked against the

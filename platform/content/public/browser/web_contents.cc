@@ -15,6 +15,7 @@
 #include "content/browser/permissions/permission_service_impl.h"
 #include "content/browser/renderer_host/frame_loader.h"
 #include "content/browser/renderer_host/frame_network_host.h"
+#include "content/browser/file_chooser/frame_file_chooser_host.h"
 #include "content/browser/fullscreen/frame_fullscreen_host.h"
 #include "content/browser/picture_in_picture/picture_in_picture_host.h"
 #include "content/browser/renderer_host/frame_cookie_host.h"
@@ -216,6 +217,11 @@ void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessageP
           frame->GetOrCreateFullscreenHost()->Bind(std::move(receiver));
         },
         base::Unretained(this)));
+    broker_.AddInterface<mojom::FileChooserHost>(base::BindRepeating(
+        [](RenderFrameHost* frame, mojo::PendingReceiver<mojom::FileChooserHost> receiver) {
+          frame->GetOrCreateFileChooserHost()->Bind(std::move(receiver));
+        },
+        base::Unretained(this)));
     broker_.AddInterface<device::mojom::Geolocation>(
         base::BindRepeating(&GeolocationServiceImpl::Create, base::Unretained(this)));
     broker_.AddInterface<content::mojom::PermissionService>(
@@ -275,6 +281,13 @@ FrameFullscreenHost* RenderFrameHost::GetOrCreateFullscreenHost() {
     fullscreen_host_ = std::make_unique<FrameFullscreenHost>(this);
   }
   return fullscreen_host_.get();
+}
+
+FrameFileChooserHost* RenderFrameHost::GetOrCreateFileChooserHost() {
+  if (!file_chooser_host_) {
+    file_chooser_host_ = std::make_unique<FrameFileChooserHost>(this);
+  }
+  return file_chooser_host_.get();
 }
 
 bool RenderFrameHost::HasTransientUserActivation() const {

@@ -1,5 +1,6 @@
 #include "content/public/browser/web_contents_delegate.h"
 
+#include "content/public/browser/file_select_listener.h"
 #include "content/public/browser/video_overlay_window.h"
 #include "content/public/browser/web_contents.h"
 
@@ -28,6 +29,12 @@ std::unique_ptr<VideoOverlayWindow> WebContentsDelegate::CreatePictureInPictureW
 
 void WebContentsDelegate::ExitFullscreenModeForTab(WebContents* contents) {
   contents->ExitFullscreen(/*will_cause_resize=*/true);
+}
+
+void WebContentsDelegate::RunFileChooser(RenderFrameHost* render_frame_host,
+                                         scoped_refptr<FileSelectListener> listener,
+                                         const mojom::FileChooserParams& params) {
+  listener->FileSelectionCanceled();
 }
 
 }  // namespace content

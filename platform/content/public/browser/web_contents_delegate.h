@@ -8,11 +8,14 @@
 
 #include <memory>
 
+#include "base/memory/scoped_refptr.h"
+#include "content/common/file_chooser.mojom.h"
 #include "content/public/browser/open_url_params.h"
 #include "url/gurl.h"
 
 namespace content {
 
+class FileSelectListener;
 class PictureInPictureWindowController;
 class RenderFrameHost;
 class VideoOverlayWindow;
@@ -59,6 +62,14 @@ class WebContentsDelegate {
   // The page leaves full screen. Its tab simply leaves it by default.
   virtual void ExitFullscreenModeForTab(WebContents* contents);
   virtual bool IsFullscreenForTabOrPending(const WebContents* contents) { return false; }
+
+  // A page of `render_frame_host` asks the user for files (its file input
+  // was clicked): the window runs its file chooser and tells `listener`
+  // what the user picked. `params` are checked already. Without a window
+  // that runs one, nothing is picked.
+  virtual void RunFileChooser(RenderFrameHost* render_frame_host,
+                              scoped_refptr<FileSelectListener> listener,
+                              const mojom::FileChooserParams& params);
 
   // What of the tab changed for its window to show again.
   enum InvalidateTypes : unsigned { kInvalidateTypeUrl = 1 << 0, kInvalidateTypeTitle = 1 << 3 };

@@ -5,6 +5,7 @@
 #include "base/metrics/user_metrics.h"
 #include "content/public/browser/video_overlay_window.h"
 #include "base/metrics/user_metrics_action.h"
+#include "redoze/browser/file_select_helper.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/renderer_context_menu/render_view_context_menu.h"
 #include "redoze/browser/sessions/tab_restore_service_factory.h"
@@ -247,6 +248,12 @@ void Browser::ActivateContents(content::WebContents* contents) {
   if (window()) {
     window()->Activate();
   }
+}
+
+void Browser::RunFileChooser(content::RenderFrameHost* render_frame_host,
+                             scoped_refptr<content::FileSelectListener> listener,
+                             const content::mojom::FileChooserParams& params) {
+  FileSelectHelper::RunFileChooser(render_frame_host, std::move(listener), params);
 }
 
 bool Browser::EnterFullscreenModeForTab(content::RenderFrameHost* requesting_frame) {

@@ -153,6 +153,10 @@ class Browser : public TabStripModelObserver,
   void ActivateContents(content::WebContents* contents) override;
   // A page's full screen: for the active tab only (FullscreenController).
   bool EnterFullscreenModeForTab(content::RenderFrameHost* requesting_frame) override;
+  // A page's file input: the desktop's file chooser (FileSelectHelper).
+  void RunFileChooser(content::RenderFrameHost* render_frame_host,
+                      scoped_refptr<content::FileSelectListener> listener,
+                      const content::mojom::FileChooserParams& params) override;
   void ExitFullscreenModeForTab(content::WebContents* contents) override;
   bool IsFullscreenForTabOrPending(const content::WebContents* contents) override;
   ExclusiveAccessManager* exclusive_access_manager() { return exclusive_access_manager_.get(); }

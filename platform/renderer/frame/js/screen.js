@@ -155,6 +155,8 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
       weakMapDelete(clicking, this);
     }
     if (defaultPreventedOf(event)) { return; }
+    // A file input's click opens its chooser (file_input_binding.cc).
+    if (natives.activateFileInput && natives.activateFileInput(this)) { return; }
     const form = submittedForm(this);
     if (form) {
       callFunction(requestSubmit, form, this);
