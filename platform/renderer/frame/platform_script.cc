@@ -21,11 +21,12 @@ namespace {
 // only the bodies it calls.
 const std::string_view* const kSharedScripts[] = {
     &platform_scripts::kBlobScript,       &platform_scripts::kDeviceScript,
-    &platform_scripts::kDomScript,        &platform_scripts::kFontFaceScript,
-    &platform_scripts::kFullscreenScript, &platform_scripts::kMediaScript,
-    &platform_scripts::kMessageScript,    &platform_scripts::kNetworkScript,
-    &platform_scripts::kScreenScript,     &platform_scripts::kStorageScript,
-    &platform_scripts::kObjectsScript,    &platform_scripts::kWorkerScopeScript,
+    &platform_scripts::kDomScript,        &platform_scripts::kFileInputScript,
+    &platform_scripts::kFontFaceScript,   &platform_scripts::kFullscreenScript,
+    &platform_scripts::kMediaScript,      &platform_scripts::kMessageScript,
+    &platform_scripts::kNetworkScript,    &platform_scripts::kScreenScript,
+    &platform_scripts::kStorageScript,    &platform_scripts::kObjectsScript,
+    &platform_scripts::kWorkerScopeScript,
 };
 constexpr size_t kSharedScriptCount = std::size(kSharedScripts);
 
