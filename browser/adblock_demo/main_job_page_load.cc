@@ -74,6 +74,21 @@ std::optional<MainJobPageOptions> MainJobPageOptionsFromCommandLine(
                    << options.page_load_timeout.InSeconds() << " s";
     }
   }
+  if (command_line.HasSwitch(MainJobPageOptions::kPageSettleSwitch)) {
+    const std::string value =
+        command_line.GetSwitchValueASCII(MainJobPageOptions::kPageSettleSwitch);
+    int milliseconds = -1;
+    if (base::StringToInt(value, &milliseconds) && milliseconds >= 0 &&
+        milliseconds <= MainJobPageOptions::kMaxPageSettleTime.InMilliseconds()) {
+      options.page_settle_time = base::Milliseconds(milliseconds);
+    } else {
+      LOG(WARNING) << "MainJobPageLoad: --" << MainJobPageOptions::kPageSettleSwitch << "=\""
+                   << value << "\" is not a number of milliseconds from 0 to "
+                   << MainJobPageOptions::kMaxPageSettleTime.InMilliseconds()
+                   << "; the page settles for "
+                   << options.page_settle_time.InMilliseconds() << " ms";
+    }
+  }
   if (command_line.HasSwitch(switches::kHeadless) && !options.url &&
       options.filter_lists.empty() && !options.fingerprint_check) {
     return std::nullopt;
@@ -180,6 +195,7 @@ void MainJobPageLoad::LoadPage(const GURL& url) {
   report_ = std::make_unique<PageLoadReport>(
       web_contents_.get(), g_zelko_browser_process->GetAdBlockService(), out_,
       base::BindOnce(&MainJobPageLoad::OnReportWritten, weak_factory_.GetWeakPtr()));
+  report_->SetSettleTime(options_->page_settle_time);
   if (safe_browsing::TalvexSafeBrowsingService* service =
           safe_browsing::GetTalvexSafeBrowsingService()) {
     report_->ObserveSafeBrowsing(service->ui_manager());
@@ -193,6 +209,11 @@ void MainJobPageLoad::LoadPage(const GURL& url) {
 
 void MainJobPageLoad::OnPageLoadTimeout() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (report_->settling()) {
+    // The page did load; only its settle time outlasted the bound.
+    report_->StopNow();
+    return;
+  }
   const int64_t seconds = options_->page_load_timeout.InSeconds();
   const GURL& url = web_contents_->GetVisibleURL();
   out_ << "page load: stopped after " << seconds << " s: " << url.spec()
@@ -203,7 +224,7 @@ void MainJobPageLoad::OnPageLoadTimeout() {
   page_load_timed_out_ = true;
   result_code_ = content::RESULT_CODE_HUNG;
   // The report tells what had completed, as if loading had stopped.
-  report_->DidStopLoading();
+  report_->StopNow();
 }
 
 void MainJobPageLoad::OnReportWritten(PageLoadReport::Counts counts) {

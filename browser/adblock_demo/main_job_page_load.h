@@ -8,7 +8,9 @@
 // then. A page that has not finished loading within the page-load bound
 // ("--page-load-timeout=<seconds>", 60 by default) is stopped: the report
 // tells what had loaded, a line says why the job stopped, and the browser
-// exits with RESULT_CODE_HUNG.
+// exits with RESULT_CODE_HUNG. Once the page has loaded, the report still
+// listens for "--page-settle-ms=<ms>" (500 by default, 0 to 30000), so what
+// the page's timers and messages load then is listed too.
 //
 // Without a URL or a list, a "--headless" run loads nothing (and stays up
 // until it is told to quit).
@@ -68,8 +70,15 @@ struct MainJobPageOptions {
   // How long the page may take to finish loading.
   base::TimeDelta page_load_timeout = kDefaultPageLoadTimeout;
 
+  // How long the report still listens once the page has loaded, for what
+  // its timers and messages load then.
+  base::TimeDelta page_settle_time = kDefaultPageSettleTime;
+
   static constexpr char kPageLoadTimeoutSwitch[] = "page-load-timeout";
   static constexpr base::TimeDelta kDefaultPageLoadTimeout = base::Seconds(60);
+  static constexpr char kPageSettleSwitch[] = "page-settle-ms";
+  static constexpr base::TimeDelta kDefaultPageSettleTime = base::Milliseconds(500);
+  static constexpr base::TimeDelta kMaxPageSettleTime = base::Seconds(30);
 };
 
 // What the command line asks the main job to load; nothing for a headless

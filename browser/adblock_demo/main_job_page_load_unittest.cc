@@ -359,6 +359,8 @@ constexpr char kPage[] = R"(<!doctype html><html><head>
   xhr.open('GET', '/xhr.json');
   xhr.send();
   fetch('http://cdn.ad-network.test:{PORT}/beacon');
+  // Loaded once the page has: the report still lists it.
+  addEventListener('load', () => setTimeout(() => fetch('/api/after-load'), 50));
 </script>
 </body></html>)";
 
@@ -444,7 +446,7 @@ TEST_F(MainJobPageLoadTest, TheReportListsExactlyWhatTheServerSawAndWhatTheShiel
   }
   const std::multiset<std::string> expected_allowed = {
       "/style.css", "/app.js", "/photo.png", "/api/taken", "/api/built",
-      "/made-by-script.png", "/xhr.json"};
+      "/made-by-script.png", "/xhr.json", "/api/after-load"};
   EXPECT_EQ(allowed, expected_allowed);
   std::multiset<std::string> served = server.seen();
   EXPECT_EQ(served.count("/"), 1u);
@@ -452,7 +454,7 @@ TEST_F(MainJobPageLoadTest, TheReportListsExactlyWhatTheServerSawAndWhatTheShiel
   EXPECT_EQ(served, expected_allowed);
   // What the shields stopped is listed and never reached the server.
   EXPECT_EQ(blocked, (std::set<std::string>{"image cdn.ad-network.test/banner.gif", "xhr cdn.ad-network.test/beacon"}));
-  EXPECT_NE(report.find("blocked 2 of 9 requests (0 redirected)\n"), std::string::npos);
+  EXPECT_NE(report.find("blocked 2 of 10 requests (0 redirected)\n"), std::string::npos);
   EXPECT_NE(report.find("scripts run 2, scripts blocked 0, scripts failed 0"), std::string::npos);
 }
 
@@ -475,6 +477,28 @@ TEST(MainJobPageOptionsTest, ThePageLoadBoundComesFromItsSwitch) {
         MainJobPageOptionsFromCommandLine(CommandLineOf(c.args));
     ASSERT_TRUE(options);
     EXPECT_EQ(c.bound, options->page_load_timeout) << (c.args.empty() ? "" : c.args[0]);
+  }
+}
+
+TEST(MainJobPageOptionsTest, TheSettleTimeComesFromItsSwitch) {
+  struct Case {
+    std::vector<std::string> args;
+    base::TimeDelta settle;
+  } cases[] = {
+      {{}, base::Milliseconds(500)},
+      {{"--page-settle-ms=0"}, base::TimeDelta()},
+      {{"--page-settle-ms=1200"}, base::Milliseconds(1200)},
+      {{"--page-settle-ms=30000"}, base::Seconds(30)},
+      // Out of range or not a number: the default stays.
+      {{"--page-settle-ms=30001"}, base::Milliseconds(500)},
+      {{"--page-settle-ms=-1"}, base::Milliseconds(500)},
+      {{"--page-settle-ms=soon"}, base::Milliseconds(500)},
+  };
+  for (const Case& c : cases) {
+    std::optional<MainJobPageOptions> options =
+        MainJobPageOptionsFromCommandLine(CommandLineOf(c.args));
+    ASSERT_TRUE(options);
+    EXPECT_EQ(c.settle, options->page_settle_time) << (c.args.empty() ? "" : c.args[0]);
   }
 }
 

@@ -227,7 +227,32 @@ void PageLoadReport::DidFinishNavigation(content::NavigationHandle* handle) {
   navigations_.push_back(std::move(navigation));
 }
 
+void PageLoadReport::SetSettleTime(base::TimeDelta settle) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  settle_ = settle;
+}
+
 void PageLoadReport::DidStopLoading() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (stopped_) {
+    return;
+  }
+  if (!settle_.is_positive()) {
+    OnSettled();
+    return;
+  }
+  // A later stop (the page loaded again meanwhile) starts the wait over.
+  settle_timer_.Start(FROM_HERE, settle_,
+                      base::BindOnce(&PageLoadReport::OnSettled, weak_factory_.GetWeakPtr()));
+}
+
+void PageLoadReport::StopNow() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  settle_timer_.Stop();
+  OnSettled();
+}
+
+void PageLoadReport::OnSettled() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (stopped_) {
     return;

@@ -1,4 +1,5 @@
-// Watches one tab's page load and tells, once loading stops, what became of
+// Watches one tab's page load and tells, once loading stops (and the page's
+// settle time has passed, for what its timers and messages load), what became of
 // each request the page made: allowed, blocked, redirected (answered by a
 // built-in resource or sent elsewhere by the lists) or failed, with the
 // filter that decided it (and the host's canonical name where the host is an
@@ -21,6 +22,8 @@
 
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "base/time/time.h"
+#include "base/timer/timer.h"
 #include "base/sequence_checker.h"
 #include "content/public/browser/navigation_handle.h"
 #include "components/talvex_safe_browsing/content/browser/ui_manager.h"
@@ -73,6 +76,17 @@ class PageLoadReport : public content::WebContentsObserver,
   // `ui_manager` must outlive the report.
   void ObserveSafeBrowsing(talvex_safe_browsing::UIManager* ui_manager);
 
+  // How long the report keeps listening once loading stops: a page's timers
+  // and messages often load more after its load event. Zero (the default)
+  // writes at once. A second stop within the wait starts it over.
+  void SetSettleTime(base::TimeDelta settle);
+
+  // Stops listening and writes what has completed so far.
+  void StopNow();
+
+  // Loading has stopped and the report waits out the settle time.
+  bool settling() const { return settle_timer_.IsRunning(); }
+
   // talvex_safe_browsing::UIManager::Observer:
   void OnSafeBrowsingHit(const talvex_safe_browsing::UnsafeResource& resource) override;
 
@@ -94,6 +108,7 @@ class PageLoadReport : public content::WebContentsObserver,
     std::string canonical_name;
   };
 
+  void OnSettled();
   void AskNextRule();
   void OnRule(std::optional<std::string> rule);
   void Write();
@@ -108,6 +123,8 @@ class PageLoadReport : public content::WebContentsObserver,
   std::vector<NavigationDecisions> navigations_;
   std::vector<content::DocumentLoadReport> documents_;
   std::string tab_host_;
+  base::TimeDelta settle_;
+  base::OneShotTimer settle_timer_;
   size_t next_rule_ = 0;
   bool stopped_ = false;
   SEQUENCE_CHECKER(sequence_checker_);

@@ -1,5 +1,6 @@
 #include "renderer/bindings/dom_world.h"
 
+#include <cmath>
 #include <jsapi.h>
 #include <jsfriendapi.h>
 #include <js/Array.h>
@@ -869,21 +870,33 @@ DomWorld* ThisWindow(JSContext* cx, const JS::CallArgs& args) {
 }
 
 // A string handler is not evaluated: the timer does nothing and its id is
-// 0. The handler's extra arguments are not passed on.
-bool WindowSetTimeout(JSContext*, JS::CallArgs& args, DomWorld* self, JS::HandleValue handler,
-                      int32_t timeout, const JS::RootedValueVector&) {
+// 0. The handler's extra arguments are passed on to it.
+bool AddWindowTimer(JS::CallArgs& args, DomWorld* self, JS::HandleValue handler, int32_t timeout,
+                    const JS::RootedValueVector& arguments, DomWorld::TimerKind kind) {
   if (!handler.isObject() || !JS::IsCallable(&handler.toObject())) {
     args.rval().setInt32(0);
     return true;
   }
   JS::RootedObject callback(self->context()->cx(), &handler.toObject());
-  args.rval().setInt32(self->AddTimer(callback, std::chrono::milliseconds(std::max(timeout, 0))));
+  args.rval().setInt32(self->AddTimer(callback, std::chrono::milliseconds(std::max(timeout, 0)),
+                                      kind, arguments));
   return true;
+}
+
+bool WindowSetTimeout(JSContext*, JS::CallArgs& args, DomWorld* self, JS::HandleValue handler,
+                      int32_t timeout, const JS::RootedValueVector& arguments) {
+  return AddWindowTimer(args, self, handler, timeout, arguments, DomWorld::TimerKind::kTimeout);
+}
+
+bool WindowSetInterval(JSContext*, JS::CallArgs& args, DomWorld* self, JS::HandleValue handler,
+                       int32_t timeout, const JS::RootedValueVector& arguments) {
+  return AddWindowTimer(args, self, handler, timeout, arguments, DomWorld::TimerKind::kInterval);
 }
 
 bool WindowRequestAnimationFrame(JSContext*, JS::CallArgs& args, DomWorld* self,
                                  JS::HandleObject callback) {
-  args.rval().setInt32(self->AddTimer(callback, std::chrono::milliseconds(16)));
+  args.rval().setInt32(self->AddTimer(callback, std::chrono::milliseconds(16),
+                                      DomWorld::TimerKind::kAnimationFrame));
   return true;
 }
 
@@ -1681,8 +1694,11 @@ void DomWorld::Trace(JSTracer* tracer) {
   window_listeners_.Trace(tracer);
   JS::TraceEdge(tracer, &window_event_handlers_, "DomWorld window event handlers");
   mutation_observers_->Trace(tracer);
-  for (auto& [id, callback] : timers_) {
-    JS::TraceEdge(tracer, &callback, "DomWorld timer");
+  for (auto& [id, timer] : timers_) {
+    JS::TraceEdge(tracer, &timer.callback, "DomWorld timer");
+    for (JS::Heap<JS::Value>& argument : timer.arguments) {
+      JS::TraceEdge(tracer, &argument, "DomWorld timer argument");
+    }
   }
 }
 
@@ -1771,15 +1787,44 @@ void DomWorld::DeliverMutations() {
   mutation_observers_->Deliver();
 }
 
-int32_t DomWorld::AddTimer(JS::HandleObject callback, std::chrono::milliseconds delay) {
+int32_t DomWorld::AddTimer(JS::HandleObject callback, std::chrono::milliseconds delay,
+                           TimerKind kind, const JS::HandleValueArray& arguments) {
   const int32_t id = next_timer_id_++;
-  timers_[id] = callback;
+  Timer& timer = timers_[id];
+  timer.callback = callback;
+  timer.kind = kind;
+  // A page's interval of 0 would run as often as the queue lets it; the
+  // nested-timer floor of browsers holds it to 4 ms.
+  timer.delay = kind == TimerKind::kInterval ? std::max(delay, std::chrono::milliseconds(4))
+                                             : delay;
+  timer.arguments.reserve(arguments.length());
+  for (size_t i = 0; i < arguments.length(); ++i) {
+    timer.arguments.emplace_back(arguments[i]);
+  }
+  ScheduleTimer(id, timer.delay);
+  return id;
+}
+
+double DomWorld::PerformanceNow() const {
+  return CoarsenMilliseconds((base::TimeTicks::Now() - time_origin_ticks_).InMillisecondsF());
+}
+
+double DomWorld::TimeOrigin() const {
+  return CoarsenMilliseconds(time_origin_.InMillisecondsFSinceUnixEpoch());
+}
+
+// Steps of 100 microseconds: finer clocks help timing attacks more than
+// they help pages.
+double DomWorld::CoarsenMilliseconds(double milliseconds) {
+  return std::floor(milliseconds * 10.0) / 10.0;
+}
+
+void DomWorld::ScheduleTimer(int32_t id, std::chrono::milliseconds delay) {
   if (task_runner_) {
     task_runner_->PostDelayedTask(
         FROM_HERE, base::BindOnce(&DomWorld::OnTimer, weak_factory_.GetWeakPtr(), id),
         base::TimeDelta::FromMicroseconds(delay.count() * 1000));
   }
-  return id;
 }
 
 void DomWorld::RemoveTimer(int32_t id) {
@@ -1793,11 +1838,32 @@ void DomWorld::OnTimer(int32_t id) {
   }
   JSContext* cx = context_->cx();
   ContextScope scope(context_);
-  JS::RootedValue function(cx, JS::ObjectValue(*it->second));
-  timers_.erase(it);
+  JS::RootedValue function(cx, JS::ObjectValue(*it->second.callback));
+  JS::RootedValueVector arguments(cx);
+  const TimerKind kind = it->second.kind;
+  if (kind == TimerKind::kAnimationFrame) {
+    // The frame's time, in the clock performance.now() reads.
+    if (!arguments.append(JS::DoubleValue(PerformanceNow()))) {
+      JS_ClearPendingException(cx);
+      return;
+    }
+  } else {
+    for (const JS::Heap<JS::Value>& argument : it->second.arguments) {
+      if (!arguments.append(argument.get())) {
+        JS_ClearPendingException(cx);
+        return;
+      }
+    }
+  }
+  if (kind == TimerKind::kInterval) {
+    // Rescheduled first: the callback may clear its own interval.
+    ScheduleTimer(id, it->second.delay);
+  } else {
+    timers_.erase(it);
+  }
   JS::RootedValue receiver(cx, JS::ObjectValue(*context_->global()));
   JS::RootedValue result(cx);
-  context_->Call(function, receiver, JS::HandleValueArray::empty(), &result);
+  context_->Call(function, receiver, arguments, &result);
   context_->isolate()->PerformMicrotaskCheckpoint();
 }
 

@@ -31,6 +31,7 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "base/task/single_thread_task_runner.h"
+#include "base/time/time.h"
 #include "renderer/bindings/event_listener_list.h"
 #include "renderer/bindings/mutation_observers.h"
 #include "renderer/bindings/script_context.h"
@@ -113,7 +114,18 @@ class DomWorld : public ScriptContext::Data,
   JSObject* AttachedObject(dom::Node* node, const void* key);
   // False when the engine is out of memory.
   [[nodiscard]] bool AttachObject(dom::Node* node, const void* key, JSObject* object);
-  int32_t AddTimer(JS::HandleObject callback, std::chrono::milliseconds delay);
+  // A timer that calls `callback` with `arguments` after `delay`; with
+  // `repeat`, again every `delay` until it is removed. An animation frame
+  // is called with the time it runs at instead.
+  enum class TimerKind { kTimeout, kInterval, kAnimationFrame };
+  // Milliseconds since the world began (its document's time origin), and
+  // that origin in milliseconds since the Unix epoch, both coarsened.
+  double PerformanceNow() const;
+  double TimeOrigin() const;
+  static double CoarsenMilliseconds(double milliseconds);
+  int32_t AddTimer(JS::HandleObject callback, std::chrono::milliseconds delay,
+                   TimerKind kind = TimerKind::kTimeout,
+                   const JS::HandleValueArray& arguments = JS::HandleValueArray::empty());
 
   // The screen coordinate a pointer event reports, from its whole client
   // and screen coordinates and whether it has the window as its view; the
@@ -147,7 +159,16 @@ class DomWorld : public ScriptContext::Data,
   EventListenerList window_listeners_;
   JS::Heap<JSObject*> window_event_handlers_;
   std::unique_ptr<MutationObservers> mutation_observers_;
-  std::map<int32_t, JS::Heap<JSObject*>> timers_;
+  struct Timer {
+    JS::Heap<JSObject*> callback;
+    std::vector<JS::Heap<JS::Value>> arguments;
+    TimerKind kind = TimerKind::kTimeout;
+    std::chrono::milliseconds delay{0};
+  };
+  void ScheduleTimer(int32_t id, std::chrono::milliseconds delay);
+  std::map<int32_t, Timer> timers_;
+  const base::TimeTicks time_origin_ticks_ = base::TimeTicks::Now();
+  const base::Time time_origin_ = base::Time::Now();
   int32_t next_timer_id_ = 1;
   PointerScreenFunction pointer_screen_;
   base::WeakPtrFactory<DomWorld> weak_factory_{this};

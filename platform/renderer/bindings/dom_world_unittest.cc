@@ -6,6 +6,7 @@
 #include "base/run_loop.h"
 #include "base/task/single_thread_task_runner.h"
 #include "base/test/task_environment.h"
+#include "base/test/run_until.h"
 #include "gtest/gtest.h"
 #include "renderer/dom/html_parser.h"
 
@@ -129,6 +130,31 @@ TEST_F(DomWorldTest, ObserversTimersAndEventsRunFromTheTaskQueue) {
   DomWorld::FromContext(main_.get())->DispatchEvent(document_.get(), "DOMContentLoaded");
   EXPECT_EQ(Run(main_.get(), "log.join(',')").GetString(),
             "childList:SPAN,timer,DOMContentLoaded");
+}
+
+// Extra arguments reach the callback; an interval repeats until it clears
+// itself; an animation frame gets the time it runs at.
+TEST_F(DomWorldTest, IntervalsRepeatUntilClearedAndTimersPassTheirArguments) {
+  Run(main_.get(), R"(
+      var log = [];
+      setTimeout((a, b) => log.push('timeout:' + a + b), 0, 'x', 2);
+      let runs = 0;
+      const id = setInterval(sign => {
+        log.push('interval' + sign + (++runs));
+        if (runs === 3) clearInterval(id);
+      }, 0, ':');
+      requestAnimationFrame(time => log.push('frame:' + typeof time + ':' + (time >= 0)));
+      const never = setInterval(() => log.push('cleared interval ran'), 1);
+      clearInterval(never);)");
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return Run(main_.get(), "log.length").GetInt() >= 5; }, base::Seconds(30)));
+  // Long enough for a fourth run of an interval still going.
+  base::RunLoop wait;
+  base::SingleThreadTaskRunner::GetCurrentDefault()->PostDelayedTask(
+      FROM_HERE, wait.QuitClosure(), base::Milliseconds(60));
+  wait.Run();
+  EXPECT_EQ(Run(main_.get(), "log.sort().join(',')").GetString(),
+            "frame:number:true,interval:1,interval:2,interval:3,timeout:x2");
 }
 
 }  // namespace

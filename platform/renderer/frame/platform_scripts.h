@@ -20,6 +20,7 @@ extern const std::string_view kFullscreenScript;   // js/fullscreen.js
 extern const std::string_view kMediaScript;        // js/media.js
 extern const std::string_view kMessageScript;      // js/message.js
 extern const std::string_view kNetworkScript;      // js/network.js
+extern const std::string_view kPerformanceScript;  // js/performance.js
 extern const std::string_view kScreenScript;       // js/screen.js
 extern const std::string_view kStorageScript;      // js/storage.js
 extern const std::string_view kObjectsScript;      // js/webgl_objects.js

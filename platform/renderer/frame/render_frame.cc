@@ -24,6 +24,7 @@
 #include "renderer/frame/resource_fetcher.h"
 #include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/navigator.h"
+#include "renderer/frame/performance_binding.h"
 #include "renderer/frame/network_binding.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/render_thread.h"
@@ -371,6 +372,9 @@ void RenderFrame::CreateMainWorld() {
   }
   if (!InstallMessaging(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no messaging for " << document_url_.spec();
+  }
+  if (!InstallPerformance(main_world_.get())) {
+    LOG(ERROR) << "RenderFrame::CreateMainWorld no performance for " << document_url_.spec();
   }
   if (!InstallNavigator(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no navigator for " << document_url_.spec();

@@ -554,6 +554,39 @@ TEST_F(RenderFrameTest, NavigatorAnswersWithThePlatformsValues) {
   }
 }
 
+TEST_F(RenderFrameTest, PerformanceKeepsTheDocumentsClockAndItsMarks) {
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><body><script>
+      const b = document.body;
+      const check = (name, value) => b.setAttribute('data-' + name, String(value));
+      const first = performance.now(), second = performance.now();
+      check('now', typeof first === 'number' && first >= 0 && second >= first);
+      // Steps of a tenth of a millisecond.
+      check('coarse', Math.abs(first * 10 - Math.round(first * 10)) < 1e-6);
+      check('origin', Math.abs(performance.timeOrigin + first - Date.now()) < 60000);
+      check('json', JSON.stringify(performance) === JSON.stringify({timeOrigin: performance.timeOrigin}));
+      performance.mark('start');
+      performance.mark('end', {detail: 7});
+      const measure = performance.measure('span', 'start', 'end');
+      check('measure', measure.entryType + ':' + (measure.duration >= 0) + ':' +
+                       (measure instanceof PerformanceEntry));
+      check('entries', performance.getEntriesByType('mark').map(e => e.name).join('+') + '|' +
+                       performance.getEntriesByName('end')[0].detail + '|' + performance.getEntries().length);
+      performance.clearMarks('start');
+      check('cleared', performance.getEntriesByType('mark').length);
+      const throws = f => { try { f(); return 'none'; } catch (e) { return e.name; } };
+      check('illegal', [throws(() => performance.now.call({})), throws(() => new Performance()),
+                        throws(() => performance.measure('x', 'no-such-mark')),
+                        throws(() => performance.mark())].join(','));
+      </script></body></html>)");
+  ASSERT_TRUE(report);
+  for (const char* expected :
+       {"data-now=true", "data-coarse=true", "data-origin=true", "data-json=true",
+        "data-measure=measure:true:true", "data-entries=start+end|7|3", "data-cleared=1",
+        "data-illegal=TypeError,TypeError,SyntaxError,TypeError"}) {
+    EXPECT_EQ(report->counters[expected], 1) << expected;
+  }
+}
+
 namespace content {
 namespace {
 

@@ -1,0 +1,164 @@
+// The window's `performance`: the document's clock (natives.now and
+// natives.timeOrigin, coarsened in the world's native) and the marks and
+// measures a page records against it.
+const numberIsFiniteOf = Number.isFinite;
+const arrayPush = uncurry(Array.prototype.push), arrayFilter = uncurry(Array.prototype.filter);
+const define = (target, name, value) =>
+    defineProperty(target, name, {value, writable: true, configurable: true, enumerable: true});
+const illegal = () => new TypeErrorOf('Illegal invocation');
+const entries = [];
+const performanceToken = {};
+
+class PerformanceEntry {
+  #name; #entryType; #startTime; #duration; #detail;
+  constructor(token, name, entryType, startTime, duration, detail) {
+    if (token !== performanceToken) {
+      throw new TypeErrorOf('Illegal constructor');
+    }
+    this.#name = name;
+    this.#entryType = entryType;
+    this.#startTime = startTime;
+    this.#duration = duration;
+    this.#detail = detail;
+  }
+  get name() { return this.#name; }
+  get entryType() { return this.#entryType; }
+  get startTime() { return this.#startTime; }
+  get duration() { return this.#duration; }
+  get detail() { return this.#detail; }
+  toJSON() {
+    return {name: this.#name, entryType: this.#entryType, startTime: this.#startTime,
+            duration: this.#duration};
+  }
+}
+class PerformanceMark extends PerformanceEntry {}
+class PerformanceMeasure extends PerformanceEntry {}
+
+// A mark's name, or a time stamp, as measure() takes its ends.
+const timeOf = (value, what) => {
+  if (typeof value === 'number') {
+    if (!numberIsFiniteOf(value) || value < 0) {
+      throw new TypeErrorOf("Failed to execute 'measure' on 'Performance': '" + what +
+                            "' cannot be negative.");
+    }
+    return value;
+  }
+  const name = StringOf(value);
+  for (let i = entries.length - 1; i >= 0; --i) {
+    if (entries[i].entryType === 'mark' && entries[i].name === name) {
+      return entries[i].startTime;
+    }
+  }
+  throw domError('SyntaxError', "Failed to execute 'measure' on 'Performance': The mark '" +
+                                name + "' does not exist.");
+};
+
+let thePerformance = null;
+class Performance extends PlatformEventTarget {
+  constructor(token) {
+    if (token !== performanceToken) {
+      throw new TypeErrorOf('Illegal constructor');
+    }
+    super();
+  }
+  now() {
+    if (this !== thePerformance) throw illegal();
+    return natives.now();
+  }
+  get timeOrigin() {
+    if (this !== thePerformance) throw illegal();
+    return natives.timeOrigin();
+  }
+  toJSON() {
+    if (this !== thePerformance) throw illegal();
+    return {timeOrigin: natives.timeOrigin()};
+  }
+  mark(name, options) {
+    if (this !== thePerformance) throw illegal();
+    if (arguments.length < 1) {
+      throw new TypeErrorOf("Failed to execute 'mark' on 'Performance': 1 argument required, " +
+                            'but only 0 present.');
+    }
+    const markName = StringOf(name);
+    let startTime = natives.now(), detail = null;
+    if (options !== undefined && options !== null) {
+      if (typeof options !== 'object' && typeof options !== 'function') {
+        throw new TypeErrorOf("Failed to execute 'mark' on 'Performance': The provided value " +
+                              "is not of type 'PerformanceMarkOptions'.");
+      }
+      if (options.startTime !== undefined) {
+        startTime = timeOf(NumberOf(options.startTime), 'startTime');
+      }
+      if (options.detail !== undefined) {
+        detail = options.detail;
+      }
+    }
+    const mark = new PerformanceMark(performanceToken, markName, 'mark', startTime, 0, detail);
+    arrayPush(entries, mark);
+    return mark;
+  }
+  measure(name, startOrOptions, endMark) {
+    if (this !== thePerformance) throw illegal();
+    if (arguments.length < 1) {
+      throw new TypeErrorOf("Failed to execute 'measure' on 'Performance': 1 argument " +
+                            'required, but only 0 present.');
+    }
+    const measureName = StringOf(name);
+    let start = 0, end = natives.now(), detail = null;
+    if (startOrOptions !== null && typeof startOrOptions === 'object') {
+      if (startOrOptions.start !== undefined) start = timeOf(startOrOptions.start, 'start');
+      if (startOrOptions.end !== undefined) end = timeOf(startOrOptions.end, 'end');
+      if (startOrOptions.duration !== undefined) {
+        const duration = NumberOf(startOrOptions.duration);
+        if (startOrOptions.end !== undefined) {
+          start = end - duration;
+        } else {
+          end = start + duration;
+        }
+      }
+      if (startOrOptions.detail !== undefined) detail = startOrOptions.detail;
+    } else {
+      if (startOrOptions !== undefined) start = timeOf(startOrOptions, 'start');
+      if (endMark !== undefined) end = timeOf(endMark, 'end');
+    }
+    const measure = new PerformanceMeasure(performanceToken, measureName, 'measure', start,
+                                           end - start, detail);
+    arrayPush(entries, measure);
+    return measure;
+  }
+  getEntries() {
+    if (this !== thePerformance) throw illegal();
+    return arrayFilter(entries, () => true);
+  }
+  getEntriesByType(type) {
+    if (this !== thePerformance) throw illegal();
+    const wanted = StringOf(type);
+    return arrayFilter(entries, entry => entry.entryType === wanted);
+  }
+  getEntriesByName(name, type) {
+    if (this !== thePerformance) throw illegal();
+    const wanted = StringOf(name), wantedType = type === undefined ? undefined : StringOf(type);
+    return arrayFilter(entries, entry => entry.name === wanted &&
+                                         (wantedType === undefined || entry.entryType === wantedType));
+  }
+  clearMarks(name) { this.#clear('mark', name); }
+  clearMeasures(name) { this.#clear('measure', name); }
+  #clear(type, name) {
+    if (this !== thePerformance) throw illegal();
+    const wanted = name === undefined ? undefined : StringOf(name);
+    const kept = arrayFilter(entries, entry => entry.entryType !== type ||
+                                               (wanted !== undefined && entry.name !== wanted));
+    entries.length = 0;
+    for (let i = 0; i < kept.length; ++i) {
+      arrayPush(entries, kept[i]);
+    }
+  }
+}
+
+thePerformance = new Performance(performanceToken);
+define(global, 'Performance', Performance);
+define(global, 'PerformanceEntry', PerformanceEntry);
+define(global, 'PerformanceMark', PerformanceMark);
+define(global, 'PerformanceMeasure', PerformanceMeasure);
+defineProperty(global, 'performance', {value: thePerformance, configurable: true, enumerable: true,
+                                       writable: true});

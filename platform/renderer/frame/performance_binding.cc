@@ -1,0 +1,36 @@
+#include "renderer/frame/performance_binding.h"
+
+#include <jsapi.h>
+
+#include "base/functional/bind.h"
+#include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/frame/platform_script.h"
+#include "renderer/frame/platform_scripts.h"
+
+namespace content {
+namespace {
+
+// Each native reads the clock of the world it is called in.
+bool ReturnClock(double (script::DomWorld::*clock)() const, script::ScriptArguments& args) {
+  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+  args.Return(world ? (world->*clock)() : 0.0);
+  return true;
+}
+
+}  // namespace
+
+bool InstallPerformance(script::ScriptContext* context) {
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  return natives &&
+         context->DefineFunction(natives, "now", 0,
+                                 base::BindRepeating(&ReturnClock,
+                                                     &script::DomWorld::PerformanceNow)) &&
+         context->DefineFunction(natives, "timeOrigin", 0,
+                                 base::BindRepeating(&ReturnClock, &script::DomWorld::TimeOrigin)) &&
+         RunPlatformScript(context, platform_scripts::kPerformanceScript, "performance", natives);
+}
+
+}  // namespace content
