@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "browser/decentralized_dns/wallet_name_resolver.h"
 #include "browser/ipfs/zelko_ipfs_request_support.h"
@@ -28,7 +29,10 @@
 #include "content/public/common/url_loader_throttle.h"
 #include "base/functional/bind.h"
 #include "base/supports_user_data.h"
+#include "base/metrics/histogram_functions.h"
 #include "base/task/sequenced_task_runner.h"
+#include "components/talvex_shields/browser/features.h"
+#include "components/talvex_shields/core/common/zelko_shields.mojom.h"
 #include "browser/adblock_demo/main_job_page_load.h"
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "browser/keyed_services/ad_block_service_factories.h"
@@ -614,6 +618,31 @@ void BindExtensionFunctionDispatcher(
       ->BindForFrame(std::move(receiver), frame);
 }
 
+// The bad-message reason of a frame asking for another page's web UI
+// interface.
+constexpr int kInvalidWebUIControllerReason = 221;
+
+// An internal page's own handlers are served by its controller before the
+// frame's map is asked (see RenderFrameHost::GetInterface), so only a frame
+// that is not that page reaches this binder: a renderer that asks for
+// another page's handlers is misbehaving, and it ends.
+void EndRendererAskingForWebUIInterface(content::RenderFrameHost* frame,
+                                        mojo::ScopedMessagePipeHandle pipe) {
+  pipe.reset();
+  base::UmaHistogramSparse("Stability.BadMessageTerminated.Content",
+                           kInvalidWebUIControllerReason);
+  // Shutdown joins the renderer's thread, so it runs from a task of its own.
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(
+                     [](int process_id) {
+                       if (content::RenderProcessHost* host =
+                               content::RenderProcessHost::FromID(process_id)) {
+                         host->Shutdown();
+                       }
+                     },
+                     frame->GetProcessId()));
+}
+
 }  // namespace
 
 void ZelkoContentBrowserClient::RenderProcessWillLaunch(content::RenderProcessHost* host) {
@@ -688,6 +717,17 @@ void ZelkoContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(
   // The page providers, where the wallet is allowed for the frame's profile.
   if (base::FeatureList::IsEnabled(zelko::features::kNativeZelkoWallet)) {
     zelko::RegisterWalletProviderBinders(frame, map);
+  }
+  // The shields pages' handlers, asked for by a frame that is not the page.
+  std::vector<std::string> guarded_web_ui_interfaces = {
+      zelko_shields::mojom::PanelHandlerFactory::Name_};
+  if (base::FeatureList::IsEnabled(zelko_shields::features::kZelkoAdblockCookieListOptIn)) {
+    guarded_web_ui_interfaces.push_back(
+        zelko_shields::mojom::CookieListOptInPageHandlerFactory::Name_);
+  }
+  for (const std::string& name : guarded_web_ui_interfaces) {
+    map->AddInterface(name, base::BindRepeating(&EndRendererAskingForWebUIInterface,
+                                                base::Unretained(frame)));
   }
 }
 

@@ -43,7 +43,10 @@
 #include "net/cookies/canonical_cookie.h"
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/talvex_shields/core/common/zelko_shields.mojom.h"
+#include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/render_process_host.h"
+#include "mojo/public/cpp/bindings/remote.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_contents_observer.h"
@@ -645,3 +648,29 @@ TEST(ShieldsBadgeTest, CountsGiveTheirBadgeTextAndTheBoxSitsInTheIcon) {
 
 }  // namespace
 }  // namespace zelko
+
+// Only the panel's own page gets the panel's handlers: a web page whose
+// renderer asks for them is ended, while one asking for a name nobody
+// serves merely has its pipe closed.
+TEST_F(ShieldsPanelEndToEndTest, AWebPageAskingForThePanelsHandlersHasItsRendererEnded) {
+  Browser* browser = OpenWindow("site.test");
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  content::RenderFrameHost* frame = tab->GetPrimaryMainFrame();
+  content::RenderProcessHost* process =
+      content::RenderProcessHost::FromID(frame->GetProcessId());
+  ASSERT_TRUE(process);
+  ASSERT_TRUE(process->IsInitialized());
+
+  mojo::Remote<zelko_shields::mojom::PanelHandlerFactory> unknown;
+  frame->GetInterface("zelko_shields.mojom.NoSuchInterface",
+                      unknown.BindNewPipeAndPassReceiver().PassPipe());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(process->IsInitialized());
+
+  mojo::Remote<zelko_shields::mojom::PanelHandlerFactory> factory;
+  frame->GetInterface(zelko_shields::mojom::PanelHandlerFactory::Name_,
+                      factory.BindNewPipeAndPassReceiver().PassPipe());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(factory.is_connected());
+  EXPECT_FALSE(process->IsInitialized());
+}
