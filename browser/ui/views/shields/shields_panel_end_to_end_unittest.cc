@@ -646,9 +646,6 @@ TEST(ShieldsBadgeTest, CountsGiveTheirBadgeTextAndTheBoxSitsInTheIcon) {
   EXPECT_TRUE(none.badge_rect().IsEmpty());
 }
 
-}  // namespace
-}  // namespace zelko
-
 // Only the panel's own page gets the panel's handlers: a web page whose
 // renderer asks for them is ended, while one asking for a name nobody
 // serves merely has its pipe closed.
@@ -674,3 +671,6 @@ TEST_F(ShieldsPanelEndToEndTest, AWebPageAskingForThePanelsHandlersHasItsRendere
   EXPECT_FALSE(factory.is_connected());
   EXPECT_FALSE(process->IsInitialized());
 }
+
+}  // namespace
+}  // namespace zelko
