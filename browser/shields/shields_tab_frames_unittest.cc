@@ -12,6 +12,9 @@
 #include "base/test/task_environment.h"
 #include "browser/net/zelko_reduce_language_network_delegate_helper.h"
 #include "browser/shields/shields_tab_observer.h"
+#include "browser/shields/zelko_shields_tab_helper.h"
+#include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/core/common/zelko_shields.mojom.h"
@@ -150,6 +153,65 @@ TEST_F(ShieldsTabFramesTest, EveryFrameHearsTheAllowedOnceListAndTheLanguageFlag
             second.end());
   EXPECT_NE(std::find(second.begin(), second.end(), "child reduce language: no"), second.end());
   EXPECT_EQ(std::find(second.begin(), second.end(), "child reduce language: yes"), second.end());
+}
+
+class StatusCounter : public ZelkoShieldsTabHelper::Observer {
+ public:
+  void OnShieldsStatusChanged() override { ++changes; }
+  int changes = 0;
+};
+
+// The panel hears when the shields of the tab's site are switched, from
+// wherever the switch came, and nothing of other sites or other settings;
+// its icon address names the page's directory.
+TEST_F(ShieldsTabFramesTest, TheHelperTellsOfItsSitesShieldsAndNamesTheSitesIcon) {
+  auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  TabHelpers::AttachTabHelpers(tab.get());
+  content::LoadStopWaiter waiter(tab.get());
+  const GURL page = server_.GetURL("site.test", "/a/b.html?q=1#f");
+  tab->GetController().LoadURL(page);
+  waiter.Wait();
+  task_environment_.RunUntilIdle();
+  ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(tab.get());
+  ASSERT_TRUE(helper);
+
+  const std::string directory = "http%3A%2F%2Fsite.test%3A" + std::to_string(server_.port()) +
+                                "%2Fa%2F";
+  EXPECT_EQ(helper->MakeFaviconUrl(false).spec(),
+            "redoze://favicon2/?size=16&scaleFactor=2x&showFallbackMonogram=&pageUrl=" + directory);
+  const std::string marked = helper->MakeFaviconUrl(true).spec();
+  EXPECT_EQ(marked.rfind(helper->MakeFaviconUrl(false).spec() + "&v=", 0), 0u) << marked;
+  EXPECT_GT(marked.size(), helper->MakeFaviconUrl(false).spec().size() + 3);
+
+  StatusCounter counter;
+  helper->AddObserver(&counter);
+  HostContentSettingsMap* map = HostContentSettingsMapFactory::GetForProfile(profile_.get());
+  const struct {
+    const char* what;
+    std::string primary;
+    ContentSettingsType type;
+    int heard;
+  } cases[] = {
+      {"this site's shields", "[*.]site.test", ContentSettingsType::ZELKO_SHIELDS, 1},
+      {"another site's shields", "other.test", ContentSettingsType::ZELKO_SHIELDS, 0},
+      {"this site's ads", "[*.]site.test", ContentSettingsType::ZELKO_ADS, 0},
+      {"the shields' default", "*", ContentSettingsType::ZELKO_SHIELDS, 1},
+  };
+  ContentSetting value = CONTENT_SETTING_BLOCK;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    counter.changes = 0;
+    if (c.primary == "*") {
+      map->SetDefaultContentSetting(c.type, value);
+    } else {
+      map->SetContentSettingCustomScope(ContentSettingsPattern::FromString(c.primary),
+                                        ContentSettingsPattern::Wildcard(), c.type, value);
+    }
+    value = value == CONTENT_SETTING_BLOCK ? CONTENT_SETTING_ALLOW : CONTENT_SETTING_BLOCK;
+    task_environment_.RunUntilIdle();
+    EXPECT_EQ(counter.changes, c.heard);
+  }
+  helper->RemoveObserver(&counter);
 }
 
 }  // namespace

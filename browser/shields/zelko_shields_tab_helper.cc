@@ -1,5 +1,8 @@
 #include "browser/shields/zelko_shields_tab_helper.h"
 
+#include <cctype>
+#include <cstring>
+
 #include "components/durezevi_content_settings/core/browser/cookie_settings.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/talvex_shields/browser/zelko_shields_util.h"
@@ -7,6 +10,8 @@
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/render_frame_host.h"
 #include "base/feature_list.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/time/time.h"
 #include "browser/net/zelko_network_features.h"
 #include "browser/net/zelko_reduce_language_network_delegate_helper.h"
 #include "components/prefs/pref_service.h"
@@ -25,13 +30,94 @@ PrefService* LocalState() {
   return g_browser_process ? g_browser_process->local_state() : nullptr;
 }
 
+// A query value: letters, digits and -_.!~*'() stay, a space becomes "+",
+// every other byte "%XX".
+std::string EscapeQueryText(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char c : text) {
+    if (std::isalnum(c) || std::strchr("-_.!~*'()", c) != nullptr) {
+      out += static_cast<char>(c);
+    } else if (c == ' ') {
+      out += '+';
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 ZelkoShieldsTabHelper::ZelkoShieldsTabHelper(content::WebContents* web_contents)
     : content::WebContentsObserver(web_contents),
-      content::WebContentsUserData<ZelkoShieldsTabHelper>(*web_contents) {}
+      content::WebContentsUserData<ZelkoShieldsTabHelper>(*web_contents) {
+  favicon_driver_ = favicon::ContentFaviconDriver::FromWebContents(web_contents);
+  if (favicon_driver_) {
+    favicon_driver_->AddObserver(this);
+  }
+  observed_map_ = Map();
+  if (observed_map_) {
+    observed_map_->AddObserver(this);
+  }
+}
 
-ZelkoShieldsTabHelper::~ZelkoShieldsTabHelper() = default;
+ZelkoShieldsTabHelper::~ZelkoShieldsTabHelper() { StopObserving(); }
+
+void ZelkoShieldsTabHelper::StopObserving() {
+  if (favicon_driver_) {
+    favicon_driver_->RemoveObserver(this);
+    favicon_driver_ = nullptr;
+  }
+  if (observed_map_) {
+    observed_map_->RemoveObserver(this);
+    observed_map_ = nullptr;
+  }
+}
+
+void ZelkoShieldsTabHelper::WebContentsDestroyed() { StopObserving(); }
+
+void ZelkoShieldsTabHelper::OnContentSettingChanged(const ContentSettingsPattern& primary_pattern,
+                                                    const ContentSettingsPattern&,
+                                                    ContentSettingsType content_type) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (content_type != ContentSettingsType::ZELKO_SHIELDS &&
+      content_type != ContentSettingsType::DEFAULT) {
+    return;
+  }
+  if (!primary_pattern.Matches(GetCurrentSiteUrl())) {
+    return;
+  }
+  for (Observer& observer : observers_) {
+    observer.OnShieldsStatusChanged();
+  }
+}
+
+void ZelkoShieldsTabHelper::OnFaviconUpdated(favicon::ContentFaviconDriver*) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  for (Observer& observer : observers_) {
+    observer.OnFaviconChanged();
+  }
+}
+
+void ZelkoShieldsTabHelper::OnFaviconDriverDestroyed(favicon::ContentFaviconDriver* driver) {
+  if (driver == favicon_driver_) {
+    favicon_driver_ = nullptr;
+  }
+}
+
+GURL ZelkoShieldsTabHelper::MakeFaviconUrl(bool with_refresh_marker) const {
+  // The page's directory: the icon belongs to the site, not to one query.
+  const GURL page = GetCurrentSiteUrl().Resolve(".");
+  std::string spec = "redoze://favicon2/?size=16&scaleFactor=2x&showFallbackMonogram=&pageUrl=" +
+                     EscapeQueryText(page.is_valid() ? page.spec() : std::string());
+  if (with_refresh_marker) {
+    spec += "&v=" + base::NumberToString(base::Time::Now().InMillisecondsFSinceUnixEpoch());
+  }
+  return GURL(spec);
+}
 
 void ZelkoShieldsTabHelper::AddObserver(Observer* observer) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);

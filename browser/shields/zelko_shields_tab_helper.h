@@ -15,11 +15,13 @@
 #include "base/observer_list.h"
 #include "base/observer_list_types.h"
 #include "base/sequence_checker.h"
+#include "components/durezevi_content_settings/core/browser/content_settings_observer.h"
 #include "components/talvex_shields/core/common/zelko_shields.mojom.h"
 #include "mojo/public/cpp/bindings/pending_receiver.h"
 #include "mojo/public/cpp/bindings/receiver_set.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "content/public/browser/web_contents_user_data.h"
+#include "redoze/browser/favicon/content_favicon_driver.h"
 #include "url/gurl.h"
 
 class HostContentSettingsMap;
@@ -36,6 +38,8 @@ enum class HttpsUpgradeMode { kStrict = 0, kStandard = 1, kDisabled = 2 };
 
 class ZelkoShieldsTabHelper : public content::WebContentsObserver,
                               public content::WebContentsUserData<ZelkoShieldsTabHelper>,
+                              public content_settings::Observer,
+                              public favicon::FaviconDriverObserver,
                               public zelko_shields::mojom::ZelkoShieldsHost {
  public:
   // The renderer side of `frame` reports its scripts here (nothing when the
@@ -88,6 +92,10 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
   static constexpr size_t kMaxResourcesPerList = 1000;
   int DroppedResourceCount() const { return dropped_resources_; }
   GURL GetCurrentSiteUrl() const;
+  // The panel's icon of the current site, served by "redoze://favicon2/";
+  // the marker makes each asking a new address, so a changed icon is not
+  // served from an image cache.
+  GURL MakeFaviconUrl(bool with_refresh_marker) const;
 
   // The current site's settings. The setters reload the tab.
   bool GetZelkoShieldsEnabled() const;
@@ -116,6 +124,17 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
   // content::WebContentsObserver:
   void DidStartNavigation(content::NavigationHandle* navigation_handle) override;
   void DidFinishNavigation(content::NavigationHandle* navigation_handle) override;
+  void WebContentsDestroyed() override;
+
+  // content_settings::Observer:
+  void OnContentSettingChanged(const ContentSettingsPattern& primary_pattern,
+                               const ContentSettingsPattern& secondary_pattern,
+                               ContentSettingsType content_type) override;
+
+  // favicon::FaviconDriverObserver:
+  void OnFaviconUpdated(favicon::ContentFaviconDriver* driver) override;
+  void OnFaviconDriverDestroyed(favicon::ContentFaviconDriver* driver) override;
+  void StopObserving();
 
   HostContentSettingsMap* Map() const;
   void NotifyBlockedResourcesChanged();
@@ -130,6 +149,9 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
   std::set<GURL> allowed_once_scripts_;
   std::set<GURL> blocked_fingerprinting_;
   int dropped_resources_ = 0;
+  // What this helper observes; both are let go when the tab goes.
+  HostContentSettingsMap* observed_map_ = nullptr;
+  favicon::ContentFaviconDriver* favicon_driver_ = nullptr;
   mojo::ReceiverSet<zelko_shields::mojom::ZelkoShieldsHost> host_receivers_;
   SEQUENCE_CHECKER(sequence_checker_);
 
