@@ -133,6 +133,7 @@ void ShieldsDataHandlerImpl::RefreshFavicon() {
   if (!active_shields_data_controller_) {
     return;
   }
+  site_shields_info_.favicon_url = active_shields_data_controller_->MakeFaviconUrl(true);
   NotifySiteShieldsInfoChanged();
 }
 
@@ -189,6 +190,10 @@ void ShieldsDataHandlerImpl::UpdateSiteShieldsInfo() {
   site_shields_info_.total_blocked_resources = helper->GetTotalBlockedCount();
   site_shields_info_.is_shields_enabled = helper->GetZelkoShieldsEnabled();
   site_shields_info_.is_shields_managed = false;
+  // Kept once set, so the page's icon does not flicker with every resource.
+  if (site_shields_info_.favicon_url.is_empty()) {
+    site_shields_info_.favicon_url = helper->MakeFaviconUrl(false);
+  }
   site_shields_info_.ads_list = ListOf(helper->BlockedAds());
   site_shields_info_.http_upgrades_list = ListOf(helper->HttpUpgrades());
   site_shields_info_.blocked_scripts_list = ListOf(helper->BlockedScripts());
