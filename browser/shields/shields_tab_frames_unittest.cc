@@ -212,6 +212,14 @@ TEST_F(ShieldsTabFramesTest, TheHelperTellsOfItsSitesShieldsAndNamesTheSitesIcon
     EXPECT_EQ(counter.changes, c.heard);
   }
   helper->RemoveObserver(&counter);
+
+  // An administrator's default decides the site's shields.
+  EXPECT_FALSE(helper->IsShieldsManagedByPolicy());
+  profile_->GetPrefs()->SetInteger("profile.managed_default_content_settings.zelkoShields",
+                                   CONTENT_SETTING_BLOCK);
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(helper->IsShieldsManagedByPolicy());
+  EXPECT_FALSE(helper->GetZelkoShieldsEnabled());
 }
 
 }  // namespace

@@ -191,6 +191,17 @@ bool ZelkoShieldsTabHelper::GetZelkoShieldsEnabled() const {
   return !map || zelko_shields::GetZelkoShieldsEnabled(map, GetCurrentSiteUrl());
 }
 
+bool ZelkoShieldsTabHelper::IsShieldsManagedByPolicy() const {
+  HostContentSettingsMap* map = Map();
+  if (!map) {
+    return false;
+  }
+  content_settings::SettingInfo info;
+  map->GetWebsiteSetting(GetCurrentSiteUrl(), GetCurrentSiteUrl(), ContentSettingsType::ZELKO_SHIELDS,
+                         &info);
+  return info.source == content_settings::SettingSource::kPolicy;
+}
+
 void ZelkoShieldsTabHelper::SetZelkoShieldsEnabled(bool enable) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (HostContentSettingsMap* map = Map()) {

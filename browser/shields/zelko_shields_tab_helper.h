@@ -99,6 +99,8 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
 
   // The current site's settings. The setters reload the tab.
   bool GetZelkoShieldsEnabled() const;
+  // Whether an administrator's policy decides the site's shields.
+  bool IsShieldsManagedByPolicy() const;
   void SetZelkoShieldsEnabled(bool enable);
   // Whether the site's scripts are blocked.
   bool GetNoScriptEnabled() const;

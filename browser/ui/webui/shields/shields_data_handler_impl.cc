@@ -189,7 +189,7 @@ void ShieldsDataHandlerImpl::UpdateSiteShieldsInfo() {
   // Recounted each time from the lists, never accumulated.
   site_shields_info_.total_blocked_resources = helper->GetTotalBlockedCount();
   site_shields_info_.is_shields_enabled = helper->GetZelkoShieldsEnabled();
-  site_shields_info_.is_shields_managed = false;
+  site_shields_info_.is_shields_managed = helper->IsShieldsManagedByPolicy();
   // Kept once set, so the page's icon does not flicker with every resource.
   if (site_shields_info_.favicon_url.is_empty()) {
     site_shields_info_.favicon_url = helper->MakeFaviconUrl(false);
