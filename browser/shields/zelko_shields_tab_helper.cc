@@ -199,7 +199,7 @@ bool ZelkoShieldsTabHelper::IsShieldsManagedByPolicy() const {
   content_settings::SettingInfo info;
   map->GetWebsiteSetting(GetCurrentSiteUrl(), GetCurrentSiteUrl(), ContentSettingsType::ZELKO_SHIELDS,
                          &info);
-  return info.source == content_settings::SettingSource::kPolicy;
+  return info.source == SettingSource::kPolicy;
 }
 
 void ZelkoShieldsTabHelper::SetZelkoShieldsEnabled(bool enable) {
