@@ -123,7 +123,11 @@ class ThrottlingURLLoader : public network::URLLoader, public network::URLLoader
   };
 
   void StartNetwork() {
-    inner_ = next_->CreateLoaderAndStart(request_, traffic_annotation_, this);
+    scoped_refptr<network::SharedURLLoaderFactory> factory = next_;
+    for (auto& entry : entries_) {
+      factory = entry->throttle->InterceptLoaderFactory(std::move(factory));
+    }
+    inner_ = factory->CreateLoaderAndStart(request_, traffic_annotation_, this);
   }
 
   void Enqueue(Event event) {

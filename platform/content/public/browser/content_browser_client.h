@@ -50,6 +50,7 @@ class URLLoaderThrottle;
 class RenderFrameHost;
 class WebContents;
 class InterfaceRegistry;
+class WebUIBrowserInterfaceBrokerRegistry;
 class RenderProcessHost;
 class BrowserURLHandler;
 class SiteInstance;
@@ -156,6 +157,15 @@ class ContentBrowserClient {
                                                        InterfaceRegistry* map) {}
   virtual void RegisterAssociatedInterfaceBindersForRenderFrameHost(
       RenderFrameHost& frame, InterfaceRegistry& associated_registry) {}
+  // The interfaces each kind of internal page's controller serves to its
+  // page; asked when a page's controller is made.
+  virtual void RegisterWebUIInterfaceBrokers(WebUIBrowserInterfaceBrokerRegistry& registry) {}
+  // The interfaces a renderer process as a whole may ask the browser for
+  // (any of its frames reaches them after its own), and its associated
+  // ones; called once per launch, before the renderer starts.
+  virtual void ExposeInterfacesToRenderer(InterfaceRegistry* registry,
+                                          InterfaceRegistry* associated_registry,
+                                          RenderProcessHost* render_process_host) {}
 
   // A token under which the site of `origin` keeps its own storage apart,
   // in memory, while the embedder wants it ephemeral (first-party

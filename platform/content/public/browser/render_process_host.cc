@@ -84,9 +84,13 @@ bool RenderProcessHost::Init() {
   base::CommandLine command_line(base::CommandLine::NO_PROGRAM);
   command_line.AppendSwitchASCII("type", "renderer");
   ContentClient* content_client = GetContentClient();
+  exposed_interfaces_ = std::make_unique<InterfaceRegistry>();
+  exposed_associated_interfaces_ = std::make_unique<InterfaceRegistry>();
   if (content_client && content_client->browser()) {
     content_client->browser()->RenderProcessWillLaunch(this);
     content_client->browser()->AppendExtraCommandLineSwitches(&command_line, id_);
+    content_client->browser()->ExposeInterfacesToRenderer(
+        exposed_interfaces_.get(), exposed_associated_interfaces_.get(), this);
   }
   renderer_ = Factory().Run(id_, command_line, std::move(pending_renderer_receiver_));
   if (!renderer_) {
@@ -105,6 +109,8 @@ void RenderProcessHost::Shutdown() {
   renderer_remote_.reset();
   // Joins the renderer's thread: its frames and their pipes go with it.
   renderer_.reset();
+  exposed_interfaces_.reset();
+  exposed_associated_interfaces_.reset();
   // The next launch's channel, so that its hooks can queue on it again.
   pending_renderer_receiver_ = renderer_remote_.BindNewPipeAndPassReceiver();
 }
@@ -114,6 +120,18 @@ void RenderProcessHost::GetRemoteAssociatedInterface(const std::string& name,
   if (renderer_remote_) {
     renderer_remote_->GetAssociatedInterface(name, std::move(pipe));
   }
+}
+
+bool RenderProcessHost::BindHostReceiver(const std::string& name,
+                                         mojo::ScopedMessagePipeHandle pipe) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!renderer_ || !exposed_interfaces_) {
+    return false;
+  }
+  if (exposed_interfaces_->HasInterface(name)) {
+    return exposed_interfaces_->TryBindInterface(name, std::move(pipe));
+  }
+  return exposed_associated_interfaces_->TryBindInterface(name, std::move(pipe));
 }
 
 }  // namespace content

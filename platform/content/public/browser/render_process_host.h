@@ -19,6 +19,7 @@
 #include "base/functional/callback.h"
 #include "base/sequence_checker.h"
 #include "content/common/renderer.mojom.h"
+#include "content/public/common/interface_registry.h"
 #include "mojo/public/cpp/bindings/pending_receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
 
@@ -83,6 +84,12 @@ class RenderProcessHost {
     GetRemoteAssociatedInterface(Interface::Name_, receiver.PassPipe());
   }
 
+  // Binds one of the interfaces the embedder exposes to this renderer as a
+  // whole (ExposeInterfacesToRenderer at its launch), first among its plain
+  // ones, then its associated ones; false, and the pipe closed, when it
+  // exposes none by that name (or the renderer is not running).
+  bool BindHostReceiver(const std::string& name, mojo::ScopedMessagePipeHandle pipe);
+
  private:
   RenderProcessHost(BrowserContext* browser_context, int process_id);
 
@@ -91,6 +98,9 @@ class RenderProcessHost {
   mojo::Remote<mojom::Renderer> renderer_remote_;
   mojo::PendingReceiver<mojom::Renderer> pending_renderer_receiver_;
   std::unique_ptr<InProcessRenderer> renderer_;
+  // Made afresh at each launch.
+  std::unique_ptr<InterfaceRegistry> exposed_interfaces_;
+  std::unique_ptr<InterfaceRegistry> exposed_associated_interfaces_;
   SEQUENCE_CHECKER(sequence_checker_);
 };
 

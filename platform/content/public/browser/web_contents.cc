@@ -255,8 +255,17 @@ void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessageP
     web_ui->interfaces().TryBindInterface(name, std::move(pipe));
     return;
   }
-  InterfaceRegistry& registry = broker_.HasInterface(name) ? broker_ : associated_registry_;
-  if (!registry.TryBindInterface(name, std::move(pipe))) {
+  if (broker_.HasInterface(name)) {
+    broker_.TryBindInterface(name, std::move(pipe));
+    return;
+  }
+  if (associated_registry_.HasInterface(name)) {
+    associated_registry_.TryBindInterface(name, std::move(pipe));
+    return;
+  }
+  // Last, what the embedder exposes to the frame's renderer as a whole.
+  RenderProcessHost* process = RenderProcessHost::FromID(process_id_);
+  if (!process || !process->BindHostReceiver(name, std::move(pipe))) {
     VLOG(1) << "RenderFrameHost::GetInterface no binder for " << name;
   }
 }

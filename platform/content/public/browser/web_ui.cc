@@ -1,7 +1,10 @@
 #include "content/public/browser/web_ui.h"
 
 #include "content/browser/webui/web_ui_url_loader_factory.h"
+#include "content/public/browser/content_browser_client.h"
+#include "content/public/browser/web_ui_browser_interface_broker_registry.h"
 #include "content/public/browser/web_ui_controller.h"
+#include "content/public/common/content_client.h"
 #include "content/public/browser/web_ui_controller_factory.h"
 #include "url/url_util.h"
 
@@ -43,6 +46,15 @@ std::unique_ptr<WebUI> WebUI::CreateForURL(WebContents* web_contents, const GURL
   web_ui->controller_ = g_factory->CreateWebUIControllerForURL(web_ui.get(), url);
   if (!web_ui->controller_) {
     return nullptr;
+  }
+  // The embedder's brokers for this kind of page, asked afresh for each
+  // page (a few names), so a client that tests swap in is always the one
+  // asked.
+  ContentClient* content_client = GetContentClient();
+  if (ContentBrowserClient* client = content_client ? content_client->browser() : nullptr) {
+    WebUIBrowserInterfaceBrokerRegistry registry;
+    client->RegisterWebUIInterfaceBrokers(registry);
+    registry.AddBinders(*web_ui);
   }
   return web_ui;
 }

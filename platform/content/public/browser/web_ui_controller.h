@@ -7,6 +7,15 @@
 #ifndef CONTENT_PUBLIC_BROWSER_WEB_UI_CONTROLLER_H_
 #define CONTENT_PUBLIC_BROWSER_WEB_UI_CONTROLLER_H_
 
+// In a controller class's public section: names the class for GetAs()
+// and for the web UI interface brokers.
+#define WEB_UI_CONTROLLER_TYPE_DECL()                   \
+  static const void* GetWebUIControllerTypeKey() {     \
+    static const char key = 0;                          \
+    return &key;                                        \
+  }                                                     \
+  const void* GetType() const override { return GetWebUIControllerTypeKey(); }
+
 namespace content {
 
 class WebUI;
@@ -19,6 +28,16 @@ class WebUIController {
   virtual ~WebUIController() = default;
 
   WebUI* web_ui() const { return web_ui_; }
+
+  // This controller as a `T` when it is one (T declares its type with
+  // WEB_UI_CONTROLLER_TYPE_DECL), else null: binders that serve one page
+  // only ask with it.
+  template <typename T>
+  T* GetAs() {
+    return GetType() == T::GetWebUIControllerTypeKey() ? static_cast<T*>(this) : nullptr;
+  }
+  // Null for a controller that declares no type.
+  virtual const void* GetType() const { return nullptr; }
 
  private:
   WebUI* const web_ui_;

@@ -1,5 +1,7 @@
 #include "content/public/common/url_loader_throttle.h"
 
+#include "services/network/public/cpp/shared_url_loader_factory.h"
+
 namespace content {
 
 URLLoaderThrottle::URLLoaderThrottle() = default;
@@ -17,6 +19,11 @@ void URLLoaderThrottle::WillProcessResponse(const GURL& response_url,
 
 const char* URLLoaderThrottle::NameForLoggingWillProcessResponse() {
   return "";
+}
+
+scoped_refptr<network::SharedURLLoaderFactory> URLLoaderThrottle::InterceptLoaderFactory(
+    scoped_refptr<network::SharedURLLoaderFactory> next) {
+  return next;
 }
 
 }  // namespace content

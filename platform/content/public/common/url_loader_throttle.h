@@ -13,6 +13,8 @@
 
 #include <string_view>
 
+#include "base/memory/scoped_refptr.h"
+
 class GURL;
 
 namespace net {
@@ -20,6 +22,7 @@ struct RedirectInfo;
 }
 
 namespace network {
+class SharedURLLoaderFactory;
 struct ResourceRequest;
 namespace mojom {
 struct URLResponseHead;
@@ -57,6 +60,12 @@ class URLLoaderThrottle {
                                    network::mojom::URLResponseHead* response_head, bool* defer);
   // The name logs give a throttle that held a response.
   virtual const char* NameForLoggingWillProcessResponse();
+  // Once the load goes to the network (after every throttle let its start
+  // go): the factory it is made from, which a throttle that reads or
+  // rewrites the body wraps with its own loader; the throttles wrap in
+  // their order, the last outermost. By default `next` unchanged.
+  virtual scoped_refptr<network::SharedURLLoaderFactory> InterceptLoaderFactory(
+      scoped_refptr<network::SharedURLLoaderFactory> next);
 
   void set_delegate(Delegate* delegate) { delegate_ = delegate; }
 
