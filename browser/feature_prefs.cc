@@ -1,4 +1,5 @@
 #include "browser/feature_prefs.h"
+#include "browser/ui/webui/new_tab_page/new_tab_page_pref_names.h"
 #include "browser/ui/tabs/tab_prefs.h"
 
 #include "browser/gcm_driver/zelko_gcm_channel_status.h"
@@ -139,7 +140,9 @@ void RegisterIpfsProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterStringPref("zelko.ipfs.binary_path", "");
 }
 
-void RegisterPrivateNewTabPrefs(user_prefs::PrefRegistrySyncable* registry) {}
+void RegisterPrivateNewTabPrefs(user_prefs::PrefRegistrySyncable* registry) {
+  registry->RegisterBooleanPref(talvex_new_tab::kPrivateDisclaimerDismissedPref, false);
+}
 
 void RegisterNtpBackgroundPrefs(user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterBooleanPref("zelko.new_tab_page.show_background_image", true);

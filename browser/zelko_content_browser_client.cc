@@ -38,7 +38,7 @@
 #include "browser/keyed_services/ad_block_service_factories.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/new_tab/new_tab_shows_navigation_throttle.h"
-#include "components/body_sniffer/body_sniffer_url_loader_factory.h"
+#include "components/body_sniffer/body_sniffing_throttle.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/url_loader_factory_builder.h"
 #include "components/de_amp/browser/de_amp_body_handler.h"
@@ -61,7 +61,7 @@
 #include "browser/net/zelko_proxy_registry.h"
 #include "browser/net/zelko_proxying_url_loader_factory.h"
 #include "browser/net/zelko_request_info.h"
-#include "browser/net/zelko_websocket_proxy.h"
+#include "browser/net/zelko_proxying_web_socket.h"
 #include "browser/ipfs/ipfs_url_handler.h"
 #include "browser/ipfs/ipfs_service_factory.h"
 #include "browser/ipfs/ipfs_subframe_navigation_throttle.h"
@@ -85,6 +85,10 @@
 #include "browser/renderer_host/page_request_tab_helpers.h"
 #include "browser/ui/tab_helpers.h"
 #include "browser/widevine/talvex_drm_tab_helper.h"
+#include "browser/ui/keyboard_shortcuts/commands.mojom.h"
+#include "browser/ui/webui/new_tab_page/new_tab_page_ui.h"
+#include "components/talvex_wallet/common/zelko_wallet.mojom.h"
+#include "content/public/browser/web_ui_browser_interface_broker_registry.h"
 #include "base/command_line.h"
 #include "base/strings/string_number_conversions.h"
 #include "components/talvex_shields/core/common/farbling_switches.h"
@@ -109,7 +113,7 @@
 #include "content/public/common/web_preferences.h"
 #include "redoze/browser/extensions/hosted_app_urls.h"
 #include "components/request_otr/browser/request_otr_tab_storage.h"
-#include "components/talvex_shields/content/browser/rozido_sign_in_permission_throttle.h"
+#include "components/talvex_shields/content/browser/rozido_sign_in_throttle.h"
 #include "content/public/common/interface_registry.h"
 #include "mojo/public/cpp/bindings/remote.h"
 
@@ -242,47 +246,13 @@ ZelkoContentBrowserClient::CreateBrowserMainParts(bool is_integration_test) {
   return main_parts;
 }
 
-namespace {
-
-content::WebContents* TabOfFrame(int frame_tree_node_id) {
-  return content::WebContents::FromFrameTreeNodeId(frame_tree_node_id);
-}
-
-// The main frame's document requests get the AMP-bypass handler.
-std::vector<std::unique_ptr<body_sniffer::BodyHandler>> BodyHandlersForRequest(
-    int frame_tree_node_id, PrefService* prefs, const network::ResourceRequest& request) {
-  std::vector<std::unique_ptr<body_sniffer::BodyHandler>> handlers;
-  if (request.resource_type == static_cast<int>(content::ResourceType::kMainFrame)) {
-    if (auto handler = de_amp::DeAmpBodyHandler::Create(
-            request, base::BindRepeating(&TabOfFrame, frame_tree_node_id), prefs)) {
-      handlers.push_back(std::move(handler));
-    }
-  }
-  return handlers;
-}
-
-scoped_refptr<network::SharedURLLoaderFactory> AddBodySniffer(
-    int frame_tree_node_id, PrefService* prefs,
-    scoped_refptr<network::SharedURLLoaderFactory> next) {
-  return base::MakeRefCounted<body_sniffer::BodySnifferURLLoaderFactory>(
-      base::BindRepeating(&BodyHandlersForRequest, frame_tree_node_id, prefs), std::move(next));
-}
-
-}  // namespace
-
 void ZelkoContentBrowserClient::WillCreateURLLoaderFactory(
     content::BrowserContext* browser_context, content::RenderFrameHost* frame,
     int render_process_id, URLLoaderFactoryType type, const url::Origin& request_initiator,
     std::optional<int64_t> navigation_id, network::URLLoaderFactoryBuilder& factory_builder,
     scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner) {
-  // 0. A main frame's documents pass the body handlers first (AMP bypass).
-  if (type == URLLoaderFactoryType::kNavigation && frame && frame->IsInPrimaryMainFrame()) {
-    Profile* profile = Profile::FromBrowserContext(browser_context);
-    factory_builder.Append(base::BindOnce(
-        &AddBodySniffer, frame->GetFrameTreeNodeId(), profile ? profile->GetPrefs() : nullptr));
-  }
   // 1. The product's proxy, in front of everything the platform adds.
-  zelko::ZelkoProxyingURLLoaderFactory::InterposeProxy(
+  zelko::ZelkoProxyingURLLoaderFactory::AttachProxyingURLLoaderFactory(
       browser_context, type == URLLoaderFactoryType::kNavigation ? -1 : render_process_id,
       frame ? frame->GetFrameTreeNodeId() : 0, factory_builder,
       navigation_response_task_runner,
@@ -504,10 +474,17 @@ ZelkoContentBrowserClient::CreateURLLoaderThrottles(
   if (!wc_getter || !wc_getter.Run()) {
     return throttles;
   }
-  // 3.-5. The body handlers (AMP bypass) run as a step of the page's
-  // navigation factory (WillCreateURLLoaderFactory), where they see the
-  // body before any proxy.
-  if (auto throttle = talvex_shields::RozidoSignInPermissionThrottle::MaybeCreate(request,
+  // 3.-5. The body handlers: the AMP bypass for a main frame's document.
+  auto body_sniffing = std::make_unique<body_sniffer::BodySniffingThrottle>(
+      base::SequencedTaskRunner::GetCurrentDefault());
+  if (request.resource_type == static_cast<int>(content::ResourceType::kMainFrame)) {
+    Profile* profile = browser_context ? Profile::FromBrowserContext(browser_context) : nullptr;
+    body_sniffing->AddHandler(de_amp::DeAmpBodyHandler::Create(
+        request, wc_getter, profile ? profile->GetPrefs() : nullptr));
+  }
+  throttles.push_back(std::move(body_sniffing));
+  // 6.
+  if (auto throttle = talvex_shields::RozidoSignInThrottle::MaybeCreate(request,
                                                                                    wc_getter)) {
     throttles.push_back(std::move(throttle));
   }
@@ -525,7 +502,7 @@ void ZelkoContentBrowserClient::CreateWebSocket(
     network::mojom::WebSocketHandshakeClient* handshake_client) {
   content::BrowserContext* context = frame->GetBrowserContext();
   // 1. The product's proxy takes over the network's factory.
-  zelko::ZelkoWebSocketProxy* proxy = zelko::ZelkoWebSocketProxy::StartWebSocketProxy(
+  zelko::ZelkoProxyingWebSocket* proxy = zelko::ZelkoProxyingWebSocket::StartWebSocketProxy(
       zelko::ZelkoProxyRegistry::GetOrCreate(context), context, frame->GetFrameTreeNodeId(),
       frame->GetLastCommittedOrigin(), std::move(factory), url, site_for_cookies, user_agent,
       handshake_client,
@@ -603,7 +580,7 @@ void BindCosmeticFiltersResources(
   if (!g_zelko_browser_process) {
     return;
   }
-  talvex_shields::CosmeticFiltersResources::Bind(g_zelko_browser_process->GetAdBlockService(),
+  talvex_shields::CosmeticFiltersResourcesImpl::Bind(g_zelko_browser_process->GetAdBlockService(),
                                                  std::move(receiver));
 }
 
@@ -617,6 +594,9 @@ void BindExtensionFunctionDispatcher(
   extensions::ExtensionFunctionDispatcher::ForBrowserContext(frame->GetBrowserContext())
       ->BindForFrame(std::move(receiver), frame);
 }
+
+// The DRM interface of the older layer, which the core layer closes.
+constexpr char kZelkoDrmInterfaceName[] = "talvex.mojom.ZelkoDRM";
 
 // The bad-message reason of a frame asking for another page's web UI
 // interface.
@@ -679,11 +659,11 @@ void ZelkoContentBrowserClient::AppendExtraCommandLineSwitches(base::CommandLine
 
 void ZelkoContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrameHost(
     content::RenderFrameHost& frame, content::InterfaceRegistry& associated_registry) {
-  DurezeviContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrameHost(
-      frame, associated_registry);
-  safe_browsing::RegisterSafeBrowsingAssociatedInterfaceBinders(frame, associated_registry);
-  associated_registry.AddInterface<zelko_shields::mojom::ZelkoShieldsHost>(
-      base::BindRepeating(&ZelkoShieldsTabHelper::BindZelkoShieldsHost, base::Unretained(&frame)));
+  // The old DRM interface is closed: the product layer binds its own under
+  // another name.
+  associated_registry.AddInterface(
+      kZelkoDrmInterfaceName,
+      base::BindRepeating([](mojo::ScopedMessagePipeHandle pipe) { pipe.reset(); }));
   associated_registry.AddInterface<geolocation::mojom::ZelkoGeolocationPermission>(
       base::BindRepeating(
           [](content::RenderFrameHost* frame,
@@ -691,6 +671,16 @@ void ZelkoContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrame
             GeolocationAccuracyTabHelper::BindGeolocationPermission(std::move(receiver), frame);
           },
           base::Unretained(&frame)));
+  associated_registry.AddInterface<zelko_shields::mojom::ZelkoShieldsHost>(
+      base::BindRepeating(&ZelkoShieldsTabHelper::BindZelkoShieldsHost, base::Unretained(&frame)));
+  DurezeviContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrameHost(
+      frame, associated_registry);
+}
+
+void TalvexContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrameHost(
+    content::RenderFrameHost& frame, content::InterfaceRegistry& associated_registry) {
+  ZelkoContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrameHost(
+      frame, associated_registry);
   associated_registry.AddInterface<talvex_drm::mojom::TalvexDRM>(
       base::BindRepeating(
           [](content::RenderFrameHost* frame,
@@ -698,6 +688,21 @@ void ZelkoContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrame
             TalvexDrmTabHelper::BindTalvexDRM(std::move(receiver), frame);
           },
           base::Unretained(&frame)));
+  safe_browsing::RegisterSafeBrowsingAssociatedInterfaceBinders(frame, associated_registry);
+}
+
+void ZelkoContentBrowserClient::RegisterWebUIInterfaceBrokers(
+    content::WebUIBrowserInterfaceBrokerRegistry& registry) {
+  DurezeviContentBrowserClient::RegisterWebUIInterfaceBrokers(registry);
+  registry.ForWebUI<talvex_new_tab::NewTabPageUI>()
+      .Add<talvex_new_tab_page::mojom::PageHandlerFactory>();
+}
+
+void ZelkoContentBrowserClient::ExposeInterfacesToRenderer(
+    content::InterfaceRegistry* registry, content::InterfaceRegistry* associated_registry,
+    content::RenderProcessHost* render_process_host) {
+  DurezeviContentBrowserClient::ExposeInterfacesToRenderer(registry, associated_registry,
+                                                           render_process_host);
 }
 
 void ZelkoContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(
@@ -718,12 +723,19 @@ void ZelkoContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(
   if (base::FeatureList::IsEnabled(zelko::features::kNativeZelkoWallet)) {
     zelko::RegisterWalletProviderBinders(frame, map);
   }
-  // The shields pages' handlers, asked for by a frame that is not the page.
+  // The product pages' handlers, asked for by a frame that is not the page
+  // (each page's controller serves its own before this map is asked).
   std::vector<std::string> guarded_web_ui_interfaces = {
+      zelko_wallet::mojom::PageHandlerFactory::Name_,
+      zelko_wallet::mojom::PanelHandlerFactory::Name_,
+      talvex_private_new_tab::mojom::PageHandler::Name_,
       zelko_shields::mojom::PanelHandlerFactory::Name_};
   if (base::FeatureList::IsEnabled(zelko_shields::features::kZelkoAdblockCookieListOptIn)) {
     guarded_web_ui_interfaces.push_back(
         zelko_shields::mojom::CookieListOptInPageHandlerFactory::Name_);
+  }
+  if (base::FeatureList::IsEnabled(zelko::features::kZelkoCommands)) {
+    guarded_web_ui_interfaces.push_back(commands::mojom::CommandsService::Name_);
   }
   for (const std::string& name : guarded_web_ui_interfaces) {
     map->AddInterface(name, base::BindRepeating(&EndRendererAskingForWebUIInterface,
@@ -817,7 +829,7 @@ void ZelkoContentBrowserClient::MaybeCapRequestReferrer(content::BrowserContext*
   const bool referrers_allowed = zelko_shields::AreReferrersAllowed(map, document_url);
   const bool shields_up = zelko_shields::GetZelkoShieldsEnabled(map, document_url);
   content::Referrer capped;
-  if (zelko_shields::CapCrossOriginReferrer(referrers_allowed, shields_up, referrer->url,
+  if (zelko_shields::ComputeCappedReferrer(referrers_allowed, shields_up, referrer->url,
                                             request_url, &capped)) {
     *referrer = capped;
   }
@@ -899,7 +911,7 @@ bool ZelkoContentBrowserClient::AreIsolatedWebAppsEnabled(content::BrowserContex
 }
 
 void ZelkoContentBrowserClient::BrowserURLHandlerCreated(content::BrowserURLHandler* handler) {
-  handler->AddHandlerPair(&ipfs::HandleIpfsURLRewrite, &ipfs::HandleIpfsURLReverseRewrite);
+  handler->AddHandlerPair(&ipfs::RewriteIpfsURL, &ipfs::ReverseRewriteIpfsURL);
   handler->AddHandlerPair(&RewriteProductPageURL, &RewriteProductPageURL);
   DurezeviContentBrowserClient::BrowserURLHandlerCreated(handler);
 }

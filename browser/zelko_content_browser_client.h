@@ -61,10 +61,17 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
                                       int child_process_id) override;
   void RegisterBrowserInterfaceBindersForFrame(content::RenderFrameHost* frame,
                                                content::InterfaceRegistry* map) override;
-  // The frame's reports (refused scripts, precise location, Widevine)
-  // reach its tab's helpers.
+  // The frame's reports (refused scripts, precise location) reach its
+  // tab's helpers; the old DRM interface is closed.
   void RegisterAssociatedInterfaceBindersForRenderFrameHost(
       content::RenderFrameHost& frame, content::InterfaceRegistry& associated_registry) override;
+  // The new tab page's handler factory, served by that page's controller.
+  void RegisterWebUIInterfaceBrokers(
+      content::WebUIBrowserInterfaceBrokerRegistry& registry) override;
+  // The platform's only: the product layer adds its own.
+  void ExposeInterfacesToRenderer(content::InterfaceRegistry* registry,
+                                  content::InterfaceRegistry* associated_registry,
+                                  content::RenderProcessHost* render_process_host) override;
   // Where the document's site keeps referrers back and its shields are up,
   // a cross-origin request carries only the document's origin.
   void MaybeCapRequestReferrer(content::BrowserContext* browser_context, const GURL& request_url,
@@ -158,6 +165,10 @@ class TalvexContentBrowserClient : public ZelkoContentBrowserClient {
   // renderer.
   void RegisterBrowserInterfaceBindersForFrame(content::RenderFrameHost* frame,
                                                content::InterfaceRegistry* map) override;
+  // After the core layer's: the product's DRM interface and the warning
+  // pages' commands.
+  void RegisterAssociatedInterfaceBindersForRenderFrameHost(
+      content::RenderFrameHost& frame, content::InterfaceRegistry& associated_registry) override;
 };
 
 #endif  // BROWSER_ZELKO_CONTENT_BROWSER_CLIENT_H_

@@ -206,23 +206,23 @@ TEST_F(ZelkoContentBrowserClientHooksTest, CapCrossOriginReferrerKeepsOnlyTheOri
   const GURL referrer("https://example.com/path?q");
   content::Referrer output(GURL("https://untouched.test/"),
                            network::mojom::ReferrerPolicy::kAlways);
-  EXPECT_TRUE(zelko_shields::CapCrossOriginReferrer(false, true, referrer,
+  EXPECT_TRUE(zelko_shields::ComputeCappedReferrer(false, true, referrer,
                                                     GURL("https://example.org/"), &output));
   EXPECT_EQ(GURL("https://example.com/"), output.url);
   EXPECT_EQ(network::mojom::ReferrerPolicy::kStrictOriginWhenCrossOrigin, output.policy);
 
   const content::Referrer before = output;
-  EXPECT_FALSE(zelko_shields::CapCrossOriginReferrer(false, true, referrer,
+  EXPECT_FALSE(zelko_shields::ComputeCappedReferrer(false, true, referrer,
                                                      GURL("https://example.com/other"), &output));
-  EXPECT_FALSE(zelko_shields::CapCrossOriginReferrer(true, true, referrer,
+  EXPECT_FALSE(zelko_shields::ComputeCappedReferrer(true, true, referrer,
                                                      GURL("https://example.org/"), &output));
-  EXPECT_FALSE(zelko_shields::CapCrossOriginReferrer(false, false, referrer,
+  EXPECT_FALSE(zelko_shields::ComputeCappedReferrer(false, false, referrer,
                                                      GURL("https://example.org/"), &output));
-  EXPECT_FALSE(zelko_shields::CapCrossOriginReferrer(false, true, GURL(),
+  EXPECT_FALSE(zelko_shields::ComputeCappedReferrer(false, true, GURL(),
                                                      GURL("https://example.org/"), &output));
   EXPECT_EQ(before.url, output.url);
   // From a secure page to an insecure one nothing is left.
-  EXPECT_TRUE(zelko_shields::CapCrossOriginReferrer(false, true, referrer,
+  EXPECT_TRUE(zelko_shields::ComputeCappedReferrer(false, true, referrer,
                                                     GURL("http://example.org/"), &output));
   EXPECT_TRUE(output.url.is_empty());
 }

@@ -40,7 +40,7 @@
 #include "redoze/browser/extensions/extension_registry.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
 #include "ui/native_theme/native_theme.h"
-#include "components/talvex_shields/content/browser/rozido_sign_in_permission_throttle.h"
+#include "components/talvex_shields/content/browser/rozido_sign_in_throttle.h"
 #include "content/public/browser/new_window_request.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/render_process_host.h"
@@ -586,7 +586,7 @@ TEST_F(PageWindowsTest, OnlyCrossSiteMainFrameSignInLoadsGetTheThrottle) {
     if (*c.initiator) {
       request.request_initiator = url::Origin::Create(GURL(c.initiator));
     }
-    EXPECT_EQ(talvex_shields::RozidoSignInPermissionThrottle::MaybeCreate(request, getter) !=
+    EXPECT_EQ(talvex_shields::RozidoSignInThrottle::MaybeCreate(request, getter) !=
                   nullptr,
               c.throttled);
   }

@@ -12,6 +12,8 @@
 #include "components/talvex_safe_browsing/content/renderer/renderer_url_loader_throttle.h"
 #include "components/talvex_shields/renderer/shield_settings_agent.h"
 #include "components/talvex_shields/renderer/shields_panel_page_bindings.h"
+#include "browser/ui/webui/new_tab_page/new_tab_page.mojom-webui.h"
+#include "browser/ui/webui/new_tab_page/private_new_tab.mojom-webui.h"
 #include "components/talvex_shields/core/common/ad_block_internals.mojom-webui.h"
 #include "components/talvex_shields/core/common/zelko_shields.mojom-webui.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom-webui.h"
@@ -114,6 +116,10 @@ void ZelkoContentRendererClient::RenderThreadStarted() {
   content::RegisterWebUIBridgeInterfaces(zelko_shields::mojom::ZelkoShieldsWebUIBridgeDescriptor());
   content::RegisterWebUIBridgeInterfaces(
       zelko_adblock_internals::mojom::AdBlockInternalsWebUIBridgeDescriptor());
+  content::RegisterWebUIBridgeInterfaces(
+      talvex_new_tab_page::mojom::NewTabPageWebUIBridgeDescriptor());
+  content::RegisterWebUIBridgeInterfaces(
+      talvex_private_new_tab::mojom::PrivateNewTabWebUIBridgeDescriptor());
   // The shield rules can arrive before the first frame.
   talvex_shields::ShieldSettingsRulesHolder::GetOrCreate(content::RenderThread::Get());
 }

@@ -60,7 +60,7 @@ bool IsResolvedDecentralizedName(const std::string& host) {
 
 }  // namespace
 
-bool HandleIpfsURLRewrite(GURL* url, content::BrowserContext* browser_context) {
+bool RewriteIpfsURL(GURL* url, content::BrowserContext* browser_context) {
   Profile* profile = browser_context ? Profile::FromBrowserContext(browser_context) : nullptr;
   if (!profile || zelko::IsTorProfile(profile) || profile->IsGuestSession() ||
       !profile->IsRegularProfile()) {
@@ -102,7 +102,7 @@ bool HandleIpfsURLRewrite(GURL* url, content::BrowserContext* browser_context) {
   return false;
 }
 
-bool HandleIpfsURLReverseRewrite(GURL* url, content::BrowserContext* browser_context) {
+bool ReverseRewriteIpfsURL(GURL* url, content::BrowserContext* browser_context) {
   if (url->SchemeIs(kPageScheme) && url->host() == kInternalsHost) {
     return true;
   }

@@ -15,8 +15,8 @@ class BrowserContext;
 
 namespace ipfs {
 
-bool HandleIpfsURLRewrite(GURL* url, content::BrowserContext* browser_context);
-bool HandleIpfsURLReverseRewrite(GURL* url, content::BrowserContext* browser_context);
+bool RewriteIpfsURL(GURL* url, content::BrowserContext* browser_context);
+bool ReverseRewriteIpfsURL(GURL* url, content::BrowserContext* browser_context);
 
 }  // namespace ipfs
 

@@ -38,12 +38,12 @@ class IpfsURLHandlerTest : public testing::Test {
   // What the forward handler answers and makes of `url`.
   std::pair<bool, std::string> Forward(const std::string& url, Profile* profile = nullptr) {
     GURL rewritten(url);
-    const bool handled = HandleIpfsURLRewrite(&rewritten, profile ? profile : &profile_);
+    const bool handled = RewriteIpfsURL(&rewritten, profile ? profile : &profile_);
     return {handled, rewritten.spec()};
   }
   std::pair<bool, std::string> Reverse(const std::string& url) {
     GURL rewritten(url);
-    const bool handled = HandleIpfsURLReverseRewrite(&rewritten, &profile_);
+    const bool handled = ReverseRewriteIpfsURL(&rewritten, &profile_);
     return {handled, rewritten.spec()};
   }
 

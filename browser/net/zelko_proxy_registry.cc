@@ -4,7 +4,7 @@
 
 #include "browser/net/zelko_proxying_url_loader_factory.h"
 #include "browser/net/zelko_request_handler.h"
-#include "browser/net/zelko_websocket_proxy.h"
+#include "browser/net/zelko_proxying_web_socket.h"
 #include "content/public/browser/browser_context.h"
 
 namespace zelko {
@@ -47,21 +47,21 @@ ZelkoRequestHandler* ZelkoProxyRegistry::GetRequestHandler() {
   return request_handler_.get();
 }
 
-ZelkoWebSocketProxy* ZelkoProxyRegistry::AddWebSocketProxy(
-    std::unique_ptr<ZelkoWebSocketProxy> proxy) {
+ZelkoProxyingWebSocket* ZelkoProxyRegistry::AddWebSocketProxy(
+    std::unique_ptr<ZelkoProxyingWebSocket> proxy) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  ZelkoWebSocketProxy* raw = proxy.get();
+  ZelkoProxyingWebSocket* raw = proxy.get();
   websocket_proxies_.emplace(raw, std::move(proxy));
   return raw;
 }
 
-void ZelkoProxyRegistry::RemoveWebSocketProxy(ZelkoWebSocketProxy* proxy) {
+void ZelkoProxyRegistry::RemoveWebSocketProxy(ZelkoProxyingWebSocket* proxy) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto it = websocket_proxies_.find(proxy);
   if (it == websocket_proxies_.end()) {
     return;
   }
-  std::unique_ptr<ZelkoWebSocketProxy> owned = std::move(it->second);
+  std::unique_ptr<ZelkoProxyingWebSocket> owned = std::move(it->second);
   websocket_proxies_.erase(it);
 }
 

@@ -24,7 +24,7 @@ namespace zelko {
 
 class RequestNumberCounter;
 class ZelkoRequestHandler;
-class ZelkoWebSocketProxy;
+class ZelkoProxyingWebSocket;
 
 class ZelkoProxyRegistry : public base::SupportsUserData::Data {
  public:
@@ -44,8 +44,8 @@ class ZelkoProxyRegistry : public base::SupportsUserData::Data {
     return request_id_generator_;
   }
 
-  ZelkoWebSocketProxy* AddWebSocketProxy(std::unique_ptr<ZelkoWebSocketProxy> proxy);
-  void RemoveWebSocketProxy(ZelkoWebSocketProxy* proxy);
+  ZelkoProxyingWebSocket* AddWebSocketProxy(std::unique_ptr<ZelkoProxyingWebSocket> proxy);
+  void RemoveWebSocketProxy(ZelkoProxyingWebSocket* proxy);
   size_t websocket_proxy_count() const { return websocket_proxies_.size(); }
 
   base::WeakPtr<ZelkoProxyRegistry> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
@@ -53,7 +53,7 @@ class ZelkoProxyRegistry : public base::SupportsUserData::Data {
  private:
   std::unique_ptr<ZelkoRequestHandler> request_handler_;
   scoped_refptr<RequestNumberCounter> request_id_generator_;
-  std::map<ZelkoWebSocketProxy*, std::unique_ptr<ZelkoWebSocketProxy>> websocket_proxies_;
+  std::map<ZelkoProxyingWebSocket*, std::unique_ptr<ZelkoProxyingWebSocket>> websocket_proxies_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<ZelkoProxyRegistry> weak_factory_{this};
 };

@@ -53,7 +53,7 @@ class ProxyRegistryTest : public testing::Test {
       sources.tab_url_for_frame = base::BindRepeating([](GURL tab, int) { return tab; }, tab);
     }
     network::URLLoaderFactoryBuilder builder;
-    ZelkoProxyingURLLoaderFactory::InterposeProxy(context, frame ? 7 : -1, frame, builder,
+    ZelkoProxyingURLLoaderFactory::AttachProxyingURLLoaderFactory(context, frame ? 7 : -1, frame, builder,
                                                   nullptr, std::move(sources));
     // Every context's handler records what its hooks see.
     ZelkoRequestHandler* handler = ZelkoProxyRegistry::Get(context)->GetRequestHandler();

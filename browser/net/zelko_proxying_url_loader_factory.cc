@@ -469,7 +469,7 @@ std::unique_ptr<network::URLLoader> ZelkoProxyingURLLoaderFactory::CreateLoaderA
 }
 
 // static
-void ZelkoProxyingURLLoaderFactory::InterposeProxy(
+void ZelkoProxyingURLLoaderFactory::AttachProxyingURLLoaderFactory(
     content::BrowserContext* browser_context, int render_process_id, int frame_tree_node_id,
     network::URLLoaderFactoryBuilder& factory_builder,
     scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner,

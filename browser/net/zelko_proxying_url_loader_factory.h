@@ -55,11 +55,11 @@ class ZelkoProxyingURLLoaderFactory : public network::SharedURLLoaderFactory {
   // navigation factories and is not used; `frame_tree_node_id` is 0 when the
   // factory has no frame. `sources` tell the records about the tab and the
   // profile's shields settings. UI thread; cannot fail.
-  static void InterposeProxy(content::BrowserContext* browser_context, int render_process_id,
-                             int frame_tree_node_id,
-                             network::URLLoaderFactoryBuilder& factory_builder,
-                             scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner,
-                             RequestContextSources sources);
+  static void AttachProxyingURLLoaderFactory(
+      content::BrowserContext* browser_context, int render_process_id, int frame_tree_node_id,
+      network::URLLoaderFactoryBuilder& factory_builder,
+      scoped_refptr<base::SequencedTaskRunner> navigation_response_task_runner,
+      RequestContextSources sources);
 
   // Redirects followed for one load before it fails.
   static constexpr int kMaxRedirects = 20;

@@ -29,7 +29,7 @@ std::vector<std::string> StringsOf(const base::Value::Dict& input, std::string_v
 }  // namespace
 
 // static
-void CosmeticFiltersResources::Bind(
+void CosmeticFiltersResourcesImpl::Bind(
     AdBlockService* ad_block_service,
     mojo::PendingReceiver<cosmetic_filters::mojom::CosmeticFiltersResources> receiver) {
   ad_block_service->task_runner()->PostTask(
@@ -38,20 +38,20 @@ void CosmeticFiltersResources::Bind(
           [](AdBlockService::RequestChecker engines,
              mojo::PendingReceiver<cosmetic_filters::mojom::CosmeticFiltersResources> receiver) {
             mojo::MakeSelfOwnedReceiver(
-                std::make_unique<CosmeticFiltersResources>(std::move(engines)),
+                std::make_unique<CosmeticFiltersResourcesImpl>(std::move(engines)),
                 std::move(receiver));
           },
           ad_block_service->request_checker(), std::move(receiver)));
 }
 
-CosmeticFiltersResources::CosmeticFiltersResources(AdBlockService::RequestChecker engines)
+CosmeticFiltersResourcesImpl::CosmeticFiltersResourcesImpl(AdBlockService::RequestChecker engines)
     : engines_(std::move(engines)) {
   DETACH_FROM_SEQUENCE(sequence_checker_);
 }
 
-CosmeticFiltersResources::~CosmeticFiltersResources() = default;
+CosmeticFiltersResourcesImpl::~CosmeticFiltersResourcesImpl() = default;
 
-void CosmeticFiltersResources::HiddenClassIdSelectors(const std::string& input,
+void CosmeticFiltersResourcesImpl::HiddenClassIdSelectors(const std::string& input,
                                                       const std::vector<std::string>& exceptions,
                                                       ReplyCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
@@ -71,7 +71,7 @@ void CosmeticFiltersResources::HiddenClassIdSelectors(const std::string& input,
   std::move(callback).Run(base::Value(std::move(answer)));
 }
 
-void CosmeticFiltersResources::UrlCosmeticResources(const std::string& url,
+void CosmeticFiltersResourcesImpl::UrlCosmeticResources(const std::string& url,
                                                     bool aggressive_blocking,
                                                     ReplyCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);

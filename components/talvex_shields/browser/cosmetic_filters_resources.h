@@ -21,7 +21,7 @@
 
 namespace talvex_shields {
 
-class CosmeticFiltersResources : public cosmetic_filters::mojom::CosmeticFiltersResources {
+class CosmeticFiltersResourcesImpl : public cosmetic_filters::mojom::CosmeticFiltersResources {
  public:
   using ReplyCallback = base::OnceCallback<void(base::Value)>;
 
@@ -32,10 +32,10 @@ class CosmeticFiltersResources : public cosmetic_filters::mojom::CosmeticFilters
       mojo::PendingReceiver<cosmetic_filters::mojom::CosmeticFiltersResources> receiver);
 
   // Used on the sequence of its first call.
-  explicit CosmeticFiltersResources(AdBlockService::RequestChecker engines);
-  CosmeticFiltersResources(const CosmeticFiltersResources&) = delete;
-  CosmeticFiltersResources& operator=(const CosmeticFiltersResources&) = delete;
-  ~CosmeticFiltersResources() override;
+  explicit CosmeticFiltersResourcesImpl(AdBlockService::RequestChecker engines);
+  CosmeticFiltersResourcesImpl(const CosmeticFiltersResourcesImpl&) = delete;
+  CosmeticFiltersResourcesImpl& operator=(const CosmeticFiltersResourcesImpl&) = delete;
+  ~CosmeticFiltersResourcesImpl() override;
 
   // `input` is a JSON object with the arrays "classes" and "ids". Replies
   // with "hide_selectors" (default engine) and "force_hide_selectors"

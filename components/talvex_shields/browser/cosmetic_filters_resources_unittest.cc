@@ -34,7 +34,7 @@ class CosmeticFiltersResourcesTest : public testing::Test {
                            std::vector<std::string> exceptions = {}) {
     base::test::TestFuture<base::Value> future;
     service_.task_runner()->PostTask(
-        FROM_HERE, base::BindOnce(&CosmeticFiltersResources::HiddenClassIdSelectors,
+        FROM_HERE, base::BindOnce(&CosmeticFiltersResourcesImpl::HiddenClassIdSelectors,
                                   base::Unretained(&resources_), input, std::move(exceptions),
                                   future.GetSequenceBoundCallback()));
     base::Value answer = future.Take();
@@ -54,7 +54,7 @@ class CosmeticFiltersResourcesTest : public testing::Test {
 
   base::test::TaskEnvironment env_;
   AdBlockService service_;
-  CosmeticFiltersResources resources_;
+  CosmeticFiltersResourcesImpl resources_;
 };
 
 TEST_F(CosmeticFiltersResourcesTest, SelectorsOfEachEngineGoToTheirOwnKey) {
@@ -83,9 +83,9 @@ TEST_F(CosmeticFiltersResourcesTest, InputThatIsNoObjectGetsAnEmptyDictionary) {
 TEST_F(CosmeticFiltersResourcesTest, UrlResourcesAreTheServiceAnswer) {
   base::test::TestFuture<base::Value> future;
   service_.task_runner()->PostTask(
-      FROM_HERE, base::BindOnce(static_cast<void (CosmeticFiltersResources::*)(
-                                    const std::string&, bool, CosmeticFiltersResources::ReplyCallback)>(
-                                    &CosmeticFiltersResources::UrlCosmeticResources),
+      FROM_HERE, base::BindOnce(static_cast<void (CosmeticFiltersResourcesImpl::*)(
+                                    const std::string&, bool, CosmeticFiltersResourcesImpl::ReplyCallback)>(
+                                    &CosmeticFiltersResourcesImpl::UrlCosmeticResources),
                                 base::Unretained(&resources_), std::string("https://site.test/"),
                                 false, future.GetSequenceBoundCallback()));
   base::Value answer = future.Take();
@@ -105,20 +105,20 @@ TEST(CosmeticFiltersResourcesShutdownTest, QuestionsAfterTheServiceWentGetEmptyA
   service->SetFilterListText(EngineRole::kDefault, "##.ad\nsite.test##.local\n");
   env.RunUntilIdle();
   const scoped_refptr<base::SequencedTaskRunner> runner = service->task_runner();
-  auto resources = std::make_unique<CosmeticFiltersResources>(service->request_checker());
+  auto resources = std::make_unique<CosmeticFiltersResourcesImpl>(service->request_checker());
   auto ask = [&] {
     base::test::TestFuture<base::Value> hidden;
     base::test::TestFuture<base::Value> page;
-    runner->PostTask(FROM_HERE, base::BindOnce(&CosmeticFiltersResources::HiddenClassIdSelectors,
+    runner->PostTask(FROM_HERE, base::BindOnce(&CosmeticFiltersResourcesImpl::HiddenClassIdSelectors,
                                                base::Unretained(resources.get()),
                                                std::string(R"({"classes": ["ad"]})"),
                                                std::vector<std::string>(),
                                                hidden.GetSequenceBoundCallback()));
     runner->PostTask(
         FROM_HERE,
-        base::BindOnce(static_cast<void (CosmeticFiltersResources::*)(
-                           const std::string&, bool, CosmeticFiltersResources::ReplyCallback)>(
-                           &CosmeticFiltersResources::UrlCosmeticResources),
+        base::BindOnce(static_cast<void (CosmeticFiltersResourcesImpl::*)(
+                           const std::string&, bool, CosmeticFiltersResourcesImpl::ReplyCallback)>(
+                           &CosmeticFiltersResourcesImpl::UrlCosmeticResources),
                        base::Unretained(resources.get()), std::string("https://site.test/"), false,
                        page.GetSequenceBoundCallback()));
     base::Value hidden_answer = hidden.Take();
@@ -158,7 +158,7 @@ TEST_F(CosmeticFiltersResourcesTest, RendererAsksOverAMessagePipe) {
       FROM_HERE,
       base::BindLambdaForTesting([this, &remote, hidden_reply = hidden.GetSequenceBoundCallback(),
                                   url_reply = url_resources.GetSequenceBoundCallback()]() mutable {
-        talvex_shields::CosmeticFiltersResources::Bind(&service_,
+        talvex_shields::CosmeticFiltersResourcesImpl::Bind(&service_,
                                                        remote->BindNewPipeAndPassReceiver());
         (*remote)->HiddenClassIdSelectors(R"({"classes": ["ad", "extra"], "ids": ["banner"]})",
                                           {}, std::move(hidden_reply));
@@ -190,7 +190,7 @@ TEST_F(CosmeticFiltersResourcesTest, RendererAsksOverAMessagePipe) {
 TEST_F(CosmeticFiltersResourcesTest, AMalformedQuestionClosesThePipe) {
   mojo::test::BadMessageObserver bad_messages;
   mojo::MessagePipe pipe;
-  CosmeticFiltersResources::Bind(
+  CosmeticFiltersResourcesImpl::Bind(
       &service_, mojo::PendingReceiver<cosmetic_filters::mojom::CosmeticFiltersResources>(
                      std::move(pipe.handle1)));
   env_.RunUntilIdle();

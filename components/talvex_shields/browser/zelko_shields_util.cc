@@ -612,7 +612,7 @@ content_settings::SettingCounts CountCosmeticFilteringRules(
       map->GetSettingsForOneType(Type::ZELKO_COSMETIC_FILTERING));
 }
 
-bool CapCrossOriginReferrer(bool referrers_allowed, bool shields_up,
+bool ComputeCappedReferrer(bool referrers_allowed, bool shields_up,
                             const GURL& current_referrer, const GURL& target_url,
                             content::Referrer* output) {
   // 1.

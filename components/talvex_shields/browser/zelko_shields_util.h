@@ -119,7 +119,7 @@ bool AreReferrersAllowed(HostContentSettingsMap* map, const GURL& url);
 // origin than the referrer's carries only the referrer's origin, under
 // strict-origin-when-cross-origin (sanitised for `target_url`). True when
 // it wrote `output`; false (and `output` untouched) when nothing changes.
-[[nodiscard]] bool CapCrossOriginReferrer(bool referrers_allowed, bool shields_up,
+[[nodiscard]] bool ComputeCappedReferrer(bool referrers_allowed, bool shields_up,
                                           const GURL& current_referrer, const GURL& target_url,
                                           content::Referrer* output);
 

@@ -5,9 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/feature_list.h"
 #include "base/functional/bind.h"
 #include "base/time/time.h"
 #include "browser/resources/shields/ad_block_settings_resources.h"
+#include "browser/ui/keyboard_shortcuts/accelerator_service.h"
+#include "browser/ui/keyboard_shortcuts/commands.mojom.h"
+#include "browser/zelko_features.h"
 #include "browser/ui/webui/zelko_webui_data_source.h"
 #include "browser/zelko_browser_process.h"
 #include "components/talvex_shields/browser/ad_block_component_service_manager.h"
@@ -246,6 +250,17 @@ AdBlockSettingsWebUI::AdBlockSettingsWebUI(content::WebUI* web_ui, const std::st
                                           talvex_shields_resources::AdBlockSettingsHtml());
   web_ui->interfaces().AddInterface<zelko_shields::mojom::AdBlockSettingsPageHandlerFactory>(
       base::BindRepeating(&AdBlockSettingsWebUI::BindFactory, weak_factory_.GetWeakPtr()));
+  // The settings page (and only it) edits the keyboard shortcuts.
+  if (host == kSettingsHost && base::FeatureList::IsEnabled(zelko::features::kZelkoCommands)) {
+    web_ui->interfaces().AddInterface<commands::mojom::CommandsService>(base::BindRepeating(
+        [](Profile* profile, mojo::PendingReceiver<commands::mojom::CommandsService> receiver) {
+          if (commands::AcceleratorService* service =
+                  commands::AcceleratorService::GetForProfile(profile)) {
+            service->BindInterface(std::move(receiver));
+          }
+        },
+        base::Unretained(profile)));
+  }
 }
 
 AdBlockSettingsWebUI::~AdBlockSettingsWebUI() {

@@ -1,5 +1,6 @@
 #include "browser/ui/webui/shields/zelko_web_ui_controller_factory.h"
 
+#include "browser/ui/webui/new_tab_page/new_tab_page_ui.h"
 #include "browser/ui/webui/shields/ad_block_internals_ui.h"
 #include "browser/ui/webui/shields/ad_block_settings_ui.h"
 #include "browser/ui/webui/shields/cookie_list_opt_in_ui.h"
@@ -20,6 +21,10 @@ ZelkoWebUIControllerFactory* ZelkoWebUIControllerFactory::GetInstance() {
 
 std::unique_ptr<content::WebUIController> ZelkoWebUIControllerFactory::CreateWebUIControllerForURL(
     content::WebUI* web_ui, const GURL& url) {
+  if (url.host() == talvex_new_tab::kNewTabHost) {
+    return talvex_new_tab::CreateNewTabPageController(
+        web_ui, web_ui->GetWebContents()->GetBrowserContext());
+  }
   if (url.host() == ShieldsPanelWebUI::kHost) {
     return std::make_unique<ShieldsPanelWebUI>(web_ui);
   }

@@ -7,8 +7,8 @@
 // The answer itself takes effect through the sign-in cookie rules.
 //
 // UI thread, as the browser's URL-loader throttles and permission answers.
-#ifndef COMPONENTS_TALVEX_SHIELDS_CONTENT_BROWSER_ROZIDO_SIGN_IN_PERMISSION_THROTTLE_H_
-#define COMPONENTS_TALVEX_SHIELDS_CONTENT_BROWSER_ROZIDO_SIGN_IN_PERMISSION_THROTTLE_H_
+#ifndef COMPONENTS_TALVEX_SHIELDS_CONTENT_BROWSER_ROZIDO_SIGN_IN_THROTTLE_H_
+#define COMPONENTS_TALVEX_SHIELDS_CONTENT_BROWSER_ROZIDO_SIGN_IN_THROTTLE_H_
 
 #include <memory>
 #include <vector>
@@ -26,7 +26,7 @@ class WebContents;
 
 namespace talvex_shields {
 
-class RozidoSignInPermissionThrottle : public content::URLLoaderThrottle {
+class RozidoSignInThrottle : public content::URLLoaderThrottle {
  public:
   using WebContentsGetter = base::RepeatingCallback<content::WebContents*()>;
 
@@ -35,10 +35,10 @@ class RozidoSignInPermissionThrottle : public content::URLLoaderThrottle {
   static std::unique_ptr<content::URLLoaderThrottle> MaybeCreate(
       const network::ResourceRequest& request, const WebContentsGetter& wc_getter);
 
-  explicit RozidoSignInPermissionThrottle(WebContentsGetter wc_getter);
-  RozidoSignInPermissionThrottle(const RozidoSignInPermissionThrottle&) = delete;
-  RozidoSignInPermissionThrottle& operator=(const RozidoSignInPermissionThrottle&) = delete;
-  ~RozidoSignInPermissionThrottle() override;
+  explicit RozidoSignInThrottle(WebContentsGetter wc_getter);
+  RozidoSignInThrottle(const RozidoSignInThrottle&) = delete;
+  RozidoSignInThrottle& operator=(const RozidoSignInThrottle&) = delete;
+  ~RozidoSignInThrottle() override;
 
   // content::URLLoaderThrottle:
   void WillStartRequest(network::ResourceRequest* request, bool* defer) override;
@@ -49,7 +49,7 @@ class RozidoSignInPermissionThrottle : public content::URLLoaderThrottle {
   void ResumeIfSameTab(base::WeakPtr<content::WebContents> asked_tab);
 
   WebContentsGetter wc_getter_;
-  base::WeakPtrFactory<RozidoSignInPermissionThrottle> weak_factory_{this};
+  base::WeakPtrFactory<RozidoSignInThrottle> weak_factory_{this};
 };
 
 // Asks the tab's permission for its current document: true when granted
@@ -77,4 +77,4 @@ bool CanCreateWindowForRozidoSignIn(content::RenderFrameHost* opener, const GURL
 
 }  // namespace talvex_shields
 
-#endif  // COMPONENTS_TALVEX_SHIELDS_CONTENT_BROWSER_ROZIDO_SIGN_IN_PERMISSION_THROTTLE_H_
+#endif  // COMPONENTS_TALVEX_SHIELDS_CONTENT_BROWSER_ROZIDO_SIGN_IN_THROTTLE_H_

@@ -1,4 +1,4 @@
-#include "browser/net/zelko_websocket_proxy.h"
+#include "browser/net/zelko_proxying_web_socket.h"
 
 #include <memory>
 #include <optional>
@@ -72,7 +72,7 @@ class Requester : public network::mojom::WebSocketHandshakeClient,
   int waited_ = 0;
 };
 
-class ZelkoWebSocketProxyTest : public testing::Test {
+class ZelkoProxyingWebSocketTest : public testing::Test {
  public:
   void SetUp() override { ASSERT_TRUE(server_.Start()); }
 
@@ -90,9 +90,9 @@ class ZelkoWebSocketProxyTest : public testing::Test {
         &factory_runs_);
   }
 
-  ZelkoWebSocketProxy* StartProxy(const std::string& path, Requester* requester,
+  ZelkoProxyingWebSocket* StartProxy(const std::string& path, Requester* requester,
                                   network::WebSocketFactory factory) {
-    return ZelkoWebSocketProxy::StartWebSocketProxy(
+    return ZelkoProxyingWebSocket::StartWebSocketProxy(
         registry_.get(), nullptr, 3, url::Origin::Create(GURL("https://page.test/")),
         std::move(factory), server_.GetURL(path), GURL("https://page.test/"),
         std::string("Tester/2"), requester, sources_);
@@ -136,7 +136,7 @@ class ZelkoWebSocketProxyTest : public testing::Test {
   std::vector<std::string> log_;
 };
 
-TEST_F(ZelkoWebSocketProxyTest, AloneTheChainsRunAndMessagesFlow) {
+TEST_F(ZelkoProxyingWebSocketTest, AloneTheChainsRunAndMessagesFlow) {
   AppendRecordingHooks();
   Requester requester;
   StartProxy("/chat", &requester, CountingFactory())->Start();
@@ -160,7 +160,7 @@ TEST_F(ZelkoWebSocketProxyTest, AloneTheChainsRunAndMessagesFlow) {
   EXPECT_EQ(registry_->websocket_proxy_count(), 0u);
 }
 
-TEST_F(ZelkoWebSocketProxyTest, BlockedWebSocketIsNeverCreated) {
+TEST_F(ZelkoProxyingWebSocketTest, BlockedWebSocketIsNeverCreated) {
   for (bool by_redirect : {false, true}) {
     registry_ = std::make_unique<ZelkoProxyRegistry>();
     registry_->GetRequestHandler()->AppendBeforeURLRequestHook(base::BindRepeating(
@@ -185,7 +185,7 @@ TEST_F(ZelkoWebSocketProxyTest, BlockedWebSocketIsNeverCreated) {
   }
 }
 
-TEST_F(ZelkoWebSocketProxyTest, NetworkFailureReachesTheRequester) {
+TEST_F(ZelkoProxyingWebSocketTest, NetworkFailureReachesTheRequester) {
   Requester requester;
   StartProxy("/refuse", &requester, CountingFactory())->Start();
   requester.Wait();
@@ -211,11 +211,11 @@ class Interceptor : public network::mojom::TrustedHeaderClient {
   std::vector<std::string> responses;
 };
 
-TEST_F(ZelkoWebSocketProxyTest, StackedHeadersAreMergedAndTheResponseChainRuns) {
+TEST_F(ZelkoProxyingWebSocketTest, StackedHeadersAreMergedAndTheResponseChainRuns) {
   AppendRecordingHooks();
   Requester requester;
   Interceptor interceptor;
-  ZelkoWebSocketProxy* proxy = StartProxy("/stacked", &requester, CountingFactory());
+  ZelkoProxyingWebSocket* proxy = StartProxy("/stacked", &requester, CountingFactory());
   network::WebSocketFactory factory = proxy->TakeWebSocketFactory();
   auto handle = std::move(factory).Run(server_.GetURL("/stacked"),
                                        {{"X-Interceptor", "on"}}, &requester, nullptr,
@@ -231,7 +231,7 @@ TEST_F(ZelkoWebSocketProxyTest, StackedHeadersAreMergedAndTheResponseChainRuns) 
   EXPECT_EQ(server_.handshakes()[0].at("x-hook"), "1");
 }
 
-TEST_F(ZelkoWebSocketProxyTest, ContextGoneWhileTheNetworkWaitsAnswersAborted) {
+TEST_F(ZelkoProxyingWebSocketTest, ContextGoneWhileTheNetworkWaitsAnswersAborted) {
   // A response hook that never answers keeps the network waiting.
   registry_->GetRequestHandler()->AppendHeadersReceivedHook(base::BindRepeating(
       [](const net::HttpResponseHeaders*, scoped_refptr<net::HttpResponseHeaders>*, GURL*,
@@ -252,7 +252,7 @@ TEST_F(ZelkoWebSocketProxyTest, ContextGoneWhileTheNetworkWaitsAnswersAborted) {
       &proxy_as_header_client);
   Requester requester;
   Interceptor interceptor;
-  ZelkoWebSocketProxy* proxy = StartProxy("/wait", &requester, std::move(fake_network));
+  ZelkoProxyingWebSocket* proxy = StartProxy("/wait", &requester, std::move(fake_network));
   auto handle = proxy->TakeWebSocketFactory().Run(server_.GetURL("/wait"), {}, &requester,
                                                   nullptr, &interceptor);
   env_.RunUntilIdle();
@@ -275,7 +275,7 @@ class TestContext : public content::BrowserContext {
   bool IsOffTheRecord() const override { return false; }
 };
 
-TEST_F(ZelkoWebSocketProxyTest, TheContextsRegistryOwnsAndNumbersItsWebSockets) {
+TEST_F(ZelkoProxyingWebSocketTest, TheContextsRegistryOwnsAndNumbersItsWebSockets) {
   auto context = std::make_unique<TestContext>();
   std::vector<uint64_t> ids;
   ZelkoProxyRegistry::GetOrCreate(context.get())
@@ -290,7 +290,7 @@ TEST_F(ZelkoWebSocketProxyTest, TheContextsRegistryOwnsAndNumbersItsWebSockets) 
   Requester first;
   Requester second;
   for (Requester* requester : {&first, &second}) {
-    ZelkoWebSocketProxy::StartWebSocketProxy(
+    ZelkoProxyingWebSocket::StartWebSocketProxy(
         context.get(), 3, url::Origin::Create(GURL("https://page.test/")), CountingFactory(),
         server_.GetURL("/chat"), GURL("https://page.test/"), std::nullopt, requester,
         RequestContextSources())
@@ -335,7 +335,7 @@ class Shields : public ShieldsSiteSettingsReader {
 };
 
 // The product's own chains with the lists of the ad-block service.
-TEST_F(ZelkoWebSocketProxyTest, TheListsDecideWhichWebSocketsOpen) {
+TEST_F(ZelkoProxyingWebSocketTest, TheListsDecideWhichWebSocketsOpen) {
   talvex_shields::AdBlockService service(
       base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()}));
   service.SetFilterListText(talvex_shields::EngineRole::kDefault,
@@ -350,7 +350,7 @@ TEST_F(ZelkoWebSocketProxyTest, TheListsDecideWhichWebSocketsOpen) {
   const GURL chat("ws://chat.localhost:" + port + "/chat");
 
   auto open = [&](const GURL& url, Requester* requester) {
-    ZelkoWebSocketProxy::StartWebSocketProxy(
+    ZelkoProxyingWebSocket::StartWebSocketProxy(
         registry_.get(), nullptr, 3, url::Origin::Create(GURL("https://page.test/")),
         CountingFactory(), url, GURL("https://page.test/"), std::nullopt, requester, sources_)
         ->Start();

@@ -1,4 +1,4 @@
-#include "browser/net/zelko_websocket_proxy.h"
+#include "browser/net/zelko_proxying_web_socket.h"
 
 #include <utility>
 #include <vector>
@@ -17,7 +17,7 @@ namespace {
 // What a hook writes to fail a WebSocket outright.
 constexpr char kFailingRedirect[] = "data:text/plain,";
 
-void RemoveFromRegistry(base::WeakPtr<ZelkoProxyRegistry> registry, ZelkoWebSocketProxy* proxy) {
+void RemoveFromRegistry(base::WeakPtr<ZelkoProxyRegistry> registry, ZelkoProxyingWebSocket* proxy) {
   if (registry) {
     registry->RemoveWebSocketProxy(proxy);
   }
@@ -26,9 +26,9 @@ void RemoveFromRegistry(base::WeakPtr<ZelkoProxyRegistry> registry, ZelkoWebSock
 }  // namespace
 
 // The handle a stacked interceptor holds; dropping it ends the proxy.
-class ZelkoWebSocketProxy::StackedHandle : public network::WebSocketHandshake {
+class ZelkoProxyingWebSocket::StackedHandle : public network::WebSocketHandshake {
  public:
-  explicit StackedHandle(base::WeakPtr<ZelkoWebSocketProxy> proxy) : proxy_(std::move(proxy)) {}
+  explicit StackedHandle(base::WeakPtr<ZelkoProxyingWebSocket> proxy) : proxy_(std::move(proxy)) {}
   ~StackedHandle() override {
     if (proxy_ && !proxy_->done_) {
       proxy_->forwarding_handshake_client_ = nullptr;  // The interceptor is leaving.
@@ -37,11 +37,11 @@ class ZelkoWebSocketProxy::StackedHandle : public network::WebSocketHandshake {
   }
 
  private:
-  base::WeakPtr<ZelkoWebSocketProxy> proxy_;
+  base::WeakPtr<ZelkoProxyingWebSocket> proxy_;
 };
 
 // static
-ZelkoWebSocketProxy* ZelkoWebSocketProxy::StartWebSocketProxy(
+ZelkoProxyingWebSocket* ZelkoProxyingWebSocket::StartWebSocketProxy(
     content::BrowserContext* browser_context, int frame_tree_node_id,
     const url::Origin& frame_origin, network::WebSocketFactory factory, const GURL& url,
     const GURL& site_for_cookies, const std::optional<std::string>& user_agent,
@@ -52,7 +52,7 @@ ZelkoWebSocketProxy* ZelkoWebSocketProxy::StartWebSocketProxy(
 }
 
 // static
-ZelkoWebSocketProxy* ZelkoWebSocketProxy::StartWebSocketProxy(
+ZelkoProxyingWebSocket* ZelkoProxyingWebSocket::StartWebSocketProxy(
     ZelkoProxyRegistry* registry, content::BrowserContext* browser_context,
     int frame_tree_node_id, const url::Origin& frame_origin, network::WebSocketFactory factory,
     const GURL& url, const GURL& /*site_for_cookies*/, const std::optional<std::string>& user_agent,
@@ -63,16 +63,16 @@ ZelkoWebSocketProxy* ZelkoWebSocketProxy::StartWebSocketProxy(
     request.headers.SetHeader("User-Agent", *user_agent);
   }
   request.request_initiator = frame_origin;
-  auto proxy = std::make_unique<ZelkoWebSocketProxy>(
+  auto proxy = std::make_unique<ZelkoProxyingWebSocket>(
       registry->GetRequestHandler(), browser_context, frame_tree_node_id, std::move(factory),
       std::move(request), registry->request_id_generator(), handshake_client, std::move(sources),
       base::OnceClosure());
-  ZelkoWebSocketProxy* raw = proxy.get();
+  ZelkoProxyingWebSocket* raw = proxy.get();
   raw->disconnect_ = base::BindOnce(&RemoveFromRegistry, registry->GetWeakPtr(), raw);
   return registry->AddWebSocketProxy(std::move(proxy));
 }
 
-ZelkoWebSocketProxy::ZelkoWebSocketProxy(
+ZelkoProxyingWebSocket::ZelkoProxyingWebSocket(
     ZelkoRequestHandler* handler, content::BrowserContext* browser_context,
     int frame_tree_node_id, network::WebSocketFactory factory, network::ResourceRequest request,
     scoped_refptr<RequestNumberCounter> request_id_generator,
@@ -88,7 +88,7 @@ ZelkoWebSocketProxy::ZelkoWebSocketProxy(
       sources_(std::move(sources)),
       disconnect_(std::move(disconnect)) {}
 
-ZelkoWebSocketProxy::~ZelkoWebSocketProxy() {
+ZelkoProxyingWebSocket::~ZelkoProxyingWebSocket() {
   done_ = true;  // Whatever the answers below set off must not reach back.
   if (ctx_) {
     handler_->OnURLRequestDestroyed(ctx_);
@@ -103,9 +103,9 @@ ZelkoWebSocketProxy::~ZelkoWebSocketProxy() {
   network_handshake_.reset();
 }
 
-network::WebSocketFactory ZelkoWebSocketProxy::TakeWebSocketFactory() {
+network::WebSocketFactory ZelkoProxyingWebSocket::TakeWebSocketFactory() {
   return base::BindOnce(
-      [](base::WeakPtr<ZelkoWebSocketProxy> proxy, const GURL& url,
+      [](base::WeakPtr<ZelkoProxyingWebSocket> proxy, const GURL& url,
          std::vector<network::mojom::HttpHeader> additional_headers,
          network::mojom::WebSocketHandshakeClient* handshake_client,
          network::mojom::WebSocketAuthenticationHandler* auth_handler,
@@ -120,7 +120,7 @@ network::WebSocketFactory ZelkoWebSocketProxy::TakeWebSocketFactory() {
       weak_factory_.GetWeakPtr());
 }
 
-std::unique_ptr<network::WebSocketHandshake> ZelkoWebSocketProxy::RunAsStacked(
+std::unique_ptr<network::WebSocketHandshake> ZelkoProxyingWebSocket::RunAsStacked(
     const GURL& url, std::vector<network::mojom::HttpHeader> additional_headers,
     network::mojom::WebSocketHandshakeClient* handshake_client,
     network::mojom::WebSocketAuthenticationHandler* auth_handler,
@@ -137,19 +137,19 @@ std::unique_ptr<network::WebSocketHandshake> ZelkoWebSocketProxy::RunAsStacked(
   return handle;
 }
 
-std::shared_ptr<ZelkoRequestInfo> ZelkoWebSocketProxy::NewRecord() {
+std::shared_ptr<ZelkoRequestInfo> ZelkoProxyingWebSocket::NewRecord() {
   ctx_ = ZelkoRequestInfo::FromRequest(request_, frame_tree_node_id_, request_identifier_,
                                        browser_context_, ctx_, sources_);
   return ctx_;
 }
 
-void ZelkoWebSocketProxy::Start() {
+void ZelkoProxyingWebSocket::Start() {
   request_identifier_ = request_id_generator_->Next();
   NewRecord();
   auto continuation =
       stacked()
-          ? base::BindOnce(&ZelkoWebSocketProxy::ContinueToStartRequest, weak_factory_.GetWeakPtr())
-          : base::BindOnce(&ZelkoWebSocketProxy::OnBeforeRequestComplete,
+          ? base::BindOnce(&ZelkoProxyingWebSocket::ContinueToStartRequest, weak_factory_.GetWeakPtr())
+          : base::BindOnce(&ZelkoProxyingWebSocket::OnBeforeRequestComplete,
                            weak_factory_.GetWeakPtr());
   const bool stacked_now = stacked();
   const int result = handler_->OnBeforeURLRequest(ctx_, std::move(continuation), &redirect_url_);
@@ -167,7 +167,7 @@ void ZelkoWebSocketProxy::Start() {
   }
 }
 
-void ZelkoWebSocketProxy::OnBeforeRequestComplete(int result) {
+void ZelkoProxyingWebSocket::OnBeforeRequestComplete(int result) {
   if (result != net::OK || redirect_url_.spec() == kFailingRedirect) {
     Fail(result == net::OK ? net::ERR_BLOCKED_BY_CLIENT : result, "Blocked by the client");
     return;
@@ -177,11 +177,11 @@ void ZelkoWebSocketProxy::OnBeforeRequestComplete(int result) {
     return;
   }
   forwarding_header_client_->OnBeforeSendHeaders(
-      request_.headers, base::BindOnce(&ZelkoWebSocketProxy::OnBeforeSendHeadersComplete,
+      request_.headers, base::BindOnce(&ZelkoProxyingWebSocket::OnBeforeSendHeadersComplete,
                                        weak_factory_.GetWeakPtr()));
 }
 
-void ZelkoWebSocketProxy::OnBeforeSendHeadersComplete(
+void ZelkoProxyingWebSocket::OnBeforeSendHeadersComplete(
     int result, const std::optional<net::HttpRequestHeaders>& headers) {
   if (result != net::OK) {
     Fail(result, "The request headers were refused");
@@ -194,7 +194,7 @@ void ZelkoWebSocketProxy::OnBeforeSendHeadersComplete(
   NewRecord();
   const int start_result = handler_->OnBeforeStartTransaction(
       ctx_,
-      base::BindOnce(&ZelkoWebSocketProxy::OnBeforeStartTransactionComplete,
+      base::BindOnce(&ZelkoProxyingWebSocket::OnBeforeStartTransactionComplete,
                      weak_factory_.GetWeakPtr()),
       &request_.headers);
   if (start_result == net::ERR_BLOCKED_BY_CLIENT) {
@@ -204,7 +204,7 @@ void ZelkoWebSocketProxy::OnBeforeSendHeadersComplete(
   }
 }
 
-void ZelkoWebSocketProxy::OnBeforeStartTransactionComplete(int result) {
+void ZelkoProxyingWebSocket::OnBeforeStartTransactionComplete(int result) {
   if (result != net::OK) {
     Fail(result, "Blocked by the client");
     return;
@@ -217,7 +217,7 @@ void ZelkoWebSocketProxy::OnBeforeStartTransactionComplete(int result) {
   }
 }
 
-void ZelkoWebSocketProxy::ContinueToStartRequest(int result) {
+void ZelkoProxyingWebSocket::ContinueToStartRequest(int result) {
   if (result != net::OK || redirect_url_.spec() == kFailingRedirect) {
     Fail(result == net::OK ? net::ERR_BLOCKED_BY_CLIENT : result, "Blocked by the client");
     return;
@@ -233,14 +233,14 @@ void ZelkoWebSocketProxy::ContinueToStartRequest(int result) {
                                                this, stacked() ? this : nullptr);
 }
 
-void ZelkoWebSocketProxy::OnOpeningHandshakeStarted(
+void ZelkoProxyingWebSocket::OnOpeningHandshakeStarted(
     const network::mojom::WebSocketHandshakeRequest& request) {
   if (!done_ && forwarding_handshake_client_) {
     forwarding_handshake_client_->OnOpeningHandshakeStarted(request);
   }
 }
 
-void ZelkoWebSocketProxy::OnFailure(const std::string& message, int net_error,
+void ZelkoProxyingWebSocket::OnFailure(const std::string& message, int net_error,
                                     int /*response_code*/) {
   if (done_) {
     return;
@@ -248,7 +248,7 @@ void ZelkoWebSocketProxy::OnFailure(const std::string& message, int net_error,
   Fail(net_error, message);
 }
 
-void ZelkoWebSocketProxy::OnConnectionEstablished(
+void ZelkoProxyingWebSocket::OnConnectionEstablished(
     std::unique_ptr<network::WebSocketConnection> socket,
     const network::mojom::WebSocketHandshakeResponse& response) {
   if (done_) {
@@ -261,7 +261,7 @@ void ZelkoWebSocketProxy::OnConnectionEstablished(
   Finish();
 }
 
-void ZelkoWebSocketProxy::OnAuthRequired(const std::string& challenge,
+void ZelkoProxyingWebSocket::OnAuthRequired(const std::string& challenge,
                                          scoped_refptr<net::HttpResponseHeaders> headers,
                                          const std::string& remote_endpoint,
                                          OnAuthRequiredCallback callback) {
@@ -274,14 +274,14 @@ void ZelkoWebSocketProxy::OnAuthRequired(const std::string& challenge,
   std::move(callback).Run(std::nullopt);
 }
 
-void ZelkoWebSocketProxy::OnBeforeSendHeaders(const net::HttpRequestHeaders& headers,
+void ZelkoProxyingWebSocket::OnBeforeSendHeaders(const net::HttpRequestHeaders& headers,
                                               OnBeforeSendHeadersCallback callback) {
   request_.headers = headers;
   pending_before_send_headers_ = std::move(callback);
   OnBeforeRequestComplete(net::OK);
 }
 
-void ZelkoWebSocketProxy::OnHeadersReceived(const std::string& headers,
+void ZelkoProxyingWebSocket::OnHeadersReceived(const std::string& headers,
                                             const std::string& remote_endpoint,
                                             OnHeadersReceivedCallback callback) {
   pending_headers_received_ = std::move(callback);
@@ -291,7 +291,7 @@ void ZelkoWebSocketProxy::OnHeadersReceived(const std::string& headers,
   NewRecord();
   const int result = handler_->OnHeadersReceived(
       ctx_,
-      base::BindOnce(&ZelkoWebSocketProxy::OnHeadersReceivedComplete, weak_factory_.GetWeakPtr()),
+      base::BindOnce(&ZelkoProxyingWebSocket::OnHeadersReceivedComplete, weak_factory_.GetWeakPtr()),
       response_headers_.get(), &override_headers_, &redirect_url_);
   if (result == net::ERR_BLOCKED_BY_CLIENT || redirect_url_.spec() == kFailingRedirect) {
     Fail(net::ERR_BLOCKED_BY_CLIENT, "Blocked by the client");
@@ -302,7 +302,7 @@ void ZelkoWebSocketProxy::OnHeadersReceived(const std::string& headers,
   }
 }
 
-void ZelkoWebSocketProxy::OnHeadersReceivedComplete(int result) {
+void ZelkoProxyingWebSocket::OnHeadersReceivedComplete(int result) {
   if (result != net::OK) {
     Fail(result, "The response was refused");
     return;
@@ -313,11 +313,11 @@ void ZelkoWebSocketProxy::OnHeadersReceivedComplete(int result) {
       override_headers_ ? override_headers_->ToString() : response_headers_->ToString();
   forwarding_header_client_->OnHeadersReceived(
       text, remote_endpoint_,
-      base::BindOnce(&ZelkoWebSocketProxy::OnForwardedHeadersReceived,
+      base::BindOnce(&ZelkoProxyingWebSocket::OnForwardedHeadersReceived,
                      weak_factory_.GetWeakPtr()));
 }
 
-void ZelkoWebSocketProxy::OnForwardedHeadersReceived(
+void ZelkoProxyingWebSocket::OnForwardedHeadersReceived(
     int result, const std::optional<std::string>& headers,
     const std::optional<GURL>& /*preserve_fragment_on_redirect_url*/) {
   if (override_headers_) {
@@ -329,7 +329,7 @@ void ZelkoWebSocketProxy::OnForwardedHeadersReceived(
   }
 }
 
-void ZelkoWebSocketProxy::Fail(int net_error, const std::string& message) {
+void ZelkoProxyingWebSocket::Fail(int net_error, const std::string& message) {
   if (done_) {
     return;
   }
@@ -339,7 +339,7 @@ void ZelkoWebSocketProxy::Fail(int net_error, const std::string& message) {
   Finish();
 }
 
-void ZelkoWebSocketProxy::Finish() {
+void ZelkoProxyingWebSocket::Finish() {
   done_ = true;
   if (disconnect_) {
     // Not from inside a call of the network or the requester.

@@ -1,4 +1,4 @@
-#include "components/talvex_shields/content/browser/rozido_sign_in_permission_throttle.h"
+#include "components/talvex_shields/content/browser/rozido_sign_in_throttle.h"
 
 #include <utility>
 
@@ -30,22 +30,22 @@ bool IsGateOn() {
 }  // namespace
 
 // static
-std::unique_ptr<content::URLLoaderThrottle> RozidoSignInPermissionThrottle::MaybeCreate(
+std::unique_ptr<content::URLLoaderThrottle> RozidoSignInThrottle::MaybeCreate(
     const network::ResourceRequest& request, const WebContentsGetter& wc_getter) {
   if (!IsGateOn() ||
       request.resource_type != static_cast<int>(content::ResourceType::kMainFrame) ||
       !content_settings::IsRozidoSignInRequest(request.url, InitiatorURLOf(request))) {
     return nullptr;
   }
-  return std::make_unique<RozidoSignInPermissionThrottle>(wc_getter);
+  return std::make_unique<RozidoSignInThrottle>(wc_getter);
 }
 
-RozidoSignInPermissionThrottle::RozidoSignInPermissionThrottle(WebContentsGetter wc_getter)
+RozidoSignInThrottle::RozidoSignInThrottle(WebContentsGetter wc_getter)
     : wc_getter_(std::move(wc_getter)) {}
 
-RozidoSignInPermissionThrottle::~RozidoSignInPermissionThrottle() = default;
+RozidoSignInThrottle::~RozidoSignInThrottle() = default;
 
-void RozidoSignInPermissionThrottle::WillStartRequest(network::ResourceRequest* request,
+void RozidoSignInThrottle::WillStartRequest(network::ResourceRequest* request,
                                                       bool* defer) {
   const GURL initiator_url = InitiatorURLOf(*request);
   content::WebContents* tab = wc_getter_ ? wc_getter_.Run() : nullptr;
@@ -55,21 +55,21 @@ void RozidoSignInPermissionThrottle::WillStartRequest(network::ResourceRequest* 
   // 3. The statuses are not looked at: the cookie rules carry the answer.
   CheckRozidoSignInPermission(
       tab, initiator_url, defer,
-      base::BindOnce(&RozidoSignInPermissionThrottle::OnPermissionDecided,
+      base::BindOnce(&RozidoSignInThrottle::OnPermissionDecided,
                      weak_factory_.GetWeakPtr(), tab->GetWeakPtr()));
 }
 
-void RozidoSignInPermissionThrottle::OnPermissionDecided(
+void RozidoSignInThrottle::OnPermissionDecided(
     base::WeakPtr<content::WebContents> asked_tab,
     const std::vector<content::PermissionStatus>& statuses) {
   // An answer may come while the load is still being asked about: the load
   // goes on from a task of its own.
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE, base::BindOnce(&RozidoSignInPermissionThrottle::ResumeIfSameTab,
+      FROM_HERE, base::BindOnce(&RozidoSignInThrottle::ResumeIfSameTab,
                                 weak_factory_.GetWeakPtr(), std::move(asked_tab)));
 }
 
-void RozidoSignInPermissionThrottle::ResumeIfSameTab(
+void RozidoSignInThrottle::ResumeIfSameTab(
     base::WeakPtr<content::WebContents> asked_tab) {
   content::WebContents* tab = wc_getter_ ? wc_getter_.Run() : nullptr;
   if (tab && asked_tab && tab == asked_tab.get() && delegate()) {

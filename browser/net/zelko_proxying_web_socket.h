@@ -7,8 +7,8 @@
 // established or has failed. A WebSocket is never redirected.
 //
 // Owned by the browser context's ZelkoProxyRegistry. UI thread only.
-#ifndef BROWSER_NET_ZELKO_WEBSOCKET_PROXY_H_
-#define BROWSER_NET_ZELKO_WEBSOCKET_PROXY_H_
+#ifndef BROWSER_NET_ZELKO_PROXYING_WEB_SOCKET_H_
+#define BROWSER_NET_ZELKO_PROXYING_WEB_SOCKET_H_
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +29,7 @@ class RequestNumberCounter;
 class ZelkoProxyRegistry;
 class ZelkoRequestHandler;
 
-class ZelkoWebSocketProxy : public network::mojom::WebSocketHandshakeClient,
+class ZelkoProxyingWebSocket : public network::mojom::WebSocketHandshakeClient,
                             public network::mojom::WebSocketAuthenticationHandler,
                             public network::mojom::TrustedHeaderClient {
  public:
@@ -39,29 +39,29 @@ class ZelkoWebSocketProxy : public network::mojom::WebSocketHandshakeClient,
   // interceptor, which runs it when ready. `handshake_client` (the
   // requester's) must outlive the proxy; `sources` tell the records about
   // the tab and the profile, as for the URL loads of the frame.
-  static ZelkoWebSocketProxy* StartWebSocketProxy(
+  static ZelkoProxyingWebSocket* StartWebSocketProxy(
       content::BrowserContext* browser_context, int frame_tree_node_id,
       const url::Origin& frame_origin, network::WebSocketFactory factory, const GURL& url,
       const GURL& site_for_cookies, const std::optional<std::string>& user_agent,
       network::mojom::WebSocketHandshakeClient* handshake_client, RequestContextSources sources);
   // The same with a registry of the caller's (tests, contexts without user
   // data).
-  static ZelkoWebSocketProxy* StartWebSocketProxy(
+  static ZelkoProxyingWebSocket* StartWebSocketProxy(
       ZelkoProxyRegistry* registry, content::BrowserContext* browser_context,
       int frame_tree_node_id, const url::Origin& frame_origin,
       network::WebSocketFactory factory, const GURL& url, const GURL& site_for_cookies,
       const std::optional<std::string>& user_agent,
       network::mojom::WebSocketHandshakeClient* handshake_client, RequestContextSources sources);
 
-  ZelkoWebSocketProxy(ZelkoRequestHandler* handler, content::BrowserContext* browser_context,
+  ZelkoProxyingWebSocket(ZelkoRequestHandler* handler, content::BrowserContext* browser_context,
                       int frame_tree_node_id, network::WebSocketFactory factory,
                       network::ResourceRequest request,
                       scoped_refptr<RequestNumberCounter> request_id_generator,
                       network::mojom::WebSocketHandshakeClient* handshake_client,
                       RequestContextSources sources, base::OnceClosure disconnect);
-  ZelkoWebSocketProxy(const ZelkoWebSocketProxy&) = delete;
-  ZelkoWebSocketProxy& operator=(const ZelkoWebSocketProxy&) = delete;
-  ~ZelkoWebSocketProxy() override;
+  ZelkoProxyingWebSocket(const ZelkoProxyingWebSocket&) = delete;
+  ZelkoProxyingWebSocket& operator=(const ZelkoProxyingWebSocket&) = delete;
+  ~ZelkoProxyingWebSocket() override;
 
   // Begins the handshake (alone).
   void Start();
@@ -137,9 +137,9 @@ class ZelkoWebSocketProxy : public network::mojom::WebSocketHandshakeClient,
   bool done_ = false;
   OnBeforeSendHeadersCallback pending_before_send_headers_;
   OnHeadersReceivedCallback pending_headers_received_;
-  base::WeakPtrFactory<ZelkoWebSocketProxy> weak_factory_{this};
+  base::WeakPtrFactory<ZelkoProxyingWebSocket> weak_factory_{this};
 };
 
 }  // namespace zelko
 
-#endif  // BROWSER_NET_ZELKO_WEBSOCKET_PROXY_H_
+#endif  // BROWSER_NET_ZELKO_PROXYING_WEB_SOCKET_H_
