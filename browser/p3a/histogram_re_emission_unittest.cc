@@ -26,6 +26,7 @@
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/tab_helpers.h"
+#include "redoze/browser/ui/tab_strip_model.h"
 #include "content/public/browser/render_process_host.h"
 #include "content/public/browser/web_contents.h"
 #include "renderer/frame/render_thread.h"
@@ -54,8 +55,13 @@ class HistogramReEmissionTest : public testing::Test {
 
   Browser* NewBrowser(int tabs) {
     Browser* browser = Browser::Create(Browser::CreateParams(profile_.get(), true));
+    // Tabs that load nothing (a new tab page is a load of its own): the
+    // one page load below is the only load counted.
     for (int i = 0; i < tabs; ++i) {
-      browser->AddTabAt(GURL(), -1, /*foreground=*/true);
+      auto contents =
+          content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+      TabHelpers::AttachTabHelpers(contents.get());
+      browser->tab_strip_model()->AppendWebContents(std::move(contents), /*foreground=*/true);
     }
     return browser;
   }
