@@ -37,10 +37,26 @@ OmniboxAction::LabelStrings OpenInCurrentTabLabels() {
 
 }  // namespace
 
+const gfx::VectorIcon kMirvelWindowTabNewIcon = {
+    "kMirvelWindowTabNewIcon", [](gfx::Canvas* canvas, int size, SkColor color) {
+      // Drawn on a 16-pixel grid: a window with its tab on top, a plus in it.
+      canvas->Save();
+      canvas->Scale(size / 16.0);
+      canvas->DrawRoundRect(gfx::Rect(1, 4, 14, 11), 2, 2, color);
+      canvas->FillRect(gfx::Rect(2, 1, 6, 4), color);
+      canvas->FillRect(gfx::Rect(5, 9, 6, 2), color);
+      canvas->FillRect(gfx::Rect(7, 7, 2, 6), color);
+      canvas->Restore();
+    }};
+
 OpenInCurrentTabAction::OpenInCurrentTabAction(GURL url)
     : OmniboxAction(OpenInCurrentTabLabels(), std::move(url)) {}
 
 OpenInCurrentTabAction::~OpenInCurrentTabAction() = default;
+
+const gfx::VectorIcon* OpenInCurrentTabAction::GetVectorIcon() const {
+  return &kMirvelWindowTabNewIcon;
+}
 
 void OpenInCurrentTabAction::Execute(ExecutionContext& context) const {
   context.disposition = WindowOpenDisposition::CURRENT_TAB;

@@ -12,6 +12,10 @@
 
 #include "components/omnibox/browser/actions/omnibox_action.h"
 #include "components/omnibox/browser/autocomplete_controller.h"
+#include "ui/gfx/vector_icon.h"
+
+// A window's tab with a plus: the open-in-current-tab button's icon.
+extern const gfx::VectorIcon kMirvelWindowTabNewIcon;
 
 // Opens the line's page in the current tab (the button of a line that
 // switches to its tab by default).
@@ -19,6 +23,7 @@ class OpenInCurrentTabAction : public OmniboxAction {
  public:
   explicit OpenInCurrentTabAction(GURL url);
   void Execute(ExecutionContext& context) const override;
+  const gfx::VectorIcon* GetVectorIcon() const override;
 
  private:
   ~OpenInCurrentTabAction() override;

@@ -26,6 +26,7 @@ class QuietFrameHost : public content::mojom::FrameHost {
   void ShowContextMenu(content::mojom::UntrustworthyContextMenuParamsPtr params) override {}
   void CreateChildFrame(const std::string& url) override {}
   void DownloadURL(const std::string&, const std::string&, bool) override {}
+  void UpdateTargetURL(const std::string&) override {}
 };
 
 }  // namespace page_graph

@@ -84,7 +84,8 @@ RenderFrame::RenderFrame(RenderThread* render_thread, int32_t routing_id,
       owner_element_id_(parent ? parent->TakeChildFrameOwner() : 0),
       host_(std::move(host)),
       window_geometry_(InitialWindowGeometry()),
-      loader_delegate_(std::make_unique<LoaderDelegate>(this)) {}
+      loader_delegate_(std::make_unique<LoaderDelegate>(this)),
+      link_hover_(base::BindRepeating(&RenderFrame::SendTargetURL, base::Unretained(this))) {}
 
 RenderFrame::~RenderFrame() {
   for (RenderFrameObserver& observer : observers_) {
@@ -153,6 +154,7 @@ void RenderFrame::ResetDocument() {
   document_loader_.reset();
   resource_fetcher_.reset();
   last_image_click_.reset();
+  link_hover_.DocumentChanged();
   document_ = nullptr;
   // The user acted on the document that goes, not on the next one.
   transient_activation_expiry_ = base::TimeTicks();
@@ -206,6 +208,19 @@ bool RenderFrame::ConsumeTransientUserActivation() {
   const bool had = HasTransientUserActivation();
   transient_activation_expiry_ = base::TimeTicks();
   return had;
+}
+
+void RenderFrame::MoveMouseOver(const std::string& selector) {
+  if (!document_) {
+    return;
+  }
+  link_hover_.PointerMovedOver(selector.empty() ? nullptr : FindElement(selector), document_url_);
+}
+
+void RenderFrame::SendTargetURL(const std::string& url) {
+  if (host_) {
+    host_->UpdateTargetURL(url);
+  }
 }
 
 void RenderFrame::NotifyUserActivation() {

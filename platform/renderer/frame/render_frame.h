@@ -38,6 +38,7 @@
 #include "content/common/content_security_policy.h"
 #include "renderer/core/probe/page_graph_probe.h"
 #include "renderer/dom/document.h"
+#include "renderer/frame/link_hover_notifier.h"
 #include "renderer/frame/render_frame_observer.h"
 #include "renderer/frame/web_api_hooks.h"
 #include "renderer/frame/web_content_settings_client.h"
@@ -217,6 +218,10 @@ class RenderFrame : public mojom::Frame {
   void ContextMenuAt(const std::string& selector, int32_t x, int32_t y) override;
   void RequestImageAtPoint(int32_t x, int32_t y, RequestImageAtPointCallback callback) override;
   void NotifyUserActivation() override;
+  void MoveMouseOver(const std::string& selector) override;
+
+  // The link hover notifier's report, to the browser.
+  void SendTargetURL(const std::string& url);
 
   // What a right click on `target` (null: the page) shows the browser: the
   // link and media element it is in, the selection, whether it edits.
@@ -296,6 +301,8 @@ class RenderFrame : public mojom::Frame {
   base::SupportsUserData document_user_data_;
   std::unique_ptr<ResourceFetcher> resource_fetcher_;
   std::unique_ptr<LoaderDelegate> loader_delegate_;
+  // The link under the user's pointer, as the browser last heard it.
+  LinkHoverNotifier link_hover_;
   // Goes before the fetcher and the document (it watches the one and uses
   // the other).
   std::unique_ptr<DocumentLoader> document_loader_;

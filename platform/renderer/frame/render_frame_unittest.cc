@@ -236,6 +236,7 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
   }
   void CreateChildFrame(const std::string& url) override { child_frames.push_back(url); }
   void DownloadURL(const std::string&, const std::string&, bool) override {}
+  void UpdateTargetURL(const std::string& url) override { target_urls.push_back(url); }
   void SetHighAccuracy(bool high_accuracy) override {
     if (high_accuracy) {
       ++high_accuracy_requests;
@@ -253,6 +254,7 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
   std::vector<bool> navigation_claims;
   std::vector<mojom::UntrustworthyContextMenuParamsPtr> menus;
   std::vector<std::string> child_frames;
+  std::vector<std::string> target_urls;
 
  private:
   TestNetwork* const network_;
@@ -284,6 +286,16 @@ class RenderFrameTest : public testing::Test {
     params->is_main_frame = true;
     params->top_origin = "https://site.test";
     return params;
+  }
+
+  // What the frame sent its host before a right click's menu has arrived
+  // once the menu has (one pipe keeps the order).
+  void AwaitMarker() {
+    browser_.menus.clear();
+    frame_->ContextMenuAt("", 0, 0);
+    while (browser_.menus.empty()) {
+      base::RunLoop().RunUntilIdle();
+    }
   }
 
   mojom::FrameLoadReportPtr Commit(const std::string& html) {
@@ -444,6 +456,41 @@ TEST_F(RenderFrameTest, ARightClickReportsItsLinkMediaSelectionAndEditing) {
 // The page's script claims the user's act only after the browser told of
 // the user's input: one window uses it up, a navigation only reads it, and
 // the next document starts without it.
+TEST_F(RenderFrameTest, ThePointerOnALinkIsReportedOnlyWhenTheLinkChanges) {
+  Commit(R"(<html><body>
+    <a id=one href="/one"><b id=in_one>1</b></a><a id=two href="https://other.test/two">2</a>
+    <a id=anchor>no link</a><p id=text>t</p></body></html>)");
+  // (element, what the browser hears; none: nothing new).
+  const struct {
+    const char* selector;
+    const char* heard;
+  } kSteps[] = {
+      {"#one", "https://site.test/one"},
+      {"#in_one", nullptr},  // still the same link
+      {"#two", "https://other.test/two"},
+      {"#anchor", ""},
+      {"#text", nullptr},  // still no link
+      {"", nullptr},
+      {"#in_one", "https://site.test/one"},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.selector);
+    browser_.target_urls.clear();
+    frame_->MoveMouseOver(step.selector);
+    AwaitMarker();
+    if (step.heard) {
+      EXPECT_EQ(std::vector<std::string>{step.heard}, browser_.target_urls);
+    } else {
+      EXPECT_TRUE(browser_.target_urls.empty());
+    }
+  }
+  // The next document starts with no link: the browser hears so once.
+  browser_.target_urls.clear();
+  Commit("<html><body><p>next</p></body></html>");
+  AwaitMarker();
+  EXPECT_EQ(std::vector<std::string>{""}, browser_.target_urls);
+}
+
 TEST_F(RenderFrameTest, APageClaimsTheUsersActOnlyAfterTheBrowserToldOfInput) {
   FakeBrowserFrame& browser = browser_;
   // Each tick the page navigates, then opens a window.

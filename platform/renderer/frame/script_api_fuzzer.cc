@@ -88,6 +88,7 @@ class SilentFrameHost : public mojom::FrameHost {
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override {}
   void CreateChildFrame(const std::string& url) override {}
   void DownloadURL(const std::string&, const std::string&, bool) override {}
+  void UpdateTargetURL(const std::string&) override {}
 };
 
 class Harness {

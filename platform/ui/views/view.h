@@ -336,6 +336,9 @@ class View : public ui::PropertyHandler, public ViewTargeterDelegate {
   // The mouse capture the widget held for this view was taken away.
   virtual void OnMouseCaptureLost() {}
   virtual bool OnKeyPressed(const ui::KeyEvent& event) { return false; }
+  // True for a key this view, when focused, handles itself although the
+  // focus manager would otherwise take it (Tab's focus traversal).
+  virtual bool SkipDefaultKeyEventProcessing(const ui::KeyEvent& event) { return false; }
   virtual void OnGestureEvent(ui::GestureEvent* event) {}
   virtual void OnFocus() {}
   virtual void OnBlur() {}

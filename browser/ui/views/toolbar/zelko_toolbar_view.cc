@@ -9,16 +9,23 @@
 #include "browser/ui/views/toolbar/download_toolbar_button_view.h"
 #include "browser/ui/views/toolbar/toolbar_button.h"
 #include "browser/ui/views/toolbar/wallet_button.h"
+#include "browser/ui/views/toolbar/zelko_toolbar_bookmark_button.h"
 #include "browser/zelko_features.h"
 #include "components/prefs/pref_service.h"
 #include "redoze/browser/browser_process.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/profiles/profile_manager.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/app/durezevi_command_ids.h"
+#include "redoze/browser/bookmarks/bookmark_model_factory.h"
 #include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_command_controller.h"
+#include "redoze/browser/ui/tab_strip_model.h"
 
 namespace {
 
 constexpr char kBookmarkEditingPref[] = "bookmarks.editing_enabled";
+constexpr char kShowBookmarksButtonPref[] = "zelko.show_bookmarks_button";
 constexpr char kShowWalletIconPref[] = "zelko.wallet.show_wallet_icon_on_toolbar";
 constexpr char kWalletPrivateWindowsPref[] = "zelko.wallet.private_windows_enabled";
 constexpr char kLocationBarIsWidePref[] = "zelko.location_bar_is_wide";
@@ -60,6 +67,8 @@ ZelkoToolbarView::ZelkoToolbarView(Browser* browser, BrowserView* browser_view)
     : ToolbarView(browser, browser_view) {}
 
 ZelkoToolbarView::~ZelkoToolbarView() {
+  bookmark_model_observation_.Reset();
+  show_bookmarks_button_pref_.Destroy();
   profile_list_observation_.Reset();
   container_observation_.Reset();
   vertical_tabs_title_pref_.Destroy();
@@ -133,6 +142,22 @@ void ZelkoToolbarView::Init() {
     InitIfRegistered(vertical_tabs_pref_, kVerticalTabsEnabledPref, original, padding);
     InitIfRegistered(vertical_tabs_title_pref_, kVerticalTabsShowTitlePref, original, padding);
   }
+  // The bookmark star, right after reload; its preference shows it.
+  InitIfRegistered(show_bookmarks_button_pref_, kShowBookmarksButtonPref, prefs,
+                   base::BindRepeating(&ZelkoToolbarView::UpdateBookmarkButton,
+                                       base::Unretained(this), static_cast<content::WebContents*>(nullptr)));
+  {
+    const std::optional<size_t> reload_index = container()->GetIndexOf(reload_button());
+    CHECK(reload_index);
+    bookmark_button_ = container()->AddChildViewAt(
+        std::make_unique<ZelkoToolbarBookmarkButton>(base::BindRepeating(
+            &ZelkoToolbarView::OnBookmarkButtonPressed, base::Unretained(this))),
+        *reload_index + 1);
+    if (bookmarks::BookmarkModel* model = BookmarkModelFactory::GetForProfile(profile)) {
+      bookmark_model_observation_.Observe(model);
+    }
+    UpdateBookmarkButton(nullptr);
+  }
   // 7. Right after the location bar.
   const std::optional<size_t> bar_index = container()->GetIndexOf(location_bar());
   CHECK(bar_index);
@@ -156,6 +181,47 @@ void ZelkoToolbarView::Init() {
 void ZelkoToolbarView::Update(content::WebContents* contents) {
   ++updates_;
   ToolbarView::Update(contents);
+  UpdateBookmarkButton(contents);
+}
+
+void ZelkoToolbarView::BookmarkModelChanged() {
+  UpdateBookmarkButton(nullptr);
+}
+
+void ZelkoToolbarView::UpdateBookmarkButton(content::WebContents* contents) {
+  if (!bookmark_button_) {
+    return;
+  }
+  // Guests keep no bookmarks; the editing preference hides it like the
+  // star's own.
+  const bool visible = KindOf(browser()->profile()) != WindowKind::kGuest &&
+                       ValueOf(show_bookmarks_button_pref_) &&
+                       (bookmark_editing_pref_.pref_name().empty() ||
+                        bookmark_editing_pref_.GetValue());
+  if (bookmark_button_->GetVisible() != visible) {
+    bookmark_button_->SetVisible(visible);
+    container()->InvalidateLayout();
+  }
+  bookmarks::BookmarkModel* model = bookmark_model_observation_.GetSource();
+  // A tab switch names the tab it switches to before the strip's model
+  // says it is active.
+  if (!contents) {
+    contents = browser()->tab_strip_model()->GetActiveWebContents();
+  }
+  const bool active = model && contents && model->IsBookmarked(contents->GetVisibleURL());
+  bookmark_button_->SetActive(active);
+  bookmark_button_->UpdateImageAndText();
+}
+
+void ZelkoToolbarView::OnBookmarkButtonPressed() {
+  browser()->command_controller()->ExecuteCommand(IDC_BOOKMARK_THIS_TAB);
+}
+
+views::View* ZelkoToolbarView::GetBookmarkBubbleAnchor() {
+  if (bookmark_button_ && bookmark_button_->GetVisible()) {
+    return bookmark_button_;
+  }
+  return ToolbarView::GetBookmarkBubbleAnchor();
 }
 
 void ZelkoToolbarView::OnChildViewAdded(views::View* observed_view, views::View* child) {
@@ -177,6 +243,10 @@ void ZelkoToolbarView::OnThemeChanged() {
   ToolbarView::OnThemeChanged();
   if (extras_initialized_ && display_mode() == DisplayMode::NORMAL && wallet_button_) {
     wallet_button_->UpdateImageAndText(/*activated=*/false);
+  }
+  // The star in the new theme's icon colour.
+  if (extras_initialized_ && bookmark_button_) {
+    bookmark_button_->UpdateImageAndText();
   }
 }
 

@@ -50,6 +50,13 @@
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
 #include "browser/ui/views/toolbar/wallet_button.h"
+#include "browser/autocomplete/zelko_autocomplete_controller_embedder.h"
+#include "browser/autocomplete/zelko_omnibox_features.h"
+#include "redoze/browser/ui/views/omnibox/omnibox_result_view.h"
+#include "ui/views/focus/focus_manager.h"
+#include "browser/ui/views/toolbar/zelko_toolbar_bookmark_button.h"
+#include "redoze/browser/ui/views/bookmarks/bookmark_bubble_view.h"
+#include "redoze/browser/ui/color/redoze_color_id.h"
 #include "browser/ui/color/zelko_color_id.h"
 #include "ui/base/pointer/touch_ui_controller.h"
 #include "ui/views/animation/ink_drop.h"
@@ -196,12 +203,12 @@ class ZelkoToolbarViewTest : public ZelkoBrowserTestBase {
 };
 
 TEST_F(ZelkoToolbarViewTest, EveryWindowKindHasItsButtonsInOrder) {
-  // Back, forward, reload, the location bar's shadow (a view of its own
+  // Back, forward, reload, the bookmark star, the location bar's shadow (a view of its own
   // just below the bar), the location bar, the wallet, extensions, the side
   // panel, the download button (hidden: nothing downloads), avatar and app
   // menu.
   const std::vector<std::string> row = {
-      "ToolbarButton", "ToolbarButton",  "ToolbarButton", "View",
+      "ToolbarButton", "ToolbarButton",  "ToolbarButton", "ZelkoToolbarBookmarkButton", "View",
       "ZelkoLocationBarView", "WalletButton",  "ToolbarButton", "ToolbarButton",
       "DownloadToolbarButtonView", "ToolbarButton", "ToolbarButton"};
   struct Kind {
@@ -224,17 +231,20 @@ TEST_F(ZelkoToolbarViewTest, EveryWindowKindHasItsButtonsInOrder) {
     // The wallet right after the location bar, the avatar right before the
     // app menu.
     const auto& children = toolbar->container()->children();
-    EXPECT_EQ(toolbar->location_bar(), children[4]);
-    EXPECT_EQ(toolbar->wallet_button(), children[5]);
-    EXPECT_EQ(toolbar->extensions_container(), children[6]);
-    EXPECT_EQ(toolbar->side_panel_button(), children[7]);
+    // The bookmark star right after reload (hidden in guest windows).
+    EXPECT_EQ(toolbar->bookmark_button(), children[3]);
+    EXPECT_EQ(k.profile != guest(), toolbar->bookmark_button()->GetVisible());
+    EXPECT_EQ(toolbar->location_bar(), children[5]);
+    EXPECT_EQ(toolbar->wallet_button(), children[6]);
+    EXPECT_EQ(toolbar->extensions_container(), children[7]);
+    EXPECT_EQ(toolbar->side_panel_button(), children[8]);
     EXPECT_EQ(ToolbarButton::Icon::kSidebar, toolbar->side_panel_button()->icon());
-    EXPECT_EQ(toolbar->download_button(), children[8]);
+    EXPECT_EQ(toolbar->download_button(), children[9]);
     EXPECT_FALSE(toolbar->download_button()->GetVisible());
-    EXPECT_EQ(toolbar->avatar_button(), children[9]);
-    EXPECT_EQ(toolbar->app_menu_button(), children[10]);
+    EXPECT_EQ(toolbar->avatar_button(), children[10]);
+    EXPECT_EQ(toolbar->app_menu_button(), children[11]);
     ASSERT_TRUE(BarOf(browser)->shadow());
-    EXPECT_EQ(BarOf(browser)->shadow()->shadow_view(), children[3]);
+    EXPECT_EQ(BarOf(browser)->shadow()->shadow_view(), children[4]);
     EXPECT_EQ(k.wallet_visible, toolbar->wallet_button()->GetVisible());
     EXPECT_EQ(ZelkoToolbarView::kWalletTriggerFlags,
               toolbar->wallet_button()->triggerable_event_flags());
@@ -297,6 +307,225 @@ TEST_F(ZelkoToolbarViewTest, EveryWindowKindHasItsButtonsInOrder) {
   const int updates = ToolbarOf(normal)->updates_for_testing();
   profile()->GetPrefs()->SetBoolean("bookmarks.editing_enabled", false);
   EXPECT_EQ(updates + 1, ToolbarOf(normal)->updates_for_testing());
+}
+
+// A loopback page (the omnibox finds it in the history while it is open in
+// another tab; the star bookmarks it).
+std::unique_ptr<net::test_server::HttpResponse> ServeOpenTabPage(
+    const net::test_server::HttpRequest& request) {
+  auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+  response->set_content_type("text/html");
+  response->set_content("<title>Reading list</title><p>books</p>");
+  return response;
+}
+
+TEST_F(ZelkoToolbarViewTest, TheBookmarkStarFollowsThePageAndItsPressAddsOrEditsTheBookmark) {
+  views::DialogDelegateView::SetInputProtectionDisabledForTesting(true);
+  bookmarks::BookmarkModel* model = BookmarkModelFactory::GetForProfile(profile());
+  base::RunLoop loaded;
+  model->RunWhenLoaded(loaded.QuitClosure());
+  loaded.Run();
+  // Two loopback pages that load, so each tab keeps its address.
+  net::test_server::EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating(&ServeOpenTabPage));
+  ASSERT_TRUE(server.Start());
+  const GURL first = server.GetURL("/first");
+  const GURL second = server.GetURL("/second");
+  Browser* browser = Open(profile(), {first.spec().c_str(), second.spec().c_str()});
+  for (int i = 0; i < 2; ++i) {
+    content::WebContents* tab = browser->tab_strip_model()->GetWebContentsAt(i);
+    ASSERT_TRUE(base::test::RunUntil([&] { return !tab->GetLastCommittedURL().is_empty(); }));
+  }
+  ZelkoToolbarView* toolbar = ToolbarOf(browser);
+  ZelkoToolbarBookmarkButton* star = toolbar->bookmark_button();
+  ASSERT_TRUE(star);
+  // Right after reload.
+  const auto& children = toolbar->container()->children();
+  EXPECT_EQ(toolbar->reload_button(), children[2]);
+  EXPECT_EQ(star, children[3]);
+  ASSERT_TRUE(star->GetVisible());
+  const SkColor icon_color = star->GetColor(kColorToolbarButtonIcon);
+  struct Look {
+    ToolbarButton::Icon icon;
+    const char16_t* tooltip;
+  };
+  auto expect_look = [&](const Look& look) {
+    const std::optional<ToolbarButton::IconImage>& image =
+        star->GetImage(ToolbarButton::ButtonState::kNormal);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(look.icon, image->icon);
+    EXPECT_EQ(icon_color, image->color);
+    EXPECT_EQ(look.tooltip, star->GetTooltipText());
+  };
+  const Look outlined{ToolbarButton::Icon::kStar, u"Bookmark this page"};
+  const Look filled{ToolbarButton::Icon::kStarActive, u"This page is bookmarked"};
+  expect_look(outlined);
+  ASSERT_TRUE(DrawToolbar(browser)->WriteToPng(OutputPath("toolbar_bookmark_star_outlined.png")));
+
+  // A press bookmarks the active page under its title and opens the bubble
+  // under the star; the star fills at once.
+  ClickViewThroughItsWindow(star);
+  EXPECT_TRUE(model->IsBookmarked(second));
+  EXPECT_FALSE(model->IsBookmarked(first));
+  expect_look(filled);
+  BookmarkBubbleView* bubble = BookmarkBubbleView::GetOpenBubble(ViewOf(browser)->GetWidget());
+  ASSERT_TRUE(bubble);
+  EXPECT_EQ(star, bubble->GetAnchorView());
+  EXPECT_EQ(u"Bookmark added", bubble->GetTitle());
+  ASSERT_TRUE(DrawToolbar(browser)->WriteToPng(OutputPath("toolbar_bookmark_star_filled.png")));
+  ASSERT_TRUE(Draw(browser, 260)->WriteToPng(OutputPath("toolbar_bookmark_bubble.png")));
+  bubble->GetWidget()->Close();
+  task_environment_.RunUntilIdle();
+
+  // Switching tabs: the other page is not bookmarked, and back again.
+  browser->tab_strip_model()->ActivateTabAt(0);
+  expect_look(outlined);
+  browser->tab_strip_model()->ActivateTabAt(1);
+  expect_look(filled);
+
+  // A second press edits: the typed name is kept on Done, and no second
+  // bookmark is made.
+  ClickViewThroughItsWindow(star);
+  bubble = BookmarkBubbleView::GetOpenBubble(ViewOf(browser)->GetWidget());
+  ASSERT_TRUE(bubble);
+  EXPECT_EQ(u"Edit bookmark", bubble->GetTitle());
+  EXPECT_EQ(1u, model->GetUrlCount());
+  bubble->name_field()->SetText(u"Renamed page");
+  bubble->Accept();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(u"Renamed page", model->GetTitle(second));
+  // Remove takes the bookmark out; the star empties.
+  ClickViewThroughItsWindow(star);
+  bubble = BookmarkBubbleView::GetOpenBubble(ViewOf(browser)->GetWidget());
+  ASSERT_TRUE(bubble);
+  ClickViewThroughItsWindow(bubble->remove_button());
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(model->IsBookmarked(second));
+  expect_look(outlined);
+
+  // A bookmark made elsewhere (the menu, another window) fills it too.
+  model->AddURL(u"Second", second);
+  expect_look(filled);
+  // A theme change keeps the state's star in the icon colour.
+  static_cast<ToolbarView*>(toolbar)->OnThemeChanged();
+  star->OnThemeChanged();
+  expect_look(filled);
+
+  // The preference and the bookmark-editing one hide it at once; guests
+  // never see it.
+  const struct {
+    const char* pref;
+    bool value;
+    bool visible;
+  } prefs[] = {
+      {"zelko.show_bookmarks_button", false, false},
+      {"zelko.show_bookmarks_button", true, true},
+      {"bookmarks.editing_enabled", false, false},
+      {"bookmarks.editing_enabled", true, true},
+  };
+  for (const auto& c : prefs) {
+    SCOPED_TRACE(testing::Message() << c.pref << "=" << c.value);
+    profile()->GetPrefs()->SetBoolean(c.pref, c.value);
+    EXPECT_EQ(c.visible, star->GetVisible());
+  }
+  // Hidden, the bubble hangs from the location bar.
+  profile()->GetPrefs()->SetBoolean("zelko.show_bookmarks_button", false);
+  EXPECT_EQ(toolbar->location_bar(), toolbar->GetBookmarkBubbleAnchor());
+  profile()->GetPrefs()->SetBoolean("zelko.show_bookmarks_button", true);
+  Browser* guest_window = Open(guest(), {first.spec().c_str()});
+  ASSERT_TRUE(ToolbarOf(guest_window)->bookmark_button());
+  EXPECT_FALSE(ToolbarOf(guest_window)->bookmark_button()->GetVisible());
+  // A private window's star reads the profile's bookmarks.
+  Browser* private_window = Open(incognito(), {second.spec().c_str()});
+  content::WebContents* private_tab = private_window->tab_strip_model()->GetActiveWebContents();
+  ASSERT_TRUE(base::test::RunUntil([&] { return !private_tab->GetLastCommittedURL().is_empty(); }));
+  ASSERT_TRUE(ToolbarOf(private_window)->bookmark_button()->GetVisible());
+  EXPECT_TRUE(ToolbarOf(private_window)->bookmark_button()->active());
+  views::DialogDelegateView::SetInputProtectionDisabledForTesting(false);
+}
+
+TEST_F(ZelkoToolbarViewTest, AnOpenTabRowsButtonOpensThePageInTheCurrentTabByClickOrKeyboard) {
+  base::test::ScopedFeatureList tab_switch;
+  tab_switch.InitAndEnableFeature(omnibox::kOmniboxTabSwitchByDefault);
+  net::test_server::EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating(&ServeOpenTabPage));
+  ASSERT_TRUE(server.Start());
+  const GURL page = server.GetURL("/reading/list");
+  history::HistoryService* history = HistoryServiceFactory::GetForBrowserContext(profile());
+  history->AddPage(page, base::Time::Now());
+  history->SetPageTitle(page, u"Reading list");
+
+  enum class How { kClick, kKeyboard };
+  for (How how : {How::kClick, How::kKeyboard}) {
+    SCOPED_TRACE(how == How::kClick ? "click" : "keyboard");
+    Browser* browser = Open(profile(), {page.spec().c_str(), "https://example.test/other"});
+    content::WebContents* open_tab = browser->tab_strip_model()->GetWebContentsAt(0);
+    ASSERT_TRUE(base::test::RunUntil([&] { return open_tab->GetLastCommittedURL() == page; }));
+    ASSERT_EQ(1, browser->tab_strip_model()->active_index());
+    content::WebContents* current = browser->tab_strip_model()->GetActiveWebContents();
+
+    OmniboxOf(browser)->RequestFocus();
+    Type(browser, u"reading/li");
+    OmniboxPopupViewViews* popup = OmniboxOf(browser)->popup_view();
+    ASSERT_TRUE(popup && popup->IsOpen());
+    // The open tab's row: switching is its default, its one button opens the
+    // page here, with the product's icon and hint.
+    OmniboxResultView* row = nullptr;
+    for (size_t line = 0; line < popup->row_count(); ++line) {
+      if (popup->result_view_at(line)->match().destination_url == page) {
+        row = popup->result_view_at(line);
+      }
+    }
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(row->match().takeover_action);
+    ASSERT_EQ(1u, row->action_buttons().size());
+    OmniboxActionButton* button = row->action_buttons()[0];
+    EXPECT_EQ(&kMirvelWindowTabNewIcon, button->action()->GetVectorIcon());
+    EXPECT_EQ(row->match().actions[0]->GetLabelStrings().hint, button->label());
+    EXPECT_FALSE(button->label().empty());
+    views::Widget* popup_widget = button->GetWidget();
+    popup_widget->LayoutRootViewIfNecessary();
+    EXPECT_TRUE(button->GetVisible());
+    EXPECT_FALSE(button->bounds().IsEmpty());
+    EXPECT_GE(row->width(), button->bounds().right());
+    EXPECT_LE(row->description_view()->bounds().right(), button->x());
+
+    if (how == How::kClick) {
+      ASSERT_TRUE(Draw(browser, 260)->WriteToPng(OutputPath("omnibox_row_action_button.png")));
+      ClickViewThroughItsWindow(button);
+    } else {
+      // Select the row, Tab onto its button, Enter.
+      OmniboxEditModel* edit = OmniboxOf(browser)->model();
+      edit->SetSelectedLine(row->model_index());
+      popup->OnSelectionChanged();
+      views::FocusManager* focus = OmniboxOf(browser)->GetFocusManager();
+      ASSERT_TRUE(focus);
+      ASSERT_EQ(OmniboxOf(browser), focus->GetFocusedView());
+      ui::KeyEvent tab(ui::EventType::kKeyPressed, ui::VKEY_TAB, 0);
+      focus->OnKeyEvent(tab);
+      // The field keeps the focus; the button shows it.
+      EXPECT_EQ(OmniboxOf(browser), focus->GetFocusedView());
+      EXPECT_EQ(std::optional<size_t>(0), edit->focused_action());
+      EXPECT_TRUE(button->focused_look());
+      ASSERT_TRUE(Draw(browser, 260)->WriteToPng(OutputPath("omnibox_row_action_button_focused.png")));
+      // Past the last button Tab leaves the row to the focus traversal;
+      // Shift+Tab comes back to the line itself.
+      EXPECT_FALSE(edit->CanMoveActionFocus(/*backward=*/false));
+      ui::KeyEvent back(ui::EventType::kKeyPressed, ui::VKEY_TAB, ui::EF_SHIFT_DOWN);
+      focus->OnKeyEvent(back);
+      EXPECT_FALSE(edit->focused_action());
+      EXPECT_FALSE(button->focused_look());
+      focus->OnKeyEvent(tab);
+      ui::KeyEvent enter(ui::EventType::kKeyPressed, ui::VKEY_RETURN, 0);
+      focus->OnKeyEvent(enter);
+    }
+    task_environment_.RunUntilIdle();
+    // The page opened in the current tab; no switch, no new tab.
+    EXPECT_EQ(2, browser->tab_strip_model()->count());
+    EXPECT_EQ(1, browser->tab_strip_model()->active_index());
+    EXPECT_EQ(current, browser->tab_strip_model()->GetActiveWebContents());
+    EXPECT_EQ(page, current->GetVisibleURL());
+  }
 }
 
 TEST_F(ZelkoToolbarViewTest, APopupWindowShowsTheLocationBarOnly) {
@@ -863,7 +1092,8 @@ TEST_F(ToolbarButtonInkDropTest, EveryToolbarButtonIsTheProductsClass) {
   std::vector<views::View*> buttons = {toolbar->back_button(), toolbar->forward_button(),
                                        toolbar->reload_button(), toolbar->extensions_container(),
                                        toolbar->side_panel_button(), toolbar->avatar_button(),
-                                       toolbar->app_menu_button(), toolbar->wallet_button()};
+                                       toolbar->app_menu_button(), toolbar->wallet_button(),
+                                       toolbar->bookmark_button()};
   for (views::View* view : buttons) {
     SCOPED_TRACE(view->GetClassName());
     auto* button = dynamic_cast<ToolbarButton*>(view);

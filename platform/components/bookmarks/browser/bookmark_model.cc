@@ -127,6 +127,56 @@ bool BookmarkModel::IsBookmarked(const GURL& url) const {
   return false;
 }
 
+std::optional<std::u16string> BookmarkModel::GetTitle(const GURL& url) const {
+  base::AutoLock auto_lock(lock_);
+  for (const UrlAndTitle& bookmark : bookmarks_) {
+    if (bookmark.url == url) {
+      return bookmark.title;
+    }
+  }
+  return std::nullopt;
+}
+
+bool BookmarkModel::SetTitle(const GURL& url, const std::u16string& title) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  bool changed = false;
+  {
+    base::AutoLock auto_lock(lock_);
+    for (UrlAndTitle& bookmark : bookmarks_) {
+      if (bookmark.url == url && bookmark.title != title) {
+        bookmark.title = title;
+        changed = true;
+      }
+    }
+  }
+  if (!changed) {
+    return false;
+  }
+  if (writer_) {
+    writer_->ScheduleWrite(this);
+  }
+  NotifyChanged();
+  return true;
+}
+
+bool BookmarkModel::Remove(const GURL& url) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  size_t removed = 0;
+  {
+    base::AutoLock auto_lock(lock_);
+    removed = std::erase_if(bookmarks_,
+                            [&url](const UrlAndTitle& bookmark) { return bookmark.url == url; });
+  }
+  if (removed == 0) {
+    return false;
+  }
+  if (writer_) {
+    writer_->ScheduleWrite(this);
+  }
+  NotifyChanged();
+  return true;
+}
+
 size_t BookmarkModel::GetUrlCount() const {
   base::AutoLock auto_lock(lock_);
   return bookmarks_.size();

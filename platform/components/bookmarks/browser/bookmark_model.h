@@ -38,7 +38,7 @@ struct UrlAndTitle {
 
 class BookmarkModelObserver : public base::CheckedObserver {
  public:
-  // Loaded, or a bookmark was added.
+  // Loaded, or a bookmark was added, renamed or removed.
   virtual void BookmarkModelChanged() = 0;
 };
 
@@ -66,6 +66,13 @@ class BookmarkModel : public KeyedService, public base::ImportantFileWriter::Dat
   // The same, in `folder` (made by its first bookmark; empty: the top).
   bool AddURLInFolder(const std::u16string& folder, const std::u16string& title, const GURL& url);
   bool IsBookmarked(const GURL& url) const;
+  // The title `url` was first bookmarked with; none when it is not.
+  std::optional<std::u16string> GetTitle(const GURL& url) const;
+  // Renames every bookmark of `url`; false (nothing changed) when there is
+  // none or the model is not loaded.
+  bool SetTitle(const GURL& url, const std::u16string& title);
+  // Removes every bookmark of `url`; false when there was none.
+  bool Remove(const GURL& url);
 
   // Every bookmark, in the order added.
   std::vector<UrlAndTitle> GetBookmarks() const;

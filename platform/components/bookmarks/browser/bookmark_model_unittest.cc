@@ -129,5 +129,43 @@ TEST_F(BookmarkModelTest, FoldersSurviveTheNextSessionAndObserversHearOfChanges)
   }
 }
 
+TEST_F(BookmarkModelTest, RenamesAndRemovalsReachTheFileAndTheObservers) {
+  const GURL page("https://page.test/");
+  const GURL other("https://other.test/");
+  {
+    BookmarkModel model(dir_.GetPath());
+    base::RunLoop loop;
+    model.RunWhenLoaded(loop.QuitClosure());
+    loop.Run();
+    CountingObserver observer;
+    model.AddObserver(&observer);
+    ASSERT_TRUE(model.AddURL(u"Page", page));
+    ASSERT_TRUE(model.AddURLInFolder(u"Work", u"Page again", page));
+    ASSERT_TRUE(model.AddURL(u"Other", other));
+    EXPECT_EQ(u"Page", model.GetTitle(page));
+    EXPECT_FALSE(model.GetTitle(GURL("https://none.test/")));
+    // Every bookmark of the page is renamed; an unchanged name or an
+    // unknown page changes nothing and tells nobody.
+    EXPECT_TRUE(model.SetTitle(page, u"Renamed"));
+    EXPECT_FALSE(model.SetTitle(page, u"Renamed"));
+    EXPECT_FALSE(model.SetTitle(GURL("https://none.test/"), u"x"));
+    EXPECT_EQ(observer.changes, 4);
+    EXPECT_EQ(u"Renamed", model.GetBookmarks()[1].title);
+    // Removing the page takes both of its bookmarks and keeps the other.
+    EXPECT_TRUE(model.Remove(page));
+    EXPECT_FALSE(model.Remove(page));
+    EXPECT_EQ(observer.changes, 5);
+    EXPECT_FALSE(model.IsBookmarked(page));
+    model.RemoveObserver(&observer);
+    model.Shutdown();
+    task_environment_.RunUntilIdle();
+  }
+  std::unique_ptr<BookmarkModel> model = Load();
+  const std::vector<UrlAndTitle> all = model->GetBookmarks();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].url, other);
+  EXPECT_EQ(all[0].title, u"Other");
+}
+
 }  // namespace
 }  // namespace bookmarks

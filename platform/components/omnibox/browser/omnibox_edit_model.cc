@@ -45,6 +45,7 @@ void OmniboxEditModel::Revert() {
   user_input_in_progress_ = false;
   popup_open_ = false;
   selected_line_ = 0;
+  focused_action_.reset();
   result_ = AutocompleteResult();
   if (controller_) {
     controller_->autocomplete_controller()->Stop(/*clear_result=*/false);
@@ -94,12 +95,50 @@ void OmniboxEditModel::SetResult(AutocompleteResult result) {
   if (selected_line_ >= result_.size()) {
     selected_line_ = 0;
   }
+  // The buttons of the new result are other buttons.
+  focused_action_.reset();
 }
 
 void OmniboxEditModel::SetSelectedLine(size_t line) {
   if (line < result_.size()) {
     selected_line_ = line;
+    focused_action_.reset();
   }
+}
+
+bool OmniboxEditModel::CanMoveActionFocus(bool backward) const {
+  if (!popup_open_ || selected_line_ >= result_.size()) {
+    return false;
+  }
+  const size_t count = result_.match_at(selected_line_).actions.size();
+  if (backward) {
+    return focused_action_.has_value();
+  }
+  return count > 0 && (!focused_action_ || *focused_action_ + 1 < count);
+}
+
+bool OmniboxEditModel::FocusNextAction(bool backward) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!CanMoveActionFocus(backward)) {
+    return false;
+  }
+  if (!backward) {
+    focused_action_ = focused_action_ ? *focused_action_ + 1 : 0;
+  } else if (*focused_action_ == 0) {
+    focused_action_.reset();
+  } else {
+    --*focused_action_;
+  }
+  return true;
+}
+
+bool OmniboxEditModel::ExecuteFocusedAction() {
+  if (!focused_action_) {
+    return false;
+  }
+  const size_t action = *focused_action_;
+  focused_action_.reset();
+  return ExecuteAction(selected_line_, action, WindowOpenDisposition::CURRENT_TAB);
 }
 
 metrics::PageClassification OmniboxEditModel::GetPageClassification() const {

@@ -7,6 +7,7 @@
 #define COMPONENTS_OMNIBOX_BROWSER_OMNIBOX_EDIT_MODEL_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/sequence_checker.h"
@@ -95,6 +96,17 @@ class OmniboxEditModel {
   // Runs action `action_index` of line `line` (a button of the line).
   bool ExecuteAction(size_t line, size_t action_index, WindowOpenDisposition disposition);
 
+  // The keyboard's way to a line's buttons: the selected line's button that
+  // has the focus (Tab moves to the next, Shift+Tab back to the previous or
+  // to the line itself), cleared when the selection or the result changes.
+  const std::optional<size_t>& focused_action() const { return focused_action_; }
+  // False when the focus cannot move that way (no button there).
+  bool CanMoveActionFocus(bool backward) const;
+  bool FocusNextAction(bool backward);
+  // Enter on a focused button: runs it in the current tab; false when no
+  // button has the focus.
+  bool ExecuteFocusedAction();
+
  private:
   void OpenURL(const GURL& url, WindowOpenDisposition disposition, const AutocompleteMatch& match,
                base::TimeTicks match_selection_timestamp);
@@ -108,6 +120,7 @@ class OmniboxEditModel {
   AutocompleteResult result_;
   bool popup_open_ = false;
   size_t selected_line_ = 0;
+  std::optional<size_t> focused_action_;
 };
 
 #endif  // COMPONENTS_OMNIBOX_BROWSER_OMNIBOX_EDIT_MODEL_H_

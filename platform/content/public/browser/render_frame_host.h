@@ -139,6 +139,12 @@ class RenderFrameHost : public mojom::FrameHost {
   void DownloadURL(const std::string& url, const std::string& suggested_name,
                    bool user_gesture) override;
   static constexpr int kMaxChildFramesPerDocument = 64;
+  // The link under the pointer, for the tab's delegate (its window's status
+  // bubble): only from a frame with a committed document, only a URL that
+  // parses and is at most kMaxTargetURLLength long; anything else counts
+  // as no link.
+  void UpdateTargetURL(const std::string& url) override;
+  static constexpr size_t kMaxTargetURLLength = 2 * 1024 * 1024;
 
   // The loads the frame's document started that are still under way end
   // as aborted; the tab's observers hear of each.
@@ -151,6 +157,11 @@ class RenderFrameHost : public mojom::FrameHost {
   // Nothing happens when the frame has no document in a renderer.
   void SelectText(const std::string& selector, base::OnceCallback<void(bool)> done);
   void ContextMenuAt(const std::string& selector, int x = 0, int y = 0);
+  // The user's pointer rests on the first element `selector` matches (""
+  // when it left the page's elements); the document answers with
+  // UpdateTargetURL when that enters or leaves a link. (There is no layout
+  // to hit-test a point against, so input names its element.)
+  void MoveMouseOver(const std::string& selector);
   // The picture of the image under (x, y), in the frame's view (the frame
   // has no offset in its tab's view here); `done` hears an empty bitmap when
   // there is none, its load failed or it is not a PNG this can decode. Not

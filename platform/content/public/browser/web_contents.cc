@@ -406,6 +406,30 @@ void RenderFrameHost::RequestImageAtPoint(int x, int y,
           std::move(done)));
 }
 
+void RenderFrameHost::MoveMouseOver(const std::string& selector) {
+  if (EnsureRendererFrame() && !last_committed_url_.is_empty()) {
+    renderer_frame_->MoveMouseOver(selector);
+  }
+}
+
+void RenderFrameHost::UpdateTargetURL(const std::string& url) {
+  // A frame without a document has no links to rest on.
+  if (last_committed_url_.is_empty()) {
+    return;
+  }
+  GURL target;
+  if (!url.empty() && url.size() <= kMaxTargetURLLength) {
+    target = GURL(url);
+    if (!target.is_valid()) {
+      VLOG(1) << "RenderFrameHost::UpdateTargetURL: a link that does not parse counts as none";
+      target = GURL();
+    }
+  }
+  if (WebContentsDelegate* delegate = web_contents_->GetDelegate()) {
+    delegate->UpdateTargetURL(web_contents_, target);
+  }
+}
+
 void RenderFrameHost::ContextMenuAt(const std::string& selector, int x, int y) {
   if (EnsureRendererFrame() && !last_committed_url_.is_empty()) {
     NotifyUserActivation();

@@ -76,6 +76,9 @@ class WebContentsDelegate {
   // A navigation of the main frame started or ended: the address the tab
   // shows (and perhaps its title) changed. Nothing by default.
   virtual void NavigationStateChanged(WebContents* source, unsigned changed_flags) {}
+  // The user's pointer entered a link of a page of `source` (`url`) or left
+  // it (an empty URL): what the window's status bubble shows.
+  virtual void UpdateTargetURL(WebContents* source, const GURL& url) {}
 
  protected:
   WebContentsDelegate() = default;

@@ -1,4 +1,5 @@
 #include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/status_bubble.h"
 
 #include <algorithm>
 
@@ -210,7 +211,13 @@ void Browser::OnWarnBeforeClosingResponse(int result) {
 }
 
 void Browser::UpdateTargetURL(content::WebContents* source, const GURL& url) {
+  if (source != tab_strip_model_->GetActiveWebContents()) {
+    return;
+  }
   status_bubble_url_ = url;
+  if (StatusBubble* bubble = window_ ? window_->GetStatusBubble() : nullptr) {
+    bubble->SetURL(url);
+  }
 }
 
 void Browser::ScheduleUIUpdate(content::WebContents* source, unsigned changed_flags) {

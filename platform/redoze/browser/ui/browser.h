@@ -127,8 +127,9 @@ class Browser : public TabStripModelObserver,
   bool bookmark_bar_visible() const { return bookmark_bar_visible_; }
   void UpdateBookmarkBarState();
 
-  // The web-contents delegate's operations.
-  virtual void UpdateTargetURL(content::WebContents* source, const GURL& url);
+  // content::WebContentsDelegate: the link under the pointer in `source`;
+  // the window's status bubble shows it while `source` is the active tab.
+  void UpdateTargetURL(content::WebContents* source, const GURL& url) override;
   const GURL& status_bubble_url() const { return status_bubble_url_; }
   virtual void ScheduleUIUpdate(content::WebContents* source, unsigned changed_flags);
   // content::WebContentsDelegate: the tab's address or title changed.

@@ -282,8 +282,13 @@ void BookmarkCurrentTab(Browser* browser) {
     return;
   }
   const GURL url = contents->GetVisibleURL();
-  if (!model->IsBookmarked(url)) {
-    model->AddURL(contents->GetTitle(), url);
+  const bool already_bookmarked = model->IsBookmarked(url);
+  if (!already_bookmarked && !model->AddURL(contents->GetTitle(), url)) {
+    return;
+  }
+  // Added, or already there: the window offers to rename or remove it.
+  if (browser->window()) {
+    browser->window()->ShowBookmarkBubble(url, already_bookmarked);
   }
 }
 

@@ -12,6 +12,9 @@
 #include "content/public/browser/video_overlay_window.h"
 #include "redoze/browser/ui/cocoa/validate_user_interface_item_result.h"
 #include "ui/base/accelerators/accelerator.h"
+#include "url/gurl.h"
+
+class StatusBubble;
 
 class Browser;
 class BrowserWindowFactory;
@@ -85,6 +88,11 @@ class BrowserWindow {
   virtual bool IsFullscreen() const { return false; }
   virtual void InitSidebar() {}
   virtual void ToggleSidePanel() {}
+  // `url` was bookmarked by the user (or already was): the window offers to
+  // rename or remove it.
+  virtual void ShowBookmarkBubble(const GURL& url, bool already_bookmarked) {}
+  // Where the hovered link's address shows; none in windows without one.
+  virtual StatusBubble* GetStatusBubble() { return nullptr; }
   virtual bool HasSelectedURL() const { return false; }
   virtual void CleanAndCopySelectedURL() {}
   virtual void StartTabCycling() {}

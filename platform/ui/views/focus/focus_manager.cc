@@ -27,7 +27,11 @@ FocusManager::~FocusManager() = default;
 
 bool FocusManager::OnKeyEvent(const ui::KeyEvent& event) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (event.type() == ui::EventType::kKeyPressed && event.key_code() == ui::VKEY_TAB &&
+  // A focused view that uses the key itself (Tab inside a field's popup)
+  // keeps it from the traversal.
+  const bool view_takes_it = focused_view_ && focused_view_->SkipDefaultKeyEventProcessing(event);
+  if (!view_takes_it && event.type() == ui::EventType::kKeyPressed &&
+      event.key_code() == ui::VKEY_TAB &&
       !(event.flags() & (ui::EF_CONTROL_DOWN | ui::EF_ALT_DOWN | ui::EF_COMMAND_DOWN))) {
     AdvanceFocus(event.IsShiftDown());
     return false;

@@ -21,6 +21,10 @@ int OmniboxAction::GetID() const {
   return static_cast<int>(OmniboxActionId::kUnknown);
 }
 
+const gfx::VectorIcon* OmniboxAction::GetVectorIcon() const {
+  return nullptr;
+}
+
 void OmniboxAction::Execute(ExecutionContext& context) const {
   OpenURL(context, url_);
 }

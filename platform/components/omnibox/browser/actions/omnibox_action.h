@@ -15,6 +15,10 @@
 
 class OmniboxClient;
 
+namespace gfx {
+struct VectorIcon;
+}
+
 // Well-known action ids.
 enum class OmniboxActionId {
   kUnknown = 0,
@@ -52,6 +56,8 @@ class OmniboxAction : public base::RefCounted<OmniboxAction> {
   const LabelStrings& GetLabelStrings() const { return strings_; }
   const GURL& url() const { return url_; }
   virtual int GetID() const;
+  // The icon its button shows beside the hint; none: the popup's own.
+  virtual const gfx::VectorIcon* GetVectorIcon() const;
   // Opens the action's URL with the context's disposition.
   virtual void Execute(ExecutionContext& context) const;
 

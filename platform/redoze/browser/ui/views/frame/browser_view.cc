@@ -1,4 +1,5 @@
 #include "redoze/browser/ui/views/frame/browser_view.h"
+#include "redoze/browser/ui/views/status_bubble_views.h"
 
 #include <sstream>
 
@@ -102,6 +103,8 @@ BrowserView::BrowserView(Browser* browser, const BrowserViewParts& parts)
   // The find bar shows over everything: its host goes last.
   find_bar_host_view_ = AddChildView(std::make_unique<views::View>());
   find_bar_host_view_->SetCanProcessEventsWithinSubtree(false);
+  // Over the page's lower corner; it takes no input.
+  status_bubble_ = AddChildView(std::make_unique<StatusBubbleViews>());
   browser->tab_strip_model()->AddObserver(this);
   OnActiveTabChanged(nullptr, browser->tab_strip_model()->GetActiveWebContents(),
                      browser->tab_strip_model()->active_index());
@@ -164,6 +167,16 @@ void BrowserView::SetFullscreen(bool fullscreen) {
   InvalidateLayout();
 }
 
+StatusBubble* BrowserView::GetStatusBubble() {
+  return status_bubble_;
+}
+
+void BrowserView::ShowBookmarkBubble(const GURL& url, bool already_bookmarked) {
+  if (toolbar_) {
+    toolbar_->ShowBookmarkBubble(url, already_bookmarked);
+  }
+}
+
 bool BrowserView::CanClose() {
   if (browser_->is_closing()) {
     return true;
@@ -177,6 +190,10 @@ bool BrowserView::CanClose() {
 void BrowserView::OnActiveTabChanged(content::WebContents* old_contents,
                                      content::WebContents* new_contents, int index) {
   contents_web_view_->SetWebContents(new_contents);
+  // The link hovered in the old tab is not in the new one.
+  if (status_bubble_) {
+    status_bubble_->Hide();
+  }
   infobar_container_->ChangeInfoBarManager(
       new_contents ? infobars::ContentInfoBarManager::FromWebContents(new_contents) : nullptr);
   browser_->UpdateBookmarkBarState();
@@ -398,6 +415,7 @@ void BrowserView::Layout() {
     infobar_container_->ChangeInfoBarManager(manager);
   }
   views::View::Layout();
+  status_bubble_->Reposition(contents_container_->bounds());
 }
 
 void BrowserView::AddedToWidget() {

@@ -27,6 +27,7 @@
 class Browser;
 class BrowserFrame;
 class BrowserViewLayout;
+class StatusBubbleViews;
 class BookmarkBarView;
 class ContentsLayoutManager;
 class ContentsWebView;
@@ -105,6 +106,10 @@ class BrowserView : public views::View,
   bool IsBookmarkBarVisible() const;
   bool IsFullscreen() const override;
   void SetFullscreen(bool fullscreen) override;
+  // The toolbar's bookmark bubble.
+  void ShowBookmarkBubble(const GURL& url, bool already_bookmarked) override;
+  StatusBubble* GetStatusBubble() override;
+  StatusBubbleViews* status_bubble() const { return status_bubble_; }
   bool CanResize() const { return true; }
   // Whether the window title is shown in the frame (no tab strip shows it).
   virtual bool ShouldShowWindowTitle() const { return false; }
@@ -192,6 +197,7 @@ class BrowserView : public views::View,
   views::View* top_container_ = nullptr;
   TabStripRegionView* tab_strip_region_view_ = nullptr;
   ToolbarView* toolbar_ = nullptr;
+  StatusBubbleViews* status_bubble_ = nullptr;
   BookmarkBarView* bookmark_bar_ = nullptr;
   InfoBarContainerView* infobar_container_ = nullptr;
   views::View* contents_separator_ = nullptr;

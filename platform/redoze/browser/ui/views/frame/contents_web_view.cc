@@ -1,6 +1,8 @@
 #include "redoze/browser/ui/views/frame/contents_web_view.h"
 
 #include "base/strings/utf_string_conversions.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/render_widget_host.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/views/tabs/tab_strip_region_view.h"
@@ -21,6 +23,25 @@ void ContentsWebView::SetWebContents(content::WebContents* contents) {
 }
 
 void ContentsWebView::OnFocus() {}
+
+void ContentsWebView::OnMouseMoved(const ui::MouseEvent& event) {
+  if (content::RenderFrameHost* frame =
+          web_contents_ ? web_contents_->GetPrimaryMainFrame() : nullptr) {
+    content::WebMouseEvent move;
+    move.type = content::WebMouseEvent::Type::kMouseMove;
+    move.x = event.location().x;
+    move.y = event.location().y;
+    frame->GetRenderWidgetHost()->ForwardMouseEvent(move);
+  }
+}
+
+void ContentsWebView::OnMouseExited(const ui::MouseEvent& event) {
+  // Off the page, the pointer rests on none of its links.
+  if (content::RenderFrameHost* frame =
+          web_contents_ ? web_contents_->GetPrimaryMainFrame() : nullptr) {
+    frame->MoveMouseOver(std::string());
+  }
+}
 
 void ContentsWebView::OnPaint(gfx::Canvas* canvas) {
   // Inside the border (a split-view tile's), which is already painted.

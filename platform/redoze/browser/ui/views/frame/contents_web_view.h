@@ -32,6 +32,11 @@ class ContentsWebView : public views::View {
   void SetCornerRadii(const std::array<float, 4>& radii) { radii_ = radii; }
   const std::array<float, 4>& corner_radii() const { return radii_; }
 
+  // The pointer's moves go to the page; leaving the view, it leaves the
+  // page's links (the status bubble empties).
+  void OnMouseMoved(const ui::MouseEvent& event) override;
+  void OnMouseExited(const ui::MouseEvent& event) override;
+
  protected:
   void OnPaint(gfx::Canvas* canvas) override;
   void OnFocus() override;

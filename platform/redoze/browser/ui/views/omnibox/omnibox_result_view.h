@@ -1,12 +1,16 @@
 // One line of the omnibox popup: an icon, the match's contents and its
 // description with their styled runs (addresses in the link colour, the
-// typed part bold, dim parts grey), the selected line highlighted.
+// typed part bold, dim parts grey), the selected line highlighted, and at
+// its trailing end one button per action of the match (its icon and hint).
 //
 // Lives on the UI thread; owned by the popup's view tree.
 #ifndef REDOZE_BROWSER_UI_VIEWS_OMNIBOX_OMNIBOX_RESULT_VIEW_H_
 #define REDOZE_BROWSER_UI_VIEWS_OMNIBOX_OMNIBOX_RESULT_VIEW_H_
 
+#include <vector>
+
 #include "components/omnibox/browser/autocomplete_match.h"
+#include "ui/views/controls/button/button.h"
 #include "ui/views/view.h"
 
 class OmniboxPopupViewViews;
@@ -31,6 +35,35 @@ class OmniboxTextView : public views::View {
   ACMatchClassifications classes_;
 };
 
+// A button of a line: the action's icon (or the popup's own arrow when the
+// action brings none) and its hint, in a rounded pill. A press, or Enter
+// while the keyboard's focus is on it, runs the action.
+class OmniboxActionButton : public views::Button {
+  METADATA_HEADER(OmniboxActionButton, views::Button)
+
+ public:
+  static constexpr int kIconSize = 16;
+  static constexpr int kHeight = 24;
+
+  OmniboxActionButton(scoped_refptr<OmniboxAction> action, PressedCallback callback);
+  ~OmniboxActionButton() override;
+
+  const OmniboxAction* action() const { return action_.get(); }
+  const std::u16string& label() const { return label_; }
+  // The keyboard's focus is on it (the omnibox's field keeps the real one).
+  void SetFocusedLook(bool focused);
+  bool focused_look() const { return focused_look_; }
+
+ protected:
+  gfx::Size CalculatePreferredSize() const override;
+  void OnPaint(gfx::Canvas* canvas) override;
+
+ private:
+  const scoped_refptr<OmniboxAction> action_;
+  const std::u16string label_;
+  bool focused_look_ = false;
+};
+
 class OmniboxResultView : public views::View {
   METADATA_HEADER(OmniboxResultView, views::View)
 
@@ -51,6 +84,8 @@ class OmniboxResultView : public views::View {
   OmniboxPopupViewViews* popup() const { return popup_; }
   OmniboxTextView* contents_view() const { return contents_view_; }
   OmniboxTextView* description_view() const { return description_view_; }
+  // One per action of the match, in its order.
+  const std::vector<OmniboxActionButton*>& action_buttons() const { return action_buttons_; }
 
   // views::View:
   void Layout() override;
@@ -66,6 +101,7 @@ class OmniboxResultView : public views::View {
   views::View* icon_view_;
   OmniboxTextView* contents_view_;
   OmniboxTextView* description_view_;
+  std::vector<OmniboxActionButton*> action_buttons_;
 };
 
 #endif  // REDOZE_BROWSER_UI_VIEWS_OMNIBOX_OMNIBOX_RESULT_VIEW_H_

@@ -1,5 +1,7 @@
 #include "redoze/browser/ui/views/omnibox/omnibox_view_views.h"
 
+#include "base/task/sequenced_task_runner.h"
+
 #include "base/strings/utf_string_conversions.h"
 #include "components/omnibox/browser/autocomplete_classifier.h"
 #include "components/omnibox/browser/omnibox_controller.h"
@@ -89,6 +91,27 @@ void OmniboxViewViews::UpdateText() {
   if (OmniboxEditModel* edit = model()) {
     SetText(edit->GetText());
   }
+}
+
+void OmniboxViewViews::OnActionButtonPressed(size_t line, size_t action_index,
+                                             scoped_refptr<OmniboxAction> action) {
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(
+                     [](base::WeakPtr<OmniboxViewViews> view, size_t line, size_t action_index,
+                        scoped_refptr<OmniboxAction> action) {
+                       OmniboxEditModel* edit = view ? view->model() : nullptr;
+                       if (!edit || line >= edit->result().size()) {
+                         return;
+                       }
+                       const auto& actions = edit->result().match_at(line).actions;
+                       if (action_index >= actions.size() || actions[action_index] != action) {
+                         return;
+                       }
+                       edit->ExecuteAction(line, action_index,
+                                           WindowOpenDisposition::CURRENT_TAB);
+                       view->UpdateText();
+                     },
+                     weak_factory_.GetWeakPtr(), line, action_index, std::move(action)));
 }
 
 void OmniboxViewViews::SetSelectedRange(size_t start, size_t end) {
@@ -226,10 +249,20 @@ void OmniboxViewViews::ExecuteCommand(int command_id, int event_flags) {
   }
 }
 
+bool OmniboxViewViews::SkipDefaultKeyEventProcessing(const ui::KeyEvent& event) {
+  OmniboxEditModel* edit = model();
+  return event.key_code() == ui::VKEY_TAB && edit &&
+         edit->CanMoveActionFocus(event.IsShiftDown());
+}
+
 bool OmniboxViewViews::OnKeyPressed(const ui::KeyEvent& event) {
   OmniboxEditModel* edit = model();
   switch (event.key_code()) {
     case ui::VKEY_RETURN:
+      if (edit && edit->ExecuteFocusedAction()) {
+        UpdateText();
+        return true;
+      }
       if (edit && !edit->result().empty()) {
         edit->OpenMatchAtLine(edit->selected_line(), GetText(),
                               WindowOpenDisposition::CURRENT_TAB);
@@ -240,6 +273,16 @@ bool OmniboxViewViews::OnKeyPressed(const ui::KeyEvent& event) {
     case ui::VKEY_ESCAPE:
       RevertAll();
       return true;
+    case ui::VKEY_TAB:
+      // Into the selected line's buttons and back; past them the focus
+      // leaves the field as usual.
+      if (edit && edit->FocusNextAction(event.IsShiftDown())) {
+        if (popup_view_) {
+          popup_view_->OnSelectionChanged();
+        }
+        return true;
+      }
+      return false;
     case ui::VKEY_DOWN:
     case ui::VKEY_UP:
       if (edit && !edit->result().empty()) {

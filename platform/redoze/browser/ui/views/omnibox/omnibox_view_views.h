@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/memory/weak_ptr.h"
+#include "components/omnibox/browser/actions/omnibox_action.h"
 #include "ui/base/accelerators/accelerator.h"
 #include "ui/base/models/simple_menu_model.h"
 #include "ui/views/controls/textfield.h"
@@ -58,6 +59,12 @@ class OmniboxViewViews : public views::Textfield, public ui::SimpleMenuModel::De
   void RevertAll();
   // Shows the model's text (the page's address while nothing is edited).
   void UpdateText();
+  // A press of button `action_index` of line `line` (`action` is the one it
+  // showed): runs it in the current tab from a task of its own, as the row
+  // that was pressed may go with the result; nothing when the line no longer
+  // holds that action.
+  void OnActionButtonPressed(size_t line, size_t action_index,
+                             scoped_refptr<OmniboxAction> action);
 
   void SetSelectedRange(size_t start, size_t end);
   size_t selection_start() const { return selection_start_; }
@@ -85,6 +92,8 @@ class OmniboxViewViews : public views::Textfield, public ui::SimpleMenuModel::De
 
   // views::View:
   bool OnKeyPressed(const ui::KeyEvent& event) override;
+  // Tab while the selected line has buttons to move to.
+  bool SkipDefaultKeyEventProcessing(const ui::KeyEvent& event) override;
   void OnFocus() override;
   void OnBlur() override;
 

@@ -5,6 +5,7 @@
 #include "base/functional/bind.h"
 #include "base/strings/utf_string_conversions.h"
 #include "content/public/browser/web_contents.h"
+#include "redoze/browser/bookmarks/bookmark_model_factory.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_embedder.h"
 #include "redoze/browser/ui/browser_window.h"
@@ -12,6 +13,7 @@
 #include "redoze/browser/ui/location_bar.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/toolbar/app_menu_model.h"
+#include "redoze/browser/ui/views/bookmarks/bookmark_bubble_view.h"
 #include "redoze/browser/ui/views/download/download_toolbar_button_view.h"
 #include "redoze/browser/ui/views/location_bar/location_bar_view.h"
 #include "ui/views/animation/ink_drop.h"
@@ -75,7 +77,13 @@ void ToolbarButton_DurezeviImpl::OnPaint(gfx::Canvas* canvas) {
                                : GetColor(kColorToolbarButtonIconInactive, SK_ColorLTGRAY);
   Icon icon = icon_;
   int size = kIconSize;
-  if (const std::optional<IconImage>& image = GetImage(GetVisualState())) {
+  // A hovered or pressed look without an image of its own shows the normal
+  // one.
+  const ButtonState state = GetVisualState();
+  const bool falls_back = (state == ButtonState::kHovered || state == ButtonState::kPressed) &&
+                          !GetImage(state);
+  if (const std::optional<IconImage>& image =
+          GetImage(falls_back ? ButtonState::kNormal : state)) {
     icon = image->icon;
     color = image->color;
     size = image->size > 0 ? image->size : (image->touch ? kTouchIconSize : kIconSize);
@@ -145,6 +153,24 @@ void ToolbarButton_DurezeviImpl::PaintIcon(gfx::Canvas* canvas, Icon icon,
       canvas->StrokePolyline({{c.x - 5, c.y - 2}, {c.x, c.y + 3}, {c.x + 5, c.y - 2}}, 2, color);
       canvas->FillRect(gfx::Rect(c.x - 7, c.y + 6, 14, 2), color);
       break;
+    case Icon::kStar:
+    case Icon::kStarActive: {
+      // A five-pointed star, outlined or filled.
+      std::vector<gfx::Point> star;
+      for (int i = 0; i < 10; ++i) {
+        const double r = (i % 2 == 0 ? 8.0 : 3.6);
+        const double a = -3.14159265 / 2 + i * 3.14159265 / 5;
+        star.push_back(gfx::Point{c.x + static_cast<int>(std::lround(r * std::cos(a))),
+                                  c.y + static_cast<int>(std::lround(r * std::sin(a)))});
+      }
+      if (icon == Icon::kStarActive) {
+        canvas->FillPolygon(star, color);
+      } else {
+        star.push_back(star.front());
+        canvas->StrokePolyline(star, 2, color);
+      }
+      break;
+    }
     case Icon::kNotSecureWarning:
       // A triangle with an exclamation mark.
       canvas->FillPolygon({{c.x, c.y - 8}, {c.x + 8, c.y + 7}, {c.x - 8, c.y + 7}}, color);
@@ -264,6 +290,16 @@ void ToolbarView::LoadImages() {
   if (auto* extensions = static_cast<ToolbarButton_DurezeviImpl*>(extensions_container_)) {
     extensions->UpdateIcon();
   }
+}
+
+void ToolbarView::ShowBookmarkBubble(const GURL& url, bool already_bookmarked) {
+  BookmarkBubbleView::Show(GetBookmarkBubbleAnchor(),
+                           BookmarkModelFactory::GetForProfile(browser_->profile()), url,
+                           already_bookmarked);
+}
+
+views::View* ToolbarView::GetBookmarkBubbleAnchor() {
+  return location_bar_;
 }
 
 void ToolbarView::OnThemeChanged() {

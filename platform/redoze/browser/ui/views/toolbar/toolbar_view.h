@@ -16,6 +16,7 @@
 #include "ui/gfx/color.h"
 #include "ui/views/controls/button/button.h"
 #include "ui/views/view.h"
+#include "url/gurl.h"
 
 class Browser;
 class BrowserView;
@@ -46,6 +47,9 @@ class ToolbarButton_DurezeviImpl : public views::Button {
     kDownload,
     // A download held back as not secure.
     kNotSecureWarning,
+    // The page is not bookmarked (an outlined star) and is (a filled one).
+    kStar,
+    kStarActive,
   };
   // The drawn icons a button may have: one for the mouse layout and one for
   // the touch layout (drawn larger).
@@ -79,7 +83,8 @@ class ToolbarButton_DurezeviImpl : public views::Button {
   // None for a button that draws no icon of its own (image or label only).
   const std::optional<VectorIcons>& vector_icons() const { return vector_icons_; }
   void SetVectorIcons(std::optional<VectorIcons> icons);
-  // The icon of `state`: set, or none while the button's own colours apply.
+  // The icon of `state`: set, or none while the button's own colours apply
+  // (a hovered or pressed state without one paints the normal state's).
   const std::optional<IconImage>& GetImage(ButtonState state) const {
     return images_[static_cast<int>(state)];
   }
@@ -170,6 +175,13 @@ class ToolbarView : public views::View {
   // Redraws the toolbar's own icons (the extensions button's) in the
   // current theme; a normal toolbar runs it on every theme change.
   virtual void LoadImages();
+
+  // The page `url` was bookmarked (or was already): opens the bookmark
+  // bubble under GetBookmarkBubbleAnchor() to rename or remove it.
+  virtual void ShowBookmarkBubble(const GURL& url, bool already_bookmarked);
+  // The location bar here; an embedder with a bookmark button of its own
+  // hangs the bubble there.
+  virtual views::View* GetBookmarkBubbleAnchor();
 
   // views::View:
   void Layout() override;
