@@ -58,7 +58,10 @@ void ZelkoOmniboxResultView::OnSelectionStateChanged() {
 }
 
 void ZelkoOmniboxResultView::UpdatePromotionSelection() {
-  promotion_view_->set_selected(IsSelected());
+  // Selected as a plain line: not while the keyboard's focus is on one of
+  // the row's buttons.
+  OmniboxEditModel* model = popup() ? popup()->model() : nullptr;
+  promotion_view_->set_selected(IsSelected() && !(model && model->focused_action()));
   promotion_view_->UpdateState();
 }
 
