@@ -122,14 +122,14 @@ void WalletButton::UpdateImageAndText(bool activated) {
   const int extent = touch ? kTouchIconSize : kIconSize;
   const SkColor color = activated ? GetColor(kColorBrandAccent, kBrandAccentFallback)
                                   : GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY);
+  // The product's count badge, through the badge image source every
+  // badged toolbar button shares.
   badge_image_ = std::make_unique<BadgedToolbarIconImageSource>(
-      gfx::Size(extent + kBadgeCanvasExtraWidth, extent + kBadgeCanvasExtraHeight));
+      gfx::Size(extent + kBadgeCanvasExtraWidth, extent + kBadgeCanvasExtraHeight), extent,
+      kBadgeIconOffset, show_suggestion_badge_);
   badge_image_->SetIcon(
       ui::ImageModel::FromVectorIcon(sidebar_icons::kMirvelProductZelkoWalletIcon, 0, extent),
       color);
-  badge_image_->SetGraphicSize(extent);
-  badge_image_->SetHorizontalOffset(kBadgeIconOffset);
-  badge_image_->SetSuggestion(show_suggestion_badge_);
   badge_image_->SetBadge(gfx::IconWithBadgeImageSource::Badge{
       BadgeTextFor(pending_count_), kBadgeTextColor, kBadgeBackgroundColor});
   SchedulePaint();

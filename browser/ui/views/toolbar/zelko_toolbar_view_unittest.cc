@@ -50,6 +50,7 @@
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
 #include "browser/ui/views/toolbar/wallet_button.h"
+#include "browser/ui/views/talvex_wallet/badged_toolbar_icon_image_source.h"
 #include "browser/autocomplete/zelko_autocomplete_controller_embedder.h"
 #include "browser/autocomplete/zelko_omnibox_features.h"
 #include "redoze/browser/ui/views/omnibox/omnibox_result_view.h"
@@ -525,6 +526,41 @@ TEST_F(ZelkoToolbarViewTest, AnOpenTabRowsButtonOpensThePageInTheCurrentTabByCli
     EXPECT_EQ(1, browser->tab_strip_model()->active_index());
     EXPECT_EQ(current, browser->tab_strip_model()->GetActiveWebContents());
     EXPECT_EQ(page, current->GetVisibleURL());
+  }
+}
+
+TEST_F(ZelkoToolbarViewTest, TheWalletButtonsCountIsTheProductsBadge) {
+  Browser* browser = Open(profile(), {"https://example.test/page"});
+  WalletButton* wallet = ToolbarOf(browser)->wallet_button();
+  ASSERT_TRUE(wallet);
+  // (count, suggestion mark, the badge's rectangle as painted; empty: none).
+  // The product's badge sits at the image's right less 16, 2 down, 12 high,
+  // at least 12 wide with the image's parity; with no count the mark
+  // takes its place.
+  const struct {
+    uint32_t count;
+    bool suggestion;
+    bool badge;
+  } kCases[] = {{7, false, true}, {120, false, true}, {0, true, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.count);
+    wallet->OnBadgeStateChanged(c.suggestion, c.count);
+    BadgedToolbarIconImageSource* image = wallet->badge_image();
+    ASSERT_TRUE(image);
+    const std::unique_ptr<gfx::Canvas> painted = image->Paint();
+    const int w = image->size().width();
+    if (!c.badge) {
+      EXPECT_EQ(gfx::Rect(w - 16, 2, 12, 12), image->SuggestionMarkRect());
+      EXPECT_EQ(0xFFFB542Bu, painted->GetPixel(w - 10, 8));
+      continue;
+    }
+    const gfx::Rect badge = image->badge_rect();
+    EXPECT_EQ(w - 16, badge.x());
+    EXPECT_EQ(2, badge.y());
+    EXPECT_EQ(12, badge.height());
+    EXPECT_GE(badge.width(), 12);
+    EXPECT_EQ(w % 2, badge.width() % 2);
+    EXPECT_EQ(0xFFFB542Bu, painted->GetPixel(badge.x() + 1, badge.y() + 6));
   }
 }
 
