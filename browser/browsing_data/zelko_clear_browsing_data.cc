@@ -16,12 +16,12 @@ namespace {
 
 // Counts the removals still running and ends its run loop when the last one
 // is done. Lives on ClearOnExit's stack.
-class ExitRemovalWatcher : public content::BrowsingDataRemover::Observer {
+class ClearOnExitWaiter : public content::BrowsingDataRemover::Observer {
  public:
-  ExitRemovalWatcher() = default;
-  ExitRemovalWatcher(const ExitRemovalWatcher&) = delete;
-  ExitRemovalWatcher& operator=(const ExitRemovalWatcher&) = delete;
-  ~ExitRemovalWatcher() override {
+  ClearOnExitWaiter() = default;
+  ClearOnExitWaiter(const ClearOnExitWaiter&) = delete;
+  ClearOnExitWaiter& operator=(const ClearOnExitWaiter&) = delete;
+  ~ClearOnExitWaiter() override {
     for (content::BrowsingDataRemover* remover : removers_) {
       remover->RemoveObserver(this);
     }
@@ -103,7 +103,7 @@ void ZelkoClearBrowsingData::ClearOnExit() {
     return;
   }
   // 2.-4.
-  ExitRemovalWatcher watcher;
+  ClearOnExitWaiter watcher;
   for (Profile* profile :
        g_browser_process->profile_manager()->GetLoadedProfiles()) {
     if (profile->IsOffTheRecord()) {

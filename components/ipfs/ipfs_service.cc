@@ -260,12 +260,12 @@ void IpfsService::LaunchNode(const base::FilePath& program) {
           }
         },
         weak_factory_.GetWeakPtr()));
-    utility_->SetCrashHandler(
+    utility_->NotifyOnDaemonCrash(
         base::BindOnce(&IpfsService::OnNodeCrashed, weak_factory_.GetWeakPtr()));
   }
-  auto config = mojom::IpfsConfig::New();
-  config->binary_path = program;
-  config->data_root_path = options_.data_root;
+  auto config = mojom::IpfsNodeConfig::New();
+  config->node_program_path = program;
+  config->data_root = options_.data_root;
   config->config_path = options_.data_root.Append("config");
   config->api_port = api_server_.port();
   config->gateway_port = gateway_.port();
@@ -274,14 +274,14 @@ void IpfsService::LaunchNode(const base::FilePath& program) {
   const int storage_gb =
       prefs_ && prefs_->FindPreference(kIpfsStorageMaxPref) ? prefs_->GetInteger(kIpfsStorageMaxPref) : 1;
   config->storage_max = base::StringPrintf("%dGB", storage_gb);
-  config->dns_resolver_url =
+  config->dns_over_https_server =
       dns_resolver_ ? dns_resolver_->GetFirstDnsOverHttpsServer() : options_.dns_resolver_url;
-  config->allowed_origins = AllowedNodeOrigins(options_.channel, api_server_);
+  config->allowed_api_origins = AllowedNodeOrigins(options_.channel, api_server_);
   if (!base::CreateDirectory(options_.data_root)) {
     OnLaunched(false, -1);
     return;
   }
-  utility_->Launch(std::move(config),
+  utility_->StartDaemon(std::move(config),
                    base::BindOnce(&IpfsService::OnLaunched, weak_factory_.GetWeakPtr()));
 }
 
@@ -323,7 +323,7 @@ void IpfsService::OnNodeCrashed(int64_t pid) {
 void IpfsService::ShutdownDaemon(BoolCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (utility_.is_bound()) {
-    utility_->Shutdown();
+    utility_->StopDaemon();
   }
   // The node stops; the service keeps watching its settings.
   StopNode();

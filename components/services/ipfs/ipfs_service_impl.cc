@@ -71,13 +71,13 @@ IpfsServiceImpl::IpfsServiceImpl(mojo::PendingReceiver<mojom::IpfsService> recei
   }
   receiver_.Bind(std::move(receiver));
   receiver_.set_disconnect_handler(
-      base::BindOnce(&IpfsServiceImpl::Shutdown, weak_factory_.GetWeakPtr()));
+      base::BindOnce(&IpfsServiceImpl::StopDaemon, weak_factory_.GetWeakPtr()));
 }
 
 IpfsServiceImpl::~IpfsServiceImpl() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  Shutdown();
-  crash_handler_ = SetCrashHandlerCallback();
+  StopDaemon();
+  crash_handler_ = NotifyOnDaemonCrashCallback();
   receiver_.reset();
 }
 
@@ -86,30 +86,30 @@ void IpfsServiceImpl::SetDisconnectHandler(base::OnceClosure handler) {
   receiver_.set_disconnect_handler(base::BindOnce(
       [](base::WeakPtr<IpfsServiceImpl> self, base::OnceClosure handler) {
         if (self) {
-          self->Shutdown();
+          self->StopDaemon();
         }
         std::move(handler).Run();
       },
       weak_factory_.GetWeakPtr(), std::move(handler)));
 }
 
-void IpfsServiceImpl::Launch(mojom::IpfsConfigPtr config, LaunchCallback callback) {
+void IpfsServiceImpl::StartDaemon(mojom::IpfsNodeConfigPtr config, StartDaemonCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (shutting_down_) {
     std::move(callback).Run(false, -1);
     return;
   }
   base::LaunchOptions options;
-  options.environment["IPFS_PATH"] = config->data_root_path.value();
+  options.environment["IPFS_PATH"] = config->data_root.value();
   options.silence_stdout = true;
 
-  const base::FilePath lock = config->data_root_path.Append("repo.lock");
+  const base::FilePath lock = config->data_root.Append("repo.lock");
   if (base::PathExists(lock)) {
-    EndRecordedDaemon(config->data_root_path, config->binary_path);
+    EndRecordedDaemon(config->data_root, config->node_program_path);
     [[maybe_unused]] bool deleted = base::DeleteFile(lock);
   }
   if (!base::PathExists(config->config_path) &&
-      !RunNodeCommandAndWait(config->binary_path, "init", options, kNodeInitTimeout)) {
+      !RunNodeCommandAndWait(config->node_program_path, "init", options, kNodeInitTimeout)) {
     std::move(callback).Run(false, -1);
     return;
   }
@@ -127,12 +127,12 @@ void IpfsServiceImpl::Launch(mojom::IpfsConfigPtr config, LaunchCallback callbac
   }
   // Beside the old file, then renamed over it: never left half written.
   if (!base::ImportantFileWriter::WriteFileAtomically(config->config_path, *patched,
-                                                      "IpfsConfig")) {
+                                                      "IpfsNodeConfig")) {
     VLOG(1) << "Unable to write the ipfs config:" << config->config_path.value();
     std::move(callback).Run(false, -1);
     return;
   }
-  if (!RunNodeCommandAndWait(config->binary_path, "shutdown", options, kNodeShutdownTimeout)) {
+  if (!RunNodeCommandAndWait(config->node_program_path, "shutdown", options, kNodeShutdownTimeout)) {
     std::move(callback).Run(false, -1);
     return;
   }
@@ -141,9 +141,9 @@ void IpfsServiceImpl::Launch(mojom::IpfsConfigPtr config, LaunchCallback callbac
   monitor_.reset();
   monitor_ = std::make_unique<child_process_monitor::ChildProcessMonitor>();
 
-  std::vector<std::string> argv = {config->binary_path.value(), "daemon", "--migrate=true",
+  std::vector<std::string> argv = {config->node_program_path.value(), "daemon", "--migrate=true",
                                    "--enable-gc"};
-  if (NodeVersionTakesAgentSuffix(config->binary_path.BaseName().value())) {
+  if (NodeVersionTakesAgentSuffix(config->node_program_path.BaseName().value())) {
     argv.push_back("--agent-version-suffix=zelko");
   }
   base::Process daemon = base::LaunchProcess(argv, options);
@@ -153,13 +153,13 @@ void IpfsServiceImpl::Launch(mojom::IpfsConfigPtr config, LaunchCallback callbac
   }
   const base::ProcessId pid = daemon.Pid();
   [[maybe_unused]] bool recorded = base::WriteFile(
-      config->data_root_path.Append(kDaemonPidFileName), base::NumberToString(pid));
+      config->data_root.Append(kDaemonPidFileName), base::NumberToString(pid));
   std::move(callback).Run(true, pid);
   monitor_->Start(std::move(daemon),
                   base::BindOnce(&IpfsServiceImpl::OnDaemonExited, weak_factory_.GetWeakPtr()));
 }
 
-void IpfsServiceImpl::Shutdown() {
+void IpfsServiceImpl::StopDaemon() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (shutting_down_) {
     return;
@@ -168,7 +168,7 @@ void IpfsServiceImpl::Shutdown() {
   monitor_.reset();
 }
 
-void IpfsServiceImpl::SetCrashHandler(SetCrashHandlerCallback callback) {
+void IpfsServiceImpl::NotifyOnDaemonCrash(NotifyOnDaemonCrashCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   crash_handler_ = std::move(callback);
 }

@@ -31,7 +31,7 @@ inline constexpr size_t kMaxNodeConfigSize = 4 * 1024 * 1024;
 // The file in the repository that records the daemon this service started.
 inline constexpr char kDaemonPidFileName[] = "zelko_daemon.pid";
 
-// Lives on the utility process's main sequence, which `Launch` blocks while
+// Lives on the utility process's main sequence, which `StartDaemon` blocks while
 // it works.
 class IpfsServiceImpl : public mojom::IpfsService {
  public:
@@ -45,16 +45,16 @@ class IpfsServiceImpl : public mojom::IpfsService {
   void SetDisconnectHandler(base::OnceClosure handler);
 
   // mojom::IpfsService:
-  void Launch(mojom::IpfsConfigPtr config, LaunchCallback callback) override;
-  void Shutdown() override;
-  void SetCrashHandler(SetCrashHandlerCallback callback) override;
+  void StartDaemon(mojom::IpfsNodeConfigPtr config, StartDaemonCallback callback) override;
+  void StopDaemon() override;
+  void NotifyOnDaemonCrash(NotifyOnDaemonCrashCallback callback) override;
 
  private:
   void OnDaemonExited(base::ProcessId pid);
 
   mojo::Receiver<mojom::IpfsService> receiver_;
   std::unique_ptr<child_process_monitor::ChildProcessMonitor> monitor_;
-  SetCrashHandlerCallback crash_handler_;
+  NotifyOnDaemonCrashCallback crash_handler_;
   bool shutting_down_ = false;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<IpfsServiceImpl> weak_factory_{this};

@@ -56,24 +56,24 @@ class IpfsServiceImplTest : public testing::Test {
     return profile;
   }
 
-  mojom::IpfsConfigPtr ConfigFor(const Profile& profile) {
-    auto config = mojom::IpfsConfig::New();
-    config->binary_path = program_.path();
+  mojom::IpfsNodeConfigPtr ConfigFor(const Profile& profile) {
+    auto config = mojom::IpfsNodeConfig::New();
+    config->node_program_path = program_.path();
     config->config_path = profile.data_root.Append("config");
-    config->data_root_path = profile.data_root;
+    config->data_root = profile.data_root;
     config->api_port = base::NumberToString(profile.api_port);
     config->gateway_port = base::NumberToString(profile.gateway_port);
     config->swarm_port = base::NumberToString(test::PickFreeLoopbackPort());
     config->storage_max = "1GB";
-    config->allowed_origins = std::vector<std::string>{"redoze-extension://companion"};
+    config->allowed_api_origins = std::vector<std::string>{"redoze-extension://companion"};
     return config;
   }
 
   // Launch through the interface; (result, pid).
   static std::pair<bool, int64_t> Launch(mojo::Remote<mojom::IpfsService>& remote,
-                                         mojom::IpfsConfigPtr config) {
+                                         mojom::IpfsNodeConfigPtr config) {
     base::test::TestFuture<bool, int64_t> launched;
-    remote->Launch(std::move(config), launched.GetCallback());
+    remote->StartDaemon(std::move(config), launched.GetCallback());
     return {launched.Get<0>(), launched.Get<1>()};
   }
 
@@ -122,7 +122,7 @@ TEST_F(IpfsServiceImplTest, FirstLaunchInitialisesPatchesAndStartsTheDaemon) {
   EXPECT_EQ(*again->FindStringByDottedPath("Identity.PrivKey"),
             *config->FindStringByDottedPath("Identity.PrivKey"));
 
-  remote->Shutdown();
+  remote->StopDaemon();
   EXPECT_EQ(Launch(remote, ConfigFor(profile)), std::make_pair(false, int64_t{-1}));
   EXPECT_FALSE(base::IsProcessAlive(static_cast<base::ProcessId>(second_pid)));
 }
@@ -136,7 +136,7 @@ TEST_F(IpfsServiceImplTest, ACrashIsReportedOnceAndShutdownEndsOnlyThatNode) {
   IpfsServiceImpl second(second_remote.BindNewPipeAndPassReceiver());
 
   base::test::TestFuture<int64_t> crashed;
-  first_remote->SetCrashHandler(crashed.GetCallback());
+  first_remote->NotifyOnDaemonCrash(crashed.GetCallback());
   auto [launched, pid] = Launch(first_remote, ConfigFor(first_profile));
   ASSERT_TRUE(launched);
   auto [second_launched, second_pid] = Launch(second_remote, ConfigFor(second_profile));
@@ -153,9 +153,9 @@ TEST_F(IpfsServiceImplTest, ACrashIsReportedOnceAndShutdownEndsOnlyThatNode) {
   ASSERT_TRUE(relaunched);
   ASSERT_TRUE(WaitForLoopbackPort(first_profile.api_port, base::Seconds(20)));
   bool reported_after_shutdown = false;
-  first_remote->SetCrashHandler(base::BindOnce(
+  first_remote->NotifyOnDaemonCrash(base::BindOnce(
       [](bool* reported, int64_t) { *reported = true; }, &reported_after_shutdown));
-  first_remote->Shutdown();
+  first_remote->StopDaemon();
   test::RunLoopFor(base::Milliseconds(300));
   EXPECT_FALSE(base::IsProcessAlive(static_cast<base::ProcessId>(new_pid)));
   EXPECT_FALSE(reported_after_shutdown);
@@ -256,8 +256,8 @@ TEST_F(IpfsServiceImplTest, FailedStepsAnswerMinusOneAndLeaveTheConfigAlone) {
   // A node program that cannot start: false with 0.
   Profile profile = MakeProfile("broken program");
   ASSERT_TRUE(base::WriteFile(profile.data_root.Append("config"), "{}"));
-  mojom::IpfsConfigPtr config = ConfigFor(profile);
-  config->binary_path = program_.root().Append("missing");
+  mojom::IpfsNodeConfigPtr config = ConfigFor(profile);
+  config->node_program_path = program_.root().Append("missing");
   mojo::Remote<mojom::IpfsService> remote;
   IpfsServiceImpl service(remote.BindNewPipeAndPassReceiver());
   // "shutdown" of a missing program does not start: the launch stops there.

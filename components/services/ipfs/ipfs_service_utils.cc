@@ -48,7 +48,7 @@ base::Value::List SwarmAddresses(const std::string& port) {
 }  // namespace
 
 std::optional<std::string> PatchNodeConfig(std::string_view config_text,
-                                           const mojom::IpfsConfig& config) {
+                                           const mojom::IpfsNodeConfig& config) {
   std::optional<base::Value::Dict> dict =
       base::JSONReader::ReadDict(config_text, base::JSON_PARSE_RFC, kJsonDepthLimit);
   if (!dict) {
@@ -56,9 +56,9 @@ std::optional<std::string> PatchNodeConfig(std::string_view config_text,
             << " bytes) is not a JSON dictionary";
     return std::nullopt;
   }
-  if (config.allowed_origins && !config.allowed_origins->empty()) {
+  if (config.allowed_api_origins && !config.allowed_api_origins->empty()) {
     base::Value::List origins;
-    for (const std::string& origin : *config.allowed_origins) {
+    for (const std::string& origin : *config.allowed_api_origins) {
       origins.Append(origin);
     }
     SetPath(*dict, "API.HTTPHeaders.Access-Control-Allow-Origin", base::Value(std::move(origins)));
@@ -80,8 +80,8 @@ std::optional<std::string> PatchNodeConfig(std::string_view config_text,
   gateways.Set("localhost", std::move(localhost));
   SetPath(*dict, "Gateway.PublicGateways", base::Value(std::move(gateways)));
 
-  if (config.dns_resolver_url) {
-    std::string resolver = *config.dns_resolver_url;
+  if (config.dns_over_https_server) {
+    std::string resolver = *config.dns_over_https_server;
     base::ReplaceSubstringsAfterOffset(&resolver, 0, "{?dns}", "");
     base::Value::Dict resolvers;
     // "." is one key here, not a path: the resolver of every domain.

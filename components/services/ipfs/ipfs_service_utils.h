@@ -18,7 +18,7 @@ namespace ipfs {
 // stays as the node wrote it. Absent when the text is not a JSON dictionary
 // (the text itself, which holds the node's private key, is never logged).
 std::optional<std::string> PatchNodeConfig(std::string_view config_text,
-                                           const mojom::IpfsConfig& config);
+                                           const mojom::IpfsNodeConfig& config);
 
 // The three-part version in a node program file name such as
 // "go-ipfs_v0.10.0-rc1_darwin-amd64" ("0.10.0"); empty when the name does

@@ -7,11 +7,11 @@
 namespace ipfs {
 namespace {
 
-mojom::IpfsConfigPtr MakeConfig() {
-  auto config = mojom::IpfsConfig::New();
-  config->binary_path = base::FilePath("/node/go-ipfs_v0.20.0_linux-amd64");
+mojom::IpfsNodeConfigPtr MakeConfig() {
+  auto config = mojom::IpfsNodeConfig::New();
+  config->node_program_path = base::FilePath("/node/go-ipfs_v0.20.0_linux-amd64");
   config->config_path = base::FilePath("/profile/zelko_ipfs/config");
-  config->data_root_path = base::FilePath("/profile/zelko_ipfs");
+  config->data_root = base::FilePath("/profile/zelko_ipfs");
   config->gateway_port = "48084";
   config->api_port = "45005";
   config->swarm_port = "44005";
@@ -19,7 +19,7 @@ mojom::IpfsConfigPtr MakeConfig() {
   return config;
 }
 
-base::Value::Dict Patch(std::string_view text, const mojom::IpfsConfig& config) {
+base::Value::Dict Patch(std::string_view text, const mojom::IpfsNodeConfig& config) {
   std::optional<std::string> patched = PatchNodeConfig(text, config);
   EXPECT_TRUE(patched.has_value()) << text;
   std::optional<base::Value::Dict> dict = base::JSONReader::ReadDict(patched.value_or(""));
@@ -72,9 +72,9 @@ TEST(PatchNodeConfigTest, ListensWhereTheBrowserExpectsAndKeepsTheRest) {
 }
 
 TEST(PatchNodeConfigTest, ResolverOriginsAndNonDictionaryValuesOnThePath) {
-  mojom::IpfsConfigPtr config = MakeConfig();
-  config->dns_resolver_url = "https://doh.test/dns-query{?dns}";
-  config->allowed_origins = std::vector<std::string>{"redoze-extension://a", "http://b.test"};
+  mojom::IpfsNodeConfigPtr config = MakeConfig();
+  config->dns_over_https_server = "https://doh.test/dns-query{?dns}";
+  config->allowed_api_origins = std::vector<std::string>{"redoze-extension://a", "http://b.test"};
   base::Value::Dict dict =
       Patch(R"({"Addresses": "not a dictionary", "API": {"HTTPHeaders": 7}})", *config);
   EXPECT_EQ(*dict.FindStringByDottedPath("Addresses.API"), "/ip4/127.0.0.1/tcp/45005");
@@ -90,10 +90,10 @@ TEST(PatchNodeConfigTest, ResolverOriginsAndNonDictionaryValuesOnThePath) {
   // An empty list of origins leaves the two in place.
   std::optional<std::string> once = PatchNodeConfig(R"({"Addresses": 1})", *config);
   ASSERT_TRUE(once);
-  config->allowed_origins = std::vector<std::string>();
+  config->allowed_api_origins = std::vector<std::string>();
   std::optional<std::string> twice = PatchNodeConfig(*once, *config);
   ASSERT_TRUE(twice);
-  config->allowed_origins = std::vector<std::string>{"redoze-extension://a", "http://b.test"};
+  config->allowed_api_origins = std::vector<std::string>{"redoze-extension://a", "http://b.test"};
   // Patching the output again changes nothing.
   EXPECT_EQ(PatchNodeConfig(*twice, *config), twice);
   EXPECT_EQ(*twice, *once);

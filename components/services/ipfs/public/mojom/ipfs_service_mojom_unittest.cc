@@ -34,16 +34,16 @@ using mojo::test::PutU64;
 constexpr size_t kPayload = Message::kHeaderV2Size;
 constexpr char kPrefix[] = "Validation failed for ipfs.mojom.IpfsService ";
 
-IpfsConfigPtr MakeConfig() {
-  return IpfsConfig::New(base::FilePath("/opt/ipfs/go-ipfs"),
+IpfsNodeConfigPtr MakeConfig() {
+  return IpfsNodeConfig::New(base::FilePath("/opt/ipfs/go-ipfs"),
                              base::FilePath("/profile/ipfs/config"),
                              base::FilePath("/profile/ipfs"), "48080", "45001", "44001", "1GB",
                              std::nullopt, std::nullopt);
 }
 
-std::vector<uint8_t> StartRequest(IpfsConfigPtr config, uint32_t flags) {
-  internal::IpfsService_Launch_Params params(std::move(config));
-  return BuildMessageBytes(IpfsService::kLaunch_Ordinal, flags, params);
+std::vector<uint8_t> StartRequest(IpfsNodeConfigPtr config, uint32_t flags) {
+  internal::IpfsService_StartDaemon_Params params(std::move(config));
+  return BuildMessageBytes(IpfsService::kStartDaemon_Ordinal, flags, params);
 }
 
 TEST(IpfsServiceMojomTest, RecordsHaveTheirStatedSizes) {
@@ -62,17 +62,17 @@ TEST(IpfsServiceMojomTest, RecordsHaveTheirStatedSizes) {
   EXPECT_EQ(GetU32(params, first_path), 16u);
   EXPECT_NE(GetU64(params, first_path + 8), 0u);
 
-  internal::IpfsService_Launch_ResponseParams reply(true, -7);
+  internal::IpfsService_StartDaemon_ResponseParams reply(true, -7);
   std::vector<uint8_t> reply_payload = PayloadOf(BuildMessageBytes(0, Message::kFlagIsResponse, reply));
   ASSERT_EQ(reply_payload.size(), 24u);
   EXPECT_EQ(reply_payload[8], 1);
   EXPECT_EQ(static_cast<int64_t>(GetU64(reply_payload, 16)), -7);
 
-  internal::IpfsService_Shutdown_Params stop;
+  internal::IpfsService_StopDaemon_Params stop;
   EXPECT_EQ(PayloadOf(BuildMessageBytes(1, 0, stop)).size(), 8u);
-  internal::IpfsService_SetCrashHandler_Params crash;
+  internal::IpfsService_NotifyOnDaemonCrash_Params crash;
   EXPECT_EQ(PayloadOf(BuildMessageBytes(2, Message::kFlagExpectsResponse, crash)).size(), 8u);
-  internal::IpfsService_SetCrashHandler_ResponseParams crashed(4242);
+  internal::IpfsService_NotifyOnDaemonCrash_ResponseParams crashed(4242);
   std::vector<uint8_t> crashed_payload =
       PayloadOf(BuildMessageBytes(2, Message::kFlagIsResponse, crashed));
   ASSERT_EQ(crashed_payload.size(), 16u);
@@ -102,9 +102,9 @@ TEST(IpfsServiceMojomTest, EveryRequiredFieldIsChecked) {
             std::string(kPrefix) + "[VALIDATION_ERROR_UNEXPECTED_NULL_POINTER (null field 1)]");
 
   // Every allowed origin must be present.
-  IpfsConfigPtr with_origins = MakeConfig();
-  with_origins->dns_resolver_url = "https://dns.test/dns-query{?dns}";
-  with_origins->allowed_origins = std::vector<std::string>{"redoze-extension://a", "b"};
+  IpfsNodeConfigPtr with_origins = MakeConfig();
+  with_origins->dns_over_https_server = "https://dns.test/dns-query{?dns}";
+  with_origins->allowed_api_origins = std::vector<std::string>{"redoze-extension://a", "b"};
   std::vector<uint8_t> origins = StartRequest(std::move(with_origins), Message::kFlagExpectsResponse);
   EXPECT_TRUE(mojo::test::ValidateRequest<IpfsService>(origins).accepted);
   size_t array = config + 72 + GetU64(origins, config + 72);
@@ -116,9 +116,9 @@ TEST(IpfsServiceMojomTest, EveryRequiredFieldIsChecked) {
 }
 
 TEST(IpfsServiceMojomTest, FlagsAndOrdinalsAreChecked) {
-  internal::IpfsService_Shutdown_Params stop;
-  internal::IpfsService_SetCrashHandler_ResponseParams crashed(1);
-  internal::IpfsService_Launch_ResponseParams short_reply(true, 1);
+  internal::IpfsService_StopDaemon_Params stop;
+  internal::IpfsService_NotifyOnDaemonCrash_ResponseParams crashed(1);
+  internal::IpfsService_StartDaemon_ResponseParams short_reply(true, 1);
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -128,16 +128,16 @@ TEST(IpfsServiceMojomTest, FlagsAndOrdinalsAreChecked) {
   std::vector<uint8_t> unknown = BuildMessageBytes(3, 0, stop);
   std::vector<uint8_t> wrong_size = BuildMessageBytes(0, Message::kFlagIsResponse, crashed);
   std::vector<Case> cases = {
-      {"Shutdown expecting a reply", BuildMessageBytes(1, Message::kFlagExpectsResponse, stop),
+      {"StopDaemon expecting a reply", BuildMessageBytes(1, Message::kFlagExpectsResponse, stop),
        false, "[VALIDATION_ERROR_MESSAGE_HEADER_INVALID_FLAGS]"},
-      {"Launch without the reply flag", StartRequest(MakeConfig(), 0), false,
+      {"StartDaemon without the reply flag", StartRequest(MakeConfig(), 0), false,
        "[VALIDATION_ERROR_MESSAGE_HEADER_INVALID_FLAGS]"},
       {"ordinal 3", unknown, false, "[VALIDATION_ERROR_MESSAGE_HEADER_UNKNOWN_METHOD]"},
       {"reply without the reply flag", BuildMessageBytes(2, 0, crashed), true,
        "[VALIDATION_ERROR_MESSAGE_HEADER_INVALID_FLAGS]"},
-      {"reply to Shutdown", BuildMessageBytes(1, Message::kFlagIsResponse, stop), true,
+      {"reply to StopDaemon", BuildMessageBytes(1, Message::kFlagIsResponse, stop), true,
        "[VALIDATION_ERROR_MESSAGE_HEADER_UNKNOWN_METHOD]"},
-      {"Launch reply of 16 bytes", wrong_size, true,
+      {"StartDaemon reply of 16 bytes", wrong_size, true,
        "[VALIDATION_ERROR_UNEXPECTED_STRUCT_HEADER]"},
   };
   for (auto& c : cases) {
@@ -157,20 +157,20 @@ TEST(IpfsServiceMojomTest, FlagsAndOrdinalsAreChecked) {
 
 class UtilityService : public IpfsService {
  public:
-  void Launch(IpfsConfigPtr config, LaunchCallback callback) override {
+  void StartDaemon(IpfsNodeConfigPtr config, StartDaemonCallback callback) override {
     seen_port = config->api_port;
     on_utility_thread = runner->RunsTasksInCurrentSequence();
     std::move(callback).Run(!stopped, stopped ? -1 : 1234);
   }
-  void Shutdown() override { stopped = true; }
-  void SetCrashHandler(SetCrashHandlerCallback callback) override {
+  void StopDaemon() override { stopped = true; }
+  void NotifyOnDaemonCrash(NotifyOnDaemonCrashCallback callback) override {
     crash_callback = std::move(callback);
   }
   scoped_refptr<base::SequencedTaskRunner> runner;
   std::string seen_port;
   bool on_utility_thread = false;
   bool stopped = false;
-  SetCrashHandlerCallback crash_callback;
+  NotifyOnDaemonCrashCallback crash_callback;
 };
 
 class IpfsServiceCallsTest : public testing::Test {
@@ -213,7 +213,7 @@ class IpfsServiceCallsTest : public testing::Test {
 TEST_F(IpfsServiceCallsTest, StartStopAndRestart) {
   auto start = [&](bool* result, int64_t* pid) {
     base::RunLoop run_loop;
-    remote_->Launch(MakeConfig(), base::BindOnce(
+    remote_->StartDaemon(MakeConfig(), base::BindOnce(
                                            [](bool* r, int64_t* p, base::OnceClosure quit,
                                               bool result, int64_t pid) {
                                              *r = result;
@@ -230,7 +230,7 @@ TEST_F(IpfsServiceCallsTest, StartStopAndRestart) {
   EXPECT_EQ(pid, 1234);
   EXPECT_EQ(service_.seen_port, "45001");
   EXPECT_TRUE(service_.on_utility_thread);
-  remote_->Shutdown();
+  remote_->StopDaemon();
   start(&result, &pid);
   EXPECT_FALSE(result);
   EXPECT_EQ(pid, -1);
