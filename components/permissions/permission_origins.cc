@@ -91,21 +91,36 @@ const char* Pattern(RequestType type, bool single) {
 
 }  // namespace
 
+bool MakeOriginWithHostSuffix(const url::Origin& origin, std::string_view suffix,
+                              url::Origin* out) {
+  if (origin.opaque() || !out || suffix.empty()) {
+    return false;
+  }
+  // The origin's own URL (scheme, host, port) with the grown host; a suffix
+  // that holds a delimiter makes no URL rather than another path or port.
+  GURL::Replacements grown_host;
+  grown_host.SetHostStr(origin.host() + std::string(suffix));
+  *out = url::Origin::Create(origin.GetURL().ReplaceComponents(grown_host));
+  return !out->opaque() && !out->host().empty();
+}
+
+bool GetConcatOriginFromWalletAddresses(const url::Origin& origin,
+                                        const std::vector<std::string>& addresses,
+                                        url::Origin* out) {
+  if (origin.opaque() || addresses.empty()) {
+    return false;
+  }
+  std::string suffix = "{";
+  for (size_t i = 0; i < addresses.size(); ++i) {
+    suffix += (i ? "&addr=" : "addr=") + addresses[i];
+  }
+  suffix += "}";
+  return MakeOriginWithHostSuffix(origin, suffix, out);
+}
+
 std::optional<url::Origin> AppendToOriginHost(const url::Origin& site, std::string_view suffix) {
-  if (site.opaque() || suffix.empty()) {
-    return std::nullopt;
-  }
-  std::string spec = site.scheme() + "://" + site.host() + std::string(suffix);
-  const url::Origin plain = url::Origin::Create(GURL(site.scheme() + "://" + site.host()));
-  if (site.port() != plain.port()) {
-    spec += ":" + std::to_string(site.port());
-  }
-  const GURL url(spec);
-  if (!url.is_valid()) {
-    return std::nullopt;
-  }
-  url::Origin result = url::Origin::Create(url);
-  if (result.opaque()) {
+  url::Origin result;
+  if (!MakeOriginWithHostSuffix(site, suffix, &result)) {
     return std::nullopt;
   }
   return result;
@@ -132,15 +147,19 @@ std::optional<url::Origin> GetWalletGroupOrigin(RequestType type, const url::Ori
   if (!IsWalletType(type) || accounts.empty()) {
     return std::nullopt;
   }
-  std::string suffix = "{";
-  for (size_t i = 0; i < accounts.size(); ++i) {
-    if (!IsValidAccount(type, accounts[i])) {
+  std::vector<std::string> forms;
+  forms.reserve(accounts.size());
+  for (const std::string& account : accounts) {
+    if (!IsValidAccount(type, account)) {
       return std::nullopt;
     }
-    suffix += (i ? "&addr=" : "addr=") + HostForm(type, accounts[i]);
+    forms.push_back(HostForm(type, account));
   }
-  suffix += "}";
-  return AppendToOriginHost(site, suffix);
+  url::Origin group;
+  if (!GetConcatOriginFromWalletAddresses(site, forms, &group)) {
+    return std::nullopt;
+  }
+  return group;
 }
 
 std::optional<WalletPermissionOrigin> ParseWalletPermissionRequestingOrigin(

@@ -43,6 +43,23 @@ struct WalletPermissionOrigin {
   std::vector<std::string> accounts;
 };
 
+// Writes to `out` the origin whose host is `origin`'s host followed directly
+// by `suffix` (scheme and port are `origin`'s, the host is canonicalised).
+// False, with `out` untouched, for an opaque origin, a null `out` or an empty
+// suffix; false too when the grown host does not canonicalise, with `out`
+// then holding the opaque origin that made.
+[[nodiscard]] bool MakeOriginWithHostSuffix(const url::Origin& origin, std::string_view suffix,
+                                            url::Origin* out);
+
+// Writes to `out` the origin naming all of `addresses`, in order, after
+// `origin`'s host: "{addr=A&addr=B}". False, with `out` untouched, for an
+// opaque origin or no addresses; otherwise as MakeOriginWithHostSuffix. The
+// addresses go in as given: callers that take them from a page check them
+// first (GetWalletGroupOrigin).
+[[nodiscard]] bool GetConcatOriginFromWalletAddresses(const url::Origin& origin,
+                                                      const std::vector<std::string>& addresses,
+                                                      url::Origin* out);
+
 // The origin whose host is `site`'s host followed by `suffix` (scheme and
 // port are `site`'s): none for an opaque site, an empty suffix or a host the
 // suffix makes invalid.

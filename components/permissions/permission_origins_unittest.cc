@@ -125,6 +125,63 @@ TEST(PermissionOriginsTest, AGroupOriginListsItsAccountsInOrder) {
   EXPECT_FALSE(GetWalletGroupOrigin(kEth, site, {kEthAccount, "0xnothex"}));
 }
 
+TEST(PermissionOriginsTest, AHostSuffixGrowsOnlyTheHost) {
+  const url::Origin untouched = Site("https://untouched.test/");
+  struct Case {
+    const char* site;  // null: an opaque origin
+    const char* suffix;
+    bool result;
+    const char* out;  // what `out` holds afterwards
+  } cases[] = {
+      // Scheme and a non-default port stay; the host grows, lower-cased.
+      {"https://dapp.test:8443/", "0xAB", true, "https://dapp.test0xab:8443"},
+      {"http://dapp.test/", "__a-b", true, "http://dapp.test__a-b"},
+      {"https://dapp.test/", "{addr=x}", true, "https://dapp.test{addr=x}"},
+      // Nothing built: `out` keeps what it held.
+      {nullptr, "0xab", false, "https://untouched.test"},
+      {"https://dapp.test/", "", false, "https://untouched.test"},
+      // A host that does not canonicalise: `out` holds the opaque result.
+      {"https://dapp.test/", "/path", false, "null"},
+      {"https://dapp.test/", " space", false, "null"},
+      {"https://dapp.test/", ":99", false, "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.site ? c.site : "opaque") + " + " + c.suffix);
+    url::Origin out = untouched;
+    EXPECT_EQ(c.result, MakeOriginWithHostSuffix(c.site ? Site(c.site) : url::Origin(),
+                                                 c.suffix, &out));
+    EXPECT_EQ(c.out, out.Serialize());
+  }
+  EXPECT_FALSE(MakeOriginWithHostSuffix(Site("https://dapp.test/"), "0xab", nullptr));
+}
+
+TEST(PermissionOriginsTest, SeveralAddressesAreNamedInOrderInOneOrigin) {
+  const url::Origin untouched = Site("https://untouched.test/");
+  const url::Origin site = Site("https://dapp.test:8443/");
+  struct Case {
+    std::vector<std::string> addresses;
+    bool result;
+    const char* out;
+  } cases[] = {
+      {{"0xaa"}, true, "https://dapp.test{addr=0xaa}:8443"},
+      {{"0xaa", "0xbb"}, true, "https://dapp.test{addr=0xaa&addr=0xbb}:8443"},
+      {{"b", "a", "c"}, true, "https://dapp.test{addr=b&addr=a&addr=c}:8443"},
+      {{}, false, "https://untouched.test"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    url::Origin out = untouched;
+    EXPECT_EQ(c.result, GetConcatOriginFromWalletAddresses(site, c.addresses, &out));
+    EXPECT_EQ(c.out, out.Serialize());
+  }
+  url::Origin out = untouched;
+  EXPECT_FALSE(GetConcatOriginFromWalletAddresses(url::Origin(), {"0xaa"}, &out));
+  EXPECT_EQ(untouched, out);
+  // The checked group form of the permission requests is this origin.
+  EXPECT_EQ(Serialize(GetWalletGroupOrigin(kEth, site, {kEthAccount})),
+            "https://dapp.test{addr=0x1a2b3c4d5e6f7a8b9c0d1e2f3a4b5c6d7e8f9a0b}:8443");
+}
+
 TEST(PermissionOriginsTest, OriginsNoAccountMakesAreNotRead) {
   for (const char* spec : {"https://dapp.test/", "https://dapp.test__/",
                            "https://dapp.test__a--b/", "https://dapp.test__-/",
