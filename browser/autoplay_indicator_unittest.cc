@@ -16,7 +16,7 @@
 #include "browser/ui/zelko_browser.h"
 #include "browser/ui/zelko_browser_embedder.h"
 #include "browser/zelko_browser_process_impl.h"
-#include "browser/zelko_content_browser_client.h"
+#include "browser/talvex_content_browser_client.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/prefs/testing_pref_service.h"
 #include "content/public/browser/render_process_host.h"

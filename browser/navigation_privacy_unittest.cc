@@ -19,7 +19,7 @@
 #include "browser/adblock_demo/page_load_report.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/zelko_browser_process_impl.h"
-#include "browser/zelko_content_browser_client.h"
+#include "browser/talvex_content_browser_client.h"
 #include "components/debounce/core/browser/debounce_component_installer.h"
 #include "components/https_upgrade_exceptions/local_data_updater_service.h"
 #include "components/local_data_rules/local_data_file_consumer.h"

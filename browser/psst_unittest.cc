@@ -24,7 +24,7 @@
 #include "browser/test/run_script_in_page.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/zelko_browser_process_impl.h"
-#include "browser/zelko_content_browser_client.h"
+#include "browser/talvex_content_browser_client.h"
 #include "components/component_updater/component_updater_paths.h"
 #include "components/psst/browser/content/psst_tab_helper.h"
 #include "components/psst/browser/core/psst_component_installer.h"

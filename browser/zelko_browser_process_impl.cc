@@ -150,16 +150,16 @@ void ZelkoBrowserProcessImpl::Init() {
     content::ChildProcessSecurityPolicy::GetInstance()->RegisterWebSafeScheme(scheme);
   }
   ZELKO_STARTUP_STEP("web-safe schemes ipfs, ipns");
-  // The browser's own requests get the product's static redirects and the
-  // services key.
-  durezevi::SetExtraRequestCallback(base::BindRepeating(&zelko::RewriteBrowserRequest));
   // Apply the theme type now and on every change of it.
+  OnThemeTypeChanged();
   local_state_change_registrar_.Init(local_state());
   local_state_change_registrar_.Add(
       zelko::kDarkMode,
       base::BindRepeating(&ZelkoBrowserProcessImpl::OnThemeTypeChanged,
                           base::Unretained(this)));
-  OnThemeTypeChanged();
+  // The browser's own requests get the product's static redirects and the
+  // services key.
+  durezevi::SetExtraRequestCallback(base::BindRepeating(&zelko::RewriteBrowserRequest));
   // The unsupported-system warning only concerns releases before macOS 11; a
   // choice to silence it made there must not hide a later warning.
   if (base::mac::MacOSVersion() >= 110000) {

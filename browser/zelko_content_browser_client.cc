@@ -1,7 +1,6 @@
 #include "browser/zelko_content_browser_client.h"
 
 #include "browser/ui/sidebar/one_shot_mirvel_panel_tab_helper.h"
-#include "browser/page_graph/page_graph_blocked_rules.h"
 
 #include <iostream>
 #include <string>
@@ -530,46 +529,6 @@ void ZelkoContentBrowserClient::EnsureEmbedderKeyedServiceFactoriesBuilt() {
   ZELKO_STARTUP_STEP("keyed-service factories built");
 }
 
-TalvexContentBrowserClient::TalvexContentBrowserClient() = default;
-TalvexContentBrowserClient::~TalvexContentBrowserClient() = default;
-
-std::vector<std::unique_ptr<content::URLLoaderThrottle>>
-TalvexContentBrowserClient::CreateURLLoaderThrottles(
-    const network::ResourceRequest& request, content::BrowserContext* browser_context,
-    const base::RepeatingCallback<content::WebContents*()>& wc_getter, int frame_tree_node_id) {
-  std::vector<std::unique_ptr<content::URLLoaderThrottle>> throttles =
-      ZelkoContentBrowserClient::CreateURLLoaderThrottles(request, browser_context, wc_getter,
-                                                          frame_tree_node_id);
-  for (auto& throttle : safe_browsing::CreateSafeBrowsingURLLoaderThrottles(
-           browser_context, wc_getter, frame_tree_node_id)) {
-    throttles.push_back(std::move(throttle));
-  }
-  return throttles;
-}
-
-void TalvexContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(
-    content::RenderFrameHost* frame, content::InterfaceRegistry* map) {
-  ZelkoContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(frame, map);
-  safe_browsing::RegisterSafeBrowsingInterfaceBinders(frame, map);
-}
-
-void TalvexContentBrowserClient::AttachTabHelpers(content::WebContents* web_contents) {
-  ZelkoContentBrowserClient::AttachTabHelpers(web_contents);
-  safe_browsing::AttachSafeBrowsingTabHelpers(web_contents);
-  // Which filter blocked each load, for the tab's page graphs.
-  PageGraphBlockedRules::CreateForWebContents(web_contents);
-}
-
-std::vector<std::unique_ptr<content::NavigationThrottle>>
-TalvexContentBrowserClient::CreateThrottlesForNavigation(content::NavigationHandle* handle) {
-  std::vector<std::unique_ptr<content::NavigationThrottle>> throttles =
-      ZelkoContentBrowserClient::CreateThrottlesForNavigation(handle);
-  if (auto throttle = safe_browsing::MaybeCreateSafeBrowsingNavigationThrottle(handle)) {
-    throttles.push_back(std::move(throttle));
-  }
-  return throttles;
-}
-
 namespace {
 
 // Serves the renderer's cosmetic-filter questions for a frame, on the
@@ -675,20 +634,6 @@ void ZelkoContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrame
       base::BindRepeating(&ZelkoShieldsTabHelper::BindZelkoShieldsHost, base::Unretained(&frame)));
   DurezeviContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrameHost(
       frame, associated_registry);
-}
-
-void TalvexContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrameHost(
-    content::RenderFrameHost& frame, content::InterfaceRegistry& associated_registry) {
-  ZelkoContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrameHost(
-      frame, associated_registry);
-  associated_registry.AddInterface<talvex_drm::mojom::TalvexDRM>(
-      base::BindRepeating(
-          [](content::RenderFrameHost* frame,
-             mojo::PendingReceiver<talvex_drm::mojom::TalvexDRM> receiver) {
-            TalvexDrmTabHelper::BindTalvexDRM(std::move(receiver), frame);
-          },
-          base::Unretained(&frame)));
-  safe_browsing::RegisterSafeBrowsingAssociatedInterfaceBinders(frame, associated_registry);
 }
 
 void ZelkoContentBrowserClient::RegisterWebUIInterfaceBrokers(

@@ -145,30 +145,4 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
   std::unique_ptr<zelko::AdBlockHookDelegate> ad_block_hook_delegate_;
 };
 
-// The product layer, over the core layer.
-class TalvexContentBrowserClient : public ZelkoContentBrowserClient {
- public:
-  TalvexContentBrowserClient();
-  ~TalvexContentBrowserClient() override;
-
-  // After the core layer's: safe browsing's throttle on every load.
-  std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateURLLoaderThrottles(
-      const network::ResourceRequest& request, content::BrowserContext* browser_context,
-      const base::RepeatingCallback<content::WebContents*()>& wc_getter,
-      int frame_tree_node_id) override;
-  // After the core layer's list: safe browsing's warning-page throttle.
-  std::vector<std::unique_ptr<content::NavigationThrottle>> CreateThrottlesForNavigation(
-      content::NavigationHandle* navigation_handle) override;
-  // After the core layer's: safe browsing's recorder of navigations.
-  void AttachTabHelpers(content::WebContents* web_contents) override;
-  // After the core layer's: safe browsing's interfaces for the frame's
-  // renderer.
-  void RegisterBrowserInterfaceBindersForFrame(content::RenderFrameHost* frame,
-                                               content::InterfaceRegistry* map) override;
-  // After the core layer's: the product's DRM interface and the warning
-  // pages' commands.
-  void RegisterAssociatedInterfaceBindersForRenderFrameHost(
-      content::RenderFrameHost& frame, content::InterfaceRegistry& associated_registry) override;
-};
-
 #endif  // BROWSER_ZELKO_CONTENT_BROWSER_CLIENT_H_

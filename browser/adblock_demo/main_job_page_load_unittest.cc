@@ -28,7 +28,7 @@
 #include "redoze/browser/test/base/testing_profile.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
-#include "browser/zelko_content_browser_client.h"
+#include "browser/talvex_content_browser_client.h"
 #include "components/talvex_shields/browser/zelko_shields_util.h"
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "content/public/common/content_client.h"

@@ -52,7 +52,7 @@
 #include "components/debounce/core/browser/debounce_component_installer.h"
 #include "components/debounce/core/browser/debounce_service.h"
 #include "components/request_otr/browser/request_otr_service.h"
-#include "components/url_sanitizer/browser/url_sanitizer_service.h"
+#include "browser/keyed_services/url_sanitizer_service_factory.h"
 #include "components/durezevi_content_settings/core/browser/cookie_settings.h"
 #include "components/ephemeral_storage/ephemeral_storage_features.h"
 #include "components/ephemeral_storage/ephemeral_storage_service.h"
@@ -68,13 +68,6 @@ namespace zelko {
 namespace {
 
 using R = OffTheRecordRule;
-
-// Every profile's URL sanitizer follows the one browser-wide rule list.
-std::unique_ptr<KeyedService> BuildURLSanitizerService(content::BrowserContext*) {
-  return std::make_unique<url_sanitizer::URLSanitizerService>(
-      g_zelko_browser_process ? g_zelko_browser_process->GetURLSanitizerComponent()
-                              : nullptr);
-}
 
 // Every profile debounces with the one browser-wide rule holder.
 std::unique_ptr<KeyedService> BuildDebounceService(content::BrowserContext* context) {
@@ -227,8 +220,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
         &AdBlockPrefServiceFactory::RegisterProfilePrefs}},
       {{"DebounceService", false, R::kRedirected, &f::kZelkoDebounce, {}, {},
         &BuildDebounceService}},
-      {{"URLSanitizerService", false, R::kRedirected, nullptr, {}, {},
-        &BuildURLSanitizerService}},
+      {URLSanitizerServiceSpec()},
       // Reads the wallet's keyrings for the renderers' configuration.
       {{"ZelkoRendererUpdater", true, R::kRedirected, nullptr, {},
         {&KeyringServiceFactory}, &ZelkoRendererUpdater::Build}},
@@ -312,11 +304,13 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
 }
 
 void EnsureTalvexKeyedServiceFactoriesBuilt() {
-  // The per-profile services of safe browsing, in their own order.
-  safe_browsing::EnsureSafeBrowsingKeyedServiceFactoriesBuilt();
   BuildList({
       {TalvexWalletAuthServiceSpec()},  // Made with the keyring factory already.
       {TalvexReferralsAuthServiceSpec()},
+  });
+  // The per-profile services of safe browsing, in their own order.
+  safe_browsing::EnsureSafeBrowsingKeyedServiceFactoriesBuilt();
+  BuildList({
       {{"TalvexViewCounterService", true, R::kNone}},
       {TalvexUnblockerAuthServiceSpec()},
       {{"TalvexUnblockerService", true, R::kRedirected, nullptr, {"TalvexUnblockerAuthService"},

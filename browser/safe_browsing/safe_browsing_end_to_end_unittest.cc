@@ -61,7 +61,7 @@
 #include "browser/zelko_browser_process_impl.h"
 #include "components/permissions/permission_request_manager.h"
 #include "components/prefs/pref_service.h"
-#include "browser/zelko_content_browser_client.h"
+#include "browser/talvex_content_browser_client.h"
 #include "components/security_interstitials/content/security_interstitial_tab_helper.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_blocking_page.h"
 #include "components/talvex_safe_browsing/content/browser/ui_manager.h"
@@ -195,8 +195,13 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
                              "policy-warn.test", "policy-block.test"}) {
       profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
     }
+    // As once the threads exist: the client takes the browser's service,
+    // and from then on renderers get safe browsing's interfaces.
+    client_.CreateSafeBrowsingPart()->PostCreateThreads();
+    ASSERT_TRUE(client_.safe_browsing_service());
     service_ = GetTalvexSafeBrowsingService();
     ASSERT_TRUE(service_);
+    EXPECT_EQ(service_, client_.safe_browsing_service());
     service_->ui_manager()->AddObserver(this);
     service_->AddProfile(profile_.get());
     // The lists come from the stand-in once the stores are loaded.

@@ -20,7 +20,7 @@
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
 #include "browser/ui/zelko_browser_embedder.h"
 #include "browser/zelko_browser_process_impl.h"
-#include "browser/zelko_content_browser_client.h"
+#include "browser/talvex_content_browser_client.h"
 #include "components/prefs/pref_registry.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"

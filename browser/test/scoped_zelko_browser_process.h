@@ -12,7 +12,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/task/thread_pool/thread_pool_instance.h"
 #include "browser/zelko_browser_process_impl.h"
-#include "browser/zelko_content_browser_client.h"
+#include "browser/talvex_content_browser_client.h"
 #include "content/public/common/content_client.h"
 #include "gtest/gtest.h"
 

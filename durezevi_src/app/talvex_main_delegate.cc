@@ -8,7 +8,7 @@
 #include "base/path_service.h"
 #include "redoze/browser/common/durezevi_paths.h"
 #include "browser/startup_step.h"
-#include "browser/zelko_content_browser_client.h"
+#include "browser/talvex_content_browser_client.h"
 #include "browser/zelko_features.h"
 #include "content/public/common/content_switches.h"
 #include "durezevi_src/app/command_line_editor.h"

@@ -145,6 +145,8 @@ TEST(TalvexStartupTest, HeadlessRunGoesThroughTheProductStepsInOrder) {
                 "process metrics created",
                 "ZelkoBrowserProcessImpl::Init",
                 "web-safe schemes ipfs, ipns",
+                // Once the threads exist, the client takes safe browsing.
+                "safe-browsing service taken",
                 "ZelkoBrowserMainParts::PreMainMessageLoopRun",
                 "keyed-service factories built",
                 "ZelkoBrowserMainExtraParts::PreProfileInit",

@@ -1,0 +1,81 @@
+// The product layer of the content browser client, over the core layer: the
+// product's safe browsing on every navigation, every load and every
+// renderer, and the one-shot start-up part that hands the client the
+// browser's safe-browsing service once the threads exist.
+#ifndef BROWSER_TALVEX_CONTENT_BROWSER_CLIENT_H_
+#define BROWSER_TALVEX_CONTENT_BROWSER_CLIENT_H_
+
+#include <memory>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "browser/zelko_content_browser_client.h"
+#include "redoze/browser/durezevi_browser_main_extra_parts.h"
+
+namespace safe_browsing {
+class SafeBrowsingService;
+}
+
+// Runs its callback once, at the platform's post-thread-creation step; a
+// callback that never ran is dropped with the part.
+class TalvexSafeBrowsingPart : public DurezeviBrowserMainExtraParts {
+ public:
+  explicit TalvexSafeBrowsingPart(base::OnceClosure on_threads_created);
+  ~TalvexSafeBrowsingPart() override;
+
+  void PostCreateThreads() override;
+
+ private:
+  base::OnceClosure on_threads_created_;
+};
+
+class TalvexContentBrowserClient : public ZelkoContentBrowserClient {
+ public:
+  TalvexContentBrowserClient();
+  ~TalvexContentBrowserClient() override;
+
+  // The core layer's main parts with one more part: the safe-browsing part
+  // below.
+  std::unique_ptr<content::BrowserMainParts> CreateBrowserMainParts(
+      bool is_integration_test) override;
+  // The part that takes the browser's safe-browsing service into this
+  // client when the threads exist (held weakly: a client gone first is left
+  // alone).
+  std::unique_ptr<TalvexSafeBrowsingPart> CreateSafeBrowsingPart();
+
+  // After the core layer's: safe browsing's throttle on every load whose
+  // address the profile's safe-browsing allow-list does not cover.
+  std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateURLLoaderThrottles(
+      const network::ResourceRequest& request, content::BrowserContext* browser_context,
+      const base::RepeatingCallback<content::WebContents*()>& wc_getter,
+      int frame_tree_node_id) override;
+  // After the core layer's list: safe browsing's warning-page throttle.
+  std::vector<std::unique_ptr<content::NavigationThrottle>> CreateThrottlesForNavigation(
+      content::NavigationHandle* navigation_handle) override;
+  // After the core layer's: safe browsing's recorder of navigations.
+  void AttachTabHelpers(content::WebContents* web_contents) override;
+  // After the core layer's: safe browsing's interfaces for the frame's
+  // renderer, once the client holds the safe-browsing service.
+  void RegisterBrowserInterfaceBindersForFrame(content::RenderFrameHost* frame,
+                                               content::InterfaceRegistry* map) override;
+
+  // After the core layer's: the product's DRM interface and the warning
+  // pages' commands.
+  void RegisterAssociatedInterfaceBindersForRenderFrameHost(
+      content::RenderFrameHost& frame, content::InterfaceRegistry& associated_registry) override;
+
+  // The service the safe-browsing part took; null before it ran.
+  safe_browsing::SafeBrowsingService* safe_browsing_service() const {
+    return safe_browsing_service_.get();
+  }
+
+ private:
+  void TakeSafeBrowsingService();
+
+  scoped_refptr<safe_browsing::SafeBrowsingService> safe_browsing_service_;
+  base::WeakPtrFactory<TalvexContentBrowserClient> weak_factory_{this};
+};
+
+#endif  // BROWSER_TALVEX_CONTENT_BROWSER_CLIENT_H_
