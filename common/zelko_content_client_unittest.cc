@@ -3,8 +3,18 @@
 #include <map>
 #include <string>
 
+#include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_data_util.h"
+#include "base/test/test_future.h"
+#include "content/browser/webui/web_ui_url_loader_factory.h"
+#include "content/public/common/content_client.h"
+#include "content/public/common/resource_type.h"
 #include "gtest/gtest.h"
+#include "net/base/net_errors.h"
+#include "services/network/public/cpp/resource_request.h"
+#include "services/network/public/cpp/url_loader_completion_status.h"
 #include "ui/base/resource/data_pack.h"
 #include "ui/base/resource/resource_bundle.h"
 
@@ -40,6 +50,67 @@ TEST_F(ZelkoContentClientTest, TheProductsAdditionFollowsThePlatformsResource) {
 TEST_F(ZelkoContentClientTest, WithoutTheAdditionThePlatformsResourceStandsAlone) {
   AddPack({{24012, "body {}"}});
   EXPECT_EQ("body {}", client_.GetDataResourceBytes(24012));
+}
+
+// The shipped packs' texts, as the launcher's packs give them to the browser:
+// the platform's default internal-page style sheet, and the product's
+// addition, which internal pages get appended to it.
+TEST_F(ZelkoContentClientTest, InternalPagesGetTheShippedStyleSheetWithTheProductsAddition) {
+  base::test::TaskEnvironment task_environment;
+  std::map<uint16_t, std::string> resources;
+  for (const char* listing_name : {"resources.txt", "talvex_resources.txt"}) {
+    std::string listing;
+    ASSERT_TRUE(base::ReadFileToString(base::FilePath(base::test::SourceRoot())
+                                           .Append("framework/resources")
+                                           .Append(listing_name),
+                                       &listing));
+    ASSERT_EQ(0, ui::DataPack::ParseListing(listing, &resources)) << listing_name;
+  }
+  const std::string platform_sheet = resources[24012];
+  const std::string addition = resources[62092];
+  ASSERT_NE(std::string::npos, platform_sheet.find("body {"));
+  ASSERT_NE(std::string::npos, addition.find("prefers-color-scheme: dark"));
+  AddPack(resources);
+
+  class Client : public network::URLLoaderClient {
+   public:
+    void OnReceiveRedirect(const net::RedirectInfo&, network::mojom::URLResponseHeadPtr) override {}
+    void OnReceiveResponse(network::mojom::URLResponseHeadPtr) override {}
+    void OnReceiveData(std::string_view data) override { body.append(data); }
+    void OnComplete(const network::URLLoaderCompletionStatus& status) override {
+      done.SetValue(status.error_code);
+    }
+    std::string body;
+    base::test::TestFuture<int> done;
+  };
+  // "<net error> <body>" of a style-sheet load by a document of `initiator`.
+  const auto load = [](const char* url, const char* initiator) {
+    Client client;
+    auto factory = base::MakeRefCounted<content::WebUIURLLoaderFactory>(-1, nullptr);
+    network::ResourceRequest request;
+    request.url = GURL(url);
+    request.request_initiator = url::Origin::Create(GURL(initiator));
+    request.resource_type = static_cast<int>(content::ResourceType::kStylesheet);
+    std::unique_ptr<network::URLLoader> loader =
+        factory->CreateLoaderAndStart(request, net::MutableNetworkTrafficAnnotationTag(), &client);
+    const int error = client.done.Get();
+    return std::to_string(error) + " " + client.body;
+  };
+  constexpr char kSheet[] = "redoze://resources/css/text_defaults.css";
+
+  // With the product's client, as in the browser: both, the addition last.
+  content::SetContentClient(&client_);
+  EXPECT_EQ("0 " + platform_sheet + addition, load(kSheet, "redoze://adblock/"));
+  EXPECT_EQ("0 " + platform_sheet + addition, load(kSheet, "redoze://wallet-panel.top-chrome/"));
+  // Web pages never read it; other paths are not there.
+  EXPECT_EQ(std::to_string(net::ERR_ACCESS_DENIED) + " ", load(kSheet, "https://web.test/"));
+  EXPECT_EQ(std::to_string(net::ERR_FILE_NOT_FOUND) + " ",
+            load("redoze://resources/css/other.css", "redoze://adblock/"));
+  // The platform's own client serves the platform's sheet alone.
+  content::ContentClient platform_client;
+  content::SetContentClient(&platform_client);
+  EXPECT_EQ("0 " + platform_sheet, load(kSheet, "redoze://adblock/"));
+  content::SetContentClient(nullptr);
 }
 
 }  // namespace

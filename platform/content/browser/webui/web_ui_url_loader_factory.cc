@@ -8,6 +8,7 @@
 #include "base/functional/bind.h"
 #include "base/memory/weak_ptr.h"
 #include "base/task/sequenced_task_runner.h"
+#include "content/browser/webui/shared_resources_data_source.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/url_data_source.h"
 #include "content/public/browser/web_contents.h"
@@ -147,6 +148,11 @@ std::unique_ptr<network::URLLoader> WebUIURLLoaderFactory::CreateLoaderAndStart(
   URLDataSource* shared = source || !request.url.SchemeIs(kScheme)
                               ? nullptr
                               : URLDataSource::Find(context, request.url.host());
+  // The style sheets every internal page shares, for every context.
+  if (!shared && !source && request.url.SchemeIs(kScheme) &&
+      request.url.host() == SharedResourcesDataSource::kHost) {
+    shared = SharedResourcesDataSource::Get();
+  }
   const bool may_load =
       MayLoad(request) ||
       (shared && shared->ShouldServeToOtherInternalPages() && MayLoadShared(request));
