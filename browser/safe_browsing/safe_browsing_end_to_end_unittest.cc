@@ -43,6 +43,7 @@
 #include "components/talvex_safe_browsing/content/browser/enterprise_block_page.h"
 #include "components/talvex_safe_browsing/content/browser/enterprise_warn_page.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
+#include "services/network/public/cpp/resource_request.h"
 #include "browser/safe_browsing/real_time_url_lookup_service.h"
 #include "browser/safe_browsing/url_checker_delegate_impl.h"
 #include "browser/safe_browsing/safe_browsing_content_client_parts.h"
@@ -377,6 +378,33 @@ TEST_F(SafeBrowsingEndToEndTest, AListedSubresourceIsBlockedAndACleanPageAsksThe
 
 // A second threat on a page whose warning is already on screen adds no
 // second warning page: the first one stays.
+TEST_F(SafeBrowsingEndToEndTest, ALoadTheAllowlistPolicyCoversGetsNoSafeBrowsingThrottle) {
+  const auto throttle_count = [&](const char* url) {
+    network::ResourceRequest request;
+    request.url = GURL(url);
+    return client_
+        .CreateURLLoaderThrottles(request, profile_.get(),
+                                  base::BindRepeating([]() -> content::WebContents* {
+                                    return nullptr;
+                                  }),
+                                  -1)
+        .size();
+  };
+  const size_t checked = throttle_count("https://phish.test/login/kit.js");
+  base::Value::List domains;
+  domains.Append("phish.test");
+  profile_->GetPrefs()->SetList(tsb::prefs::kSafeBrowsingAllowlistDomains, std::move(domains));
+  // One throttle fewer for the covered host and its sub-domains; others
+  // keep theirs.
+  EXPECT_EQ(checked - 1, throttle_count("https://phish.test/login/kit.js"));
+  EXPECT_EQ(checked - 1, throttle_count("https://cdn.phish.test/kit.js"));
+  EXPECT_EQ(checked, throttle_count("https://clean.test/page"));
+  // The listed script now loads, and nothing is reported.
+  Load("clean.test", "/page");
+  EXPECT_TRUE(LoadedOk("/login/kit.js"));
+  EXPECT_TRUE(hits_.empty());
+}
+
 TEST_F(SafeBrowsingEndToEndTest, ASecondSubresourceThreatKeepsTheWarningOnScreen) {
   Load("clean.test", "/two-threats");
   ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
