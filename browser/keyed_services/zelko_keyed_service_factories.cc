@@ -52,6 +52,7 @@
 #include "components/debounce/core/browser/debounce_component_installer.h"
 #include "components/debounce/core/browser/debounce_service.h"
 #include "components/request_otr/browser/request_otr_service.h"
+#include "browser/keyed_services/talvex_unblocker_service_factory.h"
 #include "browser/keyed_services/url_sanitizer_service_factory.h"
 #include "components/durezevi_content_settings/core/browser/cookie_settings.h"
 #include "components/ephemeral_storage/ephemeral_storage_features.h"
@@ -122,28 +123,6 @@ std::unique_ptr<KeyedService> BuildEthereumRemoteClientService(
 std::unique_ptr<KeyedService> BuildIpfsService(content::BrowserContext* context) {
   return ipfs::IpfsServiceFactory::BuildServiceInstance(
       context, g_zelko_browser_process ? g_zelko_browser_process->GetIpfsClientUpdater() : nullptr);
-}
-
-// The unblocking proxy serves the user's own profiles only: none for guest
-// and system profiles (private windows share their regular profile's).
-std::unique_ptr<KeyedService> BuildUnblockerService(content::BrowserContext* context) {
-  Profile* profile = Profile::FromBrowserContext(context);
-  if (!profile || profile->IsOffTheRecord() || profile->IsGuestSession() ||
-      !profile->IsRegularProfile()) {
-    return nullptr;
-  }
-  return std::make_unique<ProductService>("TalvexUnblockerService");
-}
-
-// What the unblocking proxy keeps per profile: whether it is on, the
-// server chosen (by its display name) and the sites it serves.
-void RegisterUnblockerProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
-  registry->RegisterBooleanPref("talvex.enable_unblocker", true);
-  registry->RegisterStringPref("talvex_unblocker.default_whitelist_hash", "");
-  registry->RegisterDictionaryPref("talvex.unblocker.default_whitelist");
-  registry->RegisterDictionaryPref("talvex.unblocker.user_whitelist");
-  registry->RegisterListPref("talvex.unblocker.server_list");
-  registry->RegisterStringPref("talvex.unblocker.server", "SG Singapore");
 }
 
 KeyedServiceBaseFactory* ContentSettingsMapFactory() {
@@ -313,8 +292,7 @@ void EnsureTalvexKeyedServiceFactoriesBuilt() {
   BuildList({
       {{"TalvexViewCounterService", true, R::kNone}},
       {TalvexUnblockerAuthServiceSpec()},
-      {{"TalvexUnblockerService", true, R::kRedirected, nullptr, {"TalvexUnblockerAuthService"},
-        {}, &BuildUnblockerService, &RegisterUnblockerProfilePrefs}},
+      {TalvexUnblockerServiceSpec()},
   });
 }
 

@@ -1,4 +1,5 @@
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/keyed_services/talvex_unblocker_service_factory.h"
 
 #include <algorithm>
 #include <string>
@@ -120,11 +121,13 @@ TEST(ZelkoKeyedServiceFactoriesTest, TheUnblockerServesOnlyTheUsersOwnProfiles) 
   std::unique_ptr<TestingProfile> regular = TestingProfile::Builder().Build();
   // Made with the profile, without a request.
   EXPECT_TRUE(factory->GetIfExists(regular.get()));
+  // The named factory is the one the list built.
+  EXPECT_EQ(factory, TalvexUnblockerServiceFactory::GetInstance());
   EXPECT_EQ(factory->GetIfExists(regular.get()),
-            factory->GetForBrowserContext(regular->GetPrimaryOTRProfile(true)));
+            TalvexUnblockerServiceFactory::GetForProfile(regular->GetPrimaryOTRProfile(true)));
   for (Profile::Kind kind : {Profile::Kind::kGuest, Profile::Kind::kSystem}) {
     std::unique_ptr<TestingProfile> other = TestingProfile::Builder().SetKind(kind).Build();
-    EXPECT_FALSE(factory->GetForBrowserContext(other.get()));
+    EXPECT_FALSE(TalvexUnblockerServiceFactory::GetForProfile(other.get()));
   }
 }
 
