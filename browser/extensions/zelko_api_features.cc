@@ -152,9 +152,8 @@ void AddZelkoPermissionFeatures(FeatureProvider* provider) {
 }
 
 void AddTalvexAPIFeatures(FeatureProvider* provider) {
+  // talvexShields and talvexTheme come from the layer's JSON feature file.
   AddWalletRows(provider);
-  AddSimple(provider, "talvexShields", {.allowlist = Hashed({kZelkoExtensionId})});
-  AddThemeRows(provider, "talvexTheme");
 }
 
 }  // namespace zelko_extensions

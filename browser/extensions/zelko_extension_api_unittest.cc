@@ -119,6 +119,40 @@ scoped_refptr<const Extension> MakeExtension(const char* id, Extension::Location
   return Extension::Create(id, location, std::move(manifest), nullptr);
 }
 
+// The product pack's shipped resources (talvex_resources.txt, whose JSON
+// feature file holds the product layer's talvexShields and talvexTheme
+// rows) in the shared resource bundle, as the launcher's pack gives them to
+// the browser, for the helper's life.
+class ScopedShippedProductPack {
+ public:
+  ScopedShippedProductPack() {
+    EXPECT_TRUE(dir_.CreateUniqueTempDir());
+    std::string listing;
+    std::map<uint16_t, std::string> resources;
+    EXPECT_TRUE(base::ReadFileToString(
+        base::FilePath(base::test::SourceRoot()).Append("framework/resources/talvex_resources.txt"),
+        &listing));
+    EXPECT_EQ(0, ui::DataPack::ParseListing(listing, &resources));
+    const base::FilePath pack = dir_.GetPath().AppendASCII("talvex_resources.pak");
+    EXPECT_TRUE(ui::DataPack::WritePack(pack, resources));
+    own_bundle_ = !ui::ResourceBundle::HasSharedInstance();
+    if (own_bundle_) {
+      ui::ResourceBundle::InitSharedInstanceForTesting();
+    }
+    EXPECT_TRUE(
+        ui::ResourceBundle::GetSharedInstance().AddDataPackFromPath(pack, ui::kScaleFactorNone));
+  }
+  ~ScopedShippedProductPack() {
+    if (own_bundle_) {
+      ui::ResourceBundle::CleanupSharedInstance();
+    }
+  }
+
+ private:
+  base::ScopedTempDir dir_;
+  bool own_bundle_ = false;
+};
+
 class ZelkoExtensionAPITest : public testing::Test {
  protected:
   ZelkoExtensionAPITest() {
@@ -218,6 +252,7 @@ class ZelkoExtensionAPITest : public testing::Test {
   // before the directory goes.
   base::ScopedTempDir user_data_;
   base::test::TaskEnvironment task_environment_;
+  ScopedShippedProductPack product_pack_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
   std::unique_ptr<StartupData> startup_data_;
   std::unique_ptr<ZelkoBrowserProcessImpl> process_;

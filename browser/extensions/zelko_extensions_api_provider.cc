@@ -2,6 +2,7 @@
 
 #include "browser/extensions/zelko_api_features.h"
 #include "browser/extensions/zelko_api_schemas.h"
+#include "extensions/common/features/json_feature_provider_source.h"
 
 namespace zelko_extensions {
 
@@ -23,6 +24,11 @@ std::string_view ZelkoExtensionsAPIProvider::GetAPISchema(std::string_view name)
 
 void TalvexExtensionsAPIProvider::AddAPIFeatures(extensions::FeatureProvider* provider) {
   AddTalvexAPIFeatures(provider);
+}
+
+void TalvexExtensionsAPIProvider::AddAPIJSONSources(
+    extensions::JSONFeatureProviderSource* json_source) {
+  json_source->LoadJSON(kAPIFeaturesResourceId);
 }
 
 bool TalvexExtensionsAPIProvider::IsAPISchemaGenerated(std::string_view name) {

@@ -102,7 +102,7 @@ class TestAPIProvider : public ExtensionsAPIProvider {
   void AddManifestFeatures(FeatureProvider*) override {}
   void AddPermissionFeatures(FeatureProvider*) override {}
   void AddBehaviorFeatures(FeatureProvider*) override {}
-  std::string GetAPIFeatureJSON() override { return std::string(); }
+  void AddAPIJSONSources(extensions::JSONFeatureProviderSource* json_source) override {}
   bool IsAPISchemaGenerated(std::string_view name) override { return name == "test"; }
   std::string_view GetAPISchema(std::string_view name) override { return kSchema; }
 };

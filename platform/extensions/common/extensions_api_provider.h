@@ -10,6 +10,7 @@
 namespace extensions {
 
 class FeatureProvider;
+class JSONFeatureProviderSource;
 
 class ExtensionsAPIProvider {
  public:
@@ -19,9 +20,9 @@ class ExtensionsAPIProvider {
   virtual void AddManifestFeatures(FeatureProvider* provider) = 0;
   virtual void AddPermissionFeatures(FeatureProvider* provider) = 0;
   virtual void AddBehaviorFeatures(FeatureProvider* provider) = 0;
-  // The JSON text of further API rows from the resource packs; empty when
-  // every row is compiled in.
-  virtual std::string GetAPIFeatureJSON() = 0;
+  // Loads this layer's JSON files of further API rows (resource packs) into
+  // `json_source`; nothing when every row is compiled in.
+  virtual void AddAPIJSONSources(JSONFeatureProviderSource* json_source) = 0;
   // Whether `name` is the namespace of one of this layer's schemas.
   virtual bool IsAPISchemaGenerated(std::string_view name) = 0;
   // The schema's JSON text; empty for a namespace this layer lacks.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/logging.h"
+#include "extensions/common/features/json_feature_provider_source.h"
 
 namespace extensions {
 namespace {
@@ -39,17 +40,16 @@ void ExtensionsClient::BuildTables() {
   }
   built_ = true;
   FeatureProvider unused;
+  JSONFeatureProviderSource json_source("api");
   for (const auto& provider : providers_) {
     provider->AddAPIFeatures(&api_features_);
     provider->AddManifestFeatures(&unused);
     provider->AddPermissionFeatures(&permission_features_);
     provider->AddBehaviorFeatures(&unused);
-    if (!provider->GetAPIFeatureJSON().empty()) {
-      // Every row of this build is compiled in; a JSON text would be a
-      // second source of the same names.
-      LOG(WARNING) << "Extension API feature JSON is not read in this build";
-    }
+    provider->AddAPIJSONSources(&json_source);
   }
+  // The rows the layers' JSON files hold, after the compiled ones.
+  json_source.AddFeaturesTo(&api_features_);
 }
 
 const FeatureProvider& ExtensionsClient::api_features() {

@@ -18,7 +18,7 @@ class DurezeviExtensionsAPIProvider : public ExtensionsAPIProvider {
   void AddManifestFeatures(FeatureProvider* provider) override {}
   void AddPermissionFeatures(FeatureProvider* provider) override;
   void AddBehaviorFeatures(FeatureProvider* provider) override {}
-  std::string GetAPIFeatureJSON() override { return std::string(); }
+  void AddAPIJSONSources(extensions::JSONFeatureProviderSource* json_source) override {}
   bool IsAPISchemaGenerated(std::string_view name) override;
   std::string_view GetAPISchema(std::string_view name) override;
 };
