@@ -24,7 +24,6 @@
 #include "content/public/common/user_agent_metadata.h"
 #include "redoze/browser/extensions/extension_registry.h"
 #include "redoze/browser/extensions/extension_registry_factory.h"
-#include "browser/safe_browsing/safe_browsing_content_client_parts.h"
 #include "content/public/common/url_loader_throttle.h"
 #include "base/functional/bind.h"
 #include "base/supports_user_data.h"
