@@ -389,13 +389,11 @@ APIRequestHelper::Ticket APIRequestHelper::Request(
   URLLoaderHandler* handler = ticket->get();
   auto on_response = base::BindOnce(&URLLoaderHandler::OnResponse, handler->GetWeakPtr(),
                                     std::move(conversion_callback));
-  if (request_options.max_body_size == APIRequestOptions::kNoBodyLimit) {
-    handler->loader()->DownloadToStringOfUnboundedSizeUntilCrashAndDie(url_loader_factory_.get(),
-                                                                       std::move(on_response));
-  } else {
-    handler->loader()->DownloadToString(url_loader_factory_.get(), std::move(on_response),
-                                        static_cast<size_t>(request_options.max_body_size));
-  }
+  handler->loader()->DownloadToString(
+      url_loader_factory_.get(), std::move(on_response),
+      request_options.max_body_size == APIRequestOptions::kNoBodyLimit
+          ? APIRequestOptions::kMaxBodySizeWithoutLimit
+          : static_cast<size_t>(request_options.max_body_size));
   return ticket;
 }
 

@@ -50,8 +50,11 @@ namespace api_request_helper {
 
 // The caller's options for one request.
 struct APIRequestOptions {
-  // Largest body Request() accepts; kNoBodyLimit means no limit.
+  // Largest body Request() accepts; kNoBodyLimit means no limit of the
+  // caller's, and a body still ends at kMaxBodySizeWithoutLimit: a server
+  // that never stops sending must not fill the memory.
   static constexpr uint64_t kNoBodyLimit = 4294967295u;
+  static constexpr size_t kMaxBodySizeWithoutLimit = 64u << 20;
 
   // Retry the load once when it fails because the network changed.
   bool auto_retry_on_network_change = false;

@@ -420,6 +420,23 @@ class APIRequestHelperTestFactoryTest : public testing::Test {
   APIRequestHelper helper_;
 };
 
+TEST_F(APIRequestHelperTestFactoryTest, WithoutALimitABodyStillEndsAtTheCap) {
+  const GURL url("https://api.test/huge");
+  // A JSON array just over the cap, and one at it.
+  const size_t cap = APIRequestOptions::kMaxBodySizeWithoutLimit;
+  const auto array_of = [](size_t size) { return "[" + std::string(size - 2, ' ') + "]"; };
+  for (const auto& [size, loads] : {std::pair{cap + 1, false}, std::pair{cap, true}}) {
+    SCOPED_TRACE(size);
+    factory_.AddResponse(url, network::CreateURLResponseHead(net::HTTP_OK), array_of(size),
+                         network::URLLoaderCompletionStatus(net::OK));
+    base::test::TestFuture<APIRequestResult> done;
+    helper_.Request("GET", url, "", "", done.GetCallback());
+    APIRequestResult result = done.Take();
+    EXPECT_EQ(loads ? net::OK : net::ERR_INSUFFICIENT_RESOURCES, result.error_code());
+    EXPECT_EQ(loads, result.value_body().is_list());
+  }
+}
+
 TEST_F(APIRequestHelperTestFactoryTest, RecordCutAfterItsPrefixIsJoined) {
   const GURL url("https://api.test/stream");
   factory_.AddChunkedResponse(url, EventStreamHead(),
