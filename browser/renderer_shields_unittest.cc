@@ -30,7 +30,7 @@
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/zelko_features.h"
 #include "base/test/scoped_feature_list.h"
-#include "browser/zelko_content_browser_client.h"
+#include "browser/talvex_content_browser_client.h"
 #include "browser/test/run_script_in_page.h"
 #include "browser/zelko_renderer_updater.h"
 #include "browser/shields/shields_tab_observer.h"

@@ -17,7 +17,7 @@
 #include "browser/farbling_session_tokens.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/zelko_browser_process_impl.h"
-#include "browser/zelko_content_browser_client.h"
+#include "browser/talvex_content_browser_client.h"
 #include "browser/zelko_features.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/prefs/pref_service.h"

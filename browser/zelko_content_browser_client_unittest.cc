@@ -1,4 +1,4 @@
-#include "browser/zelko_content_browser_client.h"
+#include "browser/talvex_content_browser_client.h"
 
 #include <algorithm>
 #include <map>

@@ -21,7 +21,7 @@
 #include "browser/keyed_services/json_rpc_service_factory.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/zelko_browser_process_impl.h"
-#include "browser/zelko_content_browser_client.h"
+#include "browser/talvex_content_browser_client.h"
 #include "components/decentralized_dns/content/decentralized_dns_interstitial_pages.h"
 #include "components/decentralized_dns/core/utils.h"
 #include "components/security_interstitials/content/security_interstitial_tab_helper.h"

@@ -25,7 +25,7 @@
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/page_graph/page_graph_blocked_rules.h"
 #include "browser/zelko_browser_process_impl.h"
-#include "browser/zelko_content_browser_client.h"
+#include "browser/talvex_content_browser_client.h"
 #include "components/page_graph/browser/page_graph_devtools_client.h"
 #include "components/page_graph/common/features.h"
 #include "components/page_graph/renderer/page_graph.h"
