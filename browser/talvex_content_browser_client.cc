@@ -15,14 +15,22 @@
 #include "redoze/browser/safe_browsing/safe_browsing_service.h"
 #include "services/network/public/cpp/resource_request.h"
 
-TalvexSafeBrowsingPart::TalvexSafeBrowsingPart(base::OnceClosure on_threads_created)
-    : on_threads_created_(std::move(on_threads_created)) {}
+TalvexSafeBrowsingPart::TalvexSafeBrowsingPart(base::OnceClosure on_threads_created,
+                                               base::OnceClosure on_main_loop_done)
+    : on_threads_created_(std::move(on_threads_created)),
+      on_main_loop_done_(std::move(on_main_loop_done)) {}
 
 TalvexSafeBrowsingPart::~TalvexSafeBrowsingPart() = default;
 
 void TalvexSafeBrowsingPart::PostCreateThreads() {
   if (on_threads_created_) {
     std::move(on_threads_created_).Run();
+  }
+}
+
+void TalvexSafeBrowsingPart::PostMainMessageLoopRun() {
+  if (on_main_loop_done_) {
+    std::move(on_main_loop_done_).Run();
   }
 }
 
@@ -41,8 +49,11 @@ std::unique_ptr<content::BrowserMainParts> TalvexContentBrowserClient::CreateBro
 }
 
 std::unique_ptr<TalvexSafeBrowsingPart> TalvexContentBrowserClient::CreateSafeBrowsingPart() {
-  return std::make_unique<TalvexSafeBrowsingPart>(base::BindOnce(
-      &TalvexContentBrowserClient::TakeSafeBrowsingService, weak_factory_.GetWeakPtr()));
+  return std::make_unique<TalvexSafeBrowsingPart>(
+      base::BindOnce(&TalvexContentBrowserClient::TakeSafeBrowsingService,
+                     weak_factory_.GetWeakPtr()),
+      base::BindOnce(&TalvexContentBrowserClient::ReleaseSafeBrowsingService,
+                     weak_factory_.GetWeakPtr()));
 }
 
 void TalvexContentBrowserClient::TakeSafeBrowsingService() {
@@ -52,6 +63,12 @@ void TalvexContentBrowserClient::TakeSafeBrowsingService() {
       g_zelko_browser_process ? g_zelko_browser_process->GetSafeBrowsingService() : nullptr;
   ZELKO_STARTUP_STEP(safe_browsing_service_ ? "safe-browsing service taken"
                                             : "no safe-browsing service");
+}
+
+void TalvexContentBrowserClient::ReleaseSafeBrowsingService() {
+  // The client outlives the threads; the service must not: its last
+  // reference goes on the UI thread.
+  safe_browsing_service_ = nullptr;
 }
 
 std::vector<std::unique_ptr<content::URLLoaderThrottle>>

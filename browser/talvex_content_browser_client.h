@@ -18,17 +18,21 @@ namespace safe_browsing {
 class SafeBrowsingService;
 }
 
-// Runs its callback once, at the platform's post-thread-creation step; a
+// Runs its first callback once, at the platform's post-thread-creation
+// step, and its second once the main loop is over, while the UI thread still
+// runs (so what the first took is let go where it may be deleted); a
 // callback that never ran is dropped with the part.
 class TalvexSafeBrowsingPart : public DurezeviBrowserMainExtraParts {
  public:
-  explicit TalvexSafeBrowsingPart(base::OnceClosure on_threads_created);
+  TalvexSafeBrowsingPart(base::OnceClosure on_threads_created, base::OnceClosure on_main_loop_done);
   ~TalvexSafeBrowsingPart() override;
 
   void PostCreateThreads() override;
+  void PostMainMessageLoopRun() override;
 
  private:
   base::OnceClosure on_threads_created_;
+  base::OnceClosure on_main_loop_done_;
 };
 
 class TalvexContentBrowserClient : public ZelkoContentBrowserClient {
@@ -73,6 +77,7 @@ class TalvexContentBrowserClient : public ZelkoContentBrowserClient {
 
  private:
   void TakeSafeBrowsingService();
+  void ReleaseSafeBrowsingService();
 
   scoped_refptr<safe_browsing::SafeBrowsingService> safe_browsing_service_;
   base::WeakPtrFactory<TalvexContentBrowserClient> weak_factory_{this};

@@ -9,6 +9,7 @@
 #include "base/test/test_data_util.h"
 #include "base/test/test_future.h"
 #include "content/browser/webui/web_ui_url_loader_factory.h"
+#include "content/public/browser/web_ui_controller_factory.h"
 #include "content/public/common/content_client.h"
 #include "content/public/common/resource_type.h"
 #include "gtest/gtest.h"
@@ -57,6 +58,8 @@ TEST_F(ZelkoContentClientTest, WithoutTheAdditionThePlatformsResourceStandsAlone
 // addition, which internal pages get appended to it.
 TEST_F(ZelkoContentClientTest, InternalPagesGetTheShippedStyleSheetWithTheProductsAddition) {
   base::test::TaskEnvironment task_environment;
+  // Internal pages' addresses are of a standard scheme, as in the browser.
+  content::WebUIControllerFactory::EnsureSchemeRegistered();
   std::map<uint16_t, std::string> resources;
   for (const char* listing_name : {"resources.txt", "talvex_resources.txt"}) {
     std::string listing;
@@ -100,6 +103,7 @@ TEST_F(ZelkoContentClientTest, InternalPagesGetTheShippedStyleSheetWithTheProduc
 
   // With the product's client, as in the browser: both, the addition last.
   content::SetContentClient(&client_);
+  ASSERT_EQ(platform_sheet + addition, content::GetContentClient()->GetDataResourceBytes(24012));
   EXPECT_EQ("0 " + platform_sheet + addition, load(kSheet, "redoze://adblock/"));
   EXPECT_EQ("0 " + platform_sheet + addition, load(kSheet, "redoze://wallet-panel.top-chrome/"));
   // Web pages never read it; other paths are not there.

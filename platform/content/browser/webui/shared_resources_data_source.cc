@@ -27,9 +27,9 @@ std::string SharedResourcesDataSource::GetSource() const {
 }
 
 void SharedResourcesDataSource::StartDataRequest(const GURL& url, GotDataCallback callback) {
-  std::string_view path = url.path();
+  std::string path = url.path();
   if (!path.empty() && path.front() == '/') {
-    path.remove_prefix(1);
+    path.erase(0, 1);
   }
   const std::optional<int> id = ResourceIdForPath(path);
   if (!id || !GetContentClient()) {

@@ -10,12 +10,12 @@
 namespace extensions {
 namespace {
 
-constexpr char kListedId[] = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
-constexpr char kOtherId[] = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
-// SHA-1 of kListedId, as a row's allow-list names it.
-constexpr char kListedHash[] = "68F84A59A3CA2D0E5CB1646FBB164DA409B5D8F2";
+constexpr char kJsonListedId[] = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+constexpr char kJsonOtherId[] = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
+// SHA-1 of kJsonListedId, as a row's allow-list names it.
+constexpr char kJsonListedHash[] = "68F84A59A3CA2D0E5CB1646FBB164DA409B5D8F2";
 
-scoped_refptr<const Extension> Make(const char* id) {
+scoped_refptr<const Extension> MakeJsonTestExtension(const char* id) {
   base::Value::Dict manifest;
   manifest.Set("name", "x");
   return Extension::Create(id, Extension::Location::kInternal, std::move(manifest), nullptr);
@@ -43,8 +43,8 @@ TEST(JSONFeatureProviderSourceTest, FilesMergeIntoRowsThatDecideLikeCompiledOnes
     EXPECT_FALSE(provider.GetFeature(dropped)) << dropped;
   }
 
-  const auto listed = Make(kListedId);
-  const auto other = Make(kOtherId);
+  const auto listed = MakeJsonTestExtension(kJsonListedId);
+  const auto other = MakeJsonTestExtension(kJsonOtherId);
   struct Case {
     const char* feature;
     const Extension* extension;
@@ -90,7 +90,7 @@ TEST(JSONFeatureProviderSourceTest, FilesMergeIntoRowsThatDecideLikeCompiledOnes
       EXPECT_EQ(c.expected, result);
     }
   }
-  EXPECT_EQ(kListedHash, Extension::HashedIdInHex(kListedId));
+  EXPECT_EQ(kJsonListedHash, Extension::HashedIdInHex(kJsonListedId));
 }
 
 TEST(JSONFeatureProviderSourceDeathTest, ANameInTwoFilesEndsTheProcess) {
