@@ -9,6 +9,7 @@
 #include "browser/widevine/talvex_drm_tab_helper.h"
 #include "browser/zelko_browser_process.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
+#include "content/public/browser/render_process_host.h"
 #include "content/public/common/url_loader_throttle.h"
 #include "redoze/browser/durezevi_browser_main.h"
 #include "redoze/browser/profiles/profile.h"
@@ -90,12 +91,14 @@ TalvexContentBrowserClient::CreateURLLoaderThrottles(
   return throttles;
 }
 
-void TalvexContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(
-    content::RenderFrameHost* frame, content::InterfaceRegistry* map) {
-  ZelkoContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(frame, map);
+void TalvexContentBrowserClient::ExposeInterfacesToRenderer(
+    content::InterfaceRegistry* registry, content::InterfaceRegistry* associated_registry,
+    content::RenderProcessHost* render_process_host) {
+  ZelkoContentBrowserClient::ExposeInterfacesToRenderer(registry, associated_registry,
+                                                        render_process_host);
   // Until the service is taken no renderer gets safe browsing's interfaces.
   if (safe_browsing_service_) {
-    safe_browsing::RegisterSafeBrowsingInterfaceBinders(frame, map);
+    safe_browsing::RegisterSafeBrowsingInterfaceBinders(render_process_host->GetID(), registry);
   }
 }
 

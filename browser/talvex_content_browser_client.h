@@ -60,10 +60,11 @@ class TalvexContentBrowserClient : public ZelkoContentBrowserClient {
       content::NavigationHandle* navigation_handle) override;
   // After the core layer's: safe browsing's recorder of navigations.
   void AttachTabHelpers(content::WebContents* web_contents) override;
-  // After the core layer's: safe browsing's interfaces for the frame's
-  // renderer, once the client holds the safe-browsing service.
-  void RegisterBrowserInterfaceBindersForFrame(content::RenderFrameHost* frame,
-                                               content::InterfaceRegistry* map) override;
+  // After the core layer's: safe browsing's interfaces for the renderer
+  // process, once the client holds the safe-browsing service.
+  void ExposeInterfacesToRenderer(content::InterfaceRegistry* registry,
+                                  content::InterfaceRegistry* associated_registry,
+                                  content::RenderProcessHost* render_process_host) override;
 
   // After the core layer's: the product's DRM interface and the warning
   // pages' commands.

@@ -159,15 +159,15 @@ bool IsEnabledExtension(content::BrowserContext* context, const std::string& ext
   return registry && registry->IsEnabled(extension_id);
 }
 
-void RegisterSafeBrowsingInterfaceBinders(content::RenderFrameHost* frame,
+void RegisterSafeBrowsingInterfaceBinders(int render_process_id,
                                           content::InterfaceRegistry* map) {
   map->AddInterface(
       tsb::kSafeBrowsingInterfaceName,
-      base::BindRepeating(&MaybeCreateTalvexSafeBrowsingForRenderer, frame->GetProcessId()));
+      base::BindRepeating(&MaybeCreateTalvexSafeBrowsingForRenderer, render_process_id));
   // The reports of extensions' requests go to the profile's telemetry.
   map->AddInterface(
       tsb::kExtensionWebRequestReporterInterfaceName,
-      base::BindRepeating(&tsb::BindExtensionWebRequestReporter, frame->GetProcessId(),
+      base::BindRepeating(&tsb::BindExtensionWebRequestReporter, render_process_id,
                           base::BindRepeating(&IsEnabledExtension)));
 }
 

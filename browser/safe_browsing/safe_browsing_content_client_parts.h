@@ -46,7 +46,9 @@ std::unique_ptr<content::NavigationThrottle> MaybeCreateSafeBrowsingNavigationTh
 void RegisterSafeBrowsingAssociatedInterfaceBinders(content::RenderFrameHost& frame,
                                                     content::InterfaceRegistry& registry);
 
-void RegisterSafeBrowsingInterfaceBinders(content::RenderFrameHost* frame,
+// The renderer process's safe-browsing interfaces (every frame of it reaches
+// them).
+void RegisterSafeBrowsingInterfaceBinders(int render_process_id,
                                           content::InterfaceRegistry* map);
 
 // Whether `extension_id` names an extension enabled in `context`: the check
