@@ -4,6 +4,7 @@
 #include "browser/ui/test/view_clicks.h"
 
 #include "ui/gfx/color.h"
+#include "ui/native_theme/native_theme.h"
 
 #include <fstream>
 #include <map>
@@ -407,9 +408,22 @@ TEST_F(ZelkoToolbarViewTest, TheBookmarkStarFollowsThePageAndItsPressAddsOrEdits
   // A bookmark made elsewhere (the menu, another window) fills it too.
   model->AddURL(u"Second", second);
   expect_look(filled);
-  // A theme change keeps the state's star in the icon colour.
-  static_cast<ToolbarView*>(toolbar)->OnThemeChanged();
-  star->OnThemeChanged();
+  // A theme change keeps the state's star, in the new theme's icon colour.
+  ui::NativeTheme* system = ui::NativeTheme::GetInstanceForNativeUi();
+  const bool was_dark = system->ShouldUseDarkColors();
+  system->set_use_dark_colors(!was_dark);
+  ViewOf(browser)->GetWidget()->ThemeChanged();
+  const SkColor other_color = star->GetColor(kColorToolbarButtonIcon);
+  EXPECT_NE(icon_color, other_color);
+  {
+    const std::optional<ToolbarButton::IconImage>& image =
+        star->GetImage(ToolbarButton::ButtonState::kNormal);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(ToolbarButton::Icon::kStarActive, image->icon);
+    EXPECT_EQ(other_color, image->color);
+  }
+  system->set_use_dark_colors(was_dark);
+  ViewOf(browser)->GetWidget()->ThemeChanged();
   expect_look(filled);
 
   // The preference and the bookmark-editing one hide it at once; guests
