@@ -634,6 +634,12 @@ void View::SetBorder(std::unique_ptr<Border> border) {
   PreferredSizeChanged();
 }
 
+void View::SetPaintToLayer(ui::LayerType type) {
+  if (!layer_) {
+    layer_ = std::make_unique<ui::Layer>(type);
+  }
+}
+
 void View::SetOpacity(float opacity) {
   opacity = std::clamp(opacity, 0.0f, 1.0f);
   if (opacity == opacity_) {

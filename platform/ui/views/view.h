@@ -20,6 +20,7 @@
 #include "ui/base/interaction/element_identifier.h"
 #include "ui/base/metadata/metadata.h"
 #include "ui/color/color_id.h"
+#include "ui/compositor/layer.h"
 #include "ui/events/event.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/geometry/rect.h"
@@ -298,6 +299,13 @@ class View : public ui::PropertyHandler, public ViewTargeterDelegate {
   // to 1 (as painted, the default): the whole subtree as one picture.
   void SetOpacity(float opacity);
   float GetOpacity() const { return opacity_; }
+  // Gives the view a layer of its own (kept when it has one already);
+  // painting is unchanged headless (see ui::Layer).
+  void SetPaintToLayer(ui::LayerType type = ui::LayerType::kTextured);
+  void DestroyLayer() { layer_.reset(); }
+  // Null while the view has no layer.
+  ui::Layer* layer() { return layer_.get(); }
+  const ui::Layer* layer() const { return layer_.get(); }
   bool GetEnabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Visible and in a visible parent chain.
@@ -438,6 +446,7 @@ class View : public ui::PropertyHandler, public ViewTargeterDelegate {
   int id_ = 0;
   bool visible_ = true;
   float opacity_ = 1;
+  std::unique_ptr<ui::Layer> layer_;
   bool enabled_ = true;
   bool focusable_ = false;
   bool needs_layout_ = true;

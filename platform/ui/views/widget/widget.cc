@@ -559,6 +559,9 @@ void Widget::OnMouseEvent(ui::MouseEvent* event) {
       observer.OnWidgetMousePressed(this, event->location());
     }
   }
+  if (!capture_view_ && (HandleWindowMove(event) || RouteToControlChild(event))) {
+    return;
+  }
   if (capture_view_ && event->type() != ui::EventType::kMouseWheel) {
     View* view = capture_view_;
     ui::MouseEvent local(event->type(), ToLocal(view, event->location()), event->flags());
@@ -647,6 +650,119 @@ void Widget::OnMouseEvent(ui::MouseEvent* event) {
     default:
       break;
   }
+}
+
+int Widget::GetNonClientComponent(const gfx::Point& point) const {
+  return delegate_ ? delegate_->GetNonClientComponent(point) : HTCLIENT;
+}
+
+Widget* Widget::GetControlChildAt(const gfx::Point& point) const {
+  const gfx::Point screen(bounds_.x() + point.x, bounds_.y() + point.y);
+  for (auto it = owned_children_.rbegin(); it != owned_children_.rend(); ++it) {
+    Widget* child = it->get();
+    if (child->type() == InitParams::Type::kControl && !child->IsClosed() && child->IsVisible() &&
+        child->GetWindowBoundsInScreen().Contains(screen)) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+bool Widget::RouteToControlChild(ui::MouseEvent* event) {
+  const gfx::Point screen(bounds_.x() + event->location().x, bounds_.y() + event->location().y);
+  auto forward = [&](Widget* child, ui::EventType type) {
+    const gfx::Rect& b = child->GetWindowBoundsInScreen();
+    ui::MouseEvent local(type, gfx::Point(screen.x - b.x(), screen.y - b.y()), event->flags());
+    child->OnMouseEvent(&local);
+    if (local.handled()) {
+      event->SetHandled();
+    }
+  };
+  switch (event->type()) {
+    case ui::EventType::kMousePressed:
+      if (Widget* child = GetControlChildAt(event->location())) {
+        mouse_press_child_ = child->GetWeakPtr();
+        forward(child, event->type());
+        return true;
+      }
+      mouse_press_child_.reset();
+      return false;
+    case ui::EventType::kMouseDragged:
+    case ui::EventType::kMouseReleased: {
+      Widget* child = mouse_press_child_.get();
+      if (!child) {
+        return false;
+      }
+      if (event->type() == ui::EventType::kMouseReleased) {
+        mouse_press_child_.reset();
+      }
+      forward(child, event->type());
+      return true;
+    }
+    case ui::EventType::kMouseMoved:
+    case ui::EventType::kMouseEntered: {
+      Widget* child = GetControlChildAt(event->location());
+      Widget* previous = mouse_hover_child_.get();
+      if (previous && previous != child) {
+        mouse_hover_child_.reset();
+        forward(previous, ui::EventType::kMouseExited);
+      }
+      if (!child) {
+        return false;
+      }
+      mouse_hover_child_ = child->GetWeakPtr();
+      // The pointer left this widget's own views for the child.
+      if (hovered_view_) {
+        View* left = hovered_view_;
+        hovered_view_ = nullptr;
+        left->OnMouseExited(ui::MouseEvent(ui::EventType::kMouseExited,
+                                           ToLocal(left, event->location()), event->flags()));
+      }
+      forward(child, ui::EventType::kMouseMoved);
+      return true;
+    }
+    case ui::EventType::kMouseExited:
+      if (Widget* previous = mouse_hover_child_.get()) {
+        mouse_hover_child_.reset();
+        forward(previous, ui::EventType::kMouseExited);
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool Widget::HandleWindowMove(ui::MouseEvent* event) {
+  const gfx::Point screen(bounds_.x() + event->location().x, bounds_.y() + event->location().y);
+  if (window_move_press_) {
+    if (event->type() != ui::EventType::kMouseDragged &&
+        event->type() != ui::EventType::kMouseReleased) {
+      return false;
+    }
+    SetBounds(gfx::Rect(window_move_origin_.x + screen.x - window_move_press_->x,
+                        window_move_origin_.y + screen.y - window_move_press_->y, bounds_.width(),
+                        bounds_.height()));
+    if (event->type() == ui::EventType::kMouseReleased) {
+      window_move_press_.reset();
+    }
+    event->SetHandled();
+    return true;
+  }
+  if (event->type() != ui::EventType::kMousePressed || GetControlChildAt(event->location())) {
+    return false;
+  }
+  const int component = GetNonClientComponent(event->location());
+  if (component == HTNOWHERE) {
+    event->SetHandled();
+    return true;
+  }
+  if (component != HTCAPTION || !event->IsLeftMouseButton()) {
+    return false;
+  }
+  window_move_press_ = screen;
+  window_move_origin_ = bounds_.origin();
+  event->SetHandled();
+  return true;
 }
 
 void Widget::OnMouseWheelEvent(ui::MouseWheelEvent* event) {

@@ -9,6 +9,7 @@
 #define UI_VIEWS_WIDGET_WIDGET_H_
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "base/sequence_checker.h"
+#include "ui/base/hit_test.h"
 #include "ui/base/interaction/element_tracker.h"
 #include "ui/color/color_provider.h"
 #include "ui/color/theme_supplier.h"
@@ -251,11 +253,22 @@ class Widget {
   // Lays out the views marked as needing it (a flush of the layout pass).
   void LayoutRootViewIfNecessary();
 
-  // Events in widget coordinates.
+  // Events in widget coordinates. A visible child widget of type kControl
+  // lies over this one: the mouse events over it are its own (a press
+  // there keeps the drag and the release that follow). A left press on a
+  // caption point (GetNonClientComponent) moves the window with the drag
+  // that follows; a press on no window part is dropped.
   void OnMouseEvent(ui::MouseEvent* event);
   void OnMouseWheelEvent(ui::MouseWheelEvent* event);
   void OnKeyEvent(ui::KeyEvent* event);
   void OnGestureEvent(ui::GestureEvent* event);
+
+  // The window part at `point` (widget coordinates): the delegate's
+  // answer, the client area without one.
+  int GetNonClientComponent(const gfx::Point& point) const;
+  // The open, visible control child over `point` (widget coordinates),
+  // the last made first; null for none.
+  Widget* GetControlChildAt(const gfx::Point& point) const;
 
   // Draws the widget's views into a canvas of the widget's size.
   std::unique_ptr<gfx::Canvas> Paint();
@@ -289,6 +302,12 @@ class Widget {
   // Tells the monitors of `event`, and of the window being entered when it
   // is the first event over it.
   void NotifyEventMonitors(const ui::MouseEvent& event);
+  // Hands `event` to the control child it belongs to; false when it is
+  // this widget's own.
+  bool RouteToControlChild(ui::MouseEvent* event);
+  // A caption press moves the window until its release; true when
+  // `event` was part of such a move.
+  bool HandleWindowMove(ui::MouseEvent* event);
 
   SEQUENCE_CHECKER(sequence_checker_);
   InitParams::Type type_ = InitParams::Type::kWindow;
@@ -319,6 +338,14 @@ class Widget {
   View* drag_candidate_ = nullptr;
   gfx::Point drag_press_point_;
   std::vector<EventMonitor*> event_monitors_;
+  // The control child that took the last press, until its release; the
+  // one the pointer is over.
+  base::WeakPtr<Widget> mouse_press_child_;
+  base::WeakPtr<Widget> mouse_hover_child_;
+  // While a caption press moves the window: the pointer and the window's
+  // origin at the press, in screen coordinates.
+  std::optional<gfx::Point> window_move_press_;
+  gfx::Point window_move_origin_;
   bool mouse_inside_ = false;
   bool visible_ = false;
   bool closed_ = false;
@@ -342,6 +369,9 @@ class WidgetDelegate {
   // Asked before the widget closes; false keeps it open.
   virtual bool OnCloseRequested() { return true; }
   virtual void WindowClosing() {}
+  // The window part at `point` (widget coordinates): HTCAPTION drags
+  // the window, HTNOWHERE takes nothing.
+  virtual int GetNonClientComponent(const gfx::Point& point) { return HTCLIENT; }
 };
 
 }  // namespace views

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "redoze/browser/ui/views/frame/browser_frame_mac.h"
+#include "ui/base/hit_test.h"
 #include "ui/views/widget/widget.h"
 
 class BrowserView;
@@ -33,21 +34,6 @@ class BrowserRootView : public views::internal::RootView {
 
  private:
   BrowserView* const browser_view_;
-};
-
-// Window-part codes of a point (the frame's hit test).
-enum HitTestCompat {
-  HTNOWHERE = 0,
-  HTBOTTOM = 2,
-  HTBOTTOMLEFT = 3,
-  HTBOTTOMRIGHT = 4,
-  HTCAPTION = 5,
-  HTCLIENT = 6,
-  HTLEFT = 12,
-  HTRIGHT = 17,
-  HTTOP = 20,
-  HTTOPLEFT = 21,
-  HTTOPRIGHT = 22,
 };
 
 class BrowserNonClientFrameView : public views::View {

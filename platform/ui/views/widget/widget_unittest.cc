@@ -1,0 +1,162 @@
+// A window's own surface and what lies over it: control children taking
+// the mouse over their bounds, a caption press moving the window, views
+// with layers of their own.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/test/task_environment.h"
+#include "gtest/gtest.h"
+#include "ui/base/hit_test.h"
+#include "ui/views/view.h"
+#include "ui/views/widget/widget.h"
+
+namespace views {
+namespace {
+
+// Writes down the mouse events it gets, in its own coordinates.
+class RecordingView : public View {
+ public:
+  explicit RecordingView(std::string name, std::vector<std::string>* log)
+      : name_(std::move(name)), log_(log) {}
+  bool OnMousePressed(const ui::MouseEvent& event) override {
+    Write("press", event);
+    return true;
+  }
+  bool OnMouseDragged(const ui::MouseEvent& event) override {
+    Write("drag", event);
+    return true;
+  }
+  void OnMouseReleased(const ui::MouseEvent& event) override { Write("release", event); }
+  void OnMouseEntered(const ui::MouseEvent& event) override { Write("enter", event); }
+  void OnMouseExited(const ui::MouseEvent& event) override { Write("exit", event); }
+
+ private:
+  void Write(const char* what, const ui::MouseEvent& event) {
+    log_->push_back(name_ + " " + what + " " + std::to_string(event.location().x) + "," +
+                    std::to_string(event.location().y));
+  }
+  const std::string name_;
+  std::vector<std::string>* const log_;
+};
+
+// Answers a fixed window part per band: the top 20 px drag the window,
+// x below 10 is no part at all.
+class BandedDelegate : public WidgetDelegate {
+ public:
+  int GetNonClientComponent(const gfx::Point& point) override {
+    if (point.x < 10) {
+      return HTNOWHERE;
+    }
+    return point.y < 20 ? HTCAPTION : HTCLIENT;
+  }
+};
+
+class WidgetSurfaceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Widget::InitParams params;
+    params.bounds = gfx::Rect(100, 50, 300, 200);
+    params.delegate = std::make_unique<BandedDelegate>();
+    window_.Init(std::move(params));
+    window_.SetContentsView(std::make_unique<RecordingView>("window", &log_));
+    window_.Show();
+  }
+
+  // A control child over the window at (x, y) of the window, w x h.
+  Widget* AddControlChild(const gfx::Rect& in_window) {
+    auto child = std::make_unique<Widget>();
+    Widget::InitParams params(Widget::InitParams::Type::kControl);
+    params.parent = &window_;
+    params.activatable = false;
+    child->Init(std::move(params));
+    child->SetContentsView(std::make_unique<RecordingView>("child", &log_));
+    const gfx::Rect& w = window_.GetWindowBoundsInScreen();
+    child->SetBounds(gfx::Rect(w.x() + in_window.x(), w.y() + in_window.y(), in_window.width(),
+                               in_window.height()));
+    child->ShowInactive();
+    return window_.AddOwnedChildWidget(std::move(child));
+  }
+
+  void Send(ui::EventType type, int x, int y) {
+    ui::MouseEvent event(type, gfx::Point(x, y), ui::EF_LEFT_MOUSE_BUTTON);
+    window_.OnMouseEvent(&event);
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  Widget window_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(WidgetSurfaceTest, AControlChildTakesThePressAndKeepsItsDragAndRelease) {
+  AddControlChild(gfx::Rect(200, 40, 5, 100));
+  Send(ui::EventType::kMousePressed, 202, 60);
+  // The drag leaves the child's bounds; it is still the child's.
+  Send(ui::EventType::kMouseDragged, 150, 70);
+  Send(ui::EventType::kMouseReleased, 140, 70);
+  // Outside the child the window's own views have it again.
+  Send(ui::EventType::kMousePressed, 100, 60);
+  EXPECT_EQ(log_, (std::vector<std::string>{"child press 2,20", "child drag -50,30",
+                                            "child release -60,30", "window press 100,60"}));
+}
+
+TEST_F(WidgetSurfaceTest, AHiddenOrClosedChildLetsTheWindowHaveTheMouse) {
+  Widget* child = AddControlChild(gfx::Rect(200, 40, 5, 100));
+  child->Hide();
+  Send(ui::EventType::kMousePressed, 202, 60);
+  child->ShowInactive();
+  child->Close();
+  Send(ui::EventType::kMousePressed, 203, 61);
+  EXPECT_EQ(log_, (std::vector<std::string>{"window press 202,60", "window press 203,61"}));
+}
+
+TEST_F(WidgetSurfaceTest, MovingOverAChildLeavesTheWindowsViewAndEntersTheChild) {
+  AddControlChild(gfx::Rect(200, 40, 5, 100));
+  Send(ui::EventType::kMouseMoved, 100, 60);
+  Send(ui::EventType::kMouseMoved, 201, 60);
+  Send(ui::EventType::kMouseMoved, 100, 60);
+  EXPECT_EQ(log_, (std::vector<std::string>{"window enter 100,60", "window exit 201,60",
+                                            "child enter 1,20", "child exit -100,20",
+                                            "window enter 100,60"}));
+}
+
+TEST_F(WidgetSurfaceTest, ACaptionPressMovesTheWindowWithTheDrag) {
+  Send(ui::EventType::kMousePressed, 50, 5);
+  // Widget coordinates follow the window as it moves: the pointer stays
+  // where the window system puts it.
+  Send(ui::EventType::kMouseDragged, 80, 25);
+  EXPECT_EQ(window_.GetWindowBoundsInScreen(), gfx::Rect(130, 70, 300, 200));
+  Send(ui::EventType::kMouseReleased, 60, 10);
+  EXPECT_EQ(window_.GetWindowBoundsInScreen(), gfx::Rect(140, 75, 300, 200));
+  // The move has ended; the client area's press is the view's.
+  Send(ui::EventType::kMousePressed, 50, 100);
+  EXPECT_EQ(window_.GetWindowBoundsInScreen(), gfx::Rect(140, 75, 300, 200));
+  EXPECT_EQ(log_, (std::vector<std::string>{"window press 50,100"}));
+}
+
+TEST_F(WidgetSurfaceTest, APressOnNoWindowPartReachesNothing) {
+  Send(ui::EventType::kMousePressed, 5, 100);
+  Send(ui::EventType::kMouseReleased, 5, 100);
+  EXPECT_TRUE(log_.empty());
+  EXPECT_EQ(window_.GetWindowBoundsInScreen(), gfx::Rect(100, 50, 300, 200));
+}
+
+TEST(ViewLayerTest, AViewKeepsItsLayerAndWhatIsSetOnIt) {
+  View view;
+  EXPECT_EQ(view.layer(), nullptr);
+  view.SetPaintToLayer();
+  ASSERT_NE(view.layer(), nullptr);
+  EXPECT_EQ(view.layer()->type(), ui::LayerType::kTextured);
+  EXPECT_TRUE(view.layer()->fills_bounds_opaquely());
+  view.layer()->SetName("VideoView");
+  view.layer()->SetFillsBoundsOpaquely(false);
+  // A second call keeps the layer it has.
+  view.SetPaintToLayer(ui::LayerType::kSolidColor);
+  EXPECT_EQ(view.layer()->name(), "VideoView");
+  EXPECT_EQ(view.layer()->type(), ui::LayerType::kTextured);
+  view.DestroyLayer();
+  EXPECT_EQ(view.layer(), nullptr);
+}
+
+}  // namespace
+}  // namespace views
