@@ -17,6 +17,7 @@
 #include "components/talvex_shields/core/common/ad_block_internals.mojom-webui.h"
 #include "components/talvex_shields/core/common/zelko_shields.mojom-webui.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom-webui.h"
+#include "redoze/browser/ui/webui/side_panel/reading_list/reading_list.mojom-webui.h"
 #include "extensions/renderer/extension_frame_bindings.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/frame/render_frame.h"
@@ -120,6 +121,7 @@ void ZelkoContentRendererClient::RenderThreadStarted() {
       talvex_new_tab_page::mojom::NewTabPageWebUIBridgeDescriptor());
   content::RegisterWebUIBridgeInterfaces(
       talvex_private_new_tab::mojom::PrivateNewTabWebUIBridgeDescriptor());
+  content::RegisterWebUIBridgeInterfaces(reading_list::mojom::ReadingListWebUIBridgeDescriptor());
   // The shield rules can arrive before the first frame.
   talvex_shields::ShieldSettingsRulesHolder::GetOrCreate(content::RenderThread::Get());
 }

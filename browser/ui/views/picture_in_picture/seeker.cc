@@ -9,6 +9,9 @@
 
 Seeker::Seeker(Listener* listener) : listener_(listener) {
   thumb_animation_.SetSlideDuration(base::Milliseconds(150));
+  SetPaintToLayer();
+  layer()->SetName("Seeker");
+  layer()->SetFillsBoundsOpaquely(false);
 }
 
 Seeker::~Seeker() = default;

@@ -10,6 +10,9 @@
 #include "ui/events/event.h"
 #include "ui/gfx/canvas.h"
 #include "ui/views/controls/label.h"
+#include "browser/ui/views/sidebar/sidebar_icons.h"
+#include "redoze/browser/ui/color/redoze_color_id.h"
+#include "ui/base/models/image_model.h"
 
 namespace {
 
@@ -37,21 +40,18 @@ base::TimeDelta SaturatedAdd(base::TimeDelta a, base::TimeDelta b) {
 }  // namespace
 
 ZelkoBackToTabLabelButton::ZelkoBackToTabLabelButton(PressedCallback callback)
-    : BackToTabLabelButton(std::move(callback)) {}
+    : BackToTabLabelButton(std::move(callback)) {
+  // The icon fills the button: no padding around it.
+  SetBorder(views::CreateEmptyBorder(gfx::Insets()));
+}
 
 ZelkoBackToTabLabelButton::~ZelkoBackToTabLabelButton() = default;
 
 void ZelkoBackToTabLabelButton::OnPaint(gfx::Canvas* canvas) {
+  // The icon is the button's image; the hover shows under it.
   if (GetState() == ButtonState::kHovered) {
     canvas->FillRoundRect(GetLocalBounds(), 6, 0x33FFFFFF);
   }
-  const gfx::Rect b = GetContentsBounds();
-  const gfx::Point c(b.x() + b.width() / 2, b.y() + b.height() / 2);
-  const int r = std::max(4, std::min(b.width(), b.height()) / 3);
-  canvas->DrawRoundRect(gfx::Rect(c.x - r, c.y - r, 2 * r, 2 * r), 2, 2, SK_ColorWHITE);
-  canvas->StrokePolyline({{c.x + r + 2, c.y - r - 2}, {c.x, c.y}}, 2, SK_ColorWHITE);
-  canvas->StrokePolyline({{c.x, c.y - r / 2 - 1}, {c.x, c.y}, {c.x + r / 2 + 1, c.y}}, 2,
-                         SK_ColorWHITE);
 }
 
 BEGIN_METADATA(ZelkoBackToTabLabelButton,
@@ -95,18 +95,43 @@ void ZelkoVideoOverlayWindowViews::SetUpViews() {
                           base::Unretained(controller())),
       OverlayWindowImageButton::Glyph::kFullscreen));
   fullscreen_button_->SetTooltipText(u"Full screen");
+  fullscreen_button_->SetPaintToLayer();
+  fullscreen_button_->layer()->SetName("FullscreenButton");
+  fullscreen_button_->layer()->SetFillsBoundsOpaquely(false);
   timestamp_ = controls->AddChildView(std::make_unique<views::Label>());
-  timestamp_->SetEnabledColor(SK_ColorWHITE);
+  timestamp_->SetEnabledColorId(kColorPipWindowForeground);
   timestamp_->SetAutoColorReadabilityEnabled(false);
+  timestamp_->SetPaintToLayer();
+  timestamp_->layer()->SetName("Timestamp");
+  timestamp_->layer()->SetFillsBoundsOpaquely(false);
   seeker_ = controls->AddChildView(std::make_unique<Seeker>(this));
   timestamp_->SetVisible(false);
   seeker_->SetVisible(false);
+  // The product's icons, in the window's foreground colour at 20 px.
+  auto icon = [](const gfx::VectorIcon& vector_icon) {
+    return ui::ImageModel::FromVectorIcon(vector_icon, kColorPipWindowForeground, kIconArea);
+  };
+  close_button()->SetImageModel(icon(sidebar_icons::kMirvelCloseIcon));
+  fullscreen_button_->SetImageModel(icon(sidebar_icons::kMirvelFullscreenOnIcon));
   // The back-to-tab button shows its icon; its text becomes the tooltip.
   if (views::LabelButton* back = back_to_tab_button()) {
+    back->SetImageModel(icon(sidebar_icons::kMirvelPictureInPictureReturnIcon));
     const std::u16string text = back->GetText();
     back->SetText(std::u16string());
+    back->label()->SetVisible(false);
     back->SetTooltipText(text);
   }
+  previous_track_button()->SetImageModel(icon(sidebar_icons::kMirvelPreviousOutlineIcon));
+  next_track_button()->SetImageModel(icon(sidebar_icons::kMirvelNextOutlineIcon));
+}
+
+int ZelkoVideoOverlayWindowViews::GetNonClientComponent(const gfx::Point& point) {
+  // The seek bar takes the mouse instead of the window being dragged.
+  if (seeker_ && seeker_->GetWidget() == GetWidget() &&
+      seeker_->HitTestPoint(views::View::ConvertPointToTarget(contents_view(), seeker_, point))) {
+    return HTCLIENT;
+  }
+  return VideoOverlayWindowViews::GetNonClientComponent(point);
 }
 
 void ZelkoVideoOverlayWindowViews::OnUpdateControlsBounds() {
@@ -128,12 +153,10 @@ void ZelkoVideoOverlayWindowViews::OnUpdateControlsBounds() {
                            Add(-kMargin, Add(-button.width(), back->GetInsets().right())));
     back->SetBounds(back_x, y, button.width(), button.height());
   }
-  // The centre row: the visible ones of previous, play/pause and next.
+  // The centre row: the visible ones of the tracks, play/pause, the
+  // slides, microphone, camera and hang up.
   std::vector<views::View*> row;
-  for (views::View* control :
-       {static_cast<views::View*>(previous_track_button()),
-        static_cast<views::View*>(play_pause_button()),
-        static_cast<views::View*>(next_track_button())}) {
+  for (views::View* control : CentreControls()) {
     if (control && control->GetVisible()) {
       row.push_back(control);
     }

@@ -27,7 +27,7 @@ class ZelkoBackToTabLabelButton : public BackToTabLabelButton {
   ~ZelkoBackToTabLabelButton() override;
 
  protected:
-  // The return-to-tab icon: a window with an arrow into it.
+  // The hover, under the button's icon.
   void OnPaint(gfx::Canvas* canvas) override;
 };
 
@@ -51,6 +51,7 @@ class ZelkoVideoOverlayWindowViews : public VideoOverlayWindowViews, public Seek
   void SetPlaybackState(PlaybackState state) override;
   bool OnKeyEvent(const ui::KeyEvent& event) override;
   bool ControlsHitTestContainsPoint(const gfx::Point& point) override;
+  int GetNonClientComponent(const gfx::Point& point) override;
 
   // Seeker::Listener:
   void SliderValueChanged(Seeker* seeker, double value, double old_value,

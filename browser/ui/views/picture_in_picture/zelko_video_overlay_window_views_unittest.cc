@@ -6,6 +6,7 @@
 #include "browser/ui/views/picture_in_picture/zelko_video_overlay_window_views.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@
 #include "redoze/browser/ui/browser_window.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
 #include "browser/ui/views/sidebar/sidebar_container_view.h"
+#include "browser/ui/views/sidebar/sidebar_icons.h"
+#include "redoze/browser/ui/color/redoze_color_id.h"
+#include "ui/views/controls/image_view.h"
 #include "components/prefs/pref_service.h"
 #include "components/sidebar/browser/pref_names.h"
 #include "redoze/browser/ui/exclusive_access/exclusive_access_manager.h"
@@ -56,6 +60,9 @@ class RecordingPlayer : public content::PictureInPictureMediaPlayer {
   }
   void RequestFullscreen() override { calls.push_back("fullscreen"); }
   void FocusTab() override { calls.push_back("focus"); }
+  void PerformMediaSessionAction(media_session::MediaSessionAction action) override {
+    calls.push_back("action " + std::to_string(static_cast<int>(action)));
+  }
   std::vector<std::string> calls;
 };
 
@@ -253,6 +260,170 @@ TEST_F(PictureInPictureWindowTest, ButtonsAndSeekBarArePlacedAndPainted) {
   const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
   ASSERT_TRUE(base::CreateDirectory(dir));
   EXPECT_TRUE(drawn->WriteToPng(dir.AppendASCII("picture_in_picture_window.png")));
+}
+
+// The window's views, each on its named layer, in the order they are made;
+// the media-session controls show for the actions the page handles and
+// their presses, through the window's own event path, reach the page.
+TEST_F(PictureInPictureWindowTest, ControlsAreNamedLayersAndShowThePagesActions) {
+  using media_session::MediaSessionAction;
+  ZelkoBrowser* browser = Open(profile(), {"https://video.test/"});
+  ZelkoVideoOverlayWindowViews* window = OpenWindow(browser);
+  auto layer_names = [](views::View* parent) {
+    std::vector<std::string> names;
+    for (views::View* child : parent->children()) {
+      names.push_back(child->layer() ? child->layer()->name() : "<no layer>");
+    }
+    return names;
+  };
+  EXPECT_EQ(layer_names(window->contents_view()),
+            (std::vector<std::string>{"WindowBackgroundView", "VideoView", "ControlsScrimView",
+                                      "ControlsContainerView"}));
+  EXPECT_EQ(layer_names(window->controls_container_view()),
+            (std::vector<std::string>{
+                "CloseControlsView", "BackToTabControlsView", "PreviousTrackControlsView",
+                "PlayPauseControlsView", "NextTrackControlsView", "SkipAdControlsView",
+                "ToggleMicrophoneButton", "ToggleCameraButton", "HangUpButton",
+                "PreviousSlideButton", "NextSlideButton", "FullscreenButton", "Timestamp",
+                "Seeker"}));
+  EXPECT_TRUE(window->controls_container_view()->children()[1]->IsViewClass<ZelkoBackToTabLabelButton>());
+  // The product's icons, in the window's foreground colour at 20 px.
+  struct IconCase {
+    const ui::ImageModel* image;
+    const gfx::VectorIcon* icon;
+  } icons[] = {
+      {&window->close_button()->image_model(), &sidebar_icons::kMirvelCloseIcon},
+      {&window->fullscreen_button()->image_model(), &sidebar_icons::kMirvelFullscreenOnIcon},
+      {&window->back_to_tab_button()->image()->GetImageModel(),
+       &sidebar_icons::kMirvelPictureInPictureReturnIcon},
+      {&window->previous_track_button()->image_model(), &sidebar_icons::kMirvelPreviousOutlineIcon},
+      {&window->next_track_button()->image_model(), &sidebar_icons::kMirvelNextOutlineIcon},
+  };
+  for (const IconCase& c : icons) {
+    SCOPED_TRACE(c.icon->name);
+    EXPECT_EQ(c.image->vector_icon(), c.icon);
+    EXPECT_EQ(c.image->color_id(), kColorPipWindowForeground);
+    EXPECT_EQ(c.image->size(), 20);
+  }
+
+  struct Control {
+    views::View* view;
+    MediaSessionAction action;
+  } controls[] = {
+      {window->previous_track_button(), MediaSessionAction::kPreviousTrack},
+      {window->next_track_button(), MediaSessionAction::kNextTrack},
+      {window->skip_ad_button(), MediaSessionAction::kSkipAd},
+      {window->toggle_microphone_button(), MediaSessionAction::kToggleMicrophone},
+      {window->toggle_camera_button(), MediaSessionAction::kToggleCamera},
+      {window->hang_up_button(), MediaSessionAction::kHangUp},
+      {window->previous_slide_button(), MediaSessionAction::kPreviousSlide},
+      {window->next_slide_button(), MediaSessionAction::kNextSlide},
+  };
+  // None without the page's handlers; a press the page does not handle
+  // reaches nothing.
+  for (const Control& c : controls) {
+    EXPECT_FALSE(c.view->GetVisible());
+  }
+  controller_.PerformMediaSessionAction(MediaSessionAction::kSkipAd);
+  EXPECT_TRUE(player_.calls.empty());
+
+  // A page in a call: microphone, camera and hang up; then every action.
+  controller_.MediaSessionActionsChanged({MediaSessionAction::kToggleMicrophone,
+                                          MediaSessionAction::kToggleCamera,
+                                          MediaSessionAction::kHangUp});
+  controller_.MediaSessionMicrophoneChanged(true);
+  controller_.MediaSessionCameraChanged(true);
+  Layout(window);
+  EXPECT_TRUE(window->toggle_microphone_button()->GetVisible());
+  EXPECT_TRUE(window->toggle_microphone_button()->struck());
+  EXPECT_FALSE(window->toggle_camera_button()->struck());
+  EXPECT_FALSE(window->next_track_button()->GetVisible());
+  // Play/pause, microphone, camera, hang up across the middle of 400 px.
+  EXPECT_EQ(window->play_pause_button()->x(), (400 - 56 * 4 + 8) / 2);
+  EXPECT_EQ(window->toggle_microphone_button()->x(), window->play_pause_button()->x() + 56);
+  EXPECT_EQ(window->hang_up_button()->x(), window->play_pause_button()->x() + 3 * 56);
+  std::unique_ptr<gfx::Canvas> call = window->GetWidget()->Paint();
+  ASSERT_TRUE(call);
+  const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+  ASSERT_TRUE(base::CreateDirectory(dir));
+  EXPECT_TRUE(call->WriteToPng(dir.AppendASCII("picture_in_picture_call_controls.png")));
+
+  std::set<MediaSessionAction> all;
+  for (const Control& c : controls) {
+    all.insert(c.action);
+  }
+  controller_.MediaSessionActionsChanged(all);
+  window->GetWidget()->SetSize(gfx::Size(600, 300));
+  Layout(window);
+  for (const Control& c : controls) {
+    SCOPED_TRACE(static_cast<int>(c.action));
+    ASSERT_TRUE(c.view->GetVisible());
+    player_.calls.clear();
+    // Through the window, as the window system hands it the click.
+    const gfx::Point at = c.view->GetBoundsInRootView().CenterPoint();
+    EXPECT_EQ(window->GetWidget()->GetNonClientComponent(at), HTCLIENT);
+    ui::MouseEvent press(ui::EventType::kMousePressed, at, ui::EF_LEFT_MOUSE_BUTTON);
+    window->GetWidget()->OnMouseEvent(&press);
+    ui::MouseEvent release(ui::EventType::kMouseReleased, at, ui::EF_LEFT_MOUSE_BUTTON);
+    window->GetWidget()->OnMouseEvent(&release);
+    EXPECT_EQ(player_.calls,
+              std::vector<std::string>{"action " + std::to_string(static_cast<int>(c.action))});
+  }
+  // The eight in one row, in their order.
+  int x = (600 - 56 * 8 + 8) / 2;
+  for (views::View* view : {window->previous_track_button(), window->play_pause_button(),
+                            window->next_track_button(), window->previous_slide_button(),
+                            window->next_slide_button(), window->toggle_microphone_button(),
+                            window->toggle_camera_button(), window->hang_up_button()}) {
+    EXPECT_EQ(view->x(), x);
+    x += 56;
+  }
+  std::unique_ptr<gfx::Canvas> drawn = window->GetWidget()->Paint();
+  ASSERT_TRUE(drawn);
+  EXPECT_TRUE(drawn->WriteToPng(dir.AppendASCII("picture_in_picture_all_controls.png")));
+  // The page drops its handlers: the buttons go.
+  controller_.MediaSessionActionsChanged({});
+  for (const Control& c : controls) {
+    EXPECT_FALSE(c.view->GetVisible());
+  }
+}
+
+// The window is dragged by its body; its controls and seek bar take their
+// own presses; with moving disabled the body takes nothing.
+TEST_F(PictureInPictureWindowTest, TheBodyDragsTheWindowAndTheSeekBarDoesNot) {
+  ZelkoBrowser* browser = Open(profile(), {"https://video.test/"});
+  ZelkoVideoOverlayWindowViews* window = OpenWindow(browser);
+  controller_.SetPlaybackState(State::kPaused);
+  controller_.MediaSessionPositionChanged(
+      MediaPosition(0, base::Seconds(100), base::Seconds(10), false));
+  window->GetWidget()->SetBounds(gfx::Rect(500, 300, 400, 225));
+  Layout(window);
+  views::Widget* widget = window->GetWidget();
+  auto mouse = [widget](ui::EventType type, const gfx::Point& at) {
+    ui::MouseEvent event(type, at, ui::EF_LEFT_MOUSE_BUTTON);
+    widget->OnMouseEvent(&event);
+  };
+  const gfx::Point body(60, 60);
+  const gfx::Point bar(200, window->height() - 8);
+  EXPECT_EQ(widget->GetNonClientComponent(body), HTCAPTION);
+  EXPECT_EQ(widget->GetNonClientComponent(bar), HTCLIENT);
+  EXPECT_EQ(widget->GetNonClientComponent(window->close_button()->bounds().CenterPoint()),
+            HTCLIENT);
+  // A drag on the body moves the window (the pointer keeps its place in
+  // the moving window); the video is not touched.
+  mouse(ui::EventType::kMousePressed, body);
+  mouse(ui::EventType::kMouseDragged, gfx::Point(body.x - 40, body.y + 25));
+  mouse(ui::EventType::kMouseReleased, body);
+  EXPECT_EQ(widget->GetWindowBoundsInScreen(), gfx::Rect(460, 325, 400, 225));
+  EXPECT_TRUE(player_.calls.empty());
+  // A press on the seek bar seeks instead.
+  mouse(ui::EventType::kMousePressed, bar);
+  mouse(ui::EventType::kMouseReleased, bar);
+  EXPECT_EQ(widget->GetWindowBoundsInScreen(), gfx::Rect(460, 325, 400, 225));
+  EXPECT_EQ(player_.calls, std::vector<std::string>{"seek 50"});
+  window->SetWindowMovementEnabled(false);
+  EXPECT_EQ(widget->GetNonClientComponent(body), HTNOWHERE);
+  EXPECT_EQ(widget->GetNonClientComponent(bar), HTCLIENT);
 }
 
 // A page's own <video> end to end: the loopback page's script asks for

@@ -1,95 +1,66 @@
 #include "browser/ui/views/side_panel/zelko_read_later_side_panel_view.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
-#include "base/strings/utf_string_conversions.h"
+#include "base/functional/bind.h"
 #include "browser/ui/color/zelko_color_id.h"
+#include "browser/ui/views/side_panel/zelko_side_panel_coordinator.h"
+#include "browser/ui/views/sidebar/sidebar_icons.h"
 #include "components/sidebar/browser/sidebar_strings.h"
-#include "components/prefs/pref_service.h"
-#include "redoze/browser/profiles/profile.h"
-#include "redoze/browser/reading_list/reading_list_model_factory.h"
 #include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/views/side_panel/read_later_side_panel_web_view.h"
+#include "redoze/browser/ui/views/side_panel/side_panel_content_proxy.h"
+#include "ui/base/models/image_model.h"
 #include "ui/gfx/canvas.h"
-#include "ui/views/controls/button/button.h"
+#include "ui/gfx/vector_icon.h"
+#include "ui/views/controls/image_view.h"
 #include "ui/views/controls/label.h"
+#include "ui/views/layout/box_layout.h"
 
 namespace {
 
 constexpr int kHeaderHeight = 56;
-constexpr int kRowHeight = 44;
-
-class CloseButton : public views::Button {
- public:
-  explicit CloseButton(PressedCallback callback) : views::Button(std::move(callback)) {
-    SetTooltipText(u"Close");
-  }
-  gfx::Size CalculatePreferredSize() const override { return {24, 24}; }
-  void OnPaint(gfx::Canvas* canvas) override {
-    const SkColor color = GetColor(GetState() == ButtonState::kHovered
-                                       ? kColorSidebarPanelHeaderButtonHovered
-                                       : kColorSidebarPanelHeaderButton,
-                                   0xFF495057);
-    canvas->StrokePolyline({{6, 6}, {18, 18}}, 2, color);
-    canvas->StrokePolyline({{18, 6}, {6, 18}}, 2, color);
-  }
-};
-
-// The reading list's page: one row per entry, newest first; unread ones
-// with a dot.
-class ReadingListPage : public views::View {
- public:
-  explicit ReadingListPage(ReadingListModel* model) : model_(model) {}
-  void OnPaint(gfx::Canvas* canvas) override {
-    const SkColor text = GetColor(kColorSidebarPanelHeaderTitle, 0xFF1D1F25);
-    if (!model_ || model_->entries().empty()) {
-      canvas->DrawStringRect(u"Pages you save to read later show here",
-                             gfx::FontList(), 0xFF868E96,
-                             gfx::Rect(16, 16, width() - 32, 20));
-      return;
-    }
-    int y = 8;
-    for (const ReadingListModel::Entry& entry : model_->entries()) {
-      if (y + kRowHeight > height()) {
-        break;
-      }
-      canvas->FillRoundRect(gfx::Rect(16, y + 6, 32, 32), 6, 0xFFE9ECEF);
-      canvas->DrawStringRect(base::UTF8ToUTF16(entry.url.host().substr(0, 1)),
-                             gfx::FontList().Derive(2, gfx::FontList::Weight::kSemibold),
-                             0xFF495057, gfx::Rect(16, y + 6, 32, 32),
-                             gfx::Canvas::TEXT_ALIGN_CENTER);
-      canvas->DrawStringRect(base::UTF8ToUTF16(entry.title),
-                             gfx::FontList().Derive(0, gfx::FontList::Weight::kSemibold), text,
-                             gfx::Rect(58, y + 4, width() - 74, 18));
-      canvas->DrawStringRect(base::UTF8ToUTF16(entry.url.host()), gfx::FontList(), 0xFF868E96,
-                             gfx::Rect(58, y + 22, width() - 74, 16));
-      if (!entry.read) {
-        canvas->FillCircle(gfx::Point(width() - 14, y + 22), 3, 0xFF4C54D2);
-      }
-      y += kRowHeight;
-    }
-  }
-
- private:
-  ReadingListModel* const model_;
-};
+constexpr int kHeaderIconSize = 20;
 
 }  // namespace
 
+SidePanelCloseButton::SidePanelCloseButton(PressedCallback callback)
+    : views::Button(std::move(callback)) {
+  SetTooltipText(u"Close");
+}
+
+SidePanelCloseButton::~SidePanelCloseButton() = default;
+
+gfx::Size SidePanelCloseButton::CalculatePreferredSize() const {
+  return {kIconSize + 4, kIconSize + 4};
+}
+
+void SidePanelCloseButton::OnPaint(gfx::Canvas* canvas) {
+  const SkColor color = GetColor(GetState() == ButtonState::kHovered
+                                     ? kColorSidePanelHeaderButtonIconHovered
+                                     : kColorSidePanelHeaderButtonIcon,
+                                 0xFF495057);
+  gfx::PaintVectorIcon(canvas, sidebar_icons::kMirvelCloseIcon,
+                       gfx::Point((width() - kIconSize) / 2, (height() - kIconSize) / 2), kIconSize,
+                       color);
+}
+
+BEGIN_METADATA(SidePanelCloseButton, "browser/ui/views/side_panel/zelko_read_later_side_panel_view")
+
 ZelkoSidePanelViewBase::ZelkoSidePanelViewBase() {
-  SetBackground(views::CreateThemedSolidBackground(kColorSidebarPanelHeaderBackground));
+  GetOrCreateSidePanelContentProxy(this)->SetAvailable(false);
+  SetBackground(views::CreateThemedSolidBackground(kColorSidePanelHeaderBackground));
 }
 
 ZelkoSidePanelViewBase::~ZelkoSidePanelViewBase() {
   web_view_observation_.Reset();
 }
 
-void ZelkoSidePanelViewBase::SetAvailableCallback(base::OnceClosure callback) {
-  if (available_) {
-    std::move(callback).Run();
-    return;
-  }
-  available_callback_ = std::move(callback);
+bool ZelkoSidePanelViewBase::content_available() const {
+  const std::shared_ptr<SidePanelContentProxy>& proxy = *GetProperty(kSidePanelContentProxyKey);
+  return proxy && proxy->IsAvailable();
 }
 
 void ZelkoSidePanelViewBase::StartObservingWebViewVisibilityChange(views::View* web_view) {
@@ -101,12 +72,13 @@ void ZelkoSidePanelViewBase::AddPanelHeader(const std::u16string& title_text,
   header_ = AddChildView(std::make_unique<views::View>());
   auto* title = header_->AddChildView(std::make_unique<views::Label>(title_text));
   title->SetFontList(gfx::FontList("Poppins", 16, gfx::FontList::Weight::kSemibold));
-  title->SetEnabledColorId(kColorSidebarPanelHeaderTitle);
+  title->SetEnabledColorId(kColorSidePanelHeaderTitle);
   title->SetAutoColorReadabilityEnabled(false);
   title->SetHorizontalAlignment(gfx::Canvas::TEXT_ALIGN_LEFT);
-  close_button_ = header_->AddChildView(std::make_unique<CloseButton>(std::move(close_callback)));
+  close_button_ =
+      header_->AddChildView(std::make_unique<SidePanelCloseButton>(std::move(close_callback)));
   separator_ = AddChildView(std::make_unique<views::View>());
-  separator_->SetBackground(views::CreateThemedSolidBackground(kColorSidebarPanelHeaderSeparator));
+  separator_->SetBackground(views::CreateThemedSolidBackground(kColorSidePanelHeaderSeparator));
 }
 
 int ZelkoSidePanelViewBase::LayoutPanelHeader() {
@@ -125,47 +97,64 @@ void ZelkoSidePanelViewBase::OnViewVisibilityChanged(views::View* observed_view,
   if (!observed_view->GetVisible()) {
     return;
   }
-  available_ = true;
   web_view_observation_.Reset();
-  if (available_callback_) {
-    std::move(available_callback_).Run();
-  }
+  // May run the panel's waiting callback.
+  GetOrCreateSidePanelContentProxy(this)->SetAvailable(true);
 }
 
 BEGIN_METADATA(ZelkoSidePanelViewBase, "browser/ui/views/side_panel/zelko_read_later_side_panel_view")
 
+ReadLaterSidePanelHeaderView::ReadLaterSidePanelHeaderView() = default;
+ReadLaterSidePanelHeaderView::~ReadLaterSidePanelHeaderView() = default;
+
+BEGIN_METADATA(ReadLaterSidePanelHeaderView,
+               "browser/ui/views/side_panel/zelko_read_later_side_panel_view")
+
 ZelkoReadLaterSidePanelView::ZelkoReadLaterSidePanelView(Browser* browser,
                                                          base::RepeatingClosure close_callback)
     : browser_(browser) {
-  // A profile made before the list's factory has no list.
-  ReadingListModel* model =
-      browser->profile()->GetPrefs()->FindPreference(ReadingListModel::kEntriesPref)
-          ? ReadingListModelFactory::GetForProfile(browser->profile())
-          : nullptr;
-  AddPanelHeader(sidebar::SidebarString(sidebar::kReadingListTitleMessage),
-                 std::move(close_callback));
-  web_view_ = AddChildView(std::make_unique<ReadingListPage>(model));
-  // The page shows once the panel lays it out.
-  web_view_->SetVisible(false);
+  // 1. A column.
+  SetLayoutManager(std::make_unique<views::BoxLayout>(views::BoxLayout::Orientation::kVertical));
+  auto* column = static_cast<views::BoxLayout*>(GetLayoutManager());
+  // 2. The header: icon, title, the spare width, close.
+  header_ = AddChildView(std::make_unique<ReadLaterSidePanelHeaderView>());
+  views::FlexLayout& row = *header_->SetLayoutManager(std::make_unique<views::FlexLayout>());
+  row.SetOrientation(views::LayoutOrientation::kHorizontal)
+      .SetInteriorMargin(gfx::Insets(16))
+      .SetCrossAxisAlignment(views::LayoutAlignment::kCenter);
+  header_icon_ = header_->AddChildView(std::make_unique<views::ImageView>(
+      ui::ImageModel::FromVectorIcon(sidebar_icons::kMirvelReadingListIcon,
+                                     kColorSidePanelHeaderTitle, kHeaderIconSize)));
+  header_icon_->SetProperty(views::kMarginsKey, gfx::Insets::TLBR(0, 0, 0, 8));
+  auto* title = header_->AddChildView(
+      std::make_unique<views::Label>(sidebar::SidebarString(sidebar::kReadingListTitleMessage)));
+  title->SetFontList(gfx::FontList("Poppins", 16, gfx::FontList::Weight::kSemibold));
+  title->SetEnabledColorId(kColorSidePanelHeaderTitle);
+  title->SetAutoColorReadabilityEnabled(false);
+  title->SetHorizontalAlignment(gfx::Canvas::TEXT_ALIGN_LEFT);
+  views::View* spacer = header_->AddChildView(std::make_unique<views::View>());
+  row.SetFlexForView(spacer, 1);
+  close_button_ = header_->AddChildView(std::make_unique<SidePanelCloseButton>(
+      base::BindRepeating(&ZelkoReadLaterSidePanelView::OnClosePressed, base::Unretained(this))));
+  // 3. The separator.
+  views::View* separator = AddChildView(std::make_unique<views::View>());
+  separator->SetPreferredSize(gfx::Size(0, 1));
+  separator->SetBackground(views::CreateThemedSolidBackground(kColorSidePanelHeaderSeparator));
+  // 4. The page fills the rest.
+  web_view_ = AddChildView(
+      std::make_unique<ReadLaterSidePanelWebView>(browser, std::move(close_callback)));
+  column->SetFlexForView(web_view_, 1);
+  // 5. Available once the page shows.
   StartObservingWebViewVisibilityChange(web_view_);
-  if (model) {
-    model_observation_.Observe(model);
-  }
 }
 
-ZelkoReadLaterSidePanelView::~ZelkoReadLaterSidePanelView() {
-  model_observation_.Reset();
-}
+ZelkoReadLaterSidePanelView::~ZelkoReadLaterSidePanelView() = default;
 
-void ZelkoReadLaterSidePanelView::ReadingListDidApplyChanges(ReadingListModel* model) {
-  web_view_->SchedulePaint();
-}
-
-void ZelkoReadLaterSidePanelView::Layout() {
-  const int top = LayoutPanelHeader();
-  web_view_->SetBounds(0, top, width(), std::max(0, height() - top));
-  if (!web_view_->GetVisible() && width() > 0) {
-    web_view_->SetVisible(true);
+void ZelkoReadLaterSidePanelView::OnClosePressed() {
+  // The window the panel was made for; it may have closed its panel
+  // already.
+  if (ZelkoSidePanelCoordinator* coordinator = ZelkoSidePanelCoordinator::FromBrowser(browser_)) {
+    coordinator->Close();
   }
 }
 

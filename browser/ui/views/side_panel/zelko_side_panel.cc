@@ -7,12 +7,15 @@
 #include "base/feature_list.h"
 #include "base/functional/bind.h"
 #include "browser/ui/ui_features.h"
+#include "browser/ui/views/side_panel/side_panel_resize_widget.h"
 #include "browser/ui/views/view_shadow.h"
 #include "components/prefs/pref_service.h"
 #include "components/sidebar/browser/pref_names.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
+#include "redoze/browser/ui/views/frame/browser_view.h"
+#include "redoze/browser/ui/views/side_panel/side_panel_content_proxy.h"
 #include "ui/gfx/canvas.h"
 
 namespace {
@@ -37,6 +40,7 @@ class SideBorder : public views::Border {
 }  // namespace
 
 ZelkoSidePanel::ZelkoSidePanel(Browser* browser) : browser_(browser) {
+  view_observations_.AddObservation(this);
   SetVisible(false);
   // The sidebar container shows and hides the panel, animated.
   set_owner_controls_visibility(true);
@@ -48,7 +52,6 @@ ZelkoSidePanel::ZelkoSidePanel(Browser* browser) : browser_(browser) {
     width_bound_ = true;
     OnWidthPrefChanged();
   }
-  resize_area_ = AddChildView(std::make_unique<views::ResizeArea>(this));
   if (base::FeatureList::IsEnabled(zelko::features::kZelkoWebViewRoundedCorners) &&
       browser_->is_type_normal()) {
     SetBackground(views::CreateThemedSolidBackground(kColorSidePanelBackground));
@@ -58,11 +61,52 @@ ZelkoSidePanel::ZelkoSidePanel(Browser* browser) : browser_(browser) {
 }
 
 ZelkoSidePanel::~ZelkoSidePanel() {
+  view_observations_.RemoveObservation(this);
   shadow_.reset();
-  resize_area_ = nullptr;
+  resize_widget_.reset();
   content_view_ = nullptr;
   header_view_.reset();
   side_panel_width_.Destroy();
+  view_observations_.RemoveAllObservations();
+}
+
+void ZelkoSidePanel::AddedToWidget() {
+  // The window's browser view holds the panel; the browser may not know
+  // its window yet while the window is being built.
+  BrowserView* browser_view = nullptr;
+  for (views::View* view = parent(); view && !browser_view; view = view->parent()) {
+    if (view->IsViewClass<BrowserView>()) {
+      browser_view = static_cast<BrowserView*>(view);
+    }
+  }
+  resize_widget_.reset();
+  resize_widget_ = std::make_unique<SidePanelResizeWidget>(this, browser_view, this);
+}
+
+void ZelkoSidePanel::OnChildViewAdded(views::View* observed_view, views::View* child) {
+  if (observed_view == this && !view_observations_.IsObservingSource(child)) {
+    view_observations_.AddObservation(child);
+  }
+}
+
+void ZelkoSidePanel::OnChildViewRemoved(views::View* observed_view, views::View* child) {
+  if (observed_view == this && view_observations_.IsObservingSource(child)) {
+    view_observations_.RemoveObservation(child);
+  }
+}
+
+void ZelkoSidePanel::OnViewPropertyChanged(views::View* observed_view, const void* key) {
+  if (key != kSidePanelContentStateKey) {
+    return;
+  }
+  SetVisible(*observed_view->GetProperty(kSidePanelContentStateKey) ==
+             static_cast<int>(SidePanelContentState::kReadyToShow));
+}
+
+void ZelkoSidePanel::OnViewIsDeleting(views::View* observed_view) {
+  if (observed_view != this && view_observations_.IsObservingSource(observed_view)) {
+    view_observations_.RemoveObservation(observed_view);
+  }
 }
 
 void ZelkoSidePanel::OnWidthPrefChanged() {
@@ -123,13 +167,9 @@ void ZelkoSidePanel::Layout() {
   gfx::Rect content(0, 0, fixed_contents_width_ ? std::max(0, *fixed_contents_width_) : width(),
                     height());
   content.Inset(GetInsets());
-  for (views::View* child : children()) {
-    if (child != resize_area_) {
-      child->SetBoundsRect(content);
-      break;
-    }
+  if (!children().empty()) {
+    children().front()->SetBoundsRect(content);
   }
-  resize_area_->SetBoundsRect(GetResizeHandleBounds());
 }
 
 void ZelkoSidePanel::UpdateBorder() {

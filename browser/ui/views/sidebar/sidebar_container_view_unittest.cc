@@ -37,7 +37,10 @@
 #include "content/public/browser/navigation_controller.h"
 #include "redoze/browser/bookmarks/bookmark_model_factory.h"
 #include "browser/ui/views/side_panel/zelko_read_later_side_panel_view.h"
+#include "browser/ui/views/side_panel/side_panel_resize_widget.h"
 #include "browser/ui/views/side_panel/zelko_side_panel.h"
+#include "redoze/browser/ui/views/side_panel/read_later_side_panel_web_view.h"
+#include "redoze/browser/ui/views/side_panel/side_panel_content_proxy.h"
 #include "browser/ui/ui_features.h"
 #include "browser/ui/views/view_shadow.h"
 #include "components/reading_list/core/reading_list_model.h"
@@ -569,6 +572,118 @@ TEST_F(SidebarContainerViewTest, SidePanelWidthIsStoredAndClampedAtTheMinimum) {
   Draw(browser, "sidebar_panel_80.png");
 }
 
+// The handle is a child window of the browser window over the panel's
+// inner edge; the window's own mouse events drag it.
+TEST_F(SidebarContainerViewTest, TheHandleWindowOverTheInnerEdgeDragsThePanel) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Settle(browser);
+  ZelkoSidePanel* panel = ContainerOf(browser)->zelko_side_panel();
+  views::Widget* window = ViewOf(browser)->GetWidget();
+  ASSERT_TRUE(panel->resize_widget());
+  views::Widget* handle = panel->resize_widget()->widget();
+  ASSERT_TRUE(handle);
+  EXPECT_EQ(handle->GetName(), "SidePanelResizeWidget");
+  EXPECT_EQ(handle->parent(), window);
+  EXPECT_EQ(handle->type(), views::Widget::InitParams::Type::kControl);
+  // Hidden with the panel.
+  EXPECT_FALSE(panel->GetVisible());
+  EXPECT_FALSE(handle->IsVisible());
+
+  struct Case {
+    bool right_aligned;
+    int drag;  // pointer movement in x
+    int expected;
+  } cases[] = {
+      {false, 60, 460},   // a left panel widens to the right
+      {true, -60, 460},   // a right panel widens to the left
+      {true, 60, 340},
+      {false, -300, 320},  // never below the minimum
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.right_aligned << " " << c.drag);
+    profile()->GetPrefs()->SetBoolean("side_panel.is_right_aligned", c.right_aligned);
+    profile()->GetPrefs()->SetInteger(sidebar::kSidePanelWidth, 400);
+    ZelkoSidePanelCoordinator::FromBrowser(browser)->Show(sidebar::SidePanelEntryId::kBookmarks);
+    Settle(browser);
+    ASSERT_TRUE(panel->GetVisible());
+    ASSERT_EQ(panel->width(), 400);
+    ASSERT_TRUE(handle->IsVisible());
+    // The handle's 5 px lie over the edge facing the page.
+    const gfx::Rect frame = window->GetWindowBoundsInScreen();
+    const gfx::Rect at = handle->GetWindowBoundsInScreen();
+    const gfx::Rect in_window = panel->GetBoundsInRootView();
+    EXPECT_EQ(at.width(), 5);
+    EXPECT_EQ(at.height(), panel->height());
+    EXPECT_EQ(at.y() - frame.y(), in_window.y());
+    EXPECT_EQ(at.x() - frame.x(), c.right_aligned ? in_window.x() : in_window.right() - 5);
+    EXPECT_EQ(window->GetControlChildAt(gfx::Point(at.x() - frame.x() + 2, at.y() - frame.y() + 9)),
+              handle);
+    // Press on the handle, drag, release: all through the browser window.
+    const gfx::Point press(at.x() - frame.x() + 2, at.y() - frame.y() + 40);
+    auto mouse = [window](ui::EventType type, const gfx::Point& point) {
+      ui::MouseEvent event(type, point, ui::EF_LEFT_MOUSE_BUTTON);
+      window->OnMouseEvent(&event);
+    };
+    mouse(ui::EventType::kMousePressed, press);
+    mouse(ui::EventType::kMouseDragged, gfx::Point(press.x + c.drag / 2, press.y));
+    // Every step is stored, not only the last.
+    EXPECT_EQ(profile()->GetPrefs()->GetInteger(sidebar::kSidePanelWidth),
+              std::max(320, 400 + (c.right_aligned ? -c.drag / 2 : c.drag / 2)));
+    mouse(ui::EventType::kMouseDragged, gfx::Point(press.x + c.drag, press.y));
+    mouse(ui::EventType::kMouseReleased, gfx::Point(press.x + c.drag, press.y));
+    Settle(browser);
+    EXPECT_EQ(profile()->GetPrefs()->GetInteger(sidebar::kSidePanelWidth), c.expected);
+    EXPECT_EQ(panel->width(), c.expected);
+    // The handle followed the new edge.
+    const gfx::Rect moved = handle->GetWindowBoundsInScreen();
+    const gfx::Rect panel_now = panel->GetBoundsInRootView();
+    EXPECT_EQ(moved.x() - frame.x(), c.right_aligned ? panel_now.x() : panel_now.right() - 5);
+    ZelkoSidePanelCoordinator::FromBrowser(browser)->Close();
+    Settle(browser);
+    EXPECT_FALSE(handle->IsVisible());
+  }
+  profile()->GetPrefs()->SetBoolean("side_panel.is_right_aligned", false);
+}
+
+// What the content says of itself drives the panel: ready to show shows
+// it, anything else hides it; the same value again changes nothing.
+TEST_F(SidebarContainerViewTest, TheContentsStateShowsAndHidesThePanel) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Settle(browser);
+  ZelkoSidePanel* panel = ContainerOf(browser)->zelko_side_panel();
+  ZelkoSidePanelCoordinator::FromBrowser(browser)->Show(sidebar::SidePanelEntryId::kBookmarks);
+  Settle(browser);
+  views::View* content = panel->content_view();
+  ASSERT_TRUE(content);
+  // The coordinator marked the ready content.
+  EXPECT_EQ(*content->GetProperty(kSidePanelContentStateKey), 0);
+  ASSERT_TRUE(panel->GetVisible());
+  views::Widget* handle = panel->resize_widget()->widget();
+  struct Step {
+    views::View* on;
+    int state;
+    bool visible;
+  } steps[] = {
+      {content, 1, false}, {content, 0, true}, {content, 0, true},
+      {content, 3, false}, {panel, 0, true},   {panel, 2, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.state);
+    step.on->SetProperty(kSidePanelContentStateKey, step.state);
+    EXPECT_EQ(panel->GetVisible(), step.visible);
+    EXPECT_EQ(handle->IsVisible(), step.visible);
+  }
+  // Any child counts while it is one, not after it left.
+  panel->SetProperty(kSidePanelContentStateKey, 0);
+  views::View* extra = panel->AddChildView(std::make_unique<views::View>());
+  extra->SetProperty(kSidePanelContentStateKey, 1);
+  EXPECT_FALSE(panel->GetVisible());
+  extra->SetProperty(kSidePanelContentStateKey, 0);
+  std::unique_ptr<views::View> gone = panel->RemoveChildViewT(extra);
+  gone->SetProperty(kSidePanelContentStateKey, 1);
+  EXPECT_TRUE(panel->GetVisible());
+}
+
 TEST_F(SidebarContainerViewTest, PanelEntriesAndItemsStayInStep) {
   ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
   Settle(browser);
@@ -641,42 +756,28 @@ TEST_F(SidebarContainerViewTest, ToolbarSidePanelButtonTogglesThePanelAndHidesWi
   EXPECT_FALSE(coordinator->IsSidePanelShowing());
 }
 
-TEST_F(SidebarContainerViewTest, ReadingListPanelShowsTheListAndClosesItself) {
-  // A profile made once the list's factory exists, as at start-up.
-  ReadingListModelFactory::GetInstance();
-  std::unique_ptr<TestingProfile> reader = TestingProfile::Builder().Build();
-  reader->GetPrefs()->SetBoolean("zelko.tabs.vertical_tabs_enabled", false);
-  reader->GetPrefs()->SetInteger(sidebar::kSidebarShowOption, 0);
-  ReadingListModel* list = ReadingListModelFactory::GetForProfile(reader.get());
-  ASSERT_TRUE(list);
-  list->AddOrReplaceEntry(GURL("https://news.test/story"), "A long story worth reading");
-  list->AddOrReplaceEntry(GURL("https://recipes.test/soup"), "Winter soup");
-  list->SetReadStatusIfExists(GURL("https://news.test/story"), true);
-  ZelkoBrowser* browser = Open(reader.get(), {"https://a.test/"});
+TEST_F(SidebarContainerViewTest, ReadingListPanelShowsItsPageUnderItsHeaderAndClosesItself) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
   Settle(browser);
   ZelkoSidePanelCoordinator* coordinator = ZelkoSidePanelCoordinator::FromBrowser(browser);
   coordinator->Show(sidebar::SidePanelEntryId::kReadingList);
+  Settle(browser);
   ZelkoSidePanel* panel = ContainerOf(browser)->zelko_side_panel();
   ASSERT_TRUE(panel->content_view());
   auto* content = static_cast<ZelkoReadLaterSidePanelView*>(panel->content_view());
   ASSERT_TRUE(content->IsViewClass<ZelkoReadLaterSidePanelView>());
-  // Unavailable until its page is laid out and visible; the callback once.
-  EXPECT_FALSE(content->content_available());
-  int available = 0;
-  content->SetAvailableCallback(base::BindOnce([](int* n) { ++*n; }, &available));
-  Settle(browser);
-  EXPECT_TRUE(content->content_available());
-  EXPECT_EQ(available, 1);
-  content->web_view()->SetVisible(false);
-  content->web_view()->SetVisible(true);
-  EXPECT_EQ(available, 1);
-  // The close button sits at the header's right end.
+  EXPECT_EQ(content->GetClassMetaData()->parent_class_meta_data()->type_name(), "ZelkoSidePanelViewBase");
+  // Header: icon, title, the spare width, close at the right end.
+  EXPECT_EQ(content->header()->GetClassName(), "ReadLaterSidePanelHeaderView");
+  EXPECT_EQ(content->header_icon()->x(), 16);
   EXPECT_EQ(content->close_button()->bounds().right(), content->header()->width() - 16);
-  Draw(browser, "sidebar_reading_list_panel.png");
-  content->close_button()->OnMousePressed(ui::MouseEvent(ui::EventType::kMousePressed,
-                                                         gfx::Point(4, 4), ui::EF_LEFT_MOUSE_BUTTON));
-  content->close_button()->OnMouseReleased(ui::MouseEvent(
-      ui::EventType::kMouseReleased, gfx::Point(4, 4), ui::EF_LEFT_MOUSE_BUTTON));
+  // The page under it; no renderer runs it here, so it stays hidden and
+  // the content unavailable (the page's own test runs it).
+  ASSERT_TRUE(content->web_view()->page());
+  EXPECT_FALSE(content->web_view()->GetVisible());
+  EXPECT_FALSE(content->content_available());
+  // The close button closes the window's panel.
+  Click(content->close_button());
   Settle(browser);
   EXPECT_FALSE(coordinator->IsSidePanelShowing());
   EXPECT_FALSE(panel->GetVisible());
@@ -684,9 +785,6 @@ TEST_F(SidebarContainerViewTest, ReadingListPanelShowsTheListAndClosesItself) {
   coordinator->Show(sidebar::SidePanelEntryId::kBookmarks);
   ASSERT_TRUE(panel->content_view());
   EXPECT_TRUE(panel->content_view()->IsViewClass<ZelkoBookmarksSidePanelView>());
-  // The windows go before their profile.
-  BrowserList::GetInstance()->CloseAllBrowsersNow();
-  base::RunLoop().RunUntilIdle();
 }
 
 TEST_F(SidebarContainerViewTest, StripMenuChoosesShowOptionAndSideAndTheEdgesFollow) {

@@ -96,8 +96,39 @@ void Trash(gfx::Canvas* c, int s, SkColor color) {
   Polyline(c, s, {{6, 6}, {7, 21}, {17, 21}, {18, 6}}, 2, color);
 }
 
+void Close(gfx::Canvas* c, int s, SkColor color) {
+  Polyline(c, s, {{6, 6}, {18, 18}}, 2, color);
+  Polyline(c, s, {{18, 6}, {6, 18}}, 2, color);
+}
+void FullscreenOn(gfx::Canvas* c, int s, SkColor color) {
+  Polyline(c, s, {{4, 9}, {4, 4}, {9, 4}}, 2, color);
+  Polyline(c, s, {{15, 4}, {20, 4}, {20, 9}}, 2, color);
+  Polyline(c, s, {{20, 15}, {20, 20}, {15, 20}}, 2, color);
+  Polyline(c, s, {{9, 20}, {4, 20}, {4, 15}}, 2, color);
+}
+// A window with an arrow going back into it.
+void PictureInPictureReturn(gfx::Canvas* c, int s, SkColor color) {
+  Polyline(c, s, {{11, 4}, {3, 4}, {3, 20}, {21, 20}, {21, 13}}, 2, color);
+  Polyline(c, s, {{20, 4}, {12, 12}}, 2, color);
+  Polyline(c, s, {{12, 6.5}, {12, 12}, {17.5, 12}}, 2, color);
+}
+void PreviousOutline(gfx::Canvas* c, int s, SkColor color) {
+  Polyline(c, s, {{19, 5}, {9, 12}, {19, 19}, {19, 5}}, 2, color);
+  Polyline(c, s, {{5, 5}, {5, 19}}, 2, color);
+}
+void NextOutline(gfx::Canvas* c, int s, SkColor color) {
+  Polyline(c, s, {{5, 5}, {15, 12}, {5, 19}, {5, 5}}, 2, color);
+  Polyline(c, s, {{19, 5}, {19, 19}}, 2, color);
+}
+
 }  // namespace
 
+const gfx::VectorIcon kMirvelCloseIcon{"close", &Close};
+const gfx::VectorIcon kMirvelFullscreenOnIcon{"fullscreen_on", &FullscreenOn};
+const gfx::VectorIcon kMirvelPictureInPictureReturnIcon{"picture_in_picture_return",
+                                                        &PictureInPictureReturn};
+const gfx::VectorIcon kMirvelPreviousOutlineIcon{"previous_outline", &PreviousOutline};
+const gfx::VectorIcon kMirvelNextOutlineIcon{"next_outline", &NextOutline};
 const gfx::VectorIcon kMirvelProductZelkoWalletIcon{"sidebar_wallet", &Wallet};
 const gfx::VectorIcon kMirvelProductBookmarksIcon{"sidebar_bookmarks", &Bookmarks};
 const gfx::VectorIcon kMirvelReadingListIcon{"sidebar_reading_list", &ReadingList};

@@ -1,4 +1,5 @@
-// The sidebar's icons, drawn from code at any size and colour.
+// The sidebar's, the side panel's and the picture-in-picture window's
+// icons, drawn from code at any size and colour.
 #ifndef BROWSER_UI_VIEWS_SIDEBAR_SIDEBAR_ICONS_H_
 #define BROWSER_UI_VIEWS_SIDEBAR_SIDEBAR_ICONS_H_
 
@@ -6,6 +7,11 @@
 
 namespace sidebar_icons {
 
+extern const gfx::VectorIcon kMirvelCloseIcon;
+extern const gfx::VectorIcon kMirvelFullscreenOnIcon;
+extern const gfx::VectorIcon kMirvelPictureInPictureReturnIcon;
+extern const gfx::VectorIcon kMirvelPreviousOutlineIcon;
+extern const gfx::VectorIcon kMirvelNextOutlineIcon;
 extern const gfx::VectorIcon kMirvelProductZelkoWalletIcon;
 extern const gfx::VectorIcon kMirvelProductBookmarksIcon;
 extern const gfx::VectorIcon kMirvelReadingListIcon;

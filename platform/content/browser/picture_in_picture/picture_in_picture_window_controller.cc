@@ -42,6 +42,41 @@ PictureInPictureWindowController::~PictureInPictureWindowController() {
 
 void PictureInPictureWindowController::SetWindow(std::unique_ptr<VideoOverlayWindow> window) {
   window_ = std::move(window);
+  if (window_) {
+    window_->SetMediaSessionActions(actions_);
+    window_->SetMicrophoneMuted(microphone_muted_);
+    window_->SetCameraState(camera_on_);
+  }
+}
+
+void PictureInPictureWindowController::MediaSessionActionsChanged(
+    const std::set<media_session::MediaSessionAction>& actions) {
+  actions_ = actions;
+  if (window_) {
+    window_->SetMediaSessionActions(actions_);
+  }
+}
+
+void PictureInPictureWindowController::MediaSessionMicrophoneChanged(bool muted) {
+  microphone_muted_ = muted;
+  if (window_) {
+    window_->SetMicrophoneMuted(muted);
+  }
+}
+
+void PictureInPictureWindowController::MediaSessionCameraChanged(bool turned_on) {
+  camera_on_ = turned_on;
+  if (window_) {
+    window_->SetCameraState(turned_on);
+  }
+}
+
+void PictureInPictureWindowController::PerformMediaSessionAction(
+    media_session::MediaSessionAction action) {
+  // A button the page offers no handler for has nothing to run.
+  if (player_ && actions_.contains(action)) {
+    player_->PerformMediaSessionAction(action);
+  }
 }
 
 void PictureInPictureWindowController::MediaSessionPositionChanged(

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "base/functional/callback.h"
 #include "base/time/time.h"
@@ -25,6 +26,8 @@ class PictureInPictureMediaPlayer {
   virtual void SeekTo(base::TimeDelta time) = 0;
   virtual void RequestFullscreen() = 0;
   virtual void FocusTab() = 0;
+  // A media-session button of the window: the page's handler runs.
+  virtual void PerformMediaSessionAction(media_session::MediaSessionAction action) {}
 };
 
 class PictureInPictureWindowController {
@@ -45,12 +48,22 @@ class PictureInPictureWindowController {
   void MediaSessionPositionChanged(const std::optional<media_session::MediaPosition>& position);
   void SetPlaybackState(VideoOverlayWindow::PlaybackState state);
   VideoOverlayWindow::PlaybackState playback_state() const { return state_; }
+  // The page's media-session actions, and its microphone and camera.
+  void MediaSessionActionsChanged(const std::set<media_session::MediaSessionAction>& actions);
+  void MediaSessionMicrophoneChanged(bool muted);
+  void MediaSessionCameraChanged(bool turned_on);
+  const std::set<media_session::MediaSessionAction>& media_session_actions() const {
+    return actions_;
+  }
 
   // From the window.
   void SeekTo(base::TimeDelta time);
   // Plays a paused video, pauses a playing one; whether it now plays.
   bool TogglePlayPause();
   void RequestFullscreen();
+  // The window's track, slide, skip-ad, microphone, camera and hang-up
+  // buttons: only an action the page handles reaches it.
+  void PerformMediaSessionAction(media_session::MediaSessionAction action);
   void FocusInitiator();
   // The back-to-tab button: the video's tab to the front, and the window
   // closes (the page leaves picture-in-picture).
@@ -62,6 +75,9 @@ class PictureInPictureWindowController {
   PictureInPictureMediaPlayer* player_ = nullptr;
   base::OnceClosure on_window_closed_;
   VideoOverlayWindow::PlaybackState state_ = VideoOverlayWindow::kEndOfVideo;
+  std::set<media_session::MediaSessionAction> actions_;
+  bool microphone_muted_ = false;
+  bool camera_on_ = false;
 };
 
 }  // namespace content

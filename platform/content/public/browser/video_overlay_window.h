@@ -5,6 +5,7 @@
 #define CONTENT_PUBLIC_BROWSER_VIDEO_OVERLAY_WINDOW_H_
 
 #include <optional>
+#include <set>
 
 #include "base/time/time.h"
 
@@ -32,6 +33,18 @@ struct MediaPosition {
   bool end_of_media_ = false;
 };
 
+// The page's media-session actions the window offers a button for.
+enum class MediaSessionAction {
+  kPreviousTrack,
+  kNextTrack,
+  kSkipAd,
+  kToggleMicrophone,
+  kToggleCamera,
+  kHangUp,
+  kPreviousSlide,
+  kNextSlide,
+};
+
 }  // namespace media_session
 
 namespace content {
@@ -49,6 +62,11 @@ class VideoOverlayWindow {
   virtual void SetPlaybackState(PlaybackState state) = 0;
   virtual void SetMediaPosition(const std::optional<media_session::MediaPosition>& position) = 0;
   virtual void SetSeekerEnabled(bool enabled) = 0;
+  // The actions the page handles: each has its button, the others none.
+  virtual void SetMediaSessionActions(const std::set<media_session::MediaSessionAction>& actions) {}
+  // What the microphone and camera buttons show.
+  virtual void SetMicrophoneMuted(bool muted) {}
+  virtual void SetCameraState(bool turned_on) {}
 };
 
 }  // namespace content

@@ -146,6 +146,9 @@ static_assert(kRedozeColorsEnd < 761, "the popup's background is numbered past t
 // The omnibox popup's background, numbered apart from the range above.
 inline constexpr ui::ColorId kColorOmniboxResultsBackground = 761;
 
+// The picture-in-picture window's icons and texts over the video.
+inline constexpr ui::ColorId kColorPipWindowForeground = 832;
+
 // The browser window's colours for `mode`; every browser window runs them
 // after the toolkit's mixers.
 void AddRedozeColorMixers(ui::ColorProvider* provider, ui::ColorProvider::ColorMode mode);

@@ -86,6 +86,7 @@ void AddRedozeColorMixers(ui::ColorProvider* provider, ui::ColorProvider::ColorM
   mixer.Set(kColorTabStrokeFrameInactive,
             ui::Blend(ui::FromId(kColorTabStrokeFrameActive), ui::FromId(kColorFrameInactive), 0x99));
   // The omnibox popup stands on the page colour.
+  mixer.Set(kColorPipWindowForeground, ui::SetColor(SK_ColorWHITE));
   mixer.Set(kColorOmniboxResultsBackground, ui::FromId(ui::kColorPrimaryBackground));
   // Colours the window's views follow from the ones above (each reads only
   // ids numbered before it).

@@ -4,9 +4,12 @@
 
 #include "base/functional/bind.h"
 #include "content/public/browser/picture_in_picture_window_controller.h"
+#include "redoze/browser/ui/color/redoze_color_id.h"
 #include "ui/events/event.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/vector_icon.h"
+#include "ui/views/controls/label.h"
+#include "ui/views/widget/widget.h"
 
 OverlayWindowImageButton::OverlayWindowImageButton(PressedCallback callback, Glyph glyph)
     : views::Button(std::move(callback)), glyph_(glyph) {}
@@ -56,10 +59,38 @@ void OverlayWindowImageButton::OnPaint(gfx::Canvas* canvas) {
       }
       break;
     }
+    case Glyph::kMicrophone:
+      canvas->FillRoundRect(gfx::Rect(c.x - r / 3 - 1, c.y - r, 2 * (r / 3) + 2, r + r / 3), r / 3,
+                            color);
+      canvas->StrokePolyline({{c.x - r / 2 - 2, c.y}, {c.x - r / 2, c.y + r / 2},
+                              {c.x + r / 2, c.y + r / 2}, {c.x + r / 2 + 2, c.y}},
+                             2, color);
+      canvas->FillRect(gfx::Rect(c.x - 1, c.y + r / 2, 2, r / 2), color);
+      break;
+    case Glyph::kCamera:
+      canvas->FillRoundRect(gfx::Rect(c.x - r, c.y - r / 2 - 1, r + r / 2, r + 2), 2, color);
+      canvas->FillPolygon({{c.x + r / 2 + 1, c.y}, {c.x + r, c.y - r / 2}, {c.x + r, c.y + r / 2}},
+                          color);
+      break;
+    case Glyph::kHangUp:
+      canvas->FillCircle(c, r + r / 2, 0xFFE03A3A);
+      canvas->FillRoundRect(gfx::Rect(c.x - r, c.y - 2, 2 * r, 5), 2, color);
+      break;
+    case Glyph::kPreviousSlide:
+      canvas->StrokePolyline({{c.x + r / 2, c.y - r}, {c.x - r / 2, c.y}, {c.x + r / 2, c.y + r}},
+                             2, color);
+      break;
+    case Glyph::kNextSlide:
+      canvas->StrokePolyline({{c.x - r / 2, c.y - r}, {c.x + r / 2, c.y}, {c.x - r / 2, c.y + r}},
+                             2, color);
+      break;
     default:
       canvas->StrokePolyline({{c.x - r, c.y - r}, {c.x + r, c.y + r}}, 2, color);
       canvas->StrokePolyline({{c.x + r, c.y - r}, {c.x - r, c.y + r}}, 2, color);
       break;
+  }
+  if (struck_) {
+    canvas->StrokePolyline({{c.x - r - 2, c.y - r - 2}, {c.x + r + 2, c.y + r + 2}}, 2, color);
   }
 }
 
@@ -72,30 +103,50 @@ BackToTabLabelButton::~BackToTabLabelButton() = default;
 
 BEGIN_METADATA(BackToTabLabelButton, "redoze/browser/ui/views/overlay/video_overlay_window_views")
 
-// The video under the controls; its layout places them.
+// The window's root: its layers fill it, and its layout places the
+// controls.
 class VideoOverlayWindowViews::ContentsView : public views::View {
  public:
   explicit ContentsView(VideoOverlayWindowViews* window) : window_(window) {}
   void Layout() override {
+    for (views::View* child : children()) {
+      child->SetBounds(0, 0, width(), height());
+    }
     if (window_->controls_container_) {
-      window_->controls_container_->SetBounds(0, 0, width(), height());
       window_->OnUpdateControlsBounds();
     }
   }
+
+ private:
+  VideoOverlayWindowViews* const window_;
+};
+
+// A frame of the video: headless there is no decoder, so a dusk gradient
+// stands for the picture.
+class VideoOverlayWindowViews::VideoView : public views::View {
+ public:
   void OnPaint(gfx::Canvas* canvas) override {
-    // A frame of the video, under a scrim for the controls.
-    canvas->FillRect(GetLocalBounds(), 0xFF101418);
     const int h = height();
     for (int y = 0; y < h; y += 4) {
       const int shade = 0x30 + (0x50 * y) / std::max(1, h);
       canvas->FillRect(gfx::Rect(0, y, width(), 4),
                        0xFF000000 | (shade / 3) << 16 | (shade / 2) << 8 | shade);
     }
-    canvas->FillRect(GetLocalBounds(), 0x4D000000);
+  }
+};
+
+// The window's part at a point comes from the window (which may be gone
+// while its widget is still closing).
+class VideoOverlayWindowViews::WindowDelegate : public views::WidgetDelegate {
+ public:
+  explicit WindowDelegate(base::WeakPtr<VideoOverlayWindowViews> window)
+      : window_(std::move(window)) {}
+  int GetNonClientComponent(const gfx::Point& point) override {
+    return window_ ? window_->GetNonClientComponent(point) : HTNOWHERE;
   }
 
  private:
-  VideoOverlayWindowViews* const window_;
+  base::WeakPtr<VideoOverlayWindowViews> window_;
 };
 
 VideoOverlayWindowViews::VideoOverlayWindowViews(
@@ -123,6 +174,9 @@ void VideoOverlayWindowViews::Init(views::Widget* parent) {
   params.name = "PictureInPictureWindow";
   params.parent = parent;
   params.bounds = gfx::Rect(0, 0, kDefaultWidth, kDefaultHeight);
+  params.delegate = std::make_unique<WindowDelegate>(weak_factory_.GetWeakPtr());
+  // Its icons and texts are the window's foreground over the video.
+  params.kind_color_mixers.push_back(&AddRedozeColorMixers);
   widget->Init(std::move(params));
   contents_view_ = widget->SetContentsView(std::make_unique<ContentsView>(this));
   widget_ = widget.get();
@@ -136,29 +190,127 @@ void VideoOverlayWindowViews::Init(views::Widget* parent) {
 }
 
 void VideoOverlayWindowViews::SetUpViews() {
+  using media_session::MediaSessionAction;
+  using Glyph = OverlayWindowImageButton::Glyph;
+  auto name_layer = [](views::View* view, const char* name) {
+    view->SetPaintToLayer();
+    view->layer()->SetName(name);
+    view->layer()->SetFillsBoundsOpaquely(false);
+  };
+  window_background_view_ = contents_view_->AddChildView(std::make_unique<views::View>());
+  window_background_view_->SetBackground(views::CreateSolidBackground(SK_ColorBLACK));
+  window_background_view_->SetPaintToLayer(ui::LayerType::kSolidColor);
+  window_background_view_->layer()->SetName("WindowBackgroundView");
+  video_view_ = contents_view_->AddChildView(std::make_unique<VideoView>());
+  video_view_->SetPaintToLayer();
+  video_view_->layer()->SetName("VideoView");
+  // Darkens the video under the controls so that they read on any picture.
+  controls_scrim_view_ = contents_view_->AddChildView(std::make_unique<views::View>());
+  controls_scrim_view_->SetBackground(views::CreateSolidBackground(0x4D000000));
+  name_layer(controls_scrim_view_, "ControlsScrimView");
   controls_container_ = contents_view_->AddChildView(std::make_unique<views::View>());
+  name_layer(controls_container_, "ControlsContainerView");
+
   close_button_ = controls_container_->AddChildView(std::make_unique<OverlayWindowImageButton>(
       base::BindRepeating(&content::PictureInPictureWindowController::Close,
                           base::Unretained(controller_)),
-      OverlayWindowImageButton::Glyph::kClose));
+      Glyph::kClose));
+  close_button_->SetTooltipText(u"Close");
+  name_layer(close_button_, "CloseControlsView");
   back_to_tab_button_ = controls_container_->AddChildView(CreateBackToTabButton(base::BindRepeating(
       &content::PictureInPictureWindowController::CloseAndFocusInitiator,
       base::Unretained(controller_))));
-  previous_track_button_ =
-      controls_container_->AddChildView(std::make_unique<OverlayWindowImageButton>(
-          views::Button::PressedCallback(), OverlayWindowImageButton::Glyph::kPreviousTrack));
+  name_layer(back_to_tab_button_, "BackToTabControlsView");
+  previous_track_button_ = AddActionButton(MediaSessionAction::kPreviousTrack,
+                                           Glyph::kPreviousTrack, "PreviousTrackControlsView");
   play_pause_button_ = controls_container_->AddChildView(std::make_unique<OverlayWindowImageButton>(
       base::BindRepeating(
           [](content::PictureInPictureWindowController* controller) {
             controller->TogglePlayPause();
           },
           base::Unretained(controller_)),
-      OverlayWindowImageButton::Glyph::kPlayPause));
-  next_track_button_ = controls_container_->AddChildView(std::make_unique<OverlayWindowImageButton>(
-      views::Button::PressedCallback(), OverlayWindowImageButton::Glyph::kNextTrack));
-  // Tracks are offered only by pages that handle them.
-  previous_track_button_->SetVisible(false);
-  next_track_button_->SetVisible(false);
+      Glyph::kPlayPause));
+  play_pause_button_->SetTooltipText(u"Play");
+  name_layer(play_pause_button_, "PlayPauseControlsView");
+  next_track_button_ =
+      AddActionButton(MediaSessionAction::kNextTrack, Glyph::kNextTrack, "NextTrackControlsView");
+  skip_ad_button_ = controls_container_->AddChildView(std::make_unique<views::LabelButton>(
+      base::BindRepeating(&content::PictureInPictureWindowController::PerformMediaSessionAction,
+                          base::Unretained(controller_), MediaSessionAction::kSkipAd),
+      u"Skip Ad"));
+  skip_ad_button_->label()->SetEnabledColor(SK_ColorWHITE);
+  skip_ad_button_->label()->SetAutoColorReadabilityEnabled(false);
+  skip_ad_button_->SetBackground(views::CreateSolidBackground(0x99000000));
+  skip_ad_button_->SetVisible(false);
+  name_layer(skip_ad_button_, "SkipAdControlsView");
+  toggle_microphone_button_ = AddActionButton(MediaSessionAction::kToggleMicrophone,
+                                              Glyph::kMicrophone, "ToggleMicrophoneButton");
+  toggle_camera_button_ =
+      AddActionButton(MediaSessionAction::kToggleCamera, Glyph::kCamera, "ToggleCameraButton");
+  hang_up_button_ = AddActionButton(MediaSessionAction::kHangUp, Glyph::kHangUp, "HangUpButton");
+  previous_slide_button_ = AddActionButton(MediaSessionAction::kPreviousSlide,
+                                           Glyph::kPreviousSlide, "PreviousSlideButton");
+  next_slide_button_ =
+      AddActionButton(MediaSessionAction::kNextSlide, Glyph::kNextSlide, "NextSlideButton");
+}
+
+OverlayWindowImageButton* VideoOverlayWindowViews::AddActionButton(
+    media_session::MediaSessionAction action, OverlayWindowImageButton::Glyph glyph,
+    const char* layer_name) {
+  auto* button = controls_container_->AddChildView(std::make_unique<OverlayWindowImageButton>(
+      base::BindRepeating(&content::PictureInPictureWindowController::PerformMediaSessionAction,
+                          base::Unretained(controller_), action),
+      glyph));
+  button->SetPaintToLayer();
+  button->layer()->SetName(layer_name);
+  button->layer()->SetFillsBoundsOpaquely(false);
+  // Shown once the page handles the action.
+  button->SetVisible(false);
+  return button;
+}
+
+void VideoOverlayWindowViews::SetMediaSessionActions(
+    const std::set<media_session::MediaSessionAction>& actions) {
+  using media_session::MediaSessionAction;
+  const std::pair<views::View*, MediaSessionAction> buttons[] = {
+      {previous_track_button_, MediaSessionAction::kPreviousTrack},
+      {next_track_button_, MediaSessionAction::kNextTrack},
+      {skip_ad_button_, MediaSessionAction::kSkipAd},
+      {toggle_microphone_button_, MediaSessionAction::kToggleMicrophone},
+      {toggle_camera_button_, MediaSessionAction::kToggleCamera},
+      {hang_up_button_, MediaSessionAction::kHangUp},
+      {previous_slide_button_, MediaSessionAction::kPreviousSlide},
+      {next_slide_button_, MediaSessionAction::kNextSlide},
+  };
+  for (const auto& [button, action] : buttons) {
+    if (button) {
+      button->SetVisible(actions.contains(action));
+    }
+  }
+  if (contents_view_) {
+    contents_view_->InvalidateLayout();
+  }
+}
+
+void VideoOverlayWindowViews::SetMicrophoneMuted(bool muted) {
+  if (toggle_microphone_button_) {
+    toggle_microphone_button_->set_struck(muted);
+    toggle_microphone_button_->SetTooltipText(muted ? u"Unmute microphone" : u"Mute microphone");
+  }
+}
+
+void VideoOverlayWindowViews::SetCameraState(bool turned_on) {
+  if (toggle_camera_button_) {
+    toggle_camera_button_->set_struck(!turned_on);
+    toggle_camera_button_->SetTooltipText(turned_on ? u"Turn off camera" : u"Turn on camera");
+  }
+}
+
+int VideoOverlayWindowViews::GetNonClientComponent(const gfx::Point& point) {
+  if (ControlsHitTestContainsPoint(point)) {
+    return HTCLIENT;
+  }
+  return window_movement_enabled_ ? HTCAPTION : HTNOWHERE;
 }
 
 std::unique_ptr<views::LabelButton> VideoOverlayWindowViews::CreateBackToTabButton(
@@ -171,7 +323,27 @@ void VideoOverlayWindowViews::OnUpdateControlsBounds() {
   if (back_to_tab_button_) {
     back_to_tab_button_->SetBounds(width() - 72, 8, 28, 28);
   }
-  play_pause_button_->SetBounds((width() - 48) / 2, (height() - 48) / 2, 48, 48);
+  // The centre row: the visible ones, 48 px each, 8 px apart.
+  int count = 0;
+  for (views::View* control : CentreControls()) {
+    count += control->GetVisible();
+  }
+  int x = (width() - 56 * count + 8) / 2;
+  for (views::View* control : CentreControls()) {
+    if (control->GetVisible()) {
+      control->SetBounds(x, (height() - 48) / 2, 48, 48);
+      x += 56;
+    }
+  }
+  const gfx::Size skip = skip_ad_button_->GetPreferredSize();
+  skip_ad_button_->SetBounds(width() - skip.width() - 16, height() - skip.height() - 24,
+                             skip.width(), skip.height());
+}
+
+std::vector<views::View*> VideoOverlayWindowViews::CentreControls() const {
+  return {previous_track_button_, play_pause_button_,       next_track_button_,
+          previous_slide_button_, next_slide_button_,       toggle_microphone_button_,
+          toggle_camera_button_,  hang_up_button_};
 }
 
 void VideoOverlayWindowViews::ShowInactive() {
@@ -202,6 +374,7 @@ void VideoOverlayWindowViews::SetPlaybackState(PlaybackState state) {
   }
   playback_state_ = state;
   play_pause_button_->set_playing(state == kPlaying);
+  play_pause_button_->SetTooltipText(state == kPlaying ? u"Pause" : u"Play");
   play_pause_button_->SchedulePaint();
 }
 

@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "base/functional/bind.h"
 #include "base/logging.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/frame/browser_view.h"
 #include "redoze/browser/ui/views/side_panel/side_panel.h"
+#include "redoze/browser/ui/views/side_panel/side_panel_content_proxy.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 #include "ui/views/controls/label.h"
 #include "ui/views/widget/widget.h"
@@ -137,7 +139,21 @@ void SidePanelCoordinator::PopulateSidePanel(
   if (current_entry_ == entry) {
     entry->OnEntryShown();
   }
+  if (current_entry_ == entry && panel_->content_view()) {
+    MarkContentReadyWhenAvailable(panel_->content_view());
+  }
   UpdateToolbarButtonHighlight(current_entry_ != nullptr);
+}
+
+// static
+void SidePanelCoordinator::MarkContentReadyWhenAvailable(views::View* content) {
+  // The callback lives in the content's own proxy: it goes with the view.
+  GetOrCreateSidePanelContentProxy(content)->SetAvailableCallback(base::BindOnce(
+      [](views::View* view) {
+        view->SetProperty(kSidePanelContentStateKey,
+                          static_cast<int>(SidePanelContentState::kReadyToShow));
+      },
+      base::Unretained(content)));
 }
 
 void SidePanelCoordinator::Close() {

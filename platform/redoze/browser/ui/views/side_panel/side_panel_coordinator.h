@@ -98,6 +98,9 @@ class SidePanelCoordinator : public TabStripModelObserver, public SidePanelRegis
   // registry's active one.
   void ShowGlobalEntryOrClose(bool suppress_animations);
   void ForgetCurrentEntry();
+  // Sets the content's state to ready to show once its proxy says it is
+  // available (at once when it is).
+  static void MarkContentReadyWhenAvailable(views::View* content);
 
   Browser* const browser_;
   SidePanel* const panel_;

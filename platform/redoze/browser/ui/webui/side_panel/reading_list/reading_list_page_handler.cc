@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/strings/utf_string_conversions.h"
+#include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
 #include "redoze/browser/profiles/profile.h"
@@ -49,6 +50,25 @@ void ReadingListPageHandler::GetReadLaterEntries(GetReadLaterEntriesCallback cal
   std::move(callback).Run(std::move(unread), std::move(read));
 }
 
+void ReadingListPageHandler::OpenURL(const std::string& url, bool mark_as_read) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const GURL target(url);
+  // Only the list's own entries, and only the kinds of page it keeps.
+  const ReadingListModel::Entry* entry =
+      model_ && target.is_valid() ? model_->GetEntryByURL(target) : nullptr;
+  if (!entry || !ReadingListModel::IsUrlSupported(target)) {
+    return;
+  }
+  content::WebContents* tab = GetActiveWebContents();
+  if (!tab) {
+    return;
+  }
+  tab->GetController().LoadURL(target);
+  if (mark_as_read) {
+    model_->SetReadStatusIfExists(target, true);
+  }
+}
+
 void ReadingListPageHandler::AddCurrentTab() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   content::WebContents* tab = GetActiveWebContents();
@@ -66,14 +86,18 @@ void ReadingListPageHandler::MarkCurrentTabAsRead() {
 }
 
 void ReadingListPageHandler::UpdateReadStatus(const std::string& url, bool read) {
-  if (model_) {
-    model_->SetReadStatusIfExists(GURL(url), read);
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const GURL target(url);
+  if (model_ && target.is_valid()) {
+    model_->SetReadStatusIfExists(target, read);
   }
 }
 
 void ReadingListPageHandler::RemoveEntry(const std::string& url) {
-  if (model_) {
-    model_->RemoveEntryByURL(GURL(url));
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const GURL target(url);
+  if (model_ && target.is_valid()) {
+    model_->RemoveEntryByURL(target);
   }
 }
 

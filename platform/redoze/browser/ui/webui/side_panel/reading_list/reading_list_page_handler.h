@@ -1,7 +1,10 @@
 // The reading-list panel's handler in the browser: lists the profile's
-// reading list, adds or marks the page of the active tab of the most
-// recently active window, and keeps the page's current-page button up to
-// date whenever the list changes.
+// reading list, opens, marks and removes its entries, adds or marks the
+// page of the active tab of the most recently active window, and keeps the
+// page's current-page button up to date whenever the list changes. What
+// the page sends is outside input: an address that is not an entry of the
+// list is never opened, and only an entry's own address is marked or
+// removed.
 //
 // Owned by the panel's ReadingListUI; lives on the UI thread.
 #ifndef REDOZE_BROWSER_UI_WEBUI_SIDE_PANEL_READING_LIST_READING_LIST_PAGE_HANDLER_H_
@@ -38,6 +41,7 @@ class ReadingListPageHandler : public reading_list::mojom::PageHandler,
 
   // reading_list::mojom::PageHandler:
   void GetReadLaterEntries(GetReadLaterEntriesCallback callback) override;
+  void OpenURL(const std::string& url, bool mark_as_read) override;
   void AddCurrentTab() override;
   void MarkCurrentTabAsRead() override;
   void UpdateReadStatus(const std::string& url, bool read) override;
