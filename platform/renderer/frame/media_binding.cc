@@ -1,5 +1,6 @@
 #include "renderer/frame/media_binding.h"
 
+#include <js/Conversions.h>
 #include <jsapi.h>
 
 #include <algorithm>
@@ -60,6 +61,28 @@ dom::Element* MediaElementAt(script::ScriptArguments& args, size_t index) {
   dom::Node* node = script::DomWorld::UnwrapNode(&args.args()[index].toObject());
   dom::Element* element = node ? node->AsElement() : nullptr;
   return element && (element->HasTag("video") || element->HasTag("audio")) ? element : nullptr;
+}
+
+// The page's names of the actions the window has buttons for.
+constexpr std::pair<mojom::MediaSessionAction, const char*> kMediaSessionActionNames[] = {
+    {mojom::MediaSessionAction::kPreviousTrack, "previoustrack"},
+    {mojom::MediaSessionAction::kNextTrack, "nexttrack"},
+    {mojom::MediaSessionAction::kSkipAd, "skipad"},
+    {mojom::MediaSessionAction::kToggleMicrophone, "togglemicrophone"},
+    {mojom::MediaSessionAction::kToggleCamera, "togglecamera"},
+    {mojom::MediaSessionAction::kHangUp, "hangup"},
+    {mojom::MediaSessionAction::kPreviousSlide, "previousslide"},
+    {mojom::MediaSessionAction::kNextSlide, "nextslide"},
+};
+
+// The event media.js listens for on the session's node.
+std::string MediaSessionEventType(mojom::MediaSessionAction action) {
+  for (const auto& [known, name] : kMediaSessionActionNames) {
+    if (known == action) {
+      return std::string("mediasession-") + name;
+    }
+  }
+  return std::string();
 }
 
 // The media elements of one document, and its picture-in-picture element.
@@ -198,6 +221,7 @@ class MediaElements : public base::SupportsUserData::Data,
       return "NotSupportedError";
     }
     picture_in_picture_ = element;
+    ReportMediaSession();
     Queue(element, "enterpictureinpicture");
     return "";
   }
@@ -211,7 +235,32 @@ class MediaElements : public base::SupportsUserData::Data,
     return true;
   }
 
+  // The page's media session (navigator.mediaSession): the node its
+  // actions are dispatched to, the actions it handles, its microphone and
+  // camera. The window hears of it while the document's element is shown.
+  dom::Element* SessionTarget() {
+    if (!session_target_ && frame_->document()) {
+      session_target_ = frame_->document()->CreateElement("span");
+    }
+    return session_target_.get();
+  }
+  void SetMediaSession(std::vector<mojom::MediaSessionAction> actions, bool microphone_active,
+                       bool camera_active) {
+    session_actions_ = std::move(actions);
+    microphone_active_ = microphone_active;
+    camera_active_ = camera_active;
+    ReportMediaSession();
+  }
+
   // mojom::MediaPlayer: the window's buttons.
+  void PerformMediaSessionAction(mojom::MediaSessionAction action) override {
+    if (!session_target_ || !picture_in_picture_ ||
+        std::find(session_actions_.begin(), session_actions_.end(), action) ==
+            session_actions_.end()) {
+      return;
+    }
+    Queue(session_target_.get(), MediaSessionEventType(action).c_str());
+  }
   void Play() override {
     if (picture_in_picture_) {
       Play(picture_in_picture_.get());
@@ -253,6 +302,12 @@ class MediaElements : public base::SupportsUserData::Data,
     state->position = CurrentTime(media);
     state->duration = media.duration;
     return state;
+  }
+
+  void ReportMediaSession() {
+    if (picture_in_picture_ && host_) {
+      host_->OnMediaSessionChanged(session_actions_, microphone_active_, camera_active_);
+    }
   }
 
   // Tells the window of the element's state, when it is the one shown.
@@ -349,6 +404,10 @@ class MediaElements : public base::SupportsUserData::Data,
   bool check_pending_ = false;
   std::map<dom::Element*, Media> media_;
   scoped_refptr<dom::Element> picture_in_picture_;
+  scoped_refptr<dom::Element> session_target_;
+  std::vector<mojom::MediaSessionAction> session_actions_;
+  bool microphone_active_ = false;
+  bool camera_active_ = false;
   base::RepeatingTimer timer_;
   mojo::Remote<mojom::MediaPlayerHost> host_;
   mojo::Receiver<mojom::MediaPlayer> receiver_{this};
@@ -453,6 +512,36 @@ bool InstallMediaNatives(RenderFrame* frame, script::ScriptContext* context,
                    dom::Element* element = ElementsOf(frame).picture_in_picture();
                    script::DomWorld* world = script::DomWorld::FromContext(args.context());
                    args.ReturnObject(element && world ? world->Wrap(element) : nullptr);
+                   return true;
+                 },
+                 frame)) &&
+         context->DefineFunction(
+             natives, "mediaSessionTarget", 0,
+             base::BindRepeating(
+                 [](RenderFrame* frame, script::ScriptArguments& args) {
+                   dom::Element* target = ElementsOf(frame).SessionTarget();
+                   script::DomWorld* world = script::DomWorld::FromContext(args.context());
+                   args.ReturnObject(target && world ? world->Wrap(target) : nullptr);
+                   return true;
+                 },
+                 frame)) &&
+         // (names joined by ",", microphone active, camera active); the
+         // script checked the names.
+         context->DefineFunction(
+             natives, "setMediaSession", 3,
+             base::BindRepeating(
+                 [](RenderFrame* frame, script::ScriptArguments& args) {
+                   const std::string names = args.StringAt(0).value_or("");
+                   std::vector<mojom::MediaSessionAction> actions;
+                   for (const auto& [action, name] : kMediaSessionActionNames) {
+                     if (("," + names + ",").find(std::string(",") + name + ",") !=
+                         std::string::npos) {
+                       actions.push_back(action);
+                     }
+                   }
+                   ElementsOf(frame).SetMediaSession(std::move(actions),
+                                                     JS::ToBoolean(args.args().get(1)),
+                                                     JS::ToBoolean(args.args().get(2)));
                    return true;
                  },
                  frame)) &&

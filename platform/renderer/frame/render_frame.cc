@@ -381,8 +381,7 @@ void RenderFrame::CreateMainWorld() {
   }
   if (!InstallCanvas(this, main_world_.get()) || !InstallAudio(this, main_world_.get()) ||
       !InstallScreen(this, main_world_.get()) || !InstallFonts(this, main_world_.get()) ||
-      !InstallMedia(this, main_world_.get()) || !InstallFullscreen(this, main_world_.get()) ||
-      !InstallFileInput(this, main_world_.get())) {
+      !InstallFullscreen(this, main_world_.get()) || !InstallFileInput(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no canvas for " << document_url_.spec();
   }
   if (!InstallMessaging(this, main_world_.get())) {
@@ -393,6 +392,10 @@ void RenderFrame::CreateMainWorld() {
   }
   if (!InstallNavigator(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no navigator for " << document_url_.spec();
+  }
+  // After the navigator: the media script adds navigator.mediaSession.
+  if (!InstallMedia(this, main_world_.get())) {
+    LOG(ERROR) << "RenderFrame::CreateMainWorld no media for " << document_url_.spec();
   }
   if (!InstallDeviceApis(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no device APIs for " << document_url_.spec();

@@ -446,6 +446,9 @@ class PictureInPictureFromAPageTest : public ZelkoBrowserTestBase {
           } else if (url == "/fullscreen") {
             response->set_content_type("text/html");
             response->set_content(kFullscreenPage);
+          } else if (url == "/session") {
+            response->set_content_type("text/html");
+            response->set_content(kSessionPage);
           } else if (url.rfind("/command", 0) == 0) {
             // What the page does next, once (empty: nothing).
             base::AutoLock lock(self->lock_);
@@ -531,6 +534,26 @@ const poll = () => fetch('/command').then(r => r.text()).then(command => {
   setTimeout(poll, 20);
 });
 poll();
+</script>)";
+
+  // A page in a call with its media session: handlers for the window's
+  // call buttons and the next track; what is refused is refused as Web IDL
+  // says.
+  static constexpr char kSessionPage[] = R"(<!doctype html><title>-</title>
+<video id=v src="/clip.webm#t=,30"></video>
+<script>
+const v = document.getElementById('v');
+const note = text => fetch('/note?' + encodeURIComponent(text));
+for (const action of ['nexttrack', 'skipad', 'togglemicrophone', 'togglecamera', 'hangup'])
+  navigator.mediaSession.setActionHandler(action, details => note('action:' + details.action));
+navigator.mediaSession.setActionHandler('hangup', null);
+navigator.mediaSession.setActionHandler('hangup', details => { note('hung up'); throw new Error('x'); });
+navigator.mediaSession.setMicrophoneActive(true);
+try { navigator.mediaSession.setActionHandler('fly', () => {}); } catch (e) { note('enum:' + e.name); }
+try { navigator.mediaSession.setActionHandler('play', 5); } catch (e) { note('callback:' + e.name); }
+note('session=' + (navigator.mediaSession instanceof MediaSession));
+const tryOpen = () => v.requestPictureInPicture().then(() => note('open'), () => setTimeout(tryOpen, 20));
+setTimeout(tryOpen, 20);
 </script>)";
 
   // The Fullscreen API: refusals first, then what the test's commands ask.
@@ -823,6 +846,63 @@ TEST_F(PictureInPictureFromAPageTest, APagesElementGoesFullScreenAndLeavesIt) {
   base::RunLoop().RunUntilIdle();
   EXPECT_FALSE(window->IsFullscreen());
   EXPECT_FALSE(fullscreen->IsTabFullscreen());
+}
+
+// The page's media session reaches the window: the buttons for what the
+// page handles show, and each press, through the window's own mouse
+// events, runs the page's handler; a handler that throws breaks nothing.
+TEST_F(PictureInPictureFromAPageTest, APagesMediaSessionHandlersGetTheWindowsButtons) {
+  ZelkoBrowser* browser = Open(profile());
+  content::WebContents* tab = browser->AddTabAt(server_.GetURL("video.test", "/session"), -1, true);
+  content::LoadStopWaiter(tab).Wait();
+  for (const char* expected : {"enum:TypeError", "callback:TypeError", "session=true"}) {
+    EXPECT_TRUE(WaitForNote(expected));
+  }
+  ClickIn(tab);
+  ASSERT_TRUE(WaitForNote("open"));
+  content::PictureInPictureWindowController* controller =
+      tab->GetPrimaryMainFrame()->picture_in_picture_host_for_testing()->controller();
+  auto* window = static_cast<ZelkoVideoOverlayWindowViews*>(controller->window());
+  ASSERT_TRUE(window);
+  for (int i = 0; i < 200 && !window->hang_up_button()->GetVisible(); ++i) {
+    base::PlatformThread::Sleep(base::Milliseconds(5));
+    base::RunLoop().RunUntilIdle();
+  }
+  EXPECT_TRUE(window->next_track_button()->GetVisible());
+  EXPECT_TRUE(window->skip_ad_button()->GetVisible());
+  EXPECT_TRUE(window->toggle_microphone_button()->GetVisible());
+  EXPECT_TRUE(window->hang_up_button()->GetVisible());
+  EXPECT_FALSE(window->previous_track_button()->GetVisible());
+  EXPECT_FALSE(window->next_slide_button()->GetVisible());
+  // The page's microphone is on, its camera off.
+  EXPECT_FALSE(window->toggle_microphone_button()->struck());
+  EXPECT_TRUE(window->toggle_camera_button()->struck());
+  window->contents_view()->InvalidateLayout();
+  views::Widget* widget = window->GetWidget();
+  widget->LayoutRootViewIfNecessary();
+  auto click = [widget](views::View* button) {
+    const gfx::Point at = button->GetBoundsInRootView().CenterPoint();
+    ui::MouseEvent press(ui::EventType::kMousePressed, at, ui::EF_LEFT_MOUSE_BUTTON);
+    widget->OnMouseEvent(&press);
+    ui::MouseEvent release(ui::EventType::kMouseReleased, at, ui::EF_LEFT_MOUSE_BUTTON);
+    widget->OnMouseEvent(&release);
+  };
+  click(window->next_track_button());
+  EXPECT_TRUE(WaitForNote("action:nexttrack"));
+  click(window->skip_ad_button());
+  EXPECT_TRUE(WaitForNote("action:skipad"));
+  click(window->toggle_microphone_button());
+  EXPECT_TRUE(WaitForNote("action:togglemicrophone"));
+  click(window->hang_up_button());
+  EXPECT_TRUE(WaitForNote("hung up"));
+  // The page still answers after its handler threw.
+  click(window->toggle_camera_button());
+  EXPECT_TRUE(WaitForNote("action:togglecamera"));
+  std::unique_ptr<gfx::Canvas> drawn = widget->Paint();
+  ASSERT_TRUE(drawn);
+  const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+  ASSERT_TRUE(base::CreateDirectory(dir));
+  EXPECT_TRUE(drawn->WriteToPng(dir.AppendASCII("picture_in_picture_media_session.png")));
 }
 
 }  // namespace

@@ -75,6 +75,16 @@ class ReadLaterPanelPageTest : public ZelkoBrowserTestBase {
     return ZelkoBrowserView::From(browser->window());
   }
 
+  // A window of the reader's whose one tab shows the site's "/start".
+  ZelkoBrowser* OpenAtStart() {
+    ZelkoBrowser* browser = Open(reader_.get(), {});
+    content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+    content::LoadStopWaiter waiter(tab);
+    tab->GetController().LoadURL(server_.GetURL("site.test", "/start"));
+    waiter.Wait();
+    return browser;
+  }
+
   // Opens the panel and waits until its page is ready.
   ZelkoReadLaterSidePanelView* ShowPanel(Browser* browser) {
     ZelkoSidePanelCoordinator::FromBrowser(browser)->Show(sidebar::SidePanelEntryId::kReadingList);
@@ -126,13 +136,8 @@ TEST_F(ReadLaterPanelPageTest, ThePanelsPageListsOpensMarksAndRemovesTheProfiles
   list()->AddOrReplaceEntry(story, "A long story worth reading");
   list()->AddOrReplaceEntry(soup, "Winter soup");
   list()->SetReadStatusIfExists(story, true);
-  ZelkoBrowser* browser = Open(reader_.get(), {});
+  ZelkoBrowser* browser = OpenAtStart();
   content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
-  {
-    content::LoadStopWaiter waiter(tab);
-    tab->GetController().LoadURL(server_.GetURL("site.test", "/start"));
-    waiter.Wait();
-  }
   ZelkoReadLaterSidePanelView* content = ShowPanel(browser);
   ZelkoSidePanel* panel = ViewOf(browser)->sidebar_container_view()->zelko_side_panel();
   // The page showed: the content is ready and the panel with it.
@@ -204,13 +209,8 @@ TEST_F(ReadLaterPanelPageTest, ThePanelsPageListsOpensMarksAndRemovesTheProfiles
 TEST_F(ReadLaterPanelPageTest, TheHandlerOpensNothingButTheListsOwnPages) {
   const GURL kept = server_.GetURL("site.test", "/kept");
   list()->AddOrReplaceEntry(kept, "Kept");
-  ZelkoBrowser* browser = Open(reader_.get(), {});
+  ZelkoBrowser* browser = OpenAtStart();
   content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
-  {
-    content::LoadStopWaiter waiter(tab);
-    tab->GetController().LoadURL(server_.GetURL("site.test", "/start"));
-    waiter.Wait();
-  }
   ZelkoReadLaterSidePanelView* content = ShowPanel(browser);
   // A handler of the page's own, over the bridge, as any script of the
   // page could make one.

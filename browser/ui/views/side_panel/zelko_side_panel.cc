@@ -41,6 +41,9 @@ class SideBorder : public views::Border {
 
 ZelkoSidePanel::ZelkoSidePanel(Browser* browser) : browser_(browser) {
   view_observations_.AddObservation(this);
+  // Left-aligned until the sidebar container says otherwise, whatever the
+  // platform's own alignment preference holds.
+  SetPanelOnLeft(true);
   SetVisible(false);
   // The sidebar container shows and hides the panel, animated.
   set_owner_controls_visibility(true);

@@ -650,6 +650,11 @@ TEST_F(SidebarContainerViewTest, TheHandleWindowOverTheInnerEdgeDragsThePanel) {
 TEST_F(SidebarContainerViewTest, TheContentsStateShowsAndHidesThePanel) {
   ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
   Settle(browser);
+  // A new panel starts on the left whatever the platform's preference.
+  profile()->GetPrefs()->SetBoolean("side_panel.is_right_aligned", true);
+  EXPECT_FALSE(ZelkoSidePanel(browser).IsRightAligned());
+  profile()->GetPrefs()->SetBoolean("side_panel.is_right_aligned", false);
+  Settle(browser);
   ZelkoSidePanel* panel = ContainerOf(browser)->zelko_side_panel();
   ZelkoSidePanelCoordinator::FromBrowser(browser)->Show(sidebar::SidePanelEntryId::kBookmarks);
   Settle(browser);

@@ -1,7 +1,9 @@
 #include "content/browser/picture_in_picture/picture_in_picture_host.h"
 
 #include <cmath>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "base/functional/bind.h"
 #include "base/logging.h"
@@ -61,6 +63,8 @@ void PictureInPictureHost::EnterPictureInPicture(mojo::PendingRemote<mojom::Medi
   player_.Bind(std::move(player));
   player_.set_disconnect_handler(
       base::BindOnce(&PictureInPictureHost::ExitPictureInPicture, weak_factory_.GetWeakPtr()));
+  // The page tells its media session once the window is open.
+  controller_->MediaSessionActionsChanged({});
   controller_->SetWindow(std::move(window));
   controller_->SetMediaPlayer(this);
   controller_->SetOnWindowClosed(
@@ -77,6 +81,28 @@ void PictureInPictureHost::OnPlaybackStateChanged(mojom::MediaPlaybackStatePtr s
   }
   if (player_ && controller_->window()) {
     Apply(*state);
+  }
+}
+
+void PictureInPictureHost::OnMediaSessionChanged(
+    const std::vector<mojom::MediaSessionAction>& actions, bool microphone_active,
+    bool camera_active) {
+  if (!player_ || !controller_->window()) {
+    return;
+  }
+  // The two enumerations name the same actions in the same order.
+  std::set<media_session::MediaSessionAction> offered;
+  for (mojom::MediaSessionAction action : actions) {
+    offered.insert(static_cast<media_session::MediaSessionAction>(action));
+  }
+  controller_->MediaSessionActionsChanged(offered);
+  controller_->MediaSessionMicrophoneChanged(!microphone_active);
+  controller_->MediaSessionCameraChanged(camera_active);
+}
+
+void PictureInPictureHost::PerformMediaSessionAction(media_session::MediaSessionAction action) {
+  if (player_) {
+    player_->PerformMediaSessionAction(static_cast<mojom::MediaSessionAction>(action));
   }
 }
 

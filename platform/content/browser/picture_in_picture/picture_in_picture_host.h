@@ -38,6 +38,8 @@ class PictureInPictureHost : public mojom::MediaPlayerHost, public PictureInPict
                              mojom::MediaPlaybackStatePtr state,
                              EnterPictureInPictureCallback callback) override;
   void OnPlaybackStateChanged(mojom::MediaPlaybackStatePtr state) override;
+  void OnMediaSessionChanged(const std::vector<mojom::MediaSessionAction>& actions,
+                             bool microphone_active, bool camera_active) override;
   void ExitPictureInPicture() override;
 
   // PictureInPictureMediaPlayer:
@@ -48,6 +50,8 @@ class PictureInPictureHost : public mojom::MediaPlayerHost, public PictureInPict
   // window for full screen in its page.
   void RequestFullscreen() override;
   void FocusTab() override;
+  // Only what the page offered reaches it (the controller checks).
+  void PerformMediaSessionAction(media_session::MediaSessionAction action) override;
 
  private:
   // A state the renderer sent, checked: false for one no element can have.

@@ -33,7 +33,8 @@ struct MediaPosition {
   bool end_of_media_ = false;
 };
 
-// The page's media-session actions the window offers a button for.
+// The page's media-session actions the window offers a button for (in the
+// order of content.mojom.MediaSessionAction).
 enum class MediaSessionAction {
   kPreviousTrack,
   kNextTrack,

@@ -88,3 +88,84 @@ method(documentPrototype, 'exitPictureInPicture', function exitPictureInPicture(
 });
 defineProperty(global, 'PictureInPictureWindow',
                {value: PictureInPictureWindow, writable: true, configurable: true});
+
+// navigator.mediaSession: the page's handlers for media actions. The ones
+// the picture-in-picture window has buttons for are told to the browser
+// while the document's video is in the window; a press comes back as an
+// event on a node of the session's own, which runs the page's handler.
+const windowActions = ['previoustrack', 'nexttrack', 'skipad', 'togglemicrophone', 'togglecamera',
+                       'hangup', 'previousslide', 'nextslide'];
+const sessionActions = ['play', 'pause', 'seekbackward', 'seekforward', 'stop', 'seekto',
+                        'enterpictureinpicture', 'voiceactivity', ...windowActions];
+const playbackStates = ['none', 'paused', 'playing'];
+const addEventListenerOf = global.EventTarget.prototype.addEventListener;
+class MediaSession {
+  #handlers = new MapOf();
+  #metadata = null;
+  #playbackState = 'none';
+  #microphoneActive = false;
+  #cameraActive = false;
+  #target = null;
+
+  setActionHandler(action, handler) {
+    const name = StringOf(action);
+    if (!arrayIncludes(sessionActions, name)) {
+      throw new TypeErrorOf("Failed to execute 'setActionHandler' on 'MediaSession': The " +
+                            "provided value '" + name + "' is not a valid enum value of type " +
+                            'MediaSessionAction.');
+    }
+    if (handler !== null && handler !== undefined && typeof handler !== 'function') {
+      throw new TypeErrorOf("Failed to execute 'setActionHandler' on 'MediaSession': The " +
+                            "callback provided as parameter 2 is not a function.");
+    }
+    if (handler === null || handler === undefined) {
+      mapDelete(this.#handlers, name);
+    } else {
+      mapSet(this.#handlers, name, handler);
+      if (arrayIncludes(windowActions, name)) { this.#listen(); }
+    }
+    this.#report();
+  }
+  setMicrophoneActive(active) { this.#microphoneActive = !!active; this.#report(); }
+  setCameraActive(active) { this.#cameraActive = !!active; this.#report(); }
+  setPositionState() {}
+  get metadata() { return this.#metadata; }
+  set metadata(value) { this.#metadata = value === undefined ? null : value; }
+  get playbackState() { return this.#playbackState; }
+  set playbackState(value) {
+    const state = StringOf(value);
+    // An unknown state is ignored, as for any enumeration attribute.
+    if (arrayIncludes(playbackStates, state)) { this.#playbackState = state; }
+  }
+
+  // The session's node, listened to once for every window action.
+  #listen() {
+    if (this.#target !== null) { return; }
+    this.#target = natives.mediaSessionTarget();
+    if (this.#target === null) { return; }
+    for (let i = 0; i < windowActions.length; ++i) {
+      const name = windowActions[i];
+      callFunction(addEventListenerOf, this.#target, 'mediasession-' + name, () => {
+        const handler = mapGet(this.#handlers, name);
+        if (handler === undefined) { return; }
+        try {
+          callFunction(handler, this, ownRecord({action: name}));
+        } catch (error) {
+          callFunction(consoleError, global.console, error);
+        }
+      });
+    }
+  }
+  #report() {
+    let names = '';
+    for (let i = 0; i < windowActions.length; ++i) {
+      if (mapHas(this.#handlers, windowActions[i])) { names += windowActions[i] + ','; }
+    }
+    natives.setMediaSession(names, this.#microphoneActive, this.#cameraActive);
+  }
+}
+const mediaSession = new MediaSession();
+defineProperty(global.navigator, 'mediaSession',
+               {get: function mediaSession_() { return mediaSession; }, configurable: true,
+                enumerable: true});
+defineProperty(global, 'MediaSession', {value: MediaSession, writable: true, configurable: true});
