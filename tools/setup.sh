@@ -33,6 +33,8 @@ PACKAGES=(
   libjs-jquery
   # Reads the page graph's GraphML back in its tests.
   python3-networkx
+  # The wallet pages' typeface (their 16 OTF faces are packed as they are).
+  fonts-inter
 )
 
 SUDO=""

@@ -23,7 +23,7 @@ std::string WalletPageHtml() {
   <button id="unlock">Unlock</button>
 </section>
 <section id="wallet">
-  <p id="network"></p>
+  <p><img id="network-icon" alt="" width="16" height="16"> <span id="network"></span></p>
   <button id="lock">Lock</button>
   <ul id="accounts"></ul>
   <select id="add-account-coin">
@@ -32,6 +32,11 @@ std::string WalletPageHtml() {
   </select>
   <button id="add-account">Add an account</button>
   <input id="watch-token"><button id="watch">Show the token</button>
+  <div id="import-form">
+    <input id="import-name"><input id="import-password" type="password">
+    <button id="import-choose">Import a keystore file</button>
+    <input id="import-file" type="file" accept=".json,application/json" hidden>
+  </div>
   <div id="send-form">
     <select id="send-coin">
       <option value="eth">ETH</option><option value="btc">BTC</option><option value="zec">ZEC</option>
@@ -66,6 +71,16 @@ std::string WalletPageScript() {
   const $ = (id) => document.getElementById(id);
   const text = (key, fallback) =>
       (window.loadTimeData && loadTimeData.getString(key)) || fallback;
+
+  // The page's own assets by file name (their paths are content-hashed).
+  const assets = (() => {
+    try { return JSON.parse(text('walletAssets', '{}')); } catch (e) { return {}; }
+  })();
+  const asset = (name) => assets[name] || '';
+  const face = document.createElement('style');
+  face.textContent = "@font-face { font-family: 'Inter'; src: url('" + asset('Inter-Regular.otf') +
+                     "') format('opentype'); } body { font-family: Inter, sans-serif; }";
+  document.head.appendChild(face);
 
   const services = {};
   const state = {network: null, ethAccounts: [], accounts: {eth: [], btc: [], zec: []},
@@ -245,6 +260,8 @@ std::string WalletPageScript() {
     const {network} = await services.JsonRpcService.getNetwork(kEth, null);
     state.network = network;
     $('network').textContent = network.chainName + ' ' + network.chainId;
+    $('network-icon').src = asset('network-' + (network.symbol || 'eth').toLowerCase() + '.svg') ||
+                            asset('network-testnet.svg');
     const {allAccounts} = await services.KeyringService.getAllAccounts();
     for (const name of Object.keys(kCoins)) {
       state.accounts[name] = allAccounts.accounts.filter(
@@ -349,6 +366,25 @@ std::string WalletPageScript() {
     await refreshTransactions();
   }
 
+  // An Ethereum account from a keystore file the user picks: the file is
+  // read only once the user chose it, and at most a small one.
+  const kMaxKeystoreSize = 64 * 1024;
+  async function importKeystore() {
+    const input = $('import-file');
+    const file = input.files[0];
+    if (!file) return;
+    input.value = '';
+    if (file.size > kMaxKeystoreSize) { note('the keystore file is too large'); return; }
+    const json = await file.text();
+    const name = $('import-name').value.trim() || file.name.replace(/\.json$/i, '');
+    const {account} = await services.KeyringService.importAccountFromJson(
+        name, $('import-password').value, json);
+    note(account ? 'imported ' + account.address
+                 : text('zelkoWalletImportFromJsonFailed', 'The keystore file was not imported'));
+    document.body.setAttribute('data-imported', account ? account.address.toLowerCase() : 'none');
+    await refresh();
+  }
+
   function watchToken() {
     const token = $('watch-token').value.trim();
     if (token && !state.tokens.includes(token)) state.tokens.push(token);
@@ -364,6 +400,10 @@ std::string WalletPageScript() {
   $('lock').addEventListener('click', guarded(() => services.KeyringService.lock() || refresh()));
   $('send').addEventListener('click', guarded(send));
   $('watch').addEventListener('click', guarded(watchToken));
+  // The button asks for the file (the click is the user's act the chooser
+  // needs); the pick imports it.
+  $('import-choose').addEventListener('click', () => $('import-file').click());
+  $('import-file').addEventListener('change', guarded(importKeystore));
   window.talvexWallet = {refresh: guarded(refresh)};
   try {
     connect();

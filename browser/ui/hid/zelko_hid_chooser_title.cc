@@ -1,10 +1,10 @@
 #include "browser/ui/hid/zelko_hid_chooser_title.h"
 
+#include "browser/ui/webui/talvex_wallet/wallet_common_ui.h"
 #include "components/l10n/common/locale_util.h"
 #include "content/public/browser/render_frame_host.h"
 #include "redoze/browser/ui/hid/hid_chooser_controller.h"
 #include "ui/base/resource/resource_bundle.h"
-#include "url/gurl.h"
 #include "url/origin.h"
 
 namespace zelko {
@@ -15,13 +15,8 @@ constexpr int kWalletNameMessageId = 41651;
 
 }  // namespace
 
-bool IsWalletPageOrigin(const url::Origin& origin) {
-  return origin.IsSameOriginWith(url::Origin::Create(GURL("redoze://wallet-panel.top-redoze/"))) ||
-         origin.IsSameOriginWith(url::Origin::Create(GURL("redoze://wallet/")));
-}
-
 std::optional<std::u16string> HidChooserTitleSubject(content::RenderFrameHost* outermost) {
-  if (!outermost || !IsWalletPageOrigin(outermost->GetLastCommittedOrigin())) {
+  if (!outermost || !talvex_wallet::IsWalletOrigin(outermost->GetLastCommittedOrigin())) {
     return std::nullopt;
   }
   return ui::ResourceBundle::HasSharedInstance()

@@ -10,14 +10,8 @@ namespace content {
 class RenderFrameHost;
 }
 
-namespace url {
-class Origin;
-}
-
 namespace zelko {
 
-// The wallet page's or the wallet panel's origin.
-bool IsWalletPageOrigin(const url::Origin& origin);
 // The wallet's name for a chooser over a wallet page; none elsewhere.
 std::optional<std::u16string> HidChooserTitleSubject(content::RenderFrameHost* outermost);
 void InstallHidChooserTitle();

@@ -1,5 +1,6 @@
 #include "browser/ui/webui/webui_resource_paths.h"
 
+#include "browser/resources/talvex_wallet/wallet_asset_paths.h"
 #include "browser/ui/webui/webui_resources.h"
 
 namespace talvex_webui {
@@ -25,6 +26,9 @@ const WebUIHostTable& ResourcePathTable() {
       {"newtab", kNewTabResources},
       {"welcome", kWelcomeResources},
       {"adblock", {}},
+      // The wallet pages' content-hashed assets.
+      {"wallet", talvex_wallet_resources::WalletPageAssetPaths()},
+      {"wallet-panel.top-redoze", talvex_wallet_resources::WalletPanelAssetPaths()},
   });
   return *table;
 }

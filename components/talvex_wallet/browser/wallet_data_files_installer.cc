@@ -168,4 +168,8 @@ std::optional<base::Version> LastWalletDataVersion() {
   return LastVersion();
 }
 
+void SetLastWalletDataVersionForTesting(std::optional<base::Version> version) {
+  LastVersion() = std::move(version);
+}
+
 }  // namespace talvex_wallet

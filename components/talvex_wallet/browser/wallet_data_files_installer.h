@@ -78,6 +78,7 @@ void RequestWalletDataFiles(base::OnceClosure callback);
 
 // The last version that became ready in this run; none before the first.
 std::optional<base::Version> LastWalletDataVersion();
+void SetLastWalletDataVersionForTesting(std::optional<base::Version> version);
 
 }  // namespace talvex_wallet
 

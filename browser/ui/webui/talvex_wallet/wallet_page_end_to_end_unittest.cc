@@ -32,6 +32,8 @@
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/resources/talvex_wallet/wallet_localized_strings.h"
 #include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "ui/shell_dialogs/select_file_dialog.h"
 #include "browser/keyed_services/tx_service_factory.h"
 #include "browser/keyed_services/wallet_auth_service_factory.h"
 #include "browser/keyed_services/zelko_wallet_service_factory.h"
@@ -442,6 +444,67 @@ TEST_F(WalletPageEndToEndTest, ThePageCreatesUnlocksShowsBalancesAndSendsEthAndT
   EXPECT_EQ("3800", Decimal(TokenBalanceOf(address)));
   Eval(page, "talvexWallet.refresh(); 'refreshing'");
   EXPECT_EQ("3800", WaitFor(page, "(() => { for (const li of document.getElementById('accounts').children) if (li.getAttribute('data-token') === '" + Token() + "') return li.getAttribute('data-balance'); return 'none'; })()", "3800"));
+}
+
+// The user imports an account from a keystore file: the page's button
+// opens the window's file chooser (only after the user's act), the page
+// reads the one file the user picked and the keyring holds its key.
+TEST_F(WalletPageEndToEndTest, ThePageImportsAKeystoreFileTheUserPicks) {
+  // The published version-3 key file (pbkdf2) of this address, password
+  // "testpassword".
+  constexpr char kKeystore[] = R"({"crypto":{"cipher":"aes-128-ctr",
+    "cipherparams":{"iv":"6087dab2f9fdbbfaddc31a909735c1e6"},
+    "ciphertext":"5318b4d5bcd28de64ee5559e671353e16f075ecae9f99c7a79a38af5f869aa46",
+    "kdf":"pbkdf2","kdfparams":{"c":262144,"dklen":32,"prf":"hmac-sha256",
+    "salt":"ae3cd4e7013836a3df6bd7241b12db061dbe2c6785853cce422d148a624ce0bd"},
+    "mac":"517ead924a9d0dc3124507e3393d175ce3ff7c1e96529c6c555ce9e51205e9b2"},
+    "id":"3198bc9c-6672-5ab3-d995-4942343ae5b6","version":3})";
+  constexpr char kAddress[] = "0x008aeeda4d805471df9b2a5b0f38a0c3bcba786b";
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const base::FilePath keystore = dir.GetPath().Append("UTC--imported.json");
+  ASSERT_TRUE(base::WriteFile(keystore, kKeystore));
+  ui::SelectFileDialog::SetAnswersForTesting({keystore});
+
+  content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
+  ASSERT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"));
+  Type(page, "create-password", kPassword);
+  Click(page, "#create");
+  ASSERT_EQ("unlocked", WaitFor(page, "document.body.getAttribute('data-state')", "unlocked"))
+      << Message(page);
+  // The page's network icon is one of its content-hashed assets.
+  const std::string icon = Eval(page, "document.getElementById('network-icon').getAttribute('src')");
+  EXPECT_EQ(icon.size(), 36u) << icon;
+  EXPECT_TRUE(base::EndsWith(icon, ".svg")) << icon;
+  EXPECT_EQ(icon.find_first_not_of("0123456789abcdef"), 32u) << icon;
+  Type(page, "import-password", "testpassword");
+
+  // The page's own click, without the user: no chooser, nothing read.
+  EXPECT_EQ("", Eval(page, "document.getElementById('import-choose').click(); "
+                           "document.getElementById('import-file').files.length ? 'picked' : ''"));
+  EXPECT_FALSE(ui::SelectFileDialog::GetLastRequestForTesting());
+
+  // The user clicks the button: the chooser asks for key files, the page
+  // reads the pick and the keyring imports it.
+  page->GetPrimaryMainFrame()->NotifyUserActivation();
+  EXPECT_EQ(kAddress,
+            WaitFor(page,
+                    "document.getElementById('import-choose').click(); "
+                    "document.body.getAttribute('data-imported') || ''",
+                    kAddress))
+      << Message(page);
+  std::optional<ui::SelectFileDialog::Request> request =
+      ui::SelectFileDialog::GetLastRequestForTesting();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->type, ui::SelectFileDialog::SELECT_OPEN_FILE);
+  ASSERT_EQ(request->extensions.size(), 1u);
+  EXPECT_EQ(request->extensions[0], (std::vector<std::string>{"json"}));
+  bool imported = false;
+  for (const auto& account : GetKeyringServiceForContext(profile_.get())->GetAllAccountInfos()) {
+    imported = imported || base::ToLowerASCII(account->address) == kAddress;
+  }
+  EXPECT_TRUE(imported);
+  ui::SelectFileDialog::ClearAnswerForTesting();
 }
 
 TEST_F(WalletPageEndToEndTest, TheBridgeChecksEveryValueAndOnlyInternalPagesHaveIt) {

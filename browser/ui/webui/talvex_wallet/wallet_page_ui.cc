@@ -10,7 +10,12 @@
 #include "browser/resources/talvex_wallet/wallet_page_resources.h"
 #include "browser/ui/webui/talvex_wallet/wallet_handlers.h"
 #include "browser/ui/webui/talvex_wallet/wallet_service_binding.h"
+#include "browser/ui/webui/talvex_wallet/wallet_common_ui.h"
 #include "browser/ui/webui/talvex_wallet/wallet_untrusted_ui.h"
+#include "browser/ui/webui/zelko_webui_data_source.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/url_data_source.h"
+#include "redoze/browser/ui/webui/sanitized_image_source.h"
 #include "browser/ui/webui/zelko_toolbar_strings.h"
 #include "browser/zelko_features.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
@@ -81,15 +86,25 @@ WalletPageUI::WalletPageUI(content::WebUI* web_ui)
   source->AddBoolean(
       "zelkoWalletP3ACountTestNetworks",
       base::CommandLine::ForCurrentProcess()->HasSwitch("p3a-count-wallet-test-networks"));
-  source->AddResourceContent(talvex_wallet_resources::kWalletPageScriptPath,
-                             talvex_wallet_resources::WalletPageScript());
-  source->AddResourceContent(talvex_wallet_resources::kWalletPageScriptLicensePath,
-                             talvex_wallet_resources::WalletPageScriptLicense());
-  source->SetDefaultContent(talvex_wallet_resources::WalletPageHtml());
+  // The page's script and its licence, the table's content-hashed assets
+  // of this host, and the document for every other path.
+  const talvex_webui::WebUIPageResource resources[] = {
+      {talvex_wallet_resources::kWalletPageScriptPath, talvex_wallet_resources::WalletPageScript()},
+      {talvex_wallet_resources::kWalletPageScriptLicensePath, talvex_wallet_resources::WalletPageScriptLicense()},
+  };
+  talvex_webui::SetupZelkoWebUIDataSource(source, kHost, resources,
+                                          talvex_wallet_resources::WalletPageHtml());
+  talvex_wallet::AddWalletAssetNames(source);
   // The frames the page may embed; only the wallet pages may hold them.
   talvex_wallet::AddWalletUntrustedDataSources(profile_);
   web_ui->interfaces().AddInterface<zelko_wallet::mojom::PageHandlerFactory>(
       base::BindRepeating(&WalletPageUI::BindInterface, weak_factory_.GetWeakPtr()));
+  // Outside images come only through the sanitizing source; token logos
+  // and site icons from the profile's own.
+  content::URLDataSource::Add(
+      profile_, std::make_unique<SanitizedImageSource>(
+                    profile_->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess()));
+  talvex_wallet::AddWalletImageSources(profile_);
 }
 
 WalletPageUI::~WalletPageUI() {

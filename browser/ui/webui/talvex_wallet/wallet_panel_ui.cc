@@ -10,7 +10,12 @@
 #include "browser/ui/webui/talvex_wallet/wallet_handlers.h"
 #include "browser/ui/webui/talvex_wallet/wallet_panel_embedder.h"
 #include "browser/ui/webui/talvex_wallet/wallet_service_binding.h"
+#include "browser/ui/webui/talvex_wallet/wallet_common_ui.h"
 #include "browser/ui/webui/talvex_wallet/wallet_untrusted_ui.h"
+#include "browser/ui/webui/zelko_webui_data_source.h"
+#include "content/public/browser/storage_partition.h"
+#include "content/public/browser/url_data_source.h"
+#include "redoze/browser/ui/webui/sanitized_image_source.h"
 #include "components/talvex_wallet/common/zelko_wallet_types.mojom-records.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
@@ -132,15 +137,25 @@ WalletPanelUI::WalletPanelUI(content::WebUI* web_ui)
   for (const auto& string : kStrings) {
     source->AddString(string.key, std::string(string.text));
   }
-  source->AddResourceContent(talvex_wallet_resources::kWalletPanelScriptPath,
-                             talvex_wallet_resources::WalletPanelScript());
-  source->AddResourceContent(talvex_wallet_resources::kWalletPanelScriptLicensePath,
-                             talvex_wallet_resources::WalletPageScriptLicense());
-  source->SetDefaultContent(talvex_wallet_resources::WalletPanelHtml());
+  // The page's script and its licence, the table's content-hashed assets
+  // of this host, and the document for every other path.
+  const talvex_webui::WebUIPageResource resources[] = {
+      {talvex_wallet_resources::kWalletPanelScriptPath, talvex_wallet_resources::WalletPanelScript()},
+      {talvex_wallet_resources::kWalletPanelScriptLicensePath, talvex_wallet_resources::WalletPageScriptLicense()},
+  };
+  talvex_webui::SetupZelkoWebUIDataSource(source, kHost, resources,
+                                          talvex_wallet_resources::WalletPanelHtml());
+  talvex_wallet::AddWalletAssetNames(source);
   // The frames the page may embed; only the wallet pages may hold them.
   talvex_wallet::AddWalletUntrustedDataSources(profile_);
   web_ui->interfaces().AddInterface<zelko_wallet::mojom::PanelHandlerFactory>(
       base::BindRepeating(&WalletPanelUI::BindInterface, weak_factory_.GetWeakPtr()));
+  // Outside images come only through the sanitizing source; token logos
+  // and site icons from the profile's own.
+  content::URLDataSource::Add(
+      profile_, std::make_unique<SanitizedImageSource>(
+                    profile_->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess()));
+  talvex_wallet::AddWalletImageSources(profile_);
 }
 
 WalletPanelUI::~WalletPanelUI() {
