@@ -117,15 +117,23 @@ TEST_F(StatusBubbleTest, ALinkUnderThePointerShowsItsAddressUntilThePointerLeave
     }
   }
 
-  // The pointer leaves the page's view through the window: hidden.
+  // The window's pointer moves reach the page; moving on to the toolbar
+  // leaves the page's view, and the bubble hides.
   ASSERT_TRUE(HoverShows(browser, "#next", base::UTF8ToUTF16(server_.GetURL("/next.html").spec())));
-  ContentsWebView* page_view = ZelkoBrowserView::From(browser->window())->contents_web_view();
+  ZelkoBrowserView* view = ZelkoBrowserView::From(browser->window());
+  views::Widget* window = view->GetWidget();
+  window->LayoutRootViewIfNecessary();
+  const gfx::Point in_page = view->contents_web_view()->GetBoundsInRootView().CenterPoint();
   const int moves = tab->GetPrimaryMainFrame()->GetRenderWidgetHost()->mouse_events_to_page();
-  ui::MouseEvent move(ui::EventType::kMouseMoved, gfx::Point(5, 5), 0);
-  page_view->OnMouseMoved(move);
+  for (int dx : {0, 4}) {
+    ui::MouseEvent move(ui::EventType::kMouseMoved, gfx::Point(in_page.x + dx, in_page.y), 0);
+    window->OnMouseEvent(&move);
+  }
   EXPECT_EQ(moves + 1, tab->GetPrimaryMainFrame()->GetRenderWidgetHost()->mouse_events_to_page());
-  ui::MouseEvent exit(ui::EventType::kMouseExited, gfx::Point(-1, -1), 0);
-  page_view->OnMouseExited(exit);
+  EXPECT_TRUE(bubble->GetVisible());
+  ui::MouseEvent to_toolbar(ui::EventType::kMouseMoved,
+                            view->toolbar()->GetBoundsInRootView().CenterPoint(), 0);
+  window->OnMouseEvent(&to_toolbar);
   ASSERT_TRUE(base::test::RunUntil([&] { return !bubble->GetVisible(); }));
 
   // Another tab's link: the active tab's bubble stays as it is, and a tab
