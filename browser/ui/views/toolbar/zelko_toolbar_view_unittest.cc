@@ -541,6 +541,34 @@ TEST_F(ZelkoToolbarViewTest, AnOpenTabRowsButtonOpensThePageInTheCurrentTabByCli
     EXPECT_EQ(current, browser->tab_strip_model()->GetActiveWebContents());
     EXPECT_EQ(page, current->GetVisibleURL());
   }
+
+  // Without switching by default the line opens the page, and its button is
+  // the platform's: it switches to the open tab.
+  base::test::ScopedFeatureList no_tab_switch;
+  no_tab_switch.InitAndDisableFeature(omnibox::kOmniboxTabSwitchByDefault);
+  Browser* browser = Open(profile(), {page.spec().c_str(), "https://example.test/other"});
+  content::WebContents* open_tab = browser->tab_strip_model()->GetWebContentsAt(0);
+  ASSERT_TRUE(base::test::RunUntil([&] { return open_tab->GetLastCommittedURL() == page; }));
+  OmniboxOf(browser)->RequestFocus();
+  Type(browser, u"reading/li");
+  OmniboxPopupViewViews* popup = OmniboxOf(browser)->popup_view();
+  ASSERT_TRUE(popup && popup->IsOpen());
+  OmniboxResultView* row = nullptr;
+  for (size_t line = 0; line < popup->row_count(); ++line) {
+    if (popup->result_view_at(line)->match().destination_url == page) {
+      row = popup->result_view_at(line);
+    }
+  }
+  ASSERT_TRUE(row);
+  EXPECT_FALSE(row->match().takeover_action);
+  ASSERT_EQ(1u, row->action_buttons().size());
+  EXPECT_EQ(static_cast<int>(OmniboxActionId::kTabSwitch), row->action_buttons()[0]->action()->GetID());
+  EXPECT_EQ(u"Switch to this tab", row->action_buttons()[0]->label());
+  row->action_buttons()[0]->GetWidget()->LayoutRootViewIfNecessary();
+  ClickViewThroughItsWindow(row->action_buttons()[0]);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(2, browser->tab_strip_model()->count());
+  EXPECT_EQ(0, browser->tab_strip_model()->active_index());
 }
 
 TEST_F(ZelkoToolbarViewTest, TheWalletButtonsCountIsTheProductsBadge) {
