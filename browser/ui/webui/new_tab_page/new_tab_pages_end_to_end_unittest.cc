@@ -11,6 +11,7 @@
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/talvex_content_browser_client.h"
 #include "browser/shields/shields_tab_observer.h"
 #include "browser/test/run_script_in_page.h"
 #include "browser/test/scoped_zelko_browser_process.h"
@@ -228,6 +229,35 @@ TEST_F(NewTabPagesEndToEndTest, TheOldDrmInterfaceIsClosedAndTheProductsIsBound)
   base::RunLoop().RunUntilIdle();
   EXPECT_FALSE(old_drm.is_connected());
   EXPECT_TRUE(drm.is_connected());
+}
+
+// Safe browsing's interfaces belong to the renderer as a whole: its
+// process serves them (none is a frame's own binder), once the client holds
+// the safe-browsing service; a renderer launched before gets none.
+TEST_F(NewTabPagesEndToEndTest, SafeBrowsingsInterfacesAreExposedToTheRendererProcess) {
+  const char* const kNames[] = {"talvex_safe_browsing.mojom.SafeBrowsing",
+                                "talvex_safe_browsing.mojom.ExtensionWebRequestReporter"};
+  auto exposed = [](content::WebContents* tab, const char* name) {
+    content::RenderProcessHost* process =
+        content::RenderProcessHost::FromID(tab->GetPrimaryMainFrame()->GetProcessId());
+    mojo::MessagePipe pipe;
+    return process && process->BindHostReceiver(name, std::move(pipe.handle0));
+  };
+  content::WebContents* before = OpenTab(profile_.get(), server_.GetURL("site.test", "/"));
+  for (const char* name : kNames) {
+    EXPECT_FALSE(exposed(before, name)) << name;
+  }
+
+  std::unique_ptr<TalvexSafeBrowsingPart> part = process_.client().CreateSafeBrowsingPart();
+  part->PostCreateThreads();
+  ASSERT_TRUE(process_.client().safe_browsing_service());
+  content::WebContents* after = OpenTab(profile_.get(), server_.GetURL("site.test", "/"));
+  for (const char* name : kNames) {
+    EXPECT_TRUE(exposed(after, name)) << name;
+  }
+  EXPECT_FALSE(exposed(after, "talvex_safe_browsing.mojom.NoSuchThing"));
+  base::RunLoop().RunUntilIdle();
+  part->PostMainMessageLoopRun();
 }
 
 }  // namespace
