@@ -1769,7 +1769,7 @@ void DomWorld::DispatchEvent(dom::Node* target, const std::string& type) {
       cx, NewTrustedEvent(cx, type,
                           /*bubbles=*/type == "DOMContentLoaded" || type == "fullscreenchange" ||
                               type == "fullscreenerror" || type == "input" || type == "change" ||
-                              type == "cancel",
+                              type == "cancel" || type == "mouseover" || type == "mouseout",
                           /*cancelable=*/false));
   if (!event) {
     JS_ClearPendingException(cx);

@@ -75,8 +75,9 @@ class DomWorld : public ScriptContext::Data,
 
   // Fires an event the browser makes (isTrusted) of `type` at `target`
   // (null: the window), through the target's path; of these,
-  // DOMContentLoaded, fullscreenchange, fullscreenerror and a form
-  // control's input, change and cancel bubble.
+  // DOMContentLoaded, fullscreenchange, fullscreenerror, a form control's
+  // input, change and cancel, and the pointer's mouseover and mouseout
+  // bubble.
   void DispatchEvent(dom::Node* target, const std::string& type);
   // Delivers the queued mutation records to their observers.
   void DeliverMutations();

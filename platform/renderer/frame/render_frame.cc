@@ -155,6 +155,7 @@ void RenderFrame::ResetDocument() {
   resource_fetcher_.reset();
   last_image_click_.reset();
   link_hover_.DocumentChanged();
+  hovered_element_ = nullptr;
   document_ = nullptr;
   // The user acted on the document that goes, not on the next one.
   transient_activation_expiry_ = base::TimeTicks();
@@ -214,7 +215,22 @@ void RenderFrame::MoveMouseOver(const std::string& selector) {
   if (!document_) {
     return;
   }
-  link_hover_.PointerMovedOver(selector.empty() ? nullptr : FindElement(selector), document_url_);
+  dom::Element* element = selector.empty() ? nullptr : FindElement(selector);
+  link_hover_.PointerMovedOver(element, document_url_);
+  if (element == hovered_element_.get()) {
+    return;
+  }
+  // The page hears the pointer leave one element and enter the next; its
+  // handlers may change the document, so both stay held while they run.
+  scoped_refptr<dom::Node> left = std::move(hovered_element_);
+  hovered_element_ = element;
+  scoped_refptr<dom::Node> entered = hovered_element_;
+  if (left) {
+    DispatchToAllWorlds(left.get(), "mouseout");
+  }
+  if (entered) {
+    DispatchToAllWorlds(entered.get(), "mouseover");
+  }
 }
 
 void RenderFrame::SendTargetURL(const std::string& url) {

@@ -303,6 +303,8 @@ class RenderFrame : public mojom::Frame {
   std::unique_ptr<LoaderDelegate> loader_delegate_;
   // The link under the user's pointer, as the browser last heard it.
   LinkHoverNotifier link_hover_;
+  // The element of the current document the pointer rests on.
+  scoped_refptr<dom::Node> hovered_element_;
   // Goes before the fetcher and the document (it watches the one and uses
   // the other).
   std::unique_ptr<DocumentLoader> document_loader_;

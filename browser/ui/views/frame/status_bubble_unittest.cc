@@ -8,6 +8,7 @@
 #include "base/files/file_path.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/run_until.h"
+#include "browser/test/run_script_in_page.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
 #include "content/public/browser/render_frame_host.h"
@@ -144,6 +145,35 @@ TEST_F(StatusBubbleTest, ALinkUnderThePointerShowsItsAddressUntilThePointerLeave
   tab->GetPrimaryMainFrame()->MoveMouseOver("#settings");
   task_environment_.RunUntilIdle();
   EXPECT_FALSE(bubble->GetVisible());
+}
+
+TEST_F(StatusBubbleTest, ThePageHearsThePointerEnterAndLeaveItsElements) {
+  Browser* browser = Open(profile(), {});
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  tab->GetController().LoadURL(server_.GetURL("/"));
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == server_.GetURL("/"); }));
+  // One listener on the document: the events bubble to it, trusted.
+  RunScriptInPage(tab,
+                  "window.seen = [];"
+                  "for (const type of ['mouseover', 'mouseout'])"
+                  "  document.addEventListener(type, e => seen.push("
+                  "      e.type + ':' + e.target.id + (e.isTrusted ? '' : ':untrusted')));");
+  for (const char* selector : {"#inner", "#inner", "#plain", ""}) {
+    tab->GetPrimaryMainFrame()->MoveMouseOver(selector);
+  }
+  // The script runs over a pipe of its own: ask until the last move's
+  // event is in (a repeated one would come before it).
+  base::Value seen;
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    seen = RunScriptInPage(tab, "seen.join(',')");
+    if (seen.is_string() && seen.GetString().ends_with("mouseout:plain")) {
+      break;
+    }
+  }
+  ASSERT_TRUE(seen.is_string());
+  // Resting on the same element again is no new event.
+  EXPECT_EQ("mouseover:inner,mouseout:inner,mouseover:plain,mouseout:plain", seen.GetString());
 }
 
 TEST_F(StatusBubbleTest, WhatARendererClaimsIsCheckedBeforeItShows) {
