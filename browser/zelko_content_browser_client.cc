@@ -35,6 +35,8 @@
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "browser/keyed_services/ad_block_service_factories.h"
 #include "browser/keyed_services/product_service_factory.h"
+#include "browser/keyed_services/talvex_unblocker_service_factory.h"
+#include "components/talvex_unblocker/talvex_unblocker_service.h"
 #include "browser/new_tab/new_tab_shows_navigation_throttle.h"
 #include "components/body_sniffer/body_sniffing_throttle.h"
 #include "services/network/public/cpp/resource_request.h"
@@ -306,6 +308,17 @@ bool ZelkoContentBrowserClient::AllowScriptCookieAccess(content::RenderFrameHost
   }
   return net::registry_controlled_domains::SameDomainOrHost(
       url, top_frame_url, net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES);
+}
+
+bool ZelkoContentBrowserClient::TakeLoginChallenge(
+    const net::AuthChallengeInfo& auth_info, content::WebContents* web_contents,
+    int64_t request_id, content::LoginAuthRequiredCallback continuation) {
+  Profile* profile =
+      web_contents ? Profile::FromBrowserContext(web_contents->GetBrowserContext()) : nullptr;
+  talvex_unblocker::TalvexUnblockerService* unblocker =
+      profile ? zelko::TalvexUnblockerServiceFactory::GetForProfile(profile) : nullptr;
+  return unblocker &&
+         unblocker->HandleProxyAuthChallenge(auth_info, request_id, std::move(continuation));
 }
 
 void ZelkoContentBrowserClient::AttachTabHelpers(content::WebContents* web_contents) {

@@ -137,6 +137,11 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
   std::unique_ptr<DurezeviBrowserMainParts> CreateDurezeviBrowserMainParts(
       bool is_integration_test) override;
   void EnsureEmbedderKeyedServiceFactoriesBuilt() override;
+  // The profile's unblocking proxy answers its own servers' sign-in
+  // challenges before extensions or the login prompt see them.
+  bool TakeLoginChallenge(const net::AuthChallengeInfo& auth_info,
+                          content::WebContents* web_contents, int64_t request_id,
+                          content::LoginAuthRequiredCallback continuation) override;
 
  private:
   // What the ad-block hooks ask of the browser; handed to them in the

@@ -14,6 +14,8 @@
 #include "components/talvex_shields/renderer/shields_panel_page_bindings.h"
 #include "browser/ui/webui/new_tab_page/new_tab_page.mojom-webui.h"
 #include "browser/ui/webui/new_tab_page/private_new_tab.mojom-webui.h"
+#include "browser/ui/keyboard_shortcuts/commands.mojom-webui.h"
+#include "browser/ui/webcompat_reporter/webcompat_reporter.mojom-webui.h"
 #include "components/talvex_shields/core/common/ad_block_internals.mojom-webui.h"
 #include "components/talvex_shields/core/common/zelko_shields.mojom-webui.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom-webui.h"
@@ -122,6 +124,11 @@ void ZelkoContentRendererClient::RenderThreadStarted() {
   content::RegisterWebUIBridgeInterfaces(
       talvex_private_new_tab::mojom::PrivateNewTabWebUIBridgeDescriptor());
   content::RegisterWebUIBridgeInterfaces(reading_list::mojom::ReadingListWebUIBridgeDescriptor());
+  // The settings page's keyboard-shortcuts section.
+  content::RegisterWebUIBridgeInterfaces(commands::mojom::CommandsWebUIBridgeDescriptor());
+  // The report-a-broken-site form.
+  content::RegisterWebUIBridgeInterfaces(
+      webcompat_reporter::mojom::WebcompatReporterWebUIBridgeDescriptor());
   // The shield rules can arrive before the first frame.
   talvex_shields::ShieldSettingsRulesHolder::GetOrCreate(content::RenderThread::Get());
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "browser/keyed_services/talvex_auth_service_factories.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "redoze/browser/profiles/profile.h"
 
@@ -16,7 +17,8 @@ std::unique_ptr<KeyedService> BuildUnblockerService(content::BrowserContext* con
       !profile->IsRegularProfile()) {
     return nullptr;
   }
-  return std::make_unique<ProductService>("TalvexUnblockerService");
+  return std::make_unique<talvex_unblocker::TalvexUnblockerService>(
+      profile->GetPrefs(), GetTalvexUnblockerAuthServiceForContext(context));
 }
 
 // What the unblocking proxy keeps per profile: whether it is on, the
@@ -50,8 +52,11 @@ ProductServiceFactory* TalvexUnblockerServiceFactory::GetInstance() {
 }
 
 // static
-KeyedService* TalvexUnblockerServiceFactory::GetForProfile(Profile* profile) {
-  return GetInstance()->GetForBrowserContext(profile);
+// Every service the factory makes is of the one class its builder makes.
+talvex_unblocker::TalvexUnblockerService* TalvexUnblockerServiceFactory::GetForProfile(
+    Profile* profile) {
+  return static_cast<talvex_unblocker::TalvexUnblockerService*>(
+      GetInstance()->GetForBrowserContext(profile));
 }
 
 }  // namespace zelko

@@ -6,6 +6,7 @@
 #define BROWSER_KEYED_SERVICES_TALVEX_UNBLOCKER_SERVICE_FACTORY_H_
 
 #include "browser/keyed_services/product_service_factory.h"
+#include "components/talvex_unblocker/talvex_unblocker_service.h"
 
 class Profile;
 
@@ -19,7 +20,7 @@ class TalvexUnblockerServiceFactory {
   // The factory, made (and registered) on the first call.
   static ProductServiceFactory* GetInstance();
   // The profile's service; null for profiles that get none.
-  static KeyedService* GetForProfile(Profile* profile);
+  static talvex_unblocker::TalvexUnblockerService* GetForProfile(Profile* profile);
 };
 
 }  // namespace zelko

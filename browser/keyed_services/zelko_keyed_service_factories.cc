@@ -4,7 +4,9 @@
 #include "browser/browsing_data/zelko_browsing_data_remover_delegate.h"
 #include "browser/privacy_sandbox/privacy_sandbox_settings_factory.h"
 #include "browser/ui/autofill/zelko_autofill_client.h"
+#include "browser/ui/browser_commands.h"
 #include "browser/ui/hid/zelko_hid_chooser_title.h"
+#include "browser/talvex_wallet/wallet_tab_helper.h"
 #include "browser/ui/safety_hub/zelko_safety_hub.h"
 #include "browser/ethereum_remote_client/ethereum_remote_client_service.h"
 #include "browser/extensions/api/zelko_theme_event_router.h"
@@ -193,6 +195,19 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
   autofill::ZelkoRedozeAutofillClient::InstallForAllTabs();
   // The HID chooser names the wallet over the wallet's pages.
   InstallHidChooserTitle();
+  // The wallet panel commands open and close the panel through the tab's
+  // wallet helper.
+  SetWalletPanelActions({
+      [](content::WebContents* tab) {
+        if (WalletTabHelper* helper = WalletTabHelper::FromWebContents(tab)) {
+          helper->ShowWalletPanelBubble();
+        }
+      },
+      [](content::WebContents* tab) {
+        if (WalletTabHelper* helper = WalletTabHelper::FromWebContents(tab)) {
+          helper->CloseWalletPanelBubble();
+        }
+      }});
   BuildList({
       {{AdBlockPrefServiceFactory::kServiceName, true, R::kRedirected, nullptr, {}, {},
         &AdBlockPrefServiceFactory::BuildServiceInstance,

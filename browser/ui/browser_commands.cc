@@ -34,6 +34,15 @@
 namespace zelko {
 namespace {
 
+WalletPanelActions g_wallet_panel_actions;
+
+// The wallet panel follows the window the user last used, whichever window
+// the command came from.
+content::WebContents* ActiveTabOfLastActiveWindow() {
+  Browser* last = BrowserList::GetInstance()->GetLastActive();
+  return last ? last->tab_strip_model()->GetActiveWebContents() : nullptr;
+}
+
 constexpr int kCloseFlags =
     TabStripModel::CLOSE_USER_GESTURE | TabStripModel::CLOSE_CREATE_HISTORICAL_TAB;
 
@@ -187,13 +196,24 @@ void OpenIpfsNodeWebInterface(Browser* browser) {
   browser->AddTabAt(address, -1, /*foreground=*/true);
 }
 
+void SetWalletPanelActions(WalletPanelActions actions) {
+  g_wallet_panel_actions = actions;
+}
+
 void ShowWalletPanelForActiveTab(Browser* browser) {
-  // The wallet's tab helper is not in this build: there is no panel to show.
+  content::WebContents* tab = ActiveTabOfLastActiveWindow();
+  if (tab && g_wallet_panel_actions.show) {
+    g_wallet_panel_actions.show(tab);
+  }
 }
 
 void CloseWalletPanelForActiveTab(Browser* browser) {
   if (!browser || !browser->window() || !browser->window()->IsToolbarShowingWalletButton()) {
     return;
+  }
+  content::WebContents* tab = ActiveTabOfLastActiveWindow();
+  if (tab && g_wallet_panel_actions.close) {
+    g_wallet_panel_actions.close(tab);
   }
 }
 

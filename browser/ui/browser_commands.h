@@ -13,7 +13,20 @@
 class Browser;
 class GURL;
 
+namespace content {
+class WebContents;
+}
+
 namespace zelko {
+
+// What the wallet panel commands act through: the wallet's tab helper,
+// which lives above these commands. The layer that knows both installs it
+// at start-up; until then the commands do nothing.
+struct WalletPanelActions {
+  void (*show)(content::WebContents* tab) = nullptr;
+  void (*close)(content::WebContents* tab) = nullptr;
+};
+void SetWalletPanelActions(WalletPanelActions actions);
 
 // Product pages, opened as a singleton tab.
 void OpenRewardsPage(Browser* browser);

@@ -1,9 +1,13 @@
 #include "browser/ui/webcompat_reporter/webcompat_reporter_dialog.h"
 
+#include "base/functional/bind.h"
 #include "base/json/json_writer.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "content/public/browser/navigation_entry.h"
+#include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
+#include "redoze/browser/ui/views/frame/contents_web_view.h"
+#include "ui/views/layout/box_layout.h"
 
 namespace webcompat_reporter {
 namespace {
@@ -43,12 +47,57 @@ base::Value::Dict MakeDialogArgs(content::WebContents* contents, UISource source
   return args;
 }
 
-WebcompatReporterDialogDelegate::WebcompatReporterDialogDelegate(base::Value::Dict args)
-    : args_(std::move(args)) {
-  SetButtons(kNone);
+WebcompatDialogHost::WebcompatDialogHost(content::WebContents* contents, base::Value::Dict args,
+                                         base::RepeatingClosure close)
+    : content::WebContentsUserData<WebcompatDialogHost>(*contents),
+      args_(std::move(args)),
+      args_json_(base::WriteJson(args_).value_or("{}")),
+      close_(std::move(close)) {}
+
+WebcompatDialogHost::~WebcompatDialogHost() = default;
+
+void WebcompatDialogHost::Submit(const std::string& details, const std::string& contact,
+                                 bool attach_screenshot) {
+  last_report_ = Report{details.substr(0, kMaxFieldLength), contact.substr(0, kMaxFieldLength),
+                        attach_screenshot, args_.Clone()};
 }
 
-WebcompatReporterDialogDelegate::~WebcompatReporterDialogDelegate() = default;
+void WebcompatDialogHost::CloseDialog() {
+  close_.Run();
+}
+
+WEB_CONTENTS_USER_DATA_KEY_IMPL(WebcompatDialogHost);
+
+WebcompatReporterDialogDelegate::WebcompatReporterDialogDelegate(base::Value::Dict args,
+                                                                 content::BrowserContext* context)
+    : args_(std::move(args)) {
+  SetButtons(kNone);
+  if (!context) {
+    return;
+  }
+  // The form is a page of its own, in contents the dialog owns.
+  page_ = content::WebContents::Create(content::WebContents::CreateParams(context));
+  WebcompatDialogHost::CreateForWebContents(
+      page_.get(), args_.Clone(),
+      base::BindRepeating(
+          [](base::WeakPtr<WebcompatReporterDialogDelegate> dialog) {
+            if (dialog && dialog->GetWidget()) {
+              dialog->GetWidget()->Close();
+            }
+          },
+          weak_factory_.GetWeakPtr()));
+  SetLayoutManager(std::make_unique<views::FillLayout>());
+  web_view_ = AddChildView(std::make_unique<ContentsWebView>());
+  web_view_->SetWebContents(page_.get());
+  page_->GetController().LoadURL(content_url_);
+}
+
+WebcompatReporterDialogDelegate::~WebcompatReporterDialogDelegate() {
+  // The view lets go of the page before the page goes.
+  if (web_view_) {
+    web_view_->SetWebContents(nullptr);
+  }
+}
 
 std::string WebcompatReporterDialogDelegate::GetDialogArgs() const {
   return base::WriteJson(args_).value_or("{}");
@@ -60,11 +109,15 @@ gfx::Size WebcompatReporterDialogDelegate::CalculatePreferredSize() const {
 
 std::unique_ptr<views::Widget> OpenWebcompatReporterDialog(content::WebContents* contents,
                                                            UISource source) {
-  auto delegate = std::make_unique<WebcompatReporterDialogDelegate>(MakeDialogArgs(contents, source));
+  auto delegate = std::make_unique<WebcompatReporterDialogDelegate>(
+      MakeDialogArgs(contents, source), contents->GetBrowserContext());
   std::unique_ptr<views::Widget> widget =
       views::DialogDelegateView::CreateDialogWidget(std::move(delegate), nullptr);
   widget->Show();
   return widget;
 }
+
+BEGIN_METADATA(WebcompatReporterDialogDelegate,
+               "browser/ui/webcompat_reporter/webcompat_reporter_dialog")
 
 }  // namespace webcompat_reporter

@@ -20,6 +20,7 @@
 #include "extensions/browser/api/web_request/web_request_api.h"
 #include "services/network/public/cpp/url_loader_factory_builder.h"
 #include "redoze/browser/durezevi_browser_main.h"
+#include "redoze/browser/login/login_handler.h"
 #include "redoze/browser/durezevi_browser_main_extra_parts_profiles.h"
 
 DurezeviContentBrowserClient::DurezeviContentBrowserClient() = default;
@@ -143,4 +144,21 @@ void DurezeviContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFr
                 std::move(receiver), frame);
           },
           base::Unretained(&frame)));
+}
+
+std::unique_ptr<content::LoginDelegate> DurezeviContentBrowserClient::CreateLoginDelegate(
+    const net::AuthChallengeInfo& auth_info, content::WebContents* web_contents,
+    int64_t request_id, bool is_request_for_primary_main_frame, const GURL& url,
+    scoped_refptr<net::HttpResponseHeaders> response_headers, bool first_auth_attempt,
+    content::LoginAuthRequiredCallback auth_required_callback) {
+  if (!web_contents) {
+    return nullptr;
+  }
+  auto handler = std::make_unique<LoginHandler>(auth_info, web_contents, url,
+                                                is_request_for_primary_main_frame,
+                                                first_auth_attempt,
+                                                std::move(auth_required_callback));
+  handler->Start(base::BindOnce(&DurezeviContentBrowserClient::TakeLoginChallenge,
+                                base::Unretained(this), auth_info, web_contents, request_id));
+  return handler;
 }

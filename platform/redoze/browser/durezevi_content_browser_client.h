@@ -46,6 +46,13 @@ class DurezeviContentBrowserClient : public content::ContentBrowserClient {
                                              content::WebPreferences* prefs) override;
   // Schemes the browser does not load go to the external-protocol handler.
   bool HandleExternalProtocol(const ExternalProtocolRequest& request) override;
+  // The HTTP authentication coordinator: a login handler per challenge,
+  // which offers it to the embedder's step, then shows the login prompt.
+  std::unique_ptr<content::LoginDelegate> CreateLoginDelegate(
+      const net::AuthChallengeInfo& auth_info, content::WebContents* web_contents,
+      int64_t request_id, bool is_request_for_primary_main_frame, const GURL& url,
+      scoped_refptr<net::HttpResponseHeaders> response_headers, bool first_auth_attempt,
+      content::LoginAuthRequiredCallback auth_required_callback) override;
   // The platform's warning pages' commands (certificateErrorPageController).
   void RegisterAssociatedInterfaceBindersForRenderFrameHost(
       content::RenderFrameHost& frame, content::InterfaceRegistry& associated_registry) override;
@@ -56,6 +63,13 @@ class DurezeviContentBrowserClient : public content::ContentBrowserClient {
       bool is_integration_test);
   // Builds the embedder's keyed-service factories, after the platform's.
   virtual void EnsureEmbedderKeyedServiceFactoriesBuilt() {}
+  // The embedder's step in front of the extensions and the prompt: true
+  // when it took the challenge and answers it through `continuation`.
+  virtual bool TakeLoginChallenge(const net::AuthChallengeInfo& auth_info,
+                                  content::WebContents* web_contents, int64_t request_id,
+                                  content::LoginAuthRequiredCallback continuation) {
+    return false;
+  }
 };
 
 #endif  // REDOZE_BROWSER_DUREZEVI_CONTENT_BROWSER_CLIENT_H_

@@ -31,6 +31,7 @@
 #include "browser/ui/views/infobars/zelko_infobar_container_view.h"
 #include "browser/ui/views/location_bar/zelko_actions_container.h"
 #include "browser/ui/views/location_bar/zelko_location_bar_view.h"
+#include "browser/ui/views/toolbar/wallet_button.h"
 #include "browser/ui/views/toolbar/zelko_toolbar_view.h"
 #include "browser/ui/sidebar/sidebar_controller.h"
 #include "browser/ui/views/side_panel/zelko_side_panel_coordinator.h"
@@ -516,6 +517,15 @@ GURL AddressIn(const LocationBar& location_bar) {
 }
 
 }  // namespace
+
+bool ZelkoBrowserView::IsToolbarShowingWalletButton() const {
+  // Popups and app windows show no wallet button.
+  if (!browser()->is_type_normal() || !toolbar()) {
+    return false;
+  }
+  const WalletButton* button = static_cast<const ZelkoToolbarView*>(toolbar())->wallet_button();
+  return button && button->GetVisible();
+}
 
 bool ZelkoBrowserView::HasSelectedURL() const {
   return AddressIn(location_bar()).is_valid();

@@ -142,6 +142,7 @@ class ZelkoBrowserView : public BrowserView,
   // The top level, then the tab strip: its orientation, state and tabs.
   std::string DescribeViewTree() override;
   // BrowserWindow:
+  bool IsToolbarShowingWalletButton() const override;
   bool HasSelectedURL() const override;
   void CleanAndCopySelectedURL() override;
   bool ShowZelkoHelpBubbleView(const std::string& text) override;

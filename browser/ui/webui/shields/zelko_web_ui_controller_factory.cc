@@ -4,6 +4,8 @@
 #include "browser/ui/webui/shields/ad_block_internals_ui.h"
 #include "browser/ui/webui/shields/ad_block_settings_ui.h"
 #include "browser/ui/webui/shields/cookie_list_opt_in_ui.h"
+#include "browser/ui/webui/settings/zelko_settings_ui.h"
+#include "browser/ui/webui/webcompat_reporter/webcompat_reporter_ui.h"
 #include "browser/ui/webui/shields/shields_panel_ui.h"
 #include "browser/ui/webui/talvex_wallet/wallet_page_ui.h"
 #include "browser/ui/webui/talvex_wallet/wallet_panel_ui.h"
@@ -43,6 +45,12 @@ std::unique_ptr<content::WebUIController> ZelkoWebUIControllerFactory::CreateWeb
   }
   if (url.host() == WalletPanelUI::kHost) {
     return std::make_unique<WalletPanelUI>(web_ui);
+  }
+  if (WebcompatReporterUI::Serves(url)) {
+    return std::make_unique<WebcompatReporterUI>(web_ui);
+  }
+  if (url.host() == ZelkoSettingsUI::kHost) {
+    return std::make_unique<ZelkoSettingsUI>(web_ui);
   }
   return RedozeWebUIControllerFactory::GetInstance()->CreateWebUIControllerForURL(web_ui, url);
 }

@@ -79,15 +79,16 @@ void Textfield::OnPaint(gfx::Canvas* canvas) {
                                             : ui::kColorFocusableBorderUnfocused));
   gfx::Rect text_bounds = bounds;
   text_bounds.Inset(gfx::Insets::VH(kPadding, kPadding + 2));
+  const std::u16string shown = obscured_ ? std::u16string(text_.size(), u'\u2022') : text_;
   if (text_.empty()) {
     canvas->DrawStringRect(placeholder_, font_list_,
                            GetColor(ui::kColorTextfieldForegroundPlaceholder), text_bounds);
   } else {
-    canvas->DrawStringRect(text_, font_list_, GetColor(ui::kColorTextfieldForeground),
+    canvas->DrawStringRect(shown, font_list_, GetColor(ui::kColorTextfieldForeground),
                            text_bounds);
   }
   if (HasFocus()) {
-    const int x = text_bounds.x() + gfx::GetStringWidth(text_.substr(0, cursor_), font_list_);
+    const int x = text_bounds.x() + gfx::GetStringWidth(shown.substr(0, cursor_), font_list_);
     canvas->DrawLine({x, text_bounds.y()}, {x, text_bounds.bottom() - 1},
                      GetColor(ui::kColorTextfieldForeground));
   }

@@ -22,6 +22,10 @@ class Textfield : public View {
   const std::u16string& GetText() const { return text_; }
   void SetText(const std::u16string& text);
   void SetPlaceholderText(const std::u16string& text) { placeholder_ = text; }
+  // A secret's field (a password): draws a bullet per character, never the
+  // text itself.
+  void SetObscured(bool obscured) { obscured_ = obscured; }
+  bool GetObscured() const { return obscured_; }
   size_t GetCursorPosition() const { return cursor_; }
   void SetCursorPosition(size_t position);
 
@@ -37,6 +41,7 @@ class Textfield : public View {
   std::u16string text_;
   std::u16string placeholder_;
   size_t cursor_ = 0;
+  bool obscured_ = false;
   gfx::FontList font_list_;
 };
 

@@ -1,0 +1,97 @@
+// The wallet panel commands in real windows of the product: they open and
+// close the panel of the active tab of the window the user used last,
+// through that tab's wallet helper and the window's wallet button.
+#include <memory>
+
+#include "base/run_loop.h"
+#include "base/test/run_until.h"
+#include "base/test/task_environment.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/talvex_wallet/wallet_tab_helper.h"
+#include "browser/test/scoped_zelko_browser_process.h"
+#include "browser/ui/color/zelko_color_mixer.h"
+#include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/views/talvex_wallet/wallet_panel_bubble.h"
+#include "browser/ui/views/toolbar/wallet_button.h"
+#include "browser/ui/views/toolbar/zelko_toolbar_view.h"
+#include "browser/ui/zelko_command_ids.h"
+#include "components/prefs/pref_service.h"
+#include "content/public/browser/render_process_host.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "browser/ui/zelko_browser_embedder.h"
+#include "gtest/gtest.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_command_controller.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/zelko_content_renderer_client.h"
+#include "ui/views/widget/widget.h"
+
+namespace zelko {
+namespace {
+
+class WalletPanelCommandsTest : public testing::Test {
+ protected:
+  WalletPanelCommandsTest() {
+    EnsureZelkoKeyedServiceFactoriesBuilt();
+    EnsureTalvexKeyedServiceFactoriesBuilt();
+    views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
+    content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+    profile_ = TestingProfile::Builder().Build();
+  }
+  ~WalletPanelCommandsTest() override {
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    task_environment_.RunUntilIdle();
+    content::RenderProcessHost::RegisterRendererFactory({});
+    profile_.reset();
+    task_environment_.RunUntilIdle();
+    views::Widget::SetColorMixerHook(nullptr);
+  }
+
+  Browser* OpenWindow() {
+    Browser* browser = Browser::Create(Browser::CreateParams(profile_.get(), true));
+    browser->window()->Show();
+    browser->AddTabAt(GURL("about:blank"), -1, true);
+    task_environment_.RunUntilIdle();
+    return browser;
+  }
+
+  static WalletButton* ButtonOf(Browser* browser) {
+    ZelkoBrowserView* view = ZelkoBrowserView::From(browser->window());
+    return view ? static_cast<ZelkoToolbarView*>(view->toolbar())->wallet_button() : nullptr;
+  }
+
+  base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  ScopedZelkoBrowserProcess process_;
+  ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
+  ZelkoContentRendererClient renderer_client_;
+  std::unique_ptr<TestingProfile> profile_;
+};
+
+TEST_F(WalletPanelCommandsTest, TheCommandsShowAndCloseThePanelOfTheLastUsedWindowsTab) {
+  Browser* first = OpenWindow();
+  Browser* second = OpenWindow();
+  ASSERT_EQ(second, BrowserList::GetInstance()->GetLastActive());
+  WalletButton* first_button = ButtonOf(first);
+  WalletButton* second_button = ButtonOf(second);
+  ASSERT_TRUE(first_button && second_button);
+  content::WebContents* tab = second->tab_strip_model()->GetActiveWebContents();
+  ASSERT_TRUE(WalletTabHelper::FromWebContents(tab));
+
+  // Asked from the first window: the panel opens where the user is.
+  ASSERT_TRUE(first->command_controller()->ExecuteCommand(IDC_SHOW_ZELKO_WALLET_PANEL));
+  EXPECT_TRUE(second_button->IsPanelShowing());
+  EXPECT_FALSE(first_button->IsPanelShowing());
+  EXPECT_EQ(tab, second_button->bubble_manager()->GetActiveTab());
+
+  ASSERT_TRUE(second->command_controller()->ExecuteCommand(IDC_CLOSE_ZELKO_WALLET_PANEL));
+  EXPECT_TRUE(base::test::RunUntil([&] { return !second_button->IsPanelShowing(); }));
+}
+
+}  // namespace
+}  // namespace zelko
