@@ -23,6 +23,7 @@
 #include "renderer/bindings/event_handlers.h"
 #include "renderer/bindings/event_target.h"
 #include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/location_bindings.h"
 #include "renderer/bindings/style_bindings.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/html_parser.h"
@@ -1457,7 +1458,9 @@ bool DomWorld::InstallGlobals() {
     return false;
   }
   if (!JS_DefineFunctions(cx, global, kWindowMethods) ||
-      !JS_DefineProperties(cx, global, kWindowProperties)) {
+      !JS_DefineProperties(cx, global, kWindowProperties) ||
+      !JS_DefineFunctions(cx, global, kWindowUnforgeableMethods) ||
+      !JS_DefineProperties(cx, global, kWindowUnforgeableProperties)) {
     return false;
   }
   // The window is an EventTarget: the same functions as its prototype's.
@@ -1478,37 +1481,6 @@ bool DomWorld::InstallGlobals() {
   JS::RootedValue document_value(cx, JS::ObjectValue(*document_wrapper));
   if (!JS_DefineProperty(cx, global, "document", document_value,
                          JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT)) {
-    return false;
-  }
-  // location: what the document's URL says.
-  GURL url(document_->url());
-  JS::RootedObject location(cx, JS_NewPlainObject(cx));
-  if (!location) {
-    return false;
-  }
-  const std::pair<const char*, std::string> location_fields[] = {
-      {"href", url.is_valid() ? url.spec() : document_->url()},
-      {"protocol", url.is_valid() ? url.scheme() + ":" : ""},
-      {"host", url.is_valid() ? url.host() + (url.has_port() ? ":" + url.port() : "") : ""},
-      {"hostname", url.is_valid() ? url.host() : ""},
-      {"port", url.is_valid() ? url.port() : ""},
-      {"pathname", url.is_valid() ? url.path() : ""},
-      {"search", url.is_valid() && url.has_query() ? "?" + url.query() : ""},
-      {"hash", url.is_valid() && url.has_ref() ? "#" + url.ref() : ""},
-      {"origin", url.is_valid() ? url::Origin::Create(url).Serialize() : "null"},
-  };
-  for (const auto& [name, text] : location_fields) {
-    JSString* string = NewString(cx, text);
-    if (!string) {
-      return false;
-    }
-    JS::RootedValue value(cx, JS::StringValue(string));
-    if (!JS_DefineProperty(cx, location, name, value, JSPROP_ENUMERATE | JSPROP_READONLY)) {
-      return false;
-    }
-  }
-  JS::RootedValue location_value(cx, JS::ObjectValue(*location));
-  if (!JS_DefineProperty(cx, global, "location", location_value, JSPROP_ENUMERATE)) {
     return false;
   }
   // The parsed body's handlers of window events (<body onload>) are the
@@ -1579,6 +1551,28 @@ bool DomWorld::InstallInterfaces() {
     interface_prototypes_.emplace_back(proto);
   }
   return true;
+}
+
+JSObject* DomWorld::NewPlatformObject(std::string_view name, const JSClass* cls) {
+  JSContext* cx = context_->cx();
+  for (size_t i = 0; i < std::size(kInterfaces); ++i) {
+    if (name != kInterfaces[i].name) {
+      continue;
+    }
+    JS::RootedObject proto(cx, interface_prototypes_[i]);
+    JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, cls, proto));
+    if (!object) {
+      return nullptr;
+    }
+    for (int at = static_cast<int>(i); at >= 0; at = kInterfaces[at].parent) {
+      if (!JS_DefineProperties(cx, object, kInterfaces[at].unforgeable_properties) ||
+          !JS_DefineFunctions(cx, object, kInterfaces[at].unforgeable_methods)) {
+        return nullptr;
+      }
+    }
+    return object;
+  }
+  return nullptr;
 }
 
 JSObject* DomWorld::InterfacePrototype(std::string_view name) const {

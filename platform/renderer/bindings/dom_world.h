@@ -36,6 +36,7 @@
 #include "renderer/bindings/mutation_observers.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
+#include "url/gurl.h"
 
 namespace script {
 
@@ -58,6 +59,24 @@ class DomWorld : public ScriptContext::Data,
 
   ScriptContext* context() const { return context_; }
   dom::Document* document() const { return document_.get(); }
+  const scoped_refptr<base::SingleThreadTaskRunner>& task_runner() const { return task_runner_; }
+  base::WeakPtr<DomWorld> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
+  // Where the navigations a page starts through `location` go (the
+  // frame's); without one they go nowhere.
+  using NavigationHandler = base::RepeatingCallback<void(const GURL& url, bool replace)>;
+  void set_navigation_handler(NavigationHandler handler) {
+    navigation_handler_ = std::move(handler);
+  }
+  void Navigate(const GURL& url, bool replace) const {
+    if (navigation_handler_) {
+      navigation_handler_.Run(url, replace);
+    }
+  }
+  // A new object of `cls` (whose slots the caller fills) with the
+  // prototype of the interface `name` and the interface's
+  // [LegacyUnforgeable] members as its own. Null when out of memory.
+  JSObject* NewPlatformObject(std::string_view name, const JSClass* cls);
   // The prototype of the DOM interface `name` in this world (where the
   // frame layer adds members, such as the canvas element's); null for a
   // name that is no interface.
@@ -172,6 +191,7 @@ class DomWorld : public ScriptContext::Data,
   const base::Time time_origin_ = base::Time::Now();
   int32_t next_timer_id_ = 1;
   PointerScreenFunction pointer_screen_;
+  NavigationHandler navigation_handler_;
   base::WeakPtrFactory<DomWorld> weak_factory_{this};
 };
 

@@ -2,6 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "base/functional/bind.h"
 
 #include "base/run_loop.h"
 #include "base/task/single_thread_task_runner.h"
@@ -9,6 +13,7 @@
 #include "base/test/run_until.h"
 #include "gtest/gtest.h"
 #include "renderer/dom/html_parser.h"
+#include "url/gurl.h"
 
 namespace script {
 namespace {
@@ -155,6 +160,53 @@ TEST_F(DomWorldTest, IntervalsRepeatUntilClearedAndTimersPassTheirArguments) {
   wait.Run();
   EXPECT_EQ(Run(main_.get(), "log.sort().join(',')").GetString(),
             "frame:number:true,interval:1,interval:2,interval:3,timeout:x2");
+}
+
+// location's navigations: a URL resolved against the document's base goes
+// to the world's handler; one that differs only in its fragment stays in
+// the document, whose URL takes it, and the window gets hashchange a task
+// later (not at once), with the URLs before and after.
+TEST_F(DomWorldTest, LocationNavigatesThroughItsWorldOrWithinTheDocument) {
+  std::vector<std::pair<std::string, bool>> navigations;
+  DomWorld::FromContext(main_.get())
+      ->set_navigation_handler(base::BindRepeating(
+          [](std::vector<std::pair<std::string, bool>>* out, const GURL& url, bool replace) {
+            out->emplace_back(url.spec(), replace);
+          },
+          &navigations));
+  Run(main_.get(), R"(
+      var seen = [];
+      addEventListener('hashchange', e => seen.push(e.oldURL + ' > ' + e.newURL, e.isTrusted));
+      location.assign('/next');
+      location.replace('other?x#y');
+      location.hash = 'part';
+      seen.push('sync ' + location.hash);)");
+  EXPECT_EQ(Run(main_.get(), "document.URL").GetString(), "https://site.test/page?q=1#part");
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(Run(main_.get(), "seen.join()").GetString(),
+            "sync #part,https://site.test/page?q=1 > https://site.test/page?q=1#part,true");
+  // Against the <base href> once there is one; the same fragment again is
+  // no navigation at all.
+  Run(main_.get(), R"(
+      const base = document.createElement('base');
+      base.href = 'https://cdn.test/dir/';
+      document.head.appendChild(base);
+      location.href = 'file.html';
+      location.hash = '#part';
+      location.search = '?z=2';)");
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(Run(main_.get(), "seen.length").GetInt(), 3);
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"https://site.test/next", false},
+      {"https://site.test/other?x#y", true},
+      {"https://cdn.test/dir/file.html", false},
+      {"https://site.test/page?z=2#part", false}};
+  EXPECT_EQ(navigations, expected);
+  // An isolated world's location reads the same document URL, and its own
+  // navigations go nowhere without a handler.
+  EXPECT_EQ(Run(isolated_.get(), "location.assign('/elsewhere'); location.hash").GetString(),
+            "#part");
+  EXPECT_EQ(navigations.size(), 4u);
 }
 
 }  // namespace

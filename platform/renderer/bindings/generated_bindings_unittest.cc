@@ -293,6 +293,23 @@ constexpr Case kCases[] = {
      "ok:y"},
     {"DOMImplementation.prototype.createHTMLDocument.call({})", "throw:TypeError"},
     {"document.implementation.hasFeature()", "ok:true"},
+    // location: its members are its own and permanent; the hash stays in
+    // the document (whose URL takes it); window.location = v sets href.
+    {"location.origin + location.pathname + location.search + location.hash",
+     "ok:https://site.test/"},
+    {"(location.hash = 'a', location.href + ' ' + document.URL + ' ' + location.hash)",
+     "ok:https://site.test/#a https://site.test/#a #a"},
+    {"(location = '#b', location.hash)", "ok:#b"},
+    {"String(location) === location.href && location === window.location", "ok:true"},
+    {"Object.getOwnPropertyDescriptor(location, 'href').configurable + ',' +"
+     "Object.getOwnPropertyDescriptor(window, 'location').configurable",
+     "ok:false,false"},
+    {"Object.defineProperty(location, 'assign', {value: () => 'mine'})", "throw:TypeError"},
+    {"(delete location.assign, location.assign.name)", "ok:assign"},
+    {"'assign' in Location.prototype", "ok:false"},
+    {"location.assign('http://[')", "throw:SyntaxError"},
+    {"location.assign()", "throw:TypeError"},
+    {"Object.getOwnPropertyDescriptor(location, 'href').get.call({})", "throw:TypeError"},
     // A promise-returning operation throws nothing: a bad `this` is the
     // promise's rejection.
     {"fetch.call({}, '/x') instanceof Promise", "ok:true"},

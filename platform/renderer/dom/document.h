@@ -68,6 +68,8 @@ class Document : public Node {
   static scoped_refptr<Document> Create(std::string url);
 
   const std::string& url() const { return url_; }
+  // A navigation within the document (to another fragment of its URL).
+  void set_url(std::string url) { url_ = std::move(url); }
   ReadyState ready_state() const { return ready_state_; }
   void set_ready_state(ReadyState state) { ready_state_ = state; }
 
@@ -178,7 +180,7 @@ class Document : public Node {
   void AppendWithImports(const StyleSheet* sheet, int depth,
                          std::vector<const StyleSheet*>& out) const;
 
-  const std::string url_;
+  std::string url_;
   MediaEnvironment media_environment_{800, 600, 800, 600, false};
   ReadyState ready_state_ = ReadyState::kLoading;
   bool parsing_ = false;

@@ -18,6 +18,7 @@
 #include "content/common/frame_network.mojom.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
+#include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/platform_script.h"
@@ -383,6 +384,43 @@ std::string Latin1Bytes(JSContext* cx, JS::HandleValue value) {
   return bytes;
 }
 
+// A navigation a page's `location` asked for: javascript: URLs run in the
+// page (where its scheme allows them), others go to the browser.
+void NavigateFrame(base::WeakPtr<RenderFrame> weak_frame, const GURL& url, bool replace) {
+  RenderFrame* frame = weak_frame.get();
+  if (!frame) {
+    return;
+  }
+  if (!url.SchemeIs("javascript")) {
+    frame->RequestNavigation(url, replace);
+    return;
+  }
+  if (!WebSecurityPolicy::AllowsJavascriptURLs(frame->document_url().scheme())) {
+    LOG(WARNING) << "Not allowed to run a javascript: URL in " << frame->document_url().spec();
+    return;
+  }
+  // The page graph learns which script asked for it.
+  probe::Dispatch(frame->probe_sink(), [&](probe::PageGraphAgent* agent) {
+    agent->WillRunJavaScriptUrl(frame->document(), url.spec());
+  });
+  // Runs from a task, as a navigation would.
+  std::string source = base::UnescapeURLComponent(
+      url.spec().substr(std::string_view("javascript:").size()),
+      base::UnescapeRule::SPACES | base::UnescapeRule::PATH_SEPARATORS |
+          base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS);
+  base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(
+                     [](base::WeakPtr<RenderFrame> frame, const std::string& source) {
+                       // Only into the document that asked.
+                       if (frame) {
+                         frame->ExecuteScriptInMainWorld(
+                             source, "javascript:",
+                             {.location = probe::ScriptLocation::kJavaScriptUrl});
+                       }
+                     },
+                     frame->GetDocumentWeakPtr(), source));
+}
+
 bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                     JS::HandleObject natives) {
   auto define = [&](const char* name, unsigned nargs, script::NativeFunction function) {
@@ -561,50 +599,6 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       return true;
                     },
                     frame)) &&
-         define("navigate", 2,
-                base::BindRepeating(
-                    [](RenderFrame* frame, script::ScriptArguments& args) {
-                      const GURL url =
-                          frame->document_url().Resolve(args.StringAt(0).value_or(""));
-                      if (!url.is_valid()) {
-                        return args.ThrowTypeError("Failed to execute 'assign' on 'Location': '" +
-                                                   args.StringAt(0).value_or("") +
-                                                   "' is not a valid URL.");
-                      }
-                      if (!url.SchemeIs("javascript")) {
-                        frame->RequestNavigation(url, args.NumberAt(1).value_or(0) != 0);
-                        return true;
-                      }
-                      if (!WebSecurityPolicy::AllowsJavascriptURLs(frame->document_url().scheme())) {
-                        LOG(WARNING) << "Not allowed to run a javascript: URL in "
-                                     << frame->document_url().spec();
-                        return true;
-                      }
-                      // The page graph learns which script asked for it.
-                      probe::Dispatch(frame->probe_sink(), [&](probe::PageGraphAgent* agent) {
-                        agent->WillRunJavaScriptUrl(frame->document(), url.spec());
-                      });
-                      // Runs from a task, as a navigation would.
-                      std::string source = base::UnescapeURLComponent(
-                          url.spec().substr(std::string_view("javascript:").size()),
-                          base::UnescapeRule::SPACES | base::UnescapeRule::PATH_SEPARATORS |
-                              base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS);
-                      base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
-                          FROM_HERE, base::BindOnce(
-                                         [](base::WeakPtr<RenderFrame> frame,
-                                            const std::string& source) {
-                                           // Only into the document that asked.
-                                           if (frame) {
-                                             frame->ExecuteScriptInMainWorld(
-                                                 source, "javascript:",
-                                                 {.location =
-                                                      probe::ScriptLocation::kJavaScriptUrl});
-                                           }
-                                         },
-                                         frame->GetDocumentWeakPtr(), source));
-                      return true;
-                    },
-                    frame)) &&
          define("isSameOrigin", 1,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
@@ -698,6 +692,9 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   if (!natives || !InstallNatives(frame, context, natives)) {
     return false;
+  }
+  if (script::DomWorld* world = script::DomWorld::FromContext(context)) {
+    world->set_navigation_handler(base::BindRepeating(&NavigateFrame, frame->GetDocumentWeakPtr()));
   }
   return RunPlatformScript(context, platform_scripts::kNetworkScript, "network", natives);
 }

@@ -33,6 +33,8 @@ Members:
   stringifier attribute       also the interface's toString()
   [LegacyUnforgeable]         the member is each object's own (permanent),
                               not the prototype's
+  [PutForwards=a]             a readonly attribute whose setting sets its
+                              object's attribute a
   [This=fn]                   (on a member) its own `this` check
   constructor(...)            with [Impl=fn]: `new I(...)` converts its
                               arguments and calls fn(cx, args, converted...);
@@ -825,6 +827,24 @@ def this_lines(this):
     return ['auto self = %s(cx, args);' % this, 'if (!self) {', '  return false;', '}']
 
 
+def put_forwards_lines(this, name, forward):
+    """A [PutForwards] setter: the value is set on the attribute's object
+    (o.name = v is o.name.forward = v)."""
+    return this_lines(this) + [
+        'JS::RootedObject receiver(cx, args.thisv().isObject() ? &args.thisv().toObject() '
+        ': JS::CurrentGlobalOrNull(cx));',
+        'JS::RootedValue forwarded(cx);',
+        'if (!JS_GetProperty(cx, receiver, "%s", &forwarded)) {' % name,
+        '  return false;',
+        '}',
+        'if (!forwarded.isObject()) {',
+        '  return idl::ThrowTypeError(cx, "The \'%s\' property is not an object.");' % name,
+        '}',
+        'JS::RootedObject target(cx, &forwarded.toObject());',
+        'args.rval().setUndefined();',
+        'return JS_SetProperty(cx, target, "%s", args.get(0));' % forward]
+
+
 def is_promise(member):
     return member['return'][0].startswith('Promise<')
 
@@ -931,6 +951,9 @@ def emit_glue(types, interface, out):
             emit_setter(types, interface, member, label, this,
                         [reflect_setter_call(member, content), 'return true;'], out)
             continue
+        if 'PutForwards' in attributes:
+            emit_native(out, glue_name(interface, member, 'set'),
+                        put_forwards_lines(this, member['name'], attributes['PutForwards']))
         if 'Impl' in attributes:
             getter.append('return %s(cx, args, self);' % attributes['Impl'])
             setter = 'Set' + attributes['Impl']
@@ -941,7 +964,8 @@ def emit_glue(types, interface, out):
         emit_native(out, glue_name(interface, member, 'get'), getter)
         if member.get('stringifier'):
             emit_native(out, 'Generated_%s_call_toString' % name,
-                        ['return %s(cx, argc, vp);' % glue_name(interface, member, 'get')])
+                        ['return %s(cx, argc, vp);' % glue_name(interface, member, 'get')],
+                        with_args=False)
         if not member['readonly']:
             emit_setter(types, interface, member, label, this,
                         ['return %s(cx, args, self, value);' % setter], out)
@@ -974,9 +998,10 @@ def emit_setter(types, interface, member, label, this, call, out):
     emit_native(out, glue_name(interface, member, 'set'), body)
 
 
-def emit_native(out, native, body):
+def emit_native(out, native, body, with_args=True):
     out.append('bool %s(JSContext* cx, unsigned argc, JS::Value* vp) {' % native)
-    out.append('  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);')
+    if with_args:
+        out.append('  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);')
     out.extend('  ' + line for line in body)
     out.append('}')
     out.append('')
@@ -1004,7 +1029,7 @@ def accessor_entries(interface, on_instance=False):
         if member['kind'] != 'attribute' or unforgeable(member) != on_instance:
             continue
         getter = glue_name(interface, member, 'get')
-        if member['readonly']:
+        if member['readonly'] and 'PutForwards' not in member['attributes']:
             entries.append('    JS_PSG("%s", %s, %s),' % (member['name'], getter, flags))
         else:
             entries.append('    JS_PSGS("%s", %s, %s, %s),' %

@@ -1,0 +1,281 @@
+#include "renderer/bindings/location_bindings.h"
+
+#include <jsapi.h>
+#include <js/Object.h>
+
+#include <string_view>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/event.h"
+#include "renderer/bindings/event_target.h"
+#include "renderer/bindings/idl_conversions.h"
+#include "renderer/dom/element.h"
+#include "url/gurl.h"
+#include "url/origin.h"
+
+namespace script {
+namespace {
+
+// Slot 0: the world the object belongs to (which owns it).
+constexpr JSClass kLocationClass = {"Location", JSCLASS_HAS_RESERVED_SLOTS(1)};
+constexpr char kLocationKey = 0;
+
+GURL CurrentUrl(DomWorld* world) {
+  return GURL(world->document()->url());
+}
+
+// What URLs a page gives are resolved against: the first <base href>'s
+// URL, else the document's.
+GURL BaseUrl(DomWorld* world) {
+  dom::Document* document = world->document();
+  const GURL url = CurrentUrl(world);
+  for (dom::Node* node = document->FirstChild(); node; node = node->NextInTree(document)) {
+    const dom::Element* element = node->AsElement();
+    const std::string* href = element && element->HasTag("base") ? element->GetAttribute("href")
+                                                                : nullptr;
+    if (href) {
+      const GURL base = url.Resolve(*href);
+      return base.is_valid() ? base : url;
+    }
+  }
+  return url;
+}
+
+GURL WithoutFragment(const GURL& url) {
+  GURL::Replacements replacements;
+  replacements.ClearRef();
+  return url.ReplaceComponents(replacements);
+}
+
+// The window's hashchange, a task after the document's URL changed.
+void FireHashChange(base::WeakPtr<DomWorld> world, std::string old_url, std::string new_url) {
+  if (!world) {
+    return;
+  }
+  JSContext* cx = world->context()->cx();
+  ContextScope scope(world->context());
+  JS::RootedObject event(cx, NewTrustedEvent(cx, "hashchange", /*bubbles=*/false,
+                                             /*cancelable=*/false));
+  JSString* old_string = event ? NewString(cx, old_url) : nullptr;
+  JS::RootedValue old_value(cx, old_string ? JS::StringValue(old_string) : JS::UndefinedValue());
+  JSString* new_string = old_string ? NewString(cx, new_url) : nullptr;
+  JS::RootedValue new_value(cx, new_string ? JS::StringValue(new_string) : JS::UndefinedValue());
+  if (!new_string ||
+      !JS_DefineProperty(cx, event, "oldURL", old_value, JSPROP_ENUMERATE | JSPROP_READONLY) ||
+      !JS_DefineProperty(cx, event, "newURL", new_value, JSPROP_ENUMERATE | JSPROP_READONLY)) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  DispatchEventAt(world.get(), nullptr, event);
+}
+
+// Goes to `url`: within the document when only its fragment differs (and
+// it has one), else through the frame.
+void NavigateTo(DomWorld* world, const GURL& url, bool replace) {
+  const GURL current = CurrentUrl(world);
+  if (url.has_ref() && !url.SchemeIs("javascript") &&
+      WithoutFragment(url) == WithoutFragment(current)) {
+    if (url == current) {
+      return;
+    }
+    const std::string old_url = current.spec();
+    world->document()->set_url(url.spec());
+    if (!world->task_runner()) {
+      return;
+    }
+    world->task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(&FireHashChange, world->GetWeakPtr(), old_url, url.spec()));
+    return;
+  }
+  world->Navigate(url, replace);
+}
+
+bool NavigateToText(JSContext* cx, DomWorld* world, const std::string& text, bool replace,
+                    std::string_view operation) {
+  const GURL url = BaseUrl(world).Resolve(text);
+  if (!url.is_valid()) {
+    return idl::ThrowDomException(cx, idl::DomExceptionName::kSyntaxError,
+                                  "Failed to execute '" + std::string(operation) +
+                                      "' on 'Location': '" + text + "' is not a valid URL.");
+  }
+  NavigateTo(world, url, replace);
+  return true;
+}
+
+// Navigates to the current URL with `replacements` made; a result that
+// is no URL changes nothing.
+bool NavigateWith(DomWorld* world, const GURL::Replacements& replacements) {
+  const GURL url = CurrentUrl(world).ReplaceComponents(replacements);
+  if (url.is_valid()) {
+    NavigateTo(world, url, /*replace=*/false);
+  }
+  return true;
+}
+
+// What an empty part reads as: nothing, or the part with its mark.
+std::string Marked(std::string_view mark, const std::string& part) {
+  return part.empty() ? std::string() : std::string(mark) + part;
+}
+
+std::string WithoutMark(char mark, const std::string& value) {
+  return !value.empty() && value[0] == mark ? value.substr(1) : value;
+}
+
+}  // namespace
+
+DomWorld* ThisLocation(JSContext* cx, const JS::CallArgs& args) {
+  DomWorld* world = DomWorld::FromCurrentRealm(cx);
+  JSObject* object = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
+  if (!world || !object || JS::GetClass(object) != &kLocationClass ||
+      JS::GetMaybePtrFromReservedSlot<DomWorld>(object, 0) != world) {
+    ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+    return nullptr;
+  }
+  return world;
+}
+
+bool WindowLocation(JSContext* cx, JS::CallArgs& args, DomWorld* self) {
+  JS::RootedObject location(cx, self->AttachedObject(self->document(), &kLocationKey));
+  if (!location) {
+    location = self->NewPlatformObject("Location", &kLocationClass);
+    if (!location) {
+      return false;
+    }
+    JS::SetReservedSlot(location, 0, JS::PrivateValue(self));
+    if (!self->AttachObject(self->document(), &kLocationKey, location)) {
+      return false;
+    }
+  }
+  args.rval().setObject(*location);
+  return true;
+}
+
+std::string LocationHref(DomWorld* self) {
+  const GURL url = CurrentUrl(self);
+  return url.is_valid() ? url.spec() : self->document()->url();
+}
+
+std::string LocationOrigin(DomWorld* self) {
+  const GURL url = CurrentUrl(self);
+  return url.is_valid() ? url::Origin::Create(url).Serialize() : "null";
+}
+
+std::string LocationProtocol(DomWorld* self) {
+  const GURL url = CurrentUrl(self);
+  return url.is_valid() ? url.scheme() + ":" : std::string();
+}
+
+std::string LocationHost(DomWorld* self) {
+  const GURL url = CurrentUrl(self);
+  return url.is_valid() ? url.host() + Marked(":", url.port()) : std::string();
+}
+
+std::string LocationHostname(DomWorld* self) {
+  const GURL url = CurrentUrl(self);
+  return url.is_valid() ? url.host() : std::string();
+}
+
+std::string LocationPort(DomWorld* self) {
+  const GURL url = CurrentUrl(self);
+  return url.is_valid() ? url.port() : std::string();
+}
+
+std::string LocationPathname(DomWorld* self) {
+  const GURL url = CurrentUrl(self);
+  return url.is_valid() ? url.path() : std::string();
+}
+
+std::string LocationSearch(DomWorld* self) {
+  const GURL url = CurrentUrl(self);
+  return url.is_valid() ? Marked("?", url.query()) : std::string();
+}
+
+std::string LocationHash(DomWorld* self) {
+  const GURL url = CurrentUrl(self);
+  return url.is_valid() ? Marked("#", url.ref()) : std::string();
+}
+
+bool LocationSetHref(JSContext* cx, JS::CallArgs&, DomWorld* self, const std::string& url) {
+  return NavigateToText(cx, self, url, /*replace=*/false, "href");
+}
+
+bool LocationSetProtocol(JSContext*, JS::CallArgs&, DomWorld* self, const std::string& value) {
+  const std::string scheme = WithoutMark(':', value.substr(0, value.find(':') + 1));
+  GURL::Replacements replacements;
+  replacements.SetSchemeStr(scheme);
+  return NavigateWith(self, replacements);
+}
+
+bool LocationSetHost(JSContext*, JS::CallArgs&, DomWorld* self, const std::string& value) {
+  const size_t colon = value.rfind(':');
+  const std::string host = value.substr(0, colon);
+  const std::string port = colon == std::string::npos ? std::string() : value.substr(colon + 1);
+  GURL::Replacements replacements;
+  replacements.SetHostStr(host);
+  if (colon != std::string::npos) {
+    replacements.SetPortStr(port);
+  }
+  return NavigateWith(self, replacements);
+}
+
+bool LocationSetHostname(JSContext*, JS::CallArgs&, DomWorld* self, const std::string& value) {
+  GURL::Replacements replacements;
+  replacements.SetHostStr(value);
+  return NavigateWith(self, replacements);
+}
+
+bool LocationSetPort(JSContext*, JS::CallArgs&, DomWorld* self, const std::string& value) {
+  GURL::Replacements replacements;
+  if (value.empty()) {
+    replacements.ClearPort();
+  } else {
+    replacements.SetPortStr(value);
+  }
+  return NavigateWith(self, replacements);
+}
+
+bool LocationSetPathname(JSContext*, JS::CallArgs&, DomWorld* self, const std::string& value) {
+  GURL::Replacements replacements;
+  replacements.SetPathStr(value);
+  return NavigateWith(self, replacements);
+}
+
+bool LocationSetSearch(JSContext*, JS::CallArgs&, DomWorld* self, const std::string& value) {
+  const std::string query = WithoutMark('?', value);
+  GURL::Replacements replacements;
+  if (query.empty()) {
+    replacements.ClearQuery();
+  } else {
+    replacements.SetQueryStr(query);
+  }
+  return NavigateWith(self, replacements);
+}
+
+// Setting the hash stays in the document, even to the fragment it has.
+bool LocationSetHash(JSContext*, JS::CallArgs&, DomWorld* self, const std::string& value) {
+  GURL::Replacements replacements;
+  const std::string ref = WithoutMark('#', value);
+  replacements.SetRefStr(ref);
+  const GURL url = CurrentUrl(self).ReplaceComponents(replacements);
+  if (url.is_valid()) {
+    NavigateTo(self, url, /*replace=*/false);
+  }
+  return true;
+}
+
+bool LocationAssign(JSContext* cx, JS::CallArgs&, DomWorld* self, const std::string& url) {
+  return NavigateToText(cx, self, url, /*replace=*/false, "assign");
+}
+
+bool LocationReplace(JSContext* cx, JS::CallArgs&, DomWorld* self, const std::string& url) {
+  return NavigateToText(cx, self, url, /*replace=*/true, "replace");
+}
+
+bool LocationReload(JSContext*, JS::CallArgs&, DomWorld* self) {
+  self->Navigate(CurrentUrl(self), /*replace=*/true);
+  return true;
+}
+
+}  // namespace script
