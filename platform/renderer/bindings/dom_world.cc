@@ -1687,6 +1687,7 @@ void DomWorld::Trace(JSTracer* tracer) {
   }
   window_listeners_.Trace(tracer);
   JS::TraceEdge(tracer, &window_event_handlers_, "DomWorld window event handlers");
+  JS::TraceEdge(tracer, &activation_behavior_, "DomWorld activation behaviour");
   mutation_observers_->Trace(tracer);
   for (auto& [id, timer] : timers_) {
     JS::TraceEdge(tracer, &timer.callback, "DomWorld timer");
@@ -1771,6 +1772,26 @@ void DomWorld::DispatchEvent(dom::Node* target, const std::string& type) {
   }
   scoped_refptr<dom::Node> keep_target(target);
   DispatchEventAt(this, target, event);
+}
+
+bool DomWorld::RunActivationBehavior(dom::Node* target, JS::HandleObject event) {
+  if (!activation_behavior_) {
+    return true;
+  }
+  JSContext* cx = context_->cx();
+  JS::RootedObject wrapper(cx, Wrap(target));
+  if (!wrapper) {
+    JS_ClearPendingException(cx);
+    return true;
+  }
+  JS::RootedValue function(cx, JS::ObjectValue(*activation_behavior_));
+  JS::RootedValueArray<2> call_args(cx);
+  call_args[0].setObject(*wrapper);
+  call_args[1].setObject(*event);
+  JS::RootedValue receiver(cx);
+  JS::RootedValue result(cx);
+  std::optional<ScriptError> error = context_->Call(function, receiver, call_args, &result);
+  return !error || error->termination == Termination::kNone;
 }
 
 void DomWorld::OnMutation(const dom::MutationRecord& record) {

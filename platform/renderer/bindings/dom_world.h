@@ -73,6 +73,19 @@ class DomWorld : public ScriptContext::Data,
       navigation_handler_.Run(url, replace);
     }
   }
+  // Goes to `url` as the world's location does: within the document when
+  // only the fragment differs, else through the navigation handler.
+  void NavigateLocation(const GURL& url, bool replace);
+
+  // What an uncancelled click runs after its dispatch (the activation
+  // behaviour of links and submit buttons), set by the frame's script: a
+  // function of the event's target and the event. A click is a MouseEvent
+  // named "click", made by the page or by click() alike.
+  void set_activation_behavior(JSObject* function) { activation_behavior_ = function; }
+  // False when the script budget ended it (the caller stops too); its
+  // errors are reported, not thrown.
+  [[nodiscard]] bool RunActivationBehavior(dom::Node* target, JS::HandleObject event);
+
   // A new object of `cls` (whose slots the caller fills) with the
   // prototype of the interface `name` and the interface's
   // [LegacyUnforgeable] members as its own. Null when out of memory.
@@ -192,6 +205,7 @@ class DomWorld : public ScriptContext::Data,
   int32_t next_timer_id_ = 1;
   PointerScreenFunction pointer_screen_;
   NavigationHandler navigation_handler_;
+  JS::Heap<JSObject*> activation_behavior_;
   base::WeakPtrFactory<DomWorld> weak_factory_{this};
 };
 

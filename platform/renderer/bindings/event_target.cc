@@ -460,6 +460,16 @@ bool EventTargetDispatchEvent(JSContext* cx, JS::CallArgs& args, const EventTarg
     // Uncatchable, as the budget's end is for the script that dispatched.
     return false;
   }
+  // A click a page dispatches itself follows links and submits forms, as
+  // one made by click() does.
+  if (outcome == DispatchOutcome::kNotCanceled && self.node && state->type == "click" &&
+      state->ui &&
+      (state->ui->kind == EventState::UiFields::Kind::kMouse ||
+       state->ui->kind == EventState::UiFields::Kind::kPointer)) {
+    if (!self.world->RunActivationBehavior(self.node, event)) {
+      return false;
+    }
+  }
   args.rval().setBoolean(outcome == DispatchOutcome::kNotCanceled);
   return true;
 }

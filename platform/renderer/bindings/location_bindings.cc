@@ -125,6 +125,10 @@ std::string WithoutMark(char mark, const std::string& value) {
 
 }  // namespace
 
+void DomWorld::NavigateLocation(const GURL& url, bool replace) {
+  NavigateTo(this, url, replace);
+}
+
 DomWorld* ThisLocation(JSContext* cx, const JS::CallArgs& args) {
   DomWorld* world = DomWorld::FromCurrentRealm(cx);
   JSObject* object = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;

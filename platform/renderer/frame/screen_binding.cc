@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
@@ -200,6 +201,54 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                       frame->document_url().Resolve(args.StringAt(0).value_or(""));
                   if (url.is_valid()) {
                     frame->RequestDownload(url, args.StringAt(1).value_or(""));
+                  }
+                  return true;
+                }) &&
+         // A link's _parent or _top in a sub-frame: the ancestor navigates
+         // (within its document for a fragment). False for the top frame,
+         // whose own location goes. A frame navigates an ancestor of another
+         // origin only on the user's act, and never to a javascript: URL.
+         define("navigateAncestor", 2,
+                [](RenderFrame* frame, script::ScriptArguments& args) {
+                  const bool top = args.size() > 1 && JS::ToBoolean(args.args()[1]);
+                  RenderFrame* target = frame->parent();
+                  while (top && target && target->parent()) {
+                    target = target->parent();
+                  }
+                  if (!target) {
+                    args.Return(false);
+                    return true;
+                  }
+                  args.Return(true);
+                  const GURL url = frame->document_url().Resolve(args.StringAt(0).value_or(""));
+                  const bool same_origin =
+                      target->security_origin().IsSameOriginWith(frame->security_origin());
+                  if (!url.is_valid() || (url.SchemeIs("javascript") && !same_origin)) {
+                    return true;
+                  }
+                  if (!same_origin && !frame->HasTransientUserActivation()) {
+                    LOG(WARNING) << "A frame of " << frame->security_origin().Serialize()
+                                 << " may not navigate its ancestor of "
+                                 << target->security_origin().Serialize()
+                                 << " without the user's act";
+                    return true;
+                  }
+                  script::ScriptContext* context = target->IsolatedWorldContext(0);
+                  script::DomWorld* world = script::DomWorld::FromContext(context);
+                  if (world) {
+                    script::ContextScope scope(context);
+                    world->NavigateLocation(url, /*replace=*/false);
+                  } else {
+                    target->RequestNavigation(url, false);
+                  }
+                  return true;
+                }) &&
+         define("setActivationBehavior", 1,
+                [](RenderFrame*, script::ScriptArguments& args) {
+                  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+                  if (world && args.size() > 0 && args.args()[0].isObject() &&
+                      JS::IsCallable(&args.args()[0].toObject())) {
+                    world->set_activation_behavior(&args.args()[0].toObject());
                   }
                   return true;
                 }) &&

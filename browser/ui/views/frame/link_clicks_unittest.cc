@@ -2,10 +2,13 @@
 // click nobody cancels follows the link in the tab (the server sees the
 // request), a cancelled one follows nothing, a link to a fragment of the
 // document stays in it (hashchange, no load), a javascript: link runs in
-// the page, and a link to _blank opens a new tab.
+// the page, a link to _blank opens a new tab, and a sub-frame's link to
+// _top or _parent navigates that frame. A click the page dispatches itself
+// follows a link as click() does.
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "base/synchronization/lock.h"
 #include "base/test/run_until.h"
@@ -14,6 +17,7 @@
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/render_process_host.h"
 #include "content/public/browser/render_widget_host.h"
+#include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
@@ -50,9 +54,7 @@ class LinkClicksTest : public ZelkoBrowserTestBase {
           }
           auto response = std::make_unique<net::test_server::BasicHttpResponse>();
           response->set_content_type("text/html");
-          response->set_content(request.relative_url == "/"
-                                    ? std::string(kPage)
-                                    : "<!doctype html><title>" + request.relative_url + "</title>");
+          response->set_content(test->PageAt(request.relative_url));
           return response;
         },
         base::Unretained(this)));
@@ -64,6 +66,31 @@ class LinkClicksTest : public ZelkoBrowserTestBase {
     task_environment_.RunUntilIdle();
     server_.ShutdownAndWaitUntilComplete();
     content::RenderProcessHost::RegisterRendererFactory({});
+  }
+
+  // "/framing/<host>/<target>" frames "/framed/<target>" of <host>, whose
+  // link to /landed.html with that target its script clicks, then loads
+  // "/clicked" to say it did.
+  std::string PageAt(const std::string& path) {
+    if (path == "/") {
+      return kPage;
+    }
+    constexpr std::string_view kFraming = "/framing/";
+    if (path.starts_with(kFraming)) {
+      const std::string rest = path.substr(kFraming.size());
+      const size_t slash = rest.find('/');
+      const std::string framed =
+          server_.GetURL(rest.substr(0, slash), "/framed/" + rest.substr(slash + 1)).spec();
+      return "<!doctype html><title>framing</title><iframe src='" + framed + "'></iframe>";
+    }
+    constexpr std::string_view kFramed = "/framed/";
+    if (path.starts_with(kFramed)) {
+      return "<!doctype html><a id=up href='/landed.html' target='" +
+             path.substr(kFramed.size()) +
+             "'>up</a><script>document.getElementById('up').click();"
+             "new Image().src = '/clicked';</script>";
+    }
+    return "<!doctype html><title>" + path + "</title>";
   }
 
   bool Requested(const std::string& path) {
@@ -111,26 +138,42 @@ class LinkClicksTest : public ZelkoBrowserTestBase {
 };
 
 TEST_F(LinkClicksTest, AClickFollowsTheLinkInItsTabUnlessCancelled) {
-  // (element clicked, path the tab goes to, or "" for none).
+  // How the page clicks: click(), or a click event it dispatches itself,
+  // which follows links as click() does when it is a MouseEvent that
+  // reaches the link (bubbling up to it, or at it).
+  constexpr char kClick[] = ".click()";
+  constexpr char kDispatch[] =
+      ".dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true}))";
+  constexpr char kDispatchFlat[] = ".dispatchEvent(new MouseEvent('click'))";
+  constexpr char kDispatchPlainEvent[] = ".dispatchEvent(new Event('click', {bubbles: true}))";
+  // (element clicked, how, path the tab goes to, or "" for none).
   const struct {
     const char* id;
+    const char* how;
     const char* path;
   } kCases[] = {
-      {"cancelled", ""},  // cancelled by its listener below
-      {"control", ""},    // the button inside takes the click
-      {"nohref", ""},
-      {"plain", "/next.html"},
-      {"inner", "/next.html?wrapped"},
+      {"cancelled", kClick, ""},  // cancelled by its listener below
+      {"control", kClick, ""},    // the button inside takes the click
+      {"nohref", kClick, ""},
+      {"plain", kClick, "/next.html"},
+      {"inner", kClick, "/next.html?wrapped"},
+      {"plain", kDispatch, "/next.html"},
+      {"inner", kDispatch, "/next.html?wrapped"},
+      {"plain", kDispatchFlat, "/next.html"},
+      {"inner", kDispatchFlat, ""},  // does not bubble up to the link
+      {"plain", kDispatchPlainEvent, ""},
+      {"cancelled", kDispatch, ""},
+      {"control", kDispatch, ""},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.id);
+    SCOPED_TRACE(std::string(c.id) + c.how);
     Browser* browser = OpenPage();
     content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
     const int before = RequestCount();
     RunScriptInPage(tab,
                     "document.getElementById('cancelled')"
                     "    .addEventListener('click', e => e.preventDefault());"
-                    "document.getElementById('" + std::string(c.id) + "').click(); 1");
+                    "document.getElementById('" + std::string(c.id) + "')" + c.how + "; 1");
     if (*c.path) {
       EXPECT_TRUE(WaitForCommit(tab, server_.GetURL(c.path)));
       EXPECT_TRUE(Requested(c.path));
@@ -177,6 +220,43 @@ TEST_F(LinkClicksTest, AFragmentLinkStaysInTheDocument) {
   ASSERT_TRUE(again.is_string());
   EXPECT_EQ("#other other", again.GetString());
   EXPECT_EQ(before, RequestCount());
+}
+
+// A link in a sub-frame to _top or _parent navigates the frame's ancestor
+// (here the tab's page); a frame of another site may do that only on the
+// user's act, so a page it is framed by is not taken over by its script.
+TEST_F(LinkClicksTest, ASubFramesLinkToItsParentOrTopNavigatesThatFrame) {
+  const struct {
+    const char* host;
+    const char* target;
+    bool navigates_the_page;
+  } kCases[] = {
+      {"127.0.0.1", "_top", true},
+      {"127.0.0.1", "_parent", true},
+      {"other.test", "_top", false},
+  };
+  profile()->GetDefaultStoragePartition()->AddHostResolverRule("other.test", "127.0.0.1");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.host) + " " + c.target);
+    {
+      base::AutoLock hold(lock_);
+      requested_.clear();
+    }
+    Browser* browser = Open(profile(), {});
+    content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+    const GURL framing = server_.GetURL(std::string("/framing/") + c.host + "/" + c.target);
+    tab->GetController().LoadURL(framing);
+    if (c.navigates_the_page) {
+      EXPECT_TRUE(WaitForCommit(tab, server_.GetURL("/landed.html")));
+    } else {
+      ASSERT_TRUE(base::test::RunUntil([&] { return Requested("/clicked"); }));
+      task_environment_.RunUntilIdle();
+      EXPECT_EQ(framing, tab->GetLastCommittedURL());
+      EXPECT_FALSE(Requested("/landed.html"));
+    }
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    task_environment_.RunUntilIdle();
+  }
 }
 
 TEST_F(LinkClicksTest, AJavascriptLinkRunsInThePage) {

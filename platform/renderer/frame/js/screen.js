@@ -154,28 +154,40 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
     } finally {
       weakMapDelete(clicking, this);
     }
-    if (defaultPreventedOf(event)) { return; }
-    // A file input's click opens its chooser (file_input_binding.cc).
-    if (natives.activateFileInput && natives.activateFileInput(this)) { return; }
-    const form = submittedForm(this);
-    if (form) {
-      callFunction(requestSubmit, form, this);
-      return;
-    }
-    // The link the clicked element is, or sits in, is followed, unless a
-    // control between them takes the click.
-    for (let node = this; node !== null; node = parentOf(node)) {
+    // The dispatch ran the click's activation behaviour (activate below).
+  });
+  // What an uncancelled click does after its dispatch, for every click
+  // (made by click() or dispatched by the page): the first of the target
+  // and, when the click bubbles, its ancestors that has an activation
+  // behaviour acts. A submit button submits its form owner, a link is
+  // followed; other buttons and clicking inputs take the click, and a
+  // disabled control does nothing.
+  const nodeTypeOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'nodeType').get);
+  const bubblesOf = uncurry(getOwnPropertyDescriptor(global.Event.prototype, 'bubbles').get);
+  function activate(target, event) {
+    const bubbles = bubblesOf(event);
+    for (let node = target; node !== null; node = bubbles ? parentOf(node) : null) {
+      if (nodeTypeOf(node) !== 1 || namespaceOf(node) !== 'http://www.w3.org/1999/xhtml') { continue; }
       const tag = localNameOf(node);
+      if (arrayIncludes(disableable, tag) && hasAttribute(node, 'disabled')) { return; }
+      // A file input's click opens its chooser (file_input_binding.cc).
+      if (tag === 'input' && natives.activateFileInput && natives.activateFileInput(node)) { return; }
+      const form = submittedForm(node);
+      if (form) {
+        callFunction(requestSubmit, form, node);
+        return;
+      }
       if (tag === 'button' || (tag === 'input' && arrayIncludes(clickedInputs,
               stringToLowerCase(getAttribute(node, 'type') || '')))) {
-        break;
+        return;
       }
-      if ((tag === 'a' || tag === 'area') && namespaceOf(node) === 'http://www.w3.org/1999/xhtml') {
-        if (hasAttribute(node, 'href')) { followLink(node); }
-        break;
+      if ((tag === 'a' || tag === 'area') && hasAttribute(node, 'href')) {
+        followLink(node);
+        return;
       }
     }
-  });
+  }
+  if (natives.setActivationBehavior) { natives.setActivationBehavior(activate); }
   // The document's location as it was before any page script ran: its
   // assign() cannot be replaced, so a page's own cannot stand in for it.
   const pageLocation = global.location;
@@ -212,7 +224,12 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
     }
     const target = targetOf(node);
     const keyword = stringToLowerCase(target);
-    // This frame is the top one here, so _parent and _top are this frame.
+    // _parent and _top of a sub-frame are its ancestors' (the frame checks
+    // it may navigate them); of the top frame, the frame itself.
+    if ((keyword === '_parent' || keyword === '_top') && natives.navigateAncestor &&
+        natives.navigateAncestor(href, keyword === '_top')) {
+      return;
+    }
     if (keyword === '' || keyword === '_self' || keyword === '_parent' || keyword === '_top') {
       const assignNavigation = pageLocation && getOwnPropertyDescriptor(pageLocation, 'assign');
       if (assignNavigation && typeof assignNavigation.value === 'function') {
