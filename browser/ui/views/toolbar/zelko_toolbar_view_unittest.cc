@@ -470,28 +470,36 @@ TEST_F(ZelkoToolbarViewTest, AnOpenTabRowsButtonOpensThePageInTheCurrentTabByCli
   history->AddPage(page, base::Time::Now());
   history->SetPageTitle(page, u"Reading list");
 
-  enum class How { kClick, kKeyboard };
-  for (How how : {How::kClick, How::kKeyboard}) {
-    SCOPED_TRACE(how == How::kClick ? "click" : "keyboard");
-    Browser* browser = Open(profile(), {page.spec().c_str(), "https://example.test/other"});
+  // A window with the page open in its first tab and the second active,
+  // the page's address typed: the popup's line of the page, or null.
+  auto open_and_type = [&](Browser*& browser) -> OmniboxResultView* {
+    browser = Open(profile(), {page.spec().c_str(), "https://example.test/other"});
     content::WebContents* open_tab = browser->tab_strip_model()->GetWebContentsAt(0);
-    ASSERT_TRUE(base::test::RunUntil([&] { return open_tab->GetLastCommittedURL() == page; }));
-    ASSERT_EQ(1, browser->tab_strip_model()->active_index());
-    content::WebContents* current = browser->tab_strip_model()->GetActiveWebContents();
-
+    if (!base::test::RunUntil([&] { return open_tab->GetLastCommittedURL() == page; })) {
+      return nullptr;
+    }
     OmniboxOf(browser)->RequestFocus();
     Type(browser, u"reading/li");
     OmniboxPopupViewViews* popup = OmniboxOf(browser)->popup_view();
-    ASSERT_TRUE(popup && popup->IsOpen());
-    // The open tab's row: switching is its default, its one button opens the
-    // page here, with the product's icon and hint.
-    OmniboxResultView* row = nullptr;
-    for (size_t line = 0; line < popup->row_count(); ++line) {
+    for (size_t line = 0; popup && popup->IsOpen() && line < popup->row_count(); ++line) {
       if (popup->result_view_at(line)->match().destination_url == page) {
-        row = popup->result_view_at(line);
+        return popup->result_view_at(line);
       }
     }
+    return nullptr;
+  };
+
+  enum class How { kClick, kKeyboard };
+  for (How how : {How::kClick, How::kKeyboard}) {
+    SCOPED_TRACE(how == How::kClick ? "click" : "keyboard");
+    Browser* browser = nullptr;
+    // The open tab's row: switching is its default, its one button opens the
+    // page here, with the product's icon and hint.
+    OmniboxResultView* row = open_and_type(browser);
     ASSERT_TRUE(row);
+    ASSERT_EQ(1, browser->tab_strip_model()->active_index());
+    content::WebContents* current = browser->tab_strip_model()->GetActiveWebContents();
+    OmniboxPopupViewViews* popup = row->popup();
     ASSERT_TRUE(row->match().takeover_action);
     ASSERT_EQ(1u, row->action_buttons().size());
     OmniboxActionButton* button = row->action_buttons()[0];
@@ -546,19 +554,8 @@ TEST_F(ZelkoToolbarViewTest, AnOpenTabRowsButtonOpensThePageInTheCurrentTabByCli
   // the platform's: it switches to the open tab.
   base::test::ScopedFeatureList no_tab_switch;
   no_tab_switch.InitAndDisableFeature(omnibox::kOmniboxTabSwitchByDefault);
-  Browser* browser = Open(profile(), {page.spec().c_str(), "https://example.test/other"});
-  content::WebContents* open_tab = browser->tab_strip_model()->GetWebContentsAt(0);
-  ASSERT_TRUE(base::test::RunUntil([&] { return open_tab->GetLastCommittedURL() == page; }));
-  OmniboxOf(browser)->RequestFocus();
-  Type(browser, u"reading/li");
-  OmniboxPopupViewViews* popup = OmniboxOf(browser)->popup_view();
-  ASSERT_TRUE(popup && popup->IsOpen());
-  OmniboxResultView* row = nullptr;
-  for (size_t line = 0; line < popup->row_count(); ++line) {
-    if (popup->result_view_at(line)->match().destination_url == page) {
-      row = popup->result_view_at(line);
-    }
-  }
+  Browser* browser = nullptr;
+  OmniboxResultView* row = open_and_type(browser);
   ASSERT_TRUE(row);
   EXPECT_FALSE(row->match().takeover_action);
   ASSERT_EQ(1u, row->action_buttons().size());
