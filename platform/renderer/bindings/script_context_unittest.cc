@@ -1,5 +1,7 @@
 #include "renderer/bindings/script_context.h"
 
+#include <jsapi.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -135,6 +137,46 @@ TEST(ScriptIsolateTest, ScriptsAllocatingWithoutBoundAreStoppedAtTheMemoryBudget
     ASSERT_TRUE(next.ok()) << next.error->message;
     EXPECT_EQ(next.value.GetString(), "still here");
   }
+}
+
+// Each run stays under the per-run budget, but the page keeps what each
+// made: once the process has grown past the isolate's ceiling, runs stop at
+// once; once the page lets go of it, its next run goes on.
+TEST(ScriptIsolateTest, RunsThatEachKeepAlittleAreStoppedAtTheCeiling) {
+  ScriptBudget budget;
+  budget.run_time_limit = std::chrono::seconds(20);
+  budget.heap_limit_bytes = 32u << 20;
+  budget.memory_ceiling_bytes = 96u << 20;
+  std::unique_ptr<ScriptIsolate> isolate = ScriptIsolate::Create(budget);
+  ASSERT_TRUE(isolate);
+  std::unique_ptr<ScriptContext> context = ScriptContext::Create(isolate.get(), 0, "");
+  ASSERT_TRUE(context);
+  ASSERT_TRUE(context->Execute("globalThis.kept = [];", "page.js").ok());
+  int runs = 0;
+  bool stopped = false;
+  // About 8 MB of array elements a run, outside the engine's own heap.
+  for (; runs < 200 && !stopped; ++runs) {
+    ScriptResult result = context->Execute("kept.push(new Array(1e6).fill(kept.length))", "tick.js");
+    stopped = !result.ok();
+    if (stopped) {
+      EXPECT_EQ(result.error->termination, Termination::kMemoryBudget);
+    }
+  }
+  ASSERT_TRUE(stopped) << "runs: " << runs;
+  // Stopped near the ceiling, not at the first run.
+  EXPECT_GT(runs, 4);
+  EXPECT_FALSE(context->Execute("kept.length", "next.js").ok());
+  // Let go of (from outside the page, as a reload would), the memory comes
+  // back at the next collection and the page runs again.
+  {
+    ContextScope scope(context.get());
+    JS::RootedObject global(isolate->cx(), context->global());
+    ASSERT_TRUE(JS_DeleteProperty(isolate->cx(), global, "kept"));
+  }
+  isolate->CollectGarbage();
+  ScriptResult after = context->Execute("typeof kept", "after.js");
+  ASSERT_TRUE(after.ok()) << after.error->message;
+  EXPECT_EQ(after.value.GetString(), "undefined");
 }
 
 TEST_F(ScriptContextTest, WorldsHaveTheirOwnGlobalsAndBuiltins) {

@@ -196,13 +196,20 @@ void ScriptIsolate::StartRun() {
     return;
   }
   last_termination_ = Termination::kNone;
+  const size_t allocated = ProcessAllocatedBytes();
+  least_allocated_ = std::min(least_allocated_, allocated);
+  over_ceiling_ = allocated - least_allocated_ > budget_.memory_ceiling_bytes;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     running_ = true;
     deadline_passed_ = false;
-    heap_exceeded_ = false;
+    heap_exceeded_ = over_ceiling_;
     deadline_ = std::chrono::steady_clock::now() + budget_.run_time_limit;
-    allocated_at_run_start_ = ProcessAllocatedBytes();
+    allocated_at_run_start_ = allocated;
+  }
+  if (over_ceiling_) {
+    // Stopped at the engine's first check, before it makes more.
+    JS_RequestInterruptCallback(cx_);
   }
   watchdog_wakeup_.notify_all();
 }
@@ -222,10 +229,11 @@ void ScriptIsolate::EndRun() {
               last_termination_ == Termination::kTimeBudget;
   }
   watchdog_wakeup_.notify_all();
-  if (stopped) {
+  if (stopped || over_ceiling_) {
     // What the stopped run built is garbage now: give it back at once, so
     // that the next run starts with the heap the page had before (a run
-    // stopped for time may have been filling memory too).
+    // stopped for time may have been filling memory too). Past the
+    // ceiling, what the page has let go may bring it back under.
     JS_GC(cx_);
   }
 }

@@ -16,6 +16,7 @@
 #define RENDERER_BINDINGS_SCRIPT_ISOLATE_H_
 
 #include <chrono>
+#include <limits>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -50,6 +51,13 @@ enum class Termination {
 struct ScriptBudget {
   std::chrono::milliseconds run_time_limit{2000};
   size_t heap_limit_bytes = 128u << 20;
+  // How far the process's allocated memory may grow past the least it was
+  // while this isolate lived, over all its runs together: what the engine
+  // allocates outside its heap (array elements, buffers) is not under
+  // `heap_limit_bytes`, and a page that keeps what each run made would
+  // otherwise grow until the whole browser runs out. Past it, runs stop
+  // at once (as for the heap limit).
+  size_t memory_ceiling_bytes = size_t{2} << 30;
 };
 
 enum class ConsoleLevel { kLog, kInfo, kWarning, kError };
@@ -210,6 +218,10 @@ class ScriptIsolate {
   bool deadline_passed_ = false;   // guarded by mutex_
   bool heap_exceeded_ = false;     // guarded by mutex_
   size_t allocated_at_run_start_ = 0;  // guarded by mutex_
+  // The least the process's allocated memory was at a run's start.
+  size_t least_allocated_ = std::numeric_limits<size_t>::max();
+  // The last run started past the memory ceiling.
+  bool over_ceiling_ = false;
   bool shutting_down_ = false;     // guarded by mutex_
   std::chrono::steady_clock::time_point deadline_;  // guarded by mutex_
   std::thread watchdog_;

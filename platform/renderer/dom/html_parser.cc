@@ -14,17 +14,131 @@
 namespace dom {
 namespace {
 
+// gumbo's options: its error list is never read, and each error keeps a
+// copy of the open-element stack, so a deep document cut short (every
+// element left open at its end is an error) would cost depth squared.
+const GumboOptions& ParserOptions() {
+  static const GumboOptions options = [] {
+    GumboOptions result = kGumboDefaultOptions;
+    result.max_errors = 0;
+    return result;
+  }();
+  return options;
+}
+
+bool IsAsciiAlpha(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Elements that never hold others (void) or whose next sibling closes them
+// (implied end tags): neither makes the open-element stack deeper.
+bool NestsInTheStack(std::string_view name) {
+  static constexpr std::string_view kNotNesting[] = {
+      "area", "base", "basefont", "bgsound", "br", "col", "colgroup", "caption", "dd", "dt",
+      "embed", "frame", "hr", "img", "input", "keygen", "li", "link", "meta", "option",
+      "optgroup", "p", "param", "rb", "rp", "rt", "rtc", "source", "tbody", "td", "tfoot", "th",
+      "thead", "tr", "track", "wbr"};
+  return std::find(std::begin(kNotNesting), std::end(kNotNesting), name) == std::end(kNotNesting);
+}
+
+// Elements whose content is text up to their own end tag.
+bool HoldsRawText(std::string_view name) {
+  static constexpr std::string_view kRawText[] = {"iframe", "noembed", "noframes", "noscript",
+                                                  "script", "style", "textarea", "title", "xmp"};
+  return std::find(std::begin(kRawText), std::end(kRawText), name) != std::end(kRawText);
+}
+
+// Where the markup would first open an element deeper than kMaxParserNesting
+// (npos when it never does). A rough tokenizer: start tags of nesting
+// elements count one deeper and every end tag one shallower; comments,
+// declarations and raw text count nothing. gumbo's start-tag steps walk
+// the open-element stack, so a deeper stack costs time for every tag.
+size_t FirstTooDeepTag(std::string_view html) {
+  size_t depth = 0;
+  size_t i = 0;
+  const auto skip_past = [&](std::string_view end) {
+    const size_t at = html.find(end, i);
+    i = at == std::string_view::npos ? html.size() : at + end.size();
+  };
+  while ((i = html.find('<', i)) != std::string_view::npos) {
+    const size_t tag_start = i;
+    if (html.substr(i, 4) == "<!--") {
+      i += 4;
+      skip_past("-->");
+      continue;
+    }
+    const bool end_tag = i + 1 < html.size() && html[i + 1] == '/';
+    size_t name_start = i + (end_tag ? 2 : 1);
+    if (name_start >= html.size() || !IsAsciiAlpha(html[name_start])) {
+      // "<!doctype", "<?", "< " and the like: no element.
+      ++i;
+      if (i < html.size() && (html[i] == '!' || html[i] == '?' || html[i] == '/')) {
+        skip_past(">");
+      }
+      continue;
+    }
+    size_t name_end = name_start;
+    while (name_end < html.size() && html[name_end] != '>' && html[name_end] != '/' &&
+           !base::IsAsciiWhitespace(html[name_end])) {
+      ++name_end;
+    }
+    std::string name = base::ToLowerASCII(html.substr(name_start, name_end - name_start));
+    // The tag ends at the first '>' outside a quoted attribute value.
+    char quote = 0;
+    size_t close = name_end;
+    for (; close < html.size(); ++close) {
+      const char c = html[close];
+      if (quote) {
+        quote = c == quote ? 0 : quote;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '>') {
+        break;
+      }
+    }
+    i = close < html.size() ? close + 1 : html.size();
+    if (end_tag) {
+      depth -= depth > 0 ? 1 : 0;
+      continue;
+    }
+    const bool self_closing = close > name_start && close < html.size() && html[close - 1] == '/';
+    if (name == "plaintext") {
+      return std::string_view::npos;
+    }
+    if (HoldsRawText(name)) {
+      // Up to its end tag, in any case.
+      const std::string lowered_end = "</" + name;
+      size_t at = i;
+      while ((at = html.find("</", at)) != std::string_view::npos &&
+             base::ToLowerASCII(html.substr(at, lowered_end.size())) != lowered_end) {
+        at += 2;
+      }
+      i = at == std::string_view::npos ? html.size() : at;
+      continue;
+    }
+    if (self_closing || !NestsInTheStack(name)) {
+      continue;
+    }
+    if (++depth > kMaxParserNesting) {
+      return tag_start;
+    }
+  }
+  return std::string_view::npos;
+}
+
 // Cuts `html` so that gumbo sees at most kMaxHtmlBytes and kMaxHtmlTags
-// tag openings: its tree (and the recursion that frees it) stays bounded.
+// tag openings, and no element nested past kMaxParserNesting: its tree
+// (and the recursion that frees it) stays bounded, and so does its time.
 std::string_view BoundedInput(std::string_view html) {
   html = html.substr(0, std::min(html.size(), kMaxHtmlBytes));
   size_t tags = 0;
   for (size_t i = 0; i < html.size(); ++i) {
     if (html[i] == '<' && ++tags > kMaxHtmlTags) {
-      return html.substr(0, i);
+      html = html.substr(0, i);
+      break;
     }
   }
-  return html;
+  return html.substr(0, std::min(html.size(), FirstTooDeepTag(html)));
 }
 
 Element::Namespace NamespaceOf(const GumboElement& element) {
@@ -178,17 +292,17 @@ HtmlDocumentParser::HtmlDocumentParser(std::string_view html, std::string url)
 HtmlDocumentParser::~HtmlDocumentParser() {
   document_->set_active_parser(nullptr);
   if (output_) {
-    gumbo_destroy_output(&kGumboDefaultOptions, static_cast<GumboOutput*>(output_));
+    gumbo_destroy_output(&ParserOptions(), static_cast<GumboOutput*>(output_));
   }
 }
 
 void HtmlDocumentParser::Parse() {
   if (output_) {
-    gumbo_destroy_output(&kGumboDefaultOptions, static_cast<GumboOutput*>(output_));
+    gumbo_destroy_output(&ParserOptions(), static_cast<GumboOutput*>(output_));
   }
   items_.clear();
   GumboOutput* output =
-      gumbo_parse_with_options(&kGumboDefaultOptions, input_.data(), input_.size());
+      gumbo_parse_with_options(&ParserOptions(), input_.data(), input_.size());
   output_ = output;
   if (!output) {
     build_order_.clear();
@@ -410,7 +524,7 @@ Element* HtmlDocumentParser::BuildOn(bool stop_before_script) {
     build_order_.clear();
     next_ = 0;
     if (output_) {
-      gumbo_destroy_output(&kGumboDefaultOptions, static_cast<GumboOutput*>(output_));
+      gumbo_destroy_output(&ParserOptions(), static_cast<GumboOutput*>(output_));
       output_ = nullptr;
     }
   }
@@ -421,11 +535,11 @@ scoped_refptr<Document> ParseHtmlDocument(std::string_view html, std::string url
   scoped_refptr<Document> document = Document::Create(std::move(url));
   document->set_parsing(true);
   std::string_view input = BoundedInput(html);
-  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, input.data(),
+  GumboOutput* output = gumbo_parse_with_options(&ParserOptions(), input.data(),
                                                  input.size());
   if (output) {
     BuildTree(document.get(), output->document->v.document.children, document.get());
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    gumbo_destroy_output(&ParserOptions(), output);
   }
   document->set_parsing(false);
   return document;
@@ -435,7 +549,7 @@ scoped_refptr<Node> ParseHtmlFragment(Document* document, std::string_view html,
                                       std::string_view context_tag) {
   scoped_refptr<Node> fragment = CreateDocumentFragment(document);
   std::string_view input = BoundedInput(html);
-  GumboOptions options = kGumboDefaultOptions;
+  GumboOptions options = ParserOptions();
   const std::string context(context_tag);
   const GumboTag tag = gumbo_tag_enum(context.c_str());
   // Elements the parser has no context rules for parse as a <div>'s content.

@@ -1,8 +1,10 @@
 // Parses a page's HTML (with gumbo, as HTML5 parses it) into a Document.
 //
 // Limits, so that no page can exhaust the parser or the renderer: input
-// past kMaxHtmlBytes is cut; elements nested deeper than kMaxTreeDepth
-// are placed at that depth (as browsers' tree builders do).
+// past kMaxHtmlBytes (or kMaxHtmlTags tags) is cut, and so is markup from
+// the first element nested past kMaxParserNesting; elements nested deeper
+// than kMaxTreeDepth are placed at that depth (as browsers' tree builders
+// do).
 //
 // Pure function of its input; safe on any thread.
 #ifndef RENDERER_DOM_HTML_PARSER_H_
@@ -23,6 +25,7 @@ namespace dom {
 inline constexpr size_t kMaxHtmlBytes = 4u << 20;
 inline constexpr size_t kMaxHtmlTags = 50000;
 inline constexpr int kMaxTreeDepth = 512;
+inline constexpr size_t kMaxParserNesting = 4096;
 
 // Always returns a document with <html>, <head> and <body>.
 scoped_refptr<Document> ParseHtmlDocument(std::string_view html, std::string url);

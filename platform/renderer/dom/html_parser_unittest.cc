@@ -1,6 +1,8 @@
 #include "renderer/dom/html_parser.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -138,6 +140,67 @@ TEST(HtmlDocumentParserTest, WritesNeedARunningScriptAndAreBounded) {
   }
   EXPECT_EQ(ran, HtmlDocumentParser::kMaxWrites + 1);
   EXPECT_EQ(Serialized(*parser.document()).find("<p>"), std::string::npos);
+}
+
+// The deepest element nesting of `document`'s tree.
+int DepthOf(Document& document) {
+  int deepest = 0;
+  for (Node* node = &document; node; node = node->NextInTree(&document)) {
+    int depth = 0;
+    for (Node* up = node; up; up = up->parent()) {
+      ++depth;
+    }
+    deepest = std::max(deepest, depth);
+  }
+  return deepest;
+}
+
+std::string Repeated(std::string_view piece, size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (size_t i = 0; i < times; ++i) {
+    out += piece;
+  }
+  return out;
+}
+
+// Markup nested far too deep is cut where it gets too deep (gumbo's steps
+// walk its whole open-element stack, and each element left open at the end
+// used to keep a copy of it); markup that only looks deep to a rough count
+// keeps all of itself.
+TEST(HtmlDocumentParserTest, MarkupNestedTooDeepIsCutWhereItGetsTooDeep) {
+  struct Case {
+    std::string html;
+    bool keeps_end;  // Whether <i id=end> is in the document.
+  } cases[] = {
+      // Never closed: every element stays open to the end.
+      {Repeated("<div>", kMaxParserNesting + 1) + "<i id=end></i>", false},
+      {Repeated("<span><b>", 30000) + "<i id=end></i>", false},
+      // Deep but closed as it goes: never deeper than one.
+      {Repeated("<div></div>", 20000) + "<i id=end></i>", true},
+      // Implied end tags, void and self-closed elements open nothing deeper.
+      {Repeated("<p>a<li>b<br><img src=x><td>c", 9000) + "<i id=end></i>", true},
+      {Repeated("<svg/>", 9000) + "<i id=end></i>", true},
+      // Tags inside raw text, comments and attribute values are no tags.
+      {"<script>" + Repeated("<div>", 9000) + "</script><i id=end></i>", true},
+      {"<!--" + Repeated("<div>", 9000) + "--><i id=end></i>", true},
+      {"<textarea>" + Repeated("<b>", 9000) + "</TEXTAREA><i id=end></i>", true},
+      {"<a title='" + Repeated("<div>", 9000) + "'>x</a><i id=end></i>", true},
+      // Just at the limit.
+      {Repeated("<div>", kMaxParserNesting) + "<i id=end></i>", false},
+      {Repeated("<div>", kMaxParserNesting - 3) + "<i id=end></i>", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.html.substr(0, 40));
+    scoped_refptr<Document> document = ParseHtmlDocument(c.html, "https://site.test/");
+    EXPECT_EQ(document->GetElementById("end") != nullptr, c.keeps_end);
+    EXPECT_LE(DepthOf(*document), kMaxTreeDepth + 2);
+    // The parser that builds script by script cuts at the same place.
+    HtmlDocumentParser parser(c.html, "https://site.test/");
+    while (parser.BuildToNextScript()) {
+    }
+    EXPECT_EQ(Serialized(*parser.document()), Serialized(*document));
+  }
 }
 
 }  // namespace

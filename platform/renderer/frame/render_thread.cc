@@ -157,6 +157,11 @@ InProcessRendererThread::~InProcessRendererThread() {
     return;
   }
   mojo::ScopedSyncCallCancellation cancel_calls(renderer_thread);
+  // The thread stops once it is idle, and a page's timers (an interval
+  // shorter than its own callback) could keep it busy for ever: its
+  // documents go first, and their timers with them.
+  task_runner()->PostTask(FROM_HERE, base::BindOnce(&InProcessRendererThread::CleanUp,
+                                                    base::Unretained(this)));
   Stop();
 }
 
