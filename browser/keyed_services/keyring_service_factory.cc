@@ -36,7 +36,7 @@ const ProductServiceSpec& KeyringServiceSpec() {
   static const ProductServiceSpec spec{
       kKeyringServiceName, false, OffTheRecordRule::kRedirected, nullptr, {},
       // The keyring service follows the account service's signed-in account.
-      {&TalvexWalletAuthServiceFactory}, &BuildKeyringService, &RegisterKeyringProfilePrefs};
+      {&TalvexWalletAuthServiceFactory::GetInstance}, &BuildKeyringService, &RegisterKeyringProfilePrefs};
   return spec;
 }
 

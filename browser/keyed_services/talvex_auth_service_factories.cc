@@ -43,20 +43,40 @@ const ProductServiceSpec& TalvexUnblockerAuthServiceSpec() {
   return spec;
 }
 
-// Every service these factories make is of their class (the builders above
-// are their only makers).
+// static
+ProductServiceFactory* TalvexReferralsAuthServiceFactory::GetInstance() {
+  return ProductServiceFactory::GetInstance(TalvexReferralsAuthServiceSpec());
+}
+
+// static
+talvex_auth::TalvexReferralsAuthService* TalvexReferralsAuthServiceFactory::GetForBrowserContext(
+    content::BrowserContext* context) {
+  // Every service this factory makes is of its class (the builder above is
+  // its only maker).
+  return static_cast<talvex_auth::TalvexReferralsAuthService*>(
+      GetInstance()->GetForBrowserContext(context));
+}
+
+// static
+ProductServiceFactory* TalvexUnblockerAuthServiceFactory::GetInstance() {
+  return ProductServiceFactory::GetInstance(TalvexUnblockerAuthServiceSpec());
+}
+
+// static
+talvex_auth::TalvexUnblockerAuthService* TalvexUnblockerAuthServiceFactory::GetForBrowserContext(
+    content::BrowserContext* context) {
+  return static_cast<talvex_auth::TalvexUnblockerAuthService*>(
+      GetInstance()->GetForBrowserContext(context));
+}
+
 talvex_auth::TalvexReferralsAuthService* GetTalvexReferralsAuthServiceForContext(
     content::BrowserContext* context) {
-  ProductServiceFactory::GetInstance(TalvexReferralsAuthServiceSpec());
-  return static_cast<talvex_auth::TalvexReferralsAuthService*>(
-      ProductServiceFactory::GetServiceForContext(kReferralsName, context));
+  return TalvexReferralsAuthServiceFactory::GetForBrowserContext(context);
 }
 
 talvex_auth::TalvexUnblockerAuthService* GetTalvexUnblockerAuthServiceForContext(
     content::BrowserContext* context) {
-  ProductServiceFactory::GetInstance(TalvexUnblockerAuthServiceSpec());
-  return static_cast<talvex_auth::TalvexUnblockerAuthService*>(
-      ProductServiceFactory::GetServiceForContext(kUnblockerName, context));
+  return TalvexUnblockerAuthServiceFactory::GetForBrowserContext(context);
 }
 
 }  // namespace zelko

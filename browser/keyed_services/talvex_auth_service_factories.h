@@ -22,6 +22,25 @@ namespace zelko {
 const ProductServiceSpec& TalvexReferralsAuthServiceSpec();
 const ProductServiceSpec& TalvexUnblockerAuthServiceSpec();
 
+// "TalvexReferralsAuthService": regular profiles only, made on first
+// request, after the identity manager it depends on.
+class TalvexReferralsAuthServiceFactory {
+ public:
+  // The factory, made (and registered) on the first call.
+  static ProductServiceFactory* GetInstance();
+  static talvex_auth::TalvexReferralsAuthService* GetForBrowserContext(
+      content::BrowserContext* context);
+};
+
+// "TalvexUnblockerAuthService": an off-the-record profile uses its regular
+// profile's.
+class TalvexUnblockerAuthServiceFactory {
+ public:
+  static ProductServiceFactory* GetInstance();
+  static talvex_auth::TalvexUnblockerAuthService* GetForBrowserContext(
+      content::BrowserContext* context);
+};
+
 // The context's service, made on first request; null for contexts that get
 // none.
 talvex_auth::TalvexReferralsAuthService* GetTalvexReferralsAuthServiceForContext(

@@ -82,17 +82,24 @@ const ProductServiceSpec& TalvexWalletAuthServiceSpec() {
   return spec;
 }
 
-KeyedServiceBaseFactory* TalvexWalletAuthServiceFactory() {
+// static
+KeyedServiceBaseFactory* TalvexWalletAuthServiceFactory::GetInstance() {
   return ProductServiceFactory::GetInstance(TalvexWalletAuthServiceSpec());
+}
+
+// static
+talvex_wallet::TalvexWalletAuthService* TalvexWalletAuthServiceFactory::GetForBrowserContext(
+    content::BrowserContext* context) {
+  // Every service this factory makes is a TalvexWalletAuthService (the
+  // builder above is its only maker).
+  return static_cast<talvex_wallet::TalvexWalletAuthService*>(
+      ProductServiceFactory::GetInstance(TalvexWalletAuthServiceSpec())
+          ->GetForBrowserContext(context));
 }
 
 talvex_wallet::TalvexWalletAuthService* GetTalvexWalletAuthServiceForContext(
     content::BrowserContext* context) {
-  ProductServiceFactory::GetInstance(TalvexWalletAuthServiceSpec());
-  // Every service this factory makes is a TalvexWalletAuthService (the
-  // builder above is its only maker).
-  return static_cast<talvex_wallet::TalvexWalletAuthService*>(
-      ProductServiceFactory::GetServiceForContext(kServiceName, context));
+  return TalvexWalletAuthServiceFactory::GetForBrowserContext(context);
 }
 
 }  // namespace zelko

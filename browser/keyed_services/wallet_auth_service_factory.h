@@ -18,7 +18,16 @@ namespace zelko {
 
 // The description start-up builds the "TalvexWalletAuthService" factory from.
 const ProductServiceSpec& TalvexWalletAuthServiceSpec();
-KeyedServiceBaseFactory* TalvexWalletAuthServiceFactory();
+
+// "TalvexWalletAuthService": regular profiles only, made on first request,
+// after the identity manager it depends on.
+class TalvexWalletAuthServiceFactory {
+ public:
+  // The factory, made (and registered) on the first call.
+  static KeyedServiceBaseFactory* GetInstance();
+  static talvex_wallet::TalvexWalletAuthService* GetForBrowserContext(
+      content::BrowserContext* context);
+};
 
 // The context's service, made on first request; null for contexts that get
 // none (off the record).

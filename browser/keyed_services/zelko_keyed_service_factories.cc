@@ -176,6 +176,45 @@ void BuildList(const std::vector<Row>& rows) {
 
 }  // namespace
 
+const ProductServiceSpec& EthereumRemoteClientServiceSpec() {
+  static const ProductServiceSpec spec{
+      "EthereumRemoteClientService", true, R::kRedirected, nullptr, {},
+      {&ExtensionRegistryFactory, &ExtensionSystemFactory, &ExtensionPrefsFactory},
+      &BuildEthereumRemoteClientService, &EthereumRemoteClientService::RegisterProfilePrefs};
+  return spec;
+}
+
+const ProductServiceSpec& RequestOTRServiceSpec() {
+  static const ProductServiceSpec spec{"RequestOTRService", false, R::kRedirected,
+                                       &features::kZelkoRequestOTRTab, {}, {},
+                                       &BuildRequestOTRService};
+  return spec;
+}
+
+// static
+ProductServiceFactory* EthereumRemoteClientServiceFactory::GetInstance() {
+  return ProductServiceFactory::GetInstance(EthereumRemoteClientServiceSpec());
+}
+
+// static
+EthereumRemoteClientService* EthereumRemoteClientServiceFactory::GetForBrowserContext(
+    content::BrowserContext* context) {
+  // The builder above is the factory's only maker.
+  return static_cast<EthereumRemoteClientService*>(GetInstance()->GetForBrowserContext(context));
+}
+
+// static
+ProductServiceFactory* RequestOTRServiceFactory::GetInstance() {
+  return ProductServiceFactory::GetInstance(RequestOTRServiceSpec());
+}
+
+// static
+request_otr::RequestOTRService* RequestOTRServiceFactory::GetForBrowserContext(
+    content::BrowserContext* context) {
+  return static_cast<request_otr::RequestOTRService*>(
+      GetInstance()->GetForBrowserContext(context));
+}
+
 void EnsureZelkoKeyedServiceFactoriesBuilt() {
   // Before any profile: the sidebar's rollout decision and preferences.
   sidebar::SidebarServiceFactory::GetInstance();
@@ -254,10 +293,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       // The built-in extensions a profile loads beyond the platform's.
       {{"ZelkoComponentLoader", false, R::kNone, nullptr, {},
         {&ExtensionRegistryFactory, &ExtensionPrefsFactory}, &BuildZelkoComponentLoader}},
-      {{"EthereumRemoteClientService", true, R::kRedirected, nullptr, {},
-        {&ExtensionRegistryFactory, &ExtensionSystemFactory, &ExtensionPrefsFactory},
-        &BuildEthereumRemoteClientService,
-        &EthereumRemoteClientService::RegisterProfilePrefs}},
+      {EthereumRemoteClientServiceSpec()},
       {{ipfs::kIpfsServiceName, false, R::kNone, nullptr, {}, {},
         &BuildIpfsService,
         &ipfs::IpfsServiceFactory::RegisterProfilePrefs}},
@@ -283,8 +319,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
         &f::kPermissionLifetime, {"EphemeralStorageService"}, {},
         &PermissionLifetimeManagerFactory::BuildServiceInstance,
         &PermissionLifetimeManagerFactory::RegisterProfilePrefs}},
-      {{"RequestOTRService", false, R::kRedirected, &f::kZelkoRequestOTRTab, {}, {},
-        &BuildRequestOTRService}},
+      {RequestOTRServiceSpec()},
       // Made on first request; private and guest profiles share among
       // their own windows.
       {{"SharedPinnedTabService", false, R::kOwnInstance, nullptr, {}, {},

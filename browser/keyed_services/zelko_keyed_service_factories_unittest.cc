@@ -1,5 +1,8 @@
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/keyed_services/talvex_unblocker_service_factory.h"
+#include "browser/keyed_services/talvex_auth_service_factories.h"
+#include "browser/keyed_services/url_sanitizer_service_factory.h"
+#include "browser/keyed_services/wallet_auth_service_factory.h"
 
 #include <algorithm>
 #include <string>
@@ -129,6 +132,36 @@ TEST(ZelkoKeyedServiceFactoriesTest, TheUnblockerServesOnlyTheUsersOwnProfiles) 
     std::unique_ptr<TestingProfile> other = TestingProfile::Builder().SetKind(kind).Build();
     EXPECT_FALSE(TalvexUnblockerServiceFactory::GetForProfile(other.get()));
   }
+}
+
+TEST(ZelkoKeyedServiceFactoriesTest, TheNamedFactoriesAreTheOnesTheListsBuild) {
+  base::test::TaskEnvironment task_environment;
+  EnsureZelkoKeyedServiceFactoriesBuilt();
+  EnsureTalvexKeyedServiceFactoriesBuilt();
+  const std::vector<std::pair<const char*, KeyedServiceBaseFactory*>> named = {
+      {"TalvexReferralsAuthService", TalvexReferralsAuthServiceFactory::GetInstance()},
+      {"TalvexUnblockerAuthService", TalvexUnblockerAuthServiceFactory::GetInstance()},
+      {"TalvexWalletAuthService", TalvexWalletAuthServiceFactory::GetInstance()},
+      {"EthereumRemoteClientService", EthereumRemoteClientServiceFactory::GetInstance()},
+      {"URLSanitizerService", URLSanitizerServiceFactory::GetInstance()},
+      {"TalvexUnblockerService", TalvexUnblockerServiceFactory::GetInstance()},
+  };
+  for (const auto& [name, factory] : named) {
+    EXPECT_EQ(ProductServiceFactory::GetIfBuilt(name), factory) << name;
+  }
+  // A private window has no referral or wallet account service of its own
+  // and none of its regular profile's; it shares the unblocker's.
+  std::unique_ptr<TestingProfile> regular = TestingProfile::Builder().Build();
+  Profile* off_the_record = regular->GetPrimaryOTRProfile(true);
+  EXPECT_TRUE(TalvexReferralsAuthServiceFactory::GetForBrowserContext(regular.get()));
+  EXPECT_FALSE(TalvexReferralsAuthServiceFactory::GetForBrowserContext(off_the_record));
+  EXPECT_TRUE(TalvexWalletAuthServiceFactory::GetForBrowserContext(regular.get()));
+  EXPECT_FALSE(TalvexWalletAuthServiceFactory::GetForBrowserContext(off_the_record));
+  EXPECT_EQ(TalvexUnblockerAuthServiceFactory::GetForBrowserContext(regular.get()),
+            TalvexUnblockerAuthServiceFactory::GetForBrowserContext(off_the_record));
+  EXPECT_TRUE(EthereumRemoteClientServiceFactory::GetForBrowserContext(regular.get()));
+  // Off by default: nobody gets one.
+  EXPECT_FALSE(RequestOTRServiceFactory::GetForBrowserContext(regular.get()));
 }
 
 TEST(ZelkoKeyedServiceFactoriesTest, ServicesMadeWithTheProfileExistAtOnce) {

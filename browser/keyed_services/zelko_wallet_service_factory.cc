@@ -74,7 +74,7 @@ bool IsWalletPage(const GURL& url) {
 const ProductServiceSpec& ZelkoWalletServiceSpec() {
   static const ProductServiceSpec spec{
       kZelkoWalletServiceName, false, OffTheRecordRule::kOwnInstance, nullptr,
-      {"KeyringService", "JsonRpcService", "TxService"}, {&TalvexWalletAuthServiceFactory},
+      {"KeyringService", "JsonRpcService", "TxService"}, {&TalvexWalletAuthServiceFactory::GetInstance},
       &BuildZelkoWalletService};
   return spec;
 }
