@@ -1,5 +1,9 @@
 #include "renderer/bindings/compiled_script_cache.h"
 
+#include <js/CompileOptions.h>
+#include <js/OffThreadScriptCompilation.h>
+
+#include <thread>
 #include <utility>
 
 namespace script {
@@ -12,22 +16,38 @@ bool SameKey(const CompiledScriptCache::Key& a, const CompiledScriptCache::Key& 
 
 }  // namespace
 
-CompiledScriptCache::CompiledScriptCache() = default;
-CompiledScriptCache::~CompiledScriptCache() = default;
+CompiledScriptCache::CompiledScriptCache(JSContext* cx) : cx_(cx) {}
+
+CompiledScriptCache::~CompiledScriptCache() {
+  // The helper threads may still read the sources: every compile ends here.
+  for (Entry& entry : entries_) {
+    if (entry.compile) {
+      orphans_.push_back(std::move(entry.compile));
+    }
+  }
+  for (std::unique_ptr<WholeCompile>& compile : orphans_) {
+    JS::CancelCompileToStencilOffThread(cx_, compile->token);
+  }
+}
 
 JS::Stencil* CompiledScriptCache::Find(const Key& key, std::string_view source) {
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
     if (SameKey(it->key, key) && it->source == source) {
       entries_.splice(entries_.begin(), entries_, it);
       ++hits_;
-      return entries_.front().stencil.get();
+      Entry& entry = entries_.front();
+      if (entry.compile && entry.compile->finished.load(std::memory_order_acquire)) {
+        TakeWholeCompile(entry);
+      }
+      return entry.stencil.get();
     }
   }
   return nullptr;
 }
 
 void CompiledScriptCache::Put(const Key& key, std::string_view source,
-                              RefPtr<JS::Stencil> stencil) {
+                              RefPtr<JS::Stencil> stencil,
+                              const JS::ReadOnlyCompileOptions& options) {
   if ((!key.internal && !Keeps(source)) || source.size() > kMaxBytes || !stencil) {
     return;
   }
@@ -35,15 +55,110 @@ void CompiledScriptCache::Put(const Key& key, std::string_view source,
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
     if (SameKey(it->key, key)) {
       bytes_ -= it->source.size();
-      entries_.erase(it);
+      Erase(it);
       break;
     }
   }
+  ReapOrphans();
   entries_.push_front({key, std::string(source), std::move(stencil)});
   bytes_ += source.size();
   while (entries_.size() > kMaxEntries || bytes_ > kMaxBytes) {
     bytes_ -= entries_.back().source.size();
-    entries_.pop_back();
+    Erase(std::prev(entries_.end()));
+  }
+  if (!entries_.empty() && SameKey(entries_.front().key, key)) {
+    Entry& entry = entries_.front();
+    entry.whole = options.forceFullParse();
+    if (!entry.whole) {
+      StartWholeCompile(entry, options);
+    }
+  }
+}
+
+size_t CompiledScriptCache::whole_entries() const {
+  size_t whole = 0;
+  for (const Entry& entry : entries_) {
+    whole += entry.whole ? 1 : 0;
+  }
+  return whole;
+}
+
+bool CompiledScriptCache::FinishWholeCompilesForTesting(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  bool all = true;
+  for (Entry& entry : entries_) {
+    while (entry.compile && !entry.compile->finished.load(std::memory_order_acquire) &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (entry.compile && entry.compile->finished.load(std::memory_order_acquire)) {
+      TakeWholeCompile(entry);
+    }
+    all = all && !entry.compile;
+  }
+  return all;
+}
+
+void CompiledScriptCache::StartWholeCompile(Entry& entry,
+                                            const JS::ReadOnlyCompileOptions& options) {
+  JS::CompileOptions whole(cx_, options);
+  whole.setForceFullParse();
+  if (!JS::CanCompileOffThread(cx_, whole, entry.source.size())) {
+    return;
+  }
+  auto compile = std::make_unique<WholeCompile>();
+  compile->source = entry.source;
+  if (!compile->text.init(cx_, compile->source.data(), compile->source.size(),
+                          JS::SourceOwnership::Borrowed)) {
+    JS_ClearPendingException(cx_);
+    return;
+  }
+  // The callback runs on the helper thread: it only says the compile is done.
+  compile->token = JS::CompileToStencilOffThread(
+      cx_, whole, compile->text,
+      [](JS::OffThreadToken*, void* data) {
+        static_cast<WholeCompile*>(data)->finished.store(true, std::memory_order_release);
+      },
+      compile.get());
+  if (!compile->token) {
+    JS_ClearPendingException(cx_);
+    return;
+  }
+  entry.compile = std::move(compile);
+}
+
+void CompiledScriptCache::TakeWholeCompile(Entry& entry) {
+  RefPtr<JS::Stencil> stencil = JS::FinishCompileToStencilOffThread(cx_, entry.compile->token);
+  entry.compile.reset();
+  if (stencil) {
+    entry.stencil = std::move(stencil);
+    entry.whole = true;
+  } else {
+    // The whole compile failed (out of memory): the lazy stencil stays.
+    JS_ClearPendingException(cx_);
+  }
+}
+
+CompiledScriptCache::Entries::iterator CompiledScriptCache::Erase(Entries::iterator it) {
+  if (it->compile) {
+    orphans_.push_back(std::move(it->compile));
+  }
+  return entries_.erase(it);
+}
+
+void CompiledScriptCache::ReapOrphans() {
+  for (auto it = orphans_.begin(); it != orphans_.end();) {
+    if ((*it)->finished.load(std::memory_order_acquire)) {
+      RefPtr<JS::Stencil> unused = JS::FinishCompileToStencilOffThread(cx_, (*it)->token);
+      JS_ClearPendingException(cx_);
+      it = orphans_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  while (orphans_.size() > kMaxEntries) {
+    JS::CancelCompileToStencilOffThread(cx_, orphans_.front()->token);
+    orphans_.pop_front();
   }
 }
 

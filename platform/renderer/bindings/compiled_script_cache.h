@@ -6,11 +6,19 @@
 // An entry is found only by the origin that compiled it, the script's
 // resource name, its compile options and its exact source (compared in
 // full, never by a hash a page could collide), so one site cannot learn by
-// timing whether another site's script was compiled here. Small scripts
-// are not kept (compiling them costs less than keeping them), but the
+// timing whether another site's script was compiled here. Scripts under
+// 8 KB are not kept (compiling them costs less than keeping them), but the
 // platform's own scripts, the same for every document, are; the cache
 // holds at most kMaxEntries scripts and kMaxBytes of source, dropping the
 // least recently used.
+//
+// A script first compiles lazily, as the engine does by default: only its
+// top level, each function parsed again when it first runs. That is the
+// fastest first load, but every later document would parse again each
+// function it calls. So once a script is kept, one of the engine's helper
+// threads compiles it whole (every function), and the next document that
+// finds the entry after that compile has finished instantiates the whole
+// stencil instead: nothing is parsed on its thread any more.
 //
 // Lives on the isolate's thread; owned by its ScriptIsolate.
 #ifndef RENDERER_BINDINGS_COMPILED_SCRIPT_CACHE_H_
@@ -20,8 +28,13 @@
 #include <js/experimental/JSStencil.h>
 #include <mozilla/RefPtr.h>
 
+#include <js/SourceText.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,7 +42,7 @@ namespace script {
 
 class CompiledScriptCache {
  public:
-  static constexpr size_t kMinSourceBytes = 16 * 1024;
+  static constexpr size_t kMinSourceBytes = 8 * 1024;
   static constexpr size_t kMaxEntries = 64;
   static constexpr size_t kMaxBytes = 16u << 20;
 
@@ -41,7 +54,8 @@ class CompiledScriptCache {
     bool internal = false;
   };
 
-  CompiledScriptCache();
+  // `cx` is the isolate's engine context; the cache goes before it does.
+  explicit CompiledScriptCache(JSContext* cx);
   CompiledScriptCache(const CompiledScriptCache&) = delete;
   CompiledScriptCache& operator=(const CompiledScriptCache&) = delete;
   ~CompiledScriptCache();
@@ -50,21 +64,56 @@ class CompiledScriptCache {
   static bool Keeps(std::string_view source) {
     return source.size() >= kMinSourceBytes && source.size() <= kMaxBytes;
   }
-  // The stencil compiled for exactly `source` under `key`, or null.
+  // The stencil compiled for exactly `source` under `key`, or null: the
+  // whole one once its compile has finished.
   JS::Stencil* Find(const Key& key, std::string_view source);
-  void Put(const Key& key, std::string_view source, RefPtr<JS::Stencil> stencil);
+  // Keeps `stencil`, compiled from `source` with `options`; when those
+  // compiled it lazily, starts compiling it whole on a helper thread.
+  void Put(const Key& key, std::string_view source, RefPtr<JS::Stencil> stencil,
+           const JS::ReadOnlyCompileOptions& options);
 
   size_t size() const { return entries_.size(); }
   size_t hits() const { return hits_; }
+  // How many entries hold a whole stencil now.
+  size_t whole_entries() const;
+  // Waits (up to `timeout`) for the helper threads' compiles to finish, and
+  // takes their stencils in; false when some are still running.
+  bool FinishWholeCompilesForTesting(std::chrono::milliseconds timeout);
 
  private:
+  // A whole compile of an entry's source on a helper thread. The engine
+  // reads `text` (over `source`, a copy of its own) until the compile is
+  // finished or cancelled, so an entry can go while its compile runs.
+  struct WholeCompile {
+    std::string source;
+    JS::SourceText<mozilla::Utf8Unit> text;
+    JS::OffThreadToken* token = nullptr;
+    std::atomic<bool> finished{false};
+  };
   struct Entry {
     Key key;
     std::string source;
     RefPtr<JS::Stencil> stencil;
+    bool whole = false;
+    std::unique_ptr<WholeCompile> compile;
   };
+  using Entries = std::list<Entry>;
+
+  void StartWholeCompile(Entry& entry, const JS::ReadOnlyCompileOptions& options);
+  // Takes a finished compile's stencil into `entry`.
+  void TakeWholeCompile(Entry& entry);
+  // Drops the entry; a compile of it still running is left to finish
+  // (cancelling would wait for it on this thread) and dropped then.
+  Entries::iterator Erase(Entries::iterator it);
+  // Drops the orphaned compiles that have finished; waits for the oldest
+  // ones when there are more than kMaxEntries.
+  void ReapOrphans();
+
+  JSContext* const cx_;
   // Most recently used first.
-  std::list<Entry> entries_;
+  Entries entries_;
+  // Compiles of entries that went while they ran, oldest first.
+  std::list<std::unique_ptr<WholeCompile>> orphans_;
   size_t bytes_ = 0;
   size_t hits_ = 0;
 };

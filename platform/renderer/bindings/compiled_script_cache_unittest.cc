@@ -1,5 +1,6 @@
 #include "renderer/bindings/compiled_script_cache.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,36 @@ TEST_F(CompiledScriptCacheTest, ALibraryCompilesOncePerOriginAndSource) {
   const size_t kept = cache.size();
   EXPECT_EQ(Run("https://site.test", "'small'"), "small");
   EXPECT_EQ(cache.size(), kept);
+}
+
+// A kept library compiles whole on a helper thread; later documents run
+// that stencil, whose functions (nested ones too) need no parse of their
+// own. A library replaced while its compile runs ends that compile.
+TEST_F(CompiledScriptCacheTest, AKeptLibraryIsCompiledWholeAndLaterDocumentsRunThat) {
+  CompiledScriptCache& cache = isolate_->compiled_scripts();
+  const std::string padding = std::string(CompiledScriptCache::kMinSourceBytes, 'x');
+  auto nested = [&](const std::string& mark) {
+    return "var padding = '" + padding + "';\n" +
+           "function outer(n) { function inner(k) { return k * 2; } return inner(n) + 1; }\n" +
+           "'" + mark + "' + outer(padding.length)";
+  };
+  const std::string expected = std::to_string(CompiledScriptCache::kMinSourceBytes * 2 + 1);
+  EXPECT_EQ(Run("https://site.test", nested("a")), "a" + expected);
+  // The first compile is lazy; the whole one is taken in on the main thread
+  // only, when an entry is next found.
+  EXPECT_EQ(cache.whole_entries(), 0u);
+  // Replaced (its compile, if still running, is cancelled) by other text.
+  EXPECT_EQ(Run("https://site.test", nested("b")), "b" + expected);
+  ASSERT_TRUE(cache.FinishWholeCompilesForTesting(std::chrono::seconds(30)));
+  EXPECT_EQ(cache.whole_entries(), 1u);
+  const size_t hits = cache.hits();
+  EXPECT_EQ(Run("https://site.test", nested("b")), "b" + expected);
+  EXPECT_EQ(Run("https://site.test", nested("b")), "b" + expected);
+  EXPECT_EQ(cache.hits(), hits + 2);
+  // Another origin still compiles its own, lazily first.
+  EXPECT_EQ(Run("https://other.test", nested("b")), "b" + expected);
+  EXPECT_EQ(cache.hits(), hits + 2);
+  EXPECT_EQ(cache.whole_entries(), 1u);
 }
 
 TEST_F(CompiledScriptCacheTest, TheCacheHoldsABoundedNumberOfScriptsAndBytes) {

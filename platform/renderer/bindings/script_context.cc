@@ -554,7 +554,7 @@ JSScript* ScriptContext::CompileScript(const JS::CompileOptions& options, std::s
     if (!stencil) {
       return nullptr;
     }
-    cache.Put(key, source, stencil);
+    cache.Put(key, source, stencil, options);
   }
   JS::InstantiateOptions instantiate(options);
   return JS::InstantiateGlobalStencil(cx, instantiate, stencil);

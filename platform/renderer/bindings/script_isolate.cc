@@ -108,6 +108,7 @@ bool ScriptIsolate::Init() {
     cx_ = nullptr;
     return false;
   }
+  compiled_scripts_ = std::make_unique<CompiledScriptCache>(cx_);
   watchdog_ = std::thread(&ScriptIsolate::WatchdogMain, this);
   return true;
 }

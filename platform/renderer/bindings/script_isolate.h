@@ -201,9 +201,8 @@ class ScriptIsolate {
   JSContext* cx_ = nullptr;
   ConsoleSink console_sink_;
   ScriptIds script_ids_;
-  // Released before the engine's context goes.
-  std::unique_ptr<CompiledScriptCache> compiled_scripts_ =
-      std::make_unique<CompiledScriptCache>();
+  // Made with the engine's context; released before the context goes.
+  std::unique_ptr<CompiledScriptCache> compiled_scripts_;
   int run_depth_ = 0;
   bool in_checkpoint_ = false;
   base::ObserverList<MicrotaskObserver> microtask_observers_;
