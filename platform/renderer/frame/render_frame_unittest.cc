@@ -1320,7 +1320,9 @@ TEST_F(RenderFrameTest, ThePolicyRefusesImagesAndConnectionsBeforeTheyLeave) {
       <img src="/own.png"><img src="https://evil.test/a.png">
       <input type="image" src="https://evil.test/input.png">
       <script>
-        fetch('https://api.test/data').then(() => document.body.setAttribute('data-api', 'ok'));
+        // A fetch does not hold the load event: the page's answer goes to
+        // the console, which the report reads once the fetch has ended.
+        fetch('https://api.test/data').then(() => console.error('the api answered'));
         fetch('https://evil.test/f').catch((e) => document.body.setAttribute('data-evil', e.name));
       </script>
       </body></html>)");
@@ -1336,10 +1338,10 @@ TEST_F(RenderFrameTest, ThePolicyRefusesImagesAndConnectionsBeforeTheyLeave) {
                            type(ResourceType::kXhr) + "https://api.test/data",
                            type(ResourceType::kImage) + "https://site.test/own.png",
                        }));
-  EXPECT_EQ(report->counters["data-api=ok"], 1);
   EXPECT_EQ(report->counters["data-evil=TypeError"], 1);
   std::string errors;
   for (const std::string& error : report->console_errors) errors += error + "\n";
+  EXPECT_NE(errors.find("the api answered"), std::string::npos) << errors;
   for (const char* expected :
        {"Refused to load the image 'https://evil.test/a.png' because it violates the following "
         "Content Security Policy directive: \"img-src 'self'\".",
