@@ -14,28 +14,19 @@
 namespace content {
 namespace {
 
-// The platform's scripts that share one prelude in each world: compiled as
-// one script, whose outer function runs the prelude once (capturing the
-// builtins) and answers each body as a function of its natives, closed over
-// the prelude. A world runs the prelude once, not once per API, and parses
-// only the bodies it calls.
-const std::string_view* const kSharedScripts[] = {
-    &platform_scripts::kBlobScript,       &platform_scripts::kDeviceScript,
-    &platform_scripts::kDomScript,        &platform_scripts::kFileInputScript,
-    &platform_scripts::kFontFaceScript,   &platform_scripts::kFullscreenScript,
-    &platform_scripts::kMediaScript,      &platform_scripts::kMessageScript,
-    &platform_scripts::kNetworkScript,    &platform_scripts::kScreenScript,
-    &platform_scripts::kStorageScript,    &platform_scripts::kObjectsScript,
-    &platform_scripts::kWorkerScopeScript,
-};
-constexpr size_t kSharedScriptCount = std::size(kSharedScripts);
+// The platform's scripts (platform_scripts::kBodies) share one prelude in
+// each world: they compile as one script, whose outer function runs the
+// prelude once (capturing the builtins) and answers each body as a function
+// of its natives, closed over the prelude. A world runs the prelude once,
+// not once per API.
 
 // Where a world keeps the bodies once its prelude has run.
 constexpr std::string_view kSharedBodiesKey = "platform script bodies";
 
 std::optional<uint32_t> SharedScriptIndex(std::string_view body) {
-  for (size_t i = 0; i < kSharedScriptCount; ++i) {
-    if (body.data() == kSharedScripts[i]->data() && body.size() == kSharedScripts[i]->size()) {
+  for (size_t i = 0; i < platform_scripts::kBodyCount; ++i) {
+    const std::string_view& shared = *platform_scripts::kBodies[i];
+    if (body.data() == shared.data() && body.size() == shared.size()) {
       return static_cast<uint32_t>(i);
     }
   }
@@ -51,10 +42,10 @@ const std::string& SharedSource() {
     auto* text = new std::string("(function(global) {\n'use strict';\n");
     text->append(platform_scripts::kPrelude);
     text->append("\nreturn {__proto__: null,\n");
-    for (size_t i = 0; i < kSharedScriptCount; ++i) {
+    for (size_t i = 0; i < platform_scripts::kBodyCount; ++i) {
       text->append(std::to_string(i));
       text->append(": (function(natives) {\n");
-      text->append(*kSharedScripts[i]);
+      text->append(*platform_scripts::kBodies[i]);
       text->append("\n}),\n");
     }
     text->append("};\n})");

@@ -6,9 +6,15 @@
 #ifndef RENDERER_FRAME_PLATFORM_SCRIPTS_H_
 #define RENDERER_FRAME_PLATFORM_SCRIPTS_H_
 
+#include <cstddef>
 #include <string_view>
 
 namespace content::platform_scripts {
+
+// Every script below but the prelude, which RunPlatformScript() compiles
+// together with the prelude (see platform_script.cc).
+extern const std::string_view* const kBodies[];
+extern const size_t kBodyCount;
 
 extern const std::string_view kPrelude;            // js/prelude.js
 extern const std::string_view kBlobScript;         // js/blob.js
