@@ -328,8 +328,21 @@ ScriptContext::ScriptContext(ScriptIsolate* isolate, int32_t world_id,
 bool ScriptContext::Init() {
   JSContext* cx = isolate_->cx();
   JS::RealmOptions options;
-  // A compartment per world: objects of two worlds never meet.
-  options.creationOptions().setNewCompartmentAndZone();
+  // A compartment per world: objects of two worlds never meet. Worlds of
+  // one id and origin (a site's documents, one after another or in two
+  // tabs) share a zone, the engine's unit of collection and of the code it
+  // compiles for its inline caches, so the next document runs on what the
+  // last one compiled instead of compiling it all again. Other origins,
+  // other worlds and opaque origins never share one.
+  JSObject* zone = security_origin_ == "null"
+                       ? nullptr
+                       : isolate_->SharedZoneFor(std::to_string(world_id_) + " " +
+                                                 security_origin_);
+  if (zone) {
+    options.creationOptions().setNewCompartmentInExistingZone(zone);
+  } else {
+    options.creationOptions().setNewCompartmentAndZone();
+  }
   JS::RootedObject global(cx, JS_NewGlobalObject(cx, &kGlobalClass, nullptr,
                                                  JS::FireOnNewGlobalHook, options));
   if (!global) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <js/Object.h>
+
 #include "base/functional/bind.h"
 #include "base/test/bind.h"
 #include "gtest/gtest.h"
@@ -192,6 +194,43 @@ TEST_F(ScriptContextTest, WorldsHaveTheirOwnGlobalsAndBuiltins) {
   EXPECT_TRUE(seen.value.GetList()[2].GetBool());
   EXPECT_EQ(isolated->world_id(), 4);
   EXPECT_FALSE(isolated->is_main_world());
+}
+
+// Documents of one origin and world share a zone (what the engine compiles
+// for its inline caches is kept there), each still in a compartment of its
+// own with its own builtins; another origin, another world or an opaque
+// origin never shares it.
+TEST_F(ScriptContextTest, WorldsOfOneOriginShareAZoneButNeverACompartment) {
+  auto zone_of = [](const std::unique_ptr<ScriptContext>& context) {
+    return JS::GetObjectZone(context->global());
+  };
+  std::unique_ptr<ScriptContext> next = ScriptContext::Create(isolate_.get(), 0, "https://site.test");
+  std::unique_ptr<ScriptContext> other = ScriptContext::Create(isolate_.get(), 0, "https://other.test");
+  std::unique_ptr<ScriptContext> isolated =
+      ScriptContext::Create(isolate_.get(), 4, "https://site.test");
+  std::unique_ptr<ScriptContext> opaque = ScriptContext::Create(isolate_.get(), 0, "null");
+  std::unique_ptr<ScriptContext> opaque_too = ScriptContext::Create(isolate_.get(), 0, "null");
+  ASSERT_TRUE(next && other && isolated && opaque && opaque_too);
+  EXPECT_EQ(zone_of(next), zone_of(main_));
+  EXPECT_NE(JS::GetCompartment(next->global()), JS::GetCompartment(main_->global()));
+  for (const auto* apart : {&other, &isolated, &opaque, &opaque_too}) {
+    EXPECT_NE(zone_of(*apart), zone_of(main_));
+  }
+  EXPECT_NE(zone_of(opaque), zone_of(opaque_too));
+  // The second document's builtins are its own.
+  ASSERT_TRUE(main_->Execute("Array.prototype.includes = () => 'page'; var left = 1;", "a").ok());
+  ScriptResult seen = next->Execute("[[1].includes(1), typeof left]", "b");
+  ASSERT_TRUE(seen.ok());
+  EXPECT_TRUE(seen.value.GetList()[0].GetBool());
+  EXPECT_EQ(seen.value.GetList()[1].GetString(), "undefined");
+  // The zone outlives the documents: one made after both went still uses it.
+  JS::Zone* zone = zone_of(main_);
+  main_.reset();
+  next.reset();
+  isolate_->CollectAndCompactGarbage();
+  std::unique_ptr<ScriptContext> later = ScriptContext::Create(isolate_.get(), 0, "https://site.test");
+  ASSERT_TRUE(later);
+  EXPECT_EQ(zone_of(later), zone);
 }
 
 TEST_F(ScriptContextTest, PrivateValuesAreOutOfEveryScriptsReach) {

@@ -34,6 +34,9 @@ bool InitializeEngineOnce() {
 // "too much recursion": well inside the thread's stack.
 constexpr size_t kNativeStackQuota = 1u << 20;
 
+// How many origins' zones are kept for their next worlds.
+constexpr size_t kMaxSharedZones = 16;
+
 // How often the watchdog looks at the heap while script runs.
 constexpr auto kHeapPollInterval = std::chrono::milliseconds(10);
 
@@ -108,6 +111,7 @@ bool ScriptIsolate::Init() {
     cx_ = nullptr;
     return false;
   }
+  JS_AddExtraGCRootsTracer(cx_, &ScriptIsolate::TraceZoneKeepers, this);
   compiled_scripts_ = std::make_unique<CompiledScriptCache>(cx_);
   watchdog_ = std::thread(&ScriptIsolate::WatchdogMain, this);
   return true;
@@ -125,7 +129,44 @@ ScriptIsolate::~ScriptIsolate() {
   }
   compiled_scripts_.reset();
   if (cx_) {
+    JS_RemoveExtraGCRootsTracer(cx_, &ScriptIsolate::TraceZoneKeepers, this);
+    zone_keepers_.clear();
     JS_DestroyContext(cx_);
+  }
+}
+
+JSObject* ScriptIsolate::SharedZoneFor(const std::string& zone_key) {
+  DCHECK_CALLED_ON_VALID_THREAD(thread_checker_);
+  if (zone_key.empty()) {
+    return nullptr;
+  }
+  for (auto it = zone_keepers_.begin(); it != zone_keepers_.end(); ++it) {
+    if (it->key == zone_key) {
+      zone_keepers_.splice(zone_keepers_.begin(), zone_keepers_, it);
+      return zone_keepers_.front().global;
+    }
+  }
+  static constexpr JSClass kKeeperClass = {"ZoneKeeper", JSCLASS_GLOBAL_FLAGS,
+                                           &JS::DefaultGlobalClassOps};
+  JS::RealmOptions options;
+  options.creationOptions().setNewCompartmentAndZone();
+  JS::RootedObject keeper(cx_, JS_NewGlobalObject(cx_, &kKeeperClass, nullptr,
+                                                  JS::DontFireOnNewGlobalHook, options));
+  if (!keeper) {
+    JS_ClearPendingException(cx_);
+    return nullptr;
+  }
+  zone_keepers_.push_front({zone_key, JS::Heap<JSObject*>(keeper)});
+  while (zone_keepers_.size() > kMaxSharedZones) {
+    zone_keepers_.pop_back();
+  }
+  return keeper;
+}
+
+// static
+void ScriptIsolate::TraceZoneKeepers(JSTracer* tracer, void* data) {
+  for (ZoneKeeper& keeper : static_cast<ScriptIsolate*>(data)->zone_keepers_) {
+    JS::TraceEdge(tracer, &keeper.global, "ScriptIsolate zone keeper");
   }
 }
 

@@ -19,6 +19,7 @@
 #include <limits>
 #include <condition_variable>
 #include <cstddef>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,6 +33,8 @@
 #include "base/observer_list.h"
 #include "base/observer_list_types.h"
 #include "base/threading/thread_checker.h"
+
+#include <js/RootingAPI.h>
 
 struct JSContext;
 class JSTracer;
@@ -114,6 +117,11 @@ class ScriptIsolate {
   // Page scripts compiled by earlier documents (see compiled_script_cache.h).
   CompiledScriptCache& compiled_scripts() { return *compiled_scripts_; }
 
+  // An object in the zone that the worlds of `zone_key` share (see
+  // ScriptContext::Init), made on first use; null for an empty key or when
+  // the engine is out of memory. The zones of the latest 16 keys are kept.
+  JSObject* SharedZoneFor(const std::string& zone_key);
+
   // Where console messages of every context go (default: the log).
   void set_console_sink(ConsoleSink sink) { console_sink_ = std::move(sink); }
   void AddConsoleMessage(const ConsoleMessage& message);
@@ -192,6 +200,7 @@ class ScriptIsolate {
   bool Init();
 
   static bool InterruptCallback(JSContext* cx);
+  static void TraceZoneKeepers(JSTracer* tracer, void* data);
   static void SweepWeakReferences(JSTracer* tracer, void* data);
   void WatchdogMain();
   void StartRun();
@@ -201,6 +210,13 @@ class ScriptIsolate {
   JSContext* cx_ = nullptr;
   ConsoleSink console_sink_;
   ScriptIds script_ids_;
+  // The zones worlds share, by key, most recently used first: each held by
+  // a bare global of its own (no world's), so no document outlives itself.
+  struct ZoneKeeper {
+    std::string key;
+    JS::Heap<JSObject*> global;
+  };
+  std::list<ZoneKeeper> zone_keepers_;
   // Made with the engine's context; released before the context goes.
   std::unique_ptr<CompiledScriptCache> compiled_scripts_;
   int run_depth_ = 0;
