@@ -3,11 +3,16 @@
 // changed) from bench/renderer/pages, their libraries served from the
 // reference packages. jsdom_page_load.mjs times jsdom on the same pages;
 // their ratio is the renderer's figure.
+#include <pthread.h>
+#include <time.h>
+
 #include <memory>
 #include <string>
 
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
+#include "base/functional/bind.h"
+#include "base/test/test_future.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_data_util.h"
 #include "benchmark/benchmark.h"
@@ -15,6 +20,33 @@
 
 namespace content {
 namespace {
+
+// The CPU time the renderer's thread has used, in milliseconds: steadier
+// than wall time on a busy machine, where the thread waits its turn.
+class RendererClock {
+ public:
+  explicit RendererClock(InProcessRendererThread& thread) {
+    base::test::TestFuture<clockid_t> clock;
+    thread.task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(
+                       [](base::RepeatingCallback<void(clockid_t)> done) {
+                         clockid_t id;
+                         done.Run(pthread_getcpuclockid(pthread_self(), &id) == 0
+                                                 ? id
+                                                 : CLOCK_THREAD_CPUTIME_ID);
+                       },
+                       clock.GetSequenceBoundCallback()));
+    clock_ = clock.Take();
+  }
+  double Milliseconds() const {
+    timespec now{};
+    clock_gettime(clock_, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+  }
+
+ private:
+  clockid_t clock_ = CLOCK_THREAD_CPUTIME_ID;
+};
 
 void LoadPage(benchmark::State& state, const char* file) {
   std::string html;
@@ -35,14 +67,20 @@ void LoadPage(benchmark::State& state, const char* file) {
     state.SkipWithError("no renderer");
     return;
   }
+  const RendererClock renderer_clock(site.thread());
+  double renderer_ms = 0;
   for (auto _ : state) {
+    const double start = renderer_clock.Milliseconds();
     mojom::FrameLoadReportPtr report = site.Commit(html);
+    renderer_ms += renderer_clock.Milliseconds() - start;
     if (!report || report->scripts_failed != 0) {
       state.SkipWithError("the page failed");
       return;
     }
     benchmark::DoNotOptimize(report);
   }
+  // The renderer thread's CPU milliseconds per load.
+  state.counters["renderer_cpu_ms"] = benchmark::Counter(renderer_ms, benchmark::Counter::kAvgIterations);
 }
 
 // A page with one small script: what every document costs before its own
