@@ -32,8 +32,9 @@ std::vector<std::string> StringsOf(const base::Value::Dict& input, std::string_v
 void CosmeticFiltersResourcesImpl::Bind(
     AdBlockService* ad_block_service,
     mojo::PendingReceiver<cosmetic_filters::mojom::CosmeticFiltersResources> receiver) {
+  // Named for the binder the task serves, which traces show.
   ad_block_service->task_runner()->PostTask(
-      FROM_HERE,
+      base::Location("BindCosmeticFiltersResources", __FILE__, __LINE__),
       base::BindOnce(
           [](AdBlockService::RequestChecker engines,
              mojo::PendingReceiver<cosmetic_filters::mojom::CosmeticFiltersResources> receiver) {
