@@ -74,12 +74,40 @@ std::unique_ptr<KeyedService> ZelkoRendererUpdater::Build(content::BrowserContex
       profile, keyring_service, g_browser_process ? g_browser_process->local_state() : nullptr);
 }
 
+namespace {
+
+KeyedServiceBaseFactory* KeyringServiceFactoryInstance() {
+  return zelko::ProductServiceFactory::GetInstance(zelko::KeyringServiceSpec());
+}
+
+}  // namespace
+
+// static
+const zelko::ProductServiceSpec& ZelkoRendererUpdaterFactory::Spec() {
+  static const zelko::ProductServiceSpec spec{
+      kServiceName, true, zelko::OffTheRecordRule::kRedirected, nullptr, {},
+      {&KeyringServiceFactoryInstance}, &ZelkoRendererUpdater::Build};
+  return spec;
+}
+
+// static
+zelko::ProductServiceFactory* ZelkoRendererUpdaterFactory::GetInstance() {
+  return zelko::ProductServiceFactory::GetInstance(Spec());
+}
+
+// static
+ZelkoRendererUpdater* ZelkoRendererUpdaterFactory::GetForBrowserContext(
+    content::BrowserContext* context) {
+  // Build() is the factory's only maker. Asked before the lists ran (tests
+  // without start-up), there is no updater.
+  return static_cast<ZelkoRendererUpdater*>(
+      zelko::ProductServiceFactory::GetServiceForContext(kServiceName, context));
+}
+
 // static
 ZelkoRendererUpdater* ZelkoRendererUpdater::GetForBrowserContext(
     content::BrowserContext* context) {
-  // Build() is the factory's only maker.
-  return static_cast<ZelkoRendererUpdater*>(
-      zelko::ProductServiceFactory::GetServiceForContext(kServiceName, context));
+  return ZelkoRendererUpdaterFactory::GetForBrowserContext(context);
 }
 
 // static

@@ -35,6 +35,25 @@ namespace talvex_wallet {
 class KeyringService;
 }
 
+class ZelkoRendererUpdater;
+
+namespace zelko {
+class ProductServiceFactory;
+struct ProductServiceSpec;
+}  // namespace zelko
+
+// "ZelkoRendererUpdater": made with each profile, after the wallet's
+// keyring service it reads; an off-the-record profile uses its regular
+// profile's updater.
+class ZelkoRendererUpdaterFactory {
+ public:
+  // The description the core list builds the factory from.
+  static const zelko::ProductServiceSpec& Spec();
+  // The factory, made (and registered) on the first call.
+  static zelko::ProductServiceFactory* GetInstance();
+  static ZelkoRendererUpdater* GetForBrowserContext(content::BrowserContext* context);
+};
+
 class ZelkoRendererUpdater : public KeyedService {
  public:
   // What the record is made of, besides the preferences.

@@ -131,10 +131,6 @@ KeyedServiceBaseFactory* ContentSettingsMapFactory() {
   return HostContentSettingsMapFactory::GetInstance();
 }
 
-KeyedServiceBaseFactory* KeyringServiceFactory() {
-  return ProductServiceFactory::GetInstance(KeyringServiceSpec());
-}
-
 KeyedServiceBaseFactory* ExtensionPrefsFactory() {
   return extensions::ExtensionPrefsFactory::GetInstance();
 }
@@ -255,8 +251,7 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
         &BuildDebounceService}},
       {URLSanitizerServiceSpec()},
       // Reads the wallet's keyrings for the renderers' configuration.
-      {{"ZelkoRendererUpdater", true, R::kRedirected, nullptr, {},
-        {&KeyringServiceFactory}, &ZelkoRendererUpdater::Build}},
+      {ZelkoRendererUpdaterFactory::Spec()},
       // Each profile's renderers hold its shield rules (made with the
       // profile's first renderer).
       {{"RendererShieldRulesUpdater", false, R::kOwnInstance, nullptr, {},

@@ -3,6 +3,7 @@
 #include "browser/keyed_services/talvex_auth_service_factories.h"
 #include "browser/keyed_services/url_sanitizer_service_factory.h"
 #include "browser/keyed_services/wallet_auth_service_factory.h"
+#include "browser/zelko_renderer_updater.h"
 
 #include <algorithm>
 #include <string>
@@ -145,6 +146,7 @@ TEST(ZelkoKeyedServiceFactoriesTest, TheNamedFactoriesAreTheOnesTheListsBuild) {
       {"EthereumRemoteClientService", EthereumRemoteClientServiceFactory::GetInstance()},
       {"URLSanitizerService", URLSanitizerServiceFactory::GetInstance()},
       {"TalvexUnblockerService", TalvexUnblockerServiceFactory::GetInstance()},
+      {"ZelkoRendererUpdater", ZelkoRendererUpdaterFactory::GetInstance()},
   };
   for (const auto& [name, factory] : named) {
     EXPECT_EQ(ProductServiceFactory::GetIfBuilt(name), factory) << name;
