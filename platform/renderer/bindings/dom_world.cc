@@ -423,6 +423,16 @@ std::string ReflectedString(dom::Element* element, const char* name) {
   return value ? *value : std::string();
 }
 
+// A URL attribute: resolved against the document's base URL.
+std::string ReflectedUrl(dom::Element* element, const char* name) {
+  const std::string* value = element->GetAttribute(name);
+  if (!value) {
+    return std::string();
+  }
+  const GURL url = DocumentBaseUrl(element->document()).Resolve(*value);
+  return url.is_valid() ? url.spec() : *value;
+}
+
 int32_t ReflectedLong(dom::Element* element, const char* name) {
   return ParseHtmlInteger(element->GetAttribute(name)).value_or(0);
 }

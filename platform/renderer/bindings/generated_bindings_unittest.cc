@@ -241,6 +241,18 @@ constexpr Case kCases[] = {
     {"(el.id = {toString() { return 'z'; }}, el.id + document.getElementById('z').className)",
      "ok:za b"},
     {"el.id = Symbol()", "throw:TypeError"},
+    // A URL attribute reads resolved against the document's base URL, as
+    // written when it does not parse, empty when absent.
+    {"(() => { const a = document.createElement('a'); const empty = JSON.stringify(a.href);"
+     "a.href = '/x?y#z'; return empty + ' ' + a.href + ' ' + a.getAttribute('href'); })()",
+     "ok:\"\" https://site.test/x?y#z /x?y#z"},
+    {"(() => { const i = new Image(); i.src = 'http://['; return i.src; })()", "ok:http://["},
+    {"(() => { const b = document.createElement('base'); b.href = 'https://cdn.test/d/';"
+     "document.head.appendChild(b); const a = document.createElement('a'); a.href = 'f';"
+     "return a.href; })()",
+     "ok:https://cdn.test/d/f"},
+    {"Object.getOwnPropertyDescriptor(HTMLAnchorElement.prototype, 'href').get.call(new Image())",
+     "throw:TypeError"},
     // A member's `this` is an object of its interface (or one derived
     // from it), else a TypeError: for getters, reflected attributes and
     // event handlers alike.

@@ -26,22 +26,6 @@ GURL CurrentUrl(DomWorld* world) {
   return GURL(world->document()->url());
 }
 
-// What URLs a page gives are resolved against: the first <base href>'s
-// URL, else the document's.
-GURL BaseUrl(DomWorld* world) {
-  dom::Document* document = world->document();
-  const GURL url = CurrentUrl(world);
-  for (dom::Node* node = document->FirstChild(); node; node = node->NextInTree(document)) {
-    const dom::Element* element = node->AsElement();
-    const std::string* href = element && element->HasTag("base") ? element->GetAttribute("href")
-                                                                : nullptr;
-    if (href) {
-      const GURL base = url.Resolve(*href);
-      return base.is_valid() ? base : url;
-    }
-  }
-  return url;
-}
 
 GURL WithoutFragment(const GURL& url) {
   GURL::Replacements replacements;
@@ -94,7 +78,7 @@ void NavigateTo(DomWorld* world, const GURL& url, bool replace) {
 
 bool NavigateToText(JSContext* cx, DomWorld* world, const std::string& text, bool replace,
                     std::string_view operation) {
-  const GURL url = BaseUrl(world).Resolve(text);
+  const GURL url = DocumentBaseUrl(world->document()).Resolve(text);
   if (!url.is_valid()) {
     return idl::ThrowDomException(cx, idl::DomExceptionName::kSyntaxError,
                                   "Failed to execute '" + std::string(operation) +
@@ -124,6 +108,20 @@ std::string WithoutMark(char mark, const std::string& value) {
 }
 
 }  // namespace
+
+GURL DocumentBaseUrl(dom::Document* document) {
+  const GURL url(document->url());
+  for (dom::Node* node = document->FirstChild(); node; node = node->NextInTree(document)) {
+    const dom::Element* element = node->AsElement();
+    const std::string* href = element && element->HasTag("base") ? element->GetAttribute("href")
+                                                                : nullptr;
+    if (href) {
+      const GURL base = url.Resolve(*href);
+      return base.is_valid() ? base : url;
+    }
+  }
+  return url;
+}
 
 void DomWorld::NavigateLocation(const GURL& url, bool replace) {
   NavigateTo(this, url, replace);

@@ -17,7 +17,17 @@
 
 #include <string>
 
+#include "url/gurl.h"
+
+namespace dom {
+class Document;
+}  // namespace dom
+
 namespace script {
+
+// What URLs in `document` are resolved against: its first <base href>'s
+// URL, else its own.
+GURL DocumentBaseUrl(dom::Document* document);
 
 class DomWorld;
 

@@ -14,6 +14,9 @@ TypeError names the argument), then a C++ function runs.
 Members:
   [Reflect] / [Reflect=name]  a content attribute reflected as the IDL type
                               says (DOMString, USVString, boolean, long)
+  [ReflectURL]                a URL content attribute: read resolved
+                              against the document's base URL (as written
+                              when it does not parse, empty when absent)
   attribute EventHandler onX  an event handler attribute (the handler the
                               dispatch of X events calls before the
                               listeners)
@@ -396,7 +399,9 @@ def check(interfaces, source):
             if member['kind'] in ('attribute', 'operation') and 'This' not in attributes:
                 needs_this = True
             if member['kind'] == 'attribute':
-                if 'Reflect' in attributes:
+                if 'ReflectURL' in attributes and member['type'] != 'USVString':
+                    raise ParseError('%s: a URL is reflected as USVString' % where)
+                if 'Reflect' in attributes or 'ReflectURL' in attributes:
                     if member['type'] not in REFLECTED_TYPES:
                         raise ParseError('%s: %s is not reflected' % (where, member['type']))
                 elif member['type'] == 'EventHandler':
@@ -850,6 +855,8 @@ def is_promise(member):
 
 
 def reflect_getter_lines(member, content):
+    if 'ReflectURL' in member['attributes']:
+        return ['return ReturnString(cx, args, ReflectedUrl(self, "%s"));' % content]
     if member['type'] in ('DOMString', 'USVString'):
         return ['return ReturnString(cx, args, ReflectedString(self, "%s"));' % content]
     if member['type'] == 'boolean':
@@ -943,8 +950,8 @@ def emit_glue(types, interface, out):
                 emit_native(out, glue_name(interface, member, 'set'),
                             this_lines(this) + ['args.rval().setUndefined();', setter_call])
             continue
-        if 'Reflect' in attributes:
-            content = attributes['Reflect']
+        if 'Reflect' in attributes or 'ReflectURL' in attributes:
+            content = attributes.get('Reflect', attributes.get('ReflectURL'))
             content = member['name'].lower() if content is True else content
             getter.extend(reflect_getter_lines(member, content))
             emit_native(out, glue_name(interface, member, 'get'), getter)

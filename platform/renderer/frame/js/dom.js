@@ -685,24 +685,6 @@ if (formPrototype && !formPrototype.submit) {
     writable: true, enumerable: true, configurable: true});
 }
 
-// URL attributes read back resolved against the document's URL (as
-// written when they do not parse).
-for (const [interfaceName, name] of [['HTMLAnchorElement', 'href'], ['HTMLAreaElement', 'href'],
-                                     ['HTMLLinkElement', 'href'], ['HTMLImageElement', 'src'],
-                                     ['HTMLScriptElement', 'src'], ['HTMLIFrameElement', 'src'],
-                                     ['HTMLSourceElement', 'src'], ['HTMLMediaElement', 'src']]) {
-  const prototype = global[interfaceName] && global[interfaceName].prototype;
-  if (!prototype) { continue; }
-  defineProperty(prototype, name, {
-    get() {
-      const value = getAttribute(brandedElement(this), name);
-      if (value === null) { return ''; }
-      const parts = parseUrl(value, global.document.URL);
-      return parts === null ? value : parts.href;
-    },
-    set(value) { setAttribute(brandedElement(this), name, StringOf(value)); },
-    enumerable: true, configurable: true});
-}
 for (const name of ['origin', 'protocol', 'username', 'password', 'host', 'hostname', 'port',
                     'pathname', 'search', 'hash']) {
   const settable = name === 'search' || name === 'hash';
