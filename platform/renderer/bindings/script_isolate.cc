@@ -37,6 +37,9 @@ constexpr size_t kNativeStackQuota = 1u << 20;
 // How many origins' zones are kept for their next worlds.
 constexpr size_t kMaxSharedZones = 16;
 
+// How old a sample of the process's allocated bytes a run may start from.
+constexpr auto kAllocatedSampleAge = std::chrono::milliseconds(1);
+
 // How often the watchdog looks at the heap while script runs.
 constexpr auto kHeapPollInterval = std::chrono::milliseconds(10);
 
@@ -238,11 +241,13 @@ void ScriptIsolate::StartRun() {
     return;
   }
   last_termination_ = Termination::kNone;
-  const size_t allocated = ProcessAllocatedBytes();
+  const size_t allocated = RecentAllocatedBytes();
   least_allocated_ = std::min(least_allocated_, allocated);
   over_ceiling_ = allocated - least_allocated_ > budget_.memory_ceiling_bytes;
+  bool wake_watchdog = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    wake_watchdog = watchdog_idle_;
     running_ = true;
     deadline_passed_ = false;
     heap_exceeded_ = over_ceiling_;
@@ -253,7 +258,24 @@ void ScriptIsolate::StartRun() {
     // Stopped at the engine's first check, before it makes more.
     JS_RequestInterruptCallback(cx_);
   }
-  watchdog_wakeup_.notify_all();
+  // A watchdog polling for an earlier run sees this one at its next poll,
+  // within kHeapPollInterval; only an idle one needs waking (runs come by
+  // the thousand, each listener and timer one, and each wake-up costs a
+  // system call and a switch to its thread).
+  if (wake_watchdog) {
+    watchdog_wakeup_.notify_all();
+  }
+}
+
+size_t ScriptIsolate::RecentAllocatedBytes() {
+  // mallinfo2() walks every arena's free lists, longer as the heap
+  // fragments: a sample a millisecond old serves the next runs.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - allocated_sampled_at_ > kAllocatedSampleAge) {
+    allocated_sample_ = ProcessAllocatedBytes();
+    allocated_sampled_at_ = now;
+  }
+  return allocated_sample_;
 }
 
 void ScriptIsolate::EndRun() {
@@ -270,7 +292,7 @@ void ScriptIsolate::EndRun() {
     stopped = last_termination_ == Termination::kMemoryBudget ||
               last_termination_ == Termination::kTimeBudget;
   }
-  watchdog_wakeup_.notify_all();
+  // The watchdog finds the run ended at its next poll, and idles then.
   if (stopped || over_ceiling_) {
     // What the stopped run built is garbage now: give it back at once, so
     // that the next run starts with the heap the page had before (a run
@@ -308,7 +330,9 @@ void ScriptIsolate::WatchdogMain() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!shutting_down_) {
     if (!running_ || deadline_passed_ || heap_exceeded_) {
+      watchdog_idle_ = true;
       watchdog_wakeup_.wait(lock);
+      watchdog_idle_ = false;
       continue;
     }
     const auto deadline = deadline_;

@@ -204,6 +204,8 @@ class ScriptIsolate {
   static void SweepWeakReferences(JSTracer* tracer, void* data);
   void WatchdogMain();
   void StartRun();
+  // The process's allocated bytes, sampled at most once a millisecond.
+  size_t RecentAllocatedBytes();
   void EndRun();
 
   const ScriptBudget budget_;
@@ -235,9 +237,13 @@ class ScriptIsolate {
   size_t allocated_at_run_start_ = 0;  // guarded by mutex_
   // The least the process's allocated memory was at a run's start.
   size_t least_allocated_ = std::numeric_limits<size_t>::max();
+  size_t allocated_sample_ = 0;
+  std::chrono::steady_clock::time_point allocated_sampled_at_;
   // The last run started past the memory ceiling.
   bool over_ceiling_ = false;
   bool shutting_down_ = false;     // guarded by mutex_
+  // Whether the watchdog waits for a run to start (not polling one).
+  bool watchdog_idle_ = false;     // guarded by mutex_
   std::chrono::steady_clock::time_point deadline_;  // guarded by mutex_
   std::thread watchdog_;
 
