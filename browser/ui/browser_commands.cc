@@ -344,9 +344,8 @@ void CloseDuplicateTabs(Browser* browser) {
     if (i == tabs->active_index() || TabURL(tabs, i).possibly_invalid_spec() != url.possibly_invalid_spec()) {
       continue;
     }
-    // Headless pages have no unload handlers: the page's own close request
-    // closes the tab.
-    tabs->CloseWebContentsAt(i, TabStripModel::CLOSE_NONE);
+    // As the page closing itself: its unload runs, then the tab goes.
+    tabs->GetWebContentsAt(i)->ClosePage();
   }
 }
 

@@ -245,6 +245,19 @@ void RenderFrame::NotifyUserActivation() {
   }
 }
 
+void RenderFrame::DispatchUnload(DispatchUnloadCallback callback) {
+  // Once only: a document that has been unloaded stays unloaded.
+  if (document_ && !unload_dispatched_) {
+    unload_dispatched_ = true;
+    auto weak = weak_factory_.GetWeakPtr();
+    DispatchToAllWorlds(nullptr, "pagehide");
+    if (weak && document_) {
+      DispatchToAllWorlds(nullptr, "unload");
+    }
+  }
+  std::move(callback).Run();
+}
+
 void RenderFrame::GetAssociatedInterface(const std::string& name,
                                          mojo::ScopedMessagePipeHandle pipe) {
   if (!associated_interfaces_.TryBindInterface(name, std::move(pipe))) {
@@ -529,6 +542,7 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   }
   document_url_ = url;
   is_error_page_ = params->is_error_page;
+  unload_dispatched_ = false;
   // An error page is not the site's document: it gets none of its storage
   // or its rights.
   security_origin_ = is_error_page_ ? url::Origin() : url::Origin::Create(url);

@@ -218,6 +218,7 @@ class RenderFrame : public mojom::Frame {
   void ContextMenuAt(const std::string& selector, int32_t x, int32_t y) override;
   void RequestImageAtPoint(int32_t x, int32_t y, RequestImageAtPointCallback callback) override;
   void NotifyUserActivation() override;
+  void DispatchUnload(DispatchUnloadCallback callback) override;
   void MoveMouseOver(const std::string& selector) override;
 
   // The link hover notifier's report, to the browser.
@@ -293,6 +294,8 @@ class RenderFrame : public mojom::Frame {
   ContentSecurityPolicy content_security_policy_;
   url::Origin top_origin_;
   bool is_error_page_ = false;
+  // The committed document has had its pagehide and unload.
+  bool unload_dispatched_ = false;
   mojom::WebPreferences web_preferences_{mojom::PreferredColorScheme::kLight, false};
   std::unique_ptr<script::ScriptContext> main_world_;
   std::map<int32_t, std::unique_ptr<script::ScriptContext>> isolated_worlds_;

@@ -156,6 +156,10 @@ class RenderFrameHost : public mojom::FrameHost {
   // and a right click on one (the renderer answers with ShowContextMenu).
   // Nothing happens when the frame has no document in a renderer.
   void SelectText(const std::string& selector, base::OnceCallback<void(bool)> done);
+  // The document's pagehide and unload run; `done` runs once they have,
+  // or at once without a document in a renderer, or when the renderer
+  // goes away first.
+  void DispatchUnload(base::OnceClosure done);
   void ContextMenuAt(const std::string& selector, int x = 0, int y = 0);
   // The user's pointer rests on the first element `selector` matches (""
   // when it left the page's elements); the document answers with

@@ -9,6 +9,7 @@
 #include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/location.h"
 #include "base/task/sequenced_task_runner.h"
 #include "content/browser/geolocation/geolocation_service_impl.h"
@@ -381,6 +382,33 @@ void RenderFrameHost::SelectText(const std::string& selector,
   // The user's drag over the page: their act on it.
   NotifyUserActivation();
   renderer_frame_->SelectText(selector, std::move(done));
+}
+
+void WebContents::ClosePage() {
+  if (closing_page_) {
+    return;
+  }
+  closing_page_ = true;
+  main_frame_->DispatchUnload(base::BindOnce(
+      [](base::WeakPtr<WebContents> tab) {
+        if (tab && tab->GetDelegate()) {
+          tab->GetDelegate()->CloseContents(tab.get());
+        }
+      },
+      GetWeakPtr()));
+}
+
+void RenderFrameHost::DispatchUnload(base::OnceClosure done) {
+  if (!EnsureRendererFrame() || last_committed_url_.is_empty()) {
+    std::move(done).Run();
+    return;
+  }
+  // A renderer that goes away drops the reply: the runner's destruction
+  // answers then.
+  auto runner = std::make_unique<base::ScopedClosureRunner>(std::move(done));
+  renderer_frame_->DispatchUnload(base::BindOnce(
+      [](std::unique_ptr<base::ScopedClosureRunner> runner) { runner->RunAndReset(); },
+      std::move(runner)));
 }
 
 void RenderFrameHost::RequestImageAtPoint(int x, int y,

@@ -128,6 +128,11 @@ class WebContents : public base::SupportsUserData {
   bool IsSavable() const;
   // What the page still loads ends as aborted.
   void Stop();
+  // Closes the tab as its page closing itself would: the page's pagehide
+  // and unload listeners run first, then the delegate closes the tab
+  // (WebContentsDelegate::CloseContents). A second call while the first
+  // runs does nothing.
+  void ClosePage();
   enum SavePageType {
     // The document alone.
     SAVE_PAGE_TYPE_AS_ONLY_HTML,
@@ -264,6 +269,7 @@ class WebContents : public base::SupportsUserData {
   std::unique_ptr<WebUI> web_ui_;
   std::unique_ptr<WebUI> pending_web_ui_;
   // For the posted end-of-loading check, which a new navigation cancels.
+  bool closing_page_ = false;
   base::WeakPtrFactory<WebContents> stop_loading_weak_factory_{this};
   base::WeakPtrFactory<WebContents> weak_factory_{this};
 };

@@ -50,6 +50,9 @@ class WebContentsDelegate {
   // Brings `contents` to the front: its tab selected, its window shown.
   // Nothing by default.
   virtual void ActivateContents(WebContents* contents) {}
+  // The page closed itself (its unload has run): the delegate closes the
+  // tab.
+  virtual void CloseContents(WebContents* source) {}
   // A reload would post a form again: the user is asked first, and the
   // answer goes to the tab's NavigationController::ContinuePendingReload()
   // or CancelPendingReload(). Without a delegate that asks, nothing is

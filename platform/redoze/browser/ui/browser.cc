@@ -249,6 +249,13 @@ void Browser::NavigationStateChanged(content::WebContents* source, unsigned chan
   ScheduleUIUpdate(source, flags);
 }
 
+void Browser::CloseContents(content::WebContents* source) {
+  const int index = tab_strip_model_->GetIndexOfWebContents(source);
+  if (index != TabStripModel::kNoTab) {
+    tab_strip_model_->CloseWebContentsAt(index, TabStripModel::CLOSE_CREATE_HISTORICAL_TAB);
+  }
+}
+
 void Browser::ActivateContents(content::WebContents* contents) {
   const int index = tab_strip_model_->GetIndexOfWebContents(contents);
   if (index == TabStripModel::kNoTab) {

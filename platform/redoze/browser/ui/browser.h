@@ -152,6 +152,8 @@ class Browser : public TabStripModelObserver,
   // One of the window's tabs comes to the front (a picture-in-picture
   // window's way back to its video).
   void ActivateContents(content::WebContents* contents) override;
+  // A tab whose page closed itself closes, restorable as any closed tab.
+  void CloseContents(content::WebContents* source) override;
   // A page's full screen: for the active tab only (FullscreenController).
   bool EnterFullscreenModeForTab(content::RenderFrameHost* requesting_frame) override;
   // A page's file input: the desktop's file chooser (FileSelectHelper).

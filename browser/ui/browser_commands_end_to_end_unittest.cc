@@ -1,9 +1,14 @@
-// The wallet panel commands in real windows of the product: they open and
-// close the panel of the active tab of the window the user used last,
-// through that tab's wallet helper and the window's wallet button.
+// The product's browser commands in real windows: the wallet panel
+// commands open and close the panel of the active tab of the window the
+// user used last (through that tab's wallet helper and the window's wallet
+// button), and closing duplicate tabs lets each page unload.
 #include <memory>
 
 #include "base/run_loop.h"
+#include "browser/test/run_script_in_page.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
 #include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
@@ -34,16 +39,16 @@
 namespace zelko {
 namespace {
 
-class WalletPanelCommandsTest : public testing::Test {
+class BrowserCommandsEndToEndTest : public testing::Test {
  protected:
-  WalletPanelCommandsTest() {
+  BrowserCommandsEndToEndTest() {
     EnsureZelkoKeyedServiceFactoriesBuilt();
     EnsureTalvexKeyedServiceFactoriesBuilt();
     views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
     content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
     profile_ = TestingProfile::Builder().Build();
   }
-  ~WalletPanelCommandsTest() override {
+  ~BrowserCommandsEndToEndTest() override {
     BrowserList::GetInstance()->CloseAllBrowsersNow();
     task_environment_.RunUntilIdle();
     content::RenderProcessHost::RegisterRendererFactory({});
@@ -73,7 +78,7 @@ class WalletPanelCommandsTest : public testing::Test {
   std::unique_ptr<TestingProfile> profile_;
 };
 
-TEST_F(WalletPanelCommandsTest, TheCommandsShowAndCloseThePanelOfTheLastUsedWindowsTab) {
+TEST_F(BrowserCommandsEndToEndTest, TheCommandsShowAndCloseThePanelOfTheLastUsedWindowsTab) {
   Browser* first = OpenWindow();
   Browser* second = OpenWindow();
   ASSERT_EQ(second, BrowserList::GetInstance()->GetLastActive());
@@ -91,6 +96,48 @@ TEST_F(WalletPanelCommandsTest, TheCommandsShowAndCloseThePanelOfTheLastUsedWind
 
   ASSERT_TRUE(second->command_controller()->ExecuteCommand(IDC_CLOSE_ZELKO_WALLET_PANEL));
   EXPECT_TRUE(base::test::RunUntil([&] { return !second_button->IsPanelShowing(); }));
+}
+
+// Closing the duplicates of the active tab asks each page to close itself:
+// their unload listeners run (here they count themselves in the site's
+// local storage) before the tabs go, and the other tabs stay.
+TEST_F(BrowserCommandsEndToEndTest, ClosingDuplicatesRunsEachPagesUnload) {
+  net::test_server::EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating(
+      [](const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("text/html");
+        response->set_content(
+            "<html><body><script>"
+            "addEventListener('pagehide', () => { window.hid = true; });"
+            "addEventListener('unload', () => localStorage.setItem('unloads',"
+            " String(Number(localStorage.getItem('unloads') || 0) + (window.hid ? 1 : 100))));"
+            "</script></body></html>");
+        return response;
+      }));
+  ASSERT_TRUE(server.Start());
+  const GURL a = server.GetURL("/a");
+  const GURL b = server.GetURL("/b");
+  Browser* browser = Browser::Create(Browser::CreateParams(profile_.get(), true));
+  browser->window()->Show();
+  for (const GURL& url : {a, b, a, a}) {
+    content::WebContents* tab = browser->AddTabAt(url, -1, /*foreground=*/false);
+    ASSERT_TRUE(base::test::RunUntil(
+        [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == url; }));
+  }
+  TabStripModel* tabs = browser->tab_strip_model();
+  tabs->ActivateTabAt(2);
+  content::WebContents* kept = tabs->GetWebContentsAt(2);
+  content::WebContents* other = tabs->GetWebContentsAt(1);
+  ASSERT_TRUE(browser->command_controller()->ExecuteCommand(IDC_CLOSE_DUPLICATE_TABS));
+  ASSERT_TRUE(base::test::RunUntil([&] { return tabs->count() == 2; }));
+  EXPECT_EQ(kept, tabs->GetWebContentsAt(1));
+  EXPECT_EQ(other, tabs->GetWebContentsAt(0));
+  // Each closed page saw pagehide, then unload.
+  base::Value seen = RunScriptInPage(kept, "localStorage.getItem('unloads')");
+  ASSERT_TRUE(seen.is_string());
+  EXPECT_EQ("2", seen.GetString());
 }
 
 }  // namespace
