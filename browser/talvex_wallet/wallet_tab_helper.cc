@@ -200,8 +200,8 @@ void WalletTabHelper::ShowPanelAt(const GURL& url, bool unless_open) {
   if (!anchor) {
     return;
   }
-  window_panel_ = std::make_unique<WalletPanelBubbleManager>(anchor, browser->profile());
-  window_panel_->ShowBubble(web_contents(), url);
+  window_panel_ = std::make_unique<WalletPanelBubbleManager>(anchor, browser->profile(), url);
+  window_panel_->ShowBubbleFor(web_contents());
 }
 
 std::optional<WalletTabHelper::PendingPrompt> WalletTabHelper::GetPendingPrompt() const {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "browser/ui/views/page_bubble_view.h"
+#include "redoze/browser/ui/views/bubble/webui_bubble_dialog_view.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/profiles/profile.h"
@@ -30,7 +30,7 @@ void ShieldsPanelBubbleManager::ShowBubble() {
     contents_->GetController().LoadURL(page_url_);
   }
   bubble_widget_ = host->AddOwnedChildWidget(views::BubbleDialogDelegateView::CreateBubble(
-      std::make_unique<PageBubbleView>(anchor_, contents_.get(),
+      std::make_unique<WebUIBubbleDialogView>(anchor_, contents_.get(),
                                        gfx::Size(kPanelWidth, kPanelHeight))));
   bubble_widget_->AddObserver(this);
   bubble_widget_->Show();

@@ -1,6 +1,6 @@
 #include "browser/ui/views/talvex_wallet/panel_deactivation_guard.h"
 
-#include "browser/ui/views/page_bubble_view.h"
+#include "redoze/browser/ui/views/bubble/webui_bubble_dialog_view.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/views/frame/browser_view.h"
@@ -8,7 +8,7 @@
 #include "ui/views/widget/widget.h"
 
 // static
-std::unique_ptr<PanelDeactivationGuard> PanelDeactivationGuard::Create(PageBubbleView* bubble,
+std::unique_ptr<PanelDeactivationGuard> PanelDeactivationGuard::Create(WebUIBubbleDialogView* bubble,
                                                                        Browser* browser) {
   if (!bubble || !browser || !browser->window()) {
     return nullptr;
@@ -29,7 +29,7 @@ std::unique_ptr<PanelDeactivationGuard> PanelDeactivationGuard::Create(PageBubbl
   return guard;
 }
 
-PanelDeactivationGuard::PanelDeactivationGuard(PageBubbleView* bubble,
+PanelDeactivationGuard::PanelDeactivationGuard(WebUIBubbleDialogView* bubble,
                                                views::FocusManager* focus_manager)
     : bubble_(bubble), focus_manager_(focus_manager->GetWeakPtr()) {}
 

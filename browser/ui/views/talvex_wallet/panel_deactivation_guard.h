@@ -17,13 +17,13 @@
 #include "ui/views/view.h"
 
 class Browser;
-class PageBubbleView;
+class WebUIBubbleDialogView;
 
 class PanelDeactivationGuard : public views::ViewObserver, public views::FocusChangeListener {
  public:
   // None without a bubble, a browser, its view and widget or a focus
   // manager; a bubble without a web view gets a guard that watches nothing.
-  static std::unique_ptr<PanelDeactivationGuard> Create(PageBubbleView* bubble, Browser* browser);
+  static std::unique_ptr<PanelDeactivationGuard> Create(WebUIBubbleDialogView* bubble, Browser* browser);
 
   PanelDeactivationGuard(const PanelDeactivationGuard&) = delete;
   PanelDeactivationGuard& operator=(const PanelDeactivationGuard&) = delete;
@@ -45,7 +45,7 @@ class PanelDeactivationGuard : public views::ViewObserver, public views::FocusCh
   void OnDidChangeFocus(views::View* focused_before, views::View* focused_now) override {}
 
  private:
-  PanelDeactivationGuard(PageBubbleView* bubble, views::FocusManager* focus_manager);
+  PanelDeactivationGuard(WebUIBubbleDialogView* bubble, views::FocusManager* focus_manager);
   void StartObserving();
   void StopObserving();
   void SetBubbleCloseOnDeactivate(bool close);
@@ -53,7 +53,7 @@ class PanelDeactivationGuard : public views::ViewObserver, public views::FocusCh
   void CloseBubble();
 
   // Both go with the web view (the bubble's child): forgotten then.
-  PageBubbleView* bubble_;
+  WebUIBubbleDialogView* bubble_;
   views::View* web_view_ = nullptr;
   base::WeakPtr<views::FocusManager> focus_manager_;
   std::optional<bool> saved_;

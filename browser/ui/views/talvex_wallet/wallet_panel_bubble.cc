@@ -4,90 +4,15 @@
 
 #include "base/functional/bind.h"
 #include "base/task/sequenced_task_runner.h"
-
-#include "browser/ui/views/page_bubble_view.h"
 #include "browser/ui/views/talvex_wallet/panel_deactivation_guard.h"
+#include "browser/ui/views/talvex_wallet/wallet_webui_bubble_dialog_view.h"
+#include "content/public/browser/web_contents.h"
+#include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/frame/browser_view.h"
 #include "redoze/browser/ui/views/frame/contents_web_view.h"
-#include "content/public/browser/navigation_controller.h"
-#include "content/public/browser/web_contents.h"
-#include "redoze/browser/profiles/profile.h"
-
-WalletPanelBubbleManager::WalletPanelBubbleManager(views::View* anchor, Profile* profile)
-    : anchor_(anchor), profile_(profile) {}
-
-WalletPanelBubbleManager::~WalletPanelBubbleManager() {
-  CloseBubble();
-}
-
-void WalletPanelBubbleManager::ShowBubble(content::WebContents* tab, const GURL& url) {
-  if (bubble_widget_) {
-    return;
-  }
-  views::Widget* host = anchor_ ? anchor_->GetWidget() : nullptr;
-  if (!host || !url.is_valid()) {
-    return;
-  }
-  tab_ = tab ? std::make_unique<TabWatcher>(tab) : nullptr;
-  close_on_deactivate_ = true;
-  // A fresh page for every showing: what it shows belongs to this tab now.
-  contents_ = content::WebContents::Create(content::WebContents::CreateParams(profile_));
-  WalletPanelEmbedder::SetForWebContents(contents_.get(), embedder_weak_factory_.GetWeakPtr());
-  contents_->SetDelegate(this);
-  contents_->GetController().LoadURL(url);
-  auto bubble = std::make_unique<PageBubbleView>(anchor_, contents_.get(),
-                                                 gfx::Size(kPanelWidth, kPanelHeight));
-  bubble_view_ = bubble.get();
-  bubble_view_->set_close_on_deactivate(close_on_deactivate_);
-  bubble_widget_ =
-      host->AddOwnedChildWidget(views::BubbleDialogDelegateView::CreateBubble(std::move(bubble)));
-  bubble_widget_->AddObserver(this);
-  bubble_widget_->Show();
-  // The page has the focus in its bubble; the guard watches it from here.
-  bubble_view_->web_view()->RequestFocus();
-  guard_.reset();
-  guard_ = PanelDeactivationGuard::Create(bubble_view_, AnchorBrowser());
-}
-
-Browser* WalletPanelBubbleManager::AnchorBrowser() const {
-  views::Widget* widget = anchor_ ? anchor_->GetWidget() : nullptr;
-  BrowserView* view = widget ? BrowserView::GetBrowserViewForWidget(widget->GetTopLevelWidget())
-                             : nullptr;
-  return view ? view->browser() : nullptr;
-}
-
-std::vector<content::WebContents*> WalletPanelBubbleManager::GetPopups() const {
-  std::vector<content::WebContents*> open;
-  for (const base::WeakPtr<content::WebContents>& popup : popups_) {
-    if (popup) {
-      open.push_back(popup.get());
-    }
-  }
-  return open;
-}
-
-void WalletPanelBubbleManager::AddNewContents(content::WebContents* source,
-                                              std::unique_ptr<content::WebContents> new_contents,
-                                              const GURL& target_url,
-                                              WindowOpenDisposition disposition,
-                                              const content::NewWindowRequest& request,
-                                              bool* was_blocked) {
-  Browser* browser = AnchorBrowser();
-  if (source != contents_.get() || !browser || !new_contents) {
-    if (was_blocked) {
-      *was_blocked = true;
-    }
-    return;
-  }
-  // Remembered first: showing the new window may take the activation and
-  // close the panel before the browser returns.
-  popups_.push_back(new_contents->GetWeakPtr());
-  browser->AddNewContents(source, std::move(new_contents), target_url, disposition, request,
-                          was_blocked);
-}
 
 namespace {
 
@@ -106,35 +31,96 @@ void ClosePopups(std::vector<base::WeakPtr<content::WebContents>> popups) {
 
 }  // namespace
 
-void WalletPanelBubbleManager::OnBubbleGone() {
-  guard_.reset();
-  bubble_view_ = nullptr;
-  // Whatever the page opened goes with it, from a task of its own (the
-  // panel may close while a window it opened is still being shown);
-  // windows the user closed are simply gone from the list.
-  if (!popups_.empty()) {
-    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-        FROM_HERE, base::BindOnce(&ClosePopups, std::move(popups_)));
-    popups_.clear();
-  }
+WalletPanelBubbleManager::WalletPanelBubbleManager(views::View* anchor, Profile* profile,
+                                                   const GURL& url)
+    : WebUIBubbleManagerImpl<WalletPanelUI>(anchor, profile, url, u"Wallet panel",
+                                            /*force_load_on_create=*/false) {}
+
+WalletPanelBubbleManager::~WalletPanelBubbleManager() {
+  CloseBubble();
 }
 
-void WalletPanelBubbleManager::CloseBubble() {
-  if (!bubble_widget_) {
+void WalletPanelBubbleManager::ShowBubbleFor(content::WebContents* tab) {
+  if (bubble_widget()) {
     return;
   }
-  views::Widget* widget = bubble_widget_;
-  widget->RemoveObserver(this);
-  bubble_widget_ = nullptr;
-  if (!widget->IsClosed()) {
-    widget->Close();
+  tab_ = tab ? std::make_unique<TabWatcher>(tab) : nullptr;
+  close_on_deactivate_ = true;
+  ShowBubble();
+}
+
+content::WebContents* WalletPanelBubbleManager::contents() const {
+  return cached_contents_wrapper() ? cached_contents_wrapper()->web_contents() : nullptr;
+}
+
+WalletWebUIBubbleDialogView* WalletPanelBubbleManager::bubble_view() const {
+  return bubble_widget() ? static_cast<WalletWebUIBubbleDialogView*>(wallet_bubble_view_.get())
+                         : nullptr;
+}
+
+Browser* WalletPanelBubbleManager::AnchorBrowser() const {
+  views::Widget* widget = anchor_view() ? anchor_view()->GetWidget() : nullptr;
+  BrowserView* view = widget ? BrowserView::GetBrowserViewForWidget(widget->GetTopLevelWidget())
+                             : nullptr;
+  return view ? view->browser() : nullptr;
+}
+
+base::WeakPtr<WebUIBubbleDialogView> WalletPanelBubbleManager::CreateWebUIBubbleDialog(
+    const std::optional<gfx::Rect>& anchor, Arrow arrow) {
+  // 1. The page's contents wrapper, made once; the panel's own bubble
+  // shows it (no standard bubble is made and closed first).
+  WebUIContentsWrapper* wrapper = GetOrCreateContentsWrapper();
+  WalletPanelEmbedder::SetForWebContents(wrapper->web_contents(),
+                                         embedder_weak_factory_.GetWeakPtr());
+  // 2. The wallet's bubble over it, in a bubble widget of the anchor's.
+  auto bubble = std::make_unique<WalletWebUIBubbleDialogView>(anchor_view(), wrapper->GetWeakPtr(),
+                                                              anchor, arrow);
+  bubble->set_close_on_deactivate(close_on_deactivate_);
+  wallet_bubble_view_ = bubble->GetWeakPtr();
+  base::WeakPtr<WebUIBubbleDialogView> view = bubble->GetWeakPtr();
+  if (!CreateBubbleWidget(std::move(bubble))) {
+    return nullptr;
   }
-  OnBubbleGone();
+  Browser* browser = AnchorBrowser();
+  // 3. A new guard for this showing (the old one goes first).
+  guard_.reset();
+  guard_ = PanelDeactivationGuard::Create(wallet_bubble_view_.get(), browser);
+  // 4. What the page opens goes into the panel's window.
+  if (browser) {
+    wrapper->SetWebContentsDelegateForNewContents(browser->AsWeakPtr());
+  }
+  return view;
+}
+
+std::vector<content::WebContents*> WalletPanelBubbleManager::GetPopups() const {
+  return cached_contents_wrapper() ? cached_contents_wrapper()->GetPopups()
+                                   : std::vector<content::WebContents*>();
+}
+
+void WalletPanelBubbleManager::OnWidgetDestroying(views::Widget* widget) {
+  if (widget == bubble_widget() || (wallet_bubble_view_ && wallet_bubble_view_->GetWidget() == widget)) {
+    guard_.reset();
+    // Whatever the page opened goes with it, from a task of its own (the
+    // panel may close while a window it opened is still being shown);
+    // windows the user closed are simply gone from the list.
+    if (WebUIContentsWrapper* wrapper = cached_contents_wrapper()) {
+      std::vector<base::WeakPtr<content::WebContents>> popups;
+      for (content::WebContents* popup : wrapper->GetPopups()) {
+        popups.push_back(popup->GetWeakPtr());
+      }
+      wrapper->ClearPopups();
+      if (!popups.empty()) {
+        base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+            FROM_HERE, base::BindOnce(&ClosePopups, std::move(popups)));
+      }
+    }
+  }
+  WebUIBubbleManagerImpl<WalletPanelUI>::OnWidgetDestroying(widget);
 }
 
 void WalletPanelBubbleManager::ShowUI() {
-  if (bubble_widget_) {
-    bubble_widget_->Show();
+  if (views::Widget* widget = bubble_widget()) {
+    widget->Show();
   }
 }
 
@@ -144,7 +130,7 @@ void WalletPanelBubbleManager::CloseUI() {
 
 void WalletPanelBubbleManager::SetCloseOnDeactivate(bool close) {
   close_on_deactivate_ = close;
-  if (PageBubbleView* bubble = bubble_view()) {
+  if (WalletWebUIBubbleDialogView* bubble = bubble_view()) {
     bubble->set_close_on_deactivate(close);
   }
   // A later refocus of the page brings back its latest choice.
@@ -155,16 +141,4 @@ void WalletPanelBubbleManager::SetCloseOnDeactivate(bool close) {
 
 content::WebContents* WalletPanelBubbleManager::GetActiveTab() {
   return tab_ ? tab_->tab() : nullptr;
-}
-
-void WalletPanelBubbleManager::OnWidgetClosing(views::Widget* widget) {
-  OnWidgetDestroying(widget);
-}
-
-void WalletPanelBubbleManager::OnWidgetDestroying(views::Widget* widget) {
-  if (widget == bubble_widget_) {
-    widget->RemoveObserver(this);
-    bubble_widget_ = nullptr;
-    OnBubbleGone();
-  }
 }

@@ -88,8 +88,9 @@ void WalletButton::ShowPanel(content::WebContents* tab, const GURL& url) {
   }
   // Hidden, the button lends the panel its fallback anchor.
   views::View* anchor = GetVisible() || !fallback_anchor_ ? this : fallback_anchor_;
-  bubble_manager_ = std::make_unique<WalletPanelBubbleManager>(anchor, profile_);
-  bubble_manager_->ShowBubble(tab, url.is_valid() ? url : GURL(WalletPanelBubbleManager::kPanelUrl));
+  bubble_manager_ = std::make_unique<WalletPanelBubbleManager>(
+      anchor, profile_, url.is_valid() ? url : GURL(WalletPanelBubbleManager::kPanelUrl));
+  bubble_manager_->ShowBubbleFor(tab);
   UpdateImageAndText(/*activated=*/IsPanelShowing());
 }
 

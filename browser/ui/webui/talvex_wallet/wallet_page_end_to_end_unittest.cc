@@ -53,7 +53,7 @@
 #include "browser/ui/views/talvex_wallet/wallet_badge_state_source.h"
 #include "browser/ui/views/talvex_wallet/wallet_button_context_menu.h"
 #include "browser/ui/views/talvex_wallet/wallet_button_highlight_path.h"
-#include "browser/ui/views/page_bubble_view.h"
+#include "browser/ui/views/talvex_wallet/wallet_webui_bubble_dialog_view.h"
 #include "browser/ui/views/talvex_wallet/panel_deactivation_guard.h"
 #include "browser/ui/views/talvex_wallet/wallet_panel_bubble.h"
 #include "redoze/browser/ui/views/frame/contents_web_view.h"
@@ -684,6 +684,43 @@ TEST_F(WalletPageEndToEndTest, TheButtonOpensThePanelWhichApprovesAPendingTransa
 // setting returns when the page has the focus again, or applies at once
 // when the user clicks into the window. Windows the page opened close with
 // the panel; one the user closed already is skipped.
+// The panel's bubble runs the window's file chooser for its page (the
+// platform's page bubble picks nothing): a file input in the panel page,
+// clicked with the user's act, gets the file the user picked.
+TEST_F(WalletPageEndToEndTest, ThePanelsBubbleRunsTheFileChooserForItsPage) {
+  views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const base::FilePath picked = dir.GetPath().Append("keys.json");
+  ASSERT_TRUE(base::WriteFile(picked, "{\"version\":3}"));
+  ui::SelectFileDialog::SetAnswersForTesting({picked});
+  Open(server_.GetURL("/"));
+  ZelkoBrowserView* view = ZelkoBrowserView::From(browser_->window());
+  ASSERT_TRUE(view);
+  WalletButton* button = static_cast<ZelkoToolbarView*>(view->toolbar())->wallet_button();
+  ASSERT_TRUE(button);
+  PressButton(button);
+  ASSERT_TRUE(button->IsPanelShowing());
+  content::WebContents* panel = button->bubble_manager()->contents();
+  ASSERT_EQ("ready", WaitFor(panel, "document.body.getAttribute('data-state')", "ready"));
+  EXPECT_TRUE(button->bubble_manager()->bubble_view());
+  EXPECT_EQ("added", Eval(panel, "const input = document.createElement('input'); "
+                                 "input.type = 'file'; input.id = 'keystore'; "
+                                 "document.body.appendChild(input); 'added'"));
+  panel->GetPrimaryMainFrame()->NotifyUserActivation();
+  EXPECT_EQ("keys.json 13",
+            WaitFor(panel,
+                    "(() => { const input = document.getElementById('keystore'); input.click(); "
+                    "const file = input.files[0]; return file ? file.name + ' ' + file.size : ''; })()",
+                    "keys.json 13"));
+  EXPECT_EQ("{\"version\":3}",
+            WaitFor(panel, "(() => { window.read = window.read || ''; "
+                           "document.getElementById('keystore').files[0].text()"
+                           ".then((t) => { window.read = t; }); return window.read; })()",
+                    "{\"version\":3}"));
+  ui::SelectFileDialog::ClearAnswerForTesting();
+}
+
 TEST_F(WalletPageEndToEndTest, ThePanelClosesOnDeactivationUnlessHeldAndTakesItsPopupsAlong) {
   views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
   Open(server_.GetURL("/"));
@@ -742,7 +779,7 @@ TEST_F(WalletPageEndToEndTest, ThePanelClosesOnDeactivationUnlessHeldAndTakesIts
   // the panel; the page's focus brings its setting back.
   open_panel();
   manager = button->bubble_manager();
-  PageBubbleView* bubble_view = manager->bubble_view();
+  WalletWebUIBubbleDialogView* bubble_view = manager->bubble_view();
   ASSERT_TRUE(bubble_view && manager->deactivation_guard());
   views::View* page_view = bubble_view->web_view();
   ASSERT_TRUE(page_view->HasFocus());

@@ -18,6 +18,7 @@
 #include "base/memory/weak_ptr.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
 #include "content/public/browser/web_ui_controller.h"
+#include "ui/gfx/geometry/rect.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 
 class Profile;
@@ -63,11 +64,16 @@ class WalletPanelUI : public content::WebUIController,
  public:
   static constexpr char kHost[] = "wallet-panel.top-redoze";
   static constexpr char kPageUrl[] = "redoze://wallet-panel.top-redoze/";
+  // Its bubble's contents wrapper: the name and the size the page asks.
+  static constexpr char kWebUIName[] = "WalletPanel";
+  static constexpr gfx::Size kBubbleSize{320, 400};
 
   explicit WalletPanelUI(content::WebUI* web_ui);
   WalletPanelUI(const WalletPanelUI&) = delete;
   WalletPanelUI& operator=(const WalletPanelUI&) = delete;
   ~WalletPanelUI() override;
+  // Its bubble recognises the panel by this.
+  WEB_UI_CONTROLLER_TYPE_DECL();
 
   // zelko_wallet::mojom::PanelHandlerFactory: each call replaces both
   // handlers.
