@@ -5,10 +5,12 @@
 #include <js/ContextOptions.h>
 #include <js/Initialization.h>
 
-#include <malloc.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "base/logging.h"
@@ -43,18 +45,37 @@ constexpr auto kAllocatedSampleAge = std::chrono::milliseconds(1);
 // How often the watchdog looks at the heap while script runs.
 constexpr auto kHeapPollInterval = std::chrono::milliseconds(10);
 
-// The process's allocated bytes (under the address sanitizer, its count).
-// The engine's malloc'ed memory (array elements, buffers, string
-// characters) is outside its own heap limit; a run whose allocations grow
-// this by more than the page's budget is ended too.
+// The process's memory in use: under the address sanitizer, its count of
+// allocated bytes; otherwise its resident set. The engine's malloc'ed
+// memory (array elements, buffers, string characters) is outside its own
+// heap limit; a run whose allocations grow this by more than the page's
+// budget is ended too. (glibc's own count, mallinfo2(), walks every arena's
+// free lists under their locks, and took most of a renderer's time on a
+// page of many small scripts: each run reads this twice.)
 extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+size_t ResidentBytes() {
+  static const int statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  static const size_t page_size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  if (statm < 0) {
+    return 0;
+  }
+  // "size resident shared ...", in pages.
+  char text[128];
+  const ssize_t read = pread(statm, text, sizeof(text) - 1, 0);
+  if (read <= 0) {
+    return 0;
+  }
+  text[read] = '\0';
+  const char* resident = strchr(text, ' ');
+  return resident ? static_cast<size_t>(strtoull(resident + 1, nullptr, 10)) * page_size : 0;
+}
 
 size_t ProcessAllocatedBytes() {
   if (__sanitizer_get_current_allocated_bytes) {
     return __sanitizer_get_current_allocated_bytes();
   }
-  struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
+  return ResidentBytes();
 }
 
 const char* LevelName(ConsoleLevel level) {
