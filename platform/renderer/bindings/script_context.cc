@@ -357,7 +357,10 @@ bool ScriptContext::Init() {
   // No prototype: a getter or setter a page puts on Object.prototype never
   // sees or answers the context's private values.
   JS::RootedObject holder(cx, JS_NewObjectWithGivenProto(cx, nullptr, nullptr));
-  if (!holder || !JS::InitRealmStandardClasses(cx) || !InstallConsole()) {
+  // The builtins are not made here: the global's class resolves each from
+  // the realm's own when a script first names it (or lists the global's
+  // names), so a world pays only for the ones its scripts use.
+  if (!holder || !InstallConsole()) {
     JS_ClearPendingException(cx);
     LOG(ERROR) << "ScriptContext::Init builtins failed";
     return false;

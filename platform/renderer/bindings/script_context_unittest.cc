@@ -233,6 +233,34 @@ TEST_F(ScriptContextTest, WorldsOfOneOriginShareAZoneButNeverACompartment) {
   EXPECT_EQ(zone_of(later), zone);
 }
 
+// The builtins resolve as a script first names them (a world defines them
+// on demand), each the realm's own, and every one is there to enumerate.
+TEST_F(ScriptContextTest, EveryBuiltinIsThereOnFirstUse) {
+  ScriptResult seen = main_->Execute(R"(
+      const names = ['Object', 'Function', 'Array', 'String', 'Number', 'Boolean', 'Symbol',
+                     'BigInt', 'Math', 'JSON', 'Reflect', 'Proxy', 'Promise', 'Map', 'Set',
+                     'WeakMap', 'WeakSet', 'ArrayBuffer', 'DataView', 'Uint8Array', 'Float64Array',
+                     'BigInt64Array',
+                     'Date', 'RegExp', 'Error', 'TypeError', 'RangeError', 'SyntaxError',
+                     'AggregateError', 'Intl', 'parseInt', 'parseFloat', 'isNaN', 'isFinite',
+                     'escape', 'unescape', 'encodeURIComponent', 'decodeURIComponent', 'encodeURI',
+                     'decodeURI', 'eval'];
+      const missing = names.filter(name => !(name in globalThis) ||
+                                           globalThis[name] === undefined);
+      const listed = Object.getOwnPropertyNames(globalThis);
+      const unlisted = ['Map', 'Intl', 'parseInt', 'Uint8Array'].filter(n => !listed.includes(n));
+      [missing.join(','), unlisted.join(','), typeof undefined, NaN !== NaN, Infinity > 0,
+       Object.getPrototypeOf([]) === Array.prototype])", "builtins");
+  ASSERT_TRUE(seen.ok()) << seen.error->message;
+  const base::Value::List& list = seen.value.GetList();
+  EXPECT_EQ(list[0].GetString(), "");
+  EXPECT_EQ(list[1].GetString(), "");
+  EXPECT_EQ(list[2].GetString(), "undefined");
+  EXPECT_TRUE(list[3].GetBool());
+  EXPECT_TRUE(list[4].GetBool());
+  EXPECT_TRUE(list[5].GetBool());
+}
+
 TEST_F(ScriptContextTest, PrivateValuesAreOutOfEveryScriptsReach) {
   JSContext* cx = isolate_->cx();
   {
