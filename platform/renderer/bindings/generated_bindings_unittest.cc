@@ -253,6 +253,9 @@ constexpr Case kCases[] = {
      "ok:https://cdn.test/d/f"},
     {"Object.getOwnPropertyDescriptor(HTMLAnchorElement.prototype, 'href').get.call(new Image())",
      "throw:TypeError"},
+    {"(() => { const area = document.createElement('area'); area.href = 'm?q#h';"
+     "return area instanceof HTMLAreaElement && area.href; })()",
+     "ok:https://site.test/m?q#h"},
     // A member's `this` is an object of its interface (or one derived
     // from it), else a TypeError: for getters, reflected attributes and
     // event handlers alike.
