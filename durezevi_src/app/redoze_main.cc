@@ -4,6 +4,7 @@
 
 #include "base/command_line.h"
 #include "base/logging.h"
+#include "base/profiler/main_thread_stack_sampling_profiler.h"
 #include "content/public/app/content_main.h"
 #include "content/public/common/result_codes.h"
 #include "durezevi_src/app/redoze_main_mac.h"
@@ -46,7 +47,8 @@ int RedozeMain(int argc, const char** argv) {
   // 3. Where the framework and the child-process executable lie.
   SetUpBundleOverrides();
 
-  // 4. This build has no main-thread sampling profiler.
+  // 4. The main thread's start-up profile, for the life of the call.
+  MainThreadStackSamplingProfiler scoped_sampling_profiler;
 
   // 5. Headless modes.
   if (IsHeadlessMode(command_line)) {

@@ -5,6 +5,8 @@ target_sources(base PRIVATE
   location.cc
   memory/weak_ptr.cc
   observer_list_types.cc
+  profiler/main_thread_stack_sampling_profiler.cc
+  profiler/stack_sampling_profiler.cc
   run_loop.cc
   sequence_checker.cc
   sequence_token.cc
@@ -34,6 +36,7 @@ target_sources(base_tests PRIVATE
   functional/bind_unittest.cc
   memory/weak_ptr_unittest.cc
   observer_list_unittest.cc
+  profiler/stack_sampling_profiler_unittest.cc
   run_loop_unittest.cc
   synchronization/waitable_event_unittest.cc
   task/bind_post_task_unittest.cc

@@ -81,7 +81,9 @@ void ThreadLoop::Run(bool application_tasks_allowed, TimeDelta timeout) {
     }
     std::optional<PendingTask> task = queue_->TakeReadyTask(/*nested=*/nesting_depth_ > 1);
     if (task) {
+      const Location outer_task = running_task_slot_->Enter(task->posted_from);
       std::move(task->task).Run();
+      running_task_slot_->Restore(outer_task);
       task.reset();
       queue_->DidRunTask();
       continue;

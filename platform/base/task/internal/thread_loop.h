@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "base/memory/scoped_refptr.h"
+#include "base/profiler/stack_sampling_profiler.h"
 #include "base/run_loop.h"
 #include "base/task/internal/task_queue.h"
 #include "base/task/single_thread_task_runner.h"
@@ -88,6 +89,8 @@ class ThreadLoop : public RunLoop::Delegate, public TaskQueue::Executor {
 
   bool quit_ = false;
   int nesting_depth_ = 0;
+  // Which task runs now, for a sampling profiler of this thread.
+  RunningTaskSlot* const running_task_slot_ = RunningTaskSlot::ForCurrentThread();
   IdleHandler* idle_handler_ = nullptr;
 };
 
