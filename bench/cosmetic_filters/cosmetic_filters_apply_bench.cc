@@ -106,6 +106,7 @@ class Host : public content::mojom::FrameHost {
   void CreateChildFrame(const std::string& url) override {}
   void DownloadURL(const std::string&, const std::string&, bool) override {}
   void UpdateTargetURL(const std::string&) override {}
+  void UpdateTitle(const std::string&) override {}
 
  private:
   scoped_refptr<base::SingleThreadTaskRunner> runner_;

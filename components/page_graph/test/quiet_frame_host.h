@@ -27,6 +27,7 @@ class QuietFrameHost : public content::mojom::FrameHost {
   void CreateChildFrame(const std::string& url) override {}
   void DownloadURL(const std::string&, const std::string&, bool) override {}
   void UpdateTargetURL(const std::string&) override {}
+  void UpdateTitle(const std::string&) override {}
 };
 
 }  // namespace page_graph

@@ -1167,33 +1167,12 @@ dom::Node* ActiveElement(dom::Document* document) {
 }
 
 dom::Element* FirstTitle(dom::Document* document) {
-  for (dom::Node* node = document->FirstChild(); node; node = node->NextInTree(document)) {
-    if (node->IsElement() && node->AsElement()->HasTag("title")) {
-      return node->AsElement();
-    }
-  }
-  return nullptr;
+  return document->TitleElement();
 }
 
 // document.title: the first title element's text, white space collapsed.
-// document.title: the first title element's text, white space collapsed.
 std::string GetDocumentTitle(dom::Document* document) {
-  dom::Element* title = FirstTitle(document);
-  std::string text = title ? title->TextContent() : std::string();
-  std::string collapsed;
-  for (char c : text) {
-    if (base::IsAsciiWhitespace(c)) {
-      if (!collapsed.empty() && collapsed.back() != ' ') {
-        collapsed.push_back(' ');
-      }
-    } else {
-      collapsed.push_back(c);
-    }
-  }
-  if (!collapsed.empty() && collapsed.back() == ' ') {
-    collapsed.pop_back();
-  }
-  return collapsed;
+  return document->Title();
 }
 
 bool SetDocumentTitle(JSContext*, JS::CallArgs&, dom::Document* document,

@@ -153,6 +153,34 @@ Element* Document::Head() const {
   return nullptr;
 }
 
+Element* Document::TitleElement() const {
+  for (Node* node = FirstChild(); node; node = node->NextInTree(this)) {
+    if (node->IsElement() && node->AsElement()->HasTag("title")) {
+      return node->AsElement();
+    }
+  }
+  return nullptr;
+}
+
+std::string Document::Title() const {
+  const Element* title = TitleElement();
+  const std::string text = title ? title->TextContent() : std::string();
+  std::string collapsed;
+  for (char c : text) {
+    if (base::IsAsciiWhitespace(c)) {
+      if (!collapsed.empty() && collapsed.back() != ' ') {
+        collapsed.push_back(' ');
+      }
+    } else {
+      collapsed.push_back(c);
+    }
+  }
+  if (!collapsed.empty() && collapsed.back() == ' ') {
+    collapsed.pop_back();
+  }
+  return collapsed;
+}
+
 Element* Document::Body() const {
   Element* root = DocumentElement();
   for (Element* child = root ? root->FirstElementChild() : nullptr; child;

@@ -76,6 +76,11 @@ class Document : public Node {
   Element* DocumentElement() const;
   Element* Head() const;
   Element* Body() const;
+  // The first <title> element in tree order, or null.
+  Element* TitleElement() const;
+  // document.title: that element's text, its white space collapsed and
+  // trimmed ("" without one).
+  std::string Title() const;
 
   scoped_refptr<Element> CreateElement(std::string_view tag_name,
                                        Element::Namespace ns = Element::Namespace::kHtml);

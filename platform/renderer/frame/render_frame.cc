@@ -156,6 +156,7 @@ void RenderFrame::ResetDocument() {
   last_image_click_.reset();
   link_hover_.DocumentChanged();
   hovered_element_ = nullptr;
+  title_notifier_.reset();
   document_ = nullptr;
   // The user acted on the document that goes, not on the next one.
   transient_activation_expiry_ = base::TimeTicks();
@@ -568,6 +569,13 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   parser->BuildToBeforeNextScript();
   document_ = parser->document();
   document_->set_probe_sink(probe_sink());
+  if (IsMainFrame() && host_) {
+    title_notifier_ = std::make_unique<DocumentTitleNotifier>(
+        document_.get(), render_thread_->task_runner(),
+        base::BindRepeating(
+            [](RenderFrame* frame, const std::string& title) { frame->host_->UpdateTitle(title); },
+            base::Unretained(this)));
+  }
   document_->set_media_environment(MediaEnvironmentOf(this));
   probe::Dispatch(probe_sink(), [&](probe::PageGraphAgent* agent) {
     agent->DocumentParsed(document_.get());

@@ -237,6 +237,7 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
   void CreateChildFrame(const std::string& url) override { child_frames.push_back(url); }
   void DownloadURL(const std::string&, const std::string&, bool) override {}
   void UpdateTargetURL(const std::string& url) override { target_urls.push_back(url); }
+  void UpdateTitle(const std::string& title) override { titles.push_back(title); }
   void SetHighAccuracy(bool high_accuracy) override {
     if (high_accuracy) {
       ++high_accuracy_requests;
@@ -255,6 +256,7 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
   std::vector<mojom::UntrustworthyContextMenuParamsPtr> menus;
   std::vector<std::string> child_frames;
   std::vector<std::string> target_urls;
+  std::vector<std::string> titles;
 
  private:
   TestNetwork* const network_;
@@ -489,6 +491,38 @@ TEST_F(RenderFrameTest, ThePointerOnALinkIsReportedOnlyWhenTheLinkChanges) {
   Commit("<html><body><p>next</p></body></html>");
   AwaitMarker();
   EXPECT_EQ(std::vector<std::string>{""}, browser_.target_urls);
+}
+
+// The browser hears a main frame's title as the document starts and at
+// each change: white space collapsed, a write of the same text is no news,
+// a removed <title> is "", and the next document says its own (even none).
+TEST_F(RenderFrameTest, TheDocumentsTitleReachesTheBrowserAtEachChange) {
+  Commit(R"(<html><head><title>  Opening
+      title </title></head><body><script>
+    setTimeout(() => {
+      document.title = 'Set by script';
+      setTimeout(() => {
+        document.title = 'Set by script';
+        document.querySelector('title').firstChild.data = 'Text  changed';
+        setTimeout(() => document.querySelector('title').remove(), 0);
+      }, 0);
+    }, 0);
+  </script></body></html>)");
+  const std::vector<std::string> expected = {"Opening title", "Set by script", "Text changed", ""};
+  for (int i = 0; i < 2000 && browser_.titles.size() < expected.size(); ++i) {
+    AwaitMarker();
+  }
+  EXPECT_EQ(expected, browser_.titles);
+
+  browser_.titles.clear();
+  Commit("<html><body><p>no title</p></body></html>");
+  AwaitMarker();
+  EXPECT_EQ(std::vector<std::string>{""}, browser_.titles);
+  // A title past the bound is cut at a character's start.
+  const std::string long_title = std::string(DocumentTitleNotifier::kMaxSentTitleBytes - 1, 'a') + "\xC3\xA9";
+  EXPECT_EQ(std::string(DocumentTitleNotifier::kMaxSentTitleBytes - 1, 'a'),
+            DocumentTitleNotifier::Bounded(long_title));
+  EXPECT_EQ("short \xC3\xA9", DocumentTitleNotifier::Bounded("short \xC3\xA9"));
 }
 
 TEST_F(RenderFrameTest, APageClaimsTheUsersActOnlyAfterTheBrowserToldOfInput) {

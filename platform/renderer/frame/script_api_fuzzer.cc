@@ -89,6 +89,7 @@ class SilentFrameHost : public mojom::FrameHost {
   void CreateChildFrame(const std::string& url) override {}
   void DownloadURL(const std::string&, const std::string&, bool) override {}
   void UpdateTargetURL(const std::string&) override {}
+  void UpdateTitle(const std::string&) override {}
 };
 
 class Harness {

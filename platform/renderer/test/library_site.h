@@ -127,6 +127,7 @@ class SiteFrameHost : public mojom::FrameHost {
   void CreateChildFrame(const std::string&) override {}
   void DownloadURL(const std::string&, const std::string&, bool) override {}
   void UpdateTargetURL(const std::string&) override {}
+  void UpdateTitle(const std::string&) override {}
 
  private:
   SiteNetwork* const network_;

@@ -7,6 +7,8 @@
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
 #include "ui/gfx/canvas.h"
+#include "ui/views/animation/ink_drop.h"
+#include "ui/views/controls/highlight_path_generator.h"
 #include "ui/views/controls/label.h"
 #include "ui/views/layout/box_layout.h"
 
@@ -27,6 +29,15 @@ Browser* FindTabbedBrowser(Profile* profile) {
   return nullptr;
 }
 
+// The focus ring's and the ripple's shape: the pill, its corners half the
+// button's height.
+class HalfHeightPillGenerator : public views::HighlightPathGenerator {
+ public:
+  std::optional<views::HighlightPath> GetRoundRect(const gfx::Rect& rect) const override {
+    return views::HighlightPath{rect, rect.height() / 2};
+  }
+};
+
 }  // namespace
 
 IPFSLocationButton::IPFSLocationButton(Profile* profile)
@@ -35,7 +46,12 @@ IPFSLocationButton::IPFSLocationButton(Profile* profile)
       profile_(profile) {
   SetCallback(base::BindRepeating(&IPFSLocationButton::OpenIpfsLocation, base::Unretained(this)));
   label()->SetEnabledColor(SK_ColorWHITE);
+  if (views::InkDropHost* ink_drop = views::InkDrop::Get(this)) {
+    ink_drop->SetMode(views::InkDropHost::InkDropMode::kOn);
+    ink_drop->SetVisibleOpacity(kInkDropVisibleOpacity);
+  }
   SetBorder(views::CreateEmptyBorder(gfx::Insets(2)));
+  views::HighlightPathGenerator::Install(this, std::make_unique<HalfHeightPillGenerator>());
 }
 
 IPFSLocationButton::~IPFSLocationButton() {

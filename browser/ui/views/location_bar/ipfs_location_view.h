@@ -20,6 +20,8 @@ class IPFSLocationButton : public views::LabelButton {
  public:
   static constexpr SkColor kBackgroundColor = 0xFF6A3785;
   static constexpr SkColor kIconColor = 0xFFF0F2FF;
+  // Fainter than the platform's ripple: the pill is dark.
+  static constexpr float kInkDropVisibleOpacity = 0.06f;
 
   explicit IPFSLocationButton(Profile* profile);
   ~IPFSLocationButton() override;

@@ -22,6 +22,7 @@
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
 #include "browser/ui/views/location_bar/ipfs_location_view.h"
+#include "ui/views/controls/highlight_path_generator.h"
 #include "browser/ui/views/location_bar/rounded_separator.h"
 #include "browser/ui/views/location_bar/zelko_actions_container.h"
 #include "browser/ui/views/location_bar/zelko_location_bar_view.h"
@@ -1116,8 +1117,13 @@ TEST_F(ZelkoToolbarViewTest, TheIpfsButtonFollowsItsTabAndTheBarMakesRoomForIt) 
   // The pill: half the height, a plain rectangle below 2.
   ipfs->button()->SetBounds(0, 0, 80, 20);
   EXPECT_EQ(10, ipfs->button()->GetCornerRadius());
+  // Its focus ring and ripple take the pill's shape; the ripple is faint.
+  EXPECT_EQ(10, views::HighlightPathGenerator::GetHighlightPath(ipfs->button()).corner_radius);
+  EXPECT_EQ(views::InkDropHost::InkDropMode::kOn, views::InkDrop::Get(ipfs->button())->GetMode());
+  EXPECT_FLOAT_EQ(0.06f, views::InkDrop::Get(ipfs->button())->GetVisibleOpacity());
   ipfs->button()->SetBounds(0, 0, 80, 1);
   EXPECT_EQ(0, ipfs->button()->GetCornerRadius());
+  EXPECT_EQ(0, views::HighlightPathGenerator::GetHighlightPath(ipfs->button()).corner_radius);
   // Pressing it opens the address in a new foreground tab of the window.
   const int tabs = browser->tab_strip_model()->count();
   ipfs->button()->OpenIpfsLocation();

@@ -709,7 +709,7 @@ void NavigationRequest::CommitPostCommitErrorPage() {
 void NavigationRequest::EndWithoutCommit(net::Error net_error) {
   net_error_ = net_error;
   if (IsInPrimaryMainFrame()) {
-    web_contents_->GetController().DidEndMainFrameNavigationWithoutCommit();
+    web_contents_->GetController().DidEndMainFrameNavigationWithoutCommit(net_error);
   }
   auto weak = weak_factory_.GetWeakPtr();
   ReportLoad();

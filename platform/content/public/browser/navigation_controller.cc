@@ -1,5 +1,7 @@
 #include "content/public/browser/navigation_controller.h"
 
+#include "net/base/net_errors.h"
+
 #include <utility>
 
 #include "content/public/browser/browser_url_handler.h"
@@ -146,6 +148,9 @@ NavigationEntry* NavigationController::GetVisibleEntry() const {
   if (pending && !pending_is_renderer_initiated_) {
     return pending;
   }
+  if (failed_typed_entry_) {
+    return failed_typed_entry_.get();
+  }
   return GetLastCommittedEntry();
 }
 
@@ -167,6 +172,7 @@ base::WeakPtr<NavigationHandle> NavigationController::Navigate(
   pending_is_renderer_initiated_ = params.is_renderer_initiated;
   pending_replaces_entry_ = params.should_replace_current_entry;
   pending_entry_.reset();
+  failed_typed_entry_.reset();
   if (!pending_index) {
     pending_entry_ = std::make_unique<NavigationEntry>(params.url, virtual_url, 0);
     pending_entry_->SetTransitionType(params.transition_type);
@@ -204,6 +210,7 @@ void NavigationController::DidCommitMainFrameNavigation(const GURL& url, int htt
   }
   pending_replaces_entry_ = false;
   pending_entry_.reset();
+  failed_typed_entry_.reset();
   pending_index_.reset();
   pending_is_reload_ = false;
 }
@@ -215,7 +222,12 @@ void NavigationController::SetLastCommittedPostData(std::optional<std::string> d
   }
 }
 
-void NavigationController::DidEndMainFrameNavigationWithoutCommit() {
+void NavigationController::DidEndMainFrameNavigationWithoutCommit(int net_error) {
+  if (pending_entry_ && !pending_index_ && !pending_is_renderer_initiated_ &&
+      net_error != net::OK && net_error != net::ERR_ABORTED &&
+      (pending_entry_->GetTransitionType() & ui::PAGE_TRANSITION_FROM_ADDRESS_BAR)) {
+    failed_typed_entry_ = std::move(pending_entry_);
+  }
   pending_entry_.reset();
   pending_index_.reset();
   pending_is_reload_ = false;

@@ -101,15 +101,21 @@ class NavigationController {
   NavigationEntry* GetEntryAtIndex(int index) const;
   // The entry of the main-frame navigation in progress; null when none.
   NavigationEntry* GetPendingEntry() const;
-  // What the tab shows: a browser-initiated pending entry, else the last
-  // committed one.
+  // What the tab shows: a browser-initiated pending entry, else the address
+  // typed for a navigation that failed (below), else the last committed
+  // entry.
   NavigationEntry* GetVisibleEntry() const;
 
   // The content layer's main-frame navigations report here.
   void DidCommitMainFrameNavigation(const GURL& url, int http_status_code, bool is_error_page);
   // The document that committed (above) was loaded by a POST of `data`.
   void SetLastCommittedPostData(std::optional<std::string> data, std::string content_type);
-  void DidEndMainFrameNavigationWithoutCommit();
+  // A main-frame navigation ended without a document (`net_error` says
+  // why). When the user typed its address and it led nowhere (no such
+  // host, a refused connection, ...), the address stays in view until the
+  // next navigation, for the user to see what failed and mend it; a stop,
+  // a download or an empty answer (aborted) shows the committed page again.
+  void DidEndMainFrameNavigationWithoutCommit(int net_error);
 
  private:
   std::optional<ReloadType> pending_repost_;
@@ -126,6 +132,8 @@ class NavigationController {
   bool pending_is_reload_ = false;
   bool pending_is_renderer_initiated_ = false;
   bool pending_replaces_entry_ = false;
+  // The typed address of the last navigation that failed; see above.
+  std::unique_ptr<NavigationEntry> failed_typed_entry_;
   SEQUENCE_CHECKER(sequence_checker_);
 };
 

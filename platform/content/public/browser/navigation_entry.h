@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "content/public/browser/referrer.h"
 #include "ui/base/page_transition_types.h"
@@ -31,6 +32,10 @@ class NavigationEntry {
   PageType GetPageType() const { return page_type_; }
   void SetPageType(PageType page_type) { page_type_ = page_type; }
 
+  // The document's title as it last said it; empty for none (or not yet).
+  const std::u16string& GetTitle() const { return title_; }
+  void SetTitle(std::u16string title) { title_ = std::move(title); }
+
   void SetURL(const GURL& url) { url_ = url; }
   void SetVirtualURL(const GURL& url) { virtual_url_ = url; }
   void SetHttpStatusCode(int code) { http_status_code_ = code; }
@@ -49,6 +54,7 @@ class NavigationEntry {
   GURL url_;
   GURL virtual_url_;
   int http_status_code_;
+  std::u16string title_;
   ui::PageTransition transition_ = ui::PAGE_TRANSITION_LINK;
   Referrer referrer_;
   PageType page_type_ = PageType::PAGE_TYPE_NORMAL;

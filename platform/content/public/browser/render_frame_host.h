@@ -145,6 +145,11 @@ class RenderFrameHost : public mojom::FrameHost {
   // as no link.
   void UpdateTargetURL(const std::string& url) override;
   static constexpr size_t kMaxTargetURLLength = 2 * 1024 * 1024;
+  // The document's title, for the tab: only from the main frame with a
+  // committed document; a message longer than kMaxTitleMessageBytes or not
+  // UTF-8 is dropped, the rest is cleaned (see WebContents::TitleFromPage).
+  void UpdateTitle(const std::string& title) override;
+  static constexpr size_t kMaxTitleMessageBytes = 64 * 1024;
 
   // The loads the frame's document started that are still under way end
   // as aborted; the tab's observers hear of each.

@@ -458,6 +458,18 @@ void RenderFrameHost::UpdateTargetURL(const std::string& url) {
   }
 }
 
+void RenderFrameHost::UpdateTitle(const std::string& title) {
+  // Sub-frames' titles name no tab, and a frame without a document has none.
+  if (parent_ || last_committed_url_.is_empty()) {
+    return;
+  }
+  if (title.size() > kMaxTitleMessageBytes || !base::IsStringUTF8AllowingNoncharacters(title)) {
+    VLOG(1) << "RenderFrameHost::UpdateTitle: a title that is too long or not UTF-8 is dropped";
+    return;
+  }
+  web_contents_->SetTitle(WebContents::TitleFromPage(base::UTF8ToUTF16(title)));
+}
+
 void RenderFrameHost::ContextMenuAt(const std::string& selector, int x, int y) {
   if (EnsureRendererFrame() && !last_committed_url_.is_empty()) {
     NotifyUserActivation();
@@ -764,6 +776,60 @@ std::u16string WebContents::GetTitle() const {
   return base::UTF8ToUTF16(GetVisibleURL().possibly_invalid_spec());
 }
 
+void WebContents::SetTitle(const std::u16string& title) {
+  NavigationEntry* entry = controller_.GetLastCommittedEntry();
+  if (entry) {
+    entry->SetTitle(title);
+  }
+  if (title == title_) {
+    return;
+  }
+  title_ = title;
+  auto weak = GetWeakPtr();
+  for (WebContentsObserver& observer : observers_) {
+    observer.TitleWasSet(entry);
+  }
+  if (weak && delegate_) {
+    delegate_->NavigationStateChanged(this, WebContentsDelegate::kInvalidateTypeTitle);
+  }
+}
+
+// static
+std::u16string WebContents::TitleFromPage(std::u16string_view title) {
+  std::u16string cleaned;
+  cleaned.reserve(std::min(title.size(), kMaxTitleLength));
+  for (char16_t c : title) {
+    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+    // Embeddings, overrides and isolates would turn the text around it
+    // (the address beside the title among it).
+    const bool direction = (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    const bool space = control || direction || c == u' ' || c == 0x3000 || c == 0x2028 ||
+                       c == 0x2029 || c == 0xFEFF;
+    if (space) {
+      if (!cleaned.empty() && cleaned.back() != u' ') {
+        cleaned.push_back(u' ');
+      }
+    } else {
+      cleaned.push_back(c);
+    }
+    if (cleaned.size() > kMaxTitleLength) {
+      break;
+    }
+  }
+  if (cleaned.size() > kMaxTitleLength) {
+    size_t cut = kMaxTitleLength;
+    // A low surrogate at the cut belongs to the pair before it.
+    if (cut > 0 && cleaned[cut] >= 0xDC00 && cleaned[cut] <= 0xDFFF) {
+      --cut;
+    }
+    cleaned.resize(cut);
+  }
+  while (!cleaned.empty() && cleaned.back() == u' ') {
+    cleaned.pop_back();
+  }
+  return cleaned;
+}
+
 const GURL& WebContents::GetLastCommittedURL() const {
   return main_frame_->GetLastCommittedURL();
 }
@@ -1049,6 +1115,12 @@ void WebContents::NotifyDidFinishNavigation(NavigationHandle* handle) {
       }
       // A different document replaces the page: its controller goes.
       web_ui_ = handle->IsErrorPage() ? nullptr : std::move(pending);
+      // A new document has no title until it says one; a page back in
+      // history shows the one it had until then.
+      if (!handle->IsSameDocument()) {
+        NavigationEntry* entry = controller_.GetLastCommittedEntry();
+        title_ = entry ? entry->GetTitle() : std::u16string();
+      }
     }
   }
   auto weak = GetWeakPtr();

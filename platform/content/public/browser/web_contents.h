@@ -96,7 +96,15 @@ class WebContents : public base::SupportsUserData {
   const GURL& GetVisibleURL() const;
   // The page's title; the visible URL while the page has none.
   std::u16string GetTitle() const;
-  void SetTitle(const std::u16string& title) { title_ = title; }
+  // Sets the page's title as the user sees it: the committed entry keeps
+  // it, observers hear TitleWasSet and the delegate a title change.
+  void SetTitle(const std::u16string& title);
+  // What a page's title becomes before it shows: control characters and
+  // the direction-changing ones become spaces, runs of white space one
+  // space, none at either end, cut to kMaxTitleLength (never inside a
+  // surrogate pair).
+  static std::u16string TitleFromPage(std::u16string_view title);
+  static constexpr size_t kMaxTitleLength = 1024;
   // Sound: whether the page is playing any, and whether the tab is muted.
   // Nothing plays headless; the audible state is what the page reported.
   bool IsCurrentlyAudible() const { return currently_audible_; }

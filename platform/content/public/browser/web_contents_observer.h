@@ -16,6 +16,7 @@
 
 namespace content {
 
+class NavigationEntry;
 class NavigationHandle;
 class RenderFrameHost;
 class WebContents;
@@ -94,6 +95,9 @@ class WebContentsObserver {
   virtual void DidRedirectNavigation(NavigationHandle* navigation_handle) {}
   virtual void ReadyToCommitNavigation(NavigationHandle* navigation_handle) {}
   virtual void DidFinishNavigation(NavigationHandle* navigation_handle) {}
+  // The page's title changed (WebContents::GetTitle() has it); `entry` is
+  // the tab's committed entry, which keeps it.
+  virtual void TitleWasSet(NavigationEntry* entry) {}
   // The primary main frame's document and what it references have loaded.
   virtual void DocumentOnLoadCompletedInPrimaryMainFrame() {}
   // `frame`'s document ran in the renderer up to its load event.

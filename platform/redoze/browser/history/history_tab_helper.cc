@@ -2,6 +2,7 @@
 
 #include "base/time/time.h"
 #include "components/history/core/browser/history_service.h"
+#include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/history/history_service_factory.h"
@@ -32,5 +33,15 @@ void HistoryTabHelper::DidStopLoading() {
   if (history::HistoryService* history =
           HistoryServiceFactory::GetForBrowserContext(web_contents()->GetBrowserContext())) {
     history->SetPageTitle(web_contents()->GetLastCommittedURL(), web_contents()->GetTitle());
+  }
+}
+
+void HistoryTabHelper::TitleWasSet(content::NavigationEntry* entry) {
+  if (!entry || entry->GetPageType() == content::PageType::PAGE_TYPE_ERROR) {
+    return;
+  }
+  if (history::HistoryService* history =
+          HistoryServiceFactory::GetForBrowserContext(web_contents()->GetBrowserContext())) {
+    history->SetPageTitle(entry->GetURL(), web_contents()->GetTitle());
   }
 }

@@ -20,6 +20,8 @@ class HistoryTabHelper : public content::WebContentsObserver,
   void DidFinishNavigation(content::NavigationHandle* navigation_handle) override;
   // The page's title is known once it loaded.
   void DidStopLoading() override;
+  // A title the page set later (document.title) replaces the one kept.
+  void TitleWasSet(content::NavigationEntry* entry) override;
 
  private:
   friend class content::WebContentsUserData<HistoryTabHelper>;

@@ -234,9 +234,12 @@ void Browser::ScheduleUIUpdate(content::WebContents* source, unsigned changed_fl
 }
 
 void Browser::NavigationStateChanged(content::WebContents* source, unsigned changed_flags) {
-  // Only the active tab's address shows (a background tab's title is read
-  // when the strip next lays out).
+  // Only the active tab's address shows; a background tab's title shows in
+  // its strip tab.
   if (source != tab_strip_model_->GetActiveWebContents()) {
+    if (changed_flags & content::WebContentsDelegate::kInvalidateTypeTitle) {
+      ScheduleUIUpdate(source, INVALIDATE_TITLE);
+    }
     return;
   }
   unsigned flags = 0;
