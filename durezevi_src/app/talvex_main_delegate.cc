@@ -1,8 +1,11 @@
 #include "durezevi_src/app/talvex_main_delegate.h"
 
 #include <mutex>
+#include <utility>
 
+#include "base/at_exit.h"
 #include "base/command_line.h"
+#include "base/functional/bind.h"
 #include "base/feature_list.h"
 #include "base/logging.h"
 #include "base/path_service.h"
@@ -33,6 +36,27 @@ void AddPacks(const char* neutral, const char* at_100, const char* at_200) {
   if (ui::IsScaleFactorSupported(ui::k200Percent)) {
     bundle.AddDataPackFromPath(resources.Append(at_200), ui::k200Percent);
   }
+}
+
+// The process's one client of a kind: made on the first request (a second
+// thread asking at the same moment waits for it), torn down by the
+// process's at-exit manager, after which a new request makes a new one.
+template <typename Client>
+Client* ProcessClient() {
+  static std::mutex lock;
+  static Client* client = nullptr;
+  std::lock_guard<std::mutex> hold(lock);
+  if (!client) {
+    client = new Client();
+    if (!base::AtExitManager::RegisterCallback(base::BindOnce([] {
+          std::lock_guard<std::mutex> hold(lock);
+          delete std::exchange(client, nullptr);
+        }))) {
+      // No manager (a bare test): the client lives as long as the process.
+      VLOG(1) << "process client made without an at-exit manager";
+    }
+  }
+  return client;
 }
 
 bool ProcessNeedsResources(const std::string& process_type) {
@@ -159,12 +183,9 @@ content::ContentBrowserClient* TalvexMainDelegate::CreateContentBrowserClient() 
 }
 
 content::ContentRendererClient* TalvexMainDelegate::CreateContentRendererClient() {
-  // Made once per process, even when two threads ask at once.
-  static ZelkoContentRendererClient* client = new ZelkoContentRendererClient();
-  return client;
+  return ProcessClient<ZelkoContentRendererClient>();
 }
 
 content::ContentUtilityClient* TalvexMainDelegate::CreateContentUtilityClient() {
-  static ZelkoContentUtilityClient* client = new ZelkoContentUtilityClient();
-  return client;
+  return ProcessClient<ZelkoContentUtilityClient>();
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/apple/library_directories.h"
+#include "base/at_exit.h"
 #include "base/command_line.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
@@ -18,6 +20,7 @@
 #include "base/strings/string_split.h"
 #include "durezevi_src/app/command_line_editor.h"
 #include "gtest/gtest.h"
+#include "renderer/frame/web_api_hooks.h"
 
 namespace {
 
@@ -87,6 +90,46 @@ bool CaptureSteps(logging::LogSeverity, const char*, int,
     g_steps->push_back(step);
   }
   return true;
+}
+
+TEST(TalvexMainDelegateTest, ProcessClientsAreMadeOnceAndTornDownAtExit) {
+  TalvexMainDelegate delegate;
+  const content::WebApiHooks* default_hooks = &content::WebApiHooks::Get();
+  {
+    base::AtExitManager exit_manager;
+    // Two threads asking at once get the one client.
+    content::ContentRendererClient* renderer[2] = {};
+    content::ContentUtilityClient* utility[2] = {};
+    std::thread a([&] {
+      renderer[0] = delegate.CreateContentRendererClient();
+      utility[0] = delegate.CreateContentUtilityClient();
+    });
+    std::thread b([&] {
+      renderer[1] = delegate.CreateContentRendererClient();
+      utility[1] = delegate.CreateContentUtilityClient();
+    });
+    a.join();
+    b.join();
+    ASSERT_TRUE(renderer[0]);
+    ASSERT_TRUE(utility[0]);
+    EXPECT_EQ(renderer[0], renderer[1]);
+    EXPECT_EQ(utility[0], utility[1]);
+    // Another delegate of the same process hands out the same clients.
+    TalvexMainDelegate other;
+    EXPECT_EQ(renderer[0], other.CreateContentRendererClient());
+    EXPECT_EQ(utility[0], other.CreateContentUtilityClient());
+    // The renderer client put its page hooks in place.
+    EXPECT_NE(default_hooks, &content::WebApiHooks::Get());
+  }
+  // The exit manager destroyed the renderer client: its hooks are gone.
+  EXPECT_EQ(default_hooks, &content::WebApiHooks::Get());
+  // A later request (the next run in this process) makes a new one.
+  {
+    base::AtExitManager exit_manager;
+    ASSERT_TRUE(delegate.CreateContentRendererClient());
+    EXPECT_NE(default_hooks, &content::WebApiHooks::Get());
+  }
+  EXPECT_EQ(default_hooks, &content::WebApiHooks::Get());
 }
 
 TEST(TalvexStartupTest, HeadlessRunGoesThroughTheProductStepsInOrder) {

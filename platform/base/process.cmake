@@ -1,6 +1,7 @@
 # Command line and process-level start-up helpers of the base library.
 target_sources(base PRIVATE
   apple/bundle_locations.cc
+  at_exit.cc
   apple/library_directories.cc
   mac/mac_util.cc
   base_paths.cc
@@ -9,6 +10,7 @@ target_sources(base PRIVATE
 )
 if(TARGET base_tests)
   target_sources(base_tests PRIVATE
+    at_exit_unittest.cc
     command_line_unittest.cc
     path_service_unittest.cc
   )

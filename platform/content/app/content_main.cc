@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "base/at_exit.h"
 #include "base/command_line.h"
 #include "base/logging.h"
 #include "content/browser/browser_main.h"
@@ -89,6 +90,9 @@ class ContentClientInitializer {
 
 int ContentMain(ContentMainParams params) {
   CHECK(params.delegate);
+  // What the embedder made once for the process is torn down here, after
+  // the process's last step.
+  base::AtExitManager exit_manager;
   if (!base::CommandLine::InitializedForCurrentProcess()) {
     (void)base::CommandLine::Init(params.argc, params.argv);
   }
