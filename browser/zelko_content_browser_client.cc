@@ -53,6 +53,8 @@
 #include "components/debounce/core/browser/debounce_service.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/navigation_throttle.h"
+#include "browser/ethereum_remote_client/ethereum_remote_client_service.h"
+#include "browser/extensions/zelko_extension_ids.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/keyed_services/zelko_wallet_service_factory.h"
 #include "browser/talvex_wallet/wallet_provider_binders.h"
@@ -702,20 +704,11 @@ void ZelkoContentBrowserClient::RegisterBrowserInterfaceBindersForFrame(
 
 namespace {
 
-// The legacy wallet extension: its pages open where the user still keeps
-// the extension wallet as the default.
-constexpr char kLegacyWalletExtensionId[] = "oolmffpbbihlpgdajlpdnjaoheeagiin";
 constexpr int kDefaultWalletExtension = 2;
 
 HostContentSettingsMap* ContentSettingsOf(content::BrowserContext* context) {
   Profile* profile = context ? Profile::FromBrowserContext(context) : nullptr;
   return profile ? HostContentSettingsMapFactory::GetForProfile(profile) : nullptr;
-}
-
-bool IsLegacyWalletExtensionInstalled(content::BrowserContext* context) {
-  extensions::ExtensionRegistry* registry =
-      extensions::ExtensionRegistryFactory::GetForBrowserContext(context);
-  return registry && registry->IsEnabled(kLegacyWalletExtensionId);
 }
 
 // The product pages' addresses: "adblock" is the shields' filter settings
@@ -748,11 +741,18 @@ bool RewriteProductPageURL(GURL* url, content::BrowserContext* context) {
       base::FeatureList::IsEnabled(zelko::features::kNativeZelkoWallet)) {
     return false;
   }
-  if (!context || !IsLegacyWalletExtensionInstalled(context)) {
+  // The legacy wallet's own service answers whether its extension is there
+  // (an off-the-record window asks its regular profile's).
+  if (!context || !IsLegacyWalletExtensionInstalled(
+                      zelko::EthereumRemoteClientServiceFactory::GetForBrowserContext(context))) {
     return false;
   }
-  if (url->SchemeIs("redoze") && url->host() == "wallet") {
-    *url = GURL(std::string("redoze-extension://") + kLegacyWalletExtensionId + "/home.html");
+  const extensions::ExtensionRegistry* registry =
+      extensions::ExtensionRegistryFactory::GetForBrowserContext(context);
+  if (url->SchemeIs("redoze") && url->host() == "wallet" && registry &&
+      registry->IsEnabled(zelko_extensions::kLegacyWalletExtensionId)) {
+    *url = GURL(std::string("redoze-extension://") + zelko_extensions::kLegacyWalletExtensionId +
+                "/home.html");
     return true;
   }
   return false;

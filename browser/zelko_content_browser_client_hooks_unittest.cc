@@ -94,6 +94,7 @@ TEST_F(ZelkoContentBrowserClientHooksTest, ProductPageAddressesAreRewrittenBefor
     const char* typed;
     bool extension_wallet;
     const char* loaded;
+    bool off_the_record = false;
   } cases[] = {
       {"talvex://adblock", false, "redoze://settings/shields/filters"},
       {"redoze://adblock/", false, "redoze://settings/shields/filters"},
@@ -104,6 +105,10 @@ TEST_F(ZelkoContentBrowserClientHooksTest, ProductPageAddressesAreRewrittenBefor
        "redoze-extension://oolmffpbbihlpgdajlpdnjaoheeagiin/home.html"},
       {"talvex://wallet/", true, "talvex://wallet/"},
       {"http://adblock/", false, "http://adblock/"},
+      // A private window asks its regular profile's wallet service.
+      {"redoze://wallet/", true,
+       "redoze-extension://oolmffpbbihlpgdajlpdnjaoheeagiin/home.html", true},
+      {"redoze://wallet/", false, "redoze://wallet/", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -111,7 +116,10 @@ TEST_F(ZelkoContentBrowserClientHooksTest, ProductPageAddressesAreRewrittenBefor
     if (c.extension_wallet) {
       keep_extension_wallet(profile_.get());
     }
-    auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+    content::BrowserContext* context =
+        c.off_the_record ? profile_->GetPrimaryOTRProfile(/*create_if_needed=*/true)
+                         : profile_.get();
+    auto tab = content::WebContents::Create(content::WebContents::CreateParams(context));
     NavigationStarts starts(tab.get());
     tab->GetController().LoadURL(GURL(c.typed));
     ASSERT_EQ(1u, starts.urls.size());

@@ -148,6 +148,10 @@ bool EthereumRemoteClientService::IsLegacyWalletExtensionReady() const {
   return registry && registry->IsEnabled(zelko_extensions::kLegacyWalletExtensionId);
 }
 
+bool IsLegacyWalletExtensionInstalled(const EthereumRemoteClientService* service) {
+  return service && service->IsLegacyWalletExtensionReady();
+}
+
 void EthereumRemoteClientService::ResetLegacyWalletExtensionPrefs() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!context_) {

@@ -88,4 +88,9 @@ class EthereumRemoteClientService : public KeyedService {
   SEQUENCE_CHECKER(sequence_checker_);
 };
 
+// Whether the legacy wallet extension is in the registry of `service`'s
+// profile (the set IsLegacyWalletExtensionReady reads); false without a
+// service.
+bool IsLegacyWalletExtensionInstalled(const EthereumRemoteClientService* service);
+
 #endif  // BROWSER_ETHEREUM_REMOTE_CLIENT_ETHEREUM_REMOTE_CLIENT_SERVICE_H_
