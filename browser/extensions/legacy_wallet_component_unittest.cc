@@ -301,6 +301,19 @@ TEST_F(LegacyWalletComponentTest, TheBuiltInExtensionIsInstalledOnceAndStays) {
   }
 
   BuiltInExtensionTable() = {{id, kSponsorBlockCrxFileName}};
+  // A package that needs plug-ins, which this browser does not run: refused,
+  // and the next start tries again.
+  ASSERT_TRUE(base::WriteFile(
+      framework.Append("Extensions").Append(kSponsorBlockCrxFileName),
+      Package("0.9.0", R"({"manifest_version": 2, "name": "Segments", "version": "0.9.0",
+                           "requirements": {"plugins": {"npapi": true}}})")));
+  {
+    BuiltInExtensionInstaller installer(profile_.get());
+    installer.InstallBuiltInExtension(id);
+    task_environment_.RunUntilIdle();
+    EXPECT_FALSE(registry()->GetInstalledExtension(id));
+  }
+  put_package("1.0.0");
   ZelkoComponentLoader::InitForProfile(profile_.get());
   ASSERT_TRUE(WaitUntil([&] { return registry()->IsEnabled(id); }));
   const extensions::Extension* installed = registry()->GetInstalledExtension(id);
@@ -316,6 +329,11 @@ TEST_F(LegacyWalletComponentTest, TheBuiltInExtensionIsInstalledOnceAndStays) {
       extensions::ExtensionPrefsFactory::GetForBrowserContext(profile_.get());
   EXPECT_EQ(std::vector<std::string>{id},
             extension_prefs->GetExtensionIdsWithPref(extensions::kInstalledPathPref));
+  // Recorded as keyed and as installed by the product, not by the user.
+  const base::Value* flags =
+      extension_prefs->GetExtensionPref(id, extensions::kInstalledCreationFlagsPref);
+  ASSERT_TRUE(flags && flags->is_int());
+  EXPECT_EQ(129, flags->GetInt());
   // At a later start the recorded extension loads from its directory and
   // the newer package beside the framework is not installed over it.
   put_package("2.0.0");
@@ -331,6 +349,34 @@ TEST_F(LegacyWalletComponentTest, TheBuiltInExtensionIsInstalledOnceAndStays) {
   base::apple::SetOverrideFrameworkBundlePath(old_framework);
 }
 
+
+TEST(ManifestRequirementsTest, OnlyWhatThisBrowserOffersIsMet) {
+  const struct {
+    const char* manifest;
+    bool met;
+    const char* unmet;
+  } cases[] = {
+      {R"({})", true, ""},
+      {R"({"requirements": {}})", true, ""},
+      {R"({"requirements": {"plugins": {"npapi": false}}})", true, ""},
+      {R"({"requirements": {"3D": {"features": []}}})", true, ""},
+      // Keys this browser does not know ask for nothing it must refuse.
+      {R"({"requirements": {"later": {"x": 1}}})", true, ""},
+      {R"({"requirements": {"plugins": {"npapi": true}}})", false, "plugins.npapi"},
+      {R"({"requirements": {"3D": {"features": ["webgl"]}}})", false, "3D"},
+      {R"({"requirements": {"3D": "webgl"}})", false, "3D"},
+      {R"({"requirements": {"plugins": true}})", false, "plugins"},
+      {R"({"requirements": ["plugins"]})", false, "requirements"},
+  };
+  for (const auto& c : cases) {
+    std::optional<base::Value> manifest = base::JSONReader::Read(c.manifest);
+    ASSERT_TRUE(manifest && manifest->is_dict()) << c.manifest;
+    std::string unmet;
+    EXPECT_EQ(c.met, extensions::MeetsManifestRequirements(manifest->GetDict(), &unmet))
+        << c.manifest;
+    EXPECT_EQ(c.unmet, unmet) << c.manifest;
+  }
+}
 
 // Importing the legacy wallet's vault while the extension is not loaded:
 // the import loads it through its component, reads its storage once it

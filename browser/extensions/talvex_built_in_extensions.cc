@@ -55,8 +55,16 @@ void BuiltInExtensionInstaller::InstallBuiltInExtension(const std::string& id) {
   if (entry == BuiltInExtensionTable().end() || entry->second.empty()) {
     return;  // No package ships for it.
   }
+  // Silent, keyed to `id`, marked as installed by the product, and refused
+  // when it needs what this browser cannot offer.
+  extensions::CrxInstallOptions options;
+  options.expected_id = id;
+  options.location = extensions::Extension::Location::kInternal;
+  options.creation_flags =
+      extensions::kCreationFlagRequireKey | extensions::kCreationFlagWasInstalledByDefault;
+  options.fail_on_unsupported_requirements = true;
   extensions::InstallCrxFile(
-      profile_, directory_.Append(entry->second), id, extensions::Extension::Location::kInternal,
+      profile_, directory_.Append(entry->second), options,
       base::BindOnce(
           [](std::string id, scoped_refptr<const extensions::Extension> extension,
              const std::string& error) {

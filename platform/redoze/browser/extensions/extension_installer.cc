@@ -31,8 +31,10 @@ struct Unpacked {
 
 // Blocking: verifies and unpacks the package, and moves it into
 // <extensions_dir>/<id>/<version>.
-Unpacked UnpackAndPlace(const base::FilePath& crx_path, const ExtensionId& expected_id,
-                        Extension::Location location, const base::FilePath& extensions_dir) {
+Unpacked UnpackAndPlace(const base::FilePath& crx_path, const CrxInstallOptions& options,
+                        const base::FilePath& extensions_dir) {
+  const ExtensionId& expected_id = options.expected_id;
+  const Extension::Location location = options.location;
   Unpacked out;
   base::FilePath staging;
   if (!base::CreateDirectory(extensions_dir) ||
@@ -64,6 +66,13 @@ Unpacked UnpackAndPlace(const base::FilePath& crx_path, const ExtensionId& expec
     out.error = "The package has no usable version.";
     return out;
   }
+  std::string unmet;
+  if (options.fail_on_unsupported_requirements &&
+      !MeetsManifestRequirements(manifest->GetDict(), &unmet)) {
+    (void)base::DeletePathRecursively(staging);
+    out.error = "The package needs what this browser does not offer: " + unmet + ".";
+    return out;
+  }
   // The package's key decides the identifier, at every later load too.
   manifest->GetDict().Set("key", unpacked.public_key_base64);
   std::string manifest_text;
@@ -84,8 +93,11 @@ Unpacked UnpackAndPlace(const base::FilePath& crx_path, const ExtensionId& expec
   return out;
 }
 
-void RecordInstalled(ExtensionPrefs* prefs, const Extension& extension, bool enabled) {
+void RecordInstalled(ExtensionPrefs* prefs, const Extension& extension, bool enabled,
+                     int creation_flags) {
   if (prefs) {
+    prefs->UpdateExtensionPref(extension.id(), kInstalledCreationFlagsPref,
+                               base::Value(creation_flags));
     prefs->UpdateExtensionPref(extension.id(), kInstalledPathPref,
                                base::Value(extension.path().value()));
     prefs->UpdateExtensionPref(extension.id(), kInstalledLocationPref,
@@ -109,31 +121,72 @@ scoped_refptr<const Extension> LoadExtensionFromDirectory(const base::FilePath& 
   return CreateExtensionFromManifestText(text, dir, location, error);
 }
 
+bool MeetsManifestRequirements(const base::Value::Dict& manifest, std::string* unmet) {
+  const base::Value* requirements = manifest.Find("requirements");
+  if (!requirements) {
+    return true;
+  }
+  auto refuse = [unmet](const char* what) {
+    if (unmet) {
+      *unmet = what;
+    }
+    return false;
+  };
+  if (!requirements->is_dict()) {
+    return refuse("requirements");
+  }
+  if (const base::Value* plugins = requirements->GetDict().Find("plugins")) {
+    if (!plugins->is_dict()) {
+      return refuse("plugins");
+    }
+    if (plugins->GetDict().FindBool("npapi").value_or(false)) {
+      return refuse("plugins.npapi");
+    }
+  }
+  if (const base::Value* three_d = requirements->GetDict().Find("3D")) {
+    const base::Value::List* features =
+        three_d->is_dict() ? three_d->GetDict().FindList("features") : nullptr;
+    if (!three_d->is_dict() || (features && !features->empty())) {
+      return refuse("3D");
+    }
+  }
+  return true;
+}
+
 void InstallCrxFile(Profile* profile, const base::FilePath& crx_path,
                     const ExtensionId& expected_id, Extension::Location location,
                     InstallCallback done) {
+  CrxInstallOptions options;
+  options.expected_id = expected_id;
+  options.location = location;
+  InstallCrxFile(profile, crx_path, options, std::move(done));
+}
+
+void InstallCrxFile(Profile* profile, const base::FilePath& crx_path,
+                    const CrxInstallOptions& options, InstallCallback done) {
   ExtensionRegistry* registry = ExtensionRegistryFactory::GetForBrowserContext(profile);
   ExtensionPrefs* prefs = ExtensionPrefsFactory::GetForBrowserContext(profile);
   base::ThreadPool::PostTaskAndReplyWithResult(
       FROM_HERE, {base::MayBlock()},
-      base::BindOnce(&UnpackAndPlace, crx_path, expected_id, location,
+      base::BindOnce(&UnpackAndPlace, crx_path, options,
                      profile->GetPath().Append("Extensions")),
       base::BindOnce(
           [](base::WeakPtr<ExtensionRegistry> registry, base::WeakPtr<ExtensionPrefs> prefs,
-             InstallCallback done, Unpacked unpacked) {
+             int creation_flags, InstallCallback done, Unpacked unpacked) {
             // The profile may have gone meanwhile.
             if (!unpacked.extension || !registry) {
               LOG(WARNING) << "Extension not installed: " << unpacked.error;
               std::move(done).Run(nullptr, unpacked.error);
               return;
             }
-            RecordInstalled(prefs.get(), *unpacked.extension, /*enabled=*/true);
+            RecordInstalled(prefs.get(), *unpacked.extension, /*enabled=*/true,
+                            creation_flags);
             registry->AddExtension(unpacked.extension);
             std::move(done).Run(std::move(unpacked.extension), std::string());
           },
           registry ? registry->GetWeakPtr() : base::WeakPtr<ExtensionRegistry>(),
           prefs ? prefs->GetWeakPtr() : base::WeakPtr<ExtensionPrefs>(),
-          std::move(done)));
+          options.creation_flags, std::move(done)));
 }
 
 void LoadInstalledExtensions(Profile* profile, base::OnceClosure done) {

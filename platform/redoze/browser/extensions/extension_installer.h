@@ -34,9 +34,32 @@ scoped_refptr<const Extension> LoadExtensionFromDirectory(const base::FilePath& 
 using InstallCallback =
     base::OnceCallback<void(scoped_refptr<const Extension> extension, const std::string& error)>;
 
+// Recorded with an installed extension under "creation_flags".
+inline constexpr char kInstalledCreationFlagsPref[] = "creation_flags";
+// Creation flags: the package must carry its key; the product installed it
+// without the user asking.
+inline constexpr int kCreationFlagRequireKey = 1 << 0;
+inline constexpr int kCreationFlagWasInstalledByDefault = 1 << 7;
+
+struct CrxInstallOptions {
+  // The identifier the package's key must give (empty: whatever it gives).
+  ExtensionId expected_id;
+  Extension::Location location = Extension::Location::kInternal;
+  int creation_flags = 0;
+  // Refuse a package whose manifest "requirements" this browser cannot meet
+  // (plug-ins, or 3D features: it has no GPU features to offer).
+  bool fail_on_unsupported_requirements = false;
+};
+
+// Whether this browser meets the manifest's "requirements"; names the
+// first one it does not meet in `unmet`.
+bool MeetsManifestRequirements(const base::Value::Dict& manifest, std::string* unmet);
+
 // Installs the package at `crx_path` into `profile`, without asking the
 // user: the package must be signed by its own key, and that key must give
-// `expected_id` (an empty one takes what the key gives).
+// the expected identifier.
+void InstallCrxFile(Profile* profile, const base::FilePath& crx_path,
+                    const CrxInstallOptions& options, InstallCallback done);
 void InstallCrxFile(Profile* profile, const base::FilePath& crx_path,
                     const ExtensionId& expected_id, Extension::Location location,
                     InstallCallback done);
