@@ -497,7 +497,7 @@ ZelkoContentBrowserClient::CreateURLLoaderThrottles(
   }
   throttles.push_back(std::move(body_sniffing));
   // 6.
-  if (auto throttle = talvex_shields::RozidoSignInThrottle::MaybeCreate(request,
+  if (auto throttle = talvex_shields::RozidoSignInPermissionThrottle::MaybeCreate(request,
                                                                                    wc_getter)) {
     throttles.push_back(std::move(throttle));
   }

@@ -586,7 +586,7 @@ TEST_F(PageWindowsTest, OnlyCrossSiteMainFrameSignInLoadsGetTheThrottle) {
     if (*c.initiator) {
       request.request_initiator = url::Origin::Create(GURL(c.initiator));
     }
-    EXPECT_EQ(talvex_shields::RozidoSignInThrottle::MaybeCreate(request, getter) !=
+    EXPECT_EQ(talvex_shields::RozidoSignInPermissionThrottle::MaybeCreate(request, getter) !=
                   nullptr,
               c.throttled);
   }

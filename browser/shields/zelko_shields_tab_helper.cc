@@ -218,12 +218,12 @@ void ZelkoShieldsTabHelper::SetZelkoShieldsEnabled(bool enable) {
   ReloadTab();
 }
 
-bool ZelkoShieldsTabHelper::GetNoScriptEnabled() const {
+bool ZelkoShieldsTabHelper::GetScriptsBlockedEnabled() const {
   HostContentSettingsMap* map = Map();
   return map && zelko_shields::GetNoScriptEnabled(map, GetCurrentSiteUrl());
 }
 
-void ZelkoShieldsTabHelper::SetNoScriptEnabled(bool block) {
+void ZelkoShieldsTabHelper::SetScriptsBlockedEnabled(bool block) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (HostContentSettingsMap* map = Map()) {
     zelko_shields::SetNoScriptControlType(

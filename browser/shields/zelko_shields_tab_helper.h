@@ -103,8 +103,8 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
   bool IsShieldsManagedByPolicy() const;
   void SetZelkoShieldsEnabled(bool enable);
   // Whether the site's scripts are blocked.
-  bool GetNoScriptEnabled() const;
-  void SetNoScriptEnabled(bool block);
+  bool GetScriptsBlockedEnabled() const;
+  void SetScriptsBlockedEnabled(bool block);
   TrackersAndAdsLevel GetTrackersAndAdsLevel() const;
   void SetTrackersAndAdsLevel(TrackersAndAdsLevel level);
   FingerprintingLevel GetFingerprintingLevel() const;

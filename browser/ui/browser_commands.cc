@@ -293,7 +293,7 @@ void ToggleShieldsForActiveTab(Browser* browser) {
 
 void ToggleJavascriptForActiveTab(Browser* browser) {
   if (ZelkoShieldsTabHelper* shields = ActiveShieldsHelper(browser)) {
-    shields->SetNoScriptEnabled(!shields->GetNoScriptEnabled());
+    shields->SetScriptsBlockedEnabled(!shields->GetScriptsBlockedEnabled());
   }
 }
 

@@ -77,7 +77,7 @@ void ShieldsDataHandlerImpl::GetSiteShieldsSettings(GetSiteShieldsSettingsCallba
         static_cast<zelko_shields::mojom::CookiesLevel>(helper->GetCookiesLevel());
     settings->https_upgrade_mode =
         static_cast<zelko_shields::mojom::HttpsUpgradeMode>(helper->GetHttpsUpgradeMode());
-    settings->is_scripts_blocked = helper->GetNoScriptEnabled();
+    settings->is_scripts_blocked = helper->GetScriptsBlockedEnabled();
     settings->is_forget_first_party_storage_enabled =
         helper->GetForgetFirstPartyStorageEnabled();
   }
@@ -119,7 +119,7 @@ void ShieldsDataHandlerImpl::ReportSite() {}
 
 void ShieldsDataHandlerImpl::SetScriptsBlockedEnabled(bool enabled) {
   if (active_shields_data_controller_) {
-    active_shields_data_controller_->SetNoScriptEnabled(enabled);
+    active_shields_data_controller_->SetScriptsBlockedEnabled(enabled);
   }
 }
 

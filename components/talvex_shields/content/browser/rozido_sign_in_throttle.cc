@@ -30,22 +30,22 @@ bool IsGateOn() {
 }  // namespace
 
 // static
-std::unique_ptr<content::URLLoaderThrottle> RozidoSignInThrottle::MaybeCreate(
+std::unique_ptr<content::URLLoaderThrottle> RozidoSignInPermissionThrottle::MaybeCreate(
     const network::ResourceRequest& request, const WebContentsGetter& wc_getter) {
   if (!IsGateOn() ||
       request.resource_type != static_cast<int>(content::ResourceType::kMainFrame) ||
       !content_settings::IsRozidoSignInRequest(request.url, InitiatorURLOf(request))) {
     return nullptr;
   }
-  return std::make_unique<RozidoSignInThrottle>(wc_getter);
+  return std::make_unique<RozidoSignInPermissionThrottle>(wc_getter);
 }
 
-RozidoSignInThrottle::RozidoSignInThrottle(WebContentsGetter wc_getter)
+RozidoSignInPermissionThrottle::RozidoSignInPermissionThrottle(WebContentsGetter wc_getter)
     : wc_getter_(std::move(wc_getter)) {}
 
-RozidoSignInThrottle::~RozidoSignInThrottle() = default;
+RozidoSignInPermissionThrottle::~RozidoSignInPermissionThrottle() = default;
 
-void RozidoSignInThrottle::WillStartRequest(network::ResourceRequest* request,
+void RozidoSignInPermissionThrottle::WillStartRequest(network::ResourceRequest* request,
                                                       bool* defer) {
   const GURL initiator_url = InitiatorURLOf(*request);
   content::WebContents* tab = wc_getter_ ? wc_getter_.Run() : nullptr;
@@ -55,21 +55,21 @@ void RozidoSignInThrottle::WillStartRequest(network::ResourceRequest* request,
   // 3. The statuses are not looked at: the cookie rules carry the answer.
   CheckRozidoSignInPermission(
       tab, initiator_url, defer,
-      base::BindOnce(&RozidoSignInThrottle::OnPermissionDecided,
+      base::BindOnce(&RozidoSignInPermissionThrottle::OnPermissionDecided,
                      weak_factory_.GetWeakPtr(), tab->GetWeakPtr()));
 }
 
-void RozidoSignInThrottle::OnPermissionDecided(
+void RozidoSignInPermissionThrottle::OnPermissionDecided(
     base::WeakPtr<content::WebContents> asked_tab,
     const std::vector<content::PermissionStatus>& statuses) {
   // An answer may come while the load is still being asked about: the load
   // goes on from a task of its own.
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE, base::BindOnce(&RozidoSignInThrottle::ResumeIfSameTab,
+      FROM_HERE, base::BindOnce(&RozidoSignInPermissionThrottle::ResumeIfSameTab,
                                 weak_factory_.GetWeakPtr(), std::move(asked_tab)));
 }
 
-void RozidoSignInThrottle::ResumeIfSameTab(
+void RozidoSignInPermissionThrottle::ResumeIfSameTab(
     base::WeakPtr<content::WebContents> asked_tab) {
   content::WebContents* tab = wc_getter_ ? wc_getter_.Run() : nullptr;
   if (tab && asked_tab && tab == asked_tab.get() && delegate()) {

@@ -26,7 +26,7 @@ class WebContents;
 
 namespace talvex_shields {
 
-class RozidoSignInThrottle : public content::URLLoaderThrottle {
+class RozidoSignInPermissionThrottle : public content::URLLoaderThrottle {
  public:
   using WebContentsGetter = base::RepeatingCallback<content::WebContents*()>;
 
@@ -35,10 +35,10 @@ class RozidoSignInThrottle : public content::URLLoaderThrottle {
   static std::unique_ptr<content::URLLoaderThrottle> MaybeCreate(
       const network::ResourceRequest& request, const WebContentsGetter& wc_getter);
 
-  explicit RozidoSignInThrottle(WebContentsGetter wc_getter);
-  RozidoSignInThrottle(const RozidoSignInThrottle&) = delete;
-  RozidoSignInThrottle& operator=(const RozidoSignInThrottle&) = delete;
-  ~RozidoSignInThrottle() override;
+  explicit RozidoSignInPermissionThrottle(WebContentsGetter wc_getter);
+  RozidoSignInPermissionThrottle(const RozidoSignInPermissionThrottle&) = delete;
+  RozidoSignInPermissionThrottle& operator=(const RozidoSignInPermissionThrottle&) = delete;
+  ~RozidoSignInPermissionThrottle() override;
 
   // content::URLLoaderThrottle:
   void WillStartRequest(network::ResourceRequest* request, bool* defer) override;
@@ -49,7 +49,7 @@ class RozidoSignInThrottle : public content::URLLoaderThrottle {
   void ResumeIfSameTab(base::WeakPtr<content::WebContents> asked_tab);
 
   WebContentsGetter wc_getter_;
-  base::WeakPtrFactory<RozidoSignInThrottle> weak_factory_{this};
+  base::WeakPtrFactory<RozidoSignInPermissionThrottle> weak_factory_{this};
 };
 
 // Asks the tab's permission for its current document: true when granted
