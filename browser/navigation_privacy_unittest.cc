@@ -17,6 +17,7 @@
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "browser/adblock_demo/page_load_report.h"
+#include "browser/test/product_resources_for_testing.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/talvex_content_browser_client.h"
@@ -46,6 +47,7 @@
 #include "net/test/embedded_test_server/http_response.h"
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
+#include "url/origin.h"
 
 namespace {
 
@@ -314,6 +316,39 @@ TEST_F(NavigationPrivacyTest, ABlockedDomainShowsTheWarningAndProceedsOnlyOnItsO
   EXPECT_EQ((std::vector<std::string>{"ads.example.net/landing"}), Requested());
   EXPECT_EQ(blocked, tab->GetLastCommittedURL());
   EXPECT_FALSE(helper->IsDisplayingInterstitial());
+}
+
+// The warning speaks with the shipped texts of the locale pack, and names
+// the blocked site by its origin.
+TEST_F(NavigationPrivacyTest, TheBlockedDomainWarningShowsTheShippedTexts) {
+  base::ScopedTempDir pack_dir;
+  ASSERT_TRUE(pack_dir.CreateUniqueTempDir());
+  ScopedProductResourcesForTesting resources(pack_dir.GetPath());
+  const std::map<uint16_t, std::string> shipped = ScopedProductResourcesForTesting::ShippedTexts();
+  talvex_shields::AdBlockService* service = process_->GetAdBlockService();
+  ASSERT_TRUE(service->custom_filters_provider()->UpdateCustomFilters("||ads.example.net^\n"));
+  base::test::TestFuture<void> built;
+  service->RunWhenEnginesBuilt(built.GetCallback());
+  ASSERT_TRUE(built.Wait());
+  const GURL blocked(At("ads.example.net", "/landing?x=1"));
+  zelko_shields::SetCosmeticFilteringControlType(
+      HostContentSettingsMapFactory::GetForProfile(profile_.get()), zelko_shields::BLOCK, blocked);
+  auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  TabHelpers::AttachTabHelpers(tab.get());
+  std::unique_ptr<Recorder> recorder = Load(tab.get(), blocked);
+  auto* helper = security_interstitials::SecurityInterstitialTabHelper::FromWebContents(tab.get());
+  ASSERT_TRUE(helper && helper->current_page());
+  const std::string html = helper->current_page()->GetHTMLContents();
+  for (uint16_t id : {47400, 47401, 47402, 47403, 47405, 47406}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(shipped.count(id));
+    ASSERT_FALSE(shipped.at(id).empty());
+    EXPECT_NE(std::string::npos, html.find(shipped.at(id)));
+  }
+  // The don't-warn-again label carries an apostrophe, which the page
+  // escapes; its words still stand in the page.
+  EXPECT_NE(std::string::npos, html.find("warn me about this site again"));
+  EXPECT_NE(std::string::npos, html.find(url::Origin::Create(blocked).Serialize()));
 }
 
 TEST_F(NavigationPrivacyTest, AnAmpPageIsLeftForItsCanonicalPage) {

@@ -6,6 +6,7 @@
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
+#include "components/l10n/common/locale_util.h"
 #include "components/talvex_shields/browser/ad_block_filters_provider.h"
 #include "components/talvex_shields/content/browser/domain_block_tab_state.h"
 #include "content/public/browser/web_contents.h"
@@ -14,6 +15,20 @@
 namespace talvex_shields {
 namespace {
 int kTypeTag = 0;
+
+// The warning's texts, from the locale pack.
+constexpr struct {
+  const char* key;
+  int message_id;
+} kPageStrings[] = {
+    {"tabTitle", 47400},
+    {"heading", 47401},
+    {"primaryParagraph", 47402},
+    {"explanationParagraph", 47403},
+    {"dontWarnAgainText", 47404},
+    {"proceedAnywayText", 47405},
+    {"goBackText", 47406},
+};
 }  // namespace
 
 const security_interstitials::SecurityInterstitialPage::TypeID DomainBlockPage::kTypeForTesting =
@@ -69,15 +84,10 @@ DomainBlockPage::DomainBlockPage(content::WebContents* web_contents, const GURL&
 DomainBlockPage::~DomainBlockPage() = default;
 
 void DomainBlockPage::PopulateInterstitialStrings(base::Value::Dict& strings) {
-  strings.Set("tabTitle", "Blocked site");
-  strings.Set("heading", "This site is on your blocking lists");
-  strings.Set("primaryParagraph", "Talvex stopped loading");
+  for (const auto& [key, message_id] : kPageStrings) {
+    strings.Set(key, zelko_l10n::GetLocalizedStringUTF16(message_id));
+  }
   strings.Set("domain", url::Origin::Create(request_url()).Serialize());
-  strings.Set("explanationParagraph",
-              "Sites like this one track you across the web or serve ads.");
-  strings.Set("dontWarnAgainText", "Don't warn me about this site again");
-  strings.Set("proceedAnywayText", "Proceed anyway");
-  strings.Set("goBackText", "Go back");
 }
 
 void DomainBlockPage::CommandReceived(const std::string& command) {
