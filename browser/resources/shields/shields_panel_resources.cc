@@ -16,6 +16,8 @@ const char kShieldsPanelHtml[] = R"(<!doctype html>
   <div id="upgrade"><button id="upgrade-0" type="button"></button><button id="upgrade-1"
     type="button"></button><button id="upgrade-2" type="button"></button></div>
   <button id="forget-storage" type="button"></button>
+  <button id="report-site" type="button" aria-describedby="report-site-desc"></button>
+  <span id="report-site-desc"></span>
 </section>
 <details id="advanced">
   <summary id="advanced-label"></summary>
@@ -138,6 +140,10 @@ const char kShieldsPanelScript[] = R"(
     shieldsPanel.setForgetFirstPartyStorage(!currentSettings.isForgetFirstPartyStorageEnabled);
     shieldsPanel.getSiteSettings(drawSettings);
   });
+
+  byId('report-site').textContent = text('zelkoShieldsReportSite');
+  byId('report-site-desc').textContent = text('zelkoShieldsReportSiteDesc');
+  byId('report-site').addEventListener('click', () => shieldsPanel.reportSite());
 
   byId('toggle').addEventListener('click', () => {
     if (current) shieldsPanel.setShieldsEnabled(!current.isShieldsEnabled);

@@ -259,6 +259,12 @@ void ShieldsPanelPageBindings::MaybeInstall(content::RenderFrame* frame) {
          }
          return true;
        })},
+      {"reportSite", 0, base::BindRepeating([](Bindings* self, script::ScriptArguments& args) {
+         if (auto* handler = self->data_handler()) {
+           handler->ReportSite();
+         }
+         return true;
+       })},
       {"closePanel", 0, base::BindRepeating([](Bindings* self, script::ScriptArguments& args) {
          if (auto* handler = self->panel_handler()) {
            handler->ClosePanel();

@@ -17,6 +17,7 @@
 //   getSiteSettings(listener)  `listener` is called with the site's levels
 //   allowScriptsOnce(origins)  an array of strings; the tab reloads
 //   revokeAllowedScripts(origins)
+//   reportSite()               opens the broken-site report for the tab
 //   closePanel()
 // Every argument is checked before anything is sent: a wrong type throws a
 // TypeError and sends nothing.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/files/file_util.h"
+#include "base/json/json_reader.h"
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
 #include "base/strings/string_number_conversions.h"
@@ -33,6 +34,7 @@
 #include "browser/ui/views/shields/shields_badge_image_source.h"
 #include "browser/ui/views/shields/shields_panel_bubble.h"
 #include "browser/ui/views/shields/zelko_shields_action_view.h"
+#include "browser/ui/webcompat_reporter/webcompat_reporter_dialog.h"
 #include "browser/ui/webui/shields/shields_data_handler_impl.h"
 #include "browser/ui/webui/shields/shields_panel_ui.h"
 #include "browser/ui/zelko_browser_embedder.h"
@@ -618,6 +620,36 @@ TEST_F(ShieldsPanelEndToEndTest, SwitchingTabsMovesTheButtonAndThePanelToTheNewT
   EXPECT_EQ("other.test", Text(panel, "document.getElementById('host').textContent"));
   browser->tab_strip_model()->CloseWebContentsAt(0, 0);
   base::RunLoop().RunUntilIdle();
+}
+
+// "Report a broken site" in the panel opens the report form for the tab the
+// panel shows, marked as coming from the panel; a second press brings the
+// same form forward instead of opening another.
+TEST_F(ShieldsPanelEndToEndTest, ThePanelsReportButtonOpensTheReportFormForItsTab) {
+  Browser* browser = OpenWindow("site.test");
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  content::WebContents* panel = OpenPanel(ButtonOf(browser));
+  EXPECT_EQ("up 2 2", WaitForPanel(panel, "up 2 2"));
+  EXPECT_EQ(nullptr, ShieldsDataHandlerImpl::ReportDialogForTesting(tab));
+  EXPECT_EQ("Report a broken site",
+            Text(panel, "document.getElementById('report-site').textContent"));
+
+  RunScriptInPage(panel, "document.getElementById('report-site').dispatchEvent(new Event('click'))");
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return ShieldsDataHandlerImpl::ReportDialogForTesting(tab) != nullptr; }));
+  views::Widget* form = ShieldsDataHandlerImpl::ReportDialogForTesting(tab);
+  auto dialogs =
+      form->GetContentsView()->GetViewsOfClass<webcompat_reporter::WebcompatReporterDialogDelegate>();
+  ASSERT_EQ(1u, dialogs.size());
+  std::optional<base::Value> args = base::JSONReader::Read(dialogs.front()->GetDialogArgs());
+  ASSERT_TRUE(args && args->is_dict());
+  EXPECT_EQ(0, args->GetDict().FindInt("ui_source"));
+  EXPECT_EQ(server_.GetURL("site.test", "/").spec(), *args->GetDict().FindString("url"));
+
+  RunScriptInPage(panel, "shieldsPanel.reportSite()");
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(form, ShieldsDataHandlerImpl::ReportDialogForTesting(tab));
+  EXPECT_EQ("TypeError", Text(panel, "try { shieldsPanel.reportSite.call({}); 'sent' } catch (e) { e.name }"));
 }
 
 TEST(ShieldsBadgeTest, CountsGiveTheirBadgeTextAndTheBoxSitsInTheIcon) {

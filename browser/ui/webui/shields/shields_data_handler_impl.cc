@@ -1,8 +1,11 @@
 #include "browser/ui/webui/shields/shields_data_handler_impl.h"
 
+#include <memory>
 #include <utility>
 
+#include "base/supports_user_data.h"
 #include "browser/shields/shields_tab_observer.h"
+#include "browser/ui/webcompat_reporter/webcompat_reporter_dialog.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/ui/tab_strip_model.h"
@@ -12,6 +15,35 @@ namespace {
 std::vector<GURL> ListOf(const std::set<GURL>& set) {
   return std::vector<GURL>(set.begin(), set.end());
 }
+
+// The report form the panel opened for a tab: it outlives the panel (which
+// closes as soon as the form takes the focus) and goes with the tab. One
+// per tab; asking again while it is open brings it forward.
+class PanelReportDialog : public base::SupportsUserData::Data {
+ public:
+  static constexpr char kKey[] = "ShieldsPanelReportDialog";
+
+  static PanelReportDialog* FromWebContents(content::WebContents* contents) {
+    return static_cast<PanelReportDialog*>(contents->GetUserData(kKey));
+  }
+
+  static void Open(content::WebContents* contents) {
+    if (PanelReportDialog* open = FromWebContents(contents);
+        open && open->widget_ && !open->widget_->IsClosed()) {
+      open->widget_->Show();
+      return;
+    }
+    auto dialog = std::make_unique<PanelReportDialog>();
+    dialog->widget_ = webcompat_reporter::OpenWebcompatReporterDialog(
+        contents, webcompat_reporter::UISource::kShieldsPanel);
+    contents->SetUserData(kKey, std::move(dialog));
+  }
+
+  views::Widget* widget() const { return widget_.get(); }
+
+ private:
+  std::unique_ptr<views::Widget> widget_;
+};
 
 }  // namespace
 
@@ -114,8 +146,17 @@ void ShieldsDataHandlerImpl::SetForgetFirstPartyStorageEnabled(bool enabled) {
     active_shields_data_controller_->SetForgetFirstPartyStorageEnabled(enabled);
   }
 }
-// No report dialog in the window yet.
-void ShieldsDataHandlerImpl::ReportSite() {}
+void ShieldsDataHandlerImpl::ReportSite() {
+  if (active_shields_data_controller_ && active_shields_data_controller_->web_contents()) {
+    PanelReportDialog::Open(active_shields_data_controller_->web_contents());
+  }
+}
+
+// static
+views::Widget* ShieldsDataHandlerImpl::ReportDialogForTesting(content::WebContents* contents) {
+  PanelReportDialog* dialog = contents ? PanelReportDialog::FromWebContents(contents) : nullptr;
+  return dialog ? dialog->widget() : nullptr;
+}
 
 void ShieldsDataHandlerImpl::SetScriptsBlockedEnabled(bool enabled) {
   if (active_shields_data_controller_) {

@@ -20,6 +20,9 @@
 #include "redoze/browser/ui/tab_strip_model_observer.h"
 
 class ShieldsPanelWebUI;
+namespace views {
+class Widget;
+}
 class TabStripModel;
 
 class ShieldsDataHandlerImpl : public zelko_shields::mojom::DataHandler,
@@ -55,6 +58,10 @@ class ShieldsDataHandlerImpl : public zelko_shields::mojom::DataHandler,
   // TabStripModelObserver:
   void OnTabStripModelChanged(TabStripModel* tab_strip_model, const TabStripModelChange& change,
                               const TabStripSelectionChange& selection) override;
+
+  // The broken-site report the panel opened for `contents`, or null; it
+  // lives with the tab (tests).
+  static views::Widget* ReportDialogForTesting(content::WebContents* contents);
 
   // The tab whose shields the page shows (tests).
   ZelkoShieldsTabHelper* active_shields_data_controller() const { return active_shields_data_controller_; }
