@@ -68,6 +68,11 @@ const char kShieldsPanelScript[] = R"(
   function draw(info) {
     current = info;
     byId('host').textContent = info.host;
+    // The site's icon, from the profile's icon source; a new address only
+    // when the browser asks for a fresh icon.
+    if (byId('favicon').getAttribute('src') !== info.faviconUrl) {
+      byId('favicon').setAttribute('src', info.faviconUrl);
+    }
     byId('state').textContent =
         info.isShieldsEnabled ? text('zelkoShieldsUp') : text('zelkoShieldsDown');
     byId('count').textContent = String(info.totalBlockedResources);

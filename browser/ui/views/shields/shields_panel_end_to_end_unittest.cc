@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "base/files/file_util.h"
+#include "content/public/browser/url_data_source.h"
+#include "components/talvex_shields/browser/features.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/json/json_reader.h"
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
@@ -650,6 +653,41 @@ TEST_F(ShieldsPanelEndToEndTest, ThePanelsReportButtonOpensTheReportFormForItsTa
   base::RunLoop().RunUntilIdle();
   EXPECT_EQ(form, ShieldsDataHandlerImpl::ReportDialogForTesting(tab));
   EXPECT_EQ("TypeError", Text(panel, "try { shieldsPanel.reportSite.call({}); 'sent' } catch (e) { e.name }"));
+}
+
+// The page's load-time flags follow the features and the profile, and its
+// site icon comes from the profile's icon source, which the page registers.
+TEST_F(ShieldsPanelEndToEndTest, ThePanelsFlagsFollowTheFeaturesAndItsIconTheProfilesSource) {
+  struct Case {
+    bool features_on;
+    const char* flags;
+  };
+  for (const Case& c : {Case{true, "true true false"}, Case{false, "false false false"}}) {
+    SCOPED_TRACE(c.flags);
+    base::test::ScopedFeatureList features;
+    if (c.features_on) {
+      features.InitWithFeatures({zelko_shields::features::kHttpsByDefault,
+                                 zelko_shields::features::kZelkoForgetFirstPartyStorage},
+                                {});
+    } else {
+      features.InitWithFeatures({}, {zelko_shields::features::kHttpsByDefault,
+                                     zelko_shields::features::kZelkoForgetFirstPartyStorage});
+    }
+    Browser* browser = OpenWindow("site.test", "/scripts");
+    content::WebContents* panel = OpenPanel(ButtonOf(browser));
+    EXPECT_EQ("up 0 0", WaitForPanel(panel, "up 0 0"));
+    EXPECT_EQ(c.flags, Text(panel,
+                            "[loadTimeData.data.isHttpsByDefaultEnabled, "
+                            "loadTimeData.data.isForgetFirstPartyStorageEnabled, "
+                            "loadTimeData.data.isTorProfile].join(' ')"));
+    EXPECT_TRUE(content::URLDataSource::Find(profile_.get(), "favicon2"));
+    content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+    const std::string icon = Text(panel, "document.getElementById('favicon').getAttribute('src')");
+    EXPECT_EQ(ZelkoShieldsTabHelper::FromWebContents(tab)->MakeFaviconUrl(false).spec(), icon);
+    EXPECT_EQ(0u, icon.find("redoze://favicon2/?size=16&scaleFactor=2x&"));
+    browser->tab_strip_model()->CloseAllTabs();
+    base::RunLoop().RunUntilIdle();
+  }
 }
 
 TEST(ShieldsBadgeTest, CountsGiveTheirBadgeTextAndTheBoxSitsInTheIcon) {

@@ -1,12 +1,17 @@
 #include "browser/ui/webui/shields/shields_panel_ui.h"
 
+#include <memory>
 #include <utility>
 
+#include "base/feature_list.h"
 #include "base/functional/bind.h"
+#include "browser/profiles/zelko_profile_util.h"
 #include "browser/resources/shields/shields_panel_resources.h"
 #include "browser/ui/webui/shields/shields_data_handler_impl.h"
 #include "browser/ui/webui/shields/shields_panel_embedder.h"
 #include "components/prefs/pref_service.h"
+#include "components/talvex_shields/browser/features.h"
+#include "content/public/browser/url_data_source.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
 #include "browser/resources/shields/shields_resource_ids.h"
@@ -16,6 +21,7 @@
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/webui/favicon_source.h"
 #include "ui/views/widget/widget.h"
 
 namespace {
@@ -136,9 +142,15 @@ ShieldsPanelWebUI::ShieldsPanelWebUI(content::WebUI* web_ui)
   }
   source->AddBoolean("isAdvancedViewEnabled",
                      profile_->GetPrefs()->GetBoolean(kShieldsAdvancedViewEnabledPref));
-  source->AddBoolean("isHttpsByDefaultEnabled", false);
-  source->AddBoolean("isTorProfile", false);
-  source->AddBoolean("isForgetFirstPartyStorageEnabled", false);
+  source->AddBoolean("isHttpsByDefaultEnabled",
+                     base::FeatureList::IsEnabled(zelko_shields::features::kHttpsByDefault));
+  source->AddBoolean("isTorProfile", IsTorProfile(profile_));
+  source->AddBoolean("isForgetFirstPartyStorageEnabled",
+                     base::FeatureList::IsEnabled(
+                         zelko_shields::features::kZelkoForgetFirstPartyStorage));
+  // The site icons the data controller names ("redoze://favicon2/...").
+  content::URLDataSource::Add(
+      profile_, std::make_unique<FaviconSource>(profile_, FaviconSource::UrlFormat::kFavicon2));
   const talvex_webui::WebUIPageResource resources[] = {
       {talvex_shields_resources::kShieldsPanelScriptPath, talvex_shields_resources::kShieldsPanelScript},
   };
