@@ -57,6 +57,8 @@ enum ShieldsPanelMessageId : int {
   IDS_ZELKO_SHIELDS_PANEL_BLOCK_SCRIPT = 47139,
   IDS_ZELKO_SHIELDS_PANEL_ALLOW_SCRIPTS_ALL = 47140,
   IDS_ZELKO_SHIELDS_PANEL_BLOCK_SCRIPTS_ALL = 47141,
+  // The toolbar button's tooltip while it counts; "$1" is the count.
+  IDS_ZELKO_SHIELDS_TOOLTIP_BLOCKED_COUNT = 47142,
 };
 
 enum ShieldsResourceId : int {

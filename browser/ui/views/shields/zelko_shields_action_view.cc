@@ -4,7 +4,9 @@
 
 #include "base/functional/bind.h"
 #include "base/strings/utf_string_conversions.h"
+#include "browser/resources/shields/shields_resource_ids.h"
 #include "browser/ui/views/shields/shields_badge_image_source.h"
+#include "components/l10n/common/locale_util.h"
 #include "browser/ui/views/shields/shields_panel_bubble.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/web_contents.h"
@@ -14,7 +16,30 @@
 
 namespace {
 
-constexpr char kFeatureName[] = "Talvex Shields";
+// The feature's name and the tooltip with the count come from the locale
+// pack; these stand in when no pack is loaded.
+constexpr char16_t kFallbackFeatureName[] = u"Talvex Shields";
+constexpr char16_t kFallbackCountTooltip[] = u"Talvex Shields: $1 blocked";
+
+std::u16string LocalizedOr(int message_id, const char16_t* fallback) {
+  std::u16string text = zelko_l10n::GetLocalizedStringUTF16(message_id);
+  return text.empty() ? std::u16string(fallback) : text;
+}
+
+std::u16string FeatureName() {
+  return LocalizedOr(talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_TITLE, kFallbackFeatureName);
+}
+
+// The tooltip message with its one placeholder ("$1") filled.
+std::u16string CountTooltip(const std::u16string& count) {
+  std::u16string text = LocalizedOr(
+      talvex_shields_resources::IDS_ZELKO_SHIELDS_TOOLTIP_BLOCKED_COUNT, kFallbackCountTooltip);
+  const size_t at = text.find(u"$1");
+  if (at != std::u16string::npos) {
+    text.replace(at, 2, count);
+  }
+  return text;
+}
 constexpr SkColor kBadgeBackground = 0xFF636472;
 
 void PaintShield(gfx::Canvas* canvas, int size, SkColor color, bool inner_mark) {
@@ -79,7 +104,7 @@ ZelkoShieldsActionView::ZelkoShieldsActionView(Profile* profile, TabStripModel* 
     observed_helper_ = helper;
     helper->AddObserver(this);
   }
-  SetTooltipText(base::UTF8ToUTF16(kFeatureName));
+  SetTooltipText(FeatureName());
   tab_strip_model_->AddObserver(this);
 }
 
@@ -120,9 +145,7 @@ void ZelkoShieldsActionView::UpdateIconState() {
   image_source_->SetIcon(ui::ImageModel::FromVectorIcon(icon, 0, ShieldsBadgeImageSource::kGraphicSize),
                          SK_ColorBLACK);
   // The tooltip tells the count even when the badge is off.
-  SetTooltipText(helper && count > 0 ? base::UTF8ToUTF16(kFeatureName) + u": " +
-                                           GroupedNumber(count) + u" blocked"
-                                     : base::UTF8ToUTF16(kFeatureName));
+  SetTooltipText(helper && count > 0 ? CountTooltip(GroupedNumber(count)) : FeatureName());
   SchedulePaint();
 }
 
