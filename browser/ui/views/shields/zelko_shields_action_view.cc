@@ -7,6 +7,7 @@
 #include "browser/resources/shields/shields_resource_ids.h"
 #include "browser/ui/views/shields/shields_badge_image_source.h"
 #include "components/l10n/common/locale_util.h"
+#include "ui/base/resource/resource_bundle.h"
 #include "browser/ui/views/shields/shields_panel_bubble.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/web_contents.h"
@@ -22,7 +23,9 @@ constexpr char16_t kFallbackFeatureName[] = u"Talvex Shields";
 constexpr char16_t kFallbackCountTooltip[] = u"Talvex Shields: $1 blocked";
 
 std::u16string LocalizedOr(int message_id, const char16_t* fallback) {
-  std::u16string text = zelko_l10n::GetLocalizedStringUTF16(message_id);
+  std::u16string text = ui::ResourceBundle::HasSharedInstance()
+                            ? zelko_l10n::GetLocalizedStringUTF16(message_id)
+                            : std::u16string();
   return text.empty() ? std::u16string(fallback) : text;
 }
 

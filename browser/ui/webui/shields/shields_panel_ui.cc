@@ -144,7 +144,7 @@ ShieldsPanelWebUI::ShieldsPanelWebUI(content::WebUI* web_ui)
                      profile_->GetPrefs()->GetBoolean(kShieldsAdvancedViewEnabledPref));
   source->AddBoolean("isHttpsByDefaultEnabled",
                      base::FeatureList::IsEnabled(zelko_shields::features::kHttpsByDefault));
-  source->AddBoolean("isTorProfile", IsTorProfile(profile_));
+  source->AddBoolean("isTorProfile", zelko::IsTorProfile(profile_));
   source->AddBoolean("isForgetFirstPartyStorageEnabled",
                      base::FeatureList::IsEnabled(
                          zelko_shields::features::kZelkoForgetFirstPartyStorage));

@@ -7,6 +7,7 @@
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
 #include "components/l10n/common/locale_util.h"
+#include "ui/base/resource/resource_bundle.h"
 #include "components/talvex_shields/browser/ad_block_filters_provider.h"
 #include "components/talvex_shields/content/browser/domain_block_tab_state.h"
 #include "content/public/browser/web_contents.h"
@@ -84,8 +85,10 @@ DomainBlockPage::DomainBlockPage(content::WebContents* web_contents, const GURL&
 DomainBlockPage::~DomainBlockPage() = default;
 
 void DomainBlockPage::PopulateInterstitialStrings(base::Value::Dict& strings) {
+  // Without a pack (a bare test process) the texts stay empty.
+  const bool has_pack = ui::ResourceBundle::HasSharedInstance();
   for (const auto& [key, message_id] : kPageStrings) {
-    strings.Set(key, zelko_l10n::GetLocalizedStringUTF16(message_id));
+    strings.Set(key, has_pack ? zelko_l10n::GetLocalizedStringUTF16(message_id) : std::u16string());
   }
   strings.Set("domain", url::Origin::Create(request_url()).Serialize());
 }
