@@ -5,6 +5,7 @@
 #include "base/functional/bind.h"
 #include "browser/ui/keyboard_shortcuts/accelerator_service.h"
 #include "browser/ui/keyboard_shortcuts/commands.mojom.h"
+#include "browser/ui/webui/settings/zelko_extensions_manifest_v2_handler.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_data_source.h"
@@ -17,7 +18,9 @@ constexpr char kDocument[] = R"html(<!doctype html>
 <script>document.title = loadTimeData.getString('title');</script></head>
 <body>
 <section id="shortcuts" hidden><h2>Keyboard shortcuts</h2><ul id="commands"></ul></section>
+<section id="extensions" hidden><h2>Extensions</h2><ul id="extensions-v2"></ul></section>
 <script src="/shortcuts.js"></script>
+<script src="/extensions_v2.js"></script>
 </body></html>
 )html";
 
@@ -30,20 +33,68 @@ void BindCommandsService(Profile* profile,
 
 }  // namespace
 
-ZelkoSettingsUI::ZelkoSettingsUI(content::WebUI* web_ui) : PlatformPageUI(web_ui, kHost) {
+ZelkoSettingsUI::ZelkoSettingsUI(content::WebUI* web_ui)
+    : PlatformPageUI(web_ui, kHost),
+      extensions_handler_(
+          std::make_unique<ZelkoExtensionsManifestV2Handler>(web_ui->GetWebContents())) {
   Profile* profile = Profile::FromBrowserContext(web_ui->GetWebContents()->GetBrowserContext());
   content::WebUIDataSource* source =
       content::WebUIDataSource::Find(web_ui->GetWebContents()->GetBrowserContext(), kHost);
   if (source) {
     source->AddResourceContent(kShortcutsScriptPath, ShortcutsScript());
+    source->AddResourceContent(kExtensionsScriptPath, ExtensionsScript());
     source->SetDefaultContent(kDocument);
   }
   // The page lives shorter than its profile.
   web_ui->interfaces().AddInterface<commands::mojom::CommandsService>(
       base::BindRepeating(&BindCommandsService, profile));
+  // The handler is this controller's and goes with it.
+  web_ui->interfaces().AddInterface<settings::mojom::ExtensionsManifestV2Handler>(
+      base::BindRepeating(&ZelkoExtensionsManifestV2Handler::Bind,
+                          base::Unretained(extensions_handler_.get())));
 }
 
 ZelkoSettingsUI::~ZelkoSettingsUI() = default;
+
+// static
+std::string ZelkoSettingsUI::ExtensionsScript() {
+  return R"js((function () {
+  'use strict';
+  const M = 'settings.mojom.';
+  const handler = mojoBridge.getInterface(M + 'ExtensionsManifestV2Handler');
+  const list = () => handler.getExtensionsManifestV2().then((reply) => reply.extensions);
+  // Resolves true, or rejects with the error text.
+  const enable = (id, on) => handler.enableExtensionManifestV2(String(id), !!on).then(
+      (reply) => reply.resolved ? true : Promise.reject(new Error(reply.error)));
+  window.zelkoExtensionsV2 = { list, enable };
+  if (!location.pathname.startsWith('/extensions')) return;
+  const section = document.getElementById('extensions');
+  const rows = document.getElementById('extensions-v2');
+  section.hidden = false;
+  const draw = () => list().then((extensions) => {
+    rows.textContent = '';
+    for (const extension of extensions) {
+      const row = document.createElement('li');
+      row.setAttribute('data-id', extension.id);
+      const toggle = document.createElement('input');
+      toggle.type = 'checkbox';
+      toggle.checked = extension.enabled;
+      toggle.addEventListener('change', () => {
+        row.setAttribute('data-state', 'busy');
+        enable(extension.id, toggle.checked).then(
+            () => row.setAttribute('data-state', 'done'),
+            (error) => row.setAttribute('data-state', 'error: ' + error.message)).then(draw);
+      });
+      row.appendChild(toggle);
+      row.appendChild(document.createTextNode(' ' + extension.name));
+      rows.appendChild(row);
+    }
+    document.body.setAttribute('data-extensions', String(extensions.length));
+  });
+  draw();
+})();
+)js";
+}
 
 // static
 std::string ZelkoSettingsUI::ShortcutsScript() {

@@ -2,21 +2,28 @@
 // product's handlers. Its keyboard-shortcuts section
 // ("redoze://settings/system/shortcuts") lists every palette command with
 // its shortcuts and edits them through commands.mojom.CommandsService,
-// bound to the profile's shortcut service. Only this page's document is
-// offered that interface.
+// bound to the profile's shortcut service. Its extensions section
+// ("redoze://settings/extensions") lists the extensions the page switches
+// on and off, through settings.mojom.ExtensionsManifestV2Handler; switching
+// on a missing one installs it from the store after a prompt in the page's
+// window. Only this page's document is offered these interfaces.
 //
 // UI thread.
 #ifndef BROWSER_UI_WEBUI_SETTINGS_ZELKO_SETTINGS_UI_H_
 #define BROWSER_UI_WEBUI_SETTINGS_ZELKO_SETTINGS_UI_H_
 
+#include <memory>
 #include <string>
 
 #include "redoze/browser/ui/webui/platform_page_ui.h"
+
+class ZelkoExtensionsManifestV2Handler;
 
 class ZelkoSettingsUI : public PlatformPageUI {
  public:
   static constexpr char kHost[] = "settings";
   static constexpr char kShortcutsScriptPath[] = "shortcuts.js";
+  static constexpr char kExtensionsScriptPath[] = "extensions_v2.js";
 
   explicit ZelkoSettingsUI(content::WebUI* web_ui);
   ZelkoSettingsUI(const ZelkoSettingsUI&) = delete;
@@ -26,6 +33,12 @@ class ZelkoSettingsUI : public PlatformPageUI {
   // The section's script: draws the commands the service pushes, and
   // offers the page's edits as window.zelkoShortcuts.
   static std::string ShortcutsScript();
+  // The extensions section's script: lists the extensions with a switch
+  // each, and offers window.zelkoExtensionsV2 (list, enable).
+  static std::string ExtensionsScript();
+
+ private:
+  std::unique_ptr<ZelkoExtensionsManifestV2Handler> extensions_handler_;
 };
 
 #endif  // BROWSER_UI_WEBUI_SETTINGS_ZELKO_SETTINGS_UI_H_

@@ -7,6 +7,7 @@
 #define REDOZE_BROWSER_EXTENSIONS_EXTENSION_SERVICE_H_
 
 #include <memory>
+#include <string>
 
 #include "base/memory/scoped_refptr.h"
 #include "extensions/common/extension.h"
@@ -29,6 +30,15 @@ class ExtensionService {
 
   // Installs and loads the component extension `extension`.
   virtual void AddComponentExtension(scoped_refptr<const Extension> extension);
+
+  // Enables the installed extension `id` and records it so; false when the
+  // profile holds no such extension.
+  bool EnableExtension(const std::string& id);
+  // Removes the installed extension `id` from the registry and the
+  // preferences (its files stay until the next clean-up); false, with the
+  // reason in `error` when given, when it is not installed or must stay.
+  // `reason` says why, for the observers' records.
+  bool UninstallExtension(const std::string& id, int reason, std::u16string* error);
 
  protected:
   Profile* profile() const { return profile_; }

@@ -22,6 +22,7 @@
 #include "redoze/browser/ui/headless_browser_window.h"
 #include "redoze/browser/ui/off_the_record_url_gate.h"
 #include "redoze/browser/ui/tab_strip_model.h"
+#include "redoze/browser/ui/views/extensions/extension_install_dialog_view.h"
 #include "redoze/browser/ui/views/login/login_view.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/new_window_request.h"
@@ -62,6 +63,8 @@ Browser::Browser(const CreateParams& params)
       exclusive_access_manager_(std::make_unique<ExclusiveAccessManager>(this)) {
   // Challenges of tabs in windows ask the user in a prompt over the window.
   LoginView::InstallAsLoginPrompt();
+  // So do store installs.
+  ExtensionInstallDialogView::InstallAsExtensionInstallPrompt();
   BrowserEmbedder* embedder = GetBrowserEmbedder();
   tab_strip_model_delegate_ = embedder ? embedder->CreateTabStripModelDelegate(this)
                                        : std::make_unique<BrowserTabStripModelDelegate>(this);
