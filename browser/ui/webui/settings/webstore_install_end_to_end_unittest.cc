@@ -154,10 +154,10 @@ class WebstoreInstallEndToEndTest : public testing::Test {
   // Flips the page's switch for `id`; the answer lands in window[slot].
   static void Enable(content::WebContents* tab, const std::string& id, bool on,
                      const std::string& slot) {
-    EXPECT_EQ("asked", Eval(tab, "zelkoExtensionsV2.enable('" + id + "', " + (on ? "true" : "false") +
-                                     ").then(() => { window." + slot +
+    EXPECT_EQ("asked", Eval(tab, "(() => { zelkoExtensionsV2.enable('" + id + "', " +
+                                     (on ? "true" : "false") + ").then(() => { window." + slot +
                                      " = 'resolved'; }, (e) => { window." + slot +
-                                     " = 'rejected: ' + e.message; }); 'asked'"));
+                                     " = 'rejected: ' + e.message; }); return 'asked'; })()"));
   }
 
   static std::string WaitForAnswer(content::WebContents* tab, const std::string& slot) {

@@ -10,6 +10,7 @@
 #include "redoze/browser/extensions/extension_registry_factory.h"
 #include "redoze/browser/extensions/extension_service.h"
 #include "redoze/browser/extensions/extension_system.h"
+#include "redoze/browser/extensions/extension_system_factory.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
@@ -22,7 +23,7 @@ Profile* ProfileOf(content::WebContents* contents) {
 }
 
 extensions::ExtensionService* ServiceOf(Profile* profile) {
-  extensions::ExtensionSystem* system = extensions::ExtensionSystem::GetForBrowserContext(profile);
+  extensions::ExtensionSystem* system = extensions::ExtensionSystemFactory::GetForBrowserContext(profile);
   return system ? system->extension_service() : nullptr;
 }
 
