@@ -16,6 +16,7 @@
 #include "browser/ui/webui/new_tab_page/private_new_tab.mojom-webui.h"
 #include "browser/ui/keyboard_shortcuts/commands.mojom-webui.h"
 #include "browser/ui/webcompat_reporter/webcompat_reporter.mojom-webui.h"
+#include "browser/ui/webui/settings/extensions_manifest_v2.mojom-webui.h"
 #include "components/talvex_shields/core/common/ad_block_internals.mojom-webui.h"
 #include "components/talvex_shields/core/common/zelko_shields.mojom-webui.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom-webui.h"
@@ -126,6 +127,8 @@ void ZelkoContentRendererClient::RenderThreadStarted() {
   content::RegisterWebUIBridgeInterfaces(reading_list::mojom::ReadingListWebUIBridgeDescriptor());
   // The settings page's keyboard-shortcuts section.
   content::RegisterWebUIBridgeInterfaces(commands::mojom::CommandsWebUIBridgeDescriptor());
+  content::RegisterWebUIBridgeInterfaces(
+      settings::mojom::ExtensionsManifestV2WebUIBridgeDescriptor());
   // The report-a-broken-site form.
   content::RegisterWebUIBridgeInterfaces(
       webcompat_reporter::mojom::WebcompatReporterWebUIBridgeDescriptor());
