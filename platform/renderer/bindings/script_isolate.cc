@@ -6,9 +6,11 @@
 #include <js/Initialization.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -39,22 +41,39 @@ constexpr size_t kNativeStackQuota = 1u << 20;
 // How many origins' zones are kept for their next worlds.
 constexpr size_t kMaxSharedZones = 16;
 
-// How old a sample of the process's allocated bytes a run may start from.
-constexpr auto kAllocatedSampleAge = std::chrono::milliseconds(1);
+// A run's starting allocation count, before the watchdog has taken it.
+constexpr size_t kUnmeasured = std::numeric_limits<size_t>::max();
 
 // How often the watchdog looks at the heap while script runs.
 constexpr auto kHeapPollInterval = std::chrono::milliseconds(10);
 
-// The process's memory in use: under the address sanitizer, its count of
-// allocated bytes; otherwise its resident set. The engine's malloc'ed
-// memory (array elements, buffers, string characters) is outside its own
-// heap limit; a run whose allocations grow this by more than the page's
-// budget is ended too. (glibc's own count, mallinfo2(), walks every arena's
-// free lists under their locks, and took most of a renderer's time on a
-// page of many small scripts: each run reads this twice.)
+// The process's allocated bytes (under the address sanitizer, its count).
+// The engine's malloc'ed memory (array elements, buffers, string
+// characters) is outside its own heap limit; a run whose allocations grow
+// this by more than the page's budget is ended too. glibc's count,
+// mallinfo2(), walks every arena's free lists, slower as the heap
+// fragments, and its cost came to most of a renderer's time on a page of
+// many small scripts: only the watchdog reads it, off the script's thread
+// and outside the lock that thread takes, and only for a run still going
+// at its first poll (which becomes the run's starting count).
 extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
-size_t ResidentBytes() {
+size_t ProcessAllocatedBytes() {
+  if (__sanitizer_get_current_allocated_bytes) {
+    return __sanitizer_get_current_allocated_bytes();
+  }
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// The process's resident set (under the address sanitizer, its allocated
+// count): a read of one small file, cheap enough for every run. It keeps
+// what glibc holds on to after a free, so it measures the ceiling over a
+// renderer's life, where a page keeping its memory is what matters.
+size_t ProcessResidentBytes() {
+  if (__sanitizer_get_current_allocated_bytes) {
+    return __sanitizer_get_current_allocated_bytes();
+  }
   static const int statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
   static const size_t page_size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   if (statm < 0) {
@@ -69,13 +88,6 @@ size_t ResidentBytes() {
   text[read] = '\0';
   const char* resident = strchr(text, ' ');
   return resident ? static_cast<size_t>(strtoull(resident + 1, nullptr, 10)) * page_size : 0;
-}
-
-size_t ProcessAllocatedBytes() {
-  if (__sanitizer_get_current_allocated_bytes) {
-    return __sanitizer_get_current_allocated_bytes();
-  }
-  return ResidentBytes();
 }
 
 const char* LevelName(ConsoleLevel level) {
@@ -262,9 +274,7 @@ void ScriptIsolate::StartRun() {
     return;
   }
   last_termination_ = Termination::kNone;
-  const size_t allocated = RecentAllocatedBytes();
-  least_allocated_ = std::min(least_allocated_, allocated);
-  over_ceiling_ = allocated - least_allocated_ > budget_.memory_ceiling_bytes;
+  over_ceiling_ = IsOverMemoryCeiling();
   bool wake_watchdog = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -273,7 +283,7 @@ void ScriptIsolate::StartRun() {
     deadline_passed_ = false;
     heap_exceeded_ = over_ceiling_;
     deadline_ = std::chrono::steady_clock::now() + budget_.run_time_limit;
-    allocated_at_run_start_ = allocated;
+    allocated_at_run_start_ = kUnmeasured;
   }
   if (over_ceiling_) {
     // Stopped at the engine's first check, before it makes more.
@@ -288,15 +298,22 @@ void ScriptIsolate::StartRun() {
   }
 }
 
-size_t ScriptIsolate::RecentAllocatedBytes() {
-  // mallinfo2() walks every arena's free lists, longer as the heap
-  // fragments: a sample a millisecond old serves the next runs.
-  const auto now = std::chrono::steady_clock::now();
-  if (now - allocated_sampled_at_ > kAllocatedSampleAge) {
-    allocated_sample_ = ProcessAllocatedBytes();
-    allocated_sampled_at_ = now;
+bool ScriptIsolate::IsOverMemoryCeiling() {
+  size_t resident = ProcessResidentBytes();
+  least_resident_ = std::min(least_resident_, resident);
+  if (resident - least_resident_ <= budget_.memory_ceiling_bytes) {
+    return false;
   }
-  return allocated_sample_;
+  // What glibc still holds after the page let go counts until it is handed
+  // back; at most once a second, since a page past the ceiling keeps asking.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - trimmed_at_ < std::chrono::seconds(1)) {
+    return true;
+  }
+  trimmed_at_ = now;
+  malloc_trim(0);
+  resident = ProcessResidentBytes();
+  return resident - least_resident_ > budget_.memory_ceiling_bytes;
 }
 
 void ScriptIsolate::EndRun() {
@@ -362,10 +379,19 @@ void ScriptIsolate::WatchdogMain() {
     if (!running_ || deadline_ != deadline || shutting_down_) {
       continue;
     }
+    lock.unlock();
+    const size_t allocated = ProcessAllocatedBytes();
+    lock.lock();
+    if (!running_ || deadline_ != deadline || shutting_down_) {
+      continue;
+    }
+    if (allocated_at_run_start_ == kUnmeasured) {
+      allocated_at_run_start_ = allocated;
+    }
     // The heap first: on a busy machine this thread may wake only after the
     // deadline, and a run that has also outgrown its memory is reported (and
     // cleaned up) as the memory hog it is.
-    if (ProcessAllocatedBytes() > allocated_at_run_start_ + budget_.heap_limit_bytes) {
+    if (allocated > allocated_at_run_start_ + budget_.heap_limit_bytes) {
       heap_exceeded_ = true;
     } else if (std::chrono::steady_clock::now() >= deadline) {
       deadline_passed_ = true;

@@ -54,7 +54,7 @@ enum class Termination {
 struct ScriptBudget {
   std::chrono::milliseconds run_time_limit{2000};
   size_t heap_limit_bytes = 128u << 20;
-  // How far the process's allocated memory may grow past the least it was
+  // How far the process's resident memory may grow past the least it was
   // while this isolate lived, over all its runs together: what the engine
   // allocates outside its heap (array elements, buffers) is not under
   // `heap_limit_bytes`, and a page that keeps what each run made would
@@ -205,7 +205,9 @@ class ScriptIsolate {
   void WatchdogMain();
   void StartRun();
   // The process's allocated bytes, sampled at most once a millisecond.
-  size_t RecentAllocatedBytes();
+  // Whether the process has grown past the memory ceiling in this isolate's
+  // life.
+  bool IsOverMemoryCeiling();
   void EndRun();
 
   const ScriptBudget budget_;
@@ -235,10 +237,10 @@ class ScriptIsolate {
   bool deadline_passed_ = false;   // guarded by mutex_
   bool heap_exceeded_ = false;     // guarded by mutex_
   size_t allocated_at_run_start_ = 0;  // guarded by mutex_
-  // The least the process's allocated memory was at a run's start.
-  size_t least_allocated_ = std::numeric_limits<size_t>::max();
-  size_t allocated_sample_ = 0;
-  std::chrono::steady_clock::time_point allocated_sampled_at_;
+  // The least the process's resident memory was at a run's start, and when
+  // glibc was last asked to hand back what it holds.
+  size_t least_resident_ = std::numeric_limits<size_t>::max();
+  std::chrono::steady_clock::time_point trimmed_at_;
   // The last run started past the memory ceiling.
   bool over_ceiling_ = false;
   bool shutting_down_ = false;     // guarded by mutex_

@@ -265,10 +265,11 @@ TEST_F(LoginPromptEndToEndTest, ClosingTheTabCancelsItsPrompt) {
   content::WebContents* tab = OpenTab(server_.GetURL("site.test", "/staff"));
   LoginView* prompt = WaitForPrompt();
   ASSERT_TRUE(prompt);
-  views::Widget* prompt_widget = prompt->GetWidget();
   browser_->tab_strip_model()->CloseWebContentsAt(browser_->tab_strip_model()->GetIndexOfWebContents(tab), 0);
   task_environment_.RunUntilIdle();
-  EXPECT_TRUE(prompt_widget->IsClosed());
+  // The prompt's widget is gone with it.
+  EXPECT_FALSE(views::DialogDelegateView::FindOpenDialog<LoginView>(
+      browser_->window()->GetWidget()));
 }
 
 // The unblocker's own challenges, asked of the product's client as the

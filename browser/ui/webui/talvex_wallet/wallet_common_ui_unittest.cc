@@ -141,6 +141,8 @@ TEST(WalletCommonUITest, EachPageServesItsAssetsUnderTheDigestsOfTheirFiles) {
 class BlockchainImagesSourceTest : public testing::Test {
  protected:
   BlockchainImagesSourceTest() {
+    // Another test of the binary may have left a version installed.
+    SetLastWalletDataVersionForTesting(std::nullopt);
     EXPECT_TRUE(dir_.CreateUniqueTempDir());
     source_ = std::make_unique<BlockchainImagesSource>(dir_.GetPath());
   }

@@ -591,6 +591,17 @@ void RenderFrameHost::CreateChildFrame(const std::string& url) {
     VLOG(1) << "RenderFrameHost::CreateChildFrame refused " << gurl.possibly_invalid_spec();
     return;
   }
+  // A page framing itself (or an ancestor) would nest its frames in every
+  // branch down to the depth limit: a frame that would load its own
+  // ancestor's page again is not made, as browsers do.
+  const GURL page = gurl.GetWithoutRef();
+  for (const RenderFrameHost* frame = this; frame; frame = frame->parent_) {
+    if (frame->last_committed_url_.GetWithoutRef() == page) {
+      VLOG(1) << "RenderFrameHost::CreateChildFrame refused an ancestor's own page "
+              << gurl.possibly_invalid_spec();
+      return;
+    }
+  }
   ++child_frames_created_;
   int depth = 1;
   for (RenderFrameHost* frame = parent_; frame; frame = frame->parent_) {

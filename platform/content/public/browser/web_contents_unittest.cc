@@ -1,5 +1,6 @@
 #include "content/public/browser/web_contents.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test/run_until.h"
 #include "base/files/file_path.h"
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
@@ -143,6 +145,11 @@ class WebContentsTest : public testing::Test {
           "/lib.js\"></script><img src=/moved.png><iframe src=/frame.html></iframe>"
           "<img src=\"http://nowhere.test:" + port + "/x.png\">"
           "<script>fetch('/api');</script>");
+    } else if (request.relative_url.starts_with("/self.html")) {
+      response->set_content_type("text/html");
+      response->set_content(
+          "<iframe src=/self.html?x></iframe><iframe src=/self.html?y></iframe>"
+          "<iframe src=/self.html#again></iframe>");
     } else if (request.relative_url == "/frame.html") {
       response->set_content_type("text/html");
       response->set_content("<img src=/inner.png>");
@@ -164,6 +171,30 @@ class WebContentsTest : public testing::Test {
   TestBrowserContext context_;
   net::test_server::EmbeddedTestServer server_;
 };
+
+// A page that frames itself, in every branch: a frame that would load an
+// ancestor's own page (fragments aside) is not made, and the page ends
+// loading with the frames that are new in their line.
+TEST_F(WebContentsTest, AFrameOfAnAncestorsOwnPageIsNotMade) {
+  class NavigationCounter : public WebContentsObserver {
+   public:
+    explicit NavigationCounter(WebContents* web_contents) : WebContentsObserver(web_contents) {}
+    void DidFinishNavigation(NavigationHandle* handle) override {
+      urls.push_back(handle->GetURL().PathForRequest());
+    }
+    void DidStopLoading() override { stopped = true; }
+    std::vector<std::string> urls;
+    bool stopped = false;
+  };
+  std::unique_ptr<WebContents> tab = WebContents::Create(WebContents::CreateParams(&context_));
+  NavigationCounter counter(tab.get());
+  tab->GetController().LoadURL(server_.GetURL("site.test", "/self.html"));
+  ASSERT_TRUE(base::test::RunUntil([&] { return counter.stopped; }, base::Seconds(60)));
+  std::sort(counter.urls.begin(), counter.urls.end());
+  // The page, its two frames, and in each the other one.
+  EXPECT_EQ(counter.urls, (std::vector<std::string>{"/self.html", "/self.html?x", "/self.html?x",
+                                                    "/self.html?y", "/self.html?y"}));
+}
 
 TEST_F(WebContentsTest, PageLoadsThroughTheClientsFactoriesAndReportsEveryLoad) {
   std::unique_ptr<WebContents> tab = WebContents::Create(WebContents::CreateParams(&context_));
