@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/scoped_observation.h"
 #include "base/base64.h"
 #include "base/files/file_util.h"
 #include "base/functional/bind.h"
@@ -265,11 +266,24 @@ TEST_F(LoginPromptEndToEndTest, ClosingTheTabCancelsItsPrompt) {
   content::WebContents* tab = OpenTab(server_.GetURL("site.test", "/staff"));
   LoginView* prompt = WaitForPrompt();
   ASSERT_TRUE(prompt);
+  // Closing the window's last tab may take the window (and the prompt's
+  // widget) with it: the prompt's closing is watched, not asked afterwards.
+  class ClosingWatch : public views::WidgetObserver {
+   public:
+    explicit ClosingWatch(views::Widget* widget) { observation_.Observe(widget); }
+    void OnWidgetClosing(views::Widget*) override { closed = true; }
+    void OnWidgetDestroying(views::Widget*) override {
+      closed = true;
+      observation_.Reset();
+    }
+    bool closed = false;
+
+   private:
+    base::ScopedObservation<views::Widget, views::WidgetObserver> observation_{this};
+  } watch(prompt->GetWidget());
   browser_->tab_strip_model()->CloseWebContentsAt(browser_->tab_strip_model()->GetIndexOfWebContents(tab), 0);
   task_environment_.RunUntilIdle();
-  // The prompt's widget is gone with it.
-  EXPECT_FALSE(views::DialogDelegateView::FindOpenDialog<LoginView>(
-      browser_->window()->GetWidget()));
+  EXPECT_TRUE(watch.closed);
 }
 
 // The unblocker's own challenges, asked of the product's client as the
