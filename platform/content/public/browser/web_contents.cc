@@ -460,7 +460,7 @@ void RenderFrameHost::UpdateTargetURL(const std::string& url) {
 
 void RenderFrameHost::UpdateTitle(const std::string& title) {
   // Sub-frames' titles name no tab, and a frame without a document has none.
-  if (parent_ || last_committed_url_.is_empty()) {
+  if (parent_ || last_committed_url_.is_empty() || is_error_document_) {
     return;
   }
   if (title.size() > kMaxTitleMessageBytes || !base::IsStringUTF8AllowingNoncharacters(title)) {
