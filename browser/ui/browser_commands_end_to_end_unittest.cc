@@ -111,8 +111,10 @@ TEST_F(BrowserCommandsEndToEndTest, ClosingDuplicatesRunsEachPagesUnload) {
         response->set_content(
             "<html><body><script>"
             "addEventListener('pagehide', () => { window.hid = true; });"
-            "addEventListener('unload', () => localStorage.setItem('unloads',"
-            " String(Number(localStorage.getItem('unloads') || 0) + (window.hid ? 1 : 100))));"
+            // A key of each page's own: two pages unloading at once would
+            // lose a count kept under one key.
+            "addEventListener('unload', () => localStorage.setItem("
+            "'unload-' + Math.random(), window.hid ? 'after pagehide' : 'without pagehide'));"
             "</script></body></html>");
         return response;
       }));
@@ -135,9 +137,14 @@ TEST_F(BrowserCommandsEndToEndTest, ClosingDuplicatesRunsEachPagesUnload) {
   EXPECT_EQ(kept, tabs->GetWebContentsAt(1));
   EXPECT_EQ(other, tabs->GetWebContentsAt(0));
   // Each closed page saw pagehide, then unload.
-  base::Value seen = RunScriptInPage(kept, "localStorage.getItem('unloads')");
+  base::Value seen = RunScriptInPage(
+      kept,
+      "(() => { const seen = []; for (let i = 0; i < localStorage.length; ++i) {"
+      " const key = localStorage.key(i);"
+      " if (key.startsWith('unload-')) seen.push(localStorage.getItem(key)); }"
+      " return seen.join(','); })()");
   ASSERT_TRUE(seen.is_string());
-  EXPECT_EQ("2", seen.GetString());
+  EXPECT_EQ("after pagehide,after pagehide", seen.GetString());
 }
 
 }  // namespace
