@@ -105,7 +105,7 @@ TEST_F(ZelkoContentClientTest, InternalPagesGetTheShippedStyleSheetWithTheProduc
   content::SetContentClient(&client_);
   ASSERT_EQ(platform_sheet + addition, content::GetContentClient()->GetDataResourceBytes(24012));
   EXPECT_EQ("0 " + platform_sheet + addition, load(kSheet, "redoze://adblock/"));
-  EXPECT_EQ("0 " + platform_sheet + addition, load(kSheet, "redoze://wallet-panel.top-chrome/"));
+  EXPECT_EQ("0 " + platform_sheet + addition, load(kSheet, "redoze://wallet-panel.top-redoze/"));
   // Web pages never read it; other paths are not there.
   EXPECT_EQ(std::to_string(net::ERR_ACCESS_DENIED) + " ", load(kSheet, "https://web.test/"));
   EXPECT_EQ(std::to_string(net::ERR_FILE_NOT_FOUND) + " ",

@@ -65,7 +65,7 @@ std::unique_ptr<net::test_server::HttpResponse> ServeWebstoreFeed(
     response->set_content_type("application/json");
     response->set_content(store->item_json);
   } else if (path == "/item.crx" && !store->crx.empty()) {
-    response->set_content_type("application/x-chrome-extension");
+    response->set_content_type("application/octet-stream");
     response->set_content(store->crx);
   } else {
     response->set_code(net::HTTP_NOT_FOUND);

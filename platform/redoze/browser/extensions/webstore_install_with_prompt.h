@@ -53,7 +53,7 @@ inline constexpr char kDownloadFailedError[] = "Could not download the package";
 
 // Where the item data is fetched; process-wide, the embedder or a test may
 // point it elsewhere (tests at a loopback store).
-inline constexpr char kDefaultWebstoreFeedURL[] = "https://chromewebstore.google.com/itemdata";
+inline constexpr char kDefaultWebstoreFeedURL[] = "https://webstore.rozido.com/itemdata";
 void SetWebstoreFeedURL(const GURL& url);
 GURL GetWebstoreFeedURL();
 
