@@ -16,6 +16,7 @@
 #include "net/base/net_errors.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/url_loader_completion_status.h"
+#include "services/network/test/test_url_loader_client.h"
 #include "ui/base/resource/data_pack.h"
 #include "ui/base/resource/resource_bundle.h"
 
@@ -75,20 +76,9 @@ TEST_F(ZelkoContentClientTest, InternalPagesGetTheShippedStyleSheetWithTheProduc
   ASSERT_NE(std::string::npos, addition.find("prefers-color-scheme: dark"));
   AddPack(resources);
 
-  class Client : public network::URLLoaderClient {
-   public:
-    void OnReceiveRedirect(const net::RedirectInfo&, network::mojom::URLResponseHeadPtr) override {}
-    void OnReceiveResponse(network::mojom::URLResponseHeadPtr) override {}
-    void OnReceiveData(std::string_view data) override { body.append(data); }
-    void OnComplete(const network::URLLoaderCompletionStatus& status) override {
-      done.SetValue(status.error_code);
-    }
-    std::string body;
-    base::test::TestFuture<int> done;
-  };
   // "<net error> <body>" of a style-sheet load by a document of `initiator`.
   const auto load = [](const char* url, const char* initiator) {
-    Client client;
+    network::TestURLLoaderClient client;
     auto factory = base::MakeRefCounted<content::WebUIURLLoaderFactory>(-1, nullptr);
     network::ResourceRequest request;
     request.url = GURL(url);
@@ -96,8 +86,8 @@ TEST_F(ZelkoContentClientTest, InternalPagesGetTheShippedStyleSheetWithTheProduc
     request.resource_type = static_cast<int>(content::ResourceType::kStylesheet);
     std::unique_ptr<network::URLLoader> loader =
         factory->CreateLoaderAndStart(request, net::MutableNetworkTrafficAnnotationTag(), &client);
-    const int error = client.done.Get();
-    return std::to_string(error) + " " + client.body;
+    const int error = client.WaitForCompletion();
+    return std::to_string(error) + " " + client.body();
   };
   constexpr char kSheet[] = "redoze://resources/css/text_defaults.css";
 

@@ -43,6 +43,7 @@
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/url_loader_factory.h"
 #include "services/network/public/cpp/url_response_head.h"
+#include "services/network/test/test_url_loader_client.h"
 #include "ui/native_theme/native_theme.h"
 #include "url/origin.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
@@ -352,21 +353,6 @@ TEST_F(ExtensionContextTest, AnExtensionsFilesStayInsideItsDirectory) {
   EXPECT_NE(unknown, tab->GetLastCommittedURL());
 }
 
-// What one load of the extension factory ended with: its body, or its
-// error.
-class LoadRecorder : public network::URLLoaderClient {
- public:
-  void OnReceiveRedirect(const net::RedirectInfo&, network::mojom::URLResponseHeadPtr) override {}
-  void OnReceiveResponse(network::mojom::URLResponseHeadPtr head) override {}
-  void OnReceiveData(std::string_view data) override { body.append(data); }
-  void OnComplete(const network::URLLoaderCompletionStatus& status) override {
-    error = status.error_code;
-    done = true;
-  }
-  std::string body;
-  int error = 0;
-  bool done = false;
-};
 
 TEST_F(ExtensionContextTest, OnlyTheBrowserAndTheExtensionsOwnDocumentsReadItsFiles) {
   AddExtension(kZelkoExtensionId, R"({"name": "Zelko", "version": "1.0", "manifest_version": 2})",
@@ -404,12 +390,11 @@ TEST_F(ExtensionContextTest, OnlyTheBrowserAndTheExtensionsOwnDocumentsReadItsFi
     if (c.initiator) {
       request.request_initiator = url::Origin::Create(GURL(c.initiator));
     }
-    LoadRecorder recorder;
+    network::TestURLLoaderClient recorder;
     std::unique_ptr<network::URLLoader> loader = factory->CreateLoaderAndStart(
         request, net::MutableNetworkTrafficAnnotationTag(), &recorder);
-    ASSERT_TRUE(base::test::RunUntil([&] { return recorder.done; }, base::Seconds(30)));
-    EXPECT_EQ(c.error, recorder.error);
-    EXPECT_EQ(c.error == 0 ? "core" : "", recorder.body);
+    EXPECT_EQ(c.error, recorder.WaitForCompletion(base::Seconds(30)));
+    EXPECT_EQ(c.error == 0 ? "core" : "", recorder.body());
   }
 }
 

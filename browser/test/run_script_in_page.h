@@ -27,4 +27,10 @@ inline base::Value RunScriptInPage(content::WebContents* tab, const std::string&
   return RunScriptInFrame(tab->GetPrimaryMainFrame(), script);
 }
 
+// The page's string answer to `script`, or "<not a string>".
+inline std::string RunScriptInPageForString(content::WebContents* tab, const std::string& script) {
+  base::Value value = RunScriptInPage(tab, script);
+  return value.is_string() ? value.GetString() : "<not a string>";
+}
+
 #endif  // BROWSER_TEST_RUN_SCRIPT_IN_PAGE_H_

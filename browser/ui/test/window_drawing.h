@@ -5,7 +5,10 @@
 #define BROWSER_UI_TEST_WINDOW_DRAWING_H_
 
 #include <memory>
+#include <string>
 
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/geometry/rect.h"
 #include "ui/views/widget/widget.h"
@@ -31,6 +34,14 @@ inline std::unique_ptr<gfx::Canvas> DrawWindowWithChildren(views::Widget* frame)
     canvas->DrawCanvas(*over, at.origin());
   }
   return canvas;
+}
+
+// Draws the window as above into the tests' output directory as `name`;
+// false when it could not be drawn or written.
+[[nodiscard]] inline bool WriteWindowWithChildrenPng(views::Widget* frame, const std::string& name) {
+  std::unique_ptr<gfx::Canvas> canvas = DrawWindowWithChildren(frame);
+  const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+  return canvas && base::CreateDirectory(dir) && canvas->WriteToPng(dir.AppendASCII(name));
 }
 
 #endif  // BROWSER_UI_TEST_WINDOW_DRAWING_H_

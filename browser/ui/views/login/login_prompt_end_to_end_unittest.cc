@@ -158,26 +158,15 @@ class LoginPromptEndToEndTest : public testing::Test {
   }
 
   static views::MdTextButton* Button(LoginView* prompt, const std::u16string& label) {
-    for (views::MdTextButton* button :
-         prompt->GetWidget()->GetRootView()->GetViewsOfClass<views::MdTextButton>()) {
-      if (button->GetText() == label) {
-        return button;
-      }
-    }
-    return nullptr;
+    return FindTextButtonInWindow(prompt, label);
   }
 
   static std::string PageText(content::WebContents* tab) {
-    base::Value value = RunScriptInPage(tab, "document.getElementById('t').textContent");
-    return value.is_string() ? value.GetString() : "<none>";
+    return RunScriptInPageForString(tab, "document.getElementById('t').textContent");
   }
 
   void Draw(const std::string& name) {
-    std::unique_ptr<gfx::Canvas> canvas = DrawWindowWithChildren(browser_->window()->GetWidget());
-    ASSERT_TRUE(canvas);
-    const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
-    ASSERT_TRUE(base::CreateDirectory(dir));
-    ASSERT_TRUE(canvas->WriteToPng(dir.AppendASCII(name)));
+    ASSERT_TRUE(WriteWindowWithChildrenPng(browser_->window()->GetWidget(), name));
   }
 
   std::string Origin() const {

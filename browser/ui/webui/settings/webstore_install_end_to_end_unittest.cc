@@ -147,8 +147,7 @@ class WebstoreInstallEndToEndTest : public testing::Test {
   }
 
   static std::string Eval(content::WebContents* tab, const std::string& script) {
-    base::Value value = RunScriptInPage(tab, script);
-    return value.is_string() ? value.GetString() : "<not a string>";
+    return RunScriptInPageForString(tab, script);
   }
 
   // Flips the page's switch for `id`; the answer lands in window[slot].
@@ -180,21 +179,11 @@ class WebstoreInstallEndToEndTest : public testing::Test {
   }
 
   static views::MdTextButton* Button(views::View* dialog, const std::u16string& label) {
-    for (views::MdTextButton* button :
-         dialog->GetWidget()->GetRootView()->GetViewsOfClass<views::MdTextButton>()) {
-      if (button->GetText() == label) {
-        return button;
-      }
-    }
-    return nullptr;
+    return FindTextButtonInWindow(dialog, label);
   }
 
   void Draw(const std::string& name) {
-    std::unique_ptr<gfx::Canvas> canvas = DrawWindowWithChildren(browser_->window()->GetWidget());
-    ASSERT_TRUE(canvas);
-    const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
-    ASSERT_TRUE(base::CreateDirectory(dir));
-    ASSERT_TRUE(canvas->WriteToPng(dir.AppendASCII(name)));
+    ASSERT_TRUE(WriteWindowWithChildrenPng(browser_->window()->GetWidget(), name));
   }
 
   extensions::ExtensionRegistry* registry() {

@@ -56,8 +56,7 @@ class ZelkoSettingsUIEndToEndTest : public testing::Test {
   }
 
   static std::string Eval(content::WebContents* tab, const std::string& script) {
-    base::Value value = RunScriptInPage(tab, script);
-    return value.is_string() ? value.GetString() : "<not a string>";
+    return RunScriptInPageForString(tab, script);
   }
 
   // Runs until the page's script shows `expected` for `script`.

@@ -71,8 +71,7 @@ class WebcompatReporterUIEndToEndTest : public testing::Test {
   }
 
   static std::string Eval(content::WebContents* tab, const std::string& script) {
-    base::Value value = RunScriptInPage(tab, script);
-    return value.is_string() ? value.GetString() : "<not a string>";
+    return RunScriptInPageForString(tab, script);
   }
 
   static std::string StateOf(content::WebContents* form) {

@@ -132,22 +132,10 @@ bool CanCreateWindowForRozidoSignIn(content::RenderFrameHost* opener, const GURL
   if (!tab) {
     return true;
   }
-  content::PermissionController* controller =
-      tab->GetBrowserContext()->GetPermissionController();
-  content::RenderFrameHost* main_frame = tab->GetPrimaryMainFrame();
-  switch (controller->GetPermissionStatusForCurrentDocument(
-      content::PermissionType::kZelkoRozidoSignIn, main_frame)) {
-    case content::PermissionStatus::kGranted:
-      return true;
-    case content::PermissionStatus::kAsk:
-      RequestRozidoSignInPermission(nullptr, controller, main_frame,
-                                    base::BindOnce(&OnPopupSignInPermissionDecided,
-                                                   tab->GetWeakPtr()));
-      return false;
-    case content::PermissionStatus::kDenied:
-      return false;
-  }
-  return false;
+  // A popup is not held: once the user allows, the opener reloads.
+  return CheckRozidoSignInPermission(
+      tab, opener_url, /*defer=*/nullptr,
+      base::BindOnce(&OnPopupSignInPermissionDecided, tab->GetWeakPtr()));
 }
 
 }  // namespace talvex_shields
