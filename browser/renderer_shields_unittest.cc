@@ -240,7 +240,9 @@ class RendererShieldsTest : public testing::Test {
           "    ua: navigator.userAgent, languages: navigator.languages.join(','),"
           "    cores: navigator.hardwareConcurrency, memory: navigator.deviceMemory,"
           "    self: self === this, gpc: navigator.globalPrivacyControl, isTalvex,"
-          "    sameTalvex: navigator.talvex === navigator.talvex}));"
+          "    sameTalvex: navigator.talvex === navigator.talvex,"
+          "    base64: btoa('worker') + ' ' + atob('d29ya2Vy'),"
+          "    clone: structuredClone(new Map([[1, {x: 'copied'}]])).get(1).x}));"
           "addEventListener('message', event => postMessage({echo: event.data}));");
     } else if (request.relative_url == "/throwing-worker.js") {
       response->set_content_type("text/javascript");
@@ -1704,6 +1706,9 @@ TEST_F(RendererShieldsTest, DedicatedWorkersAreFarbledForTheirOwnSite) {
   EXPECT_EQ(worker(standard).FindBool("gpc"), true);
   EXPECT_EQ(worker(standard).FindBool("isTalvex"), true);
   EXPECT_EQ(worker(standard).FindBool("sameTalvex"), true);
+  // The scope's own functions of every window and worker.
+  EXPECT_EQ(Text(worker(standard), "base64"), "d29ya2Vy worker");
+  EXPECT_EQ(Text(worker(standard), "clone"), "copied");
   // Messages both ways, copied.
   const base::Value::Dict* echo = standard.FindDict("echo");
   ASSERT_TRUE(echo);

@@ -1,5 +1,6 @@
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
+#include "renderer/frame/structured_clone_binding.h"
 
 #include <iterator>
 #include <optional>
@@ -194,7 +195,10 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
   return natives &&
          context->DefineFunction(natives, "parseUrl", 2, base::BindRepeating(&ParseUrl)) &&
          (!frame || DefineFormSubmissionNatives(frame, context, natives)) &&
-         RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives);
+         RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives) &&
+         RunPlatformScript(context, platform_scripts::kTraversalScript, "traversal", natives) &&
+         RunPlatformScript(context, platform_scripts::kBase64Script, "base64", natives) &&
+         InstallStructuredClone(context);
 }
 
 }  // namespace content

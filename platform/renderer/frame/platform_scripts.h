@@ -31,6 +31,8 @@ extern const std::string_view kScreenScript;       // js/screen.js
 extern const std::string_view kStorageScript;      // js/storage.js
 extern const std::string_view kObjectsScript;      // js/webgl_objects.js
 extern const std::string_view kWorkerScopeScript;  // js/worker_scope.js
+extern const std::string_view kTraversalScript;    // js/traversal.js
+extern const std::string_view kBase64Script;       // js/base64.js
 
 }  // namespace content::platform_scripts
 

@@ -17,6 +17,7 @@
 #include "renderer/frame/navigator.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
+#include "renderer/frame/structured_clone_binding.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/web_api_hooks.h"
@@ -274,7 +275,9 @@ bool WorkerThread::InstallScope() {
     return false;
   }
   WebApiHooks::Get().DidCreateWorkerScriptContext(worker, context);
-  return RunPlatformScript(context, platform_scripts::kWorkerScopeScript, "worker", natives);
+  return RunPlatformScript(context, platform_scripts::kWorkerScopeScript, "worker", natives) &&
+         RunPlatformScript(context, platform_scripts::kBase64Script, "base64", natives) &&
+         InstallStructuredClone(context);
 }
 
 }  // namespace

@@ -1,0 +1,383 @@
+// Tree walkers, node iterators and their filters, and document.createEvent():
+// the DOM's older traversal and event-making interfaces, which sanitizers and
+// older libraries still use.
+const nodePrototype = global.Node.prototype;
+const nodeGetter = name => uncurry(getOwnPropertyDescriptor(nodePrototype, name).get);
+const parentOf = nodeGetter('parentNode'), firstChildOf = nodeGetter('firstChild');
+const lastChildOf = nodeGetter('lastChild'), nextSiblingOf = nodeGetter('nextSibling');
+const previousSiblingOf = nodeGetter('previousSibling'), nodeTypeOf = nodeGetter('nodeType');
+const documentElementOf =
+    uncurry(getOwnPropertyDescriptor(global.Document.prototype, 'documentElement').get);
+
+const FILTER_ACCEPT = 1, FILTER_REJECT = 2, FILTER_SKIP = 3;
+// A callback interface's object: a function nobody may call, holding the
+// constants.
+const NodeFilter = function NodeFilter() { throw new TypeErrorOf('Illegal constructor'); };
+for (const [name, value] of [
+    ['FILTER_ACCEPT', 1], ['FILTER_REJECT', 2], ['FILTER_SKIP', 3], ['SHOW_ALL', 0xFFFFFFFF],
+    ['SHOW_ELEMENT', 0x1], ['SHOW_ATTRIBUTE', 0x2], ['SHOW_TEXT', 0x4],
+    ['SHOW_CDATA_SECTION', 0x8], ['SHOW_ENTITY_REFERENCE', 0x10], ['SHOW_ENTITY', 0x20],
+    ['SHOW_PROCESSING_INSTRUCTION', 0x40], ['SHOW_COMMENT', 0x80], ['SHOW_DOCUMENT', 0x100],
+    ['SHOW_DOCUMENT_TYPE', 0x200], ['SHOW_DOCUMENT_FRAGMENT', 0x400], ['SHOW_NOTATION', 0x800]]) {
+  defineProperty(NodeFilter, name, {value, enumerable: true});
+}
+defineProperty(NodeFilter, Symbol.toStringTag, {value: 'NodeFilter', configurable: true});
+
+// `value` as a Node, or a TypeError naming the call.
+function checkedNode(value, what) {
+  try {
+    nodeTypeOf(value);
+  } catch (e) {
+    throw new TypeErrorOf('Failed to execute ' + what + ': parameter 1 is not of type \'Node\'.');
+  }
+  return value;
+}
+function checkedFilter(value, what) {
+  if (value === undefined || value === null) { return null; }
+  if (typeof value !== 'object' && typeof value !== 'function') {
+    throw new TypeErrorOf('Failed to execute ' + what + ': The provided value is not of type \'NodeFilter\'.');
+  }
+  return value;
+}
+const toUint32 = value => NumberOf(value) >>> 0;
+
+// The state of every walker and iterator, out of the page's reach.
+const states = new WeakMapOf();
+function stateOf(self, interfaceName) {
+  const state = (self !== null && typeof self === 'object') ? weakMapGet(states, self) : undefined;
+  if (!state || state.kind !== interfaceName) {
+    throw new TypeErrorOf('Illegal invocation');
+  }
+  return state;
+}
+
+// Filters `node` for a walker or iterator: its whatToShow first, then its
+// filter, which may not filter again while it runs.
+function filterNode(state, node) {
+  if (state.active) {
+    throw domError('InvalidStateError', 'The filter is already running.');
+  }
+  const bit = nodeTypeOf(node) - 1;
+  if (bit < 0 || bit > 31 || ((1 << bit) & state.whatToShow) === 0) { return FILTER_SKIP; }
+  const filter = state.filter;
+  if (filter === null) { return FILTER_ACCEPT; }
+  state.active = true;
+  try {
+    let result;
+    if (typeof filter === 'function') {
+      result = callFunction(filter, undefined, node);
+    } else {
+      const accept = filter.acceptNode;
+      if (typeof accept !== 'function') {
+        throw new TypeErrorOf("Failed to execute 'acceptNode' on 'NodeFilter': The provided callback is not callable.");
+      }
+      result = callFunction(accept, filter, node);
+    }
+    return NumberOf(result) & 0xffff;
+  } finally {
+    state.active = false;
+  }
+}
+
+function illegalConstructor() { throw new TypeErrorOf('Illegal constructor'); }
+function makeInterface(name, members) {
+  const constructor = function() { illegalConstructor(); };
+  defineProperty(constructor, 'name', {value: name});
+  const prototype = constructor.prototype;
+  defineProperty(constructor, 'prototype', {writable: false});
+  defineProperty(prototype, Symbol.toStringTag, {value: name, configurable: true});
+  for (const key of objectKeys(members)) {
+    const member = members[key];
+    if (typeof member === 'function') {
+      defineProperty(prototype, key, {value: member, writable: true, enumerable: true, configurable: true});
+    } else {
+      defineProperty(prototype, key, {get: member.get, set: member.set, enumerable: true, configurable: true});
+    }
+  }
+  return constructor;
+}
+const readOnly = (kind, field) => ({get() { return stateOf(this, kind)[field]; }});
+
+// --- TreeWalker ---
+function traverseChildren(state, first) {
+  let node = first ? firstChildOf(state.current) : lastChildOf(state.current);
+  outer: while (node !== null) {
+    const result = filterNode(state, node);
+    if (result === FILTER_ACCEPT) {
+      state.current = node;
+      return node;
+    }
+    if (result === FILTER_SKIP) {
+      const child = first ? firstChildOf(node) : lastChildOf(node);
+      if (child !== null) {
+        node = child;
+        continue;
+      }
+    }
+    while (node !== null) {
+      const sibling = first ? nextSiblingOf(node) : previousSiblingOf(node);
+      if (sibling !== null) {
+        node = sibling;
+        continue outer;
+      }
+      const parent = parentOf(node);
+      if (parent === null || parent === state.root || parent === state.current) { return null; }
+      node = parent;
+    }
+  }
+  return null;
+}
+
+function traverseSiblings(state, next) {
+  let node = state.current;
+  if (node === state.root) { return null; }
+  for (;;) {
+    let sibling = next ? nextSiblingOf(node) : previousSiblingOf(node);
+    while (sibling !== null) {
+      node = sibling;
+      const result = filterNode(state, node);
+      if (result === FILTER_ACCEPT) {
+        state.current = node;
+        return node;
+      }
+      sibling = next ? firstChildOf(node) : lastChildOf(node);
+      if (result === FILTER_REJECT || sibling === null) {
+        sibling = next ? nextSiblingOf(node) : previousSiblingOf(node);
+      }
+    }
+    node = parentOf(node);
+    if (node === null || node === state.root) { return null; }
+    if (filterNode(state, node) === FILTER_ACCEPT) { return null; }
+  }
+}
+
+const TreeWalker = makeInterface('TreeWalker', {
+  root: readOnly('TreeWalker', 'root'),
+  whatToShow: readOnly('TreeWalker', 'whatToShow'),
+  filter: readOnly('TreeWalker', 'filter'),
+  currentNode: {
+    get() { return stateOf(this, 'TreeWalker').current; },
+    set(value) {
+      const state = stateOf(this, 'TreeWalker');
+      state.current = checkedNode(value, "'currentNode' on 'TreeWalker'");
+    },
+  },
+  parentNode() {
+    const state = stateOf(this, 'TreeWalker');
+    let node = state.current;
+    while (node !== null && node !== state.root) {
+      node = parentOf(node);
+      if (node !== null && filterNode(state, node) === FILTER_ACCEPT) {
+        state.current = node;
+        return node;
+      }
+    }
+    return null;
+  },
+  firstChild() { return traverseChildren(stateOf(this, 'TreeWalker'), true); },
+  lastChild() { return traverseChildren(stateOf(this, 'TreeWalker'), false); },
+  previousSibling() { return traverseSiblings(stateOf(this, 'TreeWalker'), false); },
+  nextSibling() { return traverseSiblings(stateOf(this, 'TreeWalker'), true); },
+  previousNode() {
+    const state = stateOf(this, 'TreeWalker');
+    let node = state.current;
+    while (node !== state.root) {
+      let sibling = previousSiblingOf(node);
+      while (sibling !== null) {
+        node = sibling;
+        let result = filterNode(state, node);
+        while (result !== FILTER_REJECT && lastChildOf(node) !== null) {
+          node = lastChildOf(node);
+          result = filterNode(state, node);
+        }
+        if (result === FILTER_ACCEPT) {
+          state.current = node;
+          return node;
+        }
+        sibling = previousSiblingOf(node);
+      }
+      const parent = parentOf(node);
+      if (parent === null) { return null; }
+      node = parent;
+      if (filterNode(state, node) === FILTER_ACCEPT) {
+        state.current = node;
+        return node;
+      }
+    }
+    return null;
+  },
+  nextNode() {
+    const state = stateOf(this, 'TreeWalker');
+    let node = state.current;
+    let result = FILTER_ACCEPT;
+    for (;;) {
+      while (result !== FILTER_REJECT && firstChildOf(node) !== null) {
+        node = firstChildOf(node);
+        result = filterNode(state, node);
+        if (result === FILTER_ACCEPT) {
+          state.current = node;
+          return node;
+        }
+      }
+      let temporary = node, sibling = null;
+      while (temporary !== null) {
+        if (temporary === state.root) { return null; }
+        sibling = nextSiblingOf(temporary);
+        if (sibling !== null) {
+          node = sibling;
+          break;
+        }
+        temporary = parentOf(temporary);
+      }
+      // A current node outside the root has nothing after it (and would
+      // otherwise be filtered again for ever).
+      if (sibling === null) { return null; }
+      result = filterNode(state, node);
+      if (result === FILTER_ACCEPT) {
+        state.current = node;
+        return node;
+      }
+    }
+  },
+});
+
+// --- NodeIterator ---
+// The node after `node` in tree order among the root's inclusive
+// descendants, or null.
+function followingNode(root, node) {
+  const child = firstChildOf(node);
+  if (child !== null) { return child; }
+  for (let at = node; at !== null && at !== root; at = parentOf(at)) {
+    const sibling = nextSiblingOf(at);
+    if (sibling !== null) { return sibling; }
+  }
+  return null;
+}
+function precedingNode(root, node) {
+  if (node === root) { return null; }
+  let sibling = previousSiblingOf(node);
+  if (sibling === null) { return parentOf(node); }
+  for (let last = lastChildOf(sibling); last !== null; last = lastChildOf(sibling)) {
+    sibling = last;
+  }
+  return sibling;
+}
+function traverseIterator(state, next) {
+  let node = state.reference;
+  let beforeNode = state.pointerBeforeReference;
+  for (;;) {
+    if (next) {
+      if (!beforeNode) {
+        node = followingNode(state.root, node);
+        if (node === null) { return null; }
+      } else {
+        beforeNode = false;
+      }
+    } else if (beforeNode) {
+      node = precedingNode(state.root, node);
+      if (node === null) { return null; }
+    } else {
+      beforeNode = true;
+    }
+    if (filterNode(state, node) === FILTER_ACCEPT) { break; }
+  }
+  state.reference = node;
+  state.pointerBeforeReference = beforeNode;
+  return node;
+}
+
+const NodeIterator = makeInterface('NodeIterator', {
+  root: readOnly('NodeIterator', 'root'),
+  referenceNode: readOnly('NodeIterator', 'reference'),
+  pointerBeforeReferenceNode: readOnly('NodeIterator', 'pointerBeforeReference'),
+  whatToShow: readOnly('NodeIterator', 'whatToShow'),
+  filter: readOnly('NodeIterator', 'filter'),
+  nextNode() { return traverseIterator(stateOf(this, 'NodeIterator'), true); },
+  previousNode() { return traverseIterator(stateOf(this, 'NodeIterator'), false); },
+  detach() { stateOf(this, 'NodeIterator'); },
+});
+
+function checkedDocument(self, what) {
+  try {
+    documentElementOf(self);
+  } catch (e) {
+    throw new TypeErrorOf("Failed to execute '" + what + "' on 'Document': Illegal invocation");
+  }
+}
+function makeTraverser(kind, constructor, self, args) {
+  const what = kind === 'TreeWalker' ? 'createTreeWalker' : 'createNodeIterator';
+  checkedDocument(self, what);
+  if (args.length < 1) {
+    throw new TypeErrorOf("Failed to execute '" + what + "' on 'Document': 1 argument required, but only 0 present.");
+  }
+  const label = "'" + what + "' on 'Document'";
+  const root = checkedNode(args[0], label);
+  const whatToShow = args.length > 1 && args[1] !== undefined ? toUint32(args[1]) : 0xFFFFFFFF;
+  const filter = checkedFilter(args[2], label);
+  const traverser = objectCreate(constructor.prototype);
+  weakMapSet(states, traverser, {
+    __proto__: null, kind, root, whatToShow, filter, active: false, current: root,
+    reference: root, pointerBeforeReference: true,
+  });
+  return traverser;
+}
+
+// --- document.createEvent(): an event of the named interface, to be set
+// up with its init method before it is sent.
+const kEventInterfaces = {
+  __proto__: null,
+  beforeunloadevent: 'BeforeUnloadEvent', compositionevent: 'CompositionEvent',
+  customevent: 'CustomEvent', devicemotionevent: 'DeviceMotionEvent',
+  deviceorientationevent: 'DeviceOrientationEvent', dragevent: 'DragEvent', event: 'Event',
+  events: 'Event', focusevent: 'FocusEvent', hashchangeevent: 'HashChangeEvent',
+  htmlevents: 'Event', keyboardevent: 'KeyboardEvent', messageevent: 'MessageEvent',
+  mouseevent: 'MouseEvent', mouseevents: 'MouseEvent', storageevent: 'StorageEvent',
+  svgevents: 'Event', textevent: 'TextEvent', touchevent: 'TouchEvent', uievent: 'UIEvent',
+  uievents: 'UIEvent',
+};
+// ASCII lower case only, as interface names are matched.
+function asciiLower(text) {
+  let out = '';
+  for (let i = 0; i < text.length; ++i) {
+    const c = stringCharCodeAt(text, i);
+    out += c >= 65 && c <= 90 ? fromCharCode(c + 32) : text[i];
+  }
+  return out;
+}
+const eventConstructors = objectCreate(null);
+for (const key of objectKeys(kEventInterfaces)) {
+  const constructor = global[kEventInterfaces[key]];
+  if (typeof constructor === 'function') { eventConstructors[key] = constructor; }
+}
+
+const documentPrototype = global.Document.prototype;
+for (const [name, value] of [
+    ['createTreeWalker', function createTreeWalker(...args) {
+      return makeTraverser('TreeWalker', TreeWalker, this, args);
+    }],
+    ['createNodeIterator', function createNodeIterator(...args) {
+      return makeTraverser('NodeIterator', NodeIterator, this, args);
+    }],
+    ['createEvent', function createEvent(...args) {
+      checkedDocument(this, 'createEvent');
+      if (args.length < 1) {
+        throw new TypeErrorOf("Failed to execute 'createEvent' on 'Document': 1 argument required, but only 0 present.");
+      }
+      const name = StringOf(args[0]);
+      const constructor = eventConstructors[asciiLower(name)];
+      if (!constructor) {
+        throw domError('NotSupportedError', "Failed to execute 'createEvent' on 'Document': The provided event type ('" +
+                       name + "') is invalid.");
+      }
+      return new constructor('');
+    }]]) {
+  if (typeof documentPrototype[name] !== 'function') {
+    defineProperty(documentPrototype, name, {value, writable: true, enumerable: true, configurable: true});
+  }
+}
+for (const [name, value] of [['NodeFilter', NodeFilter], ['TreeWalker', TreeWalker],
+                             ['NodeIterator', NodeIterator]]) {
+  if (global[name] === undefined) {
+    defineProperty(global, name, {value, writable: true, configurable: true});
+  }
+}

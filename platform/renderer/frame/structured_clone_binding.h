@@ -1,0 +1,21 @@
+// structuredClone() of windows and workers: a deep copy of a value through
+// the engine's own structured serialization (maps, sets, dates, regular
+// expressions, buffers and views, cycles), ArrayBuffers optionally
+// transferred. Platform objects (nodes, windows) and functions cannot be
+// copied and throw a DataCloneError.
+#ifndef RENDERER_FRAME_STRUCTURED_CLONE_BINDING_H_
+#define RENDERER_FRAME_STRUCTURED_CLONE_BINDING_H_
+
+namespace script {
+class ScriptContext;
+}
+
+namespace content {
+
+// Defines `structuredClone` on the global of `context`; false when the
+// engine ran out of memory.
+bool InstallStructuredClone(script::ScriptContext* context);
+
+}  // namespace content
+
+#endif  // RENDERER_FRAME_STRUCTURED_CLONE_BINDING_H_
