@@ -37,6 +37,7 @@
 #include "components/keyed_service/core/keyed_service.h"
 #include "components/talvex_wallet/browser/eth_receipt.h"
 #include "components/talvex_wallet/browser/sns_resolver_task.h"
+#include "components/talvex_wallet/browser/solana_requests.h"
 #include "components/talvex_wallet/browser/solana_response_parser.h"
 #include "components/talvex_wallet/common/uint256.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
@@ -342,17 +343,8 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   // manager, asset discovery). Each answers once: at once when a check
   // fails, else after the node's reply; never after the service is gone.
   using SolanaError = zelko_wallet::mojom::SolanaProviderError;
-  struct SolanaSendOptions {
-    std::optional<uint64_t> max_retries;
-    std::optional<std::string> preflight_commitment;
-    std::optional<bool> skip_preflight;
-  };
-  struct SolanaSignatureStatus {
-    uint64_t slot = 0;
-    uint64_t confirmations = 0;
-    std::string err;  // the JSON text of the chain's error object
-    std::string confirmation_status;
-  };
+  using SolanaSendOptions = talvex_wallet::SolanaSendOptions;
+  using SolanaSignatureStatus = talvex_wallet::SolanaSignatureStatus;
   using SolanaStringCallback =
       base::OnceCallback<void(const std::string&, SolanaError, const std::string&)>;
   using SolanaUint64Callback = base::OnceCallback<void(uint64_t, SolanaError, const std::string&)>;

@@ -17,6 +17,8 @@
 #include "components/talvex_wallet/browser/json_rpc_requests.h"
 #include "components/talvex_wallet/browser/json_rpc_response_parser.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
+#include "components/talvex_wallet/browser/solana_requests.h"
+#include "components/talvex_wallet/browser/solana_response_parser.h"
 
 #include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/nft_metadata_fetcher.h"
@@ -59,9 +61,9 @@ void AnswerSolana(Callback callback, Reader reader, api_request_helper::APIReque
 
 // "result"."value", a balance the conversion turned into decimal text.
 std::optional<uint64_t> ReadLamports(const base::Value& body) {
-  std::optional<base::Value::Dict> result = ParseResultValue(body);
-  if (!result) return std::nullopt;
-  return GetUint64FromDictValue(*result, "value", false);
+  uint64_t lamports = 0;
+  if (!ParseGetBalance(body, &lamports)) return std::nullopt;
+  return lamports;
 }
 
 std::optional<bool> ReadBlockhashValid(const base::Value& body) {
@@ -116,45 +118,17 @@ struct LatestBlockhash {
 };
 
 std::optional<LatestBlockhash> ReadLatestBlockhash(const base::Value& body) {
-  std::optional<base::Value::Dict> result = ParseResultValue(body);
-  const base::Value::Dict* value = result ? result->FindDict("value") : nullptr;
-  if (!value) return std::nullopt;
-  const std::string* blockhash = value->FindString("blockhash");
-  std::optional<uint64_t> height = GetUint64FromDictValue(*value, "lastValidBlockHeight", false);
-  if (!blockhash || blockhash->empty() || !height) return std::nullopt;
-  return LatestBlockhash{*blockhash, *height};
+  LatestBlockhash latest;
+  if (!ParseGetLatestBlockhash(body, &latest.blockhash, &latest.last_valid_block_height)) {
+    return std::nullopt;
+  }
+  return latest;
 }
 
 using SignatureStatuses = std::vector<std::optional<JsonRpcService::SolanaSignatureStatus>>;
 std::optional<SignatureStatuses> ReadSignatureStatuses(const base::Value& body) {
-  std::optional<base::Value::Dict> result = ParseResultValue(body);
-  const base::Value::List* value = result ? result->FindList("value") : nullptr;
-  if (!value) return std::nullopt;
   SignatureStatuses statuses;
-  for (const base::Value& element : *value) {
-    std::optional<JsonRpcService::SolanaSignatureStatus> status;
-    if (const base::Value::Dict* dict = element.GetIfDict()) {
-      std::optional<uint64_t> slot = GetUint64FromDictValue(*dict, "slot", false);
-      std::optional<uint64_t> confirmations =
-          GetUint64FromDictValue(*dict, "confirmations", true);
-      const base::Value* err = dict->Find("err");
-      const base::Value* confirmation = dict->Find("confirmationStatus");
-      const bool err_ok = err && (err->is_none() || err->is_dict());
-      const bool confirmation_ok =
-          confirmation && (confirmation->is_none() || confirmation->is_string());
-      if (slot && confirmations && err_ok && confirmation_ok) {
-        status.emplace();
-        status->slot = *slot;
-        status->confirmations = *confirmations;
-        // An error object that cannot be written makes the entry unknown.
-        if (err->is_dict() && !base::JSONWriter::Write(*err, &status->err)) status.reset();
-        if (status && confirmation->is_string()) {
-          status->confirmation_status = confirmation->GetString();
-        }
-      }
-    }
-    statuses.push_back(std::move(status));
-  }
+  if (!ParseGetSignatureStatuses(body, &statuses)) return std::nullopt;
   return statuses;
 }
 
@@ -166,49 +140,21 @@ std::optional<std::optional<SolanaAccountInfo>> ReadAccountInfo(const base::Valu
 }
 
 std::optional<uint64_t> ReadFee(const base::Value& body) {
-  std::optional<base::Value::Dict> result = ParseResultValue(body);
-  if (!result) return std::nullopt;
-  return GetUint64FromDictValue(*result, "value", true);
+  uint64_t fee = 0;
+  if (!ParseGetFeeForMessage(body, &fee)) return std::nullopt;
+  return fee;
+}
+
+std::optional<uint64_t> ReadBlockHeight(const base::Value& body) {
+  uint64_t height = 0;
+  if (!ParseGetBlockHeight(body, &height)) return std::nullopt;
+  return height;
 }
 
 std::optional<std::vector<SolanaAccountInfo>> ReadTokenAccounts(const base::Value& body) {
-  std::optional<base::Value::Dict> result = ParseResultValue(body);
-  const base::Value::List* value = result ? result->FindList("value") : nullptr;
-  if (!value) return std::nullopt;
   std::vector<SolanaAccountInfo> accounts;
-  for (const base::Value& element : *value) {
-    const base::Value::Dict* account =
-        element.is_dict() ? element.GetDict().FindDict("account") : nullptr;
-    std::optional<SolanaAccountInfo> info;
-    if (account) info = ParseSolanaAccountInfo(*account);
-    if (!info) return std::nullopt;
-    accounts.push_back(std::move(*info));
-  }
+  if (!ParseGetTokenAccountsByOwnerBase64(body, &accounts)) return std::nullopt;
   return accounts;
-}
-
-// "jsonParsed" token accounts: the balances of every account holding some.
-std::optional<std::vector<mojom::SPLTokenAmountPtr>> ReadSplTokenBalances(
-    const base::Value& body) {
-  std::optional<base::Value::Dict> result = ParseResultValue(body);
-  const base::Value::List* value = result ? result->FindList("value") : nullptr;
-  if (!value) return std::nullopt;
-  std::vector<mojom::SPLTokenAmountPtr> balances;
-  for (const base::Value& element : *value) {
-    if (!element.is_dict()) return std::nullopt;
-    const base::Value::Dict* info = element.GetDict().FindDictByDottedPath("account.data.parsed.info");
-    const std::string* mint = info ? info->FindString("mint") : nullptr;
-    const base::Value::Dict* amount = info ? info->FindDict("tokenAmount") : nullptr;
-    const std::string* raw = amount ? amount->FindString("amount") : nullptr;
-    std::optional<int> decimals = amount ? amount->FindInt("decimals") : std::nullopt;
-    const std::string* ui_amount = amount ? amount->FindString("uiAmountString") : nullptr;
-    if (!mint || !raw || !decimals || *decimals < 0 || *decimals > 255 || !ui_amount) {
-      return std::nullopt;
-    }
-    if (raw->empty() || *raw == "0") continue;
-    balances.push_back(mojom::SPLTokenAmount::New(*mint, *raw, *decimals, *ui_amount));
-  }
-  return balances;
 }
 
 struct TokenAccountBalance {
@@ -218,15 +164,11 @@ struct TokenAccountBalance {
 };
 
 std::optional<TokenAccountBalance> ReadTokenAccountBalance(const base::Value& body) {
-  std::optional<base::Value::Dict> result = ParseResultValue(body);
-  const base::Value::Dict* value = result ? result->FindDict("value") : nullptr;
-  const std::string* amount = value ? value->FindString("amount") : nullptr;
-  std::optional<int> decimals = value ? value->FindInt("decimals") : std::nullopt;
-  const std::string* ui_amount = value ? value->FindString("uiAmountString") : nullptr;
-  if (!amount || !decimals || *decimals < 0 || *decimals > 255 || !ui_amount) {
+  TokenAccountBalance balance;
+  if (!ParseGetTokenAccountBalance(body, &balance.amount, &balance.decimals, &balance.ui_amount)) {
     return std::nullopt;
   }
-  return TokenAccountBalance{*amount, static_cast<uint8_t>(*decimals), *ui_amount};
+  return balance;
 }
 
 struct ProgramBalances {
@@ -243,7 +185,7 @@ ProgramBalances ReadProgramBalances(api_request_helper::APIRequestResult result)
     return out;
   }
   if (std::optional<std::vector<mojom::SPLTokenAmountPtr>> balances =
-          ReadSplTokenBalances(result.value_body())) {
+          ParseGetTokenAccountsByOwner(result.value_body())) {
     out.balances = std::move(*balances);
     return out;
   }
@@ -423,12 +365,7 @@ void JsonRpcService::IsSolanaBlockhashValid(const std::string& chain_id,
                             GetWalletErrorMessage(kWalletInvalidParametersMessageId));
     return;
   }
-  base::Value::Dict options;
-  options.Set("commitment", level);
-  base::Value::List params;
-  params.Append(blockhash);
-  params.Append(std::move(options));
-  RequestInternal(MakeJsonRpcEnvelope("isBlockhashValid", base::Value(std::move(params))), true,
+  RequestInternal(MakeIsBlockhashValidRequest(blockhash, level), true,
                   GetNetworkURL(prefs_, chain_id, CoinType::kSol),
                   base::BindOnce(&AnswerSolana<bool, IsSolanaBlockhashValidCallback,
                                                decltype(&ReadBlockhashValid)>,
@@ -457,16 +394,9 @@ void JsonRpcService::GetSPLTokenBalances(const std::string& pubkey, const std::s
       base::Owned(new Barrier{{}, std::move(callback)}));
   for (mojom::SPLTokenProgram program :
        {mojom::SPLTokenProgram::kToken, mojom::SPLTokenProgram::kToken2022}) {
-    base::Value::Dict filter;
-    filter.Set("programId", GetSplTokenProgramId(program));
-    base::Value::Dict encoding;
-    encoding.Set("encoding", "jsonParsed");
-    base::Value::List params;
-    params.Append(pubkey);
-    params.Append(std::move(filter));
-    params.Append(std::move(encoding));
-    RequestInternal(MakeJsonRpcEnvelope("getTokenAccountsByOwner", base::Value(std::move(params))),
-                    true, url,
+    RequestInternal(
+        MakeGetTokenAccountsByOwnerRequest(pubkey, "jsonParsed", GetSplTokenProgramId(program)),
+        true, url,
                     base::BindOnce(collect));
   }
 }
@@ -596,31 +526,7 @@ void JsonRpcService::SendSolanaTransaction(const std::string& chain_id,
     std::move(callback).Run(std::string(), SolanaProviderError::kInvalidParams, InvalidParams());
     return;
   }
-  base::Value::Dict options;
-  options.Set("encoding", "base64");
-  if (send_options) {
-    // The retry count reaches the node as an exact JSON number.
-    if (send_options->max_retries) {
-      options.Set("maxRetries", base::NumberToString(*send_options->max_retries));
-    }
-    if (send_options->preflight_commitment) {
-      options.Set("preflightCommitment", *send_options->preflight_commitment);
-    }
-    if (send_options->skip_preflight) options.Set("skipPreflight", *send_options->skip_preflight);
-  }
-  base::Value::List params;
-  params.Append(signed_transaction);
-  params.Append(std::move(options));
-  std::string payload = MakeJsonRpcEnvelope("sendTransaction", base::Value(std::move(params)));
-  if (send_options && send_options->max_retries) {
-    const std::string quoted = "\"maxRetries\":\"" +
-                               base::NumberToString(*send_options->max_retries) + "\"";
-    const size_t at = payload.find(quoted);
-    if (at != std::string::npos) {
-      payload.replace(at, quoted.size(),
-                      "\"maxRetries\":" + base::NumberToString(*send_options->max_retries));
-    }
-  }
+  const std::string payload = MakeSendTransactionRequest(signed_transaction, send_options);
   RequestInternal(payload, true, GetNetworkURL(prefs_, chain_id, CoinType::kSol),
                   base::BindOnce(&AnswerSolana<std::string, SolanaStringCallback,
                                                decltype(&ParseSingleStringResult)>,
@@ -635,8 +541,7 @@ void JsonRpcService::GetSolanaLatestBlockhash(const std::string& chain_id,
         std::move(callback).Run(latest.blockhash, latest.last_valid_block_height, error, message);
       },
       std::move(callback));
-  RequestInternal(MakeJsonRpcEnvelope("getLatestBlockhash", base::Value(base::Value::List())),
-                  true, GetNetworkURL(prefs_, chain_id, CoinType::kSol),
+  RequestInternal(MakeGetLatestBlockhashRequest(), true, GetNetworkURL(prefs_, chain_id, CoinType::kSol),
                   base::BindOnce(&AnswerSolana<LatestBlockhash, SolanaValueCallback<LatestBlockhash>,
                                                decltype(&ReadLatestBlockhash)>,
                                  std::move(split), &ReadLatestBlockhash),
@@ -646,15 +551,8 @@ void JsonRpcService::GetSolanaLatestBlockhash(const std::string& chain_id,
 void JsonRpcService::GetSolanaSignatureStatuses(const std::string& chain_id,
                                                 const std::vector<std::string>& signatures,
                                                 SolanaSignatureStatusesCallback callback) {
-  base::Value::List list;
-  for (const std::string& signature : signatures) list.Append(signature);
-  base::Value::Dict options;
-  options.Set("searchTransactionHistory", true);
-  base::Value::List params;
-  params.Append(std::move(list));
-  params.Append(std::move(options));
   RequestInternal(
-      MakeJsonRpcEnvelope("getSignatureStatuses", base::Value(std::move(params))), true,
+      MakeGetSignatureStatusesRequest(signatures), true,
       GetNetworkURL(prefs_, chain_id, CoinType::kSol),
       base::BindOnce(&AnswerSolana<SignatureStatuses, SolanaSignatureStatusesCallback,
                                    decltype(&ReadSignatureStatuses)>,
@@ -669,13 +567,8 @@ void JsonRpcService::GetSolanaAccountInfo(const std::string& chain_id, const std
     std::move(callback).Run(std::nullopt, SolanaProviderError::kInternalError, InternalError());
     return;
   }
-  base::Value::Dict options;
-  options.Set("encoding", "base64");
-  base::Value::List params;
-  params.Append(pubkey);
-  params.Append(std::move(options));
   RequestInternal(
-      MakeJsonRpcEnvelope("getAccountInfo", base::Value(std::move(params))), true, url,
+      MakeGetAccountInfoRequest(pubkey), true, url,
       base::BindOnce(&AnswerSolana<std::optional<SolanaAccountInfo>, SolanaAccountInfoCallback,
                                    decltype(&ReadAccountInfo)>,
                      std::move(callback), &ReadAccountInfo),
@@ -700,11 +593,11 @@ void JsonRpcService::GetSolanaFeeForMessage(const std::string& chain_id,
 
 void JsonRpcService::GetSolanaBlockHeight(const std::string& chain_id,
                                           SolanaUint64Callback callback) {
-  RequestInternal(MakeJsonRpcEnvelope("getBlockHeight", base::Value(base::Value::List())), true,
+  RequestInternal(MakeGetBlockHeightRequest(), true,
                   GetNetworkURL(prefs_, chain_id, CoinType::kSol),
                   base::BindOnce(&AnswerSolana<uint64_t, SolanaUint64Callback,
-                                               decltype(&ParseUint64Result)>,
-                                 std::move(callback), &ParseUint64Result),
+                                               decltype(&ReadBlockHeight)>,
+                                 std::move(callback), &ReadBlockHeight),
                   ConvertAt("/result"));
 }
 
@@ -716,16 +609,8 @@ void JsonRpcService::GetSolanaTokenAccountsByOwner(const std::vector<uint8_t>& o
     std::move(callback).Run({}, SolanaProviderError::kInvalidParams, InvalidParams());
     return;
   }
-  base::Value::Dict filter;
-  filter.Set("programId", GetSplTokenProgramId(mojom::SPLTokenProgram::kToken));
-  base::Value::Dict encoding;
-  encoding.Set("encoding", "base64");
-  base::Value::List params;
-  params.Append(EncodeBase58(owner));
-  params.Append(std::move(filter));
-  params.Append(std::move(encoding));
   RequestInternal(
-      MakeJsonRpcEnvelope("getTokenAccountsByOwner", base::Value(std::move(params))), true, url,
+      MakeGetTokenAccountsByOwnerRequest(EncodeBase58(owner), "base64"), true, url,
       base::BindOnce(&AnswerSolana<std::vector<SolanaAccountInfo>, SolanaAccountsCallback,
                                    decltype(&ReadTokenAccounts)>,
                      std::move(callback), &ReadTokenAccounts),

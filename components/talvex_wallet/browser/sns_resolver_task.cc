@@ -12,6 +12,7 @@
 #include "components/talvex_wallet/browser/json_rpc_response_parser.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/solana_keyring.h"
+#include "components/talvex_wallet/browser/solana_requests.h"
 #include "components/talvex_wallet/browser/solana_response_parser.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "components/talvex_wallet/common/base58.h"
@@ -256,13 +257,7 @@ void SnsResolverTask::Request(const std::string& payload, ReplyHandler handler,
 }
 
 void SnsResolverTask::FetchAccountInfo(const SolanaKey& key, ReplyHandler handler) {
-  base::Value::Dict options;
-  options.Set("encoding", "base64");
-  base::Value::List params;
-  params.Append(EncodeBase58(key));
-  params.Append(std::move(options));
-  Request(MakeJsonRpcEnvelope("getAccountInfo", base::Value(std::move(params))), handler,
-          AccountInfoNumberPaths());
+  Request(MakeGetAccountInfoRequest(EncodeBase58(key)), handler, AccountInfoNumberPaths());
 }
 
 void SnsResolverTask::FetchNftOwner() {
@@ -291,8 +286,7 @@ void SnsResolverTask::FetchNftOwner() {
   params.Append(kTokenProgram);
   params.Append(std::move(config));
   Request(MakeJsonRpcEnvelope("getProgramAccounts", base::Value(std::move(params))),
-          &SnsResolverTask::OnFetchNftOwner,
-          {"/result/0/account/lamports", "/result/0/account/rentEpoch"});
+          &SnsResolverTask::OnFetchNftOwner, ProgramAccountNumberPaths());
 }
 
 void SnsResolverTask::FetchNextRecord() {
