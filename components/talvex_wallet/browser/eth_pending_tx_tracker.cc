@@ -34,7 +34,7 @@ bool EthTxPendingTracker::UpdatePendingTransactions(const std::string& chain_id,
     pending_chain_ids->insert(meta.chain_id());
     json_rpc_service_->GetTransactionReceipt(
         meta.chain_id(), meta.tx_hash(),
-        base::BindOnce(&EthTxPendingTracker::OnGetTxReceipt, weak_factory_.GetWeakPtr(),
+        base::BindOnce(&EthTxPendingTracker::OnReceipt, weak_factory_.GetWeakPtr(),
                        meta.id()));
   }
   return true;
@@ -45,7 +45,7 @@ void EthTxPendingTracker::Reset() {
   failed_receipt_counts_.clear();
 }
 
-void EthTxPendingTracker::OnGetTxReceipt(std::string id, const EthTransactionReceipt& receipt,
+void EthTxPendingTracker::OnReceipt(std::string id, const EthTransactionReceipt& receipt,
                                          mojom::ProviderError error,
                                          const std::string& message) {
   // A transaction not mined yet answers a null receipt, which reads as an
@@ -60,10 +60,10 @@ void EthTxPendingTracker::OnGetTxReceipt(std::string id, const EthTransactionRec
     tx_state_manager_->AddOrUpdateTx(*meta);
     return;
   }
-  if (ShouldTxDropped(*meta)) tx_state_manager_->DeleteTx(meta->id());
+  if (ShouldDrop(*meta)) tx_state_manager_->DeleteTx(meta->id());
 }
 
-void EthTxPendingTracker::OnGetNetworkNonce(std::string address, std::string chain_id,
+void EthTxPendingTracker::OnNetworkCount(std::string address, std::string chain_id,
                                             Uint256 count, mojom::ProviderError error,
                                             const std::string& message) {
   if (error != mojom::ProviderError::kSuccess) return;
@@ -81,7 +81,7 @@ bool EthTxPendingTracker::IsNonceTaken(const EthTxMeta& meta) {
   return false;
 }
 
-bool EthTxPendingTracker::ShouldTxDropped(const EthTxMeta& meta) {
+bool EthTxPendingTracker::ShouldDrop(const EthTxMeta& meta) {
   const std::string& address = meta.from()->address;
   auto by_address = network_counts_.find(address);
   if (by_address != network_counts_.end() && by_address->second.contains(meta.chain_id())) {
@@ -92,7 +92,7 @@ bool EthTxPendingTracker::ShouldTxDropped(const EthTxMeta& meta) {
   } else {
     json_rpc_service_->GetEthTransactionCount(
         meta.chain_id(), address,
-        base::BindOnce(&EthTxPendingTracker::OnGetNetworkNonce, weak_factory_.GetWeakPtr(),
+        base::BindOnce(&EthTxPendingTracker::OnNetworkCount, weak_factory_.GetWeakPtr(),
                        address, meta.chain_id()));
   }
   uint8_t& failures = failed_receipt_counts_[meta.tx_hash()];

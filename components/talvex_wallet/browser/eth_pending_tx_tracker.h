@@ -40,12 +40,12 @@ class EthTxPendingTracker {
   void Reset();
 
  private:
-  void OnGetTxReceipt(std::string id, const EthTransactionReceipt& receipt,
+  void OnReceipt(std::string id, const EthTransactionReceipt& receipt,
                       zelko_wallet::mojom::ProviderError error, const std::string& message);
-  void OnGetNetworkNonce(std::string address, std::string chain_id, Uint256 count,
+  void OnNetworkCount(std::string address, std::string chain_id, Uint256 count,
                          zelko_wallet::mojom::ProviderError error, const std::string& message);
   bool IsNonceTaken(const EthTxMeta& meta);
-  bool ShouldTxDropped(const EthTxMeta& meta);
+  bool ShouldDrop(const EthTxMeta& meta);
 
   raw_ptr<EthTxStateManager> tx_state_manager_;
   raw_ptr<JsonRpcService> json_rpc_service_;

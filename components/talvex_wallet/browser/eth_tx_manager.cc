@@ -202,7 +202,7 @@ void EthTxManager::AddUnapprovedTransaction(const std::string& chain_id,
     return;
   }
   const std::string chain = pending->chain_id;
-  GetGasEstimation1559(chain, base::BindOnce(&EthTxManager::ContinueAddWithFees,
+  GetFeeSuggestions(chain, base::BindOnce(&EthTxManager::ContinueAddWithFees,
                                              weak_factory_.GetWeakPtr(), std::move(pending)));
 }
 
@@ -409,11 +409,6 @@ void EthTxManager::UpdatePendingTransactions(const std::optional<std::string>& c
   std::set<std::string> pending_chain_ids;
   if (chain_id) {
     pending_tx_tracker_->UpdatePendingTransactions(*chain_id, &pending_chain_ids);
-    // The other watched chains keep their trackers: only a refresh of a
-    // chain decides whether that chain stays watched.
-    for (const std::string& watched : watched_chain_ids()) {
-      if (watched != *chain_id) pending_chain_ids.insert(watched);
-    }
   } else {
     std::set<std::string> chains;
     for (const auto& record : tx_state_manager_->GetTransactionsByStatus(
@@ -428,7 +423,7 @@ void EthTxManager::UpdatePendingTransactions(const std::optional<std::string>& c
       pending_tx_tracker_->UpdatePendingTransactions(chain, &pending_chain_ids);
     }
   }
-  SetTrackedChains(pending_chain_ids);
+  TrackChainsAfterRefresh(chain_id, std::move(pending_chain_ids));
 }
 
 void EthTxManager::OnBlockNumberChanged(const std::string& chain_id, const Uint256& block) {
@@ -440,14 +435,14 @@ void EthTxManager::Reset() {
   pending_tx_tracker_->Reset();
 }
 
-void EthTxManager::GetGasEstimation1559(const std::string& chain_id,
-                                        GetGasEstimation1559Callback callback) {
+void EthTxManager::GetFeeSuggestions(const std::string& chain_id,
+                                        FeeSuggestionsCallback callback) {
   json_rpc_service_->GetFeeHistory(
       chain_id, base::BindOnce(&EthTxManager::OnFeeHistory, weak_factory_.GetWeakPtr(),
                                chain_id, std::move(callback)));
 }
 
-void EthTxManager::OnFeeHistory(std::string chain_id, GetGasEstimation1559Callback callback,
+void EthTxManager::OnFeeHistory(std::string chain_id, FeeSuggestionsCallback callback,
                                 const std::vector<std::string>& base_fee_per_gas,
                                 const std::vector<double>& gas_used_ratio,
                                 const std::string& oldest_block,
@@ -476,7 +471,7 @@ void EthTxManager::OnFeeHistory(std::string chain_id, GetGasEstimation1559Callba
   std::move(callback).Run(GasEstimationToMojom(estimation));
 }
 
-void EthTxManager::OnBaseFeeForEstimation(GetGasEstimation1559Callback callback,
+void EthTxManager::OnBaseFeeForEstimation(FeeSuggestionsCallback callback,
                                           const std::string& base_fee, ProviderError error,
                                           const std::string& message) {
   std::optional<Uint256> value;
@@ -495,8 +490,8 @@ void EthTxManager::OnBaseFeeForEstimation(GetGasEstimation1559Callback callback,
   std::move(callback).Run(GasEstimationToMojom(estimation));
 }
 
-void EthTxManager::SpeedupOrCancelTransaction(const std::string& tx_meta_id, bool cancel,
-                                              SpeedupOrCancelTransactionCallback callback) {
+void EthTxManager::SpeedUpOrCancelTransaction(const std::string& tx_meta_id, bool cancel,
+                                              SpeedUpOrCancelTransactionCallback callback) {
   std::unique_ptr<EthTxMeta> meta = eth_state_manager().GetEthTx(tx_meta_id);
   if (!meta || meta->status() != TransactionStatus::kSubmitted) {
     std::move(callback).Run(false, "", GetWalletErrorMessage(kTxNotFoundMessageId));
@@ -516,7 +511,7 @@ void EthTxManager::SpeedupOrCancelTransaction(const std::string& tx_meta_id, boo
   pending->gas_limit = Uint256ValueToHex(pending->tx->gas_limit());
   const std::string chain_id = pending->chain_id;
   if (pending->tx->type() == 2) {
-    GetGasEstimation1559(chain_id, base::BindOnce(&EthTxManager::OnFeeSuggestionForSpeedup,
+    GetFeeSuggestions(chain_id, base::BindOnce(&EthTxManager::OnGetFeeSuggestionsForSpeedUp,
                                                   weak_factory_.GetWeakPtr(), std::move(pending)));
     return;
   }
@@ -526,11 +521,11 @@ void EthTxManager::SpeedupOrCancelTransaction(const std::string& tx_meta_id, boo
     return;
   }
   json_rpc_service_->GetGasPrice(
-      chain_id, base::BindOnce(&EthTxManager::OnGasPriceForSpeedup, weak_factory_.GetWeakPtr(),
+      chain_id, base::BindOnce(&EthTxManager::OnGetGasPriceForSpeedUp, weak_factory_.GetWeakPtr(),
                                std::move(pending)));
 }
 
-void EthTxManager::OnFeeSuggestionForSpeedup(std::unique_ptr<PendingAdd> pending,
+void EthTxManager::OnGetFeeSuggestionsForSpeedUp(std::unique_ptr<PendingAdd> pending,
                                              mojom::GasEstimation1559Ptr estimation) {
   auto* tx = static_cast<Eip1559Transaction*>(pending->tx.get());
   const std::optional<Eip1559Transaction::GasEstimation> converted =
@@ -553,7 +548,7 @@ void EthTxManager::OnFeeSuggestionForSpeedup(std::unique_ptr<PendingAdd> pending
   FinishAddUnapprovedTransaction(std::move(pending), gas_limit, ProviderError::kSuccess, "");
 }
 
-void EthTxManager::OnGasPriceForSpeedup(std::unique_ptr<PendingAdd> pending,
+void EthTxManager::OnGetGasPriceForSpeedUp(std::unique_ptr<PendingAdd> pending,
                                         const std::string& gas_price, ProviderError error,
                                         const std::string& message) {
   std::optional<Uint256> network_price;
@@ -609,7 +604,7 @@ void EthTxManager::GetTransactionMessageToSign(const std::string& tx_meta_id,
   std::move(callback).Run(mojom::MessageToSignUnion::NewMessageStr(ToHex(*message)));
 }
 
-void EthTxManager::GetNonceForHardwareTransaction(const std::string& tx_meta_id,
+void EthTxManager::GetNextNonceForHardware(const std::string& tx_meta_id,
                                                   GetNonceForHardwareCallback callback) {
   std::unique_ptr<EthTxMeta> meta = eth_state_manager().GetEthTx(tx_meta_id);
   if (!meta) {
@@ -703,7 +698,7 @@ void EthTxManager::EditUnapproved(const std::string& tx_meta_id,
   std::move(callback).Run(true);
 }
 
-void EthTxManager::SetGasPriceAndLimitForUnapprovedTransaction(const std::string& tx_meta_id,
+void EthTxManager::SetGasPriceAndGasLimit(const std::string& tx_meta_id,
                                                                const std::string& gas_price,
                                                                const std::string& gas_limit,
                                                                SuccessCallback callback) {
@@ -723,7 +718,7 @@ void EthTxManager::SetGasPriceAndLimitForUnapprovedTransaction(const std::string
                  std::move(callback));
 }
 
-void EthTxManager::SetGasFeeAndLimitForUnapprovedTransaction(
+void EthTxManager::SetMaxFeesAndGasLimit(
     const std::string& tx_meta_id, const std::string& max_priority_fee_per_gas,
     const std::string& max_fee_per_gas, const std::string& gas_limit, SuccessCallback callback) {
   if (max_priority_fee_per_gas.empty() || max_fee_per_gas.empty() || gas_limit.empty()) {
@@ -750,7 +745,7 @@ void EthTxManager::SetGasFeeAndLimitForUnapprovedTransaction(
       std::move(callback));
 }
 
-void EthTxManager::SetDataForUnapprovedTransaction(const std::string& tx_meta_id,
+void EthTxManager::SetUnapprovedTxData(const std::string& tx_meta_id,
                                                    const std::vector<uint8_t>& data,
                                                    SuccessCallback callback) {
   EditUnapproved(tx_meta_id, base::BindOnce([](std::vector<uint8_t> data, EthTransaction& tx) {
@@ -760,7 +755,7 @@ void EthTxManager::SetDataForUnapprovedTransaction(const std::string& tx_meta_id
                  std::move(callback));
 }
 
-void EthTxManager::SetNonceForUnapprovedTransaction(const std::string& tx_meta_id,
+void EthTxManager::SetUnapprovedTxNonce(const std::string& tx_meta_id,
                                                     const std::string& nonce,
                                                     SuccessCallback callback) {
   EditUnapproved(tx_meta_id, base::BindOnce([](std::string nonce, EthTransaction& tx) {

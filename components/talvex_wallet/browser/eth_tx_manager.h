@@ -33,7 +33,7 @@ class TxStorageDelegate;
 
 class EthTxManager : public TxManager, public EthBlockTracker::Observer {
  public:
-  using GetGasEstimation1559Callback =
+  using FeeSuggestionsCallback =
       base::OnceCallback<void(zelko_wallet::mojom::GasEstimation1559Ptr estimation)>;
   using SuccessCallback = base::OnceCallback<void(bool success)>;
   using MakeDataCallback =
@@ -57,8 +57,8 @@ class EthTxManager : public TxManager, public EthBlockTracker::Observer {
                                 AddUnapprovedTransactionCallback callback) override;
   void ApproveTransaction(const std::string& tx_meta_id,
                           ApproveTransactionCallback callback) override;
-  void SpeedupOrCancelTransaction(const std::string& tx_meta_id, bool cancel,
-                                  SpeedupOrCancelTransactionCallback callback) override;
+  void SpeedUpOrCancelTransaction(const std::string& tx_meta_id, bool cancel,
+                                  SpeedUpOrCancelTransactionCallback callback) override;
   void RetryTransaction(const std::string& tx_meta_id,
                         RetryTransactionCallback callback) override;
   void GetTransactionMessageToSign(const std::string& tx_meta_id,
@@ -68,25 +68,25 @@ class EthTxManager : public TxManager, public EthBlockTracker::Observer {
   zelko_wallet::mojom::CoinType GetCoinType() const override;
 
   // The Ethereum-only operations of the transaction service's proxy.
-  void GetGasEstimation1559(const std::string& chain_id, GetGasEstimation1559Callback callback);
-  void GetNonceForHardwareTransaction(const std::string& tx_meta_id,
+  void GetFeeSuggestions(const std::string& chain_id, FeeSuggestionsCallback callback);
+  void GetNextNonceForHardware(const std::string& tx_meta_id,
                                       GetNonceForHardwareCallback callback);
   void ProcessHardwareSignature(const std::string& tx_meta_id, const std::string& v,
                                 const std::string& r, const std::string& s,
                                 ProcessHardwareSignatureCallback callback);
-  void SetGasPriceAndLimitForUnapprovedTransaction(const std::string& tx_meta_id,
+  void SetGasPriceAndGasLimit(const std::string& tx_meta_id,
                                                    const std::string& gas_price,
                                                    const std::string& gas_limit,
                                                    SuccessCallback callback);
-  void SetGasFeeAndLimitForUnapprovedTransaction(const std::string& tx_meta_id,
+  void SetMaxFeesAndGasLimit(const std::string& tx_meta_id,
                                                  const std::string& max_priority_fee_per_gas,
                                                  const std::string& max_fee_per_gas,
                                                  const std::string& gas_limit,
                                                  SuccessCallback callback);
-  void SetDataForUnapprovedTransaction(const std::string& tx_meta_id,
+  void SetUnapprovedTxData(const std::string& tx_meta_id,
                                        const std::vector<uint8_t>& data,
                                        SuccessCallback callback);
-  void SetNonceForUnapprovedTransaction(const std::string& tx_meta_id, const std::string& nonce,
+  void SetUnapprovedTxNonce(const std::string& tx_meta_id, const std::string& nonce,
                                         SuccessCallback callback);
   void MakeERC20TransferData(const std::string& to_address, const std::string& amount,
                              MakeDataCallback callback);
@@ -128,17 +128,17 @@ class EthTxManager : public TxManager, public EthBlockTracker::Observer {
                             ApproveTransactionCallback callback, const std::string& tx_hash,
                             zelko_wallet::mojom::ProviderError error,
                             const std::string& message);
-  void OnFeeHistory(std::string chain_id, GetGasEstimation1559Callback callback,
+  void OnFeeHistory(std::string chain_id, FeeSuggestionsCallback callback,
                     const std::vector<std::string>& base_fee_per_gas,
                     const std::vector<double>& gas_used_ratio, const std::string& oldest_block,
                     const std::vector<std::vector<std::string>>& reward,
                     zelko_wallet::mojom::ProviderError error, const std::string& message);
-  void OnBaseFeeForEstimation(GetGasEstimation1559Callback callback, const std::string& base_fee,
+  void OnBaseFeeForEstimation(FeeSuggestionsCallback callback, const std::string& base_fee,
                               zelko_wallet::mojom::ProviderError error,
                               const std::string& message);
-  void OnFeeSuggestionForSpeedup(std::unique_ptr<PendingAdd> pending,
+  void OnGetFeeSuggestionsForSpeedUp(std::unique_ptr<PendingAdd> pending,
                                  zelko_wallet::mojom::GasEstimation1559Ptr estimation);
-  void OnGasPriceForSpeedup(std::unique_ptr<PendingAdd> pending, const std::string& gas_price,
+  void OnGetGasPriceForSpeedUp(std::unique_ptr<PendingAdd> pending, const std::string& gas_price,
                             zelko_wallet::mojom::ProviderError error,
                             const std::string& message);
   void OnGetNextNonceForHardware(std::string tx_meta_id, GetNonceForHardwareCallback callback,

@@ -239,13 +239,7 @@ void FilTxManager::UpdatePendingTransactions(const std::optional<std::string>& c
                        record->id()));
     pending_chain_ids.insert(record->chain_id());
   }
-  // One chain's new height keeps the other watched chains' trackers going.
-  if (chain_id) {
-    for (const std::string& watched : watched_chain_ids()) {
-      if (watched != *chain_id) pending_chain_ids.insert(watched);
-    }
-  }
-  SetTrackedChains(pending_chain_ids);
+  TrackChainsAfterRefresh(chain_id, std::move(pending_chain_ids));
 }
 
 void FilTxManager::OnSearchFilMessage(std::string tx_meta_id, int64_t exit_code,

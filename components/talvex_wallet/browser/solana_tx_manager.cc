@@ -435,7 +435,7 @@ void SolanaTxManager::ProcessSolanaHardwareSignature(const std::string& tx_meta_
   Send(*meta, std::move(callback));
 }
 
-void SolanaTxManager::GetEstimatedTxFee(const std::string& tx_meta_id,
+void SolanaTxManager::EstimateSolanaFee(const std::string& tx_meta_id,
                                         EstimateFeeCallback callback) {
   std::unique_ptr<SolanaTxMeta> meta = solana_state_manager().GetSolanaTx(tx_meta_id);
   if (!meta || !meta->tx()) {
@@ -597,7 +597,7 @@ void SolanaTxManager::OnRecipientTokenAccount(
   AnswerBuilt(std::move(tx), std::move(callback));
 }
 
-void SolanaTxManager::MakeTxDataFromBase64EncodedTransaction(
+void SolanaTxManager::MakeTxDataFromBase64Transaction(
     const std::string& encoded_transaction, mojom::TransactionType tx_type,
     mojom::SolanaSendTransactionOptionsPtr send_options, MakeTxDataCallback callback) {
   std::optional<std::vector<uint8_t>> bytes = base::Base64Decode(encoded_transaction);

@@ -73,7 +73,7 @@ class SolanaTxManager : public TxManager, public SolanaBlockTracker::Observer {
   void ProcessSolanaHardwareSignature(const std::string& tx_meta_id,
                                       const std::vector<uint8_t>& hw_signature,
                                       ApproveTransactionCallback callback);
-  void GetEstimatedTxFee(const std::string& tx_meta_id, EstimateFeeCallback callback);
+  void EstimateSolanaFee(const std::string& tx_meta_id, EstimateFeeCallback callback);
 
   // Transfer data for the pages to add; nothing is stored.
   void MakeSystemProgramTransferTxData(const std::string& from, const std::string& to,
@@ -85,7 +85,7 @@ class SolanaTxManager : public TxManager, public SolanaBlockTracker::Observer {
                                              const std::string& mint, const std::string& from,
                                              const std::string& to, uint64_t amount,
                                              uint8_t decimals, MakeTxDataCallback callback);
-  void MakeTxDataFromBase64EncodedTransaction(
+  void MakeTxDataFromBase64Transaction(
       const std::string& encoded_transaction, zelko_wallet::mojom::TransactionType tx_type,
       zelko_wallet::mojom::SolanaSendTransactionOptionsPtr send_options,
       MakeTxDataCallback callback);

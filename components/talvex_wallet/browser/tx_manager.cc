@@ -58,8 +58,8 @@ void TxManager::GetTransactionInfo(const std::string& tx_meta_id,
   std::move(callback).Run(meta->ToTransactionInfo());
 }
 
-void TxManager::SpeedupOrCancelTransaction(const std::string& tx_meta_id, bool cancel,
-                                           SpeedupOrCancelTransactionCallback callback) {
+void TxManager::SpeedUpOrCancelTransaction(const std::string& tx_meta_id, bool cancel,
+                                           SpeedUpOrCancelTransactionCallback callback) {
   std::move(callback).Run(false, "", "");
 }
 
@@ -166,6 +166,16 @@ void TxManager::CheckSubmittedTransactions(const std::optional<std::string>& cha
            chain_id, zelko_wallet::mojom::TransactionStatus::kSubmitted, std::nullopt)) {
     check.Run(*record);
     pending_chain_ids.insert(record->chain_id());
+  }
+  TrackChainsAfterRefresh(chain_id, std::move(pending_chain_ids));
+}
+
+void TxManager::TrackChainsAfterRefresh(const std::optional<std::string>& refreshed_chain_id,
+                                        std::set<std::string> pending_chain_ids) {
+  if (refreshed_chain_id) {
+    for (const std::string& watched : watched_chain_ids_) {
+      if (watched != *refreshed_chain_id) pending_chain_ids.insert(watched);
+    }
   }
   SetTrackedChains(pending_chain_ids);
 }

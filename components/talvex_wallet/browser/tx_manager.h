@@ -39,7 +39,7 @@ class TxManager : public TxStateManager::Observer,
   using RejectTransactionCallback = base::OnceCallback<void(bool success)>;
   using GetTransactionInfoCallback =
       base::OnceCallback<void(zelko_wallet::mojom::TransactionInfoPtr info)>;
-  using SpeedupOrCancelTransactionCallback = AddUnapprovedTransactionCallback;
+  using SpeedUpOrCancelTransactionCallback = AddUnapprovedTransactionCallback;
   using RetryTransactionCallback = AddUnapprovedTransactionCallback;
   using GetTransactionMessageToSignCallback =
       base::OnceCallback<void(zelko_wallet::mojom::MessageToSignUnionPtr message)>;
@@ -68,8 +68,8 @@ class TxManager : public TxStateManager::Observer,
                                   GetTransactionInfoCallback callback);
   // The coins that cannot speed up, retry or show a message answer once,
   // negatively.
-  virtual void SpeedupOrCancelTransaction(const std::string& tx_meta_id, bool cancel,
-                                          SpeedupOrCancelTransactionCallback callback);
+  virtual void SpeedUpOrCancelTransaction(const std::string& tx_meta_id, bool cancel,
+                                          SpeedUpOrCancelTransactionCallback callback);
   virtual void RetryTransaction(const std::string& tx_meta_id,
                                 RetryTransactionCallback callback);
   virtual void GetTransactionMessageToSign(const std::string& tx_meta_id,
@@ -90,6 +90,12 @@ class TxManager : public TxStateManager::Observer,
  protected:
   // Runs the trackers of exactly `chain_ids` (none while locked).
   void SetTrackedChains(const std::set<std::string>& chain_ids);
+  // After a refresh of the pending records of `refreshed_chain_id` (every
+  // chain when none) found `pending_chain_ids`: runs their trackers and,
+  // when only one chain was refreshed, keeps those of the other watched
+  // chains, whose pending records that refresh did not look at.
+  void TrackChainsAfterRefresh(const std::optional<std::string>& refreshed_chain_id,
+                               std::set<std::string> pending_chain_ids);
 
   // Stores a newly built transaction as unapproved on `chain_id` (a new id,
   // created now, from `origin`) and answers the add with its id, or with

@@ -289,7 +289,7 @@ void TxService::SpeedupOrCancelTransaction(mojom::CoinType coin, const std::stri
                                            const std::string& tx_meta_id, bool cancel,
                                            SpeedupOrCancelTransactionCallback callback) {
   if (TxManager* manager = GetTxManager(coin)) {
-    manager->SpeedupOrCancelTransaction(tx_meta_id, cancel, std::move(callback));
+    manager->SpeedUpOrCancelTransaction(tx_meta_id, cancel, std::move(callback));
     return;
   }
   std::move(callback).Run(false, "", NoManagerMessage());
@@ -336,7 +336,7 @@ void TxService::Reset() {
 void TxService::SetGasPriceAndLimitForUnapprovedTransaction(
     const std::string& chain_id, const std::string& tx_meta_id, const std::string& gas_price,
     const std::string& gas_limit, SetGasPriceAndLimitForUnapprovedTransactionCallback callback) {
-  GetEthTxManager()->SetGasPriceAndLimitForUnapprovedTransaction(tx_meta_id, gas_price,
+  GetEthTxManager()->SetGasPriceAndGasLimit(tx_meta_id, gas_price,
                                                                  gas_limit, std::move(callback));
 }
 
@@ -344,7 +344,7 @@ void TxService::SetGasFeeAndLimitForUnapprovedTransaction(
     const std::string& chain_id, const std::string& tx_meta_id,
     const std::string& max_priority_fee_per_gas, const std::string& max_fee_per_gas,
     const std::string& gas_limit, SetGasFeeAndLimitForUnapprovedTransactionCallback callback) {
-  GetEthTxManager()->SetGasFeeAndLimitForUnapprovedTransaction(
+  GetEthTxManager()->SetMaxFeesAndGasLimit(
       tx_meta_id, max_priority_fee_per_gas, max_fee_per_gas, gas_limit, std::move(callback));
 }
 
@@ -352,13 +352,13 @@ void TxService::SetDataForUnapprovedTransaction(const std::string& chain_id,
                                                 const std::string& tx_meta_id,
                                                 const std::vector<uint8_t>& data,
                                                 SetDataForUnapprovedTransactionCallback callback) {
-  GetEthTxManager()->SetDataForUnapprovedTransaction(tx_meta_id, data, std::move(callback));
+  GetEthTxManager()->SetUnapprovedTxData(tx_meta_id, data, std::move(callback));
 }
 
 void TxService::SetNonceForUnapprovedTransaction(
     const std::string& chain_id, const std::string& tx_meta_id, const std::string& nonce,
     SetNonceForUnapprovedTransactionCallback callback) {
-  GetEthTxManager()->SetNonceForUnapprovedTransaction(tx_meta_id, nonce, std::move(callback));
+  GetEthTxManager()->SetUnapprovedTxNonce(tx_meta_id, nonce, std::move(callback));
 }
 
 void TxService::MakeERC20TransferData(const std::string& to_address, const std::string& amount,
@@ -396,13 +396,13 @@ void TxService::MakeFilForwarderTransferData(const std::string& to_address,
 
 void TxService::GetGasEstimation1559(const std::string& chain_id,
                                      GetGasEstimation1559Callback callback) {
-  GetEthTxManager()->GetGasEstimation1559(chain_id, std::move(callback));
+  GetEthTxManager()->GetFeeSuggestions(chain_id, std::move(callback));
 }
 
 void TxService::GetNonceForHardwareTransaction(const std::string& chain_id,
                                                const std::string& tx_meta_id,
                                                GetNonceForHardwareTransactionCallback callback) {
-  GetEthTxManager()->GetNonceForHardwareTransaction(tx_meta_id, std::move(callback));
+  GetEthTxManager()->GetNextNonceForHardware(tx_meta_id, std::move(callback));
 }
 
 void TxService::ProcessHardwareSignature(const std::string& chain_id,
@@ -448,14 +448,14 @@ void TxService::MakeTokenProgramTransferTxData(const std::string& chain_id,
 void TxService::GetSolanaTxFeeEstimation(const std::string& chain_id,
                                          const std::string& tx_meta_id,
                                          GetSolanaTxFeeEstimationCallback callback) {
-  GetSolanaTxManager()->GetEstimatedTxFee(tx_meta_id, std::move(callback));
+  GetSolanaTxManager()->EstimateSolanaFee(tx_meta_id, std::move(callback));
 }
 
 void TxService::MakeTxDataFromBase64EncodedTransaction(
     const std::string& encoded_transaction, mojom::TransactionType tx_type,
     mojom::SolanaSendTransactionOptionsPtr send_options,
     MakeTxDataFromBase64EncodedTransactionCallback callback) {
-  GetSolanaTxManager()->MakeTxDataFromBase64EncodedTransaction(
+  GetSolanaTxManager()->MakeTxDataFromBase64Transaction(
       encoded_transaction, tx_type, std::move(send_options), std::move(callback));
 }
 

@@ -16,6 +16,7 @@
 #include "components/talvex_wallet/browser/asset_utils.h"
 #include "components/talvex_wallet/browser/bitcoin/bitcoin_block_tracker.h"
 #include "components/talvex_wallet/browser/bitcoin/bitcoin_explorer_fixture.h"
+#include "components/talvex_wallet/browser/bitcoin/bitcoin_tx_meta.h"
 #include "components/talvex_wallet/browser/bitcoin/bitcoin_wallet_service.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
@@ -218,6 +219,48 @@ TEST_F(BitcoinTxManagerTest, AChainOtherThanTheAccountsIsRefusedBeforeAnyRequest
                                     too_much.GetCallback());
   EXPECT_FALSE(too_much.Get<0>());
   EXPECT_EQ(too_much.Get<2>(), GetWalletErrorMessage(kWalletInsufficientBalanceMessageId));
+}
+
+// A send on one chain refreshes that chain's pending records only: the
+// tracker of another chain that still has a posted transaction keeps
+// running (it stopped, and that transaction stayed pending until the next
+// unlock).
+TEST_F(BitcoinTxManagerTest, ARefreshOfOneChainKeepsTheOtherChainsTrackerRunning) {
+  TxManager* manager = tx_service_->GetTxManager(mojom::CoinType::kBtc);
+  ASSERT_TRUE(manager);
+  // A testnet transaction already posted; the test's testnet has no
+  // explorer, so it stays pending.
+  BitcoinTxMeta posted(from_, BitcoinTransaction());
+  posted.set_id(TxMeta::MakeTransactionId());
+  posted.set_status(TransactionStatus::kSubmitted);
+  posted.set_chain_id("bitcoin_testnet");
+  posted.set_tx_hash(std::string(64, 'a'));
+  posted.set_created_time(base::Time::Now());
+  ASSERT_TRUE(manager->tx_state_manager().AddOrUpdateTx(posted));
+  // What an unlock does: every chain's pending records are looked at.
+  manager->UpdatePendingTransactions(std::nullopt);
+  ASSERT_TRUE(manager->block_tracker().IsRunning("bitcoin_testnet"));
+  ASSERT_FALSE(manager->block_tracker().IsRunning("bitcoin_mainnet"));
+
+  TestFuture<bool, const std::string&, const std::string&> added;
+  remote_->AddUnapprovedTransaction(Send(1000), "bitcoin_mainnet", from_.Clone(),
+                                    added.GetCallback());
+  ASSERT_TRUE(added.Get<0>()) << added.Get<2>();
+  TestFuture<bool, mojom::ProviderErrorUnionPtr, const std::string&> approved;
+  remote_->ApproveTransaction(mojom::CoinType::kBtc, "bitcoin_mainnet", added.Get<1>(),
+                              approved.GetCallback());
+  ASSERT_TRUE(approved.Get<0>()) << approved.Get<2>();
+  EXPECT_TRUE(manager->block_tracker().IsRunning("bitcoin_mainnet"));
+  EXPECT_TRUE(manager->block_tracker().IsRunning("bitcoin_testnet"));
+  EXPECT_EQ(manager->watched_chain_ids(),
+            (std::set<std::string>{"bitcoin_mainnet", "bitcoin_testnet"}));
+
+  // A chain whose last pending record is gone is no longer watched once
+  // that chain is refreshed.
+  ASSERT_TRUE(manager->tx_state_manager().DeleteTx(posted.id()));
+  manager->UpdatePendingTransactions("bitcoin_testnet");
+  EXPECT_FALSE(manager->block_tracker().IsRunning("bitcoin_testnet"));
+  EXPECT_TRUE(manager->block_tracker().IsRunning("bitcoin_mainnet"));
 }
 
 TEST_F(BitcoinTxManagerTest, TheTrackerTellsOnlyOfChangedHeights) {
