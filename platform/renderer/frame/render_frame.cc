@@ -37,6 +37,7 @@
 #include "renderer/frame/cookie_binding.h"
 #include "renderer/frame/storage_binding.h"
 #include "renderer/frame/web_ui_bridge.h"
+#include "renderer/frame/web_ui_messaging.h"
 
 namespace content {
 
@@ -439,8 +440,13 @@ void RenderFrame::CreateMainWorld() {
   if (!InstallDocumentCookie(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no document.cookie for " << document_url_.spec();
   }
-  if (IsWebUIBridgeDocument(*this) && !InstallWebUIBridge(this, main_world_.get())) {
-    LOG(ERROR) << "RenderFrame::CreateMainWorld no interface bridge for " << document_url_.spec();
+  if (IsWebUIBridgeDocument(*this)) {
+    if (!InstallWebUIBridge(this, main_world_.get())) {
+      LOG(ERROR) << "RenderFrame::CreateMainWorld no interface bridge for " << document_url_.spec();
+    }
+    if (!InstallWebUIMessaging(this, main_world_.get())) {
+      LOG(ERROR) << "RenderFrame::CreateMainWorld no page messages for " << document_url_.spec();
+    }
   }
   for (RenderFrameObserver& observer : observers_) {
     observer.DidCreateScriptContext(main_world_.get(), 0);

@@ -22,6 +22,7 @@
 #include "content/browser/renderer_host/frame_cookie_host.h"
 #include "content/browser/renderer_host/frame_storage_host.h"
 #include "content/browser/renderer_host/net_error_page.h"
+#include "content/browser/bad_message.h"
 #include "content/browser/webui/web_ui_url_loader_factory.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/context_menu_params.h"
@@ -241,6 +242,25 @@ void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessageP
   const bool is_web_ui_document =
       web_ui && !is_error_document_ &&
       last_committed_origin_.IsSameOriginWith(url::Origin::Create(web_ui->url()));
+  // The page's plain messages: a renderer puts the sending function only
+  // on a top-level "redoze://" document that is no error page, so a frame
+  // outside that rule asking is not keeping its renderer's own rules.
+  if (name == mojom::WebUIHost::Name_) {
+    if (!IsInPrimaryMainFrame() || is_error_document_ ||
+        !last_committed_url_.SchemeIs(WebUIURLLoaderFactory::kScheme) ||
+        last_committed_origin_.opaque()) {
+      bad_message::ReceivedBadMessage(process_id_,
+                                      bad_message::BadMessageReason::kWebUIHostFromOtherFrame);
+      return;
+    }
+    if (is_web_ui_document) {
+      web_ui->BindWebUIHost(this, mojo::PendingReceiver<mojom::WebUIHost>(std::move(pipe)));
+    } else {
+      VLOG(1) << "RenderFrameHost::GetInterface: no internal page takes messages from "
+              << last_committed_url_.spec();
+    }
+    return;
+  }
   // The page script's bridge reaches the controller's interfaces and
   // nothing else.
   if (base::StartsWith(name, kWebUIBridgeInterfacePrefix)) {
