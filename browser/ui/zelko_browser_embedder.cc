@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "browser/ui/startup/zelko_startup_tab_provider.h"
+#include "browser/ui/views/zelko_layout_constants.h"
 #include "browser/ui/tabs/zelko_tab_strip_model.h"
 
 #include "browser/ui/toolbar/zelko_app_menu.h"
@@ -32,6 +33,10 @@
 ZelkoBrowserEmbedder* ZelkoBrowserEmbedder::GetInstance() {
   static ZelkoBrowserEmbedder* instance = new ZelkoBrowserEmbedder();
   return instance;
+}
+
+std::optional<int> ZelkoBrowserEmbedder::GetLayoutConstantOverride(int constant) {
+  return GetProductLayoutConstant(constant);
 }
 
 std::unique_ptr<Browser> ZelkoBrowserEmbedder::CreateBrowser(const Browser::CreateParams& params) {

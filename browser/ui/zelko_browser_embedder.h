@@ -15,6 +15,7 @@ class ZelkoBrowserEmbedder : public BrowserEmbedder {
   static ZelkoBrowserEmbedder* GetInstance();
 
   std::unique_ptr<Browser> CreateBrowser(const Browser::CreateParams& params) override;
+  std::optional<int> GetLayoutConstantOverride(int constant) override;
   std::unique_ptr<BrowserCommandController> CreateCommandController(Browser* browser) override;
   std::unique_ptr<BrowserTabStripModelDelegate> CreateTabStripModelDelegate(
       Browser* browser) override;

@@ -42,11 +42,28 @@ PangoLayout* MakeTextLayout(cairo_t* cr, const std::u16string& text, const FontL
 
 }  // namespace
 
-Canvas::Canvas(const Size& size)
+Canvas::Canvas(const Size& size) : Canvas(size, 1.0f, false) {}
+
+Canvas::Canvas(const Size& size, float image_scale, bool is_opaque)
     : size_(size.IsEmpty() ? Size(1, 1) : size),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size_.width(), size_.height())),
+      image_scale_(std::isfinite(image_scale) && image_scale >= 1 && image_scale <= 8 ? image_scale
+                                                                                     : 1.0f),
+      pixel_size_(static_cast<int>(std::ceil(size_.width() * image_scale_)),
+                  static_cast<int>(std::ceil(size_.height() * image_scale_))),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixel_size_.width(),
+                                          pixel_size_.height())),
       cr_(cairo_create(surface_)) {
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
+  if (image_scale_ != 1) {
+    cairo_scale(cr_, image_scale_, image_scale_);
+  }
+}
+
+float Canvas::UndoDeviceScaleFactor() {
+  if (image_scale_ != 1) {
+    cairo_scale(cr_, 1.0 / image_scale_, 1.0 / image_scale_);
+  }
+  return image_scale_;
 }
 
 
@@ -308,7 +325,17 @@ void Canvas::StrokeCircleWithGradient(const Point& center, int radius, double wi
 void Canvas::DrawCanvas(const Canvas& other, const Point& origin) {
   cairo_surface_flush(other.surface_);
   cairo_save(cr_);
-  cairo_set_source_surface(cr_, other.surface_, origin.x, origin.y);
+  cairo_translate(cr_, origin.x, origin.y);
+  if (other.image_scale_ != 1) {
+    cairo_scale(cr_, 1.0 / other.image_scale_, 1.0 / other.image_scale_);
+  }
+  cairo_set_source_surface(cr_, other.surface_, 0, 0);
+  // A picture enlarged by a whole factor (a 1x picture on a 2x canvas)
+  // keeps its pixels' edges rather than blurring them into its neighbours.
+  const double ratio = image_scale_ / other.image_scale_;
+  if (ratio >= 2 && ratio == std::floor(ratio)) {
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+  }
   cairo_paint(cr_);
   cairo_restore(cr_);
 }
@@ -320,8 +347,8 @@ void Canvas::DrawCanvasScaled(const Canvas& other, const Rect& dest) {
   cairo_surface_flush(other.surface_);
   cairo_save(cr_);
   cairo_translate(cr_, dest.x(), dest.y());
-  cairo_scale(cr_, static_cast<double>(dest.width()) / other.size_.width(),
-              static_cast<double>(dest.height()) / other.size_.height());
+  cairo_scale(cr_, static_cast<double>(dest.width()) / other.pixel_size_.width(),
+              static_cast<double>(dest.height()) / other.pixel_size_.height());
   cairo_set_source_surface(cr_, other.surface_, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BEST);
   cairo_paint(cr_);
@@ -336,7 +363,11 @@ void Canvas::TileCanvas(const Canvas& other, const Rect& dest, const Vector2d& o
   cairo_save(cr_);
   cairo_rectangle(cr_, dest.x(), dest.y(), dest.width(), dest.height());
   cairo_clip(cr_);
-  cairo_set_source_surface(cr_, other.surface_, dest.x() - offset.x, dest.y() - offset.y);
+  cairo_translate(cr_, dest.x() - offset.x, dest.y() - offset.y);
+  if (other.image_scale_ != 1) {
+    cairo_scale(cr_, 1.0 / other.image_scale_, 1.0 / other.image_scale_);
+  }
+  cairo_set_source_surface(cr_, other.surface_, 0, 0);
   cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_REPEAT);
   cairo_paint(cr_);
   cairo_restore(cr_);
@@ -344,17 +375,18 @@ void Canvas::TileCanvas(const Canvas& other, const Rect& dest, const Vector2d& o
 
 Bitmap Canvas::ToBitmap() const {
   std::vector<uint32_t> pixels;
-  pixels.reserve(static_cast<size_t>(size_.width()) * static_cast<size_t>(size_.height()));
-  for (int y = 0; y < size_.height(); ++y) {
-    for (int x = 0; x < size_.width(); ++x) {
+  pixels.reserve(static_cast<size_t>(pixel_size_.width()) *
+                 static_cast<size_t>(pixel_size_.height()));
+  for (int y = 0; y < pixel_size_.height(); ++y) {
+    for (int x = 0; x < pixel_size_.width(); ++x) {
       pixels.push_back(GetPixel(x, y));
     }
   }
-  return Bitmap(size_.width(), size_.height(), std::move(pixels));
+  return Bitmap(pixel_size_.width(), pixel_size_.height(), std::move(pixels));
 }
 
 SkColor Canvas::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= size_.width() || y >= size_.height()) {
+  if (x < 0 || y < 0 || x >= pixel_size_.width() || y >= pixel_size_.height()) {
     return SK_ColorTRANSPARENT;
   }
   cairo_surface_flush(surface_);

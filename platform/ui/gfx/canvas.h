@@ -3,6 +3,12 @@
 // and written to a PNG file. Drawing calls take coordinates in the current
 // transform (Translate, Save/Restore) and are clipped to the current clip.
 //
+// A canvas has an image scale (the device scale factor it is drawn for):
+// its size is in device-independent pixels, its surface has size x scale
+// physical pixels, and drawing starts scaled by it. A painter that wants
+// whole physical pixels (a one-pixel line) calls UndoDeviceScaleFactor
+// inside a Save/Restore. Pixels are read and written in physical pixels.
+//
 // Not thread-safe; one painter at a time.
 #ifndef UI_GFX_CANVAS_H_
 #define UI_GFX_CANVAS_H_
@@ -34,11 +40,23 @@ class Canvas {
 
   // A transparent canvas of `size` (an empty size gives a 1x1 canvas).
   explicit Canvas(const Size& size);
+  // A canvas of `size` (device-independent pixels) for `image_scale`
+  // (1 or more; other values count as 1). `is_opaque` is a hint that the
+  // painter covers every pixel; the surface starts transparent either way.
+  Canvas(const Size& size, float image_scale, bool is_opaque);
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
   ~Canvas();
 
+  // In device-independent pixels.
   const Size& size() const { return size_; }
+  // The surface's own size, in physical pixels.
+  const Size& pixel_size() const { return pixel_size_; }
+  float image_scale() const { return image_scale_; }
+  // Drops the image scale from the current transform, so that what follows
+  // is drawn in physical pixels from the same origin; returns the scale
+  // that was undone. Pair with Save/Restore.
+  float UndoDeviceScaleFactor();
 
   // A canvas holding the PNG image `png`; null when the bytes are not a
   // PNG or the image is wider or higher than `max_side`.
@@ -95,7 +113,8 @@ class Canvas {
                                 const std::vector<std::pair<double, SkColor>>& stops);
 
   // Draws `other` with its top-left corner at `origin` (a window's bubble
-  // or dialog over it, in one picture).
+  // or dialog over it, in one picture), at its own size in
+  // device-independent pixels whatever its image scale.
   void DrawCanvas(const Canvas& other, const Point& origin);
   // `other` scaled to fill `dest`.
   void DrawCanvasScaled(const Canvas& other, const Rect& dest);
@@ -104,7 +123,7 @@ class Canvas {
   // paints across several views lines up from one view to the next.
   void TileCanvas(const Canvas& other, const Rect& dest, const Vector2d& offset = Vector2d());
 
-  // The pixel at (x, y) in canvas coordinates, unpremultiplied ARGB;
+  // The pixel at (x, y) in physical pixels, unpremultiplied ARGB;
   // transparent outside the canvas.
   SkColor GetPixel(int x, int y) const;
   // The whole canvas as a picture (unpremultiplied ARGB).
@@ -116,6 +135,8 @@ class Canvas {
   void SetSourceColor(SkColor color);
 
   Size size_;
+  float image_scale_ = 1;
+  Size pixel_size_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
   // Per Save level: the alpha of a layer to put down at its Restore.

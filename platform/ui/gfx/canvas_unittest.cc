@@ -3,8 +3,10 @@
 // canvas and never crash.
 #include "ui/gfx/canvas.h"
 
+#include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
@@ -166,6 +168,86 @@ TEST(CanvasLayerTest, ALayerIsPutDownAtItsAlphaAsOnePicture) {
   canvas.Restore();  // one too many does nothing
   canvas.FillRect(Rect(0, 0, 2, 2), 0xFFFFFFFF);
   EXPECT_EQ(canvas.GetPixel(0, 0), 0xFFFFFFFFu);
+}
+
+constexpr SkColor kRed = 0xFFFF0000;
+constexpr SkColor kGreen = 0xFF00FF00;
+constexpr SkColor kBlue = 0xFF0000FF;
+
+// A canvas for a 2x display: sizes in device-independent pixels, a surface
+// twice as large, drawing scaled until a painter undoes the scale.
+TEST(CanvasScaleTest, DrawsAtItsImageScaleAndInPhysicalPixelsOnRequest) {
+  struct Case {
+    float scale;
+    float expected_scale;
+    Size expected_pixels;
+  };
+  for (const Case& c : std::vector<Case>{{1, 1, {10, 6}},
+                                         {2, 2, {20, 12}},
+                                         {1.5f, 1.5f, {15, 9}},
+                                         // Nonsense scales draw at 1x.
+                                         {0, 1, {10, 6}},
+                                         {-2, 1, {10, 6}},
+                                         {std::numeric_limits<float>::quiet_NaN(), 1, {10, 6}},
+                                         {1000, 1, {10, 6}}}) {
+    Canvas canvas(Size(10, 6), c.scale, false);
+    EXPECT_EQ(canvas.size(), Size(10, 6)) << c.scale;
+    EXPECT_EQ(canvas.image_scale(), c.expected_scale) << c.scale;
+    EXPECT_EQ(canvas.pixel_size(), c.expected_pixels) << c.scale;
+    EXPECT_EQ(canvas.ToBitmap().width(), c.expected_pixels.width()) << c.scale;
+  }
+
+  Canvas canvas(Size(10, 6), 2, false);
+  // A logical 2 x 1 rectangle at (1, 1) covers physical (2..5, 2..3).
+  canvas.FillRect(Rect(1, 1, 2, 1), kRed);
+  EXPECT_EQ(canvas.GetPixel(1, 2), SK_ColorTRANSPARENT);
+  EXPECT_EQ(canvas.GetPixel(2, 2), kRed);
+  EXPECT_EQ(canvas.GetPixel(5, 3), kRed);
+  EXPECT_EQ(canvas.GetPixel(6, 2), SK_ColorTRANSPARENT);
+  EXPECT_EQ(canvas.GetPixel(2, 4), SK_ColorTRANSPARENT);
+  // Undone inside a translation: the same origin, one physical pixel.
+  canvas.Save();
+  canvas.Translate({4, 0});
+  EXPECT_EQ(canvas.UndoDeviceScaleFactor(), 2);
+  canvas.FillRect(Rect(0, 0, 1, 1), kBlue);
+  canvas.Restore();
+  EXPECT_EQ(canvas.GetPixel(8, 0), kBlue);
+  EXPECT_EQ(canvas.GetPixel(9, 0), SK_ColorTRANSPARENT);
+  EXPECT_EQ(canvas.GetPixel(8, 1), SK_ColorTRANSPARENT);
+  // After Restore the scale is back.
+  canvas.FillRect(Rect(0, 5, 1, 1), kGreen);
+  EXPECT_EQ(canvas.GetPixel(1, 11), kGreen);
+
+  // A 2x picture drawn onto a 1x canvas takes its logical size, and a 1x
+  // picture onto a 2x canvas is drawn twice as large.
+  Canvas target(Size(10, 6));
+  target.DrawCanvas(canvas, Point(0, 0));
+  EXPECT_EQ(target.GetPixel(1, 1), kRed);
+  EXPECT_EQ(target.GetPixel(2, 1), kRed);
+  EXPECT_EQ(target.GetPixel(3, 1), SK_ColorTRANSPARENT);
+  Canvas small(Size(2, 2));
+  small.FillRect(Rect(0, 0, 2, 2), kBlue);
+  Canvas large(Size(6, 6), 2, false);
+  large.DrawCanvas(small, Point(1, 1));
+  EXPECT_EQ(large.GetPixel(2, 2), kBlue);
+  EXPECT_EQ(large.GetPixel(5, 5), kBlue);
+  EXPECT_EQ(large.GetPixel(6, 6), SK_ColorTRANSPARENT);
+  EXPECT_EQ(large.GetPixel(1, 1), SK_ColorTRANSPARENT);
+}
+
+TEST(CanvasScaleTest, EnclosingRectOfAScaledRectangle) {
+  struct Case {
+    Rect rect;
+    float scale;
+    Rect expected;
+  };
+  for (const Case& c : std::vector<Case>{{{3, 0, 1, 18}, 1, {3, 0, 1, 18}},
+                                         {{3, 0, 1, 18}, 2, {6, 0, 2, 36}},
+                                         {{3, 1, 1, 0}, 2, {6, 2, 2, 0}},
+                                         {{1, 1, 1, 1}, 1.5f, {1, 1, 2, 2}},
+                                         {{0, 0, 3, 3}, 1.25f, {0, 0, 4, 4}}}) {
+    EXPECT_EQ(ScaleToEnclosingRect(c.rect, c.scale), c.expected) << c.rect << " x" << c.scale;
+  }
 }
 
 }  // namespace gfx

@@ -5,6 +5,8 @@
 
 #include "base/logging.h"
 #include "ui/color/color_provider.h"
+#include "ui/accessibility/ax_node_data.h"
+#include "ui/views/accessibility/view_accessibility.h"
 #include "ui/views/animation/ink_drop.h"
 #include "ui/views/focus/focus_manager.h"
 #include "ui/views/layout/layout_manager.h"
@@ -147,6 +149,48 @@ bool ViewTargeterDelegate::DoesIntersectRect(const View* target, const gfx::Rect
 }
 
 View::View() = default;
+
+int View::GetHeightForWidth(int width) const {
+  const int preferred = GetPreferredSize().height();
+  // The layout answers only where it is what sizes the view: a view that
+  // sets or computes its own size keeps it.
+  if (layout_manager_ && !preferred_size_ &&
+      layout_manager_->GetPreferredSize(this).height() == preferred) {
+    return layout_manager_->GetPreferredHeightForWidth(this, width);
+  }
+  return preferred;
+}
+
+ViewAccessibility& View::GetViewAccessibility() const {
+  if (!view_accessibility_) {
+    view_accessibility_ = std::make_unique<ViewAccessibility>(const_cast<View*>(this));
+  }
+  return *view_accessibility_;
+}
+
+void View::GetAccessibleNodeData(ui::AXNodeData* node_data) {
+  node_data->role = ax::mojom::Role::kGenericContainer;
+}
+
+void View::SetAccessibleName(const std::u16string& name) {
+  GetViewAccessibility().SetName(name);
+}
+
+void View::SetAccessibleRole(ax::mojom::Role role) {
+  GetViewAccessibility().SetRole(role);
+}
+
+ax::mojom::Role View::GetAccessibleRole() const {
+  ui::AXNodeData data;
+  GetViewAccessibility().GetAccessibleNodeData(&data);
+  return data.role;
+}
+
+std::u16string View::GetAccessibleName() const {
+  ui::AXNodeData data;
+  GetViewAccessibility().GetAccessibleNodeData(&data);
+  return data.name;
+}
 
 View::~View() {
   for (ViewObserver& observer : observers_) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/observer_list.h"
+#include "ui/accessibility/ax_enums.h"
 #include "ui/base/class_property.h"
 #include "ui/base/dragdrop/drop_target_event.h"
 #include "ui/base/dragdrop/os_exchange_data.h"
@@ -27,6 +28,7 @@
 
 namespace ui {
 class ColorProvider;
+struct AXNodeData;
 }
 
 namespace views {
@@ -36,6 +38,7 @@ class InkDrop;
 class InkDropHost;
 class LayoutManager;
 class View;
+class ViewAccessibility;
 class Widget;
 
 // Told of one view's changes. An observer removes itself before it goes
@@ -275,7 +278,9 @@ class View : public ui::PropertyHandler, public ViewTargeterDelegate {
   virtual gfx::Size GetMinimumSize() const;
   // The largest; unbounded (0) by default.
   virtual gfx::Size GetMaximumSize() const { return {}; }
-  virtual int GetHeightForWidth(int width) const { return GetPreferredSize().height(); }
+  // The height the view needs at `width`: its layout's answer where it has
+  // a layout, else its preferred height.
+  virtual int GetHeightForWidth(int width) const;
   template <typename T>
   T* SetLayoutManager(std::unique_ptr<T> layout) {
     T* raw = layout.get();
@@ -316,6 +321,19 @@ class View : public ui::PropertyHandler, public ViewTargeterDelegate {
   void RequestFocus();
   const std::u16string& GetTooltipText() const { return tooltip_; }
   void SetTooltipText(const std::u16string& tooltip) { tooltip_ = tooltip; }
+
+  // Accessibility. Every view has a role and a name: what its class says
+  // (GetAccessibleNodeData) unless its owner sets them.
+  ViewAccessibility& GetViewAccessibility() const;
+  // What the view's class says of itself; a plain view is a generic
+  // container without a name. Called by ViewAccessibility, which adds what
+  // the owner set.
+  virtual void GetAccessibleNodeData(ui::AXNodeData* node_data);
+  void SetAccessibleName(const std::u16string& name);
+  void SetAccessibleRole(ax::mojom::Role role);
+  // The role and name as read now (the owner's over the class's).
+  ax::mojom::Role GetAccessibleRole() const;
+  std::u16string GetAccessibleName() const;
 
   // Theme: called when the view joins a widget and whenever the widget's
   // colours change, children before their parent.
@@ -457,6 +475,8 @@ class View : public ui::PropertyHandler, public ViewTargeterDelegate {
   int paint_requests_ = 0;
   // Made by InkDrop::Install; painted beneath the view's own content.
   std::unique_ptr<InkDropHost> ink_drop_;
+  // Made on first use (GetViewAccessibility).
+  mutable std::unique_ptr<ViewAccessibility> view_accessibility_;
   base::ObserverList<ViewObserver>::Unchecked observers_;
 };
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "ui/accessibility/ax_node_data.h"
 #include "ui/gfx/canvas.h"
+#include "ui/strings/ui_strings.h"
 
 namespace {
 
@@ -28,20 +30,30 @@ gfx::Size RoundedSeparator::CalculatePreferredSize() const {
           SaturatedAdd(std::max(preferred_length_, 0), insets.top() + insets.bottom())};
 }
 
-gfx::Rect RoundedSeparator::GetLineBounds() const {
-  gfx::Rect line = GetContentsBounds();
+gfx::Rect RoundedSeparator::GetLineBounds(float scale) const {
+  gfx::Rect line = gfx::ScaleToEnclosingRect(GetContentsBounds(), scale);
   line.set_width(std::max(line.width(), 1));
   line.set_height(std::max(line.height(), 1));
   return line;
 }
 
-int RoundedSeparator::GetLineCornerRadius() const {
-  return GetLineBounds().width() / 2;
+int RoundedSeparator::GetLineCornerRadius(float scale) const {
+  return GetLineBounds(scale).width() / 2;
+}
+
+void RoundedSeparator::GetAccessibleNodeData(ui::AXNodeData* node_data) {
+  node_data->role = ax::mojom::Role::kSplitter;
+  node_data->SetName(views::GetSeparatorAccessibleName());
 }
 
 void RoundedSeparator::OnPaint(gfx::Canvas* canvas) {
   const SkColor color = color_override_ ? *color_override_ : GetColor(ui::kColorSeparator, 0xFFDADCE0);
-  canvas->FillRoundRect(GetLineBounds(), GetLineCornerRadius(), color);
+  // Whole physical pixels: a 1-pixel view is 2 pixels wide at 2x, with
+  // round ends once it is wider than one.
+  canvas->Save();
+  const float scale = canvas->UndoDeviceScaleFactor();
+  canvas->FillRoundRect(GetLineBounds(scale), GetLineCornerRadius(scale), color);
+  canvas->Restore();
 }
 
 BEGIN_METADATA(RoundedSeparator, "browser/ui/views/location_bar/rounded_separator")

@@ -1,19 +1,16 @@
 #include "browser/ui/views/location_bar/zelko_actions_container.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "browser/ui/views/location_bar/rounded_separator.h"
 #include "browser/ui/views/shields/zelko_shields_action_view.h"
 #include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/layout_constants.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 #include "ui/views/layout/box_layout.h"
 
 DEFINE_ELEMENT_IDENTIFIER_VALUE(kZelkoShieldsButtonElementId);
-
-namespace {
-// The separator's height: the layout constant for location-bar icons.
-constexpr int kSeparatorHeight = 18;
-}  // namespace
 
 ZelkoActionsContainer::ZelkoActionsContainer(Browser* browser) : browser_(browser) {}
 
@@ -23,8 +20,20 @@ ZelkoActionsContainer::~ZelkoActionsContainer() {
 }
 
 // static
-int ZelkoActionsContainer::ShieldsButtonHeight(int location_bar_height, int vertical_padding) {
-  return std::max(0, location_bar_height - 2 * vertical_padding);
+int ZelkoActionsContainer::SeparatorHeight() {
+  return std::max(0, GetLayoutConstant(LOCATION_BAR_ICON_SIZE));
+}
+
+// static
+int ZelkoActionsContainer::ShieldsButtonHeight() {
+  return ShieldsButtonHeightFor(GetLayoutConstant(LOCATION_BAR_HEIGHT),
+                                GetLayoutConstant(LOCATION_BAR_ELEMENT_PADDING));
+}
+
+// static
+int ZelkoActionsContainer::ShieldsButtonHeightFor(int location_bar_height, int element_padding) {
+  const long long height = static_cast<long long>(location_bar_height) - 2LL * element_padding;
+  return static_cast<int>(std::clamp<long long>(height, 0, std::numeric_limits<int>::max()));
 }
 
 void ZelkoActionsContainer::Init() {
@@ -34,12 +43,11 @@ void ZelkoActionsContainer::Init() {
   layout->set_cross_axis_alignment(views::LayoutAlignment::kCenter);
   separator_ = AddChildView(std::make_unique<RoundedSeparator>());
   separator_->SetColor(kSeparatorColor);
-  separator_->SetPreferredSize(gfx::Size(7, std::max(0, kSeparatorHeight)));
+  separator_->SetPreferredSize(gfx::Size(kSeparatorWidth, SeparatorHeight()));
   separator_->SetBorder(views::CreateEmptyBorder(gfx::Insets::TLBR(0, 3, 0, 3)));
   auto* shields = AddChildView(
       std::make_unique<ZelkoShieldsActionView>(browser_->profile(), browser_->tab_strip_model()));
-  shields->SetPreferredSize(gfx::Size(
-      kShieldsButtonWidth, ShieldsButtonHeight(kLocationBarHeight, kLocationBarVerticalPadding)));
+  shields->SetPreferredSize(gfx::Size(kShieldsButtonWidth, ShieldsButtonHeight()));
   shields->SetProperty(views::kElementIdentifierKey, kZelkoShieldsButtonElementId);
   shields->UpdateIconState();
   shields_button_ = shields;

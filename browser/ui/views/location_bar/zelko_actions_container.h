@@ -21,10 +21,7 @@ class ZelkoActionsContainer : public views::View {
  public:
   static constexpr SkColor kSeparatorColor = 0xFFB2B5B7;
   static constexpr int kShieldsButtonWidth = 34;
-  // The location bar's height and its vertical padding (the layout
-  // constants the shields button's height derives from).
-  static constexpr int kLocationBarHeight = 32;
-  static constexpr int kLocationBarVerticalPadding = 1;
+  static constexpr int kSeparatorWidth = 7;
 
   explicit ZelkoActionsContainer(Browser* browser);
   ~ZelkoActionsContainer() override;
@@ -39,8 +36,12 @@ class ZelkoActionsContainer : public views::View {
   views::View* shields_button() const { return shields_button_; }
   RoundedSeparator* separator() const { return separator_; }
 
-  // The shields button's height for the layout constants (at least 0).
-  static int ShieldsButtonHeight(int location_bar_height, int vertical_padding);
+  // The heights the layout constants give: the separator's (the
+  // location-bar icon size) and the shields button's (the location bar's
+  // height less the element padding above and below); each at least 0.
+  static int SeparatorHeight();
+  static int ShieldsButtonHeight();
+  static int ShieldsButtonHeightFor(int location_bar_height, int element_padding);
 
   // views::View:
   void ChildPreferredSizeChanged(views::View* child) override;

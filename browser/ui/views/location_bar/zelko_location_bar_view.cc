@@ -185,7 +185,7 @@ gfx::Size ZelkoLocationBarView::CalculatePreferredSize() const {
        {static_cast<const views::View*>(actions_container_),
         static_cast<const views::View*>(ipfs_location_view_)}) {
     if (child && child->GetVisible()) {
-      width = SaturatedAdd(width, SaturatedAdd(child->GetMinimumSize().width(), kElementPadding));
+      width = SaturatedAdd(width, SaturatedAdd(child->GetMinimumSize().width(), GetElementPadding()));
     }
   }
   return {std::max(width, 0), std::max(size.height(), 0)};

@@ -5,6 +5,7 @@
 
 #include "base/functional/bind.h"
 #include "browser/ui/views/omnibox/color_or.h"
+#include "browser/ui/views/sidebar/sidebar_icons.h"
 #include "browser/ui/omnibox/omnibox_strings.h"
 #include "components/omnibox/browser/omnibox_controller.h"
 #include "components/omnibox/browser/omnibox_edit_model.h"
@@ -14,7 +15,13 @@
 #include "redoze/browser/ui/views/omnibox/omnibox_popup_view_views.h"
 #include "redoze/browser/ui/views/omnibox/omnibox_result_view.h"
 #include "ui/gfx/canvas.h"
+#include "ui/accessibility/ax_node_data.h"
+#include "ui/views/animation/ink_drop.h"
+#include "ui/views/controls/button/image_button.h"
+#include "ui/views/controls/focus_ring.h"
+#include "ui/views/controls/highlight_path_generator.h"
 #include "ui/views/controls/label.h"
+#include "ui/views/layout/flex_layout.h"
 
 namespace {
 
@@ -55,24 +62,51 @@ std::u16string Message(int id) {
   return omnibox_ui::LocalizedString(id);
 }
 
-// The round close button with its cross.
-class CloseButton : public views::Button {
- public:
-  explicit CloseButton(PressedCallback callback) : views::Button(std::move(callback)) {
-    SetTooltipText(Message(kCloseTooltipId));
-    accessible_name_ = Message(kCloseAccessibleNameId);
-  }
-  gfx::Size CalculatePreferredSize() const override { return {kCloseButtonSize, kCloseButtonSize}; }
-  void OnPaint(gfx::Canvas* canvas) override {
-    const SkColor color = ColorOr(this, ZelkoSearchConversionPromotionView::kCloseIconColorId, 0xFF5F6368);
-    const gfx::Point c(width() / 2, height() / 2);
-    canvas->StrokePolyline({{c.x - 5, c.y - 5}, {c.x + 5, c.y + 5}}, 2, color);
-    canvas->StrokePolyline({{c.x + 5, c.y - 5}, {c.x - 5, c.y + 5}}, 2, color);
-  }
+// The close button: the close icon in the banner's icon colour, a round
+// highlight and a focus ring. Assistive technology reads it by role number
+// 113 of the toolkit's role table (the button role) and by a name of its
+// own, not by its tooltip.
+class CloseButton : public views::ImageButton {
+  METADATA_HEADER(CloseButton, views::ImageButton)
 
- private:
-  std::u16string accessible_name_;
+ public:
+  static constexpr int kAccessibleRole = 113;
+
+  explicit CloseButton(PressedCallback callback) : views::ImageButton(std::move(callback)) {
+    SetImageModel(ButtonState::kNormal,
+                  ui::ImageModel::FromVectorIcon(sidebar_icons::kMirvelCloseIcon,
+                                                 ZelkoSearchConversionPromotionView::kCloseIconColorId,
+                                                 kCloseButtonSize));
+    views::InkDropHost* ink_drop = views::InkDrop::Install(this);
+    ink_drop->SetMode(views::InkDropHost::InkDropMode::kOn);
+    ink_drop->SetBaseColorId(ZelkoSearchConversionPromotionView::kCloseIconColorId);
+    views::InstallCircleHighlightPathGenerator(this);
+    views::FocusRing::Install(this);
+    SetTooltipText(Message(kCloseTooltipId));
+  }
+  void GetAccessibleNodeData(ui::AXNodeData* node_data) override {
+    node_data->role = static_cast<ax::mojom::Role>(kAccessibleRole);
+    node_data->SetName(Message(kCloseAccessibleNameId));
+  }
 };
+
+BEGIN_METADATA(CloseButton, "browser/ui/views/omnibox/zelko_search_conversion_promotion_view")
+
+// The banner container's background: its painter.
+class BannerPainter : public views::Background {
+ public:
+  void Paint(gfx::Canvas* canvas, const views::View* view) const override {
+    static_cast<ZelkoSearchConversionPromotionView::BannerTypeContainer*>(
+        const_cast<views::View*>(view))
+        ->PaintBanner(canvas);
+  }
+};
+
+// Keeps its preferred size along the layout's axis.
+views::FlexSpecification Preferred() {
+  return views::FlexSpecification(views::MinimumFlexSizeRule::kPreferred,
+                                  views::MaximumFlexSizeRule::kPreferred);
+}
 
 }  // namespace
 
@@ -94,11 +128,10 @@ gfx::Rect ZelkoSearchConversionPromotionView::BannerTypeContainer::GetImageBound
   const gfx::Canvas* fetched = image_ ? image_->image() : nullptr;
   const gfx::Size size =
       fetched ? fetched->size() : gfx::Size(kDrawnImageSize, kDrawnImageSize);
-  // The border is the banner's inset on every side.
-  const int inset = border_thickness_;
-  const int contents_height = height() - 2 * inset;
-  const int x = width() - inset - size.width() - kImageTrailingGap;
-  const int y = static_cast<int>((contents_height - size.height()) * 0.5 + inset + 1);
+  const gfx::Insets insets = GetInsets();
+  const int contents_height = height() - insets.height();
+  const int x = width() - insets.right() - size.width() - kImageTrailingGap;
+  const int y = static_cast<int>((contents_height - size.height()) * 0.5 + insets.top() + 1);
   return gfx::Rect(x, y, size.width(), size.height());
 }
 
@@ -118,56 +151,24 @@ void ZelkoSearchConversionPromotionView::BannerTypeContainer::SetBannerBorder(
     int thickness, ui::ColorId color_id) {
   border_thickness_ = thickness;
   border_color_id_ = color_id;
+  SetBorder(views::CreateRoundedRectBorder(
+      thickness, kCornerRadius,
+      ColorOr(this, color_id, color_id == kBorderColorId ? 0xFFE3E3E8 : 0xFF8B7CF6)));
   SchedulePaint();
 }
 
-gfx::Size ZelkoSearchConversionPromotionView::BannerTypeContainer::CalculatePreferredSize() const {
-  // Text column and the close button; the description at one line.
-  if (children().size() < 5) {
-    return {};
-  }
-  const views::View* title = children()[0];
-  const views::View* description = children()[1];
-  const views::View* make_default = children()[2];
-  const int height = kTextMargin + title->GetPreferredSize().height() + 4 +
-                     description->GetPreferredSize().height() + 10 +
-                     make_default->GetPreferredSize().height() + kTextMargin;
-  return {400, height};
+void ZelkoSearchConversionPromotionView::BannerTypeContainer::PaintChildren(gfx::Canvas* canvas) {
+  canvas->Save();
+  canvas->ClipRoundRect(GetLocalBounds(), kCornerRadius);
+  views::View::PaintChildren(canvas);
+  canvas->Restore();
 }
 
-void ZelkoSearchConversionPromotionView::BannerTypeContainer::Layout() {
-  if (children().size() < 5) {
-    return;
-  }
-  views::View* title = children()[0];
-  views::View* description = children()[1];
-  views::View* make_default = children()[2];
-  views::View* later = children()[3];
-  views::View* close = children()[4];
-  const int text_width =
-      std::max(0, width() - kTextMargin - kCloseButtonSize - 2 * kCloseMargin);
-  int y = kTextMargin;
-  const int title_height = title->GetPreferredSize().height();
-  title->SetBounds(kTextMargin, y, text_width, title_height);
-  y += title_height + 4;
-  const int description_width = std::max(0, text_width - kDescriptionRightMargin);
-  const int description_height = description->GetHeightForWidth(description_width);
-  description->SetBounds(kTextMargin, y, description_width, description_height);
-  y += description_height + 10;
-  const gfx::Size primary = make_default->GetPreferredSize();
-  make_default->SetBounds(kTextMargin, y, primary.width(), primary.height());
-  const gfx::Size secondary = later->GetPreferredSize();
-  later->SetBounds(kTextMargin + primary.width() + kTextMargin, y, secondary.width(),
-                   secondary.height());
-  close->SetBounds(width() - kCloseButtonSize - kCloseMargin, kCloseMargin, kCloseButtonSize,
-                   kCloseButtonSize);
-  View::Layout();
-}
-
-void ZelkoSearchConversionPromotionView::BannerTypeContainer::OnPaint(gfx::Canvas* canvas) {
-  const gfx::Rect bounds = GetLocalBounds();
-  // The base, the gradient from a fifth of the width, and the border.
-  canvas->FillRoundRect(bounds, kCornerRadius, ColorOr(this, kBackgroundColorId, SK_ColorWHITE));
+void ZelkoSearchConversionPromotionView::BannerTypeContainer::PaintBanner(gfx::Canvas* canvas) {
+  // The base under the rounded corners, then the gradient from a fifth of
+  // the width inside the border.
+  canvas->FillRect(GetLocalBounds(), ColorOr(this, kBackgroundColorId, SK_ColorWHITE));
+  const gfx::Rect bounds = GetContentsBounds();
   const SkColor start = ColorOr(this, kGradientStartColorId, 0xFFF4F0FF);
   const SkColor end = ColorOr(this, kGradientEndColorId, 0xFFE6DDFF);
   const int steps = 24;
@@ -179,11 +180,11 @@ void ZelkoSearchConversionPromotionView::BannerTypeContainer::OnPaint(gfx::Canva
       return static_cast<SkColor>(ca + (cb - ca) * t) << shift;
     };
     const SkColor color = 0xFF000000 | mix(start, end, 16) | mix(start, end, 8) | mix(start, end, 0);
-    const int x0 = bounds.width() * i / steps;
-    const int x1 = bounds.width() * (i + 1) / steps;
+    const int x0 = width() * i / steps;
+    const int x1 = width() * (i + 1) / steps;
     canvas->Save();
-    canvas->ClipRect(gfx::Rect(x0, 0, x1 - x0, bounds.height()));
-    canvas->FillRoundRect(bounds, kCornerRadius, color);
+    canvas->ClipRect(gfx::Rect(x0, 0, x1 - x0, height()));
+    canvas->FillRoundRect(bounds, kCornerRadius - border_thickness_, color);
     canvas->Restore();
   }
   const gfx::Rect image_bounds = GetImageBounds();
@@ -192,9 +193,6 @@ void ZelkoSearchConversionPromotionView::BannerTypeContainer::OnPaint(gfx::Canva
   } else {
     PaintDrawnImage(canvas, image_bounds);
   }
-  canvas->DrawRoundRect(bounds, kCornerRadius, border_thickness_,
-                        ColorOr(this, border_color_id_,
-                                border_color_id_ == kBorderColorId ? 0xFFE3E3E8 : 0xFF8B7CF6));
 }
 
 CustomMdTextButton::CustomMdTextButton(PressedCallback callback, const std::u16string& text)
@@ -211,7 +209,10 @@ BEGIN_METADATA(ZelkoSearchConversionPromotionView::BannerTypeContainer,
 
 ZelkoSearchConversionPromotionView::ZelkoSearchConversionPromotionView(
     OmniboxResultView* result_view, PrefService* local_state, PrefService* profile_prefs)
-    : result_view_(result_view), local_state_(local_state), profile_prefs_(profile_prefs) {}
+    : result_view_(result_view), local_state_(local_state), profile_prefs_(profile_prefs) {
+  // The banner, once made, fills the view inside its border.
+  SetLayoutManager(std::make_unique<views::FillLayout>());
+}
 
 ZelkoSearchConversionPromotionView::~ZelkoSearchConversionPromotionView() = default;
 
@@ -240,31 +241,65 @@ void ZelkoSearchConversionPromotionView::BuildBanner() {
   const std::optional<BannerTexts> texts = TextsOf(type_);
   const LocationBarView* bar =
       result_view_ && result_view_->popup() ? result_view_->popup()->location_bar() : nullptr;
+  // The banner: the text column and the close button side by side, at the
+  // top.
   banner_ = AddChildView(std::make_unique<BannerTypeContainer>(
       SearchPromotionBannerImage::GetForProfile(bar ? bar->profile() : nullptr)));
-  title_ = banner_->AddChildView(
+  banner_->SetLayoutManager(std::make_unique<views::FlexLayout>())
+      ->SetOrientation(views::LayoutOrientation::kHorizontal)
+      .SetCrossAxisAlignment(views::LayoutAlignment::kStart);
+  banner_->SetBackground(std::make_unique<BannerPainter>());
+
+  // The column takes the width the close button leaves.
+  text_column_ = banner_->AddChildView(std::make_unique<views::View>());
+  text_column_->SetLayoutManager(std::make_unique<views::FlexLayout>())
+      ->SetOrientation(views::LayoutOrientation::kVertical);
+  text_column_->SetProperty(views::kFlexBehaviorKey,
+                            views::FlexSpecification(views::MinimumFlexSizeRule::kScaleToZero,
+                                                     views::MaximumFlexSizeRule::kUnbounded)
+                                .WithWeight(1));
+  text_column_->SetProperty(views::kMarginsKey, gfx::Insets::TLBR(kTextMargin, kTextMargin, 0, 0));
+
+  title_ = text_column_->AddChildView(
       std::make_unique<views::Label>(texts ? Message(texts->title) : std::u16string()));
   title_->SetFontList(gfx::FontList("sans-serif", 16, gfx::FontList::Weight::kSemibold));
   title_->SetHorizontalAlignment(gfx::Canvas::TEXT_ALIGN_LEFT);
   title_->SetAutoColorReadabilityEnabled(false);
-  description_ = banner_->AddChildView(
+
+  description_ = text_column_->AddChildView(
       std::make_unique<views::Label>(texts ? Message(texts->description) : std::u16string()));
   description_->SetFontList(gfx::FontList("sans-serif", 14, gfx::FontList::Weight::kNormal));
+  description_->SetProperty(views::kMarginsKey,
+                            gfx::Insets::TLBR(4, 0, 0, kDescriptionRightMargin));
   description_->SetMultiLine(true);
+  description_->SetMaxLines(kMaxDescriptionLines);
   description_->SetAutoColorReadabilityEnabled(false);
   description_->SetHorizontalAlignment(gfx::Canvas::TEXT_ALIGN_LEFT);
-  make_default_button_ = banner_->AddChildView(std::make_unique<CustomMdTextButton>(
+
+  button_row_ = text_column_->AddChildView(std::make_unique<views::View>());
+  button_row_->SetLayoutManager(std::make_unique<views::FlexLayout>())
+      ->SetOrientation(views::LayoutOrientation::kHorizontal);
+  button_row_->SetProperty(views::kFlexBehaviorKey, Preferred());
+  button_row_->SetProperty(views::kMarginsKey, gfx::Insets::TLBR(10, 0, kTextMargin, 0));
+
+  make_default_button_ = button_row_->AddChildView(std::make_unique<CustomMdTextButton>(
       base::BindRepeating(&ZelkoSearchConversionPromotionView::OnMakeDefault,
                           base::Unretained(this)),
       Message(kPromotionButtonId)));
   make_default_button_->SetStyle(views::MdTextButton::Style::kProminent);
-  maybe_later_button_ = banner_->AddChildView(std::make_unique<CustomMdTextButton>(
+  make_default_button_->SetProperty(views::kFlexBehaviorKey, Preferred());
+  maybe_later_button_ = button_row_->AddChildView(std::make_unique<CustomMdTextButton>(
       base::BindRepeating(&ZelkoSearchConversionPromotionView::OnMaybeLater,
                           base::Unretained(this)),
       Message(kLaterTextId)));
   maybe_later_button_->SetTooltipText(Message(kLaterTooltipId));
+  maybe_later_button_->SetProperty(views::kFlexBehaviorKey, Preferred());
+  maybe_later_button_->SetProperty(views::kMarginsKey, gfx::Insets::TLBR(0, kTextMargin, 0, 0));
+
   close_button_ = banner_->AddChildView(std::make_unique<CloseButton>(base::BindRepeating(
       &ZelkoSearchConversionPromotionView::OnDismiss, base::Unretained(this))));
+  close_button_->SetProperty(views::kMarginsKey, gfx::Insets(kCloseMargin));
+  close_button_->SetProperty(views::kFlexBehaviorKey, Preferred());
 }
 
 void ZelkoSearchConversionPromotionView::UpdateState() {
@@ -292,23 +327,17 @@ gfx::Size ZelkoSearchConversionPromotionView::CalculatePreferredSize() const {
   const LocationBarView* bar =
       result_view_ && result_view_->popup() ? result_view_->popup()->location_bar() : nullptr;
   if (bar) {
-    const int available = bar->width() - insets.left() - insets.right() - kTextMargin -
-                          kDescriptionRightMargin - 53;
+    // The close button with its margins and the column's leading margin.
+    constexpr int kBesideDescription = kCloseButtonSize + 2 * kCloseMargin + kTextMargin;
+    const gfx::Insets& margins = *description_->GetProperty(views::kMarginsKey);
+    const int available = bar->width() - insets.width() - banner_->GetInsets().width() -
+                          margins.width() - kBesideDescription;
     const int line = std::max(description_->GetPreferredSize().height(),
                               description_->GetLineHeight());
-    const int wrapped = std::min(description_->GetHeightForWidth(std::max(available, 1)),
-                                 description_->GetLineHeight() * kMaxDescriptionLines);
-    height += wrapped - line;
+    height += description_->GetHeightForWidth(std::max(available, 1)) - line;
   }
   return {width, static_cast<int>(std::clamp<long long>(height, 0,
                                                         std::numeric_limits<int>::max()))};
-}
-
-void ZelkoSearchConversionPromotionView::Layout() {
-  if (banner_) {
-    banner_->SetBoundsRect(GetContentsBounds());
-  }
-  View::Layout();
 }
 
 void ZelkoSearchConversionPromotionView::OnMouseEntered(const ui::MouseEvent& event) {

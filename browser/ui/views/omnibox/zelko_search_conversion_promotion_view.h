@@ -68,14 +68,18 @@ class ZelkoSearchConversionPromotionView : public views::View {
     gfx::Rect GetImageBounds() const;
     // SearchPromotionBannerImage::Observer:
     void OnBannerImageChanged() override;
-    void Layout() override;
-    gfx::Size CalculatePreferredSize() const override;
     int border_thickness() const { return border_thickness_; }
     ui::ColorId border_color_id() const { return border_color_id_; }
+    // A rounded border of `thickness` in `color_id`; it takes room inside
+    // the banner, so the content moves in as the border thickens.
     void SetBannerBorder(int thickness, ui::ColorId color_id);
+    // The banner's painter (its background): the base colour, the
+    // gradient inside the border, and the picture.
+    void PaintBanner(gfx::Canvas* canvas);
 
    protected:
-    void OnPaint(gfx::Canvas* canvas) override;
+    // The children inside the banner's rounded corners.
+    void PaintChildren(gfx::Canvas* canvas) override;
 
    private:
     void PaintDrawnImage(gfx::Canvas* canvas, const gfx::Rect& bounds);
@@ -104,6 +108,9 @@ class ZelkoSearchConversionPromotionView : public views::View {
   BannerTypeContainer* banner() const { return banner_; }
   views::Label* title() const { return title_; }
   views::Label* description() const { return description_; }
+  // The column of the texts and the row of the two text buttons.
+  views::View* text_column() const { return text_column_; }
+  views::View* button_row() const { return button_row_; }
   CustomMdTextButton* make_default_button() const { return make_default_button_; }
   CustomMdTextButton* maybe_later_button() const { return maybe_later_button_; }
   views::Button* close_button() const { return close_button_; }
@@ -113,7 +120,6 @@ class ZelkoSearchConversionPromotionView : public views::View {
   gfx::Size CalculatePreferredSize() const override;
   void OnMouseEntered(const ui::MouseEvent& event) override;
   void OnMouseExited(const ui::MouseEvent& event) override;
-  void Layout() override;
 
  protected:
   void OnThemeChanged() override;
@@ -131,6 +137,8 @@ class ZelkoSearchConversionPromotionView : public views::View {
   BannerTypeContainer* banner_ = nullptr;
   views::Label* title_ = nullptr;
   views::Label* description_ = nullptr;
+  views::View* text_column_ = nullptr;
+  views::View* button_row_ = nullptr;
   CustomMdTextButton* make_default_button_ = nullptr;
   CustomMdTextButton* maybe_later_button_ = nullptr;
   views::Button* close_button_ = nullptr;

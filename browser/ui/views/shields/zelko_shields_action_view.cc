@@ -12,8 +12,12 @@
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/tab_strip_model.h"
+#include "ui/color/color_provider.h"
 #include "ui/gfx/vector_icon.h"
+#include "ui/views/animation/ink_drop.h"
+#include "ui/views/widget/widget.h"
 
 namespace {
 
@@ -44,6 +48,9 @@ std::u16string CountTooltip(const std::u16string& count) {
   return text;
 }
 constexpr SkColor kBadgeBackground = 0xFF636472;
+constexpr float kInkDropVisibleOpacity = 0.06f;
+// The ink drop's colour while the button is in no window with colours.
+constexpr SkColor kMissingColorProvider = 0xFFFF0000;
 
 void PaintShield(gfx::Canvas* canvas, int size, SkColor color, bool inner_mark) {
   const int s = size;
@@ -108,6 +115,19 @@ ZelkoShieldsActionView::ZelkoShieldsActionView(Profile* profile, TabStripModel* 
     helper->AddObserver(this);
   }
   SetTooltipText(FeatureName());
+  // Hover and press look like the other toolbar buttons': their ink-drop
+  // colour from the button's window, faint.
+  views::InkDropHost* ink_drop = views::InkDrop::Install(this);
+  ink_drop->SetMode(views::InkDropHost::InkDropMode::kOn);
+  ink_drop->SetBaseColorCallback(base::BindRepeating(
+      [](const views::View* host) {
+        const views::Widget* widget = host->GetWidget();
+        const ui::ColorProvider* provider = widget ? widget->GetColorProvider() : nullptr;
+        return provider ? provider->GetColor(kColorToolbarButtonIcon) : kMissingColorProvider;
+      },
+      base::Unretained(this)));
+  SetAccessibleName(FeatureName());
+  ink_drop->SetVisibleOpacity(kInkDropVisibleOpacity);
   tab_strip_model_->AddObserver(this);
 }
 

@@ -21,6 +21,7 @@ SidebarButtonView::~SidebarButtonView() = default;
 
 void SidebarButtonView::SetAccessibleName(const std::u16string& name) {
   accessible_name_ = name;
+  views::View::SetAccessibleName(name);
   SetTooltipText(name);
 }
 

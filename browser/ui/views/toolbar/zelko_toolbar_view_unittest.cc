@@ -7,6 +7,7 @@
 #include "ui/native_theme/native_theme.h"
 
 #include <fstream>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,12 +19,19 @@
 #include "redoze/browser/ui/browser_command_controller.h"
 #include "redoze/browser/ui/command_updater.h"
 #include "base/test/scoped_feature_list.h"
+#include "base/test/task_environment.h"
 #include "browser/mac/zelko_app_controller.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
 #include "browser/ui/views/location_bar/ipfs_location_view.h"
 #include "ui/views/controls/highlight_path_generator.h"
 #include "browser/ui/views/location_bar/rounded_separator.h"
+#include "browser/ui/views/shields/zelko_shields_action_view.h"
+#include "browser/ui/views/zelko_layout_constants.h"
+#include "redoze/browser/ui/layout_constants.h"
+#include "ui/accessibility/ax_enums.h"
+#include "ui/strings/ui_strings.h"
+#include "ui/views/accessibility/view_accessibility.h"
 #include "browser/ui/views/location_bar/zelko_actions_container.h"
 #include "browser/ui/views/location_bar/zelko_location_bar_view.h"
 #include "browser/ui/views/location_bar/zelko_page_action_icon_container_view.h"
@@ -172,27 +180,30 @@ class ZelkoToolbarViewTest : public ZelkoBrowserTestBase {
   }
 
   // The window with its open child widgets, the top `height` pixels.
-  static std::unique_ptr<gfx::Canvas> Draw(Browser* browser, int height) {
+  // The window and its open child widgets at `scale` (a 2x display's
+  // picture has twice the pixels), its top `height` logical pixels.
+  static std::unique_ptr<gfx::Canvas> Draw(Browser* browser, int height, float scale = 1) {
     views::Widget* frame = ViewOf(browser)->GetWidget();
     frame->LayoutRootViewIfNecessary();
-    std::unique_ptr<gfx::Canvas> window = frame->Paint();
+    std::unique_ptr<gfx::Canvas> window = frame->Paint(scale);
     for (views::Widget* child : frame->GetOpenChildWidgets()) {
       child->LayoutRootViewIfNecessary();
-      std::unique_ptr<gfx::Canvas> over = child->Paint();
+      std::unique_ptr<gfx::Canvas> over = child->Paint(scale);
       const gfx::Rect b = child->GetWindowBoundsInScreen();
       const gfx::Rect w = frame->GetWindowBoundsInScreen();
       window->DrawCanvas(*over, gfx::Point(b.x() - w.x(), b.y() - w.y()));
     }
-    auto cropped = std::make_unique<gfx::Canvas>(gfx::Size(window->size().width(), height));
+    auto cropped =
+        std::make_unique<gfx::Canvas>(gfx::Size(window->size().width(), height), scale, false);
     cropped->DrawCanvas(*window, gfx::Point(0, 0));
     return cropped;
   }
-  static std::unique_ptr<gfx::Canvas> DrawToolbar(Browser* browser) {
+  static std::unique_ptr<gfx::Canvas> DrawToolbar(Browser* browser, float scale = 1) {
     views::View* toolbar = ToolbarOf(browser);
     const gfx::Rect bounds = toolbar->GetBoundsInScreen();
     const gfx::Rect window = ViewOf(browser)->GetWidget()->GetWindowBoundsInScreen();
-    std::unique_ptr<gfx::Canvas> all = Draw(browser, window.height());
-    auto canvas = std::make_unique<gfx::Canvas>(bounds.size());
+    std::unique_ptr<gfx::Canvas> all = Draw(browser, window.height(), scale);
+    auto canvas = std::make_unique<gfx::Canvas>(bounds.size(), scale, false);
     canvas->DrawCanvas(*all, gfx::Point(window.x() - bounds.x(), window.y() - bounds.y()));
     return canvas;
   }
@@ -281,10 +292,12 @@ TEST_F(ZelkoToolbarViewTest, EveryWindowKindHasItsButtonsInOrder) {
     EXPECT_FALSE(bar->ipfs_location_view()->GetVisible());
     // The shields button sits at the bar's trailing edge.
     const gfx::Rect actions = bar->actions_container()->bounds();
-    EXPECT_EQ(bar->width() - LocationBarView::kElementPadding, actions.right());
+    EXPECT_EQ(bar->width() - LocationBarView::GetElementPadding(), actions.right());
     EXPECT_EQ(u"example.test/page", BarOf(browser)->GetText().substr(8));
     ASSERT_TRUE(DrawToolbar(browser)->WriteToPng(
         OutputPath(std::string("toolbar_") + k.name + ".png")));
+    ASSERT_TRUE(DrawToolbar(browser, 2)->WriteToPng(
+        OutputPath(std::string("toolbar_") + k.name + "_2x.png")));
   }
   // Turning the icon preference off hides the button at once, and on shows it.
   Browser* normal = Open(profile());
@@ -1112,7 +1125,7 @@ TEST_F(ZelkoToolbarViewTest, TheIpfsButtonFollowsItsTabAndTheBarMakesRoomForIt) 
   // While shown, the bar's preferred width counts it and the padding.
   const int with_button = bar->GetPreferredSize().width();
   ipfs->SetVisible(false);
-  EXPECT_EQ(with_button - ipfs->GetMinimumSize().width() - LocationBarView::kElementPadding,
+  EXPECT_EQ(with_button - ipfs->GetMinimumSize().width() - LocationBarView::GetElementPadding(),
             bar->GetPreferredSize().width());
   // The pill: half the height, a plain rectangle below 2.
   ipfs->button()->SetBounds(0, 0, 80, 20);
@@ -1142,8 +1155,67 @@ TEST(RoundedSeparatorTest, SizesAndLine) {
   separator.SetBounds(0, 0, 7, 0);
   EXPECT_EQ(gfx::Rect(3, 0, 1, 1), separator.GetLineBounds());
   EXPECT_EQ(0, separator.GetLineCornerRadius());
-  EXPECT_EQ(0, ZelkoActionsContainer::ShieldsButtonHeight(10, 6));
-  EXPECT_EQ(30, ZelkoActionsContainer::ShieldsButtonHeight(32, 1));
+  // At 2x the same view's line is two physical pixels wide, radius 1.
+  EXPECT_EQ(gfx::Rect(6, 0, 2, 1), separator.GetLineBounds(2));
+  EXPECT_EQ(1, separator.GetLineCornerRadius(2));
+  EXPECT_EQ(0, ZelkoActionsContainer::ShieldsButtonHeightFor(10, 6));
+  EXPECT_EQ(30, ZelkoActionsContainer::ShieldsButtonHeightFor(32, 1));
+  EXPECT_EQ(28, ZelkoActionsContainer::ShieldsButtonHeightFor(32, 2));
+  EXPECT_EQ(0, ZelkoActionsContainer::ShieldsButtonHeightFor(std::numeric_limits<int>::min(), 1));
+  // A splitter to assistive technology, named as the toolkit names
+  // separators.
+  EXPECT_EQ(ax::mojom::Role::kSplitter, separator.GetAccessibleRole());
+  EXPECT_EQ(views::GetSeparatorAccessibleName(), separator.GetAccessibleName());
+  EXPECT_FALSE(separator.GetAccessibleName().empty());
+}
+
+// The line in physical pixels: whole pixels at 1x and 2x, rounded ends once
+// it is wider than one pixel.
+TEST(RoundedSeparatorTest, PaintsWholePhysicalPixelsAtEachScale) {
+  base::test::TaskEnvironment task_environment;
+  views::Widget widget;
+  views::Widget::InitParams params;
+  params.bounds = gfx::Rect(0, 0, 12, 22);
+  widget.Init(std::move(params));
+  auto* root = widget.SetContentsView(std::make_unique<views::View>());
+  auto* separator = root->AddChildView(std::make_unique<RoundedSeparator>());
+  constexpr SkColor kLine = 0xFF102030;
+  separator->SetColor(kLine);
+  separator->SetBorder(views::CreateEmptyBorder(gfx::Insets::TLBR(0, 3, 0, 3)));
+  separator->SetBounds(2, 2, 7, 18);  // the line: x 5, y 2 to 20 (logical)
+  struct Case {
+    float scale;
+    std::vector<int> line_columns;
+    std::vector<int> clear_columns;
+    // The first full row of the line and whether its top pixel is softened
+    // by the round end.
+    int top;
+    bool soft_top;
+  };
+  for (const Case& c : std::vector<Case>{{1, {5}, {4, 6}, 2, false},
+                                         {2, {10, 11}, {9, 12}, 4, true}}) {
+    std::unique_ptr<gfx::Canvas> canvas = widget.Paint(c.scale);
+    ASSERT_EQ(canvas->pixel_size(), gfx::Size(12 * c.scale, 22 * c.scale));
+    const int middle = static_cast<int>(11 * c.scale);
+    for (int x : c.line_columns) {
+      EXPECT_EQ(kLine, canvas->GetPixel(x, middle)) << "x " << x << " at " << c.scale << "x";
+    }
+    for (int x : c.clear_columns) {
+      EXPECT_EQ(SK_ColorTRANSPARENT, canvas->GetPixel(x, middle))
+          << "x " << x << " at " << c.scale << "x";
+    }
+    const SkColor top = canvas->GetPixel(c.line_columns[0], c.top);
+    if (c.soft_top) {
+      EXPECT_LT(SkColorGetA(top), 0xFFu) << c.scale;
+      EXPECT_GT(SkColorGetA(top), 0u) << c.scale;
+      EXPECT_EQ(kLine, canvas->GetPixel(c.line_columns[0], c.top + 1)) << c.scale;
+    } else {
+      EXPECT_EQ(kLine, top) << c.scale;
+    }
+    EXPECT_EQ(SK_ColorTRANSPARENT, canvas->GetPixel(c.line_columns[0], c.top - 1)) << c.scale;
+    ASSERT_TRUE(canvas->WriteToPng(OutputPath(
+        c.scale == 1 ? "rounded_separator.png" : "rounded_separator_2x.png")));
+  }
 }
 
 // The toolbar buttons' ink drops run on the window's clock.
@@ -1719,6 +1791,193 @@ TEST_F(ZelkoToolbarViewTest, TheLocationBarShowsTheProductsContentSettingIndicat
             std::find(trailing.begin(), trailing.end(), bar->page_action_icon_container()) -
                 trailing.begin());
   ASSERT_TRUE(DrawToolbar(browser)->WriteToPng(OutputPath("location_bar_content_settings.png")));
+}
+
+// What a screen reader hears along the toolbar of a real window: each
+// button, the location icon, the omnibox field, the shields separator and
+// button, in the row's order, each with its name.
+TEST_F(ZelkoToolbarViewTest, ToolbarControlsHaveTheirRolesAndNames) {
+  Browser* browser = Open(profile(), {"https://example.test/page"});
+  ZelkoToolbarView* toolbar = ToolbarOf(browser);
+  ViewOf(browser)->GetWidget()->LayoutRootViewIfNecessary();
+  std::vector<std::pair<ax::mojom::Role, std::u16string>> controls;
+  for (const views::AXTreeEntry& entry : views::GetAccessibilityTree(toolbar)) {
+    if (entry.role == ax::mojom::Role::kButton || entry.role == ax::mojom::Role::kSplitter ||
+        entry.role == ax::mojom::Role::kTextField) {
+      controls.emplace_back(entry.role, entry.name);
+    }
+  }
+  using ax::mojom::Role;
+  const std::vector<std::pair<Role, std::u16string>> expected = {
+      {Role::kButton, u"Back"},
+      {Role::kButton, u"Forward"},
+      {Role::kButton, u"Reload"},
+      {Role::kButton, u"Bookmark this page"},
+      {Role::kButton, u"View site information"},
+      {Role::kTextField, u"Address and search bar"},
+      {Role::kSplitter, views::GetSeparatorAccessibleName()},
+      {Role::kButton, u"Talvex Shields"},
+      {Role::kButton, u"Wallet"},
+      {Role::kButton, u"Extensions"},
+      {Role::kButton, u"Show side panel"},
+      // The avatar just before the menu button.
+      {Role::kButton, u"Profile"},
+      {Role::kButton, u"Customize and control Talvex"},
+  };
+  EXPECT_EQ(expected.size(), controls.size()) << views::DumpAccessibilityTree(toolbar);
+  for (size_t i = 0; i < std::min(expected.size(), controls.size()); ++i) {
+    EXPECT_EQ(expected[i].first, controls[i].first) << i << "\n" << views::DumpAccessibilityTree(toolbar);
+    EXPECT_EQ(expected[i].second, controls[i].second) << i << "\n" << views::DumpAccessibilityTree(toolbar);
+  }
+  // No button of the row is left without a name.
+  for (const auto& [role, name] : controls) {
+    if (role == Role::kButton) {
+      EXPECT_FALSE(name.empty()) << views::DumpAccessibilityTree(toolbar);
+    }
+  }
+}
+
+// The shields button's hover and press: the toolbar's ink-drop colour from
+// its window, faint; red while it is in no window that has colours.
+TEST_F(ZelkoToolbarViewTest, TheShieldsButtonHasTheToolbarsInkDropAndItsName) {
+  Browser* browser = Open(profile(), {"https://example.test/"});
+  views::View* shields = BarOf(browser)->actions_container()->shields_button();
+  ASSERT_TRUE(shields);
+  views::InkDropHost* ink_drop = views::InkDrop::Get(shields);
+  ASSERT_TRUE(ink_drop);
+  EXPECT_EQ(views::InkDropHost::InkDropMode::kOn, ink_drop->GetMode());
+  EXPECT_FLOAT_EQ(0.06f, ink_drop->GetVisibleOpacity());
+  EXPECT_EQ(shields->GetWidget()->GetColorProvider()->GetColor(kColorToolbarButtonIcon),
+            ink_drop->GetBaseColor());
+  EXPECT_EQ(ax::mojom::Role::kButton, shields->GetAccessibleRole());
+  EXPECT_EQ(u"Talvex Shields", shields->GetAccessibleName());
+  // The name stays the feature's while the tooltip carries a count.
+  EXPECT_EQ(u"Talvex Shields",
+            views::FindAccessibleView(ToolbarOf(browser), ax::mojom::Role::kButton,
+                                      u"Talvex Shields") == shields
+                ? shields->GetAccessibleName()
+                : u"");
+  ZelkoShieldsActionView loose(browser->profile(), browser->tab_strip_model());
+  EXPECT_EQ(0xFFFF0000u, views::InkDrop::Get(&loose)->GetBaseColor());
+  // A press on the real button starts its ripple.
+  const gfx::Point center = shields->GetBoundsInRootView().CenterPoint();
+  ui::MouseEvent press(ui::EventType::kMousePressed, center, ui::EF_LEFT_MOUSE_BUTTON);
+  shields->GetWidget()->OnMouseEvent(&press);
+  EXPECT_EQ(views::InkDropState::kActionPending, ink_drop->GetTargetInkDropState());
+  ui::MouseEvent release(ui::EventType::kMouseReleased, center, ui::EF_LEFT_MOUSE_BUTTON);
+  shields->GetWidget()->OnMouseEvent(&release);
+  task_environment_.RunUntilIdle();
+}
+
+// The heights of the shields actions come from the product's layout
+// constants: the separator as tall as a location-bar icon, the button the
+// location bar's height less the element padding above and below.
+TEST_F(ZelkoToolbarViewTest, TheActionsHeightsComeFromTheLayoutConstants) {
+  EXPECT_EQ(2, GetLayoutConstant(LOCATION_BAR_ELEMENT_PADDING));
+  EXPECT_EQ(32, GetLayoutConstant(LOCATION_BAR_HEIGHT));
+  EXPECT_EQ(16, GetLayoutConstant(LOCATION_BAR_ICON_SIZE));
+  // The platform's own table is another; a constant the product leaves
+  // alone is the platform's.
+  EXPECT_NE(GetPlatformLayoutConstant(LOCATION_BAR_HEIGHT), GetLayoutConstant(LOCATION_BAR_HEIGHT));
+  EXPECT_EQ(GetPlatformLayoutConstant(TOOLBAR_BUTTON_HEIGHT), GetLayoutConstant(TOOLBAR_BUTTON_HEIGHT));
+  EXPECT_EQ(std::nullopt, GetProductLayoutConstant(TOOLBAR_BUTTON_HEIGHT));
+  EXPECT_EQ(std::nullopt, GetProductLayoutConstant(-1));
+
+  Browser* browser = Open(profile(), {"https://example.test/"});
+  ZelkoActionsContainer* actions = BarOf(browser)->actions_container();
+  ViewOf(browser)->GetWidget()->LayoutRootViewIfNecessary();
+  EXPECT_EQ(gfx::Size(7, 16), actions->separator()->GetPreferredSize());
+  EXPECT_EQ(gfx::Size(34, 28), actions->shields_button()->GetPreferredSize());
+  EXPECT_EQ(28, actions->shields_button()->height());
+  EXPECT_EQ(32, BarOf(browser)->height());
+  // The separator at 2x in the real window: a two-pixel line where the
+  // 1x picture has one.
+  const gfx::Rect line = actions->separator()->GetBoundsInScreen();
+  const gfx::Rect window = ViewOf(browser)->GetWidget()->GetWindowBoundsInScreen();
+  const int x = line.x() - window.x() + 3;
+  const int y = line.y() - window.y() + line.height() / 2;
+  std::unique_ptr<gfx::Canvas> one = Draw(browser, window.height());
+  std::unique_ptr<gfx::Canvas> two = Draw(browser, window.height(), 2);
+  EXPECT_EQ(ZelkoActionsContainer::kSeparatorColor, one->GetPixel(x, y));
+  EXPECT_NE(ZelkoActionsContainer::kSeparatorColor, one->GetPixel(x + 1, y));
+  EXPECT_EQ(ZelkoActionsContainer::kSeparatorColor, two->GetPixel(2 * x, 2 * y));
+  EXPECT_EQ(ZelkoActionsContainer::kSeparatorColor, two->GetPixel(2 * x + 1, 2 * y));
+  EXPECT_NE(ZelkoActionsContainer::kSeparatorColor, two->GetPixel(2 * x + 2, 2 * y));
+  EXPECT_NE(ZelkoActionsContainer::kSeparatorColor, two->GetPixel(2 * x - 1, 2 * y));
+}
+
+// The banner's flexible layout: the texts in a column beside the close
+// button, which reads as the toolkit's button role by number with its own
+// name; the banner keeps its content in place when its border thickens and
+// grows as its description wraps in a narrow location bar.
+TEST_F(ZelkoToolbarViewTest, TheBannerIsLaidOutByItsFlexibleLayout) {
+  Browser* browser = Open(profile(), {"https://example.test/"});
+  OmniboxPopupViewViews* popup = OmniboxOf(browser)->popup_view();
+  Type(browser, u"twitch");
+  ASSERT_TRUE(popup->IsOpen());
+  auto* row = static_cast<ZelkoOmniboxResultView*>(popup->result_view_at(popup->row_count() - 1));
+  ZelkoSearchConversionPromotionView* promotion = row->promotion_view();
+  ASSERT_TRUE(promotion);
+  popup->popup_widget()->LayoutRootViewIfNecessary();
+  auto* banner = promotion->banner();
+  ASSERT_TRUE(banner->GetLayoutManager());
+  EXPECT_EQ(promotion->GetContentsBounds(), banner->bounds());
+  const gfx::Insets in = banner->GetInsets();
+  EXPECT_EQ(1, in.left());
+  views::View* column = promotion->text_column();
+  views::View* close = promotion->close_button();
+  EXPECT_EQ(gfx::Point(in.left() + 13, in.top() + 13), column->bounds().origin());
+  EXPECT_EQ(gfx::Rect(banner->width() - in.right() - 8 - 24, in.top() + 8, 24, 24), close->bounds());
+  EXPECT_EQ(close->x() - 8, column->bounds().right());
+  EXPECT_EQ(0, promotion->title()->y());
+  EXPECT_EQ(promotion->title()->bounds().bottom() + 4, promotion->description()->y());
+  EXPECT_EQ(column->width() - 70, promotion->description()->width());
+  EXPECT_EQ(promotion->description()->bounds().bottom() + 10, promotion->button_row()->y());
+  EXPECT_EQ(promotion->make_default_button()->bounds().right() + 13,
+            promotion->maybe_later_button()->x());
+  EXPECT_EQ(promotion->make_default_button()->GetPreferredSize(),
+            promotion->make_default_button()->bounds().size());
+  EXPECT_LE(promotion->button_row()->bounds().bottom() + 13 + column->y(), banner->height());
+
+  // The close button: role 113, the button role, and its own name.
+  EXPECT_EQ(113, static_cast<int>(close->GetAccessibleRole()));
+  EXPECT_EQ(ax::mojom::Role::kButton, close->GetAccessibleRole());
+  EXPECT_EQ(u"Close the search engine suggestion", close->GetAccessibleName());
+  EXPECT_EQ(u"Close", close->GetTooltipText());
+  EXPECT_EQ(close, views::FindAccessibleView(promotion, ax::mojom::Role::kButton,
+                                             u"Close the search engine suggestion"));
+  EXPECT_TRUE(views::FindAccessibleView(promotion, ax::mojom::Role::kButton, u"Maybe later"));
+
+  // Selected: the border is 2 wide, the content stays where it was.
+  const gfx::Point before = views::View::ConvertPointToTarget(column, promotion, gfx::Point());
+  OmniboxEditModel* model = BarOf(browser)->GetOmniboxEditModel();
+  model->SetSelectedLine(popup->row_count() - 1);
+  popup->OnSelectionChanged();
+  popup->popup_widget()->LayoutRootViewIfNecessary();
+  EXPECT_EQ(2, banner->GetInsets().left());
+  EXPECT_EQ(before, views::View::ConvertPointToTarget(column, promotion, gfx::Point()));
+  ASSERT_TRUE(Draw(browser, 520, 2)->WriteToPng(OutputPath("omnibox_popup_banner_selected_2x.png")));
+  model->SetSelectedLine(0);
+  popup->OnSelectionChanged();
+
+  // A narrower location bar wraps the description, at most five lines, and
+  // the banner grows by the extra lines.
+  LocationBarView* bar = BarOf(browser);
+  const gfx::Rect wide_bounds = bar->bounds();
+  const int line = promotion->description()->GetLineHeight();
+  bar->SetSize(gfx::Size(2000, wide_bounds.height()));
+  const int wide = promotion->GetPreferredSize().height();
+  bar->SetSize(gfx::Size(330, wide_bounds.height()));
+  const int narrow = promotion->GetPreferredSize().height();
+  EXPECT_GT(narrow, wide);
+  bar->SetSize(gfx::Size(140, wide_bounds.height()));
+  const int narrowest = promotion->GetPreferredSize().height();
+  EXPECT_GE(narrowest, narrow);
+  EXPECT_LE(narrowest - wide, 4 * line + 2) << "five lines at most";
+  EXPECT_GE(narrowest - wide, 3 * line);
+  bar->SetBoundsRect(wide_bounds);
+  ASSERT_TRUE(Draw(browser, 520)->WriteToPng(OutputPath("omnibox_popup_banner.png")));
+  ASSERT_TRUE(Draw(browser, 520, 2)->WriteToPng(OutputPath("omnibox_popup_banner_2x.png")));
 }
 
 }  // namespace

@@ -128,6 +128,9 @@ class BrowserEmbedder {
   virtual std::unique_ptr<AppMenuModel> CreateAppMenuModel(Browser* browser);
   virtual std::unique_ptr<AppMenu> CreateAppMenu(Browser* browser, AppMenuModel* model,
                                                  int run_types);
+  // The embedder's value of a layout constant (LayoutConstant); none: the
+  // platform's.
+  virtual std::optional<int> GetLayoutConstantOverride(int constant) { return std::nullopt; }
 };
 
 // Installs `embedder` (not owned; null removes it). Returns the previous one.

@@ -141,6 +141,10 @@ class Rect {
 std::ostream& operator<<(std::ostream& out, const Rect& rect);
 std::ostream& operator<<(std::ostream& out, const Size& size);
 
+// The smallest whole-pixel rectangle that holds `rect` scaled by `scale`
+// (a rectangle in device-independent pixels taken to physical ones).
+Rect ScaleToEnclosingRect(const Rect& rect, float scale);
+
 }  // namespace gfx
 
 #endif  // UI_GFX_GEOMETRY_RECT_H_

@@ -51,7 +51,15 @@ void InkDropHost::SetBaseColorId(ui::ColorId color_id) {
   host_->SchedulePaint();
 }
 
+void InkDropHost::SetBaseColorCallback(base::RepeatingCallback<SkColor()> callback) {
+  base_color_callback_ = std::move(callback);
+  host_->SchedulePaint();
+}
+
 SkColor InkDropHost::GetBaseColor() const {
+  if (base_color_callback_) {
+    return base_color_callback_.Run();
+  }
   if (base_color_id_) {
     return host_->GetColor(*base_color_id_, SK_ColorBLACK);
   }

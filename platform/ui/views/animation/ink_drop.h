@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/functional/callback.h"
 #include "ui/color/color_id.h"
 #include "ui/events/event.h"
 #include "ui/gfx/animation/animation.h"
@@ -75,6 +76,9 @@ class InkDropHost : public gfx::AnimationDelegate {
   // The colour both parts are drawn in, before their opacity.
   void SetBaseColor(SkColor color);
   void SetBaseColorId(ui::ColorId color_id);
+  // The colour asked anew at each paint (a colour that follows the host's
+  // widget); it wins over a fixed colour or id.
+  void SetBaseColorCallback(base::RepeatingCallback<SkColor()> callback);
   SkColor GetBaseColor() const;
   void SetVisibleOpacity(float opacity);
   float GetVisibleOpacity() const { return visible_opacity_; }
@@ -134,6 +138,7 @@ class InkDropHost : public gfx::AnimationDelegate {
   InkDropMode mode_ = InkDropMode::kOff;
   std::optional<SkColor> base_color_;
   std::optional<ui::ColorId> base_color_id_;
+  base::RepeatingCallback<SkColor()> base_color_callback_;
   float visible_opacity_ = kDefaultVisibleOpacity;
   std::optional<float> highlight_opacity_;
   bool highlight_on_hover_ = true;

@@ -1,5 +1,6 @@
 #include "ui/views/controls/focus_ring.h"
 
+#include "ui/views/accessibility/view_accessibility.h"
 #include "ui/views/controls/highlight_path_generator.h"
 
 namespace views {
@@ -28,6 +29,8 @@ void FocusRing::Remove(View* host) {
 
 FocusRing::FocusRing(View* host) : host_(host) {
   SetProperty(kViewIgnoredByLayoutKey, true);
+  // Drawing only: not a node of its own for assistive technology.
+  GetViewAccessibility().SetIsIgnored(true);
   SetCanProcessEventsWithinSubtree(false);
   SetBoundsRect(host->GetLocalBounds());
   host_observation_.Observe(host);

@@ -1,5 +1,7 @@
 #include "ui/views/controls/image_view.h"
 
+#include "ui/accessibility/ax_node_data.h"
+
 namespace views {
 
 ImageView::ImageView() = default;
@@ -29,5 +31,12 @@ void ImageView::OnPaint(gfx::Canvas* canvas) {
 }
 
 BEGIN_METADATA(ImageView, "ui/views/controls/image_view")
+
+void ImageView::GetAccessibleNodeData(ui::AXNodeData* node_data) {
+  node_data->role = ax::mojom::Role::kImage;
+  if (!GetTooltipText().empty()) {
+    node_data->SetName(GetTooltipText(), ax::mojom::NameFrom::kTitle);
+  }
+}
 
 }  // namespace views

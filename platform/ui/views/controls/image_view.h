@@ -15,6 +15,9 @@ class ImageView : public View {
   explicit ImageView(const ui::ImageModel& image);
   ~ImageView() override;
 
+  // View:
+  void GetAccessibleNodeData(ui::AXNodeData* node_data) override;
+
   void SetImage(const ui::ImageModel& image);
   const ui::ImageModel& GetImageModel() const { return image_; }
 

@@ -1,5 +1,7 @@
 #include "ui/views/controls/label.h"
 
+#include "ui/accessibility/ax_node_data.h"
+
 #include <algorithm>
 
 namespace views {
@@ -67,7 +69,11 @@ int Label::GetHeightForWidth(int width) const {
   }
   const int text_width = std::max(1, width - GetInsets().width());
   const gfx::Size size = gfx::GetMultilineTextSize(text_, font_list_, text_width);
-  return std::max(size.height(), font_list_.GetHeight()) + GetInsets().height();
+  int height = std::max(size.height(), font_list_.GetHeight());
+  if (max_lines_ > 0) {
+    height = std::min(height, font_list_.GetHeight() * max_lines_);
+  }
+  return height + GetInsets().height();
 }
 
 void Label::OnPaint(gfx::Canvas* canvas) {
@@ -82,5 +88,10 @@ void Label::OnPaint(gfx::Canvas* canvas) {
 }
 
 BEGIN_METADATA(Label, "ui/views/controls/label")
+
+void Label::GetAccessibleNodeData(ui::AXNodeData* node_data) {
+  node_data->role = ax::mojom::Role::kStaticText;
+  node_data->SetName(GetText(), ax::mojom::NameFrom::kContents);
+}
 
 }  // namespace views

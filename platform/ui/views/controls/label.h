@@ -3,6 +3,7 @@
 #ifndef UI_VIEWS_CONTROLS_LABEL_H_
 #define UI_VIEWS_CONTROLS_LABEL_H_
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,9 @@ class Label : public View {
   Label();
   explicit Label(const std::u16string& text);
   ~Label() override;
+
+  // View:
+  void GetAccessibleNodeData(ui::AXNodeData* node_data) override;
 
   const std::u16string& GetText() const { return text_; }
   void SetText(const std::u16string& text);
@@ -35,6 +39,9 @@ class Label : public View {
   bool GetSelectable() const { return selectable_; }
   bool GetMultiLine() const { return multi_line_; }
   void SetMaximumWidth(int width);
+  // At most this many wrapped lines are laid out (0: no limit).
+  void SetMaxLines(int max_lines) { max_lines_ = std::max(0, max_lines); PreferredSizeChanged(); }
+  int GetMaxLines() const { return max_lines_; }
   // A colour of its own, in place of the colour id's.
   void SetEnabledColor(SkColor color);
   void SetAutoColorReadabilityEnabled(bool enabled) { auto_color_readability_ = enabled; }
@@ -55,6 +62,7 @@ class Label : public View {
   bool multi_line_ = false;
   bool selectable_ = false;
   int maximum_width_ = 0;
+  int max_lines_ = 0;
   std::optional<SkColor> enabled_color_;
   bool auto_color_readability_ = true;
   // Measuring text lays it out: the last answer is kept until the text or

@@ -1,5 +1,7 @@
 #include "ui/views/controls/scroll_bar.h"
 
+#include "ui/accessibility/ax_node_data.h"
+
 #include <algorithm>
 
 #include "ui/color/color_id.h"
@@ -121,5 +123,9 @@ void OverlayScrollBar::OnPaint(gfx::Canvas* canvas) {
 }
 
 BEGIN_METADATA(OverlayScrollBar, "ui/views/controls/scroll_bar")
+
+void ScrollBar::GetAccessibleNodeData(ui::AXNodeData* node_data) {
+  node_data->role = ax::mojom::Role::kScrollBar;
+}
 
 }  // namespace views

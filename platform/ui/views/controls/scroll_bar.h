@@ -38,6 +38,9 @@ class ScrollBar : public View {
   ScrollBar();
   ~ScrollBar() override;
 
+  // View:
+  void GetAccessibleNodeData(ui::AXNodeData* node_data) override;
+
   void set_controller(ScrollBarController* controller) { controller_ = controller; }
   // The viewport's and the contents' heights and the contents' offset.
   void Update(int viewport_size, int content_size, int offset);

@@ -1,5 +1,8 @@
 #include "ui/views/controls/textfield.h"
 
+#include "ui/accessibility/ax_node_data.h"
+#include "ui/strings/ui_strings.h"
+
 #include <algorithm>
 
 namespace views {
@@ -108,5 +111,22 @@ void Separator::OnPaint(gfx::Canvas* canvas) {
 }
 
 BEGIN_METADATA(Separator, "ui/views/controls/separator")
+
+void Textfield::GetAccessibleNodeData(ui::AXNodeData* node_data) {
+  node_data->role = ax::mojom::Role::kTextField;
+  if (!placeholder_.empty()) {
+    node_data->SetName(placeholder_, ax::mojom::NameFrom::kPlaceholder);
+  }
+  if (!obscured_) {
+    node_data->SetValue(text_);
+  } else {
+    node_data->AddState(ax::mojom::State::kProtected);
+  }
+}
+
+void Separator::GetAccessibleNodeData(ui::AXNodeData* node_data) {
+  node_data->role = ax::mojom::Role::kSplitter;
+  node_data->SetName(GetSeparatorAccessibleName(), ax::mojom::NameFrom::kAttribute);
+}
 
 }  // namespace views

@@ -19,6 +19,9 @@ class Textfield : public View {
   Textfield();
   ~Textfield() override;
 
+  // View:
+  void GetAccessibleNodeData(ui::AXNodeData* node_data) override;
+
   const std::u16string& GetText() const { return text_; }
   void SetText(const std::u16string& text);
   void SetPlaceholderText(const std::u16string& text) { placeholder_ = text; }
@@ -52,6 +55,9 @@ class Separator : public View {
  public:
   Separator();
   ~Separator() override;
+
+  // View:
+  void GetAccessibleNodeData(ui::AXNodeData* node_data) override;
 
  protected:
   gfx::Size CalculatePreferredSize() const override;

@@ -228,6 +228,30 @@ gfx::Size SizeOf(const View* host, const Params& params, bool minimum) {
   return size;
 }
 
+int HeightForWidth(const View* host, const Params& params, int width) {
+  const Axis axis{params.orientation == LayoutOrientation::kHorizontal};
+  const gfx::Insets insets = host->GetInsets();
+  const int extra_h = params.insets.height() + insets.height();
+  const int inner = std::max(0, width - insets.width() - params.insets.width());
+  if (!axis.horizontal) {
+    // A column: each child at the column's width, one under the other.
+    const std::vector<Item> items = Items(host, params, inner);
+    int height = FixedSpace(items, params, axis);
+    for (const Item& item : items) {
+      height += item.preferred;
+    }
+    return height + extra_h;
+  }
+  // A row: the widths the layout would give, then the tallest child at its.
+  std::vector<Item> items = Items(host, params);
+  Flex(items, inner - FixedSpace(items, params, axis));
+  int height = 0;
+  for (const Item& item : items) {
+    height = std::max(height, item.view->GetHeightForWidth(item.size) + item.margins.height());
+  }
+  return height + extra_h;
+}
+
 void DoLayout(View* host, const Params& params) {
   const Axis axis{params.orientation == LayoutOrientation::kHorizontal};
   gfx::Rect area = host->GetContentsBounds();
@@ -298,6 +322,13 @@ void BoxLayout::Layout(View* host) {
                   cross_alignment_, /*box_rules=*/true});
 }
 
+int BoxLayout::GetPreferredHeightForWidth(const View* host, int width) const {
+  return HeightForWidth(host,
+                        {orientation_, inside_border_insets_, between_child_spacing_,
+                         main_alignment_, cross_alignment_, true},
+                        width);
+}
+
 gfx::Size BoxLayout::GetPreferredSize(const View* host) const {
   return SizeOf(host,
                 {orientation_, inside_border_insets_, between_child_spacing_, main_alignment_,
@@ -349,6 +380,12 @@ gfx::Size FlexLayout::GetPreferredSize(const View* host) const {
   return SizeOf(host,
                 {orientation_, interior_margin_, spacing_, main_alignment_, cross_alignment_, false},
                 /*minimum=*/false);
+}
+
+int FlexLayout::GetPreferredHeightForWidth(const View* host, int width) const {
+  return HeightForWidth(
+      host, {orientation_, interior_margin_, spacing_, main_alignment_, cross_alignment_, false},
+      width);
 }
 
 gfx::Size FlexLayout::GetMinimumSize(const View* host) const {

@@ -97,6 +97,7 @@ class BoxLayout : public LayoutManager {
   // LayoutManager:
   void Layout(View* host) override;
   gfx::Size GetPreferredSize(const View* host) const override;
+  int GetPreferredHeightForWidth(const View* host, int width) const override;
 
  private:
   Orientation orientation_;
@@ -124,6 +125,7 @@ class FlexLayout : public LayoutManager {
   void Layout(View* host) override;
   gfx::Size GetPreferredSize(const View* host) const override;
   gfx::Size GetMinimumSize(const View* host) const override;
+  int GetPreferredHeightForWidth(const View* host, int width) const override;
 
  private:
   LayoutOrientation orientation_ = LayoutOrientation::kHorizontal;

@@ -17,6 +17,11 @@ class LayoutManager {
   virtual gfx::Size GetPreferredSize(const View* host) const = 0;
   // The least the host can be laid out in; its preferred size by default.
   virtual gfx::Size GetMinimumSize(const View* host) const { return GetPreferredSize(host); }
+  // The height the host needs at `width` (its children's wrapped text); its
+  // preferred height by default.
+  virtual int GetPreferredHeightForWidth(const View* host, int width) const {
+    return GetPreferredSize(host).height();
+  }
 };
 
 }  // namespace views

@@ -806,8 +806,8 @@ void Widget::OnGestureEvent(ui::GestureEvent* event) {
   }
 }
 
-std::unique_ptr<gfx::Canvas> Widget::Paint() {
-  auto canvas = std::make_unique<gfx::Canvas>(bounds_.size());
+std::unique_ptr<gfx::Canvas> Widget::Paint(float device_scale_factor) {
+  auto canvas = std::make_unique<gfx::Canvas>(bounds_.size(), device_scale_factor, false);
   if (root_view_) {
     LayoutRootViewIfNecessary();
     root_view_->Paint(canvas.get());

@@ -270,8 +270,9 @@ class Widget {
   // the last made first; null for none.
   Widget* GetControlChildAt(const gfx::Point& point) const;
 
-  // Draws the widget's views into a canvas of the widget's size.
-  std::unique_ptr<gfx::Canvas> Paint();
+  // Draws the widget's views into a canvas of the widget's size, for a
+  // display of `device_scale_factor` (its surface that many times larger).
+  std::unique_ptr<gfx::Canvas> Paint(float device_scale_factor = 1.0f);
 
   // Whether the pointer is over the widget (since an event over it and no
   // exit after).

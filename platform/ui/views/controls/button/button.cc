@@ -1,5 +1,7 @@
 #include "ui/views/controls/button/button.h"
 
+#include "ui/accessibility/ax_node_data.h"
+
 #include "ui/views/animation/ink_drop.h"
 #include "ui/views/widget/widget.h"
 
@@ -110,5 +112,12 @@ void Button::RemovedFromWidget() {
 }
 
 BEGIN_METADATA(Button, "ui/views/controls/button/button")
+
+void Button::GetAccessibleNodeData(ui::AXNodeData* node_data) {
+  node_data->role = ax::mojom::Role::kButton;
+  if (!GetTooltipText().empty()) {
+    node_data->SetName(GetTooltipText(), ax::mojom::NameFrom::kTitle);
+  }
+}
 
 }  // namespace views

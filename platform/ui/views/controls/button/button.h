@@ -23,6 +23,9 @@ class Button : public View {
   explicit Button(PressedCallback callback = PressedCallback());
   ~Button() override;
 
+  // View:
+  void GetAccessibleNodeData(ui::AXNodeData* node_data) override;
+
   void SetCallback(PressedCallback callback) { callback_ = std::move(callback); }
   ButtonState GetState() const;
 

@@ -1,5 +1,7 @@
 #include "ui/views/controls/button/checkbox.h"
 
+#include "ui/accessibility/ax_node_data.h"
+
 #include "base/functional/bind.h"
 #include "ui/views/controls/label.h"
 #include "ui/views/layout/box_layout.h"
@@ -42,5 +44,12 @@ void Checkbox::OnPaint(gfx::Canvas* canvas) {
 }
 
 BEGIN_METADATA(Checkbox, "ui/views/controls/button/checkbox")
+
+void Checkbox::GetAccessibleNodeData(ui::AXNodeData* node_data) {
+  LabelButton::GetAccessibleNodeData(node_data);
+  node_data->role = ax::mojom::Role::kCheckBox;
+  node_data->SetCheckedState(GetChecked() ? ax::mojom::CheckedState::kTrue
+                                          : ax::mojom::CheckedState::kFalse);
+}
 
 }  // namespace views

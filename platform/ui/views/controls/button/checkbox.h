@@ -14,6 +14,9 @@ class Checkbox : public LabelButton {
   explicit Checkbox(const std::u16string& label, PressedCallback callback = PressedCallback());
   ~Checkbox() override;
 
+  // View:
+  void GetAccessibleNodeData(ui::AXNodeData* node_data) override;
+
   void SetChecked(bool checked);
   bool GetChecked() const { return checked_; }
 

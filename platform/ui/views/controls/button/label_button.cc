@@ -1,5 +1,8 @@
 #include "ui/views/controls/button/label_button.h"
 
+#include "ui/accessibility/ax_node_data.h"
+
+#include "ui/views/accessibility/view_accessibility.h"
 #include "ui/views/controls/image_view.h"
 #include "ui/views/controls/label.h"
 #include "ui/views/layout/box_layout.h"
@@ -15,6 +18,9 @@ LabelButton::LabelButton(PressedCallback callback, const std::u16string& text)
   image_ = AddChildView(std::make_unique<ImageView>());
   image_->SetVisible(false);
   label_ = AddChildView(std::make_unique<Label>(text));
+  // The button is read as one node, named by its text.
+  image_->GetViewAccessibility().SetIsIgnored(true);
+  label_->GetViewAccessibility().SetIsIgnored(true);
   SetBorder(CreateEmptyBorder(gfx::Insets::VH(6, 12)));
 }
 
@@ -80,5 +86,12 @@ void MdTextButton::OnPaint(gfx::Canvas* canvas) {
 }
 
 BEGIN_METADATA(MdTextButton, "ui/views/controls/button/md_text_button")
+
+void LabelButton::GetAccessibleNodeData(ui::AXNodeData* node_data) {
+  Button::GetAccessibleNodeData(node_data);
+  if (!GetText().empty()) {
+    node_data->SetName(GetText(), ax::mojom::NameFrom::kContents);
+  }
+}
 
 }  // namespace views

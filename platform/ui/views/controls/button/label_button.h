@@ -20,6 +20,9 @@ class LabelButton : public Button {
   LabelButton(PressedCallback callback, const std::u16string& text);
   ~LabelButton() override;
 
+  // View:
+  void GetAccessibleNodeData(ui::AXNodeData* node_data) override;
+
   void SetText(const std::u16string& text);
   const std::u16string& GetText() const;
   void SetImageModel(const ui::ImageModel& image);

@@ -1,5 +1,7 @@
 #include "ui/views/controls/combobox/combobox.h"
 
+#include "ui/accessibility/ax_node_data.h"
+
 #include <algorithm>
 
 #include "ui/events/event.h"
@@ -106,5 +108,14 @@ bool Combobox::OnKeyPressed(const ui::KeyEvent& event) {
 }
 
 BEGIN_METADATA(Combobox, "ui/views/controls/combobox/combobox")
+
+void Combobox::GetAccessibleNodeData(ui::AXNodeData* node_data) {
+  node_data->role = ax::mojom::Role::kComboBoxSelect;
+  node_data->AddState(ax::mojom::State::kHasPopup);
+  node_data->SetValue(GetSelectedText());
+  if (!GetTooltipText().empty()) {
+    node_data->SetName(GetTooltipText(), ax::mojom::NameFrom::kTitle);
+  }
+}
 
 }  // namespace views

@@ -28,6 +28,9 @@ class Combobox : public View {
   Combobox& operator=(const Combobox&) = delete;
   ~Combobox() override;
 
+  // View:
+  void GetAccessibleNodeData(ui::AXNodeData* node_data) override;
+
   void SetModel(ui::ComboboxModel* model);
   ui::ComboboxModel* GetModel() const { return model_; }
 
@@ -38,8 +41,6 @@ class Combobox : public View {
   std::u16string GetSelectedText() const;
 
   void SetCallback(base::RepeatingClosure callback) { callback_ = std::move(callback); }
-  void SetAccessibleName(const std::u16string& name) { accessible_name_ = name; }
-  const std::u16string& GetAccessibleName() const { return accessible_name_; }
 
   // The user chooses `index`: the choice changes and the callback runs.
   void SelectByUser(size_t index);
@@ -58,7 +59,6 @@ class Combobox : public View {
   ui::ComboboxModel* model_ = nullptr;
   std::optional<size_t> selected_index_;
   base::RepeatingClosure callback_;
-  std::u16string accessible_name_;
   gfx::FontList font_list_;
 };
 

@@ -6,6 +6,7 @@
 #include "components/omnibox/browser/omnibox_edit_model.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_embedder.h"
+#include "redoze/browser/ui/layout_constants.h"
 #include "redoze/browser/ui/content_settings/content_setting_image_model.h"
 #include "redoze/browser/ui/views/location_bar/content_setting_image_view.h"
 #include "redoze/browser/ui/browser_window.h"
@@ -16,7 +17,10 @@
 #include "redoze/browser/ui/views/location_bar/omnibox_chip_button.h"
 #include "redoze/browser/ui/views/omnibox/omnibox_view_views.h"
 #include "redoze/browser/ui/views/page_action/page_action_icon_container.h"
+#include "ui/accessibility/ax_node_data.h"
+#include "ui/views/accessibility/view_accessibility.h"
 #include "ui/gfx/canvas.h"
+#include "ui/strings/ui_strings.h"
 #include "ui/gfx/font_list.h"
 
 namespace {
@@ -57,6 +61,15 @@ void LocationIconView::OnGestureEvent(ui::GestureEvent* event) {
   }
 }
 
+void LocationIconView::GetAccessibleNodeData(ui::AXNodeData* node_data) {
+  node_data->role = ax::mojom::Role::kButton;
+  node_data->SetName(label_.empty() ? views::GetToolkitString(views::IDS_LOCATION_ICON_ACCNAME,
+                                                              u"View site information")
+                                    : label_,
+                     label_.empty() ? ax::mojom::NameFrom::kAttribute
+                                    : ax::mojom::NameFrom::kContents);
+}
+
 void LocationIconView::NotifyPressed() {
   if (!pressed_callback_.is_null()) {
     // The callback may open a bubble that changes this view's tree; a copy
@@ -75,6 +88,8 @@ void LocationIconView::SetImage(Image image) {
 
 void LocationIconView::SetLabel(const std::u16string& label) {
   label_ = label;
+  // The name follows the label; an owner naming the icon does so after.
+  GetViewAccessibility().ResetName();
   PreferredSizeChanged();
 }
 
@@ -176,6 +191,11 @@ void LocationBarView::Init() {
   Update(nullptr);
 }
 
+// static
+int LocationBarView::GetElementPadding() {
+  return std::max(0, GetLayoutConstant(LOCATION_BAR_ELEMENT_PADDING));
+}
+
 void LocationBarView::ShowPageInfo() {
   content::WebContents* active =
       browser_ ? browser_->tab_strip_model()->GetActiveWebContents() : nullptr;
@@ -185,6 +205,8 @@ void LocationBarView::ShowPageInfo() {
 void LocationBarView::Update(content::WebContents* contents) {
   if (location_icon_view_) {
     location_icon_view_->SetImage(GetLocationIcon());
+    // A label an embedder gave the last page does not stay for this one.
+    location_icon_view_->SetLabel(GetSecurityChipText());
   }
   if (omnibox_view_) {
     omnibox_view_->UpdateText();
@@ -278,13 +300,13 @@ int LocationBarView::GetFocusRingRadius() const {
 }
 
 gfx::Size LocationBarView::CalculatePreferredSize() const {
-  return {400, 32};
+  return {400, std::max(0, GetLayoutConstant(LOCATION_BAR_HEIGHT))};
 }
 
 void LocationBarView::Layout() {
   // The trailing views from the edge inward, the last of the list
   // outermost, with no padding between them.
-  int trailing_x = width() - kElementPadding;
+  int trailing_x = width() - GetElementPadding();
   std::vector<views::View*> trailing =
       const_cast<LocationBarView*>(this)->GetTrailingViews();
   for (auto it = trailing.rbegin(); it != trailing.rend(); ++it) {
@@ -306,10 +328,10 @@ void LocationBarView::Layout() {
   if (intent_chip_ && intent_chip_->GetVisible()) {
     const gfx::Size chip = intent_chip_->GetPreferredSize();
     intent_chip_->SetBounds(x, (height() - chip.height()) / 2, chip.width(), chip.height());
-    x += chip.width() + kElementPadding;
+    x += chip.width() + GetElementPadding();
   }
   if (omnibox_view_) {
-    omnibox_view_->SetBounds(x, 0, std::max(0, trailing_x - x - kElementPadding), height());
+    omnibox_view_->SetBounds(x, 0, std::max(0, trailing_x - x - GetElementPadding()), height());
   }
   View::Layout();
 }

@@ -43,8 +43,6 @@ class LocationIconView : public views::View {
   Image image() const { return image_; }
   void SetLabel(const std::u16string& label);
   const std::u16string& label() const { return label_; }
-  void SetAccessibleName(const std::u16string& name) { accessible_name_ = name; }
-  const std::u16string& accessible_name() const { return accessible_name_; }
   // A click (press and release inside), a tap, or Space or Enter while
   // focused runs `callback`: the location bar opens the page info.
   void SetPressedCallback(base::RepeatingClosure callback) { pressed_callback_ = std::move(callback); }
@@ -54,6 +52,8 @@ class LocationIconView : public views::View {
   void OnMouseReleased(const ui::MouseEvent& event) override;
   bool OnKeyPressed(const ui::KeyEvent& event) override;
   void OnGestureEvent(ui::GestureEvent* event) override;
+  // A button that opens the page info, named by its label while it has one.
+  void GetAccessibleNodeData(ui::AXNodeData* node_data) override;
 
  protected:
   gfx::Size CalculatePreferredSize() const override;
@@ -64,7 +64,6 @@ class LocationIconView : public views::View {
 
   Image image_ = Image::kPageInfo;
   std::u16string label_;
-  std::u16string accessible_name_;
   base::RepeatingClosure pressed_callback_;
 };
 
@@ -74,8 +73,8 @@ class LocationBarView : public views::View,
   METADATA_HEADER(LocationBarView, views::View)
 
  public:
-  // Between the bar's elements.
-  static constexpr int kElementPadding = 2;
+  // Between the bar's elements and at its ends: the layout constant.
+  static int GetElementPadding();
 
   LocationBarView(Browser* browser, Profile* profile, bool is_popup_mode);
   ~LocationBarView() override;

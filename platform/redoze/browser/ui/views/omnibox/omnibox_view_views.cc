@@ -17,9 +17,12 @@
 #include "ui/events/event.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/font_list.h"
+#include "ui/strings/ui_strings.h"
 
 OmniboxViewViews::OmniboxViewViews(LocationBarView* location_bar, bool popup_window_mode)
-    : location_bar_(location_bar), popup_window_mode_(popup_window_mode) {}
+    : location_bar_(location_bar), popup_window_mode_(popup_window_mode) {
+  SetAccessibleName(views::GetToolkitString(views::IDS_OMNIBOX_ACCNAME, u"Address and search bar"));
+}
 
 // The controller's callback holds this view weakly: the view goes while its
 // location bar and window are themselves going, too late to look the

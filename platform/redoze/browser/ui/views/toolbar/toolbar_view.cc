@@ -17,6 +17,7 @@
 #include "redoze/browser/ui/views/download/download_toolbar_button_view.h"
 #include "redoze/browser/ui/views/location_bar/location_bar_view.h"
 #include "ui/views/animation/ink_drop.h"
+#include "ui/views/accessibility/view_accessibility.h"
 #include "ui/views/controls/focus_ring.h"
 #include "ui/views/controls/highlight_path_generator.h"
 #include "ui/views/layout/box_layout.h"
@@ -201,6 +202,7 @@ ToolbarView::ToolbarView(Browser* browser, BrowserView* browser_view)
                     : browser->is_type_app()  ? DisplayMode::CUSTOM_TAB
                                               : DisplayMode::LOCATION) {
   container_ = AddChildView(std::make_unique<ContainerView>());
+  GetViewAccessibility().SetRole(ax::mojom::Role::kToolbar);
   SetBackground(views::CreateThemedSolidBackground(kColorToolbar));
 }
 
@@ -227,8 +229,10 @@ void ToolbarView::Init() {
     back_ = container_->AddChildView(CreateToolbarButton(views::Button::PressedCallback(), ToolbarButton_DurezeviImpl::Icon::kBack));
     back_->SetTooltipText(u"Back");
     forward_ = container_->AddChildView(CreateToolbarButton(views::Button::PressedCallback(), ToolbarButton_DurezeviImpl::Icon::kForward));
+    forward_->SetTooltipText(u"Forward");
     forward_->SetEnabled(false);
     reload_ = container_->AddChildView(CreateToolbarButton(views::Button::PressedCallback(), ToolbarButton_DurezeviImpl::Icon::kReload));
+    reload_->SetTooltipText(u"Reload");
   }
   location_bar_ = container_->AddChildView(CreateLocationBar());
   location_bar_->SetProperty(views::kMarginsKey, gfx::Insets::VH(0, 8));
