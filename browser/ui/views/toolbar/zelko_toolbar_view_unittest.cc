@@ -1826,8 +1826,9 @@ TEST_F(ZelkoToolbarViewTest, ToolbarControlsHaveTheirRolesAndNames) {
   };
   EXPECT_EQ(expected.size(), controls.size()) << views::DumpAccessibilityTree(toolbar);
   for (size_t i = 0; i < std::min(expected.size(), controls.size()); ++i) {
-    EXPECT_EQ(expected[i].first, controls[i].first) << i << "\n" << views::DumpAccessibilityTree(toolbar);
-    EXPECT_EQ(expected[i].second, controls[i].second) << i << "\n" << views::DumpAccessibilityTree(toolbar);
+    EXPECT_TRUE(expected[i] == controls[i])
+        << i << ": " << base::UTF16ToUTF8(controls[i].second) << "\n"
+        << views::DumpAccessibilityTree(toolbar);
   }
   // No button of the row is left without a name.
   for (const auto& [role, name] : controls) {

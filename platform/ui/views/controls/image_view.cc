@@ -20,14 +20,18 @@ gfx::Size ImageView::CalculatePreferredSize() const {
 }
 
 void ImageView::OnPaint(gfx::Canvas* canvas) {
-  if (image_.IsEmpty()) {
+  PaintImageCentered(canvas, this, image_, GetContentsBounds());
+}
+
+void PaintImageCentered(gfx::Canvas* canvas, const View* view, const ui::ImageModel& image,
+                        const gfx::Rect& bounds) {
+  if (image.IsEmpty()) {
     return;
   }
-  const gfx::Rect contents = GetContentsBounds();
-  gfx::PaintVectorIcon(canvas, *image_.vector_icon(),
-                       {contents.x() + (contents.width() - image_.size()) / 2,
-                        contents.y() + (contents.height() - image_.size()) / 2},
-                       image_.size(), GetColor(image_.color_id(), SK_ColorBLACK));
+  gfx::PaintVectorIcon(canvas, *image.vector_icon(),
+                       {bounds.x() + (bounds.width() - image.size()) / 2,
+                        bounds.y() + (bounds.height() - image.size()) / 2},
+                       image.size(), view->GetColor(image.color_id(), SK_ColorBLACK));
 }
 
 BEGIN_METADATA(ImageView, "ui/views/controls/image_view")

@@ -29,6 +29,11 @@ class ImageView : public View {
   ui::ImageModel image_;
 };
 
+// Paints `image` centred in `bounds` of `view`, in the colour `view`'s
+// provider gives the image's colour id; nothing for an empty image.
+void PaintImageCentered(gfx::Canvas* canvas, const View* view, const ui::ImageModel& image,
+                        const gfx::Rect& bounds);
+
 }  // namespace views
 
 #endif  // UI_VIEWS_CONTROLS_IMAGE_VIEW_H_

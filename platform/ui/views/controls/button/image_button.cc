@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/gfx/canvas.h"
+#include "ui/views/controls/image_view.h"
 
 namespace views {
 
@@ -31,15 +32,7 @@ gfx::Size ImageButton::CalculatePreferredSize() const {
 }
 
 void ImageButton::OnPaint(gfx::Canvas* canvas) {
-  const ui::ImageModel& image = GetImageModel(GetState());
-  if (image.IsEmpty()) {
-    return;
-  }
-  const gfx::Rect contents = GetContentsBounds();
-  gfx::PaintVectorIcon(canvas, *image.vector_icon(),
-                       {contents.x() + (contents.width() - image.size()) / 2,
-                        contents.y() + (contents.height() - image.size()) / 2},
-                       image.size(), GetColor(image.color_id(), SK_ColorBLACK));
+  PaintImageCentered(canvas, this, GetImageModel(GetState()), GetContentsBounds());
 }
 
 BEGIN_METADATA(ImageButton, "ui/views/controls/button/image_button")
