@@ -680,6 +680,36 @@ TEST_F(RendererShieldsTest, BlockedScriptsAreReportedAndScriptsAllowedOnceRun) {
   EXPECT_TRUE(ZelkoShieldsTabHelper::FromWebContents(other.get())->AllowedOnceScripts().empty());
 }
 
+// The frames' script reports reach the tab's shields data only through the
+// tab's observer, the frames' host: a tab without one drops its frames'
+// requests for a host, and its data lists nothing.
+TEST_F(RendererShieldsTest, ScriptReportsReachTheTabsDataOnlyThroughItsObserver) {
+  const GURL page = server_.GetURL("site.test", "/scripts");
+  zelko_shields::SetNoScriptControlType(map(), zelko_shields::ControlType::BLOCK, page);
+  struct Case {
+    const char* name;
+    bool with_observer;
+    size_t blocked;
+  } cases[] = {{"both, as the browser attaches them", true, 2}, {"the data alone", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<content::WebContents> tab =
+        content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+    ZelkoShieldsTabHelper::CreateForWebContents(tab.get());
+    if (c.with_observer) {
+      ShieldsTabObserver::CreateForWebContents(tab.get());
+    }
+    Outcome blocked = Load(tab.get(), "/scripts");
+    EXPECT_EQ(blocked.report.scripts_run, 0);
+    EXPECT_EQ(c.blocked, ZelkoShieldsTabHelper::FromWebContents(tab.get())->BlockedScripts().size());
+    if (c.with_observer) {
+      // One receiver, the main frame's, while its renderer frame lives.
+      EXPECT_EQ(1u, ShieldsTabObserver::FromWebContents(tab.get())
+                        ->shields_host_receiver_count_for_testing());
+    }
+  }
+}
+
 TEST_F(RendererShieldsTest, PagesAskingForPreciseLocationOrWidevineAreReported) {
   std::unique_ptr<content::WebContents> tab =
       content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));

@@ -644,8 +644,12 @@ void ZelkoContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrame
             GeolocationAccuracyTabHelper::BindGeolocationPermission(std::move(receiver), frame);
           },
           base::Unretained(&frame)));
-  associated_registry.AddInterface<zelko_shields::mojom::ZelkoShieldsHost>(
-      base::BindRepeating(&ZelkoShieldsTabHelper::BindZelkoShieldsHost, base::Unretained(&frame)));
+  associated_registry.AddInterface<zelko_shields::mojom::ZelkoShieldsHost>(base::BindRepeating(
+      [](content::RenderFrameHost* frame,
+         mojo::PendingReceiver<zelko_shields::mojom::ZelkoShieldsHost> receiver) {
+        ShieldsTabObserver::BindShieldsHost(std::move(receiver), frame);
+      },
+      base::Unretained(&frame)));
   DurezeviContentBrowserClient::RegisterAssociatedInterfaceBindersForRenderFrameHost(
       frame, associated_registry);
 }

@@ -1,6 +1,7 @@
 // What a tab's frames hear from the shields over their own interface, with
 // real renderers: every frame, at every commit, the tab's allowed-once
 // script origins and whether to reduce the language it reports.
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -158,6 +159,79 @@ TEST_F(ShieldsTabFramesTest, EveryFrameHearsTheAllowedOnceListAndTheLanguageFlag
             second.end());
   EXPECT_NE(std::find(second.begin(), second.end(), "child reduce language: no"), second.end());
   EXPECT_EQ(std::find(second.begin(), second.end(), "child reduce language: yes"), second.end());
+}
+
+// What one frame heard, in order.
+std::vector<std::string> Of(const std::vector<std::string>& messages, const std::string& frame) {
+  std::vector<std::string> of;
+  for (const std::string& message : messages) {
+    if (message.starts_with(frame + " ")) {
+      of.push_back(message);
+    }
+  }
+  return of;
+}
+
+// Each frame has one remote from its renderer frame's start until the
+// renderer frame or the frame goes: a frame hears, in order, what its
+// start tells it and what each commit tells it; a renderer that comes back
+// hears the tab's allowed-once list as soon as its frame exists again.
+TEST_F(ShieldsTabFramesTest, EachFrameKeepsOneRemoteFromItsStartUntilItGoes) {
+  auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  TabHelpers::AttachTabHelpers(tab.get());
+  ShieldsTabObserver* observer = ShieldsTabObserver::FromWebContents(tab.get());
+  ASSERT_TRUE(observer);
+  content::LoadStopWaiter waiter(tab.get());
+  tab->GetController().LoadURL(server_.GetURL("site.test", "/"));
+  waiter.Wait();
+  task_environment_.RunUntilIdle();
+  // The child's start (an empty list is not sent), then its commit.
+  EXPECT_EQ(Of(received_.Take(), "child"),
+            (std::vector<std::string>{"child reduce language: yes", "child allowed once:",
+                                      "child reduce language: yes"}));
+  EXPECT_EQ(2u, observer->shields_remote_count_for_testing());
+
+  // A frame's host replaced by another: the old one's remote is closed and
+  // the new one hears what a new frame hears. (The platform keeps a frame's
+  // host for the frame's life, so this is asked of the observer directly.)
+  content::RenderFrameHost* child = nullptr;
+  tab->ForEachRenderFrameHost([&](content::RenderFrameHost* frame) {
+    if (frame->GetParent()) {
+      child = frame;
+    }
+  });
+  ASSERT_TRUE(child);
+  static_cast<content::WebContentsObserver*>(observer)->RenderFrameHostChanged(
+      child, tab->GetPrimaryMainFrame());
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(1u, observer->shields_remote_count_for_testing());
+  EXPECT_EQ(Of(received_.Take(), "main"), std::vector<std::string>{"main reduce language: yes"});
+  static_cast<content::WebContentsObserver*>(observer)->RenderFrameHostChanged(nullptr, child);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(2u, observer->shields_remote_count_for_testing());
+  EXPECT_EQ(Of(received_.Take(), "child"), std::vector<std::string>{"child reduce language: yes"});
+
+  // The next page has no sub-frame: the child's remote goes with it.
+  tab->GetController().LoadURL(server_.GetURL("site.test", "/frame.html"));
+  waiter.Wait();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(1u, observer->shields_remote_count_for_testing());
+  received_.Take();
+
+  // The renderer goes: so does the main frame's remote. The user allows an
+  // origin once and the tab reloads in a new renderer, whose frame hears
+  // the list at its start and again at the commit.
+  tab->GetRenderProcessHost()->Shutdown();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(0u, observer->shields_remote_count_for_testing());
+  observer->AllowScriptsOnce({"https://cdn.test"});
+  tab->GetController().Reload(content::ReloadType::NORMAL, false);
+  waiter.Wait();
+  task_environment_.RunUntilIdle();
+  const std::vector<std::string> main = Of(received_.Take(), "main");
+  EXPECT_EQ(2, std::count(main.begin(), main.end(), "main allowed once: https://cdn.test"));
+  ASSERT_FALSE(main.empty());
+  EXPECT_EQ(1u, observer->shields_remote_count_for_testing());
 }
 
 class StatusCounter : public ZelkoShieldsTabHelper::Observer {

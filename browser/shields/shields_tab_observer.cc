@@ -1,8 +1,12 @@
 #include "browser/shields/shields_tab_observer.h"
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
 
 #include "base/feature_list.h"
+#include "base/strings/utf_string_conversions.h"
+#include "components/user_prefs/user_prefs.h"
 #include "browser/net/zelko_network_features.h"
 #include "browser/net/zelko_reduce_language_network_delegate_helper.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
@@ -35,7 +39,8 @@ const char* StatPrefOf(const std::string& block_type) {
 
 ShieldsTabObserver::ShieldsTabObserver(content::WebContents* web_contents)
     : content::WebContentsObserver(web_contents),
-      content::WebContentsUserData<ShieldsTabObserver>(*web_contents) {}
+      content::WebContentsUserData<ShieldsTabObserver>(*web_contents),
+      shields_host_receivers_(web_contents, this) {}
 
 ShieldsTabObserver::~ShieldsTabObserver() = default;
 
@@ -57,6 +62,80 @@ void ShieldsTabObserver::ReportBlockedResource(const GURL& url, int frame_tree_n
   if (auto* predictor = zelko_perf_predictor::PerfPredictorTabHelper::FromWebContents(web_contents)) {
     predictor->OnSubresourceBlocked(spec);
   }
+}
+
+// static
+void ShieldsTabObserver::BindShieldsHost(
+    mojo::PendingReceiver<zelko_shields::mojom::ZelkoShieldsHost> receiver,
+    content::RenderFrameHost* render_frame_host) {
+  content::WebContents* web_contents =
+      render_frame_host ? content::WebContents::FromRenderFrameHost(render_frame_host) : nullptr;
+  if (!web_contents) {
+    return;
+  }
+  ShieldsTabObserver* observer = FromWebContents(web_contents);
+  if (!observer) {
+    return;
+  }
+  observer->shields_host_receivers_.Add(render_frame_host, std::move(receiver));
+}
+
+void ShieldsTabObserver::OnScriptBlocked(const std::u16string& details) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  content::RenderFrameHost* frame = shields_host_receivers_.GetCurrentTargetFrame();
+  content::WebContents* contents =
+      frame ? content::WebContents::FromRenderFrameHost(frame) : nullptr;
+  if (!contents) {
+    return;
+  }
+  if (ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(contents)) {
+    helper->RecordBlockedResource(ZelkoShieldsTabHelper::kScriptsKind,
+                                  base::UTF16ToUTF8(details));
+  }
+}
+
+void ShieldsTabObserver::OnScriptAllowed(const std::u16string& details) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  content::RenderFrameHost* frame = shields_host_receivers_.GetCurrentTargetFrame();
+  content::WebContents* contents =
+      frame ? content::WebContents::FromRenderFrameHost(frame) : nullptr;
+  if (!contents) {
+    return;
+  }
+  if (ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(contents)) {
+    helper->RecordAllowedOnceResource(ZelkoShieldsTabHelper::kScriptsKind,
+                                      base::UTF16ToUTF8(details));
+  }
+}
+
+zelko_shields::mojom::ZelkoShields* ShieldsTabObserver::GetShieldsRemote(
+    content::RenderFrameHost* render_frame_host) {
+  auto find = [this](content::RenderFrameHost* frame) {
+    return std::lower_bound(shields_remotes_.begin(), shields_remotes_.end(), frame,
+                            [](const auto& entry, content::RenderFrameHost* key) {
+                              return std::less<content::RenderFrameHost*>()(entry.first, key);
+                            });
+  };
+  auto it = find(render_frame_host);
+  if (it != shields_remotes_.end() && it->first == render_frame_host) {
+    return it->second.get();
+  }
+  it = shields_remotes_.emplace(it, render_frame_host,
+                                mojo::Remote<zelko_shields::mojom::ZelkoShields>());
+  // Asking may make the frame's renderer frame, whose observers (this one
+  // among them) then send over the entry just made, or drop it: the pipe
+  // is bound first, and the entry is looked up again afterwards.
+  mojo::PendingReceiver<zelko_shields::mojom::ZelkoShields> receiver =
+      it->second.BindNewPipeAndPassReceiver();
+  render_frame_host->GetRemoteAssociatedInterface(std::move(receiver));
+  it = find(render_frame_host);
+  if (it != shields_remotes_.end() && it->first == render_frame_host) {
+    return it->second.get();
+  }
+  // The frame went again at once: what is sent goes nowhere.
+  dropped_remote_.reset();
+  std::ignore = dropped_remote_.BindNewPipeAndPassReceiver();
+  return dropped_remote_.get();
 }
 
 void ShieldsTabObserver::CountBlockedResource(const std::string& url,
@@ -94,13 +173,47 @@ void ShieldsTabObserver::RevokeAllowedScripts(const std::vector<std::string>& or
   }
 }
 
+void ShieldsTabObserver::RenderFrameCreated(content::RenderFrameHost* render_frame_host) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!render_frame_host) {
+    return;
+  }
+  if (!allowed_script_origins_.empty()) {
+    GetShieldsRemote(render_frame_host)->SetScriptOriginsAllowedOnce(allowed_script_origins_);
+  }
+  SendReduceLanguage(render_frame_host);
+}
+
+void ShieldsTabObserver::RenderFrameDeleted(content::RenderFrameHost* render_frame_host) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::erase_if(shields_remotes_,
+                [&](const auto& entry) { return entry.first == render_frame_host; });
+}
+
+void ShieldsTabObserver::RenderFrameHostChanged(content::RenderFrameHost* old_host,
+                                                content::RenderFrameHost* new_host) {
+  if (old_host) {
+    RenderFrameDeleted(old_host);
+  }
+  if (new_host) {
+    RenderFrameCreated(new_host);
+  }
+}
+
 void ShieldsTabObserver::ReadyToCommitNavigation(content::NavigationHandle* navigation_handle) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (navigation_handle->IsInMainFrame() && !navigation_handle->IsSameDocument()) {
     ResetForNewPage(navigation_handle->GetReloadType());
   }
-  // Every navigation that commits: sub-frames and same-document ones too.
-  SendSettingsToFrames();
+  // Every navigation that commits, sub-frames' and same-document ones too:
+  // every frame hears the whole list, also an empty one, then the flag.
+  std::vector<content::RenderFrameHost*> frames;
+  navigation_handle->GetWebContents()->ForEachRenderFrameHost(
+      [&](content::RenderFrameHost* frame) { frames.push_back(frame); });
+  for (content::RenderFrameHost* frame : frames) {
+    GetShieldsRemote(frame)->SetScriptOriginsAllowedOnce(allowed_script_origins_);
+    SendReduceLanguage(frame);
+  }
 }
 
 void ShieldsTabObserver::ResetForNewPage(content::ReloadType reload_type) {
@@ -118,23 +231,15 @@ void ShieldsTabObserver::ResetForNewPage(content::ReloadType reload_type) {
   }
 }
 
-void ShieldsTabObserver::SendSettingsToFrames() {
-  // Every frame hears the whole list, also an empty one, then the
-  // language flag.
-  const std::optional<bool> reduce_language = ShouldReduceLanguage();
-  web_contents()->ForEachRenderFrameHost([&](content::RenderFrameHost* frame) {
-    mojo::Remote<zelko_shields::mojom::ZelkoShields> shields;
-    frame->GetRemoteAssociatedInterface(shields.BindNewPipeAndPassReceiver());
-    shields->SetScriptOriginsAllowedOnce(allowed_script_origins_);
-    if (reduce_language) {
-      shields->SetReduceLanguage(*reduce_language);
-    }
-  });
+void ShieldsTabObserver::SendReduceLanguage(content::RenderFrameHost* frame) {
+  if (const std::optional<bool> reduce = ShouldReduceLanguage(frame)) {
+    GetShieldsRemote(frame)->SetReduceLanguage(*reduce);
+  }
 }
 
-std::optional<bool> ShieldsTabObserver::ShouldReduceLanguage() const {
-  Profile* profile = Profile::FromBrowserContext(web_contents()->GetBrowserContext());
-  PrefService* prefs = profile ? profile->GetPrefs() : nullptr;
+// static
+std::optional<bool> ShieldsTabObserver::ShouldReduceLanguage(content::RenderFrameHost* frame) {
+  PrefService* prefs = user_prefs::UserPrefs::Get(frame->GetBrowserContext());
   if (!prefs) {
     return std::nullopt;
   }

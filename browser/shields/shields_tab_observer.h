@@ -1,9 +1,12 @@
-// The per-tab end of the shields: the script origins the user allowed once
-// in the tab, and the resources already counted in the profile's shield
-// statistics for the tab's current page. Every blocking point reports
-// through ReportBlockedResource, which lists the resource in the tab's
-// shields data, counts it once per page, and tells the page's bandwidth
-// predictor.
+// The per-tab end of the shields: the browser end of every frame's
+// ZelkoShieldsHost (the scripts each frame blocked or ran once go to the
+// tab's shields data), the script origins the user allowed once in the
+// tab, which it tells every frame over the frame's own ZelkoShields remote
+// with the language flag, and the resources already counted in the
+// profile's shield statistics for the tab's current page. Every blocking
+// point reports through ReportBlockedResource, which lists the resource in
+// the tab's shields data, counts it once per page, and tells the page's
+// bandwidth predictor.
 //
 // Lives on the UI thread, as long as its tab.
 #ifndef BROWSER_SHIELDS_SHIELDS_TAB_OBSERVER_H_
@@ -12,11 +15,16 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/sequence_checker.h"
+#include "components/talvex_shields/core/common/zelko_shields.mojom.h"
+#include "content/public/browser/render_frame_host_receiver_set.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "content/public/browser/web_contents_user_data.h"
+#include "mojo/public/cpp/bindings/pending_receiver.h"
+#include "mojo/public/cpp/bindings/remote.h"
 #include "url/gurl.h"
 
 // The profile's running totals (unsigned 64-bit counts).
@@ -27,7 +35,8 @@ inline constexpr char kHttpsUpgradesStatPref[] = "zelko.stats.https_upgrades";
 inline constexpr char kFingerprintingBlockedStatPref[] = "zelko.stats.fingerprinting_blocked";
 
 class ShieldsTabObserver : public content::WebContentsObserver,
-                           public content::WebContentsUserData<ShieldsTabObserver> {
+                           public content::WebContentsUserData<ShieldsTabObserver>,
+                           public zelko_shields::mojom::ZelkoShieldsHost {
  public:
   ShieldsTabObserver(const ShieldsTabObserver&) = delete;
   ShieldsTabObserver& operator=(const ShieldsTabObserver&) = delete;
@@ -38,6 +47,10 @@ class ShieldsTabObserver : public content::WebContentsObserver,
   // the block ("shieldsAds", "javascript", ...).
   static void ReportBlockedResource(const GURL& url, int frame_tree_node_id,
                                     const std::string& block_type);
+  // The frame's renderer asks to report its scripts: bound for a live
+  // frame of a tab with an observer, dropped otherwise.
+  static void BindShieldsHost(mojo::PendingReceiver<zelko_shields::mojom::ZelkoShieldsHost> receiver,
+                              content::RenderFrameHost* render_frame_host);
 
   void AllowScriptsOnce(const std::vector<std::string>& origins);
   // Origin-form entries remove every entry on that origin; others remove
@@ -46,26 +59,45 @@ class ShieldsTabObserver : public content::WebContentsObserver,
   const std::vector<std::string>& allowed_script_origins() const {
     return allowed_script_origins_;
   }
+  size_t shields_remote_count_for_testing() const { return shields_remotes_.size(); }
+  size_t shields_host_receiver_count_for_testing() const { return shields_host_receivers_.size(); }
 
  private:
   friend class content::WebContentsUserData<ShieldsTabObserver>;
   explicit ShieldsTabObserver(content::WebContents* web_contents);
 
   // content::WebContentsObserver:
+  void RenderFrameCreated(content::RenderFrameHost* render_frame_host) override;
+  void RenderFrameDeleted(content::RenderFrameHost* render_frame_host) override;
+  void RenderFrameHostChanged(content::RenderFrameHost* old_host,
+                              content::RenderFrameHost* new_host) override;
   void ReadyToCommitNavigation(content::NavigationHandle* navigation_handle) override;
 
+  // zelko_shields::mojom::ZelkoShieldsHost:
+  void OnScriptBlocked(const std::u16string& details) override;
+  void OnScriptAllowed(const std::u16string& details) override;
+
+  // The frame's remote, made on first use; messages wait in its pipe until
+  // the renderer binds its end.
+  zelko_shields::mojom::ZelkoShields* GetShieldsRemote(content::RenderFrameHost* render_frame_host);
   void CountBlockedResource(const std::string& url, const std::string& block_type);
   // A new page (not a same-document navigation) forgets what the last one
   // counted; a plain navigation also forgets the allowed-once list.
   void ResetForNewPage(content::ReloadType reload_type);
-  // Tells every frame of the tab the allowed-once script origins and
-  // whether to reduce the language it reports.
-  void SendSettingsToFrames();
-  // None without the profile's preferences; false while the feature is off.
-  std::optional<bool> ShouldReduceLanguage() const;
+  // Whether `frame` should reduce the language it reports: none without
+  // the preferences of its browser context, false while the feature is off.
+  static std::optional<bool> ShouldReduceLanguage(content::RenderFrameHost* frame);
+  void SendReduceLanguage(content::RenderFrameHost* frame);
 
   std::vector<std::string> allowed_script_origins_;
   std::set<std::string> counted_resource_urls_;
+  content::RenderFrameHostReceiverSet<zelko_shields::mojom::ZelkoShieldsHost> shields_host_receivers_;
+  // Sorted by frame; one remote per frame from its first use until the
+  // frame's renderer frame goes.
+  std::vector<std::pair<content::RenderFrameHost*, mojo::Remote<zelko_shields::mojom::ZelkoShields>>>
+      shields_remotes_;
+  // Takes the messages for a frame that went while its remote was made.
+  mojo::Remote<zelko_shields::mojom::ZelkoShields> dropped_remote_;
   SEQUENCE_CHECKER(sequence_checker_);
 
  public:

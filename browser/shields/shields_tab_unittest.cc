@@ -1,5 +1,7 @@
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
@@ -7,6 +9,10 @@
 #include "browser/shields/shields_tab_observer.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "components/prefs/pref_service.h"
+#include "components/durezevi_content_settings/core/browser/cookie_settings.h"
+#include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
+#include "components/talvex_shields/browser/zelko_shields_util.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/test/mock_navigation_handle.h"
@@ -101,16 +107,16 @@ TEST_F(ShieldsTabTest, TheHelperKeepsEachResourceOnceAndTellsOfEveryReport) {
 TEST_F(ShieldsTabTest, ReportsPastTheCapAreCountedNotKept) {
   auto tab = NewTab(profile_.get());
   ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(tab.get());
-  zelko_shields::mojom::ZelkoShieldsHost* host = helper;
   CountingObserver observer;
   helper->AddObserver(&observer);
   const size_t cap = ZelkoShieldsTabHelper::kMaxResourcesPerList;
   auto script = [](const char* kind, size_t i) {
-    return u"https://cdn.test/" + base::ASCIIToUTF16(kind) + base::NumberToString16(static_cast<int>(i)) + u".js";
+    return "https://cdn.test/" + std::string(kind) + base::NumberToString(static_cast<int>(i)) + ".js";
   };
+  // What the tab's observer passes on from the frames' reports.
   for (size_t i = 0; i < cap + 5; ++i) {
-    host->OnScriptBlocked(script("blocked", i));
-    host->OnScriptAllowed(script("once", i));
+    helper->RecordBlockedResource(ZelkoShieldsTabHelper::kScriptsKind, script("blocked", i));
+    helper->RecordAllowedOnceResource(ZelkoShieldsTabHelper::kScriptsKind, script("once", i));
   }
   EXPECT_EQ(cap, helper->BlockedScripts().size());
   EXPECT_EQ(cap, helper->AllowedOnceScripts().size());
@@ -118,7 +124,7 @@ TEST_F(ShieldsTabTest, ReportsPastTheCapAreCountedNotKept) {
   // The first ones stay; a report of one already kept is no drop.
   EXPECT_TRUE(helper->BlockedScripts().count(GURL("https://cdn.test/blocked0.js")));
   EXPECT_FALSE(helper->BlockedScripts().count(GURL("https://cdn.test/blocked1000.js")));
-  host->OnScriptBlocked(script("blocked", 0));
+  helper->RecordBlockedResource(ZelkoShieldsTabHelper::kScriptsKind, script("blocked", 0));
   EXPECT_EQ(10, helper->DroppedResourceCount());
   // Each list has its own room: ads still fit.
   helper->RecordBlockedResource("shieldsAds", "https://ads.test/a.js");
@@ -236,6 +242,62 @@ TEST_F(ShieldsTabTest, ScriptsAllowedOnceAreRevokedByOriginOrByText) {
             observer->allowed_script_origins());
   observer->RevokeAllowedScripts({"https://b.test"});
   EXPECT_EQ(std::vector<std::string>{"http://a.test"}, observer->allowed_script_origins());
+}
+
+// A tab that has committed nothing has an empty URL, which the settings
+// functions take for every site's default: none of the tab's setters may
+// change those defaults through it.
+TEST_F(ShieldsTabTest, ATabWithoutASiteChangesNoDefaultThroughItsSetters) {
+  auto tab = NewTab(profile_.get());
+  ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(tab.get());
+  ASSERT_TRUE(tab->GetLastCommittedURL().is_empty());
+  HostContentSettingsMap* map = HostContentSettingsMapFactory::GetForProfile(profile_.get());
+  const content_settings::CookieSettings cookies(map, profile_->GetPrefs(), false);
+  auto defaults = [&] {
+    const GURL every_site;
+    return std::vector<int>{
+        zelko_shields::GetAdControlType(map, every_site),
+        zelko_shields::GetCosmeticFilteringControlType(map, every_site),
+        zelko_shields::GetFingerprintingControlType(map, every_site),
+        zelko_shields::GetCookieControlType(map, &cookies, every_site),
+        zelko_shields::GetHttpsUpgradeControlType(map, every_site),
+        zelko_shields::GetNoScriptEnabled(map, every_site),
+        zelko_shields::GetForgetFirstPartyStorageEnabled(map, every_site),
+        zelko_shields::GetZelkoShieldsEnabled(map, every_site)};
+  };
+  const std::vector<int> before = defaults();
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+  } cases[] = {
+      {"trackers and ads", [&] { helper->SetTrackersAndAdsLevel(TrackersAndAdsLevel::kAllowAll); }},
+      {"fingerprinting", [&] { helper->SetFingerprintingLevel(FingerprintingLevel::kAllowAll); }},
+      {"cookies", [&] { helper->SetCookiesLevel(CookiesLevel::kAllowAll); }},
+      {"https upgrade", [&] { helper->SetHttpsUpgradeMode(HttpsUpgradeMode::kDisabled); }},
+      {"scripts", [&] { helper->SetScriptsBlockedEnabled(true); }},
+      {"forget storage", [&] { helper->SetForgetFirstPartyStorageEnabled(true); }},
+      {"shields", [&] { helper->SetZelkoShieldsEnabled(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set();
+    EXPECT_EQ(before, defaults());
+  }
+}
+
+// The data controller's observers are told once per change: a second
+// registration of the same observer is refused, not doubled.
+TEST_F(ShieldsTabTest, AnObserverRegisteredTwiceIsToldOnce) {
+  auto tab = NewTab(profile_.get());
+  ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(tab.get());
+  CountingObserver observer;
+  helper->AddObserver(&observer);
+  helper->AddObserver(&observer);
+  helper->RecordBlockedResource(ZelkoShieldsTabHelper::kAdsKind, "https://ads.test/a.js");
+  EXPECT_EQ(1, observer.changes);
+  helper->RemoveObserver(&observer);
+  helper->RecordBlockedResource(ZelkoShieldsTabHelper::kAdsKind, "https://ads.test/b.js");
+  EXPECT_EQ(1, observer.changes);
 }
 
 }  // namespace

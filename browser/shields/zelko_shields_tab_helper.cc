@@ -6,10 +6,12 @@
 #include "components/durezevi_content_settings/core/browser/cookie_settings.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/talvex_shields/browser/zelko_shields_util.h"
+#include "components/talvex_shields/core/common/zelko_shields.mojom.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/render_frame_host.h"
 #include "base/feature_list.h"
+#include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/time/time.h"
 #include "browser/net/zelko_network_features.h"
@@ -121,9 +123,12 @@ GURL ZelkoShieldsTabHelper::MakeFaviconUrl(bool with_refresh_marker) const {
 
 void ZelkoShieldsTabHelper::AddObserver(Observer* observer) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!observers_.HasObserver(observer)) {
-    observers_.AddObserver(observer);
+  // A second registration is the caller's mistake: said, and refused.
+  if (observers_.HasObserver(observer)) {
+    LOG(ERROR) << "Observers can only be added once!";
+    return;
   }
+  observers_.AddObserver(observer);
 }
 
 void ZelkoShieldsTabHelper::RemoveObserver(Observer* observer) {
@@ -158,23 +163,6 @@ void ZelkoShieldsTabHelper::RecordAllowedOnceResource(const std::string& kind,
     return;
   }
   NotifyBlockedResourcesChanged();
-}
-
-// static
-void ZelkoShieldsTabHelper::BindZelkoShieldsHost(
-    content::RenderFrameHost* frame,
-    mojo::PendingReceiver<zelko_shields::mojom::ZelkoShieldsHost> receiver) {
-  if (ZelkoShieldsTabHelper* helper = FromWebContents(frame->GetWebContents())) {
-    helper->host_receivers_.Add(helper, std::move(receiver));
-  }
-}
-
-void ZelkoShieldsTabHelper::OnScriptBlocked(const std::u16string& details) {
-  RecordBlockedResource(kScriptsKind, base::UTF16ToUTF8(details));
-}
-
-void ZelkoShieldsTabHelper::OnScriptAllowed(const std::u16string& details) {
-  RecordAllowedOnceResource(kScriptsKind, base::UTF16ToUTF8(details));
 }
 
 int ZelkoShieldsTabHelper::GetTotalBlockedCount() const {
@@ -225,7 +213,7 @@ bool ZelkoShieldsTabHelper::GetScriptsBlockedEnabled() const {
 
 void ZelkoShieldsTabHelper::SetScriptsBlockedEnabled(bool block) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (HostContentSettingsMap* map = Map()) {
+  if (HostContentSettingsMap* map = SiteMap()) {
     zelko_shields::SetNoScriptControlType(
         map, block ? zelko_shields::ControlType::BLOCK : zelko_shields::ControlType::ALLOW,
         GetCurrentSiteUrl(), LocalState());
@@ -251,7 +239,7 @@ TrackersAndAdsLevel ZelkoShieldsTabHelper::GetTrackersAndAdsLevel() const {
 
 void ZelkoShieldsTabHelper::SetTrackersAndAdsLevel(TrackersAndAdsLevel level) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (HostContentSettingsMap* map = Map()) {
+  if (HostContentSettingsMap* map = SiteMap()) {
     zelko_shields::ControlType ads = zelko_shields::BLOCK;
     zelko_shields::ControlType cosmetic = zelko_shields::BLOCK;
     if (level == TrackersAndAdsLevel::kStandard) {
@@ -285,7 +273,7 @@ FingerprintingLevel ZelkoShieldsTabHelper::GetFingerprintingLevel() const {
 
 void ZelkoShieldsTabHelper::SetFingerprintingLevel(FingerprintingLevel level) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (HostContentSettingsMap* map = Map()) {
+  if (HostContentSettingsMap* map = SiteMap()) {
     const zelko_shields::ControlType type = level == FingerprintingLevel::kStrict
                                                 ? zelko_shields::BLOCK
                                             : level == FingerprintingLevel::kAllowAll
@@ -319,12 +307,10 @@ CookiesLevel ZelkoShieldsTabHelper::GetCookiesLevel() const {
 
 void ZelkoShieldsTabHelper::SetCookiesLevel(CookiesLevel level) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  HostContentSettingsMap* map = Map();
+  HostContentSettingsMap* map = SiteMap();
   Profile* profile = map ? Profile::FromBrowserContext(web_contents()->GetBrowserContext())
                          : nullptr;
-  // A page without a web site (a blank or internal page) has no cookie rule
-  // of its own: its empty URL would name the profile's default instead.
-  if (profile && GetCurrentSiteUrl().SchemeIsHTTPOrHTTPS()) {
+  if (profile) {
     const zelko_shields::ControlType type = level == CookiesLevel::kBlockThirdParty
                                                 ? zelko_shields::BLOCK_THIRD_PARTY
                                             : level == CookiesLevel::kAllowAll
@@ -353,9 +339,7 @@ HttpsUpgradeMode ZelkoShieldsTabHelper::GetHttpsUpgradeMode() const {
 
 void ZelkoShieldsTabHelper::SetHttpsUpgradeMode(HttpsUpgradeMode mode) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  HostContentSettingsMap* map = Map();
-  // As for cookies: only a web site has a mode of its own.
-  if (map && GetCurrentSiteUrl().SchemeIsHTTPOrHTTPS()) {
+  if (HostContentSettingsMap* map = SiteMap()) {
     const zelko_shields::ControlType type = mode == HttpsUpgradeMode::kStrict
                                                 ? zelko_shields::BLOCK
                                             : mode == HttpsUpgradeMode::kDisabled
@@ -373,8 +357,7 @@ bool ZelkoShieldsTabHelper::GetForgetFirstPartyStorageEnabled() const {
 
 void ZelkoShieldsTabHelper::SetForgetFirstPartyStorageEnabled(bool enabled) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  HostContentSettingsMap* map = Map();
-  if (map && GetCurrentSiteUrl().SchemeIsHTTPOrHTTPS()) {
+  if (HostContentSettingsMap* map = SiteMap()) {
     zelko_shields::SetForgetFirstPartyStorageEnabled(map, enabled, GetCurrentSiteUrl(),
                                                      LocalState());
   }
@@ -425,6 +408,13 @@ HostContentSettingsMap* ZelkoShieldsTabHelper::Map() const {
   }
   Profile* profile = Profile::FromBrowserContext(web_contents()->GetBrowserContext());
   return profile ? HostContentSettingsMapFactory::GetForProfile(profile) : nullptr;
+}
+
+HostContentSettingsMap* ZelkoShieldsTabHelper::SiteMap() const {
+  // A tab that has committed nothing yet has an empty URL, which the
+  // settings functions take for every site's default: a control of the
+  // tab's site must never change that.
+  return GetCurrentSiteUrl().is_empty() ? nullptr : Map();
 }
 
 bool ZelkoShieldsTabHelper::InsertCapped(std::set<GURL>& set, const GURL& url) {

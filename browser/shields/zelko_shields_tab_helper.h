@@ -16,9 +16,6 @@
 #include "base/observer_list_types.h"
 #include "base/sequence_checker.h"
 #include "components/durezevi_content_settings/core/browser/content_settings_observer.h"
-#include "components/talvex_shields/core/common/zelko_shields.mojom.h"
-#include "mojo/public/cpp/bindings/pending_receiver.h"
-#include "mojo/public/cpp/bindings/receiver_set.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "content/public/browser/web_contents_user_data.h"
 #include "redoze/browser/favicon/content_favicon_driver.h"
@@ -39,15 +36,8 @@ enum class HttpsUpgradeMode { kStrict = 0, kStandard = 1, kDisabled = 2 };
 class ZelkoShieldsTabHelper : public content::WebContentsObserver,
                               public content::WebContentsUserData<ZelkoShieldsTabHelper>,
                               public content_settings::Observer,
-                              public favicon::FaviconDriverObserver,
-                              public zelko_shields::mojom::ZelkoShieldsHost {
+                              public favicon::FaviconDriverObserver {
  public:
-  // The renderer side of `frame` reports its scripts here (nothing when the
-  // frame's tab has no helper).
-  static void BindZelkoShieldsHost(
-      content::RenderFrameHost* frame,
-      mojo::PendingReceiver<zelko_shields::mojom::ZelkoShieldsHost> receiver);
-
   class Observer : public base::CheckedObserver {
    public:
     ~Observer() override = default;
@@ -75,10 +65,6 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
   // Only scripts, and only a URL not yet listed.
   void RecordAllowedOnceResource(const std::string& kind, const std::string& subresource);
 
-  // zelko_shields::mojom::ZelkoShieldsHost:
-  void OnScriptBlocked(const std::u16string& details) override;
-  void OnScriptAllowed(const std::u16string& details) override;
-
   const std::set<GURL>& BlockedAds() const { return blocked_ads_; }
   const std::set<GURL>& HttpUpgrades() const { return http_upgrades_; }
   const std::set<GURL>& BlockedScripts() const { return blocked_scripts_; }
@@ -97,7 +83,9 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
   // served from an image cache.
   GURL MakeFaviconUrl(bool with_refresh_marker) const;
 
-  // The current site's settings. The setters reload the tab.
+  // The current site's settings, passed on to the settings functions as
+  // the tab's URL is (they decide what a non-web URL does). The setters
+  // reload the tab; a tab without a URL yet has nothing written.
   bool GetZelkoShieldsEnabled() const;
   // Whether an administrator's policy decides the site's shields.
   bool IsShieldsManagedByPolicy() const;
@@ -139,6 +127,9 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
   void StopObserving();
 
   HostContentSettingsMap* Map() const;
+  // The map, for writing the current site's settings; null while the tab
+  // has no site URL at all.
+  HostContentSettingsMap* SiteMap() const;
   void NotifyBlockedResourcesChanged();
   // Adds `url` unless the set is full; true when the set holds it after.
   bool InsertCapped(std::set<GURL>& set, const GURL& url);
@@ -154,7 +145,6 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
   // What this helper observes; both are let go when the tab goes.
   HostContentSettingsMap* observed_map_ = nullptr;
   favicon::ContentFaviconDriver* favicon_driver_ = nullptr;
-  mojo::ReceiverSet<zelko_shields::mojom::ZelkoShieldsHost> host_receivers_;
   SEQUENCE_CHECKER(sequence_checker_);
 
  public:

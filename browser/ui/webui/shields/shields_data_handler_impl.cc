@@ -94,25 +94,23 @@ void ShieldsDataHandlerImpl::GetSiteShieldsInfo(GetSiteShieldsInfoCallback callb
 }
 
 void ShieldsDataHandlerImpl::GetSiteShieldsSettings(GetSiteShieldsSettingsCallback callback) {
-  auto settings = zelko_shields::mojom::SiteShieldsSettings::New();
-  // Without a tab the page still gets its answer: the defaults.
-  settings->trackers_and_ads_level = zelko_shields::mojom::TrackersAndAdsLevel::STANDARD;
-  settings->fingerprinting_level = zelko_shields::mojom::FingerprintingLevel::STANDARD;
-  settings->cookies_level = zelko_shields::mojom::CookiesLevel::BLOCK_THIRD_PARTY;
-  settings->https_upgrade_mode = zelko_shields::mojom::HttpsUpgradeMode::STANDARD;
-  if (ZelkoShieldsTabHelper* helper = active_shields_data_controller_) {
-    settings->trackers_and_ads_level =
-        static_cast<zelko_shields::mojom::TrackersAndAdsLevel>(helper->GetTrackersAndAdsLevel());
-    settings->fingerprinting_level =
-        static_cast<zelko_shields::mojom::FingerprintingLevel>(helper->GetFingerprintingLevel());
-    settings->cookies_level =
-        static_cast<zelko_shields::mojom::CookiesLevel>(helper->GetCookiesLevel());
-    settings->https_upgrade_mode =
-        static_cast<zelko_shields::mojom::HttpsUpgradeMode>(helper->GetHttpsUpgradeMode());
-    settings->is_scripts_blocked = helper->GetScriptsBlockedEnabled();
-    settings->is_forget_first_party_storage_enabled =
-        helper->GetForgetFirstPartyStorageEnabled();
+  // Without a tab there is no site to describe: the request stays
+  // unanswered (the page asks again once a tab's record reaches it).
+  ZelkoShieldsTabHelper* helper = active_shields_data_controller_;
+  if (!helper) {
+    return;
   }
+  auto settings = zelko_shields::mojom::SiteShieldsSettings::New();
+  settings->trackers_and_ads_level =
+      static_cast<zelko_shields::mojom::TrackersAndAdsLevel>(helper->GetTrackersAndAdsLevel());
+  settings->fingerprinting_level =
+      static_cast<zelko_shields::mojom::FingerprintingLevel>(helper->GetFingerprintingLevel());
+  settings->cookies_level =
+      static_cast<zelko_shields::mojom::CookiesLevel>(helper->GetCookiesLevel());
+  settings->https_upgrade_mode =
+      static_cast<zelko_shields::mojom::HttpsUpgradeMode>(helper->GetHttpsUpgradeMode());
+  settings->is_scripts_blocked = helper->GetScriptsBlockedEnabled();
+  settings->is_forget_first_party_storage_enabled = helper->GetForgetFirstPartyStorageEnabled();
   std::move(callback).Run(std::move(settings));
 }
 

@@ -103,6 +103,9 @@ class RenderFrameHost : public mojom::FrameHost {
   // The frame's document in its renderer: made there on first use. False
   // when the tab has no renderer.
   bool HasRenderer() const;
+  // The frame's document side exists in the renderer now (made on first
+  // use; gone when the renderer went away, until the next use).
+  bool IsRenderFrameLive() const { return renderer_frame_.is_bound(); }
   // Commits the loaded document in the renderer and runs it; `done` gets
   // the renderer's report, or null when the renderer did not run it: it did
   // not start, or the frame's connection to it closed first (the renderer

@@ -124,7 +124,9 @@ bool RenderFrameHost::EnsureRendererFrame() {
   // The remote is the frame's own: the handler never outlives it.
   renderer_frame_.set_disconnect_handler(
       base::BindOnce(&RenderFrameHost::OnRendererFrameGone, base::Unretained(this)));
-  return true;
+  web_contents_->NotifyRenderFrameCreated(this);
+  // An observer may have ended the frame's connection already.
+  return renderer_frame_.is_bound();
 }
 
 void RenderFrameHost::OnRendererFrameGone() {
@@ -140,6 +142,10 @@ void RenderFrameHost::OnRendererFrameGone() {
   std::map<uint64_t, CommitCallback> unanswered = std::move(pending_commits_);
   pending_commits_.clear();
   auto weak = weak_factory_.GetWeakPtr();
+  web_contents_->NotifyRenderFrameDeleted(this);
+  if (!weak) {
+    return;
+  }
   for (auto& [commit_id, done] : unanswered) {
     std::move(done).Run(nullptr);
     if (!weak) {
@@ -1122,6 +1128,18 @@ void WebContents::NotifyDidRedirectNavigation(NavigationHandle* handle) {
   }
 }
 
+void WebContents::NotifyRenderFrameCreated(RenderFrameHost* frame) {
+  for (WebContentsObserver& observer : observers_) {
+    observer.RenderFrameCreated(frame);
+  }
+}
+
+void WebContents::NotifyRenderFrameDeleted(RenderFrameHost* frame) {
+  for (WebContentsObserver& observer : observers_) {
+    observer.RenderFrameDeleted(frame);
+  }
+}
+
 void WebContents::NotifyReadyToCommitNavigation(NavigationHandle* handle) {
   for (WebContentsObserver& observer : observers_) {
     observer.ReadyToCommitNavigation(handle);
@@ -1267,6 +1285,17 @@ base::WeakPtr<NavigationHandle> WebContents::StartMainFrameNavigation(
   done_loaders_.clear();
   stop_loading_weak_factory_.InvalidateWeakPtrs();
   stop_loading_posted_ = false;
+  // The previous page's sub-frames go; their observers hear of each while
+  // it still exists.
+  auto weak = GetWeakPtr();
+  for (const std::unique_ptr<RenderFrameHost>& frame : frames_) {
+    if (frame.get() != main_frame_ && frame->IsRenderFrameLive()) {
+      NotifyRenderFrameDeleted(frame.get());
+      if (!weak) {
+        return nullptr;
+      }
+    }
+  }
   std::erase_if(frames_, [this](const std::unique_ptr<RenderFrameHost>& frame) {
     return frame.get() != main_frame_;
   });

@@ -219,6 +219,8 @@ class WebContents : public base::SupportsUserData {
   void NotifyDidStartNavigation(NavigationHandle* handle);
   void NotifyDidRedirectNavigation(NavigationHandle* handle);
   void NotifyReadyToCommitNavigation(NavigationHandle* handle);
+  void NotifyRenderFrameCreated(RenderFrameHost* frame);
+  void NotifyRenderFrameDeleted(RenderFrameHost* frame);
   void NotifyDidFinishNavigation(NavigationHandle* handle);
   void OnDocumentLoadedInFrame(RenderFrameHost* frame, const DocumentLoadReport& report);
   // The frame's committed document did not run: its renderer went away

@@ -88,6 +88,17 @@ class WebContentsObserver {
   // A load of `frame` ended (successfully or not). Documents of frames are
   // reported as well as their sub-resources.
   virtual void ResourceLoadComplete(RenderFrameHost* frame, const ResourceLoadInfo& info) {}
+  // A frame's document side came to life in the renderer (the frame can
+  // now be sent messages and bind interfaces), and went away again: the
+  // renderer went away, or the frame was removed from the tab (told while
+  // the host still exists). A frame whose renderer comes back is told
+  // created again.
+  virtual void RenderFrameCreated(RenderFrameHost* render_frame_host) {}
+  virtual void RenderFrameDeleted(RenderFrameHost* render_frame_host) {}
+  // The host of a frame was replaced by another (`old_host` null: the
+  // frame had none before). The old host's frame has been told deleted
+  // when it was live.
+  virtual void RenderFrameHostChanged(RenderFrameHost* old_host, RenderFrameHost* new_host) {}
   // A navigation of one of the tab's frames started, was redirected, is
   // about to commit (its document or an error page), and ended: committed,
   // failed or cancelled (HasCommitted() and GetNetErrorCode() tell).

@@ -1,6 +1,7 @@
 #include "redoze/browser/profiles/off_the_record_profile_impl.h"
 
 #include "base/logging.h"
+#include "components/user_prefs/user_prefs.h"
 #include "components/keyed_service/content/browser_context_dependency_manager.h"
 #include "components/prefs/overlay_user_pref_store.h"
 #include "components/prefs/pref_registry.h"
@@ -22,7 +23,9 @@ OffTheRecordProfileImpl::OffTheRecordProfileImpl(
       prefs_(std::make_unique<PrefService>(
           original->GetPrefs()->registry(),
           std::make_unique<OverlayUserPrefStore>(
-              original->GetPrefs()->user_pref_store()))) {}
+              original->GetPrefs()->user_pref_store()))) {
+  user_prefs::UserPrefs::Set(this, prefs_.get());
+}
 
 OffTheRecordProfileImpl::~OffTheRecordProfileImpl() {
   NotifyProfileWillBeDestroyed();

@@ -2,6 +2,7 @@
 
 #include "base/files/file_util.h"
 #include "base/logging.h"
+#include "components/user_prefs/user_prefs.h"
 #include "base/task/thread_pool.h"
 #include "base/task/thread_pool/thread_pool_instance.h"
 #include "redoze/browser/prefs/browser_prefs.h"
@@ -67,6 +68,7 @@ void ProfileImpl::InitPrefs() {
                << "); the profile starts from its defaults";
   }
   prefs_ = std::make_unique<PrefService>(std::move(registry), std::move(store));
+  user_prefs::UserPrefs::Set(this, prefs_.get());
 
   // 3. Obsolete keys, at every load.
   MigrateObsoleteProfilePrefs(prefs_.get(), path_);

@@ -1,6 +1,7 @@
 #include "redoze/browser/test/base/testing_profile.h"
 
 #include "base/logging.h"
+#include "components/user_prefs/user_prefs.h"
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/profiles/off_the_record_profile_impl.h"
 #include "components/keyed_service/content/browser_context_dependency_manager.h"
@@ -43,6 +44,7 @@ TestingProfile::TestingProfile(const base::FilePath& path, Kind kind,
   auto registry = base::MakeRefCounted<user_prefs::PrefRegistrySyncable>();
   RegisterUserProfilePrefs(registry.get());
   prefs_ = std::make_unique<TestingPrefServiceSimple>(registry);
+  user_prefs::UserPrefs::Set(this, prefs_.get());
   if (run_migrations) {
     MigrateObsoleteProfilePrefs(prefs_.get(), path_);
   }
