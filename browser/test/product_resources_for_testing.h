@@ -14,6 +14,7 @@
 #include "base/files/file_util.h"
 #include "base/test/test_data_util.h"
 #include "browser/resources/shields/cookie_list_opt_in_resources.h"
+#include "browser/resources/shields/shields_panel_resources.h"
 #include "ui/base/resource/data_pack.h"
 #include "ui/base/resource/resource_bundle.h"
 
@@ -35,14 +36,11 @@ class ScopedProductResourcesForTesting {
   // `dir` takes the pack written from them.
   explicit ScopedProductResourcesForTesting(const base::FilePath& dir) {
     std::map<uint16_t, std::string> resources = ShippedTexts();
-    const base::FilePath images =
-        base::FilePath(base::test::SourceRoot()).Append("browser/resources/shields/cookie_list_opt_in");
-    for (const auto& image : talvex_shields_resources::kCookieListOptInImages) {
-      std::string bytes;
-      if (base::ReadFileToString(images.Append(image.path), &bytes)) {
-        resources[static_cast<uint16_t>(image.resource_id)] = bytes;
-      }
-    }
+    const base::FilePath shields = base::FilePath(base::test::SourceRoot()).Append("browser/resources/shields");
+    AddImages(shields.Append("cookie_list_opt_in"), talvex_shields_resources::kCookieListOptInImages,
+              resources);
+    AddImages(shields.Append("shields_panel"), talvex_shields_resources::kShieldsPanelImages,
+              resources);
     if (!ui::ResourceBundle::HasSharedInstance()) {
       ui::ResourceBundle::InitSharedInstanceForTesting();
       made_bundle_ = true;
@@ -63,6 +61,18 @@ class ScopedProductResourcesForTesting {
   bool loaded() const { return loaded_; }
 
  private:
+  // Each image of `images` read from `dir`, under its resource id.
+  template <typename Images>
+  static void AddImages(const base::FilePath& dir, const Images& images,
+                        std::map<uint16_t, std::string>& resources) {
+    for (const auto& image : images) {
+      std::string bytes;
+      if (base::ReadFileToString(dir.Append(image.path), &bytes)) {
+        resources[static_cast<uint16_t>(image.resource_id)] = bytes;
+      }
+    }
+  }
+
   bool made_bundle_ = false;
   bool loaded_ = false;
 };

@@ -1,13 +1,22 @@
 #include "browser/resources/shields/shields_panel_resources.h"
 
+#include "browser/resources/shields/shields_resource_ids.h"
+
 namespace talvex_shields_resources {
+
+const ShieldsPanelImage kShieldsPanelImages[3] = {
+    {"08d9f6e84121fc8608edc9c68b7908ee.svg", IDR_SHIELDS_PANEL_UP_SVG},
+    {"4fb1fa6b679193cf318f1dfae173e5d0.svg", IDR_SHIELDS_PANEL_DOWN_SVG},
+    {"e3e2a8b3a11d27e534c14a38092a64b6.svg", IDR_SHIELDS_PANEL_REPORT_SVG},
+};
 
 const char kShieldsPanelHtml[] = R"(<!doctype html>
 <html><head><meta charset="utf-8"><title>Shields</title>
 <script src="strings.js"></script></head>
 <body>
 <header><img id="favicon" alt=""><span id="host"></span></header>
-<section id="status"><span id="state"></span></section>
+<section id="status"><img id="state-icon" src="08d9f6e84121fc8608edc9c68b7908ee.svg" alt=""
+  width="24" height="24"><span id="state"></span></section>
 <p><span id="count">0</span> <span id="count-label"></span></p>
 <button id="toggle" type="button"></button>
 <section id="site-settings">
@@ -16,7 +25,9 @@ const char kShieldsPanelHtml[] = R"(<!doctype html>
   <div id="upgrade"><button id="upgrade-0" type="button"></button><button id="upgrade-1"
     type="button"></button><button id="upgrade-2" type="button"></button></div>
   <button id="forget-storage" type="button"></button>
-  <button id="report-site" type="button" aria-describedby="report-site-desc"></button>
+  <img id="report-icon" src="e3e2a8b3a11d27e534c14a38092a64b6.svg" alt="" width="16"
+    height="16"><button id="report-site" type="button"
+    aria-describedby="report-site-desc"></button>
   <span id="report-site-desc"></span>
 </section>
 <details id="advanced">
@@ -34,6 +45,9 @@ const char kShieldsPanelHtml[] = R"(<!doctype html>
 )";
 
 const char kShieldsPanelScriptPath[] = "talvex_shields_panel.bundle.js";
+const char kShieldsPanelScriptLicensePath[] = "talvex_shields_panel.bundle.js.LICENSE.txt";
+const char kShieldsPanelScriptLicense[] =
+    "The shields panel's script is part of Talvex Browser and under its licence.\n";
 
 // The page keeps the last record the browser sent and draws it; its buttons
 // ask the browser, which reloads the site and sends the next record.
@@ -75,6 +89,8 @@ const char kShieldsPanelScript[] = R"(
     }
     byId('state').textContent =
         info.isShieldsEnabled ? text('zelkoShieldsUp') : text('zelkoShieldsDown');
+    byId('state-icon').setAttribute('src', info.isShieldsEnabled
+        ? '08d9f6e84121fc8608edc9c68b7908ee.svg' : '4fb1fa6b679193cf318f1dfae173e5d0.svg');
     byId('count').textContent = String(info.totalBlockedResources);
     byId('count-label').textContent = text('zelkoShieldsBlockedNote');
     byId('toggle').textContent = info.isShieldsEnabled ? text('zelkoShieldsDown')

@@ -1,6 +1,7 @@
 // Identifiers of the shields pages' messages (the locale packs) and images
-// (talvex_resources.pak). The image files under cookie_list_opt_in/ are
-// named after the MD5 of their bytes, as the page's script asks for them.
+// (talvex_resources.pak). The image files under cookie_list_opt_in/ and
+// shields_panel/ are named after the MD5 of their bytes, as the pages ask
+// for them.
 #ifndef BROWSER_RESOURCES_SHIELDS_SHIELDS_RESOURCE_IDS_H_
 #define BROWSER_RESOURCES_SHIELDS_SHIELDS_RESOURCE_IDS_H_
 
@@ -67,6 +68,9 @@ enum ShieldsResourceId : int {
   IDR_COOKIE_LIST_OPT_IN_BACKGROUND_PNG = 47302,
   IDR_COOKIE_LIST_OPT_IN_SPINNER_GIF = 47303,
   IDR_COOKIE_LIST_OPT_IN_CHECK_GIF = 47304,
+  IDR_SHIELDS_PANEL_UP_SVG = 47305,
+  IDR_SHIELDS_PANEL_DOWN_SVG = 47306,
+  IDR_SHIELDS_PANEL_REPORT_SVG = 47307,
 };
 
 }  // namespace talvex_shields_resources

@@ -4,7 +4,10 @@
 
 #include "base/feature_list.h"
 #include "base/metrics/histogram_functions.h"
+#include "browser/resources/shields/shields_resource_ids.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
+#include "components/l10n/common/locale_util.h"
+#include "ui/base/resource/resource_bundle.h"
 #include "browser/ui/views/shields/shields_panel_bubble.h"
 #include "browser/ui/webui/shields/cookie_list_opt_in_ui.h"
 #include "browser/zelko_browser_process.h"
@@ -17,6 +20,7 @@
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/browser_process.h"
 #include "redoze/browser/first_run/first_run.h"
+#include "redoze/browser/sessions/session_restore.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/location_bar/location_bar_view.h"
@@ -25,6 +29,7 @@
 namespace {
 
 constexpr char kControllerKey[] = "CookieListOptInPromptController";
+constexpr char kBubbleWebUIName[] = "CookieListOptInBubblePanel";
 // The prompt histogram's samples run 0 to 3 (the page records 1 to 3).
 constexpr int kPromptExclusiveMax = 4;
 
@@ -81,8 +86,9 @@ CookieListOptInPromptController::CookieListOptInPromptController(Browser* browse
 }
 
 CookieListOptInPromptController::~CookieListOptInPromptController() {
-  // The bubble goes first (closing it if it still shows), then the
-  // observation.
+  // The restore's callback goes first, then the bubble (closing it if it
+  // still shows), then the observation.
+  session_restored_subscription_ = {};
   bubble_manager_.reset();
   Observe(nullptr);
   browser_->tab_strip_model()->RemoveObserver(this);
@@ -90,13 +96,27 @@ CookieListOptInPromptController::~CookieListOptInPromptController() {
 
 void CookieListOptInPromptController::TabChangedAt(content::WebContents* contents, int index,
                                                    TabChangeType change_type) {
-  // 1.-2. Only a full change of the active tab, once it has loaded.
+  // 1.-2. Only a full change of the active tab, once it has loaded, and
+  // not while already waiting for the restore.
   if (change_type != TabChangeType::kAll ||
       index != browser_->tab_strip_model()->active_index() || !contents ||
-      contents->IsLoading()) {
+      contents->IsLoading() || session_restored_subscription_) {
     return;
   }
-  // 3. The platform restores no sessions: there is nothing to wait for.
+  // 3. While the profile's tabs are being restored, the offer waits for the
+  // end of the restore.
+  if (SessionRestore::IsRestoring(browser_->profile())) {
+    session_restored_subscription_ = SessionRestore::RegisterOnSessionRestoredCallback(
+        base::BindRepeating(
+            [](base::WeakPtr<Browser> browser, Profile*, int) {
+              if (CookieListOptInPromptController* controller = FromBrowser(browser.get())) {
+                // May destroy the controller.
+                controller->MaybeShow();
+              }
+            },
+            browser_->AsWeakPtr()));
+    return;
+  }
   MaybeShow();
 }
 
@@ -117,6 +137,8 @@ void CookieListOptInPromptController::DidStopLoading() {
 }
 
 void CookieListOptInPromptController::MaybeShow() {
+  // 1. No longer waiting.
+  session_restored_subscription_ = {};
   // 2. Showing already.
   if (bubble_manager_ && bubble_manager_->bubble_widget()) {
     return;
@@ -146,7 +168,13 @@ void CookieListOptInPromptController::MaybeShow() {
   if (!bubble_manager_) {
     bubble_manager_ = std::make_unique<ShieldsPanelBubbleManager>(
         view->toolbar()->location_bar(), browser_->profile(),
-        GURL(CookieListOptInWebUI::kPageUrl));
+        GURL(CookieListOptInWebUI::kPageUrl),
+        ui::ResourceBundle::HasSharedInstance()
+            ? zelko_l10n::GetLocalizedStringUTF16(
+                  talvex_shields_resources::IDS_ZELKO_SHIELDS_COOKIE_LIST_TITLE)
+            : std::u16string(),
+        kBubbleWebUIName,
+        gfx::Size(ShieldsPanelBubbleManager::kPanelWidth, ShieldsPanelBubbleManager::kPanelHeight));
   }
   bubble_manager_->ShowBubble();
 }

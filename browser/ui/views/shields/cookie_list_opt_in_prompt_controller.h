@@ -1,5 +1,6 @@
 // The one-time offer of the catalogue's cookie-notice list: per window, a
-// controller that waits for the active tab to finish loading, asks again
+// controller that waits for the active tab to finish loading (and for the
+// end of the profile's session restore), asks again
 // whether the offer is still due and then opens the cookie-list page in a
 // bubble under the location bar. The first bubble shown marks the offer as
 // made for the whole installation; every window's controller removes
@@ -11,6 +12,7 @@
 
 #include <memory>
 
+#include "base/callback_list.h"
 #include "base/memory/raw_ptr.h"
 #include "base/supports_user_data.h"
 #include "content/public/browser/web_contents_observer.h"
@@ -59,6 +61,8 @@ class CookieListOptInPromptController : public base::SupportsUserData::Data,
 
   const raw_ptr<Browser> browser_;
   std::unique_ptr<ShieldsPanelBubbleManager> bubble_manager_;
+  // Held while the offer waits for the end of the profile's restore.
+  base::CallbackListSubscription session_restored_subscription_;
 };
 
 #endif  // BROWSER_UI_VIEWS_SHIELDS_COOKIE_LIST_OPT_IN_PROMPT_CONTROLLER_H_

@@ -9,6 +9,7 @@
 #include "base/files/file_util.h"
 #include "base/path_service.h"
 #include "base/run_loop.h"
+#include "base/test/bind.h"
 #include "base/test/metrics/histogram_tester.h"
 #include "base/test/run_until.h"
 #include "base/test/scoped_feature_list.h"
@@ -43,6 +44,8 @@
 #include "redoze/browser/common/durezevi_paths.h"
 #include "redoze/browser/first_run/first_run.h"
 #include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/sessions/session_restore.h"
+#include "redoze/browser/ui/startup/startup_browser_creator.h"
 #include "redoze/browser/profiles/profile_impl.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
@@ -73,6 +76,10 @@ class CookieListOptInPromptTest : public testing::Test {
     server_.RegisterRequestHandler(
         base::BindRepeating([](const net::test_server::HttpRequest& request)
                                 -> std::unique_ptr<net::test_server::HttpResponse> {
+          // A page that never finishes loading.
+          if (request.relative_url == "/hung") {
+            return std::make_unique<net::test_server::HungResponse>();
+          }
           auto response = std::make_unique<net::test_server::BasicHttpResponse>();
           response->set_content_type("text/html");
           response->set_content("<html><body><p>news</p></body></html>");
@@ -88,6 +95,7 @@ class CookieListOptInPromptTest : public testing::Test {
 
   ~CookieListOptInPromptTest() override {
     installer_.reset();
+    SessionRestore::CancelForProfile(profile_.get());
     BrowserList::GetInstance()->CloseAllBrowsersNow();
     task_environment_.RunUntilIdle();
     profile_.reset();
@@ -258,6 +266,74 @@ TEST_F(CookieListOptInPromptTest, TheOfferWaitsForItsListAndAnActiveWindowAndIsN
   Reload(waiting);
   ASSERT_TRUE(BubbleOf(waiting));
   EXPECT_TRUE(BubbleOf(waiting)->bubble_widget());
+  EXPECT_TRUE(OfferShown());
+}
+
+// While the start-up restores the profile's tabs, the active tab's load
+// does not offer the list: the offer waits for the end of the restore and
+// is then made at once, without another change of the tab.
+TEST_F(CookieListOptInPromptTest, TheOfferWaitsForTheEndOfTheProfilesRestore) {
+  LoadCatalogWithCookieListOff();
+  installer_ = std::make_unique<CookieListOptInPromptInstaller>();
+  int restores_ended = 0;
+  int tabs_restored = -1;
+  base::CallbackListSubscription restored = SessionRestore::RegisterOnSessionRestoredCallback(
+      base::BindLambdaForTesting([&](Profile* profile, int tabs) {
+        EXPECT_EQ(profile, profile_.get());
+        ++restores_ended;
+        tabs_restored = tabs;
+      }));
+
+  // The restore opens the active tab and a background one that never
+  // finishes loading.
+  SessionRestore::OnWillRestoreTabs(profile_.get());
+  EXPECT_TRUE(SessionRestore::IsRestoring(profile_.get()));
+  Browser* browser = Browser::Create(Browser::CreateParams(profile_.get(), true));
+  browser->window()->Show();
+  const GURL url = server_.GetURL("site.test", "/");
+  content::WebContents* tab = browser->AddTabAt(url, -1, true);
+  content::WebContents* hung = browser->AddTabAt(server_.GetURL("site.test", "/hung"), -1, false);
+  SessionRestore::OnTabsRestored(profile_.get(), {tab, hung});
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == url; }));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(SessionRestore::IsRestoring(profile_.get()));
+  ASSERT_TRUE(CookieListOptInPromptController::FromBrowser(browser));
+  EXPECT_FALSE(BubbleOf(browser));
+  EXPECT_FALSE(OfferShown());
+  // Another load of the active tab while the restore goes on: still waiting.
+  Reload(browser);
+  EXPECT_FALSE(BubbleOf(browser));
+
+  // The last restored tab goes: the restore is over, and the offer is made.
+  browser->tab_strip_model()->CloseWebContentsAt(browser->tab_strip_model()->GetIndexOfWebContents(hung),
+                                                 TabStripModel::CLOSE_NONE);
+  ASSERT_TRUE(base::test::RunUntil([&] { return restores_ended == 1; }));
+  EXPECT_EQ(2, tabs_restored);
+  EXPECT_FALSE(SessionRestore::IsRestoring(profile_.get()));
+  ASSERT_TRUE(BubbleOf(browser));
+  EXPECT_TRUE(BubbleOf(browser)->bubble_widget());
+  EXPECT_TRUE(OfferShown());
+  EXPECT_EQ(1u, browser->tab_strip_model()->count());
+}
+
+// The browser's start-up window is such a restore: it ends once the tab the
+// start-up opened has loaded, and the window then offers the list.
+TEST_F(CookieListOptInPromptTest, TheStartupWindowIsARestoreThatEndsWhenItsTabsHaveLoaded) {
+  LoadCatalogWithCookieListOff();
+  installer_ = std::make_unique<CookieListOptInPromptInstaller>();
+  int tabs_restored = -1;
+  base::CallbackListSubscription restored = SessionRestore::RegisterOnSessionRestoredCallback(
+      base::BindLambdaForTesting([&](Profile*, int tabs) { tabs_restored = tabs; }));
+  Browser* browser = durezevi::OpenStartupBrowser(profile_.get());
+  ASSERT_TRUE(browser);
+  ASSERT_TRUE(base::test::RunUntil([&] { return tabs_restored >= 0; }));
+  EXPECT_EQ(browser->tab_strip_model()->count(), tabs_restored);
+  EXPECT_FALSE(SessionRestore::IsRestoring(profile_.get()));
+  // Its tab's next load offers the list.
+  browser->tab_strip_model()->GetActiveWebContents()->GetController().LoadURL(
+      server_.GetURL("site.test", "/"));
+  ASSERT_TRUE(base::test::RunUntil([&] { return BubbleOf(browser) != nullptr; }));
   EXPECT_TRUE(OfferShown());
 }
 

@@ -2,63 +2,69 @@
 
 #include <utility>
 
-#include "redoze/browser/ui/views/bubble/webui_bubble_dialog_view.h"
-#include "content/public/browser/navigation_controller.h"
+#include "browser/resources/shields/shields_resource_ids.h"
+#include "components/l10n/common/locale_util.h"
+#include "ui/base/resource/resource_bundle.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/profiles/profile.h"
 
+ShieldsBubbleContentsWrapper::ShieldsBubbleContentsWrapper(const GURL& url, Profile* profile,
+                                                           std::string webui_name,
+                                                           gfx::Size preferred_size)
+    : WebUIContentsWrapper(url, profile, std::move(webui_name), /*esc_closes_ui=*/true,
+                           preferred_size) {
+  // The page's controller finds its host on its contents when it asks.
+  ShieldsPanelEmbedder::SetForWebContents(web_contents(), embedder_weak_factory_.GetWeakPtr());
+}
+
+ShieldsBubbleContentsWrapper::~ShieldsBubbleContentsWrapper() = default;
+
+void ShieldsBubbleContentsWrapper::ShowUI() {
+  if (Host* bubble = host()) {
+    bubble->ShowUI();
+  }
+}
+
+void ShieldsBubbleContentsWrapper::CloseUI() {
+  if (Host* bubble = host()) {
+    bubble->CloseUI();
+  }
+}
+
+namespace {
+
+// The feature's name, for the task manager.
+std::u16string PanelTitle() {
+  return ui::ResourceBundle::HasSharedInstance()
+             ? zelko_l10n::GetLocalizedStringUTF16(
+                   talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_TITLE)
+             : std::u16string();
+}
+
+}  // namespace
+
 ShieldsPanelBubbleManager::ShieldsPanelBubbleManager(views::View* anchor, Profile* profile,
                                                      const GURL& page_url)
-    : anchor_(anchor), profile_(profile), page_url_(page_url) {}
+    : ShieldsPanelBubbleManager(anchor, profile, page_url, PanelTitle(), kPanelWebUIName,
+                                gfx::Size(kPanelWidth, kPanelHeight)) {}
 
-ShieldsPanelBubbleManager::~ShieldsPanelBubbleManager() {
-  CloseBubble();
+ShieldsPanelBubbleManager::ShieldsPanelBubbleManager(views::View* anchor, Profile* profile,
+                                                     const GURL& page_url,
+                                                     std::u16string task_manager_label,
+                                                     std::string webui_name, gfx::Size size)
+    : WebUIBubbleManager(anchor, profile, page_url, std::move(task_manager_label),
+                         /*force_load_on_create=*/false),
+      webui_name_(std::move(webui_name)),
+      size_(size) {}
+
+ShieldsPanelBubbleManager::~ShieldsPanelBubbleManager() = default;
+
+content::WebContents* ShieldsPanelBubbleManager::contents() const {
+  WebUIContentsWrapper* wrapper = cached_contents_wrapper();
+  return wrapper ? wrapper->web_contents() : nullptr;
 }
 
-void ShieldsPanelBubbleManager::ShowBubble() {
-  if (bubble_widget_) {
-    return;
-  }
-  views::Widget* host = anchor_->GetWidget();
-  if (!host) {
-    return;
-  }
-  if (!contents_) {
-    contents_ = content::WebContents::Create(content::WebContents::CreateParams(profile_));
-    ShieldsPanelEmbedder::SetForWebContents(contents_.get(),
-                                            embedder_weak_factory_.GetWeakPtr());
-    contents_->GetController().LoadURL(page_url_);
-  }
-  bubble_widget_ = host->AddOwnedChildWidget(views::BubbleDialogDelegateView::CreateBubble(
-      std::make_unique<WebUIBubbleDialogView>(anchor_, contents_.get(),
-                                       gfx::Size(kPanelWidth, kPanelHeight))));
-  bubble_widget_->AddObserver(this);
-  bubble_widget_->Show();
-}
-
-void ShieldsPanelBubbleManager::CloseBubble() {
-  if (!bubble_widget_) {
-    return;
-  }
-  views::Widget* widget = bubble_widget_;
-  widget->RemoveObserver(this);
-  bubble_widget_ = nullptr;
-  if (!widget->IsClosed()) {
-    widget->Close();
-  }
-}
-
-void ShieldsPanelBubbleManager::ShowUI() {
-  ShowBubble();
-}
-
-void ShieldsPanelBubbleManager::CloseUI() {
-  CloseBubble();
-}
-
-void ShieldsPanelBubbleManager::OnWidgetDestroying(views::Widget* widget) {
-  if (widget == bubble_widget_) {
-    widget->RemoveObserver(this);
-    bubble_widget_ = nullptr;
-  }
+std::unique_ptr<WebUIContentsWrapper> ShieldsPanelBubbleManager::CreateContentsWrapper() {
+  return std::make_unique<ShieldsBubbleContentsWrapper>(webui_url(), profile(), webui_name_,
+                                                        size_);
 }

@@ -1,19 +1,24 @@
-// The bubble that shows the shields panel page under the shields button:
-// it keeps the page's web contents (made on the first showing and kept for
-// the next ones while the button lives), hangs a bubble with it at the
-// button, and is the page's host for its ShowPanel and ClosePanel.
+// The bubble of a shields page (the shields panel under the shields button,
+// the cookie-list offer under the location bar), on the platform's page
+// bubble: the page's contents wrapper is made on the first showing and
+// reused by the next ones (or kept by the profile while bubbles persist per
+// profile), each showing hangs a new bubble view with it at the anchor, and
+// the wrapper is the page's host for its requests to show and close.
 //
-// Owned by the shields button; UI thread.
+// Owned by the shields button (or the window's cookie-list offer); UI
+// thread.
 #ifndef BROWSER_UI_VIEWS_SHIELDS_SHIELDS_PANEL_BUBBLE_H_
 #define BROWSER_UI_VIEWS_SHIELDS_SHIELDS_PANEL_BUBBLE_H_
 
 #include <memory>
+#include <string>
 
-#include "base/memory/raw_ptr.h"
 #include "base/memory/weak_ptr.h"
 #include "browser/ui/webui/shields/shields_panel_embedder.h"
+#include "redoze/browser/ui/views/bubble/webui_bubble_manager.h"
+#include "redoze/browser/ui/webui/top_redoze/webui_contents_wrapper.h"
+#include "ui/gfx/geometry/rect.h"
 #include "url/gurl.h"
-#include "ui/views/widget/widget.h"
 
 class Profile;
 
@@ -24,38 +29,49 @@ namespace views {
 class View;
 }
 
-class ShieldsPanelBubbleManager : public ShieldsPanelEmbedder, public views::WidgetObserver {
+// The contents of a shields page: the page's ShowPanel and ClosePanel (or
+// ShowBubble and CloseBubble) reach the bubble that shows it now, if any.
+class ShieldsBubbleContentsWrapper : public WebUIContentsWrapper, public ShieldsPanelEmbedder {
  public:
-  static constexpr int kPanelWidth = 320;
-  static constexpr int kPanelHeight = 360;
-
-  ShieldsPanelBubbleManager(views::View* anchor, Profile* profile, const GURL& page_url);
-  ShieldsPanelBubbleManager(const ShieldsPanelBubbleManager&) = delete;
-  ShieldsPanelBubbleManager& operator=(const ShieldsPanelBubbleManager&) = delete;
-  ~ShieldsPanelBubbleManager() override;
-
-  // Opens the bubble (loading the page the first time); nothing while open.
-  void ShowBubble();
-  void CloseBubble();
-  // The open bubble's widget, or null.
-  views::Widget* bubble_widget() const { return bubble_widget_; }
-  // The page's contents, once made.
-  content::WebContents* contents() const { return contents_.get(); }
+  ShieldsBubbleContentsWrapper(const GURL& url, Profile* profile, std::string webui_name,
+                               gfx::Size preferred_size);
+  ~ShieldsBubbleContentsWrapper() override;
 
   // ShieldsPanelEmbedder:
   void ShowUI() override;
   void CloseUI() override;
 
-  // views::WidgetObserver:
-  void OnWidgetDestroying(views::Widget* widget) override;
+ private:
+  base::WeakPtrFactory<ShieldsPanelEmbedder> embedder_weak_factory_{this};
+};
+
+class ShieldsPanelBubbleManager : public WebUIBubbleManager {
+ public:
+  static constexpr int kPanelWidth = 320;
+  static constexpr int kPanelHeight = 360;
+  static constexpr char kPanelWebUIName[] = "ShieldsPanel";
+
+  // The shields panel at `anchor` (the shields button).
+  ShieldsPanelBubbleManager(views::View* anchor, Profile* profile, const GURL& page_url);
+  // Another shields page.
+  ShieldsPanelBubbleManager(views::View* anchor, Profile* profile, const GURL& page_url,
+                            std::u16string task_manager_label, std::string webui_name,
+                            gfx::Size size);
+  ShieldsPanelBubbleManager(const ShieldsPanelBubbleManager&) = delete;
+  ShieldsPanelBubbleManager& operator=(const ShieldsPanelBubbleManager&) = delete;
+  ~ShieldsPanelBubbleManager() override;
+
+  // The open bubble's widget, or null.
+  views::Widget* bubble_widget() const { return GetBubbleWidget(); }
+  // The page's contents, once made.
+  content::WebContents* contents() const;
+
+ protected:
+  std::unique_ptr<WebUIContentsWrapper> CreateContentsWrapper() override;
 
  private:
-  raw_ptr<views::View> anchor_;
-  raw_ptr<Profile> profile_;
-  const GURL page_url_;
-  std::unique_ptr<content::WebContents> contents_;
-  raw_ptr<views::Widget> bubble_widget_ = nullptr;
-  base::WeakPtrFactory<ShieldsPanelEmbedder> embedder_weak_factory_{this};
+  const std::string webui_name_;
+  const gfx::Size size_;
 };
 
 #endif  // BROWSER_UI_VIEWS_SHIELDS_SHIELDS_PANEL_BUBBLE_H_

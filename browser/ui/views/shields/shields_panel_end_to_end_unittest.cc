@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "base/files/file_util.h"
+#include "browser/resources/shields/shields_panel_resources.h"
+#include "content/public/browser/web_ui_data_source.h"
+#include "base/test/test_data_util.h"
 #include "content/public/browser/url_data_source.h"
 #include "components/talvex_shields/browser/features.h"
 #include "base/test/scoped_feature_list.h"
@@ -36,6 +39,7 @@
 #include "browser/ui/views/location_bar/zelko_actions_container.h"
 #include "browser/ui/views/shields/shields_badge_image_source.h"
 #include "browser/ui/views/shields/shields_panel_bubble.h"
+#include "redoze/browser/ui/views/bubble/webui_contents_wrapper_service.h"
 #include "browser/ui/views/shields/zelko_shields_action_view.h"
 #include "browser/ui/webcompat_reporter/webcompat_reporter_dialog.h"
 #include "browser/ui/webui/shields/shields_data_handler_impl.h"
@@ -688,6 +692,80 @@ TEST_F(ShieldsPanelEndToEndTest, ThePanelsFlagsFollowTheFeaturesAndItsIconThePro
     browser->tab_strip_model()->CloseAllTabs();
     base::RunLoop().RunUntilIdle();
   }
+}
+
+// The panel's three images are its own data source's, as shipped, and the
+// page shows the one of the site's state: shields up, then down.
+TEST_F(ShieldsPanelEndToEndTest, ThePanelServesItsImagesAndShowsTheOneOfTheSitesState) {
+  Browser* browser = OpenWindow("site.test");
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  content::WebContents* panel = OpenPanel(ButtonOf(browser));
+  EXPECT_EQ("up 2 2", WaitForPanel(panel, "up 2 2"));
+  content::WebUIDataSource* source =
+      content::WebUIDataSource::Find(profile_.get(), ShieldsPanelWebUI::kHost);
+  ASSERT_TRUE(source);
+  const base::FilePath images =
+      base::FilePath(base::test::SourceRoot()).Append("browser/resources/shields/shields_panel");
+  std::vector<std::string> names;
+  for (const auto& image : talvex_shields_resources::kShieldsPanelImages) {
+    std::string bytes;
+    ASSERT_TRUE(base::ReadFileToString(images.Append(image.path), &bytes)) << image.path;
+    EXPECT_TRUE(bytes.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\"")) << image.path;
+    EXPECT_EQ(bytes, source->GetResource(image.path).value_or("")) << image.path;
+    EXPECT_EQ("image/svg+xml", content::WebUIDataSource::GetMimeType(image.path));
+    names.push_back(image.path);
+  }
+  EXPECT_FALSE(source->GetResource("talvex_shields_panel.bundle.js.LICENSE.txt").value_or("").empty());
+  const std::string state_icon = "document.getElementById('state-icon').getAttribute('src')";
+  EXPECT_EQ(names[0], Text(panel, state_icon));
+  EXPECT_EQ(names[2], Text(panel, "document.getElementById('report-icon').getAttribute('src')"));
+  {
+    LoadWaiter waiter(tab);
+    Text(panel, "document.getElementById('toggle').dispatchEvent(new Event('click')); 'clicked'");
+    waiter.Wait();
+  }
+  EXPECT_EQ("down 0 0", WaitForPanel(panel, "down 0 0"));
+  EXPECT_EQ(names[1], Text(panel, state_icon));
+}
+
+// With bubbles kept per profile, the panel's page is the profile's: every
+// window's button shows the one page, which outlives the buttons; the
+// window it was made for going takes its handlers with it, not the page.
+TEST_F(ShieldsPanelEndToEndTest, WithPerProfileBubblesEveryWindowShowsTheProfilesOnePanel) {
+  base::test::ScopedFeatureList feature_list;
+  feature_list.InitAndEnableFeature(features::kWebUIBubblePerProfilePersistence);
+  Browser* first = OpenWindow("site.test");
+  ZelkoShieldsActionView* first_button = ButtonOf(first);
+  content::WebContents* panel = OpenPanel(first_button);
+  EXPECT_EQ("up 2 2", WaitForPanel(panel, "up 2 2"));
+  WebUIContentsWrapperService* kept =
+      WebUIContentsWrapperServiceFactory::GetForProfile(profile_.get(), false);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(panel, kept->GetWebUIContentsWrapperFromURL(GURL(ShieldsPanelWebUI::kPageUrl))
+                       ->web_contents());
+  Press(first_button);
+  EXPECT_FALSE(first_button->bubble_manager()->bubble_widget());
+
+  Browser* second = OpenWindow("site.test");
+  ZelkoShieldsActionView* second_button = ButtonOf(second);
+  Press(second_button);
+  ASSERT_TRUE(second_button->bubble_manager()->bubble_widget());
+  EXPECT_EQ(panel, second_button->bubble_manager()->contents());
+  // The page's close reaches the bubble that shows it now.
+  Text(panel, "shieldsPanel.closePanel(); 'closed'");
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(second_button->bubble_manager()->bubble_widget());
+
+  auto* controller = static_cast<ShieldsPanelWebUI*>(panel->GetWebUI()->GetController());
+  EXPECT_EQ(first, controller->browser());
+  first->window()->Close();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(controller->browser());
+  EXPECT_FALSE(controller->data_handler());
+  EXPECT_EQ(1u, kept->size());
+  Press(second_button);
+  EXPECT_TRUE(second_button->bubble_manager()->bubble_widget());
+  EXPECT_EQ(panel, second_button->bubble_manager()->contents());
 }
 
 TEST(ShieldsBadgeTest, CountsGiveTheirBadgeTextAndTheBoxSitsInTheIcon) {

@@ -136,6 +136,7 @@ ShieldsPanelWebUI::ShieldsPanelWebUI(content::WebUI* web_ui)
     : content::WebUIController(web_ui),
       profile_(Profile::FromBrowserContext(web_ui->GetWebContents()->GetBrowserContext())) {
   browser_ = FindBrowserFor(profile_);
+  BrowserList::AddObserver(this);
   content::WebUIDataSource* source = content::WebUIDataSource::CreateAndAdd(profile_, kHost);
   for (const auto& string : kStrings) {
     source->AddLocalizedString(string.key, string.message_id);
@@ -151,8 +152,13 @@ ShieldsPanelWebUI::ShieldsPanelWebUI(content::WebUI* web_ui)
   // The site icons the data controller names ("redoze://favicon2/...").
   content::URLDataSource::Add(
       profile_, std::make_unique<FaviconSource>(profile_, FaviconSource::UrlFormat::kFavicon2));
+  for (const auto& image : talvex_shields_resources::kShieldsPanelImages) {
+    source->AddResourcePath(image.path, image.resource_id);
+  }
   const talvex_webui::WebUIPageResource resources[] = {
       {talvex_shields_resources::kShieldsPanelScriptPath, talvex_shields_resources::kShieldsPanelScript},
+      {talvex_shields_resources::kShieldsPanelScriptLicensePath,
+       talvex_shields_resources::kShieldsPanelScriptLicense},
   };
   talvex_webui::SetupZelkoWebUIDataSource(source, kHost, resources,
                                           talvex_shields_resources::kShieldsPanelHtml);
@@ -161,6 +167,7 @@ ShieldsPanelWebUI::ShieldsPanelWebUI(content::WebUI* web_ui)
 }
 
 ShieldsPanelWebUI::~ShieldsPanelWebUI() {
+  BrowserList::RemoveObserver(this);
   panel_factory_receiver_.reset();
   data_handler_.reset();
   panel_handler_.reset();
@@ -170,6 +177,15 @@ void ShieldsPanelWebUI::BindPanelHandlerFactory(
     mojo::PendingReceiver<zelko_shields::mojom::PanelHandlerFactory> receiver) {
   panel_factory_receiver_.reset();
   panel_factory_receiver_.Bind(std::move(receiver));
+}
+
+void ShieldsPanelWebUI::OnBrowserRemoved(Browser* browser) {
+  if (browser != browser_) {
+    return;
+  }
+  data_handler_.reset();
+  panel_handler_.reset();
+  browser_ = nullptr;
 }
 
 void ShieldsPanelWebUI::CreatePanelHandler(

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "base/memory/raw_ptr.h"
+#include "redoze/browser/ui/browser_list_observer.h"
 #include "base/memory/weak_ptr.h"
 #include "components/talvex_shields/core/common/zelko_shields.mojom.h"
 #include "content/public/browser/web_ui_controller.h"
@@ -47,7 +48,8 @@ class ShieldsPanelHandlerImpl : public zelko_shields::mojom::PanelHandler {
 };
 
 class ShieldsPanelWebUI : public content::WebUIController,
-                          public zelko_shields::mojom::PanelHandlerFactory {
+                          public zelko_shields::mojom::PanelHandlerFactory,
+                          public BrowserListObserver {
  public:
   static constexpr char kHost[] = "zelko-shields.top-redoze";
   static constexpr char kPageUrl[] = "redoze://zelko-shields.top-redoze/";
@@ -66,6 +68,10 @@ class ShieldsPanelWebUI : public content::WebUIController,
   Browser* browser() const { return browser_; }
   ShieldsDataHandlerImpl* data_handler() const { return data_handler_.get(); }
 
+  // BrowserListObserver: a page kept by its profile may outlive its window;
+  // when the window goes, so do the handlers that watch it.
+  void OnBrowserRemoved(Browser* browser) override;
+
  private:
   void BindPanelHandlerFactory(
       mojo::PendingReceiver<zelko_shields::mojom::PanelHandlerFactory> receiver);
@@ -74,7 +80,7 @@ class ShieldsPanelWebUI : public content::WebUIController,
   std::unique_ptr<ShieldsDataHandlerImpl> data_handler_;
   mojo::Receiver<zelko_shields::mojom::PanelHandlerFactory> panel_factory_receiver_{this};
   raw_ptr<Profile> profile_;
-  // Looked up once, at construction.
+  // Looked up once, at construction; null once that window has gone.
   raw_ptr<Browser> browser_ = nullptr;
   base::WeakPtrFactory<ShieldsPanelWebUI> weak_factory_{this};
 };

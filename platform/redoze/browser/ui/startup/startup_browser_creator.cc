@@ -3,7 +3,10 @@
 #include "base/logging.h"
 #include "redoze/browser/ui/browser_window.h"
 
+#include <vector>
+
 #include "redoze/browser/sessions/exit_type_service.h"
+#include "redoze/browser/sessions/session_restore.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_command_controller.h"
 #include "redoze/browser/ui/browser_embedder.h"
@@ -40,10 +43,18 @@ Browser* OpenFirstRunWindow(Profile* profile) {
 }  // namespace
 
 Browser* OpenStartupBrowser(Profile* profile) {
+  // Opening the profile's first tabs stands for restoring its session:
+  // what waits for a restore waits until they have loaded.
+  SessionRestore::OnWillRestoreTabs(profile);
   Browser* browser = OpenFirstRunWindow(profile);
   if (!browser) {
     browser = OpenEmptyWindow(profile);
   }
+  std::vector<content::WebContents*> tabs;
+  for (int i = 0; browser && i < browser->tab_strip_model()->count(); ++i) {
+    tabs.push_back(browser->tab_strip_model()->GetWebContentsAt(i));
+  }
+  SessionRestore::OnTabsRestored(profile, tabs);
   if (browser && VLOG_IS_ON(1)) {
     const std::string tree = browser->window()->DescribeViewTree();
     if (!tree.empty()) {

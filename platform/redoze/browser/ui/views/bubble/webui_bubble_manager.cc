@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "redoze/browser/ui/views/bubble/webui_contents_wrapper_service.h"
 #include "redoze/browser/ui/views/frame/contents_web_view.h"
 
 WebUIBubbleManager::WebUIBubbleManager(views::View* anchor_view, Profile* profile,
@@ -19,6 +20,19 @@ WebUIBubbleManager::~WebUIBubbleManager() {
 }
 
 WebUIContentsWrapper* WebUIBubbleManager::GetOrCreateContentsWrapper() {
+  WebUIContentsWrapperService* service =
+      base::FeatureList::IsEnabled(features::kWebUIBubblePerProfilePersistence) && profile_
+          ? WebUIContentsWrapperServiceFactory::GetForProfile(profile_, true)
+          : nullptr;
+  if (service) {
+    WebUIContentsWrapper* kept = service->GetWebUIContentsWrapperFromURL(webui_url_);
+    if (!kept) {
+      service->SetWebUIContentsWrapperForURL(webui_url_, CreateContentsWrapper());
+      kept = service->GetWebUIContentsWrapperFromURL(webui_url_);
+    }
+    persistent_contents_wrapper_ = kept ? kept->GetWeakPtr() : nullptr;
+    return kept;
+  }
   if (!cached_contents_wrapper_) {
     cached_contents_wrapper_ = CreateContentsWrapper();
   }

@@ -1,8 +1,11 @@
 // Shows an internal page in a bubble under an anchor view: the page's
 // contents wrapper is made once (at once with `force_load_on_create`, else
 // on the first showing) and reused by every bubble the manager shows; each
-// showing makes a new bubble view over it. Showing while a bubble shows
-// does nothing. Subclasses may make their own bubble view
+// showing makes a new bubble view over it. With the feature
+// "WebUIBubblePerProfilePersistence" on, the wrapper is the profile's (its
+// WebUIContentsWrapperService keeps one per page URL), shared with every
+// other manager of the page in the profile and kept after this one goes.
+// Showing while a bubble shows does nothing. Subclasses may make their own bubble view
 // (CreateWebUIBubbleDialog) and hear the bubble go (OnWidgetDestroying).
 //
 // Owned by whoever offers the page (a toolbar button, a tab's helper); UI
@@ -42,7 +45,11 @@ class WebUIBubbleManager : public views::WidgetObserver {
   // The showing bubble's widget; null when none shows.
   views::Widget* GetBubbleWidget() const;
   base::WeakPtr<WebUIBubbleDialogView> bubble_view() const { return bubble_view_; }
-  WebUIContentsWrapper* cached_contents_wrapper() const { return cached_contents_wrapper_.get(); }
+  // The wrapper in use: this manager's own, or the profile's kept one.
+  WebUIContentsWrapper* cached_contents_wrapper() const {
+    return persistent_contents_wrapper_ ? persistent_contents_wrapper_.get()
+                                        : cached_contents_wrapper_.get();
+  }
   views::View* anchor_view() const { return anchor_view_; }
   Profile* profile() const { return profile_; }
   const GURL& webui_url() const { return webui_url_; }
@@ -71,6 +78,8 @@ class WebUIBubbleManager : public views::WidgetObserver {
   const GURL webui_url_;
   const std::u16string task_manager_label_;
   std::unique_ptr<WebUIContentsWrapper> cached_contents_wrapper_;
+  // The profile's wrapper, while the profile keeps it.
+  base::WeakPtr<WebUIContentsWrapper> persistent_contents_wrapper_;
   base::WeakPtr<WebUIBubbleDialogView> bubble_view_;
   // The showing bubble's widget, observed.
   views::Widget* bubble_widget_ = nullptr;

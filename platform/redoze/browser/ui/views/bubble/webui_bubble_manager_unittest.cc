@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "base/run_loop.h"
+#include "base/test/scoped_feature_list.h"
+#include "redoze/browser/ui/views/bubble/webui_contents_wrapper_service.h"
 #include "base/test/task_environment.h"
 #include "content/public/browser/file_select_listener.h"
 #include "content/public/browser/new_window_request.h"
@@ -97,6 +99,56 @@ TEST_F(WebUIBubbleManagerTest, OneBubbleAtATimeOverOnePageThatItHosts) {
   EXPECT_EQ(wrapper->host(), manager_->bubble_view().get());
   manager_->CloseBubble();
   EXPECT_FALSE(manager_->GetBubbleWidget());
+}
+
+// With the profile keeping the page, every manager of the page in the
+// profile shows the one wrapper, which outlives them; another page, or
+// another profile, has its own. Without the feature each manager keeps its
+// own and it goes with the manager.
+TEST_F(WebUIBubbleManagerTest, TheProfileKeepsOnePagePerURLWhilePersistenceIsOn) {
+  struct Case {
+    const char* name;
+    bool persistence;
+  } cases[] = {{"persistence on", true}, {"persistence off (the default)", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::test::ScopedFeatureList feature_list;
+    if (c.persistence) {
+      feature_list.InitAndEnableFeature(features::kWebUIBubblePerProfilePersistence);
+    }
+    TestingProfile profile;
+    TestingProfile other_profile;
+    const GURL url("redoze://plain/");
+    auto make = [&](Profile* p, const GURL& page) {
+      return std::make_unique<WebUIBubbleManagerImpl<PlainPageUI>>(anchor_, p, page, u"Plain page",
+                                                                   false);
+    };
+    auto first = make(&profile, url);
+    ASSERT_TRUE(first->ShowBubble());
+    WebUIContentsWrapper* wrapper = first->cached_contents_wrapper();
+    ASSERT_TRUE(wrapper);
+    first->CloseBubble();
+    base::WeakPtr<WebUIContentsWrapper> kept = wrapper->GetWeakPtr();
+    first.reset();
+    EXPECT_EQ(c.persistence, static_cast<bool>(kept));
+
+    auto second = make(&profile, url);
+    ASSERT_TRUE(second->ShowBubble());
+    EXPECT_EQ(c.persistence, second->cached_contents_wrapper() == kept.get());
+    EXPECT_EQ(second->cached_contents_wrapper()->host(), second->bubble_view().get());
+    second->CloseBubble();
+    auto other_page = make(&profile, GURL("redoze://other/"));
+    ASSERT_TRUE(other_page->ShowBubble());
+    EXPECT_NE(other_page->cached_contents_wrapper(), second->cached_contents_wrapper());
+    other_page->CloseBubble();
+    auto other_profile_manager = make(&other_profile, url);
+    ASSERT_TRUE(other_profile_manager->ShowBubble());
+    EXPECT_NE(other_profile_manager->cached_contents_wrapper(), second->cached_contents_wrapper());
+    other_profile_manager->CloseBubble();
+    WebUIContentsWrapperService* service =
+        WebUIContentsWrapperServiceFactory::GetForProfile(&profile, false);
+    EXPECT_EQ(c.persistence ? 2u : 0u, service ? service->size() : 0u);
+  }
 }
 
 }  // namespace
