@@ -80,15 +80,16 @@ void ShieldsTabObserver::BindShieldsHost(
   observer->shields_host_receivers_.Add(render_frame_host, std::move(receiver));
 }
 
-void ShieldsTabObserver::OnScriptBlocked(const std::u16string& details) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+ZelkoShieldsTabHelper* ShieldsTabObserver::DataOfReportingFrame() const {
   content::RenderFrameHost* frame = shields_host_receivers_.GetCurrentTargetFrame();
   content::WebContents* contents =
       frame ? content::WebContents::FromRenderFrameHost(frame) : nullptr;
-  if (!contents) {
-    return;
-  }
-  if (ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(contents)) {
+  return contents ? ZelkoShieldsTabHelper::FromWebContents(contents) : nullptr;
+}
+
+void ShieldsTabObserver::OnScriptBlocked(const std::u16string& details) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (ZelkoShieldsTabHelper* helper = DataOfReportingFrame()) {
     helper->RecordBlockedResource(ZelkoShieldsTabHelper::kScriptsKind,
                                   base::UTF16ToUTF8(details));
   }
@@ -96,13 +97,7 @@ void ShieldsTabObserver::OnScriptBlocked(const std::u16string& details) {
 
 void ShieldsTabObserver::OnScriptAllowed(const std::u16string& details) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  content::RenderFrameHost* frame = shields_host_receivers_.GetCurrentTargetFrame();
-  content::WebContents* contents =
-      frame ? content::WebContents::FromRenderFrameHost(frame) : nullptr;
-  if (!contents) {
-    return;
-  }
-  if (ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(contents)) {
+  if (ZelkoShieldsTabHelper* helper = DataOfReportingFrame()) {
     helper->RecordAllowedOnceResource(ZelkoShieldsTabHelper::kScriptsKind,
                                       base::UTF16ToUTF8(details));
   }

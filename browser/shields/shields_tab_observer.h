@@ -34,6 +34,8 @@ inline constexpr char kJavascriptBlockedStatPref[] = "zelko.stats.javascript_blo
 inline constexpr char kHttpsUpgradesStatPref[] = "zelko.stats.https_upgrades";
 inline constexpr char kFingerprintingBlockedStatPref[] = "zelko.stats.fingerprinting_blocked";
 
+class ZelkoShieldsTabHelper;
+
 class ShieldsTabObserver : public content::WebContentsObserver,
                            public content::WebContentsUserData<ShieldsTabObserver>,
                            public zelko_shields::mojom::ZelkoShieldsHost {
@@ -77,6 +79,9 @@ class ShieldsTabObserver : public content::WebContentsObserver,
   void OnScriptBlocked(const std::u16string& details) override;
   void OnScriptAllowed(const std::u16string& details) override;
 
+  // The shields data of the tab of the frame whose report is being
+  // handled; null when the frame or its tab's data are gone.
+  ZelkoShieldsTabHelper* DataOfReportingFrame() const;
   // The frame's remote, made on first use; messages wait in its pipe until
   // the renderer binds its end.
   zelko_shields::mojom::ZelkoShields* GetShieldsRemote(content::RenderFrameHost* render_frame_host);
