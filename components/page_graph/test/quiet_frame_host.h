@@ -28,6 +28,8 @@ class QuietFrameHost : public content::mojom::FrameHost {
   void DownloadURL(const std::string&, const std::string&, bool) override {}
   void UpdateTargetURL(const std::string&) override {}
   void UpdateTitle(const std::string&) override {}
+  void DidNavigateSameDocument(const std::string&, bool, bool, const std::vector<uint8_t>&) override {}
+  void GoToHistoryOffset(int32_t) override {}
 };
 
 }  // namespace page_graph

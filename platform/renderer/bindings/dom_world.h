@@ -76,6 +76,17 @@ class DomWorld : public ScriptContext::Data,
   // Goes to `url` as the world's location does: within the document when
   // only the fragment differs, else through the navigation handler.
   void NavigateLocation(const GURL& url, bool replace);
+  // Who hears of the document moving to another fragment (the frame, for
+  // the tab's history); without one nobody does.
+  using SameDocumentHandler = base::RepeatingCallback<void(const GURL& url, bool replace)>;
+  void set_same_document_handler(SameDocumentHandler handler) {
+    same_document_handler_ = std::move(handler);
+  }
+  void DidNavigateSameDocument(const GURL& url, bool replace) const {
+    if (same_document_handler_) {
+      same_document_handler_.Run(url, replace);
+    }
+  }
 
   // What an uncancelled click runs after its dispatch (the activation
   // behaviour of links and submit buttons), set by the frame's script: a
@@ -205,6 +216,7 @@ class DomWorld : public ScriptContext::Data,
   int32_t next_timer_id_ = 1;
   PointerScreenFunction pointer_screen_;
   NavigationHandler navigation_handler_;
+  SameDocumentHandler same_document_handler_;
   JS::Heap<JSObject*> activation_behavior_;
   base::WeakPtrFactory<DomWorld> weak_factory_{this};
 };

@@ -34,25 +34,10 @@ GURL WithoutFragment(const GURL& url) {
 }
 
 // The window's hashchange, a task after the document's URL changed.
-void FireHashChange(base::WeakPtr<DomWorld> world, std::string old_url, std::string new_url) {
-  if (!world) {
-    return;
+void FireHashChangeLater(base::WeakPtr<DomWorld> world, std::string old_url, std::string new_url) {
+  if (world) {
+    FireHashChange(world.get(), old_url, new_url);
   }
-  JSContext* cx = world->context()->cx();
-  ContextScope scope(world->context());
-  JS::RootedObject event(cx, NewTrustedEvent(cx, "hashchange", /*bubbles=*/false,
-                                             /*cancelable=*/false));
-  JSString* old_string = event ? NewString(cx, old_url) : nullptr;
-  JS::RootedValue old_value(cx, old_string ? JS::StringValue(old_string) : JS::UndefinedValue());
-  JSString* new_string = old_string ? NewString(cx, new_url) : nullptr;
-  JS::RootedValue new_value(cx, new_string ? JS::StringValue(new_string) : JS::UndefinedValue());
-  if (!new_string ||
-      !JS_DefineProperty(cx, event, "oldURL", old_value, JSPROP_ENUMERATE | JSPROP_READONLY) ||
-      !JS_DefineProperty(cx, event, "newURL", new_value, JSPROP_ENUMERATE | JSPROP_READONLY)) {
-    JS_ClearPendingException(cx);
-    return;
-  }
-  DispatchEventAt(world.get(), nullptr, event);
 }
 
 // Goes to `url`: within the document when only its fragment differs (and
@@ -66,11 +51,13 @@ void NavigateTo(DomWorld* world, const GURL& url, bool replace) {
     }
     const std::string old_url = current.spec();
     world->document()->set_url(url.spec());
+    // The tab's history gets the entry.
+    world->DidNavigateSameDocument(url, replace);
     if (!world->task_runner()) {
       return;
     }
     world->task_runner()->PostTask(
-        FROM_HERE, base::BindOnce(&FireHashChange, world->GetWeakPtr(), old_url, url.spec()));
+        FROM_HERE, base::BindOnce(&FireHashChangeLater, world->GetWeakPtr(), old_url, url.spec()));
     return;
   }
   world->Navigate(url, replace);
@@ -108,6 +95,24 @@ std::string WithoutMark(char mark, const std::string& value) {
 }
 
 }  // namespace
+
+void FireHashChange(DomWorld* world, const std::string& old_url, const std::string& new_url) {
+  JSContext* cx = world->context()->cx();
+  ContextScope scope(world->context());
+  JS::RootedObject event(cx, NewTrustedEvent(cx, "hashchange", /*bubbles=*/false,
+                                             /*cancelable=*/false));
+  JSString* old_string = event ? NewString(cx, old_url) : nullptr;
+  JS::RootedValue old_value(cx, old_string ? JS::StringValue(old_string) : JS::UndefinedValue());
+  JSString* new_string = old_string ? NewString(cx, new_url) : nullptr;
+  JS::RootedValue new_value(cx, new_string ? JS::StringValue(new_string) : JS::UndefinedValue());
+  if (!new_string ||
+      !JS_DefineProperty(cx, event, "oldURL", old_value, JSPROP_ENUMERATE | JSPROP_READONLY) ||
+      !JS_DefineProperty(cx, event, "newURL", new_value, JSPROP_ENUMERATE | JSPROP_READONLY)) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  DispatchEventAt(world, nullptr, event);
+}
 
 GURL DocumentBaseUrl(dom::Document* document) {
   const GURL url(document->url());

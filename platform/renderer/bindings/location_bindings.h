@@ -25,9 +25,15 @@ class Document;
 
 namespace script {
 
+class DomWorld;
+
 // What URLs in `document` are resolved against: its first <base href>'s
 // URL, else its own.
 GURL DocumentBaseUrl(dom::Document* document);
+
+// Fires the window's hashchange in `world` (the document moved from
+// `old_url` to `new_url` by its fragment).
+void FireHashChange(DomWorld* world, const std::string& old_url, const std::string& new_url);
 
 class DomWorld;
 

@@ -34,6 +34,7 @@ extern const std::string_view kWorkerScopeScript;  // js/worker_scope.js
 extern const std::string_view kTraversalScript;    // js/traversal.js
 extern const std::string_view kBase64Script;       // js/base64.js
 extern const std::string_view kWebUIScript;        // js/web_ui.js
+extern const std::string_view kHistoryScript;      // js/history.js
 
 }  // namespace content::platform_scripts
 

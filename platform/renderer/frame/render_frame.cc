@@ -10,6 +10,7 @@
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
 #include "base/strings/string_util.h"
+#include "content/common/session_history_rules.h"
 #include "content/public/common/context_menu_data.h"
 #include "content/public/common/resource_type.h"
 #include "content/public/renderer/content_renderer_client.h"
@@ -31,6 +32,8 @@
 #include "renderer/bindings/module_map.h"
 #include "renderer/frame/file_input_binding.h"
 #include "renderer/frame/fullscreen_binding.h"
+#include "renderer/frame/history_binding.h"
+#include "renderer/bindings/location_bindings.h"
 #include "renderer/frame/media_binding.h"
 #include "renderer/frame/message_binding.h"
 #include "renderer/frame/screen_binding.h"
@@ -184,6 +187,88 @@ void RenderFrame::RequestNavigation(const GURL& url, bool should_replace_current
   if (host_ && url.is_valid()) {
     host_->BeginNavigation(url.spec(), should_replace_current_entry,
                            HasTransientUserActivation());
+  }
+}
+
+bool RenderFrame::AllowHistoryChange() {
+  constexpr int kMaxChangesPerWindow = 200;
+  constexpr base::TimeDelta kWindow = base::Seconds(10);
+  const base::TimeTicks now = base::TimeTicks::Now();
+  if (history_window_start_.is_null() || now - history_window_start_ >= kWindow) {
+    history_window_start_ = now;
+    history_changes_in_window_ = 0;
+  }
+  if (history_changes_in_window_ >= kMaxChangesPerWindow) {
+    if (history_changes_in_window_++ == kMaxChangesPerWindow) {
+      render_thread_->AddConsoleError(
+          "Throttling history changes: more than 200 in 10 seconds are ignored.");
+    }
+    return false;
+  }
+  ++history_changes_in_window_;
+  return true;
+}
+
+void RenderFrame::DidNavigateSameDocument(const GURL& url, bool replace,
+                                          std::optional<std::vector<uint8_t>> state) {
+  if (!document_ || !url.is_valid() || !AllowHistoryChange()) {
+    return;
+  }
+  document_->set_url(url.spec());
+  document_url_ = url;
+  history_state_ = std::move(state);
+  ++history_state_version_;
+  if (!replace) {
+    history_length_ = std::min(history_length_ + 1, kMaxSessionHistoryEntries);
+  }
+  if (host_) {
+    const bool has_state = history_state_.has_value();
+    host_->DidNavigateSameDocument(url.spec(), replace, has_state,
+                                   has_state ? *history_state_ : std::vector<uint8_t>());
+  }
+}
+
+void RenderFrame::GoToHistoryOffset(int offset) {
+  if (host_ && AllowHistoryChange()) {
+    host_->GoToHistoryOffset(offset);
+  }
+}
+
+void RenderFrame::RestoreSameDocumentEntry(const std::string& url, bool has_state,
+                                           const std::vector<uint8_t>& state,
+                                           int32_t history_length) {
+  const GURL target(url);
+  // The browser's word, still held to the document's own origin.
+  if (!document_ || !CanDocumentRewriteURL(document_url_, target)) {
+    return;
+  }
+  const std::string old_url = document_url_.spec();
+  document_->set_url(target.spec());
+  document_url_ = target;
+  history_state_.reset();
+  if (has_state && state.size() <= kMaxHistoryStateBytes) {
+    history_state_ = state;
+  }
+  ++history_state_version_;
+  history_length_ = std::max(1, history_length);
+  render_thread_->task_runner()->PostTask(
+      FROM_HERE, base::BindOnce(&RenderFrame::FireRestoredEntryEvents,
+                                weak_factory_.GetWeakPtr(), old_url, target.spec()));
+}
+
+void RenderFrame::FireRestoredEntryEvents(std::string old_url, std::string new_url) {
+  if (!main_world_) {
+    return;
+  }
+  DispatchPopState(main_world_.get());
+  // Then hashchange when the entry's fragment is another (popstate may
+  // have ended the document).
+  const GURL old_gurl(old_url), new_gurl(new_url);
+  if (main_world_ &&
+      (old_gurl.has_ref() != new_gurl.has_ref() || old_gurl.ref() != new_gurl.ref())) {
+    if (script::DomWorld* world = script::DomWorld::FromContext(main_world_.get())) {
+      script::FireHashChange(world, old_url, new_url);
+    }
   }
 }
 
@@ -418,6 +503,9 @@ void RenderFrame::CreateMainWorld() {
   if (!InstallMessaging(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no messaging for " << document_url_.spec();
   }
+  if (!InstallHistory(this, main_world_.get())) {
+    LOG(ERROR) << "RenderFrame::CreateMainWorld no history for " << document_url_.spec();
+  }
   if (!InstallPerformance(main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no performance for " << document_url_.spec();
   }
@@ -562,6 +650,12 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
                               : mojom::PreferredColorScheme::kLight;
   web_preferences_.allow_non_empty_navigator_plugins =
       params->web_preferences && params->web_preferences->allow_non_empty_navigator_plugins;
+  history_length_ = std::max(1, params->history_length);
+  history_state_.reset();
+  if (params->has_history_state && params->history_state.size() <= kMaxHistoryStateBytes) {
+    history_state_ = std::move(params->history_state);
+  }
+  ++history_state_version_;
   for (RenderFrameObserver& observer : observers_) {
     observer.ReadyToCommitNavigation();
   }

@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
@@ -222,6 +223,24 @@ class RenderFrame : public mojom::Frame {
   void DispatchUnload(DispatchUnloadCallback callback) override;
   void MoveMouseOver(const std::string& selector) override;
 
+  void RestoreSameDocumentEntry(const std::string& url, bool has_state,
+                                const std::vector<uint8_t>& state,
+                                int32_t history_length) override;
+
+  // The session history as the document sees it: set at the commit, then
+  // kept up to date by the document's own same-document navigations.
+  int history_length() const { return history_length_; }
+  const std::optional<std::vector<uint8_t>>& history_state() const { return history_state_; }
+  // Changes whenever history_state() does (the page's cached copy goes).
+  uint64_t history_state_version() const { return history_state_version_; }
+  // The document moved to `url` (within its origin) without loading; the
+  // browser gets the entry (a new one or the current one replaced) with
+  // `state`. At most 200 such changes (and history moves) count in 10 s:
+  // more are ignored, so a page cannot flood the tab's history.
+  void DidNavigateSameDocument(const GURL& url, bool replace,
+                               std::optional<std::vector<uint8_t>> state);
+  void GoToHistoryOffset(int offset);
+
   // The link hover notifier's report, to the browser.
   void SendTargetURL(const std::string& url);
 
@@ -234,6 +253,8 @@ class RenderFrame : public mojom::Frame {
   ResourceFetcher* resource_fetcher() const { return resource_fetcher_.get(); }
 
  private:
+  bool AllowHistoryChange();
+  void FireRestoredEntryEvents(std::string old_url, std::string new_url);
   void RunCommit(mojom::CommitNavigationParamsPtr params, CommitNavigationCallback callback);
   void ResetDocument();
   void CreateMainWorld();
@@ -320,6 +341,11 @@ class RenderFrame : public mojom::Frame {
 
   mojom::FrameLoadReport report_;
   int load_delays_ = 0;
+  int history_length_ = 1;
+  std::optional<std::vector<uint8_t>> history_state_;
+  uint64_t history_state_version_ = 0;
+  base::TimeTicks history_window_start_;
+  int history_changes_in_window_ = 0;
   // The commit's reply, once the document is waiting only for its delays.
   CommitNavigationCallback pending_finish_;
   // The commit's reply after the load event, while the loads the document

@@ -238,6 +238,8 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
   void DownloadURL(const std::string&, const std::string&, bool) override {}
   void UpdateTargetURL(const std::string& url) override { target_urls.push_back(url); }
   void UpdateTitle(const std::string& title) override { titles.push_back(title); }
+  void DidNavigateSameDocument(const std::string&, bool, bool, const std::vector<uint8_t>&) override {}
+  void GoToHistoryOffset(int32_t) override {}
   void SetHighAccuracy(bool high_accuracy) override {
     if (high_accuracy) {
       ++high_accuracy_requests;

@@ -18,7 +18,9 @@ constexpr char kPrefix[] = "Failed to execute 'structuredClone' on 'Window': ";
 // What the engine refuses to copy becomes the DataCloneError pages expect
 // (the engine's own report would be a plain Error).
 void ReportCloneError(JSContext* cx, uint32_t error_id, void*, const char* message) {
-  std::string text = kPrefix;
+  // Named without the call: the same copy serves structuredClone() and the
+  // history's state.
+  std::string text;
   switch (error_id) {
     case JS_SCERR_TRANSFERABLE:
     case JS_SCERR_SHMEM_TRANSFERABLE:
@@ -84,6 +86,34 @@ bool StructuredClone(script::ScriptArguments& args) {
 }
 
 }  // namespace
+
+bool SerializeForStorage(JSContext* cx, JS::HandleValue value, std::vector<uint8_t>* bytes) {
+  JSAutoStructuredCloneBuffer buffer(JS::StructuredCloneScope::DifferentProcess, &kCallbacks,
+                                     nullptr);
+  JS::RootedValue no_transfer(cx, JS::UndefinedValue());
+  if (!buffer.write(cx, value, no_transfer, JS::CloneDataPolicy(), &kCallbacks, nullptr)) {
+    return false;
+  }
+  bytes->clear();
+  bytes->reserve(buffer.data().Size());
+  buffer.data().ForEachDataChunk([bytes](const char* data, size_t size) {
+    bytes->insert(bytes->end(), data, data + size);
+    return true;
+  });
+  return true;
+}
+
+bool DeserializeFromStorage(JSContext* cx, const std::vector<uint8_t>& bytes,
+                            JS::MutableHandleValue value) {
+  JSStructuredCloneData data(JS::StructuredCloneScope::DifferentProcess);
+  if (!data.AppendBytes(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {
+    JS_ReportOutOfMemory(cx);
+    return false;
+  }
+  return JS_ReadStructuredClone(cx, data, JS_STRUCTURED_CLONE_VERSION,
+                                JS::StructuredCloneScope::DifferentProcess, value,
+                                JS::CloneDataPolicy(), &kCallbacks, nullptr);
+}
 
 bool InstallStructuredClone(script::ScriptContext* context) {
   script::ContextScope scope(context);

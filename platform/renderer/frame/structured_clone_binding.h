@@ -6,6 +6,11 @@
 #ifndef RENDERER_FRAME_STRUCTURED_CLONE_BINDING_H_
 #define RENDERER_FRAME_STRUCTURED_CLONE_BINDING_H_
 
+#include <jsapi.h>
+
+#include <cstdint>
+#include <vector>
+
 namespace script {
 class ScriptContext;
 }
@@ -15,6 +20,13 @@ namespace content {
 // Defines `structuredClone` on the global of `context`; false when the
 // engine ran out of memory.
 bool InstallStructuredClone(script::ScriptContext* context);
+
+// A value serialised to bytes that outlive its document (a history
+// entry's state), and read back in another. False with an exception
+// pending (a DataCloneError for what cannot be copied).
+bool SerializeForStorage(JSContext* cx, JS::HandleValue value, std::vector<uint8_t>* bytes);
+bool DeserializeFromStorage(JSContext* cx, const std::vector<uint8_t>& bytes,
+                            JS::MutableHandleValue value);
 
 }  // namespace content
 

@@ -209,7 +209,9 @@ TEST_F(LinkClicksTest, AFragmentLinkStaysInTheDocument) {
   EXPECT_EQ(" #part #part true true", fired.GetString());
   task_environment_.RunUntilIdle();
   EXPECT_EQ(before, RequestCount());
-  EXPECT_EQ(server_.GetURL("/"), tab->GetLastCommittedURL());
+  // The tab shows the fragment, on an entry of its own of the same document.
+  EXPECT_EQ(server_.GetURL("/#part"), tab->GetLastCommittedURL());
+  EXPECT_EQ(2, tab->GetController().GetEntryCount());
   // location.hash set by script does the same.
   const base::Value again = RunScriptInPage(
       tab,
@@ -220,6 +222,8 @@ TEST_F(LinkClicksTest, AFragmentLinkStaysInTheDocument) {
   ASSERT_TRUE(again.is_string());
   EXPECT_EQ("#other other", again.GetString());
   EXPECT_EQ(before, RequestCount());
+  EXPECT_EQ(server_.GetURL("/#other"), tab->GetLastCommittedURL());
+  EXPECT_EQ(3, tab->GetController().GetEntryCount());
 }
 
 // A link in a sub-frame to _top or _parent navigates the frame's ancestor

@@ -261,6 +261,15 @@ void FrameLoader::CommitInRenderer() {
           : mojom::PreferredColorScheme::kLight;
   params->web_preferences->allow_non_empty_navigator_plugins =
       prefs.allow_non_empty_navigator_plugins;
+  // The tab's history as the document starts, with the state the page
+  // left on the main frame's entry (a history navigation back to it).
+  NavigationController& controller = web_contents_->GetController();
+  params->history_length = std::max(1, controller.GetEntryCount());
+  const NavigationEntry* entry = controller.GetLastCommittedEntry();
+  if (params->is_main_frame && !is_error_page_ && entry && entry->GetState()) {
+    params->has_history_state = true;
+    params->history_state = *entry->GetState();
+  }
   frame_->CommitInRenderer(std::move(params), base::BindOnce(&FrameLoader::OnRendererDone,
                                                              weak_factory_.GetWeakPtr()));
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/public/browser/browser_url_handler.h"
+#include "content/common/session_history_rules.h"
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
@@ -108,12 +109,34 @@ void NavigationController::GoForward() {
   }
 }
 
+void NavigationController::GoToOffset(int offset) {
+  if (offset == 0) {
+    Reload(ReloadType::NORMAL, /*check_for_repost=*/true);
+    return;
+  }
+  const int64_t index = static_cast<int64_t>(last_committed_index_) + offset;
+  if (last_committed_index_ >= 0 && index >= 0 && index < GetEntryCount()) {
+    GoToIndex(static_cast<int>(index));
+  }
+}
+
 void NavigationController::GoToIndex(int index) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (index < 0 || index >= GetEntryCount()) {
     return;
   }
   const NavigationEntry& entry = *entries_[static_cast<size_t>(index)];
+  // Another entry of the document on show: it moves there, without
+  // loading, unless a load is under way (which the entry's load replaces).
+  const NavigationEntry* current = GetLastCommittedEntry();
+  if (current && index != last_committed_index_ && !GetPendingEntry() &&
+      entry.GetDocumentSequenceNumber() == current->GetDocumentSequenceNumber() &&
+      web_contents_->GetPrimaryMainFrame()->RestoreSameDocumentEntry(entry, GetEntryCount())) {
+    last_committed_index_ = index;
+    failed_typed_entry_.reset();
+    web_contents_->OnMainFrameSameDocumentNavigation();
+    return;
+  }
   LoadURLParams params(entry.GetVirtualURL());
   params.transition_type = ui::PageTransitionFromInt(
       ui::PageTransitionStripQualifier(entry.GetTransitionType()) |
@@ -208,11 +231,61 @@ void NavigationController::DidCommitMainFrameNavigation(const GURL& url, int htt
       last_committed_index_ = GetEntryCount() - 1;
     }
   }
+  // Each loaded document is one of its own, even on an entry it had
+  // before: the entries its earlier load made within itself load again.
+  GetLastCommittedEntry()->SetDocumentSequenceNumber(next_document_sequence_number_++);
+  PruneOldestEntries();
   pending_replaces_entry_ = false;
   pending_entry_.reset();
   failed_typed_entry_.reset();
   pending_index_.reset();
   pending_is_reload_ = false;
+}
+
+void NavigationController::DidCommitSameDocumentNavigation(
+    const GURL& url, bool replace_current_entry, std::optional<std::vector<uint8_t>> state) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  NavigationEntry* current = GetLastCommittedEntry();
+  if (!current) {
+    return;
+  }
+  failed_typed_entry_.reset();
+  if (replace_current_entry) {
+    current->SetURL(url);
+    current->SetVirtualURL(url);
+    current->SetState(std::move(state));
+    return;
+  }
+  auto entry = std::make_unique<NavigationEntry>(url, url, current->GetHttpStatusCode());
+  entry->SetTitle(current->GetTitle());
+  entry->SetReferrer(current->GetReferrer());
+  entry->SetPageType(current->GetPageType());
+  entry->SetDocumentSequenceNumber(current->GetDocumentSequenceNumber());
+  entry->SetState(std::move(state));
+  // A history navigation under way to an entry that goes is forgotten.
+  if (pending_index_ && *pending_index_ > last_committed_index_) {
+    pending_index_.reset();
+  }
+  entries_.resize(static_cast<size_t>(last_committed_index_ + 1));
+  entries_.push_back(std::move(entry));
+  last_committed_index_ = GetEntryCount() - 1;
+  PruneOldestEntries();
+}
+
+void NavigationController::PruneOldestEntries() {
+  const int excess = GetEntryCount() - kMaxSessionHistoryEntries;
+  if (excess <= 0 || last_committed_index_ < excess) {
+    return;
+  }
+  entries_.erase(entries_.begin(), entries_.begin() + excess);
+  last_committed_index_ -= excess;
+  if (pending_index_) {
+    if (*pending_index_ < excess) {
+      pending_index_.reset();
+    } else {
+      *pending_index_ -= excess;
+    }
+  }
 }
 
 void NavigationController::SetLastCommittedPostData(std::optional<std::string> data,

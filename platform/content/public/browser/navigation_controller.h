@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <cstdint>
 #include <vector>
 
 #include "base/memory/weak_ptr.h"
@@ -93,6 +94,9 @@ class NavigationController {
   void GoBack();
   void GoForward();
   void GoToIndex(int index);
+  // Back or forward by `offset` entries (0 reloads); out of range does
+  // nothing. An entry of the committed document is shown without loading.
+  void GoToOffset(int offset);
 
   // Null until a main-frame navigation commits.
   NavigationEntry* GetLastCommittedEntry() const;
@@ -110,6 +114,11 @@ class NavigationController {
   void DidCommitMainFrameNavigation(const GURL& url, int http_status_code, bool is_error_page);
   // The document that committed (above) was loaded by a POST of `data`.
   void SetLastCommittedPostData(std::optional<std::string> data, std::string content_type);
+  // The main frame's document moved to `url` without loading (a fragment,
+  // the History API): a new entry of the same document (the forward ones
+  // go), or the current entry changed in place, with the page's state.
+  void DidCommitSameDocumentNavigation(const GURL& url, bool replace_current_entry,
+                                       std::optional<std::vector<uint8_t>> state);
   // A main-frame navigation ended without a document (`net_error` says
   // why). When the user typed its address and it led nowhere (no such
   // host, a refused connection, ...), the address stays in view until the
@@ -118,7 +127,11 @@ class NavigationController {
   void DidEndMainFrameNavigationWithoutCommit(int net_error);
 
  private:
+  // Drops the oldest entries past the tab's bound.
+  void PruneOldestEntries();
+
   std::optional<ReloadType> pending_repost_;
+  int64_t next_document_sequence_number_ = 1;
   base::WeakPtr<NavigationHandle> Navigate(const LoadURLParams& params,
                                            std::optional<int> pending_index);
 

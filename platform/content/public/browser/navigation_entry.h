@@ -2,9 +2,11 @@
 #ifndef CONTENT_PUBLIC_BROWSER_NAVIGATION_ENTRY_H_
 #define CONTENT_PUBLIC_BROWSER_NAVIGATION_ENTRY_H_
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "content/public/browser/referrer.h"
 #include "ui/base/page_transition_types.h"
@@ -50,6 +52,15 @@ class NavigationEntry {
     post_content_type_ = post_data_ ? std::move(content_type) : std::string();
   }
 
+  // Entries of one document (it moved between them by its fragment or the
+  // History API) share the number; each loaded document gets a new one.
+  int64_t GetDocumentSequenceNumber() const { return document_sequence_number_; }
+  void SetDocumentSequenceNumber(int64_t number) { document_sequence_number_ = number; }
+  // What the page kept on the entry (history.pushState()), serialised by
+  // its renderer; none when it kept nothing.
+  const std::optional<std::vector<uint8_t>>& GetState() const { return state_; }
+  void SetState(std::optional<std::vector<uint8_t>> state) { state_ = std::move(state); }
+
  private:
   GURL url_;
   GURL virtual_url_;
@@ -60,6 +71,8 @@ class NavigationEntry {
   PageType page_type_ = PageType::PAGE_TYPE_NORMAL;
   std::optional<std::string> post_data_;
   std::string post_content_type_;
+  int64_t document_sequence_number_ = 0;
+  std::optional<std::vector<uint8_t>> state_;
 };
 
 }  // namespace content

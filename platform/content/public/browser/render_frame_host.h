@@ -36,6 +36,8 @@ class FrameFullscreenHost;
 class FrameFileChooserHost;
 class FrameStorageHost;
 
+class NavigationEntry;
+
 class RenderFrameHost : public mojom::FrameHost {
  public:
   RenderFrameHost(WebContents* web_contents, RenderFrameHost* parent, int frame_tree_node_id,
@@ -153,6 +155,15 @@ class RenderFrameHost : public mojom::FrameHost {
   // UTF-8 is dropped, the rest is cleaned (see WebContents::TitleFromPage).
   void UpdateTitle(const std::string& title) override;
   static constexpr size_t kMaxTitleMessageBytes = 64 * 1024;
+  // The document's own move within its origin (checked again here), for
+  // the frame's URL and, in the main frame, the tab's history.
+  void DidNavigateSameDocument(const std::string& url, bool replace_current_entry,
+                               bool has_state, const std::vector<uint8_t>& state) override;
+  void GoToHistoryOffset(int32_t offset) override;
+  // The tab's history moved to `entry`, one of the committed document's:
+  // the document takes its URL and state and hears popstate. False when
+  // the frame's document cannot take it (it must load instead).
+  bool RestoreSameDocumentEntry(const NavigationEntry& entry, int history_length);
 
   // The loads the frame's document started that are still under way end
   // as aborted; the tab's observers hear of each.

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "base/logging.h"
+#include "content/common/session_history_rules.h"
+#include "content/public/browser/navigation_entry.h"
 #include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/functional/bind.h"
@@ -494,6 +496,56 @@ void RenderFrameHost::UpdateTitle(const std::string& title) {
     return;
   }
   web_contents_->SetTitle(WebContents::TitleFromPage(base::UTF8ToUTF16(title)));
+}
+
+void RenderFrameHost::DidNavigateSameDocument(const std::string& url, bool replace_current_entry,
+                                              bool has_state, const std::vector<uint8_t>& state) {
+  if (last_committed_url_.is_empty() || is_error_document_) {
+    return;
+  }
+  const GURL target(url);
+  // The renderer checked the same: a page cannot name another site's
+  // address as its own, nor keep more state than the tab allows.
+  if (url.size() > kMaxTargetURLLength || !CanDocumentRewriteURL(last_committed_url_, target) ||
+      state.size() > kMaxHistoryStateBytes) {
+    VLOG(1) << "RenderFrameHost::DidNavigateSameDocument refused " << url.substr(0, 256);
+    return;
+  }
+  last_committed_url_ = target;
+  if (parent_) {
+    return;
+  }
+  web_contents_->GetController().DidCommitSameDocumentNavigation(
+      target, replace_current_entry, has_state ? std::optional(state) : std::nullopt);
+  web_contents_->OnMainFrameSameDocumentNavigation();
+}
+
+void RenderFrameHost::GoToHistoryOffset(int32_t offset) {
+  if (last_committed_url_.is_empty()) {
+    return;
+  }
+  // From a task of its own, as the frame's other navigations.
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(
+                     [](base::WeakPtr<WebContents> tab, int32_t offset) {
+                       if (tab) {
+                         tab->GetController().GoToOffset(offset);
+                       }
+                     },
+                     web_contents_->GetWeakPtr(), offset));
+}
+
+bool RenderFrameHost::RestoreSameDocumentEntry(const NavigationEntry& entry, int history_length) {
+  if (!EnsureRendererFrame() || last_committed_url_.is_empty() || is_error_document_ ||
+      !CanDocumentRewriteURL(last_committed_url_, entry.GetURL())) {
+    return false;
+  }
+  last_committed_url_ = entry.GetURL();
+  const bool has_state = entry.GetState().has_value();
+  renderer_frame_->RestoreSameDocumentEntry(entry.GetURL().spec(), has_state,
+                                            has_state ? *entry.GetState() : std::vector<uint8_t>(),
+                                            history_length);
+  return true;
 }
 
 void RenderFrameHost::ContextMenuAt(const std::string& selector, int x, int y) {
@@ -1118,6 +1170,12 @@ void WebContents::NotifyDidStartNavigation(NavigationHandle* handle) {
     observer.DidStartNavigation(handle);
   }
   if (handle->IsInPrimaryMainFrame() && delegate_) {
+    delegate_->NavigationStateChanged(this, WebContentsDelegate::kInvalidateTypeUrl);
+  }
+}
+
+void WebContents::OnMainFrameSameDocumentNavigation() {
+  if (delegate_) {
     delegate_->NavigationStateChanged(this, WebContentsDelegate::kInvalidateTypeUrl);
   }
 }

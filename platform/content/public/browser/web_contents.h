@@ -223,6 +223,10 @@ class WebContents : public base::SupportsUserData {
   void NotifyRenderFrameDeleted(RenderFrameHost* frame);
   void NotifyDidFinishNavigation(NavigationHandle* handle);
   void OnDocumentLoadedInFrame(RenderFrameHost* frame, const DocumentLoadReport& report);
+  // The main frame's document moved within itself (its fragment, the
+  // History API), or the tab's history moved it there: what the tab shows
+  // changed.
+  void OnMainFrameSameDocumentNavigation();
   // The frame's committed document did not run: its renderer went away
   // first. The tab still stops loading; the main frame's document never
   // completes its load.

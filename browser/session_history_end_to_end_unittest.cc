@@ -1,0 +1,232 @@
+// The tab's session history as pages use it, in a real window: the History
+// API and fragments make entries of one document that back and forward move
+// between without loading (popstate, hashchange), the location bar follows,
+// a state kept on an entry comes back when its document loads again, and a
+// page can name neither another site's address as its own nor flood the
+// tab's history.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "base/test/run_until.h"
+#include "base/test/task_environment.h"
+#include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/test/run_script_in_page.h"
+#include "browser/test/scoped_zelko_browser_process.h"
+#include "browser/ui/color/zelko_color_mixer.h"
+#include "browser/ui/zelko_browser_embedder.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_entry.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/render_process_host.h"
+#include "content/public/browser/web_contents.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/prefs/browser_prefs.h"
+#include "redoze/browser/test/base/testing_profile.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/browser_window.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/zelko_content_renderer_client.h"
+#include "ui/views/widget/widget.h"
+
+namespace zelko {
+namespace {
+
+// What every page of the site runs: it records its popstate and
+// hashchange events in the order they came.
+constexpr char kPage[] =
+    "<html><head><title>app</title></head><body><script>"
+    "window.seen = [];"
+    "addEventListener('popstate', e => seen.push('popstate ' + JSON.stringify(e.state)));"
+    "addEventListener('hashchange', e => seen.push('hashchange ' + new URL(e.newURL).hash));"
+    "</script></body></html>";
+
+class SessionHistoryEndToEndTest : public testing::Test {
+ protected:
+  SessionHistoryEndToEndTest() {
+    EnsureZelkoKeyedServiceFactoriesBuilt();
+    EnsureTalvexKeyedServiceFactoriesBuilt();
+    views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
+    content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+    server_.RegisterRequestHandler(base::BindRepeating(
+        [](SessionHistoryEndToEndTest* test, const net::test_server::HttpRequest& request)
+            -> std::unique_ptr<net::test_server::HttpResponse> {
+          {
+            std::lock_guard<std::mutex> lock(test->mutex_);
+            ++test->requests_[request.relative_url];
+          }
+          auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+          response->set_content_type("text/html");
+          response->set_content(kPage);
+          return response;
+        },
+        base::Unretained(this)));
+    EXPECT_TRUE(server_.Start());
+    profile_ = TestingProfile::Builder().Build();
+    browser_ = Browser::Create(Browser::CreateParams(profile_.get(), true));
+    browser_->window()->Show();
+  }
+  ~SessionHistoryEndToEndTest() override {
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    task_environment_.RunUntilIdle();
+    content::RenderProcessHost::RegisterRendererFactory({});
+    profile_.reset();
+    task_environment_.RunUntilIdle();
+    views::Widget::SetColorMixerHook(nullptr);
+  }
+
+  content::WebContents* Open(const std::string& path) {
+    const GURL url = server_.GetURL(path);
+    content::WebContents* tab = browser_->AddTabAt(url, -1, true);
+    EXPECT_TRUE(base::test::RunUntil(
+        [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == url; }));
+    return tab;
+  }
+  int RequestsFor(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_[path];
+  }
+  static std::string Eval(content::WebContents* tab, const std::string& script) {
+    return RunScriptInPageForString(tab, script);
+  }
+  // The tab's address (what the location bar shows), as a path.
+  static std::string ShownPath(content::WebContents* tab) {
+    const GURL& shown = tab->GetController().GetVisibleEntry()->GetVirtualURL();
+    return shown.PathForRequest() + (shown.has_ref() ? "#" + shown.ref() : "");
+  }
+  // Runs until the page has seen `count` history events; they, joined.
+  static std::string WaitForEvents(content::WebContents* tab, size_t count) {
+    std::string seen;
+    EXPECT_TRUE(base::test::RunUntil([&] {
+      seen = Eval(tab, "String(seen.length) + '|' + seen.join(', ')");
+      return seen.starts_with(std::to_string(count) + "|");
+    })) << seen;
+    return seen.substr(seen.find('|') + 1);
+  }
+
+  base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
+  ScopedZelkoBrowserProcess process_;
+  ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
+  ZelkoContentRendererClient renderer_client_;
+  net::test_server::EmbeddedTestServer server_;
+  std::mutex mutex_;
+  std::map<std::string, int> requests_;
+  std::unique_ptr<TestingProfile> profile_;
+  Browser* browser_ = nullptr;
+};
+
+TEST_F(SessionHistoryEndToEndTest, BackAndForwardMoveWithinTheDocumentThatMadeTheEntries) {
+  content::WebContents* tab = Open("/app");
+  content::NavigationController& history = tab->GetController();
+  EXPECT_EQ("null 1", Eval(tab, "JSON.stringify(history.state) + ' ' + history.length"));
+  // A pushed entry, the current one replaced, a fragment: three entries of
+  // one document, and the location bar shows each address.
+  EXPECT_EQ("/app/one 2 1", Eval(tab, "history.pushState({n: 1}, '', '/app/one');"
+                                      "location.pathname + ' ' + history.length + ' ' +"
+                                      " history.state.n"));
+  EXPECT_EQ("/app/one", ShownPath(tab));
+  EXPECT_EQ("/app/one?q 2 true", Eval(tab, "history.replaceState({n: 2}, '', '?q');"
+                                           "location.pathname + location.search + ' ' +"
+                                           " history.length + ' ' +"
+                                           " (history.state === history.state)"));
+  EXPECT_EQ("/app/one?q", ShownPath(tab));
+  Eval(tab, "location.hash = 'part'; ''");
+  EXPECT_EQ("hashchange #part", WaitForEvents(tab, 1));
+  EXPECT_EQ(3, history.GetEntryCount());
+  EXPECT_EQ("/app/one?q#part", ShownPath(tab));
+  EXPECT_EQ("null", Eval(tab, "JSON.stringify(history.state)"));
+
+  // Back: the entries' states come back with popstate, and the fragment's
+  // hashchange; nothing loads again.
+  history.GoBack();
+  EXPECT_EQ("hashchange #part, popstate {\"n\":2}, hashchange ", WaitForEvents(tab, 3));
+  EXPECT_EQ("/app/one?q", ShownPath(tab));
+  EXPECT_EQ("2", Eval(tab, "String(history.state.n)"));
+  Eval(tab, "history.back(); ''");
+  const std::string at_start = WaitForEvents(tab, 4);
+  EXPECT_TRUE(at_start.ends_with(", popstate null")) << at_start;
+  EXPECT_EQ("/app", ShownPath(tab));
+  history.GoToOffset(2);
+  EXPECT_EQ(at_start + ", popstate null, hashchange #part", WaitForEvents(tab, 6));
+  EXPECT_EQ("/app/one?q#part", ShownPath(tab));
+  EXPECT_EQ(1, RequestsFor("/app"));
+  EXPECT_EQ(0, RequestsFor("/app/one"));
+}
+
+TEST_F(SessionHistoryEndToEndTest, AStateKeptOnAnEntryComesBackWhenItsDocumentLoadsAgain) {
+  content::WebContents* tab = Open("/app");
+  Eval(tab, "history.pushState({kept: ['a', new Date(5)]}, '', '/app/kept'); ''");
+  const GURL other = server_.GetURL("/other");
+  tab->GetController().LoadURL(other);
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == other; }));
+  tab->GetController().GoBack();
+  const GURL kept = server_.GetURL("/app/kept");
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == kept; }));
+  // Its own document again, loaded from the server, with the state.
+  EXPECT_EQ(1, RequestsFor("/app/kept"));
+  // (The tab's third entry, the other page, is still ahead.)
+  EXPECT_EQ("a 5 3", Eval(tab, "history.state.kept[0] + ' ' + history.state.kept[1].getTime()"
+                              " + ' ' + history.length"));
+  // Back from there is the first document's load, not a move within this one.
+  tab->GetController().GoBack();
+  const GURL app = server_.GetURL("/app");
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == app; }));
+  EXPECT_EQ(2, RequestsFor("/app"));
+}
+
+TEST_F(SessionHistoryEndToEndTest, APageNamesNoOtherSitesAddressAndCannotFloodTheHistory) {
+  content::WebContents* tab = Open("/app");
+  const std::string other_port =
+      "http://127.0.0.1:" + std::to_string(server_.port() + 1) + "/";
+  struct Case {
+    std::string call;
+    std::string error;
+  } cases[] = {
+      {"history.pushState(null, '', 'https://bank.test/')", "SecurityError"},
+      {"history.pushState(null, '', '" + other_port + "')", "SecurityError"},
+      {"history.replaceState(null, '', 'http://user@127.0.0.1:" +
+           std::to_string(server_.port()) + "/')",
+       "SecurityError"},
+      {"history.pushState(null, '', 'data:text/html,x')", "SecurityError"},
+      {"history.pushState(() => 1, '')", "DataCloneError"},
+      {"history.pushState({node: document.body}, '')", "DataCloneError"},
+      {"history.pushState('x'.repeat(17 << 20), '')", "DataCloneError"},
+      {"history.pushState({})", "TypeError"},
+      {"History.prototype.pushState.call({}, null, '')", "TypeError"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.error, Eval(tab, "try { " + c.call + "; 'done' } catch (e) { e.name }")) << c.call;
+  }
+  EXPECT_EQ(1, tab->GetController().GetEntryCount());
+  EXPECT_EQ("/app", Eval(tab, "location.pathname"));
+
+  // A renderer that skips its own checks is not believed.
+  content::RenderFrameHost* frame = tab->GetPrimaryMainFrame();
+  frame->DidNavigateSameDocument("https://bank.test/login", false, false, {});
+  frame->DidNavigateSameDocument(server_.GetURL("/big").spec(), false, true,
+                                 std::vector<uint8_t>((16 << 20) + 1));
+  EXPECT_EQ(server_.GetURL("/app"), tab->GetLastCommittedURL());
+  EXPECT_EQ("/app", ShownPath(tab));
+  EXPECT_EQ(1, tab->GetController().GetEntryCount());
+
+  // A page pushing in a loop: 200 changes count in ten seconds, and the tab
+  // keeps at most 50 entries.
+  EXPECT_EQ("/app/199", Eval(tab, "for (let i = 0; i < 1000; ++i) history.pushState(i, '', '/app/' + i);"
+                                  "location.pathname"));
+  EXPECT_EQ(50, tab->GetController().GetEntryCount());
+  EXPECT_EQ("50 199", Eval(tab, "history.length + ' ' + history.state"));
+  EXPECT_EQ("/app/199", ShownPath(tab));
+}
+
+}  // namespace
+}  // namespace zelko
