@@ -25,9 +25,21 @@ void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double r
 
 // `text` laid out in `font`, `width` wide, aligned; the caller unrefs it.
 PangoLayout* MakeTextLayout(cairo_t* cr, const std::u16string& text, const FontList& font,
-                            int width, Canvas::TextAlign align) {
+                            int width, Canvas::TextAlign align, float image_scale) {
   const std::string utf8 = base::UTF16ToUTF8(text);
-  PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoLayout* layout = nullptr;
+  if (image_scale == 1) {
+    layout = pango_cairo_create_layout(cr);
+  } else {
+    // Laid out as at 1x, where views measure their text, then drawn at the
+    // canvas's scale: a label sized for its text keeps all of it at 2x
+    // (hinted 2x metrics run a little wider and would cut it short).
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* measure = cairo_create(surface);
+    layout = pango_cairo_create_layout(measure);
+    cairo_destroy(measure);
+    cairo_surface_destroy(surface);
+  }
   PangoFontDescription* description =
       pango_font_description_from_string(font.ToPangoDescription().c_str());
   pango_layout_set_font_description(layout, description);
@@ -224,7 +236,7 @@ void Canvas::DrawStringRect(const std::u16string& text, const FontList& font, Sk
   if (text.empty() || rect.IsEmpty()) {
     return;
   }
-  PangoLayout* layout = MakeTextLayout(cr_, text, font, rect.width(), align);
+  PangoLayout* layout = MakeTextLayout(cr_, text, font, rect.width(), align, image_scale_);
   pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
   int width = 0;
   int height = 0;
@@ -244,7 +256,7 @@ void Canvas::DrawMultilineText(const std::u16string& text, const FontList& font,
   if (text.empty() || rect.IsEmpty()) {
     return;
   }
-  PangoLayout* layout = MakeTextLayout(cr_, text, font, rect.width(), align);
+  PangoLayout* layout = MakeTextLayout(cr_, text, font, rect.width(), align, image_scale_);
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   cairo_save(cr_);
   cairo_rectangle(cr_, rect.x(), rect.y(), rect.width(), rect.height());

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "base/files/file_util.h"
+#include "base/strings/utf_string_conversions.h"
 #include "base/files/scoped_temp_dir.h"
 #include "gtest/gtest.h"
+#include "ui/gfx/font_list.h"
 
 namespace gfx {
 namespace {
@@ -247,6 +249,20 @@ TEST(CanvasScaleTest, EnclosingRectOfAScaledRectangle) {
                                          {{1, 1, 1, 1}, 1.5f, {1, 1, 2, 2}},
                                          {{0, 0, 3, 3}, 1.25f, {0, 0, 4, 4}}}) {
     EXPECT_EQ(ScaleToEnclosingRect(c.rect, c.scale), c.expected) << c.rect << " x" << c.scale;
+  }
+}
+
+// Text is laid out at 2x as at 1x, where views measure it: a label sized to
+// its text shows all of it, never an ellipsis in its place.
+TEST(CanvasScaleTest, TextSizedAt1xIsNotCutShortAt2x) {
+  const FontList font("sans-serif", 13, FontList::Weight::kNormal);
+  for (const std::u16string text : {u"twitch.tv", u"Search with Loopback", u"goodreads.example"}) {
+    const int width = GetStringWidth(text, font);
+    Canvas exact(Size(width + 40, 20), 2, false);
+    exact.DrawStringRect(text, font, 0xFF000000, Rect(0, 0, width, 20));
+    Canvas roomy(Size(width + 40, 20), 2, false);
+    roomy.DrawStringRect(text, font, 0xFF000000, Rect(0, 0, width + 40, 20));
+    EXPECT_TRUE(exact.ToBitmap().pixels() == roomy.ToBitmap().pixels()) << base::UTF16ToUTF8(text);
   }
 }
 
