@@ -12,6 +12,7 @@
 #include "browser/keyed_services/wallet_auth_service_factory.h"
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/talvex_wallet/zelko_wallet_service_delegate_impl.h"
+#include "components/talvex_wallet/browser/talvex_wallet_service.h"
 #include "components/talvex_wallet/browser/zcash/zcash_wallet_service.h"
 #include "components/talvex_wallet/browser/zelko_wallet_ipfs_service.h"
 #include "components/talvex_wallet/browser/zelko_wallet_p3a.h"
@@ -43,7 +44,7 @@ std::unique_ptr<KeyedService> BuildZelkoWalletService(content::BrowserContext* c
   Profile* original = profile->GetOriginalProfile();
   // The hub's reset stops the Bitcoin and Zcash services' pending work, so
   // no late refresh writes the reset keyring.
-  auto hub = std::make_unique<talvex_wallet::ZelkoWalletService>(
+  auto hub = std::make_unique<talvex_wallet::TalvexWalletService>(
       context->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess(),
       std::make_unique<ZelkoWalletServiceDelegateImpl>(context),
       GetTalvexWalletAuthServiceForContext(context), keyring, json_rpc,

@@ -240,7 +240,7 @@ TEST_F(AccountDiscoveryManagerTest, ANodeErrorEndsOnlyItsChain) {
 
 // The hub starts a run with every restore and drops it on a reset.
 TEST_F(AccountDiscoveryManagerTest, TheHubRunsDiscoveryAfterARestore) {
-  ZelkoWalletService hub(nullptr, nullptr, nullptr, keyring_.get(), json_rpc_.get(), nullptr,
+  ZelkoWalletService hub(nullptr, nullptr, keyring_.get(), json_rpc_.get(), nullptr,
                          bitcoin_.get(), nullptr, &prefs_, &local_state_, false);
   base::RunLoop().RunUntilIdle();
   EXPECT_FALSE(hub.account_discovery_running_for_testing());
@@ -265,7 +265,7 @@ namespace {
 // Receive addresses: Bitcoin's from the explorer's walk, the others' from
 // the keyring's account list, an unknown account an error.
 TEST_F(AccountDiscoveryManagerTest, TheHubGivesReceiveAddresses) {
-  ZelkoWalletService hub(nullptr, nullptr, nullptr, keyring_.get(), json_rpc_.get(), nullptr,
+  ZelkoWalletService hub(nullptr, nullptr, keyring_.get(), json_rpc_.get(), nullptr,
                          bitcoin_.get(), nullptr, &prefs_, &local_state_, false);
   mojom::AccountInfoPtr bitcoin = keyring_->AddAccountSync(mojom::KeyringId::kBitcoin84, "B");
   ASSERT_TRUE(bitcoin);

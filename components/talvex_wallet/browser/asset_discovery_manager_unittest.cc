@@ -27,6 +27,7 @@
 #include "components/talvex_wallet/browser/wallet_prefs.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
 #include "components/talvex_wallet/browser/simple_hash_client.h"
+#include "components/talvex_wallet/browser/talvex_wallet_service.h"
 #include "components/talvex_wallet/browser/zelko_wallet_service.h"
 #include "components/talvex_wallet/common/features.h"
 #include "components/talvex_wallet/common/solana_utils.h"
@@ -160,7 +161,7 @@ TEST(AssetDiscoveryManagerTest, TokensTheAccountsHoldJoinTheAssetList) {
   keyring.CreateWallet("a password", created.GetCallback());
   ASSERT_FALSE(created.Get().empty());
   {
-    ZelkoWalletService hub(nullptr, nullptr, nullptr, &keyring, &json_rpc, nullptr, nullptr,
+    ZelkoWalletService hub(nullptr, nullptr, &keyring, &json_rpc, nullptr, nullptr,
                            nullptr, &prefs, nullptr, false);
     mojo::Remote<mojom::ZelkoWalletService> remote;
     hub.Bind(remote.BindNewPipeAndPassReceiver());
@@ -265,12 +266,13 @@ class AssetDiscoveryRunTest : public testing::Test {
     AddCustomNetwork(&prefs_, *network);
   }
 
-  // The hub the runs report to, with its NFT data client on loopback.
+  // The product's hub the runs report to, with its NFT data client on
+  // loopback.
   void MakeHub() {
-    hub_ = std::make_unique<ZelkoWalletService>(network::NetworkURLLoaderFactory::Create(),
-                                                nullptr, nullptr, keyring_.get(), json_rpc_.get(),
-                                                nullptr, nullptr, nullptr, &prefs_, nullptr,
-                                                false);
+    hub_ = std::make_unique<TalvexWalletService>(network::NetworkURLLoaderFactory::Create(),
+                                                 nullptr, nullptr, keyring_.get(), json_rpc_.get(),
+                                                 nullptr, nullptr, nullptr, &prefs_, nullptr,
+                                                 false);
     hub_->simple_hash_client()->SetBaseUrlForTesting(server_.GetURL("/nft/"));
     hub_->Bind(remote_.BindNewPipeAndPassReceiver());
     remote_->AddObserver(observer_.receiver.BindNewPipeAndPassRemote());
@@ -378,7 +380,7 @@ class AssetDiscoveryRunTest : public testing::Test {
   TestingPrefServiceSimple local_state_;
   std::unique_ptr<KeyringService> keyring_;
   std::unique_ptr<JsonRpcService> json_rpc_;
-  std::unique_ptr<ZelkoWalletService> hub_;
+  std::unique_ptr<TalvexWalletService> hub_;
   mojo::Remote<mojom::ZelkoWalletService> remote_;
   RunObserver observer_;
   std::vector<std::string> eth_;

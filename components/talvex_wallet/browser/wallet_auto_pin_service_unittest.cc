@@ -130,7 +130,7 @@ class WalletAutoPinServiceTest : public testing::Test {
     RegisterZelkoWalletServiceProfilePrefsForMigration(prefs_.registry());
     prefs_.registry()->RegisterBooleanPref("zelko.wallet.private_windows_enabled", false);
     hub_ = std::make_unique<ZelkoWalletService>(nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                nullptr, nullptr, nullptr, &prefs_, nullptr,
+                                                nullptr, nullptr, &prefs_, nullptr,
                                                 false);
     pins_ = std::make_unique<NodeHeldPinService>(&prefs_);
   }

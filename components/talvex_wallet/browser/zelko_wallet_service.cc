@@ -17,7 +17,6 @@
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/static_wallet_tables.h"
 #include "components/talvex_wallet/browser/tx_service.h"
-#include "components/talvex_wallet/browser/wallet_auth_service.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "components/talvex_wallet/browser/wallet_prefs.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
@@ -58,7 +57,6 @@ ZelkoWalletService::PendingMapEntry::~PendingMapEntry() = default;
 ZelkoWalletService::ZelkoWalletService(
     scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
     std::unique_ptr<ZelkoWalletServiceDelegate> delegate,
-    TalvexWalletAuthService* auth_service,
     KeyringService* keyring_service,
     JsonRpcService* json_rpc_service,
     TxService* tx_service,
@@ -76,7 +74,6 @@ ZelkoWalletService::ZelkoWalletService(
       zcash_wallet_service_(zcash_wallet_service),
       profile_prefs_(profile_prefs),
       local_state_(local_state),
-      auth_service_(auth_service),
       url_loader_factory_(std::move(url_loader_factory)),
       allowance_manager_(std::make_unique<EthAllowanceManager>(json_rpc_service,
                                                                keyring_service,
@@ -95,9 +92,6 @@ ZelkoWalletService::ZelkoWalletService(
   if (keyring_service_) {
     keyring_service_->AddObserver(keyring_observer_receiver_.BindNewPipeAndPassRemote());
   }
-  if (auth_service_) {
-    auth_service_->AddObserver(this);
-  }
   pref_change_registrar_.Init(profile_prefs_);
   for (const char* path : {kDefaultWallet, kDefaultSolanaWallet, kDefaultBaseCurrency,
                            kDefaultBaseCryptocurrency, kCustomNetworks, kHiddenNetworks,
@@ -113,9 +107,6 @@ ZelkoWalletService::~ZelkoWalletService() {
   if (delegate_) {
     delegate_->RemoveObserver(this);
   }
-  if (auth_service_) {
-    auth_service_->RemoveObserver(this);
-  }
 }
 
 void ZelkoWalletService::SelectedWalletAccountChanged(mojom::AccountInfoPtr account) {
@@ -126,13 +117,6 @@ void ZelkoWalletService::SelectedWalletAccountChanged(mojom::AccountInfoPtr acco
   }
   const bool mainnet = account->account_id->keyring_id == mojom::KeyringId::kFilecoin;
   json_rpc_service_->SetNetwork(mainnet ? "f" : "t", mojom::CoinType::kFil, std::nullopt);
-}
-
-void ZelkoWalletService::OnAccountChanged(TalvexWalletAuthService* service) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!service || !service->GetSignedInAccount()) {
-    Reset();
-  }
 }
 
 void ZelkoWalletService::Bind(
@@ -235,22 +219,8 @@ void ZelkoWalletService::AddUserAsset(mojom::BlockchainTokenPtr token,
     std::move(callback).Run(false);
     return;
   }
-  // A Solana NFT is stored as the NFT data service knows it; one the
-  // service does not know is refused.
-  if (token->is_nft && token->coin == mojom::CoinType::kSol) {
-    if (!simple_hash_client_) {
-      std::move(callback).Run(false);
-      return;
-    }
-    std::vector<mojom::NftIdentifierPtr> ids;
-    ids.push_back(mojom::NftIdentifier::New(token->chain_id, token->contract_address,
-                                            token->token_id));
-    simple_hash_client_->FetchNftsByIds(
-        mojom::CoinType::kSol, std::move(ids),
-        base::BindOnce(&ZelkoWalletService::OnGetSolanaNft, weak_ptr_factory_.GetWeakPtr(),
-                       std::move(callback)));
-    return;
-  }
+  // The hub knows the standards of Ethereum NFTs only; any other token is
+  // stored as given.
   if (token->is_nft && token->coin == mojom::CoinType::kEth && json_rpc_service_) {
     const std::string contract = token->contract_address;
     const std::string chain_id = token->chain_id;
@@ -261,15 +231,6 @@ void ZelkoWalletService::AddUserAsset(mojom::BlockchainTokenPtr token,
     return;
   }
   std::move(callback).Run(AddUserAssetInternal(std::move(token)));
-}
-
-void ZelkoWalletService::OnGetSolanaNft(AddUserAssetCallback callback,
-                                        std::vector<mojom::BlockchainTokenPtr> tokens) {
-  if (tokens.empty() || !tokens.front()) {
-    std::move(callback).Run(false);
-    return;
-  }
-  std::move(callback).Run(AddUserAssetInternal(std::move(tokens.front())));
 }
 
 void ZelkoWalletService::OnGetNftStandard(mojom::BlockchainTokenPtr token,
@@ -854,13 +815,6 @@ void ZelkoWalletService::Reset() {
 void ZelkoWalletService::NotifyResetWallet() {
   for (auto& observer : observers_) {
     observer->OnResetWallet();
-  }
-}
-
-void ZelkoWalletService::ResetAndUnlinkAccount() {
-  Reset();
-  if (keyring_service_) {
-    keyring_service_->UnlinkAccount();
   }
 }
 

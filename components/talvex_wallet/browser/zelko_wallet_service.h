@@ -25,7 +25,6 @@
 #include "base/values.h"
 #include "components/keyed_service/core/keyed_service.h"
 #include "components/prefs/pref_change_registrar.h"
-#include "components/talvex_wallet/browser/wallet_auth_service.h"
 #include "components/talvex_wallet/browser/zelko_wallet_service_delegate.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
 #include "mojo/public/cpp/bindings/pending_receiver.h"
@@ -50,7 +49,6 @@ class ZelkoWalletP3A;
 class BitcoinWalletService;
 class JsonRpcService;
 class KeyringService;
-class TalvexWalletAuthService;
 class TxService;
 class ZCashWalletService;
 
@@ -62,8 +60,7 @@ inline constexpr size_t kMaxPendingDappRequests = 64;
 class ZelkoWalletService : public KeyedService,
                            public zelko_wallet::mojom::ZelkoWalletService,
                            public zelko_wallet::mojom::KeyringServiceObserver,
-                           public ZelkoWalletServiceDelegate::Observer,
-                           public TalvexWalletAuthServiceObserver {
+                           public ZelkoWalletServiceDelegate::Observer {
  public:
   // The callbacks of the page providers that wait for the user's answer.
   using SignMessageRequestCallback =
@@ -85,12 +82,11 @@ class ZelkoWalletService : public KeyedService,
                                                   const std::string& first_allowed_account,
                                                   bool update_bind_js_properties)>;
 
-  // `auth_service`, `tx_service`, `bitcoin_wallet_service` (Bitcoin off)
-  // and `zcash_wallet_service` (Zcash off) may be null; `delegate` is null
-  // only in tests.
+  // `tx_service`, `bitcoin_wallet_service` (Bitcoin off) and
+  // `zcash_wallet_service` (Zcash off) may be null; `delegate` is null only
+  // in tests. The browser makes the product's TalvexWalletService.
   ZelkoWalletService(scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
                      std::unique_ptr<ZelkoWalletServiceDelegate> delegate,
-                     TalvexWalletAuthService* auth_service,
                      KeyringService* keyring_service,
                      JsonRpcService* json_rpc_service,
                      TxService* tx_service,
@@ -104,11 +100,6 @@ class ZelkoWalletService : public KeyedService,
   ~ZelkoWalletService() override;
 
   void Bind(mojo::PendingReceiver<zelko_wallet::mojom::ZelkoWalletService> receiver);
-
-  // TalvexWalletAuthServiceObserver: the product's wallet account signed
-  // out (no account, or one without an id): the wallet is reset. A signed-in
-  // account changes nothing here.
-  void OnAccountChanged(TalvexWalletAuthService* service) override;
 
   // One-time repairs of older profiles' preferences; each guarded by its
   // own preference, so running them on every load changes nothing twice.
@@ -234,7 +225,8 @@ class ZelkoWalletService : public KeyedService,
       GetTransactionSimulationOptInStatusCallback callback) override;
   void SetTransactionSimulationOptInStatus(
       zelko_wallet::mojom::TransactionSimulationOptInStatus status) override;
-  void ResetAndUnlinkAccount() override;
+  // Empty here; the product's hub gives it its body.
+  void ResetAndUnlinkAccount() override {}
 
   // The page providers' requests (in process). Each takes the request and
   // its callback; the callback runs once: with the wallet page's answer,
@@ -322,8 +314,10 @@ class ZelkoWalletService : public KeyedService,
     base::Value id;
   };
 
- private:
+ protected:
+  KeyringService* keyring_service() { return keyring_service_; }
 
+ private:
   void OnPrefChanged(const std::string& path);
   void OnNftDiscoveryEnabledChanged();
   void OnGetImportInfo(const std::string& new_password,
@@ -337,8 +331,6 @@ class ZelkoWalletService : public KeyedService,
   void OnReceiveAddress(GenerateReceiveAddressCallback callback,
                         const std::optional<std::string>& address,
                         const std::optional<std::string>& error);
-  void OnGetSolanaNft(AddUserAssetCallback callback,
-                      std::vector<zelko_wallet::mojom::BlockchainTokenPtr> tokens);
   void OnGetNftStandard(zelko_wallet::mojom::BlockchainTokenPtr token,
                         AddUserAssetCallback callback,
                         const std::optional<std::string>& standard,
@@ -379,7 +371,6 @@ class ZelkoWalletService : public KeyedService,
   const raw_ptr<ZCashWalletService> zcash_wallet_service_;
   const raw_ptr<PrefService> profile_prefs_;
   const raw_ptr<PrefService> local_state_;
-  const raw_ptr<TalvexWalletAuthService> auth_service_;
   scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;
   std::unique_ptr<EthAllowanceManager> allowance_manager_;
   std::unique_ptr<ZelkoWalletP3A> p3a_;

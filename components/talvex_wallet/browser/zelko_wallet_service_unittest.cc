@@ -115,7 +115,7 @@ class ZelkoWalletServiceTest : public testing::Test {
     prefs_.registry()->RegisterBooleanPref("zelko.wallet.private_windows_enabled", false);
     auto delegate = std::make_unique<FakeDelegate>();
     delegate_ = delegate.get();
-    service_ = std::make_unique<ZelkoWalletService>(nullptr, std::move(delegate), nullptr,
+    service_ = std::make_unique<ZelkoWalletService>(nullptr, std::move(delegate),
                                                     nullptr, nullptr, nullptr, nullptr, nullptr,
                                                     &prefs_, nullptr, false);
     service_->Bind(remote_.BindNewPipeAndPassReceiver());
