@@ -44,6 +44,7 @@
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/browser/ethereum_provider_impl.h"
+#include "components/talvex_wallet/browser/internal/hd_key_ed25519.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
@@ -1064,6 +1065,100 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappHasABatchSignedOnOneApproval) {
   base::test::TestFuture<std::vector<mojom::SignAllTransactionsRequestPtr>> none;
   hub()->GetPendingSignAllTransactionsRequests(none.GetCallback());
   EXPECT_TRUE(none.Get().empty());
+}
+
+// A hardware Solana account: the wallet holds no key of it, so each
+// transaction of a batch carries the signature the device made (a key of
+// the test stands in for the device). A batch answered with too few device
+// signatures, or with text where bytes belong, signs nothing.
+TEST_F(WalletProvidersEndToEndTest, AHardwareSolanaAccountSignsABatchWithTheDevicesSignatures) {
+  if (std::string missing = NodeReferenceMissing({"@solana/web3.js", "@noble/curves"});
+      !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  SolanaStandIn node;
+  ASSERT_TRUE(node.Start());
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  std::string software_address;
+  ASSERT_NO_FATAL_FAILURE(UseSolanaNode(node, &software_address));
+  std::unique_ptr<talvex_wallet::HDKeyEd25519> device =
+      talvex_wallet::HDKeyEd25519::GenerateFromPrivateKey(std::vector<uint8_t>(32, 0x5a));
+  ASSERT_TRUE(device);
+  const std::string address = talvex_wallet::EncodeBase58(device->GetPublicKeyBytes());
+  std::vector<mojom::HardwareWalletAccountPtr> info;
+  info.push_back(mojom::HardwareWalletAccount::New(address, "m/44'/501'/0'/0'", "Device", "Ledger",
+                                                   "device-1", mojom::CoinType::kSol,
+                                                   mojom::KeyringId::kSolana));
+  base::test::TestFuture<std::optional<std::vector<mojom::AccountInfoPtr>>> added;
+  keyring()->AddHardwareAccounts(std::move(info), added.GetCallback());
+  ASSERT_TRUE(added.Get() && added.Get()->size() == 1u);
+  const mojom::AccountIdPtr hardware_id = (*added.Get())[0]->account_id.Clone();
+  ASSERT_EQ(hardware_id->kind, mojom::AccountKind::kHardware);
+  ASSERT_TRUE(keyring()->SetSelectedAccountSync(*hardware_id));
+
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
+  Start(tab, "solana.connect().then(r => r.publicKey.toString())");
+  ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {address}, mojom::CoinType::kSol));
+  ASSERT_EQ(Text(Settled(tab)), R"({"ok":")" + address + R"("})");
+
+  const std::string batch = "[" + MemoTransaction("104") + ", " + MemoTransaction("105, 106") + "]";
+  const std::string run_batch =
+      "solana.signAllTransactions(" + batch + ").then(all => all.map(t =>"
+      " t.verifySignatures() + ' ' + " + std::string(kHexOf) + "(t.signature)).join('|'))";
+
+  // The device signs each message the user was shown.
+  Start(tab, run_batch);
+  mojom::SignAllTransactionsRequestPtr request =
+      FirstPending(&talvex_wallet::ZelkoWalletService::GetPendingSignAllTransactionsRequests);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->from_address, address);
+  ASSERT_EQ(request->raw_messages.size(), 2u);
+  std::vector<mojom::ByteArrayStringUnionPtr> device_signatures;
+  std::vector<std::string> expected;
+  for (const auto& message : request->raw_messages) {
+    ASSERT_TRUE(message->is_bytes());
+    std::vector<uint8_t> signature = device->Sign(message->get_bytes());
+    ASSERT_EQ(signature.size(), 64u);
+    expected.push_back("true " + base::ToLowerASCII(base::HexEncode(signature)));
+    device_signatures.push_back(mojom::ByteArrayStringUnion::NewBytes(std::move(signature)));
+  }
+  hub()->NotifySignAllTransactionsRequestProcessed(true, request->id, std::move(device_signatures),
+                                                   std::nullopt);
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":")" + base::JoinString(expected, "|") + R"("})");
+
+  // Answers the wallet cannot use for a device account.
+  struct Answer {
+    const char* what;
+    size_t byte_signatures;
+    bool text_signature;
+    bool none;
+  } answers[] = {
+      {"no device signatures", 0, false, true},
+      {"one device signature for two", 1, false, false},
+      {"a text where the second signature belongs", 1, true, false},
+  };
+  for (const Answer& answer : answers) {
+    SCOPED_TRACE(answer.what);
+    Start(tab, run_batch);
+    mojom::SignAllTransactionsRequestPtr asked =
+        FirstPending(&talvex_wallet::ZelkoWalletService::GetPendingSignAllTransactionsRequests);
+    ASSERT_TRUE(asked);
+    std::optional<std::vector<mojom::ByteArrayStringUnionPtr>> signatures;
+    if (!answer.none) {
+      signatures.emplace();
+      for (size_t i = 0; i < answer.byte_signatures; ++i) {
+        signatures->push_back(mojom::ByteArrayStringUnion::NewBytes(
+            device->Sign(asked->raw_messages[i]->get_bytes())));
+      }
+      if (answer.text_signature) {
+        signatures->push_back(mojom::ByteArrayStringUnion::NewStr("not bytes"));
+      }
+    }
+    hub()->NotifySignAllTransactionsRequestProcessed(true, asked->id, std::move(signatures),
+                                                     std::nullopt);
+    EXPECT_EQ(Text(Settled(tab)),
+              R"({"error":{"code":-32603,"message":"An internal error has occurred."}})");
+  }
 }
 
 // The site's wallet permission changed outside the page (the user resets a
