@@ -9,6 +9,7 @@
 
 #include "base/command_line.h"
 #include "base/files/scoped_temp_dir.h"
+#include "base/json/json_reader.h"
 #include "base/run_loop.h"
 #include "base/test/metrics/histogram_tester.h"
 #include "base/test/task_environment.h"
@@ -17,12 +18,14 @@
 #include "browser/keyed_services/keyring_service_factory.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/keyed_services/zelko_wallet_service_factory.h"
+#include "browser/profiles/zelko_profile_util.h"
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
 #include "browser/ui/zelko_browser_embedder.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/talvex_content_browser_client.h"
 #include "components/prefs/pref_registry.h"
 #include "components/prefs/pref_service.h"
+#include "components/prefs/testing_pref_service.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
@@ -381,6 +384,8 @@ TEST_F(ZelkoWalletServiceEndToEndTest, AResetClearsEveryWalletStoreAndPreference
       // Choices about the browser rather than the wallet's data.
       "zelko.wallet.default_wallet2", "zelko.wallet.default_solana_wallet",
       "zelko.wallet.private_windows_enabled", "zelko.wallet.show_wallet_icon_on_toolbar",
+      // An administrator's setting.
+      "zelko.wallet.disabled_by_policy",
       // Entries filed under other product accounts: the account's unlink
       // removes them, not a reset of this wallet.
       "talvex.wallet.keyrings",
@@ -405,6 +410,115 @@ TEST_F(ZelkoWalletServiceEndToEndTest, AResetClearsEveryWalletStoreAndPreference
                                                           dapp, account, &has_permission));
   EXPECT_FALSE(has_permission);
   EXPECT_FALSE(storage->FindStorageArea(content::StorageKey::CreateFirstParty(wallet_origin)));
+}
+
+// A fresh profile and a fresh local state hold every wallet key the wallet
+// services read, at the value the wallet starts from.
+TEST_F(ZelkoWalletServiceEndToEndTest, EveryWalletPreferenceStartsAtItsDefault) {
+  // Builds the services that register their own keys (keyring, networks,
+  // assets, transactions) with the profile.
+  ASSERT_TRUE(hub());
+  const struct {
+    const char* key;
+    const char* json;
+  } kProfileDefaults[] = {
+      {"zelko.wallet.disabled_by_policy", "false"},
+      {"zelko.wallet.default_wallet2", "3"},
+      {"zelko.wallet.default_solana_wallet", "3"},
+      {"zelko.wallet.default_base_currency", R"("USD")"},
+      {"zelko.wallet.default_base_cryptocurrency", R"("BTC")"},
+      {"zelko.wallet.show_wallet_icon_on_toolbar", "true"},
+      {"zelko.wallet.wallet_p3a_active_wallets", "{}"},
+      {"zelko.wallet.keyrings", "{}"},
+      {"zelko.wallet.keyring_encryption_keys_migrated", "false"},
+      {"zelko.wallet.custom_networks", "{}"},
+      {"zelko.wallet.hidden_networks",
+       R"({"ethereum":["0x5","0xaa36a7","0x539","0x4cb2f"],"filecoin":["t","0x539"],)"
+       R"("solana":["0x67","0x66","0x539"],"bitcoin":["bitcoin_testnet"],)"
+       R"("zcash":["zcash_testnet"]})"},
+      {"zelko.wallet.selected_networks",
+       R"({"ethereum":"0x1","solana":"0x65","filecoin":"f","bitcoin":"bitcoin_mainnet",)"
+       R"("zcash":"zcash_mainnet"})"},
+      {"zelko.wallet.selected_networks_origin",
+       R"({"ethereum":{},"solana":{},"filecoin":{},"bitcoin":{},"zcash":{}})"},
+      {"zelko.wallet.unused_auto_lock_minutes", "10"},
+      {"zelko.wallet.eth_allowances_cache", "{}"},
+      {"zelko.wallet.support_eip1559_on_localhost_chain", "false"},
+      {"zelko.wallet.last_transaction_sent_time_dict", "{}"},
+      {"zelko.wallet.last_discovered_assets_at", R"("0")"},
+      {"zelko.wallet.user_pin_data", "{}"},
+      {"zelko.wallet.auto_pin_enabled", "false"},
+      {"zelko.wallet.should_show_wallet_suggestion_badge", "true"},
+      {"zelko.wallet.nft_discovery_enabled", "false"},
+      {"zelko.wallet.private_windows_enabled", "false"},
+      {"zelko.wallet.selected_wallet_account", R"("")"},
+      {"zelko.wallet.selected_eth_dapp_account", R"("")"},
+      {"zelko.wallet.selected_sol_dapp_account", R"("")"},
+      {"zelko.wallet.transaction_simulation_opt_in_status", "1"},
+      {"zelko.wallet.auto_lock_minutes", "30"},
+      {"talvex.wallet.keyrings", "{}"},
+      // Kept so the migrations can read and clear what older versions wrote.
+      {"zelko.wallet.user.assets.default_hidden_networks_version", "0"},
+      {"zelko.wallet.custom_networks.fantom_mainnet_migrated", "false"},
+      {"zelko.wallet.wallet_user_assets", "{}"},
+      {"zelko.wallet.selected_coin", "60"},
+      {"zelko.wallet.p3a_first_unlock_time", R"("0")"},
+      {"zelko.wallet.p3a_last_unlock_time", R"("0")"},
+      {"zelko.wallet.p3a_used_second_day", "false"},
+      {"zelko.wallet.wallet_last_unlock_time_v2", R"("0")"},
+      {"zelko.wallet.wallet_p3a_weekly_storage", "[]"},
+  };
+  PrefService* prefs = profile_->GetPrefs();
+  for (const auto& entry : kProfileDefaults) {
+    SCOPED_TRACE(entry.key);
+    const PrefService::Preference* pref = prefs->FindPreference(entry.key);
+    EXPECT_TRUE(pref);
+    if (pref) {
+      EXPECT_EQ(*pref->GetValue(), base::JSONReader::Read(entry.json).value_or(base::Value()));
+    }
+  }
+  // The user's asset list starts with the built-in networks' native assets.
+  EXPECT_FALSE(prefs->GetList("zelko.wallet.wallet_user_assets_list").empty());
+
+  const struct {
+    const char* key;
+    const char* json;
+  } kLocalStateDefaults[] = {
+      {"zelko.wallet.wallet_last_unlock_time_v2", R"("0")"},
+      {"zelko.wallet.p3a_first_unlock_time", R"("0")"},
+      {"zelko.wallet.p3a_last_unlock_time", R"("0")"},
+      {"zelko.wallet.p3a_used_second_day", "false"},
+      {"zelko.wallet.p3a_new_user_balance_reported", "false"},
+      {"zelko.wallet.p3a_last_onboarding_step", "0"},
+      {"zelko.wallet.wallet_p3a_nft_gallery_used", "false"},
+      {"zelko.wallet.wallet_p3a_last_report_time", R"("0")"},
+      {"zelko.wallet.wallet_p3a_first_report_time", R"("0")"},
+      {"zelko.wallet.wallet_p3a_weekly_storage", "[]"},
+  };
+  PrefService* local_state = process_->local_state();
+  ASSERT_TRUE(local_state);
+  for (const auto& entry : kLocalStateDefaults) {
+    SCOPED_TRACE(entry.key);
+    const PrefService::Preference* pref = local_state->FindPreference(entry.key);
+    EXPECT_TRUE(pref);
+    if (pref) {
+      EXPECT_EQ(*pref->GetValue(), base::JSONReader::Read(entry.json).value_or(base::Value()));
+    }
+  }
+}
+
+// An administrator's policy that turns the wallet off takes it away from
+// the profile; a user's own value of the key does not.
+TEST_F(ZelkoWalletServiceEndToEndTest, APolicyTurnsTheWalletOffAndTheUserCannot) {
+  ASSERT_TRUE(IsWalletAllowedForProfile(profile_.get()));
+  profile_->GetPrefs()->SetBoolean("zelko.wallet.disabled_by_policy", true);
+  EXPECT_TRUE(IsWalletAllowedForProfile(profile_.get()));
+  profile_->GetTestingPrefService()->SetManagedPref("zelko.wallet.disabled_by_policy",
+                                                    base::Value(true));
+  EXPECT_FALSE(IsWalletAllowedForProfile(profile_.get()));
+  profile_->GetTestingPrefService()->SetManagedPref("zelko.wallet.disabled_by_policy",
+                                                    base::Value(false));
+  EXPECT_TRUE(IsWalletAllowedForProfile(profile_.get()));
 }
 
 }  // namespace

@@ -297,7 +297,7 @@ void RegisterKeyringServiceProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterDictionaryPref(prefs::kTalvexWalletKeyrings);
   registry->RegisterBooleanPref(prefs::kTalvexWalletAccountMetasMigrated, false);
   registry->RegisterIntegerPref(prefs::kZelkoWalletAutoLockMinutes, kDefaultAutoLockMinutes);
-  registry->RegisterIntegerPref(prefs::kZelkoWalletUnusedAutoLockMinutes, 0);
+  registry->RegisterIntegerPref(prefs::kZelkoWalletUnusedAutoLockMinutes, 10);
   registry->RegisterBooleanPref(prefs::kZelkoWalletKeyringEncryptionKeysMigrated, false);
   registry->RegisterStringPref(prefs::kZelkoWalletSelectedWalletAccount, "");
   registry->RegisterStringPref(prefs::kZelkoWalletSelectedEthDappAccount, "");

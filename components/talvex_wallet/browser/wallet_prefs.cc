@@ -7,6 +7,7 @@
 #include "components/talvex_wallet/browser/wallet_pin_service.h"
 #include "components/talvex_wallet/browser/zelko_wallet_p3a.h"
 #include "components/talvex_wallet/browser/zelko_wallet_service.h"
+#include "components/talvex_wallet/common/pref_names.h"
 
 namespace talvex_wallet {
 namespace {
@@ -29,6 +30,9 @@ constexpr const char* kObsoleteFlags[] = {
 }  // namespace
 
 void RegisterZelkoWalletServiceProfilePrefs(PrefRegistrySimple* registry) {
+  // Set by an administrator's policy; unregistered, no policy could take the
+  // wallet away.
+  registry->RegisterBooleanPref(prefs::kZelkoWalletDisabledByPolicy, false);
   registry->RegisterBooleanPref(kShowWalletIconOnToolbar, true);
   registry->RegisterDictionaryPref(kP3AActiveWallets);
   registry->RegisterDictionaryPref(kEthAllowancesCache);
