@@ -1,6 +1,5 @@
 #include "components/talvex_wallet/browser/simple_hash_client.h"
 
-#include <cstdlib>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -156,14 +155,11 @@ void SimpleHashClient::Request(
   options.enable_cache = false;
   options.timeout = timeout_;
   options.max_body_size = max_body_size_;
-  // The key goes to the product's own proxy hosts only; a development
-  // setting of the environment may replace it for this client.
+  // The build's key goes to the product's own proxy hosts only; nothing in
+  // the environment replaces it.
   std::map<std::string, std::string> headers;
   if (url.is_valid() && IsWalletProxyHost(url.host())) {
     headers = MakeZelkoServicesKeyHeaders();
-    if (const char* key = std::getenv("ZELKO_SERVICES_KEY"); key && *key) {
-      headers["x-zelko-key"] = key;
-    }
   }
   api_request_helper::APIRequestHelper::ResponseConversionCallback conversion;
   if (convert_numbers) {

@@ -2,6 +2,7 @@
 // replies written here, and the JSON-RPC service's NFT queries over it.
 #include "components/talvex_wallet/browser/simple_hash_client.h"
 
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
+#include "components/talvex_wallet/browser/wallet_service_headers.h"
 #include "gtest/gtest.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
@@ -147,6 +149,34 @@ TEST_F(SimpleHashClientTest, TheOwnerWalkGathersEveryPageAndLeavesSpamOut) {
   TestFuture<SimpleHashClient::Tokens> partial;
   client_->FetchAllOwnedNfts("0xowner", {"0x1"}, mojom::CoinType::kEth, partial.GetCallback());
   EXPECT_EQ(partial.Get().size(), 1u);
+}
+
+// The product's proxy hosts get the build's services key, whatever the
+// environment says; the test's proxy name resolves to the loopback server.
+TEST_F(SimpleHashClientTest, AProxyHostGetsTheBuildsKeyWhateverTheEnvironmentSays) {
+  network::NetworkURLLoaderFactory::Options options;
+  options.host_resolver_rules["nft.wallet.talvex-services.com"] = "127.0.0.1";
+  SimpleHashClient client(network::NetworkURLLoaderFactory::Create(options));
+  client.SetBaseUrlForTesting(
+      GURL("http://nft.wallet.talvex-services.com:" + base::NumberToString(server_.port()) + "/"));
+  const std::string built_in = MakeZelkoServicesKeyHeaders().at("x-zelko-key");
+  for (const char* environment : {static_cast<const char*>(nullptr), "key-from-the-environment"}) {
+    SCOPED_TRACE(environment ? environment : "unset");
+    if (environment) {
+      setenv("ZELKO_SERVICES_KEY", environment, 1);
+    } else {
+      unsetenv("ZELKO_SERVICES_KEY");
+    }
+    Answer({{200, Page({}, "null")}});
+    TestFuture<SimpleHashClient::Tokens> all;
+    client.FetchAllOwnedNfts("0xowner", {"0x1"}, mojom::CoinType::kEth, all.GetCallback());
+    ASSERT_TRUE(all.Wait());
+    const auto requests = Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_TRUE(requests[0].headers.contains("x-zelko-key"));
+    EXPECT_EQ(requests[0].headers.at("x-zelko-key"), built_in);
+  }
+  unsetenv("ZELKO_SERVICES_KEY");
 }
 
 TEST_F(SimpleHashClientTest, AWalkEndsOnARepeatedCursorAndAtThePageCap) {

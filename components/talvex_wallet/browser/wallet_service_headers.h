@@ -14,8 +14,8 @@ namespace talvex_wallet {
 
 enum class ImageSources { kWalletOnly, kWithFaviconsAndAssetImages };
 
-// {"x-zelko-key": the services key of the build}. Callers that honour the
-// "ZELKO_SERVICES_KEY" override apply it themselves.
+// {"x-zelko-key": the services key of the build}; nothing in the
+// environment replaces it.
 std::map<std::string, std::string> MakeZelkoServicesKeyHeaders();
 // The wallet proxy endpoint of Solana mainnet.
 GURL GetSnsRpcUrl();
