@@ -62,7 +62,7 @@ GURL WithQuery(const GURL& base,
   return url;
 }
 
-std::string CommaSeparated(const std::vector<std::string>& items) {
+std::string VectorToCommaSeparatedList(const std::vector<std::string>& items) {
   std::string text;
   for (const std::string& item : items) {
     if (!text.empty()) text += ",";
@@ -76,7 +76,7 @@ std::string PriceAssetId(const std::string& asset) {
   return id == "vic" ? "tomochain" : id;
 }
 
-std::optional<std::string> StripeNetwork(const std::string& chain_id) {
+std::optional<std::string> GetStripeNetworkName(const std::string& chain_id) {
   static constexpr std::pair<std::string_view, std::string_view> kNetworks[] = {
       {"0x1", "ethereum"}, {"0x65", "solana"}, {"0x89", "polygon"},
       {"bitcoin_mainnet", "bitcoin"}};
@@ -84,6 +84,28 @@ std::optional<std::string> StripeNetwork(const std::string& chain_id) {
     if (id == chain_id) return std::string(network);
   }
   return std::nullopt;
+}
+
+GURL GetPriceUrl(const std::vector<std::string>& from,
+                 const std::vector<std::string>& to,
+                 const std::string& timeframe) {
+  return GURL(base::StringPrintf("%s/v2/relative/provider/coingecko/%s/%s/%s",
+                                 AssetRatioService::GetBaseUrl().c_str(),
+                                 VectorToCommaSeparatedList(from).c_str(),
+                                 VectorToCommaSeparatedList(to).c_str(), timeframe.c_str()));
+}
+
+GURL GetPriceHistoryUrl(const std::string& asset,
+                        const std::string& vs_asset,
+                        const std::string& timeframe) {
+  return GURL(base::StringPrintf("%s/v2/history/coingecko/%s/%s/%s",
+                                 AssetRatioService::GetBaseUrl().c_str(), asset.c_str(),
+                                 vs_asset.c_str(), timeframe.c_str()));
+}
+
+GURL GetCoinMarketsUrl(const std::string& vs_asset, uint8_t limit) {
+  return WithQuery(GURL(AssetRatioService::GetBaseUrl() + "/v2/market/provider/coingecko"),
+                   {{"vsCurrency", vs_asset}, {"limit", base::NumberToString(limit)}});
 }
 
 }  // namespace
@@ -167,10 +189,7 @@ void AssetRatioService::GetPrice(const std::vector<std::string>& from_assets,
   std::vector<std::string> to;
   for (const std::string& asset : from_assets) from.push_back(PriceAssetId(asset));
   for (const std::string& asset : to_assets) to.push_back(PriceAssetId(asset));
-  const GURL url(base::StringPrintf("%s/v2/relative/provider/coingecko/%s/%s/%s",
-                                    GetBaseUrl().c_str(), CommaSeparated(from).c_str(),
-                                    CommaSeparated(to).c_str(),
-                                    TimeframeToString(timeframe).c_str()));
+  const GURL url = GetPriceUrl(from, to, TimeframeToString(timeframe));
   Request("GET", url, std::string(), ProxyHeaders(url),
           base::BindOnce(&AssetRatioService::OnGetPrice, weak_factory_.GetWeakPtr(),
                          std::move(from), std::move(to), std::move(callback)));
@@ -194,10 +213,8 @@ void AssetRatioService::GetPriceHistory(const std::string& asset,
                                         mojom::AssetPriceTimeframe timeframe,
                                         GetPriceHistoryCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  const GURL url(base::StringPrintf("%s/v2/history/coingecko/%s/%s/%s", GetBaseUrl().c_str(),
-                                    PriceAssetId(asset).c_str(),
-                                    base::ToLowerASCII(vs_asset).c_str(),
-                                    TimeframeToString(timeframe).c_str()));
+  const GURL url = GetPriceHistoryUrl(PriceAssetId(asset), base::ToLowerASCII(vs_asset),
+                                      TimeframeToString(timeframe));
   Request("GET", url, std::string(), ProxyHeaders(url),
           base::BindOnce(&AssetRatioService::OnGetPriceHistory, weak_factory_.GetWeakPtr(),
                          std::move(callback)));
@@ -218,9 +235,7 @@ void AssetRatioService::GetCoinMarkets(const std::string& vs_asset,
                                        uint8_t limit,
                                        GetCoinMarketsCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  const GURL url = WithQuery(GURL(GetBaseUrl() + "/v2/market/provider/coingecko"),
-                             {{"vsCurrency", base::ToLowerASCII(vs_asset)},
-                              {"limit", base::NumberToString(limit)}});
+  const GURL url = GetCoinMarketsUrl(base::ToLowerASCII(vs_asset), limit);
   Request("GET", url, std::string(), ProxyHeaders(url),
           base::BindOnce(&AssetRatioService::OnGetCoinMarkets, weak_factory_.GetWeakPtr(),
                          std::move(callback)));
@@ -348,7 +363,7 @@ void AssetRatioService::GetStripeBuyUrl(GetBuyUrlCallback callback,
                                         const std::string& amount,
                                         const std::string& chain_id,
                                         const std::string& symbol) {
-  std::optional<std::string> network = StripeNetwork(chain_id);
+  std::optional<std::string> network = GetStripeNetworkName(chain_id);
   if (!network) {
     std::move(callback).Run(std::string(), "UNSUPPORTED_CHAIN_ID");
     return;

@@ -268,7 +268,7 @@ bool ParseChainList(std::string_view json, std::vector<mojom::NetworkInfoPtr>& o
     network->symbol = *symbol;
     network->symbol_name = *symbol_name;
     network->decimals = decimals->GetInt();
-    network->active_rpc_endpoint_index = FindFirstUsableRpcUrlIndex(network->rpc_endpoints);
+    network->active_rpc_endpoint_index = GetFirstValidChainURLIndex(network->rpc_endpoints);
     network->coin = mojom::CoinType::kEth;
     network->supported_keyrings =
         GetSupportedKeyringsForNetwork(mojom::CoinType::kEth, network->chain_id);

@@ -257,14 +257,17 @@ void ZelkoWalletService::OnGetNftStandard(mojom::BlockchainTokenPtr token,
 
 void ZelkoWalletService::RemoveUserAsset(mojom::BlockchainTokenPtr token,
                                          RemoveUserAssetCallback callback) {
+  std::move(callback).Run(RemoveUserAssetInternal(std::move(token)));
+}
+
+bool ZelkoWalletService::RemoveUserAssetInternal(mojom::BlockchainTokenPtr token) {
   if (!token || !talvex_wallet::RemoveUserAsset(profile_prefs_, *token)) {
-    std::move(callback).Run(false);
-    return;
+    return false;
   }
   for (auto& observer : token_observers_) {
     observer->OnTokenRemoved(token.Clone());
   }
-  std::move(callback).Run(true);
+  return true;
 }
 
 void ZelkoWalletService::SetUserAssetVisible(mojom::BlockchainTokenPtr token,
@@ -277,17 +280,21 @@ void ZelkoWalletService::SetUserAssetVisible(mojom::BlockchainTokenPtr token,
 void ZelkoWalletService::SetAssetSpamStatus(mojom::BlockchainTokenPtr token,
                                             bool is_spam,
                                             SetAssetSpamStatusCallback callback) {
+  std::move(callback).Run(SetAssetSpamStatusInternal(std::move(token), is_spam));
+}
+
+bool ZelkoWalletService::SetAssetSpamStatusInternal(mojom::BlockchainTokenPtr token,
+                                                    bool is_spam) {
   if (!token) {
-    std::move(callback).Run(false);
-    return;
+    return false;
   }
   if (SetUserAssetSpamStatus(profile_prefs_, *token, is_spam)) {
-    std::move(callback).Run(true);
-    return;
+    return true;
   }
+  // Not in the list yet: it joins it with the status.
   token->is_spam = is_spam;
   token->visible = !is_spam;
-  std::move(callback).Run(AddUserAssetInternal(std::move(token)));
+  return AddUserAssetInternal(std::move(token));
 }
 
 // --- Other wallets.

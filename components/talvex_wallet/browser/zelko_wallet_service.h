@@ -261,8 +261,12 @@ class ZelkoWalletService : public KeyedService,
   void CancelAllGetEncryptionPublicKeyCallbacks();
   void CancelAllDecryptCallbacks();
 
-  // The add step with its OnTokenAdded event.
+  // The add step with its OnTokenAdded event, the removal with its
+  // OnTokenRemoved event, and the spam mark (a token not in the list joins
+  // it marked).
   bool AddUserAssetInternal(zelko_wallet::mojom::BlockchainTokenPtr token);
+  bool RemoveUserAssetInternal(zelko_wallet::mojom::BlockchainTokenPtr token);
+  bool SetAssetSpamStatusInternal(zelko_wallet::mojom::BlockchainTokenPtr token, bool is_spam);
   std::vector<zelko_wallet::mojom::BlockchainTokenPtr> GetAllUserAssetsSync() const;
 
   // Asset discovery reports a run's start and end.

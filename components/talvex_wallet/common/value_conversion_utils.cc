@@ -96,7 +96,7 @@ bool IsAcceptableDappUrl(std::string_view text) {
   return url.scheme() == "http" && IsLocalHost(std::string(url.host()));
 }
 
-int32_t FindFirstUsableRpcUrlIndex(const std::vector<GURL>& urls) {
+int32_t GetFirstValidChainURLIndex(const std::vector<GURL>& urls) {
   static constexpr std::string_view kPlaceholders[] = {
       "$%7BINFURA_API_KEY%7D", "$%7BALCHEMY_API_KEY%7D", "$%7BAPI_KEY%7D",
       "$%7BPULSECHAIN_API_KEY%7D"};
@@ -133,7 +133,7 @@ mojom::NetworkInfoPtr ValueToNetworkInfo(const base::Value& value) {
             : 0;
   } else {
     info->active_rpc_endpoint_index =
-        FindFirstUsableRpcUrlIndex(info->rpc_endpoints);
+        GetFirstValidChainURLIndex(info->rpc_endpoints);
   }
   if (coin == kEthereumCoin) {
     info->is_eip1559 = dict.FindBool("is_eip1559").value_or(false);
@@ -150,7 +150,7 @@ mojom::NetworkInfoPtr ValueToEthNetworkInfo(const base::Value& value) {
   info->icon_urls = TextItems(dict, "iconUrls", true);
   info->rpc_endpoints = ToUrls(TextItems(dict, "rpcUrls", true));
   info->active_rpc_endpoint_index =
-      FindFirstUsableRpcUrlIndex(info->rpc_endpoints);
+      GetFirstValidChainURLIndex(info->rpc_endpoints);
   return info;
 }
 

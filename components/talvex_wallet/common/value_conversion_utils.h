@@ -31,7 +31,7 @@ base::Value::Dict BlockchainTokenToValue(
 
 // The first valid http(s) endpoint without an API-key placeholder; 0 when
 // there is none.
-int32_t FindFirstUsableRpcUrlIndex(const std::vector<GURL>& urls);
+int32_t GetFirstValidChainURLIndex(const std::vector<GURL>& urls);
 // https, or http to a local host.
 bool IsAcceptableDappUrl(std::string_view url);
 
