@@ -4,6 +4,7 @@
 // a window shows a loopback site in.
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -418,10 +419,22 @@ TEST_F(ZelkoWalletServiceEndToEndTest, EveryWalletPreferenceStartsAtItsDefault) 
   // Builds the services that register their own keys (keyring, networks,
   // assets, transactions) with the profile.
   ASSERT_TRUE(hub());
-  const struct {
+  struct KeyDefault {
     const char* key;
     const char* json;
-  } kProfileDefaults[] = {
+  };
+  // Each key of `defaults` is registered with `store` at its value.
+  auto expect_defaults = [](PrefService* store, std::span<const KeyDefault> defaults) {
+    for (const KeyDefault& entry : defaults) {
+      SCOPED_TRACE(entry.key);
+      const PrefService::Preference* pref = store->FindPreference(entry.key);
+      EXPECT_TRUE(pref);
+      if (pref) {
+        EXPECT_EQ(*pref->GetValue(), base::JSONReader::Read(entry.json).value_or(base::Value()));
+      }
+    }
+  };
+  const KeyDefault kProfileDefaults[] = {
       {"zelko.wallet.disabled_by_policy", "false"},
       {"zelko.wallet.default_wallet2", "3"},
       {"zelko.wallet.default_solana_wallet", "3"},
@@ -469,21 +482,11 @@ TEST_F(ZelkoWalletServiceEndToEndTest, EveryWalletPreferenceStartsAtItsDefault) 
       {"zelko.wallet.wallet_p3a_weekly_storage", "[]"},
   };
   PrefService* prefs = profile_->GetPrefs();
-  for (const auto& entry : kProfileDefaults) {
-    SCOPED_TRACE(entry.key);
-    const PrefService::Preference* pref = prefs->FindPreference(entry.key);
-    EXPECT_TRUE(pref);
-    if (pref) {
-      EXPECT_EQ(*pref->GetValue(), base::JSONReader::Read(entry.json).value_or(base::Value()));
-    }
-  }
+  expect_defaults(prefs, kProfileDefaults);
   // The user's asset list starts with the built-in networks' native assets.
   EXPECT_FALSE(prefs->GetList("zelko.wallet.wallet_user_assets_list").empty());
 
-  const struct {
-    const char* key;
-    const char* json;
-  } kLocalStateDefaults[] = {
+  const KeyDefault kLocalStateDefaults[] = {
       {"zelko.wallet.wallet_last_unlock_time_v2", R"("0")"},
       {"zelko.wallet.p3a_first_unlock_time", R"("0")"},
       {"zelko.wallet.p3a_last_unlock_time", R"("0")"},
@@ -497,14 +500,7 @@ TEST_F(ZelkoWalletServiceEndToEndTest, EveryWalletPreferenceStartsAtItsDefault) 
   };
   PrefService* local_state = process_->local_state();
   ASSERT_TRUE(local_state);
-  for (const auto& entry : kLocalStateDefaults) {
-    SCOPED_TRACE(entry.key);
-    const PrefService::Preference* pref = local_state->FindPreference(entry.key);
-    EXPECT_TRUE(pref);
-    if (pref) {
-      EXPECT_EQ(*pref->GetValue(), base::JSONReader::Read(entry.json).value_or(base::Value()));
-    }
-  }
+  expect_defaults(local_state, kLocalStateDefaults);
 }
 
 // An administrator's policy that turns the wallet off takes it away from
