@@ -146,6 +146,38 @@ TEST_F(ZelkoWalletP3ATest, ProvidersAndOnboarding) {
   histograms.ExpectTotalCount("Zelko.Wallet.OnboardingConversion.3", 1);
 }
 
+// What a page holds under `ethereum` or `solana`, with and without an
+// account of the coin and with the overwrite setting either way.
+TEST_F(ZelkoWalletP3ATest, EveryProviderFindingHasItsValue) {
+  using Kind = mojom::JSProviderType;
+  const struct {
+    Kind kind;
+    bool overwrite;
+    int without_account;
+    int with_account;
+  } kCases[] = {
+      {Kind::kNone, false, 0, 1},       {Kind::kNone, true, 0, 1},
+      {Kind::kThirdParty, false, 4, 4}, {Kind::kThirdParty, true, 4, 5},
+      {Kind::kNative, false, 0, 3},     {Kind::kNative, true, 0, 2},
+  };
+  Start();
+  for (bool with_account : {false, true}) {
+    if (with_account) {
+      ASSERT_NO_FATAL_FAILURE(CreateWallet());
+    }
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << " overwrite "
+                                      << c.overwrite << " account " << with_account);
+      const int expected = with_account ? c.with_account : c.without_account;
+      base::HistogramTester histograms;
+      p3a_->ReportJSProvider(c.kind, mojom::CoinType::kEth, c.overwrite);
+      p3a_->ReportJSProvider(c.kind, mojom::CoinType::kSol, c.overwrite);
+      histograms.ExpectUniqueSample("Zelko.Wallet.EthProvider.4", expected, 1);
+      histograms.ExpectUniqueSample("Zelko.Wallet.SolProvider.2", expected, 1);
+    }
+  }
+}
+
 TEST_F(ZelkoWalletP3ATest, OldProfileCopiesMoveToLocalState) {
   const base::Time unlock = base::Time::Now() - base::Days(3);
   prefs_.SetTime("zelko.wallet.wallet_last_unlock_time_v2", unlock);
