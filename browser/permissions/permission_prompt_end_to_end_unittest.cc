@@ -18,9 +18,11 @@
 #include "base/test/test_future.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/permissions/permission_lifetime_manager_factory.h"
+#include "browser/talvex_wallet/wallet_tab_helper.h"
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
 #include "browser/ui/views/talvex_wallet/wallet_panel_bubble.h"
+#include "browser/ui/wallet_bubble_manager_delegate_impl.h"
 #include "browser/ui/views/toolbar/wallet_button.h"
 #include "browser/ui/views/toolbar/zelko_toolbar_view.h"
 #include "base/strings/escape.h"
@@ -798,8 +800,11 @@ TEST_F(PermissionPromptEndToEndTest, AWalletPromptInAWindowIsTheWalletPanelWhich
                                                    eth.GetCallback());
   WaitForPrompt(tab);
   EXPECT_FALSE(OpenBubble(browser));
-  ASSERT_TRUE(button->IsPanelShowing());
-  const GURL panel = button->bubble_manager()->contents()->GetVisibleURL();
+  WalletTabHelper* helper = WalletTabHelper::FromWebContents(tab);
+  ASSERT_TRUE(helper->IsShowingBubble());
+  WalletPanelBubbleDelegate* delegate = WalletPanelBubbleDelegate::FromTab(tab);
+  EXPECT_EQ(button, delegate->manager()->anchor_view());
+  const GURL panel = delegate->manager()->contents()->GetVisibleURL();
   EXPECT_EQ("connectWithSite", panel.ref());
   EXPECT_EQ("addr=" + accounts[0] + "&addr=" + accounts[1] + "&origin-spec=" +
                 url::Origin::Create(server_.GetURL("dapp.localhost", "/")).Serialize() +
@@ -815,7 +820,7 @@ TEST_F(PermissionPromptEndToEndTest, AWalletPromptInAWindowIsTheWalletPanelWhich
   EXPECT_EQ(ZelkoWalletPermissionContext::GetAllowedAccounts(mojom::CoinType::kEth,
                                                              tab->GetPrimaryMainFrame(), accounts),
             accounts);
-  EXPECT_TRUE(base::test::RunUntil([&] { return !button->IsPanelShowing(); }));
+  EXPECT_TRUE(base::test::RunUntil([&] { return !helper->IsShowingBubble(); }));
 
   // A second site asks; the user switches tabs: dismissed, panel closed.
   const std::string solana = "BrG44HdsEhzapvs8bEqzvkq4egwevS3fRE6ze2ENo6S8";
@@ -824,10 +829,10 @@ TEST_F(PermissionPromptEndToEndTest, AWalletPromptInAWindowIsTheWalletPanelWhich
                                                    tab->GetPrimaryMainFrame(), {solana},
                                                    sol.GetCallback());
   WaitForPrompt(tab);
-  ASSERT_TRUE(button->IsPanelShowing());
+  ASSERT_TRUE(helper->IsShowingBubble());
   browser->tab_strip_model()->ActivateTabAt(1);
   EXPECT_EQ(sol.Get(), std::vector<content::PermissionStatus>{content::PermissionStatus::kAsk});
-  EXPECT_FALSE(button->IsPanelShowing());
+  EXPECT_FALSE(helper->IsShowingBubble());
 }
 
 }  // namespace

@@ -3,12 +3,9 @@
 #include <utility>
 
 #include "base/strings/string_util.h"
+#include "browser/talvex_wallet/wallet_bubble_manager_delegate.h"
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
-#include "browser/ui/views/frame/zelko_browser_view.h"
-#include "browser/ui/views/talvex_wallet/wallet_panel_bubble.h"
 #include "browser/ui/views/talvex_wallet/wallet_panel_permission_prompt.h"
-#include "browser/ui/views/toolbar/wallet_button.h"
-#include "browser/ui/views/toolbar/zelko_toolbar_view.h"
 #include "components/permissions/permission_origins.h"
 #include "components/permissions/permission_request.h"
 #include "components/permissions/permission_request_manager.h"
@@ -46,18 +43,7 @@ class PermissionLayerPrompt : public WalletPermissionPrompt {
   }
 };
 
-// The last active window when `tab` is its active tab: the panel never
-// opens for any other tab.
-Browser* WindowShowing(content::WebContents* tab) {
-  Browser* browser = BrowserList::GetInstance()->GetLastActive();
-  return browser && browser->tab_strip_model()->GetActiveWebContents() == tab ? browser : nullptr;
-}
-
-WalletButton* ButtonOf(Browser* browser) {
-  ZelkoBrowserView* view = browser ? ZelkoBrowserView::From(browser->window()) : nullptr;
-  auto* toolbar = view ? dynamic_cast<ZelkoToolbarView*>(view->toolbar()) : nullptr;
-  return toolbar ? toolbar->wallet_button() : nullptr;
-}
+constexpr char kPanelUrl[] = "redoze://wallet-panel.top-redoze/";
 
 }  // namespace
 
@@ -86,7 +72,13 @@ WalletTabHelper::WalletTabHelper(content::WebContents* web_contents)
   }
 }
 
-WalletTabHelper::~WalletTabHelper() = default;
+WalletTabHelper::~WalletTabHelper() {
+  // The panel goes with its tab.
+  if (bubble_delegate_ && bubble_delegate_->IsShowingBubble()) {
+    bubble_delegate_->CloseBubble();
+  }
+  bubble_delegate_.reset();
+}
 
 void WalletTabHelper::AddSolanaConnectedAccount(const FrameId& frame,
                                                 const std::string& address) {
@@ -137,7 +129,7 @@ void WalletTabHelper::ShowPanel() {
 }
 
 GURL WalletTabHelper::PanelUrl() const {
-  GURL url(WalletPanelBubbleManager::kPanelUrl);
+  GURL url(kPanelUrl);
   std::optional<PendingPrompt> pending = GetPendingPrompt();
   if (!pending || pending->origin.opaque()) {
     return url;
@@ -157,51 +149,38 @@ GURL WalletTabHelper::PanelUrl() const {
 }
 
 void WalletTabHelper::ShowWalletPanelBubble() {
-  ShowPanelAt(PanelUrl(), /*unless_open=*/false);
+  ShowPanelAt(PanelUrl());
 }
 
 void WalletTabHelper::ShowApproveWalletBubble() {
+  if (IsShowingBubble()) {
+    return;
+  }
   GURL::Replacements fragment;
   fragment.SetRefStr("approveTransaction");
-  ShowPanelAt(GURL(WalletPanelBubbleManager::kPanelUrl).ReplaceComponents(fragment),
-              /*unless_open=*/true);
+  ShowPanelAt(GURL(kPanelUrl).ReplaceComponents(fragment));
 }
 
 void WalletTabHelper::CloseWalletPanelBubble() {
-  if (window_panel_) {
-    window_panel_->CloseBubble();
-  }
-  Browser* browser = FindBrowserWithTab(web_contents());
-  WalletButton* button = browser ? ButtonOf(browser) : nullptr;
-  if (button && button->IsPanelShowing() && button->bubble_manager() &&
-      button->bubble_manager()->GetActiveTab() == web_contents()) {
-    button->ClosePanel();
+  if (bubble_delegate_) {
+    bubble_delegate_->CloseBubble();
   }
 }
 
-void WalletTabHelper::ShowPanelAt(const GURL& url, bool unless_open) {
-  Browser* browser = WindowShowing(web_contents());
-  if (!browser) {
+bool WalletTabHelper::IsShowingBubble() const {
+  return bubble_delegate_ && bubble_delegate_->IsShowingBubble();
+}
+
+void WalletTabHelper::ShowPanelAt(const GURL& url) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!url.is_valid()) {
     return;
   }
-  if (browser->is_type_normal()) {
-    WalletButton* button = ButtonOf(browser);
-    if (button && !(unless_open && button->IsPanelShowing())) {
-      button->ShowPanel(web_contents(), url);
-    }
-    return;
-  }
-  // A popup or app window: its toolbar is the top of the window.
-  if (window_panel_ && window_panel_->bubble_widget()) {
-    return;
-  }
-  ZelkoBrowserView* view = ZelkoBrowserView::From(browser->window());
-  views::View* anchor = view ? view->toolbar() : nullptr;
-  if (!anchor) {
-    return;
-  }
-  window_panel_ = std::make_unique<WalletPanelBubbleManager>(anchor, browser->profile(), url);
-  window_panel_->ShowBubbleFor(web_contents());
+  // A fresh delegate (and so a fresh panel page) for every opening; the
+  // old one closes its bubble as it goes.
+  bubble_delegate_.reset();
+  bubble_delegate_ = WalletBubbleManagerDelegate::Create(web_contents(), url);
+  bubble_delegate_->ShowBubble();
 }
 
 std::optional<WalletTabHelper::PendingPrompt> WalletTabHelper::GetPendingPrompt() const {

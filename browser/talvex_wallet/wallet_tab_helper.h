@@ -29,9 +29,9 @@
 #include "url/gurl.h"
 #include "url/origin.h"
 
-class WalletPanelBubbleManager;
-
 namespace zelko {
+
+class WalletBubbleManagerDelegate;
 
 class WalletTabHelper : public content::WebContentsObserver,
                         public content::WebContentsUserData<WalletTabHelper>,
@@ -61,18 +61,18 @@ class WalletTabHelper : public content::WebContentsObserver,
   // waits for the user).
   void ShowPanel();
   int panel_shown_count() const { return panel_shown_count_; }
-  // Opens the wallet panel bubble for this tab (at the site-connection
-  // view while an account prompt of this helper waits), only while the tab
-  // is the active tab of the last active window.
+  // Opens the wallet panel bubble for this tab anew (at the site-connection
+  // view while an account prompt waits) through a new panel delegate; it
+  // shows only while the tab is the active tab of the last active window.
   void ShowWalletPanelBubble();
-  // Opens the panel at its approval view, unless it is open already.
+  // Opens the panel at its approval view, unless it shows already.
   void ShowApproveWalletBubble();
-  // Closes the panel when it shows for this tab.
+  // Closes the tab's panel when it shows.
   void CloseWalletPanelBubble();
-  // The panel of a window without a tab strip (a popup or an app window,
-  // which have no wallet button): it hangs from the window's toolbar and
-  // this helper keeps it. Null until shown there.
-  WalletPanelBubbleManager* window_panel() const { return window_panel_.get(); }
+  bool IsShowingBubble() const;
+  // The tab's panel delegate, replaced by every opening; null before the
+  // first.
+  WalletBubbleManagerDelegate* bubble_delegate() const { return bubble_delegate_.get(); }
 
   // The prompt the tab's frames ask through: the permission layer's
   // (ZelkoWalletPermissionContext, the tab's permission prompt) where the
@@ -111,10 +111,8 @@ class WalletTabHelper : public content::WebContentsObserver,
   friend class content::WebContentsUserData<WalletTabHelper>;
   explicit WalletTabHelper(content::WebContents* web_contents);
   GURL PanelUrl() const;
-  // Shows the panel at `url`, through the window's wallet button or, in a
-  // window without a tab strip, under its toolbar; `unless_open`: nothing
-  // while it shows already.
-  void ShowPanelAt(const GURL& url, bool unless_open);
+  // Replaces the panel delegate by one for `url` and shows it.
+  void ShowPanelAt(const GURL& url);
 
   struct Prompt {
     Prompt();
@@ -134,7 +132,7 @@ class WalletTabHelper : public content::WebContentsObserver,
   WalletPermissionPrompt* prompt_override_ = nullptr;
   std::unique_ptr<WalletPermissionPrompt> permission_layer_prompt_;
   int panel_shown_count_ = 0;
-  std::unique_ptr<WalletPanelBubbleManager> window_panel_;
+  std::unique_ptr<WalletBubbleManagerDelegate> bubble_delegate_;
   base::ObserverList<Observer> observers_;
 
  public:

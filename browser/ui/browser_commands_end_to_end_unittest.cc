@@ -17,6 +17,7 @@
 #include "browser/ui/color/zelko_color_mixer.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
 #include "browser/ui/views/talvex_wallet/wallet_panel_bubble.h"
+#include "browser/ui/wallet_bubble_manager_delegate_impl.h"
 #include "browser/ui/views/toolbar/wallet_button.h"
 #include "browser/ui/views/toolbar/zelko_toolbar_view.h"
 #include "browser/ui/zelko_command_ids.h"
@@ -90,12 +91,16 @@ TEST_F(BrowserCommandsEndToEndTest, TheCommandsShowAndCloseThePanelOfTheLastUsed
 
   // Asked from the first window: the panel opens where the user is.
   ASSERT_TRUE(first->command_controller()->ExecuteCommand(IDC_SHOW_ZELKO_WALLET_PANEL));
-  EXPECT_TRUE(second_button->IsPanelShowing());
-  EXPECT_FALSE(first_button->IsPanelShowing());
-  EXPECT_EQ(tab, second_button->bubble_manager()->GetActiveTab());
+  WalletTabHelper* helper = WalletTabHelper::FromWebContents(tab);
+  EXPECT_TRUE(helper->IsShowingBubble());
+  WalletPanelBubbleDelegate* panel = WalletPanelBubbleDelegate::FromTab(tab);
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(second_button, panel->manager()->anchor_view());
+  EXPECT_FALSE(WalletTabHelper::FromWebContents(first->tab_strip_model()->GetActiveWebContents())
+                   ->IsShowingBubble());
 
   ASSERT_TRUE(second->command_controller()->ExecuteCommand(IDC_CLOSE_ZELKO_WALLET_PANEL));
-  EXPECT_TRUE(base::test::RunUntil([&] { return !second_button->IsPanelShowing(); }));
+  EXPECT_TRUE(base::test::RunUntil([&] { return !helper->IsShowingBubble(); }));
 }
 
 // Closing the duplicates of the active tab asks each page to close itself:

@@ -31,22 +31,15 @@ void ClosePopups(std::vector<base::WeakPtr<content::WebContents>> popups) {
 
 }  // namespace
 
-WalletPanelBubbleManager::WalletPanelBubbleManager(views::View* anchor, Profile* profile,
-                                                   const GURL& url)
+WalletPanelBubbleManager::WalletPanelBubbleManager(views::View* anchor, Browser* browser,
+                                                   Profile* profile, const GURL& url)
     : WebUIBubbleManagerImpl<WalletPanelUI>(anchor, profile, url, u"Wallet panel",
-                                            /*force_load_on_create=*/false) {}
+                                            /*force_load_on_create=*/false),
+      browser_(browser ? browser->AsWeakPtr() : nullptr),
+      wallet_anchor_view_(anchor) {}
 
 WalletPanelBubbleManager::~WalletPanelBubbleManager() {
   CloseBubble();
-}
-
-void WalletPanelBubbleManager::ShowBubbleFor(content::WebContents* tab) {
-  if (bubble_widget()) {
-    return;
-  }
-  tab_ = tab ? std::make_unique<TabWatcher>(tab) : nullptr;
-  close_on_deactivate_ = true;
-  ShowBubble();
 }
 
 content::WebContents* WalletPanelBubbleManager::contents() const {
@@ -58,38 +51,32 @@ WalletWebUIBubbleDialogView* WalletPanelBubbleManager::bubble_view() const {
                          : nullptr;
 }
 
-Browser* WalletPanelBubbleManager::AnchorBrowser() const {
-  views::Widget* widget = anchor_view() ? anchor_view()->GetWidget() : nullptr;
-  BrowserView* view = widget ? BrowserView::GetBrowserViewForWidget(widget->GetTopLevelWidget())
-                             : nullptr;
-  return view ? view->browser() : nullptr;
-}
-
 base::WeakPtr<WebUIBubbleDialogView> WalletPanelBubbleManager::CreateWebUIBubbleDialog(
     const std::optional<gfx::Rect>& anchor, Arrow arrow) {
   // 1. The page's contents wrapper, made once; the panel's own bubble
   // shows it (no standard bubble is made and closed first).
   WebUIContentsWrapper* wrapper = GetOrCreateContentsWrapper();
-  WalletPanelEmbedder::SetForWebContents(wrapper->web_contents(),
-                                         embedder_weak_factory_.GetWeakPtr());
-  // 2. The wallet's bubble over it, in a bubble widget of the anchor's.
-  auto bubble = std::make_unique<WalletWebUIBubbleDialogView>(anchor_view(), wrapper->GetWeakPtr(),
-                                                              anchor, arrow);
-  bubble->set_close_on_deactivate(close_on_deactivate_);
+  // 2. The wallet's bubble over it, in a bubble widget of the anchor's;
+  // the bubble becomes the page's embedder.
+  auto bubble = std::make_unique<WalletWebUIBubbleDialogView>(wallet_anchor_view_,
+                                                              wrapper->GetWeakPtr(), anchor, arrow);
   wallet_bubble_view_ = bubble->GetWeakPtr();
-  base::WeakPtr<WebUIBubbleDialogView> view = bubble->GetWeakPtr();
+  WalletWebUIBubbleDialogView* view = bubble.get();
   if (!CreateBubbleWidget(std::move(bubble))) {
     return nullptr;
   }
-  Browser* browser = AnchorBrowser();
   // 3. A new guard for this showing (the old one goes first).
   guard_.reset();
-  guard_ = PanelDeactivationGuard::Create(wallet_bubble_view_.get(), browser);
-  // 4. What the page opens goes into the panel's window.
-  if (browser) {
-    wrapper->SetWebContentsDelegateForNewContents(browser->AsWeakPtr());
+  guard_ = PanelDeactivationGuard::Create(view, browser_.get());
+  bubble_web_contents_ = view->web_view() ? view->web_view()->GetWebContents() : nullptr;
+  // 4. What the page opens goes into the panel's window, and the page's
+  // close-on-deactivate choice comes back to this manager.
+  if (WalletPanelUI* panel = contents_wrapper()->GetWebUIController(); panel && browser_) {
+    wrapper->SetWebContentsDelegateForNewContents(browser_);
+    panel->set_deactivation_callback(base::BindRepeating(
+        &WalletPanelBubbleManager::SetCloseOnDeactivate, weak_factory_.GetWeakPtr()));
   }
-  return view;
+  return view->GetWeakPtr();
 }
 
 std::vector<content::WebContents*> WalletPanelBubbleManager::GetPopups() const {
@@ -118,27 +105,11 @@ void WalletPanelBubbleManager::OnWidgetDestroying(views::Widget* widget) {
   WebUIBubbleManagerImpl<WalletPanelUI>::OnWidgetDestroying(widget);
 }
 
-void WalletPanelBubbleManager::ShowUI() {
-  if (views::Widget* widget = bubble_widget()) {
-    widget->Show();
-  }
-}
-
-void WalletPanelBubbleManager::CloseUI() {
-  CloseBubble();
-}
-
 void WalletPanelBubbleManager::SetCloseOnDeactivate(bool close) {
-  close_on_deactivate_ = close;
-  if (WalletWebUIBubbleDialogView* bubble = bubble_view()) {
-    bubble->set_close_on_deactivate(close);
+  if (wallet_bubble_view_) {
+    wallet_bubble_view_->set_close_on_deactivate(close);
   }
-  // A later refocus of the page brings back its latest choice.
   if (guard_ && guard_->saved_close_on_deactivate()) {
     guard_->ReplaceSaved(close);
   }
-}
-
-content::WebContents* WalletPanelBubbleManager::GetActiveTab() {
-  return tab_ ? tab_->tab() : nullptr;
 }

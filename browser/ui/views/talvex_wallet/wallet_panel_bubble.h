@@ -1,17 +1,16 @@
-// The bubble that shows the wallet panel page under the toolbar's wallet
-// button (or, while the button is hidden, under its fallback anchor; in a
-// window without a tab strip, under its toolbar), for the tab that was
-// active when it opened. The page lives in the manager's contents wrapper;
-// each showing makes a WalletWebUIBubbleDialogView over it, which is the
-// page's host (show, close, its file chooser), and the manager is the
-// page's embedder for its close-on-deactivate choice and its tab.
+// The bubble manager of the wallet panel page for one tab: the page lives
+// in the manager's contents wrapper, made with the first showing and kept
+// for every later one; each showing makes a WalletWebUIBubbleDialogView
+// over it, which is the page's embedder (show, close, its file chooser),
+// and hands the page's controller the manager's SetCloseOnDeactivate as
+// its deactivation callback.
 //
 // Closing on deactivation follows the page's choice, held back by a
 // PanelDeactivationGuard while the focus is outside the page. Windows the
 // panel page opens go into the panel's browser window and are closed with
 // the panel.
 //
-// Owned by the wallet button (or the tab's wallet helper); UI thread.
+// Owned by the tab's WalletPanelBubbleDelegate; UI thread.
 #ifndef BROWSER_UI_VIEWS_TALVEX_WALLET_WALLET_PANEL_BUBBLE_H_
 #define BROWSER_UI_VIEWS_TALVEX_WALLET_WALLET_PANEL_BUBBLE_H_
 
@@ -19,9 +18,7 @@
 #include <vector>
 
 #include "base/memory/weak_ptr.h"
-#include "browser/ui/webui/talvex_wallet/wallet_panel_embedder.h"
 #include "browser/ui/webui/talvex_wallet/wallet_panel_ui.h"
-#include "content/public/browser/web_contents_observer.h"
 #include "redoze/browser/ui/views/bubble/webui_bubble_manager.h"
 #include "url/gurl.h"
 
@@ -30,60 +27,47 @@ class PanelDeactivationGuard;
 class Profile;
 class WalletWebUIBubbleDialogView;
 
-class WalletPanelBubbleManager : public WebUIBubbleManagerImpl<WalletPanelUI>,
-                                 public WalletPanelEmbedder {
+class WalletPanelBubbleManager : public WebUIBubbleManagerImpl<WalletPanelUI> {
  public:
   static constexpr int kPanelWidth = WalletPanelUI::kBubbleSize.width();
   static constexpr int kPanelHeight = WalletPanelUI::kBubbleSize.height();
   static constexpr char kPanelUrl[] = "redoze://wallet-panel.top-redoze/";
 
-  // The panel page at `url`, under `anchor`.
-  WalletPanelBubbleManager(views::View* anchor, Profile* profile, const GURL& url = GURL(kPanelUrl));
+  // The panel page at `url`, under `anchor` in `browser`'s window.
+  WalletPanelBubbleManager(views::View* anchor, Browser* browser, Profile* profile,
+                           const GURL& url);
   WalletPanelBubbleManager(const WalletPanelBubbleManager&) = delete;
   WalletPanelBubbleManager& operator=(const WalletPanelBubbleManager&) = delete;
   ~WalletPanelBubbleManager() override;
 
-  // Opens the bubble for `tab`; nothing while one is open.
-  void ShowBubbleFor(content::WebContents* tab);
   views::Widget* bubble_widget() const { return GetBubbleWidget(); }
   // The panel page's contents (made with the first showing).
   content::WebContents* contents() const;
-  // What the page asked for (true until it asks otherwise).
-  bool close_on_deactivate() const { return close_on_deactivate_; }
+  // The web contents of the last bubble's web view.
+  content::WebContents* bubble_web_contents() const { return bubble_web_contents_; }
   // The bubble's view while it is open, and the guard of that showing.
   WalletWebUIBubbleDialogView* bubble_view() const;
   PanelDeactivationGuard* deactivation_guard() const { return guard_.get(); }
   // The windows the panel page opened while it showed, still open.
   std::vector<content::WebContents*> GetPopups() const;
-  void SetCloseOnDeactivate(bool close) override;
+  // The page's choice: whether the bubble closes when it loses the
+  // activation. Also replaces what the guard holds back, so that a later
+  // refocus of the page keeps the page's latest choice.
+  void SetCloseOnDeactivate(bool close);
 
   // WebUIBubbleManager:
   base::WeakPtr<WebUIBubbleDialogView> CreateWebUIBubbleDialog(const std::optional<gfx::Rect>& anchor,
                                                                Arrow arrow) override;
   void OnWidgetDestroying(views::Widget* widget) override;
 
-  // WalletPanelEmbedder:
-  void ShowUI() override;
-  void CloseUI() override;
-  content::WebContents* GetActiveTab() override;
-
  private:
-  // Forgets the tab when it goes.
-  class TabWatcher : public content::WebContentsObserver {
-   public:
-    explicit TabWatcher(content::WebContents* tab) : content::WebContentsObserver(tab) {}
-    content::WebContents* tab() const { return web_contents(); }
-  };
-
-  // The browser window the anchor is in.
-  Browser* AnchorBrowser() const;
-
-  std::unique_ptr<TabWatcher> tab_;
+  base::WeakPtr<Browser> browser_;
+  views::View* const wallet_anchor_view_;
+  std::unique_ptr<PanelDeactivationGuard> guard_;
   // A WalletWebUIBubbleDialogView.
   base::WeakPtr<WebUIBubbleDialogView> wallet_bubble_view_;
-  std::unique_ptr<PanelDeactivationGuard> guard_;
-  bool close_on_deactivate_ = true;
-  base::WeakPtrFactory<WalletPanelEmbedder> embedder_weak_factory_{this};
+  content::WebContents* bubble_web_contents_ = nullptr;
+  base::WeakPtrFactory<WalletPanelBubbleManager> weak_factory_{this};
 };
 
 #endif  // BROWSER_UI_VIEWS_TALVEX_WALLET_WALLET_PANEL_BUBBLE_H_

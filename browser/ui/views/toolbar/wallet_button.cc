@@ -11,7 +11,7 @@
 #include "browser/ui/views/talvex_wallet/wallet_badge_state_source.h"
 #include "browser/ui/views/talvex_wallet/wallet_button_context_menu.h"
 #include "browser/ui/views/talvex_wallet/wallet_button_highlight_path.h"
-#include "browser/ui/views/talvex_wallet/wallet_panel_bubble.h"
+#include "browser/talvex_wallet/wallet_tab_helper.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
@@ -45,8 +45,6 @@ WalletButton::~WalletButton() {
   weak_factory_.InvalidateWeakPtrs();
   badge_state_source_.reset();
   menu_runner_.reset();
-  // The bubble hangs from this button: it goes first.
-  bubble_manager_.reset();
 }
 
 // static
@@ -70,39 +68,22 @@ void WalletButton::OnBadgeStateChanged(bool show_suggestion, uint32_t pending_co
 }
 
 void WalletButton::OnButtonPressed() {
-  if (IsPanelShowing()) {
-    ClosePanel();
-    return;
-  }
-  // The panel is for the active tab of the last active window, whichever
-  // window this button is in.
+  // The panel is the one of the active tab of the last active window,
+  // whichever window this button is in.
   Browser* browser = BrowserList::GetInstance()->GetLastActive();
   content::WebContents* tab = browser ? browser->tab_strip_model()->GetActiveWebContents() : nullptr;
-  ShowPanel(tab);
-  badge_state_source_->ClearSuggestion();
-}
-
-void WalletButton::ShowPanel(content::WebContents* tab, const GURL& url) {
-  if (IsPanelShowing()) {
+  zelko::WalletTabHelper* helper = tab ? zelko::WalletTabHelper::FromWebContents(tab) : nullptr;
+  if (!helper) {
     return;
   }
-  // Hidden, the button lends the panel its fallback anchor.
-  views::View* anchor = GetVisible() || !fallback_anchor_ ? this : fallback_anchor_;
-  bubble_manager_ = std::make_unique<WalletPanelBubbleManager>(
-      anchor, profile_, url.is_valid() ? url : GURL(WalletPanelBubbleManager::kPanelUrl));
-  bubble_manager_->ShowBubbleFor(tab);
-  UpdateImageAndText(/*activated=*/IsPanelShowing());
-}
-
-void WalletButton::ClosePanel() {
-  if (bubble_manager_) {
-    bubble_manager_->CloseBubble();
+  if (helper->IsShowingBubble()) {
+    helper->CloseWalletPanelBubble();
+    UpdateImageAndText(/*activated=*/false);
+    return;
   }
-  UpdateImageAndText(/*activated=*/false);
-}
-
-bool WalletButton::IsPanelShowing() const {
-  return bubble_manager_ && bubble_manager_->bubble_widget();
+  helper->ShowWalletPanelBubble();
+  badge_state_source_->ClearSuggestion();
+  UpdateImageAndText(/*activated=*/helper->IsShowingBubble());
 }
 
 void WalletButton::InstallHighlightPath() {

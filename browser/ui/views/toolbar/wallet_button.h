@@ -2,8 +2,9 @@
 // while the wallet panel is open, with a badge counting the transactions
 // that wait for approval (or a suggestion mark while the wallet's recovery
 // data is not synced). A press opens the wallet panel bubble for the active
-// tab of the last active window, or closes it when open; its context menu
-// takes the button off the toolbar.
+// tab of the last active window, or closes it when open, through that
+// tab's WalletTabHelper; its context menu takes the button off the
+// toolbar.
 #ifndef BROWSER_UI_VIEWS_TOOLBAR_WALLET_BUTTON_H_
 #define BROWSER_UI_VIEWS_TOOLBAR_WALLET_BUTTON_H_
 
@@ -19,7 +20,6 @@ class BadgedToolbarIconImageSource;
 class Profile;
 class WalletBadgeStateSource;
 class WalletButtonContextMenu;
-class WalletPanelBubbleManager;
 
 namespace views {
 class MenuRunner;
@@ -47,13 +47,7 @@ class WalletButton : public ToolbarButton {
   // making the button).
   void UpdateImageAndText(bool activated);
   void OnBadgeStateChanged(bool show_suggestion, uint32_t pending_count);
-  // Opens the panel at `url` (the plain panel page by default) for `tab`;
-  // nothing while it is open.
-  void ShowPanel(content::WebContents* tab, const GURL& url = GURL());
-  void ClosePanel();
-  bool IsPanelShowing() const;
-  WalletPanelBubbleManager* bubble_manager() const { return bubble_manager_.get(); }
-  // Where the wallet panel hangs when this button is hidden.
+  // Where the wallet panel hangs when this button is off the toolbar.
   views::View* fallback_anchor() const { return fallback_anchor_; }
   Profile* profile() const { return profile_; }
   bool activated() const { return activated_; }
@@ -88,7 +82,6 @@ class WalletButton : public ToolbarButton {
   std::unique_ptr<BadgedToolbarIconImageSource> badge_image_;
   std::unique_ptr<WalletButtonContextMenu> context_menu_model_;
   std::unique_ptr<views::MenuRunner> menu_runner_;
-  std::unique_ptr<WalletPanelBubbleManager> bubble_manager_;
   std::unique_ptr<WalletBadgeStateSource> badge_state_source_;
   base::WeakPtrFactory<WalletButton> weak_factory_{this};
 };

@@ -56,6 +56,7 @@
 #include "browser/ui/views/talvex_wallet/wallet_webui_bubble_dialog_view.h"
 #include "browser/ui/views/talvex_wallet/panel_deactivation_guard.h"
 #include "browser/ui/views/talvex_wallet/wallet_panel_bubble.h"
+#include "browser/ui/wallet_bubble_manager_delegate_impl.h"
 #include "redoze/browser/ui/views/frame/contents_web_view.h"
 #include "ui/views/focus/focus_manager.h"
 #include "ui/views/controls/highlight_path_generator.h"
@@ -564,6 +565,47 @@ TEST_F(WalletPageEndToEndTest, TheBridgeChecksEveryValueAndOnlyInternalPagesHave
   EXPECT_EQ("undefined", Eval(web, "typeof mojoBridge"));
 }
 
+// The active tab of the last active window: the tab whose panel the
+// wallet button opens and closes.
+content::WebContents* ActiveTab() {
+  Browser* browser = BrowserList::GetInstance()->GetLastActive();
+  return browser ? browser->tab_strip_model()->GetActiveWebContents() : nullptr;
+}
+
+// The panel bubble `tab`'s wallet helper holds now, and whether it shows.
+WalletPanelBubbleManager* PanelOf(content::WebContents* tab) {
+  WalletPanelBubbleDelegate* delegate = WalletPanelBubbleDelegate::FromTab(tab);
+  return delegate ? delegate->manager() : nullptr;
+}
+
+bool PanelShows(content::WebContents* tab) {
+  WalletTabHelper* helper = tab ? WalletTabHelper::FromWebContents(tab) : nullptr;
+  return helper && helper->IsShowingBubble();
+}
+
+// The tab the panel page acts for.
+content::WebContents* TabOfPanel(WalletPanelBubbleManager* manager) {
+  WalletPanelUI* panel = manager && manager->contents_wrapper()
+                             ? manager->contents_wrapper()->GetWebUIController()
+                             : nullptr;
+  return panel ? panel->active_web_contents() : nullptr;
+}
+
+// Whether the panel page asked its bubble to stay open when deactivated:
+// what the guard holds back while the focus is outside the page, else the
+// bubble's own setting.
+bool PageKeepsPanelOpen(WalletPanelBubbleManager* manager) {
+  WalletWebUIBubbleDialogView* bubble = manager ? manager->bubble_view() : nullptr;
+  if (!bubble) {
+    return false;
+  }
+  PanelDeactivationGuard* guard = manager->deactivation_guard();
+  if (guard && guard->saved_close_on_deactivate()) {
+    return !*guard->saved_close_on_deactivate();
+  }
+  return !bubble->close_on_deactivate();
+}
+
 // A press and release of the left button on `button`, as the window
 // system delivers them to its window.
 void PressButton(views::View* button) {
@@ -618,11 +660,11 @@ TEST_F(WalletPageEndToEndTest, TheButtonOpensThePanelWhichApprovesAPendingTransa
   ASSERT_TRUE(button);
   ASSERT_TRUE(button->GetVisible());
   PressButton(button);
-  ASSERT_TRUE(button->IsPanelShowing());
-  WalletPanelBubbleManager* manager = button->bubble_manager();
+  ASSERT_TRUE(PanelShows(ActiveTab()));
+  WalletPanelBubbleManager* manager = PanelOf(ActiveTab());
   content::WebContents* panel = manager->contents();
   ASSERT_TRUE(panel);
-  EXPECT_EQ(site, manager->GetActiveTab());
+  EXPECT_EQ(site, TabOfPanel(manager));
   EXPECT_TRUE(base::test::RunUntil(
       [&] { return !panel->IsLoading() && panel->GetLastCommittedURL().is_valid(); }));
   ASSERT_TRUE(panel->GetWebUI());
@@ -649,32 +691,40 @@ TEST_F(WalletPageEndToEndTest, TheButtonOpensThePanelWhichApprovesAPendingTransa
 
   // A second press closes the panel; the page's own close does too.
   PressButton(button);
-  EXPECT_FALSE(button->IsPanelShowing());
+  EXPECT_FALSE(PanelShows(ActiveTab()));
   PressButton(button);
-  ASSERT_TRUE(button->IsPanelShowing());
-  content::WebContents* second = button->bubble_manager()->contents();
+  ASSERT_TRUE(PanelShows(ActiveTab()));
+  content::WebContents* second = PanelOf(ActiveTab())->contents();
   EXPECT_EQ("ready", WaitFor(second, "document.body.getAttribute('data-state')", "ready"));
   Click(second, "#close");
-  EXPECT_TRUE(base::test::RunUntil([&] { return !button->IsPanelShowing(); }));
+  EXPECT_TRUE(base::test::RunUntil([&] { return !PanelShows(ActiveTab()); }));
 
   // What the wallet page's approval request and the providers open: the
   // panel at its approval view for the active tab, never for a tab in the
-  // background, and an open panel stays as it is.
+  // background, and an open approval panel stays as it is; a provider's
+  // request opens the panel anew.
   WalletTabHelper* helper = WalletTabHelper::FromWebContents(site);
   ASSERT_TRUE(helper);
   content::WebContents* wallet_page = Open(GURL(WalletPageUI::kPageUrl));
   WalletTabHelper::FromWebContents(site)->ShowApproveWalletBubble();
-  EXPECT_FALSE(button->IsPanelShowing());
+  EXPECT_FALSE(PanelShows(ActiveTab()));
+  EXPECT_FALSE(PanelShows(site));
+  ASSERT_TRUE(PanelOf(site)) << "the background tab's delegate is replaced all the same";
+  EXPECT_EQ("approveTransaction", PanelOf(site)->webui_url().ref());
   EXPECT_EQ("unlocked", WaitFor(wallet_page, "document.body.getAttribute('data-state')", "unlocked"));
   browser_->tab_strip_model()->ActivateTabAt(0);
   ASSERT_EQ(site, browser_->tab_strip_model()->GetActiveWebContents());
   helper->ShowApproveWalletBubble();
-  ASSERT_TRUE(button->IsPanelShowing());
-  content::WebContents* approval = button->bubble_manager()->contents();
+  ASSERT_TRUE(PanelShows(ActiveTab()));
+  content::WebContents* approval = PanelOf(ActiveTab())->contents();
   EXPECT_EQ("approveTransaction", approval->GetVisibleURL().ref());
   helper->ShowApproveWalletBubble();
+  EXPECT_EQ(approval, PanelOf(ActiveTab())->contents());
   helper->ShowPanel();
-  EXPECT_EQ(approval, button->bubble_manager()->contents());
+  ASSERT_TRUE(PanelShows(site));
+  EXPECT_EQ(GURL(WalletPanelBubbleManager::kPanelUrl), PanelOf(site)->contents()->GetVisibleURL());
+  helper->CloseWalletPanelBubble();
+  EXPECT_FALSE(PanelShows(site));
   views::Widget::SetColorMixerHook(nullptr);
 }
 
@@ -700,10 +750,10 @@ TEST_F(WalletPageEndToEndTest, ThePanelsBubbleRunsTheFileChooserForItsPage) {
   WalletButton* button = static_cast<ZelkoToolbarView*>(view->toolbar())->wallet_button();
   ASSERT_TRUE(button);
   PressButton(button);
-  ASSERT_TRUE(button->IsPanelShowing());
-  content::WebContents* panel = button->bubble_manager()->contents();
+  ASSERT_TRUE(PanelShows(ActiveTab()));
+  content::WebContents* panel = PanelOf(ActiveTab())->contents();
   ASSERT_EQ("ready", WaitFor(panel, "document.body.getAttribute('data-state')", "ready"));
-  EXPECT_TRUE(button->bubble_manager()->bubble_view());
+  EXPECT_TRUE(PanelOf(ActiveTab())->bubble_view());
   EXPECT_EQ("added", Eval(panel, "const input = document.createElement('input'); "
                                  "input.type = 'file'; input.id = 'keystore'; "
                                  "document.body.appendChild(input); 'added'"));
@@ -723,15 +773,17 @@ TEST_F(WalletPageEndToEndTest, ThePanelsBubbleRunsTheFileChooserForItsPage) {
 
 TEST_F(WalletPageEndToEndTest, ThePanelClosesOnDeactivationUnlessHeldAndTakesItsPopupsAlong) {
   views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
-  Open(server_.GetURL("/"));
+  // The panel is this tab's, also while a window the page opened is the
+  // last active one.
+  content::WebContents* site = Open(server_.GetURL("/"));
   ZelkoBrowserView* view = ZelkoBrowserView::From(browser_->window());
   ASSERT_TRUE(view);
   WalletButton* button = static_cast<ZelkoToolbarView*>(view->toolbar())->wallet_button();
   ASSERT_TRUE(button && button->GetVisible());
   auto open_panel = [&]() -> content::WebContents* {
     PressButton(button);
-    EXPECT_TRUE(button->IsPanelShowing());
-    content::WebContents* panel = button->bubble_manager()->contents();
+    EXPECT_TRUE(PanelShows(site));
+    content::WebContents* panel = PanelOf(site)->contents();
     EXPECT_EQ("ready", WaitFor(panel, "document.body.getAttribute('data-state')", "ready"));
     return panel;
   };
@@ -753,10 +805,10 @@ TEST_F(WalletPageEndToEndTest, ThePanelClosesOnDeactivationUnlessHeldAndTakesIts
   for (const Taker& taker : takers) {
     SCOPED_TRACE(taker.name);
     open_panel();
-    views::Widget* bubble = button->bubble_manager()->bubble_widget();
+    views::Widget* bubble = PanelOf(site)->bubble_widget();
     ASSERT_TRUE(bubble && bubble->IsActive());
     taker.take();
-    EXPECT_FALSE(button->IsPanelShowing());
+    EXPECT_FALSE(PanelShows(site));
     EXPECT_TRUE(bubble->IsClosed());
     EXPECT_EQ(views::Widget::ClosedReason::kLostFocus, bubble->closed_reason());
     browser_->window()->Activate();
@@ -769,16 +821,16 @@ TEST_F(WalletPageEndToEndTest, ThePanelClosesOnDeactivationUnlessHeldAndTakesIts
   EXPECT_EQ("kept", Eval(panel, "(() => { const box = document.getElementById('keep-open');"
                                 " box.checked = true; box.dispatchEvent(new Event('change'));"
                                 " return 'kept'; })()"));
-  WalletPanelBubbleManager* manager = button->bubble_manager();
-  EXPECT_TRUE(base::test::RunUntil([&] { return !manager->close_on_deactivate(); }));
+  WalletPanelBubbleManager* manager = PanelOf(site);
+  EXPECT_TRUE(base::test::RunUntil([&] { return PageKeepsPanelOpen(manager); }));
   view->GetWidget()->Activate();
-  EXPECT_TRUE(button->IsPanelShowing());
+  EXPECT_TRUE(PanelShows(site));
   manager->CloseBubble();
 
   // 3. The focus leaves the page (as to a file chooser): deactivation keeps
   // the panel; the page's focus brings its setting back.
   open_panel();
-  manager = button->bubble_manager();
+  manager = PanelOf(site);
   WalletWebUIBubbleDialogView* bubble_view = manager->bubble_view();
   ASSERT_TRUE(bubble_view && manager->deactivation_guard());
   views::View* page_view = bubble_view->web_view();
@@ -786,7 +838,7 @@ TEST_F(WalletPageEndToEndTest, ThePanelClosesOnDeactivationUnlessHeldAndTakesIts
   bubble_view->GetWidget()->GetFocusManager()->ClearFocus();
   EXPECT_EQ(std::optional<bool>(true), manager->deactivation_guard()->saved_close_on_deactivate());
   bubble_view->GetWidget()->Deactivate();
-  ASSERT_TRUE(button->IsPanelShowing()) << "the panel closed while the focus was outside it";
+  ASSERT_TRUE(PanelShows(site)) << "the panel closed while the focus was outside it";
   bubble_view->GetWidget()->Activate();
   page_view->RequestFocus();
   EXPECT_FALSE(manager->deactivation_guard()->saved_close_on_deactivate());
@@ -795,17 +847,17 @@ TEST_F(WalletPageEndToEndTest, ThePanelClosesOnDeactivationUnlessHeldAndTakesIts
   //    the panel closes as it would have on deactivation.
   bubble_view->GetWidget()->GetFocusManager()->ClearFocus();
   view->GetWidget()->GetFocusManager()->SetFocusedView(button);
-  EXPECT_FALSE(button->IsPanelShowing());
+  EXPECT_FALSE(PanelShows(site));
 
   //    The page turns closing off while the guard holds the setting back:
   //    refocusing the page keeps it off.
   panel = open_panel();
-  manager = button->bubble_manager();
+  manager = PanelOf(site);
   bubble_view = manager->bubble_view();
   bubble_view->GetWidget()->GetFocusManager()->ClearFocus();
   Eval(panel, "(() => { const box = document.getElementById('keep-open');"
               " box.checked = true; box.dispatchEvent(new Event('change')); return 'kept'; })()");
-  EXPECT_TRUE(base::test::RunUntil([&] { return !manager->close_on_deactivate(); }));
+  EXPECT_TRUE(base::test::RunUntil([&] { return PageKeepsPanelOpen(manager); }));
   bubble_view->web_view()->RequestFocus();
   EXPECT_FALSE(bubble_view->ShouldCloseOnDeactivate());
   manager->CloseBubble();
@@ -819,15 +871,15 @@ TEST_F(WalletPageEndToEndTest, ThePanelClosesOnDeactivationUnlessHeldAndTakesIts
   };
   const size_t windows_before = BrowserList::GetInstance()->size();
   panel = open_panel();
-  manager = button->bubble_manager();
+  manager = PanelOf(site);
   Eval(panel, "(() => { const box = document.getElementById('keep-open');"
               " box.checked = true; box.dispatchEvent(new Event('change')); return 'kept'; })()");
-  ASSERT_TRUE(base::test::RunUntil([&] { return !manager->close_on_deactivate(); }));
+  ASSERT_TRUE(base::test::RunUntil([&] { return PageKeepsPanelOpen(manager); }));
   open_window(panel, "/first");
   open_window(panel, "/second");
   ASSERT_TRUE(base::test::RunUntil([&] { return manager->GetPopups().size() == 2u; }))
       << manager->GetPopups().size();
-  ASSERT_TRUE(button->IsPanelShowing()) << "the page asked to stay open";
+  ASSERT_TRUE(PanelShows(site)) << "the page asked to stay open";
   std::vector<Browser*> windows;
   for (content::WebContents* popup : manager->GetPopups()) {
     windows.push_back(FindBrowserWithTab(popup));
@@ -848,10 +900,79 @@ TEST_F(WalletPageEndToEndTest, ThePanelClosesOnDeactivationUnlessHeldAndTakesIts
   browser_->window()->Activate();
   panel = open_panel();
   open_window(panel, "/third");
-  EXPECT_TRUE(base::test::RunUntil([&] { return !button->IsPanelShowing(); }));
+  EXPECT_TRUE(base::test::RunUntil([&] { return !PanelShows(site); }));
   EXPECT_TRUE(base::test::RunUntil(
       [&] { return BrowserList::GetInstance()->size() == windows_before; }))
       << BrowserList::GetInstance()->size();
+  views::Widget::SetColorMixerHook(nullptr);
+}
+
+// Each tab has a panel of its own, held by the tab's wallet helper: the
+// button opens the active tab's; showing it again keeps the one bubble;
+// the page reaches its bubble only through its controller (the embedder,
+// which shows and closes it, and the deactivation callback given to the
+// page's handler); closing the tab closes its panel.
+TEST_F(WalletPageEndToEndTest, EachTabHoldsItsOwnPanelWhichGoesWithTheTab) {
+  views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
+  content::WebContents* first = Open(server_.GetURL("/"));
+  content::WebContents* second = Open(server_.GetURL("/"));
+  ASSERT_EQ(second, ActiveTab());
+  ZelkoBrowserView* view = ZelkoBrowserView::From(browser_->window());
+  ASSERT_TRUE(view);
+  WalletButton* button = static_cast<ZelkoToolbarView*>(view->toolbar())->wallet_button();
+  ASSERT_TRUE(button && button->GetVisible());
+
+  PressButton(button);
+  ASSERT_TRUE(PanelShows(second));
+  EXPECT_FALSE(PanelOf(first)) << "only the active tab's helper was asked";
+  WalletPanelBubbleDelegate* delegate = WalletPanelBubbleDelegate::FromTab(second);
+  ASSERT_TRUE(delegate);
+  EXPECT_FALSE(delegate->IsBubbleClosed());
+  WalletPanelBubbleManager* manager = delegate->manager();
+  EXPECT_EQ(button, manager->anchor_view());
+  views::Widget* widget = manager->bubble_widget();
+  delegate->ShowBubble();
+  EXPECT_EQ(widget, manager->bubble_widget()) << "a second bubble for one showing panel";
+  EXPECT_EQ(delegate, WalletPanelBubbleDelegate::FromTab(second));
+
+  content::WebContents* panel = delegate->GetBubbleWebContents();
+  ASSERT_EQ(panel, manager->contents());
+  ASSERT_EQ("ready", WaitFor(panel, "document.body.getAttribute('data-state')", "ready"));
+  WalletPanelUI* controller = manager->contents_wrapper()->GetWebUIController();
+  ASSERT_TRUE(controller);
+  EXPECT_EQ(static_cast<TopRedozeWebUIController::Embedder*>(manager->bubble_view()),
+            controller->embedder().get());
+  EXPECT_EQ(second, controller->active_web_contents());
+  // The page's choice reaches the bubble through the callback its handler
+  // holds; the delegate's own setter does the same.
+  EXPECT_EQ("kept", Eval(panel, "(() => { const box = document.getElementById('keep-open');"
+                                " box.checked = true; box.dispatchEvent(new Event('change'));"
+                                " return 'kept'; })()"));
+  EXPECT_TRUE(base::test::RunUntil([&] { return PageKeepsPanelOpen(manager); }));
+  delegate->SetCloseOnDeactivate(true);
+  EXPECT_FALSE(PageKeepsPanelOpen(manager));
+  // The page's close goes through its embedder.
+  Click(panel, "#close");
+  EXPECT_TRUE(base::test::RunUntil([&] { return delegate->IsBubbleClosed(); }));
+  EXPECT_FALSE(PanelShows(second));
+
+  // The other tab: its own delegate, its own page, the same button.
+  browser_->tab_strip_model()->ActivateTabAt(browser_->tab_strip_model()->GetIndexOfWebContents(first));
+  ASSERT_EQ(first, ActiveTab());
+  PressButton(button);
+  ASSERT_TRUE(PanelShows(first));
+  EXPECT_NE(static_cast<void*>(WalletPanelBubbleDelegate::FromTab(first)),
+            static_cast<void*>(WalletPanelBubbleDelegate::FromTab(second)));
+  content::WebContents* first_panel = PanelOf(first)->contents();
+  ASSERT_EQ("ready", WaitFor(first_panel, "document.body.getAttribute('data-state')", "ready"));
+  EXPECT_EQ(first, PanelOf(first)->contents_wrapper()->GetWebUIController()->active_web_contents());
+
+  // The tab goes: its panel goes with it.
+  base::WeakPtr<WebUIBubbleDialogView> bubble = PanelOf(first)->bubble_view()->GetWeakPtr();
+  browser_->tab_strip_model()->CloseWebContentsAt(
+      browser_->tab_strip_model()->GetIndexOfWebContents(first), TabStripModel::CLOSE_NONE);
+  EXPECT_TRUE(base::test::RunUntil(
+      [&] { return !bubble || !bubble->GetWidget() || bubble->GetWidget()->IsClosed(); }));
   views::Widget::SetColorMixerHook(nullptr);
 }
 
@@ -1213,7 +1334,7 @@ TEST_F(WalletPageEndToEndTest, TheButtonsBadgeCountsWaitingTransactionsAndItsMen
   ui::MouseEvent right_release(ui::EventType::kMouseReleased, center, ui::EF_RIGHT_MOUSE_BUTTON);
   button->GetWidget()->OnMouseEvent(&right_release);
   ASSERT_TRUE(button->context_menu_runner() && button->context_menu_runner()->IsRunning());
-  EXPECT_FALSE(button->IsPanelShowing());
+  EXPECT_FALSE(PanelShows(ActiveTab()));
   views::MenuView* menu = button->context_menu_runner()->GetMenuViewAt(0);
   ASSERT_TRUE(menu);
   ASSERT_EQ(1u, menu->GetItems().size());
@@ -1224,10 +1345,16 @@ TEST_F(WalletPageEndToEndTest, TheButtonsBadgeCountsWaitingTransactionsAndItsMen
   EXPECT_FALSE(prefs->GetBoolean("zelko.wallet.show_wallet_icon_on_toolbar"));
   EXPECT_FALSE(button->GetVisible());
   content::WebContents* site = Open(server_.GetURL("/"));
-  button->ShowPanel(site);
-  ASSERT_TRUE(button->IsPanelShowing());
-  EXPECT_EQ(button->fallback_anchor(), button->bubble_manager()->anchor_view());
-  button->ClosePanel();
+  WalletTabHelper::FromWebContents(site)->ShowWalletPanelBubble();
+  ASSERT_TRUE(PanelShows(site));
+  EXPECT_EQ(button->fallback_anchor(), PanelOf(site)->anchor_view());
+  //    Back on the toolbar, the button anchors it again.
+  prefs->SetBoolean("zelko.wallet.show_wallet_icon_on_toolbar", true);
+  WalletTabHelper::FromWebContents(site)->ShowWalletPanelBubble();
+  ASSERT_TRUE(PanelShows(site));
+  EXPECT_EQ(button, PanelOf(site)->anchor_view());
+  WalletTabHelper::FromWebContents(site)->CloseWalletPanelBubble();
+  EXPECT_FALSE(PanelShows(site));
   views::Widget::SetColorMixerHook(nullptr);
 }
 
@@ -1253,20 +1380,24 @@ TEST_F(WalletPageEndToEndTest, InAWindowWithoutATabStripThePanelHangsFromItsTool
   WalletTabHelper* helper = WalletTabHelper::FromWebContents(tab);
   ASSERT_TRUE(helper);
   helper->ShowApproveWalletBubble();
-  WalletPanelBubbleManager* panel = helper->window_panel();
+  WalletPanelBubbleManager* panel = PanelOf(tab);
   ASSERT_TRUE(panel && panel->bubble_widget());
   EXPECT_EQ(view->toolbar(), panel->anchor_view());
-  EXPECT_EQ(tab, panel->GetActiveTab());
+  EXPECT_EQ(tab, TabOfPanel(panel));
   ASSERT_TRUE(panel->contents());
   EXPECT_TRUE(base::test::RunUntil([&] { return !panel->contents()->IsLoading(); }));
   EXPECT_TRUE(panel->contents()->GetWebUI() &&
               dynamic_cast<WalletPanelUI*>(panel->contents()->GetWebUI()->GetController()));
   EXPECT_EQ("approveTransaction", panel->contents()->GetVisibleURL().ref());
-  // Open already: a second request keeps it as it is.
+  // A site's request opens it anew there, at the plain panel page.
   helper->ShowWalletPanelBubble();
-  EXPECT_EQ(panel, helper->window_panel());
+  panel = PanelOf(tab);
+  ASSERT_TRUE(panel && panel->bubble_widget());
+  EXPECT_EQ(view->toolbar(), panel->anchor_view());
+  EXPECT_EQ(GURL(WalletPanelBubbleManager::kPanelUrl), panel->webui_url());
   panel->CloseBubble();
   EXPECT_FALSE(panel->bubble_widget());
+  EXPECT_FALSE(PanelShows(tab));
   views::Widget::SetColorMixerHook(nullptr);
 }
 

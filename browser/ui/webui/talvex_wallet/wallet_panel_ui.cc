@@ -8,7 +8,6 @@
 #include "browser/talvex_wallet/wallet_tab_helper.h"
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
 #include "browser/ui/webui/talvex_wallet/wallet_handlers.h"
-#include "browser/ui/webui/talvex_wallet/wallet_panel_embedder.h"
 #include "browser/ui/webui/talvex_wallet/wallet_service_binding.h"
 #include "browser/ui/webui/talvex_wallet/wallet_common_ui.h"
 #include "browser/ui/webui/talvex_wallet/wallet_untrusted_ui.h"
@@ -22,6 +21,9 @@
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_data_source.h"
 #include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/tab_strip_model.h"
 
 namespace {
 
@@ -40,24 +42,27 @@ constexpr struct {
 
 WalletPanelHandler::WalletPanelHandler(
     mojo::PendingReceiver<zelko_wallet::mojom::PanelHandler> receiver,
-    content::WebContents* panel_contents)
-    : receiver_(this, std::move(receiver)), panel_contents_(panel_contents) {}
+    WalletPanelUI* panel_controller, base::WeakPtr<content::WebContents> active_web_contents,
+    DeactivationCallback deactivation_callback)
+    : receiver_(this, std::move(receiver)),
+      panel_controller_(panel_controller),
+      active_web_contents_(std::move(active_web_contents)),
+      deactivation_callback_(std::move(deactivation_callback)) {}
 
 WalletPanelHandler::~WalletPanelHandler() = default;
 
 content::WebContents* WalletPanelHandler::ActiveTab() const {
-  WalletPanelEmbedder* embedder = WalletPanelEmbedder::FromWebContents(panel_contents_);
-  return embedder ? embedder->GetActiveTab() : nullptr;
+  return active_web_contents_.get();
 }
 
 void WalletPanelHandler::ShowPanel() {
-  if (WalletPanelEmbedder* embedder = WalletPanelEmbedder::FromWebContents(panel_contents_)) {
+  if (base::WeakPtr<TopRedozeWebUIController::Embedder> embedder = panel_controller_->embedder()) {
     embedder->ShowUI();
   }
 }
 
 void WalletPanelHandler::ClosePanel() {
-  if (WalletPanelEmbedder* embedder = WalletPanelEmbedder::FromWebContents(panel_contents_)) {
+  if (base::WeakPtr<TopRedozeWebUIController::Embedder> embedder = panel_controller_->embedder()) {
     embedder->CloseUI();
   }
 }
@@ -79,8 +84,8 @@ void WalletPanelHandler::CancelSitePermission() {
 }
 
 void WalletPanelHandler::SetCloseWhenDeactivated(bool close) {
-  if (WalletPanelEmbedder* embedder = WalletPanelEmbedder::FromWebContents(panel_contents_)) {
-    embedder->SetCloseOnDeactivate(close);
+  if (deactivation_callback_) {
+    deactivation_callback_.Run(close);
   }
 }
 
@@ -128,7 +133,7 @@ void WalletPanelHandler::RequestSitePermission(zelko_wallet::mojom::AccountIdPtr
 }
 
 WalletPanelUI::WalletPanelUI(content::WebUI* web_ui)
-    : content::WebUIController(web_ui),
+    : TopRedozeWebUIController(web_ui),
       profile_(Profile::FromBrowserContext(web_ui->GetWebContents()->GetBrowserContext())) {
   content::WebUIDataSource* source = content::WebUIDataSource::CreateAndAdd(profile_, kHost);
   // The wallet's whole table, then this page's own wordings over it.
@@ -156,6 +161,12 @@ WalletPanelUI::WalletPanelUI(content::WebUI* web_ui)
       profile_, std::make_unique<SanitizedImageSource>(
                     profile_->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess()));
   talvex_wallet::AddWalletImageSources(profile_);
+  // The tab the panel acts for: the one the user looked at as it opened.
+  if (Browser* browser = BrowserList::GetInstance()->GetLastActive()) {
+    if (content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents()) {
+      active_web_contents_ = tab->GetWeakPtr();
+    }
+  }
 }
 
 WalletPanelUI::~WalletPanelUI() {
@@ -195,8 +206,10 @@ void WalletPanelUI::CreatePanelHandler(
     mojo::PendingReceiver<zelko_wallet::mojom::IpfsService> ipfs_service) {
   // The panel sends no account notifications: `page` is not kept.
   panel_handler_.reset();
-  panel_handler_ = std::make_unique<WalletPanelHandler>(std::move(panel_handler),
-                                                        web_ui()->GetWebContents());
+  // Only the first handler gets the bubble's deactivation callback.
+  panel_handler_ = std::make_unique<WalletPanelHandler>(
+      std::move(panel_handler), this, active_web_contents_, std::move(deactivation_callback_));
+  deactivation_callback_.Reset();
   std::unique_ptr<WalletHandler> old_wallet_handler = std::move(wallet_handler_);
   wallet_handler_ = std::make_unique<WalletHandler>(std::move(wallet_handler), profile_);
   old_wallet_handler.reset();

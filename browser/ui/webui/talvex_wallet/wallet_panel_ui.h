@@ -2,9 +2,11 @@
 // bubble under the toolbar's wallet button: its data source and the
 // factory through which the page's script gets its panel handler, its
 // wallet handler and a connection to every wallet service in one call.
-// The panel handler answers for the tab the panel was opened for: it
-// shows and closes the bubble, and answers the tab's site-connection
-// prompt.
+// The panel handler answers for the tab that was active in the last active
+// window when the panel page was made: it shows and closes the bubble
+// through the page's embedder, passes the page's close-on-deactivate
+// choice to the bubble through the deactivation callback the bubble
+// installed, and answers the tab's site-connection prompt.
 //
 // Owned by its WebUI; UI thread.
 #ifndef BROWSER_UI_WEBUI_TALVEX_WALLET_WALLET_PANEL_UI_H_
@@ -14,10 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "base/functional/callback.h"
 #include "base/memory/raw_ptr.h"
 #include "base/memory/weak_ptr.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
-#include "content/public/browser/web_ui_controller.h"
+#include "redoze/browser/ui/webui/top_redoze/top_redoze_webui_controller.h"
 #include "ui/gfx/geometry/rect.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 
@@ -31,15 +34,20 @@ class WebContents;
 
 class WalletPanelHandler : public zelko_wallet::mojom::PanelHandler {
  public:
+  using DeactivationCallback = base::RepeatingCallback<void(bool)>;
+
   WalletPanelHandler(mojo::PendingReceiver<zelko_wallet::mojom::PanelHandler> receiver,
-                     content::WebContents* panel_contents);
+                     WalletPanelUI* panel_controller,
+                     base::WeakPtr<content::WebContents> active_web_contents,
+                     DeactivationCallback deactivation_callback);
   WalletPanelHandler(const WalletPanelHandler&) = delete;
   WalletPanelHandler& operator=(const WalletPanelHandler&) = delete;
   ~WalletPanelHandler() override;
 
-  // zelko_wallet::mojom::PanelHandler. Without a host (the page loaded
-  // outside the bubble) or without the tab the panel is for, the requests
-  // do nothing and the questions answer false.
+  // zelko_wallet::mojom::PanelHandler. Without an embedder (the page
+  // loaded outside the bubble, or the bubble gone), without a deactivation
+  // callback or without the tab the panel is for, the requests do nothing
+  // and the questions answer false.
   void ShowPanel() override;
   void ClosePanel() override;
   void GrantSitePermission(const std::vector<std::string>& accounts,
@@ -56,10 +64,12 @@ class WalletPanelHandler : public zelko_wallet::mojom::PanelHandler {
   content::WebContents* ActiveTab() const;
 
   mojo::Receiver<zelko_wallet::mojom::PanelHandler> receiver_;
-  raw_ptr<content::WebContents> panel_contents_;
+  const raw_ptr<WalletPanelUI> panel_controller_;
+  const base::WeakPtr<content::WebContents> active_web_contents_;
+  const DeactivationCallback deactivation_callback_;
 };
 
-class WalletPanelUI : public content::WebUIController,
+class WalletPanelUI : public TopRedozeWebUIController,
                       public zelko_wallet::mojom::PanelHandlerFactory {
  public:
   static constexpr char kHost[] = "wallet-panel.top-redoze";
@@ -100,6 +110,14 @@ class WalletPanelUI : public content::WebUIController,
       mojo::PendingReceiver<zelko_wallet::mojom::IpfsService> ipfs_service) override;
 
   WalletPanelHandler* panel_handler() const { return panel_handler_.get(); }
+  // The tab active in the last active window when the page was made; null
+  // when there was none or it closed.
+  content::WebContents* active_web_contents() const { return active_web_contents_.get(); }
+  // Installed by the bubble; moved into the first panel handler made
+  // after it.
+  void set_deactivation_callback(WalletPanelHandler::DeactivationCallback callback) {
+    deactivation_callback_ = std::move(callback);
+  }
 
  private:
   void BindInterface(mojo::PendingReceiver<zelko_wallet::mojom::PanelHandlerFactory> receiver);
@@ -108,6 +126,8 @@ class WalletPanelUI : public content::WebUIController,
   mojo::Receiver<zelko_wallet::mojom::PanelHandlerFactory> factory_receiver_{this};
   std::unique_ptr<WalletPanelHandler> panel_handler_;
   std::unique_ptr<WalletHandler> wallet_handler_;
+  base::WeakPtr<content::WebContents> active_web_contents_;
+  WalletPanelHandler::DeactivationCallback deactivation_callback_;
   base::WeakPtrFactory<WalletPanelUI> weak_factory_{this};
 };
 

@@ -128,6 +128,9 @@ class WebContents : public base::SupportsUserData {
 
   // The internal page the main frame shows; null for other documents.
   WebUI* GetWebUI() const { return web_ui_.get(); }
+  // The controller of the page a main-frame navigation is going to, made
+  // as it starts; null when none is under way.
+  WebUI* GetPendingWebUI() const { return pending_web_ui_.get(); }
 
   // What the main frame's committed document was served as ("text/html"
   // when the server did not say); empty before the first document.

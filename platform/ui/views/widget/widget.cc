@@ -99,6 +99,12 @@ void Widget::Init(InitParams params) {
   color_mode_ = params.color_mode;
   custom_theme_ = std::move(params.custom_theme);
   kind_color_mixers_ = std::move(params.kind_color_mixers);
+  // A bubble or dialog of a window takes the window's kind of colours
+  // when it names none of its own (the page in a bubble is drawn in the
+  // window's web-contents colours).
+  if (parent_ && kind_color_mixers_.empty()) {
+    kind_color_mixers_ = parent_->kind_color_mixers_;
+  }
   BuildColors();
   root_view_ = CreateRootView();
   SetBounds(params.bounds);

@@ -27,6 +27,7 @@ class ContentsWebView : public views::View {
   // Shows `contents` (null: nothing).
   void SetWebContents(content::WebContents* contents);
   content::WebContents* web_contents() const { return web_contents_; }
+  content::WebContents* GetWebContents() const { return web_contents_; }
   // Corner radii of the page's surface (upper-left, upper-right,
   // lower-right, lower-left).
   void SetCornerRadii(const std::array<float, 4>& radii) { radii_ = radii; }

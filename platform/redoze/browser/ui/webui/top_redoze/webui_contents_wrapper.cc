@@ -4,6 +4,7 @@
 
 #include "content/public/browser/file_select_listener.h"
 #include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/profiles/profile.h"
 
@@ -23,16 +24,45 @@ WebUIContentsWrapper::WebUIContentsWrapper(const GURL& url, Profile* profile,
       preferred_size_(preferred_size),
       web_contents_(content::WebContents::Create(content::WebContents::CreateParams(profile))) {
   web_contents_->SetDelegate(this);
+  Observe(web_contents_.get());
   web_contents_->GetController().LoadURL(url_);
 }
 
 WebUIContentsWrapper::~WebUIContentsWrapper() {
+  Observe(nullptr);
   web_contents_->SetDelegate(nullptr);
+}
+
+void WebUIContentsWrapper::SetHost(base::WeakPtr<Host> host) {
+  host_ = std::move(host);
+  HandEmbedderToController();
 }
 
 content::WebUIController* WebUIContentsWrapper::GetWebUIController() const {
   content::WebUI* web_ui = web_contents_->GetWebUI();
+  if (!web_ui) {
+    web_ui = web_contents_->GetPendingWebUI();
+  }
   return web_ui ? web_ui->GetController() : nullptr;
+}
+
+void WebUIContentsWrapper::DidStartNavigation(content::NavigationHandle* navigation) {
+  // The navigation's controller is made as it starts; a page made anew
+  // (a reload) knows its surface from the first.
+  if (navigation->IsInPrimaryMainFrame()) {
+    HandEmbedderToController();
+  }
+}
+
+content::WebUIController* WebUIContentsWrapper::GetPendingWebUIController() const {
+  content::WebUI* web_ui = web_contents_->GetPendingWebUI();
+  return web_ui ? web_ui->GetController() : nullptr;
+}
+
+void WebUIContentsWrapper::DidFinishNavigation(content::NavigationHandle* navigation) {
+  if (navigation->IsInPrimaryMainFrame() && navigation->HasCommitted()) {
+    HandEmbedderToController();
+  }
 }
 
 std::vector<content::WebContents*> WebUIContentsWrapper::GetPopups() const {

@@ -3,8 +3,10 @@
 // once, with the wrapper as its delegate. What the page asks of its host
 // (show, close, a file chooser) goes to the wrapper's host, the surface
 // that shows it; without one, nothing is shown and a file chooser ends
-// with nothing picked. Windows the page opens go to the delegate set for
-// new contents (none: they are blocked), and the wrapper remembers them.
+// with nothing picked. A page whose controller is a TopRedozeWebUIController
+// is handed its host as its embedder, also after the page navigates anew.
+// Windows the page opens go to the delegate set for new contents (none:
+// they are blocked), and the wrapper remembers them.
 //
 // Owned by whoever shows the page (a bubble manager); UI thread.
 #ifndef REDOZE_BROWSER_UI_WEBUI_TOP_REDOZE_WEBUI_CONTENTS_WRAPPER_H_
@@ -15,10 +17,14 @@
 #include <vector>
 
 #include "base/memory/weak_ptr.h"
+#include <type_traits>
+
 #include "content/public/browser/web_contents_delegate.h"
+#include "content/public/browser/web_contents_observer.h"
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_controller.h"
 #include "ui/gfx/geometry/rect.h"
+#include "redoze/browser/ui/webui/top_redoze/top_redoze_webui_controller.h"
 #include "url/gurl.h"
 
 class Profile;
@@ -27,13 +33,12 @@ namespace content {
 class WebContents;
 }
 
-class WebUIContentsWrapper : public content::WebContentsDelegate {
+class WebUIContentsWrapper : public content::WebContentsDelegate,
+                             public content::WebContentsObserver {
  public:
-  // What shows the page.
-  class Host {
+  // What shows the page: its embedder.
+  class Host : public TopRedozeWebUIController::Embedder {
    public:
-    virtual void ShowUI() = 0;
-    virtual void CloseUI() = 0;
     // The page's file input; by default nothing is picked.
     virtual void RunFileChooser(content::RenderFrameHost* render_frame_host,
                                 scoped_refptr<content::FileSelectListener> listener,
@@ -56,9 +61,10 @@ class WebUIContentsWrapper : public content::WebContentsDelegate {
   bool esc_closes_ui() const { return esc_closes_ui_; }
   const gfx::Size& preferred_size() const { return preferred_size_; }
 
-  void SetHost(base::WeakPtr<Host> host) { host_ = std::move(host); }
+  void SetHost(base::WeakPtr<Host> host);
   Host* host() const { return host_.get(); }
-  // The page's controller; null before its navigation made one.
+  // The page's controller: the committed page's, else the one of the page
+  // being navigated to; null before a navigation made one.
   content::WebUIController* GetWebUIController() const;
 
   // Who opens the page's new windows (a browser window), and the windows
@@ -79,6 +85,17 @@ class WebUIContentsWrapper : public content::WebContentsDelegate {
   void RunFileChooser(content::RenderFrameHost* render_frame_host,
                       scoped_refptr<content::FileSelectListener> listener,
                       const content::mojom::FileChooserParams& params) override;
+
+  // content::WebContentsObserver: a new page's controller gets the host.
+  void DidStartNavigation(content::NavigationHandle* navigation) override;
+  void DidFinishNavigation(content::NavigationHandle* navigation) override;
+
+ protected:
+  // Hands the host to the page's controllers (the committed page's and the
+  // one being navigated to) that take one.
+  virtual void HandEmbedderToController() {}
+  base::WeakPtr<Host> host_weak() const { return host_; }
+  content::WebUIController* GetPendingWebUIController() const;
 
  private:
   const GURL url_;
@@ -101,6 +118,18 @@ class WebUIContentsWrapperT : public WebUIContentsWrapper {
   T* GetWebUIController() const {
     content::WebUIController* controller = WebUIContentsWrapper::GetWebUIController();
     return controller ? controller->template GetAs<T>() : nullptr;
+  }
+
+ protected:
+  void HandEmbedderToController() override {
+    if constexpr (std::is_base_of_v<TopRedozeWebUIController, T>) {
+      for (content::WebUIController* controller :
+           {WebUIContentsWrapper::GetWebUIController(), GetPendingWebUIController()}) {
+        if (T* page = controller ? controller->template GetAs<T>() : nullptr) {
+          page->set_embedder(host_weak());
+        }
+      }
+    }
   }
 };
 
