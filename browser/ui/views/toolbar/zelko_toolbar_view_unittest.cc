@@ -23,13 +23,16 @@
 #include "browser/mac/zelko_app_controller.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/ui/omnibox/omnibox_strings.h"
 #include "browser/ui/views/location_bar/ipfs_location_view.h"
+#include "components/ipfs/ipfs_utils.h"
 #include "ui/views/controls/highlight_path_generator.h"
 #include "browser/ui/views/location_bar/rounded_separator.h"
 #include "browser/ui/views/shields/zelko_shields_action_view.h"
 #include "browser/ui/views/zelko_layout_constants.h"
 #include "redoze/browser/ui/layout_constants.h"
 #include "ui/accessibility/ax_enums.h"
+#include "ui/accessibility/ax_node_data.h"
 #include "ui/strings/ui_strings.h"
 #include "ui/views/accessibility/view_accessibility.h"
 #include "browser/ui/views/location_bar/zelko_actions_container.h"
@@ -519,6 +522,22 @@ TEST_F(ZelkoToolbarViewTest, AnOpenTabRowsButtonOpensThePageInTheCurrentTabByCli
     OmniboxActionButton* button = row->action_buttons()[0];
     EXPECT_EQ(&kMirvelWindowTabNewIcon, button->action()->GetVectorIcon());
     EXPECT_EQ(row->match().actions[0]->GetLabelStrings().hint, button->label());
+    // Read out as a button named by its hint and described by the action's
+    // accessibility hint; its row as an option named by its texts and the
+    // takeover's suffix.
+    const OmniboxAction::LabelStrings& strings = row->match().actions[0]->GetLabelStrings();
+    ui::AXNodeData button_data;
+    button->GetViewAccessibility().GetAccessibleNodeData(&button_data);
+    EXPECT_EQ(ax::mojom::Role::kButton, button_data.role);
+    EXPECT_EQ(strings.hint, button_data.name);
+    EXPECT_EQ(strings.accessibility_hint, button_data.description);
+    EXPECT_FALSE(button_data.description.empty());
+    EXPECT_EQ(ax::mojom::Role::kListBoxOption, row->GetAccessibleRole());
+    const std::u16string row_name = row->GetAccessibleName();
+    EXPECT_EQ(0u, row_name.find(row->match().contents)) << base::UTF16ToUTF8(row_name);
+    const std::u16string& suffix = row->match().takeover_action->GetLabelStrings().accessibility_suffix;
+    ASSERT_FALSE(suffix.empty());
+    EXPECT_EQ(row_name.size() - suffix.size(), row_name.rfind(suffix)) << base::UTF16ToUTF8(row_name);
     EXPECT_FALSE(button->label().empty());
     views::Widget* popup_widget = button->GetWidget();
     popup_widget->LayoutRootViewIfNecessary();
@@ -1979,6 +1998,33 @@ TEST_F(ZelkoToolbarViewTest, TheBannerIsLaidOutByItsFlexibleLayout) {
   bar->SetBoundsRect(wide_bounds);
   ASSERT_TRUE(Draw(browser, 520)->WriteToPng(OutputPath("omnibox_popup_banner.png")));
   ASSERT_TRUE(Draw(browser, 520, 2)->WriteToPng(OutputPath("omnibox_popup_banner_2x.png")));
+}
+
+// A page the local node serves names the location icon (its label and its
+// accessible name); the next page's icon has neither any more.
+TEST_F(ZelkoToolbarViewTest, TheLocalNodeLabelOfTheLocationIconGoesWithItsPage) {
+  profile()->GetPrefs()->SetInteger(ipfs::kIpfsResolveMethodPref, 2);
+  Browser* browser = Open(profile(), {"https://example.test/page", "ipns://docs.example.test/start"});
+  ZelkoLocationBarView* bar = BarOf(browser);
+  LocationIconView* icon = bar->location_icon_view();
+  ASSERT_TRUE(icon);
+  const std::u16string local = omnibox_ui::LocalizedString(57395);
+  ASSERT_FALSE(local.empty());
+  struct Step {
+    int tab;
+    std::u16string label;
+    std::u16string name;
+  };
+  for (const Step& step : std::vector<Step>{{1, local, local},
+                                            {0, u"", u"View site information"},
+                                            {1, local, local},
+                                            {0, u"", u"View site information"}}) {
+    browser->tab_strip_model()->ActivateTabAt(step.tab);
+    ToolbarOf(browser)->Update(browser->tab_strip_model()->GetActiveWebContents());
+    EXPECT_EQ(step.label, icon->label()) << step.tab;
+    EXPECT_EQ(step.name, icon->GetAccessibleName()) << step.tab;
+    EXPECT_EQ(ax::mojom::Role::kButton, icon->GetAccessibleRole());
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ui/gfx/vector_icon.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/views/omnibox/omnibox_popup_view_views.h"
+#include "ui/accessibility/ax_node_data.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/font_list.h"
 #include "ui/views/layout/box_layout.h"
@@ -83,6 +84,12 @@ OmniboxActionButton::OmniboxActionButton(scoped_refptr<OmniboxAction> action,
 }
 
 OmniboxActionButton::~OmniboxActionButton() = default;
+
+void OmniboxActionButton::GetAccessibleNodeData(ui::AXNodeData* node_data) {
+  views::Button::GetAccessibleNodeData(node_data);
+  node_data->SetName(label_);
+  node_data->SetDescription(action_->GetLabelStrings().accessibility_hint);
+}
 
 void OmniboxActionButton::SetFocusedLook(bool focused) {
   if (focused_look_ != focused) {
@@ -167,6 +174,20 @@ void OmniboxResultView::SetMatch(const AutocompleteMatch& match) {
   OnSelectionStateChanged();
   InvalidateLayout();
   SchedulePaint();
+}
+
+void OmniboxResultView::GetAccessibleNodeData(ui::AXNodeData* node_data) {
+  node_data->role = ax::mojom::Role::kListBoxOption;
+  std::u16string name = match_.contents;
+  for (const std::u16string* part : std::initializer_list<const std::u16string*>{
+           &match_.description,
+        match_.takeover_action ? &match_.takeover_action->GetLabelStrings().accessibility_suffix
+                               : nullptr}) {
+    if (part && !part->empty()) {
+      name += (name.empty() ? u"" : u", ") + *part;
+    }
+  }
+  node_data->SetName(name, ax::mojom::NameFrom::kContents);
 }
 
 void OmniboxResultView::OnSelectionStateChanged() {

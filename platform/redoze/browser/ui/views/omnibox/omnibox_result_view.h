@@ -53,6 +53,8 @@ class OmniboxActionButton : public views::Button {
   // The keyboard's focus is on it (the omnibox's field keeps the real one).
   void SetFocusedLook(bool focused);
   bool focused_look() const { return focused_look_; }
+  // Named by its hint, described by the action's accessibility hint.
+  void GetAccessibleNodeData(ui::AXNodeData* node_data) override;
 
  protected:
   gfx::Size CalculatePreferredSize() const override;
@@ -89,6 +91,9 @@ class OmniboxResultView : public views::View {
 
   // views::View:
   void Layout() override;
+  // An option of the popup's list, named by its contents and description
+  // (and a takeover action's suffix).
+  void GetAccessibleNodeData(ui::AXNodeData* node_data) override;
 
  protected:
   gfx::Size CalculatePreferredSize() const override;
