@@ -28,7 +28,8 @@ std::string WalletPageHtml() {
   <ul id="accounts"></ul>
   <select id="add-account-coin">
     <option value="btc">Bitcoin</option><option value="zec">Zcash</option>
-    <option value="eth">Ethereum</option>
+    <option value="eth">Ethereum</option><option value="sol">Solana</option>
+    <option value="fil">Filecoin</option>
   </select>
   <button id="add-account">Add an account</button>
   <input id="watch-token"><button id="watch">Show the token</button>
@@ -40,6 +41,7 @@ std::string WalletPageHtml() {
   <div id="send-form">
     <select id="send-coin">
       <option value="eth">ETH</option><option value="btc">BTC</option><option value="zec">ZEC</option>
+      <option value="sol">SOL</option><option value="fil">FIL</option>
     </select>
     <input id="send-to"><input id="send-amount"><input id="send-token">
     <button id="send">Send</button>
@@ -65,6 +67,8 @@ std::string WalletPageScript() {
     eth: {coin: 60, unit: 'wei'},
     btc: {coin: 0, unit: 'sat', keyrings: {4: 'bitcoin_mainnet', 5: 'bitcoin_testnet'}},
     zec: {coin: 133, unit: 'zatoshi', keyrings: {6: 'zcash_mainnet', 7: 'zcash_testnet'}},
+    sol: {coin: 501, unit: 'lamports', keyrings: {1: '0x65'}},
+    fil: {coin: 461, unit: 'attoFIL', keyrings: {2: 'f', 3: 't'}},
   };
   const kStatusNames = ['unapproved', 'approved', 'rejected', 'submitted', 'confirmed', 'error',
                         'dropped', 'signed'];
@@ -83,7 +87,7 @@ std::string WalletPageScript() {
   document.head.appendChild(face);
 
   const services = {};
-  const state = {network: null, ethAccounts: [], accounts: {eth: [], btc: [], zec: []},
+  const state = {network: null, ethAccounts: [], accounts: {eth: [], btc: [], zec: [], sol: [], fil: []},
                  tokens: [], refreshes: 0, sends: 0};
   const coinName = (coin) => Object.keys(kCoins).find((name) => kCoins[name].coin === coin);
   // The network a transaction of `account` goes to.
@@ -174,6 +178,16 @@ std::string WalletPageScript() {
           await services.ZCashWalletService.getBalance(chainOf(account), account.accountId);
       rows.push(coinRow('zec', account, balance ? balance.totalBalance : null, errorMessage));
     }
+    for (const account of state.accounts.sol) {
+      const {balance, error, errorMessage} =
+          await services.JsonRpcService.getSolanaBalance(account.address, chainOf(account));
+      rows.push(coinRow('sol', account, error === 0 ? balance : null, errorMessage));
+    }
+    for (const account of state.accounts.fil) {
+      const {balance, error, errorMessage} = await services.JsonRpcService.getBalance(
+          account.address, kCoins.fil.coin, chainOf(account));
+      rows.push(coinRow('fil', account, error === 0 ? decimal(balance) : null, errorMessage));
+    }
     clear('accounts');
     for (const [attributes, content] of rows) item('accounts', attributes, content);
     drawChart();
@@ -218,7 +232,7 @@ std::string WalletPageScript() {
   async function refreshTransactions() {
     if (!state.network) return;
     const chains = [[kEth, state.network.chainId]];
-    for (const name of ['btc', 'zec']) {
+    for (const name of ['btc', 'zec', 'sol', 'fil']) {
       for (const account of state.accounts[name]) {
         const chain = chainOf(account);
         if (chain && !chains.some(([c, id]) => c === kCoins[name].coin && id === chain)) {
@@ -298,7 +312,8 @@ std::string WalletPageScript() {
     if (!coin) { note('no such coin'); return; }
     const keyring = coin.keyrings ? Number(Object.keys(coin.keyrings)[0]) : 0;
     const count = state.accounts[name].length + 1;
-    const label = {eth: 'Ethereum', btc: 'Bitcoin', zec: 'Zcash'}[name] + ' ' + count;
+    const label = {eth: 'Ethereum', btc: 'Bitcoin', zec: 'Zcash', sol: 'Solana',
+                   fil: 'Filecoin'}[name] + ' ' + count;
     const {account} = await services.KeyringService.addAccount(coin.coin, keyring, label);
     note(account ? 'added ' + label : 'not added');
     await refresh();
@@ -339,8 +354,9 @@ std::string WalletPageScript() {
     await refreshTransactions();
   }
 
-  // A Bitcoin or Zcash send from the coin's first account: the wallet picks
-  // the coins to spend and the fee; the user confirms it in the list.
+  // A send of another coin from its first account: Bitcoin and Zcash pick
+  // the coins to spend and the fee, Solana builds a system transfer,
+  // Filecoin asks its node for the gas; the user confirms it in the list.
   async function sendCoin(name) {
     const from = state.accounts[name][0];
     if (!from) { note('no account'); return; }
@@ -350,9 +366,22 @@ std::string WalletPageScript() {
       note('bad amount');
       return;
     }
-    const union = name === 'btc'
-        ? {btcTxData: {to, amount: typed, sendingMaxAmount: false, fee: 0, inputs: [], outputs: []}}
-        : {zecTxData: {to, amount: typed, fee: 0, inputs: [], outputs: []}};
+    let union;
+    if (name === 'btc') {
+      union = {btcTxData: {to, amount: typed, sendingMaxAmount: false, fee: 0, inputs: [],
+                           outputs: []}};
+    } else if (name === 'zec') {
+      union = {zecTxData: {to, amount: typed, fee: 0, inputs: [], outputs: []}};
+    } else if (name === 'sol') {
+      const {txData, errorMessage} =
+          await services.SolanaTxManagerProxy.makeSystemProgramTransferTxData(from.address, to,
+                                                                              typed);
+      if (!txData) { note('refused: ' + errorMessage); return; }
+      union = {solanaTxData: txData};
+    } else {
+      union = {filTxData: {nonce: '', gasPremium: '', gasFeeCap: '', gasLimit: '', maxFee: '', to,
+                           value: typed}};
+    }
     const reply = await services.TxService.addUnapprovedTransaction(union, chainOf(from),
                                                                     from.accountId);
     note(reply.success ? 'queued ' + reply.txMetaId : 'refused: ' + reply.errorMessage);

@@ -25,6 +25,7 @@
 #include "components/talvex_wallet/browser/eth_logs_tracker.h"
 #include "components/talvex_wallet/browser/eth_tx_manager.h"
 #include "components/talvex_wallet/browser/fil_block_tracker.h"
+#include "components/talvex_wallet/browser/filecoin_node_fixture.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
@@ -69,64 +70,6 @@ unsigned __int128 Decimal(const nlohmann::json& text) {
   for (char c : text.get<std::string>()) value = value * 10 + static_cast<unsigned>(c - '0');
   return value;
 }
-
-// A Filecoin node on loopback: answers the wallet's methods from a table
-// and keeps the last pushed message.
-class FilecoinNode {
- public:
-  FilecoinNode() {
-    server_.RegisterRequestHandler(
-        base::BindRepeating(&FilecoinNode::Handle, base::Unretained(this)));
-  }
-  // The handler reads the state declared after the server: its threads end first.
-  ~FilecoinNode() { server_.ShutdownAndWaitUntilComplete(); }
-  bool Start() { return server_.Start(); }
-  GURL url() { return server_.GetURL("/rpc/v1"); }
-  void set_exit_code(int exit_code) {
-    base::AutoLock hold(lock_);
-    exit_code_ = exit_code;
-  }
-  std::string pushed() {
-    base::AutoLock hold(lock_);
-    return pushed_;
-  }
-
- private:
-  std::unique_ptr<net::test_server::HttpResponse> Handle(
-      const net::test_server::HttpRequest& request) {
-    std::optional<base::Value> body = base::JSONReader::Read(request.content);
-    std::string method;
-    if (body && body->is_dict() && body->GetDict().FindString("method")) {
-      method = *body->GetDict().FindString("method");
-    }
-    std::string result = "null";
-    base::AutoLock hold(lock_);
-    if (method == "Filecoin.MpoolGetNonce") {
-      result = "4";
-    } else if (method == "Filecoin.GasEstimateMessageGas") {
-      result = R"({"GasPremium":"100","GasFeeCap":"200","GasLimit":1500000})";
-    } else if (method == "Filecoin.MpoolPush") {
-      pushed_ = request.content;
-      result = R"({"/":"bafy2bzacebtest"})";
-    } else if (method == "Filecoin.ChainHead") {
-      result = R"({"Height":)" + std::to_string(++height_) + "}";
-    } else if (method == "Filecoin.StateSearchMsgLimited") {
-      result = R"({"Message":{"/":"bafy2bzacebtest"},"Receipt":{"ExitCode":)" +
-               std::to_string(exit_code_) + "}}";
-    }
-    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
-    response->set_content_type("application/json");
-    response->set_content(R"({"jsonrpc":"2.0","id":1,"result":)" + result + "}");
-    return response;
-  }
-
-  net::test_server::EmbeddedTestServer server_;
-  base::Lock lock_;
-  std::string pushed_;
-  int exit_code_ = 0;
-  int height_ = 100;
-};
-
 
 class TxServiceAnvilTest : public testing::Test {
  public:
@@ -608,7 +551,7 @@ TEST_F(TxServiceAnvilTest, LogSubscriptionsArePolledOnePerSubscription) {
 // message, approval takes the node's nonce, the keyring signs, the message
 // goes to the pool, and a new chain height's search confirms it.
 TEST_F(TxServiceAnvilTest, AFilecoinMessageIsEstimatedSignedPushedAndConfirmed) {
-  FilecoinNode node;
+  test::FilecoinNode node;
   ASSERT_TRUE(node.Start());
   ASSERT_TRUE(test::AddTestChain(*json_rpc_, "t", "Filecoin test", node.url(), "FIL", 18,
                                  mojom::CoinType::kFil));

@@ -73,6 +73,7 @@
 #include "browser/zelko_browser_process_impl.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/browser/bitcoin/bitcoin_explorer_fixture.h"
+#include "components/talvex_wallet/browser/filecoin_node_fixture.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
@@ -328,6 +329,18 @@ class WalletPageEndToEndTest : public testing::Test {
         base::Seconds(30)))
         << Message(tab);
     return LastTransaction(tab, "data-hash");
+  }
+  // The user sends `amount` of `coin` to `to` from the page's form and
+  // confirms it in the list; answers the hash the wallet sent it under.
+  std::string SendFromForm(content::WebContents* tab, const std::string& coin,
+                           const std::string& to, const std::string& amount) {
+    Type(tab, "send-coin", coin);
+    Type(tab, "send-to", to);
+    Type(tab, "send-amount", amount);
+    Click(tab, "#send");
+    EXPECT_TRUE(base::test::RunUntil([&] { return LastTransaction(tab, "data-coin") == coin; }))
+        << Message(tab);
+    return ConfirmLast(tab);
   }
   std::string WalletAddress() {
     for (const auto& account : GetKeyringServiceForContext(profile_.get())->GetAllAccountInfos()) {
@@ -1052,8 +1065,12 @@ TEST_F(WalletPageEndToEndTest, TheUntrustedFramesTalkOnlyToTheWalletPagesByMessa
   UseNode();
   content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
   EXPECT_EQ("unlocked", WaitFor(page, "document.body.getAttribute('data-state')", "unlocked"));
-  // The page's own use: its balances, drawn in the chart frame.
-  const std::string rows = Eval(page, "String(document.getElementById('accounts').children.length)");
+  // The page's own use: its balances, drawn in the chart frame (the rows
+  // whose balance is known: the default Solana account's network is not
+  // reachable here).
+  const std::string rows = Eval(
+      page, "String(Array.from(document.getElementById('accounts').children).filter("
+            "(li) => Number.isFinite(Number(li.getAttribute('data-balance')))).length)");
   EXPECT_NE("0", rows);
   EXPECT_EQ("drawn " + rows, WaitFor(page, "document.body.getAttribute('data-chart') || ''",
                                      "drawn " + rows));
@@ -1688,18 +1705,7 @@ TEST_F(WalletPageEndToEndTest, ThePageSendsBitcoinAndZcashToLoopbackServers) {
 
   // 3. A Bitcoin send: queued from the page's form, confirmed in its list,
   // posted to the explorer.
-  // The user sends `amount` of `coin` to `to` from the page's form and
-  // confirms it in the list; answers the hash the wallet sent it under.
-  auto send = [&](const std::string& coin, const std::string& to, const std::string& amount) {
-    Type(page, "send-coin", coin);
-    Type(page, "send-to", to);
-    Type(page, "send-amount", amount);
-    Click(page, "#send");
-    EXPECT_TRUE(base::test::RunUntil([&] { return LastTransaction(page, "data-coin") == coin; }))
-        << Message(page);
-    return ConfirmLast(page);
-  };
-  const std::string btc_hash = send("btc", kBtcRecipient, "100000");
+  const std::string btc_hash = SendFromForm(page, "btc", kBtcRecipient, "100000");
   EXPECT_EQ(talvex_wallet::test::ExplorerFixture::kPostedTxid, btc_hash);
   ASSERT_EQ(1u, explorer.Posted().size());
 
@@ -1748,7 +1754,7 @@ TEST_F(WalletPageEndToEndTest, ThePageSendsBitcoinAndZcashToLoopbackServers) {
   // the first change address, and the server is sent a version 5
   // transaction whose id and signatures a second ZIP-244 implementation
   // over outside primitives agrees with.
-  const std::string zec_hash = send("zec", kZecRecipient, "250000");
+  const std::string zec_hash = SendFromForm(page, "zec", kZecRecipient, "250000");
   ASSERT_EQ(1u, light_wallet.Sent().size());
   const std::vector<uint8_t> raw = talvex_wallet::test::UnescapeProtoBytes(light_wallet.Sent()[0]);
   ASSERT_GE(raw.size(), 12u);
@@ -1778,6 +1784,154 @@ TEST_F(WalletPageEndToEndTest, ThePageSendsBitcoinAndZcashToLoopbackServers) {
   }
   EXPECT_EQ(1u, light_wallet.Sent().size());
   EXPECT_EQ(1u, explorer.Posted().size());
+}
+
+// A Solana node on loopback for the page's sends: a fixed blockhash, a
+// balance, every transaction sent is kept (and answered with its first
+// signature) and reported finalized.
+class SolanaPageNode {
+ public:
+  SolanaPageNode() {
+    server_.RegisterRequestHandler(
+        base::BindRepeating(&SolanaPageNode::Handle, base::Unretained(this)));
+  }
+  // The handler reads the state below: the server ends first.
+  ~SolanaPageNode() { server_.ShutdownAndWaitUntilComplete(); }
+  bool Start() { return server_.Start(); }
+  GURL url() { return server_.GetURL("/"); }
+  std::vector<std::string> sent() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return sent_;
+  }
+
+ private:
+  std::unique_ptr<net::test_server::HttpResponse> Handle(
+      const net::test_server::HttpRequest& request) {
+    const nlohmann::json body = nlohmann::json::parse(request.content, nullptr, false);
+    const std::string method = body.is_object() ? body.value("method", "") : "";
+    std::string result = "null";
+    std::lock_guard<std::mutex> hold(lock_);
+    if (method == "getBalance") {
+      result = R"({"context":{"slot":7},"value":5000000})";
+    } else if (method == "getLatestBlockhash") {
+      result = R"({"context":{"slot":7},"value":{"blockhash":")" + std::string(kBlockhash) +
+               R"(","lastValidBlockHeight":1000}})";
+    } else if (method == "getBlockHeight") {
+      result = "10";
+    } else if (method == "isBlockhashValid") {
+      result = R"({"context":{"slot":7},"value":true})";
+    } else if (method == "sendTransaction" && body["params"].is_array() &&
+               body["params"][0].is_string()) {
+      sent_.push_back(body["params"][0].get<std::string>());
+      result = R"("5pageSentSignature")";
+    } else if (method == "getSignatureStatuses") {
+      result = R"({"context":{"slot":7},"value":[{"slot":9,"confirmations":null,"err":null,)"
+               R"("confirmationStatus":"finalized"}]})";
+    }
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    response->set_content_type("application/json");
+    response->set_content(R"({"jsonrpc":"2.0","id":1,"result":)" + result + "}");
+    return response;
+  }
+
+  static constexpr char kBlockhash[] = "EkSnNWid2cvwEVnVx9aBqawnmiCNiDgp3gUdkDPTKN1N";
+  net::test_server::EmbeddedTestServer server_;
+  std::mutex lock_;
+  std::vector<std::string> sent_;
+};
+
+// SOL and FIL from the page: the user adds an account of each coin, sees
+// the nodes' balances, sends from the form (the SOL transfer is built by
+// the Solana transaction proxy, the FIL message priced by the node) and
+// confirms; an outside Solana library reads back and verifies what the
+// Solana node was sent, and the Filecoin node holds the signed message.
+TEST_F(WalletPageEndToEndTest, ThePageSendsSolAndFilToLoopbackNodes) {
+  if (std::string missing = NodeReferenceMissing({"@solana/web3.js", "@noble/curves", "ethers"});
+      !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  SolanaPageNode solana;
+  ASSERT_TRUE(solana.Start());
+  talvex_wallet::test::FilecoinNode filecoin;
+  ASSERT_TRUE(filecoin.Start());
+  PrefService* prefs = profile_->GetPrefs();
+  UseLoopbackNetwork(prefs, mojom::CoinType::kSol, "0x65", solana.url(), "SOL");
+  UseLoopbackNetwork(prefs, mojom::CoinType::kFil, "f", filecoin.url(), "FIL");
+  talvex_wallet::KeyringService* keyring = GetKeyringServiceForContext(profile_.get());
+
+  content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
+  EXPECT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"));
+  Type(page, "restore-phrase", kFixtureMnemonic);
+  Type(page, "restore-password", kPassword);
+  Click(page, "#restore");
+  EXPECT_EQ("unlocked", WaitFor(page, "document.body.getAttribute('data-state')", "unlocked"))
+      << Message(page);
+  std::map<mojom::CoinType, mojom::AccountInfoPtr> accounts;
+  for (const auto& [coin, type] : {std::pair{"sol", mojom::CoinType::kSol},
+                                   std::pair{"fil", mojom::CoinType::kFil}}) {
+    Type(page, "add-account-coin", coin);
+    Click(page, "#add-account");
+    EXPECT_TRUE(base::test::RunUntil([&] {
+      for (const auto& account : keyring->GetAllAccountInfos()) {
+        if (account->account_id->coin == type) {
+          accounts[type] = account.Clone();
+          return true;
+        }
+      }
+      return false;
+    })) << coin << ": " << Message(page);
+  }
+  ASSERT_TRUE(accounts[mojom::CoinType::kSol] && accounts[mojom::CoinType::kFil]);
+  EXPECT_EQ(mojom::KeyringId::kFilecoin, accounts[mojom::CoinType::kFil]->account_id->keyring_id);
+
+  // The nodes' balances are shown on the page.
+  Eval(page, "talvexWallet.refresh(); 'refreshing'");
+  auto balance_of = [](const std::string& coin) {
+    return "(() => { for (const li of document.getElementById('accounts').children)"
+           " if (li.getAttribute('data-coin') === '" + coin +
+           "') return li.getAttribute('data-balance'); return 'none'; })()";
+  };
+  EXPECT_EQ("5000000", WaitFor(page, balance_of("sol"), "5000000")) << Message(page);
+  EXPECT_EQ("1000000000000000000", WaitFor(page, balance_of("fil"), "1000000000000000000"))
+      << Message(page);
+
+
+  // SOL: a system transfer of 12345 lamports, signed by the account.
+  constexpr char kSolRecipient[] = "9xQeWvG816bUx9EPjHmaT23yvVM2ZWbrrpZb9PusVFin";
+  EXPECT_EQ("5pageSentSignature", SendFromForm(page, "sol", kSolRecipient, "12345"));
+  ASSERT_EQ(1u, solana.sent().size());
+  const nlohmann::json read = RunNodeReference(
+      "solana_cross_check.mjs", {{"verify", nlohmann::json::array({solana.sent()[0]})}});
+  ASSERT_TRUE(read.is_array() && read.size() == 1u) << read.dump();
+  EXPECT_EQ(read[0]["signers"], nlohmann::json::array({accounts[mojom::CoinType::kSol]->address}));
+  EXPECT_EQ(read[0]["signed"], nlohmann::json::array({true}));
+  EXPECT_EQ(read[0]["blockhash"], "EkSnNWid2cvwEVnVx9aBqawnmiCNiDgp3gUdkDPTKN1N");
+  ASSERT_EQ(read[0]["instructions"].size(), 1u) << read.dump();
+  EXPECT_EQ(read[0]["instructions"][0]["programId"], "11111111111111111111111111111111");
+  // Transfer (2) of 12345 (0x3039) lamports, little-endian.
+  EXPECT_EQ(read[0]["instructions"][0]["data"], "020000003930000000000000");
+
+  // FIL: the node's nonce and gas estimate, the keyring's signature.
+  constexpr char kFilRecipient[] = "f1h4n7rphclbmwyjcp6jrdiwlfcuwbroxy3jvg33q";
+  EXPECT_EQ("bafy2bzacebtest", SendFromForm(page, "fil", kFilRecipient, "1000"));
+  const nlohmann::json pushed = nlohmann::json::parse(filecoin.pushed(), nullptr, false);
+  ASSERT_TRUE(pushed.is_object() && pushed["params"].is_array()) << filecoin.pushed();
+  const nlohmann::json& message = pushed["params"][0]["Message"];
+  EXPECT_EQ(message["From"], accounts[mojom::CoinType::kFil]->address);
+  EXPECT_EQ(message["To"], kFilRecipient);
+  EXPECT_EQ(message["Value"], "1000");
+  EXPECT_EQ(message["Nonce"], 4);
+  EXPECT_EQ(message["GasLimit"], 1500000);
+  EXPECT_EQ(pushed["params"][0]["Signature"]["Type"], 1);
+  EXPECT_TRUE(pushed["params"][0]["Signature"]["Data"].is_string());
+
+  // An amount that is no whole number of the smallest unit queues nothing.
+  Type(page, "send-coin", "sol");
+  Type(page, "send-amount", "1.5");
+  Click(page, "#send");
+  EXPECT_EQ("bad amount",
+            WaitFor(page, "document.getElementById('message').textContent", "bad amount"));
+  EXPECT_EQ(1u, solana.sent().size());
 }
 
 }  // namespace
