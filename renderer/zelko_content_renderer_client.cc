@@ -17,7 +17,6 @@
 #include "browser/ui/keyboard_shortcuts/commands.mojom-webui.h"
 #include "browser/ui/webcompat_reporter/webcompat_reporter.mojom-webui.h"
 #include "browser/ui/webui/settings/extensions_manifest_v2.mojom-webui.h"
-#include "components/talvex_shields/core/common/ad_block_internals.mojom-webui.h"
 #include "components/talvex_shields/core/common/zelko_shields.mojom-webui.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom-webui.h"
 #include "redoze/browser/ui/webui/side_panel/reading_list/reading_list.mojom-webui.h"
@@ -118,8 +117,6 @@ void ZelkoContentRendererClient::RenderThreadStarted() {
   // The interfaces the wallet pages' script speaks over the bridge.
   content::RegisterWebUIBridgeInterfaces(zelko_wallet::mojom::ZelkoWalletWebUIBridgeDescriptor());
   content::RegisterWebUIBridgeInterfaces(zelko_shields::mojom::ZelkoShieldsWebUIBridgeDescriptor());
-  content::RegisterWebUIBridgeInterfaces(
-      zelko_adblock_internals::mojom::AdBlockInternalsWebUIBridgeDescriptor());
   content::RegisterWebUIBridgeInterfaces(
       talvex_new_tab_page::mojom::NewTabPageWebUIBridgeDescriptor());
   content::RegisterWebUIBridgeInterfaces(

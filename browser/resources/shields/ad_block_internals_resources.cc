@@ -26,8 +26,7 @@ std::string AdBlockInternalsScript() {
   return R"js((function () {
   'use strict';
   const $ = (id) => document.getElementById(id);
-  const handler =
-      mojoBridge.getInterface('zelko_adblock_internals.mojom.AdBlockInternalsHandler');
+  const M = 'zelko_adblock_internals.';
 
   function cell(row, text) {
     const td = document.createElement('td');
@@ -51,7 +50,7 @@ std::string AdBlockInternalsScript() {
       const button = document.createElement('button');
       button.textContent = 'Discard';
       button.addEventListener('click', () => {
-        handler.discardRegex(entry.id);
+        redoze.send(M + 'discardRegex', [String(entry.id)]);
         refresh();
       });
       cell(row, '').appendChild(button);
@@ -61,13 +60,14 @@ std::string AdBlockInternalsScript() {
 
   async function refresh() {
     document.body.setAttribute('data-state', 'loading');
-    const {debugInfoJson, error} = await handler.getDebugInfo();
-    if (error) {
-      $('message').textContent = error;
+    let info;
+    try {
+      info = await cr.sendWithPromise(M + 'getDebugInfo');
+    } catch (error) {
+      $('message').textContent = String(error);
       document.body.setAttribute('data-state', 'failed');
       return;
     }
-    const info = JSON.parse(debugInfoJson);
     $('malloc-kb').textContent = info.memory['malloc/size_kb'] || '-';
     $('footprint-kb').textContent = String(info.memory.private_footprint_kb);
     drawEngine('default', info.default_engine);

@@ -38,11 +38,10 @@ std::string AdBlockSettingsHtml() {
 std::string AdBlockSettingsScript() {
   return R"js((function () {
   'use strict';
-  const M = 'zelko_shields.mojom.';
   const $ = (id) => document.getElementById(id);
   const strings = (typeof loadTimeData === 'object' && loadTimeData.data) || {};
   const text = (key, fallback) => strings[key] || fallback;
-  const state = {subscriptionPushes: 0, saves: 0, subscriptions: []};
+  const state = {subscriptionPushes: 0, saves: 0, subscriptions: [], regionalLists: []};
   window.adblockPageState = state;
 
   // Every element naming a load-time string shows it; one the browser did
@@ -68,8 +67,17 @@ std::string AdBlockSettingsScript() {
     return time > 0 ? text('adblockLastUpdated', 'Last updated') + ' ' + new Date(time).toISOString()
                     : text('adblockNeverUpdated', 'Never updated');
   }
+  // The browser's side of the page: "talvex_adblock.<name>" with `args`.
+  function send(name, ...args) { redoze.send('talvex_adblock.' + name, args); }
 
-  let handler = null;
+  // What is still to arrive before the page is drawn.
+  const waitingFor = new Set(['customFilters', 'regionalLists']);
+  function arrived(what) {
+    waitingFor.delete(what);
+    if (waitingFor.size === 0) document.body.setAttribute('data-state', 'ready');
+  }
+  // The text the page saved and asks back to see whether it was stored.
+  let savedText = null;
 
   function drawSubscriptions(subscriptions) {
     state.subscriptions = subscriptions;
@@ -78,37 +86,35 @@ std::string AdBlockSettingsScript() {
     clear(list);
     for (const s of subscriptions) {
       const li = document.createElement('li');
-      li.setAttribute('data-url', s.subscriptionUrl);
+      li.setAttribute('data-url', s.subscription_url);
       li.setAttribute('data-enabled', String(s.enabled));
-      li.setAttribute('data-updated', String(s.lastSuccessfulUpdateAttempt));
-      const failed = s.lastUpdateAttempt > 0 &&
-          s.lastUpdateAttempt !== s.lastSuccessfulUpdateAttempt;
+      li.setAttribute('data-updated', String(s.last_successful_update_attempt));
+      const failed = s.last_update_attempt > 0 &&
+          s.last_update_attempt !== s.last_successful_update_attempt;
       li.setAttribute('data-failed', String(failed));
       const label = document.createElement('span');
-      label.textContent = (s.title || s.subscriptionUrl) + ' - ' +
+      label.textContent = (s.title || s.subscription_url) + ' - ' +
           (failed ? text('adblockUpdateFailed', 'The last update failed')
-                  : when(s.lastSuccessfulUpdateAttempt));
+                  : when(s.last_successful_update_attempt));
       li.appendChild(label);
       const toggle = document.createElement('input');
       toggle.setAttribute('type', 'checkbox');
       toggle.setAttribute('data-action', 'toggle');
       toggle.checked = s.enabled;
-      toggle.addEventListener('click', () => {
-        handler.setSubscriptionEnabled(s.subscriptionUrl, !s.enabled);
-      });
+      toggle.addEventListener('click', () => send('setSubscriptionEnabled', s.subscription_url, !s.enabled));
       li.appendChild(toggle);
       li.appendChild(button(text('customListSubscriptionsTriggerUpdate', 'Update now'), 'refresh',
-                            () => handler.refreshSubscription(s.subscriptionUrl)));
+                            () => send('refreshSubscription', s.subscription_url)));
       li.appendChild(button(text('customListSubscriptionsViewListSource', 'View source'), 'view',
-                            () => handler.viewSubscriptionSource(s.subscriptionUrl)));
+                            () => send('viewSubscriptionSource', s.subscription_url)));
       li.appendChild(button(text('customListSubscriptionsUnsubscribe', 'Unsubscribe'), 'delete',
-                            () => handler.deleteSubscription(s.subscriptionUrl)));
+                            () => send('deleteSubscription', s.subscription_url)));
       list.appendChild(li);
     }
   }
 
-  async function drawRegionalLists() {
-    const {lists} = await handler.getRegionalLists();
+  function drawRegionalLists(lists) {
+    state.regionalLists = lists;
     const list = $('regional-lists');
     clear(list);
     for (const entry of lists) {
@@ -119,8 +125,8 @@ std::string AdBlockSettingsScript() {
       toggle.setAttribute('type', 'checkbox');
       toggle.checked = entry.enabled;
       toggle.addEventListener('click', () => {
-        handler.enableFilterList(entry.uuid, !entry.enabled);
-        drawRegionalLists().catch((e) => note('failed: ' + e.message));
+        send('enableFilterList', entry.uuid, !entry.enabled);
+        send('getRegionalLists');
       });
       li.appendChild(toggle);
       const label = document.createElement('span');
@@ -131,41 +137,53 @@ std::string AdBlockSettingsScript() {
     document.body.setAttribute('data-regional-lists', String(lists.length));
   }
 
-  async function saveCustomFilters() {
-    const {stored} = await handler.updateCustomFilters($('custom-filters-text').value);
-    ++state.saves;
-    note(stored ? 'saved' : 'not saved');
-    document.body.setAttribute('data-saves', String(state.saves));
+  // The functions the browser calls.
+  window.talvex_adblock = {
+    onGetCustomFilters(customFilters) {
+      if (savedText !== null) {
+        // The answer to a save: stored when the browser now holds it.
+        const stored = customFilters === savedText;
+        savedText = null;
+        ++state.saves;
+        note(stored ? 'saved' : 'not saved');
+        document.body.setAttribute('data-saves', String(state.saves));
+        return;
+      }
+      $('custom-filters-text').value = customFilters;
+      arrived('customFilters');
+    },
+    onGetRegionalLists(lists) {
+      drawRegionalLists(lists);
+      arrived('regionalLists');
+    },
+    onGetListSubscriptions(subscriptions) { drawSubscriptions(subscriptions); },
+  };
+
+  function saveCustomFilters() {
+    savedText = $('custom-filters-text').value;
+    send('updateCustomFilters', savedText);
+    send('getCustomFilters');
   }
 
   function addSubscription() {
     const url = $('subscription-url').value.trim();
     if (!url) return;
-    handler.submitNewSubscription(url);
+    send('submitNewSubscription', url);
     $('subscription-url').value = '';
   }
 
-  async function start() {
-    const factory = mojoBridge.getInterface(M + 'AdBlockSettingsPageHandlerFactory');
-    const pipe = mojoBridge.newPipe(M + 'AdBlockSettingsPageHandler');
-    handler = pipe.remote;
-    const page = mojoBridge.newReceiver(M + 'AdBlockSettingsPage', {
-      onGetListSubscriptions(subscriptions) { drawSubscriptions(subscriptions); },
-    });
-    factory.createPageHandler(page, pipe.receiver);
-    document.body.setAttribute('data-step', 'filters');
-    const {customFilters} = await handler.getCustomFilters();
-    document.body.setAttribute('data-step', 'lists');
-    $('custom-filters-text').value = customFilters;
-    handler.getListSubscriptions();
-    await drawRegionalLists();
-    document.body.setAttribute('data-state', 'ready');
-  }
-
-  const guarded = (f) => () => { Promise.resolve().then(f).catch((e) => note('failed: ' + e.message)); };
+  const guarded = (f) => () => { try { f(); } catch (e) { note('failed: ' + e.message); } };
   $('save-custom-filters').addEventListener('click', guarded(saveCustomFilters));
   $('add-subscription').addEventListener('click', guarded(addSubscription));
-  start().catch((e) => { note('failed: ' + e.message); document.body.setAttribute('data-state', 'failed'); });
+  try {
+    document.body.setAttribute('data-step', 'lists');
+    send('getCustomFilters');
+    send('getListSubscriptions');
+    send('getRegionalLists');
+  } catch (e) {
+    note('failed: ' + e.message);
+    document.body.setAttribute('data-state', 'failed');
+  }
 })();
 )js";
 }

@@ -128,11 +128,17 @@ constexpr char kBindingsScript[] = R"JS((natives, global) => {
     namespaces[name] = namespace;
     return namespace;
   };
+  // An internal page's message sender (put there before) stays beside the
+  // namespaces.
+  const pageSend = global.redoze && typeof global.redoze.send === 'function'
+      ? global.redoze.send : undefined;
   const redoze = new ProxyCtor(create(null), {
     get: (target, name) => typeof name !== 'string' ? undefined
-        : name === 'runtime' ? runtime : resolve(name),
+        : name === 'runtime' ? runtime
+        : name === 'send' && pageSend ? pageSend : resolve(name),
     has: (target, name) => typeof name === 'string' &&
-        (name === 'runtime' || resolve(name) !== undefined),
+        (name === 'runtime' || (name === 'send' && pageSend !== undefined) ||
+         resolve(name) !== undefined),
     set: () => false,
     defineProperty: () => false,
     deleteProperty: () => false,

@@ -24,15 +24,12 @@ constexpr char kMallocDump[] = "malloc";
 
 }  // namespace
 
-AdBlockInternalsHandler::AdBlockInternalsHandler(
-    mojo::PendingReceiver<zelko_adblock_internals::mojom::AdBlockInternalsHandler> receiver,
-    talvex_shields::AdBlockService* service)
-    : receiver_(this, std::move(receiver)), service_(service) {}
+AdBlockInternalsMessageHandler::AdBlockInternalsMessageHandler() = default;
 
-AdBlockInternalsHandler::~AdBlockInternalsHandler() = default;
+AdBlockInternalsMessageHandler::~AdBlockInternalsMessageHandler() = default;
 
 // static
-base::Value::Dict AdBlockInternalsHandler::MemoryRecord(
+base::Value::Dict AdBlockInternalsMessageHandler::MemoryRecord(
     const memory_instrumentation::GlobalMemoryDump& dump) {
   base::Value::Dict memory;
   if (dump.process_dumps.empty()) {
@@ -46,79 +43,94 @@ base::Value::Dict AdBlockInternalsHandler::MemoryRecord(
   return memory;
 }
 
-void AdBlockInternalsHandler::GetDebugInfo(GetDebugInfoCallback callback) {
+void AdBlockInternalsMessageHandler::RegisterMessages() {
+  web_ui()->RegisterMessageCallback(
+      "zelko_adblock_internals.getDebugInfo",
+      base::BindRepeating(&AdBlockInternalsMessageHandler::GetDebugInfo,
+                          weak_factory_.GetWeakPtr()));
+  web_ui()->RegisterMessageCallback(
+      "zelko_adblock_internals.discardRegex",
+      base::BindRepeating(&AdBlockInternalsMessageHandler::DiscardRegex,
+                          weak_factory_.GetWeakPtr()));
+}
+
+void AdBlockInternalsMessageHandler::GetDebugInfo(const base::Value::List& args) {
+  // The page's promise names its answer; without one there is no answer
+  // to give.
+  if (args.size() != 1 || !args[0].is_string()) {
+    return;
+  }
+  // 1.
+  AllowJavascript();
   // 2. This process's dump, with the allocator's.
   memory_instrumentation::MemoryInstrumentation::GetInstance()->RequestGlobalDumpForPid(
       getpid(), std::vector<std::string>{kMallocDump},
-      base::BindOnce(&AdBlockInternalsHandler::OnMemoryDump, weak_factory_.GetWeakPtr(),
-                     std::move(callback)));
+      base::BindOnce(&AdBlockInternalsMessageHandler::OnMemoryDump, weak_factory_.GetWeakPtr(),
+                     args[0].Clone()));
 }
 
-void AdBlockInternalsHandler::OnMemoryDump(
-    GetDebugInfoCallback callback, bool success,
+void AdBlockInternalsMessageHandler::OnMemoryDump(
+    base::Value callback_id, bool success,
     std::unique_ptr<memory_instrumentation::GlobalMemoryDump> dump) {
   // 3.
   if (!success || !dump) {
-    std::move(callback).Run(std::string(), kDumpFailed);
+    RejectJavascriptCallback(callback_id, base::Value(kDumpFailed));
     return;
   }
   base::Value::Dict memory = MemoryRecord(*dump);
   // 4. Without a service the engines are empty.
-  if (!service_) {
-    OnEngineDebugInfo(std::move(callback), std::move(memory), base::Value::Dict(),
+  talvex_shields::AdBlockService* service =
+      g_zelko_browser_process ? g_zelko_browser_process->GetAdBlockService() : nullptr;
+  if (!service) {
+    OnEngineDebugInfo(std::move(callback_id), std::move(memory), base::Value::Dict(),
                       base::Value::Dict());
     return;
   }
-  service_->GetDebugInfoAsync(base::BindOnce(&AdBlockInternalsHandler::OnEngineDebugInfo,
-                                             weak_factory_.GetWeakPtr(), std::move(callback),
-                                             std::move(memory)));
+  service->GetDebugInfoAsync(base::BindOnce(&AdBlockInternalsMessageHandler::OnEngineDebugInfo,
+                                            weak_factory_.GetWeakPtr(), std::move(callback_id),
+                                            std::move(memory)));
 }
 
-void AdBlockInternalsHandler::OnEngineDebugInfo(GetDebugInfoCallback callback,
-                                                base::Value::Dict memory,
-                                                base::Value::Dict default_engine,
-                                                base::Value::Dict additional_engine) {
+void AdBlockInternalsMessageHandler::OnEngineDebugInfo(base::Value callback_id,
+                                                       base::Value::Dict memory,
+                                                       base::Value::Dict default_engine,
+                                                       base::Value::Dict additional_engine) {
   // 5.
   base::Value::Dict record;
   record.Set("default_engine", std::move(default_engine));
   record.Set("additional_engine", std::move(additional_engine));
   record.Set("memory", std::move(memory));
-  std::move(callback).Run(base::WriteJson(record).value_or("{}"), std::string());
+  ResolveJavascriptCallback(callback_id, base::Value(std::move(record)));
 }
 
-void AdBlockInternalsHandler::DiscardRegex(const std::string& regex_id) {
+void AdBlockInternalsMessageHandler::DiscardRegex(const base::Value::List& args) {
+  if (args.size() != 1 || !args[0].is_string()) {
+    return;
+  }
+  const std::string& regex_id = args[0].GetString();
   uint64_t id = 0;
+  talvex_shields::AdBlockService* service =
+      g_zelko_browser_process ? g_zelko_browser_process->GetAdBlockService() : nullptr;
   // Digits only: no sign, no blanks, nothing after the number.
-  if (!service_ || regex_id.empty() || regex_id.find_first_not_of("0123456789") != std::string::npos ||
+  if (!service || regex_id.empty() || regex_id.find_first_not_of("0123456789") != std::string::npos ||
       !base::StringToUint64(regex_id, &id)) {
     return;
   }
-  service_->DiscardRegex(id);
+  service->DiscardRegex(id);
 }
 
-AdBlockInternalsWebUI::AdBlockInternalsWebUI(content::WebUI* web_ui)
+AdBlockInternalsWebUI::AdBlockInternalsWebUI(content::WebUI* web_ui, const std::string& host)
     : content::WebUIController(web_ui) {
   Profile* profile =
       Profile::FromBrowserContext(web_ui->GetWebContents()->GetBrowserContext());
-  content::WebUIDataSource* source = content::WebUIDataSource::CreateAndAdd(profile, kHost);
+  content::WebUIDataSource* source = content::WebUIDataSource::CreateAndAdd(profile, host);
   const talvex_webui::WebUIPageResource resources[] = {
       {talvex_shields_resources::kAdBlockInternalsScriptPath, talvex_shields_resources::AdBlockInternalsScript()},
       {talvex_shields_resources::kAdBlockInternalsScriptLicensePath, talvex_shields_resources::AdBlockInternalsScriptLicense()},
   };
-  talvex_webui::SetupZelkoWebUIDataSource(source, kHost, resources,
+  talvex_webui::SetupZelkoWebUIDataSource(source, host, resources,
                                           talvex_shields_resources::AdBlockInternalsHtml());
-  web_ui->interfaces().AddInterface<zelko_adblock_internals::mojom::AdBlockInternalsHandler>(
-      base::BindRepeating(&AdBlockInternalsWebUI::BindHandler, weak_factory_.GetWeakPtr()));
+  web_ui->AddMessageHandler(std::make_unique<AdBlockInternalsMessageHandler>());
 }
 
 AdBlockInternalsWebUI::~AdBlockInternalsWebUI() = default;
-
-void AdBlockInternalsWebUI::BindHandler(
-    mojo::PendingReceiver<zelko_adblock_internals::mojom::AdBlockInternalsHandler> receiver) {
-  handler_.reset();
-  if (receiver.is_valid()) {
-    handler_ = std::make_unique<AdBlockInternalsHandler>(
-        std::move(receiver),
-        g_zelko_browser_process ? g_zelko_browser_process->GetAdBlockService() : nullptr);
-  }
-}

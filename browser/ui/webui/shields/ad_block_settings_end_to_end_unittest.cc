@@ -3,6 +3,7 @@
 // page into its own renderer, its script reaching the handler over the
 // internal pages' bridge, and a site on the loopback server whose ad the
 // page's filters and subscriptions block (seen from the server's side).
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -333,51 +334,101 @@ TEST_F(AdBlockSettingsEndToEndTest, ASubscriptionAddedOnThePageDownloadsAppliesA
   EXPECT_FALSE(service()->subscription_service_manager()->GetSubscription(GURL(list)));
 }
 
-// Values the page hands the handler are checked before anything is sent,
-// and what passes the types is still bounded by the browser.
-TEST_F(AdBlockSettingsEndToEndTest, BadInputFromThePageIsRefused) {
-  content::WebContents* page = OpenSettings();
-  const std::string connect =
-      "const M = 'zelko_shields.mojom.';"
-      "const pipe = mojoBridge.newPipe(M + 'AdBlockSettingsPageHandler');"
-      "const pushes = [];"
-      "mojoBridge.getInterface(M + 'AdBlockSettingsPageHandlerFactory').createPageHandler("
-      "  mojoBridge.newReceiver(M + 'AdBlockSettingsPage', {"
-      "    onGetListSubscriptions(list) { pushes.push(list.length); } }), pipe.receiver);"
-      "const h = pipe.remote;";
-  const struct {
-    const char* call;
-    const char* expected;
-  } kTypeErrors[] = {
-      {"h.updateCustomFilters(42)", "TypeError"},
-      {"h.updateCustomFilters()", "TypeError"},
-      {"h.enableFilterList('uuid', 'true')", "TypeError"},
-      {"h.setSubscriptionEnabled({}, true)", "TypeError"},
-      {"h.submitNewSubscription(['http://127.0.0.1/'])", "TypeError"},
-  };
-  for (const auto& c : kTypeErrors) {
-    EXPECT_EQ(c.expected, Eval(page, "(() => {" + connect + "try { " + c.call +
-                                         "; return 'sent'; } catch (e) { return e.name; } })()"))
-        << c.call;
-  }
-
-  // Past the types: an oversized filter text is not stored, and addresses
-  // that are no list to fetch add nothing.
+// The page's messages are outside input: values of the wrong type, texts
+// past the bounds and addresses that are no list to fetch change nothing
+// and send nothing back; an unknown message is dropped. Messages are
+// handled in order, so the answer to a last "getCustomFilters" comes after
+// every message sent before it.
+TEST_F(AdBlockSettingsEndToEndTest, BadInputFromThePageChangesNothing) {
+  talvex_shields::AdBlockComponentServiceManager* lists = service()->component_service_manager();
+  ASSERT_TRUE(lists);
+  LoadCatalogWithCookieList(lists);
+  lists->EnableFilterList(talvex_shields::kCookieListUuid, false);
   ASSERT_TRUE(service()->custom_filters_provider()->UpdateCustomFilters("||kept.test^"));
-  EXPECT_EQ("false", Eval(page, "(async () => {" + connect +
-                                    "const {stored} = await h.updateCustomFilters('x'.repeat(" +
-                                    base::NumberToString(
-                                        AdBlockSettingsPageHandler::kMaxCustomFiltersBytes + 1) +
-                                    ")); return String(stored); })()"));
-  EXPECT_EQ("||kept.test^", service()->custom_filters_provider()->GetCustomFilters());
+  const std::string list = server_.GetURL("/list.txt").spec();
+  content::WebContents* page = OpenSettings();
+  const std::string uuid = talvex_shields::kCookieListUuid;
   const std::string long_url = "http://127.0.0.1/" + std::string(2100, 'a');
-  EXPECT_EQ("0 0", Eval(page, "(async () => {" + connect +
-                                      "for (const url of ['not a url', 'file:///etc/passwd',"
-                                      " 'http://user:pw@127.0.0.1/list.txt', '" + long_url + "'])"
-                                      "  h.submitNewSubscription(url);"
-                                      "await h.getCustomFilters();"
-                                      "return pushes.join(' '); })()"));
+  const std::string sends[] = {
+      "['updateCustomFilters', [42]]",
+      "['updateCustomFilters', []]",
+      "['updateCustomFilters', ['x'.repeat(" +
+          base::NumberToString(AdBlockSettingsMessageHandler::kMaxCustomFiltersBytes + 1) + ")]]",
+      "['enableFilterList', ['" + uuid + "', 'true']]",
+      "['enableFilterList', [1, true]]",
+      "['enableFilterList', ['" + uuid + "']]",
+      "['setSubscriptionEnabled', [{}, true]]",
+      "['setSubscriptionEnabled', ['" + list + "', 'false']]",
+      "['submitNewSubscription', [['" + list + "']]]",
+      "['submitNewSubscription', ['not a url']]",
+      "['submitNewSubscription', ['file:///etc/passwd']]",
+      "['submitNewSubscription', ['http://user:pw@127.0.0.1/list.txt']]",
+      "['submitNewSubscription', ['" + long_url + "']]",
+      "['submitNewSubscription', []]",
+      "['deleteSubscription', [7]]",
+      "['refreshSubscription', [null]]",
+      "['viewSubscriptionSource', [{}]]",
+      "['noSuchMessage', ['" + list + "']]",
+  };
+  std::string table;
+  for (const std::string& send : sends) {
+    table += send + ",";
+  }
+  // Only the two addresses that parse (a file and one with credentials,
+  // both refused by the service) push the list, unchanged.
+  EXPECT_EQ("0 0|||kept.test^",
+            Eval(page, "(async () => {"
+                       "  const pushes = [];"
+                       "  talvex_adblock.onGetListSubscriptions = (l) => pushes.push(l.length);"
+                       "  const answered = new Promise((r) => { talvex_adblock.onGetCustomFilters = r; });"
+                       "  for (const [name, args] of [" + table + "])"
+                       "    redoze.send('talvex_adblock.' + name, args);"
+                       "  redoze.send('talvex_adblock.getCustomFilters', []);"
+                       "  const text = await answered;"
+                       "  return pushes.join(' ') + '|' + text; })()"));
+  EXPECT_EQ("||kept.test^", service()->custom_filters_provider()->GetCustomFilters());
+  EXPECT_FALSE(lists->IsFilterListEnabled(talvex_shields::kCookieListUuid));
   EXPECT_TRUE(service()->subscription_service_manager()->GetSubscriptions().empty());
+  EXPECT_EQ(1, browser_->tab_strip_model()->count());
+  // The page still works: a good message does what it says.
+  EXPECT_EQ("true", Eval(page, "(async () => {"
+                               "  const pushed = new Promise((r) => { talvex_adblock.onGetListSubscriptions = r; });"
+                               "  redoze.send('talvex_adblock.enableFilterList', ['" + uuid + "', true]);"
+                               "  redoze.send('talvex_adblock.submitNewSubscription', ['" + list + "']);"
+                               "  const pushes = await pushed;"
+                               "  return String(pushes.length === 1 && pushes[0].subscription_url === '" +
+                                   list + "'); })()"));
+  EXPECT_TRUE(lists->IsFilterListEnabled(talvex_shields::kCookieListUuid));
+}
+
+// What the page is sent for a subscription: both times as milliseconds
+// since the epoch (0 for a time never set, infinities for the ends of
+// time), and the list's homepage and title only when it named them.
+TEST(AdBlockSettingsRecordTest, TheSubscriptionRecordHoldsWhatTheListNamed) {
+  talvex_shields::SubscriptionInfo never;
+  never.subscription_url = GURL("https://lists.test/a.txt");
+  never.enabled = true;
+  EXPECT_EQ(R"({"enabled":true,"last_successful_update_attempt":0.0,"last_update_attempt":0.0,)"
+            R"("subscription_url":"https://lists.test/a.txt"})",
+            base::WriteJson(AdBlockSettingsMessageHandler::SubscriptionRecord(never)).value_or(""));
+  talvex_shields::SubscriptionInfo named = never;
+  named.enabled = false;
+  named.last_update_attempt = base::Time::FromMillisecondsSinceUnixEpoch(1700000000000);
+  named.last_successful_update_attempt = base::Time::FromMillisecondsSinceUnixEpoch(1600000000000);
+  named.homepage = "https://lists.test/";
+  named.title = "Lists";
+  const base::Value::Dict record = AdBlockSettingsMessageHandler::SubscriptionRecord(named);
+  EXPECT_EQ(1700000000000.0, record.FindDouble("last_update_attempt"));
+  EXPECT_EQ(1600000000000.0, record.FindDouble("last_successful_update_attempt"));
+  EXPECT_EQ("https://lists.test/", *record.FindString("homepage"));
+  EXPECT_EQ("Lists", *record.FindString("title"));
+  EXPECT_EQ(false, record.FindBool("enabled"));
+  named.last_update_attempt = base::Time::Max();
+  named.last_successful_update_attempt = base::Time::Min();
+  const base::Value::Dict ends = AdBlockSettingsMessageHandler::SubscriptionRecord(named);
+  EXPECT_EQ(std::numeric_limits<double>::infinity(), ends.FindDouble("last_update_attempt"));
+  EXPECT_EQ(-std::numeric_limits<double>::infinity(),
+            ends.FindDouble("last_successful_update_attempt"));
 }
 
 // The cookie-list offer as its page runs it: shown once it loads; its
@@ -560,13 +611,14 @@ TEST_F(AdBlockSettingsEndToEndTest, TheInternalsPageShowsCompiledExpressionsAndD
   EXPECT_EQ("banner[0-9]*\\.png",
             Eval(page, "document.querySelector('tr[data-id] td:nth-child(2)').textContent"));
 
-  // Identifiers that are not plain unsigned 64-bit numbers are ignored.
-  auto* controller = static_cast<AdBlockInternalsWebUI*>(page->GetWebUI()->GetController());
-  ASSERT_TRUE(controller->handler());
-  for (const char* id : {"-1", "12abc", "", " 1", "+1", "18446744073709551616"}) {
-    SCOPED_TRACE(id);
-    controller->handler()->DiscardRegex(id);
-  }
+  // Identifiers that are not plain unsigned 64-bit numbers, or no text,
+  // are ignored (the largest number is one, of no expression here).
+  EXPECT_EQ("sent", Eval(page, "for (const id of ['-1', '12abc', '', ' 1', '+1',"
+                               " '18446744073709551616', '18446744073709551615', 1, null])"
+                               "  redoze.send('zelko_adblock_internals.discardRegex', [id]);"
+                               "redoze.send('zelko_adblock_internals.discardRegex', []);"
+                               "redoze.send('zelko_adblock_internals.discardRegex', ['1', '2']);"
+                               "'sent'"));
   Click(page, "#refresh");
   EXPECT_EQ("ready", WaitFor(page, "document.body.getAttribute('data-state')", "ready"));
   EXPECT_EQ("1", Eval(page, kCompiled));
@@ -583,12 +635,17 @@ TEST_F(AdBlockSettingsEndToEndTest, TheInternalsPageShowsCompiledExpressionsAndD
   EXPECT_EQ("2", WaitFor(page, kCompiled, "2"));
   EXPECT_EQ("banner[0-9]*\\.png", Eval(page, kRegexText));
 
-  // The bridge's own argument checks: a number is not the identifier's
-  // text. (Asking for the interface again replaces the page's handler.)
-  EXPECT_EQ("TypeError",
-            Eval(page, "(() => { try { mojoBridge.getInterface('zelko_adblock_internals.mojom."
-                       "AdBlockInternalsHandler').discardRegex(1); return 'sent'; }"
-                       " catch (e) { return e.name; } })()"));
+  // Two requests at once: each promise gets its own answer.
+  EXPECT_EQ("2 2", Eval(page, "Promise.all([cr.sendWithPromise('zelko_adblock_internals.getDebugInfo'),"
+                              " cr.sendWithPromise('zelko_adblock_internals.getDebugInfo')]).then((both) =>"
+                              " both.map((info) => Number(info.default_engine.compiled_regex_count) +"
+                              " Number(info.additional_engine.compiled_regex_count)).join(' '))"));
+  // A page that goes while its answer is on the way gets nothing, and
+  // its next document asks anew.
+  EXPECT_EQ("sent", Eval(page, "redoze.send('zelko_adblock_internals.getDebugInfo', ['gone']); 'sent'"));
+  Reload(page);
+  EXPECT_EQ("ready", WaitFor(page, "document.body.getAttribute('data-state')", "ready"));
+  EXPECT_EQ("2", Eval(page, kCompiled));
 }
 
 // The memory record of a dump: the allocator's size in whole KiB (as text),
@@ -609,9 +666,9 @@ TEST(AdBlockInternalsMemoryTest, TheRecordHoldsWholeKibibytesOfWhatTheDumpHas) {
       process.allocator_dumps["malloc"]["size"] = *c.malloc_size;
     }
     dump.process_dumps.push_back(std::move(process));
-    EXPECT_EQ(c.expected, base::WriteJson(AdBlockInternalsHandler::MemoryRecord(dump)).value_or(""));
+    EXPECT_EQ(c.expected, base::WriteJson(AdBlockInternalsMessageHandler::MemoryRecord(dump)).value_or(""));
   }
-  EXPECT_EQ("{}", base::WriteJson(AdBlockInternalsHandler::MemoryRecord(
+  EXPECT_EQ("{}", base::WriteJson(AdBlockInternalsMessageHandler::MemoryRecord(
                                       memory_instrumentation::GlobalMemoryDump()))
                       .value_or(""));
 

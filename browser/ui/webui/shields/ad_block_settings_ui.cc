@@ -1,6 +1,7 @@
 #include "browser/ui/webui/shields/ad_block_settings_ui.h"
 
 #include <cmath>
+#include <memory>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -57,133 +58,186 @@ double JsTimeOf(base::Time time) {
   return time.InMillisecondsFSinceUnixEpoch();
 }
 
-std::string StringIn(const base::Value::Dict& dict, const char* key) {
-  const std::string* value = dict.FindString(key);
-  return value ? *value : std::string();
-}
-
 }  // namespace
 
-AdBlockSettingsPageHandler::AdBlockSettingsPageHandler(
-    mojo::PendingReceiver<zelko_shields::mojom::AdBlockSettingsPageHandler> receiver,
-    mojo::PendingRemote<zelko_shields::mojom::AdBlockSettingsPage> page,
-    talvex_shields::AdBlockService* service, content::WebContents* web_contents)
-    : receiver_(this, std::move(receiver)),
-      page_(std::move(page)),
-      service_(service),
-      web_contents_(web_contents) {
-  // The page hears of downloads while it is connected.
-  if (service_ && service_->subscription_service_manager()) {
-    observation_.Observe(service_->subscription_service_manager());
-  }
-}
+AdBlockSettingsMessageHandler::AdBlockSettingsMessageHandler() = default;
 
-AdBlockSettingsPageHandler::~AdBlockSettingsPageHandler() = default;
+AdBlockSettingsMessageHandler::~AdBlockSettingsMessageHandler() = default;
 
 // static
-GURL AdBlockSettingsPageHandler::SubscriptionUrlFrom(const std::string& text) {
-  if (text.size() > kMaxSubscriptionUrlBytes) {
+talvex_shields::AdBlockService* AdBlockSettingsMessageHandler::Service() {
+  return g_zelko_browser_process ? g_zelko_browser_process->GetAdBlockService() : nullptr;
+}
+
+// static
+GURL AdBlockSettingsMessageHandler::SubscriptionUrlAt(const base::Value::List& args) {
+  if (args.empty() || !args[0].is_string() ||
+      args[0].GetString().size() > kMaxSubscriptionUrlBytes) {
     return GURL();
   }
-  return GURL(text);
+  return GURL(args[0].GetString());
 }
 
-void AdBlockSettingsPageHandler::EnableFilterList(const std::string& uuid, bool enabled) {
-  if (service_ && service_->component_service_manager()) {
-    service_->component_service_manager()->EnableFilterList(uuid, enabled);
+// static
+base::Value::Dict AdBlockSettingsMessageHandler::SubscriptionRecord(
+    const talvex_shields::SubscriptionInfo& info) {
+  base::Value::Dict record;
+  record.Set("subscription_url", info.subscription_url.spec());
+  record.Set("enabled", info.enabled);
+  record.Set("last_update_attempt", JsTimeOf(info.last_update_attempt));
+  record.Set("last_successful_update_attempt", JsTimeOf(info.last_successful_update_attempt));
+  if (info.homepage) {
+    record.Set("homepage", *info.homepage);
+  }
+  if (info.title) {
+    record.Set("title", *info.title);
+  }
+  return record;
+}
+
+void AdBlockSettingsMessageHandler::RegisterMessages() {
+  const struct {
+    const char* message;
+    void (AdBlockSettingsMessageHandler::*method)(const base::Value::List&);
+  } kMessages[] = {
+      {"talvex_adblock.enableFilterList", &AdBlockSettingsMessageHandler::EnableFilterList},
+      {"talvex_adblock.getCustomFilters", &AdBlockSettingsMessageHandler::GetCustomFilters},
+      {"talvex_adblock.getRegionalLists", &AdBlockSettingsMessageHandler::GetRegionalLists},
+      {"talvex_adblock.getListSubscriptions",
+       &AdBlockSettingsMessageHandler::GetListSubscriptions},
+      {"talvex_adblock.updateCustomFilters", &AdBlockSettingsMessageHandler::UpdateCustomFilters},
+      {"talvex_adblock.submitNewSubscription",
+       &AdBlockSettingsMessageHandler::SubmitNewSubscription},
+      {"talvex_adblock.setSubscriptionEnabled",
+       &AdBlockSettingsMessageHandler::SetSubscriptionEnabled},
+      {"talvex_adblock.deleteSubscription", &AdBlockSettingsMessageHandler::DeleteSubscription},
+      {"talvex_adblock.refreshSubscription", &AdBlockSettingsMessageHandler::RefreshSubscription},
+      {"talvex_adblock.viewSubscriptionSource",
+       &AdBlockSettingsMessageHandler::ViewSubscriptionSource},
+  };
+  for (const auto& entry : kMessages) {
+    web_ui()->RegisterMessageCallback(
+        entry.message, base::BindRepeating(entry.method, weak_factory_.GetWeakPtr()));
   }
 }
 
-void AdBlockSettingsPageHandler::GetCustomFilters(GetCustomFiltersCallback callback) {
-  std::move(callback).Run(service_ && service_->custom_filters_provider()
-                              ? service_->custom_filters_provider()->GetCustomFilters()
-                              : std::string());
-}
-
-void AdBlockSettingsPageHandler::GetRegionalLists(GetRegionalListsCallback callback) {
-  std::vector<zelko_shields::mojom::RegionalFilterListPtr> lists;
-  if (service_ && service_->component_service_manager()) {
-    for (const base::Value& entry : service_->component_service_manager()->GetRegionalLists()) {
-      if (!entry.is_dict()) {
-        continue;
-      }
-      const base::Value::Dict& dict = entry.GetDict();
-      auto list = zelko_shields::mojom::RegionalFilterList::New();
-      list->uuid = StringIn(dict, "uuid");
-      list->url = StringIn(dict, "url");
-      list->title = StringIn(dict, "title");
-      list->desc = StringIn(dict, "desc");
-      list->support_url = StringIn(dict, "support_url");
-      list->component_id = StringIn(dict, "component_id");
-      list->base64_public_key = StringIn(dict, "base64_public_key");
-      list->enabled = dict.FindBool("enabled").value_or(false);
-      lists.push_back(std::move(list));
-    }
+void AdBlockSettingsMessageHandler::OnJavascriptAllowed() {
+  talvex_shields::AdBlockService* service = Service();
+  if (service && service->subscription_service_manager() && !service_observer_.IsObserving()) {
+    service_observer_.Observe(service->subscription_service_manager());
   }
-  std::move(callback).Run(std::move(lists));
 }
 
-void AdBlockSettingsPageHandler::GetListSubscriptions() {
+void AdBlockSettingsMessageHandler::OnJavascriptDisallowed() {
+  service_observer_.Reset();
+}
+
+void AdBlockSettingsMessageHandler::EnableFilterList(const base::Value::List& args) {
+  if (args.size() < 2 || !args[0].is_string() || !args[1].is_bool()) {
+    return;
+  }
+  talvex_shields::AdBlockService* service = Service();
+  if (service && service->component_service_manager()) {
+    service->component_service_manager()->EnableFilterList(args[0].GetString(), args[1].GetBool());
+  }
+}
+
+void AdBlockSettingsMessageHandler::GetCustomFilters(const base::Value::List& args) {
+  AllowJavascript();
+  talvex_shields::AdBlockService* service = Service();
+  const std::string custom_filters = service && service->custom_filters_provider()
+                                         ? service->custom_filters_provider()->GetCustomFilters()
+                                         : std::string();
+  CallJavascriptFunction("talvex_adblock.onGetCustomFilters", base::Value(custom_filters));
+}
+
+void AdBlockSettingsMessageHandler::GetRegionalLists(const base::Value::List& args) {
+  AllowJavascript();
+  talvex_shields::AdBlockService* service = Service();
+  base::Value::List lists = service && service->component_service_manager()
+                                ? service->component_service_manager()->GetRegionalLists()
+                                : base::Value::List();
+  CallJavascriptFunction("talvex_adblock.onGetRegionalLists", base::Value(std::move(lists)));
+}
+
+void AdBlockSettingsMessageHandler::GetListSubscriptions(const base::Value::List& args) {
+  AllowJavascript();
   PushSubscriptions();
 }
 
-void AdBlockSettingsPageHandler::UpdateCustomFilters(const std::string& custom_filters,
-                                                     UpdateCustomFiltersCallback callback) {
-  const bool stored = custom_filters.size() <= kMaxCustomFiltersBytes && service_ &&
-                      service_->custom_filters_provider() &&
-                      service_->custom_filters_provider()->UpdateCustomFilters(custom_filters);
-  std::move(callback).Run(stored);
+void AdBlockSettingsMessageHandler::UpdateCustomFilters(const base::Value::List& args) {
+  if (args.empty() || !args[0].is_string()) {
+    return;
+  }
+  // A text past the bound is not stored; the page sees the stored text
+  // when it asks again.
+  talvex_shields::AdBlockService* service = Service();
+  if (args[0].GetString().size() > kMaxCustomFiltersBytes || !service ||
+      !service->custom_filters_provider()) {
+    return;
+  }
+  (void)service->custom_filters_provider()->UpdateCustomFilters(args[0].GetString());
 }
 
-void AdBlockSettingsPageHandler::SubmitNewSubscription(const std::string& url) {
-  const GURL list_url = SubscriptionUrlFrom(url);
-  if (!list_url.is_valid() || !service_ || !service_->subscription_service_manager()) {
+void AdBlockSettingsMessageHandler::SubmitNewSubscription(const base::Value::List& args) {
+  AllowJavascript();
+  const GURL list_url = SubscriptionUrlAt(args);
+  talvex_shields::AdBlockService* service = Service();
+  if (!list_url.is_valid() || !service || !service->subscription_service_manager()) {
     return;
   }
   // A refused address (not http or https, or carrying credentials) changes
   // nothing; the page sees the list as it was.
-  (void)service_->subscription_service_manager()->CreateSubscription(list_url);
+  (void)service->subscription_service_manager()->CreateSubscription(list_url);
   PushSubscriptions();
 }
 
-void AdBlockSettingsPageHandler::SetSubscriptionEnabled(const std::string& url, bool enabled) {
-  const GURL list_url = SubscriptionUrlFrom(url);
-  if (!list_url.is_valid() || !service_ || !service_->subscription_service_manager()) {
+void AdBlockSettingsMessageHandler::SetSubscriptionEnabled(const base::Value::List& args) {
+  AllowJavascript();
+  const GURL list_url = SubscriptionUrlAt(args);
+  talvex_shields::AdBlockService* service = Service();
+  if (args.size() < 2 || !args[1].is_bool() || !list_url.is_valid() || !service ||
+      !service->subscription_service_manager()) {
     return;
   }
-  service_->subscription_service_manager()->EnableSubscription(list_url, enabled);
+  service->subscription_service_manager()->EnableSubscription(list_url, args[1].GetBool());
   PushSubscriptions();
 }
 
-void AdBlockSettingsPageHandler::DeleteSubscription(const std::string& url) {
-  const GURL list_url = SubscriptionUrlFrom(url);
-  if (!list_url.is_valid() || !service_ || !service_->subscription_service_manager()) {
+void AdBlockSettingsMessageHandler::DeleteSubscription(const base::Value::List& args) {
+  AllowJavascript();
+  const GURL list_url = SubscriptionUrlAt(args);
+  talvex_shields::AdBlockService* service = Service();
+  if (!list_url.is_valid() || !service || !service->subscription_service_manager()) {
     return;
   }
-  service_->subscription_service_manager()->DeleteSubscription(list_url);
+  service->subscription_service_manager()->DeleteSubscription(list_url);
   PushSubscriptions();
 }
 
-void AdBlockSettingsPageHandler::RefreshSubscription(const std::string& url) {
-  const GURL list_url = SubscriptionUrlFrom(url);
-  if (!list_url.is_valid() || !service_ || !service_->subscription_service_manager()) {
+void AdBlockSettingsMessageHandler::RefreshSubscription(const base::Value::List& args) {
+  AllowJavascript();
+  const GURL list_url = SubscriptionUrlAt(args);
+  talvex_shields::AdBlockService* service = Service();
+  if (!list_url.is_valid() || !service || !service->subscription_service_manager()) {
     return;
   }
   // The list is pushed when the download's outcome is stored.
-  service_->subscription_service_manager()->RefreshSubscription(list_url);
+  service->subscription_service_manager()->RefreshSubscription(list_url);
 }
 
-void AdBlockSettingsPageHandler::ViewSubscriptionSource(const std::string& url) {
-  const GURL list_url = SubscriptionUrlFrom(url);
-  if (!list_url.is_valid() || !service_ || !service_->subscription_service_manager() ||
-      !service_->subscription_service_manager()->GetSubscription(list_url)) {
+void AdBlockSettingsMessageHandler::ViewSubscriptionSource(const base::Value::List& args) {
+  const GURL list_url = SubscriptionUrlAt(args);
+  talvex_shields::AdBlockService* service = Service();
+  if (!list_url.is_valid() || !service || !service->subscription_service_manager() ||
+      !service->subscription_service_manager()->GetSubscription(list_url)) {
     return;
   }
   const base::FilePath file =
-      service_->subscription_service_manager()->SubscriptionDirectory(list_url).Append(
+      service->subscription_service_manager()->SubscriptionDirectory(list_url).Append(
           talvex_shields::AdBlockSubscriptionDownloadManager::kListFile);
   const GURL file_url("file://" + file.value());
-  Browser* browser = FindBrowserWithTab(web_contents_);
+  Browser* browser = FindBrowserWithTab(web_ui()->GetWebContents());
   if (!browser || !file_url.is_valid()) {
     return;
   }
@@ -199,27 +253,22 @@ void AdBlockSettingsPageHandler::ViewSubscriptionSource(const std::string& url) 
   browser->AddTabAt(file_url, -1, /*foreground=*/true);
 }
 
-void AdBlockSettingsPageHandler::OnSubscriptionsChanged() {
-  PushSubscriptions();
+void AdBlockSettingsMessageHandler::OnSubscriptionsChanged() {
+  if (IsJavascriptAllowed() && web_ui()->CanCallJavascript()) {
+    PushSubscriptions();
+  }
 }
 
-void AdBlockSettingsPageHandler::PushSubscriptions() {
-  if (!page_.is_bound() || !service_ || !service_->subscription_service_manager()) {
-    return;
+void AdBlockSettingsMessageHandler::PushSubscriptions() {
+  talvex_shields::AdBlockService* service = Service();
+  base::Value::List records;
+  if (service && service->subscription_service_manager()) {
+    for (const talvex_shields::SubscriptionInfo& info :
+         service->subscription_service_manager()->GetSubscriptions()) {
+      records.Append(SubscriptionRecord(info));
+    }
   }
-  std::vector<zelko_shields::mojom::FilterListSubscriptionPtr> records;
-  for (const talvex_shields::SubscriptionInfo& info :
-       service_->subscription_service_manager()->GetSubscriptions()) {
-    auto record = zelko_shields::mojom::FilterListSubscription::New();
-    record->subscription_url = info.subscription_url.spec();
-    record->enabled = info.enabled;
-    record->last_update_attempt = JsTimeOf(info.last_update_attempt);
-    record->last_successful_update_attempt = JsTimeOf(info.last_successful_update_attempt);
-    record->homepage = info.homepage;
-    record->title = info.title;
-    records.push_back(std::move(record));
-  }
-  page_->OnGetListSubscriptions(std::move(records));
+  CallJavascriptFunction("talvex_adblock.onGetListSubscriptions", base::Value(std::move(records)));
 }
 
 // static
@@ -248,8 +297,7 @@ AdBlockSettingsWebUI::AdBlockSettingsWebUI(content::WebUI* web_ui, const std::st
   };
   talvex_webui::SetupZelkoWebUIDataSource(source, kHost, resources,
                                           talvex_shields_resources::AdBlockSettingsHtml());
-  web_ui->interfaces().AddInterface<zelko_shields::mojom::AdBlockSettingsPageHandlerFactory>(
-      base::BindRepeating(&AdBlockSettingsWebUI::BindFactory, weak_factory_.GetWeakPtr()));
+  web_ui->AddMessageHandler(std::make_unique<AdBlockSettingsMessageHandler>());
   // The settings page (and only it) edits the keyboard shortcuts.
   if (host == kSettingsHost && base::FeatureList::IsEnabled(zelko::features::kZelkoCommands)) {
     web_ui->interfaces().AddInterface<commands::mojom::CommandsService>(base::BindRepeating(
@@ -263,25 +311,4 @@ AdBlockSettingsWebUI::AdBlockSettingsWebUI(content::WebUI* web_ui, const std::st
   }
 }
 
-AdBlockSettingsWebUI::~AdBlockSettingsWebUI() {
-  factory_receiver_.reset();
-  page_handler_.reset();
-}
-
-void AdBlockSettingsWebUI::BindFactory(
-    mojo::PendingReceiver<zelko_shields::mojom::AdBlockSettingsPageHandlerFactory> receiver) {
-  factory_receiver_.reset();
-  if (receiver.is_valid()) {
-    factory_receiver_.Bind(std::move(receiver));
-  }
-}
-
-void AdBlockSettingsWebUI::CreatePageHandler(
-    mojo::PendingRemote<zelko_shields::mojom::AdBlockSettingsPage> page,
-    mojo::PendingReceiver<zelko_shields::mojom::AdBlockSettingsPageHandler> handler) {
-  page_handler_.reset();
-  page_handler_ = std::make_unique<AdBlockSettingsPageHandler>(
-      std::move(handler), std::move(page),
-      g_zelko_browser_process ? g_zelko_browser_process->GetAdBlockService() : nullptr,
-      web_ui()->GetWebContents());
-}
+AdBlockSettingsWebUI::~AdBlockSettingsWebUI() = default;

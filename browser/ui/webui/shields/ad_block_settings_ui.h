@@ -1,87 +1,80 @@
 // The ad-block settings page, "redoze://adblock/": the catalogue's lists,
 // the custom filter text and the filter-list subscriptions of the
-// process-wide ad-block service. The page's script reaches its handler
-// over the internal pages' bridge; the handler pushes the subscription
-// list to the page whenever it changes.
+// process-wide ad-block service. The page's script sends its messages
+// ("talvex_adblock.*") to AdBlockSettingsMessageHandler, which answers by
+// calling the page's functions and pushes the subscription list to the
+// page whenever it changes while the page may be called.
 //
 // UI thread.
 #ifndef BROWSER_UI_WEBUI_SHIELDS_AD_BLOCK_SETTINGS_UI_H_
 #define BROWSER_UI_WEBUI_SHIELDS_AD_BLOCK_SETTINGS_UI_H_
 
 #include <cstddef>
-#include <memory>
 #include <string>
 
-#include "base/memory/raw_ptr.h"
 #include "base/memory/weak_ptr.h"
 #include "base/scoped_observation.h"
+#include "base/values.h"
 #include "components/talvex_shields/browser/ad_block_subscription_service_manager.h"
-#include "components/talvex_shields/core/common/zelko_shields.mojom.h"
 #include "content/public/browser/web_ui_controller.h"
-#include "mojo/public/cpp/bindings/receiver.h"
-#include "mojo/public/cpp/bindings/remote.h"
+#include "content/public/browser/web_ui_message_handler.h"
 
 class GURL;
-
-namespace content {
-class WebContents;
-}
 
 namespace talvex_shields {
 class AdBlockService;
 }
 
-class AdBlockSettingsPageHandler : public zelko_shields::mojom::AdBlockSettingsPageHandler,
-                                   public talvex_shields::SubscriptionServiceObserver {
+class AdBlockSettingsMessageHandler : public content::WebUIMessageHandler,
+                                      public talvex_shields::SubscriptionServiceObserver {
  public:
   // The largest custom filter text the page may store, and the longest
   // subscription address it may hand over.
   static constexpr size_t kMaxCustomFiltersBytes = 1024 * 1024;
   static constexpr size_t kMaxSubscriptionUrlBytes = 2048;
 
-  // `service` (the process's) and `web_contents` (the page's tab) outlive
-  // the handler.
-  AdBlockSettingsPageHandler(
-      mojo::PendingReceiver<zelko_shields::mojom::AdBlockSettingsPageHandler> receiver,
-      mojo::PendingRemote<zelko_shields::mojom::AdBlockSettingsPage> page,
-      talvex_shields::AdBlockService* service, content::WebContents* web_contents);
-  AdBlockSettingsPageHandler(const AdBlockSettingsPageHandler&) = delete;
-  AdBlockSettingsPageHandler& operator=(const AdBlockSettingsPageHandler&) = delete;
-  ~AdBlockSettingsPageHandler() override;
+  AdBlockSettingsMessageHandler();
+  AdBlockSettingsMessageHandler(const AdBlockSettingsMessageHandler&) = delete;
+  AdBlockSettingsMessageHandler& operator=(const AdBlockSettingsMessageHandler&) = delete;
+  ~AdBlockSettingsMessageHandler() override;
 
-  // zelko_shields::mojom::AdBlockSettingsPageHandler:
-  void EnableFilterList(const std::string& uuid, bool enabled) override;
-  void GetCustomFilters(GetCustomFiltersCallback callback) override;
-  void GetRegionalLists(GetRegionalListsCallback callback) override;
-  void GetListSubscriptions() override;
-  void UpdateCustomFilters(const std::string& custom_filters,
-                           UpdateCustomFiltersCallback callback) override;
-  void SubmitNewSubscription(const std::string& url) override;
-  void SetSubscriptionEnabled(const std::string& url, bool enabled) override;
-  void DeleteSubscription(const std::string& url) override;
-  void RefreshSubscription(const std::string& url) override;
-  void ViewSubscriptionSource(const std::string& url) override;
+  // content::WebUIMessageHandler:
+  void RegisterMessages() override;
+  void OnJavascriptAllowed() override;
+  void OnJavascriptDisallowed() override;
 
   // talvex_shields::SubscriptionServiceObserver:
   void OnSubscriptionsChanged() override;
 
+  // The subscription record the page gets for one subscription.
+  static base::Value::Dict SubscriptionRecord(const talvex_shields::SubscriptionInfo& info);
+
  private:
-  // The subscription the page named, or an invalid URL for text that is too
-  // long or no URL at all.
-  static GURL SubscriptionUrlFrom(const std::string& text);
+  // The process's service; null in a browser without one.
+  static talvex_shields::AdBlockService* Service();
+  // The subscription a message's first argument names, or an invalid URL
+  // for a value that is no string, too long, or no URL at all.
+  static GURL SubscriptionUrlAt(const base::Value::List& args);
+
+  void EnableFilterList(const base::Value::List& args);
+  void GetCustomFilters(const base::Value::List& args);
+  void GetRegionalLists(const base::Value::List& args);
+  void GetListSubscriptions(const base::Value::List& args);
+  void UpdateCustomFilters(const base::Value::List& args);
+  void SubmitNewSubscription(const base::Value::List& args);
+  void SetSubscriptionEnabled(const base::Value::List& args);
+  void DeleteSubscription(const base::Value::List& args);
+  void RefreshSubscription(const base::Value::List& args);
+  void ViewSubscriptionSource(const base::Value::List& args);
   void PushSubscriptions();
 
-  mojo::Receiver<zelko_shields::mojom::AdBlockSettingsPageHandler> receiver_;
-  mojo::Remote<zelko_shields::mojom::AdBlockSettingsPage> page_;
-  raw_ptr<talvex_shields::AdBlockService> service_;
-  raw_ptr<content::WebContents> web_contents_;
   base::ScopedObservation<talvex_shields::AdBlockSubscriptionServiceManager,
                           talvex_shields::SubscriptionServiceObserver>
-      observation_{this};
+      service_observer_{this};
+  base::WeakPtrFactory<AdBlockSettingsMessageHandler> weak_factory_{this};
 };
 
-class AdBlockSettingsWebUI : public content::WebUIController,
-                             public zelko_shields::mojom::AdBlockSettingsPageHandlerFactory {
+class AdBlockSettingsWebUI : public content::WebUIController {
  public:
   static constexpr char kHost[] = "adblock";
   static constexpr char kPageUrl[] = "redoze://adblock/";
@@ -101,22 +94,6 @@ class AdBlockSettingsWebUI : public content::WebUIController,
   AdBlockSettingsWebUI(const AdBlockSettingsWebUI&) = delete;
   AdBlockSettingsWebUI& operator=(const AdBlockSettingsWebUI&) = delete;
   ~AdBlockSettingsWebUI() override;
-
-  // zelko_shields::mojom::AdBlockSettingsPageHandlerFactory: a repeated
-  // call replaces the handler.
-  void CreatePageHandler(
-      mojo::PendingRemote<zelko_shields::mojom::AdBlockSettingsPage> page,
-      mojo::PendingReceiver<zelko_shields::mojom::AdBlockSettingsPageHandler> handler) override;
-
-  AdBlockSettingsPageHandler* page_handler() const { return page_handler_.get(); }
-
- private:
-  void BindFactory(
-      mojo::PendingReceiver<zelko_shields::mojom::AdBlockSettingsPageHandlerFactory> receiver);
-
-  mojo::Receiver<zelko_shields::mojom::AdBlockSettingsPageHandlerFactory> factory_receiver_{this};
-  std::unique_ptr<AdBlockSettingsPageHandler> page_handler_;
-  base::WeakPtrFactory<AdBlockSettingsWebUI> weak_factory_{this};
 };
 
 #endif  // BROWSER_UI_WEBUI_SHIELDS_AD_BLOCK_SETTINGS_UI_H_

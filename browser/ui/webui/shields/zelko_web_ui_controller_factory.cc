@@ -34,7 +34,7 @@ std::unique_ptr<content::WebUIController> ZelkoWebUIControllerFactory::CreateWeb
     return std::make_unique<CookieListOptInWebUI>(web_ui);
   }
   if (url.host() == AdBlockInternalsWebUI::kHost) {
-    return std::make_unique<AdBlockInternalsWebUI>(web_ui);
+    return std::make_unique<AdBlockInternalsWebUI>(web_ui, url.host());
   }
   if (AdBlockSettingsWebUI::Serves(url)) {
     return std::make_unique<AdBlockSettingsWebUI>(web_ui, url.host());
