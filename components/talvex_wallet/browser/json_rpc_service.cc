@@ -17,6 +17,7 @@
 #include "components/talvex_wallet/browser/simple_hash_client.h"
 #include "components/talvex_wallet/browser/name_resolution_task_map.h"
 #include "components/talvex_wallet/browser/sns_resolver_task.h"
+#include "components/talvex_wallet/browser/wallet_prefs.h"
 #include "components/talvex_wallet/browser/wallet_service_headers.h"
 #include "components/talvex_wallet/browser/unstoppable_domains_multichain_calls.h"
 #include "components/talvex_wallet/browser/json_rpc_response_parser.h"
@@ -624,12 +625,7 @@ void JsonRpcService::NotifySwitchChainRequestProcessed(const std::string& reques
 
 void JsonRpcService::Reset() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  for (const char* pref :
-       {"zelko.wallet.custom_networks", "zelko.wallet.hidden_networks",
-        "zelko.wallet.selected_networks", "zelko.wallet.selected_networks_origin",
-        kSupportEip1559OnLocalhostChain}) {
-    prefs_->ClearPref(pref);
-  }
+  ClearJsonRpcServiceProfilePrefs(prefs_);
   add_chain_pending_requests_.clear();
   auto requests = std::move(switch_chain_requests_);
   switch_chain_requests_.clear();

@@ -27,6 +27,7 @@
 #include "components/talvex_wallet/browser/keyring_loader.h"
 #include "components/talvex_wallet/browser/mnemonic_utils.h"
 #include "components/talvex_wallet/browser/solana_keyring.h"
+#include "components/talvex_wallet/browser/wallet_prefs.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
 #include "components/talvex_wallet/common/aes_gcm_siv.h"
 #include "components/talvex_wallet/common/base58.h"
@@ -955,12 +956,7 @@ void KeyringService::ResetKeepingAccountEntries(bool notify) {
   account_cache_.reset();
   auto_lock_timer_.Stop();
   DropKeysAndKeyrings();
-  for (const char* pref :
-       {prefs::kZelkoWalletKeyrings, prefs::kZelkoWalletUnusedAutoLockMinutes,
-        prefs::kZelkoWalletSelectedWalletAccount, prefs::kZelkoWalletSelectedEthDappAccount,
-        prefs::kZelkoWalletSelectedSolDappAccount, prefs::kZelkoWalletAutoLockMinutes}) {
-    profile_prefs_->ClearPref(pref);
-  }
+  ClearKeyringServiceProfilePrefs(profile_prefs_);
   if (notify) {
     NotifyObservers(&mojom::KeyringServiceObserver::WalletReset);
   }

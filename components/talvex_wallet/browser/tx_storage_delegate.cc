@@ -8,6 +8,7 @@
 #include "components/prefs/pref_service.h"
 #include "components/prefs/scoped_user_pref_update.h"
 #include "components/talvex_wallet/browser/network_utils.h"
+#include "components/talvex_wallet/browser/wallet_prefs.h"
 #include "components/talvex_wallet/common/pref_names.h"
 #include "components/value_store/value_store_frontend.h"
 
@@ -139,7 +140,7 @@ void ClearTransactionPrefs(PrefService* prefs) {
                                 prefs::kZelkoWalletTransactionsFromPrefsToDBMigrated};
   bool set[std::size(kFlags)];
   for (size_t i = 0; i < std::size(kFlags); ++i) set[i] = prefs->GetBoolean(kFlags[i]);
-  prefs->ClearPref(prefs::kZelkoWalletTransactions);
+  ClearTxServiceProfilePrefs(prefs);
   for (size_t i = 0; i < std::size(kFlags); ++i) {
     if (set[i]) prefs->SetBoolean(kFlags[i], true);
   }

@@ -32,6 +32,16 @@ void RegisterZelkoWalletServiceProfilePrefsForMigration(PrefRegistrySimple* regi
 // no-op once done.
 void MigrateObsoleteWalletProfilePrefs(PrefService* prefs);
 
+// The other services' parts of a wallet reset, each run by its service:
+// the networks (JSON-RPC service), the keyrings and the selected accounts
+// (keyring service; the core list, then the auto-lock time), and the
+// legacy transaction store (transaction storage). Each key reads as its
+// default again; "talvex.wallet.keyrings" is in none of them.
+void ClearJsonRpcServiceProfilePrefs(PrefService* prefs);
+void ClearCoreKeyringServiceProfilePrefs(PrefService* prefs);
+void ClearKeyringServiceProfilePrefs(PrefService* prefs);
+void ClearTxServiceProfilePrefs(PrefService* prefs);
+
 // The hub's part of a wallet reset: the asset list, the currencies, the
 // allowance cache, the discovery and pin records and the usage records
 // go back to their defaults.

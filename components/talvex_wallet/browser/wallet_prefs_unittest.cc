@@ -1,11 +1,15 @@
 #include "components/talvex_wallet/browser/wallet_prefs.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/json/json_reader.h"
 #include "components/prefs/testing_pref_service.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
 #include "components/talvex_wallet/browser/network_utils.h"
+#include "components/talvex_wallet/browser/tx_storage_delegate.h"
+#include "components/talvex_wallet/browser/keyring_service.h"
 #include "gtest/gtest.h"
 
 namespace talvex_wallet {
@@ -151,6 +155,66 @@ TEST_F(WalletPrefsTest, ObsoleteFlagsAreCleared) {
   MigrateObsoleteWalletProfilePrefs(&prefs_);
   EXPECT_FALSE(prefs_.HasPrefPath("zelko.wallet.user.assets.add_is_nft_migrated"));
   EXPECT_FALSE(prefs_.HasPrefPath("zelko.wallet.deprecated_ethereum_test_networks_migrated"));
+}
+
+// Each service's clearing routine puts exactly its own keys back to their
+// defaults; the product account's keyrings stay.
+TEST(WalletPrefsClearingTest, EachRoutineClearsItsOwnKeysOnly) {
+  TestingPrefServiceSimple prefs;
+  RegisterNetworkPrefs(prefs.registry());
+  RegisterKeyringServiceProfilePrefs(prefs.registry());
+  RegisterTransactionPrefs(prefs.registry());
+  const std::vector<std::string> kNetworks = {
+      "zelko.wallet.custom_networks", "zelko.wallet.hidden_networks",
+      "zelko.wallet.selected_networks", "zelko.wallet.selected_networks_origin",
+      "zelko.wallet.support_eip1559_on_localhost_chain"};
+  const std::vector<std::string> kCoreKeyring = {
+      "zelko.wallet.keyrings", "zelko.wallet.unused_auto_lock_minutes",
+      "zelko.wallet.selected_wallet_account", "zelko.wallet.selected_eth_dapp_account",
+      "zelko.wallet.selected_sol_dapp_account"};
+  std::vector<std::string> keyring = kCoreKeyring;
+  keyring.push_back("zelko.wallet.auto_lock_minutes");
+  const std::vector<std::string> kTransactions = {"zelko.wallet.transactions"};
+  std::vector<std::string> every = kNetworks;
+  every.insert(every.end(), keyring.begin(), keyring.end());
+  every.insert(every.end(), kTransactions.begin(), kTransactions.end());
+  every.push_back("talvex.wallet.keyrings");
+
+  const struct {
+    const char* name;
+    void (*clear)(PrefService*);
+    const std::vector<std::string>* cleared;
+  } kRoutines[] = {
+      {"networks", &ClearJsonRpcServiceProfilePrefs, &kNetworks},
+      {"core keyring", &ClearCoreKeyringServiceProfilePrefs, &kCoreKeyring},
+      {"keyring", &ClearKeyringServiceProfilePrefs, &keyring},
+      {"transactions", &ClearTxServiceProfilePrefs, &kTransactions},
+  };
+  for (const auto& routine : kRoutines) {
+    SCOPED_TRACE(routine.name);
+    for (const std::string& key : every) {
+      const PrefService::Preference* pref = prefs.FindPreference(key);
+      ASSERT_TRUE(pref) << key;
+      base::Value other;
+      switch (pref->GetValue()->type()) {
+        case base::Value::Type::BOOLEAN: other = base::Value(!pref->GetValue()->GetBool()); break;
+        case base::Value::Type::INTEGER: other = base::Value(pref->GetValue()->GetInt() + 7); break;
+        case base::Value::Type::STRING: other = base::Value("x"); break;
+        default: other = base::Value(base::Value::Dict().Set("x", 1)); break;
+      }
+      prefs.Set(key, std::move(other));
+    }
+    routine.clear(&prefs);
+    for (const std::string& key : every) {
+      const bool should_clear =
+          std::find(routine.cleared->begin(), routine.cleared->end(), key) != routine.cleared->end();
+      EXPECT_EQ(prefs.FindPreference(key)->HasUserSetting(), !should_clear) << key;
+    }
+  }
+  // Cleared keys read as their defaults.
+  ClearKeyringServiceProfilePrefs(&prefs);
+  EXPECT_EQ(prefs.GetInteger("zelko.wallet.auto_lock_minutes"), 30);
+  EXPECT_EQ(prefs.GetInteger("zelko.wallet.unused_auto_lock_minutes"), 10);
 }
 
 }  // namespace
