@@ -648,6 +648,7 @@ TEST_F(ZelkoBrowserViewTest, ADownloadItemShowsItsOriginWhileThePointerIsOverIt)
   views_list[1]->SetMode(DownloadItemView::Mode::kDeepScanning);
   const std::u16string name = views_list[1]->accessible_name();
   EXPECT_EQ(name.find(cases[1].origin), name.rfind(cases[1].origin));
+  EXPECT_EQ(name, views_list[1]->GetAccessibleName());
 }
 
 TEST_F(ZelkoBrowserViewTest, TheToolbarMovesAndResizesTheWindowAtItsEdges) {

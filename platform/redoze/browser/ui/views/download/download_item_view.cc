@@ -30,7 +30,7 @@ void DownloadItemView::SetMode(Mode mode) {
   mode_ = mode;
   UpdateLabels();
   const download::DownloadItem* item = model_->GetDownloadItem();
-  accessible_name_ = item ? base::UTF8ToUTF16(item->GetFileNameToReportUser()) : std::u16string();
+  set_accessible_name(item ? base::UTF8ToUTF16(item->GetFileNameToReportUser()) : std::u16string());
 }
 
 void DownloadItemView::UpdateLabels() {

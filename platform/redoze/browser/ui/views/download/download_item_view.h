@@ -34,7 +34,11 @@ class DownloadItemView : public views::View {
   const std::u16string& tooltip_text() const { return tooltip_text_; }
   void set_tooltip_text(const std::u16string& text) { tooltip_text_ = text; }
   const std::u16string& accessible_name() const { return accessible_name_; }
-  void set_accessible_name(const std::u16string& name) { accessible_name_ = name; }
+  // Also the name assistive technology reads for the item.
+  void set_accessible_name(const std::u16string& name) {
+    accessible_name_ = name;
+    SetAccessibleName(name);
+  }
 
   virtual void SetMode(Mode mode);
   // Sets the labels' texts and which of them show.
