@@ -124,10 +124,16 @@ zelko_shields::mojom::ZelkoShields* ShieldsTabObserver::GetShieldsRemote(
       it->second.BindNewPipeAndPassReceiver();
   render_frame_host->GetRemoteAssociatedInterface(std::move(receiver));
   it = find(render_frame_host);
-  if (it != shields_remotes_.end() && it->first == render_frame_host) {
+  const bool kept = it != shields_remotes_.end() && it->first == render_frame_host;
+  if (kept && render_frame_host->IsRenderFrameLive()) {
     return it->second.get();
   }
-  // The frame went again at once: what is sent goes nowhere.
+  // No renderer frame came of it (or it went again at once): no entry is
+  // kept, since such a frame is never told deleted, and what is sent goes
+  // nowhere.
+  if (kept) {
+    shields_remotes_.erase(it);
+  }
   dropped_remote_.reset();
   std::ignore = dropped_remote_.BindNewPipeAndPassReceiver();
   return dropped_remote_.get();

@@ -300,4 +300,17 @@ TEST_F(ShieldsTabTest, AnObserverRegisteredTwiceIsToldOnce) {
   EXPECT_EQ(1, observer.changes);
 }
 
+// A frame whose renderer frame never comes (a tab without renderers) is
+// never told deleted: it keeps no remote that a later frame at its address
+// could find.
+TEST_F(ShieldsTabTest, AFrameWithoutARendererFrameKeepsNoRemote) {
+  auto tab = NewTab(profile_.get());
+  ShieldsTabObserver* observer = ShieldsTabObserver::FromWebContents(tab.get());
+  ASSERT_FALSE(tab->GetPrimaryMainFrame()->IsRenderFrameLive());
+  Navigation navigation(tab.get(), false, false, false);
+  navigation.set_is_in_main_frame(true);
+  static_cast<content::WebContentsObserver*>(observer)->ReadyToCommitNavigation(&navigation);
+  EXPECT_EQ(0u, observer->shields_remote_count_for_testing());
+}
+
 }  // namespace
