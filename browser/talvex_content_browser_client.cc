@@ -75,10 +75,13 @@ void TalvexContentBrowserClient::ReleaseSafeBrowsingService() {
 std::vector<std::unique_ptr<content::URLLoaderThrottle>>
 TalvexContentBrowserClient::CreateURLLoaderThrottles(
     const network::ResourceRequest& request, content::BrowserContext* browser_context,
-    const base::RepeatingCallback<content::WebContents*()>& wc_getter, int frame_tree_node_id) {
+    const base::RepeatingCallback<content::WebContents*()>& wc_getter,
+    content::NavigationUIData* navigation_ui_data, int frame_tree_node_id,
+    std::optional<int64_t> navigation_id) {
   std::vector<std::unique_ptr<content::URLLoaderThrottle>> throttles =
       ZelkoContentBrowserClient::CreateURLLoaderThrottles(request, browser_context, wc_getter,
-                                                          frame_tree_node_id);
+                                                          navigation_ui_data, frame_tree_node_id,
+                                                          navigation_id);
   // An address the profile's allow-list covers is never checked.
   Profile* profile = Profile::FromBrowserContext(browser_context);
   if (profile && talvex_safe_browsing::IsUrlAllowlistedByPolicy(request.url, *profile->GetPrefs())) {

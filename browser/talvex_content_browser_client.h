@@ -54,7 +54,8 @@ class TalvexContentBrowserClient : public ZelkoContentBrowserClient {
   std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateURLLoaderThrottles(
       const network::ResourceRequest& request, content::BrowserContext* browser_context,
       const base::RepeatingCallback<content::WebContents*()>& wc_getter,
-      int frame_tree_node_id) override;
+      content::NavigationUIData* navigation_ui_data, int frame_tree_node_id,
+      std::optional<int64_t> navigation_id) override;
   // After the core layer's list: safe browsing's warning-page throttle.
   std::vector<std::unique_ptr<content::NavigationThrottle>> CreateThrottlesForNavigation(
       content::NavigationHandle* navigation_handle) override;

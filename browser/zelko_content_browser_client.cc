@@ -479,10 +479,13 @@ bool ZelkoContentBrowserClient::IsHandledURL(const GURL& url) {
 std::vector<std::unique_ptr<content::URLLoaderThrottle>>
 ZelkoContentBrowserClient::CreateURLLoaderThrottles(
     const network::ResourceRequest& request, content::BrowserContext* browser_context,
-    const base::RepeatingCallback<content::WebContents*()>& wc_getter, int frame_tree_node_id) {
+    const base::RepeatingCallback<content::WebContents*()>& wc_getter,
+    content::NavigationUIData* navigation_ui_data, int frame_tree_node_id,
+    std::optional<int64_t> navigation_id) {
   std::vector<std::unique_ptr<content::URLLoaderThrottle>> throttles =
-      DurezeviContentBrowserClient::CreateURLLoaderThrottles(request, browser_context, wc_getter,
-                                                             frame_tree_node_id);
+      DurezeviContentBrowserClient::CreateURLLoaderThrottles(
+          request, browser_context, wc_getter, navigation_ui_data, frame_tree_node_id,
+          navigation_id);
   // 2. Loads for something other than a tab get only the platform's.
   if (!wc_getter || !wc_getter.Run()) {
     return throttles;

@@ -126,7 +126,8 @@ class ZelkoContentBrowserClient : public DurezeviContentBrowserClient {
   std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateURLLoaderThrottles(
       const network::ResourceRequest& request, content::BrowserContext* browser_context,
       const base::RepeatingCallback<content::WebContents*()>& wc_getter,
-      int frame_tree_node_id) override;
+      content::NavigationUIData* navigation_ui_data, int frame_tree_node_id,
+      std::optional<int64_t> navigation_id) override;
   bool WillInterceptWebSocket(content::RenderFrameHost* frame) override;
   void CreateWebSocket(content::RenderFrameHost* frame, network::WebSocketFactory factory,
                        const GURL& url, const GURL& site_for_cookies,

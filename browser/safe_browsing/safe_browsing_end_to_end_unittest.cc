@@ -387,7 +387,7 @@ TEST_F(SafeBrowsingEndToEndTest, ALoadTheAllowlistPolicyCoversGetsNoSafeBrowsing
                                   base::BindRepeating([]() -> content::WebContents* {
                                     return nullptr;
                                   }),
-                                  -1)
+                                  /*navigation_ui_data=*/nullptr, -1, std::nullopt)
         .size();
   };
   const size_t checked = throttle_count("https://phish.test/login/kit.js");

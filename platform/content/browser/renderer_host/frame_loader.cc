@@ -111,7 +111,8 @@ WebContents* TabOfFrameTreeNode(int frame_tree_node_id) {
 // The embedder's throttles of one load of the frame; none once its tab is
 // gone.
 std::vector<std::unique_ptr<URLLoaderThrottle>> ThrottlesForFrameRequest(
-    int frame_tree_node_id, const network::ResourceRequest& request) {
+    int frame_tree_node_id, std::optional<int64_t> navigation_id,
+    base::WeakPtr<NavigationHandle> navigation, const network::ResourceRequest& request) {
   ContentClient* client = GetContentClient();
   WebContents* web_contents = WebContents::FromFrameTreeNodeId(frame_tree_node_id);
   if (!client || !client->browser() || !web_contents) {
@@ -119,7 +120,8 @@ std::vector<std::unique_ptr<URLLoaderThrottle>> ThrottlesForFrameRequest(
   }
   return client->browser()->CreateURLLoaderThrottles(
       request, web_contents->GetBrowserContext(),
-      base::BindRepeating(&TabOfFrameTreeNode, frame_tree_node_id), frame_tree_node_id);
+      base::BindRepeating(&TabOfFrameTreeNode, frame_tree_node_id),
+      navigation ? navigation->GetNavigationUIData() : nullptr, frame_tree_node_id, navigation_id);
 }
 
 // The embedder's login delegate for a challenge of one of the frame's
@@ -143,7 +145,8 @@ std::unique_ptr<LoginDelegate> LoginDelegateForFrameRequest(
 
 scoped_refptr<network::SharedURLLoaderFactory> CreateFrameURLLoaderFactory(
     RenderFrameHost* frame, ContentBrowserClient::URLLoaderFactoryType type,
-    const url::Origin& initiator, std::optional<int64_t> navigation_id) {
+    const url::Origin& initiator, std::optional<int64_t> navigation_id,
+    base::WeakPtr<NavigationHandle> navigation) {
   BrowserContext* context = frame->GetBrowserContext();
   network::URLLoaderFactoryBuilder builder;
   ContentClient* client = GetContentClient();
@@ -180,7 +183,8 @@ scoped_refptr<network::SharedURLLoaderFactory> CreateFrameURLLoaderFactory(
   }
   // Outermost: the embedder's throttles see each load before any proxy.
   return base::MakeRefCounted<ThrottlingURLLoaderFactory>(
-      base::BindRepeating(&ThrottlesForFrameRequest, frame->GetFrameTreeNodeId()),
+      base::BindRepeating(&ThrottlesForFrameRequest, frame->GetFrameTreeNodeId(), navigation_id,
+                          std::move(navigation)),
       std::move(chain));
 }
 

@@ -36,15 +36,18 @@ class SharedURLLoaderFactory;
 
 namespace content {
 
+class NavigationHandle;
 class NavigationRequest;
 class RenderFrameHost;
 class WebContents;
 
 // A factory for `frame`'s loads of `type` over its context's network share,
-// with whatever proxies the embedder puts in front of it.
+// with whatever proxies the embedder puts in front of it. A navigation's
+// factory names it, so that its loads' throttles see its id and data.
 scoped_refptr<network::SharedURLLoaderFactory> CreateFrameURLLoaderFactory(
     RenderFrameHost* frame, ContentBrowserClient::URLLoaderFactoryType type,
-    const url::Origin& initiator, std::optional<int64_t> navigation_id);
+    const url::Origin& initiator, std::optional<int64_t> navigation_id,
+    base::WeakPtr<NavigationHandle> navigation = base::WeakPtr<NavigationHandle>());
 // The jar and SameSite standing of `request`, a load of the frame
 // `frame_tree_node_id`; none when it goes without cookies.
 std::optional<CookieAccess> CookieAccessForFrameRequest(int frame_tree_node_id,

@@ -137,6 +137,9 @@ bool NavigationRequest::IsInPrimaryMainFrame() const {
 
 void NavigationRequest::Start() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (ContentClient* client = GetContentClient(); client && client->browser()) {
+    navigation_ui_data_ = client->browser()->GetNavigationUIData(this);
+  }
   auto weak = weak_factory_.GetWeakPtr();
   web_contents_->NotifyDidStartNavigation(this);
   if (!weak) {
@@ -398,7 +401,7 @@ void NavigationRequest::StartRequest() {
   if (!factory_) {
     factory_ = CreateFrameURLLoaderFactory(
         frame_, ContentBrowserClient::URLLoaderFactoryType::kNavigation,
-        params_.initiator_origin.value_or(url::Origin()), navigation_id_);
+        params_.initiator_origin.value_or(url::Origin()), navigation_id_, GetWeakHandle());
   }
   auto request = std::make_unique<network::ResourceRequest>();
   request->url = GetURL();

@@ -83,6 +83,7 @@ class NavigationRequest : public NavigationHandle {
 
   // NavigationHandle:
   int64_t GetNavigationId() const override { return navigation_id_; }
+  NavigationUIData* GetNavigationUIData() const override { return navigation_ui_data_.get(); }
   const GURL& GetURL() const override { return redirect_chain_.back(); }
   const std::vector<GURL>& GetRedirectChain() const override { return redirect_chain_; }
   WebContents* GetWebContents() const override { return web_contents_; }
@@ -170,6 +171,7 @@ class NavigationRequest : public NavigationHandle {
   NavigationController::LoadURLParams params_;
   DoneCallback done_;
   const int64_t navigation_id_;
+  std::unique_ptr<NavigationUIData> navigation_ui_data_;
   ui::PageTransition transition_;
   std::vector<GURL> redirect_chain_;
   net::HttpRequestHeaders request_headers_;

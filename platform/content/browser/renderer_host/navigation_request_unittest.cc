@@ -16,6 +16,9 @@
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/navigation_throttle.h"
+#include "content/public/browser/navigation_ui_data.h"
+#include "content/public/common/url_loader_throttle.h"
+#include "services/network/public/cpp/resource_request.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
@@ -413,6 +416,76 @@ TEST_F(NavigationRequestTest, ReNavigationFromAThrottleTakesOverTheTab) {
   EXPECT_TRUE(ui::PageTransitionIsRedirect(
       tab_->GetController().GetLastCommittedEntry()->GetTransitionType()));
   SetBrowserClientForTesting(&client_);
+}
+
+// The embedder's data of a navigation, and what its document loads' throttles
+// were created with.
+class NavigationDataClient : public ContentBrowserClient {
+ public:
+  class Data : public NavigationUIData {};
+
+  std::unique_ptr<NavigationUIData> GetNavigationUIData(NavigationHandle* handle) override {
+    auto data = std::make_unique<Data>();
+    made = data.get();
+    return data;
+  }
+  std::vector<std::unique_ptr<URLLoaderThrottle>> CreateURLLoaderThrottles(
+      const network::ResourceRequest& request, BrowserContext* browser_context,
+      const base::RepeatingCallback<WebContents*()>& wc_getter,
+      NavigationUIData* navigation_ui_data, int frame_tree_node_id,
+      std::optional<int64_t> navigation_id) override {
+    seen.push_back({request.url.path(), navigation_ui_data, navigation_id});
+    return {};
+  }
+
+  struct Seen {
+    std::string path;
+    NavigationUIData* data;
+    std::optional<int64_t> navigation_id;
+  };
+  NavigationUIData* made = nullptr;
+  std::vector<Seen> seen;
+};
+
+// Each navigation's document load is throttled with that navigation's own
+// data and id, and the next navigation brings its own.
+TEST_F(NavigationRequestTest, DocumentLoadThrottlesSeeTheirNavigationsDataAndId) {
+  NavigationDataClient client;
+  SetBrowserClientForTesting(&client);
+  std::vector<int64_t> ids;
+  std::vector<NavigationUIData*> handle_data;
+  class Ids : public WebContentsObserver {
+   public:
+    Ids(WebContents* tab, std::vector<int64_t>* ids, std::vector<NavigationUIData*>* data)
+        : WebContentsObserver(tab), ids_(ids), data_(data) {}
+    void DidStartNavigation(NavigationHandle* handle) override {
+      ids_->push_back(handle->GetNavigationId());
+      data_->push_back(handle->GetNavigationUIData());
+    }
+    std::vector<int64_t>* ids_;
+    std::vector<NavigationUIData*>* data_;
+  } observer(tab_.get(), &ids, &handle_data);
+
+  Navigate(server_.GetURL("/first"));
+  NavigationUIData* first_data = client.made;
+  Navigate(server_.GetURL("/hop"));
+  NavigationUIData* second_data = client.made;
+  SetBrowserClientForTesting(&client_);
+
+  ASSERT_EQ(2u, ids.size());
+  ASSERT_NE(nullptr, first_data);
+  EXPECT_NE(ids[0], ids[1]);
+  EXPECT_EQ(first_data, handle_data[0]);
+  EXPECT_EQ(second_data, handle_data[1]);
+  std::vector<std::string> paths;
+  for (const NavigationDataClient::Seen& seen : client.seen) {
+    paths.push_back(seen.path);
+    const bool first = seen.path == "/first";
+    EXPECT_EQ(first ? first_data : second_data, seen.data) << seen.path;
+    EXPECT_EQ(first ? ids[0] : ids[1], seen.navigation_id) << seen.path;
+  }
+  // The redirect's target is loaded anew, under the same navigation.
+  EXPECT_EQ((std::vector<std::string>{"/first", "/hop", "/target"}), paths);
 }
 
 }  // namespace

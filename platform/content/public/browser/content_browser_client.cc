@@ -71,8 +71,15 @@ UserAgentMetadata ContentBrowserClient::GetUserAgentMetadata() {
 
 std::vector<std::unique_ptr<URLLoaderThrottle>> ContentBrowserClient::CreateURLLoaderThrottles(
     const network::ResourceRequest& request, BrowserContext* browser_context,
-    const base::RepeatingCallback<WebContents*()>& wc_getter, int frame_tree_node_id) {
+    const base::RepeatingCallback<WebContents*()>& wc_getter,
+    NavigationUIData* navigation_ui_data, int frame_tree_node_id,
+    std::optional<int64_t> navigation_id) {
   return {};
+}
+
+std::unique_ptr<NavigationUIData> ContentBrowserClient::GetNavigationUIData(
+    NavigationHandle* navigation_handle) {
+  return nullptr;
 }
 
 std::unique_ptr<LoginDelegate> ContentBrowserClient::CreateLoginDelegate(

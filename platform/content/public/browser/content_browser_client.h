@@ -19,6 +19,7 @@
 #include "base/time/time.h"
 #include "base/unguessable_token.h"
 #include "content/public/browser/login_delegate.h"
+#include "content/public/browser/navigation_ui_data.h"
 #include "net/http/http_response_headers.h"
 #include "services/network/public/cpp/websocket.h"
 #include "ui/base/page_transition_types.h"
@@ -99,11 +100,21 @@ class ContentBrowserClient {
 
   // The throttles of one resource load of a frame (its document loads and
   // its sub-resources), in the order they are asked at each step.
-  // `wc_getter` yields the load's tab (or null once it is gone). Called once
-  // per load, before its request starts. UI thread.
+  // `wc_getter` yields the load's tab (or null once it is gone). A document
+  // load of a navigation carries that navigation's embedder data (null when
+  // the embedder made none, or once the navigation is over) and id; a
+  // sub-resource carries neither. Called once per load, before its request
+  // starts. UI thread.
   virtual std::vector<std::unique_ptr<URLLoaderThrottle>> CreateURLLoaderThrottles(
       const network::ResourceRequest& request, BrowserContext* browser_context,
-      const base::RepeatingCallback<WebContents*()>& wc_getter, int frame_tree_node_id);
+      const base::RepeatingCallback<WebContents*()>& wc_getter,
+      NavigationUIData* navigation_ui_data, int frame_tree_node_id,
+      std::optional<int64_t> navigation_id);
+
+  // The embedder's own data about a navigation that starts (kept by the
+  // navigation, handed to its document loads' throttles); none by default.
+  virtual std::unique_ptr<NavigationUIData> GetNavigationUIData(
+      NavigationHandle* navigation_handle);
 
   // A load of `web_contents` met an authentication challenge the session
   // has no credentials for (or whose credentials were refused:

@@ -28,6 +28,7 @@ class HttpResponseHeaders;
 
 namespace content {
 
+class NavigationUIData;
 class RenderFrameHost;
 class WebContents;
 
@@ -54,6 +55,9 @@ class NavigationHandle : public base::SupportsUserData {
 
   // Unique in the process; a later navigation has a larger id.
   virtual int64_t GetNavigationId() const = 0;
+  // The embedder's data for this navigation (ContentBrowserClient::
+  // GetNavigationUIData), or null.
+  virtual NavigationUIData* GetNavigationUIData() const { return nullptr; }
   // The URL being loaded now: the last of the redirect chain.
   virtual const GURL& GetURL() const = 0;
   // Every URL of the navigation, the first first.
