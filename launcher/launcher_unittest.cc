@@ -11,12 +11,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/functional/bind.h"
 #include "base/test/test_data_util.h"
 #include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
 
 extern char** environ;
 
@@ -33,6 +38,7 @@ struct RunResult {
   int exit_code = -1;
   int signal = 0;
   std::string standard_error;
+  std::string standard_output;
 };
 
 // How a run ended and what it wrote to standard error. Every assertion on a
@@ -53,17 +59,18 @@ std::string ReadFile(const fs::path& path) {
   return contents.str();
 }
 
-// Runs `program` with `args`, standard error captured through a file so that
-// no pipe can fill up.
+// Runs `program` with `args`, standard error and output captured through
+// files so that no pipe can fill up.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
               const fs::path& scratch) {
   fs::path error_file = scratch / "stderr.txt";
+  fs::path output_file = scratch / "stdout.txt";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_file.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
-                                   O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_file.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) {
@@ -89,6 +96,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   result.exit_code = result.exited ? WEXITSTATUS(status) : -1;
   result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   result.standard_error = ReadFile(error_file);
+  result.standard_output = ReadFile(output_file);
   return result;
 }
 
@@ -204,7 +212,11 @@ TEST_F(LauncherTest, InItsBundleExitsWithTheEntryPointsStatus) {
       // Headless runs stay up until told to quit; the test switch tells them.
       {{"--headless", "--quit-after-startup-for-testing", "https://one.test/"},
        0},
-      {{"--headless=old"}, 13},
+      // The separate headless shell: about:blank when no page is named;
+      // what it does not do is refused, not ignored.
+      {{"--headless=old"}, 0},
+      {{"--headless=old", "--screenshot", "http://127.0.0.1:9/"}, 13},
+      {{"--headless=old", "http://127.0.0.1:9/a", "http://127.0.0.1:9/b"}, 13},
   };
   for (const Case& c : cases) {
     RunResult result = RunLauncher(c.args);
@@ -241,6 +253,117 @@ TEST_F(LauncherTest, FrameworkAndHelperAreFoundFromTheBundle) {
                 versioned +
                 "/Helpers/Talvex Browser Helper.app/Contents/MacOS/"
                 "Talvex Browser Helper\n"))
+      << result;
+}
+
+// The pages the headless shell is pointed at, and the paths it asked for.
+class ShellPages {
+ public:
+  std::unique_ptr<net::test_server::HttpResponse> Serve(
+      const net::test_server::HttpRequest& request) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      paths_.push_back(request.relative_url);
+    }
+    if (request.relative_url == "/stalls.js") {
+      return std::make_unique<net::test_server::HungResponse>();
+    }
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    if (request.relative_url == "/add.js") {
+      response->set_content_type("text/javascript");
+      response->set_content(
+          "const s = document.createElement('span'); s.id = 'external';"
+          "s.textContent = 'loaded'; document.body.appendChild(s);");
+      return response;
+    }
+    response->set_content_type("text/html");
+    const std::string stall =
+        request.relative_url == "/stalling" ? "<script src=\"/stalls.js\"></script>" : "";
+    response->set_content(
+        "<!DOCTYPE html><html><head><title>Shell page</title></head><body>"
+        "<p id=\"static\">as served &amp; kept</p>"
+        "<script>const d = document.createElement('div'); d.id = 'made';"
+        "d.textContent = 'by script ' + (6 * 7); document.body.appendChild(d);</script>"
+        "<script src=\"/add.js\"></script>" + stall + "</body></html>");
+    return response;
+  }
+
+  std::vector<std::string> paths() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return paths_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> paths_;
+};
+
+// "--headless=old" runs the separate shell on the real framework: the page
+// loads from a loopback server, its scripts run, and --dump-dom writes the
+// markup they left.
+TEST_F(LauncherTest, OldHeadlessModeDumpsThePageItsScriptsMade) {
+  ShellPages pages;
+  net::test_server::EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating(&ShellPages::Serve, base::Unretained(&pages)));
+  ASSERT_TRUE(server.Start());
+
+  RunResult result =
+      RunLauncher({"--headless=old", "--dump-dom", server.GetURL("/page").spec()});
+  ASSERT_TRUE(result.exited) << result;
+  EXPECT_EQ(0, result.exit_code) << result;
+  EXPECT_EQ("<html><head><title>Shell page</title></head><body>"
+            "<p id=\"static\">as served &amp; kept</p>"
+            "<script>const d = document.createElement('div'); d.id = 'made';"
+            "d.textContent = 'by script ' + (6 * 7); document.body.appendChild(d);</script>"
+            "<div id=\"made\">by script 42</div>"
+            "<script src=\"/add.js\"></script><span id=\"external\">loaded</span>"
+            "</body></html>\n",
+            result.standard_output)
+      << result;
+  EXPECT_EQ((std::vector<std::string>{"/page", "/add.js"}), pages.paths());
+
+  // about:blank, also when no page is named, is the empty document.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--headless=old", "--dump-dom"},
+        std::vector<std::string>{"--headless=old", "--dump-dom", "about:blank"}}) {
+    result = RunLauncher(args);
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(0, result.exit_code) << result;
+    EXPECT_EQ("<html><head></head><body></body></html>\n", result.standard_output);
+  }
+
+  // Without --dump-dom the page loads and nothing is written.
+  result = RunLauncher({"--headless=old", server.GetURL("/page").spec()});
+  ASSERT_TRUE(result.exited) << result;
+  EXPECT_EQ(0, result.exit_code) << result;
+  EXPECT_EQ("", result.standard_output);
+}
+
+// A page that never finishes loading is cut off by --timeout and dumped as
+// it is; a page that cannot load at all fails the run.
+TEST_F(LauncherTest, OldHeadlessModeStopsAtItsTimeoutAndFailsOnAFailedLoad) {
+  ShellPages pages;
+  net::test_server::EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating(&ShellPages::Serve, base::Unretained(&pages)));
+  ASSERT_TRUE(server.Start());
+  RunResult result = RunLauncher(
+      {"--headless=old", "--dump-dom", "--timeout=1500", server.GetURL("/stalling").spec()});
+  ASSERT_TRUE(result.exited) << result;
+  EXPECT_EQ(0, result.exit_code) << result;
+  EXPECT_NE(std::string::npos, result.standard_output.find("<div id=\"made\">by script 42</div>"))
+      << result.standard_output;
+  EXPECT_NE(std::string::npos, result.standard_error.find("had not loaded after 1500 ms"))
+      << result;
+  const std::string closed = server.GetURL("/page").spec();
+  ASSERT_TRUE(server.ShutdownAndWaitUntilComplete());
+
+  // The same port, now closed.
+  result = RunLauncher({"--headless=old", "--dump-dom", closed});
+  ASSERT_TRUE(result.exited) << result;
+  EXPECT_EQ(1, result.exit_code) << result;
+  EXPECT_EQ("", result.standard_output);
+  EXPECT_NE(std::string::npos,
+            result.standard_error.find("Failed to load " + closed))
       << result;
 }
 

@@ -9,11 +9,12 @@
 #include "content/public/common/result_codes.h"
 #include "durezevi_src/app/redoze_main_mac.h"
 #include "durezevi_src/app/talvex_main_delegate.h"
+#include "headless/public/headless_shell.h"
 
 namespace {
 
 // "--headless" (or "--headless=new") runs the browser without windows;
-// "--headless=old" asks for the separate headless shell.
+// "--headless=old" runs the separate headless shell instead of the browser.
 constexpr char kHeadless[] = "headless";
 constexpr char kOldHeadlessMode[] = "old";
 
@@ -57,9 +58,7 @@ int RedozeMain(int argc, const char** argv) {
       return content::RESULT_CODE_UNSUPPORTED_PARAM;
     }
   } else if (IsOldHeadlessMode(command_line)) {
-    // The separate headless shell is not part of this build.
-    LOG(ERROR) << "The old headless mode is not available in this build.";
-    return content::RESULT_CODE_UNSUPPORTED_PARAM;
+    return headless::HeadlessShellMain(params);
   }
 
   // 6. The notification alerts helper only exists for the system to start;
