@@ -1,7 +1,7 @@
 #include "browser/onboarding/onboarding_tab_helper.h"
 
 #include "base/functional/bind.h"
-#include "base/strings/string_number_conversions.h"
+#include "base/strings/utf_string_conversions.h"
 #include "base/task/thread_pool.h"
 #include "base/time/time.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
@@ -13,6 +13,7 @@
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/tab_strip_model.h"
+#include "ui/base/l10n/l10n_util.h"
 
 namespace onboarding {
 namespace {
@@ -66,8 +67,9 @@ bool CanHighlightZelkoShieldsIcon(const PrefService* local_state) {
 }
 
 std::string ShieldsIconHighlightText(int count, const std::string& host) {
-  return "Shields blocked " + base::NumberToString(count) + (count == 1 ? " item" : " items") +
-         " on " + host + ". Select the shields icon to see or change what is blocked.";
+  return base::UTF16ToUTF8(l10n_util::ReplaceStringPlaceholders(
+      l10n_util::GetPluralStringFUTF16(IDS_ZELKO_SHIELDS_ICON_HIGHLIGHT_TEXT, count),
+      {base::UTF8ToUTF16(host)}));
 }
 
 // static

@@ -29,7 +29,12 @@ void RegisterOnboardingLocalStatePrefs(PrefRegistrySimple* registry);
 // now or at most seven days ago. Reads the first-run sentinel's time.
 bool CanHighlightZelkoShieldsIcon(const PrefService* local_state);
 
-// The bubble's text for `count` things blocked on `host`.
+// The locale pack's plural message of the bubble: the blocked count, and
+// "$1" for the site's host.
+inline constexpr int IDS_ZELKO_SHIELDS_ICON_HIGHLIGHT_TEXT = 46900;
+
+// The bubble's text for `count` things blocked on `host`, from the locale
+// pack (empty when the pack lacks it).
 std::string ShieldsIconHighlightText(int count, const std::string& host);
 
 class OnboardingTabHelper : public content::WebContentsObserver,

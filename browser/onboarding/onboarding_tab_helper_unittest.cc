@@ -13,6 +13,7 @@
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/test/product_resources_for_testing.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "components/permissions/permission_request_manager.h"
 #include "components/prefs/pref_service.h"
@@ -69,6 +70,8 @@ class OnboardingTabHelperTest : public ZelkoBrowserTestBase {
   }
 
   ScopedZelkoBrowserProcess process_;
+  // The shipped texts, as the running browser's locale pack has them.
+  ScopedProductResourcesForTesting resources_{process_.user_data_dir()};
 };
 
 TEST_F(OnboardingTabHelperTest, TheBubbleShowsOnceWhenTheActiveTabHasSomethingBlocked) {
@@ -108,7 +111,10 @@ TEST_F(OnboardingTabHelperTest, TheBubbleShowsOnceWhenTheActiveTabHasSomethingBl
 
   // 5. Shown; the time is kept and the helper goes.
   OnboardingTabHelper::FromWebContents(tab)->DidStopLoading();
-  EXPECT_EQ(ShieldsIconHighlightText(2, "news.test"), BubbleOf(browser));
+  EXPECT_EQ(
+      "Shields blocked 2 items on news.test. Select the shields icon to see or change what is "
+      "blocked.",
+      BubbleOf(browser));
   EXPECT_FALSE(local_state()->GetTime(kLastShieldsIconHighlightTime).is_null());
   EXPECT_FALSE(OnboardingTabHelper::FromWebContents(tab));
   EXPECT_FALSE(CanHighlightZelkoShieldsIcon(local_state()));
@@ -116,6 +122,27 @@ TEST_F(OnboardingTabHelperTest, TheBubbleShowsOnceWhenTheActiveTabHasSomethingBl
   // No later tab gets a helper.
   ZelkoBrowser* second = Open(profile());
   EXPECT_FALSE(OnboardingTabHelper::FromWebContents(TabShowing(second, page)));
+}
+
+// The bubble's text is the pack's plural message: one item, many (grouped
+// as the locale writes numbers), the host in its place.
+TEST_F(OnboardingTabHelperTest, TheBubbleTextIsThePacksPluralMessage) {
+  ASSERT_TRUE(resources_.loaded());
+  struct Case {
+    int count;
+    const char* host;
+    const char* start;
+  } cases[] = {
+      {1, "one.test", "Shields blocked 1 item on one.test. "},
+      {2, "two.test", "Shields blocked 2 items on two.test. "},
+      {1234, "many.test", "Shields blocked 1,234 items on many.test. "},
+      // A host with a "$" is taken as it is.
+      {3, "a$1b.test", "Shields blocked 3 items on a$1b.test. "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::string(c.start) + "Select the shields icon to see or change what is blocked.",
+              ShieldsIconHighlightText(c.count, c.host));
+  }
 }
 
 TEST_F(OnboardingTabHelperTest, TabsGetTheHelperOnlyInTheFirstWeek) {
