@@ -14,6 +14,7 @@
 #include "base/strings/string_util.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/task/thread_pool.h"
+#include "base/trace_event/trace_event.h"
 #include "components/api_request_helper/features.h"
 #include "net/base/load_flags.h"
 #include "net/http/http_response_headers.h"
@@ -33,6 +34,8 @@ constexpr char kTrailingCommaPrefix[] = "trailing comma";
 // dropped: no record of ours comes near it, and it must not grow without
 // bound.
 constexpr size_t kMaxPendingSSELine = 32 * 1024 * 1024;
+
+constexpr char kTraceCategory[] = "zelko";
 
 constexpr char kProcessResultHistogram[] = "Zelko.APIRequestHelper.ProcessResultOnUI";
 constexpr char kDataReceivedNoSSEHistogram[] = "Zelko.APIRequestHelper.OnDataReceivedNoSSE";
@@ -120,6 +123,7 @@ class APIRequestHelper::URLLoaderHandler : public network::SimpleURLLoaderStream
   // network::SimpleURLLoaderStreamConsumer:
   void OnDataReceived(std::string_view chunk, base::OnceClosure resume) override {
     if (!request_is_sse_) {
+      TRACE_EVENT0(kTraceCategory, "APIRequestHelper_OnDataReceivedNoSSE");
       const base::TimeTicks start = base::TimeTicks::Now();
       data_received_callback_.Run(base::Value(chunk));
       RecordTiming(kDataReceivedNoSSEHistogram, start);
@@ -184,6 +188,8 @@ class APIRequestHelper::URLLoaderHandler : public network::SimpleURLLoaderStream
   }
 
   void OnParseJsonResponse(APIRequestResult result, ValueOrError outcome) {
+    TRACE_EVENT1(kTraceCategory, "APIRequestHelper_ProcessResultOnUI", "url",
+                 result.final_url().spec());
     const base::TimeTicks start = base::TimeTicks::Now();
     if (outcome.has_value()) {
       if (outcome->is_dict() || outcome->is_list()) {
@@ -257,6 +263,7 @@ class APIRequestHelper::URLLoaderHandler : public network::SimpleURLLoaderStream
   }
 
   void ParseSSECallback(ValueOrError outcome) {
+    TRACE_EVENT0(kTraceCategory, "APIRequestHelper_ParseSSECallback");
     const base::TimeTicks start = base::TimeTicks::Now();
     --decoding_operations_in_progress_;
     auto weak = GetWeakPtr();

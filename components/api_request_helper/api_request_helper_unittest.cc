@@ -15,6 +15,7 @@
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
+#include "base/trace_event/trace_event.h"
 #include "components/api_request_helper/features.h"
 #include "gtest/gtest.h"
 #include "net/base/load_flags.h"
@@ -179,6 +180,32 @@ TEST_F(APIRequestHelperTest, JsonObjectWithLowerCasedHeaders) {
   EXPECT_EQ(0u, result.headers().count("X-Dup"));
   EXPECT_EQ(R"({"n":[1,2],"name":"value"})", result.SerializeBodyToString());
   histograms.ExpectTotalCount("Zelko.APIRequestHelper.ProcessResultOnUI", 1);
+}
+
+// The work done on the owning sequence is traced in "zelko": one slice per
+// delivered reply (with its URL), per raw chunk and per parsed record.
+TEST_F(APIRequestHelperTest, OwningSequenceWorkIsTraced) {
+  base::trace_event::TraceLog* log = base::trace_event::TraceLog::GetInstance();
+  log->SetEnabled({"zelko"});
+  Fetch("/object");
+  Stream(server_.GetURL("/events"));
+  Stream(server_.GetURL("/plain-stream"));
+  log->SetDisabled();
+  std::map<std::string, int> slices;
+  for (const base::trace_event::TraceEvent& event : log->TakeEvents()) {
+    ASSERT_EQ('X', event.phase) << event.name;
+    ASSERT_EQ("zelko", event.category) << event.name;
+    ++slices[event.name];
+    if (event.name == "APIRequestHelper_ProcessResultOnUI") {
+      ASSERT_EQ(1u, event.args.size());
+      EXPECT_EQ("url", event.args[0].first);
+      EXPECT_EQ(server_.GetURL("/object").spec(), event.args[0].second);
+    }
+  }
+  EXPECT_EQ(1, slices["APIRequestHelper_ProcessResultOnUI"]);
+  EXPECT_EQ(4, slices["APIRequestHelper_ParseSSECallback"]);
+  EXPECT_LE(1, slices["APIRequestHelper_OnDataReceivedNoSSE"]);
+  EXPECT_EQ(3u, slices.size());
 }
 
 TEST_F(APIRequestHelperTest, JsonArray) {

@@ -79,6 +79,14 @@ ScopedTraceEvent::ScopedTraceEvent(const char* category, const char* name)
       enabled_(TraceLog::GetInstance()->IsCategoryEnabled(category)),
       start_(enabled_ ? TimeTicks::Now() : TimeTicks()) {}
 
+ScopedTraceEvent::ScopedTraceEvent(const char* category, const char* name,
+                                   const char* arg_name, std::string_view arg_value)
+    : ScopedTraceEvent(category, name) {
+  if (enabled_) {
+    args_.emplace_back(arg_name, std::string(arg_value));
+  }
+}
+
 ScopedTraceEvent::~ScopedTraceEvent() {
   if (!enabled_) {
     return;
@@ -89,6 +97,7 @@ ScopedTraceEvent::~ScopedTraceEvent() {
   event.name = name_;
   event.timestamp = start_;
   event.duration = TimeTicks::Now() - start_;
+  event.args = std::move(args_);
   TraceLog::GetInstance()->AddEvent(std::move(event));
 }
 

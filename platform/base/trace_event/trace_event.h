@@ -82,6 +82,9 @@ void AddAsyncEvent(char phase, const char* category, const char* name, uint64_t 
 class ScopedTraceEvent {
  public:
   ScopedTraceEvent(const char* category, const char* name);
+  // With one argument, kept only while the category records.
+  ScopedTraceEvent(const char* category, const char* name, const char* arg_name,
+                   std::string_view arg_value);
   ScopedTraceEvent(const ScopedTraceEvent&) = delete;
   ScopedTraceEvent& operator=(const ScopedTraceEvent&) = delete;
   ~ScopedTraceEvent();
@@ -91,6 +94,7 @@ class ScopedTraceEvent {
   const char* const name_;
   const bool enabled_;
   const TimeTicks start_;
+  std::vector<std::pair<std::string, std::string>> args_;
 };
 
 }  // namespace base::trace_event
@@ -110,5 +114,9 @@ class ScopedTraceEvent {
 #define TRACE_EVENT0(category, name)                                                  \
   ::base::trace_event::ScopedTraceEvent TRACE_EVENT_INTERNAL_CONCAT(trace_event_, \
                                                                     __LINE__)(category, name)
+#define TRACE_EVENT1(category, name, arg_name, arg_value)                            \
+  ::base::trace_event::ScopedTraceEvent TRACE_EVENT_INTERNAL_CONCAT(trace_event_, \
+                                                                    __LINE__)(     \
+      category, name, arg_name, arg_value)
 
 #endif  // BASE_TRACE_EVENT_TRACE_EVENT_H_
