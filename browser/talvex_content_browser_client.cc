@@ -5,6 +5,8 @@
 #include "base/functional/bind.h"
 #include "browser/page_graph/page_graph_blocked_rules.h"
 #include "browser/safe_browsing/safe_browsing_content_client_parts.h"
+#include "browser/safe_browsing/talvex_safe_browsing_service.h"
+#include "browser/safe_browsing/url_checker_delegate_impl.h"
 #include "browser/startup_step.h"
 #include "browser/widevine/talvex_drm_tab_helper.h"
 #include "browser/zelko_browser_process.h"
@@ -66,6 +68,45 @@ void TalvexContentBrowserClient::TakeSafeBrowsingService() {
                                             : "no safe-browsing service");
 }
 
+scoped_refptr<safe_browsing::UrlCheckerDelegateImpl>
+TalvexContentBrowserClient::GetSafeBrowsingUrlCheckerDelegate(
+    bool safe_browsing_enabled, bool should_check_on_sb_disabled,
+    const std::vector<std::string>& allowlist_domains) {
+  // 1.
+  if (!safe_browsing_enabled && !should_check_on_sb_disabled) {
+    return nullptr;
+  }
+  // 2. The service keeps the one delegate, so that its shutdown takes the
+  // delegate's hold on the lists with it.
+  auto* service = safe_browsing_service_
+                      ? dynamic_cast<safe_browsing::TalvexSafeBrowsingService*>(
+                            safe_browsing_service_.get())
+                      : nullptr;
+  scoped_refptr<safe_browsing::UrlCheckerDelegateImpl> delegate =
+      service ? service->GetUrlCheckerDelegate() : nullptr;
+  // 3.
+  if (delegate) {
+    delegate->ReplaceAllowlistDomains(allowlist_domains);
+  }
+  // 4.
+  return delegate;
+}
+
+safe_browsing::UrlCheckerDelegateGetter
+TalvexContentBrowserClient::SafeBrowsingUrlCheckerDelegateGetter() {
+  // The client lives until the process ends; a getter asked after that
+  // finds no client and so no delegate.
+  return base::BindRepeating(
+      [](base::WeakPtr<TalvexContentBrowserClient> client, bool enabled, bool check_when_disabled,
+         const std::vector<std::string>& allowlist)
+          -> scoped_refptr<safe_browsing::UrlCheckerDelegateImpl> {
+        return client ? client->GetSafeBrowsingUrlCheckerDelegate(enabled, check_when_disabled,
+                                                                  allowlist)
+                      : nullptr;
+      },
+      weak_factory_.GetWeakPtr());
+}
+
 void TalvexContentBrowserClient::ReleaseSafeBrowsingService() {
   // The client outlives the threads; the service must not: its last
   // reference goes on the UI thread.
@@ -88,7 +129,7 @@ TalvexContentBrowserClient::CreateURLLoaderThrottles(
     return throttles;
   }
   for (auto& throttle : safe_browsing::CreateSafeBrowsingURLLoaderThrottles(
-           browser_context, wc_getter, frame_tree_node_id)) {
+           browser_context, wc_getter, frame_tree_node_id, SafeBrowsingUrlCheckerDelegateGetter())) {
     throttles.push_back(std::move(throttle));
   }
   return throttles;
@@ -101,7 +142,8 @@ void TalvexContentBrowserClient::ExposeInterfacesToRenderer(
                                                         render_process_host);
   // Until the service is taken no renderer gets safe browsing's interfaces.
   if (safe_browsing_service_) {
-    safe_browsing::RegisterSafeBrowsingInterfaceBinders(render_process_host->GetID(), registry);
+    safe_browsing::RegisterSafeBrowsingInterfaceBinders(render_process_host->GetID(), registry,
+                                                        SafeBrowsingUrlCheckerDelegateGetter());
   }
 }
 

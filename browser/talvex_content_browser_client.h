@@ -6,16 +6,19 @@
 #define BROWSER_TALVEX_CONTENT_BROWSER_CLIENT_H_
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
+#include "browser/safe_browsing/safe_browsing_content_client_parts.h"
 #include "browser/zelko_content_browser_client.h"
 #include "redoze/browser/durezevi_browser_main_extra_parts.h"
 
 namespace safe_browsing {
 class SafeBrowsingService;
+class UrlCheckerDelegateImpl;
 }
 
 // Runs its first callback once, at the platform's post-thread-creation
@@ -72,12 +75,24 @@ class TalvexContentBrowserClient : public ZelkoContentBrowserClient {
   void RegisterAssociatedInterfaceBindersForRenderFrameHost(
       content::RenderFrameHost& frame, content::InterfaceRegistry& associated_registry) override;
 
+  // The delegate of every URL check (the loads' throttles and the
+  // renderers' checks): none when safe browsing is off and no check is
+  // asked for while it is off, or before the client holds the service;
+  // otherwise the service's one delegate, made on first use, with
+  // `allowlist_domains` as the hosts it skips. UI thread.
+  scoped_refptr<safe_browsing::UrlCheckerDelegateImpl> GetSafeBrowsingUrlCheckerDelegate(
+      bool safe_browsing_enabled, bool should_check_on_sb_disabled,
+      const std::vector<std::string>& allowlist_domains);
+
   // The service the safe-browsing part took; null before it ran.
   safe_browsing::SafeBrowsingService* safe_browsing_service() const {
     return safe_browsing_service_.get();
   }
 
  private:
+  // GetSafeBrowsingUrlCheckerDelegate as the callback handed to the
+  // throttles and the renderers' binders (weakly bound; UI thread).
+  safe_browsing::UrlCheckerDelegateGetter SafeBrowsingUrlCheckerDelegateGetter();
   void TakeSafeBrowsingService();
   void ReleaseSafeBrowsingService();
 

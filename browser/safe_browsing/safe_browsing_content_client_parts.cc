@@ -40,18 +40,16 @@ namespace tsb = talvex_safe_browsing;
 
 namespace {
 
-// The profile's URL-checker delegate, handed over for the safe-browsing
-// thread: none while safe browsing is off (a damaged value reads as the
-// default, on), else the service's one with the profile's allowlist.
+// The profile's URL-checker delegate, asked of the client now and handed
+// over for the thread that checks: none while safe browsing is off (a
+// damaged value reads as the default, on) and no enterprise check is asked
+// for.
 base::OnceCallback<scoped_refptr<tsb::UrlCheckerDelegate>()> DelegateGetterFor(
-    const PrefService& prefs, bool enterprise_lookups, TalvexSafeBrowsingService* service) {
-  scoped_refptr<UrlCheckerDelegateImpl> delegate =
-      tsb::GetBooleanPref(prefs, tsb::prefs::kSafeBrowsingEnabled) || enterprise_lookups
-          ? service->GetUrlCheckerDelegate()
-          : nullptr;
-  if (delegate) {
-    delegate->ReplaceAllowlistDomains(tsb::GetSafeBrowsingAllowlistDomainsPref(prefs));
-  }
+    const PrefService& prefs, bool enterprise_lookups,
+    const UrlCheckerDelegateGetter& delegate_getter) {
+  scoped_refptr<UrlCheckerDelegateImpl> delegate = delegate_getter.Run(
+      tsb::GetBooleanPref(prefs, tsb::prefs::kSafeBrowsingEnabled), enterprise_lookups,
+      tsb::GetSafeBrowsingAllowlistDomainsPref(prefs));
   return base::BindOnce(
       [](scoped_refptr<UrlCheckerDelegateImpl> delegate)
           -> scoped_refptr<tsb::UrlCheckerDelegate> { return delegate; },
@@ -70,13 +68,16 @@ TalvexSafeBrowsingService* GetTalvexSafeBrowsingService() {
 
 std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateSafeBrowsingURLLoaderThrottles(
     content::BrowserContext* browser_context,
-    const base::RepeatingCallback<content::WebContents*()>& wc_getter, int frame_tree_node_id) {
+    const base::RepeatingCallback<content::WebContents*()>& wc_getter, int frame_tree_node_id,
+    const UrlCheckerDelegateGetter& delegate_getter) {
   std::vector<std::unique_ptr<content::URLLoaderThrottle>> throttles;
   Profile* profile = Profile::FromBrowserContext(browser_context);
-  TalvexSafeBrowsingService* service = GetTalvexSafeBrowsingService();
-  if (!profile || !service) {
+  if (!profile) {
     return throttles;
   }
+  // Without the browser's service the throttle still comes, with no lookup
+  // services and a delegate getter that yields none: it checks nothing.
+  const bool has_service = GetTalvexSafeBrowsingService() != nullptr;
   PrefService* prefs = profile->GetPrefs();
   const bool enabled = tsb::GetBooleanPref(*prefs, tsb::prefs::kSafeBrowsingEnabled);
   // With safe browsing off it yields no delegate, and the throttle checks
@@ -89,14 +90,14 @@ std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateSafeBrowsingURLLo
           prefs, connectors && connectors->GetDMTokenForRealTimeUrlCheck().has_value(),
           profile->IsOffTheRecord());
   tsb::SafeBrowsingBrowserThrottle::DelegateGetter getter =
-      DelegateGetterFor(*prefs, enterprise_lookups, service);
+      DelegateGetterFor(*prefs, enterprise_lookups, delegate_getter);
   // The profile's lookup service; the throttle asks it whether full-URL
   // lookups are allowed (asking here too would count the policy check twice).
   base::WeakPtr<tsb::RealTimeUrlLookupServiceInterface> url_lookup_service;
   tsb::RealTimeUrlLookupServiceBase* lookup_service = nullptr;
-  if (enterprise_lookups) {
+  if (has_service && enterprise_lookups) {
     lookup_service = GetEnterpriseRealTimeUrlLookupService(browser_context);
-  } else if (enabled) {
+  } else if (has_service && enabled) {
     lookup_service = GetRealTimeUrlLookupService(browser_context);
   }
   if (lookup_service) {
@@ -105,7 +106,9 @@ std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateSafeBrowsingURLLo
   // The lookup-mechanism experiment, for enhanced protection only.
   tsb::SafeBrowsingBrowserThrottle::Experiment experiment;
   tsb::HashRealTimeService* hash_service =
-      base::FeatureList::IsEnabled(tsb::kTalvexSafeBrowsingLookupMechanismExperiment) && enabled &&
+      has_service &&
+              base::FeatureList::IsEnabled(tsb::kTalvexSafeBrowsingLookupMechanismExperiment) &&
+              enabled &&
               tsb::GetBooleanPref(*prefs, tsb::prefs::kSafeBrowsingEnhanced)
           ? GetHashRealTimeService(browser_context)
           : nullptr;
@@ -132,7 +135,8 @@ std::unique_ptr<content::NavigationThrottle> MaybeCreateSafeBrowsingNavigationTh
 namespace {
 
 void MaybeCreateTalvexSafeBrowsingForRenderer(
-    int render_process_id, mojo::ScopedMessagePipeHandle pipe) {
+    int render_process_id, const UrlCheckerDelegateGetter& delegate_getter,
+    mojo::ScopedMessagePipeHandle pipe) {
   content::RenderProcessHost* process = content::RenderProcessHost::FromID(render_process_id);
   Profile* profile = process ? Profile::FromBrowserContext(process->GetBrowserContext()) : nullptr;
   TalvexSafeBrowsingService* service = GetTalvexSafeBrowsingService();
@@ -140,7 +144,7 @@ void MaybeCreateTalvexSafeBrowsingForRenderer(
     return;  // The renderer's pipe closes: it checks nothing.
   }
   base::OnceCallback<scoped_refptr<tsb::UrlCheckerDelegate>()> getter =
-      DelegateGetterFor(*profile->GetPrefs(), /*enterprise_lookups=*/false, service);
+      DelegateGetterFor(*profile->GetPrefs(), /*enterprise_lookups=*/false, delegate_getter);
   base::OnceClosure bind =
       base::BindOnce(&tsb::BindRendererSafeBrowsingHost, render_process_id, std::move(getter),
                      std::move(pipe));
@@ -159,11 +163,11 @@ bool IsEnabledExtension(content::BrowserContext* context, const std::string& ext
   return registry && registry->IsEnabled(extension_id);
 }
 
-void RegisterSafeBrowsingInterfaceBinders(int render_process_id,
-                                          content::InterfaceRegistry* map) {
-  map->AddInterface(
-      tsb::kSafeBrowsingInterfaceName,
-      base::BindRepeating(&MaybeCreateTalvexSafeBrowsingForRenderer, render_process_id));
+void RegisterSafeBrowsingInterfaceBinders(int render_process_id, content::InterfaceRegistry* map,
+                                          UrlCheckerDelegateGetter delegate_getter) {
+  map->AddInterface(tsb::kSafeBrowsingInterfaceName,
+                    base::BindRepeating(&MaybeCreateTalvexSafeBrowsingForRenderer,
+                                        render_process_id, std::move(delegate_getter)));
   // The reports of extensions' requests go to the profile's telemetry.
   map->AddInterface(
       tsb::kExtensionWebRequestReporterInterfaceName,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "base/memory/scoped_refptr.h"
 
 namespace content {
 class BrowserContext;
@@ -25,13 +26,22 @@ class WebContents;
 namespace safe_browsing {
 
 class TalvexSafeBrowsingService;
+class UrlCheckerDelegateImpl;
 
 // The browser's service; null when none is made (or another kind is).
 TalvexSafeBrowsingService* GetTalvexSafeBrowsingService();
 
+// The content browser client's URL-checker delegate for (safe browsing on,
+// check even while it is off, the allow-listed hosts); null when no check
+// is wanted or there is no service. Asked on the UI thread.
+using UrlCheckerDelegateGetter = base::RepeatingCallback<scoped_refptr<UrlCheckerDelegateImpl>(
+    bool safe_browsing_enabled, bool should_check_on_sb_disabled,
+    const std::vector<std::string>& allowlist_domains)>;
+
 std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateSafeBrowsingURLLoaderThrottles(
     content::BrowserContext* browser_context,
-    const base::RepeatingCallback<content::WebContents*()>& wc_getter, int frame_tree_node_id);
+    const base::RepeatingCallback<content::WebContents*()>& wc_getter, int frame_tree_node_id,
+    const UrlCheckerDelegateGetter& delegate_getter);
 
 std::unique_ptr<content::NavigationThrottle> MaybeCreateSafeBrowsingNavigationThrottle(
     content::NavigationHandle* handle);
@@ -48,8 +58,8 @@ void RegisterSafeBrowsingAssociatedInterfaceBinders(content::RenderFrameHost& fr
 
 // The renderer process's safe-browsing interfaces (every frame of it reaches
 // them).
-void RegisterSafeBrowsingInterfaceBinders(int render_process_id,
-                                          content::InterfaceRegistry* map);
+void RegisterSafeBrowsingInterfaceBinders(int render_process_id, content::InterfaceRegistry* map,
+                                          UrlCheckerDelegateGetter delegate_getter);
 
 // Whether `extension_id` names an extension enabled in `context`: the check
 // of what renderers report of extensions' requests.

@@ -376,6 +376,37 @@ TEST_F(SafeBrowsingEndToEndTest, AListedSubresourceIsBlockedAndACleanPageAsksThe
   EXPECT_EQ(page_url, tab_->GetLastCommittedURL());
 }
 
+// The client's delegate getter: none unless a check is wanted, else the
+// service's one delegate, skipping the hosts of the latest call; a client
+// that holds no service gives none.
+TEST_F(SafeBrowsingEndToEndTest, TheClientsDelegateGetterFollowsWhatIsAsked) {
+  struct Case {
+    bool enabled;
+    bool check_when_disabled;
+    bool delegate;
+  } cases[] = {{false, false, false}, {false, true, true}, {true, false, true}, {true, true, true}};
+  scoped_refptr<safe_browsing::UrlCheckerDelegateImpl> first;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.enabled << c.check_when_disabled);
+    scoped_refptr<safe_browsing::UrlCheckerDelegateImpl> delegate =
+        client_.GetSafeBrowsingUrlCheckerDelegate(c.enabled, c.check_when_disabled,
+                                                  {"skip.test"});
+    ASSERT_EQ(c.delegate, !!delegate);
+    if (!delegate) continue;
+    if (!first) first = delegate;
+    EXPECT_EQ(first, delegate);
+    EXPECT_TRUE(delegate->SkipsRequestByPolicy(GURL("https://a.skip.test/"), -1, -1, std::nullopt,
+                                               false));
+  }
+  client_.GetSafeBrowsingUrlCheckerDelegate(true, false, {"other.test"});
+  EXPECT_FALSE(
+      first->SkipsRequestByPolicy(GURL("https://skip.test/"), -1, -1, std::nullopt, false));
+  EXPECT_TRUE(
+      first->SkipsRequestByPolicy(GURL("https://other.test/"), -1, -1, std::nullopt, false));
+  TalvexContentBrowserClient without_service;
+  EXPECT_FALSE(without_service.GetSafeBrowsingUrlCheckerDelegate(true, true, {}));
+}
+
 // A second threat on a page whose warning is already on screen adds no
 // second warning page: the first one stays.
 TEST_F(SafeBrowsingEndToEndTest, ALoadTheAllowlistPolicyCoversGetsNoSafeBrowsingThrottle) {
