@@ -54,7 +54,9 @@ TEST_F(ZelkoProfileStartStepsTest, FreshProfileHasContentSettingsAndShieldsKeys)
   }
   EXPECT_FALSE(prefs->GetBoolean(zelko_shields::kFirstReportedPrefName));
   EXPECT_EQ(0, prefs->GetInteger(zelko_shields::kAdsStrictDomainCountPrefName));
-  EXPECT_EQ(1, prefs->GetInteger(content_settings::kShieldsSettingsVersion));
+  // Registered at 1; the profile's content settings, made with the profile
+  // (its ephemeral storage needs them), have migrated the shields settings.
+  EXPECT_EQ(4, prefs->GetInteger(content_settings::kShieldsSettingsVersion));
   // The platform's default until profile start replaces it.
   EXPECT_EQ(2, prefs->GetInteger(prefs::kCookieControlsMode));
 }

@@ -298,19 +298,16 @@ void EnsureZelkoKeyedServiceFactoriesBuilt() {
       {ZelkoWalletIpfsServiceSpec()},
       {WalletPinServiceSpec()},
       {WalletAutoPinServiceSpec()},
-      // Made with the profile's first tab (the tab helper asks for it):
-      // making it with the profile would make the profile's content
-      // settings before the profile start-up steps have run.
-      {{"EphemeralStorageService", false, R::kOwnInstance, nullptr, {},
+      // Made with the profile, after its start-up steps (the profile
+      // manager makes services once those have run).
+      {{"EphemeralStorageService", true, R::kOwnInstance, nullptr, {},
         {&ContentSettingsMapFactory}, &BuildEphemeralStorageService,
         &ephemeral_storage::EphemeralStorageService::RegisterProfilePrefs}},
-      // Undoes time-limited permission decisions. Made with the profile's
-      // permission manager (its first permission question), which is when
-      // decisions that ran out while the browser was closed must end: made
-      // with the profile it would make the content settings before the
-      // profile start-up steps have run. It shuts down before the content
-      // settings it observes are destroyed, whatever the order.
-      {{PermissionLifetimeManagerFactory::kServiceName, false, R::kOwnInstance,
+      // Undoes time-limited permission decisions; made with the profile, so
+      // that decisions that ran out while the browser was closed end at
+      // start. It shuts down before the content settings it observes are
+      // destroyed, whatever the order.
+      {{PermissionLifetimeManagerFactory::kServiceName, true, R::kOwnInstance,
         &f::kPermissionLifetime, {"EphemeralStorageService"}, {},
         &PermissionLifetimeManagerFactory::BuildServiceInstance,
         &PermissionLifetimeManagerFactory::RegisterProfilePrefs}},

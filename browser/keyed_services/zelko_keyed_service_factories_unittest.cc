@@ -179,9 +179,23 @@ TEST(ZelkoKeyedServiceFactoriesTest, ServicesMadeWithTheProfileExistAtOnce) {
   // The profile's services were made with it; asking again gives the same.
   KeyedService* first = factory->GetForBrowserContext(profile.get());
   EXPECT_EQ(first, factory->GetForBrowserContext(profile.get()));
-  ProductServiceFactory* ad_block_prefs = ProductServiceFactory::GetIfBuilt("AdBlockPrefService");
-  ASSERT_TRUE(ad_block_prefs);
-  EXPECT_TRUE(ad_block_prefs->GetIfExists(profile.get()));
+  // Every service made with the profile is there before anything asks.
+  for (const char* name : {"AdBlockPrefService", "ZelkoRendererUpdater", "BookmarkPrefsService",
+                           "EthereumRemoteClientService", "EphemeralStorageService",
+                           "PermissionLifetimeManagerFactory", "TalvexViewCounterService",
+                           "TalvexUnblockerService"}) {
+    ProductServiceFactory* made_with_profile = ProductServiceFactory::GetIfBuilt(name);
+    ASSERT_TRUE(made_with_profile) << name;
+    EXPECT_TRUE(made_with_profile->GetIfExists(profile.get())) << name;
+  }
+  // Those a profile only gets when asked are not.
+  for (const char* name : {"DebounceService", "URLSanitizerService", "SidebarService"}) {
+    EXPECT_FALSE(ProductServiceFactory::GetIfBuilt(name)->GetIfExists(profile.get())) << name;
+  }
+  // A private profile's own ephemeral storage comes with it too.
+  Profile* off_the_record = profile->GetPrimaryOTRProfile(/*create_if_needed=*/true);
+  EXPECT_TRUE(ProductServiceFactory::GetIfBuilt("EphemeralStorageService")
+                  ->GetIfExists(off_the_record));
 }
 
 // Nothing asks for the privacy-sandbox settings, yet every profile has the
