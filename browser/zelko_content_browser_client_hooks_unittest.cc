@@ -95,7 +95,11 @@ TEST_F(ZelkoContentBrowserClientHooksTest, ProductPageAddressesAreRewrittenBefor
     bool extension_wallet;
     const char* loaded;
     bool off_the_record = false;
+    // The extension is installed, but the user's wallet is the native one.
+    bool extension_installed_only = false;
   } cases[] = {
+      {"redoze://wallet/", false, "redoze://wallet/", false, true},
+      {"redoze://wallet/", false, "redoze://wallet/", true, true},
       {"talvex://adblock", false, "redoze://settings/shields/filters"},
       {"redoze://adblock/", false, "redoze://settings/shields/filters"},
       {"talvex://welcome", false, "redoze://welcome/"},
@@ -115,6 +119,10 @@ TEST_F(ZelkoContentBrowserClientHooksTest, ProductPageAddressesAreRewrittenBefor
     profile_ = TestingProfile::Builder().Build();
     if (c.extension_wallet) {
       keep_extension_wallet(profile_.get());
+    }
+    if (c.extension_installed_only) {
+      extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get())
+          ->AddEnabled("oolmffpbbihlpgdajlpdnjaoheeagiin");
     }
     content::BrowserContext* context =
         c.off_the_record ? profile_->GetPrimaryOTRProfile(/*create_if_needed=*/true)
