@@ -106,4 +106,16 @@ size_t WriteUnicodeCharacter(uint32_t code_point, std::u16string* output) {
   return 2;
 }
 
+bool TruncateUTF8ToByteSize(std::string& text, size_t max_bytes) {
+  if (text.size() <= max_bytes) {
+    return false;
+  }
+  size_t cut = max_bytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+    --cut;
+  }
+  text.resize(cut);
+  return true;
+}
+
 }  // namespace base

@@ -41,6 +41,10 @@ bool ReadUnicodeCharacter(const char16_t* src, size_t src_len,
 size_t WriteUnicodeCharacter(uint32_t code_point, std::string* output);
 size_t WriteUnicodeCharacter(uint32_t code_point, std::u16string* output);
 
+// Cuts |text| to at most |max_bytes| bytes, back to the start of the UTF-8
+// sequence the cut would split. Returns whether anything was cut.
+bool TruncateUTF8ToByteSize(std::string& text, size_t max_bytes);
+
 }  // namespace base
 
 #endif  // BASE_STRINGS_UTF_STRING_CONVERSION_UTILS_H_

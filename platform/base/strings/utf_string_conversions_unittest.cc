@@ -1,5 +1,9 @@
 #include "base/strings/utf_string_conversions.h"
 
+#include <string>
+
+#include "base/strings/utf_string_conversion_utils.h"
+
 #include "gtest/gtest.h"
 
 namespace base {
@@ -33,6 +37,36 @@ TEST(UtfStringConversionsTest, IllFormedInputBecomesReplacementCharacters) {
 TEST(UtfStringConversionsTest, Ascii) {
   EXPECT_EQ(ASCIIToUTF16("abc"), u"abc");
   EXPECT_EQ(UTF16ToASCII(u"abc"), "abc");
+}
+
+}  // namespace
+}  // namespace base
+
+namespace base {
+namespace {
+
+TEST(TruncateUTF8ToByteSizeTest, CutsAtSequenceStarts) {
+  struct Case {
+    std::string text;
+    size_t max_bytes;
+    std::string expected;
+    bool cut;
+  } cases[] = {
+      {"abc", 3, "abc", false},
+      {"abc", 5, "abc", false},
+      {"abcd", 2, "ab", true},
+      // "\xC3\xBC" is one character: never half of it.
+      {"a\xC3\xBC", 2, "a", true},
+      {"a\xC3\xBC", 3, "a\xC3\xBC", false},
+      {"\xF0\x9F\x98\x80z", 3, "", true},
+      {"\xF0\x9F\x98\x80z", 4, "\xF0\x9F\x98\x80", true},
+      {"abc", 0, "", true},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.cut, TruncateUTF8ToByteSize(c.text, c.max_bytes));
+    EXPECT_EQ(c.expected, c.text);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "base/strings/utf_string_conversion_utils.h"
 #include "renderer/dom/element.h"
 
 namespace content {
@@ -50,15 +51,7 @@ DocumentTitleNotifier::~DocumentTitleNotifier() {
 
 // static
 std::string DocumentTitleNotifier::Bounded(std::string title) {
-  if (title.size() <= kMaxSentTitleBytes) {
-    return title;
-  }
-  size_t cut = kMaxSentTitleBytes;
-  // Back to the start of a UTF-8 sequence.
-  while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80) {
-    --cut;
-  }
-  title.resize(cut);
+  base::TruncateUTF8ToByteSize(title, kMaxSentTitleBytes);
   return title;
 }
 

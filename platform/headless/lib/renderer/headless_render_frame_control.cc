@@ -4,27 +4,12 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "base/strings/utf_string_conversion_utils.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/html_serializer.h"
 #include "renderer/frame/render_frame.h"
 
 namespace headless {
-namespace {
-
-// Cuts `text` to at most `max_bytes` without splitting a UTF-8 sequence.
-bool CutToBytes(std::string& text, size_t max_bytes) {
-  if (text.size() <= max_bytes) {
-    return false;
-  }
-  size_t end = max_bytes;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-    --end;
-  }
-  text.resize(end);
-  return true;
-}
-
-}  // namespace
 
 HeadlessRenderFrameControl::HeadlessRenderFrameControl(content::RenderFrame* render_frame)
     : content::RenderFrameObserver(render_frame) {
@@ -59,7 +44,7 @@ void HeadlessRenderFrameControl::SerializeDocument(uint32_t max_bytes,
     return;
   }
   std::string html = dom::SerializeHtml(*root, dom::SerializationRoot::kIncludeNode);
-  const bool truncated = CutToBytes(html, max_bytes);
+  const bool truncated = base::TruncateUTF8ToByteSize(html, max_bytes);
   std::move(callback).Run(std::move(html), truncated);
 }
 
