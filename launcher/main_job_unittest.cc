@@ -249,6 +249,25 @@ TEST_F(MainJobTest, HeadlessWithoutAPageStaysUpUntilSigterm) {
   EXPECT_TRUE(fs::exists(scratch_ / "ud/Local State"));
 }
 
+// A hang-up ends the run as the end of the user's session, which clears no
+// browsing data on exit; a plain termination is an exit like any other.
+TEST_F(MainJobTest, AHangUpEndsTheRunAsTheSessionEndingAndClearsNothing) {
+  constexpr char kSessionEnding[] = "Will not clear browsing data on exit due to session ending.";
+  struct Case {
+    int signal_number;
+    bool session_ends;
+  } cases[] = {{SIGHUP, true}, {SIGTERM, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.signal_number);
+    const pid_t pid = Spawn({UserDataSwitch(), "--headless"});
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    kill(pid, c.signal_number);
+    EXPECT_EQ(0, Wait(pid)) << Stderr();
+    EXPECT_EQ(c.session_ends, Stderr().find(kSessionEnding) != std::string::npos) << Stderr();
+  }
+}
+
 TEST_F(MainJobTest, AListThatCannotBeReadLoadsNothingAndFails) {
   // RESULT_CODE_MISSING_DATA: the run did not do what it was asked.
   EXPECT_EQ(7, Run({UserDataSwitch(), "--headless",

@@ -1,5 +1,7 @@
 #include "redoze/browser/durezevi_browser_main.h"
 
+#include <signal.h>
+
 #include "base/command_line.h"
 #include "base/functional/bind.h"
 #include "base/logging.h"
@@ -25,7 +27,11 @@ namespace {
 
 void OnShutdownSignal(int signal_number) {
   VLOG(1) << "Shutdown signal " << signal_number << ": quitting";
-  browser_shutdown::SetShutdownType(browser_shutdown::ShutdownType::kOtherExit);
+  // A hang-up is the user's session ending (the log-out closes it); any
+  // other signal is an exit like any other.
+  browser_shutdown::SetShutdownType(signal_number == SIGHUP
+                                        ? browser_shutdown::ShutdownType::kEndSession
+                                        : browser_shutdown::ShutdownType::kOtherExit);
   durezevi::AttemptExit();
 }
 
