@@ -18,6 +18,7 @@
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
 #include "components/talvex_wallet/browser/solana_block_tracker.h"
+#include "components/talvex_wallet/browser/solana_node_fixture.h"
 #include "components/talvex_wallet/browser/solana_tx_manager.h"
 #include "components/talvex_wallet/browser/tx_service.h"
 #include "components/talvex_wallet/test/anvil_node.h"
@@ -163,73 +164,12 @@ TEST_F(TxServiceFactoryTest, APageSendsATransactionThroughTheProfilesService) {
                                    .AppendASCII("Zelko Wallet Storage")));
 }
 
-// A Solana node on loopback that knows one blockhash, takes every
-// transaction and reports each signature it took as finalized.
-class FinalizingSolanaNode {
- public:
-  FinalizingSolanaNode() {
-    server_.RegisterRequestHandler(
-        base::BindRepeating(&FinalizingSolanaNode::Handle, base::Unretained(this)));
-  }
-  // The handler writes `sent_`, declared after the server: its threads end first.
-  ~FinalizingSolanaNode() { server_.ShutdownAndWaitUntilComplete(); }
-  bool Start() { return server_.Start(); }
-  GURL url() { return server_.GetURL("/"); }
-  std::vector<std::string> sent() {
-    base::AutoLock hold(lock_);
-    return sent_;
-  }
-
- private:
-  std::unique_ptr<net::test_server::HttpResponse> Handle(
-      const net::test_server::HttpRequest& request) {
-    std::optional<base::Value> body = base::JSONReader::Read(request.content);
-    const std::string* method =
-        body && body->is_dict() ? body->GetDict().FindString("method") : nullptr;
-    const base::Value::List* params =
-        body && body->is_dict() ? body->GetDict().FindList("params") : nullptr;
-    std::string result = "null";
-    base::AutoLock hold(lock_);
-    if (method && *method == "getLatestBlockhash") {
-      result = R"({"context":{"slot":1},"value":{"blockhash":)"
-               R"("Ty5QTvSg92NabhWFiQot1UFsDmxzfGhpHTGzBwJTb54","lastValidBlockHeight":500}})";
-    } else if (method && *method == "getBlockHeight") {
-      result = "400";
-    } else if (method && *method == "sendTransaction" && params && !params->empty() &&
-               (*params)[0].is_string()) {
-      sent_.push_back((*params)[0].GetString());
-      std::optional<std::vector<uint8_t>> bytes = base::Base64Decode(sent_.back());
-      if (bytes && bytes->size() > 65) {
-        result = "\"" +
-                 talvex_wallet::EncodeBase58(std::span<const uint8_t>(*bytes).subspan(1, 64)) +
-                 "\"";
-      }
-    } else if (method && *method == "getSignatureStatuses" && params && !params->empty() &&
-               (*params)[0].is_list()) {
-      std::string list;
-      for (size_t i = 0; i < (*params)[0].GetList().size(); ++i) {
-        list += std::string(i ? "," : "") +
-                R"({"slot":9,"confirmations":null,"err":null,"confirmationStatus":"finalized"})";
-      }
-      result = R"({"context":{"slot":9},"value":[)" + list + "]}";
-    }
-    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
-    response->set_content_type("application/json");
-    response->set_content(R"({"jsonrpc":"2.0","id":1,"result":)" + result + "}");
-    return response;
-  }
-
-  net::test_server::EmbeddedTestServer server_;
-  base::Lock lock_;
-  std::vector<std::string> sent_;
-};
-
 // The wallet page builds a SOL transfer through the Solana interface of the
 // profile's service, adds and approves it through the service's own pipe;
 // the profile's keyring signs, its JSON-RPC service sends, the blockhash
 // tracker's next poll finalizes it and the user is told.
 TEST_F(TxServiceFactoryTest, APageSendsASolanaTransferThroughTheProfilesService) {
-  FinalizingSolanaNode node;
+  talvex_wallet::test::FinalizingSolanaNode node;
   ASSERT_TRUE(node.Start());
   mojom::AccountIdPtr from = RestoreNodeWalletAccount(mojom::CoinType::kSol);
   ASSERT_TRUE(from);

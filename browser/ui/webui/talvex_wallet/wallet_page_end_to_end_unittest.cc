@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
 #include "base/test/required_tool.h"
@@ -74,11 +75,13 @@
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/browser/bitcoin/bitcoin_explorer_fixture.h"
 #include "components/talvex_wallet/browser/filecoin_node_fixture.h"
+#include "components/talvex_wallet/browser/solana_node_fixture.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
 #include "components/talvex_wallet/browser/zcash/light_wallet_test_server.h"
+#include "components/talvex_wallet/common/base58.h"
 #include "components/talvex_wallet/common/zcash_utils.h"
 #include "components/talvex_wallet/test/anvil_node.h"
 #include "content/public/browser/service_process_host.h"
@@ -1786,60 +1789,6 @@ TEST_F(WalletPageEndToEndTest, ThePageSendsBitcoinAndZcashToLoopbackServers) {
   EXPECT_EQ(1u, explorer.Posted().size());
 }
 
-// A Solana node on loopback for the page's sends: a fixed blockhash, a
-// balance, every transaction sent is kept (and answered with its first
-// signature) and reported finalized.
-class SolanaPageNode {
- public:
-  SolanaPageNode() {
-    server_.RegisterRequestHandler(
-        base::BindRepeating(&SolanaPageNode::Handle, base::Unretained(this)));
-  }
-  // The handler reads the state below: the server ends first.
-  ~SolanaPageNode() { server_.ShutdownAndWaitUntilComplete(); }
-  bool Start() { return server_.Start(); }
-  GURL url() { return server_.GetURL("/"); }
-  std::vector<std::string> sent() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return sent_;
-  }
-
- private:
-  std::unique_ptr<net::test_server::HttpResponse> Handle(
-      const net::test_server::HttpRequest& request) {
-    const nlohmann::json body = nlohmann::json::parse(request.content, nullptr, false);
-    const std::string method = body.is_object() ? body.value("method", "") : "";
-    std::string result = "null";
-    std::lock_guard<std::mutex> hold(lock_);
-    if (method == "getBalance") {
-      result = R"({"context":{"slot":7},"value":5000000})";
-    } else if (method == "getLatestBlockhash") {
-      result = R"({"context":{"slot":7},"value":{"blockhash":")" + std::string(kBlockhash) +
-               R"(","lastValidBlockHeight":1000}})";
-    } else if (method == "getBlockHeight") {
-      result = "10";
-    } else if (method == "isBlockhashValid") {
-      result = R"({"context":{"slot":7},"value":true})";
-    } else if (method == "sendTransaction" && body["params"].is_array() &&
-               body["params"][0].is_string()) {
-      sent_.push_back(body["params"][0].get<std::string>());
-      result = R"("5pageSentSignature")";
-    } else if (method == "getSignatureStatuses") {
-      result = R"({"context":{"slot":7},"value":[{"slot":9,"confirmations":null,"err":null,)"
-               R"("confirmationStatus":"finalized"}]})";
-    }
-    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
-    response->set_content_type("application/json");
-    response->set_content(R"({"jsonrpc":"2.0","id":1,"result":)" + result + "}");
-    return response;
-  }
-
-  static constexpr char kBlockhash[] = "EkSnNWid2cvwEVnVx9aBqawnmiCNiDgp3gUdkDPTKN1N";
-  net::test_server::EmbeddedTestServer server_;
-  std::mutex lock_;
-  std::vector<std::string> sent_;
-};
-
 // SOL and FIL from the page: the user adds an account of each coin, sees
 // the nodes' balances, sends from the form (the SOL transfer is built by
 // the Solana transaction proxy, the FIL message priced by the node) and
@@ -1850,7 +1799,7 @@ TEST_F(WalletPageEndToEndTest, ThePageSendsSolAndFilToLoopbackNodes) {
       !missing.empty()) {
     SKIP_OR_FAIL_WITHOUT_TOOL(missing);
   }
-  SolanaPageNode solana;
+  talvex_wallet::test::FinalizingSolanaNode solana;
   ASSERT_TRUE(solana.Start());
   talvex_wallet::test::FilecoinNode filecoin;
   ASSERT_TRUE(filecoin.Start());
@@ -1891,21 +1840,27 @@ TEST_F(WalletPageEndToEndTest, ThePageSendsSolAndFilToLoopbackNodes) {
            " if (li.getAttribute('data-coin') === '" + coin +
            "') return li.getAttribute('data-balance'); return 'none'; })()";
   };
-  EXPECT_EQ("5000000", WaitFor(page, balance_of("sol"), "5000000")) << Message(page);
+  const std::string sol_balance =
+      std::to_string(talvex_wallet::test::FinalizingSolanaNode::kBalance);
+  EXPECT_EQ(sol_balance, WaitFor(page, balance_of("sol"), sol_balance)) << Message(page);
   EXPECT_EQ("1000000000000000000", WaitFor(page, balance_of("fil"), "1000000000000000000"))
       << Message(page);
 
 
   // SOL: a system transfer of 12345 lamports, signed by the account.
   constexpr char kSolRecipient[] = "9xQeWvG816bUx9EPjHmaT23yvVM2ZWbrrpZb9PusVFin";
-  EXPECT_EQ("5pageSentSignature", SendFromForm(page, "sol", kSolRecipient, "12345"));
+  const std::string sol_hash = SendFromForm(page, "sol", kSolRecipient, "12345");
   ASSERT_EQ(1u, solana.sent().size());
+  // The wallet keeps the transaction's signature as its hash.
+  std::optional<std::vector<uint8_t>> wire = base::Base64Decode(solana.sent()[0]);
+  ASSERT_TRUE(wire && wire->size() > 65u);
+  EXPECT_EQ(sol_hash, talvex_wallet::EncodeBase58(std::span<const uint8_t>(*wire).subspan(1, 64)));
   const nlohmann::json read = RunNodeReference(
       "solana_cross_check.mjs", {{"verify", nlohmann::json::array({solana.sent()[0]})}});
   ASSERT_TRUE(read.is_array() && read.size() == 1u) << read.dump();
   EXPECT_EQ(read[0]["signers"], nlohmann::json::array({accounts[mojom::CoinType::kSol]->address}));
   EXPECT_EQ(read[0]["signed"], nlohmann::json::array({true}));
-  EXPECT_EQ(read[0]["blockhash"], "EkSnNWid2cvwEVnVx9aBqawnmiCNiDgp3gUdkDPTKN1N");
+  EXPECT_EQ(read[0]["blockhash"], talvex_wallet::test::FinalizingSolanaNode::kBlockhash);
   ASSERT_EQ(read[0]["instructions"].size(), 1u) << read.dump();
   EXPECT_EQ(read[0]["instructions"][0]["programId"], "11111111111111111111111111111111");
   // Transfer (2) of 12345 (0x3039) lamports, little-endian.
