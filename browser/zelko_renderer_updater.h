@@ -88,6 +88,9 @@ class ZelkoRendererUpdater : public KeyedService {
   // A fresh record to every launched renderer of the profile.
   void UpdateAllRenderers();
 
+  // What the next record carries as the account's synced marker.
+  bool auth_info_synced_for_testing() const { return auth_info_synced_; }
+
  private:
   void UpdateRenderer(mojo::Remote<zelko::mojom::ZelkoRendererConfiguration>& remote);
   void OnKeyringsChanged();

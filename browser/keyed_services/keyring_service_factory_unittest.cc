@@ -10,13 +10,11 @@
 #include "base/threading/thread.h"
 #include "browser/keyed_services/profile_services_test.h"
 #include "browser/keyed_services/wallet_auth_service_factory.h"
-#include "components/talvex_wallet/browser/wallet_auth_service.h"
-#include "redoze/browser/signin/identity_manager.h"
-#include "redoze/browser/signin/identity_manager_factory.h"
-#include "redoze/browser/profiles/profile.h"
-#include "redoze/browser/test/base/testing_profile.h"
+#include "browser/zelko_renderer_updater.h"
 #include "components/prefs/pref_service.h"
+#include "components/prefs/scoped_user_pref_update.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/browser/wallet_auth_service.h"
 #include "components/talvex_wallet/common/pref_names.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
 #include "gtest/gtest.h"
@@ -24,6 +22,10 @@
 #include "mojo/public/cpp/bindings/remote.h"
 #include "mojo/public/cpp/system/message_pipe.h"
 #include "mojo/public/cpp/test_support/bad_message_observer.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/signin/identity_manager.h"
+#include "redoze/browser/signin/identity_manager_factory.h"
+#include "redoze/browser/test/base/testing_profile.h"
 
 namespace zelko {
 namespace {
@@ -101,6 +103,26 @@ TEST_F(KeyringServiceFactoryTest, ASignedInAccountOwnsTheWalletAPageSetsUp) {
 
   IdentityManagerFactory::GetForBrowserContext(profile_.get())->SetPrimaryAccount({});
   EXPECT_FALSE(service->IsLockedSync());
+}
+
+// The account's synced marker is written only under the account's keyrings:
+// the renderer updater hears it there, so pages get the wallet's window
+// provider as soon as an account's wallet is synced.
+TEST_F(KeyringServiceFactoryTest, TheRendererUpdaterHearsTheAccountsSyncedMarker) {
+  talvex_wallet::KeyringService* service = GetKeyringServiceForContext(profile_.get());
+  ASSERT_TRUE(service);
+  ZelkoRendererUpdater updater(profile_.get(), service, /*local_state=*/nullptr);
+  IdentityManagerFactory::GetForBrowserContext(profile_.get())
+      ->SetPrimaryAccount({"account-1", "rozido-1", "alice@example.test"});
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(updater.auth_info_synced_for_testing());
+  {
+    ScopedDictPrefUpdate accounts(profile_->GetPrefs(),
+                                  talvex_wallet::prefs::kTalvexWalletKeyrings);
+    accounts->EnsureDict("alice@example.test")->EnsureDict("auth_info")->Set("is_synced", true);
+  }
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(updater.auth_info_synced_for_testing());
 }
 
 TEST_F(KeyringServiceFactoryTest, AMalformedMessageClosesThePipe) {

@@ -4,28 +4,12 @@
 #include <utility>
 
 #include "base/functional/bind.h"
-#include "base/strings/string_util.h"
 #include "browser/net/ipfs_request_support.h"
-#include "browser/net/zelko_net_errors.h"
-#include "browser/net/zelko_request_prefs.h"
+#include "components/decentralized_dns/core/utils.h"
 #include "net/base/net_errors.h"
 
 namespace zelko {
 namespace {
-
-// Top-level suffixes the Unstoppable Domains resolver answers for.
-constexpr std::string_view kUnstoppableDomainsSuffixes[] = {
-    ".crypto", ".x",       ".nft",    ".dao",   ".wallet",  ".blockchain",  ".bitcoin", ".zil",
-    ".altimist", ".anime", ".klever", ".manga", ".polygon", ".unstoppable", ".pudgy"};
-
-bool IsUnstoppableDomainsHost(std::string_view host) {
-  for (std::string_view suffix : kUnstoppableDomainsSuffixes) {
-    if (base::EndsWith(host, suffix)) {
-      return true;
-    }
-  }
-  return false;
-}
 
 void OnNameUrl(const HookContinuation& next, std::shared_ptr<ZelkoRequestInfo> ctx,
                const std::optional<GURL>& url, int error, const std::string& /*message*/) {
@@ -40,8 +24,8 @@ void OnContentHash(const HookContinuation& next, std::shared_ptr<ZelkoRequestInf
 
 }  // namespace
 
-int OnBeforeURLRequest_DecentralizedName(const HookContinuation& next,
-                                         std::shared_ptr<ZelkoRequestInfo> ctx) {
+int OnBeforeURLRequest_DecentralizedDnsPreRedirectWork(const HookContinuation& next,
+                                                       std::shared_ptr<ZelkoRequestInfo> ctx) {
   const RequestContextSources& sources = *ctx->sources;
   DecentralizedNameResolver* resolver = sources.name_resolver;
   if (!ctx->browser_context || sources.off_the_record || !sources.local_state || !resolver ||
@@ -49,19 +33,19 @@ int OnBeforeURLRequest_DecentralizedName(const HookContinuation& next,
     return net::OK;
   }
   const std::string_view host = ctx->request_url.host_piece();
-  if (IsUnstoppableDomainsHost(host) &&
-      ReadIntegerPref(sources.local_state, kUnstoppableDomainsResolveMethodPref, 0) ==
+  if (decentralized_dns::IsUnstoppableDomainsTld(host) &&
+      decentralized_dns::GetUnstoppableDomainsResolveMethodPref(sources.local_state) ==
           kResolveMethodEnabled) {
     resolver->ResolveUnstoppableDomain(std::string(host), base::BindOnce(&OnNameUrl, next, ctx));
     return net::ERR_IO_PENDING;
   }
-  if (base::EndsWith(host, ".eth") &&
-      ReadIntegerPref(sources.local_state, kEnsResolveMethodPref, 0) == kResolveMethodEnabled) {
+  if (decentralized_dns::IsEnsTld(host) &&
+      decentralized_dns::GetEnsResolveMethodPref(sources.local_state) == kResolveMethodEnabled) {
     resolver->GetEnsContentHash(std::string(host), base::BindOnce(&OnContentHash, next, ctx));
     return net::ERR_IO_PENDING;
   }
-  if (base::EndsWith(host, ".sol") &&
-      ReadIntegerPref(sources.local_state, kSnsResolveMethodPref, 0) == kResolveMethodEnabled) {
+  if (decentralized_dns::IsSnsTld(host) &&
+      decentralized_dns::GetSnsResolveMethodPref(sources.local_state) == kResolveMethodEnabled) {
     resolver->ResolveSnsHost(std::string(host), base::BindOnce(&OnNameUrl, next, ctx));
     return net::ERR_IO_PENDING;
   }
@@ -88,7 +72,7 @@ void OnEnsContentHash(const HookContinuation& next, std::shared_ptr<ZelkoRequest
     return;
   }
   if (offchain_consent_required) {
-    ctx->pending_error = kErrEnsOffchainLookupNotSelected;
+    ctx->pending_error = decentralized_dns::ERR_ENS_OFFCHAIN_LOOKUP_NOT_SELECTED;
     next.Run();
     return;
   }

@@ -13,14 +13,15 @@
 
 #include "base/functional/callback.h"
 #include "browser/net/zelko_request_info.h"
+#include "components/decentralized_dns/core/pref_names.h"
 
 namespace zelko {
 
-// Local-state preferences, one per naming system.
-inline constexpr char kUnstoppableDomainsResolveMethodPref[] =
-    "zelko.unstoppable_domains.resolve_method";
-inline constexpr char kEnsResolveMethodPref[] = "zelko.ens.resolve_method";
-inline constexpr char kSnsResolveMethodPref[] = "zelko.sns.resolve_method";
+// Local-state preferences, one per naming system (the name services' own).
+inline constexpr const char* kUnstoppableDomainsResolveMethodPref =
+    decentralized_dns::kUnstoppableDomainsResolveMethod;
+inline constexpr const char* kEnsResolveMethodPref = decentralized_dns::kEnsResolveMethod;
+inline constexpr const char* kSnsResolveMethodPref = decentralized_dns::kSnsResolveMethod;
 // The resolve-method value for names resolved through the wallet.
 inline constexpr int kResolveMethodEnabled = 3;
 
@@ -44,8 +45,8 @@ class DecentralizedNameResolver {
 };
 
 // net::ERR_IO_PENDING when a resolution started, else net::OK.
-int OnBeforeURLRequest_DecentralizedName(const HookContinuation& next,
-                                         std::shared_ptr<ZelkoRequestInfo> ctx);
+int OnBeforeURLRequest_DecentralizedDnsPreRedirectWork(const HookContinuation& next,
+                                                       std::shared_ptr<ZelkoRequestInfo> ctx);
 
 // The resolver's answers; they write the record and resume the chain.
 void OnDecentralizedNameResolved(const HookContinuation& next,

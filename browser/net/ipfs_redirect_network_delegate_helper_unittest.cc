@@ -12,6 +12,7 @@
 #include "browser/net/ipfs_request_support.h"
 #include "browser/net/zelko_net_errors.h"
 #include "browser/net/zelko_request_handler.h"
+#include "components/decentralized_dns/core/utils.h"
 #include "components/prefs/testing_pref_service.h"
 #include "content/public/browser/browser_context.h"
 #include "gtest/gtest.h"
@@ -173,7 +174,8 @@ class DecentralizedNameTest : public testing::Test {
     }
     sources_.local_state = &local_state_;
     sources_.name_resolver = &resolver_;
-    handler_.AppendBeforeURLRequestHook(base::BindRepeating(&OnBeforeURLRequest_DecentralizedName));
+    handler_.AppendBeforeURLRequestHook(
+        base::BindRepeating(&OnBeforeURLRequest_DecentralizedDnsPreRedirectWork));
   }
 
   // Runs the chain; answers nothing yet.
@@ -250,7 +252,7 @@ TEST_F(DecentralizedNameTest, OffchainConsentEndsTheChain) {
   Start("https://offchain.eth/", &result, &new_url);
   std::move(resolver_.hash_callback).Run({}, true, 0, "");
   env_.RunUntilIdle();
-  EXPECT_EQ(result, kErrEnsOffchainLookupNotSelected);
+  EXPECT_EQ(result, decentralized_dns::ERR_ENS_OFFCHAIN_LOOKUP_NOT_SELECTED);
   EXPECT_EQ(later_hooks, 0);
 }
 

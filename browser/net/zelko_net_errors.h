@@ -10,8 +10,8 @@ inline constexpr int kErrIncognitoIpfsNotAllowed = -10001;
 inline constexpr int kErrIpfsDisabled = -10002;
 // The user has not chosen how IPFS is resolved yet.
 inline constexpr int kErrIpfsResolveMethodNotSelected = -10003;
-// An ENS name needs the user's consent for an off-chain lookup.
-inline constexpr int kErrEnsOffchainLookupNotSelected = -10004;
+// -10004, an ENS name that needs the off-chain consent, is
+// decentralized_dns::ERR_ENS_OFFCHAIN_LOOKUP_NOT_SELECTED.
 
 }  // namespace zelko
 

@@ -77,8 +77,9 @@ void ZelkoRequestHandler::BuildHookChains() {
                              "AdBlockPreCheck");
   AppendBeforeURLRequestHook(base::BindRepeating(&OnBeforeURLRequest_StaticRedirect),
                              "StaticRedirect");
-  AppendBeforeURLRequestHook(base::BindRepeating(&OnBeforeURLRequest_DecentralizedName),
-                             "DecentralizedName");
+  AppendBeforeURLRequestHook(
+      base::BindRepeating(&OnBeforeURLRequest_DecentralizedDnsPreRedirectWork),
+      "DecentralizedDnsPreRedirectWork");
   if (base::FeatureList::IsEnabled(kZelkoLocalhostAccessPermission)) {
     AppendBeforeURLRequestHook(base::BindRepeating(&OnBeforeURLRequest_LocalhostAccess),
                                "LocalhostAccess");

@@ -99,8 +99,8 @@ DecentralizedDnsOptInController::DecentralizedDnsOptInController(
     content::WebContents* web_contents, const GURL& request_url, PrefService* user_prefs,
     PrefService* local_state, const std::string& locale)
     : DecisionController(web_contents, request_url, user_prefs, local_state, locale,
-                         static_cast<int>(ResolveMethod::kEnabled),
-                         static_cast<int>(ResolveMethod::kDisabled)) {}
+                         static_cast<int>(DecentralizedDnsResolveMethodPref::kEnabled),
+                         static_cast<int>(DecentralizedDnsResolveMethodPref::kDisabled)) {}
 
 bool DecentralizedDnsOptInController::Store(PrefService* local_state, int value) {
   switch (ServiceOf(request_url())) {
@@ -123,8 +123,8 @@ EnsOffchainConsentController::EnsOffchainConsentController(
     content::WebContents* web_contents, const GURL& request_url, PrefService* user_prefs,
     PrefService* local_state, const std::string& locale)
     : DecisionController(web_contents, request_url, user_prefs, local_state, locale,
-                         static_cast<int>(EnsOffchainResolveMethod::kEnabled),
-                         static_cast<int>(EnsOffchainResolveMethod::kDisabled)) {}
+                         static_cast<int>(EnsOffchainResolveMethodPref::kEnabled),
+                         static_cast<int>(EnsOffchainResolveMethodPref::kDisabled)) {}
 
 bool EnsOffchainConsentController::Store(PrefService* local_state, int value) {
   SetEnsOffchainResolveMethodPref(local_state, value);

@@ -16,7 +16,7 @@
 namespace decentralized_dns {
 namespace {
 
-constexpr int kAsk = static_cast<int>(ResolveMethod::kAsk);
+constexpr int kAsk = static_cast<int>(DecentralizedDnsResolveMethodPref::kAsk);
 
 }  // namespace
 
@@ -60,7 +60,8 @@ DecentralizedDnsNavigationThrottle::WillStartRequest() {
 
 content::NavigationThrottle::ThrottleCheckResult
 DecentralizedDnsNavigationThrottle::WillFailRequest() {
-  if (static_cast<int>(navigation_handle()->GetNetErrorCode()) != kErrEnsOffchainLookupNotSelected) {
+  if (static_cast<int>(navigation_handle()->GetNetErrorCode()) !=
+      ERR_ENS_OFFCHAIN_LOOKUP_NOT_SELECTED) {
     return PROCEED;
   }
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(

@@ -17,9 +17,6 @@ class PrefService;
 
 namespace decentralized_dns {
 
-// The network error of an ENS name that needs the off-chain consent.
-inline constexpr int kErrEnsOffchainLookupNotSelected = -10004;
-
 class DecentralizedDnsNavigationThrottle : public content::NavigationThrottle {
  public:
   // None for an off-the-record navigation. `local_state` may be null.

@@ -19,23 +19,26 @@ int ReadInteger(const PrefService* local_state, const char* key) {
 
 void RegisterDecentralizedDnsLocalStatePrefs(PrefRegistrySimple* registry) {
   registry->RegisterIntegerPref(kUnstoppableDomainsResolveMethod,
-                                static_cast<int>(ResolveMethod::kAsk));
-  registry->RegisterIntegerPref(kEnsResolveMethod, static_cast<int>(ResolveMethod::kAsk));
+                                static_cast<int>(DecentralizedDnsResolveMethodPref::kAsk));
+  registry->RegisterIntegerPref(kEnsResolveMethod,
+                                static_cast<int>(DecentralizedDnsResolveMethodPref::kAsk));
   registry->RegisterIntegerPref(kEnsOffchainResolveMethod,
-                                static_cast<int>(EnsOffchainResolveMethod::kAsk));
-  registry->RegisterIntegerPref(kSnsResolveMethod, static_cast<int>(ResolveMethod::kAsk));
+                                static_cast<int>(EnsOffchainResolveMethodPref::kAsk));
+  registry->RegisterIntegerPref(kSnsResolveMethod,
+                                static_cast<int>(DecentralizedDnsResolveMethodPref::kAsk));
   registry->RegisterBooleanPref(kSnsResolveMethodMigrated, false);
 }
 
 void MigrateObsoleteDecentralizedDnsLocalStatePrefs(PrefService* local_state) {
-  constexpr int kRetired = static_cast<int>(ResolveMethod::kRetired);
+  constexpr int kRetired = static_cast<int>(DecentralizedDnsResolveMethodPref::kRetired);
   // 1. and 2.
   for (const char* key : {kUnstoppableDomainsResolveMethod, kEnsResolveMethod}) {
     if (local_state->GetInteger(key) == kRetired) local_state->ClearPref(key);
   }
   // 3. Once per installation.
   if (!local_state->GetBoolean(kSnsResolveMethodMigrated)) {
-    if (local_state->GetInteger(kSnsResolveMethod) == static_cast<int>(ResolveMethod::kEnabled)) {
+    if (local_state->GetInteger(kSnsResolveMethod) ==
+        static_cast<int>(DecentralizedDnsResolveMethodPref::kEnabled)) {
       local_state->ClearPref(kSnsResolveMethod);
     }
     local_state->SetBoolean(kSnsResolveMethodMigrated, true);

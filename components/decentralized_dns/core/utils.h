@@ -18,7 +18,7 @@ class PrefService;
 namespace decentralized_dns {
 
 // The stored resolve method of a name service.
-enum class ResolveMethod : int {
+enum class DecentralizedDnsResolveMethodPref : int {
   kAsk = 0,       // the first navigation shows the opt-in page
   kDisabled = 1,  // names are neither resolved nor asked about
   kRetired = 2,   // left by an old version; migrated away
@@ -26,7 +26,12 @@ enum class ResolveMethod : int {
 };
 
 // The stored off-chain lookup setting of ENS.
-enum class EnsOffchainResolveMethod : int { kAsk = 0, kDisabled = 1, kEnabled = 2 };
+enum class EnsOffchainResolveMethodPref : int { kAsk = 0, kDisabled = 1, kEnabled = 2 };
+
+// The network error of a request for an ENS name whose resolver needs an
+// off-chain gateway the user has not yet allowed or refused; navigations
+// that fail with it show the consent page.
+inline constexpr int ERR_ENS_OFFCHAIN_LOOKUP_NOT_SELECTED = -10004;
 
 void RegisterDecentralizedDnsLocalStatePrefs(PrefRegistrySimple* registry);
 // Run at every start: retired values go back to ask; an SNS setting of

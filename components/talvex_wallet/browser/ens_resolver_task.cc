@@ -138,7 +138,7 @@ void EnsResolverTask::WorkOnTask() {
   // 5.
   if (resolver_address_.empty()) {
     std::optional<std::vector<uint8_t>> data =
-        PrefixedHexStringToBytesOpt(ens::Resolver(resolver_domain_));
+        PrefixedHexStringToBytesOpt(BuildResolverCallData(resolver_domain_));
     if (!data) {
       SetError(ProviderError::kInternalError);
       ScheduleWorkOnTask();
@@ -158,7 +158,7 @@ void EnsResolverTask::WorkOnTask() {
   // 7.
   if (*supports_ensip10_) {
     if (!dns_encoded_name_) {
-      dns_encoded_name_ = ens::DnsEncodeName(domain_);
+      dns_encoded_name_ = DnsEncodeName(domain_);
       if (!dns_encoded_name_) {
         SetError(ProviderError::kInternalError);
         ScheduleWorkOnTask();

@@ -40,39 +40,40 @@ std::string GetFunctionSelector(std::string_view signature) {
   return KeccakHash(signature).substr(0, 10);
 }
 
-namespace erc20 {
-std::optional<std::string> Transfer(std::string_view to, const Uint256& amount) {
+std::optional<std::string> BuildErc20TransferCallData(std::string_view to, const Uint256& amount) {
   return Build("transfer(address,uint256)", {std::string(to), Number(amount)});
 }
-std::optional<std::string> BalanceOf(std::string_view holder) {
+std::optional<std::string> BuildErc20BalanceOfCallData(std::string_view holder) {
   return Build("balanceOf(address)", {std::string(holder)});
 }
-std::optional<std::string> Approve(std::string_view spender, const Uint256& amount) {
+std::optional<std::string> BuildErc20ApproveCallData(std::string_view spender,
+                                                     const Uint256& amount) {
   return Build("approve(address,uint256)", {std::string(spender), Number(amount)});
 }
-std::optional<std::string> Allowance(std::string_view owner, std::string_view spender) {
+std::optional<std::string> BuildErc20AllowanceCallData(std::string_view owner,
+                                                       std::string_view spender) {
   return Build("allowance(address,address)", {std::string(owner), std::string(spender)});
 }
-}  // namespace erc20
 
-namespace erc721 {
-std::optional<std::string> TransferFrom(std::string_view from, std::string_view to,
-                                        const Uint256& token_id, Transfer kind) {
-  return Build(kind == Transfer::kSafe ? "safeTransferFrom(address,address,uint256)"
-                                       : "transferFrom(address,address,uint256)",
+std::optional<std::string> BuildErc721TransferFromCallData(std::string_view from,
+                                                           std::string_view to,
+                                                           const Uint256& token_id,
+                                                           Erc721Transfer kind) {
+  return Build(kind == Erc721Transfer::kSafe ? "safeTransferFrom(address,address,uint256)"
+                                             : "transferFrom(address,address,uint256)",
                {std::string(from), std::string(to), Number(token_id)});
 }
-std::optional<std::string> OwnerOf(const Uint256& token_id) {
+std::optional<std::string> BuildErc721OwnerOfCallData(const Uint256& token_id) {
   return Build("ownerOf(uint256)", {Number(token_id)});
 }
-std::optional<std::string> TokenUri(const Uint256& token_id) {
+std::optional<std::string> BuildErc721TokenUriCallData(const Uint256& token_id) {
   return Build("tokenURI(uint256)", {Number(token_id)});
 }
-}  // namespace erc721
 
-namespace erc1155 {
-std::optional<std::string> SafeTransferFrom(std::string_view from, std::string_view to,
-                                            const Uint256& token_id, const Uint256& amount) {
+std::optional<std::string> BuildErc1155SafeTransferFromCallData(std::string_view from,
+                                                                std::string_view to,
+                                                                const Uint256& token_id,
+                                                                const Uint256& amount) {
   // The empty `bytes` argument: its offset (160) and its zero length.
   constexpr char kEmptyData[] =
       "0x00000000000000000000000000000000000000000000000000000000000000a0"
@@ -84,16 +85,15 @@ std::optional<std::string> SafeTransferFrom(std::string_view from, std::string_v
   if (!head || !ConcatHexStrings(*head, kEmptyData, &data)) return std::nullopt;
   return data;
 }
-std::optional<std::string> BalanceOf(std::string_view holder, const Uint256& token_id) {
+std::optional<std::string> BuildErc1155BalanceOfCallData(std::string_view holder,
+                                                         const Uint256& token_id) {
   return Build("balanceOf(address,uint256)", {std::string(holder), Number(token_id)});
 }
-std::optional<std::string> Uri(const Uint256& token_id) {
+std::optional<std::string> BuildErc1155UriCallData(const Uint256& token_id) {
   return Build("uri(uint256)", {Number(token_id)});
 }
-}  // namespace erc1155
 
-namespace erc165 {
-std::optional<std::string> SupportsInterface(std::string_view interface_id) {
+std::optional<std::string> BuildSupportsInterfaceCallData(std::string_view interface_id) {
   if (interface_id.size() != 10 || !IsValidHexString(interface_id)) return std::nullopt;
   // A bytes4 value is left-aligned in its word.
   std::string data;
@@ -103,20 +103,16 @@ std::optional<std::string> SupportsInterface(std::string_view interface_id) {
   }
   return data;
 }
-}  // namespace erc165
 
-namespace balance_scanner {
-std::optional<std::string> TokensBalance(std::string_view holder,
-                                         const std::vector<std::string>& contracts) {
+std::optional<std::string> BuildTokensBalanceCallData(std::string_view holder,
+                                                      const std::vector<std::string>& contracts) {
   std::vector<std::string> arguments{std::string(holder), Number(Uint256(64)),
                                      Number(Uint256(contracts.size()))};
   arguments.insert(arguments.end(), contracts.begin(), contracts.end());
   return Build("tokensBalance(address,address[])", arguments);
 }
-}  // namespace balance_scanner
 
-namespace filforwarder {
-std::optional<std::vector<uint8_t>> Forward(const FilAddress& address) {
+std::optional<std::vector<uint8_t>> BuildForwardCallData(const FilAddress& address) {
   if (address.IsEmpty()) return std::nullopt;
   std::vector<uint8_t> byte_form{static_cast<uint8_t>(address.protocol())};
   byte_form.insert(byte_form.end(), address.payload().begin(), address.payload().end());
@@ -124,10 +120,8 @@ std::optional<std::vector<uint8_t>> Forward(const FilAddress& address) {
   TupleEncoder().AddBytes(byte_form).EncodeTo(data);
   return data;
 }
-}  // namespace filforwarder
 
-namespace ens {
-std::string Resolver(std::string_view name) {
+std::string BuildResolverCallData(std::string_view name) {
   std::string data;
   if (!ConcatHexStrings(GetFunctionSelector("resolver(bytes32)"), ToHex(Namehash(name)), &data)) {
     return std::string();
@@ -163,9 +157,7 @@ std::optional<std::vector<uint8_t>> DnsEncodeName(std::string_view name) {
   out.push_back(0);
   return out;
 }
-}  // namespace ens
 
-namespace unstoppable_domains {
 namespace {
 
 std::optional<std::string> ChainVersion(std::string_view symbol, std::string_view chain_id) {
@@ -181,7 +173,8 @@ std::optional<std::string> ChainVersion(std::string_view symbol, std::string_vie
 
 }  // namespace
 
-std::optional<std::string> GetMany(const std::vector<std::string>& keys, std::string_view name) {
+std::optional<std::string> BuildGetManyCallData(const std::vector<std::string>& keys,
+                                                std::string_view name) {
   std::optional<std::string> array = EncodeAbiStringArray(keys);
   if (!array) return std::nullopt;
   std::string offset;
@@ -195,8 +188,9 @@ std::optional<std::string> GetMany(const std::vector<std::string>& keys, std::st
   return data;
 }
 
-std::vector<std::string> GetWalletAddrKeys(mojom::CoinType coin, std::string_view symbol,
-                                           std::string_view chain_id) {
+std::vector<std::string> GetUnstoppableDomainsWalletAddrKeys(mojom::CoinType coin,
+                                                             std::string_view symbol,
+                                                             std::string_view chain_id) {
   const std::string upper = base::ToUpperASCII(symbol);
   std::vector<std::string> keys;
   switch (coin) {
@@ -223,17 +217,16 @@ std::vector<std::string> GetWalletAddrKeys(mojom::CoinType coin, std::string_vie
   return keys;
 }
 
-std::vector<uint8_t> GetWalletAddr(std::string_view name, mojom::CoinType coin,
-                                   std::string_view symbol, std::string_view chain_id) {
+std::vector<uint8_t> BuildGetWalletAddrCallData(std::string_view name, mojom::CoinType coin,
+                                                std::string_view symbol,
+                                                std::string_view chain_id) {
   std::vector<uint8_t> data{0x1b, 0xd8, 0xcc, 0x1a};
   const std::array<uint8_t, 32> token = Namehash(name);
   TupleEncoder()
-      .AddStringArray(GetWalletAddrKeys(coin, symbol, chain_id))
+      .AddStringArray(GetUnstoppableDomainsWalletAddrKeys(coin, symbol, chain_id))
       .AddFixedBytes(token)
       .EncodeTo(data);
   return data;
 }
-
-}  // namespace unstoppable_domains
 
 }  // namespace talvex_wallet

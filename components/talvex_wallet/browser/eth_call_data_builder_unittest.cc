@@ -16,62 +16,68 @@ std::string Word(std::string_view value) {
 // Selectors are the published ones of each signature.
 TEST(EthCallDataBuilderTest, TokenCalls) {
   const std::string address_word = Word(kAddress + 2);
-  EXPECT_EQ(erc20::Transfer(kAddress, Uint256()), "0xa9059cbb" + address_word + Word("0"));
-  EXPECT_EQ(erc20::Transfer(kAddress, Uint256())->size(), 138u);
-  EXPECT_EQ(erc20::BalanceOf(kAddress), "0x70a08231" + address_word);
-  EXPECT_EQ(erc20::Approve(kAddress, Uint256(5)), "0x095ea7b3" + address_word + Word("5"));
-  EXPECT_EQ(erc20::Allowance(kAddress, kAddress), "0xdd62ed3e" + address_word + address_word);
-  EXPECT_EQ(erc721::TransferFrom(kAddress, kAddress, Uint256(1), erc721::Transfer::kSafe)->substr(0, 10),
+  EXPECT_EQ(BuildErc20TransferCallData(kAddress, Uint256()),
+            "0xa9059cbb" + address_word + Word("0"));
+  EXPECT_EQ(BuildErc20TransferCallData(kAddress, Uint256())->size(), 138u);
+  EXPECT_EQ(BuildErc20BalanceOfCallData(kAddress), "0x70a08231" + address_word);
+  EXPECT_EQ(BuildErc20ApproveCallData(kAddress, Uint256(5)),
+            "0x095ea7b3" + address_word + Word("5"));
+  EXPECT_EQ(BuildErc20AllowanceCallData(kAddress, kAddress),
+            "0xdd62ed3e" + address_word + address_word);
+  EXPECT_EQ(BuildErc721TransferFromCallData(kAddress, kAddress, Uint256(1), Erc721Transfer::kSafe)
+                ->substr(0, 10),
             "0x42842e0e");
-  EXPECT_EQ(erc721::TransferFrom(kAddress, kAddress, Uint256(1), erc721::Transfer::kUnsafe)->substr(0, 10),
+  EXPECT_EQ(BuildErc721TransferFromCallData(kAddress, kAddress, Uint256(1), Erc721Transfer::kUnsafe)
+                ->substr(0, 10),
             "0x23b872dd");
-  EXPECT_EQ(erc721::OwnerOf(Uint256(7)), "0x6352211e" + Word("7"));
-  EXPECT_EQ(erc721::TokenUri(Uint256(7)), "0xc87b56dd" + Word("7"));
-  EXPECT_EQ(erc1155::BalanceOf(kAddress, Uint256(3)), "0x00fdd58e" + address_word + Word("3"));
-  EXPECT_EQ(erc1155::Uri(Uint256(3)), "0x0e89341c" + Word("3"));
-  EXPECT_EQ(erc1155::SafeTransferFrom(kAddress, kAddress, Uint256(1), Uint256(2)),
-            "0xf242432a" + address_word + address_word + Word("1") + Word("2") + Word("a0") +
-                Word("0"));
-  EXPECT_EQ(erc165::SupportsInterface("0x80ac58cd"),
+  EXPECT_EQ(BuildErc721OwnerOfCallData(Uint256(7)), "0x6352211e" + Word("7"));
+  EXPECT_EQ(BuildErc721TokenUriCallData(Uint256(7)), "0xc87b56dd" + Word("7"));
+  EXPECT_EQ(BuildErc1155BalanceOfCallData(kAddress, Uint256(3)),
+            "0x00fdd58e" + address_word + Word("3"));
+  EXPECT_EQ(BuildErc1155UriCallData(Uint256(3)), "0x0e89341c" + Word("3"));
+  EXPECT_EQ(
+      BuildErc1155SafeTransferFromCallData(kAddress, kAddress, Uint256(1), Uint256(2)),
+      "0xf242432a" + address_word + address_word + Word("1") + Word("2") + Word("a0") + Word("0"));
+  EXPECT_EQ(BuildSupportsInterfaceCallData("0x80ac58cd"),
             "0x01ffc9a780ac58cd" + std::string(56, '0'));
-  EXPECT_FALSE(erc165::SupportsInterface("0x80ac58c"));
-  EXPECT_FALSE(erc165::SupportsInterface("0x80ac58cd0"));
-  EXPECT_EQ(balance_scanner::TokensBalance(kAddress, {}),
+  EXPECT_FALSE(BuildSupportsInterfaceCallData("0x80ac58c"));
+  EXPECT_FALSE(BuildSupportsInterfaceCallData("0x80ac58cd0"));
+  EXPECT_EQ(BuildTokensBalanceCallData(kAddress, {}),
             GetFunctionSelector("tokensBalance(address,address[])") + address_word + Word("40") +
                 Word("0"));
   // An address without its prefix is refused by every builder.
-  EXPECT_FALSE(erc20::BalanceOf(kAddress + 2));
-  EXPECT_FALSE(erc20::Allowance(kAddress, kAddress + 2));
-  EXPECT_FALSE(balance_scanner::TokensBalance(kAddress, {kAddress + 2}));
+  EXPECT_FALSE(BuildErc20BalanceOfCallData(kAddress + 2));
+  EXPECT_FALSE(BuildErc20AllowanceCallData(kAddress, kAddress + 2));
+  EXPECT_FALSE(BuildTokensBalanceCallData(kAddress, {kAddress + 2}));
 }
 
 TEST(EthCallDataBuilderTest, ForwarderCall) {
   const FilAddress address =
       FilAddress::FromAddress("f1lzoyhvkyacd6zbqhxx4ue5nblhr6qfu4xkd3xsy");
   ASSERT_FALSE(address.IsEmpty());
-  auto data = filforwarder::Forward(address);
+  auto data = BuildForwardCallData(address);
   ASSERT_TRUE(data);
   // selector, offset, length 21, the byte form in one padded word
   EXPECT_EQ(data->size(), 4u + 32 + 32 + 32);
   EXPECT_EQ(HexEncodeLower(std::span(*data).first(4)), "d948d468");
   EXPECT_EQ((*data)[4 + 32 + 31], 21);
   EXPECT_EQ((*data)[4 + 64], 1);  // the secp256k1 protocol byte
-  EXPECT_FALSE(filforwarder::Forward(FilAddress()));
+  EXPECT_FALSE(BuildForwardCallData(FilAddress()));
 }
 
 TEST(EthCallDataBuilderTest, NameServiceCalls) {
-  EXPECT_EQ(ens::Resolver("eth"),
+  EXPECT_EQ(BuildResolverCallData("eth"),
             "0x0178b8bf93cdeb708b7545dc668eb9280176169d1c33cfd8ed6f04690a0bcc88a93fc4ae");
-  EXPECT_EQ(ens::DnsEncodeName("ab.eth"), (std::vector<uint8_t>{2, 'a', 'b', 3, 'e', 't', 'h', 0}));
-  EXPECT_EQ(ens::DnsEncodeName("eth"), (std::vector<uint8_t>{3, 'e', 't', 'h', 0}));
-  EXPECT_TRUE(ens::DnsEncodeName("a-b.eth"));
-  EXPECT_TRUE(ens::DnsEncodeName(std::string(63, 'a') + ".eth"));
+  EXPECT_EQ(DnsEncodeName("ab.eth"), (std::vector<uint8_t>{2, 'a', 'b', 3, 'e', 't', 'h', 0}));
+  EXPECT_EQ(DnsEncodeName("eth"), (std::vector<uint8_t>{3, 'e', 't', 'h', 0}));
+  EXPECT_TRUE(DnsEncodeName("a-b.eth"));
+  EXPECT_TRUE(DnsEncodeName(std::string(63, 'a') + ".eth"));
   for (const std::string& bad : {std::string("-a.eth"), std::string("a..eth"),
                                  std::string("a.eth."), std::string(""), std::string(".eth"),
                                  std::string("a.-b"), std::string(64, 'a') + ".eth",
                                  std::string("a b.eth")}) {
     SCOPED_TRACE(bad);
-    EXPECT_FALSE(ens::DnsEncodeName(bad));
+    EXPECT_FALSE(DnsEncodeName(bad));
   }
 
   using Keys = std::vector<std::string>;
@@ -99,14 +105,13 @@ TEST(EthCallDataBuilderTest, NameServiceCalls) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.symbol) + " " + c.chain);
-    EXPECT_EQ(unstoppable_domains::GetWalletAddrKeys(c.coin, c.symbol, c.chain), c.keys);
+    EXPECT_EQ(GetUnstoppableDomainsWalletAddrKeys(c.coin, c.symbol, c.chain), c.keys);
   }
   // Both encodings of getMany agree.
   const Keys keys{"crypto.ETH.address"};
-  EXPECT_EQ(unstoppable_domains::GetMany(keys, "brad.crypto"),
-            ToHex(unstoppable_domains::GetWalletAddr("brad.crypto", mojom::CoinType::kEth, "ETH",
-                                                     "0x1")));
-  EXPECT_EQ(unstoppable_domains::GetMany({}, "x.crypto")->size(), 2u + 8 + 64 * 3);
+  EXPECT_EQ(BuildGetManyCallData(keys, "brad.crypto"),
+            ToHex(BuildGetWalletAddrCallData("brad.crypto", mojom::CoinType::kEth, "ETH", "0x1")));
+  EXPECT_EQ(BuildGetManyCallData({}, "x.crypto")->size(), 2u + 8 + 64 * 3);
 }
 
 }  // namespace

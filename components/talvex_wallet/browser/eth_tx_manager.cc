@@ -798,12 +798,12 @@ void MakeErc20Data(const std::string& address, const std::string& amount,
 
 void EthTxManager::MakeERC20TransferData(const std::string& to_address,
                                          const std::string& amount, MakeDataCallback callback) {
-  MakeErc20Data(to_address, amount, &erc20::Transfer, std::move(callback));
+  MakeErc20Data(to_address, amount, &BuildErc20TransferCallData, std::move(callback));
 }
 
 void EthTxManager::MakeERC20ApproveData(const std::string& spender_address,
                                         const std::string& amount, MakeDataCallback callback) {
-  MakeErc20Data(spender_address, amount, &erc20::Approve, std::move(callback));
+  MakeErc20Data(spender_address, amount, &BuildErc20ApproveCallData, std::move(callback));
 }
 
 void EthTxManager::MakeERC721TransferFromData(const std::string& from, const std::string& to,
@@ -834,8 +834,8 @@ void EthTxManager::ContinueMakeERC721TransferFromData(std::string from, std::str
                                                       const std::string& message) {
   bool ok = false;
   std::vector<uint8_t> data = HexToBytesOrEmpty(
-      erc721::TransferFrom(from, to, token_id,
-                           supported ? erc721::Transfer::kSafe : erc721::Transfer::kUnsafe),
+      BuildErc721TransferFromCallData(from, to, token_id,
+                                      supported ? Erc721Transfer::kSafe : Erc721Transfer::kUnsafe),
       &ok);
   if (!ok) {
     VLOG(1) << "ContinueMakeERC721TransferFromData: Could not make transferFrom/safeTransferFrom "
@@ -866,7 +866,7 @@ void EthTxManager::MakeERC1155TransferFromData(const std::string& from, const st
   }
   bool ok = false;
   std::vector<uint8_t> data =
-      HexToBytesOrEmpty(erc1155::SafeTransferFrom(from, to, *id, *amount), &ok);
+      HexToBytesOrEmpty(BuildErc1155SafeTransferFromCallData(from, to, *id, *amount), &ok);
   if (!ok) VLOG(1) << "MakeERC1155TransferFromData: Could not make safeTransferFrom data";
   std::move(callback).Run(ok, data);
 }
@@ -874,7 +874,7 @@ void EthTxManager::MakeERC1155TransferFromData(const std::string& from, const st
 void EthTxManager::MakeFilForwarderTransferData(const FilAddress& to_address,
                                                 MakeDataCallback callback) {
   std::optional<std::vector<uint8_t>> data;
-  if (!to_address.IsEmpty()) data = filforwarder::Forward(to_address);
+  if (!to_address.IsEmpty()) data = BuildForwardCallData(to_address);
   if (!data) {
     LOG(ERROR) << "Could not make transfer data";
     std::move(callback).Run(false, {});

@@ -190,6 +190,21 @@ std::optional<std::string> ConvertMultiUint64ToString(const std::vector<std::str
   return text;
 }
 
+std::optional<std::string> ConvertMultiUint64InObjectArrayToString(
+    std::string_view list_path, std::string_view object_path, const std::vector<std::string>& keys,
+    std::string_view json) {
+  if (list_path.empty() || json.empty() || keys.empty()) return std::nullopt;
+  std::string text(json);
+  for (const std::string& key : keys) {
+    if (key.empty()) return std::nullopt;
+    std::optional<std::string> converted =
+        ConvertUint64InObjectArrayToString(list_path, object_path, key, text);
+    if (!converted) return std::nullopt;
+    text = std::move(*converted);
+  }
+  return text;
+}
+
 std::optional<std::string> ConvertAllNumbersUnderPathToString(std::string_view path,
                                                               std::string_view json) {
   return ConvertAllNumbersToString(json, path);

@@ -59,6 +59,12 @@ std::optional<std::string> ConvertUint64ToString(std::string_view path, std::str
 std::optional<std::string> ConvertInt64ToString(std::string_view path, std::string_view json);
 std::optional<std::string> ConvertMultiUint64ToString(const std::vector<std::string>& paths,
                                                       std::string_view json);
+// In every object of the list at `list_path` (reached through `object_path`
+// inside each element), each of `keys` in order; none for an empty list
+// path, text or key list, or any empty key.
+std::optional<std::string> ConvertMultiUint64InObjectArrayToString(
+    std::string_view list_path, std::string_view object_path, const std::vector<std::string>& keys,
+    std::string_view json);
 std::optional<std::string> ConvertAllNumbersUnderPathToString(std::string_view path,
                                                               std::string_view json);
 

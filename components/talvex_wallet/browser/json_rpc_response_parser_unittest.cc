@@ -111,6 +111,49 @@ TEST(JsonRpcResponseParserTest, ConversionsKeepEveryDigit) {
             R"({"id":1,"result":{"x":["1","0.5"]}})");
 }
 
+TEST(JsonRpcResponseParserTest, ObjectArrayConversionsRewriteEveryKeyOfEveryElement) {
+  // Token accounts: two members of an object inside each element; a null
+  // element and a missing member are left alone.
+  const std::string accounts =
+      R"({"result":{"value":[{"account":{"lamports":18446744073709551615,"rentEpoch":7}},)"
+      R"(null,{"account":{"lamports":1}}]}})";
+  EXPECT_EQ(
+      ConvertMultiUint64InObjectArrayToString("/result/value", "/account",
+                                              {"lamports", "rentEpoch"}, accounts),
+      R"({"result":{"value":[{"account":{"lamports":"18446744073709551615","rentEpoch":"7"}},)"
+      R"(null,{"account":{"lamports":"1"}}]}})");
+  // Signature statuses: members of the elements themselves (written back
+  // in key order).
+  EXPECT_EQ(ConvertMultiUint64InObjectArrayToString(
+                "/result/value", "", {"slot", "confirmations"},
+                R"({"result":{"value":[{"slot":9007199254740993,"confirmations":null}]}})"),
+            R"({"result":{"value":[{"confirmations":null,"slot":"9007199254740993"}]}})");
+  // An error reply has no list: unchanged.
+  EXPECT_EQ(ConvertMultiUint64InObjectArrayToString("/result/value", "", {"slot"},
+                                                    R"({"error":{"code":-32602}})"),
+            R"({"error":{"code":-32602}})");
+  struct Refused {
+    const char* why;
+    std::string list_path;
+    std::vector<std::string> keys;
+    std::string json;
+  } refused[] = {
+      {"no list path", "", {"slot"}, R"({"result":{"value":[]}})"},
+      {"no keys", "/result/value", {}, R"({"result":{"value":[]}})"},
+      {"an empty key", "/result/value", {"slot", ""}, R"({"result":{"value":[]}})"},
+      {"no text", "/result/value", {"slot"}, ""},
+      {"a negative number", "/result/value", {"slot"}, R"({"result":{"value":[{"slot":-1}]}})"},
+      {"a text number", "/result/value", {"slot"}, R"({"result":{"value":[{"slot":"1"}]}})"},
+      {"the second key fails",
+       "/result/value",
+       {"slot", "confirmations"},
+       R"({"result":{"value":[{"slot":1,"confirmations":0.5}]}})"},
+  };
+  for (const Refused& c : refused) {
+    EXPECT_FALSE(ConvertMultiUint64InObjectArrayToString(c.list_path, "", c.keys, c.json)) << c.why;
+  }
+}
+
 TEST(JsonRpcResponseParserTest, FeeHistory) {
   auto history = ParseEthGetFeeHistory(Reply(
       R"({"baseFeePerGas":["0x1",null],"gasUsedRatio":["0.5","0"],"oldestBlock":"0x9",

@@ -135,7 +135,8 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
                                                       bool reject)>;
   bool AddSwitchEthereumChainRequest(const std::string& chain_id, const url::Origin& origin,
                                      base::Value id, SwitchChainCallback callback);
-  // Forgets every pending add-chain and switch-chain request.
+  // Clears the network preferences and refuses every pending add-chain and
+  // switch-chain request.
   void Reset();
 
   // --- Chain queries called in the browser process.

@@ -433,7 +433,7 @@ void JsonRpcService::UnstoppableDomainsResolveDns(const std::string& domain,
   // 2. and 3.
   std::optional<std::string> data =
       IsValidUnstoppableDomain(domain)
-          ? unstoppable_domains::GetMany(dns::MakeUnstoppableDomainsRecordKeys(), domain)
+          ? BuildGetManyCallData(dns::MakeUnstoppableDomainsRecordKeys(), domain)
           : std::nullopt;
   if (!data) {
     std::move(callback).Run(std::nullopt, ProviderError::kInvalidParams, InvalidParams());
@@ -490,8 +490,8 @@ void JsonRpcService::UnstoppableDomainsGetWalletAddr(
     return;
   }
   // 3.
-  const std::string data = ToHex(unstoppable_domains::GetWalletAddr(
-      domain, token->coin, token->symbol, token->chain_id));
+  const std::string data =
+      ToHex(BuildGetWalletAddrCallData(domain, token->coin, token->symbol, token->chain_id));
   ud_wallet_addr_calls_->AddCallback(key, std::move(callback));
   for (const char* chain_id : kUnstoppableDomainsChains) {
     RequestInternal(

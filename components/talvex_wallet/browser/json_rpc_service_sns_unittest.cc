@@ -210,13 +210,12 @@ TEST(SnsRecordsTest, VersionTwoRecordsParseOnlyWhenEveryLengthAgrees) {
 }
 
 TEST(SnsRecordsTest, DomainKeysDeriveFromTheRoot) {
-  EXPECT_EQ(EncodeBase58(*GetSnsDomainKey("sol")),
-            "58PwtjSDuFHuUkYjH9BYnnQKHfwo9reZhC2zMJv9JPkx");
+  EXPECT_EQ(EncodeBase58(*GetDomainKey("sol")), "58PwtjSDuFHuUkYjH9BYnnQKHfwo9reZhC2zMJv9JPkx");
   for (const char* name : {"", "alice", ".alice.sol", "a.b.c.sol", "alice.eth"}) {
-    EXPECT_FALSE(GetSnsDomainKey(name)) << name;
+    EXPECT_FALSE(GetDomainKey(name)) << name;
   }
-  EXPECT_TRUE(GetSnsDomainKey("alice.sol"));
-  EXPECT_NE(*GetSnsDomainKey("shop.alice.sol"), *GetSnsDomainKey("alice.sol"));
+  EXPECT_TRUE(GetDomainKey("alice.sol"));
+  EXPECT_NE(*GetDomainKey("shop.alice.sol"), *GetDomainKey("alice.sol"));
 }
 
 }  // namespace

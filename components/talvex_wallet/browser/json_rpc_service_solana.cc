@@ -85,31 +85,16 @@ Conversion ConvertAt(std::string path) {
       [](std::string path, const std::string& body) { return ConvertUint64ToString(path, body); },
       std::move(path));
 }
-// Rewrites `members` of every element of the list at `list_path`; the
-// list is counted on a plain parse first (counting loses no digits).
-Conversion ConvertInEveryElement(std::string list_path, std::vector<std::string> members) {
+// Rewrites `keys` of the object at `object_path` in every element of the
+// list at `list_path`.
+Conversion ConvertInEveryElement(std::string list_path, std::string object_path,
+                                 std::vector<std::string> keys) {
   return base::BindOnce(
-      [](std::string list_path, std::vector<std::string> members,
-         const std::string& body) -> std::optional<std::string> {
-        std::optional<base::Value> parsed = base::JSONReader::Read(body);
-        if (!parsed) return std::nullopt;
-        const base::Value* list = parsed->is_dict() ? parsed->GetDict().FindByDottedPath(
-                                                          "result.value")
-                                                    : nullptr;
-        if (!list || !list->is_list()) return body;
-        std::string text = body;
-        for (size_t i = 0; i < list->GetList().size(); ++i) {
-          if (!list->GetList()[i].is_dict()) continue;
-          for (const std::string& member : members) {
-            std::optional<std::string> converted = ConvertUint64ToString(
-                list_path + "/" + base::NumberToString(i) + member, text);
-            if (!converted) return std::nullopt;
-            text = std::move(*converted);
-          }
-        }
-        return text;
+      [](std::string list_path, std::string object_path, std::vector<std::string> keys,
+         const std::string& body) {
+        return ConvertMultiUint64InObjectArrayToString(list_path, object_path, keys, body);
       },
-      std::move(list_path), std::move(members));
+      std::move(list_path), std::move(object_path), std::move(keys));
 }
 
 struct LatestBlockhash {
@@ -557,7 +542,7 @@ void JsonRpcService::GetSolanaSignatureStatuses(const std::string& chain_id,
       base::BindOnce(&AnswerSolana<SignatureStatuses, SolanaSignatureStatusesCallback,
                                    decltype(&ReadSignatureStatuses)>,
                      std::move(callback), &ReadSignatureStatuses),
-      ConvertInEveryElement("/result/value", {"/slot", "/confirmations"}));
+      ConvertInEveryElement("/result/value", "", {"slot", "confirmations"}));
 }
 
 void JsonRpcService::GetSolanaAccountInfo(const std::string& chain_id, const std::string& pubkey,
@@ -614,7 +599,7 @@ void JsonRpcService::GetSolanaTokenAccountsByOwner(const std::vector<uint8_t>& o
       base::BindOnce(&AnswerSolana<std::vector<SolanaAccountInfo>, SolanaAccountsCallback,
                                    decltype(&ReadTokenAccounts)>,
                      std::move(callback), &ReadTokenAccounts),
-      ConvertInEveryElement("/result/value", {"/account/lamports", "/account/rentEpoch"}));
+      ConvertInEveryElement("/result/value", "/account", {"lamports", "rentEpoch"}));
 }
 
 }  // namespace talvex_wallet

@@ -127,7 +127,7 @@ void JsonRpcService::GetERC20TokenBalance(const std::string& contract,
                                           const std::string& chain_id,
                                           GetERC20TokenBalanceCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
-  std::optional<std::string> data = erc20::BalanceOf(address);
+  std::optional<std::string> data = BuildErc20BalanceOfCallData(address);
   if (!data || !url.is_valid()) {
     std::move(callback).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
     return;
@@ -141,7 +141,7 @@ void JsonRpcService::GetERC20TokenAllowance(const std::string& contract,
                                             const std::string& spender_address,
                                             const std::string& chain_id,
                                             GetERC20TokenAllowanceCallback callback) {
-  std::optional<std::string> data = erc20::Allowance(owner_address, spender_address);
+  std::optional<std::string> data = BuildErc20AllowanceCallData(owner_address, spender_address);
   if (!data) {
     std::move(callback).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
     return;
@@ -158,7 +158,7 @@ void JsonRpcService::GetERC20TokenBalances(const std::vector<std::string>& contr
   std::optional<std::string> scanner = BalanceScannerAddress(chain_id);
   std::optional<std::string> data;
   if (scanner && !contracts.empty() && !user_address.empty()) {
-    data = balance_scanner::TokensBalance(user_address, contracts);
+    data = BuildTokensBalanceCallData(user_address, contracts);
   }
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
   if (!data || !url.is_valid()) {
@@ -174,7 +174,7 @@ void JsonRpcService::GetERC721OwnerOf(const std::string& contract, const std::st
                                       GetERC721OwnerOfCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
   std::optional<Uint256> id = HexValueToUint256(token_id);
-  std::optional<std::string> data = id ? erc721::OwnerOf(*id) : std::nullopt;
+  std::optional<std::string> data = id ? BuildErc721OwnerOfCallData(*id) : std::nullopt;
   if (!EthAddress::IsValidAddress(contract) || !url.is_valid() || !data) {
     std::move(callback).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
     return;
@@ -222,7 +222,7 @@ void JsonRpcService::GetERC1155TokenBalance(const std::string& contract_address,
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
   std::optional<Uint256> id = HexValueToUint256(token_id);
   std::optional<std::string> data =
-      id ? erc1155::BalanceOf(account_address, *id) : std::nullopt;
+      id ? BuildErc1155BalanceOfCallData(account_address, *id) : std::nullopt;
   if (EthAddress::FromHex(account_address).IsEmpty() || !url.is_valid() ||
       !EthAddress::IsValidAddress(contract_address) || !data) {
     std::move(callback).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
@@ -239,7 +239,7 @@ void JsonRpcService::GetSupportsInterface(const std::string& contract,
                                           const std::string& chain_id,
                                           BoolResultCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
-  std::optional<std::string> data = erc165::SupportsInterface(interface_id);
+  std::optional<std::string> data = BuildSupportsInterfaceCallData(interface_id);
   if (!EthAddress::IsValidAddress(contract) || !url.is_valid() || !data) {
     std::move(callback).Run(false, ProviderError::kInvalidParams, InvalidParams());
     return;
@@ -288,9 +288,9 @@ void JsonRpcService::GetEthTokenUri(const std::string& chain_id, const std::stri
   std::optional<Uint256> id = HexValueToUint256(token_id);
   std::optional<std::string> data;
   if (id && interface_id == kErc721MetadataInterfaceId) {
-    data = erc721::TokenUri(*id);
+    data = BuildErc721TokenUriCallData(*id);
   } else if (id && interface_id == kErc1155MetadataInterfaceId) {
-    data = erc1155::Uri(*id);
+    data = BuildErc1155UriCallData(*id);
   }
   if (!url.is_valid() || !EthAddress::IsValidAddress(contract) || !data) {
     std::move(callback).Run(GURL(), ProviderError::kInvalidParams, InvalidParams());

@@ -1506,14 +1506,18 @@ void KeyringService::ExportPrivateKeyIfValid(mojom::AccountIdPtr account_id,
   std::move(callback).Run(exported);
 }
 
-void KeyringService::GetAllAccounts(GetAllAccountsCallback callback) {
+mojom::AllAccountsInfoPtr KeyringService::GetAllAccountsSync() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto all = mojom::AllAccountsInfo::New();
   all->accounts = mojo::Clone(GetAllAccountInfos());
   all->selected_account = GetSelectedWalletAccount().value_or(nullptr);
   all->eth_dapp_selected_account = GetSelectedDappAccount(CoinType::kEth).value_or(nullptr);
   all->sol_dapp_selected_account = GetSelectedDappAccount(CoinType::kSol).value_or(nullptr);
-  std::move(callback).Run(std::move(all));
+  return all;
+}
+
+void KeyringService::GetAllAccounts(GetAllAccountsCallback callback) {
+  std::move(callback).Run(GetAllAccountsSync());
 }
 
 // ---------------------------------------------------------------------------
@@ -1563,15 +1567,21 @@ void KeyringService::SetSelectedAccountInternal(const mojom::AccountInfo& accoun
   }
 }
 
-void KeyringService::SetSelectedDappAccountInternal(CoinType coin,
-                                                    const mojom::AccountInfo* account) {
+bool KeyringService::SetSelectedDappAccountInPrefs(CoinType coin, const std::string& key) {
   const char* pref = coin == CoinType::kEth ? prefs::kZelkoWalletSelectedEthDappAccount
                                             : prefs::kZelkoWalletSelectedSolDappAccount;
-  const std::string key = account ? account->account_id->unique_key : "";
   if (profile_prefs_->GetString(pref) == key) {
-    return;
+    return false;
   }
   profile_prefs_->SetString(pref, key);
+  return true;
+}
+
+void KeyringService::SetSelectedDappAccountInternal(CoinType coin,
+                                                    const mojom::AccountInfo* account) {
+  if (!SetSelectedDappAccountInPrefs(coin, account ? account->account_id->unique_key : "")) {
+    return;
+  }
   std::optional<mojom::AccountInfoPtr> selected;
   if (account) {
     selected = account->Clone();
@@ -2065,7 +2075,8 @@ void KeyringService::ValidateAuthPassword(std::string email,
           std::move(next)));
 }
 
-std::string KeyringService::OpenAuthValue(std::string_view sealed, std::string_view email) const {
+std::string KeyringService::DecryptAuthValue(std::string_view sealed,
+                                             std::string_view email) const {
   if (!account_encryptor_ || sealed.empty()) {
     return "";
   }
@@ -2081,10 +2092,10 @@ std::string KeyringService::OpenAuthValue(std::string_view sealed, std::string_v
 
 std::string KeyringService::OpenAuthPref(std::string_view key, std::string_view email) const {
   const base::Value* sealed = store_.GetAuthInfo(key, email);
-  return sealed && sealed->is_string() ? OpenAuthValue(sealed->GetString(), email) : "";
+  return sealed && sealed->is_string() ? DecryptAuthValue(sealed->GetString(), email) : "";
 }
 
-std::string KeyringService::SealAuthValue(std::string_view plaintext) const {
+std::string KeyringService::EncryptAuthValue(std::string_view plaintext) const {
   if (!account_encryptor_) {
     return "";
   }
@@ -2097,10 +2108,10 @@ std::string KeyringService::SealAuthValue(std::string_view plaintext) const {
 std::string KeyringService::GetDeviceShareOrCreateAuthMnemonic(const std::string& email) {
   const base::Value* device_share = store_.GetAuthInfo(kDeviceShare, email);
   if (device_share && device_share->is_string() && !device_share->GetString().empty()) {
-    return OpenAuthValue(device_share->GetString(), email);
+    return DecryptAuthValue(device_share->GetString(), email);
   }
   const SecureString mnemonic = GenerateMnemonic(kMnemonicEntropySize);
-  const std::string sealed = mnemonic.empty() ? "" : SealAuthValue(mnemonic.view());
+  const std::string sealed = mnemonic.empty() ? "" : EncryptAuthValue(mnemonic.view());
   if (sealed.empty()) {
     return "";
   }
@@ -2162,7 +2173,7 @@ void KeyringService::OnAccountKeyForUnlock(SecureString password,
   for (const char* key : {kDeviceShare, kAuthMnemonic}) {
     const base::Value* sealed = store_.GetAuthInfo(key, email);
     if (opened && sealed && sealed->is_string() && !sealed->GetString().empty()) {
-      opened = !OpenAuthValue(sealed->GetString(), email).empty();
+      opened = !DecryptAuthValue(sealed->GetString(), email).empty();
       break;
     }
   }
@@ -2340,7 +2351,7 @@ void KeyringService::SaveAuthShares(const std::string& device_share,
                               const std::string stored = self->OpenAuthPref(key, email);
                               if (stored.empty() || stored != *share) {
                                 self->store_.SetAuthInfo(
-                                    key, base::Value(self->SealAuthValue(*share)), email);
+                                    key, base::Value(self->EncryptAuthValue(*share)), email);
                               }
                             }
                             std::move(callback).Run(true);
@@ -2375,7 +2386,7 @@ void KeyringService::GetLocalSeedPhrases(const std::string& password,
                       if (!item.is_string() || item.GetString().empty()) {
                         continue;
                       }
-                      std::string phrase = self->OpenAuthValue(item.GetString(), email);
+                      std::string phrase = self->DecryptAuthValue(item.GetString(), email);
                       if (!phrase.empty()) {
                         phrases.push_back(std::move(phrase));
                       }
@@ -2425,12 +2436,12 @@ void KeyringService::SyncSeedPhrases(const std::string& email,
   const base::Value* local = store_.GetAuthInfo(kLocalSeedPhrases, email);
   if (local && local->is_list() && !local->GetList().empty() &&
       local->GetList().back().is_string()) {
-    current = OpenAuthValue(local->GetList().back().GetString(), email);
+    current = DecryptAuthValue(local->GetList().back().GetString(), email);
     current_is_first = !seed_phrases.empty() && current == seed_phrases.front();
   }
   base::Value::List sealed;
   for (const std::string& phrase : seed_phrases) {
-    std::string one = SealAuthValue(phrase);
+    std::string one = EncryptAuthValue(phrase);
     if (!one.empty()) {
       sealed.Append(std::move(one));
     }
@@ -2438,8 +2449,8 @@ void KeyringService::SyncSeedPhrases(const std::string& email,
   // Each sealing takes a fresh nonce, so the current phrase's id is its
   // stored item: a restart, which selects by the stored index, finds the
   // same keyrings.
-  std::string id = current_is_first && !sealed.empty() ? sealed.front().GetString()
-                                                       : SealAuthValue(current);
+  std::string id =
+      current_is_first && !sealed.empty() ? sealed.front().GetString() : EncryptAuthValue(current);
   store_.SetAuthInfo(kSeedPhrases, base::Value(std::move(sealed)), email);
   store_.SetAuthInfo(kCurrentSeedPhraseId, base::Value(0), email);
   store_.SetAuthInfo(kIsSynced, base::Value(true), email);

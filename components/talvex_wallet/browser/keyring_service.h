@@ -191,6 +191,9 @@ class KeyringService : public KeyedService,
   // Every account of every keyring (order 0, 2, 3, 1, 4, 5, 6, 7), from the
   // stored records; the same while locked.
   const std::vector<zelko_wallet::mojom::AccountInfoPtr>& GetAllAccountInfos();
+  // Every account with the wallet and dapp selections, as GetAllAccounts
+  // answers.
+  zelko_wallet::mojom::AllAccountsInfoPtr GetAllAccountsSync();
   std::optional<zelko_wallet::mojom::AccountInfoPtr> GetSelectedWalletAccount();
   std::optional<zelko_wallet::mojom::AccountInfoPtr> GetSelectedDappAccount(
       zelko_wallet::mojom::CoinType coin);
@@ -407,10 +410,10 @@ class KeyringService : public KeyedService,
                             base::OnceCallback<void(bool)> next);
   // The account's stored value `key` opened with the held account key;
   // empty when no key is held, nothing is stored or it does not open.
-  std::string OpenAuthValue(std::string_view sealed, std::string_view email) const;
+  std::string DecryptAuthValue(std::string_view sealed, std::string_view email) const;
   std::string OpenAuthPref(std::string_view key, std::string_view email) const;
   // Sealed under the held account key with a fresh nonce; empty without one.
-  std::string SealAuthValue(std::string_view plaintext) const;
+  std::string EncryptAuthValue(std::string_view plaintext) const;
   std::string GetDeviceShareOrCreateAuthMnemonic(const std::string& email);
   // Replies with the account's stored value `key`, opened, when `password`
   // checks out; the empty text otherwise.
@@ -458,6 +461,9 @@ class KeyringService : public KeyedService,
   class BitcoinKeyring* BitcoinKeyringFor(const zelko_wallet::mojom::AccountId& account_id) const;
   class ZCashKeyring* ZCashKeyringFor(const zelko_wallet::mojom::AccountId& account_id) const;
   void SetSelectedAccountInternal(const zelko_wallet::mojom::AccountInfo& account);
+  // Stores the dapp selection of `coin` (60 or 501); false when it was
+  // already `key`.
+  bool SetSelectedDappAccountInPrefs(zelko_wallet::mojom::CoinType coin, const std::string& key);
   void SetSelectedDappAccountInternal(zelko_wallet::mojom::CoinType coin,
                                       const zelko_wallet::mojom::AccountInfo* account);
   void MaybeFixSelectedAccounts();

@@ -268,8 +268,8 @@ TEST_F(SimulationServiceTest, AnEvmScanPostsTheTransactionAndAnswersTheProxysRep
     SKIP_OR_FAIL_WITHOUT_TOOL(missing);
   }
   peers_.SetScanReply(200, ReplyFile("evm_scan.json"));
-  std::optional<std::string> call_data =
-      erc20::Transfer("0x5d4b302506645c37ff133b98c4b50a5ae1484165", Uint256(1530813070000000000u));
+  std::optional<std::string> call_data = BuildErc20TransferCallData(
+      "0x5d4b302506645c37ff133b98c4b50a5ae1484165", Uint256(1530813070000000000u));
   ASSERT_TRUE(call_data);
   std::optional<std::vector<uint8_t>> bytes = PrefixedHexStringToBytesOpt(*call_data);
   ASSERT_TRUE(bytes);

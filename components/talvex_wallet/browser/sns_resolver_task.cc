@@ -136,14 +136,14 @@ std::optional<SnsRecordV2> ParseSnsRecordV2(std::span<const uint8_t> data) {
   return record;
 }
 
-std::optional<SolanaKey> GetSnsDomainKey(std::string_view name) {
+std::optional<SolanaKey> GetDomainKey(std::string_view name) {
   if (name == "sol") return KeyFromBase58(kSolRootAuthority);
   const size_t dots = std::count(name.begin(), name.end(), '.');
   if (name.empty() || dots == 0 || dots >= 3 || name.front() == '.') return std::nullopt;
   const size_t dot = name.find('.');
   const std::string_view prefix = dots == 2 ? std::string_view("\0", 1) : std::string_view();
   return GetNameAccountKey(GetHashedName(prefix, name.substr(0, dot)), SolanaKey{},
-                           GetSnsDomainKey(name.substr(dot + 1)));
+                           GetDomainKey(name.substr(dot + 1)));
 }
 
 SnsResolverTask::SnsResolverTask(DoneCallback done_callback,
@@ -197,13 +197,13 @@ void SnsResolverTask::WorkOnTask() {
   }
   // 5. and 6.
   if (task_kind_ == SnsTaskKind::kWalletAddress && nft_owner_) {
-    task_result_ = SnsTaskResult{{nft_owner_->begin(), nft_owner_->end()}, GURL()};
+    SetAddressResult(*nft_owner_);
   } else if (current_record_ < records_.size()) {
     FetchNextRecord();
     return;
   } else if (task_kind_ == SnsTaskKind::kWalletAddress) {
     const SolanaKey& owner = domain_registry_state_->owner;
-    task_result_ = SnsTaskResult{{owner.begin(), owner.end()}, GURL()};
+    SetAddressResult(owner);
   } else {
     SetError(mojom::SolanaProviderError::kInternalError);
   }
@@ -211,7 +211,7 @@ void SnsResolverTask::WorkOnTask() {
 }
 
 bool SnsResolverTask::PrepareKeys() {
-  std::optional<SolanaKey> domain_key = GetSnsDomainKey(domain_);
+  std::optional<SolanaKey> domain_key = GetDomainKey(domain_);
   if (!domain_key) return false;
   domain_address_ = *domain_key;
   std::optional<SolanaKey> mint = DerivedKey(
@@ -395,6 +395,12 @@ void SnsResolverTask::OnFetchNextRecord(APIRequestResult result) {
   WorkOnTask();
 }
 
+void SnsResolverTask::SetAddressResult(std::span<const uint8_t> address) {
+  task_result_ = SnsTaskResult{{address.begin(), address.end()}, GURL()};
+}
+
+void SnsResolverTask::SetUrlResult(GURL url) { task_result_ = SnsTaskResult{{}, std::move(url)}; }
+
 void SnsResolverTask::CheckRecord(const SnsRecord& record, const NameRegistryState& state) {
   const SolanaKey& domain_owner = domain_registry_state_->owner;
   const std::vector<uint8_t>& data = state.data;
@@ -404,7 +410,7 @@ void SnsResolverTask::CheckRecord(const SnsRecord& record, const NameRegistrySta
       if (v2 && v2->content.size() == 32 && v2->staleness_validation == 1 &&
           v2->staleness_id == domain_owner && v2->roa_validation == 1 &&
           std::equal(v2->roa_id.begin(), v2->roa_id.end(), v2->content.begin())) {
-        task_result_ = SnsTaskResult{v2->content, GURL()};
+        SetAddressResult(v2->content);
       }
       return;
     }
@@ -418,7 +424,7 @@ void SnsResolverTask::CheckRecord(const SnsRecord& record, const NameRegistrySta
                              std::span(reinterpret_cast<const uint8_t*>(message.data()),
                                        message.size()),
                              std::span(data).subspan(32, 64))) {
-      task_result_ = SnsTaskResult{{data.begin(), data.begin() + 32}, GURL()};
+      SetAddressResult(std::span<const uint8_t>(data).first(32));
     }
     return;
   }
@@ -434,7 +440,7 @@ void SnsResolverTask::CheckRecord(const SnsRecord& record, const NameRegistrySta
     value.assign(data.begin(), end);
   }
   GURL url(value);
-  if (url.is_valid()) task_result_ = SnsTaskResult{{}, std::move(url)};
+  if (url.is_valid()) SetUrlResult(std::move(url));
 }
 
 }  // namespace talvex_wallet

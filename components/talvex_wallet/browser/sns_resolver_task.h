@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,7 +67,7 @@ std::optional<SnsRecordV2> ParseSnsRecordV2(std::span<const uint8_t> data);
 
 // The key of a name's account: "sol" is the root; two or three labels
 // under "sol" derive from their parent; anything else gives none.
-std::optional<SolanaKey> GetSnsDomainKey(std::string_view name);
+std::optional<SolanaKey> GetDomainKey(std::string_view name);
 
 class SnsResolverTask {
  public:
@@ -106,6 +107,9 @@ class SnsResolverTask {
   void OnFetchNftOwner(APIRequestResult result);
   void OnFetchNextRecord(APIRequestResult result);
   void CheckRecord(const SnsRecord& record, const NameRegistryState& state);
+  // The task's answer: a 32-byte address, or the URL a name points at.
+  void SetAddressResult(std::span<const uint8_t> address);
+  void SetUrlResult(GURL url);
   void Request(const std::string& payload, ReplyHandler handler,
                std::vector<std::string> number_paths);
   // Reads an account reply; false (and the error set) when it does not read.

@@ -43,9 +43,6 @@ constexpr char kCustomNetworks[] = "zelko.wallet.custom_networks";
 constexpr char kHiddenNetworks[] = "zelko.wallet.hidden_networks";
 constexpr char kSelectedNetworks[] = "zelko.wallet.selected_networks";
 
-constexpr char kErc721InterfaceId[] = "0x80ac58cd";
-constexpr char kErc1155InterfaceId[] = "0xd9b67a26";
-
 }  // namespace
 
 ZelkoWalletService::PendingMapEntry::PendingMapEntry() = default;
@@ -225,7 +222,7 @@ void ZelkoWalletService::AddUserAsset(mojom::BlockchainTokenPtr token,
     const std::string contract = token->contract_address;
     const std::string chain_id = token->chain_id;
     json_rpc_service_->GetNftStandard(
-        contract, chain_id, {kErc721InterfaceId, kErc1155InterfaceId}, 0,
+        contract, chain_id, GetSupportedNftInterfaces(), 0,
         base::BindOnce(&ZelkoWalletService::OnGetNftStandard, weak_ptr_factory_.GetWeakPtr(),
                        std::move(token), std::move(callback)));
     return;
@@ -242,10 +239,12 @@ void ZelkoWalletService::OnGetNftStandard(mojom::BlockchainTokenPtr token,
     std::move(callback).Run(false);
     return;
   }
-  if (*standard == kErc721InterfaceId) {
+  // The standards in the order they were asked: ERC-721, then ERC-1155.
+  const std::vector<std::string>& interfaces = GetSupportedNftInterfaces();
+  if (*standard == interfaces[0]) {
     token->is_erc721 = true;
     token->is_erc1155 = false;
-  } else if (*standard == kErc1155InterfaceId) {
+  } else if (*standard == interfaces[1]) {
     token->is_erc721 = false;
     token->is_erc1155 = true;
   } else {
