@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "browser/resources/shields/shields_resource_ids.h"
+#include "browser/ui/webui/shields/cookie_list_opt_in_ui.h"
+#include "browser/ui/webui/shields/shields_panel_ui.h"
 #include "components/l10n/common/locale_util.h"
 #include "ui/base/resource/resource_bundle.h"
 #include "content/public/browser/web_contents.h"
@@ -13,21 +15,22 @@ ShieldsBubbleContentsWrapper::ShieldsBubbleContentsWrapper(const GURL& url, Prof
                                                            gfx::Size preferred_size)
     : WebUIContentsWrapper(url, profile, std::move(webui_name), /*esc_closes_ui=*/true,
                            preferred_size) {
-  // The page's controller finds its host on its contents when it asks.
-  ShieldsPanelEmbedder::SetForWebContents(web_contents(), embedder_weak_factory_.GetWeakPtr());
+  // The page may have started before this class was made.
+  HandEmbedderToController();
 }
 
 ShieldsBubbleContentsWrapper::~ShieldsBubbleContentsWrapper() = default;
 
-void ShieldsBubbleContentsWrapper::ShowUI() {
-  if (Host* bubble = host()) {
-    bubble->ShowUI();
-  }
-}
-
-void ShieldsBubbleContentsWrapper::CloseUI() {
-  if (Host* bubble = host()) {
-    bubble->CloseUI();
+void ShieldsBubbleContentsWrapper::HandEmbedderToController() {
+  for (content::WebUIController* controller : {GetWebUIController(), GetPendingWebUIController()}) {
+    if (!controller) {
+      continue;
+    }
+    if (ShieldsPanelWebUI* panel = controller->GetAs<ShieldsPanelWebUI>()) {
+      panel->set_embedder(host_weak());
+    } else if (CookieListOptInWebUI* offer = controller->GetAs<CookieListOptInWebUI>()) {
+      offer->set_embedder(host_weak());
+    }
   }
 }
 

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "base/memory/weak_ptr.h"
-#include "browser/ui/webui/shields/shields_panel_embedder.h"
 #include "redoze/browser/ui/views/bubble/webui_bubble_manager.h"
 #include "redoze/browser/ui/webui/top_redoze/webui_contents_wrapper.h"
 #include "ui/gfx/geometry/rect.h"
@@ -29,20 +28,19 @@ namespace views {
 class View;
 }
 
-// The contents of a shields page: the page's ShowPanel and ClosePanel (or
-// ShowBubble and CloseBubble) reach the bubble that shows it now, if any.
-class ShieldsBubbleContentsWrapper : public WebUIContentsWrapper, public ShieldsPanelEmbedder {
+// The contents of a shields page: the page's controller (the panel's or the
+// cookie-list offer's, known by their type keys) is handed the bubble that
+// shows it now as its embedder, so the page's ShowPanel and ClosePanel (or
+// ShowBubble and CloseBubble) reach that bubble.
+class ShieldsBubbleContentsWrapper : public WebUIContentsWrapper {
  public:
   ShieldsBubbleContentsWrapper(const GURL& url, Profile* profile, std::string webui_name,
                                gfx::Size preferred_size);
   ~ShieldsBubbleContentsWrapper() override;
 
-  // ShieldsPanelEmbedder:
-  void ShowUI() override;
-  void CloseUI() override;
-
- private:
-  base::WeakPtrFactory<ShieldsPanelEmbedder> embedder_weak_factory_{this};
+ protected:
+  // WebUIContentsWrapper:
+  void HandEmbedderToController() override;
 };
 
 class ShieldsPanelBubbleManager : public WebUIBubbleManager {

@@ -10,7 +10,6 @@
 #include "browser/resources/shields/cookie_list_opt_in_resources.h"
 #include "browser/resources/shields/shields_resource_ids.h"
 #include "browser/ui/webui/zelko_webui_data_source.h"
-#include "browser/ui/webui/shields/shields_panel_embedder.h"
 #include "browser/zelko_browser_process.h"
 #include "components/talvex_shields/browser/ad_block_component_service_manager.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
@@ -42,21 +41,21 @@ constexpr struct {
 
 CookieListOptInPageHandlerImpl::CookieListOptInPageHandlerImpl(
     mojo::PendingReceiver<zelko_shields::mojom::CookieListOptInPageHandler> receiver,
-    content::WebContents* web_contents)
-    : receiver_(this, std::move(receiver)), web_contents_(web_contents) {}
+    base::WeakPtr<TopRedozeWebUIController::Embedder> embedder, Profile* profile)
+    : receiver_(this, std::move(receiver)), embedder_(std::move(embedder)), profile_(profile) {}
 
 CookieListOptInPageHandlerImpl::~CookieListOptInPageHandlerImpl() = default;
 
 void CookieListOptInPageHandlerImpl::ShowBubble() {
   base::UmaHistogramExactLinear(kHistogram, 1, kPromptExclusiveMax);
-  if (ShieldsPanelEmbedder* embedder = ShieldsPanelEmbedder::FromWebContents(web_contents_)) {
-    embedder->ShowUI();
+  if (embedder_) {
+    embedder_->ShowUI();
   }
 }
 
 void CookieListOptInPageHandlerImpl::CloseBubble() {
-  if (ShieldsPanelEmbedder* embedder = ShieldsPanelEmbedder::FromWebContents(web_contents_)) {
-    embedder->CloseUI();
+  if (embedder_) {
+    embedder_->CloseUI();
   }
 }
 
@@ -77,7 +76,7 @@ void CookieListOptInPageHandlerImpl::RecordPromptBucket3() {
 }
 
 CookieListOptInWebUI::CookieListOptInWebUI(content::WebUI* web_ui)
-    : content::WebUIController(web_ui) {
+    : TopRedozeWebUIController(web_ui, /*enable_page_messages=*/true) {
   Profile* profile =
       Profile::FromBrowserContext(web_ui->GetWebContents()->GetBrowserContext());
   content::WebUIDataSource* source = content::WebUIDataSource::CreateAndAdd(profile, kHost);
@@ -120,6 +119,7 @@ void CookieListOptInWebUI::BindFactory(
 void CookieListOptInWebUI::CreatePageHandler(
     mojo::PendingReceiver<zelko_shields::mojom::CookieListOptInPageHandler> handler) {
   page_handler_.reset();
-  page_handler_ = std::make_unique<CookieListOptInPageHandlerImpl>(std::move(handler),
-                                                                   web_ui()->GetWebContents());
+  page_handler_ = std::make_unique<CookieListOptInPageHandlerImpl>(
+      std::move(handler), embedder(),
+      Profile::FromBrowserContext(web_ui()->GetWebContents()->GetBrowserContext()));
 }

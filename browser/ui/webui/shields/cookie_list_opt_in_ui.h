@@ -15,10 +15,9 @@
 #include "components/talvex_shields/core/common/zelko_shields.mojom.h"
 #include "content/public/browser/web_ui_controller.h"
 #include "mojo/public/cpp/bindings/receiver.h"
+#include "redoze/browser/ui/webui/top_redoze/top_redoze_webui_controller.h"
 
-namespace content {
-class WebContents;
-}
+class Profile;
 
 class CookieListOptInPageHandlerImpl : public zelko_shields::mojom::CookieListOptInPageHandler {
  public:
@@ -26,7 +25,7 @@ class CookieListOptInPageHandlerImpl : public zelko_shields::mojom::CookieListOp
 
   CookieListOptInPageHandlerImpl(
       mojo::PendingReceiver<zelko_shields::mojom::CookieListOptInPageHandler> receiver,
-      content::WebContents* web_contents);
+      base::WeakPtr<TopRedozeWebUIController::Embedder> embedder, Profile* profile);
   CookieListOptInPageHandlerImpl(const CookieListOptInPageHandlerImpl&) = delete;
   CookieListOptInPageHandlerImpl& operator=(const CookieListOptInPageHandlerImpl&) = delete;
   ~CookieListOptInPageHandlerImpl() override;
@@ -40,14 +39,17 @@ class CookieListOptInPageHandlerImpl : public zelko_shields::mojom::CookieListOp
 
  private:
   mojo::Receiver<zelko_shields::mojom::CookieListOptInPageHandler> receiver_;
-  raw_ptr<content::WebContents> web_contents_;
+  // The bubble; show and close do nothing once it went.
+  base::WeakPtr<TopRedozeWebUIController::Embedder> embedder_;
+  raw_ptr<Profile> profile_;
 };
 
-class CookieListOptInWebUI : public content::WebUIController,
+class CookieListOptInWebUI : public TopRedozeWebUIController,
                              public zelko_shields::mojom::CookieListOptInPageHandlerFactory {
  public:
   static constexpr char kHost[] = "cookie-list-opt-in.top-redoze";
   static constexpr char kPageUrl[] = "redoze://cookie-list-opt-in.top-redoze/";
+  WEB_UI_CONTROLLER_TYPE_DECL();
 
   explicit CookieListOptInWebUI(content::WebUI* web_ui);
   CookieListOptInWebUI(const CookieListOptInWebUI&) = delete;

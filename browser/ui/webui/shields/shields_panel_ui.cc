@@ -8,7 +8,6 @@
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/resources/shields/shields_panel_resources.h"
 #include "browser/ui/webui/shields/shields_data_handler_impl.h"
-#include "browser/ui/webui/shields/shields_panel_embedder.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/features.h"
 #include "content/public/browser/url_data_source.h"
@@ -101,15 +100,15 @@ ShieldsPanelHandlerImpl::ShieldsPanelHandlerImpl(
 ShieldsPanelHandlerImpl::~ShieldsPanelHandlerImpl() = default;
 
 void ShieldsPanelHandlerImpl::ShowPanel() {
-  if (ShieldsPanelEmbedder* embedder = ShieldsPanelEmbedder::FromWebContents(
-          webui_controller_->web_ui()->GetWebContents())) {
+  if (base::WeakPtr<TopRedozeWebUIController::Embedder> embedder =
+          webui_controller_->embedder()) {
     embedder->ShowUI();
   }
 }
 
 void ShieldsPanelHandlerImpl::ClosePanel() {
-  if (ShieldsPanelEmbedder* embedder = ShieldsPanelEmbedder::FromWebContents(
-          webui_controller_->web_ui()->GetWebContents())) {
+  if (base::WeakPtr<TopRedozeWebUIController::Embedder> embedder =
+          webui_controller_->embedder()) {
     embedder->CloseUI();
   }
 }
@@ -133,7 +132,7 @@ void ShieldsPanelHandlerImpl::GetAdvancedViewEnabled(GetAdvancedViewEnabledCallb
 }
 
 ShieldsPanelWebUI::ShieldsPanelWebUI(content::WebUI* web_ui)
-    : content::WebUIController(web_ui),
+    : TopRedozeWebUIController(web_ui, /*enable_page_messages=*/true),
       profile_(Profile::FromBrowserContext(web_ui->GetWebContents()->GetBrowserContext())) {
   browser_ = FindBrowserFor(profile_);
   BrowserList::AddObserver(this);

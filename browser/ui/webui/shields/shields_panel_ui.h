@@ -15,6 +15,7 @@
 #include "base/memory/weak_ptr.h"
 #include "components/talvex_shields/core/common/zelko_shields.mojom.h"
 #include "content/public/browser/web_ui_controller.h"
+#include "redoze/browser/ui/webui/top_redoze/top_redoze_webui_controller.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 
 class Browser;
@@ -47,12 +48,13 @@ class ShieldsPanelHandlerImpl : public zelko_shields::mojom::PanelHandler {
   raw_ptr<Profile> profile_;
 };
 
-class ShieldsPanelWebUI : public content::WebUIController,
+class ShieldsPanelWebUI : public TopRedozeWebUIController,
                           public zelko_shields::mojom::PanelHandlerFactory,
                           public BrowserListObserver {
  public:
   static constexpr char kHost[] = "zelko-shields.top-redoze";
   static constexpr char kPageUrl[] = "redoze://zelko-shields.top-redoze/";
+  WEB_UI_CONTROLLER_TYPE_DECL();
 
   explicit ShieldsPanelWebUI(content::WebUI* web_ui);
   ShieldsPanelWebUI(const ShieldsPanelWebUI&) = delete;

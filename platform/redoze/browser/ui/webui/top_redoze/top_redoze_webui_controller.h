@@ -3,7 +3,9 @@
 // surface that shows it, its embedder, so that the page's handlers can ask
 // to show or close it. The embedder is handed over by the page's contents
 // wrapper when a surface takes the page; it is held weakly, since the
-// surface may go while the page lives on in its wrapper.
+// surface may go while the page lives on in its wrapper. The page talks
+// over message pipes; plain page messages (redoze.send) reach its message
+// handlers only when the controller is made with them.
 //
 // Owned by its WebUI; UI thread.
 #ifndef REDOZE_BROWSER_UI_WEBUI_TOP_REDOZE_TOP_REDOZE_WEBUI_CONTROLLER_H_
@@ -12,6 +14,7 @@
 #include <utility>
 
 #include "base/memory/weak_ptr.h"
+#include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_controller.h"
 
 class TopRedozeWebUIController : public content::WebUIController {
@@ -26,7 +29,11 @@ class TopRedozeWebUIController : public content::WebUIController {
     virtual ~Embedder() = default;
   };
 
-  explicit TopRedozeWebUIController(content::WebUI* web_ui) : content::WebUIController(web_ui) {}
+  explicit TopRedozeWebUIController(content::WebUI* web_ui, bool enable_page_messages = false)
+      : content::WebUIController(web_ui) {
+    web_ui->SetBindings(content::WebUI::kBindingsMojo |
+                        (enable_page_messages ? content::WebUI::kBindingsMessages : 0));
+  }
   ~TopRedozeWebUIController() override = default;
 
   void set_embedder(base::WeakPtr<Embedder> embedder) { embedder_ = std::move(embedder); }
