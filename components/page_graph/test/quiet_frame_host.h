@@ -30,6 +30,10 @@ class QuietFrameHost : public content::mojom::FrameHost {
   void UpdateTitle(const std::string&) override {}
   void DidNavigateSameDocument(const std::string&, bool, bool, const std::vector<uint8_t>&) override {}
   void GoToHistoryOffset(int32_t) override {}
+  void RunJavaScriptDialog(content::mojom::JavaScriptDialogType, const std::string&, const std::string&,
+                           RunJavaScriptDialogCallback callback) override {
+    std::move(callback).Run(false, std::string());
+  }
 };
 
 }  // namespace page_graph

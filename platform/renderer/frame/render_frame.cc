@@ -32,6 +32,7 @@
 #include "renderer/bindings/module_map.h"
 #include "renderer/frame/file_input_binding.h"
 #include "renderer/frame/fullscreen_binding.h"
+#include "renderer/frame/dialog_binding.h"
 #include "renderer/frame/history_binding.h"
 #include "renderer/bindings/location_bindings.h"
 #include "renderer/frame/media_binding.h"
@@ -231,6 +232,19 @@ void RenderFrame::DidNavigateSameDocument(const GURL& url, bool replace,
 void RenderFrame::GoToHistoryOffset(int offset) {
   if (host_ && AllowHistoryChange()) {
     host_->GoToHistoryOffset(offset);
+  }
+}
+
+void RenderFrame::RunJavaScriptDialog(mojom::JavaScriptDialogType type,
+                                      const std::string& message,
+                                      const std::string& default_prompt, bool* success,
+                                      std::string* user_input) {
+  *success = false;
+  user_input->clear();
+  if (!host_ || !document_ || unload_dispatched_ ||
+      !host_->RunJavaScriptDialog(type, message, default_prompt, success, user_input)) {
+    *success = false;
+    user_input->clear();
   }
 }
 
@@ -502,6 +516,9 @@ void RenderFrame::CreateMainWorld() {
   }
   if (!InstallMessaging(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no messaging for " << document_url_.spec();
+  }
+  if (!InstallDialogs(this, main_world_.get())) {
+    LOG(ERROR) << "RenderFrame::CreateMainWorld no dialogs for " << document_url_.spec();
   }
   if (!InstallHistory(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no history for " << document_url_.spec();

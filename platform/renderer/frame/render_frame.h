@@ -240,6 +240,11 @@ class RenderFrame : public mojom::Frame {
   void DidNavigateSameDocument(const GURL& url, bool replace,
                                std::optional<std::vector<uint8_t>> state);
   void GoToHistoryOffset(int offset);
+  // The page's dialog, asked of the browser while the page waits; not
+  // shown (dismissed) once the document is unloading or without a browser.
+  void RunJavaScriptDialog(mojom::JavaScriptDialogType type, const std::string& message,
+                           const std::string& default_prompt, bool* success,
+                           std::string* user_input);
 
   // The link hover notifier's report, to the browser.
   void SendTargetURL(const std::string& url);

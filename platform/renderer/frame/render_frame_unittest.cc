@@ -240,6 +240,10 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
   void UpdateTitle(const std::string& title) override { titles.push_back(title); }
   void DidNavigateSameDocument(const std::string&, bool, bool, const std::vector<uint8_t>&) override {}
   void GoToHistoryOffset(int32_t) override {}
+  void RunJavaScriptDialog(mojom::JavaScriptDialogType, const std::string&, const std::string&,
+                           RunJavaScriptDialogCallback callback) override {
+    std::move(callback).Run(false, std::string());
+  }
   void SetHighAccuracy(bool high_accuracy) override {
     if (high_accuracy) {
       ++high_accuracy_requests;

@@ -130,6 +130,10 @@ class SiteFrameHost : public mojom::FrameHost {
   void UpdateTitle(const std::string&) override {}
   void DidNavigateSameDocument(const std::string&, bool, bool, const std::vector<uint8_t>&) override {}
   void GoToHistoryOffset(int32_t) override {}
+  void RunJavaScriptDialog(mojom::JavaScriptDialogType, const std::string&, const std::string&,
+                           RunJavaScriptDialogCallback callback) override {
+    std::move(callback).Run(false, std::string());
+  }
 
  private:
   SiteNetwork* const network_;

@@ -160,6 +160,14 @@ class RenderFrameHost : public mojom::FrameHost {
   void DidNavigateSameDocument(const std::string& url, bool replace_current_entry,
                                bool has_state, const std::vector<uint8_t>& state) override;
   void GoToHistoryOffset(int32_t offset) override;
+  // A page's dialog, for the tab's delegate: only from a committed document
+  // of the tab's own origin (a frame of another site shows none over it),
+  // with a message and default of at most kMaxDialogTextBytes of UTF-8.
+  // Answered as dismissed when the delegate shows none.
+  void RunJavaScriptDialog(mojom::JavaScriptDialogType type, const std::string& message,
+                           const std::string& default_prompt,
+                           RunJavaScriptDialogCallback callback) override;
+  static constexpr size_t kMaxDialogTextBytes = 64 * 1024;
   // The tab's history moved to `entry`, one of the committed document's:
   // the document takes its URL and state and hears popstate. False when
   // the frame's document cannot take it (it must load instead).

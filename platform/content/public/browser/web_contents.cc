@@ -535,6 +535,43 @@ void RenderFrameHost::GoToHistoryOffset(int32_t offset) {
                      web_contents_->GetWeakPtr(), offset));
 }
 
+void RenderFrameHost::RunJavaScriptDialog(mojom::JavaScriptDialogType type,
+                                          const std::string& message,
+                                          const std::string& default_prompt,
+                                          RunJavaScriptDialogCallback callback) {
+  WebContentsDelegate* delegate = web_contents_->GetDelegate();
+  RenderFrameHost* top = web_contents_->GetPrimaryMainFrame();
+  if (!delegate || last_committed_url_.is_empty() || message.size() > kMaxDialogTextBytes ||
+      default_prompt.size() > kMaxDialogTextBytes || !base::IsStringUTF8(message) ||
+      !base::IsStringUTF8(default_prompt) ||
+      (parent_ && !last_committed_origin_.IsSameOriginWith(top->GetLastCommittedOrigin()))) {
+    std::move(callback).Run(false, std::string());
+    return;
+  }
+  // The page's script waits for the answer: it comes even if the delegate
+  // lets its callback go unanswered.
+  auto reply = std::make_shared<RunJavaScriptDialogCallback>(std::move(callback));
+  base::ScopedClosureRunner dismissed(base::BindOnce(
+      [](std::shared_ptr<RunJavaScriptDialogCallback> reply) {
+        if (*reply) {
+          std::move(*reply).Run(false, std::string());
+        }
+      },
+      reply));
+  delegate->RunJavaScriptDialog(
+      web_contents_, last_committed_origin_, type, base::UTF8ToUTF16(message),
+      base::UTF8ToUTF16(default_prompt),
+      base::BindOnce(
+          [](std::shared_ptr<RunJavaScriptDialogCallback> reply,
+             base::ScopedClosureRunner dismissed, bool success, const std::u16string& input) {
+            (void)dismissed.Release();
+            if (*reply) {
+              std::move(*reply).Run(success, base::UTF16ToUTF8(input));
+            }
+          },
+          reply, std::move(dismissed)));
+}
+
 bool RenderFrameHost::RestoreSameDocumentEntry(const NavigationEntry& entry, int history_length) {
   if (!EnsureRendererFrame() || last_committed_url_.is_empty() || is_error_document_ ||
       !CanDocumentRewriteURL(last_committed_url_, entry.GetURL())) {

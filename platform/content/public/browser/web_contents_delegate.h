@@ -9,9 +9,12 @@
 #include <memory>
 
 #include "base/memory/scoped_refptr.h"
+#include "base/functional/callback.h"
 #include "content/common/file_chooser.mojom.h"
+#include "content/common/renderer.mojom.h"
 #include "content/public/browser/open_url_params.h"
 #include "url/gurl.h"
+#include "url/origin.h"
 
 namespace content {
 
@@ -73,6 +76,20 @@ class WebContentsDelegate {
   virtual void RunFileChooser(RenderFrameHost* render_frame_host,
                               scoped_refptr<FileSelectListener> listener,
                               const mojom::FileChooserParams& params);
+
+  // A page's alert(), confirm() or prompt() from a document of `origin`
+  // (checked already): `done` hears whether the user accepted it and what
+  // they typed into a prompt. The page's script waits meanwhile. By
+  // default it is dismissed at once, unshown.
+  using JavaScriptDialogCallback =
+      base::OnceCallback<void(bool success, const std::u16string& user_input)>;
+  virtual void RunJavaScriptDialog(WebContents* source, const url::Origin& origin,
+                                   mojom::JavaScriptDialogType type,
+                                   const std::u16string& message,
+                                   const std::u16string& default_prompt,
+                                   JavaScriptDialogCallback done) {
+    std::move(done).Run(false, std::u16string());
+  }
 
   // What of the tab changed for its window to show again.
   enum InvalidateTypes : unsigned { kInvalidateTypeUrl = 1 << 0, kInvalidateTypeTitle = 1 << 3 };

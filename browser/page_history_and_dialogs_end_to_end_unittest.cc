@@ -1,14 +1,17 @@
-// The tab's session history as pages use it, in a real window: the History
-// API and fragments make entries of one document that back and forward move
-// between without loading (popstate, hashchange), the location bar follows,
-// a state kept on an entry comes back when its document loads again, and a
-// page can name neither another site's address as its own nor flood the
-// tab's history.
+// What pages ask of their tab, in a real window. The session history: the
+// History API and fragments make entries of one document that back and
+// forward move between without loading (popstate, hashchange), the location
+// bar follows, a state kept on an entry comes back when its document loads
+// again, and a page can name neither another site's address as its own nor
+// flood the tab's history. And the page's dialogs (alert, confirm, prompt),
+// answered by the tab's delegate while the page waits.
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include "base/strings/utf_string_conversions.h"
 #include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
@@ -20,7 +23,9 @@
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/render_process_host.h"
+#include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_contents_delegate.h"
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "gtest/gtest.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
@@ -47,15 +52,15 @@ constexpr char kPage[] =
     "addEventListener('hashchange', e => seen.push('hashchange ' + new URL(e.newURL).hash));"
     "</script></body></html>";
 
-class SessionHistoryEndToEndTest : public testing::Test {
+class HistoryAndDialogsEndToEndTest : public testing::Test {
  protected:
-  SessionHistoryEndToEndTest() {
+  HistoryAndDialogsEndToEndTest() {
     EnsureZelkoKeyedServiceFactoriesBuilt();
     EnsureTalvexKeyedServiceFactoriesBuilt();
     views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
     content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
     server_.RegisterRequestHandler(base::BindRepeating(
-        [](SessionHistoryEndToEndTest* test, const net::test_server::HttpRequest& request)
+        [](HistoryAndDialogsEndToEndTest* test, const net::test_server::HttpRequest& request)
             -> std::unique_ptr<net::test_server::HttpResponse> {
           {
             std::lock_guard<std::mutex> lock(test->mutex_);
@@ -63,16 +68,23 @@ class SessionHistoryEndToEndTest : public testing::Test {
           }
           auto response = std::make_unique<net::test_server::BasicHttpResponse>();
           response->set_content_type("text/html");
-          response->set_content(kPage);
+          if (request.relative_url == "/framed") {
+            response->set_content("<iframe src=\"http://other.test:" +
+                                  std::to_string(request.base_url.IntPort()) +
+                                  "/inner\"></iframe><iframe src=\"/inner\"></iframe>");
+          } else {
+            response->set_content(kPage);
+          }
           return response;
         },
         base::Unretained(this)));
     EXPECT_TRUE(server_.Start());
     profile_ = TestingProfile::Builder().Build();
+    profile_->GetDefaultStoragePartition()->AddHostResolverRule("other.test", "127.0.0.1");
     browser_ = Browser::Create(Browser::CreateParams(profile_.get(), true));
     browser_->window()->Show();
   }
-  ~SessionHistoryEndToEndTest() override {
+  ~HistoryAndDialogsEndToEndTest() override {
     BrowserList::GetInstance()->CloseAllBrowsersNow();
     task_environment_.RunUntilIdle();
     content::RenderProcessHost::RegisterRendererFactory({});
@@ -122,7 +134,7 @@ class SessionHistoryEndToEndTest : public testing::Test {
   Browser* browser_ = nullptr;
 };
 
-TEST_F(SessionHistoryEndToEndTest, BackAndForwardMoveWithinTheDocumentThatMadeTheEntries) {
+TEST_F(HistoryAndDialogsEndToEndTest, BackAndForwardMoveWithinTheDocumentThatMadeTheEntries) {
   content::WebContents* tab = Open("/app");
   content::NavigationController& history = tab->GetController();
   EXPECT_EQ("null 1", Eval(tab, "JSON.stringify(history.state) + ' ' + history.length"));
@@ -160,7 +172,7 @@ TEST_F(SessionHistoryEndToEndTest, BackAndForwardMoveWithinTheDocumentThatMadeTh
   EXPECT_EQ(0, RequestsFor("/app/one"));
 }
 
-TEST_F(SessionHistoryEndToEndTest, AStateKeptOnAnEntryComesBackWhenItsDocumentLoadsAgain) {
+TEST_F(HistoryAndDialogsEndToEndTest, AStateKeptOnAnEntryComesBackWhenItsDocumentLoadsAgain) {
   content::WebContents* tab = Open("/app");
   Eval(tab, "history.pushState({kept: ['a', new Date(5)]}, '', '/app/kept'); ''");
   const GURL other = server_.GetURL("/other");
@@ -184,7 +196,7 @@ TEST_F(SessionHistoryEndToEndTest, AStateKeptOnAnEntryComesBackWhenItsDocumentLo
   EXPECT_EQ(2, RequestsFor("/app"));
 }
 
-TEST_F(SessionHistoryEndToEndTest, APageNamesNoOtherSitesAddressAndCannotFloodTheHistory) {
+TEST_F(HistoryAndDialogsEndToEndTest, APageNamesNoOtherSitesAddressAndCannotFloodTheHistory) {
   content::WebContents* tab = Open("/app");
   const std::string other_port =
       "http://127.0.0.1:" + std::to_string(server_.port() + 1) + "/";
@@ -226,6 +238,79 @@ TEST_F(SessionHistoryEndToEndTest, APageNamesNoOtherSitesAddressAndCannotFloodTh
   EXPECT_EQ(50, tab->GetController().GetEntryCount());
   EXPECT_EQ("50 199", Eval(tab, "history.length + ' ' + history.state"));
   EXPECT_EQ("/app/199", ShownPath(tab));
+}
+
+// Answers the tab's dialogs as the test says, and keeps what was asked.
+class DialogAnsweringDelegate : public content::WebContentsDelegate {
+ public:
+  void RunJavaScriptDialog(content::WebContents* source, const url::Origin& origin,
+                           content::mojom::JavaScriptDialogType type,
+                           const std::u16string& message, const std::u16string& default_prompt,
+                           JavaScriptDialogCallback done) override {
+    asked.push_back(base::UTF16ToUTF8(message) + "|" + base::UTF16ToUTF8(default_prompt) + "|" +
+                    origin.host());
+    if (!drop_answers) {
+      std::move(done).Run(accept, typed);
+    }
+  }
+  bool accept = true;
+  bool drop_answers = false;
+  std::u16string typed = u"Ada";
+  std::vector<std::string> asked;
+};
+
+TEST_F(HistoryAndDialogsEndToEndTest, ThePagesDialogsAreAnsweredByTheTabsDelegate) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  DialogAnsweringDelegate delegate;
+  tab->SetDelegate(&delegate);
+  const GURL framed = server_.GetURL("/framed");
+  tab->GetController().LoadURL(framed);
+  ASSERT_TRUE(base::test::RunUntil([&] { return !tab->IsLoading(); }));
+  const auto ask = [&](const std::string& script) {
+    return Eval(tab.get(), "(() => { try { return String(" + script +
+                               "); } catch (e) { return e.name + ': ' + e.message; } })()");
+  };
+  EXPECT_EQ("undefined", ask("alert('hello', 'ignored')"));
+  EXPECT_EQ("true", ask("confirm('sure?')"));
+  EXPECT_EQ("Ada", ask("prompt('name?', 'someone')"));
+  EXPECT_EQ("undefined", ask("print()"));
+  EXPECT_EQ("Error: no", ask("alert({toString() { throw new Error('no'); }})"));
+  EXPECT_EQ((std::vector<std::string>{"hello||127.0.0.1", "sure?||127.0.0.1",
+                                      "name?|someone|127.0.0.1"}),
+            delegate.asked);
+  // Dismissed: false and null.
+  delegate.accept = false;
+  EXPECT_EQ("false null", ask("confirm() + ' ' + prompt()"));
+  // A message is cut to 64 KiB, whole characters only.
+  delegate.asked.clear();
+  EXPECT_EQ("undefined", ask("alert('\u00e9'.repeat(40000))"));
+  ASSERT_EQ(1u, delegate.asked.size());
+  EXPECT_EQ(64u * 1024 + std::string("||127.0.0.1").size(), delegate.asked[0].size());
+  // A delegate that never answers still lets the page go on, dismissed.
+  delegate.drop_answers = true;
+  EXPECT_EQ("false", ask("confirm('lost')"));
+  delegate.drop_answers = false;
+
+  // A frame of another site shows nothing over the page; one of the page's
+  // own site does.
+  delegate.asked.clear();
+  delegate.accept = true;
+  content::RenderFrameHost* other = nullptr;
+  content::RenderFrameHost* same = nullptr;
+  tab->ForEachRenderFrameHost([&](content::RenderFrameHost* frame) {
+    if (frame->GetParent()) {
+      (frame->GetLastCommittedURL().host() == "other.test" ? other : same) = frame;
+    }
+  });
+  ASSERT_TRUE(other && same);
+  EXPECT_EQ(base::Value("false"), RunScriptInFrame(other, "String(confirm('from a framed site'))"));
+  EXPECT_EQ(base::Value("true"), RunScriptInFrame(same, "String(confirm('from the site'))"));
+  EXPECT_EQ((std::vector<std::string>{"from the site||127.0.0.1"}), delegate.asked);
+
+  // Without a delegate that shows them, dialogs are dismissed.
+  tab->SetDelegate(nullptr);
+  EXPECT_EQ("false null", ask("confirm('x') + ' ' + prompt('y')"));
 }
 
 }  // namespace
