@@ -685,6 +685,10 @@ void EthTxManager::ProcessHardwareSignature(const std::string& tx_meta_id, const
                  std::move(callback)));
 }
 
+void EthTxManager::NotifyUnapprovedTransactionUpdated(const EthTxMeta& meta) {
+  tx_service_->OnUnapprovedTransactionUpdated(meta.ToTransactionInfo());
+}
+
 void EthTxManager::EditUnapproved(const std::string& tx_meta_id,
                                   base::OnceCallback<bool(EthTransaction&)> edit,
                                   SuccessCallback callback) {
@@ -694,7 +698,7 @@ void EthTxManager::EditUnapproved(const std::string& tx_meta_id,
     std::move(callback).Run(false);
     return;
   }
-  tx_service_->OnUnapprovedTransactionUpdated(meta->ToTransactionInfo());
+  NotifyUnapprovedTransactionUpdated(*meta);
   std::move(callback).Run(true);
 }
 

@@ -147,6 +147,8 @@ class EthTxManager : public TxManager, public EthBlockTracker::Observer {
                                           MakeDataCallback callback, bool supported,
                                           zelko_wallet::mojom::ProviderError error,
                                           const std::string& message);
+  // Tells the service's observers that an unapproved record was edited.
+  void NotifyUnapprovedTransactionUpdated(const EthTxMeta& meta);
   // Edits: the record must be Unapproved; `edit` changes the copy and
   // says whether it could.
   void EditUnapproved(const std::string& tx_meta_id,

@@ -14,6 +14,7 @@
 #include "base/strings/string_util.h"
 #include "base/threading/platform_thread.h"
 #include "base/test/required_tool.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "components/decentralized_dns/core/utils.h"
@@ -368,6 +369,9 @@ TEST_F(TxServiceAnvilTest, ApprovalStateChecksKeepARecordFromBeingSentTwice) {
   eth_remote_->SetNonceForUnapprovedTransaction(kChainIdHex, stale, "0x0",
                                                 stale_nonce.GetCallback());
   ASSERT_TRUE(stale_nonce.Get());
+  // Observers hear of that edit, and heard of none of the refused ones.
+  EXPECT_TRUE(base::test::RunUntil([&] { return observer_->updated == 1; }))
+      << observer_->updated;
   TestFuture<bool, mojom::ProviderErrorUnionPtr, const std::string&> refused;
   remote_->ApproveTransaction(mojom::CoinType::kEth, kChainIdHex, stale, refused.GetCallback());
   EXPECT_FALSE(refused.Get<0>());
