@@ -273,7 +273,8 @@ void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessageP
   // nothing else.
   if (base::StartsWith(name, kWebUIBridgeInterfacePrefix)) {
     const std::string interface_name = name.substr(std::strlen(kWebUIBridgeInterfacePrefix));
-    if (is_web_ui_document && web_ui->interfaces().HasInterface(interface_name)) {
+    if (is_web_ui_document && (web_ui->GetBindings() & WebUI::kBindingsMojo) &&
+        web_ui->interfaces().HasInterface(interface_name)) {
       web_ui->interfaces().TryBindInterface(interface_name, std::move(pipe));
     } else {
       VLOG(1) << "RenderFrameHost::GetInterface refused the bridge " << interface_name;

@@ -24,7 +24,9 @@
 #include "content/public/browser/web_ui_controller.h"
 #include "content/public/browser/web_ui_controller_factory.h"
 #include "content/public/browser/web_ui_data_source.h"
+#include "content/public/common/web_ui_bridge_names.h"
 #include "content/public/common/web_ui_message_limits.h"
+#include "mojo/public/cpp/system/message_pipe.h"
 #include "content/public/test/load_stop_waiter.h"
 #include "content/public/test/test_browser_context.h"
 #include "gtest/gtest.h"
@@ -117,30 +119,40 @@ redoze.send('test.fire');
 redoze.send('test.call', []);
 )js";
 
+constexpr char kPipeInterface[] = "test.mojom.PageHandler";
+
 class TestController : public WebUIController {
  public:
-  TestController(WebUI* web_ui, bool messages) : WebUIController(web_ui) {
-    if (!messages) {
-      web_ui->SetBindings(WebUI::kBindingsMojo);
-    }
+  TestController(WebUI* web_ui, int bindings, int* binds) : WebUIController(web_ui) {
+    web_ui->SetBindings(bindings);
     web_ui->AddMessageHandler(std::make_unique<TestMessageHandler>());
+    web_ui->interfaces().AddInterface(
+        kPipeInterface, base::BindRepeating([](int* binds, mojo::ScopedMessagePipeHandle pipe) {
+          if (pipe.is_valid()) ++*binds;
+        }, binds));
   }
 };
 
-// "messages" takes page messages; "pipes-only" does not.
+// "messages" takes page messages and pipes; "pipes-only" no messages;
+// "messages-only" no pipes.
 class TestFactory : public WebUIControllerFactory {
  public:
   std::unique_ptr<WebUIController> CreateWebUIControllerForURL(WebUI* web_ui,
                                                                const GURL& url) override {
-    if (url.host() != "messages" && url.host() != "pipes-only") {
+    if (url.host() != "messages" && url.host() != "pipes-only" && url.host() != "messages-only") {
       return nullptr;
     }
     WebUIDataSource* source =
         WebUIDataSource::CreateAndAdd(web_ui->GetWebContents()->GetBrowserContext(), url.host());
     source->SetDefaultContent("<title>start</title><script src=\"page.js\"></script>");
     source->AddResourceContent("page.js", kPageScript);
-    return std::make_unique<TestController>(web_ui, url.host() == "messages");
+    const int bindings = url.host() == "messages" ? WebUI::kBindingsMojo | WebUI::kBindingsMessages
+                         : url.host() == "pipes-only" ? WebUI::kBindingsMojo
+                                                      : WebUI::kBindingsMessages;
+    return std::make_unique<TestController>(web_ui, bindings, &binds);
   }
+
+  int binds = 0;
 };
 
 class WebUIMessageHandlerTest : public testing::Test {
@@ -243,6 +255,37 @@ TEST_F(WebUIMessageHandlerTest, APageWithoutMessageBindingsReachesNoHandler) {
   EXPECT_EQ(0, handler()->allowed);
   EXPECT_EQ(0, histograms.GetTotalSum(kBadMessageHistogram));
   EXPECT_TRUE(tab_->GetRenderProcessHost()->IsInitialized());
+}
+
+// Each binding opens only its own way: a page without the pipes gets none
+// of its controller's interfaces through the bridge, but its messages.
+TEST_F(WebUIMessageHandlerTest, EachBindingOpensOnlyItsOwnWay) {
+  const std::string bridged = std::string(kWebUIBridgeInterfacePrefix) + kPipeInterface;
+  struct Case {
+    const char* url;
+    int binds;
+    bool messages;
+  };
+  const Case cases[] = {
+      {"redoze://messages/", 1, true},
+      {"redoze://pipes-only/", 1, false},
+      {"redoze://messages-only/", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    factory_.binds = 0;
+    Load(GURL(c.url));
+    ASSERT_FALSE(WaitForPageRecord("errors").empty());
+    mojo::MessagePipe pipe;
+    tab_->GetPrimaryMainFrame()->GetInterface(bridged, std::move(pipe.handle0));
+    if (c.messages) {
+      EXPECT_FALSE(WaitForPageRecord("called").empty());
+    }
+    task_environment_.RunUntilIdle();
+    EXPECT_EQ(c.binds, factory_.binds);
+    ASSERT_TRUE(handler());
+    EXPECT_EQ(c.messages, !handler()->received.empty());
+  }
 }
 
 // Only the internal page's own main-frame document may open the
