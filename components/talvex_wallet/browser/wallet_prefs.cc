@@ -71,32 +71,6 @@ void MigrateObsoleteWalletProfilePrefs(PrefService* prefs) {
   ZelkoWalletService::MigrateAssetsPrefToList(prefs);
 }
 
-void ClearJsonRpcServiceProfilePrefs(PrefService* prefs) {
-  for (const char* key : {"zelko.wallet.custom_networks", "zelko.wallet.hidden_networks",
-                          "zelko.wallet.selected_networks", "zelko.wallet.selected_networks_origin",
-                          "zelko.wallet.support_eip1559_on_localhost_chain"}) {
-    prefs->ClearPref(key);
-  }
-}
-
-void ClearCoreKeyringServiceProfilePrefs(PrefService* prefs) {
-  for (const char* key :
-       {prefs::kZelkoWalletKeyrings, prefs::kZelkoWalletUnusedAutoLockMinutes,
-        prefs::kZelkoWalletSelectedWalletAccount, prefs::kZelkoWalletSelectedEthDappAccount,
-        prefs::kZelkoWalletSelectedSolDappAccount}) {
-    prefs->ClearPref(key);
-  }
-}
-
-void ClearKeyringServiceProfilePrefs(PrefService* prefs) {
-  ClearCoreKeyringServiceProfilePrefs(prefs);
-  prefs->ClearPref(prefs::kZelkoWalletAutoLockMinutes);
-}
-
-void ClearTxServiceProfilePrefs(PrefService* prefs) {
-  prefs->ClearPref(prefs::kZelkoWalletTransactions);
-}
-
 void ClearZelkoWalletServicePrefs(PrefService* prefs) {
   for (const char* key :
        {kUserAssetsList, "zelko.wallet.default_base_currency",
