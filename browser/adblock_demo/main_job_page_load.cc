@@ -7,6 +7,7 @@
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/utf_string_conversions.h"
 #include "base/task/sequenced_task_runner.h"
 #include "browser/adblock_demo/demo_page_server.h"
 #include "browser/adblock_demo/filter_list_files_provider.h"
@@ -27,6 +28,8 @@
 #include "components/prefs/pref_service.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/zelko_perf_predictor/browser/perf_predictor_tab_helper.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/common/result_codes.h"
@@ -302,6 +305,15 @@ void MainJobPageLoad::Finish() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   page_load_timer_.Stop();
   report_.reset();
+  // Where the tab ended up once its page settled (its script may have moved
+  // it on without loading), as its window would show it.
+  if (web_contents_) {
+    content::NavigationController& history = web_contents_->GetController();
+    const content::NavigationEntry* shown = history.GetVisibleEntry();
+    out_ << "tab: " << (shown ? shown->GetVirtualURL().spec() : std::string()) << " \""
+         << base::UTF16ToUTF8(web_contents_->GetTitle()) << "\" (" << history.GetEntryCount()
+         << (history.GetEntryCount() == 1 ? " history entry" : " history entries") << ")\n";
+  }
   if (const ZelkoShieldsTabHelper* shields =
           web_contents_ ? ZelkoShieldsTabHelper::FromWebContents(web_contents_.get()) : nullptr) {
     out_ << "shields blocked in the tab: " << shields->GetTotalBlockedCount() << "\n";

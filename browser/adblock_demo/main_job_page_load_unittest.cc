@@ -258,6 +258,9 @@ TEST_F(MainJobPageLoadTest, LoadsTheBundledPageAndReportsEveryRequest) {
                   "||omtrdc.net^\n"));
   EXPECT_TRUE(has("blocked 5 of 11 requests (0 redirected)\n"));
   EXPECT_TRUE(has("Accept-Language sent: en-US,en;q=0."));
+  // Where the tab ended up, with the title the page's script gave it.
+  EXPECT_TRUE(has("tab: http://www.talvex-demo.test:"));
+  EXPECT_TRUE(has("/ \"2 boxes\" (1 history entry)\n"));
   EXPECT_TRUE(has("shields blocked in the tab: 5\n"));
   EXPECT_TRUE(has("zelko.stats.ads_blocked: 5\n"));
   EXPECT_EQ(5u, profile_->GetPrefs()->GetUint64("zelko.stats.ads_blocked"));
