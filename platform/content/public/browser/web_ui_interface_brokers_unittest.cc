@@ -128,12 +128,8 @@ class WebUIInterfaceBrokersTest : public testing::Test {
     SetContentClient(&content_client_);
     SetBrowserClientForTesting(&client_);
     WebUIControllerFactory::RegisterFactory(&factory_);
-    server_.RegisterRequestHandler(base::BindRepeating([](const net::test_server::HttpRequest&) {
-      auto response = std::make_unique<net::test_server::BasicHttpResponse>();
-      response->set_content_type("text/html");
-      response->set_content("<p>web page</p>");
-      return std::unique_ptr<net::test_server::HttpResponse>(std::move(response));
-    }));
+    server_.RegisterRequestHandler(
+        net::test_server::EmbeddedTestServer::RespondWithHtml("<p>web page</p>"));
     EXPECT_TRUE(server_.Start());
     context_.GetDefaultStoragePartition()->AddHostResolverRule("site.test", "127.0.0.1");
     tab_ = WebContents::Create(WebContents::CreateParams(&context_));

@@ -159,12 +159,8 @@ class WebUIMessageHandlerTest : public testing::Test {
  protected:
   WebUIMessageHandlerTest() {
     WebUIControllerFactory::RegisterFactory(&factory_);
-    server_.RegisterRequestHandler(base::BindRepeating([](const net::test_server::HttpRequest&) {
-      auto response = std::make_unique<net::test_server::BasicHttpResponse>();
-      response->set_content_type("text/html");
-      response->set_content("<p>web page</p>");
-      return std::unique_ptr<net::test_server::HttpResponse>(std::move(response));
-    }));
+    server_.RegisterRequestHandler(
+        net::test_server::EmbeddedTestServer::RespondWithHtml("<p>web page</p>"));
     EXPECT_TRUE(server_.Start());
     tab_ = WebContents::Create(WebContents::CreateParams(&context_));
   }

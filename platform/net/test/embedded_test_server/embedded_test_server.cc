@@ -1,5 +1,7 @@
 #include "net/test/embedded_test_server/embedded_test_server.h"
 
+#include "base/functional/bind.h"
+
 // Only this file includes the library, so enabling its TLS server here
 // changes no other translation unit (the library's package flags may have
 // enabled it already).
@@ -303,6 +305,17 @@ void EmbeddedTestServer::RegisterRequestHandler(const HandleRequestCallback& cal
 void EmbeddedTestServer::RegisterRequestMonitor(const MonitorRequestCallback& callback) {
   DCHECK(!Started()) << "monitors are registered before Start()";
   impl_->monitors.push_back(callback);
+}
+
+EmbeddedTestServer::HandleRequestCallback EmbeddedTestServer::RespondWithHtml(std::string html) {
+  return base::BindRepeating(
+      [](const std::string& html, const HttpRequest&) -> std::unique_ptr<HttpResponse> {
+        auto response = std::make_unique<BasicHttpResponse>();
+        response->set_content_type("text/html");
+        response->set_content(html);
+        return response;
+      },
+      std::move(html));
 }
 
 }  // namespace net::test_server

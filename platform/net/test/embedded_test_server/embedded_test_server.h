@@ -72,6 +72,8 @@ class EmbeddedTestServer {
 
   void RegisterRequestHandler(const HandleRequestCallback& callback);
   void RegisterRequestMonitor(const MonitorRequestCallback& callback);
+  // A handler that answers every request with `html` (text/html).
+  static HandleRequestCallback RespondWithHtml(std::string html);
 
  private:
   class Impl;
