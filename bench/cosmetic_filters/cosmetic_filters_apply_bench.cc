@@ -113,6 +113,7 @@ class Host : public content::mojom::FrameHost {
                            const std::string&, RunJavaScriptDialogCallback callback) override {
     std::move(callback).Run(false, std::string());
   }
+  void UpdateOutline(const std::string&) override {}
 
  private:
   scoped_refptr<base::SingleThreadTaskRunner> runner_;

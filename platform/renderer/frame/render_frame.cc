@@ -162,6 +162,7 @@ void RenderFrame::ResetDocument() {
   link_hover_.DocumentChanged();
   hovered_element_ = nullptr;
   title_notifier_.reset();
+  outline_notifier_.reset();
   document_ = nullptr;
   // The user acted on the document that goes, not on the next one.
   transient_activation_expiry_ = base::TimeTicks();
@@ -692,6 +693,11 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
         base::BindRepeating(
             [](RenderFrame* frame, const std::string& title) { frame->host_->UpdateTitle(title); },
             base::Unretained(this)));
+    outline_notifier_ = std::make_unique<DocumentOutlineNotifier>(
+        document_.get(), render_thread_->task_runner(),
+        base::BindRepeating([](RenderFrame* frame,
+                               const std::string& outline) { frame->host_->UpdateOutline(outline); },
+                            base::Unretained(this)));
   }
   document_->set_media_environment(MediaEnvironmentOf(this));
   probe::Dispatch(probe_sink(), [&](probe::PageGraphAgent* agent) {

@@ -39,6 +39,7 @@
 #include "content/common/content_security_policy.h"
 #include "renderer/core/probe/page_graph_probe.h"
 #include "renderer/dom/document.h"
+#include "renderer/frame/document_outline_notifier.h"
 #include "renderer/frame/document_title_notifier.h"
 #include "renderer/frame/link_hover_notifier.h"
 #include "renderer/frame/render_frame_observer.h"
@@ -338,6 +339,7 @@ class RenderFrame : public mojom::Frame {
   // A main frame's document title, as the browser hears it; goes before
   // the document.
   std::unique_ptr<DocumentTitleNotifier> title_notifier_;
+  std::unique_ptr<DocumentOutlineNotifier> outline_notifier_;
   // Goes before the fetcher and the document (it watches the one and uses
   // the other).
   std::unique_ptr<DocumentLoader> document_loader_;

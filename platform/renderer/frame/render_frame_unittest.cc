@@ -238,6 +238,7 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
   void DownloadURL(const std::string&, const std::string&, bool) override {}
   void UpdateTargetURL(const std::string& url) override { target_urls.push_back(url); }
   void UpdateTitle(const std::string& title) override { titles.push_back(title); }
+  void UpdateOutline(const std::string& outline) override { outlines.push_back(outline); }
   void DidNavigateSameDocument(const std::string&, bool, bool, const std::vector<uint8_t>&) override {}
   void GoToHistoryOffset(int32_t) override {}
   void RunJavaScriptDialog(mojom::JavaScriptDialogType, const std::string&, const std::string&,
@@ -263,6 +264,7 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
   std::vector<std::string> child_frames;
   std::vector<std::string> target_urls;
   std::vector<std::string> titles;
+  std::vector<std::string> outlines;
 
  private:
   TestNetwork* const network_;

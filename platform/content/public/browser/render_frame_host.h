@@ -155,6 +155,10 @@ class RenderFrameHost : public mojom::FrameHost {
   // UTF-8 is dropped, the rest is cleaned (see WebContents::TitleFromPage).
   void UpdateTitle(const std::string& title) override;
   static constexpr size_t kMaxTitleMessageBytes = 64 * 1024;
+  // What the document shows, for the tab's web view to draw: only from the
+  // main frame with a committed document; a message that does not parse
+  // as an outline (see WebContents::PageOutlineFrom) is dropped.
+  void UpdateOutline(const std::string& outline) override;
   // The document's own move within its origin (checked again here), for
   // the frame's URL and, in the main frame, the tab's history.
   void DidNavigateSameDocument(const std::string& url, bool replace_current_entry,

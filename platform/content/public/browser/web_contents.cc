@@ -586,6 +586,19 @@ bool RenderFrameHost::RestoreSameDocumentEntry(const NavigationEntry& entry, int
   return true;
 }
 
+void RenderFrameHost::UpdateOutline(const std::string& outline) {
+  if (parent_ || last_committed_url_.is_empty() || is_error_document_) {
+    return;
+  }
+  std::optional<std::vector<WebContents::PageOutlineBlock>> blocks =
+      WebContents::PageOutlineFrom(outline);
+  if (!blocks) {
+    VLOG(1) << "RenderFrameHost::UpdateOutline: an outline that does not parse is dropped";
+    return;
+  }
+  web_contents_->SetPageOutline(std::move(*blocks));
+}
+
 void RenderFrameHost::ContextMenuAt(const std::string& selector, int x, int y) {
   if (EnsureRendererFrame() && !last_committed_url_.is_empty()) {
     NotifyUserActivation();
@@ -1242,6 +1255,61 @@ void WebContents::NotifyReadyToCommitNavigation(NavigationHandle* handle) {
   }
 }
 
+void WebContents::SetPageOutline(std::vector<PageOutlineBlock> outline) {
+  // Read when the tab's web view paints; nothing else hears of it.
+  page_outline_ = std::move(outline);
+}
+
+// static
+std::optional<std::vector<WebContents::PageOutlineBlock>> WebContents::PageOutlineFrom(
+    std::string_view message) {
+  if (message.size() > kMaxPageOutlineBytes || !base::IsStringUTF8AllowingNoncharacters(message)) {
+    return std::nullopt;
+  }
+  static constexpr struct {
+    std::string_view name;
+    PageOutlineBlock::Kind kind;
+    int level;
+  } kKinds[] = {
+      {"h1", PageOutlineBlock::Kind::kHeading, 1},  {"h2", PageOutlineBlock::Kind::kHeading, 2},
+      {"h3", PageOutlineBlock::Kind::kHeading, 3},  {"h4", PageOutlineBlock::Kind::kHeading, 4},
+      {"h5", PageOutlineBlock::Kind::kHeading, 5},  {"h6", PageOutlineBlock::Kind::kHeading, 6},
+      {"p", PageOutlineBlock::Kind::kText, 0},      {"li", PageOutlineBlock::Kind::kListItem, 0},
+      {"button", PageOutlineBlock::Kind::kButton, 0}, {"check", PageOutlineBlock::Kind::kCheck, 0},
+      {"checked", PageOutlineBlock::Kind::kChecked, 0}, {"field", PageOutlineBlock::Kind::kField, 0},
+  };
+  std::vector<PageOutlineBlock> blocks;
+  while (!message.empty()) {
+    const size_t end = message.find('\n');
+    if (end == std::string_view::npos) {
+      return std::nullopt;
+    }
+    const std::string_view line = message.substr(0, end);
+    message.remove_prefix(end + 1);
+    const size_t space = line.find(' ');
+    if (space == std::string_view::npos || blocks.size() == kMaxPageOutlineBlocks) {
+      return std::nullopt;
+    }
+    const std::string_view name = line.substr(0, space);
+    PageOutlineBlock block;
+    bool known = false;
+    for (const auto& kind : kKinds) {
+      if (kind.name == name) {
+        block.kind = kind.kind;
+        block.level = kind.level;
+        known = true;
+        break;
+      }
+    }
+    if (!known) {
+      return std::nullopt;
+    }
+    block.text = base::UTF8ToUTF16(line.substr(space + 1));
+    blocks.push_back(std::move(block));
+  }
+  return blocks;
+}
+
 void WebContents::NotifyDidFinishNavigation(NavigationHandle* handle) {
   if (handle->IsInPrimaryMainFrame() && handle->HasCommitted() && !handle->IsErrorPage()) {
     main_document_committed_ = true;
@@ -1265,6 +1333,7 @@ void WebContents::NotifyDidFinishNavigation(NavigationHandle* handle) {
       if (!handle->IsSameDocument()) {
         NavigationEntry* entry = controller_.GetLastCommittedEntry();
         title_ = entry ? entry->GetTitle() : std::u16string();
+        page_outline_.clear();
       }
     }
   }

@@ -99,6 +99,26 @@ class WebContents : public base::SupportsUserData {
   // Sets the page's title as the user sees it: the committed entry keeps
   // it, observers hear TitleWasSet and the delegate a title change.
   void SetTitle(const std::u16string& title);
+
+  // What the main frame's document shows, as its renderer last said: its
+  // visible blocks of text in order. Empty until the document said, and
+  // again for each new document.
+  struct PageOutlineBlock {
+    enum class Kind { kHeading, kText, kListItem, kButton, kCheck, kChecked, kField };
+    Kind kind = Kind::kText;
+    // 1 to 6 for a heading, else 0.
+    int level = 0;
+    std::u16string text;
+    bool operator==(const PageOutlineBlock&) const = default;
+  };
+  const std::vector<PageOutlineBlock>& GetPageOutline() const { return page_outline_; }
+  void SetPageOutline(std::vector<PageOutlineBlock> outline);
+  // The blocks of a renderer's outline message: at most kMaxPageOutlineBlocks
+  // lines "<kind> <text>", valid UTF-8, at most kMaxPageOutlineBytes in all;
+  // none for anything else.
+  static constexpr size_t kMaxPageOutlineBlocks = 64;
+  static constexpr size_t kMaxPageOutlineBytes = 32 * 1024;
+  static std::optional<std::vector<PageOutlineBlock>> PageOutlineFrom(std::string_view message);
   // What a page's title becomes before it shows: control characters and
   // the direction-changing ones become spaces, runs of white space one
   // space, none at either end, cut to kMaxTitleLength (never inside a
@@ -277,6 +297,7 @@ class WebContents : public base::SupportsUserData {
   base::ObserverList<WebContentsObserver> observers_;
   std::unique_ptr<SessionStorageNamespace> session_storage_;
   std::u16string title_;
+  std::vector<PageOutlineBlock> page_outline_;
   bool currently_audible_ = false;
   bool audio_muted_ = false;
   bool fullscreen_ = false;

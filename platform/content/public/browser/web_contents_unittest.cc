@@ -798,5 +798,43 @@ TEST_F(UserActivationTest, OneClickOpensOneWindowAndNavigationsOnlyReadIt) {
   EXPECT_FALSE(WindowGesture(true));
 }
 
+// A renderer's outline message is outside input: only well-formed lines of
+// known kinds, within the bounds, become the blocks the web view draws.
+TEST(WebContentsPageOutlineTest, OnlyAWellFormedBoundedOutlineIsTaken) {
+  using Block = WebContents::PageOutlineBlock;
+  const std::string many_lines = [] {
+    std::string lines;
+    for (size_t i = 0; i <= WebContents::kMaxPageOutlineBlocks; ++i) lines += "p x\n";
+    return lines;
+  }();
+  const struct {
+    const char* name;
+    std::string message;
+    std::optional<std::vector<Block>> blocks;
+  } kCases[] = {
+      {"empty", "", std::vector<Block>{}},
+      {"each kind",
+       "h2 Title\np Some text\nli An item\nbutton Send\ncheck \nchecked \nfield 1.5\n",
+       std::vector<Block>{{Block::Kind::kHeading, 2, u"Title"},
+                          {Block::Kind::kText, 0, u"Some text"},
+                          {Block::Kind::kListItem, 0, u"An item"},
+                          {Block::Kind::kButton, 0, u"Send"},
+                          {Block::Kind::kCheck, 0, u""},
+                          {Block::Kind::kChecked, 0, u""},
+                          {Block::Kind::kField, 0, u"1.5"}}},
+      {"text in UTF-8", "p caf\xC3\xA9\n", std::vector<Block>{{Block::Kind::kText, 0, u"caf\u00e9"}}},
+      {"an unknown kind", "h7 x\n", std::nullopt},
+      {"a line without its kind's space", "p\n", std::nullopt},
+      {"a last line without its end", "p x", std::nullopt},
+      {"not UTF-8", "p \xFF\n", std::nullopt},
+      {"one block too many", many_lines, std::nullopt},
+      {"too long", "p " + std::string(WebContents::kMaxPageOutlineBytes, 'a') + "\n", std::nullopt},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(test.blocks, WebContents::PageOutlineFrom(test.message));
+  }
+}
+
 }  // namespace
 }  // namespace content

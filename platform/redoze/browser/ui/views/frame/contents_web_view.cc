@@ -89,8 +89,13 @@ void ContentsWebView::PaintPage(gfx::Canvas* canvas, const gfx::Rect& b) {
     }
     return;
   }
-  // A document: the page's title as a heading over lines of text.
   canvas->FillRoundRect(b, radius, GetColor(kColorWebContentsBackground, SK_ColorWHITE));
+  // A document: what its renderer says it shows, once it said.
+  if (!web_contents_->GetPageOutline().empty()) {
+    PaintOutline(canvas, b, web_contents_->GetPageOutline());
+    return;
+  }
+  // Until then, the page's title as a heading over lines of text.
   const int margin = std::max(24, (b.width() - 760) / 2);
   const int width = b.width() - 2 * margin;
   const std::u16string title = Tab::TitleFor(web_contents_);
@@ -103,6 +108,70 @@ void ContentsWebView::PaintPage(gfx::Canvas* canvas, const gfx::Rect& b) {
     const int line = (i % 5 == 4) ? width * 2 / 3 : width - (i * 37) % 60;
     canvas->FillRoundRect(gfx::Rect(margin, y, line, 10), 5, 0xFFE8EAED);
     y += (i % 5 == 4) ? 34 : 20;
+  }
+}
+
+void ContentsWebView::PaintOutline(gfx::Canvas* canvas, const gfx::Rect& b,
+                                   const std::vector<content::WebContents::PageOutlineBlock>& outline) {
+  using Kind = content::WebContents::PageOutlineBlock::Kind;
+  // A narrow view (a bubble's page) keeps a narrow margin.
+  const int margin = b.width() < 500 ? 16 : std::max(24, (b.width() - 760) / 2);
+  const int width = b.width() - 2 * margin;
+  const gfx::FontList base;
+  int y = b.width() < 500 ? 14 : 32;
+  for (const content::WebContents::PageOutlineBlock& block : outline) {
+    if (y >= b.height() - 8) {
+      break;
+    }
+    switch (block.kind) {
+      case Kind::kHeading: {
+        static constexpr int kSizeDelta[] = {0, 9, 6, 3, 1, 0, 0};
+        const gfx::FontList font = base.Derive(kSizeDelta[block.level], gfx::FontList::Weight::kBold);
+        canvas->DrawStringRect(block.text, font, 0xFF202124,
+                               gfx::Rect(margin, y, width, font.GetHeight() + 4));
+        y += font.GetHeight() + 12;
+        break;
+      }
+      case Kind::kText:
+      case Kind::kListItem: {
+        const int indent = block.kind == Kind::kListItem ? 14 : 0;
+        if (indent) {
+          canvas->FillCircle(gfx::Point(margin + 4, y + base.GetHeight() / 2 + 1), 2, 0xFF5F6368);
+        }
+        canvas->DrawStringRect(block.text, base, 0xFF3C4043,
+                               gfx::Rect(margin + indent, y, width - indent, base.GetHeight() + 4));
+        y += base.GetHeight() + 8;
+        break;
+      }
+      case Kind::kButton: {
+        const int w = std::min(width, gfx::GetStringWidth(block.text, base) + 28);
+        const gfx::Rect button(margin, y, w, base.GetHeight() + 12);
+        canvas->FillRoundRect(button, 6, 0xFFF1F3F4);
+        canvas->DrawRoundRect(button, 6, 1, 0xFFDADCE0);
+        canvas->DrawStringRect(block.text, base, 0xFF1A73E8, button, gfx::Canvas::TEXT_ALIGN_CENTER);
+        y += button.height() + 8;
+        break;
+      }
+      case Kind::kCheck:
+      case Kind::kChecked: {
+        const gfx::Rect box(margin, y + 2, 14, 14);
+        if (block.kind == Kind::kChecked) {
+          canvas->FillRoundRect(box, 3, 0xFF1A73E8);
+        } else {
+          canvas->DrawRoundRect(box, 3, 1, 0xFF5F6368);
+        }
+        y += 24;
+        break;
+      }
+      case Kind::kField: {
+        const gfx::Rect field(margin, y, std::min(width, 280), base.GetHeight() + 12);
+        canvas->DrawRoundRect(field, 4, 1, 0xFFBDC1C6);
+        canvas->DrawStringRect(block.text, base, 0xFF5F6368,
+                               gfx::Rect(field.x() + 8, field.y(), field.width() - 16, field.height()));
+        y += field.height() + 8;
+        break;
+      }
+    }
   }
 }
 

@@ -9,6 +9,9 @@
 #define REDOZE_BROWSER_UI_VIEWS_FRAME_CONTENTS_WEB_VIEW_H_
 
 #include <array>
+#include <vector>
+
+#include "content/public/browser/web_contents.h"
 
 #include "ui/views/layout/layout_manager.h"
 #include "ui/views/view.h"
@@ -44,6 +47,8 @@ class ContentsWebView : public views::View {
 
  private:
   void PaintPage(gfx::Canvas* canvas, const gfx::Rect& bounds);
+  void PaintOutline(gfx::Canvas* canvas, const gfx::Rect& bounds,
+                    const std::vector<content::WebContents::PageOutlineBlock>& outline);
 
   content::WebContents* web_contents_ = nullptr;
   std::array<float, 4> radii_ = {0, 0, 0, 0};
