@@ -36,6 +36,10 @@ TEST_F(ZelkoProfileManagerTest, WalletServesRegularProfilesAndPrivateWindowsOnly
   std::unique_ptr<TestingProfile> regular = TestingProfile::Builder().Build();
   Profile* incognito = regular->GetPrimaryOTRProfile(true);
   Profile* tor = regular->GetOffTheRecordProfile(zelko::GetTorProfileID(), true);
+  // Another off-the-record profile of the regular one (not its private
+  // windows'): never, like Tor's.
+  Profile* other_otr =
+      regular->GetOffTheRecordProfile(Profile::OTRProfileID::CreateUniqueForTesting(), true);
   std::unique_ptr<TestingProfile> guest =
       TestingProfile::Builder().SetKind(Profile::Kind::kGuest).Build();
   std::unique_ptr<TestingProfile> system =
@@ -52,6 +56,7 @@ TEST_F(ZelkoProfileManagerTest, WalletServesRegularProfilesAndPrivateWindowsOnly
   regular->GetPrefs()->SetBoolean(zelko::kWalletPrivateWindowsEnabled, true);
   EXPECT_TRUE(zelko::IsWalletAllowedForProfile(incognito));
   EXPECT_FALSE(zelko::IsWalletAllowedForProfile(tor));
+  EXPECT_FALSE(zelko::IsWalletAllowedForProfile(other_otr));
 }
 
 TEST_F(ZelkoProfileManagerTest, AnInitialisedProfileHasItsStartServicesAtOnce) {

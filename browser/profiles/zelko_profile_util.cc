@@ -21,7 +21,11 @@ bool IsWalletAllowedForProfile(const Profile* profile) {
   if (IsTorProfile(profile)) {
     return false;
   }
-  // Private windows only when the user lets the wallet in.
+  // Private windows (the regular profile's primary off-the-record one)
+  // only when the user lets the wallet in; no other off-the-record profile.
+  if (!profile->IsIncognitoProfile()) {
+    return false;
+  }
   const PrefService::Preference* private_windows =
       prefs->FindPreference(kWalletPrivateWindowsEnabled);
   return private_windows && private_windows->GetValue()->is_bool() &&
