@@ -133,7 +133,8 @@ void WalletPanelHandler::RequestSitePermission(zelko_wallet::mojom::AccountIdPtr
 }
 
 WalletPanelUI::WalletPanelUI(content::WebUI* web_ui)
-    : TopRedozeWebUIController(web_ui),
+    // Like the wallet page, the message pipes and the plain page messages.
+    : TopRedozeWebUIController(web_ui, /*enable_page_messages=*/true),
       profile_(Profile::FromBrowserContext(web_ui->GetWebContents()->GetBrowserContext())) {
   content::WebUIDataSource* source = content::WebUIDataSource::CreateAndAdd(profile_, kHost);
   // The wallet's whole table, then this page's own wordings over it.
