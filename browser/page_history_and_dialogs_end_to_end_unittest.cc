@@ -68,7 +68,11 @@ class HistoryAndDialogsEndToEndTest : public testing::Test {
           }
           auto response = std::make_unique<net::test_server::BasicHttpResponse>();
           response->set_content_type("text/html");
-          if (request.relative_url == "/framed") {
+          if (request.relative_url == "/refresh") {
+            response->set_content(
+                "<html><head><meta http-equiv=Refresh content=\"2; URL='/refreshed'\"></head>"
+                "</html>");
+          } else if (request.relative_url == "/framed") {
             response->set_content("<iframe src=\"http://other.test:" +
                                   std::to_string(request.base_url.IntPort()) +
                                   "/inner\"></iframe><iframe src=\"/inner\"></iframe>");
@@ -238,6 +242,21 @@ TEST_F(HistoryAndDialogsEndToEndTest, APageNamesNoOtherSitesAddressAndCannotFloo
   EXPECT_EQ(50, tab->GetController().GetEntryCount());
   EXPECT_EQ("50 199", Eval(tab, "history.length + ' ' + history.state"));
   EXPECT_EQ("/app/199", ShownPath(tab));
+}
+
+// A document that asks to be refreshed is replaced by the page it names
+// once the delay has passed, in its own history entry.
+TEST_F(HistoryAndDialogsEndToEndTest, AMetaRefreshReplacesTheDocumentAfterItsDelay) {
+  content::WebContents* tab = Open("/refresh");
+  EXPECT_EQ(0, RequestsFor("/refreshed"));
+  const GURL refreshed = server_.GetURL("/refreshed");
+  task_environment_.FastForwardBy(base::Seconds(1));
+  EXPECT_EQ(0, RequestsFor("/refreshed"));
+  task_environment_.FastForwardBy(base::Seconds(2));
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == refreshed; }));
+  EXPECT_EQ(1, RequestsFor("/refreshed"));
+  EXPECT_EQ(1, tab->GetController().GetEntryCount());
 }
 
 // Answers the tab's dialogs as the test says, and keeps what was asked.

@@ -34,6 +34,7 @@
 #include "renderer/frame/fullscreen_binding.h"
 #include "renderer/frame/dialog_binding.h"
 #include "renderer/frame/history_binding.h"
+#include "renderer/frame/meta_refresh.h"
 #include "renderer/bindings/location_bindings.h"
 #include "renderer/frame/media_binding.h"
 #include "renderer/frame/message_binding.h"
@@ -878,6 +879,9 @@ void RenderFrame::FinishLoad(CommitNavigationCallback callback) {
   for (RenderFrameObserver& observer : observers_) {
     observer.DidFinishLoad();
   }
+  if (!is_error_page_) {
+    ScheduleMetaRefresh();
+  }
   if (is_error_page_) {
     EnableErrorPageFunctions();
     if (!document_) {
@@ -889,6 +893,33 @@ void RenderFrame::FinishLoad(CommitNavigationCallback callback) {
   pending_report_ = std::move(callback);
   resource_fetcher_->WhenIdle(
       base::BindOnce(&RenderFrame::SendLoadReport, weak_factory_.GetWeakPtr()));
+}
+
+void RenderFrame::ScheduleMetaRefresh() {
+  // The first refresh the document's markup asks for; it replaces the
+  // document's entry once its delay has passed, unless the document went.
+  for (dom::Node* node = document_->FirstChild(); node; node = node->NextInTree(document_.get())) {
+    const dom::Element* element = node->AsElement();
+    if (!element || !element->HasTag("meta")) {
+      continue;
+    }
+    const std::string* equiv = element->GetAttribute("http-equiv");
+    const std::string* content = element->GetAttribute("content");
+    if (!equiv || !content || !base::EqualsCaseInsensitiveASCII(*equiv, "refresh")) {
+      continue;
+    }
+    const std::optional<MetaRefresh> refresh =
+        ParseMetaRefresh(*content, script::DocumentBaseUrl(document_.get()));
+    if (!refresh || refresh->url.SchemeIs("javascript")) {
+      return;
+    }
+    render_thread_->task_runner()->PostDelayedTask(
+        FROM_HERE,
+        base::BindOnce(&RenderFrame::RequestNavigation, weak_factory_.GetWeakPtr(), refresh->url,
+                       /*should_replace_current_entry=*/true),
+        refresh->delay);
+    return;
+  }
 }
 
 void RenderFrame::EnableErrorPageFunctions() {

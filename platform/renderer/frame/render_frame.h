@@ -260,6 +260,7 @@ class RenderFrame : public mojom::Frame {
 
  private:
   bool AllowHistoryChange();
+  void ScheduleMetaRefresh();
   void FireRestoredEntryEvents(std::string old_url, std::string new_url);
   void RunCommit(mojom::CommitNavigationParamsPtr params, CommitNavigationCallback callback);
   void ResetDocument();
