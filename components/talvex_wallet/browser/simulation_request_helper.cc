@@ -83,15 +83,22 @@ std::vector<mojom::SolanaTxData*> SolanaDataOf(mojom::SolanaTransactionRequestUn
   auto solana = [](mojom::TxDataUnionPtr& data) -> mojom::SolanaTxData* {
     return data && data->is_solana_tx_data() ? data->get_solana_tx_data().get() : nullptr;
   };
+  // An in-process caller may hand a variant without its record; that has
+  // no Solana data at all.
   std::vector<mojom::SolanaTxData*> out;
   if (request.is_transaction_info()) {
-    out.push_back(solana(request.get_transaction_info()->tx_data_union));
+    mojom::TransactionInfoPtr& tx = request.get_transaction_info();
+    out.push_back(tx ? solana(tx->tx_data_union) : nullptr);
   } else if (request.is_sign_transaction_request()) {
-    out.push_back(solana(request.get_sign_transaction_request()->tx_data));
-  } else {
-    for (mojom::TxDataUnionPtr& data : request.get_sign_all_transactions_request()->tx_datas) {
+    mojom::SignTransactionRequestPtr& sign = request.get_sign_transaction_request();
+    out.push_back(sign ? solana(sign->tx_data) : nullptr);
+  } else if (mojom::SignAllTransactionsRequestPtr& sign_all =
+                 request.get_sign_all_transactions_request()) {
+    for (mojom::TxDataUnionPtr& data : sign_all->tx_datas) {
       out.push_back(solana(data));
     }
+  } else {
+    out.push_back(nullptr);
   }
   return out;
 }

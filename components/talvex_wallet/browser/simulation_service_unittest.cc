@@ -571,6 +571,25 @@ TEST_F(SimulationServiceTest, SolanaScansThatCannotBeBuiltAnswerWithoutAScan) {
   EXPECT_TRUE(peers_.scans().empty());
 }
 
+// In-process callers can hand a request variant without its record; the
+// helpers treat it as data that is not Solana's instead of reading through it.
+TEST(SimulationRequestHelperTest, VariantsWithoutTheirRecordHaveNoSolanaData) {
+  std::vector<std::pair<const char*, mojom::SolanaTransactionRequestUnionPtr>> cases;
+  cases.emplace_back("no transaction record", mojom::SolanaTransactionRequestUnion::NewTransactionInfo(
+                                                  mojom::TransactionInfoPtr()));
+  cases.emplace_back("no sign request", mojom::SolanaTransactionRequestUnion::NewSignTransactionRequest(
+                                            mojom::SignTransactionRequestPtr()));
+  cases.emplace_back("no sign-all request",
+                     mojom::SolanaTransactionRequestUnion::NewSignAllTransactionsRequest(
+                         mojom::SignAllTransactionsRequestPtr()));
+  for (auto& [what, request] : cases) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(NeedsRecentBlockhash(request), std::nullopt);
+    FillRecentBlockhash(*request, kNodeBlockhash);
+    EXPECT_FALSE(MakeSolanaScanParams(request));
+  }
+}
+
 TEST_F(SimulationServiceTest, AServiceGoneWithAScanInFlightNeverAnswers) {
   peers_.SetScanReply(200, ReplyFile("evm_scan.json"));
   service_->ScanEVMTransaction(EvmTransaction("0x1", {}), "en",
