@@ -2,6 +2,7 @@
 // real renderers: every frame, at every commit, the tab's allowed-once
 // script origins and whether to reduce the language it reports.
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,6 +45,8 @@ namespace {
 struct Received {
   std::mutex lock;
   std::vector<std::string> messages;
+  // The frames' interface implementations that still exist.
+  std::atomic<int> alive{0};
 
   void Add(std::string message) {
     std::lock_guard<std::mutex> hold(lock);
@@ -57,7 +60,10 @@ struct Received {
 
 class RecordingShields : public zelko_shields::mojom::ZelkoShields {
  public:
-  RecordingShields(Received* received, std::string frame) : received_(received), frame_(frame) {}
+  RecordingShields(Received* received, std::string frame) : received_(received), frame_(frame) {
+    ++received_->alive;
+  }
+  ~RecordingShields() override { --received_->alive; }
   void SetScriptOriginsAllowedOnce(const std::vector<std::string>& origins) override {
     std::string text = frame_ + " allowed once:";
     for (const std::string& origin : origins) {
@@ -224,6 +230,8 @@ TEST_F(ShieldsTabFramesTest, EachFrameKeepsOneRemoteFromItsStartUntilItGoes) {
   tab->GetRenderProcessHost()->Shutdown();
   task_environment_.RunUntilIdle();
   EXPECT_EQ(0u, observer->shields_remote_count_for_testing());
+  // What the renderer bound for its frames went with it.
+  EXPECT_EQ(0, received_.alive);
   observer->AllowScriptsOnce({"https://cdn.test"});
   tab->GetController().Reload(content::ReloadType::NORMAL, false);
   waiter.Wait();

@@ -5,6 +5,7 @@
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "content/public/renderer/content_renderer_client.h"
+#include "mojo/public/cpp/bindings/self_owned_receiver.h"
 #include "mojo/public/cpp/bindings/sync_call_cancellation.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/web_security_policy.h"
@@ -191,7 +192,13 @@ void InProcessRendererThread::Init() {
 }
 
 void InProcessRendererThread::CleanUp() {
+  // The process ends: the receivers that own themselves go with it, while
+  // the frames they may point at still exist, so that their browser-side
+  // peers hear the disconnection. Nothing could deliver it once this
+  // thread has stopped, and they would be left owning each other.
+  mojo::CloseSelfOwnedReceiversOnCurrentThread();
   render_thread_.reset();
+  mojo::CloseSelfOwnedReceiversOnCurrentThread();
 }
 
 namespace {

@@ -466,6 +466,69 @@ TEST_F(EndpointsTest, SelfOwnedReceiverDiesWithItsConnection) {
   EXPECT_FALSE(ref);
 }
 
+// A "process" that ends takes its self-owned receivers with it: their
+// remotes hear the disconnection, their implementations are destroyed, one
+// that closes another as it goes is not closed twice, and one already
+// disconnected is not touched again.
+TEST_F(EndpointsTest, SelfOwnedReceiversGoWithTheThreadThatEndsItsProcess) {
+  static std::atomic<int> alive{0};
+  class Counted : public PingerImpl {
+   public:
+    explicit Counted(base::OnceClosure on_destroy) : on_destroy_(std::move(on_destroy)) {
+      ++alive;
+    }
+    ~Counted() override {
+      if (on_destroy_)
+        std::move(on_destroy_).Run();
+      --alive;
+    }
+
+   private:
+    base::OnceClosure on_destroy_;
+  };
+  ProcessThread process;
+  // a, b (which closes a when it goes), c; d disconnects before the end.
+  Remote<Pinger> remotes[4];
+  int disconnects[4] = {0, 0, 0, 0};
+  std::vector<PendingReceiver<Pinger>> pending;
+  for (int i = 0; i < 4; ++i) {
+    pending.push_back(remotes[i].BindNewPipeAndPassReceiver());
+    remotes[i].set_disconnect_handler(base::BindOnce([](int* n) { ++*n; }, &disconnects[i]));
+  }
+  process.RunAndWait(base::BindOnce(
+      [](std::vector<PendingReceiver<Pinger>>* pending) {
+        SelfOwnedReceiverRef<Pinger> a = MakeSelfOwnedReceiver(
+            std::make_unique<Counted>(base::OnceClosure()), std::move((*pending)[0]));
+        MakeSelfOwnedReceiver(std::make_unique<Counted>(base::BindOnce(
+                                  [](SelfOwnedReceiverRef<Pinger> a) {
+                                    if (a)
+                                      a->Close();
+                                  },
+                                  a)),
+                              std::move((*pending)[1]));
+        for (int i = 2; i < 4; ++i) {
+          MakeSelfOwnedReceiver(std::make_unique<Counted>(base::OnceClosure()),
+                                std::move((*pending)[i]));
+        }
+      },
+      &pending));
+  EXPECT_EQ(alive, 4);
+  remotes[3].reset();
+  ASSERT_TRUE(base::test::RunUntil([] { return alive == 3; }));
+
+  size_t closed = 0;
+  process.RunAndWait(base::BindOnce(
+      [](size_t* closed) { *closed = CloseSelfOwnedReceiversOnCurrentThread(); }, &closed));
+  // c and b by the pass, a by b's implementation.
+  EXPECT_EQ(closed, 2u);
+  EXPECT_EQ(alive, 0);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(disconnects[0], 1);
+  EXPECT_EQ(disconnects[1], 1);
+  EXPECT_EQ(disconnects[2], 1);
+  EXPECT_EQ(disconnects[3], 0);  // it went from this side
+}
+
 TEST_F(EndpointsTest, IdleRemoteResetsItself) {
   PingerImpl impl;
   Remote<Pinger> remote;

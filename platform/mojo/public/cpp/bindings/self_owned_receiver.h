@@ -1,9 +1,11 @@
 // A receiver that owns its implementation: both are destroyed when the
 // connection closes (or when Close() is called through the returned
-// reference).
+// reference), or when the thread that made it ends its process
+// (CloseSelfOwnedReceiversOnCurrentThread).
 #ifndef MOJO_PUBLIC_CPP_BINDINGS_SELF_OWNED_RECEIVER_H_
 #define MOJO_PUBLIC_CPP_BINDINGS_SELF_OWNED_RECEIVER_H_
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 
@@ -14,8 +16,35 @@
 
 namespace mojo {
 
+// Destroys every self-owned receiver made on this thread that is still
+// connected, with its implementation; returns how many. A thread that
+// stands for a process (a renderer) calls it as that process ends: its
+// receivers' peers then hear the disconnection, and nothing is left
+// waiting for a message the ended thread can no longer run.
+size_t CloseSelfOwnedReceiversOnCurrentThread();
+
+namespace internal {
+
+// The untyped part of a self-owned receiver: its entry in the list of its
+// thread's receivers.
+class SelfOwnedReceiverBase {
+ protected:
+  SelfOwnedReceiverBase() = default;
+  virtual ~SelfOwnedReceiverBase() { UnregisterFromThread(); }
+  void RegisterOnCurrentThread();
+
+ private:
+  friend size_t mojo::CloseSelfOwnedReceiversOnCurrentThread();
+  void UnregisterFromThread();
+  virtual void CloseWithThread() = 0;
+
+  void* registry_ = nullptr;
+};
+
+}  // namespace internal
+
 template <typename Interface>
-class SelfOwnedReceiver {
+class SelfOwnedReceiver : public internal::SelfOwnedReceiverBase {
  public:
   static base::WeakPtr<SelfOwnedReceiver> Create(std::unique_ptr<Interface> impl,
                                                  PendingReceiver<Interface> pending,
@@ -35,13 +64,19 @@ class SelfOwnedReceiver {
  private:
   SelfOwnedReceiver(std::unique_ptr<Interface> impl, PendingReceiver<Interface> pending,
                     scoped_refptr<base::SequencedTaskRunner> runner)
-      : impl_(std::move(impl)), receiver_(impl_.get(), std::move(pending), std::move(runner)) {
+      : impl_(std::move(impl)), receiver_(impl_.get(), std::move(pending), runner) {
     receiver_.set_disconnect_handler(
         base::BindOnce(&SelfOwnedReceiver::OnDisconnect, base::Unretained(this)));
+    // One bound to another thread's sequence is destroyed there, by its
+    // disconnection; only one living on this thread is this thread's.
+    if (!runner || runner->RunsTasksInCurrentSequence()) {
+      RegisterOnCurrentThread();
+    }
   }
-  ~SelfOwnedReceiver() = default;
+  ~SelfOwnedReceiver() override = default;
 
   void OnDisconnect() { delete this; }
+  void CloseWithThread() override { delete this; }
 
   std::unique_ptr<Interface> impl_;
   Receiver<Interface> receiver_;
