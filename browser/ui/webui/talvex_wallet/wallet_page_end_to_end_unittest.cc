@@ -1834,8 +1834,11 @@ TEST_F(WalletPageEndToEndTest, ThePageSendsSolAndFilToLoopbackNodes) {
   EXPECT_EQ("unlocked", WaitFor(page, "document.body.getAttribute('data-state')", "unlocked"))
       << Message(page);
   std::map<mojom::CoinType, mojom::AccountInfoPtr> accounts;
-  for (const auto& [coin, type] : {std::pair{"sol", mojom::CoinType::kSol},
-                                   std::pair{"fil", mojom::CoinType::kFil}}) {
+  for (const auto& entry : {std::pair{"sol", mojom::CoinType::kSol},
+                            std::pair{"fil", mojom::CoinType::kFil}}) {
+    // Named copies: clang does not let a lambda capture a structured binding.
+    const char* const coin = entry.first;
+    const mojom::CoinType type = entry.second;
     Type(page, "add-account-coin", coin);
     Click(page, "#add-account");
     EXPECT_TRUE(base::test::RunUntil([&] {
