@@ -5,7 +5,6 @@
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "content/public/renderer/content_renderer_client.h"
-#include "mojo/public/cpp/bindings/self_owned_receiver.h"
 #include "mojo/public/cpp/bindings/sync_call_cancellation.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/web_security_policy.h"
@@ -167,6 +166,7 @@ InProcessRendererThread::~InProcessRendererThread() {
 }
 
 void InProcessRendererThread::Init() {
+  receiver_scope_ = std::make_unique<mojo::SelfOwnedReceiverScope>();
   if (client_) {
     client_->RegisterWebSecurityPolicySchemes();
   }
@@ -196,9 +196,11 @@ void InProcessRendererThread::CleanUp() {
   // the frames they may point at still exist, so that their browser-side
   // peers hear the disconnection. Nothing could deliver it once this
   // thread has stopped, and they would be left owning each other.
-  mojo::CloseSelfOwnedReceiversOnCurrentThread();
+  if (receiver_scope_) {
+    receiver_scope_->CloseAll();
+  }
   render_thread_.reset();
-  mojo::CloseSelfOwnedReceiversOnCurrentThread();
+  receiver_scope_.reset();
 }
 
 namespace {

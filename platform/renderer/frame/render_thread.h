@@ -24,6 +24,7 @@
 #include "content/public/browser/render_process_host.h"
 #include "content/public/common/interface_registry.h"
 #include "mojo/public/cpp/bindings/receiver.h"
+#include "mojo/public/cpp/bindings/self_owned_receiver.h"
 #include "renderer/bindings/script_isolate.h"
 #include "renderer/frame/render_thread_observer.h"
 #include "renderer/frame/web_runtime_features.h"
@@ -133,6 +134,8 @@ class InProcessRendererThread : public base::Thread,
   const base::CommandLine command_line_;
   mojo::PendingReceiver<mojom::Renderer> receiver_;
   const script::ScriptBudget budget_;
+  // The process's self-owned receivers, which go with it.
+  std::unique_ptr<mojo::SelfOwnedReceiverScope> receiver_scope_;  // on the thread
   std::unique_ptr<RenderThread> render_thread_;  // on the thread
 };
 

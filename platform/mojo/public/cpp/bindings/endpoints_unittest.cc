@@ -487,6 +487,9 @@ TEST_F(EndpointsTest, SelfOwnedReceiversGoWithTheThreadThatEndsItsProcess) {
     base::OnceClosure on_destroy_;
   };
   ProcessThread process;
+  SelfOwnedReceiverScope* scope = nullptr;
+  process.RunAndWait(base::BindOnce(
+      [](SelfOwnedReceiverScope** scope) { *scope = new SelfOwnedReceiverScope(); }, &scope));
   // a, b (which closes a when it goes), c; d disconnects before the end.
   Remote<Pinger> remotes[4];
   int disconnects[4] = {0, 0, 0, 0};
@@ -518,7 +521,11 @@ TEST_F(EndpointsTest, SelfOwnedReceiversGoWithTheThreadThatEndsItsProcess) {
 
   size_t closed = 0;
   process.RunAndWait(base::BindOnce(
-      [](size_t* closed) { *closed = CloseSelfOwnedReceiversOnCurrentThread(); }, &closed));
+      [](SelfOwnedReceiverScope* scope, size_t* closed) {
+        *closed = scope->CloseAll();
+        delete scope;
+      },
+      scope, &closed));
   // c and b by the pass, a by b's implementation.
   EXPECT_EQ(closed, 2u);
   EXPECT_EQ(alive, 0);

@@ -1,62 +1,54 @@
 #include "mojo/public/cpp/bindings/self_owned_receiver.h"
 
-#include <vector>
+#include "base/logging.h"
 
 namespace mojo {
 namespace {
 
-// The self-owned receivers made on this thread and still connected. A
-// thread stands for a whole process here (a renderer), and a process that
-// ends takes such receivers with it; a thread that ends would otherwise
-// leave them with nobody to hear their disconnection.
-thread_local std::vector<internal::SelfOwnedReceiverBase*>* g_thread_receivers = nullptr;
+// The scope of the thread that stands for a process, if it holds one.
+thread_local SelfOwnedReceiverScope* g_current_scope = nullptr;
 
 }  // namespace
 
-namespace internal {
-
-void SelfOwnedReceiverBase::RegisterOnCurrentThread() {
-  if (!g_thread_receivers) {
-    g_thread_receivers = new std::vector<SelfOwnedReceiverBase*>();
-  }
-  g_thread_receivers->push_back(this);
-  registry_ = g_thread_receivers;
+SelfOwnedReceiverScope::SelfOwnedReceiverScope() {
+  DCHECK(!g_current_scope);
+  g_current_scope = this;
 }
 
-void SelfOwnedReceiverBase::UnregisterFromThread() {
-  if (!registry_) {
-    return;
-  }
-  // Only a receiver that lives on the thread that made it is registered,
-  // and it is destroyed there.
-  if (registry_ == g_thread_receivers && g_thread_receivers) {
-    std::erase(*g_thread_receivers, this);
-    // An empty list goes, so that a thread whose receivers all closed
-    // leaves nothing behind when it exits.
-    if (g_thread_receivers->empty()) {
-      delete g_thread_receivers;
-      g_thread_receivers = nullptr;
-    }
-  }
-  registry_ = nullptr;
+SelfOwnedReceiverScope::~SelfOwnedReceiverScope() {
+  CloseAll();
+  g_current_scope = nullptr;
 }
 
-}  // namespace internal
-
-size_t CloseSelfOwnedReceiversOnCurrentThread() {
+size_t SelfOwnedReceiverScope::CloseAll() {
   size_t closed = 0;
-  // One at a time: a receiver's implementation may close others (which
-  // leave the list as they go) or make new ones (which join it).
-  while (g_thread_receivers && !g_thread_receivers->empty()) {
-    internal::SelfOwnedReceiverBase* receiver = g_thread_receivers->back();
-    g_thread_receivers->pop_back();
-    receiver->registry_ = nullptr;
-    receiver->CloseWithThread();
+  // One at a time: an implementation may close others as it goes (they
+  // leave the list then) or make new ones (they join it).
+  while (!receivers_.empty()) {
+    internal::SelfOwnedReceiverBase* receiver = receivers_.back();
+    receivers_.pop_back();
+    receiver->scope_ = nullptr;
+    receiver->CloseWithScope();
     ++closed;
   }
-  delete g_thread_receivers;
-  g_thread_receivers = nullptr;
   return closed;
 }
 
+namespace internal {
+
+void SelfOwnedReceiverBase::JoinCurrentScope() {
+  scope_ = g_current_scope;
+  if (scope_) {
+    scope_->receivers_.push_back(this);
+  }
+}
+
+void SelfOwnedReceiverBase::LeaveScope() {
+  if (scope_) {
+    std::erase(scope_->receivers_, this);
+    scope_ = nullptr;
+  }
+}
+
+}  // namespace internal
 }  // namespace mojo

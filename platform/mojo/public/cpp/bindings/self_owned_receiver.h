@@ -1,13 +1,14 @@
 // A receiver that owns its implementation: both are destroyed when the
 // connection closes (or when Close() is called through the returned
-// reference), or when the thread that made it ends its process
-// (CloseSelfOwnedReceiversOnCurrentThread).
+// reference), or when the process whose thread made it ends
+// (SelfOwnedReceiverScope).
 #ifndef MOJO_PUBLIC_CPP_BINDINGS_SELF_OWNED_RECEIVER_H_
 #define MOJO_PUBLIC_CPP_BINDINGS_SELF_OWNED_RECEIVER_H_
 
 #include <cstddef>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "base/functional/bind.h"
 #include "base/memory/weak_ptr.h"
@@ -16,32 +17,48 @@
 
 namespace mojo {
 
-// Destroys every self-owned receiver made on this thread that is still
-// connected, with its implementation; returns how many. A thread that
-// stands for a process (a renderer) calls it as that process ends: its
-// receivers' peers then hear the disconnection, and nothing is left
-// waiting for a message the ended thread can no longer run.
-size_t CloseSelfOwnedReceiversOnCurrentThread();
+class SelfOwnedReceiverScope;
 
 namespace internal {
 
-// The untyped part of a self-owned receiver: its entry in the list of its
-// thread's receivers.
+// The untyped part of a self-owned receiver: its place in the scope of the
+// thread that made it.
 class SelfOwnedReceiverBase {
  protected:
   SelfOwnedReceiverBase() = default;
-  virtual ~SelfOwnedReceiverBase() { UnregisterFromThread(); }
-  void RegisterOnCurrentThread();
+  virtual ~SelfOwnedReceiverBase() { LeaveScope(); }
+  void JoinCurrentScope();
 
  private:
-  friend size_t mojo::CloseSelfOwnedReceiversOnCurrentThread();
-  void UnregisterFromThread();
-  virtual void CloseWithThread() = 0;
+  friend class mojo::SelfOwnedReceiverScope;
+  void LeaveScope();
+  virtual void CloseWithScope() = 0;
 
-  void* registry_ = nullptr;
+  SelfOwnedReceiverScope* scope_ = nullptr;
 };
 
 }  // namespace internal
+
+// Held on a thread that stands for a whole process (a renderer): the
+// self-owned receivers made on that thread while it is held, and still
+// connected, are destroyed with their implementations when it goes or
+// CloseAll() is called, as a process that ends takes them with it. Their
+// peers then hear the disconnection; without it they would wait on a
+// thread that no longer runs, owning each other. One per thread.
+class SelfOwnedReceiverScope {
+ public:
+  SelfOwnedReceiverScope();
+  SelfOwnedReceiverScope(const SelfOwnedReceiverScope&) = delete;
+  SelfOwnedReceiverScope& operator=(const SelfOwnedReceiverScope&) = delete;
+  ~SelfOwnedReceiverScope();
+
+  // Returns how many were closed.
+  size_t CloseAll();
+
+ private:
+  friend class internal::SelfOwnedReceiverBase;
+  std::vector<internal::SelfOwnedReceiverBase*> receivers_;
+};
 
 template <typename Interface>
 class SelfOwnedReceiver : public internal::SelfOwnedReceiverBase {
@@ -70,13 +87,13 @@ class SelfOwnedReceiver : public internal::SelfOwnedReceiverBase {
     // One bound to another thread's sequence is destroyed there, by its
     // disconnection; only one living on this thread is this thread's.
     if (!runner || runner->RunsTasksInCurrentSequence()) {
-      RegisterOnCurrentThread();
+      JoinCurrentScope();
     }
   }
   ~SelfOwnedReceiver() override = default;
 
   void OnDisconnect() { delete this; }
-  void CloseWithThread() override { delete this; }
+  void CloseWithScope() override { delete this; }
 
   std::unique_ptr<Interface> impl_;
   Receiver<Interface> receiver_;
