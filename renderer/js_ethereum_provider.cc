@@ -323,7 +323,7 @@ bool JSEthereumProvider::EnsureConnected() {
   }
   connect_attempted_ = true;
   frame_->GetBrowserInterface(provider_.BindNewPipeAndPassReceiver());
-  provider_->BindEventsListener(events_.BindNewPipeAndPassRemote());
+  provider_->Init(events_.BindNewPipeAndPassRemote());
   return provider_.is_bound();
 }
 

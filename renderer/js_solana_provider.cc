@@ -365,7 +365,7 @@ bool JSSolanaProvider::EnsureConnected() {
   }
   connect_attempted_ = true;
   frame_->GetBrowserInterface(provider_.BindNewPipeAndPassReceiver());
-  provider_->BindEventsListener(events_.BindNewPipeAndPassRemote());
+  provider_->Init(events_.BindNewPipeAndPassRemote());
   return provider_.is_bound();
 }
 

@@ -137,7 +137,7 @@ EthereumProviderImpl::~EthereumProviderImpl() {
   weak_factory_.InvalidateWeakPtrs();
 }
 
-void EthereumProviderImpl::BindEventsListener(
+void EthereumProviderImpl::Init(
     mojo::PendingRemote<mojom::EventsListener> listener) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (events_listener_.is_bound() || !listener.is_valid()) {

@@ -86,7 +86,7 @@ class EthereumProviderImpl final : public zelko_wallet::mojom::EthereumProvider,
   ~EthereumProviderImpl() override;
 
   // zelko_wallet::mojom::EthereumProvider:
-  void BindEventsListener(
+  void Init(
       mojo::PendingRemote<zelko_wallet::mojom::EventsListener> listener) override;
   void Request(base::Value input, RequestCallback callback) override;
   void Enable(EnableCallback callback) override;

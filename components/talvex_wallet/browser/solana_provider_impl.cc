@@ -95,7 +95,7 @@ SolanaProviderImpl::~SolanaProviderImpl() {
   }
 }
 
-void SolanaProviderImpl::BindEventsListener(
+void SolanaProviderImpl::Init(
     mojo::PendingRemote<mojom::SolanaEventsListener> listener) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (events_listener_.is_bound() || !listener.is_valid()) {

@@ -58,7 +58,7 @@ class SolanaProviderImpl final : public zelko_wallet::mojom::SolanaProvider,
   ~SolanaProviderImpl() override;
 
   // zelko_wallet::mojom::SolanaProvider:
-  void BindEventsListener(
+  void Init(
       mojo::PendingRemote<zelko_wallet::mojom::SolanaEventsListener> listener) override;
   void Connect(std::optional<base::Value::Dict> arg, ConnectCallback callback) override;
   void Disconnect() override;

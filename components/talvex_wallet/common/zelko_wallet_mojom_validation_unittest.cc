@@ -622,7 +622,7 @@ class FakeTxService : public TxService {
 
 class FakeSolanaProvider : public SolanaProvider {
  public:
-  void BindEventsListener(mojo::PendingRemote<SolanaEventsListener> listener) override {
+  void Init(mojo::PendingRemote<SolanaEventsListener> listener) override {
     if (!this->listener)
       this->listener.Bind(std::move(listener));
   }
@@ -798,7 +798,7 @@ TEST_F(ZelkoWalletCallsTest, TransactionsAndTheirEventsCrossThreads) {
 
 TEST_F(ZelkoWalletCallsTest, SolanaProviderAnswersSyncCallsAndSendsEvents) {
   mojo::Receiver<SolanaEventsListener> listener(&page_);
-  solana_->BindEventsListener(listener.BindNewPipeAndPassRemote());
+  solana_->Init(listener.BindNewPipeAndPassRemote());
   bool connected = true;
   std::string key = "unset";
   ASSERT_TRUE(solana_->IsConnected(&connected));
