@@ -446,8 +446,10 @@ void JSEthereumProvider::OnChainId(const std::string& chain_id) {
 
 void JSEthereumProvider::OnReply(int id, bool is_callback, base::Value request_id,
                                  base::Value response, bool reject,
-                                 const std::string& allowed_account) {
-  if (!allowed_account.empty()) {
+                                 const std::string& allowed_account,
+                                 bool refresh_selected_address) {
+  // Only account answers move the selected address; a refusal clears it.
+  if (refresh_selected_address) {
     selected_address_ = allowed_account;
   }
   JSContext* cx = context_->cx();

@@ -69,7 +69,8 @@ class JSEthereumProvider : public base::SupportsUserData::Data,
   // Keeps a new promise for the reply and returns it to the page.
   std::optional<int> ReturnPromise(script::ScriptArguments& args);
   void OnReply(int id, bool is_callback, base::Value request_id, base::Value response,
-               bool reject, const std::string& allowed_account);
+               bool reject, const std::string& allowed_account,
+               bool refresh_selected_address);
   void OnChainId(const std::string& chain_id);
   void FireEvent(const char* name, const base::Value& payload);
 

@@ -808,6 +808,43 @@ TEST_F(WalletProvidersEndToEndTest, RefusalsReachThePageAsProviderErrors) {
             R"({"error":{"code":-32002,"message":"The request was refused: its tab is not active."}})");
 }
 
+// The page object's selectedAddress moves only with the answers that say so:
+// an account grant sets it, the permissions answer clears it, and reads that
+// name no account leave it alone.
+TEST_F(WalletProvidersEndToEndTest, ThePagesSelectedAddressFollowsTheAccountAnswers) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/dapp"));
+  const std::string account = base::ToLowerASCII(kAccount0);
+  auto selected = [&] { return RunScriptInPage(tab, "String(ethereum.selectedAddress)"); };
+  EXPECT_EQ(selected(), base::Value("undefined"));
+  ASSERT_NO_FATAL_FAILURE(Connect(tab, kAccount0));
+  EXPECT_EQ(selected(), base::Value(account));
+
+  struct Case {
+    const char* script;
+    std::string answer;
+    bool clears_selected;
+  } cases[] = {
+      {"ethereum.request({method: 'eth_accounts'})", R"({"ok":[")" + account + R"("]})", false},
+      {"ethereum.request({method: 'eth_coinbase'})", R"({"ok":")" + account + R"("})", false},
+      {"ethereum.request({method: 'web3_clientVersion'})",
+       R"({"ok":"TalvexWallet/v126.0.6478.126"})", false},
+      {"ethereum.request({method: 42})",
+       R"({"error":{"code":4200,"message":"There was an error processing the request."}})",
+       false},
+      {"ethereum.request({method: 'wallet_getPermissions'}).then(p => p.length)", R"({"ok":1})",
+       true},
+      // Already allowed: answered at once, and the address comes back.
+      {"ethereum.request({method: 'eth_requestAccounts'})", R"({"ok":[")" + account + R"("]})",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(Text(Ask(tab, c.script)), c.answer);
+    EXPECT_EQ(selected(), base::Value(c.clears_selected ? std::string("undefined") : account));
+  }
+}
+
 // Providers only in secure contexts: not on an http page of a network host,
 // not in a sandboxed frame; and the browser itself refuses such a frame a
 // provider, whatever its renderer asks.

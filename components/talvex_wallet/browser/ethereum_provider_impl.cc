@@ -72,8 +72,20 @@ base::TimeDelta g_poll_interval = EthereumProviderImpl::kSubscriptionPollInterva
 ZelkoWalletService::RequestCallback HubReply(mojom::EthereumProvider::RequestCallback reply) {
   return base::BindOnce(
       [](mojom::EthereumProvider::RequestCallback reply, base::Value id, base::Value response,
-         bool reject, const std::string& allowed_account, bool) {
-        std::move(reply).Run(std::move(id), std::move(response), reject, allowed_account);
+         bool reject, const std::string& allowed_account, bool refresh_selected_address) {
+        std::move(reply).Run(std::move(id), std::move(response), reject, allowed_account,
+                             refresh_selected_address);
+      },
+      std::move(reply));
+}
+
+// The node's answers never touch the page's selected address.
+mojom::JsonRpcService::RequestCallback NodeReply(mojom::EthereumProvider::RequestCallback reply) {
+  return base::BindOnce(
+      [](mojom::EthereumProvider::RequestCallback reply, base::Value id, base::Value response,
+         bool reject, const std::string& allowed_account) {
+        std::move(reply).Run(std::move(id), std::move(response), reject, allowed_account,
+                             /*refresh_selected_address=*/false);
       },
       std::move(reply));
 }
@@ -185,7 +197,8 @@ void EthereumProviderImpl::IsLocked(IsLockedCallback callback) {
 // static
 void EthereumProviderImpl::FormReply(bool wrap_as_json_rpc, Reply reply, base::Value id,
                                      base::Value response, bool reject,
-                                     const std::string& allowed_account) {
+                                     const std::string& allowed_account,
+                                     bool refresh_selected_address) {
   if (wrap_as_json_rpc) {
     base::Value::Dict wrapped;
     wrapped.Set("id", id.Clone());
@@ -193,12 +206,15 @@ void EthereumProviderImpl::FormReply(bool wrap_as_json_rpc, Reply reply, base::V
     wrapped.Set(reject ? "error" : "result", std::move(response));
     response = base::Value(std::move(wrapped));
   }
-  std::move(reply).Run(std::move(id), std::move(response), reject, allowed_account);
+  std::move(reply).Run(std::move(id), std::move(response), reject, allowed_account,
+                       refresh_selected_address);
 }
 
 void EthereumProviderImpl::ReplyError(Reply reply, base::Value id, int code,
-                                      const std::string& message) {
-  std::move(reply).Run(std::move(id), ErrorObject(code, message), /*reject=*/true, std::string());
+                                      const std::string& message,
+                                      bool refresh_selected_address) {
+  std::move(reply).Run(std::move(id), ErrorObject(code, message), /*reject=*/true, std::string(),
+                       refresh_selected_address);
 }
 
 void EthereumProviderImpl::HandleRequest(bool wrap_as_json_rpc, base::Value input, Reply reply) {
@@ -280,7 +296,7 @@ void EthereumProviderImpl::Dispatch(const std::string& method, const std::string
   } else if (method == "web3_clientVersion") {
     std::move(reply).Run(std::move(id),
                          base::Value(std::string("TalvexWallet/v") + kPlatformVersion),
-                         /*reject=*/false, std::string());
+                         /*reject=*/false, std::string(), false);
   } else if (method == "eth_getEncryptionPublicKey") {
     std::optional<std::string> address = EncryptionKeyParamsFromJson(request);
     if (!address) {
@@ -312,7 +328,7 @@ void EthereumProviderImpl::Dispatch(const std::string& method, const std::string
       }
     }
     json_rpc_service_->Request(ChainIdForOrigin(), forwarded, /*retry_on_network_change=*/true,
-                               std::move(id), mojom::CoinType::kEth, std::move(reply));
+                               std::move(id), mojom::CoinType::kEth, NodeReply(std::move(reply)));
   }
 }
 
@@ -406,7 +422,8 @@ void EthereumProviderImpl::AnswerAccountsQuery(const std::string& method,
   } else {
     response = base::Value(PermissionRequestResponseToValue(delegate_->GetOrigin(), *allowed));
   }
-  std::move(reply).Run(std::move(id), std::move(response), /*reject=*/false, std::string());
+  std::move(reply).Run(std::move(id), std::move(response), /*reject=*/false, std::string(),
+                       /*refresh_selected_address=*/method == "wallet_getPermissions");
 }
 
 void EthereumProviderImpl::AskAccountsPermission(const std::string& method, base::Value id,
@@ -465,12 +482,12 @@ void EthereumProviderImpl::FinishAccountsPermission(
   using Error = WalletProviderDelegate::RequestPermissionsError;
   if (error == Error::kInternal) {
     ReplyError(std::move(reply), std::move(id), kInternalError,
-               GetWalletErrorMessage(kWalletInternalErrorMessageId));
+               GetWalletErrorMessage(kWalletInternalErrorMessageId), /*refresh=*/true);
     return;
   }
   if (error == Error::kRequestInProgress) {
     ReplyError(std::move(reply), std::move(id), kUserRejected,
-               GetWalletErrorMessage(kWalletUserRejectedMessageId));
+               GetWalletErrorMessage(kWalletUserRejectedMessageId), /*refresh=*/true);
     delegate_->ShowPanel();
     return;
   }
@@ -478,7 +495,7 @@ void EthereumProviderImpl::FinishAccountsPermission(
       allowed ? PreferSelectedAccount(*allowed) : std::vector<std::string>();
   if (accounts.empty()) {
     ReplyError(std::move(reply), std::move(id), kUserRejected,
-               GetWalletErrorMessage(kWalletUserRejectedMessageId));
+               GetWalletErrorMessage(kWalletUserRejectedMessageId), /*refresh=*/true);
     return;
   }
   base::Value response;
@@ -495,7 +512,7 @@ void EthereumProviderImpl::FinishAccountsPermission(
   // before the answer arrives.
   RefreshKnownAccounts();
   std::move(reply).Run(std::move(id), std::move(response), /*reject=*/false,
-                       base::ToLowerASCII(accounts.front()));
+                       base::ToLowerASCII(accounts.front()), /*refresh_selected_address=*/true);
 }
 
 void EthereumProviderImpl::AddChain(const std::string& request, base::Value id, Reply reply) {
@@ -518,7 +535,8 @@ void EthereumProviderImpl::AddChain(const std::string& request, base::Value id, 
       SwitchChain(network->chain_id, std::move(id), std::move(reply));
       return;
     }
-    std::move(reply).Run(std::move(id), base::Value(), /*reject=*/false, std::string());
+    std::move(reply).Run(std::move(id), base::Value(), /*reject=*/false, std::string(),
+                         /*refresh_selected_address=*/true);
     return;
   }
   if (network->chain_id.empty() || network->rpc_endpoints.empty() ||
@@ -529,13 +547,13 @@ void EthereumProviderImpl::AddChain(const std::string& request, base::Value id, 
   const std::string chain_id = network->chain_id;
   if (chain_requests_.contains(chain_id)) {
     ReplyError(std::move(reply), std::move(id), kUserRejected,
-               GetWalletErrorMessage(kWalletRequestPendingMessageId));
+               GetWalletErrorMessage(kWalletRequestPendingMessageId), /*refresh=*/true);
     return;
   }
   const std::string refused =
       json_rpc_service_->AddEthereumChainForOrigin(std::move(network), delegate_->GetOrigin());
   if (!refused.empty()) {
-    ReplyError(std::move(reply), std::move(id), kUserRejected, refused);
+    ReplyError(std::move(reply), std::move(id), kUserRejected, refused, /*refresh=*/true);
     return;
   }
   chain_requests_.emplace(chain_id, std::make_pair(std::move(id), std::move(reply)));
@@ -552,7 +570,7 @@ void EthereumProviderImpl::OnAddChainRequestCompleted(const std::string& chain_i
   const std::string key = it->first;
   chain_requests_.erase(it);
   if (!error.empty()) {
-    ReplyError(std::move(reply), std::move(id), kUserRejected, error);
+    ReplyError(std::move(reply), std::move(id), kUserRejected, error, /*refresh=*/true);
     return;
   }
   // A newly added chain is then offered for switching.
@@ -562,7 +580,7 @@ void EthereumProviderImpl::OnAddChainRequestCompleted(const std::string& chain_i
 void EthereumProviderImpl::SwitchChain(const std::string& chain_id, base::Value id, Reply reply) {
   auto answer = base::BindOnce(
       [](Reply reply, base::Value id, base::Value response, bool reject) {
-        std::move(reply).Run(std::move(id), std::move(response), reject, std::string());
+        std::move(reply).Run(std::move(id), std::move(response), reject, std::string(), false);
       },
       std::move(reply));
   if (json_rpc_service_->AddSwitchEthereumChainRequest(chain_id, delegate_->GetOrigin(),
@@ -613,7 +631,7 @@ void EthereumProviderImpl::Subscribe(const std::string& request, base::Value id,
                GetWalletErrorMessage(kWalletUnsupportedSubscriptionMessageId));
     return;
   }
-  std::move(reply).Run(std::move(id), base::Value(subscription_id), false, std::string());
+  std::move(reply).Run(std::move(id), base::Value(subscription_id), false, std::string(), false);
 }
 
 void EthereumProviderImpl::Unsubscribe(const std::string& subscription_id, base::Value id,
@@ -634,7 +652,7 @@ void EthereumProviderImpl::Unsubscribe(const std::string& subscription_id, base:
     }
     removed = true;
   }
-  std::move(reply).Run(std::move(id), base::Value(removed), false, std::string());
+  std::move(reply).Run(std::move(id), base::Value(removed), false, std::string(), false);
 }
 
 void EthereumProviderImpl::OnBlockNumberPolled(const std::string& chain_id, const Uint256&) {
@@ -954,7 +972,8 @@ void EthereumProviderImpl::FinishSignRequest(mojom::AccountIdPtr account,
   }
   if (account->kind == mojom::AccountKind::kHardware) {
     if (signature && signature->is_str()) {
-      std::move(reply).Run(std::move(id), base::Value(signature->get_str()), false, std::string());
+      std::move(reply).Run(std::move(id), base::Value(signature->get_str()), false, std::string(),
+                           false);
       return;
     }
     ReplyError(std::move(reply), std::move(id), kInternalError,
@@ -967,7 +986,8 @@ void EthereumProviderImpl::FinishSignRequest(mojom::AccountIdPtr account,
     ReplyError(std::move(reply), std::move(id), kInternalError, signed_bytes.error());
     return;
   }
-  std::move(reply).Run(std::move(id), base::Value(ToHex(*signed_bytes)), false, std::string());
+  std::move(reply).Run(std::move(id), base::Value(ToHex(*signed_bytes)), false, std::string(),
+                       false);
 }
 
 void EthereumProviderImpl::RecoverSigner(const std::string& request, base::Value id,
@@ -993,7 +1013,7 @@ void EthereumProviderImpl::RecoverSigner(const std::string& request, base::Value
                GetWalletErrorMessage(kWalletInternalErrorMessageId));
     return;
   }
-  std::move(reply).Run(std::move(id), base::Value(*signer), false, std::string());
+  std::move(reply).Run(std::move(id), base::Value(*signer), false, std::string(), false);
 }
 
 void EthereumProviderImpl::SubmitTransaction(const std::string& request, bool sign_only,
@@ -1059,7 +1079,8 @@ void EthereumProviderImpl::OnTransactionStatusChanged(mojom::TransactionInfoPtr 
                  GetWalletErrorMessage(kWalletTxErrorMessageId));
       return;
     case mojom::TransactionStatus::kSubmitted:
-      std::move(reply).Run(std::move(id), base::Value(tx_info->tx_hash), false, std::string());
+      std::move(reply).Run(std::move(id), base::Value(tx_info->tx_hash), false, std::string(),
+                           false);
       return;
     default: {
       const mojom::TxDataUnionPtr& data = tx_info->tx_data_union;
@@ -1073,7 +1094,7 @@ void EthereumProviderImpl::OnTransactionStatusChanged(mojom::TransactionInfoPtr 
                            base::Value(base_data && base_data->signed_transaction
                                            ? *base_data->signed_transaction
                                            : std::string()),
-                           false, std::string());
+                           false, std::string(), false);
       return;
     }
   }
@@ -1087,7 +1108,7 @@ void EthereumProviderImpl::FinishRawTransaction(base::Value id, Reply reply,
     ReplyError(std::move(reply), std::move(id), static_cast<int>(error), message);
     return;
   }
-  std::move(reply).Run(std::move(id), base::Value(tx_hash), false, std::string());
+  std::move(reply).Run(std::move(id), base::Value(tx_hash), false, std::string(), false);
 }
 
 void EthereumProviderImpl::Locked() {

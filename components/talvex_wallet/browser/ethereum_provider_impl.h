@@ -161,8 +161,12 @@ class EthereumProviderImpl final : public zelko_wallet::mojom::EthereumProvider,
   void Dispatch(const std::string& method, const std::string& request, base::Value id,
                 Reply reply);
   static void FormReply(bool wrap_as_json_rpc, Reply reply, base::Value id, base::Value response,
-                        bool reject, const std::string& allowed_account);
-  void ReplyError(Reply reply, base::Value id, int code, const std::string& message);
+                        bool reject, const std::string& allowed_account,
+                        bool refresh_selected_address);
+  // `refresh_selected_address` set makes the page object drop the address it
+  // shows as selected (an error carries no address).
+  void ReplyError(Reply reply, base::Value id, int code, const std::string& message,
+                  bool refresh_selected_address = false);
 
   std::string ChainIdForOrigin() const;
   std::vector<std::string> EthereumAddresses(bool lower_case);

@@ -415,10 +415,10 @@ TEST(ZelkoWalletMojomTest, ParameterRecordsMatchTheirPlacement) {
   EXPECT_EQ(bytes[kPayload + 12], 1);  // cancel, the fourth field, after coin
 
   internal::EthereumProvider_Request_ResponseParams reply(base::Value(7), base::Value("ok"), true,
-                                                          "0xabc");
+                                                          "0xabc", true);
   bytes = BuildMessageBytes(EthereumProvider::kRequest_Ordinal, Message::kFlagIsResponse, reply);
   EXPECT_EQ(GetU32(bytes, kPayload), 56u);
-  EXPECT_EQ(bytes[kPayload + 40], 1);  // reject
+  EXPECT_EQ(bytes[kPayload + 40], 3);  // reject and refresh_selected_address, one bit each
   EXPECT_NE(GetU64(bytes, kPayload + 48), 0u);
 
   internal::ZelkoWalletService_NotifySignMessageRequestProcessed_Params processed(
