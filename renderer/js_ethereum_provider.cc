@@ -491,7 +491,7 @@ void JSEthereumProvider::FireEvent(const char* name, const base::Value& payload)
   wallet_renderer::InvokeWindowObjectMethod(frame_, "talvexEthereum", "emit", argv);
 }
 
-void JSEthereumProvider::OnChainChanged(const std::string& chain_id) {
+void JSEthereumProvider::ChainChangedEvent(const std::string& chain_id) {
   if (chain_id == chain_id_) {
     return;
   }
@@ -499,7 +499,7 @@ void JSEthereumProvider::OnChainChanged(const std::string& chain_id) {
   chain_id_ = chain_id;
 }
 
-void JSEthereumProvider::OnAccountsChanged(const std::vector<std::string>& accounts) {
+void JSEthereumProvider::AccountsChangedEvent(const std::vector<std::string>& accounts) {
   selected_address_ = accounts.empty() ? std::string() : accounts.front();
   base::Value::List list;
   for (const std::string& account : accounts) {
@@ -508,7 +508,7 @@ void JSEthereumProvider::OnAccountsChanged(const std::vector<std::string>& accou
   FireEvent("accountsChanged", base::Value(std::move(list)));
 }
 
-void JSEthereumProvider::OnSubscriptionMessage(const std::string& subscription_id,
+void JSEthereumProvider::MessageEvent(const std::string& subscription_id,
                                                base::Value result) {
   base::Value::Dict data;
   data.Set("subscription", subscription_id);

@@ -51,9 +51,9 @@ class JSEthereumProvider : public base::SupportsUserData::Data,
   ~JSEthereumProvider() override;
 
   // zelko_wallet::mojom::EventsListener:
-  void OnChainChanged(const std::string& chain_id) override;
-  void OnAccountsChanged(const std::vector<std::string>& accounts) override;
-  void OnSubscriptionMessage(const std::string& subscription_id, base::Value result) override;
+  void ChainChangedEvent(const std::string& chain_id) override;
+  void AccountsChangedEvent(const std::vector<std::string>& accounts) override;
+  void MessageEvent(const std::string& subscription_id, base::Value result) override;
 
  private:
   bool DefineNatives(JS::HandleObject natives);

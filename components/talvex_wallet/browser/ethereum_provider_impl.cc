@@ -394,7 +394,7 @@ void EthereumProviderImpl::RefreshKnownAccounts() {
   const bool changed = *accounts != reported_accounts_;
   reported_accounts_ = *accounts;
   if (accounts_reported_ && changed && events_listener_.is_bound()) {
-    events_listener_->OnAccountsChanged(reported_accounts_);
+    events_listener_->AccountsChangedEvent(reported_accounts_);
   }
   accounts_reported_ = true;
 }
@@ -600,7 +600,7 @@ void EthereumProviderImpl::ChainChangedEvent(const std::string& chain_id, mojom:
   // Logs of the old chain are no news for the page; its filters stay and
   // poll again once a logs subscription is added.
   logs_tracker_.Stop();
-  events_listener_->OnChainChanged(chain_id);
+  events_listener_->ChainChangedEvent(chain_id);
 }
 
 void EthereumProviderImpl::Subscribe(const std::string& request, base::Value id, Reply reply) {
@@ -667,7 +667,7 @@ void EthereumProviderImpl::SendLatestBlock(base::Value block, mojom::ProviderErr
     return;
   }
   for (const std::string& subscription_id : new_heads_ids_) {
-    events_listener_->OnSubscriptionMessage(subscription_id, block.Clone());
+    events_listener_->MessageEvent(subscription_id, block.Clone());
   }
 }
 
@@ -700,7 +700,7 @@ void EthereumProviderImpl::OnSubscriptionLogs(const std::string& subscription_id
       }
       sent.insert(key);
     }
-    events_listener_->OnSubscriptionMessage(subscription_id, log.Clone());
+    events_listener_->MessageEvent(subscription_id, log.Clone());
   }
 }
 
