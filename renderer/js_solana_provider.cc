@@ -708,10 +708,10 @@ void JSSolanaProvider::FireEvent(const char* name, const std::optional<std::stri
   }
 }
 
-void JSSolanaProvider::OnAccountChanged(const std::optional<std::string>& account) {
+void JSSolanaProvider::AccountChangedEvent(const std::optional<std::string>& account) {
   FireEvent("accountChanged", account);
 }
 
-void JSSolanaProvider::OnDisconnect() {
+void JSSolanaProvider::DisconnectEvent() {
   FireEvent("disconnect", std::nullopt);
 }

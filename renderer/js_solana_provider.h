@@ -48,8 +48,8 @@ class JSSolanaProvider : public base::SupportsUserData::Data,
   ~JSSolanaProvider() override;
 
   // zelko_wallet::mojom::SolanaEventsListener:
-  void OnAccountChanged(const std::optional<std::string>& account) override;
-  void OnDisconnect() override;
+  void AccountChangedEvent(const std::optional<std::string>& account) override;
+  void DisconnectEvent() override;
 
  private:
   using Error = zelko_wallet::mojom::SolanaProviderError;

@@ -212,7 +212,7 @@ void SolanaProviderImpl::Disconnect() {
   }
   delegate_->RemoveSolanaConnectedAccount((*selected)->address);
   if (events_listener_.is_bound()) {
-    events_listener_->OnDisconnect();
+    events_listener_->DisconnectEvent();
   }
 }
 
@@ -785,9 +785,9 @@ void SolanaProviderImpl::SelectedDappAccountChanged(mojom::CoinType coin,
     return;
   }
   if (account && delegate_->IsSolanaAccountConnected(account->address)) {
-    events_listener_->OnAccountChanged(account->address);
+    events_listener_->AccountChangedEvent(account->address);
   } else {
-    events_listener_->OnAccountChanged(std::nullopt);
+    events_listener_->AccountChangedEvent(std::nullopt);
   }
 }
 

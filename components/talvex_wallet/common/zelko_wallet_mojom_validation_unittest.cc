@@ -628,12 +628,12 @@ class FakeSolanaProvider : public SolanaProvider {
   }
   void Connect(std::optional<base::Value::Dict> arg, ConnectCallback callback) override {
     connected = true;
-    listener->OnAccountChanged("3Bxs4Bc3");
+    listener->AccountChangedEvent("3Bxs4Bc3");
     std::move(callback).Run(SolanaProviderError::kSuccess, "", "3Bxs4Bc3");
   }
   void Disconnect() override {
     connected = false;
-    listener->OnDisconnect();
+    listener->DisconnectEvent();
   }
   void IsConnected(IsConnectedCallback callback) override { std::move(callback).Run(connected); }
   void GetPublicKey(GetPublicKeyCallback callback) override {
@@ -679,10 +679,10 @@ class PageListener : public TxServiceObserver, public SolanaEventsListener {
   void OnUnapprovedTxUpdated(TransactionInfoPtr) override {}
   void OnTransactionStatusChanged(TransactionInfoPtr) override {}
   void OnTxServiceReset() override { ++resets; }
-  void OnAccountChanged(const std::optional<std::string>& account) override {
+  void AccountChangedEvent(const std::optional<std::string>& account) override {
     accounts.push_back(account);
   }
-  void OnDisconnect() override { ++disconnects; }
+  void DisconnectEvent() override { ++disconnects; }
 
   std::vector<TransactionInfoPtr> new_txs;
   int resets = 0;
