@@ -532,7 +532,7 @@ void EthereumProviderImpl::AddChain(const std::string& request, base::Value id, 
   network->chain_id = base::ToLowerASCII(network->chain_id);
   if (GetNetworkURL(prefs_, network->chain_id, mojom::CoinType::kEth).is_valid()) {
     if (!base::EqualsCaseInsensitiveASCII(ChainIdForOrigin(), network->chain_id)) {
-      SwitchChain(network->chain_id, std::move(id), std::move(reply));
+      SwitchChain(network->chain_id, std::move(id), std::move(reply), /*refresh=*/true);
       return;
     }
     std::move(reply).Run(std::move(id), base::Value(), /*reject=*/false, std::string(),
@@ -574,15 +574,18 @@ void EthereumProviderImpl::OnAddChainRequestCompleted(const std::string& chain_i
     return;
   }
   // A newly added chain is then offered for switching.
-  SwitchChain(key, std::move(id), std::move(reply));
+  SwitchChain(key, std::move(id), std::move(reply), /*refresh=*/true);
 }
 
-void EthereumProviderImpl::SwitchChain(const std::string& chain_id, base::Value id, Reply reply) {
+void EthereumProviderImpl::SwitchChain(const std::string& chain_id, base::Value id, Reply reply,
+                                       bool refresh_selected_address) {
   auto answer = base::BindOnce(
-      [](Reply reply, base::Value id, base::Value response, bool reject) {
-        std::move(reply).Run(std::move(id), std::move(response), reject, std::string(), false);
+      [](Reply reply, bool refresh_selected_address, base::Value id, base::Value response,
+         bool reject) {
+        std::move(reply).Run(std::move(id), std::move(response), reject, std::string(),
+                             refresh_selected_address);
       },
-      std::move(reply));
+      std::move(reply), refresh_selected_address);
   if (json_rpc_service_->AddSwitchEthereumChainRequest(chain_id, delegate_->GetOrigin(),
                                                        std::move(id), std::move(answer))) {
     delegate_->ShowPanel();

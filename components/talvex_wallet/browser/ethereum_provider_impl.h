@@ -183,7 +183,10 @@ class EthereumProviderImpl final : public zelko_wallet::mojom::EthereumProvider,
 
   // Chains.
   void AddChain(const std::string& request, base::Value id, Reply reply);
-  void SwitchChain(const std::string& chain_id, base::Value id, Reply reply);
+  // A switch that follows an add-chain request refreshes the page's selected
+  // address with its answer, as every add-chain answer does.
+  void SwitchChain(const std::string& chain_id, base::Value id, Reply reply,
+                   bool refresh_selected_address = false);
 
   // Signing. The account the page names, or none once the reply was sent.
   zelko_wallet::mojom::AccountIdPtr ResolveRequestAccount(const std::string& address,
