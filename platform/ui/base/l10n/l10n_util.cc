@@ -3,6 +3,7 @@
 #include <unicode/fmtable.h>
 #include <unicode/locid.h>
 #include <unicode/msgfmt.h>
+#include <unicode/numfmt.h>
 #include <unicode/strenum.h>
 #include <unicode/unistr.h>
 
@@ -93,6 +94,22 @@ std::u16string FormatPluralMessage(std::u16string_view pattern, int number,
   if (U_FAILURE(status)) {
     return std::u16string();
   }
+  return FromIcu(result);
+}
+
+std::u16string FormatNumber(int64_t number) {
+  return FormatNumber(number, BundleLocale());
+}
+
+std::u16string FormatNumber(int64_t number, const std::string& locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::NumberFormat> format(
+      icu::NumberFormat::createInstance(icu::Locale::createCanonical(locale.c_str()), status));
+  if (U_FAILURE(status) || !format) {
+    return base::UTF8ToUTF16(std::to_string(number));
+  }
+  icu::UnicodeString result;
+  format->format(static_cast<int64_t>(number), result);
   return FromIcu(result);
 }
 

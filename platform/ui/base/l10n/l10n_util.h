@@ -12,6 +12,7 @@
 #ifndef UI_BASE_L10N_L10N_UTIL_H_
 #define UI_BASE_L10N_L10N_UTIL_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,12 @@ std::u16string GetPluralStringFUTF16(int message_id, int number);
 // the text it looked up.
 std::u16string FormatPluralMessage(std::u16string_view pattern, int number,
                                    const std::string& locale);
+
+// `number` as the bundle's locale writes it, digits grouped ("12,345" in
+// en-US, "12.345" in de, "12 345" in fr); plain ASCII digits when ICU
+// cannot format it.
+std::u16string FormatNumber(int64_t number);
+std::u16string FormatNumber(int64_t number, const std::string& locale);
 
 // "$1".."$9" become replacements[0..8]; "$$" is a "$"; a placeholder with no
 // replacement, or "$" before anything else, stays as written. When `offsets`

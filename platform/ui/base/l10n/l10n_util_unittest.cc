@@ -87,6 +87,34 @@ TEST(L10nUtilTest, PlaceholdersAreReplacedByPosition) {
   }
 }
 
+TEST(L10nUtilTest, NumbersAreGroupedAsTheLocaleWritesThem) {
+  struct Case {
+    int64_t number;
+    const char* locale;
+    const char* expected;
+  } cases[] = {
+      {0, "en-US", "0"},
+      {999, "en-US", "999"},
+      {12345, "en-US", "12,345"},
+      {-1234567, "en-US", "-1,234,567"},
+      {12345, "de", "12.345"},
+      {12345, "fr", "12\xE2\x80\xAF" "345"},
+      {1234567, "en-IN", "12,34,567"},
+      // Spanish groups only from five digits on.
+      {1234, "es", "1234"},
+      {12345, "es", "12.345"},
+      {9007199254740993, "en-US", "9,007,199,254,740,993"},
+      {12345, "xx-not-a-locale", "12,345"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.number) + " / " + c.locale);
+    EXPECT_EQ(c.expected, base::UTF16ToUTF8(FormatNumber(c.number, c.locale)));
+  }
+  // Without a bundle the fallback locale's.
+  ASSERT_FALSE(ui::ResourceBundle::HasSharedInstance());
+  EXPECT_EQ(u"12,345", FormatNumber(12345));
+}
+
 // Through the shared bundle, as the browser's views ask for their texts.
 TEST(L10nUtilTest, BundleTextsAreLookedUpAndFormatted) {
   base::ScopedTempDir dir;
