@@ -16,6 +16,7 @@
 #include "ui/gfx/animation/animation.h"
 #include "ui/native_theme/native_theme.h"
 #include "ui/views/animation/bounds_animator.h"
+#include "ui/views/controls/button/button_controller.h"
 #include "ui/views/controls/button/label_button.h"
 #include "ui/views/controls/label.h"
 #include "ui/views/focus/focus_manager.h"
@@ -484,6 +485,77 @@ TEST_F(ViewTreeTest, PressingANamedButtonTellsTheElementTracker) {
   subscription = {};
   Click({10, 10});
   EXPECT_EQ(21, activations);
+}
+
+// A plain button acts on a release inside it; a menu button as the pointer
+// goes down, through its own callback, whatever the release does after.
+TEST_F(ViewTreeTest, TheButtonsControllerDecidesWhetherThePressOrTheReleaseActs) {
+  struct Case {
+    const char* name;
+    bool menu;
+    gfx::Point release_at;
+    int after_press;
+    int after_release;
+  } cases[] = {
+      {"plain, released inside", false, {10, 10}, 0, 1},
+      {"plain, released outside", false, {300, 10}, 0, 0},
+      {"menu, released inside", true, {10, 10}, 100, 100},
+      {"menu, released outside", true, {300, 10}, 100, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int own = 0;
+    auto* button = contents_->AddChildView(std::make_unique<LabelButton>(
+        base::BindRepeating([](int* n) { ++*n; }, &own), u"Button"));
+    button->SetBounds(0, 0, 80, 30);
+    int menu = 0;
+    if (c.menu) {
+      button->SetButtonController(std::make_unique<MenuButtonController>(
+          button, base::BindRepeating([](int* n) { *n += 100; }, &menu),
+          std::make_unique<ButtonControllerDelegate>(button)));
+      EXPECT_EQ(ButtonController::NotifyAction::kOnPress,
+                button->button_controller()->notify_action());
+    } else {
+      EXPECT_EQ(ButtonController::NotifyAction::kOnRelease,
+                button->button_controller()->notify_action());
+    }
+    ui::MouseEvent press(ui::EventType::kMousePressed, {10, 10}, ui::EF_LEFT_MOUSE_BUTTON);
+    widget_.OnMouseEvent(&press);
+    EXPECT_EQ(c.after_press, own + menu);
+    ui::MouseEvent release(ui::EventType::kMouseReleased, c.release_at, ui::EF_LEFT_MOUSE_BUTTON);
+    widget_.OnMouseEvent(&release);
+    EXPECT_EQ(c.after_release, own + menu);
+    // The keyboard presses through the controller too.
+    ui::KeyEvent space(ui::EventType::kKeyPressed, ui::VKEY_SPACE, 0);
+    EXPECT_TRUE(button->OnKeyPressed(space));
+    EXPECT_EQ(c.after_release + (c.menu ? 100 : 1), own + menu);
+    contents_->RemoveAllChildViews();
+  }
+}
+
+// The content of a label button sits where its alignment says.
+TEST_F(ViewTreeTest, ALabelButtonsContentFollowsItsHorizontalAlignment) {
+  auto* button = contents_->AddChildView(std::make_unique<LabelButton>(
+      LabelButton::PressedCallback(), u"Go"));
+  button->SetBorder(CreateEmptyBorder(gfx::Insets()));
+  button->SetBounds(0, 0, 200, 30);
+  EXPECT_EQ(gfx::ALIGN_CENTER, button->GetHorizontalAlignment());
+  struct Case {
+    gfx::HorizontalAlignment alignment;
+    bool at_start;
+    bool at_end;
+  } cases[] = {{gfx::ALIGN_LEFT, true, false},
+               {gfx::ALIGN_CENTER, false, false},
+               {gfx::ALIGN_RIGHT, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alignment);
+    button->SetHorizontalAlignment(c.alignment);
+    widget_.LayoutRootViewIfNecessary();
+    const gfx::Rect label = button->label()->bounds();
+    EXPECT_FALSE(label.IsEmpty());
+    EXPECT_EQ(c.at_start, label.x() == 0);
+    EXPECT_EQ(c.at_end, label.right() == 200);
+  }
 }
 
 TEST_F(ViewTreeTest, ABubbleWhoseAnchorLeavesForgetsItAndCloses) {

@@ -10,7 +10,8 @@
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 #include "ui/views/layout/box_layout.h"
 
-DEFINE_ELEMENT_IDENTIFIER_VALUE(kZelkoShieldsButtonElementId);
+// The shields button names itself; the container's name is the same one.
+const ui::ElementIdentifier kZelkoShieldsButtonElementId = ZelkoShieldsActionView::kShieldsActionIcon;
 
 ZelkoActionsContainer::ZelkoActionsContainer(Browser* browser) : browser_(browser) {}
 
@@ -48,7 +49,6 @@ void ZelkoActionsContainer::Init() {
   auto* shields = AddChildView(
       std::make_unique<ZelkoShieldsActionView>(browser_->profile(), browser_->tab_strip_model()));
   shields->SetPreferredSize(gfx::Size(kShieldsButtonWidth, ShieldsButtonHeight()));
-  shields->SetProperty(views::kElementIdentifierKey, kZelkoShieldsButtonElementId);
   shields->UpdateIconState();
   shields_button_ = shields;
   Update();

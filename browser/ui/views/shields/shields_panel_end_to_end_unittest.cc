@@ -62,6 +62,9 @@
 #include "content/public/browser/web_ui.h"
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "gtest/gtest.h"
+#include "ui/base/l10n/l10n_util.h"
+#include "ui/views/controls/button/button_controller.h"
+#include "base/strings/strcat.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
@@ -367,6 +370,61 @@ TEST_F(ShieldsPanelEndToEndTest, TheButtonCountsThePanelShowsAndTogglingShieldsR
   Text(panel, "shieldsPanel.closePanel(); 'closed'");
   base::RunLoop().RunUntilIdle();
   EXPECT_FALSE(manager->bubble_widget());
+}
+
+// The button acts as a menu button: the panel is there as the pointer goes
+// down, the release does nothing more, and the next press closes it. Other
+// features find it by its element name.
+TEST_F(ShieldsPanelEndToEndTest, ThePanelOpensAsThePointerGoesDownAndTheButtonIsFoundByName) {
+  Browser* browser = OpenWindow("site.test");
+  ZelkoShieldsActionView* button = ButtonOf(browser);
+  EXPECT_EQ(button->menu_button_controller(), button->button_controller());
+  EXPECT_EQ(gfx::Insets(), button->GetInsets());
+  EXPECT_EQ(gfx::ALIGN_CENTER, button->GetHorizontalAlignment());
+  EXPECT_TRUE(button->GetHasInkDropActionOnClick());
+  EXPECT_EQ(u"Talvex Shields", button->GetAccessibleName());
+  EXPECT_EQ(ZelkoShieldsActionView::kShieldsActionIcon,
+            *button->GetProperty(views::kElementIdentifierKey));
+  views::Widget* widget = button->GetWidget();
+
+  widget->LayoutRootViewIfNecessary();
+  const gfx::Point center = button->GetBoundsInRootView().CenterPoint();
+  auto mouse = [&](ui::EventType type) {
+    ui::MouseEvent event(type, center, ui::EF_LEFT_MOUSE_BUTTON);
+    widget->OnMouseEvent(&event);
+  };
+  mouse(ui::EventType::kMousePressed);
+  ASSERT_TRUE(button->bubble_manager());
+  EXPECT_TRUE(button->bubble_manager()->bubble_widget());
+  mouse(ui::EventType::kMouseReleased);
+  EXPECT_TRUE(button->bubble_manager()->bubble_widget());
+  mouse(ui::EventType::kMousePressed);
+  EXPECT_FALSE(button->bubble_manager()->bubble_widget());
+  mouse(ui::EventType::kMouseReleased);
+  EXPECT_FALSE(button->bubble_manager()->bubble_widget());
+}
+
+// The tooltip writes the count as the locale does, grouped, while the badge
+// stops at "99+".
+TEST_F(ShieldsPanelEndToEndTest, TheTooltipGroupsALargeCountAsTheLocaleWritesIt) {
+  Browser* browser = OpenWindow("site.test");
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(tab);
+  ASSERT_TRUE(helper);
+  ZelkoShieldsActionView* button = ButtonOf(browser);
+  const int already = helper->GetTotalBlockedCount();
+  for (int i = 0; i < 1000; ++i) {
+    helper->RecordBlockedResource(ZelkoShieldsTabHelper::kAdsKind, "https://ads.test/a" + std::to_string(i) + ".png");
+  }
+  for (int i = 0; helper->GetTotalBlockedCount() < 1234; ++i) {
+    helper->RecordBlockedResource(ZelkoShieldsTabHelper::kHttpUpgradesKind,
+                                  "http://up.test/u" + std::to_string(i) + ".png");
+    ASSERT_LT(i, 1000) << already;
+  }
+  EXPECT_EQ("99+", button->badge_text());
+  EXPECT_EQ(base::StrCat({u"Talvex Shields: ", l10n_util::FormatNumber(1234), u" blocked"}),
+            button->GetTooltipText());
+  EXPECT_EQ(u"Talvex Shields: 1,234 blocked", button->GetTooltipText());
 }
 
 TEST_F(ShieldsPanelEndToEndTest, ThePanelsObjectRefusesBadArgumentsAndOtherPagesHaveNone) {

@@ -7,6 +7,7 @@
 #include "browser/resources/shields/shields_resource_ids.h"
 #include "browser/ui/views/shields/shields_badge_image_source.h"
 #include "components/l10n/common/locale_util.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "ui/base/resource/resource_bundle.h"
 #include "browser/ui/views/shields/shields_panel_bubble.h"
 #include "components/prefs/pref_service.h"
@@ -17,6 +18,7 @@
 #include "ui/color/color_provider.h"
 #include "ui/gfx/vector_icon.h"
 #include "ui/views/animation/ink_drop.h"
+#include "ui/views/controls/button/button_controller.h"
 #include "ui/views/widget/widget.h"
 
 namespace {
@@ -37,15 +39,12 @@ std::u16string FeatureName() {
   return LocalizedOr(talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_TITLE, kFallbackFeatureName);
 }
 
-// The tooltip message with its one placeholder ("$1") filled.
+// The tooltip message with its one placeholder ("$1") filled by the count as
+// the locale writes it.
 std::u16string CountTooltip(const std::u16string& count) {
-  std::u16string text = LocalizedOr(
+  const std::u16string text = LocalizedOr(
       talvex_shields_resources::IDS_ZELKO_SHIELDS_TOOLTIP_BLOCKED_COUNT, kFallbackCountTooltip);
-  const size_t at = text.find(u"$1");
-  if (at != std::u16string::npos) {
-    text.replace(at, 2, count);
-  }
-  return text;
+  return l10n_util::ReplaceStringPlaceholders(text, {count});
 }
 constexpr SkColor kBadgeBackground = 0xFF636472;
 constexpr float kInkDropVisibleOpacity = 0.06f;
@@ -78,20 +77,6 @@ const gfx::VectorIcon kShieldsUpIcon{"shields_up", &PaintShieldsUp};
 const gfx::VectorIcon kShieldsDownIcon{"shields_down", &PaintShieldsDown};
 const gfx::VectorIcon kShieldsUpBadgeIcon{"shields_up_badge", &PaintShieldsUpBadge};
 
-// The count with thousands grouped as the English locale writes it.
-std::u16string GroupedNumber(int count) {
-  const std::string digits = std::to_string(count);
-  const size_t sign = !digits.empty() && digits[0] == '-' ? 1 : 0;
-  std::string grouped(digits, 0, sign);
-  for (size_t i = sign; i < digits.size(); ++i) {
-    if (i > sign && (digits.size() - i) % 3 == 0) {
-      grouped += ',';
-    }
-    grouped += digits[i];
-  }
-  return base::UTF8ToUTF16(grouped);
-}
-
 // Pages of these schemes have no site whose shields could change.
 bool IsShieldsFreeScheme(const GURL& url) {
   for (const char* scheme : {"about", "blob", "data", "filesystem", "magnet", "talvex", "redoze"}) {
@@ -102,7 +87,11 @@ bool IsShieldsFreeScheme(const GURL& url) {
   return false;
 }
 
+constexpr ui::ElementIdentifierImpl kShieldsActionIconImpl{"ZelkoShieldsActionView::kShieldsActionIcon"};
+
 }  // namespace
+
+const ui::ElementIdentifier ZelkoShieldsActionView::kShieldsActionIcon(&kShieldsActionIconImpl);
 
 ZelkoShieldsActionView::ZelkoShieldsActionView(Profile* profile, TabStripModel* tab_strip_model)
     : LabelButton(base::BindRepeating(&ZelkoShieldsActionView::ButtonPressed,
@@ -127,8 +116,23 @@ ZelkoShieldsActionView::ZelkoShieldsActionView(Profile* profile, TabStripModel* 
       },
       base::Unretained(this)));
   SetAccessibleName(FeatureName());
+  SetHasInkDropActionOnClick(true);
+  SetHorizontalAlignment(gfx::ALIGN_CENTER);
+  SetProperty(views::kElementIdentifierKey, kShieldsActionIcon);
   ink_drop->SetVisibleOpacity(kInkDropVisibleOpacity);
   tab_strip_model_->AddObserver(this);
+  SetBorder(CreateDefaultBorder());
+  // The panel opens as the pointer goes down, as a menu does.
+  auto menu_button_controller = std::make_unique<views::MenuButtonController>(
+      this,
+      base::BindRepeating(&ZelkoShieldsActionView::ButtonPressed, base::Unretained(this)),
+      std::make_unique<views::ButtonControllerDelegate>(this));
+  menu_button_controller_ = menu_button_controller.get();
+  SetButtonController(std::move(menu_button_controller));
+}
+
+std::unique_ptr<views::Border> ZelkoShieldsActionView::CreateDefaultBorder() const {
+  return views::CreateEmptyBorder(gfx::Insets());
 }
 
 ZelkoShieldsActionView::~ZelkoShieldsActionView() {
@@ -168,7 +172,7 @@ void ZelkoShieldsActionView::UpdateIconState() {
   image_source_->SetIcon(ui::ImageModel::FromVectorIcon(icon, 0, ShieldsBadgeImageSource::kGraphicSize),
                          SK_ColorBLACK);
   // The tooltip tells the count even when the badge is off.
-  SetTooltipText(helper && count > 0 ? CountTooltip(GroupedNumber(count)) : FeatureName());
+  SetTooltipText(helper && count > 0 ? CountTooltip(l10n_util::FormatNumber(count)) : FeatureName());
   SchedulePaint();
 }
 

@@ -14,12 +14,17 @@
 #include "base/memory/raw_ptr.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "redoze/browser/ui/tab_strip_model_observer.h"
+#include "ui/base/interaction/element_identifier.h"
 #include "ui/views/controls/button/label_button.h"
 
 class Profile;
 class ShieldsBadgeImageSource;
 class ShieldsPanelBubbleManager;
 class TabStripModel;
+
+namespace views {
+class MenuButtonController;
+}
 
 inline constexpr char kShieldsStatsBadgeVisiblePref[] = "zelko.shields.stats_badge_visible";
 
@@ -30,6 +35,8 @@ class ZelkoShieldsActionView : public views::LabelButton,
 
  public:
   static constexpr char kShieldsPanelUrl[] = "redoze://zelko-shields.top-redoze/";
+  // Names the button for features that look for it in the window.
+  static const ui::ElementIdentifier kShieldsActionIcon;
   // The bitmap-independent size the toolbar lays the button out at.
   static constexpr int kWidth = 34;
   static constexpr int kHeight = 28;
@@ -55,8 +62,12 @@ class ZelkoShieldsActionView : public views::LabelButton,
   IconKind icon_kind() const { return icon_kind_; }
   const std::string& badge_text() const { return badge_text_; }
   const ShieldsBadgeImageSource* image_source() const { return image_source_.get(); }
+  views::MenuButtonController* menu_button_controller() const { return menu_button_controller_; }
   // Null until the first press.
   ShieldsPanelBubbleManager* bubble_manager() const { return bubble_manager_.get(); }
+
+  // views::LabelButton: the icon fills the button, without padding.
+  std::unique_ptr<views::Border> CreateDefaultBorder() const override;
 
  protected:
   void OnPaint(gfx::Canvas* canvas) override;
@@ -66,6 +77,8 @@ class ZelkoShieldsActionView : public views::LabelButton,
   void ButtonPressed();
   ZelkoShieldsTabHelper* ActiveHelper() const;
 
+  // Owned by the button (its controller).
+  raw_ptr<views::MenuButtonController> menu_button_controller_ = nullptr;
   raw_ptr<Profile> profile_;
   raw_ptr<TabStripModel> tab_strip_model_;
   raw_ptr<ZelkoShieldsTabHelper> observed_helper_ = nullptr;

@@ -3,13 +3,32 @@
 #include "ui/accessibility/ax_node_data.h"
 
 #include "ui/views/animation/ink_drop.h"
+#include "ui/views/controls/button/button_controller.h"
 #include "ui/views/widget/widget.h"
 
 namespace views {
 
-Button::Button(PressedCallback callback) : callback_(std::move(callback)) {
+Button::Button(PressedCallback callback)
+    : callback_(std::move(callback)),
+      button_controller_(std::make_unique<ButtonController>(
+          this, std::make_unique<ButtonControllerDelegate>(this))) {
   SetFocusBehavior(true);
   InkDrop::Install(this);
+}
+
+void Button::SetButtonController(std::unique_ptr<ButtonController> controller) {
+  button_controller_ = std::move(controller);
+}
+
+void Button::RunPressedCallback() {
+  if (callback_) {
+    callback_.Run();
+  }
+}
+
+void Button::AnimateInkDropTriggered(const ui::LocatedEvent* event) {
+  InkDrop::Get(this)->AnimateToState(
+      has_ink_drop_action_on_click_ ? InkDropState::kActionTriggered : InkDropState::kHidden, event);
 }
 
 Button::~Button() = default;
@@ -28,6 +47,15 @@ bool Button::OnMousePressed(const ui::MouseEvent& event) {
   if (!GetEnabled()) {
     return false;
   }
+  if (button_controller_->notify_action() == ButtonController::NotifyAction::kOnPress) {
+    // A menu button's press is its activation; the release that follows is
+    // nothing of its own.
+    pressed_ = false;
+    AnimateInkDropTriggered(&event);
+    // The callback may take this button away: nothing of it after.
+    NotifyClick();
+    return true;
+  }
   pressed_ = true;
   InkDrop::Get(this)->AnimateToState(InkDropState::kActionPending, &event);
   return true;
@@ -38,7 +66,7 @@ void Button::OnMouseReleased(const ui::MouseEvent& event) {
   pressed_ = false;
   // A release outside the button is a press given up.
   if (was_pressed && GetEnabled() && GetLocalBounds().Contains(event.location())) {
-    InkDrop::Get(this)->AnimateToState(InkDropState::kActionTriggered, &event);
+    AnimateInkDropTriggered(&event);
     // The callback may take this button away: nothing of it after.
     NotifyClick();
     return;
@@ -79,14 +107,14 @@ bool Button::OnKeyPressed(const ui::KeyEvent& event) {
   if (!GetEnabled() || (event.key_code() != ui::VKEY_SPACE && event.key_code() != ui::VKEY_RETURN)) {
     return false;
   }
-  InkDrop::Get(this)->AnimateToState(InkDropState::kActionTriggered, nullptr);
+  AnimateInkDropTriggered(nullptr);
   NotifyClick();
   return true;
 }
 
 void Button::OnGestureEvent(ui::GestureEvent* event) {
   if (event->type() == ui::EventType::kGestureTap && GetEnabled()) {
-    InkDrop::Get(this)->AnimateToState(InkDropState::kActionTriggered, event);
+    AnimateInkDropTriggered(event);
     event->SetHandled();
     // The callback may take this button away: nothing of it after.
     NotifyClick();
@@ -100,9 +128,7 @@ void Button::NotifyClick() {
       widget->element_tracker()->NotifyElementActivated(id);
     }
   }
-  if (callback_) {
-    callback_.Run();
-  }
+  button_controller_->Activate();
 }
 
 void Button::RemovedFromWidget() {

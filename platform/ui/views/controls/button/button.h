@@ -8,10 +8,14 @@
 #ifndef UI_VIEWS_CONTROLS_BUTTON_BUTTON_H_
 #define UI_VIEWS_CONTROLS_BUTTON_BUTTON_H_
 
+#include <memory>
+
 #include "base/functional/callback.h"
 #include "ui/views/view.h"
 
 namespace views {
+
+class ButtonController;
 
 class Button : public View {
   METADATA_HEADER(Button, View)
@@ -28,6 +32,17 @@ class Button : public View {
 
   void SetCallback(PressedCallback callback) { callback_ = std::move(callback); }
   ButtonState GetState() const;
+
+  // Who decides when pointer input is a press (see ButtonController); the
+  // plain one, pressing on release, until another is set.
+  void SetButtonController(std::unique_ptr<ButtonController> controller);
+  ButtonController* button_controller() const { return button_controller_.get(); }
+  // Runs the callback given at construction or by SetCallback.
+  void RunPressedCallback();
+
+  // Whether a press fills the ink drop's ripple (on by default).
+  void SetHasInkDropActionOnClick(bool value) { has_ink_drop_action_on_click_ = value; }
+  bool GetHasInkDropActionOnClick() const { return has_ink_drop_action_on_click_; }
 
   // View:
   bool OnMousePressed(const ui::MouseEvent& event) override;
@@ -47,7 +62,11 @@ class Button : public View {
   bool is_hovered() const { return hovered_; }
 
  private:
+  void AnimateInkDropTriggered(const ui::LocatedEvent* event);
+
   PressedCallback callback_;
+  std::unique_ptr<ButtonController> button_controller_;
+  bool has_ink_drop_action_on_click_ = true;
   bool pressed_ = false;
   bool hovered_ = false;
 };

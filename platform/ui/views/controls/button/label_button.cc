@@ -11,17 +11,32 @@ namespace views {
 
 LabelButton::LabelButton(PressedCallback callback, const std::u16string& text)
     : Button(std::move(callback)) {
-  auto* layout = SetLayoutManager(std::make_unique<BoxLayout>(
+  box_layout_ = SetLayoutManager(std::make_unique<BoxLayout>(
       BoxLayout::Orientation::kHorizontal, gfx::Insets(), kImageLabelSpacing));
-  layout->set_cross_axis_alignment(LayoutAlignment::kCenter);
-  layout->set_main_axis_alignment(LayoutAlignment::kCenter);
+  box_layout_->set_cross_axis_alignment(LayoutAlignment::kCenter);
+  box_layout_->set_main_axis_alignment(LayoutAlignment::kCenter);
   image_ = AddChildView(std::make_unique<ImageView>());
   image_->SetVisible(false);
   label_ = AddChildView(std::make_unique<Label>(text));
   // The button is read as one node, named by its text.
   image_->GetViewAccessibility().SetIsIgnored(true);
   label_->GetViewAccessibility().SetIsIgnored(true);
-  SetBorder(CreateEmptyBorder(gfx::Insets::VH(6, 12)));
+  SetBorder(LabelButton::CreateDefaultBorder());
+}
+
+std::unique_ptr<Border> LabelButton::CreateDefaultBorder() const {
+  return CreateEmptyBorder(gfx::Insets::VH(6, 12));
+}
+
+void LabelButton::SetHorizontalAlignment(gfx::HorizontalAlignment alignment) {
+  horizontal_alignment_ = alignment;
+  if (GetLayoutManager() != box_layout_) {
+    return;
+  }
+  box_layout_->set_main_axis_alignment(alignment == gfx::ALIGN_LEFT     ? LayoutAlignment::kStart
+                                  : alignment == gfx::ALIGN_CENTER ? LayoutAlignment::kCenter
+                                                                   : LayoutAlignment::kEnd);
+  InvalidateLayout();
 }
 
 LabelButton::~LabelButton() = default;

@@ -6,10 +6,12 @@
 #include <optional>
 
 #include "ui/base/models/image_model.h"
+#include "ui/gfx/text_constants.h"
 #include "ui/views/controls/button/button.h"
 
 namespace views {
 
+class BoxLayout;
 class ImageView;
 class Label;
 
@@ -32,6 +34,15 @@ class LabelButton : public Button {
   void SetTextColorId(ButtonState state, ui::ColorId color_id);
   std::optional<ui::ColorId> GetTextColorId(ButtonState state) const;
   ImageView* image() const { return image_; }
+  // Where the image and label sit across the button's width (centred
+  // unless set).
+  void SetHorizontalAlignment(gfx::HorizontalAlignment alignment);
+  gfx::HorizontalAlignment GetHorizontalAlignment() const { return horizontal_alignment_; }
+
+  // The border a label button is made with: its padding around the content.
+  // A kind of button with other padding overrides it and sets it from its
+  // own constructor.
+  virtual std::unique_ptr<Border> CreateDefaultBorder() const;
 
  protected:
   static constexpr int kImageLabelSpacing = 6;
@@ -43,6 +54,9 @@ class LabelButton : public Button {
   ImageView* image_;
   Label* label_;
   std::optional<ui::ColorId> text_color_ids_[4];
+  // The layout made at construction; a kind of button may set its own.
+  BoxLayout* box_layout_;
+  gfx::HorizontalAlignment horizontal_alignment_ = gfx::ALIGN_CENTER;
 };
 
 // A text button in the toolkit's material look: rounded, outlined, or
