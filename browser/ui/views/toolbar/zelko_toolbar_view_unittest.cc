@@ -1879,11 +1879,12 @@ TEST_F(ZelkoToolbarViewTest, TheShieldsButtonHasTheToolbarsInkDropAndItsName) {
                 : u"");
   ZelkoShieldsActionView loose(browser->profile(), browser->tab_strip_model());
   EXPECT_EQ(0xFFFF0000u, views::InkDrop::Get(&loose)->GetBaseColor());
-  // A press on the real button starts its ripple.
+  // A press on the real button is its action (a menu button acts as the
+  // pointer goes down): the ripple is triggered at once.
   const gfx::Point center = shields->GetBoundsInRootView().CenterPoint();
   ui::MouseEvent press(ui::EventType::kMousePressed, center, ui::EF_LEFT_MOUSE_BUTTON);
   shields->GetWidget()->OnMouseEvent(&press);
-  EXPECT_EQ(views::InkDropState::kActionPending, ink_drop->GetTargetInkDropState());
+  EXPECT_EQ(views::InkDropState::kActionTriggered, ink_drop->GetTargetInkDropState());
   ui::MouseEvent release(ui::EventType::kMouseReleased, center, ui::EF_LEFT_MOUSE_BUTTON);
   shields->GetWidget()->OnMouseEvent(&release);
   task_environment_.RunUntilIdle();
