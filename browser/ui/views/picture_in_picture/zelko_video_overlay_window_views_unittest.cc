@@ -750,7 +750,8 @@ TEST_F(PictureInPictureFromAPageTest, BackToTheTabAndAVideoTakenOutOfThePageLeav
     base::RunLoop().RunUntilIdle();
   }
   EXPECT_NE(Notes().rfind("leavepictureinpicture@"), leaves_before) << Notes();
-  EXPECT_NE(Notes().rfind("pause@"), std::string::npos) << Notes();
+  // The pause may be told after the leave (a slow build sees it later).
+  EXPECT_TRUE(WaitForNote("pause@"));
 }
 
 // A page's element full screen, end to end: refused without the user's
