@@ -63,7 +63,7 @@ void AccountDiscoveryManager::StartDiscovery() {
 }
 
 void AccountDiscoveryManager::ProbeAccount(std::unique_ptr<DiscoveryContext> context) {
-  if (context->attempts_left < 1) {
+  if (context->attempts_left < 1 || context->account_index >= kAccountDiscoveryMaxIndex) {
     return;
   }
   std::optional<std::string> address =

@@ -28,6 +28,9 @@ struct DiscoveredBitcoinAccount;
 
 // Unused indexes in a row after which an account chain ends.
 inline constexpr int32_t kAccountDiscoveryAttempts = 20;
+// The index at which a chain ends however its node answers: a node that
+// calls every address used would otherwise have accounts added for ever.
+inline constexpr uint32_t kAccountDiscoveryMaxIndex = 100;
 
 class AccountDiscoveryManager {
  public:

@@ -48,6 +48,11 @@ class ProbeNode {
     std::lock_guard<std::mutex> hold(lock_);
     used_.insert(address);
   }
+  // Every address counts as used (a hostile or broken node).
+  void MarkEverythingUsed() {
+    std::lock_guard<std::mutex> hold(lock_);
+    everything_used_ = true;
+  }
   void FailMethod(const std::string& method) {
     std::lock_guard<std::mutex> hold(lock_);
     failing_.insert(method);
@@ -71,7 +76,7 @@ class ProbeNode {
     nlohmann::json reply = {{"jsonrpc", "2.0"}, {"id", call["id"]}};
     std::lock_guard<std::mutex> hold(lock_);
     asked_[method].push_back(address);
-    const bool used = used_.contains(address);
+    const bool used = everything_used_ || used_.contains(address);
     if (failing_.contains(method)) {
       reply["error"] = {{"code", -32000}, {"message", "node down"}};
     } else if (method == "eth_getTransactionCount") {
@@ -90,6 +95,7 @@ class ProbeNode {
  private:
   std::mutex lock_;
   std::set<std::string> used_;
+  bool everything_used_ = false;
   std::set<std::string> failing_;
   std::map<std::string, std::vector<std::string>> asked_;
 };
@@ -227,6 +233,17 @@ TEST_F(AccountDiscoveryManagerTest, UsedAccountsOfARestoredPhraseAreAddedAgain) 
                 0u);
     }
   }
+}
+
+// A node that calls every address used cannot have accounts added for ever:
+// each chain ends at its index bound.
+TEST_F(AccountDiscoveryManagerTest, ANodeThatCallsEveryAddressUsedStopsAtTheBound) {
+  node_.MarkEverythingUsed();
+  AccountDiscoveryManager manager(json_rpc_.get(), keyring_.get(), nullptr);
+  manager.StartDiscovery();
+  WaitForProbes("eth_getTransactionCount", kAccountDiscoveryMaxIndex - 1);
+  EXPECT_EQ(node_.Asked("eth_getTransactionCount").size(), kAccountDiscoveryMaxIndex - 1);
+  EXPECT_EQ(Addresses(mojom::KeyringId::kDefault).size(), kAccountDiscoveryMaxIndex);
 }
 
 TEST_F(AccountDiscoveryManagerTest, ANodeErrorEndsOnlyItsChain) {
