@@ -356,8 +356,7 @@ class PermissionPromptEndToEndTest : public testing::Test {
     return map()->GetContentSetting(url, url, type);
   }
   std::string Run(content::WebContents* tab, const std::string& script) {
-    base::Value value = RunScriptInPage(tab, script);
-    return value.is_string() ? value.GetString() : "<not a string>";
+    return RunScriptInPageForString(tab, script);
   }
 
   base::test::TaskEnvironment task_environment_{base::test::TaskEnvironment::TimeSource::MOCK_TIME};
