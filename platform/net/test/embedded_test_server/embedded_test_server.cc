@@ -103,6 +103,10 @@ class EmbeddedTestServer::Impl {
     // in pieces waits for the client's delayed acknowledgement, some tens of
     // milliseconds per request.
     server.set_tcp_nodelay(true);
+    // A client that pauses its reads (a download written to disk as it
+    // comes, under a loaded machine) is slow, not gone: the library's five
+    // seconds would cut such a response short.
+    server.set_write_timeout(60, 0);
     if (https()) {
       // One request per TLS connection: a kept-alive TLS connection can hold
       // the next request back until the keep-alive runs out.
