@@ -27,6 +27,7 @@
 #include "base/test/test_future.h"
 #include "browser/resources/shields/shields_resource_ids.h"
 #include "browser/ui/test/view_clicks.h"
+#include "browser/test/page_outline.h"
 #include "browser/test/product_resources_for_testing.h"
 #include "browser/adblock_demo/filter_list_files_provider.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
@@ -244,6 +245,13 @@ class ShieldsPanelEndToEndTest : public testing::Test {
     ASSERT_TRUE(canvas->WriteToPng(dir.AppendASCII(name)));
   }
 
+  // The renderer gathers a page's changes for a short while (on the mock
+  // clock here) before it tells the window what to draw.
+  bool OutlineShows(content::WebContents* page, const std::u16string& text) {
+    task_environment_.FastForwardBy(base::Milliseconds(100));
+    return PageOutlineShows(page, text);
+  }
+
   static std::string Text(content::WebContents* page, const std::string& script) {
     base::Value value = RunScriptInPage(page, script);
     return value.is_string() ? value.GetString() : "<not a string>";
@@ -330,6 +338,7 @@ TEST_F(ShieldsPanelEndToEndTest, TheButtonCountsThePanelShowsAndTogglingShieldsR
                         "return k.length + ' ' + k.filter(k => !loadTimeData.data[k]).length; })()"));
   EXPECT_EQ(server_.GetURL("ads.test", "/banner.png").spec(),
             Text(panel, "document.getElementById('ads').children[0].textContent"));
+  EXPECT_TRUE(OutlineShows(panel, u"site.test"));
   Draw(browser, "shields_panel_open.png");
 
   // 3. Shields down from the page's own button: the site reloads and its
@@ -347,6 +356,8 @@ TEST_F(ShieldsPanelEndToEndTest, TheButtonCountsThePanelShowsAndTogglingShieldsR
   EXPECT_EQ("down 0 0", WaitForPanel(panel, "down 0 0"));
   EXPECT_EQ(ZelkoShieldsActionView::IconKind::kShieldsDown, button->icon_kind());
   EXPECT_EQ("", button->badge_text());
+  EXPECT_TRUE(OutlineShows(
+      panel, base::UTF8ToUTF16(shipped.at(talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_DOWN))));
   Draw(browser, "shields_panel_shields_down.png");
 
   // 4. Up again: the next load refuses the ads once more.

@@ -40,6 +40,7 @@
 #include "browser/keyed_services/zelko_wallet_service_factory.h"
 #include "components/talvex_wallet/browser/zelko_wallet_service.h"
 #include "browser/talvex_wallet/wallet_tab_helper.h"
+#include "browser/test/page_outline.h"
 #include "browser/test/run_script_in_page.h"
 #include "components/script_injector/common/mojom/script_injector.mojom.h"
 #include "mojo/public/cpp/bindings/remote.h"
@@ -628,20 +629,6 @@ void PressButton(views::View* button) {
   ClickViewThroughItsWindow(button);
 }
 
-// Whether the page's renderer outlined a block holding `text` (what the
-// window draws for the page), within `wait`.
-bool OutlineShows(content::WebContents* page, const std::u16string& text,
-                  base::TimeDelta wait = base::Seconds(10)) {
-  return base::test::RunUntil(
-      [&] {
-        for (const content::WebContents::PageOutlineBlock& block : page->GetPageOutline()) {
-          if (block.text.find(text) != std::u16string::npos) return true;
-        }
-        return false;
-      },
-      wait);
-}
-
 void DrawWindow(Browser* browser, const std::string& name) {
   std::unique_ptr<gfx::Canvas> canvas = DrawWindowWithChildren(browser->window()->GetWidget());
   ASSERT_TRUE(canvas);
@@ -702,8 +689,8 @@ TEST_F(WalletPageEndToEndTest, TheButtonOpensThePanelWhichApprovesAPendingTransa
   EXPECT_EQ("1", WaitFor(panel, "document.body.getAttribute('data-pending')", "1"));
   EXPECT_EQ(id, Eval(panel, "document.querySelector('#pending li').getAttribute('data-id')"));
   // The window draws the panel's page as its renderer outlined it.
-  EXPECT_TRUE(OutlineShows(panel, u"Talvex Wallet"));
-  EXPECT_TRUE(OutlineShows(panel, u"Keep open"));
+  EXPECT_TRUE(PageOutlineShows(panel, u"Talvex Wallet"));
+  EXPECT_TRUE(PageOutlineShows(panel, u"Keep open"));
   DrawWindow(browser_, "wallet_panel_pending.png");
 
   // The user approves in the panel: the wallet signs and sends, the node
@@ -720,7 +707,7 @@ TEST_F(WalletPageEndToEndTest, TheButtonOpensThePanelWhichApprovesAPendingTransa
   ASSERT_TRUE(receipt.is_object()) << receipt.dump();
   EXPECT_EQ("0x1", receipt.value("status", ""));
   EXPECT_EQ(kRecipient, base::ToLowerASCII(receipt.value("to", "")));
-  EXPECT_TRUE(OutlineShows(panel, u"Nothing waits for your approval"));
+  EXPECT_TRUE(PageOutlineShows(panel, u"Nothing waits for your approval"));
   DrawWindow(browser_, "wallet_panel_approved.png");
 
   // A second press closes the panel; the page's own close does too.
