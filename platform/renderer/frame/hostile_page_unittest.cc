@@ -964,6 +964,57 @@ probe('xhr-get', () => { new XMLHttpRequest().open('get', '/none'); return 'open
                         {"xhr-get", "opened"}});
 }
 
+// Strings a page hands the platform's scripts convert as Web IDL's DOMString
+// does: a symbol is a TypeError (not the text "Symbol()"), and an object is
+// asked for its toString before its valueOf.
+TEST_F(HostilePageTest, StringArgumentsOfPlatformScriptsConvertAsDomStrings) {
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+const both = {toString() { return 'text'; }, valueOf() { return 'number'; }};
+probe('atob', () => atob(Symbol()));
+probe('params', () => new URLSearchParams().append('a', Symbol()));
+probe('url', () => new URL(Symbol()).href);
+probe('decoder', () => new TextDecoder(Symbol()).encoding);
+probe('headers', () => new Headers({a: Symbol()}).get('a'));
+probe('xhr', () => new XMLHttpRequest().open(Symbol(), '/none'));
+probe('object', () => { const params = new URLSearchParams(); params.append(both, both); return params; });
+</script>)");
+  ExpectProbes(report, {{"atob", "TypeError"}, {"params", "TypeError"}, {"url", "TypeError"}, {"decoder", "TypeError"},
+                        {"headers", "TypeError"}, {"xhr", "TypeError"}, {"object", "text=text"}});
+}
+
+// Headers a page builds keep the Fetch standard's header list: names without
+// case, values trimmed and combined, read back sorted; a name or value no
+// request could carry is a TypeError.
+TEST_F(HostilePageTest, HeadersKeepAHeaderList) {
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+probe('combined', () => {
+  const headers = new Headers([['B', '2'], ['a', ' 1 ']]);
+  headers.append('b', '3');
+  return [...headers].join(';');
+});
+probe('record', () => new Headers({'Content-Type': 'text/plain'}).get('content-type'));
+probe('copy', () => new Headers(new Headers({x: '1'})).get('X'));
+probe('set-delete', () => {
+  const headers = new Headers({a: '1', b: '2'});
+  headers.set('A', '9');
+  headers.delete('b');
+  return [...headers.keys()] + '=' + [...headers.values()] + ' ' + headers.has('B');
+});
+probe('each', () => { let seen = ''; new Headers({y: '2', x: '1'}).forEach((v, k) => { seen += k + v; }); return seen; });
+probe('bad-name', () => new Headers({'bad name': 'x'}));
+probe('bad-value', () => new Headers({a: 'x\ny'}));
+probe('wide-value', () => new Headers({a: '\u0100'}));
+probe('short-pair', () => new Headers([['a']]));
+probe('not-init', () => new Headers(5));
+probe('no-callback', () => new Headers().forEach(5));
+</script>)");
+  ExpectProbes(report, {{"combined", "a,1;b,2, 3"}, {"record", "text/plain"}, {"copy", "1"},
+                        {"set-delete", "a=9 false"}, {"each", "x1y2"}, {"bad-name", "TypeError"},
+                        {"bad-value", "TypeError"}, {"wide-value", "TypeError"},
+                        {"short-pair", "TypeError"}, {"not-init", "TypeError"},
+                        {"no-callback", "TypeError"}});
+}
+
 // The platform's own records (a WebGL program's shaders and uniforms, a
 // mouse event's numbers) never pass through an array method, an iterator
 // or a Math function a page put in place of the builtin.

@@ -267,18 +267,92 @@ for (const [name, value] of [['CONNECTING', 0], ['OPEN', 1], ['CLOSED', 2]]) {
   defineProperty(EventSource.prototype, name, {value, enumerable: true});
 }
 
-class Headers {
-  #map;
-  constructor(entries) {
-    // Filled by index: Map's constructor would call a Map.prototype.set the
-    // page may have replaced, handing it this map.
-    this.#map = new MapOf();
-    const pairs = entries ? objectEntries(entries) : [];
-    for (let i = 0; i < pairs.length; ++i) { mapSet(this.#map, pairs[i][0], pairs[i][1]); }
+// A header list as the Fetch standard keeps it: names are tokens, compared
+// without case; values are byte strings without NUL or line breaks, their
+// surrounding white space trimmed; a name given twice combines its values
+// with ", ". Read back sorted by name.
+const kHeaderName = /^[!#$%&'*+\-.^_`|~0-9A-Za-z]+$/, kHeaderValueBad = /[\0\r\n]|[^\0-\xff]/;
+const kHeaderWhitespace = /^[\t\n\r ]+|[\t\n\r ]+$/g;
+const regExpReplaceOf = RegExp.prototype[Symbol.replace];
+// Handed only by the platform's own responses: their headers came checked
+// from the network service.
+const kFromNetwork = freeze({__proto__: null});
+function headerName(name, method) {
+  name = StringOf(name);
+  if (!regExpTest(kHeaderName, name)) {
+    throw new TypeErrorOf("Failed to execute '" + method + "' on 'Headers': Invalid name");
   }
-  get(name) { const value = mapGet(this.#map, stringToLowerCase(StringOf(name))); return value === undefined ? null : value; }
-  has(name) { return mapHas(this.#map, stringToLowerCase(StringOf(name))); }
-  forEach(callback) { mapForEach(this.#map, (value, key) => callback(value, key, this)); }
+  return stringToLowerCase(name);
+}
+function headerValue(value, method) {
+  value = callFunction(regExpReplaceOf, kHeaderWhitespace, StringOf(value), '');
+  if (regExpTest(kHeaderValueBad, value)) {
+    throw new TypeErrorOf("Failed to execute '" + method + "' on 'Headers': Invalid value");
+  }
+  return value;
+}
+class Headers {
+  #map = new MapOf();
+  // `init`: another Headers, pairs from any iterable, or a record; or, from
+  // the network's side only, a response's record of lower-case names.
+  constructor(init, source = undefined) {
+    if (init === undefined) { return; }
+    if (source === kFromNetwork) {
+      const names = objectKeys(init);
+      for (let i = 0; i < names.length; ++i) { mapSet(this.#map, names[i], init[names[i]]); }
+      return;
+    }
+    if (init === null || (typeof init !== 'object' && typeof init !== 'function')) {
+      throw new TypeErrorOf("Failed to construct 'Headers': The provided value is not of type '(record<ByteString, ByteString> or sequence<sequence<ByteString>>)'.");
+    }
+    if (init[iteratorSymbol] !== undefined) {
+      // Web IDL takes a sequence through the page's own iterator.
+      for (const pair of init) {
+        if (pair === null || typeof pair !== 'object') {
+          throw new TypeErrorOf("Failed to construct 'Headers': The provided value cannot be converted to a sequence.");
+        }
+        const items = [];
+        for (const item of pair) { append(items, item); }
+        if (items.length !== 2) {
+          throw new TypeErrorOf("Failed to construct 'Headers': Invalid value");
+        }
+        this.#append(items[0], items[1], 'constructor');
+      }
+      return;
+    }
+    const names = objectKeys(init);
+    for (let i = 0; i < names.length; ++i) { this.#append(names[i], init[names[i]], 'constructor'); }
+  }
+  #append(name, value, method) {
+    name = headerName(name, method);
+    value = headerValue(value, method);
+    const old = mapGet(this.#map, name);
+    mapSet(this.#map, name, old === undefined ? value : old + ', ' + value);
+  }
+  append(name, value) { this.#append(name, value, 'append'); }
+  set(name, value) { mapSet(this.#map, headerName(name, 'set'), headerValue(value, 'set')); }
+  delete(name) { mapDelete(this.#map, headerName(name, 'delete')); }
+  get(name) { const value = mapGet(this.#map, headerName(name, 'get')); return value === undefined ? null : value; }
+  has(name) { return mapHas(this.#map, headerName(name, 'has')); }
+  #sorted() {
+    const names = [];
+    mapForEach(this.#map, (value, name) => { append(names, name); });
+    arraySort(names);
+    const pairs = [];
+    for (let i = 0; i < names.length; ++i) { append(pairs, [names[i], mapGet(this.#map, names[i])]); }
+    return pairs;
+  }
+  forEach(callback, thisArg = undefined) {
+    if (typeof callback !== 'function') {
+      throw new TypeErrorOf("Failed to execute 'forEach' on 'Headers': The callback provided as parameter 1 is not a function.");
+    }
+    const pairs = this.#sorted();
+    for (let i = 0; i < pairs.length; ++i) { callFunction(callback, thisArg, pairs[i][1], pairs[i][0], this); }
+  }
+  *entries() { const pairs = this.#sorted(); for (let i = 0; i < pairs.length; ++i) { yield pairs[i]; } }
+  *keys() { const pairs = this.#sorted(); for (let i = 0; i < pairs.length; ++i) { yield pairs[i][0]; } }
+  *values() { const pairs = this.#sorted(); for (let i = 0; i < pairs.length; ++i) { yield pairs[i][1]; } }
+  [iteratorSymbol]() { return this.entries(); }
 }
 class Response {
   #body;
@@ -290,7 +364,7 @@ class Response {
     defineProperty(this, 'status', fixed(status));
     defineProperty(this, 'ok', fixed(status >= 200 && status < 300));
     defineProperty(this, 'statusText', fixed(''));
-    defineProperty(this, 'headers', fixed(new Headers(headers)));
+    defineProperty(this, 'headers', fixed(new Headers(headers, kFromNetwork)));
   }
   get bodyUsed() { return this.#used; }
   #take() {

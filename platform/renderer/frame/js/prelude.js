@@ -15,7 +15,10 @@ const ReflectGet = Reflect.get;
 // a plain array without the iterator).
 const callFunction = (f, self, ...args) => ReflectApply(f, self, args);
 const uncurry = f => (self, ...args) => ReflectApply(f, self, args);
-const ObjectOf = Object, StringOf = String, NumberOf = Number, ErrorOf = Error;
+const ObjectOf = Object, NumberOf = Number, ErrorOf = Error;
+// A page's value as a DOMString: ToString, which throws for a symbol (String()
+// would write one out) and asks an object's toString before its valueOf.
+const StringOf = value => `${value}`;
 const TypeErrorOf = TypeError, RangeErrorOf = RangeError, ProxyOf = Proxy;
 const MapOf = Map, WeakMapOf = WeakMap, SetOf = Set, ArrayBufferOf = ArrayBuffer;
 const Uint8ArrayOf = Uint8Array, Float32ArrayOf = Float32Array, PromiseOf = Promise;
