@@ -880,15 +880,36 @@ DomWorld* ThisWindow(JSContext* cx, const JS::CallArgs& args) {
   return nullptr;
 }
 
-// A string handler is not evaluated: the timer does nothing and its id is
-// 0. The handler's extra arguments are passed on to it.
+// A string handler runs as a classic script of the document when the timer
+// fires (a timer of its own each time, its exceptions reported like any
+// script's); a function handler gets the extra arguments.
 bool AddWindowTimer(JS::CallArgs& args, DomWorld* self, JS::HandleValue handler, int32_t timeout,
                     const JS::RootedValueVector& arguments, DomWorld::TimerKind kind) {
-  if (!handler.isObject() || !JS::IsCallable(&handler.toObject())) {
-    args.rval().setInt32(0);
-    return true;
+  JSContext* cx = self->context()->cx();
+  JS::RootedObject callback(cx);
+  if (handler.isObject() && JS::IsCallable(&handler.toObject())) {
+    callback = &handler.toObject();
+  } else {
+    std::optional<std::string> source = idl::ToDomString(cx, handler);
+    if (!source) {
+      return false;
+    }
+    dom::Document* document = self->document();
+    const std::string resource_name = document ? document->url() : std::string();
+    JSFunction* runner = self->context()->NewFunction(
+        "", 0,
+        base::BindRepeating(
+            [](ScriptContext* context, const std::string& code, const std::string& name,
+               ScriptArguments&) {
+              (void)context->Execute(code, name);
+              return true;
+            },
+            base::Unretained(self->context()), std::move(*source), resource_name));
+    if (!runner) {
+      return false;
+    }
+    callback = JS_GetFunctionObject(runner);
   }
-  JS::RootedObject callback(self->context()->cx(), &handler.toObject());
   args.rval().setInt32(self->AddTimer(callback, std::chrono::milliseconds(std::max(timeout, 0)),
                                       kind, arguments));
   return true;

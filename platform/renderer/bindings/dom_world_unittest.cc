@@ -162,6 +162,26 @@ TEST_F(DomWorldTest, IntervalsRepeatUntilClearedAndTimersPassTheirArguments) {
             "frame:number:true,interval:1,interval:2,interval:3,timeout:x2");
 }
 
+// A string handler runs as a script of the page when its timer fires (its
+// declarations are the window's), an interval's each time; one that throws
+// is reported and ends only itself; a handler that is no string converts
+// as a DOMString (a symbol throws at once).
+TEST_F(DomWorldTest, StringHandlersRunAsScriptsWhenTheirTimersFire) {
+  Run(main_.get(), R"JS(
+      var log = [], ticks = 0;
+      const id = setTimeout("var declared = 'global'; log.push('string:' + typeof log)", 0);
+      const interval = setInterval("if (++ticks === 2) clearInterval(interval); log.push('tick' + ticks)", 0);
+      setTimeout("throw new Error('bad handler')", 0);
+      setTimeout("log.push('after')", 1);
+      setTimeout({toString() { return "log.push('object')"; }}, 0);
+      try { setTimeout(Symbol(), 0); log.push('symbol taken'); } catch (e) { log.push(e.name); }
+      log.push('id ' + (id > 0));)JS");
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return Run(main_.get(), "log.length").GetInt() >= 7; }, base::Seconds(30)));
+  EXPECT_EQ(Run(main_.get(), "log.sort().join(',') + ' ' + declared").GetString(),
+            "TypeError,after,id true,object,string:object,tick1,tick2 global");
+}
+
 // location's navigations: a URL resolved against the document's base goes
 // to the world's handler; one that differs only in its fragment stays in
 // the document, whose URL takes it, and the window gets hashchange a task

@@ -182,7 +182,8 @@ constexpr Case kCases[] = {
      "throw:TypeError"},
     // The window's functions.
     {"setTimeout()", "throw:TypeError"},
-    {"setTimeout('code()')", "ok:0"},
+    {"setTimeout('code()') > 0", "ok:true"},
+    {"setTimeout(Symbol())", "throw:TypeError"},
     {"setTimeout(() => {}, '5') > 0", "ok:true"},
     {"setTimeout(() => {}, {valueOf() { throw new RangeError('no'); }})", "throw:RangeError"},
     {"clearTimeout('not an id')", "ok:undefined"},
