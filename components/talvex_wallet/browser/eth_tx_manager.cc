@@ -15,6 +15,7 @@
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
+#include "components/talvex_wallet/browser/static_wallet_tables.h"
 #include "components/talvex_wallet/browser/tx_service.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "components/talvex_wallet/common/eth_address.h"
@@ -28,8 +29,6 @@ using mojom::ProviderError;
 using mojom::TransactionStatus;
 
 namespace {
-
-constexpr char kErc721InterfaceId[] = "0x80ac58cd";
 
 bool IsEmptyOrHex(const std::string& text) {
   return text.empty() || HexValueToUint256(text).has_value();
@@ -825,7 +824,7 @@ void EthTxManager::MakeERC721TransferFromData(const std::string& from, const std
     return;
   }
   json_rpc_service_->GetSupportsInterface(
-      contract_address, kErc721InterfaceId,
+      contract_address, kERC721InterfaceId,
       GetCurrentChainId(prefs_, mojom::CoinType::kEth, std::nullopt),
       base::BindOnce(&EthTxManager::ContinueMakeERC721TransferFromData,
                      weak_factory_.GetWeakPtr(), from, to, *id, std::move(callback)));

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "base/json/json_reader.h"
 #include "base/strings/string_number_conversions.h"
+#include "components/talvex_wallet/browser/fil_transaction.h"
 #include "components/talvex_wallet/browser/json_rpc_requests.h"
 #include "components/talvex_wallet/browser/json_rpc_response_parser.h"
 #include "components/talvex_wallet/common/fil_address.h"
@@ -96,35 +96,15 @@ std::string MakeFilStateSearchMsgLimitedRequest(std::string_view cid, uint64_t l
 
 std::optional<std::string> MakeFilMpoolPushRequest(std::string_view signed_message) {
   // 1. The message's numbers become texts so the value type keeps them.
-  std::optional<std::string> texts = Chain(
-      std::string(signed_message),
-      [](const std::string& t) {
-        return ConvertInt64ValueToString("/Message/GasLimit", t, MissingValue::kKeepDocument);
-      },
-      [](const std::string& t) {
-        return ConvertUint64ValueToString("/Message/Nonce", t, MissingValue::kKeepDocument);
-      },
-      [](const std::string& t) {
-        return ConvertUint64ValueToString("/Message/Method", t, MissingValue::kKeepDocument);
-      });
-  if (!texts) return std::nullopt;
-  std::optional<base::Value> parsed = base::JSONReader::Read(*texts);
+  std::optional<base::Value> parsed = FilTransaction::SignedTxToValue(signed_message);
   if (!parsed || !parsed->is_dict()) return std::nullopt;
   // 2.
   base::Value::List params;
   params.Append(std::move(*parsed));
   // 3. And back into numbers.
-  return Chain(
-      MakeJsonRpcEnvelope("Filecoin.MpoolPush", base::Value(std::move(params))),
-      [](const std::string& t) {
-        return ConvertStringToInt64("/params/0/Message/GasLimit", t, MissingValue::kKeepDocument);
-      },
-      [](const std::string& t) {
-        return ConvertStringToUint64("/params/0/Message/Nonce", t, MissingValue::kKeepDocument);
-      },
-      [](const std::string& t) {
-        return ConvertStringToUint64("/params/0/Message/Method", t, MissingValue::kKeepDocument);
-      });
+  return FilTransaction::ConvertMessageFieldsToNumbers(
+      "/params/0/Message",
+      MakeJsonRpcEnvelope("Filecoin.MpoolPush", base::Value(std::move(params))));
 }
 
 std::optional<FilGasEstimate> ParseFilEstimateGas(const base::Value& response) {

@@ -181,12 +181,15 @@ std::optional<std::string> FilTransaction::ConvertMessageFieldsToNumbers(
 
 std::optional<base::Value> FilTransaction::SignedTxToValue(
     std::string_view json) {
-  std::optional<std::string> step = std::string(json);
-  for (const char* path :
-       {"/Message/GasLimit", "/Message/Nonce", "/Message/Method"}) {
-    step = ConvertInt64ValueToString(path, *step, MissingValue::kKeepDocument);
+  // The gas limit is signed; the nonce and the method number are unsigned
+  // 64-bit numbers, read as such so that none above 2^63 is refused.
+  std::optional<std::string> step = ConvertInt64ValueToString(
+      "/Message/GasLimit", json, MissingValue::kKeepDocument);
+  for (const char* path : {"/Message/Nonce", "/Message/Method"}) {
     if (!step) return std::nullopt;
+    step = ConvertUint64ValueToString(path, *step, MissingValue::kKeepDocument);
   }
+  if (!step) return std::nullopt;
   return base::JSONReader::Read(*step);
 }
 

@@ -383,6 +383,12 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   void GetSPLTokenProgramByMint(const std::string& chain_id, const std::string& mint,
                                 SplTokenProgramCallback callback);
 
+  // The ERC-20 "symbol()" of `contract_address`: the first step of the
+  // token information lookup. An unknown chain answers invalid parameters
+  // without a request.
+  void GetERC20TokenSymbol(const std::string& contract_address, const std::string& chain_id,
+                           StringResultCallback callback);
+
   // The endpoint ENS lookups use: Ethereum mainnet, or the "ens-rpc-url"
   // switch (development).
   const GURL& ens_rpc_url() const { return ens_rpc_url_; }
@@ -403,6 +409,16 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   void SetUnstoppableDomainsEndpointForTesting(const std::string& chain_id, const GURL& url) {
     ud_rpc_urls_[chain_id] = url;
   }
+
+ protected:
+  // The last step of the token information lookup: the record from the
+  // texts the three calls gave. Only a decimals text that is hex but does
+  // not fit a signed 32-bit number is an error.
+  virtual void OnGetERC20TokenInfo(const std::string& contract_address,
+                                   const std::string& chain_id, const std::string& symbol,
+                                   const std::string& name, GetEthTokenInfoCallback callback,
+                                   const std::string& decimals, ProviderError error,
+                                   const std::string& message);
 
  private:
   struct PendingAddChainRequest;
@@ -436,9 +452,16 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   void OnGetERC721OwnerForBalance(std::string account, GetERC721TokenBalanceCallback callback,
                                   const std::string& owner, ProviderError error,
                                   const std::string& message);
-  // The steps of the ERC-20 information lookup: symbol, name, decimals.
-  struct TokenInfoLookup;
-  void ContinueTokenInfo(std::unique_ptr<TokenInfoLookup> lookup, APIRequestResult result);
+  // The steps of the ERC-20 information lookup after the symbol: the name,
+  // then the decimals, one call after the other. Each keeps only the text of
+  // the step before it; a failed call leaves its member empty.
+  void OnGetERC20TokenSymbolForInfo(std::string contract_address, std::string chain_id,
+                                    GetEthTokenInfoCallback callback, const std::string& symbol,
+                                    ProviderError error, const std::string& message);
+  void OnGetERC20TokenNameForInfo(std::string contract_address, std::string chain_id,
+                                  std::string symbol, GetEthTokenInfoCallback callback,
+                                  const std::string& name, ProviderError error,
+                                  const std::string& message);
   void OnGetAnkrTokensBalances(GetAnkrTokensBalancesCallback callback, APIRequestResult result);
 
   // ENS: the task maps' callbacks and the done handlers.
@@ -517,7 +540,6 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   GURL ankr_url_;
   std::map<std::string, GURL> ud_rpc_urls_;
   bool allow_loopback_gateways_ = false;
-  uint64_t next_switch_request_id_ = 1;
   base::WeakPtrFactory<JsonRpcService> weak_factory_{this};
 };
 

@@ -5,6 +5,7 @@
 // balances from its NFT indexing service.
 #include <utility>
 
+#include "base/barrier_callback.h"
 #include "base/base64.h"
 #include "base/feature_list.h"
 #include "base/functional/bind.h"
@@ -364,25 +365,21 @@ void JsonRpcService::GetSPLTokenBalances(const std::string& pubkey, const std::s
     std::move(callback).Run({}, SolanaProviderError::kInvalidParams, InvalidParams());
     return;
   }
-  // Both token programs are asked at once; the merge waits for the two.
-  struct Barrier {
-    std::vector<ProgramBalances> results;
-    GetSPLTokenBalancesCallback callback;
-  };
-  auto collect = base::BindRepeating(
-      [](Barrier* barrier, api_request_helper::APIRequestResult result) {
-        barrier->results.push_back(ReadProgramBalances(std::move(result)));
-        if (barrier->results.size() == 2) {
-          MergeProgramBalances(std::move(barrier->callback), std::move(barrier->results));
-        }
-      },
-      base::Owned(new Barrier{{}, std::move(callback)}));
+  // Both token programs are asked at once; the merge waits for the two and
+  // takes them in the order their replies came.
+  auto barrier = base::BarrierCallback<ProgramBalances>(
+      2, base::BindOnce(&MergeProgramBalances, std::move(callback)));
   for (mojom::SPLTokenProgram program :
        {mojom::SPLTokenProgram::kToken, mojom::SPLTokenProgram::kToken2022}) {
     RequestInternal(
         MakeGetTokenAccountsByOwnerRequest(pubkey, "jsonParsed", GetSplTokenProgramId(program)),
         true, url,
-                    base::BindOnce(collect));
+        base::BindOnce(
+            [](base::RepeatingCallback<void(ProgramBalances)> barrier,
+               api_request_helper::APIRequestResult result) {
+              barrier.Run(ReadProgramBalances(std::move(result)));
+            },
+            barrier));
   }
 }
 

@@ -320,96 +320,131 @@ void JsonRpcService::GetERC1155Metadata(const std::string& contract, const std::
 
 // ---------------------------------------------------------------------------
 // ERC-20 information: symbol, name and decimals, one call after another.
-// A call that fails leaves its member empty.
+// A call that fails leaves its member empty and the lookup goes on.
 
-struct JsonRpcService::TokenInfoLookup {
-  enum class Step { kSymbol, kName, kDecimals };
-  std::string contract;
-  std::string chain_id;
-  Step step = Step::kSymbol;
-  std::string symbol;
-  std::string name;
-  std::string decimals;
-  GetEthTokenInfoCallback callback;
-};
+namespace {
+
+// "symbol()" and "name()" return one ABI string: its length word follows the
+// offset word, whose value is not checked.
+std::optional<std::string> ReadAbiStringResult(const base::Value& body) {
+  std::optional<std::string> text = ParseSingleStringResult(body);
+  if (!text) return std::nullopt;
+  return DecodeAbiString(66, *text);
+}
+
+// The "symbol()" and "name()" replies: the common reply steps over the ABI
+// string.
+void AnswerAbiString(JsonRpcService::StringResultCallback callback,
+                     api_request_helper::APIRequestResult result) {
+  AnswerEthCall<std::string>(std::move(callback), &ReadAbiStringResult, std::move(result));
+}
+
+// "decimals()": a result that is there but is no uint8 is a parsing error
+// without the reply's "error" being read.
+void AnswerDecimals(JsonRpcService::StringResultCallback callback,
+                    api_request_helper::APIRequestResult result) {
+  if (!result.Is2XXResponseCode()) {
+    std::move(callback).Run(std::string(), ProviderError::kInternalError, InternalError());
+    return;
+  }
+  std::optional<std::string> text = ParseSingleStringResult(result.value_body());
+  if (!text) {
+    ProviderError code;
+    std::string message;
+    JsonRpcService::ParseErrorResult(result.value_body(), &code, &message);
+    std::move(callback).Run(std::string(), code, message);
+    return;
+  }
+  std::optional<std::vector<std::string>> decoded = DecodeEthCallResponse(*text, {"uint8"});
+  if (!decoded) {
+    std::move(callback).Run(std::string(), ProviderError::kParseError, ParsingError());
+    return;
+  }
+  std::move(callback).Run((*decoded)[0], ProviderError::kSuccess, std::string());
+}
+
+}  // namespace
 
 void JsonRpcService::GetEthTokenInfo(const std::string& contract_address,
                                      const std::string& chain_id,
                                      GetEthTokenInfoCallback callback) {
-  auto lookup = std::make_unique<TokenInfoLookup>();
-  lookup->contract = contract_address;
-  lookup->chain_id = chain_id;
-  lookup->callback = std::move(callback);
+  GetERC20TokenSymbol(contract_address, chain_id,
+                      base::BindOnce(&JsonRpcService::OnGetERC20TokenSymbolForInfo,
+                                     weak_factory_.GetWeakPtr(), contract_address, chain_id,
+                                     std::move(callback)));
+}
+
+void JsonRpcService::GetERC20TokenSymbol(const std::string& contract_address,
+                                         const std::string& chain_id,
+                                         StringResultCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
   if (!url.is_valid()) {
-    // Every step would find no endpoint: the record stays empty.
-    lookup->step = TokenInfoLookup::Step::kDecimals;
-    ContinueTokenInfo(std::move(lookup), APIRequestResult());
+    std::move(callback).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
     return;
   }
   RequestInternal(MakeEthCallRequest(contract_address, GetFunctionSelector("symbol()")), true,
-                  url,
-                  base::BindOnce(&JsonRpcService::ContinueTokenInfo, weak_factory_.GetWeakPtr(),
-                                 std::move(lookup)));
+                  url, base::BindOnce(&AnswerAbiString, std::move(callback)));
 }
 
-void JsonRpcService::ContinueTokenInfo(std::unique_ptr<TokenInfoLookup> lookup,
-                                       APIRequestResult result) {
-  using Step = TokenInfoLookup::Step;
-  // The reply of the step that ran; a failed call leaves its member empty.
-  std::optional<std::string> text;
-  if (result.Is2XXResponseCode()) text = ParseSingleStringResult(result.value_body());
-  switch (lookup->step) {
-    case Step::kSymbol:
-      lookup->symbol = text ? DecodeAbiString(66, *text).value_or("") : "";
-      break;
-    case Step::kName:
-      lookup->name = text ? DecodeAbiString(66, *text).value_or("") : "";
-      break;
-    case Step::kDecimals: {
-      std::optional<std::vector<std::string>> decoded =
-          text ? DecodeEthCallResponse(*text, {"uint8"}) : std::nullopt;
-      lookup->decimals = decoded ? (*decoded)[0] : "";
-      break;
-    }
-  }
-  // The next call, strictly after this one.
-  const GURL url = GetNetworkURL(prefs_, lookup->chain_id, CoinType::kEth);
-  if (lookup->step != Step::kDecimals && url.is_valid()) {
-    const char* signature = "decimals()";
-    if (lookup->step == Step::kSymbol) {
-      lookup->step = Step::kName;
-      signature = "name()";
-    } else {
-      lookup->step = Step::kDecimals;
-    }
-    const std::string contract = lookup->contract;
-    RequestInternal(MakeEthCallRequest(contract, GetFunctionSelector(signature)), true, url,
-                    base::BindOnce(&JsonRpcService::ContinueTokenInfo,
-                                   weak_factory_.GetWeakPtr(), std::move(lookup)));
+void JsonRpcService::OnGetERC20TokenSymbolForInfo(std::string contract_address,
+                                                  std::string chain_id,
+                                                  GetEthTokenInfoCallback callback,
+                                                  const std::string& symbol, ProviderError,
+                                                  const std::string&) {
+  auto next = base::BindOnce(&JsonRpcService::OnGetERC20TokenNameForInfo,
+                             weak_factory_.GetWeakPtr(), contract_address, chain_id, symbol,
+                             std::move(callback));
+  const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
+  if (!url.is_valid()) {
+    std::move(next).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
     return;
   }
-  // The record.
+  RequestInternal(MakeEthCallRequest(contract_address, GetFunctionSelector("name()")), true, url,
+                  base::BindOnce(&AnswerAbiString, std::move(next)));
+}
+
+void JsonRpcService::OnGetERC20TokenNameForInfo(std::string contract_address,
+                                                std::string chain_id, std::string symbol,
+                                                GetEthTokenInfoCallback callback,
+                                                const std::string& name, ProviderError,
+                                                const std::string&) {
+  auto next = base::BindOnce(&JsonRpcService::OnGetERC20TokenInfo, weak_factory_.GetWeakPtr(),
+                             contract_address, chain_id, symbol, name, std::move(callback));
+  const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
+  if (!url.is_valid()) {
+    std::move(next).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  RequestInternal(MakeEthCallRequest(contract_address, GetFunctionSelector("decimals()")), true,
+                  url, base::BindOnce(&AnswerDecimals, std::move(next)));
+}
+
+void JsonRpcService::OnGetERC20TokenInfo(const std::string& contract_address,
+                                         const std::string& chain_id, const std::string& symbol,
+                                         const std::string& name,
+                                         GetEthTokenInfoCallback callback,
+                                         const std::string& decimals, ProviderError,
+                                         const std::string&) {
   auto token = mojom::BlockchainToken::New();
-  token->contract_address = lookup->contract;
-  token->name = lookup->name;
-  token->symbol = lookup->symbol;
-  token->chain_id = lookup->chain_id;
+  token->contract_address = contract_address;
+  token->name = name;
+  token->symbol = symbol;
+  token->chain_id = chain_id;
   token->coin = CoinType::kEth;
+  // An ERC-20 token belongs to no SPL token program.
   token->spl_token_program = mojom::SPLTokenProgram::kUnsupported;
   token->visible = true;
-  token->coingecko_id =
-      BlockchainRegistry::GetInstance()->GetCoingeckoId(lookup->chain_id, lookup->contract)
-          .value_or("");
-  if (!lookup->decimals.empty() && IsValidHexString(lookup->decimals)) {
-    int decimals = 0;
-    if (!base::HexStringToInt(lookup->decimals, &decimals)) {
-      std::move(lookup->callback).Run(nullptr, ProviderError::kParseError, ParsingError());
+  if (!decimals.empty() && IsValidHexString(decimals)) {
+    int value = 0;
+    if (!base::HexStringToInt(decimals, &value)) {
+      std::move(callback).Run(nullptr, ProviderError::kParseError, ParsingError());
       return;
     }
-    token->decimals = decimals;
+    token->decimals = value;
   }
-  std::move(lookup->callback).Run(std::move(token), ProviderError::kSuccess, std::string());
+  token->coingecko_id =
+      BlockchainRegistry::GetInstance()->GetCoingeckoId(chain_id, contract_address).value_or("");
+  std::move(callback).Run(std::move(token), ProviderError::kSuccess, std::string());
 }
 
 }  // namespace talvex_wallet

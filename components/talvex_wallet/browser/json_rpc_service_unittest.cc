@@ -44,6 +44,9 @@ struct NodeScript {
   int status = 200;
   std::string body = R"({"jsonrpc":"2.0","id":1,"result":"0x4d2"})";
   std::chrono::milliseconds delay{0};
+  // Bodies for requests whose text holds a given piece (a method, a
+  // selector), before the default above.
+  std::vector<std::pair<std::string, std::string>> when_asked;
   std::vector<net::test_server::HttpRequest> seen;
 };
 
@@ -57,6 +60,12 @@ std::unique_ptr<net::test_server::HttpResponse> Serve(NodeScript* script,
     script->seen.push_back(request);
     status = script->status;
     body = script->body;
+    for (const auto& [piece, answer] : script->when_asked) {
+      if (request.content.find(piece) != std::string::npos) {
+        body = answer;
+        break;
+      }
+    }
     delay = script->delay;
   }
   if (delay.count()) std::this_thread::sleep_for(delay);
@@ -104,6 +113,10 @@ class JsonRpcServiceTest : public testing::Test {
     std::lock_guard<std::mutex> hold(script_.lock);
     script_.status = status;
     script_.body = std::move(body);
+  }
+  void AnswerWhenAsked(std::string piece, std::string body) {
+    std::lock_guard<std::mutex> hold(script_.lock);
+    script_.when_asked.emplace_back(std::move(piece), std::move(body));
   }
   void Stall(std::chrono::milliseconds delay) {
     std::lock_guard<std::mutex> hold(script_.lock);
@@ -416,6 +429,68 @@ TEST_F(JsonRpcServiceTest, SwitchChainRequestsWaitForTheUser) {
   base::RunLoop().RunUntilIdle();
   ASSERT_FALSE(observer.events.empty());
   EXPECT_EQ(observer.events[0], std::string("chain ") + kChainId);
+}
+
+TEST_F(JsonRpcServiceTest, TokenInformationAsksSymbolNameAndDecimalsInTurnAndKeepsWhatItGot) {
+  constexpr char kContract[] = "0x00000000000000000000000000000000000000cc";
+  // symbol() answers a fixed 32-byte word, not a string; name() reverts;
+  // decimals() answers 18.
+  const std::string word = "0x" + std::string(62, '0') + "41";
+  AnswerWhenAsked("0x95d89b41", R"({"jsonrpc":"2.0","id":1,"result":")" + word + R"("})");
+  AnswerWhenAsked("0x06fdde03",
+                  R"({"jsonrpc":"2.0","id":1,"error":{"code":-32000,"message":"reverted"}})");
+  AnswerWhenAsked("0x313ce567", R"({"jsonrpc":"2.0","id":1,"result":")" +
+                                    std::string("0x") + std::string(62, '0') + "12\"}");
+
+  TestFuture<mojom::BlockchainTokenPtr, ProviderError, const std::string&> info;
+  service_->GetEthTokenInfo(kContract, kChainId, info.GetCallback());
+  ASSERT_EQ(info.Get<1>(), ProviderError::kSuccess);
+  ASSERT_TRUE(info.Get<0>());
+  EXPECT_EQ(info.Get<0>()->symbol, "");
+  EXPECT_EQ(info.Get<0>()->name, "");
+  EXPECT_EQ(info.Get<0>()->decimals, 18);
+  EXPECT_EQ(info.Get<0>()->contract_address, kContract);
+  EXPECT_EQ(info.Get<0>()->coin, CoinType::kEth);
+  EXPECT_TRUE(info.Get<0>()->visible);
+  EXPECT_FALSE(info.Get<0>()->is_erc20 || info.Get<0>()->is_erc721 ||
+               info.Get<0>()->is_erc1155 || info.Get<0>()->is_nft);
+  // One call after the other, in this order.
+  {
+    std::lock_guard<std::mutex> hold(script_.lock);
+    ASSERT_EQ(script_.seen.size(), 3u);
+    EXPECT_NE(script_.seen[0].content.find("0x95d89b41"), std::string::npos);
+    EXPECT_NE(script_.seen[1].content.find("0x06fdde03"), std::string::npos);
+    EXPECT_NE(script_.seen[2].content.find("0x313ce567"), std::string::npos);
+  }
+
+  // The symbol step on its own reports what the lookup absorbs.
+  StringFuture fixed;
+  service_->GetERC20TokenSymbol(kContract, kChainId, fixed.GetCallback());
+  EXPECT_EQ(fixed.Get<0>(), "");
+  EXPECT_EQ(fixed.Get<1>(), ProviderError::kParseError);
+  EXPECT_EQ(fixed.Get<2>(), GetWalletErrorMessage(kWalletParsingErrorMessageId));
+  StringFuture unknown;
+  service_->GetERC20TokenSymbol(kContract, "0xdead", unknown.GetCallback());
+  EXPECT_EQ(unknown.Get<1>(), ProviderError::kInvalidParams);
+  {
+    std::lock_guard<std::mutex> hold(script_.lock);
+    script_.when_asked.erase(script_.when_asked.begin());  // the fixed word
+  }
+  StringFuture reverted;
+  AnswerWhenAsked("0x95d89b41",
+                  R"({"jsonrpc":"2.0","id":1,"error":{"code":-32000,"message":"no symbol"}})");
+  service_->GetERC20TokenSymbol(kContract, kChainId, reverted.GetCallback());
+  EXPECT_EQ(reverted.Get<1>(), ProviderError::kInvalidInput);
+  EXPECT_EQ(reverted.Get<2>(), "no symbol");
+
+  // A chain without a network: an empty record, no request, still success.
+  const size_t seen = RequestsSeen();
+  TestFuture<mojom::BlockchainTokenPtr, ProviderError, const std::string&> nowhere;
+  service_->GetEthTokenInfo(kContract, "0xdead", nowhere.GetCallback());
+  ASSERT_EQ(nowhere.Get<1>(), ProviderError::kSuccess);
+  EXPECT_EQ(nowhere.Get<0>()->decimals, 0);
+  EXPECT_EQ(nowhere.Get<0>()->symbol, "");
+  EXPECT_EQ(RequestsSeen(), seen);
 }
 
 TEST_F(JsonRpcServiceTest, TheWalletWideNetworkIsNeverReportedHidden) {

@@ -243,8 +243,8 @@ bool SnsResolverTask::PrepareKeys() {
   return true;
 }
 
-void SnsResolverTask::Request(const std::string& payload, ReplyHandler handler,
-                              std::vector<std::string> number_paths) {
+void SnsResolverTask::RequestInternal(const std::string& payload, ReplyHandler handler,
+                                      std::vector<std::string> number_paths) {
   api_request_helper_->Request(
       "POST", network_url_, payload, "application/json",
       base::BindOnce(handler, weak_ptr_factory_.GetWeakPtr()),
@@ -257,7 +257,8 @@ void SnsResolverTask::Request(const std::string& payload, ReplyHandler handler,
 }
 
 void SnsResolverTask::FetchAccountInfo(const SolanaKey& key, ReplyHandler handler) {
-  Request(MakeGetAccountInfoRequest(EncodeBase58(key)), handler, AccountInfoNumberPaths());
+  RequestInternal(MakeGetAccountInfoRequest(EncodeBase58(key)), handler,
+                  AccountInfoNumberPaths());
 }
 
 void SnsResolverTask::FetchNftOwner() {
@@ -285,8 +286,8 @@ void SnsResolverTask::FetchNftOwner() {
   base::Value::List params;
   params.Append(kTokenProgram);
   params.Append(std::move(config));
-  Request(MakeJsonRpcEnvelope("getProgramAccounts", base::Value(std::move(params))),
-          &SnsResolverTask::OnFetchNftOwner, ProgramAccountNumberPaths());
+  RequestInternal(MakeJsonRpcEnvelope("getProgramAccounts", base::Value(std::move(params))),
+                  &SnsResolverTask::OnFetchNftOwner, ProgramAccountNumberPaths());
 }
 
 void SnsResolverTask::FetchNextRecord() {

@@ -110,8 +110,8 @@ class SnsResolverTask {
   // The task's answer: a 32-byte address, or the URL a name points at.
   void SetAddressResult(std::span<const uint8_t> address);
   void SetUrlResult(GURL url);
-  void Request(const std::string& payload, ReplyHandler handler,
-               std::vector<std::string> number_paths);
+  void RequestInternal(const std::string& payload, ReplyHandler handler,
+                       std::vector<std::string> number_paths);
   // Reads an account reply; false (and the error set) when it does not read.
   bool ReadAccount(const APIRequestResult& result, std::optional<std::vector<uint8_t>>* data);
   void SetError(zelko_wallet::mojom::SolanaProviderError code);

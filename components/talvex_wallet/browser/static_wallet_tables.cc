@@ -28,8 +28,8 @@ const std::map<std::string, std::string>& GetEthBalanceScannerContractAddresses(
 }
 
 const std::vector<std::string>& GetSupportedNftInterfaces() {
-  // ERC-721, then ERC-1155 (ERC-165 interface ids).
-  static const auto* const interfaces = new std::vector<std::string>{"0x80ac58cd", "0xd9b67a26"};
+  static const auto* const interfaces =
+      new std::vector<std::string>{kERC721InterfaceId, kERC1155InterfaceId};
   return *interfaces;
 }
 

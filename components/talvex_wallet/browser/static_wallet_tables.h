@@ -17,6 +17,10 @@ std::string GetUnstoppableDomainsProxyReaderContractAddress(std::string_view cha
 // The same registry on every chain.
 std::string GetEnsRegistryContractAddress(std::string_view chain_id);
 const std::map<std::string, std::string>& GetEthBalanceScannerContractAddresses();
+// ERC-165 interface ids of the two NFT standards.
+inline constexpr char kERC721InterfaceId[] = "0x80ac58cd";
+inline constexpr char kERC1155InterfaceId[] = "0xd9b67a26";
+// The standards asked of a contract, in this order: ERC-721, ERC-1155.
 const std::vector<std::string>& GetSupportedNftInterfaces();
 const std::map<std::string, std::string>& GetAnkrBlockchains();
 // Exact, case-sensitive lookup; empty for another chain.
