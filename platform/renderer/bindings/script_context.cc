@@ -343,6 +343,9 @@ bool ScriptContext::Init() {
   } else {
     options.creationOptions().setNewCompartmentAndZone();
   }
+  // WeakRef and FinalizationRegistry, which the engine leaves off by default
+  // (a registry's cleanup callbacks may never run: the language allows it).
+  options.creationOptions().setWeakRefsEnabled(JS::WeakRefSpecifier::EnabledWithoutCleanupSome);
   JS::RootedObject global(cx, JS_NewGlobalObject(cx, &kGlobalClass, nullptr,
                                                  JS::FireOnNewGlobalHook, options));
   if (!global) {

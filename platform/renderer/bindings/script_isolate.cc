@@ -235,6 +235,9 @@ void ScriptIsolate::PerformMicrotaskCheckpoint() {
     }
     js::RunJobs(cx_);
     JS_ClearPendingException(cx_);
+    // What WeakRef.deref() handed out during the task is held only until
+    // here, as the checkpoint's end is where the language lets it go.
+    JS::ClearKeptObjects(cx_);
   }
   if (last_termination_ == Termination::kNone) {
     last_termination_ = before;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/functional/bind.h"
+#include "base/rand_util.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/form_submission.h"
 #include "url/gurl.h"
@@ -186,7 +187,34 @@ bool ParseUrl(script::ScriptArguments& args) {
   return args.ReturnValue(base::Value(std::move(parts)));
 }
 
+// randomBytes(n): n bytes (at most 64 KiB) from the system's secure source,
+// as a list of numbers.
+bool RandomBytes(script::ScriptArguments& args) {
+  constexpr size_t kMaxRandomBytes = 65536;
+  const std::optional<double> length = args.NumberAt(0);
+  if (!length || !(*length >= 0) || *length > kMaxRandomBytes) {
+    return args.ThrowTypeError("randomBytes: a length of 0 to 65536");
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(*length));
+  base::RandBytes(bytes);
+  base::Value::List list;
+  list.reserve(bytes.size());
+  for (uint8_t byte : bytes) {
+    list.Append(static_cast<int>(byte));
+  }
+  return args.ReturnValue(base::Value(std::move(list)));
+}
+
 }  // namespace
+
+bool InstallWebApis(script::ScriptContext* context) {
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  return natives &&
+         context->DefineFunction(natives, "randomBytes", 1, base::BindRepeating(&RandomBytes)) &&
+         RunPlatformScript(context, platform_scripts::kWebApisScript, "web_apis", natives);
+}
 
 bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
   JSContext* cx = context->cx();

@@ -33,6 +33,10 @@ class RenderFrame;
 // The DOM members written in script (element.dataset), in every world;
 // with `frame`, its forms submit to the browser.
 bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame = nullptr);
+// The window's smaller APIs written in script (js/web_apis.js): crypto's
+// random numbers, AbortController, idle callbacks, focus, observers, message
+// channels. After the DOM scripts and messaging.
+bool InstallWebApis(script::ScriptContext* context);
 
 }  // namespace content
 

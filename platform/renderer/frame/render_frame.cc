@@ -547,6 +547,9 @@ void RenderFrame::CreateMainWorld() {
   if (!InstallDocumentCookie(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no document.cookie for " << document_url_.spec();
   }
+  if (!InstallWebApis(main_world_.get())) {
+    LOG(ERROR) << "RenderFrame::CreateMainWorld no web APIs for " << document_url_.spec();
+  }
   if (IsWebUIBridgeDocument(*this)) {
     if (!InstallWebUIBridge(this, main_world_.get())) {
       LOG(ERROR) << "RenderFrame::CreateMainWorld no interface bridge for " << document_url_.spec();
@@ -586,7 +589,8 @@ script::ScriptContext* RenderFrame::IsolatedWorldContext(int32_t world_id) {
     return nullptr;
   }
   if (!InstallDomScripts(context.get()) || !InstallNavigator(this, context.get()) ||
-      !InstallCanvas(this, context.get()) || !InstallDocumentCookie(this, context.get())) {
+      !InstallCanvas(this, context.get()) || !InstallDocumentCookie(this, context.get()) ||
+      !InstallWebApis(context.get())) {
     LOG(ERROR) << "RenderFrame::IsolatedWorldContext no navigator for world " << world_id;
   }
   script::ScriptContext* raw = context.get();

@@ -148,6 +148,8 @@ class TestNetwork : public mojom::FrameNetwork {
   // A request for `from` is redirected (302) to `to`, which is served.
   void Redirect(const std::string& from, const std::string& to) { redirects_[from] = to; }
   void Block(const std::string& url) { blocked_.insert(url); }
+  // A request for `url` is never answered (its client is kept open).
+  void Hold(const std::string& url) { held_urls_.insert(url); }
 
   void OpenWebSocket(const std::string& url, mojo::PendingReceiver<mojom::WebSocketChannel>,
                      mojo::PendingRemote<mojom::WebSocketChannelClient>) override {}
@@ -157,6 +159,10 @@ class TestNetwork : public mojom::FrameNetwork {
     mojo::Remote<mojom::FetchClient> client(std::move(pending_client));
     if (blocked_.count(request->url)) {
       client->OnComplete(net::ERR_BLOCKED_BY_CLIENT);
+      return;
+    }
+    if (held_urls_.count(request->url)) {
+      held_clients_.push_back(std::move(client));
       return;
     }
     std::string url = request->url;
@@ -197,6 +203,8 @@ class TestNetwork : public mojom::FrameNetwork {
   std::map<std::string, std::string> redirects_;
   std::map<std::string, std::map<std::string, std::string>> headers_;
   std::set<std::string> blocked_;
+  std::set<std::string> held_urls_;
+  std::vector<mojo::Remote<mojom::FetchClient>> held_clients_;
   mojo::ReceiverSet<mojom::FrameNetwork> receivers_;
 };
 
@@ -948,6 +956,55 @@ TEST_F(RenderFrameTest, ClickFiresASyntheticClickAtTheElement) {
   ASSERT_TRUE(report);
   EXPECT_EQ(report->counters["data-log=attribute;self;outer true true false true true;TypeError;TypeError;"],
             1);
+}
+
+// An AbortSignal ends a fetch: one already aborted never leaves, one that
+// aborts later rejects with its reason while the server still holds the
+// answer. A beacon is a POST of its data the page does not wait for; one
+// past 64 KiB or of another scheme is refused.
+TEST_F(RenderFrameTest, SignalsAbortFetchesAndBeaconsPostTheirData) {
+  network_.Hold("https://site.test/held-forever");
+  network_.Serve("https://site.test/never-asked", "x");
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><body>
+      <script>
+        const tell = outcome => fetch('/fetch-outcome?' + encodeURIComponent(outcome));
+        const controller = new AbortController();
+        const held = fetch('/held-forever', {signal: controller.signal})
+            .then(() => 'answered', e => e.name + ' ' + (e === controller.signal.reason));
+        const before = fetch('/never-asked', {signal: AbortSignal.abort('gone')})
+            .then(() => 'answered', e => e);
+        const wrong = fetch('/never-asked', {signal: 'not a signal'}).then(() => 'answered', e => e.name);
+        setTimeout(() => controller.abort(), 0);
+        const beacons = [navigator.sendBeacon('/beacon', 'hello'),
+                         navigator.sendBeacon('/too-big', 'x'.repeat(65537))];
+        try { navigator.sendBeacon('ftp://site.test/'); } catch (e) { beacons.push(e.name); }
+        Promise.all([held, before, wrong]).then(v => tell(v.join(';') + ';' + beacons.join(',')));
+      </script>
+      </body></html>)");
+  ASSERT_TRUE(report);
+  const std::string outcome_prefix = "https://site.test/fetch-outcome?";
+  auto outcome = [&]() -> std::string {
+    for (const mojom::FetchRequestPtr& request : network_.requests) {
+      if (request->url.starts_with(outcome_prefix)) {
+        return request->url.substr(outcome_prefix.size());
+      }
+    }
+    return {};
+  };
+  ASSERT_TRUE(base::test::RunUntil([&] { return !outcome().empty(); }, base::Seconds(60)));
+  EXPECT_EQ(outcome(), "AbortError%20true%3Bgone%3BTypeError%3Btrue%2Cfalse%2CTypeError");
+  int beacons = 0;
+  for (const mojom::FetchRequestPtr& request : network_.requests) {
+    EXPECT_NE(request->url, "https://site.test/never-asked");
+    EXPECT_NE(request->url, "https://site.test/too-big");
+    if (request->url == "https://site.test/beacon") {
+      ++beacons;
+      EXPECT_EQ(request->method, "POST");
+      EXPECT_EQ(request->body, "hello");
+      EXPECT_EQ(request->headers["Content-Type"], "text/plain;charset=UTF-8");
+    }
+  }
+  EXPECT_EQ(beacons, 1);
 }
 
 // The renderer's throttles see where a load was redirected and its response

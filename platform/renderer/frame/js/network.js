@@ -405,16 +405,62 @@ function fetch(input, init) {
       return;
     }
     const headers = headerRecord(init && init.headers);
-    let status = 0, responseHeaders = null;
+    // An AbortSignal stops the load: at once when it is already aborted,
+    // else when it aborts, the promise rejected with its reason.
+    const signal = init && init.signal !== undefined && init.signal !== null ? init.signal : null;
+    if (signal !== null && (typeof signal !== 'object' || typeof signal.addEventListener !== 'function')) {
+      reject(new TypeErrorOf("Failed to execute 'fetch' on 'Window': member signal is not of type AbortSignal."));
+      return;
+    }
+    if (signal && signal.aborted) {
+      reject(signal.reason);
+      return;
+    }
+    let status = 0, responseHeaders = null, settled = false;
     const id = natives.fetch(url, method, body, headers, false, kXhrLoad, (kind, a, b, c) => {
       if (kind === 'response') { status = a; responseHeaders = c; }
       else if (kind === 'complete') {
         natives.cancelFetch(id);
+        if (settled) { return; }
+        settled = true;
         if (a !== 0 || !responseHeaders) { reject(new TypeErrorOf('Failed to fetch')); }
         else { resolve(new Response(url, status, responseHeaders, b)); }
       }
     }, 'fetch');
+    if (signal) {
+      signal.addEventListener('abort', () => {
+        if (settled) { return; }
+        settled = true;
+        natives.cancelFetch(id);
+        reject(signal.reason);
+      });
+    }
   });
+}
+
+// navigator.sendBeacon: a POST the page does not wait for, of at most
+// 64 KiB (a larger one is refused with false, as browsers do).
+const kMaxBeaconBytes = 64 * 1024;
+function sendBeacon(url, data = null) {
+  if (arguments.length < 1) {
+    throw new TypeErrorOf("Failed to execute 'sendBeacon' on 'Navigator': 1 argument required, but only 0 present.");
+  }
+  const resolved = natives.resolve(StringOf(url));
+  if (!resolved) {
+    throw new TypeErrorOf("Failed to execute 'sendBeacon' on 'Navigator': The URL argument is ill-formed or unsupported.");
+  }
+  const scheme = schemeOf(resolved);
+  if (scheme !== 'http' && scheme !== 'https') {
+    throw new TypeErrorOf("Failed to execute 'sendBeacon' on 'Navigator': Beacons are only supported over HTTP(S).");
+  }
+  const body = data === undefined || data === null ? '' : bodyText(data);
+  if (body.length > kMaxBeaconBytes) { return false; }
+  const headers = objectCreate(null);
+  if (typeof data === 'string') { headers['Content-Type'] = 'text/plain;charset=UTF-8'; }
+  const id = natives.fetch(resolved, 'POST', body, headers, false, kXhrLoad, kind => {
+    if (kind === 'complete') { natives.cancelFetch(id); }
+  }, 'beacon');
+  return true;
 }
 
 // XMLHttpRequest, asynchronous only (a synchronous one would hold the page's
@@ -639,4 +685,13 @@ for (const [name, value] of [['WebSocket', WebSocket], ['EventSource', EventSour
                              ['XMLHttpRequestUpload', XMLHttpRequestUpload],
                              ['Headers', Headers], ['Response', Response], ['fetch', fetch]]) {
   defineProperty(global, name, {value, writable: true, configurable: true});
+}
+{
+  // On the interface where there is one, else on the navigator itself (never
+  // on a prototype it may share with plain objects).
+  const navigatorHolder = global.Navigator ? global.Navigator.prototype : global.navigator;
+  if (navigatorHolder && navigatorHolder.sendBeacon === undefined) {
+    defineProperty(navigatorHolder, 'sendBeacon',
+                   {value: sendBeacon, writable: true, enumerable: true, configurable: true});
+  }
 }

@@ -1,0 +1,547 @@
+// Smaller window APIs that sites call on every page and break without:
+// crypto's random numbers, AbortController, requestIdleCallback, scrolling,
+// CSS.escape/supports, element focus, insertAdjacent*, hit tests, the
+// intersection and resize observers, and message channels. Nothing is laid
+// out, so what depends on geometry answers as for an undisplayed page: hit
+// tests find nothing, observers report empty rectangles, scrolling stays at
+// the origin.
+const setTimeoutOf = global.setTimeout, clearTimeoutOf = global.clearTimeout;
+const EventOf = global.Event, MessageEventOf = global.MessageEvent;
+const structuredCloneOf = global.structuredClone;
+const nodeDispatchEvent = uncurry(global.EventTarget.prototype.dispatchEvent);
+const isConnectedOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'isConnected').get);
+const parentNodeOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'parentNode').get);
+const ownerDocumentOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'ownerDocument').get);
+const firstChildOfNode = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'firstChild').get);
+const nodeTypeOfNode = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'nodeType').get);
+const insertBeforeOf = uncurry(global.Node.prototype.insertBefore);
+const appendChildOf = uncurry(global.Node.prototype.appendChild);
+const nextSiblingOfNode = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'nextSibling').get);
+const elementProto = global.Element.prototype;
+const tagNameOf = uncurry(getOwnPropertyDescriptor(elementProto, 'tagName').get);
+const hasAttributeOf = uncurry(elementProto.hasAttribute);
+const getAttributeOf = uncurry(elementProto.getAttribute);
+const documentProto = global.Document.prototype;
+const createElementOf = uncurry(documentProto.createElement);
+const createTextNodeOf = uncurry(documentProto.createTextNode);
+const innerHTMLSetter = uncurry(getOwnPropertyDescriptor(elementProto, 'innerHTML').set);
+const nativeActiveElement = uncurry(getOwnPropertyDescriptor(documentProto, 'activeElement').get);
+const computedStyleOf = global.getComputedStyle;
+const dateNow = Date.now;
+const defineMissing = (target, name, value) => {
+  if (target && target[name] === undefined) {
+    defineProperty(target, name, {value, writable: true, enumerable: true, configurable: true});
+  }
+};
+const defineGlobal = (name, value) => {
+  if (global[name] === undefined) {
+    defineProperty(global, name, {value, writable: true, configurable: true});
+  }
+};
+const illegal = () => { throw new TypeErrorOf('Illegal constructor'); };
+const requireArguments = (args, count, what) => {
+  if (args.length < count) {
+    throw new TypeErrorOf('Failed to execute ' + what + ': ' + count + ' argument' +
+                          (count > 1 ? 's' : '') + ' required, but only ' + args.length + ' present.');
+  }
+};
+const checkedElement = (value, what) => {
+  if (value === null || typeof value !== 'object') {
+    throw new TypeErrorOf('Failed to execute ' + what + ": parameter 1 is not of type 'Element'.");
+  }
+  try { tagNameOf(value); } catch (e) {
+    throw new TypeErrorOf('Failed to execute ' + what + ": parameter 1 is not of type 'Element'.");
+  }
+  return value;
+};
+
+// --- crypto -------------------------------------------------------------------
+
+const kMaxRandomBytes = 65536;
+const hexDigits = '0123456789abcdef';
+class Crypto {
+  constructor(key) { if (key !== kCryptoKey) { illegal(); } }
+  // Fills an integer typed array with random numbers, as a source of keys
+  // may rely on: never a float array, never more than 64 KiB at once.
+  getRandomValues(array) {
+    requireArguments(arguments, 1, "'getRandomValues' on 'Crypto'");
+    if (!isTypedArray(array)) {
+      throw new TypeErrorOf("Failed to execute 'getRandomValues' on 'Crypto': parameter 1 is not of type 'ArrayBufferView'.");
+    }
+    const kind = callFunction(getOwnPropertyDescriptor(TypedArrayPrototype, Symbol.toStringTag).get, array);
+    if (kind === 'Float32Array' || kind === 'Float64Array') {
+      throw domError('TypeMismatchError', "Failed to execute 'getRandomValues' on 'Crypto': The provided ArrayBufferView is of type '" + kind + "', which is not an integer array type.");
+    }
+    const length = typedArrayByteLength(array);
+    if (length > kMaxRandomBytes) {
+      throw domError('QuotaExceededError', "Failed to execute 'getRandomValues' on 'Crypto': The ArrayBufferView's byte length (" + length + ') exceeds the number of bytes of entropy available via this API (65536).');
+    }
+    const bytes = natives.randomBytes(length);
+    const view = byteView(array);
+    for (let i = 0; i < length; ++i) { view[i] = bytes[i]; }
+    return array;
+  }
+  randomUUID() {
+    const bytes = natives.randomBytes(16);
+    bytes[6] = (bytes[6] & 0x0f) | 0x40;
+    bytes[8] = (bytes[8] & 0x3f) | 0x80;
+    let text = '';
+    for (let i = 0; i < 16; ++i) {
+      if (i === 4 || i === 6 || i === 8 || i === 10) { text += '-'; }
+      text += hexDigits[bytes[i] >> 4] + hexDigits[bytes[i] & 15];
+    }
+    return text;
+  }
+}
+const kCryptoKey = freeze({__proto__: null});
+defineProperty(Crypto.prototype, Symbol.toStringTag, {value: 'Crypto', configurable: true});
+if (global.crypto === undefined) {
+  const crypto = new Crypto(kCryptoKey);
+  defineProperty(global, 'crypto', {get() { return crypto; }, enumerable: true, configurable: true});
+}
+defineGlobal('Crypto', Crypto);
+
+// --- AbortController ------------------------------------------------------------
+
+const signalAbort = new WeakMapOf();
+class AbortSignal extends PlatformEventTarget {
+  #aborted = false;
+  #reason = undefined;
+  constructor(key) {
+    super();
+    if (key !== kSignalKey) { illegal(); }
+    weakMapSet(signalAbort, this, reason => this.#abort(reason));
+  }
+  get aborted() { return this.#aborted; }
+  get reason() { return this.#reason; }
+  throwIfAborted() { if (this.#aborted) { throw this.#reason; } }
+  #abort(reason) {
+    if (this.#aborted) { return; }
+    this.#aborted = true;
+    this.#reason = reason === undefined ? domError('AbortError', 'signal is aborted without reason') : reason;
+    platformDispatch(this, makeEvent('abort', this));
+  }
+  static abort(reason = undefined) {
+    const signal = new AbortSignal(kSignalKey);
+    weakMapGet(signalAbort, signal)(reason);
+    return signal;
+  }
+  static timeout(milliseconds) {
+    requireArguments(arguments, 1, "'timeout' on 'AbortSignal'");
+    const delay = NumberOf(milliseconds);
+    if (!(delay >= 0) || delay > Number.MAX_SAFE_INTEGER) {
+      throw new TypeErrorOf("Failed to execute 'timeout' on 'AbortSignal': Value is outside the 'unsigned long long' value range.");
+    }
+    const signal = new AbortSignal(kSignalKey);
+    callFunction(setTimeoutOf, global, () => {
+      weakMapGet(signalAbort, signal)(domError('TimeoutError', 'signal timed out'));
+    }, delay);
+    return signal;
+  }
+  static any(signals) {
+    const list = [];
+    for (const signal of signals) {
+      if (!weakMapHas(signalAbort, signal)) {
+        throw new TypeErrorOf("Failed to execute 'any' on 'AbortSignal': Failed to convert value to 'AbortSignal'.");
+      }
+      append(list, signal);
+    }
+    const result = new AbortSignal(kSignalKey);
+    const abort = weakMapGet(signalAbort, result);
+    for (let i = 0; i < list.length; ++i) {
+      if (list[i].aborted) { abort(list[i].reason); return result; }
+    }
+    for (let i = 0; i < list.length; ++i) {
+      const source = list[i];
+      source.addEventListener('abort', () => abort(source.reason));
+    }
+    return result;
+  }
+}
+const kSignalKey = freeze({__proto__: null});
+defineProperty(AbortSignal.prototype, Symbol.toStringTag, {value: 'AbortSignal', configurable: true});
+class AbortController {
+  #signal = new AbortSignal(kSignalKey);
+  get signal() { return this.#signal; }
+  abort(reason = undefined) { weakMapGet(signalAbort, this.#signal)(reason); }
+}
+defineProperty(AbortController.prototype, Symbol.toStringTag, {value: 'AbortController', configurable: true});
+defineGlobal('AbortSignal', AbortSignal);
+defineGlobal('AbortController', AbortController);
+// For fetch: whether `value` is a signal, and a way to hear of its abort.
+const isAbortSignal = value => value !== null && typeof value === 'object' && weakMapHas(signalAbort, value);
+
+// --- requestIdleCallback ------------------------------------------------------------
+
+// The page is idle between tasks: the callback runs from the task queue with
+// a deadline of up to 50 ms.
+const kIdlePeriod = 50;
+class IdleDeadline {
+  #end;
+  #didTimeout;
+  constructor(key, end, didTimeout) {
+    if (key !== kIdleKey) { illegal(); }
+    this.#end = end;
+    this.#didTimeout = didTimeout;
+  }
+  get didTimeout() { return this.#didTimeout; }
+  timeRemaining() { const left = this.#end - dateNow(); return left > 0 ? left : 0; }
+}
+const kIdleKey = freeze({__proto__: null});
+defineGlobal('IdleDeadline', IdleDeadline);
+defineMissing(global, 'requestIdleCallback', function requestIdleCallback(callback, options = undefined) {
+  requireArguments(arguments, 1, "'requestIdleCallback' on 'Window'");
+  if (typeof callback !== 'function') {
+    throw new TypeErrorOf("Failed to execute 'requestIdleCallback' on 'Window': The callback provided as parameter 1 is not a function.");
+  }
+  return callFunction(setTimeoutOf, global, () => {
+    callback(new IdleDeadline(kIdleKey, dateNow() + kIdlePeriod, false));
+  }, 1);
+});
+defineMissing(global, 'cancelIdleCallback', function cancelIdleCallback(handle) {
+  callFunction(clearTimeoutOf, global, handle);
+});
+
+// --- scrolling ------------------------------------------------------------------
+
+// Nothing is laid out, so nothing scrolls: the calls are accepted and the
+// page stays at its origin.
+const noScroll = function() {};
+for (const name of ['scroll', 'scrollTo', 'scrollBy']) {
+  defineMissing(global, name, noScroll);
+  defineMissing(elementProto, name, noScroll);
+}
+defineMissing(elementProto, 'scrollIntoView', noScroll);
+defineMissing(elementProto, 'scrollIntoViewIfNeeded', noScroll);
+for (const name of ['scrollX', 'scrollY', 'pageXOffset', 'pageYOffset']) {
+  if (global[name] === undefined) {
+    defineProperty(global, name, {get() { return 0; }, enumerable: true, configurable: true});
+  }
+}
+
+// --- CSS ------------------------------------------------------------------------
+
+// CSS.escape as CSSOM says: an identifier's characters made safe to write
+// in a selector.
+function cssEscape(value) {
+  requireArguments(arguments, 1, "'escape' on 'CSS'");
+  const text = StringOf(value);
+  let out = '';
+  for (let i = 0; i < text.length; ++i) {
+    const code = stringCharCodeAt(text, i);
+    const c = text[i];
+    if (code === 0) { out += '\uFFFD'; }
+    else if ((code >= 1 && code <= 0x1f) || code === 0x7f ||
+             (i === 0 && code >= 0x30 && code <= 0x39) ||
+             (i === 1 && code >= 0x30 && code <= 0x39 && stringCharCodeAt(text, 0) === 0x2d)) {
+      out += '\\' + NumberOf(code).toString(16) + ' ';
+    } else if (i === 0 && code === 0x2d && text.length === 1) { out += '\\' + c; }
+    else if (code >= 0x80 || code === 0x2d || code === 0x5f || (code >= 0x30 && code <= 0x39) ||
+             (code >= 0x41 && code <= 0x5a) || (code >= 0x61 && code <= 0x7a)) { out += c; }
+    else { out += '\\' + c; }
+  }
+  return out;
+}
+// CSS.supports: whether a declaration (or a condition of one) parses, as a
+// style declaration takes it.
+const kSupportsDeclaration = /^\s*\(\s*([-a-zA-Z]+)\s*:\s*(.+?)\s*\)\s*$/s;
+function supportsDeclaration(property, value) {
+  const probe = createElementOf(global.document, 'div');
+  const style = probe.style;
+  property = StringOf(property);
+  value = StringOf(value);
+  if (value === '' || stringIncludes(value, ';') || stringIncludes(value, '!')) { return false; }
+  style.setProperty(property, value);
+  return style.getPropertyValue(property) !== '';
+}
+function cssSupports(first, second) {
+  requireArguments(arguments, 1, "'supports' on 'CSS'");
+  if (arguments.length > 1) { return supportsDeclaration(first, second); }
+  const match = regExpExec(kSupportsDeclaration, StringOf(first));
+  return match !== null && supportsDeclaration(match[1], match[2]);
+}
+if (global.CSS === undefined) {
+  const css = objectCreate(null);
+  defineProperty(css, 'escape', {value: cssEscape, writable: true, enumerable: true, configurable: true});
+  defineProperty(css, 'supports', {value: cssSupports, writable: true, enumerable: true, configurable: true});
+  defineProperty(css, Symbol.toStringTag, {value: 'CSS', configurable: true});
+  defineProperty(global, 'CSS', {value: css, writable: true, configurable: true});
+}
+
+// --- focus ----------------------------------------------------------------------
+
+// The element each document has focused, while it stays in that document.
+const focusedElements = new WeakMapOf();
+const kFocusableTags = ['A', 'AREA', 'BUTTON', 'INPUT', 'SELECT', 'TEXTAREA', 'IFRAME', 'SUMMARY'];
+function isFocusable(element) {
+  const tag = tagNameOf(element);
+  if (hasAttributeOf(element, 'disabled') && tag !== 'A' && tag !== 'AREA') { return false; }
+  if (tag === 'INPUT' && toLowerCaseOf(getAttributeOf(element, 'type') || '') === 'hidden') { return false; }
+  if ((tag === 'A' || tag === 'AREA') && !hasAttributeOf(element, 'href')) {
+    return hasAttributeOf(element, 'tabindex');
+  }
+  return arrayIncludes(kFocusableTags, tag) || hasAttributeOf(element, 'tabindex') ||
+         (hasAttributeOf(element, 'contenteditable') &&
+          getAttributeOf(element, 'contenteditable') !== 'false');
+}
+const toLowerCaseOf = stringToLowerCase;
+function focusedOf(document) {
+  const element = weakMapGet(focusedElements, document);
+  if (!element || !isConnectedOf(element) || ownerDocumentOf(element) !== document) { return null; }
+  return element;
+}
+function fireFocusEvent(target, type, bubbles, related) {
+  const Constructor = global.FocusEvent || EventOf;
+  let event;
+  try { event = new Constructor(type, {bubbles, relatedTarget: related}); }
+  catch (e) { event = new EventOf(type, {bubbles}); }
+  nodeDispatchEvent(target, event);
+}
+function moveFocus(document, next) {
+  const previous = focusedOf(document);
+  if (previous === next) { return; }
+  if (next) { weakMapSet(focusedElements, document, next); } else { weakMapDelete(focusedElements, document); }
+  if (previous) {
+    fireFocusEvent(previous, 'blur', false, next);
+    fireFocusEvent(previous, 'focusout', true, next);
+  }
+  if (next) {
+    fireFocusEvent(next, 'focus', false, previous);
+    fireFocusEvent(next, 'focusin', true, previous);
+  }
+}
+const weakMapDelete = uncurry(WeakMap.prototype.delete);
+const htmlElementProto = global.HTMLElement && global.HTMLElement.prototype;
+defineMissing(htmlElementProto, 'focus', function focus() {
+  checkedElement(this, "'focus' on 'HTMLElement'");
+  if (!isConnectedOf(this) || !isFocusable(this)) { return; }
+  moveFocus(ownerDocumentOf(this), this);
+});
+defineMissing(htmlElementProto, 'blur', function blur() {
+  checkedElement(this, "'blur' on 'HTMLElement'");
+  const document = ownerDocumentOf(this);
+  if (focusedOf(document) === this) { moveFocus(document, null); }
+});
+defineProperty(documentProto, 'activeElement', {
+  get() { return focusedOf(this) || nativeActiveElement(this); },
+  enumerable: true, configurable: true});
+defineMissing(documentProto, 'hasFocus', function hasFocus() { return true; });
+
+// --- insertAdjacent* --------------------------------------------------------------
+
+function adjacentInsert(element, where, node, what) {
+  const position = toLowerCaseOf(StringOf(where));
+  const parent = parentNodeOf(element);
+  if (position === 'beforebegin' || position === 'afterend') {
+    if (!parent || nodeTypeOfNode(parent) !== 1) { return null; }
+    insertBeforeOf(parent, node, position === 'beforebegin' ? element : nextSiblingOfNode(element));
+    return node;
+  }
+  if (position === 'afterbegin') { insertBeforeOf(element, node, firstChildOfNode(element)); return node; }
+  if (position === 'beforeend') { appendChildOf(element, node); return node; }
+  throw domError('SyntaxError', 'Failed to execute ' + what + ": The value provided ('" + position +
+                 "') is not one of 'beforeBegin', 'afterBegin', 'beforeEnd', or 'afterEnd'.");
+}
+defineMissing(elementProto, 'insertAdjacentElement', function insertAdjacentElement(where, element) {
+  requireArguments(arguments, 2, "'insertAdjacentElement' on 'Element'");
+  checkedElement(element, "'insertAdjacentElement' on 'Element'");
+  return adjacentInsert(this, where, element, "'insertAdjacentElement' on 'Element'");
+});
+defineMissing(elementProto, 'insertAdjacentText', function insertAdjacentText(where, text) {
+  requireArguments(arguments, 2, "'insertAdjacentText' on 'Element'");
+  const node = createTextNodeOf(ownerDocumentOf(this), StringOf(text));
+  adjacentInsert(this, where, node, "'insertAdjacentText' on 'Element'");
+});
+defineMissing(elementProto, 'insertAdjacentHTML', function insertAdjacentHTML(where, markup) {
+  requireArguments(arguments, 2, "'insertAdjacentHTML' on 'Element'");
+  const position = toLowerCaseOf(StringOf(where));
+  const what = "'insertAdjacentHTML' on 'Element'";
+  if (position !== 'beforebegin' && position !== 'afterend' && position !== 'afterbegin' &&
+      position !== 'beforeend') {
+    adjacentInsert(this, position, null, what);
+  }
+  const parent = parentNodeOf(this);
+  if ((position === 'beforebegin' || position === 'afterend') &&
+      (!parent || nodeTypeOfNode(parent) !== 1)) {
+    throw domError('NoModificationAllowedError', 'Failed to execute ' + what + ': The element has no parent.');
+  }
+  // The markup is parsed in a template's content, then moved in order.
+  const holder = createElementOf(ownerDocumentOf(this), 'template');
+  innerHTMLSetter(holder, StringOf(markup));
+  const content = holder.content;
+  const nodes = [];
+  for (let child = firstChildOfNode(content); child; child = nextSiblingOfNode(child)) { append(nodes, child); }
+  if (position === 'afterbegin') {
+    const first = firstChildOfNode(this);
+    for (let i = 0; i < nodes.length; ++i) { insertBeforeOf(this, nodes[i], first); }
+  } else if (position === 'afterend') {
+    const next = nextSiblingOfNode(this);
+    for (let i = 0; i < nodes.length; ++i) { insertBeforeOf(parent, nodes[i], next); }
+  } else {
+    for (let i = 0; i < nodes.length; ++i) { adjacentInsert(this, position, nodes[i], what); }
+  }
+});
+
+// --- hit tests ----------------------------------------------------------------------
+
+defineMissing(documentProto, 'elementFromPoint', function elementFromPoint(x, y) {
+  requireArguments(arguments, 2, "'elementFromPoint' on 'Document'");
+  NumberOf(x); NumberOf(y);
+  return null;
+});
+defineMissing(documentProto, 'elementsFromPoint', function elementsFromPoint(x, y) {
+  requireArguments(arguments, 2, "'elementsFromPoint' on 'Document'");
+  NumberOf(x); NumberOf(y);
+  return [];
+});
+
+// --- observers ------------------------------------------------------------------------
+
+const emptyRect = () => freeze({__proto__: null, x: 0, y: 0, width: 0, height: 0, top: 0, right: 0,
+                                bottom: 0, left: 0});
+const isDisplayed = element => {
+  try { return callFunction(computedStyleOf, global, element).display !== 'none'; } catch (e) { return false; }
+};
+// Each observation reports its target once, from the task queue: an
+// intersection observer sees a connected, displayed target as in view (a
+// page with no layout shows all of itself), a resize observer sees an empty
+// box. Later changes of geometry never come, as there is no geometry.
+function makeObserverClass(name, makeEntry) {
+  const Observer = class {
+    #callback;
+    #targets = [];
+    #pending = [];
+    #timer = 0;
+    constructor(callback, options = undefined) {
+      if (typeof callback !== 'function') {
+        throw new TypeErrorOf("Failed to construct '" + name + "': The callback provided as parameter 1 is not a function.");
+      }
+      this.#callback = callback;
+      if (name === 'IntersectionObserver') {
+        const thresholds = options && options.threshold !== undefined ? options.threshold : 0;
+        const list = isArray(thresholds) ? thresholds : [thresholds];
+        for (let i = 0; i < list.length; ++i) {
+          const value = NumberOf(list[i]);
+          if (!(value >= 0 && value <= 1)) {
+            throw new RangeErrorOf("Failed to construct 'IntersectionObserver': Threshold values must be numbers between 0 and 1");
+          }
+        }
+        defineData(this, 'root', options && options.root !== undefined ? options.root : null, true);
+        defineData(this, 'rootMargin', options && options.rootMargin !== undefined ? StringOf(options.rootMargin) : '0px 0px 0px 0px', true);
+        defineData(this, 'thresholds', freeze(list.length ? copyList(list) : [0]), true);
+      }
+    }
+    observe(target) {
+      checkedElement(target, "'observe' on '" + name + "'");
+      if (arrayIncludes(this.#targets, target)) { return; }
+      append(this.#targets, target);
+      append(this.#pending, target);
+      if (!this.#timer) {
+        this.#timer = callFunction(setTimeoutOf, global, () => this.#deliver(), 0);
+      }
+    }
+    unobserve(target) {
+      let index = arrayIndexOf(this.#targets, target);
+      if (index >= 0) { removeAt(this.#targets, index); }
+      index = arrayIndexOf(this.#pending, target);
+      if (index >= 0) { removeAt(this.#pending, index); }
+    }
+    disconnect() { this.#targets = []; this.#pending = []; }
+    takeRecords() {
+      const records = [];
+      for (let i = 0; i < this.#pending.length; ++i) { append(records, makeEntry(this.#pending[i])); }
+      this.#pending = [];
+      return records;
+    }
+    #deliver() {
+      this.#timer = 0;
+      const records = this.takeRecords();
+      if (records.length) { callFunction(this.#callback, this, records, this); }
+    }
+  };
+  defineProperty(Observer, 'name', {value: name});
+  defineProperty(Observer.prototype, Symbol.toStringTag, {value: name, configurable: true});
+  return Observer;
+}
+const IntersectionObserver = makeObserverClass('IntersectionObserver', target => {
+  const visible = isConnectedOf(target) && isDisplayed(target);
+  return freeze({__proto__: null, target, time: dateNow(), isIntersecting: visible,
+                 intersectionRatio: visible ? 1 : 0, boundingClientRect: emptyRect(),
+                 intersectionRect: emptyRect(), rootBounds: emptyRect(), isVisible: visible});
+});
+const ResizeObserver = makeObserverClass('ResizeObserver', target => {
+  const box = freeze([freeze({__proto__: null, inlineSize: 0, blockSize: 0})]);
+  return freeze({__proto__: null, target, contentRect: emptyRect(), borderBoxSize: box,
+                 contentBoxSize: box, devicePixelContentBoxSize: box});
+});
+defineGlobal('IntersectionObserver', IntersectionObserver);
+defineGlobal('ResizeObserver', ResizeObserver);
+
+// --- message channels -----------------------------------------------------------
+
+// Two ports of one world: what one posts, the other hears from the task
+// queue, as a structured copy (once it is started: by start() or by setting
+// onmessage).
+const portState = new WeakMapOf();
+class MessagePort extends PlatformEventTarget {
+  #onmessage = null;
+  constructor(key) {
+    super();
+    if (key !== kPortKey) { illegal(); }
+    weakMapSet(portState, this, {__proto__: null, other: null, started: false, closed: false, queue: []});
+  }
+  get onmessage() { return this.#onmessage; }
+  set onmessage(value) {
+    this.#onmessage = typeof value === 'function' ? value : null;
+    this.start();
+  }
+  postMessage(message, transfer = undefined) {
+    const state = weakMapGet(portState, this);
+    if (!state) { throw new TypeErrorOf('Illegal invocation'); }
+    const copy = callFunction(structuredCloneOf, global, message,
+                              transfer === undefined || isArray(transfer) ? {transfer} : transfer);
+    const other = state.other;
+    if (state.closed || !other) { return; }
+    const target = weakMapGet(portState, other);
+    if (target.closed) { return; }
+    append(target.queue, copy);
+    if (target.started) { flushPort(other); }
+  }
+  start() {
+    const state = weakMapGet(portState, this);
+    if (!state || state.started) { return; }
+    state.started = true;
+    flushPort(this);
+  }
+  close() {
+    const state = weakMapGet(portState, this);
+    if (state) { state.closed = true; state.queue = []; }
+  }
+}
+function flushPort(port) {
+  callFunction(setTimeoutOf, global, () => {
+    const state = weakMapGet(portState, port);
+    if (state.closed) { return; }
+    const queue = state.queue;
+    state.queue = [];
+    for (let i = 0; i < queue.length; ++i) {
+      platformDispatch(port, new MessageEventOf('message', {data: queue[i]}));
+    }
+  }, 0);
+}
+const kPortKey = freeze({__proto__: null});
+class MessageChannel {
+  #port1 = new MessagePort(kPortKey);
+  #port2 = new MessagePort(kPortKey);
+  constructor() {
+    weakMapGet(portState, this.#port1).other = this.#port2;
+    weakMapGet(portState, this.#port2).other = this.#port1;
+  }
+  get port1() { return this.#port1; }
+  get port2() { return this.#port2; }
+}
+// Worlds without messaging (isolated ones) have no message events either.
+if (MessageEventOf !== undefined) {
+  defineGlobal('MessagePort', MessagePort);
+  defineGlobal('MessageChannel', MessageChannel);
+}
