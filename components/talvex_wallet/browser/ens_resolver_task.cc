@@ -14,6 +14,7 @@
 #include "components/talvex_wallet/browser/json_rpc_requests.h"
 #include "components/talvex_wallet/browser/json_rpc_response_parser.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
+#include "components/talvex_wallet/browser/static_wallet_tables.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "components/talvex_wallet/common/eth_address.h"
 #include "components/talvex_wallet/common/hex_utils.h"
@@ -25,13 +26,13 @@ using zelko_wallet::mojom::ProviderError;
 
 namespace {
 
-constexpr char kEnsRegistryAddress[] = "0x00000000000C2E074eC69A0dFb2997BA6C7d2e1e";
 constexpr uint8_t kEnsip10InterfaceId[] = {0x90, 0x61, 0xb9, 0x23};
 constexpr uint8_t kSupportsInterfaceSelector[] = {0x01, 0xff, 0xc9, 0xa7};
 constexpr uint8_t kOffchainLookupSelector[] = {0x55, 0x6f, 0x18, 0x30};
 
+// ENS names resolve on Ethereum mainnet.
 std::vector<uint8_t> RegistryAddress() {
-  return EthAddress::FromHex(kEnsRegistryAddress).bytes();
+  return EthAddress::FromHex(GetEnsRegistryContractAddress("0x1")).bytes();
 }
 
 bool IsLoopbackHost(const GURL& url) {

@@ -879,7 +879,7 @@ bool EthereumProviderImpl::CheckSignInMessage(const mojom::SiweMessage& message,
   if (const size_t at = formatted.find("$2"); at != std::string::npos) {
     formatted.replace(at, 2, detail);
   }
-  error->id = base::ToUpperASCII(HexEncodeLower(base::RandBytesAsVector(32)));
+  error->id = GenerateRandomHexString();
   error->origin_info = MakeOriginInfo(origin);
   error->localized_error = std::move(formatted);
   wallet_service_->AddSignMessageError(std::move(error));

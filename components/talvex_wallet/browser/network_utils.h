@@ -34,7 +34,8 @@ namespace talvex_wallet {
 inline constexpr char kZCashMainnetRpcUrlSwitch[] = "zcash-mainnet-rpc-url";
 inline constexpr char kZCashTestnetRpcUrlSwitch[] = "zcash-testnet-rpc-url";
 // Per-site selections kept per coin; a new site beyond this replaces the
-// first one stored, so a page cannot grow the preference without bound.
+// site whose origin sorts first, so pages cannot grow the preference
+// without bound.
 inline constexpr size_t kMaxSelectedNetworkOrigins = 256;
 
 // Registers "zelko.wallet.custom_networks", "zelko.wallet.hidden_networks",

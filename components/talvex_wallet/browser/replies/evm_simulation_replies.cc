@@ -95,7 +95,7 @@ bool Warning::Populate(const base::Value::Dict& dict, Warning& out) {
 }
 
 bool PopulateWarningList(const base::Value::List& list, std::vector<Warning>& out) {
-  return replies::ReadAs(base::Value(list.Clone()), out);
+  return replies::ReadList(list, out);
 }
 
 bool Price::Populate(const base::Value::Dict& dict, Price& out) {

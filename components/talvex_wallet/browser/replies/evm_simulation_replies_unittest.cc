@@ -90,5 +90,86 @@ TEST(EvmSimulationRepliesTest, UndeclaredTextsAndWrongKindsAreRefused) {
   EXPECT_EQ(ParseMetaplexTokenStandard(""), MetaplexTokenStandard::kNone);
 }
 
+// Whether the data record that `kind` selects reads from `data`.
+bool DataReads(EvmStateChangeKind kind, const base::Value::Dict& data) {
+  switch (kind) {
+    case EvmStateChangeKind::kErc20Transfer:
+      return Erc20TransferData::FromValue(data).has_value();
+    case EvmStateChangeKind::kErc20Approval:
+      return Erc20ApprovalData::FromValue(data).has_value();
+    case EvmStateChangeKind::kNativeAssetTransfer:
+      return NativeAssetTransferData::FromValue(data).has_value();
+    case EvmStateChangeKind::kErc721Transfer:
+      return Erc721TransferData::FromValue(data).has_value();
+    case EvmStateChangeKind::kErc721Approval:
+      return Erc721ApprovalData::FromValue(data).has_value();
+    case EvmStateChangeKind::kErc721ApprovalForAll:
+      return Erc721ApprovalForAllData::FromValue(data).has_value();
+    case EvmStateChangeKind::kErc1155Transfer:
+      return Erc1155TransferData::FromValue(data).has_value();
+    case EvmStateChangeKind::kErc1155ApprovalForAll:
+      return Erc1155ApprovalForAllData::FromValue(data).has_value();
+    default:
+      return false;
+  }
+}
+
+TEST(EvmSimulationRepliesTest, EveryTokenKindReadsItsOwnDataRecord) {
+  const base::Value reply = LoadFixture("evm_simulation_token_kinds.json");
+  auto response = EvmSimulationResponse::FromValue(reply.GetDict());
+  ASSERT_TRUE(response);
+  EXPECT_EQ(response->warnings[0].severity, WarningSeverity::kCritical);
+  EvmSimulationError error;
+  ASSERT_TRUE(EvmSimulationError::Populate(response->simulation_results.error.GetDict(), error));
+  EXPECT_EQ(error.kind, EvmSimulationErrorKind::kTransactionReverted);
+
+  const EvmStateChangeKind kinds[] = {
+      EvmStateChangeKind::kErc20Transfer,   EvmStateChangeKind::kErc20Approval,
+      EvmStateChangeKind::kErc721Transfer,  EvmStateChangeKind::kErc721Approval,
+      EvmStateChangeKind::kErc1155Transfer, EvmStateChangeKind::kErc1155ApprovalForAll};
+  const auto& changes = response->simulation_results.expected_state_changes.GetList();
+  ASSERT_EQ(changes.size(), std::size(kinds));
+  for (size_t i = 0; i < changes.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto change = EvmStateChange::FromValue(changes[i].GetDict());
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->kind, kinds[i]);
+    EXPECT_TRUE(DataReads(kinds[i], change->data.GetDict()));
+  }
+
+  // What each record holds, and what one missing or mistyped member does.
+  const base::Value::Dict erc20 =
+      changes[0].GetDict().FindDictByDottedPath("rawInfo.data")->Clone();
+  auto transfer = Erc20TransferData::FromValue(erc20);
+  EXPECT_EQ(transfer->asset.decimals, "6");
+  EXPECT_EQ(transfer->asset.lists, std::vector<std::string>{"COINGECKO"});
+  EXPECT_TRUE(transfer->asset.image_url->is_none());
+  const base::Value nft(changes[2].GetDict().FindDictByDottedPath("rawInfo.data")->Clone());
+  const base::Value approval(changes[3].GetDict().FindDictByDottedPath("rawInfo.data")->Clone());
+  struct Case {
+    const char* name;
+    EvmStateChangeKind kind;
+    base::Value data;
+    bool ok;
+  } cases[] = {
+      {"NFT transfer without an image", EvmStateChangeKind::kErc721Transfer,
+       Mutated(nft, "metadata.rawImageUrl", std::nullopt), false},
+      {"NFT transfer without a token id", EvmStateChangeKind::kErc721Transfer,
+       Mutated(nft, "tokenId", std::nullopt), false},
+      {"NFT approval with a null token id", EvmStateChangeKind::kErc721Approval,
+       approval.Clone(), true},
+      {"NFT approval to a contract", EvmStateChangeKind::kErc721Approval,
+       Mutated(approval, "spender.kind", base::Value("CONTRACT")), false},
+      {"amount as a number", EvmStateChangeKind::kErc721Approval,
+       Mutated(approval, "amount.after", base::Value(1)), false},
+      {"an ERC-20 transfer's data under another kind", EvmStateChangeKind::kErc20Approval,
+       base::Value(erc20.Clone()), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DataReads(c.kind, c.data.GetDict()), c.ok);
+  }
+}
+
 }  // namespace
 }  // namespace talvex_wallet::evm_simulation_replies

@@ -80,5 +80,42 @@ TEST(SolanaSimulationRepliesTest, MalformedScansAreRefused) {
   EXPECT_EQ(error.error, "");
 }
 
+TEST(SolanaSimulationRepliesTest, TokenTransfersAndApprovalsReadTheirDataRecords) {
+  const base::Value reply = LoadFixture("solana_simulation_spl_kinds.json");
+  auto response = SolanaSimulationResponse::FromValue(reply.GetDict());
+  ASSERT_TRUE(response);
+  auto error = SolanaSimulationError::FromValue(response->error.GetDict());
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind, "SIMULATION_FAILED");  // free text, mapped by the service
+  const base::Value::List* changes = response->expected_state_changes.GetDict().FindList(kAccount);
+  ASSERT_EQ(changes->size(), 2u);
+
+  auto transfer = SolanaStateChange::FromValue((*changes)[0].GetDict());
+  ASSERT_TRUE(transfer);
+  EXPECT_EQ(transfer->raw_info.kind, SolanaStateChangeKind::kSplTransfer);
+  const base::Value transfer_data(transfer->raw_info.data.Clone());
+  auto spl = SplTransferData::FromValue(transfer_data.GetDict());
+  ASSERT_TRUE(spl);
+  EXPECT_EQ(spl->asset.mint, "EPjFWdd5AufqSSqeM2qN1xzybapC8G4wEGGkZwyTDt1v");
+  EXPECT_TRUE(spl->counterparty.is_string());
+  // A transfer's data is no approval: the approval wants its delegate.
+  EXPECT_FALSE(SplApprovalData::FromValue(transfer_data.GetDict()));
+
+  auto approval = SolanaStateChange::FromValue((*changes)[1].GetDict());
+  ASSERT_TRUE(approval);
+  EXPECT_EQ(approval->raw_info.kind, SolanaStateChangeKind::kSplApproval);
+  const base::Value approval_data(approval->raw_info.data.Clone());
+  auto spl_approval = SplApprovalData::FromValue(approval_data.GetDict());
+  ASSERT_TRUE(spl_approval);
+  EXPECT_EQ(spl_approval->diff.sign, DiffSign::kPlus);
+  EXPECT_FALSE(spl_approval->asset.mint);
+  EXPECT_FALSE(SplApprovalData::FromValue(
+      Mutated(approval_data, "delegate", base::Value(base::Value::List())).GetDict()));
+  EXPECT_FALSE(SplTransferData::FromValue(
+      Mutated(transfer_data, "counterparty", std::nullopt).GetDict()));
+  EXPECT_TRUE(SplTransferData::FromValue(
+      Mutated(transfer_data, "counterparty", base::Value()).GetDict()));
+}
+
 }  // namespace
 }  // namespace talvex_wallet::solana_simulation_replies
