@@ -18,6 +18,7 @@ inline constexpr char kWssScheme[] = "wss";
 
 inline constexpr char kAboutBlankURL[] = "about:blank";
 inline constexpr char kAboutBlankPath[] = "blank";
+inline constexpr char kAboutSrcdocURL[] = "about:srcdoc";
 inline constexpr char kStandardSchemeSeparator[] = "://";
 
 // Port value meaning "no port given" (GURL::IntPort) or "no default port"

@@ -46,91 +46,156 @@ constexpr JSClass kFunctionDataClass = {
 
 constexpr JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps};
 
-// Nesting depth up to which script values convert to base::Value, and
-// the most values one conversion visits: a graph of objects that refer to
-// each other (a framework's component, a page's own trap) would otherwise
-// be walked once per path through it, outside any script budget.
-constexpr int kMaxConversionDepth = 100;
-constexpr size_t kMaxConvertedValues = 100000;
+// Each value counts this much towards a byte limit, besides its text, so
+// that a list of many empty values is bounded too.
+constexpr size_t kValueBytes = 8;
 
 std::string_view kOutOfMemoryText = "out of memory";
 
-base::Value ToBaseValueAtDepth(JSContext* cx, JS::HandleValue value, int depth,
-                               size_t* values_left) {
-  if (*values_left == 0) {
-    return base::Value();
-  }
-  --*values_left;
-  if (value.isBoolean()) {
-    return base::Value(value.toBoolean());
-  }
-  if (value.isInt32()) {
-    return base::Value(value.toInt32());
-  }
-  if (value.isDouble()) {
-    double number = value.toDouble();
-    if (std::isfinite(number) && number == std::trunc(number) && number >= INT32_MIN &&
-        number <= INT32_MAX) {
-      return base::Value(static_cast<int>(number));
-    }
-    return std::isfinite(number) ? base::Value(number) : base::Value();
-  }
-  if (value.isString()) {
-    return base::Value(ToUtf8(cx, value.toString()));
-  }
-  if (!value.isObject() || depth >= kMaxConversionDepth) {
-    return base::Value();
-  }
-  JS::RootedObject object(cx, &value.toObject());
-  if (JS::IsCallable(object)) {
-    return base::Value();
-  }
-  bool is_array = false;
-  if (!JS::IsArrayObject(cx, object, &is_array)) {
-    JS_ClearPendingException(cx);
-    return base::Value();
-  }
-  if (is_array) {
-    uint32_t length = 0;
-    if (!JS::GetArrayLength(cx, object, &length)) {
-      JS_ClearPendingException(cx);
+// One walk of a script value. Leniently, what lies past a limit converts
+// to none; strictly, the first limit passed ends the walk with that error,
+// and a getter's exception stays pending.
+class ValueWalker {
+ public:
+  ValueWalker(JSContext* cx, const ValueConversionLimits& limits, bool strict)
+      : cx_(cx), limits_(limits), strict_(strict), values_left_(limits.max_values) {}
+
+  base::Value Walk(JS::HandleValue value, int depth) {
+    if (error_) {
       return base::Value();
     }
-    base::Value::List list;
-    JS::RootedValue element(cx);
-    for (uint32_t i = 0; i < length; ++i) {
-      if (!JS_GetElement(cx, object, i, &element)) {
-        JS_ClearPendingException(cx);
+    if (values_left_ == 0) {
+      return Fail(ValueConversionError::kTooManyValues);
+    }
+    --values_left_;
+    if (!CountBytes(kValueBytes)) {
+      return base::Value();
+    }
+    if (value.isBoolean()) {
+      return base::Value(value.toBoolean());
+    }
+    if (value.isInt32()) {
+      return base::Value(value.toInt32());
+    }
+    if (value.isDouble()) {
+      double number = value.toDouble();
+      if (std::isfinite(number) && number == std::trunc(number) && number >= INT32_MIN &&
+          number <= INT32_MAX) {
+        return base::Value(static_cast<int>(number));
+      }
+      return std::isfinite(number) ? base::Value(number) : base::Value();
+    }
+    if (value.isString()) {
+      // A text's UTF-8 form is at least as long as its UTF-16 one: a text
+      // past the limit is refused before it is copied (a page's 64 MB
+      // string would be copied twice over otherwise).
+      if (!CountBytes(JS_GetStringLength(value.toString()))) {
         return base::Value();
       }
-      list.Append(ToBaseValueAtDepth(cx, element, depth + 1, values_left));
+      std::string text = ToUtf8(cx_, value.toString());
+      if (!CountBytes(text.size() - JS_GetStringLength(value.toString()))) {
+        return base::Value();
+      }
+      return base::Value(std::move(text));
     }
-    return base::Value(std::move(list));
-  }
-  JS::Rooted<JS::IdVector> ids(cx, JS::IdVector(cx));
-  if (!JS_Enumerate(cx, object, &ids)) {
-    JS_ClearPendingException(cx);
-    return base::Value();
-  }
-  base::Value::Dict dict;
-  JS::RootedValue property(cx);
-  JS::RootedId id(cx);
-  for (size_t i = 0; i < ids.length(); ++i) {
-    id = ids[i];
-    if (!id.isString()) {
-      continue;
-    }
-    if (!JS_GetPropertyById(cx, object, id, &property)) {
-      JS_ClearPendingException(cx);
+    if (!value.isObject()) {
       return base::Value();
     }
-    base::Value converted = ToBaseValueAtDepth(cx, property, depth + 1, values_left);
-    if (!converted.is_none()) {
-      dict.Set(ToUtf8(cx, id.toString()), std::move(converted));
+    if (depth >= limits_.max_depth) {
+      return Fail(ValueConversionError::kTooDeep);
     }
+    JS::RootedObject object(cx_, &value.toObject());
+    if (JS::IsCallable(object)) {
+      return base::Value();
+    }
+    bool is_array = false;
+    if (!JS::IsArrayObject(cx_, object, &is_array)) {
+      return Threw();
+    }
+    if (is_array) {
+      uint32_t length = 0;
+      if (!JS::GetArrayLength(cx_, object, &length)) {
+        return Threw();
+      }
+      base::Value::List list;
+      JS::RootedValue element(cx_);
+      for (uint32_t i = 0; i < length && !error_; ++i) {
+        if (values_left_ == 0) {
+          // An array longer than the values left, however sparse: not
+          // walked to its end.
+          Fail(ValueConversionError::kTooManyValues);
+          break;
+        }
+        if (!JS_GetElement(cx_, object, i, &element)) {
+          return Threw();
+        }
+        list.Append(Walk(element, depth + 1));
+      }
+      return error_ ? base::Value() : base::Value(std::move(list));
+    }
+    JS::Rooted<JS::IdVector> ids(cx_, JS::IdVector(cx_));
+    if (!JS_Enumerate(cx_, object, &ids)) {
+      return Threw();
+    }
+    base::Value::Dict dict;
+    JS::RootedValue property(cx_);
+    JS::RootedId id(cx_);
+    for (size_t i = 0; i < ids.length() && !error_; ++i) {
+      id = ids[i];
+      if (!id.isString()) {
+        continue;
+      }
+      if (!JS_GetPropertyById(cx_, object, id, &property)) {
+        return Threw();
+      }
+      base::Value converted = Walk(property, depth + 1);
+      if (!converted.is_none()) {
+        std::string key = ToUtf8(cx_, id.toString());
+        if (!CountBytes(key.size())) {
+          return base::Value();
+        }
+        dict.Set(std::move(key), std::move(converted));
+      }
+    }
+    return error_ ? base::Value() : base::Value(std::move(dict));
   }
-  return base::Value(std::move(dict));
-}
+
+  std::optional<ValueConversionError> error() const { return error_; }
+
+ private:
+  bool CountBytes(size_t bytes) {
+    if (bytes > limits_.max_bytes - bytes_) {
+      Fail(ValueConversionError::kTooLarge);
+      return false;
+    }
+    bytes_ += bytes;
+    return true;
+  }
+
+  base::Value Fail(ValueConversionError error) {
+    if (strict_) {
+      error_ = error;
+    }
+    return base::Value();
+  }
+
+  // The engine failed (a page's getter or proxy threw, or memory ran out).
+  base::Value Threw() {
+    if (strict_) {
+      error_ = ValueConversionError::kException;
+    } else {
+      JS_ClearPendingException(cx_);
+    }
+    return base::Value();
+  }
+
+  JSContext* const cx_;
+  const ValueConversionLimits limits_;
+  const bool strict_;
+  size_t values_left_;
+  size_t bytes_ = 0;
+  std::optional<ValueConversionError> error_;
+};
 
 }  // namespace
 
@@ -167,8 +232,32 @@ JSString* NewString(JSContext* cx, std::string_view utf8) {
 }
 
 base::Value ToBaseValue(JSContext* cx, JS::HandleValue value) {
-  size_t values_left = kMaxConvertedValues;
-  return ToBaseValueAtDepth(cx, value, 0, &values_left);
+  ValueWalker walker(cx, ValueConversionLimits(), /*strict=*/false);
+  return walker.Walk(value, 0);
+}
+
+base::expected<base::Value, ValueConversionError> ToBaseValueWithin(
+    JSContext* cx, JS::HandleValue value, const ValueConversionLimits& limits) {
+  ValueWalker walker(cx, limits, /*strict=*/true);
+  base::Value converted = walker.Walk(value, 0);
+  if (walker.error()) {
+    return base::unexpected(*walker.error());
+  }
+  return converted;
+}
+
+std::string_view ValueConversionErrorText(ValueConversionError error) {
+  switch (error) {
+    case ValueConversionError::kTooDeep:
+      return "nested too deeply";
+    case ValueConversionError::kTooManyValues:
+      return "made of too many values";
+    case ValueConversionError::kTooLarge:
+      return "too large";
+    case ValueConversionError::kException:
+      return "not readable";
+  }
+  return "not convertible";
 }
 
 bool FromBaseValue(JSContext* cx, const base::Value& value, JS::MutableHandleValue out) {

@@ -26,6 +26,7 @@
 
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "base/types/expected.h"
 #include "base/values.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_isolate.h"
@@ -317,6 +318,31 @@ class ScriptContext {
 // a nesting depth of 100); undefined, functions, symbols and cycles give a
 // none value. Inside the value's realm.
 base::Value ToBaseValue(JSContext* cx, JS::HandleValue value);
+
+// The same conversion held to limits it reports instead of cutting the
+// value short: a native that hands the value on must not act on a
+// truncated one.
+// The defaults bound every conversion: a graph of objects that refer to
+// each other (a framework's component, a page's own trap) would otherwise
+// be walked once per path through it, outside any script budget.
+struct ValueConversionLimits {
+  int max_depth = 100;
+  size_t max_values = 100000;
+  // Texts and keys (as UTF-8), each value counting 8 bytes besides.
+  size_t max_bytes = SIZE_MAX;
+};
+enum class ValueConversionError {
+  kTooDeep,
+  kTooManyValues,
+  kTooLarge,
+  // Reading the value threw (a page's getter, or no memory): the exception
+  // is pending.
+  kException,
+};
+base::expected<base::Value, ValueConversionError> ToBaseValueWithin(
+    JSContext* cx, JS::HandleValue value, const ValueConversionLimits& limits);
+// "nested too deeply", ...: for the messages pages see.
+std::string_view ValueConversionErrorText(ValueConversionError error);
 // A script value from a base::Value; false when the engine is out of memory.
 bool FromBaseValue(JSContext* cx, const base::Value& value, JS::MutableHandleValue out);
 

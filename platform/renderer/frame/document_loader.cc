@@ -12,6 +12,7 @@
 #include "net/base/net_errors.h"
 #include "renderer/dom/style_sheet.h"
 #include "url/origin.h"
+#include "url/url_constants.h"
 
 namespace content {
 namespace {
@@ -71,9 +72,9 @@ bool IsSupportedImageType(std::string_view type) {
 }  // namespace
 
 bool DocumentLoader::IsLoadable(const GURL& url) const {
-  // The web's schemes, and an internal page's own resources.
+  // The web's schemes, data: URLs, and an internal page's own resources.
   return url.is_valid() &&
-         (url.SchemeIsHTTPOrHTTPS() ||
+         (url.SchemeIsHTTPOrHTTPS() || url.SchemeIs(url::kDataScheme) ||
           (!url::Origin::Create(document_url_).opaque() &&
            url::Origin::Create(url).IsSameOriginWith(url::Origin::Create(document_url_))));
 }
@@ -212,7 +213,12 @@ std::optional<DocumentLoader::ElementLoad> DocumentLoader::LoadOf(dom::Element& 
     load.url = resolve(AttributeOr(element, "href"));
   } else if (element.HasTag("iframe")) {
     load.child_frame = true;
-    load.url = resolve(AttributeOr(element, "src"));
+    // A srcdoc comes before the src; a frame without either shows an
+    // empty document.
+    const std::string src(base::TrimWhitespaceASCII(AttributeOr(element, "src"), base::TRIM_ALL));
+    load.url = element.HasAttribute("srcdoc") ? GURL(url::kAboutSrcdocURL)
+               : src.empty()                  ? GURL(url::kAboutBlankURL)
+                                              : resolve(src);
   } else if (element.HasTag("video") || element.HasTag("audio")) {
     if (Lower(AttributeOr(element, "preload")) == "none") {
       return std::nullopt;
@@ -237,8 +243,10 @@ std::optional<DocumentLoader::ElementLoad> DocumentLoader::LoadOf(dom::Element& 
   }
   // A frame may also show one of the browser's untrusted pages: the
   // browser decides where they may show.
-  if (!IsLoadable(load.url) && !(load.child_frame && load.url.is_valid() &&
-                                 load.url.SchemeIs("redoze-untrusted"))) {
+  if (!IsLoadable(load.url) &&
+      !(load.child_frame && load.url.is_valid() &&
+        (load.url.SchemeIs("redoze-untrusted") || load.url.spec() == url::kAboutBlankURL ||
+         load.url.spec() == url::kAboutSrcdocURL))) {
     return std::nullopt;
   }
   return load;

@@ -1080,5 +1080,41 @@ node
   ExpectTheNextDocumentLoads();
 }
 
+// Texts and messages too big to take end in an error the page catches, not
+// in the end of its script; what fits still goes through.
+TEST_F(HostilePageTest, DeepJsonAndHugeMessagesThrowWhatThePageCanCatch) {
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+const deep = n => '['.repeat(n) + ']'.repeat(n);
+probe('json-million-open', () => JSON.parse('['.repeat(1000000)));
+probe('json-million-closed', () => JSON.parse(deep(1000000)));
+probe('json-objects', () => JSON.parse('{"a":'.repeat(200000) + '1' + '}'.repeat(200000)));
+probe('json-at-limit', () => { let v = JSON.parse(deep(10000)); let n = 0; while (Array.isArray(v)) { v = v[0]; ++n; } return n; });
+probe('json-brackets-in-strings', () => JSON.parse('["' + '['.repeat(50000) + '"]')[0].length);
+probe('json-reviver', () => JSON.parse('{"a":[1,2]}', (k, v) => k === 'a' ? v.length : v).a);
+probe('json-syntax', () => JSON.parse('[1,'));
+probe('json-shape', () => JSON.parse.name + JSON.parse.length + Object.keys(JSON).length);
+probe('json-catches', () => { try { JSON.parse(deep(500000)); } catch (e) { return e instanceof RangeError; } });
+probe('message-huge', () => postMessage('x'.repeat(64 << 20), '*'));
+probe('message-huge-nested', () => postMessage({list: ['y'.repeat(1 << 20), 1]}, '*'));
+probe('message-many', () => postMessage(new Array(200000).fill(0), '*'));
+probe('message-fits', () => String(postMessage({text: 'z'.repeat(1000)}, '*')));
+</script>)");
+  ExpectProbes(report, {{"json-million-open", "RangeError"},
+                        {"json-million-closed", "RangeError"},
+                        {"json-objects", "RangeError"},
+                        {"json-at-limit", "10000"},
+                        {"json-brackets-in-strings", "50000"},
+                        {"json-reviver", "2"},
+                        {"json-syntax", "SyntaxError"},
+                        {"json-shape", "parse20"},
+                        {"json-catches", "true"},
+                        {"message-huge", "DataCloneError"},
+                        {"message-huge-nested", "DataCloneError"},
+                        {"message-many", "DataCloneError"},
+                        {"message-fits", "undefined"}});
+  EXPECT_EQ(report->scripts_failed, 0) << Said(report);
+  ExpectTheNextDocumentLoads();
+}
+
 }  // namespace
 }  // namespace content

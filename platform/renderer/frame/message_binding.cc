@@ -10,6 +10,7 @@
 #include "base/task/single_thread_task_runner.h"
 #include "base/values.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/node.h"
 #include "renderer/frame/platform_script.h"
@@ -150,14 +151,10 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                      }
                      target_origin = url::Origin::Create(url);
                    }
-                   base::Value data = args.size() > 1
-                                          ? script::ToBaseValue(args.cx(), args.args()[1])
-                                          : base::Value();
-                   std::string encoded;
-                   if (!base::JSONWriter::Write(data, &encoded) ||
-                       encoded.size() > kMaxMessageBytes) {
-                     args.Return(std::string_view("DataCloneError"));
-                     return true;
+                   std::optional<base::Value> data =
+                       MessageDataOf(args.cx(), args.args().get(1), "Window");
+                   if (!data) {
+                     return false;
                    }
                    if (target && TopOf(target) == TopOf(frame)) {
                      RenderThread* thread = frame->render_thread();
@@ -166,7 +163,7 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                          base::BindOnce(&Deliver, target->GetDocumentWeakPtr(),
                                         std::move(target_origin),
                                         frame->security_origin().Serialize(),
-                                        frame->routing_id(), std::move(data)));
+                                        frame->routing_id(), std::move(*data)));
                    }
                    args.Return(std::string_view(""));
                    return true;
@@ -181,6 +178,37 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
 }
 
 }  // namespace
+
+std::optional<base::Value> MessageDataOf(JSContext* cx, JS::HandleValue data,
+                                         std::string_view interface_name) {
+  // The walk's byte count is a floor of the encoded length (no quotes,
+  // escapes or punctuation): what passes it is measured again encoded.
+  script::ValueConversionLimits limits;
+  limits.max_depth = kMaxMessageDepth + 1;
+  limits.max_bytes = kMaxMessageBytes;
+  base::expected<base::Value, script::ValueConversionError> converted =
+      script::ToBaseValueWithin(cx, data, limits);
+  const std::string prefix =
+      "Failed to execute 'postMessage' on '" + std::string(interface_name) + "': ";
+  if (!converted.has_value()) {
+    if (converted.error() == script::ValueConversionError::kException) {
+      return std::nullopt;
+    }
+    script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kDataCloneError,
+        prefix + "The message is " +
+            std::string(script::ValueConversionErrorText(converted.error())) +
+            " to be cloned.");
+    return std::nullopt;
+  }
+  std::string encoded;
+  if (!base::JSONWriter::Write(*converted, &encoded) || encoded.size() > kMaxMessageBytes) {
+    script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kDataCloneError,
+                                   prefix + "The message is too large to be cloned.");
+    return std::nullopt;
+  }
+  return std::move(*converted);
+}
 
 bool InstallMessaging(RenderFrame* frame, script::ScriptContext* context) {
   JSContext* cx = context->cx();

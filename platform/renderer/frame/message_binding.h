@@ -16,7 +16,13 @@
 #ifndef RENDERER_FRAME_MESSAGE_BINDING_H_
 #define RENDERER_FRAME_MESSAGE_BINDING_H_
 
+#include <jsapi.h>
+
 #include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "base/values.h"
 
 namespace script {
 class ScriptContext;
@@ -30,6 +36,15 @@ inline constexpr int kMaxMessageDepth = 32;
 inline constexpr size_t kMaxMessageBytes = 1 << 20;
 
 bool InstallMessaging(RenderFrame* frame, script::ScriptContext* context);
+
+// The data of a message that `interface_name`'s postMessage() (a
+// "Window", a "Worker", a "DedicatedWorkerGlobalScope") sends, as it
+// crosses: nullopt, with a DataCloneError (or the page's getter's
+// exception) pending, when it is deeper than kMaxMessageDepth or longer
+// than kMaxMessageBytes once encoded. A long text is refused before it is
+// copied.
+std::optional<base::Value> MessageDataOf(JSContext* cx, JS::HandleValue data,
+                                         std::string_view interface_name);
 
 }  // namespace content
 

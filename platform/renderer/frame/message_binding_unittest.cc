@@ -195,5 +195,138 @@ TEST_F(CrossDocumentMessagingTest, FramesOfTwoOriginsTalkOnlyToTheOriginsTheyNam
   EXPECT_EQ(std::optional<bool>(true), echo.FindBool("fromParent"));
 }
 
+// A worker's messages hold to the same bounds both ways: what is too large
+// throws a DataCloneError where it is sent (also before the worker's script
+// is in), and what fits arrives.
+constexpr char kWorkerScript[] = R"(
+let refused;
+try { postMessage('w'.repeat(64 << 20)); refused = 'sent'; } catch (e) { refused = e.name; }
+onmessage = event => postMessage({refused, echo: event.data});
+)";
+constexpr char kWorkerPage[] = R"(<html><body><script>
+const worker = new Worker('/worker.js');
+const attempt = f => { try { f(); return 'sent'; } catch (e) { return e.name; } };
+const early = attempt(() => worker.postMessage('p'.repeat(64 << 20)));
+worker.postMessage({fits: [1, 'two']});
+worker.onmessage = event => fetch('/report?' + encodeURIComponent(JSON.stringify({
+    early, late: attempt(() => worker.postMessage(new Array(200000).fill(1))),
+    worker: event.data})));
+</script></body></html>)";
+
+TEST_F(CrossDocumentMessagingTest, AWorkersMessagesHoldToTheBoundsBothWays) {
+  std::mutex lock;
+  std::string reported;
+  page_server_.RegisterRequestHandler(base::BindRepeating(
+      [](std::mutex* lock, std::string* reported, const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        if (request.relative_url.starts_with("/report?")) {
+          std::lock_guard<std::mutex> hold(*lock);
+          *reported = base::UnescapeURLComponent(
+              request.relative_url.substr(8),
+              base::UnescapeRule::SPACES | base::UnescapeRule::PATH_SEPARATORS |
+                  base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS);
+        }
+        if (request.relative_url == "/worker.js") {
+          auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+          response->set_content_type("text/javascript");
+          response->set_content(kWorkerScript);
+          return response;
+        }
+        return Html(kWorkerPage);
+      },
+      &lock, &reported));
+  ASSERT_TRUE(page_server_.Start());
+  tab_ = WebContents::Create(WebContents::CreateParams(&context_));
+  tab_->GetController().LoadURL(page_server_.GetURL("/"));
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] {
+        std::lock_guard<std::mutex> hold(lock);
+        return !reported.empty();
+      },
+      base::Seconds(30)))
+      << "the page never reported";
+  EXPECT_EQ(base::JSONReader::Read(R"({"early": "DataCloneError", "late": "DataCloneError",
+                                       "worker": {"refused": "DataCloneError",
+                                                  "echo": {"fits": [1, "two"]}}})")
+                .value(),
+            base::JSONReader::Read(reported).value_or(base::Value(reported)));
+}
+
+// Documents that come from their own URL: empty frames, a srcdoc and data:
+// frames, images, scripts and fetches. The frames say where they are and
+// whose they are by writing to the page; the page reports, then tries to
+// put a data: document at the top of the tab (refused), where the user's
+// own typed one shows.
+constexpr char kLocalDocumentsPage[] = R"(<html><body>
+<iframe></iframe><iframe src="about:blank"></iframe>
+<iframe srcdoc="<script>parent.postMessage({kind: 'srcdoc', url: location.href}, '*')</script>"></iframe>
+<iframe src="data:text/html,<script>parent.postMessage({kind: 'data', url: location.href}, '*')</script>"></iframe>
+<script src="data:text/javascript,window.fromDataScript = 'ran'"></script>
+<script>
+const heard = {};
+const image = new Image();
+const imageLoaded = new Promise(resolve => { image.onload = () => resolve('load'); image.onerror = () => resolve('error'); });
+image.src = 'data:image/gif;base64,R0lGODlhAQABAAAAACw=';
+const broken = new Image();
+const brokenLoaded = new Promise(resolve => { broken.onload = () => resolve('load'); broken.onerror = () => resolve('error'); });
+broken.src = 'data:image/gif;base64,%%%';
+window.onmessage = event => {
+  heard[event.data.kind] = {url: event.data.url, origin: event.origin};
+  if (Object.keys(heard).length < 2) { return; }
+  Promise.all([fetch('data:text/plain;charset=utf-8,hello%20there').then(r => r.text()), imageLoaded,
+               brokenLoaded]).then(([fetched, image, broken]) => {
+    return fetch('/report?' + encodeURIComponent(JSON.stringify({heard, fetched, image, broken,
+        frames: window.length, script: window.fromDataScript || 'not run'})));
+  }).then(() => { location.href = 'data:text/html,<title>from the page</title>'; });
+};
+</script></body></html>)";
+
+TEST_F(CrossDocumentMessagingTest, DocumentsOfTheirOwnURLLoadWhereBrowsersAllowThem) {
+  std::mutex lock;
+  std::string reported;
+  page_server_.RegisterRequestHandler(base::BindRepeating(
+      [](std::mutex* lock, std::string* reported, const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        if (request.relative_url.starts_with("/report?")) {
+          std::lock_guard<std::mutex> hold(*lock);
+          *reported = base::UnescapeURLComponent(
+              request.relative_url.substr(8),
+              base::UnescapeRule::SPACES | base::UnescapeRule::PATH_SEPARATORS |
+                  base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS);
+        }
+        return Html(kLocalDocumentsPage);
+      },
+      &lock, &reported));
+  ASSERT_TRUE(page_server_.Start());
+  const std::string page_origin = url::Origin::Create(page_server_.base_url()).Serialize();
+  tab_ = WebContents::Create(WebContents::CreateParams(&context_));
+  tab_->GetController().LoadURL(page_server_.GetURL("/"));
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] {
+        std::lock_guard<std::mutex> hold(lock);
+        return !reported.empty();
+      },
+      base::Seconds(30)))
+      << "the page never reported";
+  // The srcdoc is its page's own; the data: frame is of no site.
+  EXPECT_EQ(base::JSONReader::Read(R"({"heard": {
+        "srcdoc": {"url": "about:srcdoc", "origin": ")" + page_origin + R"("},
+        "data": {"url": "data:text/html,<script>parent.postMessage({kind: 'data', url: location.href}, '*')</script>",
+                 "origin": "null"}},
+      "fetched": "hello there", "image": "load", "broken": "error", "frames": 4,
+      "script": "ran"})"),
+            base::JSONReader::Read(reported))
+      << reported;
+  // The page's own data: navigation of the tab is refused: it stays.
+  task_environment_.RunUntilIdle();
+  (void)base::test::RunUntil([] { return false; }, base::Milliseconds(300));
+  EXPECT_EQ(page_server_.GetURL("/"), tab_->GetLastCommittedURL());
+  // Typed, a data: document shows.
+  tab_->GetController().LoadURL(GURL("data:text/html,<title>typed</title>"));
+  EXPECT_TRUE(base::test::RunUntil([&] { return tab_->GetTitle() == u"typed"; },
+                                   base::Seconds(10)))
+      << tab_->GetLastCommittedURL().spec();
+}
+
 }  // namespace
 }  // namespace content

@@ -20,6 +20,7 @@
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/frame/message_binding.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
@@ -639,8 +640,15 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       NetworkClients& clients = ClientsOf(frame);
                       auto it = clients.workers.find(
                           static_cast<int32_t>(args.NumberAt(0).value_or(0)));
-                      if (it != clients.workers.end() && args.size() > 1) {
-                        it->second->PostMessage(script::ToBaseValue(args.cx(), args.args()[1]));
+                      // Id 0: a worker still loading; the message is only
+                      // checked here, and sent once it runs.
+                      std::optional<base::Value> data =
+                          MessageDataOf(args.cx(), args.args().get(1), "Worker");
+                      if (!data) {
+                        return false;
+                      }
+                      if (it != clients.workers.end()) {
+                        it->second->PostMessage(std::move(*data));
                       }
                       return true;
                     },

@@ -10,6 +10,7 @@
 #include "base/rand_util.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/form_submission.h"
+#include "renderer/frame/json_parse_binding.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -226,7 +227,7 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
          RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives) &&
          RunPlatformScript(context, platform_scripts::kTraversalScript, "traversal", natives) &&
          RunPlatformScript(context, platform_scripts::kBase64Script, "base64", natives) &&
-         InstallStructuredClone(context);
+         InstallStructuredClone(context) && InstallJsonParse(context);
 }
 
 }  // namespace content

@@ -43,6 +43,7 @@
 #include "renderer/frame/storage_binding.h"
 #include "renderer/frame/web_ui_bridge.h"
 #include "renderer/frame/web_ui_messaging.h"
+#include "url/url_constants.h"
 
 namespace content {
 
@@ -69,7 +70,10 @@ class RenderFrame::LoaderDelegate : public DocumentLoader::Delegate {
         base::BindOnce([](std::unique_ptr<LoadDelay>) {}, frame_->DelayLoad()));
   }
   void CreateChildFrame(const GURL& url, dom::Element* owner) override {
-    frame_->CreateChildFrame(url, owner ? owner->dom_node_id() : 0);
+    const std::string* srcdoc =
+        owner && url.spec() == url::kAboutSrcdocURL ? owner->GetAttribute("srcdoc") : nullptr;
+    frame_->CreateChildFrame(url, owner ? owner->dom_node_id() : 0,
+                             srcdoc ? *srcdoc : std::string());
   }
   void AddConsoleError(const std::string& text) override {
     frame_->render_thread_->AddConsoleError(text);
@@ -664,6 +668,12 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   // An error page is not the site's document: it gets none of its storage
   // or its rights.
   security_origin_ = is_error_page_ ? url::Origin() : url::Origin::Create(url);
+  if (!is_error_page_ &&
+      (url.spec() == url::kAboutBlankURL || url.spec() == url::kAboutSrcdocURL)) {
+    // An empty frame or a srcdoc is its maker's document, of the origin
+    // the browser says.
+    security_origin_ = url::Origin::Create(GURL(params->origin));
+  }
   content_security_policy_ = is_error_page_
                                  ? ContentSecurityPolicy()
                                  : ContentSecurityPolicy::Parse(params->content_security_policy);
@@ -832,14 +842,18 @@ void RenderFrame::CountScriptNotLoaded(const GURL& url) {
   VLOG(1) << "RenderFrame: script not run (not loaded): " << url.spec();
 }
 
-void RenderFrame::CreateChildFrame(const GURL& url, int32_t owner_element_id) {
-  if (!content_security_policy_.AllowsFrame(url, security_origin_)) {
+void RenderFrame::CreateChildFrame(const GURL& url, int32_t owner_element_id,
+                                   const std::string& srcdoc) {
+  // A frame of the document's own making (about:blank, about:srcdoc) is
+  // no load the policy governs.
+  if (!url.SchemeIs(url::kAboutScheme) &&
+      !content_security_policy_.AllowsFrame(url, security_origin_)) {
     VLOG(1) << "RenderFrame: frame refused by the document's policy: " << url.spec();
     return;
   }
   if (host_) {
     pending_child_owners_.push_back(owner_element_id);
-    host_->CreateChildFrame(url.spec());
+    host_->CreateChildFrame(url.spec(), srcdoc);
   }
 }
 

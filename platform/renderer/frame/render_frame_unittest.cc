@@ -242,7 +242,9 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override {
     menus.push_back(std::move(params));
   }
-  void CreateChildFrame(const std::string& url) override { child_frames.push_back(url); }
+  void CreateChildFrame(const std::string& url, const std::string& srcdoc) override {
+    child_frames.push_back(url);
+  }
   void DownloadURL(const std::string&, const std::string&, bool) override {}
   void UpdateTargetURL(const std::string& url) override { target_urls.push_back(url); }
   void UpdateTitle(const std::string& title) override { titles.push_back(title); }
@@ -781,7 +783,9 @@ TEST_F(RenderFrameTest, WhatTheDocumentLoadsGoesOutOnceEachAndItsElementsHearHow
       EXPECT_EQ(request->headers["X-Requested-With"], "XMLHttpRequest");
     }
   }
-  EXPECT_EQ(browser_.child_frames, std::vector<std::string>{"https://site.test/frame.html"});
+  // The empty frame is a frame too (its document is the browser's to make).
+  EXPECT_EQ(browser_.child_frames,
+            (std::vector<std::string>{"https://site.test/frame.html", "about:blank"}));
   // The ad's script was refused on its way: it never ran.
   EXPECT_EQ(report->scripts_blocked, 1);
   EXPECT_EQ(report->counters["data-inserted-ran=1"], 1);

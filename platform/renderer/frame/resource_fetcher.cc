@@ -7,10 +7,12 @@
 
 #include "base/functional/bind.h"
 #include "base/logging.h"
+#include "base/memory/weak_ptr.h"
 #include "base/task/single_thread_task_runner.h"
 #include "content/public/common/url_loader_throttle.h"
 #include "content/public/renderer/content_renderer_client.h"
 #include "mojo/public/cpp/bindings/receiver.h"
+#include "net/base/data_url.h"
 #include "net/base/net_errors.h"
 #include "net/http/http_response_headers.h"
 #include "net/url_request/redirect_info.h"
@@ -20,6 +22,7 @@
 #include "renderer/frame/url_loader_throttle_steps.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/url_response_head.h"
+#include "url/url_constants.h"
 
 namespace content {
 
@@ -105,6 +108,38 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
   }
   void OnComplete(int32_t net_error) override {
     Queue(base::BindOnce(&PendingLoad::End, base::Unretained(this), net_error));
+  }
+
+  // A data: URL's load is answered here, from the URL itself, from a task
+  // of its own: nothing about it reaches the network.
+  void AnswerFromDataURL() {
+    base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(
+                       [](base::WeakPtr<PendingLoad> load) {
+                         if (!load || load->ended_) {
+                           return;
+                         }
+                         std::string mime_type, charset, data;
+                         if (!net::DataURL::Parse(load->request_.url, &mime_type, &charset,
+                                                  &data)) {
+                           load->End(net::ERR_INVALID_URL);
+                           return;
+                         }
+                         if (data.size() > kMaxBodySize) {
+                           load->End(net::ERR_FILE_TOO_BIG);
+                           return;
+                         }
+                         auto weak = load->weak_factory_.GetWeakPtr();
+                         load->OnResponse(200, mime_type, {{"content-type", mime_type}},
+                                          false, false);
+                         if (weak && !data.empty()) {
+                           weak->OnData(data);
+                         }
+                         if (weak) {
+                           weak->OnComplete(net::OK);
+                         }
+                       },
+                       weak_factory_.GetWeakPtr()));
   }
 
   // Ends the load as `net_error`; the fetcher drops it from a task.
@@ -260,6 +295,7 @@ class ResourceFetcher::PendingLoad : public mojom::FetchClient {
   size_t queued_bytes_ = 0;
   bool running_queued_ = false;
   mojo::Receiver<mojom::FetchClient> receiver_{this};
+  base::WeakPtrFactory<PendingLoad> weak_factory_{this};
 };
 
 // One load's pass through the client's throttles before it goes out; the
@@ -377,6 +413,12 @@ void ResourceFetcher::Send(std::unique_ptr<PendingLoad> load) {
     PendingLoad* raw = load.get();
     loads_.push_back(std::move(load));
     raw->End(net::ERR_BLOCKED_BY_CSP);
+    return;
+  }
+  if (load->request().url.SchemeIs(url::kDataScheme)) {
+    PendingLoad* raw = load.get();
+    loads_.push_back(std::move(load));
+    raw->AnswerFromDataURL();
     return;
   }
   ContentRendererClient* client = frame_->render_thread()->client();

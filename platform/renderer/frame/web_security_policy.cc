@@ -52,7 +52,8 @@ bool WebSecurityPolicy::AllowsJavascriptURLs(std::string_view scheme) {
   return !Has(&Registry::no_javascript_urls, scheme);
 }
 bool WebSecurityPolicy::SupportsFetchAPI(std::string_view scheme) {
-  return scheme == "http" || scheme == "https" || Has(&Registry::fetch, scheme);
+  return scheme == "http" || scheme == "https" || scheme == "data" ||
+         Has(&Registry::fetch, scheme);
 }
 
 void WebSecurityPolicy::RegisterPlatformSchemes() {

@@ -55,15 +55,27 @@ class WebUIMessaging : public base::SupportsUserData::Data, public mojom::WebUIP
         JS_ClearPendingException(cx);
         return args.ThrowTypeError("The message's values must be an array");
       }
-      // Reading the values may run the page's getters.
-      base::Value converted = script::ToBaseValue(cx, values);
-      if (JS_IsExceptionPending(cx)) {
-        return false;
+      // Reading the values may run the page's getters. A value past a
+      // limit is refused whole: the handler never sees a value cut short.
+      // (The list itself is one level: its items may nest as deep as the
+      // browser takes.)
+      script::ValueConversionLimits limits;
+      limits.max_depth = static_cast<int>(kMaxWebUIMessageDepth) + 1;
+      limits.max_bytes = kMaxWebUIMessageArgumentsBytes;
+      base::expected<base::Value, script::ValueConversionError> converted =
+          script::ToBaseValueWithin(cx, values, limits);
+      if (!converted.has_value()) {
+        if (converted.error() == script::ValueConversionError::kException) {
+          return false;
+        }
+        return args.ThrowTypeError(
+            "The message's values cannot be sent: they are " +
+            std::string(script::ValueConversionErrorText(converted.error())));
       }
-      if (!converted.is_list()) {
+      if (!converted->is_list()) {
         return args.ThrowTypeError("The message's values cannot be sent");
       }
-      arguments = std::move(converted.GetList());
+      arguments = std::move(converted->GetList());
     }
     if (!WebUIMessageArgumentsFit(arguments)) {
       return args.ThrowTypeError("The message's values are too large or too deeply nested");

@@ -14,6 +14,8 @@
 #include "base/threading/thread.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/bindings/script_isolate.h"
+#include "renderer/frame/json_parse_binding.h"
+#include "renderer/frame/message_binding.h"
 #include "renderer/frame/navigator.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
@@ -202,9 +204,12 @@ bool WorkerThread::InstallScope() {
           global, "postMessage", 1,
           base::BindRepeating(
               [](WorkerThread* thread, script::ScriptArguments& args) {
-                thread->Send({false, args.size() > 0
-                                          ? script::ToBaseValue(args.cx(), args.args()[0])
-                                          : base::Value()});
+                std::optional<base::Value> data = MessageDataOf(
+                    args.cx(), args.args().get(0), "DedicatedWorkerGlobalScope");
+                if (!data) {
+                  return false;
+                }
+                thread->Send({false, std::move(*data)});
                 return true;
               },
               base::Unretained(this))) &&
@@ -277,7 +282,7 @@ bool WorkerThread::InstallScope() {
   WebApiHooks::Get().DidCreateWorkerScriptContext(worker, context);
   return RunPlatformScript(context, platform_scripts::kWorkerScopeScript, "worker", natives) &&
          RunPlatformScript(context, platform_scripts::kBase64Script, "base64", natives) &&
-         InstallStructuredClone(context);
+         InstallStructuredClone(context) && InstallJsonParse(context);
 }
 
 }  // namespace

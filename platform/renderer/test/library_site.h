@@ -124,7 +124,7 @@ class SiteFrameHost : public mojom::FrameHost {
   void BeginNavigation(const std::string&, bool, bool) override {}
   void SubmitForm(mojom::FormSubmissionParamsPtr) override {}
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr) override {}
-  void CreateChildFrame(const std::string&) override {}
+  void CreateChildFrame(const std::string&, const std::string&) override {}
   void DownloadURL(const std::string&, const std::string&, bool) override {}
   void UpdateTargetURL(const std::string&) override {}
   void UpdateTitle(const std::string&) override {}

@@ -18,6 +18,7 @@
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/common/content_client.h"
+#include "net/base/data_url.h"
 #include "net/http/http_response_headers.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
 #include "net/url_request/redirect_info.h"
@@ -26,9 +27,16 @@
 #include "services/network/public/cpp/simple_url_loader.h"
 #include "services/network/public/cpp/url_response_head.h"
 #include "url/origin.h"
+#include "url/url_constants.h"
 
 namespace content {
 namespace {
+
+// A document the URL itself holds: nothing is requested for it.
+bool IsDocumentOfTheURL(const GURL& url) {
+  return url.spec() == url::kAboutBlankURL || url.spec() == url::kAboutSrcdocURL ||
+         url.SchemeIs(url::kDataScheme);
+}
 
 constexpr net::NetworkTrafficAnnotationTag kNavigationAnnotation =
     net::DefineNetworkTrafficAnnotation("navigation_request", R"(
@@ -159,6 +167,17 @@ void NavigationRequest::Start() {
     base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
         FROM_HERE, base::BindOnce(&NavigationRequest::CommitPostCommitErrorPage,
                                   weak_factory_.GetWeakPtr()));
+    return;
+  }
+  if (IsInMainFrame() && GetURL().SchemeIs(url::kDataScheme) && params_.is_renderer_initiated) {
+    // A page may not put a data: document at the top of a tab (as
+    // browsers refuse): its address names no site, so it could pass for
+    // any. Typed, or in a frame, one shows.
+    LOG(WARNING) << "Not allowed to navigate top frame to data URL: "
+                 << GetURL().possibly_invalid_spec().substr(0, 64);
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&NavigationRequest::EndWithoutCommit,
+                                  weak_factory_.GetWeakPtr(), net::ERR_ABORTED));
     return;
   }
   ContentClient* client = GetContentClient();
@@ -398,6 +417,14 @@ void NavigationRequest::StartRequest() {
     }
     return;
   }
+  if (IsDocumentOfTheURL(GetURL())) {
+    // From a task of its own: the throttles that let the start pass may
+    // still be on the stack.
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE,
+        base::BindOnce(&NavigationRequest::AnswerFromTheURL, weak_factory_.GetWeakPtr()));
+    return;
+  }
   if (!factory_) {
     factory_ = CreateFrameURLLoaderFactory(
         frame_, ContentBrowserClient::URLLoaderFactoryType::kNavigation,
@@ -456,6 +483,39 @@ void NavigationRequest::StartRequest() {
   loader_->DownloadToString(factory_.get(),
                             base::BindOnce(&NavigationRequest::OnBody, weak_factory_.GetWeakPtr()),
                             kMaxBodySize);
+}
+
+void NavigationRequest::AnswerFromTheURL() {
+  std::string mime_type = "text/html";
+  std::string charset;
+  std::string document;
+  if (GetURL().SchemeIs(url::kDataScheme)) {
+    if (!net::DataURL::Parse(GetURL(), &mime_type, &charset, &document)) {
+      EndWithoutCommit(net::ERR_INVALID_URL);
+      return;
+    }
+    if (document.size() > kMaxBodySize) {
+      EndWithoutCommit(net::ERR_FILE_TOO_BIG);
+      return;
+    }
+  } else if (GetURL().spec() == url::kAboutSrcdocURL) {
+    document = params_.srcdoc;
+  }
+  load_info_.mime_type = mime_type;
+  load_info_.http_status_code = 200;
+  load_info_.body_length = static_cast<int64_t>(document.size());
+  body_ = std::optional<std::string>(std::move(document));
+  response_checked_ = false;
+  RunThrottles(Step::kResponse);
+}
+
+url::Origin NavigationRequest::OriginToCommit() const {
+  // An empty frame and a srcdoc are their maker's documents; a data: one
+  // belongs to no site.
+  if (GetURL().spec() == url::kAboutBlankURL || GetURL().spec() == url::kAboutSrcdocURL) {
+    return params_.initiator_origin.value_or(url::Origin());
+  }
+  return url::Origin::Create(GetURL());
 }
 
 void NavigationRequest::OnRedirect(const GURL& url_before, const net::RedirectInfo& redirect_info,
@@ -644,7 +704,8 @@ void NavigationRequest::Commit() {
     return;
   }
   has_committed_ = true;
-  frame_->DidCommitNavigation(GetURL(), navigation_id_, /*is_error_page=*/false);
+  frame_->DidCommitNavigation(GetURL(), navigation_id_, /*is_error_page=*/false,
+                              OriginToCommit());
   if (IsInPrimaryMainFrame()) {
     web_contents_->GetController().DidCommitMainFrameNavigation(
         GetURL(), load_info_.http_status_code, /*is_error_page=*/false);

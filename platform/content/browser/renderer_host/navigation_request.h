@@ -148,6 +148,10 @@ class NavigationRequest : public NavigationHandle {
   void OnThrottleChecksDone(NavigationThrottle::ThrottleCheckResult result);
 
   void StartRequest();
+  // An empty frame's, a srcdoc's or a data: URL's document, as a response.
+  void AnswerFromTheURL();
+  // The committed document's origin.
+  url::Origin OriginToCommit() const;
   void OnRedirect(const GURL& url_before, const net::RedirectInfo& redirect_info,
                   const network::mojom::URLResponseHead& head);
   void NoteRedirect(const net::RedirectInfo& redirect_info,

@@ -58,6 +58,8 @@ class NavigationController {
     // A history navigation to a posted document: it is never posted again
     // unasked, and without a stored copy it shows the resubmission error.
     bool history_of_post = false;
+    // The document of an "about:srcdoc" frame (its element's attribute).
+    std::string srcdoc;
   };
 
   // The largest form body a navigation carries.

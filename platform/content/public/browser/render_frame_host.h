@@ -72,7 +72,10 @@ class RenderFrameHost : public mojom::FrameHost {
   // The content layer's navigation commits a document (or, with
   // `is_error_page`, an error page in its place).
   void DidCommitNavigation(const GURL& url);
-  void DidCommitNavigation(const GURL& url, int64_t navigation_id, bool is_error_page);
+  // `origin`: the document's when not its URL's (an empty frame's is its
+  // maker's).
+  void DidCommitNavigation(const GURL& url, int64_t navigation_id, bool is_error_page,
+                           std::optional<url::Origin> origin = std::nullopt);
   // Where the user's input for the frame's page arrives.
   RenderWidgetHost* GetRenderWidgetHost() { return &widget_host_; }
 
@@ -136,7 +139,7 @@ class RenderFrameHost : public mojom::FrameHost {
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override;
   // Only http(s) URLs, at most kMaxChildFramesPerDocument per document,
   // and no deeper than the tab allows.
-  void CreateChildFrame(const std::string& url) override;
+  void CreateChildFrame(const std::string& url, const std::string& srcdoc) override;
   // A same-origin http(s) link is saved under the page's name for it
   // through the tab's download manager; any other address is navigated to
   // instead (the server then decides whether it is saved). A document may

@@ -46,6 +46,7 @@
 #include "content/public/browser/web_contents_observer.h"
 #include "content/public/browser/web_ui.h"
 #include "ui/gfx/codec/png_codec.h"
+#include "url/url_constants.h"
 
 namespace content {
 namespace {
@@ -692,10 +693,12 @@ void RenderFrameHost::DidCommitNavigation(const GURL& url) {
 }
 
 void RenderFrameHost::DidCommitNavigation(const GURL& url, int64_t navigation_id,
-                                          bool is_error_page) {
+                                          bool is_error_page, std::optional<url::Origin> origin) {
   last_committed_url_ = url;
   // An error page has an opaque origin: it is not the site's document.
-  last_committed_origin_ = is_error_page ? url::Origin() : url::Origin::Create(url);
+  last_committed_origin_ = is_error_page ? url::Origin()
+                           : origin      ? *origin
+                                         : url::Origin::Create(url);
   last_committed_navigation_id_ = navigation_id;
   is_error_document_ = is_error_page;
   child_frames_created_ = 0;
@@ -708,23 +711,28 @@ void RenderFrameHost::DidCommitNavigation(const GURL& url, int64_t navigation_id
   transient_activation_expiry_ = base::TimeTicks();
 }
 
-void RenderFrameHost::CreateChildFrame(const std::string& url) {
+void RenderFrameHost::CreateChildFrame(const std::string& url, const std::string& srcdoc) {
   const GURL gurl(url);
-  // The renderer's word is checked: its documents name http(s) pages, or
-  // the browser's untrusted pages (whose sources say where they may show),
-  // a bounded number of them.
+  // The renderer's word is checked: its documents name http(s) pages, the
+  // browser's untrusted pages (whose sources say where they may show),
+  // empty frames, a srcdoc (no larger than a document may be) or a data:
+  // URL, a bounded number of them.
+  const bool is_srcdoc = gurl.spec() == url::kAboutSrcdocURL;
+  const bool of_its_own = is_srcdoc || gurl.spec() == url::kAboutBlankURL;
   if (!gurl.is_valid() ||
-      !(gurl.SchemeIsHTTPOrHTTPS() || gurl.SchemeIs(WebUIURLLoaderFactory::kUntrustedScheme)) ||
-      is_error_document_ ||
-      child_frames_created_ >= kMaxChildFramesPerDocument) {
+      !(gurl.SchemeIsHTTPOrHTTPS() || gurl.SchemeIs(WebUIURLLoaderFactory::kUntrustedScheme) ||
+        of_its_own || gurl.SchemeIs(url::kDataScheme)) ||
+      (!is_srcdoc && !srcdoc.empty()) || srcdoc.size() > FrameLoader::kMaxBodySize ||
+      is_error_document_ || child_frames_created_ >= kMaxChildFramesPerDocument) {
     VLOG(1) << "RenderFrameHost::CreateChildFrame refused " << gurl.possibly_invalid_spec();
     return;
   }
   // A page framing itself (or an ancestor) would nest its frames in every
   // branch down to the depth limit: a frame that would load its own
-  // ancestor's page again is not made, as browsers do.
+  // ancestor's page again is not made, as browsers do. (Every empty frame
+  // and srcdoc has one URL: their nesting is held by the depth limit.)
   const GURL page = gurl.GetWithoutRef();
-  for (const RenderFrameHost* frame = this; frame; frame = frame->parent_) {
+  for (const RenderFrameHost* frame = this; frame && !of_its_own; frame = frame->parent_) {
     if (frame->last_committed_url_.GetWithoutRef() == page) {
       VLOG(1) << "RenderFrameHost::CreateChildFrame refused an ancestor's own page "
               << gurl.possibly_invalid_spec();
@@ -736,7 +744,7 @@ void RenderFrameHost::CreateChildFrame(const std::string& url) {
   for (RenderFrameHost* frame = parent_; frame; frame = frame->parent_) {
     ++depth;
   }
-  web_contents_->NavigateChildFrame(this, gurl, depth);
+  web_contents_->NavigateChildFrame(this, gurl, depth, srcdoc);
 }
 
 void RenderFrameHost::DownloadURL(const std::string& url, const std::string& suggested_name,
@@ -1469,12 +1477,16 @@ base::WeakPtr<NavigationHandle> WebContents::StartMainFrameNavigation(
   return loaders_.back()->Start();
 }
 
-void WebContents::NavigateChildFrame(RenderFrameHost* parent, const GURL& url, int depth) {
+void WebContents::NavigateChildFrame(RenderFrameHost* parent, const GURL& url, int depth,
+                                     const std::string& srcdoc) {
   if (depth > kMaxFrameDepth) {
     return;
   }
   RenderFrameHost* child = CreateFrame(parent);
   NavigationController::LoadURLParams params(url);
+  if (url.spec() == url::kAboutSrcdocURL) {
+    params.srcdoc = srcdoc;
+  }
   params.transition_type = ui::PAGE_TRANSITION_AUTO_SUBFRAME;
   params.initiator_origin = parent->GetLastCommittedOrigin();
   params.is_renderer_initiated = true;

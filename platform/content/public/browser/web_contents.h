@@ -236,7 +236,9 @@ class WebContents : public base::SupportsUserData {
   // The content layer's loads report here (not for embedders).
   base::WeakPtr<NavigationHandle> StartMainFrameNavigation(
       const NavigationController::LoadURLParams& params);
-  void NavigateChildFrame(RenderFrameHost* parent, const GURL& url, int depth);
+  // `srcdoc`: the document of an "about:srcdoc" frame.
+  void NavigateChildFrame(RenderFrameHost* parent, const GURL& url, int depth,
+                          const std::string& srcdoc = std::string());
   void OnResourceLoadComplete(RenderFrameHost* frame, const ResourceLoadInfo& info);
   void OnFrameLoaderDone(FrameLoader* loader);
   void NotifyDidStartNavigation(NavigationHandle* handle);

@@ -108,7 +108,12 @@ const errors = [];
 for (const [name, args] of [[42, []], ['bad name', []], ['', []], ['x'.repeat(257), []],
                             ['test.echo', 'not an array'], ['test.echo', {length: 0}],
                             ['test.echo', ['x'.repeat(4 * 1024 * 1024 + 1)]],
-                            ['test.echo', [deep(40)]]]) {
+                            ['test.echo', [deep(40)]],
+                            // Past 100,000 values (though small in bytes),
+                            // however sparse: refused whole, never cut short.
+                            ['test.echo', ['a', new Array(100000).fill(0)]],
+                            ['test.echo', [new Array(2 ** 32 - 1)]],
+                            ['test.echo', [{get x() { throw new RangeError('mine'); }}]]]) {
   try { redoze.send(name, args); errors.push('sent'); } catch (e) { errors.push(e.name); }
 }
 show('errors', errors);
@@ -226,11 +231,13 @@ TEST_F(WebUIMessageHandlerTest, ThePagesMessagesReachTheHandlerAndItsAnswersReac
   EXPECT_EQ(true, record.FindBool("removed"));
   EXPECT_FALSE(record.contains("removedRan"));
   // The page's own checks refused every bad send before it left.
-  base::Value::List type_errors;
-  for (int i = 0; i < 8; ++i) {
-    type_errors.Append("TypeError");
+  base::Value::List errors;
+  for (int i = 0; i < 10; ++i) {
+    errors.Append("TypeError");
   }
-  EXPECT_EQ(type_errors, *record.FindList("errors"));
+  // A getter's own exception reaches the page as it was thrown.
+  errors.Append("RangeError");
+  EXPECT_EQ(errors, *record.FindList("errors"));
   // The unknown message was dropped, the others arrived in order; the
   // handler was allowed to call the page once.
   ASSERT_TRUE(handler());

@@ -54,7 +54,6 @@ function post(id, args) {
     throw domError('SyntaxError', "Failed to execute 'postMessage' on 'Window': Invalid target origin '" +
                    targetOrigin + "' in a call to 'postMessage'.");
   }
-  if (error === 'DataCloneError') { throw cloneError('A message this large'); }
 }
 
 // Another frame's window: only what crosses frames here.

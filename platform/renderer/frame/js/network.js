@@ -671,7 +671,12 @@ class Worker extends PlatformEventTarget {
   }
   postMessage(message) {
     if (this.#terminated) { return; }
-    if (this.#id) { natives.postToWorker(this.#id, message); } else { append(this.#pending, message); }
+    if (this.#id) {
+      natives.postToWorker(this.#id, message);
+    } else {
+      natives.postToWorker(0, message);  // what cannot be sent throws now
+      append(this.#pending, message);
+    }
   }
   terminate() {
     this.#terminated = true;
