@@ -11,6 +11,7 @@
 #include "base/strings/stringprintf.h"
 #include "components/talvex_wallet/browser/asset_ratio_response_parser.h"
 #include "components/talvex_wallet/browser/json_rpc_requests.h"
+#include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/static_wallet_tables.h"
 #include "components/talvex_wallet/browser/wallet_service_headers.h"
 #include "components/talvex_wallet/common/eth_address.h"
@@ -159,7 +160,7 @@ std::string AssetRatioService::TimeframeToString(mojom::AssetPriceTimeframe time
 // static
 std::map<std::string, std::string> AssetRatioService::ProxyHeaders(const GURL& url) {
   // A development URL on another host must not learn the key.
-  if (url.is_valid() && IsWalletProxyHost(url.host())) {
+  if (IsWalletProxyUrl(url)) {
     return MakeZelkoServicesKeyHeaders();
   }
   return {};

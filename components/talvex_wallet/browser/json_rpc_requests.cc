@@ -6,18 +6,11 @@
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/strings/string_util.h"
+#include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/wallet_service_headers.h"
 
 namespace talvex_wallet {
 namespace {
-
-// The wallet proxies that may see the services key: production, staging
-// and development.
-constexpr std::string_view kWalletProxyDomains[] = {
-    "wallet.talvex-services.com",
-    "wallet.talvex-services-staging.com",
-    "wallet.talvex-services-dev.com",
-};
 
 constexpr int kJsonNestingLimit = 200;
 
@@ -150,23 +143,11 @@ std::optional<EthJsonRequestInfo> GetEthJsonRequestInfo(std::string_view payload
   return info;
 }
 
-bool IsWalletProxyHost(std::string_view host) {
-  const std::string lower = base::ToLowerASCII(host);
-  for (std::string_view domain : kWalletProxyDomains) {
-    if (lower == domain) return true;
-    if (lower.size() > domain.size() && lower.ends_with(domain) &&
-        lower[lower.size() - domain.size() - 1] == '.') {
-      return true;
-    }
-  }
-  return false;
-}
-
 std::map<std::string, std::string> MakeCommonJsonRpcHeaders(std::string_view payload,
                                                             const GURL& network_url) {
   // 1. The services key goes to the product's own proxies and nowhere else.
   std::map<std::string, std::string> headers;
-  if (network_url.is_valid() && IsWalletProxyHost(network_url.host())) {
+  if (IsWalletProxyUrl(network_url)) {
     headers = MakeZelkoServicesKeyHeaders();
   }
   // 2. Method headers only for a well-formed request.

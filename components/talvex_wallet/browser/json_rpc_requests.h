@@ -65,10 +65,6 @@ struct EthJsonRequestInfo {
 };
 std::optional<EthJsonRequestInfo> GetEthJsonRequestInfo(std::string_view payload);
 
-// True when `host` is one of the product's wallet proxy domains or a
-// subdomain of one (label-aligned, ASCII case ignored).
-bool IsWalletProxyHost(std::string_view host);
-
 // The extra headers of one chain request: the services key for the wallet
 // proxies only, then "X-Eth-Method" and, for the block methods,
 // "X-eth-get-block" / "X-Eth-Block". A text that holds NUL, CR or LF is never

@@ -57,13 +57,15 @@ TEST(JsonRpcRequestsTest, HeadersNameTheMethodAndCarryTheKeyOnlyToTheWalletProxi
   const GURL node("http://127.0.0.1:8545/");
   const GURL lookalike("https://wallet.talvex-services.com.evil.test/");
   const GURL suffix_only("https://notwallet.talvex-services.com/");
+  // The key never travels in the clear, even to the proxy's own name.
+  const GURL plain_http("http://mainnet.wallet.talvex-services.com/");
 
   auto block_number = MakeCommonJsonRpcHeaders(MakeEthBlockNumberRequest(), proxy);
   EXPECT_TRUE(block_number.contains("x-zelko-key"));
   EXPECT_EQ(block_number["X-Eth-Method"], "eth_blockNumber");
   EXPECT_EQ(block_number["X-Eth-Block"], "true");
 
-  for (const GURL& other : {node, lookalike, suffix_only}) {
+  for (const GURL& other : {node, lookalike, suffix_only, plain_http}) {
     SCOPED_TRACE(other.spec());
     EXPECT_FALSE(MakeCommonJsonRpcHeaders(MakeEthBlockNumberRequest(), other)
                      .contains("x-zelko-key"));

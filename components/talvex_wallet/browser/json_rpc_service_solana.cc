@@ -401,7 +401,7 @@ void JsonRpcService::GetAnkrTokensBalances(const std::string& account_address,
   options.timeout = limits_.timeout;
   options.max_body_size = limits_.max_body_size;
   std::map<std::string, std::string> headers;
-  if (ankr_url_.is_valid() && IsWalletProxyHost(ankr_url_.host())) {
+  if (IsWalletProxyUrl(ankr_url_)) {
     headers = MakeZelkoServicesKeyHeaders();
   }
   api_request_helper_->Request(

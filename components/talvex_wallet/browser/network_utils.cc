@@ -314,6 +314,17 @@ std::optional<GURL> GetWalletProxyUrl(std::string_view chain_id) {
   return std::nullopt;
 }
 
+bool IsWalletProxyUrl(const GURL& url) {
+  if (!url.is_valid() || !url.SchemeIs("https")) {
+    return false;
+  }
+  const std::string host = base::ToLowerASCII(url.host());
+  const std::string_view domain = kWalletProxyDomain;
+  return host == domain ||
+         (host.size() > domain.size() && host.ends_with(domain) &&
+          host[host.size() - domain.size() - 1] == '.');
+}
+
 GURL GetEnsRpcUrl() {
   std::optional<GURL> url = GetWalletProxyUrl("0x1");
   CHECK(url);

@@ -52,6 +52,10 @@ const std::vector<zelko_wallet::mojom::NetworkInfoPtr>& GetKnownZCashNetworks();
 
 // The wallet proxy endpoint of a chain; none for a chain without a label.
 std::optional<GURL> GetWalletProxyUrl(std::string_view chain_id);
+// True for an https URL on the wallet proxy domain or a subdomain of it
+// (whole labels): the only requests that may carry the services key, so a
+// plain-http or look-alike endpoint never learns it.
+bool IsWalletProxyUrl(const GURL& url);
 GURL GetEnsRpcUrl();
 // The multichain balance endpoint of the wallet proxy (path "/").
 GURL GetAnkrBalancesUrl();

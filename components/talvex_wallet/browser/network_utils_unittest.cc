@@ -94,6 +94,7 @@ TEST_F(NetworkUtilsTest, WalletProxyAndNameServiceEndpoints) {
     auto url = GetWalletProxyUrl(c.chain_id);
     ASSERT_EQ(url.has_value(), c.label != nullptr);
     if (url) {
+      EXPECT_TRUE(IsWalletProxyUrl(*url));
       EXPECT_TRUE(url->SchemeIs("https"));
       EXPECT_TRUE(url->host().starts_with(std::string(c.label) + "."));
       EXPECT_EQ(url->path(), "/");
@@ -103,6 +104,28 @@ TEST_F(NetworkUtilsTest, WalletProxyAndNameServiceEndpoints) {
   EXPECT_FALSE(GetUnstoppableDomainsRpcUrl("0x89 ").is_valid());
   EXPECT_FALSE(GetUnstoppableDomainsRpcUrl("0x5").is_valid());
   EXPECT_EQ(GetEnsRpcUrl(), *GetWalletProxyUrl("0x1"));
+}
+
+// Only https URLs of the proxy domain may carry the services key.
+TEST_F(NetworkUtilsTest, WhichUrlsAreTheWalletProxy) {
+  const struct {
+    const char* url;
+    bool proxy;
+  } cases[] = {
+      {"https://wallet.talvex-services.com/", true},
+      {"https://ETHEREUM-MAINNET.Wallet.Talvex-Services.com/path?q", true},
+      {"https://a.b.wallet.talvex-services.com:8443/", true},
+      {"http://ethereum-mainnet.wallet.talvex-services.com/", false},
+      {"wss://ethereum-mainnet.wallet.talvex-services.com/", false},
+      {"https://wallet.talvex-services.com.evil.test/", false},
+      {"https://notwallet.talvex-services.com/", false},
+      {"https://wallet.talvex-services-staging.com/", false},
+      {"not a url", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(IsWalletProxyUrl(GURL(c.url)), c.proxy);
+  }
 }
 
 TEST_F(NetworkUtilsTest, ZCashEndpointSwitches) {

@@ -158,7 +158,7 @@ void SimpleHashClient::Request(
   // The build's key goes to the product's own proxy hosts only; nothing in
   // the environment replaces it.
   std::map<std::string, std::string> headers;
-  if (url.is_valid() && IsWalletProxyHost(url.host())) {
+  if (IsWalletProxyUrl(url)) {
     headers = MakeZelkoServicesKeyHeaders();
   }
   api_request_helper::APIRequestHelper::ResponseConversionCallback conversion;

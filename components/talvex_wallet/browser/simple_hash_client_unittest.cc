@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/test/required_tool.h"
+#include "base/test/run_command.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "components/prefs/testing_pref_service.h"
@@ -151,32 +155,70 @@ TEST_F(SimpleHashClientTest, TheOwnerWalkGathersEveryPageAndLeavesSpamOut) {
   EXPECT_EQ(partial.Get().size(), 1u);
 }
 
-// The product's proxy hosts get the build's services key, whatever the
-// environment says; the test's proxy name resolves to the loopback server.
-TEST_F(SimpleHashClientTest, AProxyHostGetsTheBuildsKeyWhateverTheEnvironmentSays) {
+// The product's proxy host gets the build's services key over https,
+// whatever the environment says; over plain http the same host gets none.
+// The proxy's name resolves to loopback servers of both kinds.
+TEST_F(SimpleHashClientTest, AProxyHostGetsTheBuildsKeyOnlyOverHttps) {
+  constexpr char kProxyHost[] = "nft.wallet.talvex-services.com";
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const std::string cert = dir.GetPath().AppendASCII("cert.pem").value();
+  const std::string key = dir.GetPath().AppendASCII("key.pem").value();
+  if (!base::test::RunShellCommand(
+          std::string("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes") +
+          " -days 2 -subj /CN=" + kProxyHost + " -addext subjectAltName=DNS:" + kProxyHost +
+          " -keyout " + base::test::ShellQuote(key) + " -out " + base::test::ShellQuote(cert) +
+          " 2>/dev/null")) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("openssl is missing");
+  }
+  net::test_server::EmbeddedTestServer https(net::test_server::EmbeddedTestServer::TYPE_HTTPS);
+  https.SetCertificateFiles(cert, key);
+  https.RegisterRequestHandler(base::BindRepeating(&Serve, &service_));
+  ASSERT_TRUE(https.Start());
   network::NetworkURLLoaderFactory::Options options;
-  options.host_resolver_rules["nft.wallet.talvex-services.com"] = "127.0.0.1";
+  ASSERT_TRUE(base::ReadFileToString(base::FilePath(cert), &options.root_certificates_pem));
+  options.host_resolver_rules[kProxyHost] = "127.0.0.1";
   SimpleHashClient client(network::NetworkURLLoaderFactory::Create(options));
-  client.SetBaseUrlForTesting(
-      GURL("http://nft.wallet.talvex-services.com:" + base::NumberToString(server_.port()) + "/"));
   const std::string built_in = MakeZelkoServicesKeyHeaders().at("x-zelko-key");
-  for (const char* environment : {static_cast<const char*>(nullptr), "key-from-the-environment"}) {
-    SCOPED_TRACE(environment ? environment : "unset");
-    if (environment) {
-      setenv("ZELKO_SERVICES_KEY", environment, 1);
+
+  struct Case {
+    const char* name;
+    GURL base;
+    const char* environment;  // ZELKO_SERVICES_KEY, null: unset
+    bool gets_key;
+  } cases[] = {
+      {"https", GURL(std::string("https://") + kProxyHost + ":" +
+                     base::NumberToString(https.port()) + "/"),
+       nullptr, true},
+      {"https with a key in the environment",
+       GURL(std::string("https://") + kProxyHost + ":" + base::NumberToString(https.port()) +
+            "/"),
+       "key-from-the-environment", true},
+      {"plain http", GURL(std::string("http://") + kProxyHost + ":" +
+                          base::NumberToString(server_.port()) + "/"),
+       nullptr, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.environment) {
+      setenv("ZELKO_SERVICES_KEY", c.environment, 1);
     } else {
       unsetenv("ZELKO_SERVICES_KEY");
     }
+    client.SetBaseUrlForTesting(c.base);
     Answer({{200, Page({}, "null")}});
     TestFuture<SimpleHashClient::Tokens> all;
     client.FetchAllOwnedNfts("0xowner", {"0x1"}, mojom::CoinType::kEth, all.GetCallback());
     ASSERT_TRUE(all.Wait());
     const auto requests = Requests();
     ASSERT_EQ(requests.size(), 1u);
-    ASSERT_TRUE(requests[0].headers.contains("x-zelko-key"));
-    EXPECT_EQ(requests[0].headers.at("x-zelko-key"), built_in);
+    ASSERT_EQ(requests[0].headers.contains("x-zelko-key"), c.gets_key);
+    if (c.gets_key) {
+      EXPECT_EQ(requests[0].headers.at("x-zelko-key"), built_in);
+    }
   }
   unsetenv("ZELKO_SERVICES_KEY");
+  https.ShutdownAndWaitUntilComplete();
 }
 
 TEST_F(SimpleHashClientTest, AWalkEndsOnARepeatedCursorAndAtThePageCap) {

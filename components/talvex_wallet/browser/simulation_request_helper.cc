@@ -7,6 +7,7 @@
 #include "base/json/json_writer.h"
 #include "base/strings/string_util.h"
 #include "components/talvex_wallet/browser/json_rpc_requests.h"
+#include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/solana_transaction.h"
 #include "components/talvex_wallet/browser/swap_response_parser.h"
 #include "components/talvex_wallet/browser/wallet_service_headers.h"
@@ -129,7 +130,7 @@ std::map<std::string, std::string> MakeScanHeaders(const GURL& url) {
   std::map<std::string, std::string> headers = {{"Content-Type", "application/json"},
                                                 {"X-Api-Version", "2023-06-05"}};
   // The key opens the product's proxies; nobody else gets it.
-  if (url.is_valid() && IsWalletProxyHost(url.host())) {
+  if (IsWalletProxyUrl(url)) {
     headers.merge(MakeZelkoServicesKeyHeaders());
   }
   return headers;

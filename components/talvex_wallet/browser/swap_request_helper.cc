@@ -10,6 +10,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/stringprintf.h"
 #include "components/talvex_wallet/browser/json_rpc_requests.h"
+#include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/solana_keyring.h"
 #include "components/talvex_wallet/browser/wallet_service_headers.h"
 #include "components/talvex_wallet/common/base58.h"
@@ -90,7 +91,7 @@ void SetSwapBaseUrlForTesting(const std::string& base_url) {
 }
 
 std::map<std::string, std::string> MakeSwapRequestHeaders(const GURL& url) {
-  if (url.is_valid() && IsWalletProxyHost(url.host())) return MakeZelkoServicesKeyHeaders();
+  if (IsWalletProxyUrl(url)) return MakeZelkoServicesKeyHeaders();
   return {};
 }
 

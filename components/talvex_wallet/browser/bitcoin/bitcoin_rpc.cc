@@ -38,18 +38,6 @@ constexpr net::NetworkTrafficAnnotationTag kBitcoinRpcTrafficAnnotation =
         setting: "The wallet can be disabled by policy."
       })");
 
-// Hosts of the wallet proxy: never throttled, and sent the services key.
-constexpr const char* kWalletProxyDomains[] = {"wallet.talvex-services.com",
-                                               "wallet.talvex-services.net",
-                                               "wallet.talvex-software.com"};
-
-bool IsWalletProxyHost(const GURL& url) {
-  for (const char* domain : kWalletProxyDomains) {
-    if (url.DomainIs(domain)) return true;
-  }
-  return false;
-}
-
 std::string InternalError() { return GetWalletErrorMessage(kWalletInternalErrorMessageId); }
 std::string ParsingError() { return GetWalletErrorMessage(kWalletParsingErrorMessageId); }
 
@@ -213,7 +201,8 @@ void BitcoinRpc::RequestInternal(const GURL& url, ResultCallback callback,
 void BitcoinRpc::MaybeStartQueuedRequest(const GURL& endpoint) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   EndpointQueue& queue = *endpoints_[endpoint.host()];
-  const bool proxy = IsWalletProxyHost(endpoint);
+  // The wallet proxy is never throttled and is sent the services key.
+  const bool proxy = IsWalletProxyUrl(endpoint);
   const int throttle = base::GetFieldTrialParamByFeatureAsInt(
       features::kZelkoWalletBitcoinFeature, "rpc_throttle", 2);
   if (!proxy && throttle > 0 && queue.active_requests >= static_cast<uint32_t>(throttle)) {
