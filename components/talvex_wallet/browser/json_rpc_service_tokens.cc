@@ -18,6 +18,7 @@
 #include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/nft_metadata_fetcher.h"
 #include "components/talvex_wallet/browser/network_utils.h"
+#include "components/talvex_wallet/browser/static_wallet_tables.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "components/talvex_wallet/common/eth_address.h"
 #include "components/talvex_wallet/common/hex_utils.h"
@@ -35,16 +36,10 @@ std::string ParsingError() { return GetWalletErrorMessage(kWalletParsingErrorMes
 
 // The balance scanner contracts of the chains that have one.
 std::optional<std::string> BalanceScannerAddress(std::string_view chain_id) {
-  static const auto* const kScanners = new std::map<std::string_view, std::string_view>{
-      {"0x1", "0x08A8fDBddc160A7d5b957256b903dCAb1aE512C5"},
-      {"0x38", "0x53242a975aa7c607e17138b0e0231162e3e68593"},
-      {"0x89", "0x08A8fDBddc160A7d5b957256b903dCAb1aE512C5"},
-      {"0xa", "0x9e5076DF494FC949aBc4461F4E57592B81517D81"},
-      {"0xa4b1", "0xa3e7eb35e779f261ca604138d41d0258e995e97b"},
-      {"0xa86a", "0x08A8fDBddc160A7d5b957256b903dCAb1aE512C5"}};
-  auto it = kScanners->find(chain_id);
-  if (it == kScanners->end()) return std::nullopt;
-  return std::string(it->second);
+  const std::map<std::string, std::string>& scanners = GetEthBalanceScannerContractAddresses();
+  auto it = scanners.find(std::string(chain_id));
+  if (it == scanners.end()) return std::nullopt;
+  return it->second;
 }
 
 // The common reply steps with a reader of the result text; `Value` is the
