@@ -8,6 +8,7 @@
 #include "components/prefs/pref_service.h"
 #include "components/prefs/scoped_user_pref_update.h"
 #include "components/talvex_wallet/browser/network_utils.h"
+#include "components/talvex_wallet/browser/solana_keyring.h"
 #include "components/talvex_wallet/common/bitcoin_utils.h"
 #include "components/talvex_wallet/common/eth_address.h"
 #include "components/talvex_wallet/common/hex_utils.h"
@@ -244,9 +245,9 @@ mojom::BlockchainTokenPtr GetZcashNativeAsset(std::string_view chain_id) {
 std::string GetSplTokenProgramId(mojom::SPLTokenProgram program) {
   switch (program) {
     case mojom::SPLTokenProgram::kToken2022:
-      return "TokenzQdBNbLqP5VEhdkAS6EPFLC1PHnBqCXEpPxuEb";
+      return kSplToken2022ProgramId;
     case mojom::SPLTokenProgram::kToken:
-      return "TokenkegQfeZyiNwAJbNbGKPFXCWuBvf9Ss623VQ5DA";
+      return kSplTokenProgramId;
     default:
       return "";
   }

@@ -29,7 +29,6 @@ constexpr char kNameServiceProgram[] = "namesLPneVptA9Z5rqUDD9tMTWEJwofgaYwp8caw
 constexpr char kSolRootAuthority[] = "58PwtjSDuFHuUkYjH9BYnnQKHfwo9reZhC2zMJv9JPkx";
 constexpr char kNameTokenizerProgram[] = "nftD3vbNkNqfj2Sd3HZwbpw4BxxKWr4AjGb9X38JeZk";
 constexpr char kRecordV2Class[] = "2pMnqHvei2N5oDcVGCRdZx48gqti199wr5CsyTTafsbo";
-constexpr char kTokenProgram[] = "TokenkegQfeZyiNwAJbNbGKPFXCWuBvf9Ss623VQ5DA";
 constexpr char kHashPrefix[] = "SPL Name Service";
 constexpr char kMintSeed[] = "tokenized_name";
 constexpr size_t kMintSize = 82;
@@ -284,7 +283,7 @@ void SnsResolverTask::FetchNftOwner() {
   config.Set("encoding", "base64");
   config.Set("filters", std::move(filters));
   base::Value::List params;
-  params.Append(kTokenProgram);
+  params.Append(kSplTokenProgramId);
   params.Append(std::move(config));
   RequestInternal(MakeJsonRpcEnvelope("getProgramAccounts", base::Value(std::move(params))),
                   &SnsResolverTask::OnFetchNftOwner, ProgramAccountNumberPaths());

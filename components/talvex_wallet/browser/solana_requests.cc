@@ -5,6 +5,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/values.h"
 #include "components/talvex_wallet/browser/json_rpc_requests.h"
+#include "components/talvex_wallet/browser/solana_keyring.h"
 #include "components/talvex_wallet/engine/json_converters.h"
 
 namespace talvex_wallet {
@@ -71,7 +72,8 @@ std::string MakeGetAccountInfoRequest(const std::string& address) {
 
 std::string MakeGetTokenAccountsByOwnerRequest(const std::string& owner,
                                                const std::string& encoding) {
-  return MakeGetTokenAccountsByOwnerRequest(owner, encoding, kSolanaTokenProgramId);
+  // The classic SPL Token program, asked when no program is named.
+  return MakeGetTokenAccountsByOwnerRequest(owner, encoding, kSplTokenProgramId);
 }
 
 std::string MakeGetTokenAccountsByOwnerRequest(const std::string& owner,

@@ -22,9 +22,6 @@ struct SolanaSendOptions {
   std::optional<bool> skip_preflight;
 };
 
-// The classic SPL Token program, asked when no program is named.
-inline constexpr char kSolanaTokenProgramId[] = "TokenkegQfeZyiNwAJbNbGKPFXCWuBvf9Ss623VQ5DA";
-
 // [transaction, {"encoding":"base64", ...options}], the retry count an
 // exact JSON number.
 std::string MakeSendTransactionRequest(const std::string& signed_transaction,
