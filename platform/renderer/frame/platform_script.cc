@@ -217,6 +217,14 @@ bool InstallWebApis(script::ScriptContext* context) {
          RunPlatformScript(context, platform_scripts::kWebApisScript, "web_apis", natives);
 }
 
+bool InstallCustomElements(script::ScriptContext* context) {
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+  return natives && RunPlatformScript(context, platform_scripts::kCustomElementsScript,
+                                      "custom_elements", natives);
+}
+
 bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);

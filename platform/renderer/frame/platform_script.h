@@ -37,6 +37,9 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame = null
 // random numbers, AbortController, idle callbacks, focus, observers, message
 // channels. After the DOM scripts and messaging.
 bool InstallWebApis(script::ScriptContext* context);
+// Custom elements and shadow roots (js/custom_elements.js): the main world's
+// only, as isolated worlds get no registry.
+bool InstallCustomElements(script::ScriptContext* context);
 
 }  // namespace content
 

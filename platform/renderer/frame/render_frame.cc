@@ -551,7 +551,7 @@ void RenderFrame::CreateMainWorld() {
   if (!InstallDocumentCookie(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no document.cookie for " << document_url_.spec();
   }
-  if (!InstallWebApis(main_world_.get())) {
+  if (!InstallWebApis(main_world_.get()) || !InstallCustomElements(main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no web APIs for " << document_url_.spec();
   }
   if (IsWebUIBridgeDocument(*this)) {

@@ -545,3 +545,32 @@ if (MessageEventOf !== undefined) {
   defineGlobal('MessagePort', MessagePort);
   defineGlobal('MessageChannel', MessageChannel);
 }
+
+// --- class strings ----------------------------------------------------------------
+
+// Web IDL's class strings: Object.prototype.toString of a node, an event or
+// a collection names its interface ("[object HTMLDivElement]"), as
+// libraries that tell objects apart by it expect.
+{
+  const eventTargetPrototype = global.EventTarget.prototype;
+  const eventPrototype = EventOf.prototype;
+  const isPrototypeOfOf = uncurry(Object.prototype.isPrototypeOf);
+  const hasOwnOf = uncurry(Object.prototype.hasOwnProperty);
+  const kCollections = ['NodeList', 'HTMLCollection', 'DOMTokenList', 'NamedNodeMap',
+                        'CSSStyleDeclaration', 'DOMStringMap', 'CSSRuleList', 'StyleSheetList',
+                        'MediaList', 'DOMImplementation'];
+  const names = Object.getOwnPropertyNames(global);
+  for (let i = 0; i < names.length; ++i) {
+    const name = names[i];
+    const descriptor = getOwnPropertyDescriptor(global, name);
+    const value = descriptor && descriptor.value;
+    if (typeof value !== 'function' || !(name[0] >= 'A' && name[0] <= 'Z')) { continue; }
+    const prototype = value.prototype;
+    if (!prototype || typeof prototype !== 'object' || hasOwnOf(prototype, Symbol.toStringTag)) { continue; }
+    if (prototype === eventTargetPrototype || isPrototypeOfOf(eventTargetPrototype, prototype) ||
+        prototype === eventPrototype || isPrototypeOfOf(eventPrototype, prototype) ||
+        arrayIncludes(kCollections, name)) {
+      defineProperty(prototype, Symbol.toStringTag, {value: name, configurable: true});
+    }
+  }
+}

@@ -1,0 +1,445 @@
+// Custom elements and shadow roots, in script over the DOM: the registry
+// (define, get, whenDefined, upgrade), the HTMLElement constructor that a
+// defined class's super() reaches, and an element's shadow root.
+//
+// Elements a page creates with document.createElement are constructed at
+// once; elements the parser or innerHTML made are upgraded when they are
+// (or, at define(), already are) in the document. The lifecycle callbacks
+// (connected, disconnected, attribute changes) come from a mutation
+// observer over the document, so at the end of the task's microtasks
+// rather than in the middle of the DOM call that caused them. Nothing is
+// observed until a page defines its first element.
+//
+// A shadow root is a document fragment of its own kept with its host: what
+// it holds is out of the document (the document's queries never see it,
+// and it is not drawn); events inside it do not reach its host.
+const NativeHTMLElement = global.HTMLElement;
+const nodeProto = global.Node.prototype;
+const elementProtoOf = global.Element.prototype;
+const documentProtoOf = global.Document.prototype;
+const setPrototypeOf = Object.setPrototypeOf;
+const nativeCreateElement = uncurry(documentProtoOf.createElement);
+const createFragmentOf = uncurry(documentProtoOf.createDocumentFragment);
+const querySelectorAllOf = uncurry(documentProtoOf.querySelectorAll);
+const elementQuerySelectorAllOf = uncurry(elementProtoOf.querySelectorAll);
+const localNameOf = uncurry(getOwnPropertyDescriptor(elementProtoOf, 'localName').get);
+const getAttributeNow = uncurry(elementProtoOf.getAttribute);
+const getAttributeNamesOf = uncurry(elementProtoOf.getAttributeNames);
+const isConnectedNow = uncurry(getOwnPropertyDescriptor(nodeProto, 'isConnected').get);
+const parentOfNode = uncurry(getOwnPropertyDescriptor(nodeProto, 'parentNode').get);
+const nodeTypeNow = uncurry(getOwnPropertyDescriptor(nodeProto, 'nodeType').get);
+const firstChildNow = uncurry(getOwnPropertyDescriptor(nodeProto, 'firstChild').get);
+const nextSiblingNow = uncurry(getOwnPropertyDescriptor(nodeProto, 'nextSibling').get);
+const appendChildNow = uncurry(nodeProto.appendChild);
+const removeChildNow = uncurry(nodeProto.removeChild);
+const cloneNodeNow = uncurry(nodeProto.cloneNode);
+const ownerDocumentNow = uncurry(getOwnPropertyDescriptor(nodeProto, 'ownerDocument').get);
+const innerHTMLOf = getOwnPropertyDescriptor(elementProtoOf, 'innerHTML');
+const innerHTMLGet = uncurry(innerHTMLOf.get), innerHTMLSet = uncurry(innerHTMLOf.set);
+const MutationObserverOf = global.MutationObserver;
+const observeOf = uncurry(MutationObserverOf.prototype.observe);
+const queueMicrotaskOf = global.queueMicrotask;
+const weakSetOf = WeakSet, weakSetAdd = uncurry(WeakSet.prototype.add);
+const weakSetHas = uncurry(WeakSet.prototype.has);
+const consoleErrorOf = global.console.error;
+const report = e => { callFunction(consoleErrorOf, null, 'Uncaught ' + StringOf(e)); };
+const isElementNode = node => {
+  try { return nodeTypeNow(node) === 1; } catch (e) { return false; }
+};
+// Filled in below: a shadow root's state (its host) by root.
+const shadowState = new WeakMapOf();
+const shadowRoots = new WeakMapOf();
+// Whether `node` is in the document, counting a shadow tree as in its
+// host's tree.
+function isComposedConnected(node) {
+  for (let guard = 0; guard < 10000; ++guard) {
+    if (isConnectedNow(node)) { return true; }
+    let top = node;
+    for (let parent = parentOfNode(top); parent; parent = parentOfNode(top)) { top = parent; }
+    const state = weakMapGet(shadowState, top);
+    if (!state) { return false; }
+    node = state.host;
+  }
+  return false;
+}
+
+// --- the registry ---------------------------------------------------------------
+
+const kReservedNames = ['annotation-xml', 'color-profile', 'font-face', 'font-face-src',
+                        'font-face-uri', 'font-face-format', 'font-face-name', 'missing-glyph'];
+const kCustomName = /^[a-z][-.0-9_a-z\u00B7\u00C0-\u00D6\u00D8-\u00F6\u00F8-\u037D\u037F-\u1FFF\u200C\u200D\u203F\u2040\u2070-\u218F\u2C00-\u2FEF\u3001-\uD7FF\uF900-\uFDCF\uFDF0-\uFFFD]*$/;
+const isValidCustomName = name =>
+  regExpTest(kCustomName, name) && stringIncludes(name, '-') && !arrayIncludes(kReservedNames, name);
+
+const definitionsByName = new MapOf();
+const definitionsByConstructor = new MapOf();
+const pendingDefinitions = new MapOf();
+// Elements whose constructor ran (created or upgraded), and whether each is
+// connected as its callbacks last told it.
+const constructed = new weakSetOf();
+const connectedState = new WeakMapOf();
+// The element being upgraded: super() in its class gives it back.
+const upgrading = [];
+let observer = null;
+const kObserved = {__proto__: null, childList: true, subtree: true, attributes: true,
+                   attributeOldValue: true};
+
+function HTMLElement() {
+  const definition = new.target === undefined ? undefined : mapGet(definitionsByConstructor, new.target);
+  if (definition === undefined) {
+    throw new TypeErrorOf("Failed to construct 'HTMLElement': Illegal constructor");
+  }
+  if (upgrading.length) {
+    const element = upgrading[upgrading.length - 1];
+    setPrototypeOf(element, new.target.prototype);
+    weakSetAdd(constructed, element);
+    return element;
+  }
+  const element = nativeCreateElement(global.document, definition.name);
+  setPrototypeOf(element, new.target.prototype);
+  weakSetAdd(constructed, element);
+  return element;
+}
+HTMLElement.prototype = NativeHTMLElement.prototype;
+setPrototypeOf(HTMLElement, getPrototypeOf(NativeHTMLElement));
+defineProperty(NativeHTMLElement.prototype, 'constructor',
+               {value: HTMLElement, writable: true, enumerable: false, configurable: true});
+defineProperty(global, 'HTMLElement', {value: HTMLElement, writable: true, enumerable: false, configurable: true});
+// The element interfaces derive from the new constructor, as they did from
+// the one it replaces.
+{
+  const names = Object.getOwnPropertyNames(global);
+  for (let i = 0; i < names.length; ++i) {
+    const descriptor = getOwnPropertyDescriptor(global, names[i]);
+    const value = descriptor && descriptor.value;
+    if (typeof value === 'function' && getPrototypeOf(value) === NativeHTMLElement) {
+      setPrototypeOf(value, HTMLElement);
+    }
+  }
+}
+
+function callbackOf(definition, element, name) {
+  const callback = definition.callbacks[name];
+  return typeof callback === 'function' ? callback : null;
+}
+function runCallback(element, name, args) {
+  const definition = mapGet(definitionsByName, localNameOf(element));
+  if (!definition || !weakSetHas(constructed, element)) { return; }
+  const callback = callbackOf(definition, element, name);
+  if (!callback) { return; }
+  try { ReflectApply(callback, element, args); } catch (e) { report(e); }
+}
+function noteConnection(element) {
+  const now = isComposedConnected(element);
+  const before = weakMapGet(connectedState, element) === true;
+  if (now === before) { return; }
+  weakMapSet(connectedState, element, now);
+  runCallback(element, now ? 'connectedCallback' : 'disconnectedCallback', []);
+}
+
+function upgrade(element) {
+  if (weakSetHas(constructed, element)) { return; }
+  const definition = mapGet(definitionsByName, localNameOf(element));
+  if (!definition) { return; }
+  append(upgrading, element);
+  let made;
+  try {
+    made = new definition.constructor();
+  } catch (e) {
+    report(e);
+    return;
+  } finally {
+    removeAt(upgrading, upgrading.length - 1);
+  }
+  if (made !== element) {
+    report(domError('InvalidStateError', "Failed to upgrade '" + definition.name + "': its constructor did not return the element."));
+    return;
+  }
+  const observed = definition.observedAttributes;
+  const names = getAttributeNamesOf(element);
+  for (let i = 0; i < names.length; ++i) {
+    if (arrayIncludes(observed, names[i])) {
+      runCallback(element, 'attributeChangedCallback', [names[i], null, getAttributeNow(element, names[i])]);
+    }
+  }
+  noteConnection(element);
+}
+// `root` and the elements under it, in tree order, with those of the shadow
+// trees they host.
+const fragmentQuerySelectorAllOf = uncurry(global.DocumentFragment.prototype.querySelectorAll);
+function elementsUnder(root, list = [], depth = 0) {
+  if (depth > 64) { return list; }
+  const type = nodeTypeNow(root);
+  if (type === 1) { append(list, root); }
+  const all = type === 1 ? elementQuerySelectorAllOf(root, '*')
+            : type === 9 ? querySelectorAllOf(root, '*')
+            : type === 11 ? fragmentQuerySelectorAllOf(root, '*') : [];
+  const hosts = [];
+  if (type === 1 && weakMapHas(shadowRoots, root)) { append(hosts, root); }
+  for (let i = 0; i < all.length; ++i) {
+    append(list, all[i]);
+    if (weakMapHas(shadowRoots, all[i])) { append(hosts, all[i]); }
+  }
+  for (let i = 0; i < hosts.length; ++i) { elementsUnder(weakMapGet(shadowRoots, hosts[i]), list, depth + 1); }
+  return list;
+}
+function onMutations(records) {
+  for (let i = 0; i < records.length; ++i) {
+    const record = records[i];
+    if (record.type === 'attributes') {
+      const target = record.target;
+      const definition = weakSetHas(constructed, target) && mapGet(definitionsByName, localNameOf(target));
+      if (definition && arrayIncludes(definition.observedAttributes, record.attributeName)) {
+        runCallback(target, 'attributeChangedCallback',
+                    [record.attributeName, record.oldValue, getAttributeNow(target, record.attributeName)]);
+      }
+      continue;
+    }
+    const lists = [record.removedNodes, record.addedNodes];
+    for (let l = 0; l < 2; ++l) {
+      const list = lists[l];
+      for (let j = 0; j < list.length; ++j) {
+        const elements = elementsUnder(list[j]);
+        for (let k = 0; k < elements.length; ++k) {
+          const element = elements[k];
+          if (!mapHas(definitionsByName, localNameOf(element))) { continue; }
+          if (!weakSetHas(constructed, element)) {
+            if (isComposedConnected(element)) { upgrade(element); }
+          } else {
+            noteConnection(element);
+          }
+        }
+      }
+    }
+  }
+}
+function startObserving() {
+  if (observer) { return; }
+  observer = new MutationObserverOf(onMutations);
+  observeOf(observer, global.document, kObserved);
+}
+
+class CustomElementRegistry {
+  constructor(key) { if (key !== kRegistryKey) { throw new TypeErrorOf('Illegal constructor'); } }
+  define(name, constructor, options = undefined) {
+    if (arguments.length < 2) {
+      throw new TypeErrorOf("Failed to execute 'define' on 'CustomElementRegistry': 2 arguments required, but only " + arguments.length + ' present.');
+    }
+    name = StringOf(name);
+    if (typeof constructor !== 'function' || !constructor.prototype) {
+      throw new TypeErrorOf("Failed to execute 'define' on 'CustomElementRegistry': The provided value is not a constructor.");
+    }
+    if (!isValidCustomName(name)) {
+      throw domError('SyntaxError', "Failed to execute 'define' on 'CustomElementRegistry': \"" + name + '" is not a valid custom element name');
+    }
+    if (mapHas(definitionsByName, name)) {
+      throw domError('NotSupportedError', "Failed to execute 'define' on 'CustomElementRegistry': the name \"" + name + '" has already been used with this registry');
+    }
+    if (mapHas(definitionsByConstructor, constructor)) {
+      throw domError('NotSupportedError', "Failed to execute 'define' on 'CustomElementRegistry': this constructor has already been used with this registry");
+    }
+    if (options && options.extends !== undefined) {
+      throw domError('NotSupportedError', "Failed to execute 'define' on 'CustomElementRegistry': customized built-in elements are not supported");
+    }
+    const prototype = constructor.prototype;
+    if (prototype === null || (typeof prototype !== 'object' && typeof prototype !== 'function')) {
+      throw new TypeErrorOf("Failed to execute 'define' on 'CustomElementRegistry': The prototype is not an object.");
+    }
+    const callbacks = objectCreate(null);
+    for (const callback of ['connectedCallback', 'disconnectedCallback', 'adoptedCallback',
+                            'attributeChangedCallback']) {
+      const value = prototype[callback];
+      if (value !== undefined && typeof value !== 'function') {
+        throw new TypeErrorOf("Failed to execute 'define' on 'CustomElementRegistry': The '" + callback + "' property on the prototype is not a function.");
+      }
+      callbacks[callback] = value;
+    }
+    const observedAttributes = [];
+    if (callbacks.attributeChangedCallback) {
+      const observed = constructor.observedAttributes;
+      if (observed !== undefined) {
+        for (const attribute of observed) { append(observedAttributes, StringOf(attribute)); }
+      }
+    }
+    const definition = {__proto__: null, name, constructor, callbacks, observedAttributes};
+    mapSet(definitionsByName, name, definition);
+    mapSet(definitionsByConstructor, constructor, definition);
+    const firstDefinition = observer === null;
+    startObserving();
+    if (firstDefinition) {
+      // Shadow trees attached before the first definition.
+      const hosts = elementsUnder(global.document);
+      for (let i = 0; i < hosts.length; ++i) {
+        const root = weakMapGet(shadowRoots, hosts[i]);
+        if (root) { observeOf(observer, root, kObserved); }
+      }
+    }
+    // What the parser made before the definition is upgraded now.
+    const list = elementsUnder(global.document);
+    for (let i = 0; i < list.length; ++i) {
+      if (localNameOf(list[i]) === name) { upgrade(list[i]); }
+    }
+    const pending = mapGet(pendingDefinitions, name);
+    if (pending) {
+      mapDelete(pendingDefinitions, name);
+      pending.resolve(constructor);
+    }
+  }
+  get(name) {
+    const definition = mapGet(definitionsByName, StringOf(name));
+    return definition ? definition.constructor : undefined;
+  }
+  getName(constructor) {
+    const definition = mapGet(definitionsByConstructor, constructor);
+    return definition ? definition.name : null;
+  }
+  whenDefined(name) {
+    name = StringOf(name);
+    if (!isValidCustomName(name)) {
+      return promiseReject(domError('SyntaxError', "Failed to execute 'whenDefined' on 'CustomElementRegistry': \"" + name + '" is not a valid custom element name'));
+    }
+    const definition = mapGet(definitionsByName, name);
+    if (definition) { return promiseResolve(definition.constructor); }
+    let pending = mapGet(pendingDefinitions, name);
+    if (!pending) {
+      pending = {__proto__: null};
+      pending.promise = new PromiseOf(resolve => { pending.resolve = resolve; });
+      mapSet(pendingDefinitions, name, pending);
+    }
+    return pending.promise;
+  }
+  upgrade(root) {
+    if (arguments.length < 1) {
+      throw new TypeErrorOf("Failed to execute 'upgrade' on 'CustomElementRegistry': 1 argument required, but only 0 present.");
+    }
+    const elements = elementsUnder(root);
+    for (let i = 0; i < elements.length; ++i) { upgrade(elements[i]); }
+  }
+}
+const kRegistryKey = freeze({__proto__: null});
+defineProperty(CustomElementRegistry.prototype, Symbol.toStringTag,
+               {value: 'CustomElementRegistry', configurable: true});
+const registry = new CustomElementRegistry(kRegistryKey);
+defineProperty(global, 'customElements', {get() { return registry; }, enumerable: true, configurable: true});
+defineProperty(global, 'CustomElementRegistry',
+               {value: CustomElementRegistry, writable: true, configurable: true});
+
+// A page's createElement of a defined name runs its constructor at once.
+const createElementWrapped = function createElement(name, options = undefined) {
+  const element = arguments.length > 1 ? nativeCreateElement(this, name, options)
+                                       : nativeCreateElement(this, name);
+  const definition = mapGet(definitionsByName, localNameOf(element));
+  if (!definition || ownerDocumentNow(element) !== global.document) { return element; }
+  const made = new definition.constructor();
+  return made;
+};
+defineProperty(documentProtoOf, 'createElement',
+               {value: createElementWrapped, writable: true, enumerable: true, configurable: true});
+
+// --- shadow roots -----------------------------------------------------------------
+
+const kShadowHostNames = ['article', 'aside', 'blockquote', 'body', 'div', 'footer', 'h1', 'h2', 'h3',
+                      'h4', 'h5', 'h6', 'header', 'main', 'nav', 'p', 'section', 'span'];
+function ShadowRoot() { throw new TypeErrorOf('Illegal constructor'); }
+ShadowRoot.prototype = objectCreate(global.DocumentFragment.prototype);
+setPrototypeOf(ShadowRoot, global.DocumentFragment);
+const stateOfRoot = root => {
+  const state = weakMapGet(shadowState, root);
+  if (!state) { throw new TypeErrorOf('Illegal invocation'); }
+  return state;
+};
+for (const [name, read] of [['host', state => state.host], ['mode', state => state.mode],
+                            ['delegatesFocus', state => state.delegatesFocus],
+                            ['slotAssignment', () => 'named'], ['activeElement', () => null]]) {
+  defineProperty(ShadowRoot.prototype, name,
+                 {get() { return read(stateOfRoot(this)); }, enumerable: true, configurable: true});
+}
+defineProperty(ShadowRoot.prototype, 'adoptedStyleSheets', {
+  get() { return stateOfRoot(this).sheets; },
+  set(value) {
+    const state = stateOfRoot(this);
+    const list = [];
+    for (const sheet of value) { append(list, sheet); }
+    state.sheets = list;
+  },
+  enumerable: true, configurable: true});
+// The root's markup, read and written through a holder element of its
+// document (a fragment has no innerHTML of its own).
+defineProperty(ShadowRoot.prototype, 'innerHTML', {
+  get() {
+    stateOfRoot(this);
+    const holder = nativeCreateElement(ownerDocumentNow(this), 'div');
+    for (let child = firstChildNow(this); child; child = nextSiblingNow(child)) {
+      appendChildNow(holder, cloneNodeNow(child, true));
+    }
+    return innerHTMLGet(holder);
+  },
+  set(value) {
+    stateOfRoot(this);
+    while (firstChildNow(this)) { removeChildNow(this, firstChildNow(this)); }
+    const holder = nativeCreateElement(ownerDocumentNow(this), 'template');
+    innerHTMLSet(holder, StringOf(value));
+    const content = holder.content;
+    while (firstChildNow(content)) { appendChildNow(this, firstChildNow(content)); }
+  },
+  enumerable: true, configurable: true});
+defineProperty(ShadowRoot.prototype, Symbol.toStringTag, {value: 'ShadowRoot', configurable: true});
+defineProperty(global, 'ShadowRoot', {value: ShadowRoot, writable: true, configurable: true});
+
+defineProperty(elementProtoOf, 'attachShadow', {
+  value: function attachShadow(init) {
+    if (!isElementNode(this)) { throw new TypeErrorOf('Illegal invocation'); }
+    if (init === null || typeof init !== 'object') {
+      throw new TypeErrorOf("Failed to execute 'attachShadow' on 'Element': 1 argument required, but only 0 present.");
+    }
+    const mode = StringOf(init.mode);
+    if (mode !== 'open' && mode !== 'closed') {
+      throw new TypeErrorOf("Failed to execute 'attachShadow' on 'Element': The provided value '" + mode + "' is not a valid enum value of type ShadowRootMode.");
+    }
+    const name = localNameOf(this);
+    if (!arrayIncludes(kShadowHostNames, name) && !isValidCustomName(name)) {
+      throw domError('NotSupportedError', "Failed to execute 'attachShadow' on 'Element': This element does not support attachShadow");
+    }
+    if (weakMapHas(shadowRoots, this)) {
+      throw domError('NotSupportedError', "Failed to execute 'attachShadow' on 'Element': Shadow root cannot be created on a host which already hosts a shadow tree.");
+    }
+    const root = createFragmentOf(ownerDocumentNow(this));
+    setPrototypeOf(root, ShadowRoot.prototype);
+    weakMapSet(shadowState, root, {__proto__: null, host: this, mode, delegatesFocus: !!init.delegatesFocus, sheets: []});
+    weakMapSet(shadowRoots, this, root);
+    // Custom elements inside the tree are upgraded and told of connections
+    // as the document's are.
+    if (observer) { observeOf(observer, root, kObserved); }
+    return root;
+  },
+  writable: true, enumerable: true, configurable: true});
+defineProperty(elementProtoOf, 'shadowRoot', {
+  get() {
+    const root = weakMapGet(shadowRoots, this);
+    return root && weakMapGet(shadowState, root).mode === 'open' ? root : null;
+  },
+  enumerable: true, configurable: true});
+
+// getRootNode: the top of the node's tree (a shadow root's host's tree with
+// {composed: true}).
+if (nodeProto.getRootNode === undefined) {
+  defineProperty(nodeProto, 'getRootNode', {
+    value: function getRootNode(options = undefined) {
+      const composed = !!(options && options.composed);
+      let node = this;
+      for (;;) {
+        const parent = parentOfNode(node);
+        if (parent) { node = parent; continue; }
+        const state = composed && weakMapGet(shadowState, node);
+        if (state) { node = state.host; continue; }
+        return node;
+      }
+    },
+    writable: true, enumerable: true, configurable: true});
+}
+
+// A node of a shadow tree is connected while its host is.
+const nativeIsConnected = getOwnPropertyDescriptor(nodeProto, 'isConnected');
+defineProperty(nodeProto, 'isConnected', {
+  get() { return isConnectedNow(this) || isComposedConnected(this); },
+  enumerable: nativeIsConnected.enumerable, configurable: true});
