@@ -39,7 +39,6 @@ constexpr net::NetworkTrafficAnnotationTag kAssetRatioTrafficAnnotation =
       })");
 
 // Provider endpoints; their keys are settings of the build.
-constexpr char kRatiosProxyBaseUrl[] = "https://ratios.wallet.talvex-services.com";
 constexpr char kRampBaseUrl[] = "https://app.ramp.network";
 constexpr char kTransakBaseUrl[] = "https://global.transak.com/";
 constexpr char kCoinbaseBaseUrl[] = "https://pay.coinbase.com";
@@ -133,7 +132,7 @@ std::string AssetRatioService::GetBaseUrl() {
         base::CommandLine::ForCurrentProcess()->GetSwitchValueASCII(kAssetRatioDevUrlSwitch);
     if (!dev_url.empty()) return dev_url;
   }
-  return kRatiosProxyBaseUrl;
+  return GetWalletProxyServiceBaseUrl("ratios");
 }
 
 // static

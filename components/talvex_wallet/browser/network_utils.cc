@@ -308,10 +308,14 @@ std::optional<GURL> GetWalletProxyUrl(std::string_view chain_id) {
   const std::string key = base::ToLowerASCII(chain_id);
   for (const auto& [id, label] : *labels) {
     if (id == key && !label.empty()) {
-      return GURL("https://" + label + "." + kWalletProxyDomain);
+      return GURL(GetWalletProxyServiceBaseUrl(label));
     }
   }
   return std::nullopt;
+}
+
+std::string GetWalletProxyServiceBaseUrl(std::string_view label) {
+  return "https://" + std::string(label) + "." + kWalletProxyDomain;
 }
 
 bool IsWalletProxyUrl(const GURL& url) {
@@ -332,11 +336,11 @@ GURL GetEnsRpcUrl() {
 }
 
 GURL GetAnkrBalancesUrl() {
-  return GURL(std::string("https://ankr-multichain.") + kWalletProxyDomain + "/");
+  return GURL(GetWalletProxyServiceBaseUrl("ankr-multichain") + "/");
 }
 
 GURL GetSimpleHashBaseUrl() {
-  return GURL(std::string("https://simplehash.") + kWalletProxyDomain);
+  return GURL(GetWalletProxyServiceBaseUrl("simplehash"));
 }
 
 std::string GetNftImageCdnHost() {

@@ -52,6 +52,9 @@ const std::vector<zelko_wallet::mojom::NetworkInfoPtr>& GetKnownZCashNetworks();
 
 // The wallet proxy endpoint of a chain; none for a chain without a label.
 std::optional<GURL> GetWalletProxyUrl(std::string_view chain_id);
+// "https://<label>.<wallet proxy domain>", the base of one service behind
+// the wallet proxy (price ratios, swaps, scans, balances, NFTs).
+std::string GetWalletProxyServiceBaseUrl(std::string_view label);
 // True for an https URL on the wallet proxy domain or a subdomain of it
 // (whole labels): the only requests that may carry the services key, so a
 // plain-http or look-alike endpoint never learns it.

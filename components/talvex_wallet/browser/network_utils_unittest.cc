@@ -126,6 +126,12 @@ TEST_F(NetworkUtilsTest, WhichUrlsAreTheWalletProxy) {
     SCOPED_TRACE(c.url);
     EXPECT_EQ(IsWalletProxyUrl(GURL(c.url)), c.proxy);
   }
+  // The services behind the proxy are on its domain, so they get the key.
+  for (const GURL& service : {GetAnkrBalancesUrl(), GetSimpleHashBaseUrl(),
+                              GURL(GetWalletProxyServiceBaseUrl("ratios"))}) {
+    SCOPED_TRACE(service.spec());
+    EXPECT_TRUE(IsWalletProxyUrl(service));
+  }
 }
 
 TEST_F(NetworkUtilsTest, ZCashEndpointSwitches) {

@@ -20,8 +20,6 @@
 
 namespace talvex_wallet {
 
-// The scanning proxy of the product's own wallet backend.
-inline constexpr char kScanProxyBaseUrl[] = "https://blowfish.wallet.talvex-services.com";
 // The origin a scan names for transactions the wallet itself started.
 inline constexpr char kDefaultScanOrigin[] = "https://wallet.talvex-services.com";
 

@@ -5,6 +5,7 @@
 #include "base/feature_list.h"
 #include "base/functional/bind.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
+#include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/simulation_request_helper.h"
 #include "components/talvex_wallet/browser/simulation_response_parser.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
@@ -86,7 +87,8 @@ SimulationService::SimulationService(
           kSimulationTrafficAnnotation,
           std::move(url_loader_factory))),
       json_rpc_service_(json_rpc_service),
-      scan_base_url_(kScanProxyBaseUrl) {}
+      // The scanning proxy of the product's own wallet backend.
+      scan_base_url_(GetWalletProxyServiceBaseUrl("blowfish")) {}
 
 SimulationService::~SimulationService() {
   // Replies and blockhashes still on their way are dropped first.

@@ -79,9 +79,9 @@ std::string SwapBaseUrlForChain(std::string_view chain_id) {
   const bool known = ZeroExSupportsChain(chain_id) || chain_id == "0x65";
   if (!known) return std::string();
   if (!BaseUrlForTesting().empty()) return BaseUrlForTesting();
-  if (chain_id == "0x65") return "https://jupiter.wallet.talvex-services.com";
+  if (chain_id == "0x65") return GetWalletProxyServiceBaseUrl("jupiter");
   for (const auto& [id, name] : kZeroExProxies) {
-    if (id == chain_id) return "https://0x" + std::string(name) + ".wallet.talvex-services.com";
+    if (id == chain_id) return GetWalletProxyServiceBaseUrl("0x" + std::string(name));
   }
   return std::string();
 }
@@ -263,13 +263,13 @@ std::optional<std::string> FromLiFiChainId(std::string_view lifi_chain_id) {
 
 GURL MakeLiFiRoutesUrl() {
   const std::string base =
-      BaseUrlForTesting().empty() ? "https://lifi.wallet.talvex-services.com" : BaseUrlForTesting();
+      BaseUrlForTesting().empty() ? GetWalletProxyServiceBaseUrl("lifi") : BaseUrlForTesting();
   return WithPath(base, "/v1/advanced/routes");
 }
 
 GURL MakeLiFiStepTransactionUrl() {
   const std::string base =
-      BaseUrlForTesting().empty() ? "https://lifi.wallet.talvex-services.com" : BaseUrlForTesting();
+      BaseUrlForTesting().empty() ? GetWalletProxyServiceBaseUrl("lifi") : BaseUrlForTesting();
   return WithPath(base, "/v1/advanced/stepTransaction");
 }
 
