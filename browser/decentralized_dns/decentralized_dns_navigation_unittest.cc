@@ -20,6 +20,7 @@
 #include "browser/decentralized_dns/wallet_name_resolver.h"
 #include "browser/keyed_services/json_rpc_service_factory.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/test/run_script_in_page.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/talvex_content_browser_client.h"
 #include "components/decentralized_dns/content/decentralized_dns_interstitial_pages.h"
@@ -32,6 +33,7 @@
 #include "components/talvex_wallet/common/hex_utils.h"
 #include "components/talvex_wallet/test/sns_fixture_node.h"
 #include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/render_process_host.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_contents_observer.h"
@@ -43,6 +45,8 @@
 #include "net/test/embedded_test_server/http_response.h"
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/zelko_content_renderer_client.h"
 
 namespace {
 
@@ -244,6 +248,65 @@ TEST_F(DecentralizedDnsNavigationTest, AnOffchainNameEndsOnTheConsentPage) {
   base::RunLoop loop;
   reload.loop = &loop;
   EXPECT_TRUE(helper->HandleCommand(tab_->GetPrimaryMainFrame(), "0"));
+  loop.Run();
+  EXPECT_EQ(decentralized_dns::GetEnsOffchainResolveMethodPref(local_state_), 1);
+  EXPECT_NE(reload.error, -10004);
+}
+
+// The pages run in a real renderer with the product's renderer client, so
+// the user decides with the page's own buttons.
+class DecentralizedDnsPageTest : public DecentralizedDnsNavigationTest {
+ protected:
+  void SetUp() override {
+    content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+    tab_ = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  }
+  void TearDown() override {
+    tab_.reset();
+    task_environment_.RunUntilIdle();
+    content::RenderProcessHost::RegisterRendererFactory({});
+  }
+  std::string InPage(const std::string& script) {
+    return RunScriptInPageForString(tab_.get(), script);
+  }
+
+  ZelkoContentRendererClient renderer_client_;
+};
+
+TEST_F(DecentralizedDnsPageTest, TheOptInPagesButtonsDecideAndEnablingResolvesTheName) {
+  decentralized_dns::SetEnsResolveMethodPref(local_state_, 0);
+  std::unique_ptr<Recorder> recorder = Load(GURL("http://talvex.eth/"));
+  ASSERT_TRUE(recorder->error_page);
+  EXPECT_EQ(recorder->error, -20);
+  EXPECT_EQ(InPage("document.querySelector('h1').textContent"),
+            "Open Ethereum Name Service names?");
+  // The paragraph's links are links, not markup shown as text.
+  EXPECT_EQ(InPage("String(document.querySelectorAll('#primary-paragraph a').length)"), "2");
+  EXPECT_EQ(InPage("document.getElementById('primary-button').textContent + '|' + "
+                   "document.getElementById('dont-proceed-button').textContent"),
+            "Proceed using Infura|Disable");
+
+  // The page's own button enables ENS; the reload then resolves the name.
+  Recorder reload(tab_.get());
+  base::RunLoop loop;
+  reload.loop = &loop;
+  InPage("document.getElementById('primary-button').dispatchEvent(new Event('click')); 'ok'");
+  loop.Run();
+  EXPECT_EQ(decentralized_dns::GetEnsResolveMethodPref(local_state_), 3);
+  ASSERT_GE(reload.redirect_chain.size(), 2u);
+  EXPECT_EQ(reload.redirect_chain[0], GURL("http://talvex.eth/"));
+  EXPECT_EQ(reload.redirect_chain[1].scheme(), "ipfs");
+}
+
+TEST_F(DecentralizedDnsPageTest, TheConsentPagesRefusalButtonStoresTheRefusal) {
+  std::unique_ptr<Recorder> recorder = Load(GURL("http://consent.eth/"));
+  ASSERT_TRUE(recorder->error_page);
+  EXPECT_EQ(InPage("document.getElementById('dont-proceed-button').textContent"),
+            "Don't use off-chain lookups");
+  Recorder reload(tab_.get());
+  base::RunLoop loop;
+  reload.loop = &loop;
+  InPage("document.getElementById('dont-proceed-button').dispatchEvent(new Event('click')); 'ok'");
   loop.Run();
   EXPECT_EQ(decentralized_dns::GetEnsOffchainResolveMethodPref(local_state_), 1);
   EXPECT_NE(reload.error, -10004);

@@ -59,6 +59,19 @@ void HandleCommand(const std::string& command, DecisionController* controller) {
   }
 }
 
+// The one template of both pages: the texts and the two buttons. The
+// paragraph's links are markup of the page's own texts (no part of the
+// request is in them), set once the load-time data is there.
+constexpr char kDecisionPageTemplate[] =
+    "<!doctype html><html><head><title>$i18n{tabTitle}</title></head><body>"
+    "<h1>$i18n{heading}</h1><p id=\"primary-paragraph\">$i18n{primaryParagraph}</p>"
+    "<button id=\"primary-button\" data-command=\"1\">$i18n{primaryButtonText}</button>"
+    "<button id=\"dont-proceed-button\" data-command=\"0\">$i18n{dontProceedButtonText}"
+    "</button><p>$i18n{finalParagraph}</p>"
+    "<script>loadTimeData.data = $LOAD_TIME_DATA;</script>"
+    "<script>document.getElementById('primary-paragraph').innerHTML ="
+    " loadTimeData.data.primaryParagraph || '';</script></body></html>";
+
 int kOptInTypeTag = 0;
 int kConsentTypeTag = 0;
 
@@ -166,7 +179,6 @@ void DecentralizedDnsOptInPage::PopulateInterstitialStrings(base::Value::Dict& s
                "policy</a>.",
                {kProviderName, ud ? base::JoinString(suffixes, ", ") : std::string(".eth"),
                 ud ? ud_title : ens_name, kProviderTermsUrl, kProviderPrivacyUrl}));
-      strings.Set("primaryButtonText", Text(57696, "Proceed using $1", {kProviderName}));
       break;
     }
     case Service::kSns:
@@ -177,14 +189,19 @@ void DecentralizedDnsOptInPage::PopulateInterstitialStrings(base::Value::Dict& s
                        "Names ending in $1 are resolved through the Solana Name Service. "
                        "<a href=\"$2\">Learn more</a>.",
                        {".sol", kSnsHelpUrl}));
-      strings.Set("primaryButtonText", Text(57700, "Proceed"));
       break;
     case Service::kNone:
       break;
   }
+  // Every page has its buttons; only a ".sol" name has no provider to name.
+  strings.Set("primaryButtonText", service == Service::kSns
+                                       ? Text(57700, "Proceed")
+                                       : Text(57696, "Proceed using $1", {kProviderName}));
   strings.Set("dontProceedButtonText", Text(57701, "Disable"));
   strings.Set("finalParagraph", "");
 }
+
+std::string DecentralizedDnsOptInPage::GetHTMLTemplate() const { return kDecisionPageTemplate; }
 
 EnsOffchainConsentPage::EnsOffchainConsentPage(
     content::WebContents* web_contents, const GURL& request_url,
@@ -209,5 +226,7 @@ void EnsOffchainConsentPage::PopulateInterstitialStrings(base::Value::Dict& stri
   strings.Set("dontProceedButtonText", Text(57706, "Don't use off-chain lookups"));
   strings.Set("finalParagraph", "");
 }
+
+std::string EnsOffchainConsentPage::GetHTMLTemplate() const { return kDecisionPageTemplate; }
 
 }  // namespace decentralized_dns

@@ -85,6 +85,7 @@ class DecentralizedDnsOptInPage : public security_interstitials::SecurityInterst
 
  protected:
   void PopulateInterstitialStrings(base::Value::Dict& load_time_data) override;
+  std::string GetHTMLTemplate() const override;
 };
 
 class EnsOffchainConsentPage : public security_interstitials::SecurityInterstitialPage {
@@ -100,6 +101,7 @@ class EnsOffchainConsentPage : public security_interstitials::SecurityInterstiti
 
  protected:
   void PopulateInterstitialStrings(base::Value::Dict& load_time_data) override;
+  std::string GetHTMLTemplate() const override;
 };
 
 }  // namespace decentralized_dns

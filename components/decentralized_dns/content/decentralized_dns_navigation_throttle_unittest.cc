@@ -162,6 +162,17 @@ TEST_F(DecentralizedDnsNavigationThrottleTest, EachServiceAsksForItselfAndRefusa
   Command("7", /*reloads=*/false);  // not a button of the page
   EXPECT_EQ(GetSnsResolveMethodPref(&local_state_), 0);
 
+  // A page for a host of no name service names no service, yet keeps its
+  // buttons.
+  DecentralizedDnsOptInPage other(
+      tab_.get(), GURL("https://plain.example/"),
+      std::make_unique<DecentralizedDnsOptInController>(tab_.get(), GURL("https://plain.example/"),
+                                                        nullptr, &local_state_, "en-US"));
+  const std::string other_html = other.GetHTMLContents();
+  EXPECT_NE(other_html.find("Proceed using Infura"), std::string::npos);
+  EXPECT_NE(other_html.find("Disable"), std::string::npos);
+  EXPECT_EQ(other_html.find("Name Service"), std::string::npos);
+
   // Decided services and other hosts go straight to the network.
   SetEnsResolveMethodPref(&local_state_, 1);
   EXPECT_FALSE(Load("vitalik.eth"));
