@@ -10,6 +10,7 @@ std::string WalletPageHtml() {
 <h1 id="title">Talvex Wallet</h1>
 <p id="message"></p>
 <p id="account-state"></p>
+<button id="sign-in">Sign in to your account</button>
 <section id="onboarding">
   <input id="create-password" type="password">
   <button id="create">Create a new wallet</button>
@@ -429,6 +430,8 @@ std::string WalletPageScript() {
   $('lock').addEventListener('click', guarded(() => services.KeyringService.lock() || refresh()));
   $('send').addEventListener('click', guarded(send));
   $('watch').addEventListener('click', guarded(watchToken));
+  // The browser's sign-in page opens in a tab of the profile's window.
+  $('sign-in').addEventListener('click', () => { services.KeyringService.openSignIn(); });
   // The button asks for the file (the click is the user's act the chooser
   // needs); the pick imports it.
   $('import-choose').addEventListener('click', () => $('import-file').click());

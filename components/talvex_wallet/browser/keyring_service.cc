@@ -311,10 +311,12 @@ void RegisterKeyringServiceLocalStatePrefs(PrefRegistrySimple* registry) {
 
 KeyringService::KeyringService(PrefService* profile_prefs,
                                PrefService* local_state,
-                               TalvexWalletAuthService* auth_service)
+                               TalvexWalletAuthService* auth_service,
+                               SignInOpener sign_in_opener)
     : profile_prefs_(profile_prefs),
       local_state_(local_state),
       auth_service_(auth_service),
+      sign_in_opener_(std::move(sign_in_opener)),
       // The store is a member: it never outlives the service it asks.
       store_(profile_prefs,
              base::BindRepeating(&KeyringService::SignedInEmail, base::Unretained(this))) {
@@ -2212,8 +2214,16 @@ void KeyringService::RunAccountOperation(
 }
 
 void KeyringService::OpenSignIn() {
-  // The platform has no sign-in page of its own yet; the account record
-  // arrives through the account service when a sign-in flow hands it over.
+  ShowSignIn();
+}
+
+void KeyringService::ShowSignIn() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // The account record arrives through the account service once the flow
+  // has signed the user in.
+  if (sign_in_opener_) {
+    sign_in_opener_.Run();
+  }
 }
 
 // The account's recovery secret: its device share, or a fresh auth phrase

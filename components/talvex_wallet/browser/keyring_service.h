@@ -75,12 +75,19 @@ class KeyringService : public KeyedService,
                        public zelko_wallet::mojom::KeyringService,
                        public TalvexWalletAuthServiceObserver {
  public:
+  // Opens the browser's account sign-in flow in a tabbed window of the
+  // service's profile (made when it has none); the browser layer supplies
+  // it, since the wallet knows no windows.
+  using SignInOpener = base::RepeatingClosure;
+
   // `profile_prefs`, `local_state` and `auth_service` outlive the service.
   // Without local state (no browser process) the last unlock time is not
-  // recorded; without an account service nobody is ever signed in.
+  // recorded; without an account service nobody is ever signed in; without
+  // a sign-in opener ShowSignIn does nothing.
   KeyringService(PrefService* profile_prefs,
                  PrefService* local_state,
-                 TalvexWalletAuthService* auth_service = nullptr);
+                 TalvexWalletAuthService* auth_service = nullptr,
+                 SignInOpener sign_in_opener = SignInOpener());
   KeyringService(const KeyringService&) = delete;
   KeyringService& operator=(const KeyringService&) = delete;
   ~KeyringService() override;
@@ -147,9 +154,9 @@ class KeyringService : public KeyedService,
   void GetChecksumEthAddress(const std::string& address,
                              GetChecksumEthAddressCallback callback) override;
   void HasPendingUnlockRequest(HasPendingUnlockRequestCallback callback) override;
-  // The account-bound wallet of a signed-in product account. This build has
-  // no product account service, so nobody is ever signed in: each answers
-  // with its failure value and stores nothing.
+  // The account-bound wallet of a signed-in product account: while nobody
+  // is signed in each answers with its failure value and stores nothing.
+  // OpenSignIn runs ShowSignIn.
   void OpenSignIn() override;
   void UnlockAuthInfo(const std::string& password, UnlockAuthInfoCallback callback) override;
   void GetDeviceShare(const std::string& password, GetDeviceShareCallback callback) override;
@@ -181,6 +188,10 @@ class KeyringService : public KeyedService,
 
   // TalvexWalletAuthServiceObserver:
   void OnAccountChanged(TalvexWalletAuthService* service) override;
+
+  // Opens the sign-in page in the profile's last active tabbed window (a
+  // new one when there is none); the sign-in flow takes over from there.
+  void ShowSignIn();
 
   // Direct calls of the other wallet services.
   bool IsLockedSync() const;
@@ -485,6 +496,7 @@ class KeyringService : public KeyedService,
   const raw_ptr<PrefService> profile_prefs_;
   const raw_ptr<PrefService> local_state_;
   const raw_ptr<TalvexWalletAuthService> auth_service_;
+  const SignInOpener sign_in_opener_;
   KeyringPrefStore store_;
   // The account key of the signed-in account; null while that side is
   // locked.

@@ -60,6 +60,7 @@
 #include "browser/ui/views/talvex_wallet/wallet_panel_bubble.h"
 #include "browser/ui/wallet_bubble_manager_delegate_impl.h"
 #include "redoze/browser/ui/views/frame/contents_web_view.h"
+#include "redoze/browser/ui/signin_view_controller.h"
 #include "ui/views/focus/focus_manager.h"
 #include "ui/views/controls/highlight_path_generator.h"
 #include "ui/views/controls/menu/menu_runner.h"
@@ -1023,6 +1024,71 @@ TEST_F(WalletPageEndToEndTest, SigningOutOfTheWalletAccountResetsTheWalletAndTel
   EXPECT_TRUE(keyring->GetAllAccountInfos().empty());
   EXPECT_FALSE(keyring->IsWalletCreatedSync());
   EXPECT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"));
+}
+
+// The page's sign-in button opens the browser's sign-in page in a tab of
+// the profile's last active tabbed window, telling it the wallet asked;
+// from a window without a tab strip, with no tabbed window open, a tabbed
+// window is made for it first.
+TEST_F(WalletPageEndToEndTest, ThePagesSignInButtonOpensTheSignInPageInATabbedWindow) {
+  const GURL sign_in("redoze://signin/?access_point=3&promo_action=3");
+  auto expect_sign_in_tab = [&](Browser* window) {
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->signin_view_controller()->last_request());
+    const SigninViewController::Request& request =
+        *window->signin_view_controller()->last_request();
+    EXPECT_EQ(3, static_cast<int>(request.access_point));
+    EXPECT_EQ(3, static_cast<int>(request.promo_action));
+    EXPECT_EQ("", request.email_hint);
+    content::WebContents* tab = window->tab_strip_model()->GetActiveWebContents();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(sign_in, tab->GetVisibleURL());
+    // The platform serves the page.
+    EXPECT_TRUE(base::test::RunUntil([&] { return tab->GetWebUI() != nullptr; }));
+  };
+
+  content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
+  EXPECT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"));
+  // Another profile's window came last: it is not the one.
+  std::unique_ptr<TestingProfile> other = TestingProfile::Builder().Build();
+  Browser* others = Browser::Create(Browser::CreateParams(other.get(), /*user_gesture=*/true));
+  others->window()->Show();
+  const int tabs = browser_->tab_strip_model()->count();
+  Click(page, "#sign-in");
+  EXPECT_TRUE(base::test::RunUntil([&] { return browser_->tab_strip_model()->count() == tabs + 1; }));
+  expect_sign_in_tab(browser_);
+  EXPECT_FALSE(others->signin_view_controller()->last_request());
+  EXPECT_EQ(0, others->tab_strip_model()->count());
+  others->CloseWindow();
+
+  // The page in an app window, and no tabbed window of the profile left.
+  Browser* app = Browser::Create(
+      Browser::CreateParams(Browser::TYPE_APP, profile_.get(), /*user_gesture=*/true));
+  app->window()->Show();
+  content::WebContents* app_page = app->AddTabAt(GURL(WalletPageUI::kPageUrl), -1, true);
+  app_page->WasShown();
+  browser_->CloseWindow();
+  browser_ = nullptr;
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(nullptr, FindLastActiveTabbedBrowser(profile_.get()));
+  EXPECT_EQ("onboarding",
+            WaitFor(app_page, "document.body.getAttribute('data-state')", "onboarding"));
+  Click(app_page, "#sign-in");
+  EXPECT_TRUE(base::test::RunUntil([&] { return FindLastActiveTabbedBrowser(profile_.get()) != nullptr; }));
+  Browser* made = FindLastActiveTabbedBrowser(profile_.get());
+  ASSERT_NE(app, made);
+  EXPECT_EQ(1, made->tab_strip_model()->count());
+  expect_sign_in_tab(made);
+  EXPECT_FALSE(app->signin_view_controller()->last_request());
+
+  // In process, with no window of the profile open at all, the same.
+  BrowserList::GetInstance()->CloseAllBrowsersNow();
+  task_environment_.RunUntilIdle();
+  GetKeyringServiceForContext(profile_.get())->ShowSignIn();
+  ASSERT_EQ(1u, BrowserList::GetInstance()->size());
+  expect_sign_in_tab(FindLastActiveTabbedBrowser(profile_.get()));
+  BrowserList::GetInstance()->CloseAllBrowsersNow();
+  task_environment_.RunUntilIdle();
 }
 
 // Choosing a Filecoin account in the wallet switches the Filecoin network

@@ -21,6 +21,7 @@
 #include "redoze/browser/ui/exclusive_access/exclusive_access_manager.h"
 #include "redoze/browser/ui/headless_browser_window.h"
 #include "redoze/browser/ui/off_the_record_url_gate.h"
+#include "redoze/browser/ui/signin_view_controller.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/extensions/extension_install_dialog_view.h"
 #include "redoze/browser/ui/views/login/login_view.h"
@@ -60,7 +61,8 @@ Browser::Browser(const CreateParams& params)
       app_name_(params.app_name),
       app_new_tab_url_(params.app_new_tab_url),
       session_id_(g_next_session_id++),
-      exclusive_access_manager_(std::make_unique<ExclusiveAccessManager>(this)) {
+      exclusive_access_manager_(std::make_unique<ExclusiveAccessManager>(this)),
+      signin_view_controller_(std::make_unique<SigninViewController>(this)) {
   // Challenges of tabs in windows ask the user in a prompt over the window.
   LoginView::InstallAsLoginPrompt();
   // So do store installs.
@@ -120,20 +122,8 @@ content::WebContents* Browser::AddTabAt(const GURL& url, int index, bool foregro
   if (profile_->IsOffTheRecord() && !IsURLAllowedInIncognito(target, profile_)) {
     // A page kept out of off-the-record windows opens in a normal window of
     // the same user (the last one used, or a new one).
-    Profile* original = profile_->GetOriginalProfile();
-    Browser* normal = nullptr;
-    for (Browser* browser : BrowserList::GetInstance()->GetBrowsersOrderedByActivation()) {
-      if (browser->profile() == original && browser->is_type_normal() &&
-          !browser->IsAttemptingToCloseBrowser() && !browser->is_closing()) {
-        normal = browser;
-        break;
-      }
-    }
-    if (!normal) {
-      normal = Browser::Create(CreateParams(TYPE_NORMAL, original, true));
-      normal->window()->Show();
-    }
-    return normal->AddTabAt(target, -1, foreground);
+    return FindOrCreateTabbedBrowser(profile_->GetOriginalProfile())
+        ->AddTabAt(target, -1, foreground);
   }
   std::unique_ptr<content::WebContents> contents =
       content::WebContents::Create(content::WebContents::CreateParams(profile_));

@@ -28,6 +28,7 @@ class BrowserCommandController;
 class BrowserTabStripModelDelegate;
 class BrowserWindow;
 class RenderViewContextMenu;
+class SigninViewController;
 class CommandUpdater;
 class ContentSettingBubbleModelDelegate;
 class ExclusiveAccessManager;
@@ -163,6 +164,8 @@ class Browser : public TabStripModelObserver,
   void ExitFullscreenModeForTab(content::WebContents* contents) override;
   bool IsFullscreenForTabOrPending(const content::WebContents* contents) override;
   ExclusiveAccessManager* exclusive_access_manager() { return exclusive_access_manager_.get(); }
+  // Opens the account sign-in page in this window.
+  SigninViewController* signin_view_controller() const { return signin_view_controller_.get(); }
 
   // The page menu the window shows; null when none is open. Headless: a
   // menu stays open until the next right click or the window's end, and
@@ -200,6 +203,7 @@ class Browser : public TabStripModelObserver,
   std::unique_ptr<BrowserWindow> window_;
   std::unique_ptr<RenderViewContextMenu> context_menu_;
   std::unique_ptr<ExclusiveAccessManager> exclusive_access_manager_;
+  std::unique_ptr<SigninViewController> signin_view_controller_;
   GURL status_bubble_url_;
   bool bookmark_bar_visible_ = false;
   bool is_attempting_to_close_ = false;

@@ -8,6 +8,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 
 BrowserList* BrowserList::GetInstance() {
@@ -114,6 +115,25 @@ std::vector<Browser*> FindAllTabbedBrowsersWithProfile(Profile* profile) {
     }
   }
   return found;
+}
+
+Browser* FindLastActiveTabbedBrowser(Profile* profile) {
+  for (Browser* browser : BrowserList::GetInstance()->GetBrowsersOrderedByActivation()) {
+    if (browser->profile() == profile && browser->is_type_normal() &&
+        !browser->IsAttemptingToCloseBrowser() && !browser->is_closing()) {
+      return browser;
+    }
+  }
+  return nullptr;
+}
+
+Browser* FindOrCreateTabbedBrowser(Profile* profile) {
+  if (Browser* browser = FindLastActiveTabbedBrowser(profile)) {
+    return browser;
+  }
+  Browser* browser = Browser::Create(Browser::CreateParams(Browser::TYPE_NORMAL, profile, true));
+  browser->window()->Show();
+  return browser;
 }
 
 Browser* FindBrowserWithTab(const content::WebContents* contents) {

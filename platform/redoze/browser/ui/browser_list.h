@@ -77,4 +77,10 @@ Browser* FindBrowserWithTab(const content::WebContents* contents);
 // The tabbed windows of `profile` (not its off-the-record ones), in order.
 std::vector<Browser*> FindAllTabbedBrowsersWithProfile(Profile* profile);
 
+// The last active tabbed window of `profile` (not one that is closing);
+// null when it has none.
+Browser* FindLastActiveTabbedBrowser(Profile* profile);
+// That window, or a new one shown for `profile` when it has none.
+Browser* FindOrCreateTabbedBrowser(Profile* profile);
+
 #endif  // REDOZE_BROWSER_UI_BROWSER_LIST_H_

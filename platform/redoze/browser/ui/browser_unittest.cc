@@ -9,6 +9,7 @@
 #include "redoze/browser/ui/browser_command_controller.h"
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/signin_view_controller.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
@@ -110,6 +111,70 @@ TEST_F(BrowserTest, SingletonPagesReuseTheirTabOrANewTabPage) {
   ASSERT_TRUE(browser->command_updater()->ExecuteCommand(IDC_SHOW_HISTORY));
   EXPECT_EQ(2, tabs->count());
   EXPECT_EQ(0, tabs->active_index());
+}
+
+// The tabbed window a profile's requests go to: the last active normal
+// window of that very profile that is not closing, else a new one.
+TEST_F(BrowserTest, TheLastActiveTabbedWindowOfTheProfileIsFoundOrMade) {
+  TestingProfile other;
+  EXPECT_EQ(nullptr, FindLastActiveTabbedBrowser(&profile_));
+  Browser* first = NewBrowser();
+  Browser* second = NewBrowser();
+  NewBrowser(Browser::TYPE_POPUP);
+  NewBrowser(Browser::TYPE_APP);
+  NewBrowser(Browser::TYPE_NORMAL, &other);
+  // The pop-up, app and other profile's windows came last; they never count.
+  EXPECT_EQ(second, FindLastActiveTabbedBrowser(&profile_));
+  BrowserList::GetInstance()->SetLastActive(first);
+  EXPECT_EQ(first, FindLastActiveTabbedBrowser(&profile_));
+  EXPECT_EQ(first, FindOrCreateTabbedBrowser(&profile_));
+  EXPECT_EQ(5u, BrowserList::GetInstance()->size());
+  first->CloseWindow();
+  second->CloseWindow();
+  EXPECT_EQ(nullptr, FindLastActiveTabbedBrowser(&profile_));
+  Browser* made = FindOrCreateTabbedBrowser(&profile_);
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(made->is_type_normal());
+  EXPECT_EQ(&profile_, made->profile());
+  EXPECT_EQ(made, FindLastActiveTabbedBrowser(&profile_));
+  // The other profile's window goes before its profile.
+  BrowserList::GetInstance()->CloseAllBrowsersNow();
+  base::RunLoop().RunUntilIdle();
+}
+
+TEST_F(BrowserTest, TheSigninViewControllerOpensTheSigninPageInAForegroundTab) {
+  Browser* browser = NewBrowser();
+  SigninViewController* signin = browser->signin_view_controller();
+  ASSERT_TRUE(signin);
+  EXPECT_FALSE(signin->last_request());
+  const struct {
+    int access_point;
+    int promo_action;
+    const char* email_hint;
+    const char* url;
+  } kCases[] = {
+      {3, 3, "", "redoze://signin/?access_point=3&promo_action=3"},
+      {0, 1, "a b&c@example.test",
+       "redoze://signin/?access_point=0&promo_action=1&email_hint=a+b%26c%40example.test"},
+  };
+  int tabs = browser->tab_strip_model()->count();
+  for (const auto& c : kCases) {
+    content::WebContents* tab =
+        signin->ShowSignin(static_cast<signin_metrics::AccessPoint>(c.access_point),
+                           static_cast<signin_metrics::PromoAction>(c.promo_action), c.email_hint);
+    ASSERT_TRUE(tab) << c.url;
+    EXPECT_EQ(++tabs, browser->tab_strip_model()->count());
+    EXPECT_EQ(tab, browser->tab_strip_model()->GetActiveWebContents());
+    EXPECT_EQ(GURL(c.url), tab->GetVisibleURL());
+    ASSERT_TRUE(signin->last_request());
+    EXPECT_EQ(c.access_point, static_cast<int>(signin->last_request()->access_point));
+    EXPECT_EQ(c.promo_action, static_cast<int>(signin->last_request()->promo_action));
+    EXPECT_EQ(c.email_hint, signin->last_request()->email_hint);
+  }
+  // A window on its way out takes no sign-in tab; the request is still seen.
+  browser->CloseWindow();
+  EXPECT_EQ(nullptr, signin->ShowSignin(static_cast<signin_metrics::AccessPoint>(3),
+                                        static_cast<signin_metrics::PromoAction>(3), ""));
 }
 
 }  // namespace
