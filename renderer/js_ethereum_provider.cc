@@ -7,11 +7,13 @@
 #include "base/functional/bind.h"
 #include "base/rand_util.h"
 #include "base/strings/stringprintf.h"
+#include "base/strings/utf_string_conversions.h"
 #include "components/talvex_wallet/common/hex_utils.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/resources/wallet_renderer_resources.h"
 #include "renderer/wallet_script_helpers.h"
+#include "ui/base/resource/resource_bundle.h"
 
 namespace {
 
@@ -29,8 +31,6 @@ constexpr char kProviderScript[] = R"JS((natives, global, config) => {
   const define = $Object.defineProperty, freeze = $Object.freeze;
   const TypeErrorOf = TypeError, consoleError = global.console.error;
   const addWindowListener = global.addEventListener;
-  const documentOf = global.document;
-  const addDocumentListener = documentOf && documentOf.addEventListener;
   const listeners = $Object.create(null);
   const conversionError = (index, value) => new TypeErrorOf(
       'Error processing argument at index ' + index + ', conversion failure from ' +
@@ -120,13 +120,14 @@ constexpr char kProviderScript[] = R"JS((natives, global, config) => {
     return true;
   }, false);
 
-  // EIP-6963: announced now, and again whenever the page asks.
-  const info = freeze({icon: config.icon, name: 'Talvex Wallet', rdns: config.rdns,
-                       uuid: config.uuid});
+  // EIP-6963: announced now, and again whenever the page asks, each time
+  // with the window's CustomEvent and dispatchEvent of that moment.
   const announce = () => {
     const CustomEventOf = global.CustomEvent, dispatch = global.dispatchEvent;
     if (typeof CustomEventOf !== 'function' || typeof dispatch !== 'function') { return; }
     try {
+      const info = freeze({icon: config.icon, name: natives.walletName(), rdns: config.rdns,
+                           uuid: config.uuid});
       const detail = freeze({info, provider: global.talvexEthereum});
       $Function.call(dispatch, global, new CustomEventOf('eip6963:announceProvider', {detail}));
     } catch (e) {
@@ -139,10 +140,6 @@ constexpr char kProviderScript[] = R"JS((natives, global, config) => {
       $Function.call(addWindowListener, global, 'eip6963:requestProvider', () => announce());
     }
     announce();
-    if (typeof addDocumentListener === 'function') {
-      $Function.call(addDocumentListener, documentOf, 'DOMContentLoaded',
-                     () => natives.announceChain());
-    }
   };
   return {provider, start};
 })JS";
@@ -243,7 +240,7 @@ void JSEthereumProvider::Install(content::RenderFrame* frame, script::ScriptCont
 
 JSEthereumProvider::JSEthereumProvider(content::RenderFrame* frame,
                                        script::ScriptContext* context)
-    : frame_(frame), context_(context) {}
+    : content::RenderFrameObserver(frame), frame_(frame), context_(context) {}
 
 JSEthereumProvider::~JSEthereumProvider() = default;
 
@@ -279,8 +276,8 @@ bool JSEthereumProvider::DefineNatives(JS::HandleObject natives) {
          context_->DefineFunction(natives, "sendAsync", 2, bind(&JSEthereumProvider::SendAsync)) &&
          context_->DefineFunction(natives, "isUnlocked", 0,
                                   bind(&JSEthereumProvider::IsUnlocked)) &&
-         context_->DefineFunction(natives, "announceChain", 0,
-                                  bind(&JSEthereumProvider::AnnounceChain)) &&
+         context_->DefineFunction(natives, "walletName", 0,
+                                  bind(&JSEthereumProvider::WalletName)) &&
          context_->DefineFunction(natives, "isConnected", 0,
                                   value([](JSEthereumProvider& self, script::ScriptArguments& args) {
                                     args.Return(self.is_connected_);
@@ -427,16 +424,27 @@ bool JSEthereumProvider::IsUnlocked(script::ScriptArguments& args) {
   return true;
 }
 
-bool JSEthereumProvider::AnnounceChain(script::ScriptArguments& args) {
-  args.args().rval().setUndefined();
-  if (EnsureConnected()) {
-    provider_->GetChainId(
-        base::BindOnce(&JSEthereumProvider::OnChainId, weak_factory_.GetWeakPtr()));
+bool JSEthereumProvider::WalletName(script::ScriptArguments& args) {
+  std::string name;
+  if (ui::ResourceBundle::HasSharedInstance()) {
+    name = base::UTF16ToUTF8(
+        ui::ResourceBundle::GetSharedInstance().GetLocalizedString(kWalletNameMessageId));
   }
+  args.Return(std::string_view(name.empty() ? std::string(kDefaultWalletName) : name));
   return true;
 }
 
-void JSEthereumProvider::OnChainId(const std::string& chain_id) {
+void JSEthereumProvider::DidDispatchDOMContentLoadedEvent() {
+  // One "connect" per document.
+  if (chain_asked_ || !EnsureConnected()) {
+    return;
+  }
+  chain_asked_ = true;
+  provider_->GetChainId(
+      base::BindOnce(&JSEthereumProvider::OnGetChainId, weak_factory_.GetWeakPtr()));
+}
+
+void JSEthereumProvider::OnGetChainId(const std::string& chain_id) {
   base::Value::Dict payload;
   payload.Set("chainId", chain_id);
   FireEvent("connect", base::Value(std::move(payload)));

@@ -24,6 +24,7 @@
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
+#include "renderer/frame/render_frame_observer.h"
 #include "renderer/wallet_script_helpers.h"
 
 namespace content {
@@ -35,10 +36,15 @@ class ScriptArguments;
 }
 
 class JSEthereumProvider : public base::SupportsUserData::Data,
+                           public content::RenderFrameObserver,
                            public zelko_wallet::mojom::EventsListener {
  public:
   // The wallet's EIP-6963 reverse domain name.
   static constexpr char kRdns[] = "com.zelko.wallet";
+  // The wallet's display name in the locale pack, and the name shown when
+  // no pack has it.
+  static constexpr int kWalletNameMessageId = 41651;
+  static constexpr char kDefaultWalletName[] = "Talvex Wallet";
 
   // Installs the provider in `context` (the frame's new main world) unless
   // the window already has a `talvexEthereum`.
@@ -55,6 +61,12 @@ class JSEthereumProvider : public base::SupportsUserData::Data,
   void AccountsChangedEvent(const std::vector<std::string>& accounts) override;
   void MessageEvent(const std::string& subscription_id, base::Value result) override;
 
+  // content::RenderFrameObserver: the document's own DOMContentLoaded (not
+  // one a page script dispatches) asks the browser for the chain, whose
+  // answer is the page's one "connect".
+  void OnDestruct() override {}
+  void DidDispatchDOMContentLoadedEvent() override;
+
  private:
   bool DefineNatives(JS::HandleObject natives);
   bool EnsureConnected();
@@ -64,14 +76,14 @@ class JSEthereumProvider : public base::SupportsUserData::Data,
   bool Send(script::ScriptArguments& args);
   bool SendAsync(script::ScriptArguments& args);
   bool IsUnlocked(script::ScriptArguments& args);
-  bool AnnounceChain(script::ScriptArguments& args);
+  bool WalletName(script::ScriptArguments& args);
 
   // Keeps a new promise for the reply and returns it to the page.
   std::optional<int> ReturnPromise(script::ScriptArguments& args);
   void OnReply(int id, bool is_callback, base::Value request_id, base::Value response,
                bool reject, const std::string& allowed_account,
                bool refresh_selected_address);
-  void OnChainId(const std::string& chain_id);
+  void OnGetChainId(const std::string& chain_id);
   void FireEvent(const char* name, const base::Value& payload);
 
   content::RenderFrame* const frame_;
@@ -79,6 +91,7 @@ class JSEthereumProvider : public base::SupportsUserData::Data,
   mojo::Remote<zelko_wallet::mojom::EthereumProvider> provider_;
   mojo::Receiver<zelko_wallet::mojom::EventsListener> events_{this};
   bool connect_attempted_ = false;
+  bool chain_asked_ = false;
   bool is_connected_ = false;
   std::string chain_id_;
   std::string selected_address_;

@@ -49,6 +49,7 @@
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
 #include "components/talvex_wallet/browser/tx_service.h"
+#include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "components/talvex_wallet/browser/zelko_wallet_service.h"
 #include "components/talvex_wallet/common/base58.h"
 #include "components/talvex_wallet/test/anvil_node.h"
@@ -97,6 +98,8 @@ constexpr char kAccount0[] = "0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266";
 constexpr char kAccount1[] = "0x70997970C51812dc3A010C7d01b50e0d17DC79C8";
 constexpr char kAccount2[] = "0x3C44CdDdB6a900fa2b585dd299e03d12FA4293BC";
 constexpr char kRecipient[] = "0x3C44CdDdB6a900fa2b585dd299e03d12FA4293BC";
+// The wallet's display name in the locale pack.
+constexpr uint16_t kWalletNameMessageId = 41651;
 
 std::string ReadPackageFile(const char* relative) {
   std::string text;
@@ -361,6 +364,20 @@ class WalletProvidersEndToEndTest : public testing::Test {
           "  }"
           "}"
           "</script>dapp</body></html>");
+    } else if (path == "/connect") {
+      // A page whose first listener keeps the document's DOMContentLoaded
+      // from every later listener, and which records what a "connect"
+      // listener reads.
+      response->set_content_type("text/html");
+      response->set_content(
+          "<html><body><script>"
+          "window.connects = []; let first = true;"
+          "window.addEventListener('DOMContentLoaded', event => {"
+          "  if (first) { first = false; event.stopImmediatePropagation(); }"
+          "}, true);"
+          "ethereum.on('connect', info => connects.push("
+          "    [info.chainId, ethereum.isConnected(), ethereum.chainId]));"
+          "</script>connect</body></html>");
     } else if (path == "/solana-dapp") {
       response->set_content_type("text/html");
       response->set_content(
@@ -676,6 +693,140 @@ TEST_F(WalletProvidersEndToEndTest, ADappUsesTheWalletThroughEthers) {
   ASSERT_TRUE(AnswerSignRequest(false));
   EXPECT_EQ(Text(Settled(tab)),
             R"({"error":{"code":4001,"message":"The user rejected the request."}})");
+}
+
+// The signing and transaction methods a dapp calls by name. eth_sign and
+// personal_sign sign what the page gave (bytes that are no text are shown
+// to the user as hex, yet the bytes are signed), with the account written
+// in any letter case; personal_ecRecover names the signer without asking
+// anyone; typed data for another chain than the site's waits for no one.
+// eth_signTransaction answers the signed transaction (ethers reads it back)
+// and eth_sendRawTransaction has the node mine it; a site on a chain the
+// wallet does not have sends nothing.
+TEST_F(WalletProvidersEndToEndTest, APageSignsMessagesAndTransactionsByTheMethodsNames) {
+  if (std::string missing = AnvilNode::Missing(); !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  if (std::string missing = NodeReferenceMissing({"ethers"}); !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  std::unique_ptr<AnvilNode> node = AnvilNode::Start(kChainId);
+  ASSERT_TRUE(node);
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  ASSERT_NO_FATAL_FAILURE(UseNode(*node));
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/dapp"));
+  ASSERT_NO_FATAL_FAILURE(Connect(tab, kAccount0));
+  const std::string account = base::ToLowerASCII(kAccount0);
+  const std::string upper_account = "0x" + base::ToUpperASCII(std::string(kAccount0).substr(2));
+  const std::string invalid =
+      R"({"error":{"code":-32602,"message":"Invalid method parameters."}})";
+
+  // What the user is shown, and what ethers recovers from the answer.
+  struct Signed {
+    const char* method;
+    std::string params;
+    std::string shown;
+    nlohmann::json message;  // For the check: text, or {"messageHex": ...}.
+  } signs[] = {
+      {"eth_sign", "['" + upper_account + "', '0x68656c6c6f']", "hello",
+       {{"message", "hello"}}},
+      {"personal_sign", "['0xff00fe', '" + account + "']", "0xff00fe",
+       {{"messageHex", "0xff00fe"}}},
+  };
+  std::string bytes_signature;
+  for (const Signed& c : signs) {
+    SCOPED_TRACE(c.method);
+    Start(tab, std::string("ethereum.request({method: '") + c.method + "', params: " + c.params +
+                   "})");
+    mojom::SignMessageRequestPtr request = AnswerSignRequest(true);
+    ASSERT_TRUE(request);
+    ASSERT_TRUE(request->sign_data->is_eth_standard_sign_data());
+    EXPECT_EQ(request->sign_data->get_eth_standard_sign_data()->message, c.shown);
+    EXPECT_EQ(request->chain_id, kChainIdHex);
+    const base::Value signature = Settled(tab);
+    ASSERT_TRUE(signature.is_dict() && signature.GetDict().FindString("ok")) << Text(signature);
+    nlohmann::json check = c.message;
+    check["action"] = "verifyMessage";
+    check["signature"] = *signature.GetDict().FindString("ok");
+    EXPECT_EQ(RunNodeReference("dapp_check.mjs", check)["signer"], kAccount0);
+    bytes_signature = *signature.GetDict().FindString("ok");
+  }
+
+  // The signer of the bytes' signature, answered at once; a signature one
+  // digit short or long is no signature.
+  struct Recover {
+    std::string signature;
+    std::string answer;
+  } recovers[] = {
+      {bytes_signature, R"({"ok":")" + std::string(kAccount0) + R"("})"},
+      {bytes_signature.substr(0, 131), invalid},
+      {bytes_signature + "0", invalid},
+  };
+  for (const Recover& c : recovers) {
+    SCOPED_TRACE(c.signature);
+    const std::string answer = Text(Ask(
+        tab, "ethereum.request({method: 'personal_ecRecover', params: ['0xff00fe', '" +
+                 c.signature + "']})"));
+    EXPECT_TRUE(base::EqualsCaseInsensitiveASCII(answer, c.answer)) << answer;
+  }
+
+  // Typed data bound to chain 1 while the site is on the node's chain.
+  const nlohmann::json typed = {
+      {"types", {{"EIP712Domain", {{{"name", "name"}, {"type", "string"}},
+                                   {{"name", "chainId"}, {"type", "uint256"}}}},
+                 {"Note", {{{"name", "text"}, {"type", "string"}}}}}},
+      {"primaryType", "Note"},
+      {"domain", {{"name", "Notes"}, {"chainId", 1}}},
+      {"message", {{"text", "hi"}}}};
+  EXPECT_EQ(Text(Ask(tab, "ethereum.request({method: 'eth_signTypedData_v4', params: ['" +
+                              account + "', " + nlohmann::json(typed.dump()).dump() + "]})")),
+            R"({"error":{"code":-32603,"message":")" +
+                talvex_wallet::GetWalletErrorMessage(talvex_wallet::kWalletChainMismatchMessageId,
+                                                     "0x1") +
+                R"("}})");
+  base::test::TestFuture<std::vector<mojom::SignMessageRequestPtr>> waiting;
+  hub()->GetPendingSignMessageRequests(waiting.GetCallback());
+  EXPECT_TRUE(waiting.Get().empty());
+
+  // A transaction signed only: the page gets the signed bytes, sends them
+  // itself, and the node mines them.
+  Start(tab, "ethereum.request({method: 'eth_signTransaction', params: [{from: '" + upper_account +
+                 "', to: '" + std::string(kRecipient) + "', value: '0x2386f26fc10000'}]})");
+  ASSERT_NO_FATAL_FAILURE(ApproveQueuedTransaction(mojom::CoinType::kEth, kChainIdHex));
+  const base::Value signed_tx = Settled(tab);
+  ASSERT_TRUE(signed_tx.is_dict() && signed_tx.GetDict().FindString("ok")) << Text(signed_tx);
+  const std::string raw = *signed_tx.GetDict().FindString("ok");
+  nlohmann::json parsed =
+      RunNodeReference("dapp_check.mjs", {{"action", "parseTransaction"}, {"raw", raw}});
+  EXPECT_EQ(parsed["from"], kAccount0) << parsed.dump();
+  EXPECT_EQ(parsed["to"], kRecipient);
+  EXPECT_EQ(parsed["value"], "10000000000000000");
+  EXPECT_EQ(parsed["chainId"], std::to_string(kChainId));
+  EXPECT_EQ(parsed["type"], 2);
+  EXPECT_EQ(Text(Ask(tab, "ethereum.request({method: 'eth_sendRawTransaction', params: ['" + raw +
+                              "']})")),
+            R"({"ok":")" + parsed["hash"].get<std::string>() + R"("})");
+  nlohmann::json balance = RunNodeReference(
+      "dapp_check.mjs", {{"action", "balance"}, {"rpc", node->url().spec()},
+                         {"address", kRecipient}});
+  EXPECT_EQ(balance["balance"], "10000010000000000000000");
+  // The node's refusal reaches the page with the node's code.
+  const base::Value refused =
+      Ask(tab, "ethereum.request({method: 'eth_sendRawTransaction', params: ['0x1234']})");
+  ASSERT_TRUE(refused.is_dict() && refused.GetDict().FindDict("error")) << Text(refused);
+  EXPECT_NE(refused.GetDict().FindDict("error")->FindInt("code").value_or(4200), 4200)
+      << Text(refused);
+
+  // The site's chain is one the wallet no longer has.
+  base::Value::Dict per_origin;
+  per_origin.Set(url::Origin::Create(SecureUrl("/")).Serialize(), "0x4242");
+  base::Value::Dict selected;
+  selected.Set("ethereum", std::move(per_origin));
+  profile_->GetPrefs()->SetDict("zelko.wallet.selected_networks_origin", std::move(selected));
+  EXPECT_EQ(Text(Ask(tab, "ethereum.request({method: 'eth_sendTransaction', params: [{from: '" +
+                              account + "', to: '" + std::string(kRecipient) +
+                              "', value: '0x1'}]})")),
+            R"({"error":{"code":-32603,"message":"Internal JSON-RPC error"}})");
 }
 
 // Chains the page adds or switches to, with the user's approval, and the
@@ -1837,6 +1988,51 @@ TEST_F(WalletProvidersEndToEndTest, AWalletStandardAppFindsTheWalletAndUsesItsFe
                                        " const init = solana.walletStandardInit; init(); init();"
                                        " [registered.length, registered[0].name].join()"),
             base::Value("1,Talvex Wallet"));
+}
+
+// "connect" comes once per document, from the document's own
+// DOMContentLoaded whatever the page's listeners do with that event, and
+// never from one the page dispatches; its listeners still read the state
+// from before. Each announcement is built anew: with the window's
+// CustomEvent of that moment and the wallet's name from the locale pack.
+TEST_F(WalletProvidersEndToEndTest, TheProviderConnectsOnceAndAnnouncesItselfOnEachRequest) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/connect"));
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return RunScriptInPage(tab, "connects.length") == base::Value(1); }))
+      << Text(RunScriptInPage(tab, "JSON.stringify(connects)"));
+  EXPECT_EQ(RunScriptInPage(tab, "JSON.stringify(connects[0]) + ' ' + ethereum.isConnected() +"
+                                 " ' ' + ethereum.chainId"),
+            base::Value(R"(["0x1",false,""] true 0x1)"));
+  // The page's own DOMContentLoaded events connect nothing: once the
+  // provider's pipe has answered a later call, no chain answer is left.
+  Start(tab, "(() => { document.dispatchEvent(new Event('DOMContentLoaded'));"
+             " document.dispatchEvent(new Event('DOMContentLoaded'));"
+             " return ethereum._metamask.isUnlocked(); })()");
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":true})");
+  EXPECT_EQ(RunScriptInPage(tab, "connects.length"), base::Value(1));
+
+  constexpr char kAnnounce[] = R"((() => {
+    const seen = [];
+    const listener = event => seen.push(event);
+    window.addEventListener('eip6963:announceProvider', listener);
+    window.dispatchEvent(new Event('eip6963:requestProvider'));
+    window.removeEventListener('eip6963:announceProvider', listener);
+    const event = seen[0];
+    return [seen.length, event.constructor.name, event.detail.info.name,
+            event.detail.provider === window.talvexEthereum].join();
+  })())";
+  EXPECT_EQ(RunScriptInPage(tab, kAnnounce), base::Value("1,CustomEvent,Talvex Wallet,true"));
+  std::string icon;
+  ASSERT_TRUE(base::ReadFileToString(
+      base::FilePath(TALVEX_WALLET_RESOURCES_DIR).Append("wallet_icon.png"), &icon));
+  UseWalletResources({{wallet_renderer::IDR_WALLET_ICON_PNG, icon},
+                      {kWalletNameMessageId, "Portefeuille Talvex"}});
+  ASSERT_EQ(RunScriptInPage(tab, "window.CustomEvent = class PageEvent extends CustomEvent {};"
+                                 " 'replaced'"),
+            base::Value("replaced"));
+  EXPECT_EQ(RunScriptInPage(tab, kAnnounce),
+            base::Value("1,PageEvent,Portefeuille Talvex,true"));
 }
 
 // The window's provider properties are fixed: a page's assignment changes

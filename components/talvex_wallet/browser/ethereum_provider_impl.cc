@@ -731,13 +731,17 @@ void EthereumProviderImpl::StartDecrypt(const std::string& request, base::Value 
     return;
   }
   // The payload is the page's text: it is parsed away from this thread.
+  // The request stays the asking document's: its origin is taken now, not
+  // when the parse comes back.
   data_decoder::DataDecoder::ParseJsonIsolated(
       params->payload_json,
       base::BindOnce(&EthereumProviderImpl::FinishDecryptParse, weak_factory_.GetWeakPtr(),
-                     std::move(account), std::move(id), std::move(reply)));
+                     std::move(account), delegate_->GetOrigin(), std::move(id),
+                     std::move(reply)));
 }
 
-void EthereumProviderImpl::FinishDecryptParse(mojom::AccountIdPtr account, base::Value id,
+void EthereumProviderImpl::FinishDecryptParse(mojom::AccountIdPtr account,
+                                              const url::Origin& origin, base::Value id,
                                               Reply reply,
                                               base::expected<base::Value, std::string> payload) {
   const std::string invalid = GetWalletErrorMessage(kWalletInvalidParametersMessageId);
@@ -754,8 +758,7 @@ void EthereumProviderImpl::FinishDecryptParse(mojom::AccountIdPtr account, base:
     ReplyError(std::move(reply), std::move(id), kInvalidParams, invalid);
     return;
   }
-  wallet_service_->AddDecryptRequest(*account, delegate_->GetOrigin(),
-                                     std::string(plain->begin(), plain->end()),
+  wallet_service_->AddDecryptRequest(*account, origin, std::string(plain->begin(), plain->end()),
                                      HubReply(std::move(reply)), std::move(id));
   delegate_->ShowPanel();
 }
@@ -1060,11 +1063,17 @@ void EthereumProviderImpl::FinishTransactionQueued(base::Value id, Reply reply, 
 }
 
 void EthereumProviderImpl::OnTransactionStatusChanged(mojom::TransactionInfoPtr tx_info) {
-  auto it = tx_requests_.find(tx_info->id);
+  if (tx_info) {
+    FinishTransactionStatus(*tx_info);
+  }
+}
+
+void EthereumProviderImpl::FinishTransactionStatus(const mojom::TransactionInfo& tx_info) {
+  auto it = tx_requests_.find(tx_info.id);
   if (it == tx_requests_.end()) {
     return;
   }
-  const mojom::TransactionStatus status = tx_info->tx_status;
+  const mojom::TransactionStatus status = tx_info.tx_status;
   if (status != mojom::TransactionStatus::kRejected &&
       status != mojom::TransactionStatus::kSubmitted &&
       status != mojom::TransactionStatus::kError && status != mojom::TransactionStatus::kSigned) {
@@ -1082,11 +1091,11 @@ void EthereumProviderImpl::OnTransactionStatusChanged(mojom::TransactionInfoPtr 
                  GetWalletErrorMessage(kWalletTxErrorMessageId));
       return;
     case mojom::TransactionStatus::kSubmitted:
-      std::move(reply).Run(std::move(id), base::Value(tx_info->tx_hash), false, std::string(),
+      std::move(reply).Run(std::move(id), base::Value(tx_info.tx_hash), false, std::string(),
                            false);
       return;
     default: {
-      const mojom::TxDataUnionPtr& data = tx_info->tx_data_union;
+      const mojom::TxDataUnionPtr& data = tx_info.tx_data_union;
       const mojom::TxData* base_data = nullptr;
       if (data && data->is_eth_tx_data()) {
         base_data = data->get_eth_tx_data().get();

@@ -219,8 +219,9 @@ class EthereumProviderImpl final : public zelko_wallet::mojom::EthereumProvider,
   // the wallet.
   void RequestEncryptionKey(const std::string& address, base::Value id, Reply reply);
   void StartDecrypt(const std::string& request, base::Value id, Reply reply);
-  void FinishDecryptParse(zelko_wallet::mojom::AccountIdPtr account, base::Value id,
-                          Reply reply, base::expected<base::Value, std::string> payload);
+  void FinishDecryptParse(zelko_wallet::mojom::AccountIdPtr account, const url::Origin& origin,
+                          base::Value id, Reply reply,
+                          base::expected<base::Value, std::string> payload);
   void QueueWatchAsset(const std::string& request, base::Value id, Reply reply);
 
   // Transactions.
@@ -228,6 +229,9 @@ class EthereumProviderImpl final : public zelko_wallet::mojom::EthereumProvider,
                          Reply reply);
   void FinishTransactionQueued(base::Value id, Reply reply, bool success,
                                const std::string& tx_meta_id, const std::string& error);
+  // Answers the page's transaction request at the first status change that
+  // settles it: rejected, submitted, failed, or signed (sign only).
+  void FinishTransactionStatus(const zelko_wallet::mojom::TransactionInfo& tx_info);
   void FinishRawTransaction(base::Value id, Reply reply, const std::string& tx_hash,
                             zelko_wallet::mojom::ProviderError error,
                             const std::string& message);

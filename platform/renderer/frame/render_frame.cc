@@ -756,6 +756,13 @@ void RenderFrame::OnParserScriptsDone() {
   document_->set_ready_state(dom::Document::ReadyState::kInteractive);
   document_loader_->LoadStyleElementImports();
   DispatchToAllWorlds(document_.get(), "DOMContentLoaded");
+  // A listener of the page may have ended this load already (a new
+  // document took its place): only the document still loading is told.
+  if (commit_callback_) {
+    for (RenderFrameObserver& observer : observers_) {
+      observer.DidDispatchDOMContentLoadedEvent();
+    }
+  }
   // 5. Tasks the page queued so far run before the load event, and
   // whatever holds the load back (the elements' loads among them).
   pending_finish_ = std::move(commit_callback_);

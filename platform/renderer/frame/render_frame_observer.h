@@ -35,6 +35,9 @@ class RenderFrameObserver : public base::CheckedObserver {
   // A script context of `world_id` (0: the page's) was made for the
   // current document.
   virtual void DidCreateScriptContext(script::ScriptContext* context, int32_t world_id) {}
+  // The document's DOMContentLoaded has been dispatched to its worlds (once
+  // per document; a page's own dispatch of such an event is not this).
+  virtual void DidDispatchDOMContentLoadedEvent() {}
   virtual void DidFinishLoad() {}
 
  protected:

@@ -1,6 +1,7 @@
 // Checks what the wallet's page providers produced, with outside libraries:
-// a balance read from the node with ethers, a personal signature and an
-// EIP-712 signature recovered with ethers, an ed25519 signature (hex, over
+// a balance read from the node with ethers, a personal signature (over
+// text or bytes) and an EIP-712 signature recovered with ethers, a signed
+// transaction read back with ethers, an ed25519 signature (hex, over
 // a hex message, by a base58 key) verified with @noble/curves. Also moves
 // the node for the page's subscriptions (blocks mined, a contract's log
 // emitted, with anvil's own methods) and seals a message to a wallet's
@@ -18,7 +19,17 @@ if (request.action === 'balance') {
   const provider = new ethers.JsonRpcProvider(request.rpc, undefined, {staticNetwork: true});
   reply.balance = (await provider.getBalance(request.address)).toString();
 } else if (request.action === 'verifyMessage') {
-  reply.signer = ethers.verifyMessage(request.message, request.signature);
+  // The message as text, or as bytes given in hex.
+  const message = request.messageHex ? ethers.getBytes(request.messageHex) : request.message;
+  reply.signer = ethers.verifyMessage(message, request.signature);
+} else if (request.action === 'parseTransaction') {
+  const tx = ethers.Transaction.from(request.raw);
+  reply.from = tx.from;
+  reply.to = tx.to;
+  reply.value = tx.value.toString();
+  reply.chainId = tx.chainId.toString();
+  reply.type = tx.type;
+  reply.hash = tx.hash;
 } else if (request.action === 'verifyTypedData') {
   reply.signer = ethers.verifyTypedData(request.domain, request.types, request.value,
                                         request.signature);
