@@ -322,6 +322,44 @@ TEST_F(ZelkoWalletServiceTest, ApprovingAWatchAssetRequestStoresTheToken) {
   EXPECT_TRUE(stored);
 }
 
+// A token the user keeps already (hidden) is shown as stored, in its stored
+// letter case, but answered only under the address the page gave; the
+// approval shows it again rather than adding a second copy.
+TEST_F(ZelkoWalletServiceTest, AWatchedTokenTheUserKeepsIsShownAsStoredAndMadeVisible) {
+  const std::string suggested = "0xa0b86991c6218b36c1d19d4a2e9eb0ce3606eb48";
+  mojom::BlockchainTokenPtr kept = TokenRequest(suggested)->token.Clone();
+  kept->name = "Stored Name";
+  mojom::BlockchainTokenPtr stored = AddUserAsset(&prefs_, std::move(kept));
+  ASSERT_TRUE(stored);
+  ASSERT_TRUE(talvex_wallet::SetUserAssetVisible(&prefs_, *stored, false));
+  ASSERT_NE(stored->contract_address, suggested);
+  const size_t assets = GetAllUserAssets(&prefs_).size();
+
+  std::vector<PageAnswer> answers;
+  service_->AddSuggestTokenRequest(TokenRequest(suggested), RecordPage(&answers), base::Value(1));
+  base::test::TestFuture<std::vector<mojom::AddSuggestTokenRequestPtr>> pending;
+  remote_->GetPendingAddSuggestTokenRequests(pending.GetCallback());
+  ASSERT_EQ(pending.Get().size(), 1u);
+  EXPECT_EQ(pending.Get()[0]->token->contract_address, stored->contract_address);
+  EXPECT_EQ(pending.Get()[0]->token->name, "Stored Name");
+
+  remote_->NotifyAddSuggestTokenRequestsProcessed(true, {stored->contract_address});
+  remote_.FlushForTesting();
+  EXPECT_TRUE(answers.empty());
+  remote_->NotifyAddSuggestTokenRequestsProcessed(true, {suggested});
+  remote_.FlushForTesting();
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].response, base::Value(true));
+  EXPECT_FALSE(answers[0].reject);
+  std::vector<mojom::BlockchainTokenPtr> after = GetAllUserAssets(&prefs_);
+  EXPECT_EQ(after.size(), assets);
+  bool visible = false;
+  for (const auto& token : after) {
+    if (token->contract_address == stored->contract_address) visible = token->visible;
+  }
+  EXPECT_TRUE(visible);
+}
+
 TEST_F(ZelkoWalletServiceTest, EncryptionKeyAndDecryptRequestsOnePerOrigin) {
   std::vector<PageAnswer> answers;
   const url::Origin a = url::Origin::Create(GURL("https://a.test"));
