@@ -126,5 +126,38 @@ TEST_F(AssetUtilsTest, MatchingVisibilitySpamAndRemoval) {
   EXPECT_EQ(GetSplTokenProgramId(mojom::SPLTokenProgram::kUnsupported), "");
 }
 
+// Adding an Ethereum-compatible network brings its native asset, logo from
+// its first icon; adding it again leaves one, visible again. Networks of
+// other coins leave the list alone.
+TEST_F(AssetUtilsTest, ACustomNetworkBringsOneVisibleNativeAsset) {
+  auto network = [](CoinType coin, const std::string& chain_id) {
+    return mojom::NetworkInfo::New(
+        chain_id, "Custom", std::vector<std::string>{"https://explorer.test"},
+        std::vector<std::string>{"https://icons.test/a.png", "https://icons.test/b.png"}, 0,
+        std::vector<GURL>{GURL("https://node.test/")}, "CST", "Custom coin", 18, coin,
+        std::vector<mojom::KeyringId>(), false);
+  };
+  const size_t before = Count();
+  AddCustomNetwork(&prefs_, *network(CoinType::kEth, "0x99"));
+  auto native = GetUserAsset(&prefs_, CoinType::kEth, "0x99", "", "", false, false);
+  ASSERT_TRUE(native);
+  EXPECT_EQ(native->logo, "https://icons.test/a.png");
+  EXPECT_EQ(native->name, "Custom coin");
+  EXPECT_EQ(native->symbol, "CST");
+  EXPECT_EQ(native->spl_token_program, mojom::SPLTokenProgram::kUnsupported);
+  EXPECT_TRUE(native->visible);
+
+  ASSERT_TRUE(SetUserAssetVisible(&prefs_, *native, false));
+  AddCustomNetwork(&prefs_, *network(CoinType::kEth, "0x99"));
+  EXPECT_EQ(Count(), before + 1);
+  EXPECT_TRUE(GetUserAsset(&prefs_, CoinType::kEth, "0x99", "", "", false, false)->visible);
+
+  AddCustomNetwork(&prefs_, *network(CoinType::kSol, "0x99"));
+  EXPECT_EQ(Count(), before + 1);
+  EXPECT_FALSE(GetUserAsset(&prefs_, CoinType::kSol, "0x99", "", "", false, false));
+  // A built-in network's native asset has no logo of its own.
+  EXPECT_EQ(GetNetworkNativeToken(*GetKnownEthNetworks().front())->logo, "");
+}
+
 }  // namespace
 }  // namespace talvex_wallet
