@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
@@ -9,6 +10,7 @@
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
+#include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
@@ -36,6 +38,23 @@ TEST_F(JsonRpcServiceFactoryTest, RegularAndPrivateWindowsShareOneService) {
   talvex_wallet::JsonRpcService* regular = GetJsonRpcServiceForContext(profile_.get());
   ASSERT_TRUE(regular);
   EXPECT_EQ(GetJsonRpcServiceForContext(profile_->GetPrimaryOTRProfile(true)), regular);
+}
+
+// The profile's service is the product level: it owns the NFT data client
+// and answers the NFT queries itself, where the core level would answer
+// with its own marker.
+TEST_F(JsonRpcServiceFactoryTest, TheProfilesServiceIsTheProductLevel) {
+  talvex_wallet::JsonRpcService* service = GetJsonRpcServiceForContext(profile_.get());
+  ASSERT_TRUE(service);
+  EXPECT_TRUE(service->simple_hash_client());
+  mojo::Remote<mojom::JsonRpcService> remote;
+  BindJsonRpcServiceForContext(profile_.get(), remote.BindNewPipeAndPassReceiver());
+  base::test::TestFuture<std::vector<mojom::NftMetadataPtr>, const std::string&> metadata;
+  remote->GetNftMetadatas(mojom::CoinType::kEth, {}, metadata.GetCallback());
+  EXPECT_TRUE(metadata.Get<0>().empty());
+  EXPECT_EQ(metadata.Get<1>(), talvex_wallet::GetWalletErrorMessage(
+                                   talvex_wallet::kWalletInvalidParametersMessageId));
+  EXPECT_NE(metadata.Get<1>(), "Called to JsonRpcService_ZelkoImpl.");
 }
 
 // A wallet page adds a network through the profile's service: the request

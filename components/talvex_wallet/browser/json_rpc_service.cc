@@ -45,8 +45,10 @@ constexpr char kSupportEip1559OnLocalhostChain[] =
     "zelko.wallet.support_eip1559_on_localhost_chain";
 constexpr char kCustomNetworksPref[] = "zelko.wallet.custom_networks";
 
+// The audited annotation of the wallet's chain requests: its hash code is
+// the one assigned to it, not one computed from a unique id of ours.
 constexpr net::NetworkTrafficAnnotationTag kJsonRpcTrafficAnnotation =
-    net::DefineNetworkTrafficAnnotation("json_rpc_service", R"(
+    net::DefineNetworkTrafficAnnotationWithHashCode(121041471, R"(
       semantics {
         sender: "JSON-RPC service"
         description: "Queries of the blockchain networks the wallet uses."
@@ -126,27 +128,35 @@ std::optional<std::string> AllResultNumbersToStrings(const std::string& body) {
 
 }  // namespace
 
-struct JsonRpcService::PendingAddChainRequest {
+struct JsonRpcService_ZelkoImpl::PendingAddChainRequest {
   mojom::AddChainRequestPtr request;
   url::Origin origin;
 };
 
-struct JsonRpcService::PendingSwitchChainRequest {
+struct JsonRpcService_ZelkoImpl::PendingSwitchChainRequest {
   mojom::SwitchChainRequestPtr request;
   url::Origin origin;
   base::Value id;
   SwitchChainCallback callback;
 };
 
-JsonRpcService::JsonRpcService(
+JsonRpcService_ZelkoImpl::JsonRpcService_ZelkoImpl(
     scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory, PrefService* prefs,
     PrefService* local_state)
     : api_request_helper_(std::make_unique<api_request_helper::APIRequestHelper>(
           kJsonRpcTrafficAnnotation, url_loader_factory)),
       offchain_request_helper_(std::make_unique<api_request_helper::APIRequestHelper>(
           kJsonRpcTrafficAnnotation, url_loader_factory)),
+      ud_url_calls_(std::make_unique<UdUrlCalls>()),
+      ud_wallet_addr_calls_(std::make_unique<UdWalletAddrCalls>()),
+      ens_address_tasks_(std::make_unique<EnsAddressTasks>()),
+      ens_content_hash_tasks_(std::make_unique<EnsContentHashTasks>()),
+      ens_name_tasks_(std::make_unique<EnsNameTasks>()),
+      sns_address_tasks_(std::make_unique<SnsAddressTasks>()),
+      sns_url_tasks_(std::make_unique<SnsUrlTasks>()),
       prefs_(prefs),
-      local_state_(local_state) {
+      local_state_(local_state),
+      nft_metadata_fetcher_(std::make_unique<NftMetadataFetcher>(url_loader_factory, this, prefs)) {
   const base::CommandLine* command_line = base::CommandLine::InitializedForCurrentProcess()
                                               ? base::CommandLine::ForCurrentProcess()
                                               : nullptr;
@@ -158,51 +168,59 @@ JsonRpcService::JsonRpcService(
                      ? GURL(command_line->GetSwitchValueASCII(kSnsRpcUrlSwitch))
                      : GetSnsRpcUrl();
   allow_loopback_gateways_ = command_line && command_line->HasSwitch(kEnsLoopbackGatewaysSwitch);
-  nft_metadata_fetcher_ = std::make_unique<NftMetadataFetcher>(url_loader_factory, this, prefs);
-  simple_hash_client_ = std::make_unique<SimpleHashClient>(url_loader_factory);
-  ud_url_calls_ = std::make_unique<UdUrlCalls>();
-  ud_wallet_addr_calls_ = std::make_unique<UdWalletAddrCalls>();
   for (const char* chain_id : kUnstoppableDomainsChains) {
     ud_rpc_urls_[chain_id] = GetUnstoppableDomainsRpcUrl(chain_id);
   }
-  ens_address_tasks_ = std::make_unique<EnsAddressTasks>();
-  ens_content_hash_tasks_ = std::make_unique<EnsContentHashTasks>();
-  ens_name_tasks_ = std::make_unique<EnsNameTasks>();
-  sns_address_tasks_ = std::make_unique<SnsAddressTasks>();
-  sns_url_tasks_ = std::make_unique<SnsUrlTasks>();
 }
+
+JsonRpcService_ZelkoImpl::~JsonRpcService_ZelkoImpl() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // Nothing bound to this level runs from here on; the fetcher calls back
+  // into this service, so it goes before anything it could reach.
+  weak_factory_.InvalidateWeakPtrs();
+  nft_metadata_fetcher_.reset();
+  prefs_ = nullptr;
+  local_state_ = nullptr;
+}
+
+JsonRpcService::JsonRpcService(scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
+                               PrefService* prefs, PrefService* local_state)
+    : JsonRpcService_ZelkoImpl(url_loader_factory, prefs, local_state),
+      simple_hash_client_(std::make_unique<SimpleHashClient>(url_loader_factory)) {}
 
 JsonRpcService::~JsonRpcService() {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  weak_factory_.InvalidateWeakPtrs();
+  simple_hash_client_.reset();
 }
 
-void JsonRpcService::Bind(mojo::PendingReceiver<mojom::JsonRpcService> receiver) {
+void JsonRpcService_ZelkoImpl::Bind(mojo::PendingReceiver<mojom::JsonRpcService> receiver) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   receivers_.Add(this, std::move(receiver));
 }
 
-mojo::PendingRemote<mojom::JsonRpcService> JsonRpcService::MakeRemote() {
+mojo::PendingRemote<mojom::JsonRpcService> JsonRpcService_ZelkoImpl::MakeRemote() {
   mojo::PendingRemote<mojom::JsonRpcService> remote;
   Bind(remote.InitWithNewPipeAndPassReceiver());
   return remote;
 }
 
 template <typename Event>
-void JsonRpcService::NotifyObservers(Event event) {
+void JsonRpcService_ZelkoImpl::NotifyObservers(Event event) {
   for (auto& observer : observers_) event(observer.get());
 }
 
 // ---------------------------------------------------------------------------
 // The request path.
 
-void JsonRpcService::RequestInternal(const std::string& payload,
-                                     bool auto_retry_on_network_change, const GURL& network_url,
-                                     base::OnceCallback<void(APIRequestResult)> callback,
-                                     ResponseConversion conversion) {
+void JsonRpcService_ZelkoImpl::RequestInternal(const std::string& payload,
+                                               bool auto_retry_on_network_change,
+                                               const GURL& network_url,
+                                               base::OnceCallback<void(APIRequestResult)> callback,
+                                               ResponseConversion conversion) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!network_url.is_valid()) {
     std::move(callback).Run(
-        APIRequestResult(400, base::Value(), {}, net::ERR_INVALID_URL, GURL()));
+        APIRequestResult(400, base::Value(), {}, net::ERR_UNEXPECTED, GURL()));
     return;
   }
   api_request_helper::APIRequestOptions options;
@@ -217,8 +235,8 @@ void JsonRpcService::RequestInternal(const std::string& payload,
 }
 
 // static
-void JsonRpcService::ParseErrorResult(const base::Value& body, ProviderError* code,
-                                      std::string* message) {
+void JsonRpcService_ZelkoImpl::ParseErrorResult(const base::Value& body, ProviderError* code,
+                                                std::string* message) {
   *code = ProviderError::kParseError;
   *message = ParsingError();
   std::optional<json_rpc_replies::JsonRpcError> error = ReadErrorObject(body);
@@ -229,8 +247,9 @@ void JsonRpcService::ParseErrorResult(const base::Value& body, ProviderError* co
 }
 
 // static
-void JsonRpcService::ParseFilErrorResult(const base::Value& body, FilecoinProviderError* code,
-                                         std::string* message) {
+void JsonRpcService_ZelkoImpl::ParseFilErrorResult(const base::Value& body,
+                                                   FilecoinProviderError* code,
+                                                   std::string* message) {
   *code = FilecoinProviderError::kParseError;
   *message = ParsingError();
   std::optional<json_rpc_replies::JsonRpcError> error = ReadErrorObject(body);
@@ -242,9 +261,9 @@ void JsonRpcService::ParseFilErrorResult(const base::Value& body, FilecoinProvid
 }
 
 // static
-void JsonRpcService::ParseSolanaErrorResult(const base::Value& body,
-                                            mojom::SolanaProviderError* code,
-                                            std::string* message) {
+void JsonRpcService_ZelkoImpl::ParseSolanaErrorResult(const base::Value& body,
+                                                      mojom::SolanaProviderError* code,
+                                                      std::string* message) {
   *code = mojom::SolanaProviderError::kParseError;
   *message = ParsingError();
   std::optional<json_rpc_replies::JsonRpcError> error = ReadErrorObject(body);
@@ -255,9 +274,9 @@ void JsonRpcService::ParseSolanaErrorResult(const base::Value& body,
   *message = error->message.value_or(std::string());
 }
 
-void JsonRpcService::Request(const std::string& chain_id, const std::string& json_payload,
-                             bool retry_on_network_change, base::Value id, CoinType coin,
-                             RequestCallback callback) {
+void JsonRpcService_ZelkoImpl::Request(const std::string& chain_id, const std::string& json_payload,
+                                       bool retry_on_network_change, base::Value id, CoinType coin,
+                                       RequestCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // A page reaches the node only with the methods a provider lets through.
   std::optional<EthJsonRequestInfo> info = GetEthJsonRequestInfo(json_payload);
@@ -270,14 +289,13 @@ void JsonRpcService::Request(const std::string& chain_id, const std::string& jso
         true, std::string());
     return;
   }
-  RequestInternal(json_payload, retry_on_network_change,
-                  GetNetworkURL(prefs_, chain_id, coin),
-                  base::BindOnce(&JsonRpcService::OnRequestResult, weak_factory_.GetWeakPtr(),
-                                 std::move(id), std::move(callback)));
+  RequestInternal(json_payload, retry_on_network_change, GetNetworkURL(prefs_, chain_id, coin),
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnRequestResult,
+                                 weak_factory_.GetWeakPtr(), std::move(id), std::move(callback)));
 }
 
-void JsonRpcService::OnRequestResult(base::Value id, RequestCallback callback,
-                                     APIRequestResult result) {
+void JsonRpcService_ZelkoImpl::OnRequestResult(base::Value id, RequestCallback callback,
+                                               APIRequestResult result) {
   ProviderResponse response = ToProviderResponse(result.response_code(), result.value_body());
   std::move(callback).Run(std::move(id), std::move(response.value), response.reject,
                           std::string());
@@ -286,8 +304,8 @@ void JsonRpcService::OnRequestResult(base::Value id, RequestCallback callback,
 // ---------------------------------------------------------------------------
 // Networks.
 
-bool JsonRpcService::SetNetwork(const std::string& chain_id, CoinType coin,
-                                const std::optional<url::Origin>& origin) {
+bool JsonRpcService_ZelkoImpl::SetNetwork(const std::string& chain_id, CoinType coin,
+                                          const std::optional<url::Origin>& origin) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!SetCurrentChainId(prefs_, coin, origin, chain_id)) return false;
   NotifyObservers([&](mojom::JsonRpcServiceObserver* observer) {
@@ -297,42 +315,44 @@ bool JsonRpcService::SetNetwork(const std::string& chain_id, CoinType coin,
   return true;
 }
 
-void JsonRpcService::SetNetwork(const std::string& chain_id, CoinType coin,
-                                const std::optional<url::Origin>& origin,
-                                SetNetworkCallback callback) {
+void JsonRpcService_ZelkoImpl::SetNetwork(const std::string& chain_id, CoinType coin,
+                                          const std::optional<url::Origin>& origin,
+                                          SetNetworkCallback callback) {
   std::move(callback).Run(SetNetwork(chain_id, coin, origin));
 }
 
-mojom::NetworkInfoPtr JsonRpcService::GetNetworkSync(CoinType coin,
-                                                     const std::optional<url::Origin>& origin) {
+mojom::NetworkInfoPtr JsonRpcService_ZelkoImpl::GetNetworkSync(
+    CoinType coin, const std::optional<url::Origin>& origin) {
   const std::string chain_id = GetCurrentChainId(prefs_, coin, origin);
   if (chain_id.empty()) return nullptr;
   if (mojom::NetworkInfoPtr custom = GetCustomChain(prefs_, chain_id, coin)) return custom;
   return GetKnownChain(prefs_, chain_id, coin);
 }
 
-void JsonRpcService::GetNetwork(CoinType coin, const std::optional<url::Origin>& origin,
-                                GetNetworkCallback callback) {
+void JsonRpcService_ZelkoImpl::GetNetwork(CoinType coin, const std::optional<url::Origin>& origin,
+                                          GetNetworkCallback callback) {
   std::move(callback).Run(GetNetworkSync(coin, origin));
 }
 
-void JsonRpcService::GetAllNetworks(CoinType coin, GetAllNetworksCallback callback) {
+void JsonRpcService_ZelkoImpl::GetAllNetworks(CoinType coin, GetAllNetworksCallback callback) {
   std::move(callback).Run(GetAllChains(prefs_, coin));
 }
 
-void JsonRpcService::GetCustomNetworks(CoinType coin, GetCustomNetworksCallback callback) {
+void JsonRpcService_ZelkoImpl::GetCustomNetworks(CoinType coin,
+                                                 GetCustomNetworksCallback callback) {
   std::vector<std::string> ids;
   for (const auto& network : GetAllCustomChains(prefs_, coin)) ids.push_back(network->chain_id);
   std::move(callback).Run(ids);
 }
 
-void JsonRpcService::GetKnownNetworks(CoinType coin, GetKnownNetworksCallback callback) {
+void JsonRpcService_ZelkoImpl::GetKnownNetworks(CoinType coin, GetKnownNetworksCallback callback) {
   std::vector<std::string> ids;
   for (const auto& network : GetAllKnownChains(prefs_, coin)) ids.push_back(network->chain_id);
   std::move(callback).Run(ids);
 }
 
-void JsonRpcService::GetHiddenNetworks(CoinType coin, GetHiddenNetworksCallback callback) {
+void JsonRpcService_ZelkoImpl::GetHiddenNetworks(CoinType coin,
+                                                 GetHiddenNetworksCallback callback) {
   std::vector<std::string> hidden = talvex_wallet::GetHiddenNetworks(prefs_, coin);
   // The network the wallet as a whole uses is never reported hidden.
   const std::string selected =
@@ -341,49 +361,52 @@ void JsonRpcService::GetHiddenNetworks(CoinType coin, GetHiddenNetworksCallback 
   std::move(callback).Run(hidden);
 }
 
-void JsonRpcService::AddHiddenNetwork(CoinType coin, const std::string& chain_id,
-                                      AddHiddenNetworkCallback callback) {
+void JsonRpcService_ZelkoImpl::AddHiddenNetwork(CoinType coin, const std::string& chain_id,
+                                                AddHiddenNetworkCallback callback) {
   talvex_wallet::AddHiddenNetwork(prefs_, coin, chain_id);
   std::move(callback).Run(true);
 }
 
-void JsonRpcService::RemoveHiddenNetwork(CoinType coin, const std::string& chain_id,
-                                         RemoveHiddenNetworkCallback callback) {
+void JsonRpcService_ZelkoImpl::RemoveHiddenNetwork(CoinType coin, const std::string& chain_id,
+                                                   RemoveHiddenNetworkCallback callback) {
   talvex_wallet::RemoveHiddenNetwork(prefs_, coin, chain_id);
   std::move(callback).Run(true);
 }
 
-void JsonRpcService::RemoveChain(const std::string& chain_id, CoinType coin,
-                                 RemoveChainCallback callback) {
+void JsonRpcService_ZelkoImpl::RemoveChain(const std::string& chain_id, CoinType coin,
+                                           RemoveChainCallback callback) {
   RemoveCustomNetwork(prefs_, chain_id, coin);
   std::move(callback).Run(true);
 }
 
-void JsonRpcService::GetChainIdForCoin(CoinType coin, GetChainIdForCoinCallback callback) {
+void JsonRpcService_ZelkoImpl::GetChainIdForCoin(CoinType coin,
+                                                 GetChainIdForCoinCallback callback) {
   std::move(callback).Run(GetCurrentChainId(prefs_, coin, std::nullopt));
 }
 
-void JsonRpcService::GetChainIdForOrigin(CoinType coin, const url::Origin& origin,
-                                         GetChainIdForOriginCallback callback) {
+void JsonRpcService_ZelkoImpl::GetChainIdForOrigin(CoinType coin, const url::Origin& origin,
+                                                   GetChainIdForOriginCallback callback) {
   std::move(callback).Run(GetCurrentChainId(prefs_, coin, origin));
 }
 
-void JsonRpcService::GetNetworkUrl(CoinType coin, const std::optional<url::Origin>& origin,
-                                   GetNetworkUrlCallback callback) {
+void JsonRpcService_ZelkoImpl::GetNetworkUrl(CoinType coin,
+                                             const std::optional<url::Origin>& origin,
+                                             GetNetworkUrlCallback callback) {
   const GURL url = GetNetworkURL(prefs_, GetCurrentChainId(prefs_, coin, origin), coin);
   std::move(callback).Run(url.is_valid() ? url.spec() : std::string());
 }
 
-void JsonRpcService::MaybeUpdateIsEip1559(const std::string& chain_id) {
+void JsonRpcService_ZelkoImpl::MaybeUpdateIsEip1559(const std::string& chain_id) {
   if (chain_id != kLocalhostChainId && !CustomChainExists(prefs_, chain_id, CoinType::kEth)) {
     return;
   }
-  GetBaseFeePerGas(chain_id, base::BindOnce(&JsonRpcService::UpdateIsEip1559,
+  GetBaseFeePerGas(chain_id, base::BindOnce(&JsonRpcService_ZelkoImpl::UpdateIsEip1559,
                                             weak_factory_.GetWeakPtr(), chain_id));
 }
 
-void JsonRpcService::UpdateIsEip1559(const std::string& chain_id, const std::string& base_fee,
-                                     ProviderError error, const std::string& message) {
+void JsonRpcService_ZelkoImpl::UpdateIsEip1559(const std::string& chain_id,
+                                               const std::string& base_fee, ProviderError error,
+                                               const std::string& message) {
   // 1. A failed query changes nothing.
   if (error != ProviderError::kSuccess) return;
   const bool is_eip1559 = !base_fee.empty();
@@ -416,7 +439,7 @@ void JsonRpcService::UpdateIsEip1559(const std::string& chain_id, const std::str
 // ---------------------------------------------------------------------------
 // Adding networks.
 
-void JsonRpcService::AddChain(mojom::NetworkInfoPtr chain, AddChainCallback callback) {
+void JsonRpcService_ZelkoImpl::AddChain(mojom::NetworkInfoPtr chain, AddChainCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const std::string chain_id = chain->chain_id;
   const GURL endpoint = EndpointOf(*chain);
@@ -442,14 +465,15 @@ void JsonRpcService::AddChain(mojom::NetworkInfoPtr chain, AddChainCallback call
     std::move(callback).Run(chain_id, ProviderError::kSuccess, std::string());
     return;
   }
-  RequestInternal(MakeEthChainIdRequest(), true, endpoint,
-                  base::BindOnce(&JsonRpcService::OnEthChainIdValidated,
-                                 weak_factory_.GetWeakPtr(), std::move(chain), endpoint,
-                                 std::move(callback)));
+  RequestInternal(
+      MakeEthChainIdRequest(), true, endpoint,
+      base::BindOnce(&JsonRpcService_ZelkoImpl::OnEthChainIdValidated, weak_factory_.GetWeakPtr(),
+                     std::move(chain), endpoint, std::move(callback)));
 }
 
-void JsonRpcService::OnEthChainIdValidated(mojom::NetworkInfoPtr network, GURL endpoint,
-                                           AddChainCallback callback, APIRequestResult result) {
+void JsonRpcService_ZelkoImpl::OnEthChainIdValidated(mojom::NetworkInfoPtr network, GURL endpoint,
+                                                     AddChainCallback callback,
+                                                     APIRequestResult result) {
   const std::string chain_id = network->chain_id;
   // The node must name exactly this chain id; the status is not looked at.
   std::optional<std::string> answered = ParseSingleStringResult(result.value_body());
@@ -463,8 +487,8 @@ void JsonRpcService::OnEthChainIdValidated(mojom::NetworkInfoPtr network, GURL e
   std::move(callback).Run(chain_id, ProviderError::kSuccess, std::string());
 }
 
-std::string JsonRpcService::AddEthereumChainForOrigin(mojom::NetworkInfoPtr network,
-                                                      const url::Origin& origin) {
+std::string JsonRpcService_ZelkoImpl::AddEthereumChainForOrigin(mojom::NetworkInfoPtr network,
+                                                                const url::Origin& origin) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const std::string chain_id = network->chain_id;
   if (KnownChainExists(chain_id, CoinType::kEth) ||
@@ -484,7 +508,8 @@ std::string JsonRpcService::AddEthereumChainForOrigin(mojom::NetworkInfoPtr netw
   return std::string();
 }
 
-void JsonRpcService::GetPendingAddChainRequests(GetPendingAddChainRequestsCallback callback) {
+void JsonRpcService_ZelkoImpl::GetPendingAddChainRequests(
+    GetPendingAddChainRequestsCallback callback) {
   std::vector<mojom::AddChainRequestPtr> requests;
   for (const auto& [id, pending] : add_chain_pending_requests_) {
     requests.push_back(pending->request.Clone());
@@ -492,8 +517,8 @@ void JsonRpcService::GetPendingAddChainRequests(GetPendingAddChainRequestsCallba
   std::move(callback).Run(std::move(requests));
 }
 
-void JsonRpcService::AddEthereumChainRequestCompleted(const std::string& chain_id,
-                                                      bool approved) {
+void JsonRpcService_ZelkoImpl::AddEthereumChainRequestCompleted(const std::string& chain_id,
+                                                                bool approved) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto it = add_chain_pending_requests_.find(chain_id);
   if (it == add_chain_pending_requests_.end()) return;
@@ -516,12 +541,13 @@ void JsonRpcService::AddEthereumChainRequestCompleted(const std::string& chain_i
     return;
   }
   RequestInternal(MakeEthChainIdRequest(), true, endpoint,
-                  base::BindOnce(&JsonRpcService::OnEthChainIdValidatedForOrigin,
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnEthChainIdValidatedForOrigin,
                                  weak_factory_.GetWeakPtr(), chain_id, endpoint));
 }
 
-void JsonRpcService::OnEthChainIdValidatedForOrigin(const std::string& chain_id, GURL endpoint,
-                                                    APIRequestResult result) {
+void JsonRpcService_ZelkoImpl::OnEthChainIdValidatedForOrigin(const std::string& chain_id,
+                                                              GURL endpoint,
+                                                              APIRequestResult result) {
   auto it = add_chain_pending_requests_.find(chain_id);
   if (it == add_chain_pending_requests_.end()) return;
   std::unique_ptr<PendingAddChainRequest> pending = std::move(it->second);
@@ -541,9 +567,10 @@ void JsonRpcService::OnEthChainIdValidatedForOrigin(const std::string& chain_id,
 // ---------------------------------------------------------------------------
 // Switching chains and reset.
 
-bool JsonRpcService::AddSwitchEthereumChainRequest(const std::string& chain_id,
-                                                   const url::Origin& origin, base::Value id,
-                                                   SwitchChainCallback callback) {
+bool JsonRpcService_ZelkoImpl::AddSwitchEthereumChainRequest(const std::string& chain_id,
+                                                             const url::Origin& origin,
+                                                             base::Value id,
+                                                             SwitchChainCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!GetNetworkURL(prefs_, chain_id, CoinType::kEth).is_valid()) {
     std::move(callback).Run(
@@ -579,7 +606,7 @@ bool JsonRpcService::AddSwitchEthereumChainRequest(const std::string& chain_id,
   return true;
 }
 
-void JsonRpcService::GetPendingSwitchChainRequests(
+void JsonRpcService_ZelkoImpl::GetPendingSwitchChainRequests(
     GetPendingSwitchChainRequestsCallback callback) {
   std::vector<mojom::SwitchChainRequestPtr> requests;
   for (const auto& [id, pending] : switch_chain_requests_) {
@@ -588,8 +615,8 @@ void JsonRpcService::GetPendingSwitchChainRequests(
   std::move(callback).Run(std::move(requests));
 }
 
-void JsonRpcService::NotifySwitchChainRequestProcessed(const std::string& request_id,
-                                                       bool approved) {
+void JsonRpcService_ZelkoImpl::NotifySwitchChainRequestProcessed(const std::string& request_id,
+                                                                 bool approved) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto it = switch_chain_requests_.find(request_id);
   if (it == switch_chain_requests_.end()) return;
@@ -623,7 +650,7 @@ void JsonRpcService::NotifySwitchChainRequestProcessed(const std::string& reques
   std::move(pending->callback).Run(std::move(pending->id), base::Value(), false);
 }
 
-void JsonRpcService::Reset() {
+void JsonRpcService_ZelkoImpl::Reset() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   ClearJsonRpcServiceProfilePrefs(prefs_);
   add_chain_pending_requests_.clear();
@@ -637,7 +664,7 @@ void JsonRpcService::Reset() {
   }
 }
 
-void JsonRpcService::AddObserver(
+void JsonRpcService_ZelkoImpl::AddObserver(
     mojo::PendingRemote<mojom::JsonRpcServiceObserver> observer) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   observers_.Add(std::move(observer));
@@ -646,8 +673,9 @@ void JsonRpcService::AddObserver(
 // ---------------------------------------------------------------------------
 // Account, block and fee queries.
 
-void JsonRpcService::GetBalance(const std::string& address, CoinType coin,
-                                const std::string& chain_id, GetBalanceCallback callback) {
+void JsonRpcService_ZelkoImpl::GetBalance(const std::string& address, CoinType coin,
+                                          const std::string& chain_id,
+                                          GetBalanceCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, coin);
   if (!url.is_valid()) {
     std::move(callback).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
@@ -655,19 +683,19 @@ void JsonRpcService::GetBalance(const std::string& address, CoinType coin,
   }
   if (coin == CoinType::kEth) {
     RequestInternal(MakeJsonRpcRequest("eth_getBalance", address, "latest"), true, url,
-                    base::BindOnce(&JsonRpcService::OnSingleStringResult,
+                    base::BindOnce(&JsonRpcService_ZelkoImpl::OnSingleStringResult,
                                    weak_factory_.GetWeakPtr(), std::move(callback)));
   } else if (coin == CoinType::kFil) {
     RequestInternal(MakeJsonRpcRequest("Filecoin.WalletBalance", address), true, url,
-                    base::BindOnce(&JsonRpcService::OnGetFilBalance, weak_factory_.GetWeakPtr(),
-                                   std::move(callback)));
+                    base::BindOnce(&JsonRpcService_ZelkoImpl::OnGetFilBalance,
+                                   weak_factory_.GetWeakPtr(), std::move(callback)));
   } else {
     std::move(callback).Run(std::string(), ProviderError::kInternalError, InternalError());
   }
 }
 
-void JsonRpcService::OnSingleStringResult(StringResultCallback callback,
-                                          APIRequestResult result) {
+void JsonRpcService_ZelkoImpl::OnSingleStringResult(StringResultCallback callback,
+                                                    APIRequestResult result) {
   if (!result.Is2XXResponseCode()) {
     std::move(callback).Run(std::string(), ProviderError::kInternalError, InternalError());
     return;
@@ -682,24 +710,25 @@ void JsonRpcService::OnSingleStringResult(StringResultCallback callback,
   std::move(callback).Run(std::string(), code, message);
 }
 
-void JsonRpcService::OnGetFilBalance(StringResultCallback callback, APIRequestResult result) {
+void JsonRpcService_ZelkoImpl::OnGetFilBalance(StringResultCallback callback,
+                                               APIRequestResult result) {
   // Filecoin balances answer with the Ethereum-side error codes.
   OnSingleStringResult(std::move(callback), std::move(result));
 }
 
-void JsonRpcService::GetCode(const std::string& address, CoinType coin,
-                             const std::string& chain_id, GetCodeCallback callback) {
+void JsonRpcService_ZelkoImpl::GetCode(const std::string& address, CoinType coin,
+                                       const std::string& chain_id, GetCodeCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, coin);
   if (coin != CoinType::kEth || !url.is_valid()) {
     std::move(callback).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
     return;
   }
   RequestInternal(MakeJsonRpcRequest("eth_getCode", address, "latest"), true, url,
-                  base::BindOnce(&JsonRpcService::OnGetCode, weak_factory_.GetWeakPtr(),
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnGetCode, weak_factory_.GetWeakPtr(),
                                  std::move(callback)));
 }
 
-void JsonRpcService::OnGetCode(GetCodeCallback callback, APIRequestResult result) {
+void JsonRpcService_ZelkoImpl::OnGetCode(GetCodeCallback callback, APIRequestResult result) {
   std::optional<std::string> code;
   if (result.Is2XXResponseCode()) code = ParseSingleStringResult(result.value_body());
   if (!code) {
@@ -709,33 +738,35 @@ void JsonRpcService::OnGetCode(GetCodeCallback callback, APIRequestResult result
   std::move(callback).Run(*code, ProviderError::kSuccess, std::string());
 }
 
-void JsonRpcService::GetBlockNumber(const std::string& chain_id, UintResultCallback callback) {
+void JsonRpcService_ZelkoImpl::GetBlockNumber(const std::string& chain_id,
+                                              UintResultCallback callback) {
   RequestInternal(MakeEthBlockNumberRequest(), true,
                   GetNetworkURL(prefs_, chain_id, CoinType::kEth),
-                  base::BindOnce(&JsonRpcService::OnGetBlockNumber, weak_factory_.GetWeakPtr(),
-                                 std::move(callback)));
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnGetBlockNumber,
+                                 weak_factory_.GetWeakPtr(), std::move(callback)));
 }
 
-void JsonRpcService::OnGetBlockNumber(UintResultCallback callback, APIRequestResult result) {
+void JsonRpcService_ZelkoImpl::OnGetBlockNumber(UintResultCallback callback,
+                                                APIRequestResult result) {
   OnGetEthTransactionCount(std::move(callback), std::move(result));
 }
 
-void JsonRpcService::GetEthTransactionCount(const std::string& chain_id,
-                                            const std::string& address,
-                                            UintResultCallback callback) {
+void JsonRpcService_ZelkoImpl::GetEthTransactionCount(const std::string& chain_id,
+                                                      const std::string& address,
+                                                      UintResultCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
   if (!url.is_valid()) {
     std::move(callback).Run(Uint256(), ProviderError::kInternalError, InternalError());
     return;
   }
   RequestInternal(MakeJsonRpcRequest("eth_getTransactionCount", address, "latest"), true, url,
-                  base::BindOnce(&JsonRpcService::OnGetEthTransactionCount,
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnGetEthTransactionCount,
                                  weak_factory_.GetWeakPtr(), std::move(callback)));
 }
 
 // Both the nonce and the block number are one hex quantity in "result".
-void JsonRpcService::OnGetEthTransactionCount(UintResultCallback callback,
-                                              APIRequestResult result) {
+void JsonRpcService_ZelkoImpl::OnGetEthTransactionCount(UintResultCallback callback,
+                                                        APIRequestResult result) {
   if (!result.Is2XXResponseCode()) {
     std::move(callback).Run(Uint256(), ProviderError::kInternalError, InternalError());
     return;
@@ -752,15 +783,17 @@ void JsonRpcService::OnGetEthTransactionCount(UintResultCallback callback,
   std::move(callback).Run(Uint256(), code, message);
 }
 
-void JsonRpcService::GetFeeHistory(const std::string& chain_id, FeeHistoryCallback callback) {
+void JsonRpcService_ZelkoImpl::GetFeeHistory(const std::string& chain_id,
+                                             FeeHistoryCallback callback) {
   RequestInternal(MakeEthFeeHistoryRequest("0x28", "latest", {20, 50, 80}), true,
                   GetNetworkURL(prefs_, chain_id, CoinType::kEth),
-                  base::BindOnce(&JsonRpcService::OnGetFeeHistory, weak_factory_.GetWeakPtr(),
-                                 std::move(callback)),
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnGetFeeHistory,
+                                 weak_factory_.GetWeakPtr(), std::move(callback)),
                   base::BindOnce(&AllResultNumbersToStrings));
 }
 
-void JsonRpcService::OnGetFeeHistory(FeeHistoryCallback callback, APIRequestResult result) {
+void JsonRpcService_ZelkoImpl::OnGetFeeHistory(FeeHistoryCallback callback,
+                                               APIRequestResult result) {
   if (!result.Is2XXResponseCode()) {
     std::move(callback).Run({}, {}, std::string(), {}, ProviderError::kInternalError,
                             InternalError());
@@ -778,17 +811,17 @@ void JsonRpcService::OnGetFeeHistory(FeeHistoryCallback callback, APIRequestResu
   std::move(callback).Run({}, {}, std::string(), {}, code, message);
 }
 
-void JsonRpcService::GetTransactionReceipt(const std::string& chain_id,
-                                           const std::string& tx_hash,
-                                           ReceiptCallback callback) {
+void JsonRpcService_ZelkoImpl::GetTransactionReceipt(const std::string& chain_id,
+                                                     const std::string& tx_hash,
+                                                     ReceiptCallback callback) {
   RequestInternal(MakeJsonRpcRequest("eth_getTransactionReceipt", tx_hash), true,
                   GetNetworkURL(prefs_, chain_id, CoinType::kEth),
-                  base::BindOnce(&JsonRpcService::OnGetTransactionReceipt,
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnGetTransactionReceipt,
                                  weak_factory_.GetWeakPtr(), std::move(callback)));
 }
 
-void JsonRpcService::OnGetTransactionReceipt(ReceiptCallback callback,
-                                             APIRequestResult result) {
+void JsonRpcService_ZelkoImpl::OnGetTransactionReceipt(ReceiptCallback callback,
+                                                       APIRequestResult result) {
   if (!result.Is2XXResponseCode()) {
     std::move(callback).Run(EthTransactionReceipt(), ProviderError::kInternalError,
                             InternalError());
@@ -805,50 +838,52 @@ void JsonRpcService::OnGetTransactionReceipt(ReceiptCallback callback,
   std::move(callback).Run(EthTransactionReceipt(), code, message);
 }
 
-void JsonRpcService::SendRawTransaction(const std::string& chain_id,
-                                        const std::string& signed_tx,
-                                        StringResultCallback callback) {
+void JsonRpcService_ZelkoImpl::SendRawTransaction(const std::string& chain_id,
+                                                  const std::string& signed_tx,
+                                                  StringResultCallback callback) {
   RequestInternal(MakeEthSendRawTransactionRequest(signed_tx), true,
                   GetNetworkURL(prefs_, chain_id, CoinType::kEth),
-                  base::BindOnce(&JsonRpcService::OnSingleStringResult,
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnSingleStringResult,
                                  weak_factory_.GetWeakPtr(), std::move(callback)));
 }
 
-void JsonRpcService::GetEstimateGas(const std::string& chain_id, const std::string& from,
-                                    const std::string& to, const std::string& gas,
-                                    const std::string& gas_price, const std::string& value,
-                                    const std::string& data, StringResultCallback callback) {
+void JsonRpcService_ZelkoImpl::GetEstimateGas(const std::string& chain_id, const std::string& from,
+                                              const std::string& to, const std::string& gas,
+                                              const std::string& gas_price,
+                                              const std::string& value, const std::string& data,
+                                              StringResultCallback callback) {
   EthCallObject call{from, to, gas, gas_price, value, data};
   RequestInternal(MakeEthEstimateGasRequest(call), true,
                   GetNetworkURL(prefs_, chain_id, CoinType::kEth),
-                  base::BindOnce(&JsonRpcService::OnSingleStringResult,
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnSingleStringResult,
                                  weak_factory_.GetWeakPtr(), std::move(callback)));
 }
 
-void JsonRpcService::GetGasPrice(const std::string& chain_id, StringResultCallback callback) {
+void JsonRpcService_ZelkoImpl::GetGasPrice(const std::string& chain_id,
+                                           StringResultCallback callback) {
   RequestInternal(MakeEthGasPriceRequest(), true, GetNetworkURL(prefs_, chain_id, CoinType::kEth),
-                  base::BindOnce(&JsonRpcService::OnSingleStringResult,
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnSingleStringResult,
                                  weak_factory_.GetWeakPtr(), std::move(callback)));
 }
 
-void JsonRpcService::EthCall(const std::string& chain_id, const std::string& to,
-                             const std::string& data, StringResultCallback callback) {
+void JsonRpcService_ZelkoImpl::EthCall(const std::string& chain_id, const std::string& to,
+                                       const std::string& data, StringResultCallback callback) {
   RequestInternal(MakeEthCallRequest(to, data), true,
                   GetNetworkURL(prefs_, chain_id, CoinType::kEth),
-                  base::BindOnce(&JsonRpcService::OnSingleStringResult,
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnSingleStringResult,
                                  weak_factory_.GetWeakPtr(), std::move(callback)));
 }
 
-void JsonRpcService::GetBaseFeePerGas(const std::string& chain_id,
-                                      StringResultCallback callback) {
+void JsonRpcService_ZelkoImpl::GetBaseFeePerGas(const std::string& chain_id,
+                                                StringResultCallback callback) {
   RequestInternal(MakeEthGetBlockByNumberRequest("latest", false), true,
                   GetNetworkURL(prefs_, chain_id, CoinType::kEth),
-                  base::BindOnce(&JsonRpcService::OnGetBaseFeePerGas,
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnGetBaseFeePerGas,
                                  weak_factory_.GetWeakPtr(), std::move(callback)));
 }
 
-void JsonRpcService::OnGetBaseFeePerGas(StringResultCallback callback,
-                                        APIRequestResult result) {
+void JsonRpcService_ZelkoImpl::OnGetBaseFeePerGas(StringResultCallback callback,
+                                                  APIRequestResult result) {
   if (!result.Is2XXResponseCode()) {
     std::move(callback).Run(std::string(), ProviderError::kInternalError, InternalError());
     return;
@@ -866,15 +901,15 @@ void JsonRpcService::OnGetBaseFeePerGas(StringResultCallback callback,
   std::move(callback).Run(std::string(), code, message);
 }
 
-void JsonRpcService::GetBlockByNumber(const std::string& chain_id, const std::string& block,
-                                      BlockCallback callback) {
+void JsonRpcService_ZelkoImpl::GetBlockByNumber(const std::string& chain_id,
+                                                const std::string& block, BlockCallback callback) {
   RequestInternal(MakeEthGetBlockByNumberRequest(block, false), true,
                   GetNetworkURL(prefs_, chain_id, CoinType::kEth),
-                  base::BindOnce(&JsonRpcService::OnGetBlockByNumber,
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnGetBlockByNumber,
                                  weak_factory_.GetWeakPtr(), std::move(callback)));
 }
 
-void JsonRpcService::OnGetBlockByNumber(BlockCallback callback, APIRequestResult result) {
+void JsonRpcService_ZelkoImpl::OnGetBlockByNumber(BlockCallback callback, APIRequestResult result) {
   if (!result.Is2XXResponseCode()) {
     std::move(callback).Run(base::Value(), ProviderError::kInternalError, InternalError());
     return;
@@ -889,19 +924,19 @@ void JsonRpcService::OnGetBlockByNumber(BlockCallback callback, APIRequestResult
   std::move(callback).Run(base::Value(), code, message);
 }
 
-void JsonRpcService::EthGetLogs(const std::string& chain_id, base::Value::Dict filter,
-                                LogsCallback callback) {
+void JsonRpcService_ZelkoImpl::EthGetLogs(const std::string& chain_id, base::Value::Dict filter,
+                                          LogsCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
   if (!url.is_valid()) {
     std::move(callback).Run({}, base::Value(), ProviderError::kInternalError, InternalError());
     return;
   }
   RequestInternal(MakeEthGetLogsRequest(std::move(filter)), true, url,
-                  base::BindOnce(&JsonRpcService::OnEthGetLogs, weak_factory_.GetWeakPtr(),
-                                 std::move(callback)));
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnEthGetLogs,
+                                 weak_factory_.GetWeakPtr(), std::move(callback)));
 }
 
-void JsonRpcService::OnEthGetLogs(LogsCallback callback, APIRequestResult result) {
+void JsonRpcService_ZelkoImpl::OnEthGetLogs(LogsCallback callback, APIRequestResult result) {
   if (!result.Is2XXResponseCode()) {
     std::move(callback).Run({}, base::Value(), ProviderError::kInternalError, InternalError());
     return;

@@ -15,6 +15,11 @@
 //
 // Lives on the UI sequence. Reply handlers hold the service weakly: a reply
 // that arrives after the service is gone is dropped with its callback.
+//
+// Two levels: JsonRpcService_ZelkoImpl holds the request path and nearly
+// every operation; JsonRpcService, the one the profile's service factory
+// builds, adds the NFT data client and the operations that need it or that
+// ask both Solana token programs. Only JsonRpcService serves a profile.
 #ifndef COMPONENTS_TALVEX_WALLET_BROWSER_JSON_RPC_SERVICE_H_
 #define COMPONENTS_TALVEX_WALLET_BROWSER_JSON_RPC_SERVICE_H_
 
@@ -66,7 +71,7 @@ class SharedURLLoaderFactory;
 
 namespace talvex_wallet {
 
-class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcService {
+class JsonRpcService_ZelkoImpl : public KeyedService, public zelko_wallet::mojom::JsonRpcService {
  public:
   using ProviderError = zelko_wallet::mojom::ProviderError;
   using FilecoinProviderError = zelko_wallet::mojom::FilecoinProviderError;
@@ -84,11 +89,11 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
 
   // `prefs` and `local_state` must outlive the service; `local_state` may be
   // null (the name-service settings then read as their defaults).
-  JsonRpcService(scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
-                 PrefService* prefs, PrefService* local_state);
-  JsonRpcService(const JsonRpcService&) = delete;
-  JsonRpcService& operator=(const JsonRpcService&) = delete;
-  ~JsonRpcService() override;
+  JsonRpcService_ZelkoImpl(scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
+                           PrefService* prefs, PrefService* local_state);
+  JsonRpcService_ZelkoImpl(const JsonRpcService_ZelkoImpl&) = delete;
+  JsonRpcService_ZelkoImpl& operator=(const JsonRpcService_ZelkoImpl&) = delete;
+  ~JsonRpcService_ZelkoImpl() override;
 
   void Bind(mojo::PendingReceiver<zelko_wallet::mojom::JsonRpcService> receiver);
   mojo::PendingRemote<zelko_wallet::mojom::JsonRpcService> MakeRemote();
@@ -96,8 +101,6 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   void SetRequestLimitsForTesting(const RequestLimits& limits) { limits_ = limits; }
   // Reads NFT metadata documents (the pin service shares it).
   NftMetadataFetcher* nft_metadata_fetcher() { return nft_metadata_fetcher_.get(); }
-  // The NFT indexing client behind the NFT metadata and balance queries.
-  SimpleHashClient* simple_hash_client() { return simple_hash_client_.get(); }
   const RequestLimits& request_limits() const { return limits_; }
 
   // The request path of every query: POSTs `payload` to `network_url` with
@@ -411,14 +414,24 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   }
 
  protected:
+  PrefService* prefs() const { return prefs_; }
   // The last step of the token information lookup: the record from the
   // texts the three calls gave. Only a decimals text that is hex but does
-  // not fit a signed 32-bit number is an error.
+  // not fit a signed 32-bit number is an error. This level leaves the
+  // record's token program unknown.
   virtual void OnGetERC20TokenInfo(const std::string& contract_address,
                                    const std::string& chain_id, const std::string& symbol,
                                    const std::string& name, GetEthTokenInfoCallback callback,
                                    const std::string& decimals, ProviderError error,
                                    const std::string& message);
+  // The reply step of a sent Solana transaction: the signature text.
+  void OnSendSolanaTransaction(SolanaStringCallback callback, APIRequestResult result);
+  // The reply step of GetSolanaAccountInfo.
+  virtual void OnGetSolanaAccountInfo(SolanaAccountInfoCallback callback, APIRequestResult result);
+  // The reply step of getTokenAccountBalance: a wallet without a token
+  // account holds "0".
+  void OnGetSPLTokenAccountBalance(GetSPLTokenAccountBalanceCallback callback,
+                                   APIRequestResult result);
 
  private:
   struct PendingAddChainRequest;
@@ -483,11 +496,8 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
                              const std::string& resolved, bool needs_consent,
                              ProviderError error, const std::string& message);
 
-  // The token-program steps of the SPL balance of one token.
-  void OnSplTokenProgramForBalance(std::string wallet_address, std::string mint, GURL endpoint,
-                                   GetSPLTokenAccountBalanceCallback callback,
-                                   zelko_wallet::mojom::SPLTokenProgram program, SolanaError,
-                                   const std::string&);
+  void OnGetSPLTokenBalances(GetSPLTokenBalancesCallback callback, APIRequestResult result);
+  // The token-program step of GetSPLTokenProgramByMint.
   void OnSplTokenProgramAccount(std::string chain_id, std::string mint, bool in_user_assets,
                                 SplTokenProgramCallback callback,
                                 const std::optional<SolanaAccountInfo>& account,
@@ -516,9 +526,10 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
 
   SEQUENCE_CHECKER(sequence_checker_);
 
-  RequestLimits limits_;
-  std::unique_ptr<NftMetadataFetcher> nft_metadata_fetcher_;
-  std::unique_ptr<SimpleHashClient> simple_hash_client_;
+  // Destroyed in reverse order: the receivers, the name tasks (which use
+  // the request helpers), the observers and the waiting requests go before
+  // the request helpers; the fetcher (which calls this service) goes first,
+  // in the destructor.
   std::unique_ptr<api_request_helper::APIRequestHelper> api_request_helper_;
   // Only the ENS off-chain gateway requests.
   std::unique_ptr<api_request_helper::APIRequestHelper> offchain_request_helper_;
@@ -535,11 +546,67 @@ class JsonRpcService : public KeyedService, public zelko_wallet::mojom::JsonRpcS
   mojo::ReceiverSet<zelko_wallet::mojom::JsonRpcService> receivers_;
   raw_ptr<PrefService> prefs_;
   raw_ptr<PrefService> local_state_;
+  std::unique_ptr<NftMetadataFetcher> nft_metadata_fetcher_;
+  RequestLimits limits_;
   GURL ens_rpc_url_;
   GURL sns_rpc_url_;
   GURL ankr_url_;
   std::map<std::string, GURL> ud_rpc_urls_;
   bool allow_loopback_gateways_ = false;
+  base::WeakPtrFactory<JsonRpcService_ZelkoImpl> weak_factory_{this};
+};
+
+// The service a profile gets: the core above with the NFT data client, the
+// NFT metadata and balance queries, and the SPL token queries that ask both
+// token programs.
+class JsonRpcService : public JsonRpcService_ZelkoImpl {
+ public:
+  JsonRpcService(scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
+                 PrefService* prefs, PrefService* local_state);
+  JsonRpcService(const JsonRpcService&) = delete;
+  JsonRpcService& operator=(const JsonRpcService&) = delete;
+  ~JsonRpcService() override;
+
+  // The NFT indexing client behind the NFT metadata and balance queries.
+  SimpleHashClient* simple_hash_client() { return simple_hash_client_.get(); }
+
+  // --- zelko_wallet::mojom::JsonRpcService
+  void GetSPLTokenAccountBalance(const std::string& wallet_address,
+                                 const std::string& token_mint_address, const std::string& chain_id,
+                                 GetSPLTokenAccountBalanceCallback callback) override;
+  void GetSPLTokenBalances(const std::string& pubkey, const std::string& chain_id,
+                           GetSPLTokenBalancesCallback callback) override;
+  void GetNftMetadatas(CoinType coin,
+                       std::vector<zelko_wallet::mojom::NftIdentifierPtr> nft_identifiers,
+                       GetNftMetadatasCallback callback) override;
+  void GetNftBalances(const std::string& wallet_address,
+                      std::vector<zelko_wallet::mojom::NftIdentifierPtr> nft_identifiers,
+                      CoinType coin, GetNftBalancesCallback callback) override;
+
+  void SendSolanaTransaction(const std::string& chain_id, const std::string& signed_transaction,
+                             std::optional<SolanaSendOptions> send_options,
+                             SolanaStringCallback callback) override;
+
+ protected:
+  // The same record as the core level's, marked as belonging to no SPL
+  // token program.
+  void OnGetERC20TokenInfo(const std::string& contract_address, const std::string& chain_id,
+                           const std::string& symbol, const std::string& name,
+                           GetEthTokenInfoCallback callback, const std::string& decimals,
+                           ProviderError error, const std::string& message) override;
+
+ private:
+  // The SPL balance of one token once the mint's program is known.
+  void OnSplTokenProgramForBalance(std::string wallet_address, std::string mint, GURL endpoint,
+                                   GetSPLTokenAccountBalanceCallback callback,
+                                   zelko_wallet::mojom::SPLTokenProgram program, SolanaError,
+                                   const std::string&);
+
+  // One token program's reply, read while this level is alive.
+  void OnGetSPLTokenBalancesOfProgram(base::OnceCallback<void(APIRequestResult)> read,
+                                      APIRequestResult result);
+
+  std::unique_ptr<SimpleHashClient> simple_hash_client_;
   base::WeakPtrFactory<JsonRpcService> weak_factory_{this};
 };
 

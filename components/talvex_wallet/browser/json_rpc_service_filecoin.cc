@@ -50,7 +50,7 @@ void AnswerFil(Callback callback, Value failed, Reader reader,
   }
   FilecoinProviderError code;
   std::string message;
-  JsonRpcService::ParseFilErrorResult(result.value_body(), &code, &message);
+  JsonRpcService_ZelkoImpl::ParseFilErrorResult(result.value_body(), &code, &message);
   std::move(callback).Run(failed, code, message);
 }
 
@@ -60,7 +60,7 @@ std::optional<Uint256> ReadNonce(const base::Value& body) {
   return Uint256(*nonce);
 }
 
-void OnFilEstimateGas(JsonRpcService::FilEstimateGasCallback callback,
+void OnFilEstimateGas(JsonRpcService_ZelkoImpl::FilEstimateGasCallback callback,
                       api_request_helper::APIRequestResult result) {
   if (!result.Is2XXResponseCode()) {
     std::move(callback).Run("", "", 0, FilecoinProviderError::kInternalError, InternalError());
@@ -73,15 +73,15 @@ void OnFilEstimateGas(JsonRpcService::FilEstimateGasCallback callback,
   }
   FilecoinProviderError code;
   std::string message;
-  JsonRpcService::ParseFilErrorResult(result.value_body(), &code, &message);
+  JsonRpcService_ZelkoImpl::ParseFilErrorResult(result.value_body(), &code, &message);
   std::move(callback).Run("", "", 0, code, message);
 }
 
 }  // namespace
 
-void JsonRpcService::GetFilTransactionCount(const std::string& chain_id,
-                                            const std::string& address,
-                                            FilNonceCallback callback) {
+void JsonRpcService_ZelkoImpl::GetFilTransactionCount(const std::string& chain_id,
+                                                      const std::string& address,
+                                                      FilNonceCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kFil);
   if (!url.is_valid()) {
     std::move(callback).Run(Uint256(), FilecoinProviderError::kInternalError, InternalError());
@@ -93,7 +93,8 @@ void JsonRpcService::GetFilTransactionCount(const std::string& chain_id,
                   Uint64AtPath("/result"));
 }
 
-void JsonRpcService::GetFilBlockHeight(const std::string& chain_id, FilUint64Callback callback) {
+void JsonRpcService_ZelkoImpl::GetFilBlockHeight(const std::string& chain_id,
+                                                 FilUint64Callback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kFil);
   if (!url.is_valid()) {
     std::move(callback).Run(0, FilecoinProviderError::kInternalError, InternalError());
@@ -106,9 +107,9 @@ void JsonRpcService::GetFilBlockHeight(const std::string& chain_id, FilUint64Cal
                   Uint64AtPath("/result/Height"));
 }
 
-void JsonRpcService::GetFilStateSearchMsgLimited(const std::string& chain_id,
-                                                 const std::string& cid, uint64_t period,
-                                                 FilExitCodeCallback callback) {
+void JsonRpcService_ZelkoImpl::GetFilStateSearchMsgLimited(const std::string& chain_id,
+                                                           const std::string& cid, uint64_t period,
+                                                           FilExitCodeCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kFil);
   if (!url.is_valid()) {
     // Unlike a failed request (-1), an unknown network answers exit code 0.
@@ -122,12 +123,13 @@ void JsonRpcService::GetFilStateSearchMsgLimited(const std::string& chain_id,
                   Int64AtPath("/result/Receipt/ExitCode"));
 }
 
-void JsonRpcService::GetFilEstimateGas(const std::string& chain_id, const std::string& from,
-                                       const std::string& to, const std::string& gas_premium,
-                                       const std::string& gas_fee_cap, int64_t gas_limit,
-                                       uint64_t nonce, const std::string& max_fee,
-                                       const std::string& value,
-                                       FilEstimateGasCallback callback) {
+void JsonRpcService_ZelkoImpl::GetFilEstimateGas(const std::string& chain_id,
+                                                 const std::string& from, const std::string& to,
+                                                 const std::string& gas_premium,
+                                                 const std::string& gas_fee_cap, int64_t gas_limit,
+                                                 uint64_t nonce, const std::string& max_fee,
+                                                 const std::string& value,
+                                                 FilEstimateGasCallback callback) {
   if (from.empty() || to.empty()) {
     std::move(callback).Run("", "", 0, FilecoinProviderError::kInvalidParams, InvalidParams());
     return;
@@ -139,9 +141,9 @@ void JsonRpcService::GetFilEstimateGas(const std::string& chain_id, const std::s
       base::BindOnce(&OnFilEstimateGas, std::move(callback)), Int64AtPath("/result/GasLimit"));
 }
 
-void JsonRpcService::SendFilecoinTransaction(const std::string& chain_id,
-                                             const std::string& signed_message,
-                                             FilSendCallback callback) {
+void JsonRpcService_ZelkoImpl::SendFilecoinTransaction(const std::string& chain_id,
+                                                       const std::string& signed_message,
+                                                       FilSendCallback callback) {
   std::optional<std::string> request =
       signed_message.empty() ? std::nullopt : MakeFilMpoolPushRequest(signed_message);
   if (!request) {

@@ -121,34 +121,34 @@ bool IsValidEnsNameForAddress(std::string_view name) {
 // ---------------------------------------------------------------------------
 // Resolve-method settings, read afresh from local state each time.
 
-void JsonRpcService::GetUnstoppableDomainsResolveMethod(
+void JsonRpcService_ZelkoImpl::GetUnstoppableDomainsResolveMethod(
     GetUnstoppableDomainsResolveMethodCallback callback) {
   std::move(callback).Run(ToResolveMethod(dns::GetUnstoppableDomainsResolveMethodPref(local_state_)));
 }
-void JsonRpcService::GetEnsResolveMethod(GetEnsResolveMethodCallback callback) {
+void JsonRpcService_ZelkoImpl::GetEnsResolveMethod(GetEnsResolveMethodCallback callback) {
   std::move(callback).Run(ToResolveMethod(dns::GetEnsResolveMethodPref(local_state_)));
 }
-void JsonRpcService::GetEnsOffchainLookupResolveMethod(
+void JsonRpcService_ZelkoImpl::GetEnsOffchainLookupResolveMethod(
     GetEnsOffchainLookupResolveMethodCallback callback) {
   std::move(callback).Run(ToOffchainMethod(dns::GetEnsOffchainResolveMethodPref(local_state_)));
 }
-void JsonRpcService::GetSnsResolveMethod(GetSnsResolveMethodCallback callback) {
+void JsonRpcService_ZelkoImpl::GetSnsResolveMethod(GetSnsResolveMethodCallback callback) {
   std::move(callback).Run(ToResolveMethod(dns::GetSnsResolveMethodPref(local_state_)));
 }
-void JsonRpcService::SetUnstoppableDomainsResolveMethod(mojom::ResolveMethod method) {
+void JsonRpcService_ZelkoImpl::SetUnstoppableDomainsResolveMethod(mojom::ResolveMethod method) {
   if (local_state_) {
     dns::SetUnstoppableDomainsResolveMethodPref(local_state_, ToStoredResolveMethod(method));
   }
 }
-void JsonRpcService::SetEnsResolveMethod(mojom::ResolveMethod method) {
+void JsonRpcService_ZelkoImpl::SetEnsResolveMethod(mojom::ResolveMethod method) {
   if (local_state_) dns::SetEnsResolveMethodPref(local_state_, ToStoredResolveMethod(method));
 }
-void JsonRpcService::SetEnsOffchainLookupResolveMethod(mojom::ResolveMethod method) {
+void JsonRpcService_ZelkoImpl::SetEnsOffchainLookupResolveMethod(mojom::ResolveMethod method) {
   if (local_state_) {
     dns::SetEnsOffchainResolveMethodPref(local_state_, ToStoredOffchainMethod(method));
   }
 }
-void JsonRpcService::SetSnsResolveMethod(mojom::ResolveMethod method) {
+void JsonRpcService_ZelkoImpl::SetSnsResolveMethod(mojom::ResolveMethod method) {
   if (local_state_) dns::SetSnsResolveMethodPref(local_state_, ToStoredResolveMethod(method));
 }
 
@@ -156,7 +156,7 @@ void JsonRpcService::SetSnsResolveMethod(mojom::ResolveMethod method) {
 // ENS. Names are normalised first, so one node (and one shared task)
 // answers every spelling of a name.
 
-std::unique_ptr<EnsResolverTask> JsonRpcService::MakeEnsTask(
+std::unique_ptr<EnsResolverTask> JsonRpcService_ZelkoImpl::MakeEnsTask(
     std::vector<uint8_t> ens_call, const std::string& domain,
     base::OnceCallback<void(EnsResolverTask*, std::optional<EnsTaskResult>,
                             std::optional<EnsTaskError>)>
@@ -172,7 +172,8 @@ std::unique_ptr<EnsResolverTask> JsonRpcService::MakeEnsTask(
                                            domain, std::move(options));
 }
 
-void JsonRpcService::EnsGetEthAddr(const std::string& domain, EnsGetEthAddrCallback callback) {
+void JsonRpcService_ZelkoImpl::EnsGetEthAddr(const std::string& domain,
+                                             EnsGetEthAddrCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   std::optional<std::string> name = NormalizeEnsName(domain);
   if (!name || !IsValidEnsNameForAddress(*name)) {
@@ -182,14 +183,15 @@ void JsonRpcService::EnsGetEthAddr(const std::string& domain, EnsGetEthAddrCallb
   if (ens_address_tasks_->Join(*name, callback)) return;
   // The service owns the task: its done handler needs no weak pointer.
   EnsResolverTask* task = ens_address_tasks_->Add(
-      MakeEnsTask(RecordCall(kAddrSelector, *name), *name,
-                  base::BindOnce(&JsonRpcService::OnEnsAddressTaskDone, base::Unretained(this))),
+      MakeEnsTask(
+          RecordCall(kAddrSelector, *name), *name,
+          base::BindOnce(&JsonRpcService_ZelkoImpl::OnEnsAddressTaskDone, base::Unretained(this))),
       std::move(callback));
   task->ScheduleWorkOnTask();
 }
 
-void JsonRpcService::EnsGetContentHash(const std::string& domain,
-                                       EnsGetContentHashCallback callback) {
+void JsonRpcService_ZelkoImpl::EnsGetContentHash(const std::string& domain,
+                                                 EnsGetContentHashCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // Any text is looked up; only text UTS-46 refuses is answered at once.
   std::optional<std::string> name = NormalizeEnsName(domain);
@@ -200,15 +202,15 @@ void JsonRpcService::EnsGetContentHash(const std::string& domain,
   if (ens_content_hash_tasks_->Join(*name, callback)) return;
   EnsResolverTask* task = ens_content_hash_tasks_->Add(
       MakeEnsTask(RecordCall(kContentHashSelector, *name), *name,
-                  base::BindOnce(&JsonRpcService::OnEnsContentHashTaskDone,
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnEnsContentHashTaskDone,
                                  base::Unretained(this))),
       std::move(callback));
   task->ScheduleWorkOnTask();
 }
 
-void JsonRpcService::OnEnsAddressTaskDone(EnsResolverTask* task,
-                                          std::optional<EnsTaskResult> result,
-                                          std::optional<EnsTaskError> error) {
+void JsonRpcService_ZelkoImpl::OnEnsAddressTaskDone(EnsResolverTask* task,
+                                                    std::optional<EnsTaskResult> result,
+                                                    std::optional<EnsTaskError> error) {
   // 1. and 2.
   std::optional<std::vector<EnsGetEthAddrCallback>> callbacks = ens_address_tasks_->Finish(task);
   if (!callbacks) return;
@@ -245,9 +247,9 @@ void JsonRpcService::OnEnsAddressTaskDone(EnsResolverTask* task,
   }
 }
 
-void JsonRpcService::OnEnsContentHashTaskDone(EnsResolverTask* task,
-                                              std::optional<EnsTaskResult> result,
-                                              std::optional<EnsTaskError> error) {
+void JsonRpcService_ZelkoImpl::OnEnsContentHashTaskDone(EnsResolverTask* task,
+                                                        std::optional<EnsTaskResult> result,
+                                                        std::optional<EnsTaskError> error) {
   std::optional<std::vector<EnsGetContentHashCallback>> callbacks =
       ens_content_hash_tasks_->Finish(task);
   if (!callbacks) return;
@@ -277,7 +279,7 @@ void JsonRpcService::OnEnsContentHashTaskDone(EnsResolverTask* task,
   }
 }
 
-void JsonRpcService::EnsGetName(const std::string& address, EnsGetNameCallback callback) {
+void JsonRpcService_ZelkoImpl::EnsGetName(const std::string& address, EnsGetNameCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const EthAddress parsed = EthAddress::FromHex(address);
   if (parsed.IsEmpty()) {
@@ -288,14 +290,16 @@ void JsonRpcService::EnsGetName(const std::string& address, EnsGetNameCallback c
   const std::string reverse_name = parsed.ToHex().substr(2) + ".addr.reverse";
   if (ens_name_tasks_->Join(reverse_name, callback)) return;
   EnsResolverTask* task = ens_name_tasks_->Add(
-      MakeEnsTask(RecordCall(kNameSelector, reverse_name), reverse_name,
-                  base::BindOnce(&JsonRpcService::OnEnsNameTaskDone, base::Unretained(this))),
+      MakeEnsTask(
+          RecordCall(kNameSelector, reverse_name), reverse_name,
+          base::BindOnce(&JsonRpcService_ZelkoImpl::OnEnsNameTaskDone, base::Unretained(this))),
       std::move(callback));
   task->ScheduleWorkOnTask();
 }
 
-void JsonRpcService::OnEnsNameTaskDone(EnsResolverTask* task, std::optional<EnsTaskResult> result,
-                                       std::optional<EnsTaskError> error) {
+void JsonRpcService_ZelkoImpl::OnEnsNameTaskDone(EnsResolverTask* task,
+                                                 std::optional<EnsTaskResult> result,
+                                                 std::optional<EnsTaskError> error) {
   const std::string address = task->domain().substr(0, 40);
   std::optional<std::vector<EnsGetNameCallback>> callbacks = ens_name_tasks_->Finish(task);
   if (!callbacks) return;
@@ -310,17 +314,18 @@ void JsonRpcService::OnEnsNameTaskDone(EnsResolverTask* task, std::optional<EnsT
       std::move(callback).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
     } else {
       // A reverse record is the account's claim; the name must point back.
-      EnsGetEthAddr(*name, base::BindOnce(&JsonRpcService::OnEnsNameResolvedBack,
+      EnsGetEthAddr(*name, base::BindOnce(&JsonRpcService_ZelkoImpl::OnEnsNameResolvedBack,
                                           weak_factory_.GetWeakPtr(), "0x" + address, *name,
                                           std::move(callback)));
     }
   }
 }
 
-void JsonRpcService::OnEnsNameResolvedBack(std::string address, std::string name,
-                                           EnsGetNameCallback callback,
-                                           const std::string& resolved, bool needs_consent,
-                                           ProviderError error, const std::string& message) {
+void JsonRpcService_ZelkoImpl::OnEnsNameResolvedBack(std::string address, std::string name,
+                                                     EnsGetNameCallback callback,
+                                                     const std::string& resolved,
+                                                     bool needs_consent, ProviderError error,
+                                                     const std::string& message) {
   if (error != ProviderError::kSuccess) {
     std::move(callback).Run(std::string(), error, message);
     return;
@@ -335,7 +340,8 @@ void JsonRpcService::OnEnsNameResolvedBack(std::string address, std::string name
 // ---------------------------------------------------------------------------
 // SNS and Unstoppable Domains.
 
-void JsonRpcService::SnsGetSolAddr(const std::string& domain, SnsGetSolAddrCallback callback) {
+void JsonRpcService_ZelkoImpl::SnsGetSolAddr(const std::string& domain,
+                                             SnsGetSolAddrCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!IsValidSnsDomain(domain)) {
     std::move(callback).Run(std::string(), mojom::SolanaProviderError::kInvalidParams,
@@ -344,13 +350,15 @@ void JsonRpcService::SnsGetSolAddr(const std::string& domain, SnsGetSolAddrCallb
   }
   if (sns_address_tasks_->Join(domain, callback)) return;
   SnsResolverTask* task = sns_address_tasks_->Add(
-      MakeSnsTask(domain, SnsTaskKind::kWalletAddress,
-                  base::BindOnce(&JsonRpcService::OnSnsAddressTaskDone, base::Unretained(this))),
+      MakeSnsTask(
+          domain, SnsTaskKind::kWalletAddress,
+          base::BindOnce(&JsonRpcService_ZelkoImpl::OnSnsAddressTaskDone, base::Unretained(this))),
       std::move(callback));
   task->ScheduleWorkOnTask();
 }
 
-void JsonRpcService::SnsResolveHost(const std::string& domain, SnsResolveHostCallback callback) {
+void JsonRpcService_ZelkoImpl::SnsResolveHost(const std::string& domain,
+                                              SnsResolveHostCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!IsValidSnsDomain(domain)) {
     std::move(callback).Run(std::nullopt, mojom::SolanaProviderError::kInvalidParams,
@@ -359,15 +367,15 @@ void JsonRpcService::SnsResolveHost(const std::string& domain, SnsResolveHostCal
   }
   if (sns_url_tasks_->Join(domain, callback)) return;
   SnsResolverTask* task = sns_url_tasks_->Add(
-      MakeSnsTask(domain, SnsTaskKind::kUrl,
-                  base::BindOnce(&JsonRpcService::OnSnsUrlTaskDone, base::Unretained(this))),
+      MakeSnsTask(
+          domain, SnsTaskKind::kUrl,
+          base::BindOnce(&JsonRpcService_ZelkoImpl::OnSnsUrlTaskDone, base::Unretained(this))),
       std::move(callback));
   task->ScheduleWorkOnTask();
 }
 
-std::unique_ptr<SnsResolverTask> JsonRpcService::MakeSnsTask(const std::string& domain,
-                                                             SnsTaskKind kind,
-                                                             SnsResolverTask::DoneCallback done) {
+std::unique_ptr<SnsResolverTask> JsonRpcService_ZelkoImpl::MakeSnsTask(
+    const std::string& domain, SnsTaskKind kind, SnsResolverTask::DoneCallback done) {
   api_request_helper::APIRequestOptions options;
   options.enable_cache = false;
   options.timeout = limits_.timeout;
@@ -376,9 +384,9 @@ std::unique_ptr<SnsResolverTask> JsonRpcService::MakeSnsTask(const std::string& 
                                            sns_rpc_url_, kind, std::move(options));
 }
 
-void JsonRpcService::OnSnsAddressTaskDone(SnsResolverTask* task,
-                                          std::optional<SnsTaskResult> result,
-                                          std::optional<SnsTaskError> error) {
+void JsonRpcService_ZelkoImpl::OnSnsAddressTaskDone(SnsResolverTask* task,
+                                                    std::optional<SnsTaskResult> result,
+                                                    std::optional<SnsTaskError> error) {
   std::optional<std::vector<SnsGetSolAddrCallback>> callbacks = sns_address_tasks_->Finish(task);
   if (!callbacks) return;
   mojom::SolanaProviderError code = error ? error->code : mojom::SolanaProviderError::kSuccess;
@@ -397,8 +405,9 @@ void JsonRpcService::OnSnsAddressTaskDone(SnsResolverTask* task,
   }
 }
 
-void JsonRpcService::OnSnsUrlTaskDone(SnsResolverTask* task, std::optional<SnsTaskResult> result,
-                                      std::optional<SnsTaskError> error) {
+void JsonRpcService_ZelkoImpl::OnSnsUrlTaskDone(SnsResolverTask* task,
+                                                std::optional<SnsTaskResult> result,
+                                                std::optional<SnsTaskError> error) {
   std::optional<std::vector<SnsResolveHostCallback>> callbacks = sns_url_tasks_->Finish(task);
   if (!callbacks) return;
   mojom::SolanaProviderError code = error ? error->code : mojom::SolanaProviderError::kSuccess;
@@ -417,13 +426,13 @@ void JsonRpcService::OnSnsUrlTaskDone(SnsResolverTask* task, std::optional<SnsTa
   }
 }
 
-GURL JsonRpcService::UnstoppableDomainsEndpoint(const std::string& chain_id) const {
+GURL JsonRpcService_ZelkoImpl::UnstoppableDomainsEndpoint(const std::string& chain_id) const {
   auto it = ud_rpc_urls_.find(chain_id);
   return it == ud_rpc_urls_.end() ? GURL() : it->second;
 }
 
-void JsonRpcService::UnstoppableDomainsResolveDns(const std::string& domain,
-                                                  UnstoppableDomainsResolveDnsCallback callback) {
+void JsonRpcService_ZelkoImpl::UnstoppableDomainsResolveDns(
+    const std::string& domain, UnstoppableDomainsResolveDnsCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // 1.
   if (ud_url_calls_->HasCall(domain)) {
@@ -445,13 +454,14 @@ void JsonRpcService::UnstoppableDomainsResolveDns(const std::string& domain,
     RequestInternal(
         MakeEthCallRequest(GetUnstoppableDomainsProxyReaderContractAddress(chain_id), *data), true,
         UnstoppableDomainsEndpoint(chain_id),
-        base::BindOnce(&JsonRpcService::OnUnstoppableDomainsResolveDns,
+        base::BindOnce(&JsonRpcService_ZelkoImpl::OnUnstoppableDomainsResolveDns,
                        weak_factory_.GetWeakPtr(), domain, chain_id));
   }
 }
 
-void JsonRpcService::OnUnstoppableDomainsResolveDns(std::string name, std::string chain_id,
-                                                    APIRequestResult result) {
+void JsonRpcService_ZelkoImpl::OnUnstoppableDomainsResolveDns(std::string name,
+                                                              std::string chain_id,
+                                                              APIRequestResult result) {
   // 6.
   if (!result.Is2XXResponseCode()) {
     ud_url_calls_->SetError(name, chain_id, ProviderError::kInternalError, InternalError());
@@ -474,7 +484,7 @@ void JsonRpcService::OnUnstoppableDomainsResolveDns(std::string name, std::strin
   }
 }
 
-void JsonRpcService::UnstoppableDomainsGetWalletAddr(
+void JsonRpcService_ZelkoImpl::UnstoppableDomainsGetWalletAddr(
     const std::string& domain, mojom::BlockchainTokenPtr token,
     UnstoppableDomainsGetWalletAddrCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
@@ -497,13 +507,14 @@ void JsonRpcService::UnstoppableDomainsGetWalletAddr(
     RequestInternal(
         MakeEthCallRequest(GetUnstoppableDomainsProxyReaderContractAddress(chain_id), data), true,
         UnstoppableDomainsEndpoint(chain_id),
-        base::BindOnce(&JsonRpcService::OnUnstoppableDomainsGetWalletAddr,
+        base::BindOnce(&JsonRpcService_ZelkoImpl::OnUnstoppableDomainsGetWalletAddr,
                        weak_factory_.GetWeakPtr(), key, chain_id));
   }
 }
 
-void JsonRpcService::OnUnstoppableDomainsGetWalletAddr(UdWalletAddrKey key, std::string chain_id,
-                                                       APIRequestResult result) {
+void JsonRpcService_ZelkoImpl::OnUnstoppableDomainsGetWalletAddr(UdWalletAddrKey key,
+                                                                 std::string chain_id,
+                                                                 APIRequestResult result) {
   // 4.
   if (!result.Is2XXResponseCode()) {
     ud_wallet_addr_calls_->SetError(key, chain_id, ProviderError::kInternalError,

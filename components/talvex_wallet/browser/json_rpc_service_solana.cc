@@ -40,6 +40,10 @@ namespace {
 
 std::string NotSupported() { return GetWalletErrorMessage(kWalletMethodNotSupportedMessageId); }
 
+// What the core level's NFT queries answer: they are served by the product
+// level only.
+constexpr char kCoreLevelAnswer[] = "Called to JsonRpcService_ZelkoImpl.";
+
 using SolanaProviderError = mojom::SolanaProviderError;
 
 // The common reply steps of the Solana queries.
@@ -56,7 +60,7 @@ void AnswerSolana(Callback callback, Reader reader, api_request_helper::APIReque
   }
   SolanaProviderError code;
   std::string message;
-  JsonRpcService::ParseSolanaErrorResult(result.value_body(), &code, &message);
+  JsonRpcService_ZelkoImpl::ParseSolanaErrorResult(result.value_body(), &code, &message);
   std::move(callback).Run(Value(), code, message);
 }
 
@@ -80,7 +84,7 @@ std::optional<std::string> BalanceValueToString(const std::string& body) {
 std::string InvalidParams() { return GetWalletErrorMessage(kWalletInvalidParametersMessageId); }
 std::string InternalError() { return GetWalletErrorMessage(kWalletInternalErrorMessageId); }
 
-using Conversion = JsonRpcService::ResponseConversion;
+using Conversion = JsonRpcService_ZelkoImpl::ResponseConversion;
 Conversion ConvertAt(std::string path) {
   return base::BindOnce(
       [](std::string path, const std::string& body) { return ConvertUint64ToString(path, body); },
@@ -111,7 +115,8 @@ std::optional<LatestBlockhash> ReadLatestBlockhash(const base::Value& body) {
   return latest;
 }
 
-using SignatureStatuses = std::vector<std::optional<JsonRpcService::SolanaSignatureStatus>>;
+using SignatureStatuses =
+    std::vector<std::optional<JsonRpcService_ZelkoImpl::SolanaSignatureStatus>>;
 std::optional<SignatureStatuses> ReadSignatureStatuses(const base::Value& body) {
   SignatureStatuses statuses;
   if (!ParseGetSignatureStatuses(body, &statuses)) return std::nullopt;
@@ -175,12 +180,12 @@ ProgramBalances ReadProgramBalances(api_request_helper::APIRequestResult result)
     out.balances = std::move(*balances);
     return out;
   }
-  JsonRpcService::ParseSolanaErrorResult(result.value_body(), &out.error, &out.message);
+  JsonRpcService_ZelkoImpl::ParseSolanaErrorResult(result.value_body(), &out.error, &out.message);
   return out;
 }
 
 // Results in the order their replies came; the first failure ends the list.
-void MergeProgramBalances(JsonRpcService::GetSPLTokenBalancesCallback callback,
+void MergeProgramBalances(JsonRpcService_ZelkoImpl::GetSPLTokenBalancesCallback callback,
                           std::vector<ProgramBalances> results) {
   std::vector<mojom::SPLTokenAmountPtr> balances;
   for (ProgramBalances& result : results) {
@@ -195,7 +200,7 @@ void MergeProgramBalances(JsonRpcService::GetSPLTokenBalancesCallback callback,
   std::move(callback).Run(std::move(balances), SolanaProviderError::kSuccess, std::string());
 }
 
-void AnswerTokenAccountBalance(JsonRpcService::GetSPLTokenAccountBalanceCallback callback,
+void AnswerTokenAccountBalance(JsonRpcService_ZelkoImpl::GetSPLTokenAccountBalanceCallback callback,
                                api_request_helper::APIRequestResult result) {
   if (!result.Is2XXResponseCode()) {
     std::move(callback).Run(std::string(), 0, std::string(), SolanaProviderError::kInternalError,
@@ -209,7 +214,7 @@ void AnswerTokenAccountBalance(JsonRpcService::GetSPLTokenAccountBalanceCallback
   }
   SolanaProviderError code;
   std::string message;
-  JsonRpcService::ParseSolanaErrorResult(result.value_body(), &code, &message);
+  JsonRpcService_ZelkoImpl::ParseSolanaErrorResult(result.value_body(), &code, &message);
   // A wallet that never held the token has no token account yet.
   if (code == SolanaProviderError::kInvalidParams &&
       message.find("could not find account") != std::string::npos) {
@@ -225,8 +230,9 @@ using SolanaValueCallback =
 
 }  // namespace
 
-void JsonRpcService::GetSolanaBalance(const std::string& pubkey, const std::string& chain_id,
-                                      GetSolanaBalanceCallback callback) {
+void JsonRpcService_ZelkoImpl::GetSolanaBalance(const std::string& pubkey,
+                                                const std::string& chain_id,
+                                                GetSolanaBalanceCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kSol);
   if (!url.is_valid()) {
     std::move(callback).Run(0, SolanaProviderError::kInvalidParams,
@@ -240,46 +246,36 @@ void JsonRpcService::GetSolanaBalance(const std::string& pubkey, const std::stri
                   base::BindOnce(&BalanceValueToString));
 }
 
-void JsonRpcService::GetSPLTokenAccountBalance(const std::string& wallet_address,
-                                               const std::string& token_mint_address,
-                                               const std::string& chain_id,
-                                               GetSPLTokenAccountBalanceCallback callback) {
+// The core level knows only the classic SPL Token program.
+void JsonRpcService_ZelkoImpl::GetSPLTokenAccountBalance(
+    const std::string& wallet_address, const std::string& token_mint_address,
+    const std::string& chain_id, GetSPLTokenAccountBalanceCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kSol);
   if (!url.is_valid()) {
     std::move(callback).Run(std::string(), 0, std::string(), SolanaProviderError::kInvalidParams,
                             InvalidParams());
     return;
   }
-  GetSPLTokenProgramByMint(
-      chain_id, token_mint_address,
-      base::BindOnce(&JsonRpcService::OnSplTokenProgramForBalance, weak_factory_.GetWeakPtr(),
-                     wallet_address, token_mint_address, url, std::move(callback)));
-}
-
-void JsonRpcService::OnSplTokenProgramForBalance(std::string wallet_address, std::string mint,
-                                                 GURL endpoint,
-                                                 GetSPLTokenAccountBalanceCallback callback,
-                                                 mojom::SPLTokenProgram program, SolanaError,
-                                                 const std::string&) {
-  std::optional<std::string> token_account;
-  if (program == mojom::SPLTokenProgram::kToken || program == mojom::SPLTokenProgram::kToken2022) {
-    token_account = GetAssociatedTokenAccount(
-        mint, wallet_address,
-        program == mojom::SPLTokenProgram::kToken ? SolanaTokenProgram::kSplToken
-                                                  : SolanaTokenProgram::kSplToken2022);
-  }
+  std::optional<std::string> token_account =
+      GetAssociatedTokenAccount(token_mint_address, wallet_address);
   if (!token_account) {
     std::move(callback).Run(std::string(), 0, std::string(), SolanaProviderError::kInternalError,
                             InternalError());
     return;
   }
-  RequestInternal(MakeJsonRpcRequest("getTokenAccountBalance", *token_account), true, endpoint,
-                  base::BindOnce(&AnswerTokenAccountBalance, std::move(callback)));
+  RequestInternal(MakeJsonRpcRequest("getTokenAccountBalance", *token_account), true, url,
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnGetSPLTokenAccountBalance,
+                                 weak_factory_.GetWeakPtr(), std::move(callback)));
 }
 
-void JsonRpcService::GetSPLTokenProgramByMint(const std::string& chain_id,
-                                              const std::string& mint,
-                                              SplTokenProgramCallback callback) {
+void JsonRpcService_ZelkoImpl::OnGetSPLTokenAccountBalance(
+    GetSPLTokenAccountBalanceCallback callback, APIRequestResult result) {
+  AnswerTokenAccountBalance(std::move(callback), std::move(result));
+}
+
+void JsonRpcService_ZelkoImpl::GetSPLTokenProgramByMint(const std::string& chain_id,
+                                                        const std::string& mint,
+                                                        SplTokenProgramCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (chain_id.empty() || mint.empty()) {
     std::move(callback).Run(mojom::SPLTokenProgram::kUnknown, SolanaProviderError::kInvalidParams,
@@ -303,17 +299,16 @@ void JsonRpcService::GetSPLTokenProgramByMint(const std::string& chain_id,
       return;
     }
   }
-  GetSolanaAccountInfo(chain_id, mint,
-                       base::BindOnce(&JsonRpcService::OnSplTokenProgramAccount,
-                                      weak_factory_.GetWeakPtr(), chain_id, mint, !!asset,
-                                      std::move(callback)));
+  GetSolanaAccountInfo(
+      chain_id, mint,
+      base::BindOnce(&JsonRpcService_ZelkoImpl::OnSplTokenProgramAccount,
+                     weak_factory_.GetWeakPtr(), chain_id, mint, !!asset, std::move(callback)));
 }
 
-void JsonRpcService::OnSplTokenProgramAccount(std::string chain_id, std::string mint,
-                                              bool in_user_assets,
-                                              SplTokenProgramCallback callback,
-                                              const std::optional<SolanaAccountInfo>& account,
-                                              SolanaError error, const std::string& message) {
+void JsonRpcService_ZelkoImpl::OnSplTokenProgramAccount(
+    std::string chain_id, std::string mint, bool in_user_assets, SplTokenProgramCallback callback,
+    const std::optional<SolanaAccountInfo>& account, SolanaError error,
+    const std::string& message) {
   if (!account) {
     std::move(callback).Run(mojom::SPLTokenProgram::kUnknown, error, message);
     return;
@@ -333,16 +328,16 @@ void JsonRpcService::OnSplTokenProgramAccount(std::string chain_id, std::string 
   std::move(callback).Run(program, SolanaProviderError::kSuccess, std::string());
 }
 
-void JsonRpcService::GetSolTokenMetadata(const std::string& chain_id,
-                                         const std::string& token_mint_address,
-                                         GetSolTokenMetadataCallback callback) {
+void JsonRpcService_ZelkoImpl::GetSolTokenMetadata(const std::string& chain_id,
+                                                   const std::string& token_mint_address,
+                                                   GetSolTokenMetadataCallback callback) {
   nft_metadata_fetcher_->GetSolTokenMetadata(chain_id, token_mint_address, std::move(callback));
 }
 
-void JsonRpcService::IsSolanaBlockhashValid(const std::string& chain_id,
-                                            const std::string& blockhash,
-                                            const std::optional<std::string>& commitment,
-                                            IsSolanaBlockhashValidCallback callback) {
+void JsonRpcService_ZelkoImpl::IsSolanaBlockhashValid(const std::string& chain_id,
+                                                      const std::string& blockhash,
+                                                      const std::optional<std::string>& commitment,
+                                                      IsSolanaBlockhashValidCallback callback) {
   // Only the three commitments of the Solana API are sent; anything else is
   // a caller's mistake answered as invalid parameters.
   const std::string level = commitment.value_or("processed");
@@ -358,34 +353,32 @@ void JsonRpcService::IsSolanaBlockhashValid(const std::string& chain_id,
                                  std::move(callback), &ReadBlockhashValid));
 }
 
-void JsonRpcService::GetSPLTokenBalances(const std::string& pubkey, const std::string& chain_id,
-                                         GetSPLTokenBalancesCallback callback) {
+// The core level asks only the classic SPL Token program.
+void JsonRpcService_ZelkoImpl::GetSPLTokenBalances(const std::string& pubkey,
+                                                   const std::string& chain_id,
+                                                   GetSPLTokenBalancesCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kSol);
   if (!url.is_valid()) {
     std::move(callback).Run({}, SolanaProviderError::kInvalidParams, InvalidParams());
     return;
   }
-  // Both token programs are asked at once; the merge waits for the two and
-  // takes them in the order their replies came.
-  auto barrier = base::BarrierCallback<ProgramBalances>(
-      2, base::BindOnce(&MergeProgramBalances, std::move(callback)));
-  for (mojom::SPLTokenProgram program :
-       {mojom::SPLTokenProgram::kToken, mojom::SPLTokenProgram::kToken2022}) {
-    RequestInternal(
-        MakeGetTokenAccountsByOwnerRequest(pubkey, "jsonParsed", GetSplTokenProgramId(program)),
-        true, url,
-        base::BindOnce(
-            [](base::RepeatingCallback<void(ProgramBalances)> barrier,
-               api_request_helper::APIRequestResult result) {
-              barrier.Run(ReadProgramBalances(std::move(result)));
-            },
-            barrier));
-  }
+  RequestInternal(MakeGetTokenAccountsByOwnerRequest(
+                      pubkey, "jsonParsed", GetSplTokenProgramId(mojom::SPLTokenProgram::kToken)),
+                  true, url,
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnGetSPLTokenBalances,
+                                 weak_factory_.GetWeakPtr(), std::move(callback)));
 }
 
-void JsonRpcService::GetAnkrTokensBalances(const std::string& account_address,
-                                           const std::vector<std::string>& chain_ids,
-                                           GetAnkrTokensBalancesCallback callback) {
+void JsonRpcService_ZelkoImpl::OnGetSPLTokenBalances(GetSPLTokenBalancesCallback callback,
+                                                     APIRequestResult result) {
+  std::vector<ProgramBalances> results;
+  results.push_back(ReadProgramBalances(std::move(result)));
+  MergeProgramBalances(std::move(callback), std::move(results));
+}
+
+void JsonRpcService_ZelkoImpl::GetAnkrTokensBalances(const std::string& account_address,
+                                                     const std::vector<std::string>& chain_ids,
+                                                     GetAnkrTokensBalancesCallback callback) {
   if (!base::FeatureList::IsEnabled(features::kZelkoWalletAnkrBalancesFeature)) {
     std::move(callback).Run({}, ProviderError::kMethodNotFound, NotSupported());
     return;
@@ -404,19 +397,18 @@ void JsonRpcService::GetAnkrTokensBalances(const std::string& account_address,
   if (IsWalletProxyUrl(ankr_url_)) {
     headers = MakeZelkoServicesKeyHeaders();
   }
-  api_request_helper_->Request(
-      "POST", ankr_url_, MakeAnkrGetAccountBalanceRequest(account_address, blockchains),
-      "application/json",
-      base::BindOnce(&JsonRpcService::OnGetAnkrTokensBalances, weak_factory_.GetWeakPtr(),
-                     std::move(callback)),
-      headers, options,
-      base::BindOnce([](const std::string& body) {
-        return ConvertAllNumbersToString(body, "/result");
-      }));
+  api_request_helper_->Request("POST", ankr_url_,
+                               MakeAnkrGetAccountBalanceRequest(account_address, blockchains),
+                               "application/json",
+                               base::BindOnce(&JsonRpcService_ZelkoImpl::OnGetAnkrTokensBalances,
+                                              weak_factory_.GetWeakPtr(), std::move(callback)),
+                               headers, options, base::BindOnce([](const std::string& body) {
+                                 return ConvertAllNumbersToString(body, "/result");
+                               }));
 }
 
-void JsonRpcService::OnGetAnkrTokensBalances(GetAnkrTokensBalancesCallback callback,
-                                             APIRequestResult result) {
+void JsonRpcService_ZelkoImpl::OnGetAnkrTokensBalances(GetAnkrTokensBalancesCallback callback,
+                                                       APIRequestResult result) {
   if (!result.Is2XXResponseCode()) {
     std::move(callback).Run({}, ProviderError::kInternalError, InternalError());
     return;
@@ -456,6 +448,201 @@ std::optional<std::vector<mojom::NftIdentifierPtr>> CheckNftIdentifiers(
 }
 
 }  // namespace
+
+// The NFT data client lives at the product level.
+void JsonRpcService_ZelkoImpl::GetNftMetadatas(CoinType, std::vector<mojom::NftIdentifierPtr>,
+                                               GetNftMetadatasCallback callback) {
+  std::move(callback).Run({}, kCoreLevelAnswer);
+}
+
+void JsonRpcService_ZelkoImpl::GetNftBalances(const std::string&,
+                                              std::vector<mojom::NftIdentifierPtr>, CoinType,
+                                              GetNftBalancesCallback callback) {
+  std::move(callback).Run({}, kCoreLevelAnswer);
+}
+
+// ---------------------------------------------------------------------------
+// Solana chain queries of the browser process.
+
+void JsonRpcService_ZelkoImpl::SendSolanaTransaction(const std::string& chain_id,
+                                                     const std::string& signed_transaction,
+                                                     std::optional<SolanaSendOptions> send_options,
+                                                     SolanaStringCallback callback) {
+  if (signed_transaction.empty()) {
+    std::move(callback).Run(std::string(), SolanaProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  RequestInternal(MakeSendTransactionRequest(signed_transaction, send_options), true,
+                  GetNetworkURL(prefs_, chain_id, CoinType::kSol),
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnSendSolanaTransaction,
+                                 weak_factory_.GetWeakPtr(), std::move(callback)));
+}
+
+void JsonRpcService_ZelkoImpl::OnSendSolanaTransaction(SolanaStringCallback callback,
+                                                       APIRequestResult result) {
+  AnswerSolana<std::string>(std::move(callback), &ParseSingleStringResult, std::move(result));
+}
+
+void JsonRpcService_ZelkoImpl::GetSolanaLatestBlockhash(const std::string& chain_id,
+                                                        SolanaLatestBlockhashCallback callback) {
+  auto split = base::BindOnce(
+      [](SolanaLatestBlockhashCallback callback, const LatestBlockhash& latest,
+         SolanaProviderError error, const std::string& message) {
+        std::move(callback).Run(latest.blockhash, latest.last_valid_block_height, error, message);
+      },
+      std::move(callback));
+  RequestInternal(MakeGetLatestBlockhashRequest(), true, GetNetworkURL(prefs_, chain_id, CoinType::kSol),
+                  base::BindOnce(&AnswerSolana<LatestBlockhash, SolanaValueCallback<LatestBlockhash>,
+                                               decltype(&ReadLatestBlockhash)>,
+                                 std::move(split), &ReadLatestBlockhash),
+                  ConvertAt("/result/value/lastValidBlockHeight"));
+}
+
+void JsonRpcService_ZelkoImpl::GetSolanaSignatureStatuses(
+    const std::string& chain_id, const std::vector<std::string>& signatures,
+    SolanaSignatureStatusesCallback callback) {
+  RequestInternal(
+      MakeGetSignatureStatusesRequest(signatures), true,
+      GetNetworkURL(prefs_, chain_id, CoinType::kSol),
+      base::BindOnce(&AnswerSolana<SignatureStatuses, SolanaSignatureStatusesCallback,
+                                   decltype(&ReadSignatureStatuses)>,
+                     std::move(callback), &ReadSignatureStatuses),
+      ConvertInEveryElement("/result/value", "", {"slot", "confirmations"}));
+}
+
+void JsonRpcService_ZelkoImpl::GetSolanaAccountInfo(const std::string& chain_id,
+                                                    const std::string& pubkey,
+                                                    SolanaAccountInfoCallback callback) {
+  const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kSol);
+  if (!url.is_valid()) {
+    std::move(callback).Run(std::nullopt, SolanaProviderError::kInternalError, InternalError());
+    return;
+  }
+  RequestInternal(MakeGetAccountInfoRequest(pubkey), true, url,
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnGetSolanaAccountInfo,
+                                 weak_factory_.GetWeakPtr(), std::move(callback)),
+                  base::BindOnce([](const std::string& body) {
+                    return ConvertMultiUint64ToString(AccountInfoNumberPaths(), body);
+                  }));
+}
+
+void JsonRpcService_ZelkoImpl::OnGetSolanaAccountInfo(SolanaAccountInfoCallback callback,
+                                                      APIRequestResult result) {
+  AnswerSolana<std::optional<SolanaAccountInfo>>(std::move(callback), &ReadAccountInfo,
+                                                 std::move(result));
+}
+
+void JsonRpcService_ZelkoImpl::GetSolanaFeeForMessage(const std::string& chain_id,
+                                                      const std::string& message,
+                                                      SolanaUint64Callback callback) {
+  if (message.empty() || !base::Base64Decode(message)) {
+    std::move(callback).Run(0, SolanaProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  RequestInternal(MakeJsonRpcRequest("getFeeForMessage", message), true,
+                  GetNetworkURL(prefs_, chain_id, CoinType::kSol),
+                  base::BindOnce(&AnswerSolana<uint64_t, SolanaUint64Callback, decltype(&ReadFee)>,
+                                 std::move(callback), &ReadFee),
+                  ConvertAt("/result/value"));
+}
+
+void JsonRpcService_ZelkoImpl::GetSolanaBlockHeight(const std::string& chain_id,
+                                                    SolanaUint64Callback callback) {
+  RequestInternal(MakeGetBlockHeightRequest(), true,
+                  GetNetworkURL(prefs_, chain_id, CoinType::kSol),
+                  base::BindOnce(&AnswerSolana<uint64_t, SolanaUint64Callback,
+                                               decltype(&ReadBlockHeight)>,
+                                 std::move(callback), &ReadBlockHeight),
+                  ConvertAt("/result"));
+}
+
+void JsonRpcService_ZelkoImpl::GetSolanaTokenAccountsByOwner(const std::vector<uint8_t>& owner,
+                                                             const std::string& chain_id,
+                                                             SolanaAccountsCallback callback) {
+  const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kSol);
+  if (!url.is_valid()) {
+    std::move(callback).Run({}, SolanaProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  RequestInternal(
+      MakeGetTokenAccountsByOwnerRequest(EncodeBase58(owner), "base64"), true, url,
+      base::BindOnce(&AnswerSolana<std::vector<SolanaAccountInfo>, SolanaAccountsCallback,
+                                   decltype(&ReadTokenAccounts)>,
+                     std::move(callback), &ReadTokenAccounts),
+      ConvertInEveryElement("/result/value", "/account", {"lamports", "rentEpoch"}));
+}
+
+// ---------------------------------------------------------------------------
+// The product level: both token programs and the NFT data client.
+
+void JsonRpcService::GetSPLTokenAccountBalance(const std::string& wallet_address,
+                                               const std::string& token_mint_address,
+                                               const std::string& chain_id,
+                                               GetSPLTokenAccountBalanceCallback callback) {
+  const GURL url = GetNetworkURL(prefs(), chain_id, CoinType::kSol);
+  if (!url.is_valid()) {
+    std::move(callback).Run(std::string(), 0, std::string(), SolanaProviderError::kInvalidParams,
+                            InvalidParams());
+    return;
+  }
+  GetSPLTokenProgramByMint(
+      chain_id, token_mint_address,
+      base::BindOnce(&JsonRpcService::OnSplTokenProgramForBalance, weak_factory_.GetWeakPtr(),
+                     wallet_address, token_mint_address, url, std::move(callback)));
+}
+
+void JsonRpcService::OnSplTokenProgramForBalance(std::string wallet_address, std::string mint,
+                                                 GURL endpoint,
+                                                 GetSPLTokenAccountBalanceCallback callback,
+                                                 mojom::SPLTokenProgram program, SolanaError,
+                                                 const std::string&) {
+  std::optional<std::string> token_account;
+  if (program == mojom::SPLTokenProgram::kToken || program == mojom::SPLTokenProgram::kToken2022) {
+    token_account = GetAssociatedTokenAccount(mint, wallet_address,
+                                              program == mojom::SPLTokenProgram::kToken
+                                                  ? SolanaTokenProgram::kSplToken
+                                                  : SolanaTokenProgram::kSplToken2022);
+  }
+  if (!token_account) {
+    std::move(callback).Run(std::string(), 0, std::string(), SolanaProviderError::kInternalError,
+                            InternalError());
+    return;
+  }
+  RequestInternal(MakeJsonRpcRequest("getTokenAccountBalance", *token_account), true, endpoint,
+                  base::BindOnce(&JsonRpcService::OnGetSPLTokenAccountBalance,
+                                 weak_factory_.GetWeakPtr(), std::move(callback)));
+}
+
+void JsonRpcService::GetSPLTokenBalances(const std::string& pubkey, const std::string& chain_id,
+                                         GetSPLTokenBalancesCallback callback) {
+  const GURL url = GetNetworkURL(prefs(), chain_id, CoinType::kSol);
+  if (!url.is_valid()) {
+    std::move(callback).Run({}, SolanaProviderError::kInvalidParams, InvalidParams());
+    return;
+  }
+  // Both token programs are asked at once; the merge waits for the two and
+  // takes them in the order their replies came.
+  auto barrier = base::BarrierCallback<ProgramBalances>(
+      2, base::BindOnce(&MergeProgramBalances, std::move(callback)));
+  for (mojom::SPLTokenProgram program :
+       {mojom::SPLTokenProgram::kToken, mojom::SPLTokenProgram::kToken2022}) {
+    RequestInternal(
+        MakeGetTokenAccountsByOwnerRequest(pubkey, "jsonParsed", GetSplTokenProgramId(program)),
+        true, url,
+        base::BindOnce(&JsonRpcService::OnGetSPLTokenBalancesOfProgram, weak_factory_.GetWeakPtr(),
+                       base::BindOnce(
+                           [](base::RepeatingCallback<void(ProgramBalances)> barrier,
+                              APIRequestResult result) {
+                             barrier.Run(ReadProgramBalances(std::move(result)));
+                           },
+                           barrier)));
+  }
+}
+
+void JsonRpcService::OnGetSPLTokenBalancesOfProgram(base::OnceCallback<void(APIRequestResult)> read,
+                                                    APIRequestResult result) {
+  std::move(read).Run(std::move(result));
+}
 
 void JsonRpcService::GetNftMetadatas(CoinType coin,
                                      std::vector<mojom::NftIdentifierPtr> nft_identifiers,
@@ -497,9 +684,7 @@ void JsonRpcService::GetNftBalances(const std::string& wallet_address,
           std::move(callback)));
 }
 
-// ---------------------------------------------------------------------------
-// Solana chain queries of the browser process.
-
+// The same request as the core level's; its reply is bound to this level.
 void JsonRpcService::SendSolanaTransaction(const std::string& chain_id,
                                            const std::string& signed_transaction,
                                            std::optional<SolanaSendOptions> send_options,
@@ -508,95 +693,10 @@ void JsonRpcService::SendSolanaTransaction(const std::string& chain_id,
     std::move(callback).Run(std::string(), SolanaProviderError::kInvalidParams, InvalidParams());
     return;
   }
-  const std::string payload = MakeSendTransactionRequest(signed_transaction, send_options);
-  RequestInternal(payload, true, GetNetworkURL(prefs_, chain_id, CoinType::kSol),
-                  base::BindOnce(&AnswerSolana<std::string, SolanaStringCallback,
-                                               decltype(&ParseSingleStringResult)>,
-                                 std::move(callback), &ParseSingleStringResult));
-}
-
-void JsonRpcService::GetSolanaLatestBlockhash(const std::string& chain_id,
-                                              SolanaLatestBlockhashCallback callback) {
-  auto split = base::BindOnce(
-      [](SolanaLatestBlockhashCallback callback, const LatestBlockhash& latest,
-         SolanaProviderError error, const std::string& message) {
-        std::move(callback).Run(latest.blockhash, latest.last_valid_block_height, error, message);
-      },
-      std::move(callback));
-  RequestInternal(MakeGetLatestBlockhashRequest(), true, GetNetworkURL(prefs_, chain_id, CoinType::kSol),
-                  base::BindOnce(&AnswerSolana<LatestBlockhash, SolanaValueCallback<LatestBlockhash>,
-                                               decltype(&ReadLatestBlockhash)>,
-                                 std::move(split), &ReadLatestBlockhash),
-                  ConvertAt("/result/value/lastValidBlockHeight"));
-}
-
-void JsonRpcService::GetSolanaSignatureStatuses(const std::string& chain_id,
-                                                const std::vector<std::string>& signatures,
-                                                SolanaSignatureStatusesCallback callback) {
-  RequestInternal(
-      MakeGetSignatureStatusesRequest(signatures), true,
-      GetNetworkURL(prefs_, chain_id, CoinType::kSol),
-      base::BindOnce(&AnswerSolana<SignatureStatuses, SolanaSignatureStatusesCallback,
-                                   decltype(&ReadSignatureStatuses)>,
-                     std::move(callback), &ReadSignatureStatuses),
-      ConvertInEveryElement("/result/value", "", {"slot", "confirmations"}));
-}
-
-void JsonRpcService::GetSolanaAccountInfo(const std::string& chain_id, const std::string& pubkey,
-                                          SolanaAccountInfoCallback callback) {
-  const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kSol);
-  if (!url.is_valid()) {
-    std::move(callback).Run(std::nullopt, SolanaProviderError::kInternalError, InternalError());
-    return;
-  }
-  RequestInternal(
-      MakeGetAccountInfoRequest(pubkey), true, url,
-      base::BindOnce(&AnswerSolana<std::optional<SolanaAccountInfo>, SolanaAccountInfoCallback,
-                                   decltype(&ReadAccountInfo)>,
-                     std::move(callback), &ReadAccountInfo),
-      base::BindOnce([](const std::string& body) {
-        return ConvertMultiUint64ToString(AccountInfoNumberPaths(), body);
-      }));
-}
-
-void JsonRpcService::GetSolanaFeeForMessage(const std::string& chain_id,
-                                            const std::string& message,
-                                            SolanaUint64Callback callback) {
-  if (message.empty() || !base::Base64Decode(message)) {
-    std::move(callback).Run(0, SolanaProviderError::kInvalidParams, InvalidParams());
-    return;
-  }
-  RequestInternal(MakeJsonRpcRequest("getFeeForMessage", message), true,
-                  GetNetworkURL(prefs_, chain_id, CoinType::kSol),
-                  base::BindOnce(&AnswerSolana<uint64_t, SolanaUint64Callback, decltype(&ReadFee)>,
-                                 std::move(callback), &ReadFee),
-                  ConvertAt("/result/value"));
-}
-
-void JsonRpcService::GetSolanaBlockHeight(const std::string& chain_id,
-                                          SolanaUint64Callback callback) {
-  RequestInternal(MakeGetBlockHeightRequest(), true,
-                  GetNetworkURL(prefs_, chain_id, CoinType::kSol),
-                  base::BindOnce(&AnswerSolana<uint64_t, SolanaUint64Callback,
-                                               decltype(&ReadBlockHeight)>,
-                                 std::move(callback), &ReadBlockHeight),
-                  ConvertAt("/result"));
-}
-
-void JsonRpcService::GetSolanaTokenAccountsByOwner(const std::vector<uint8_t>& owner,
-                                                   const std::string& chain_id,
-                                                   SolanaAccountsCallback callback) {
-  const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kSol);
-  if (!url.is_valid()) {
-    std::move(callback).Run({}, SolanaProviderError::kInvalidParams, InvalidParams());
-    return;
-  }
-  RequestInternal(
-      MakeGetTokenAccountsByOwnerRequest(EncodeBase58(owner), "base64"), true, url,
-      base::BindOnce(&AnswerSolana<std::vector<SolanaAccountInfo>, SolanaAccountsCallback,
-                                   decltype(&ReadTokenAccounts)>,
-                     std::move(callback), &ReadTokenAccounts),
-      ConvertInEveryElement("/result/value", "/account", {"lamports", "rentEpoch"}));
+  RequestInternal(MakeSendTransactionRequest(signed_transaction, send_options), true,
+                  GetNetworkURL(prefs(), chain_id, CoinType::kSol),
+                  base::BindOnce(&JsonRpcService::OnSendSolanaTransaction,
+                                 weak_factory_.GetWeakPtr(), std::move(callback)));
 }
 
 }  // namespace talvex_wallet

@@ -56,13 +56,13 @@ void AnswerEthCall(Callback callback, Reader reader, api_request_helper::APIRequ
   }
   ProviderError code;
   std::string message;
-  JsonRpcService::ParseErrorResult(result.value_body(), &code, &message);
+  JsonRpcService_ZelkoImpl::ParseErrorResult(result.value_body(), &code, &message);
   std::move(callback).Run(Value(), code, message);
 }
 
 // One uint256 answer ("balanceOf", "allowance"): a result that is read but
 // does not decode is the internal error, not a parsing error.
-void OnUint256Result(JsonRpcService::StringResultCallback callback,
+void OnUint256Result(JsonRpcService_ZelkoImpl::StringResultCallback callback,
                      api_request_helper::APIRequestResult result) {
   if (!result.Is2XXResponseCode()) {
     std::move(callback).Run(std::string(), ProviderError::kInternalError, InternalError());
@@ -72,7 +72,7 @@ void OnUint256Result(JsonRpcService::StringResultCallback callback,
   if (!text) {
     ProviderError code;
     std::string message;
-    JsonRpcService::ParseErrorResult(result.value_body(), &code, &message);
+    JsonRpcService_ZelkoImpl::ParseErrorResult(result.value_body(), &code, &message);
     std::move(callback).Run(std::string(), code, message);
     return;
   }
@@ -85,7 +85,7 @@ void OnUint256Result(JsonRpcService::StringResultCallback callback,
 }
 
 void OnTokenBalances(std::vector<std::string> contracts,
-                     JsonRpcService::GetERC20TokenBalancesCallback callback,
+                     JsonRpcService_ZelkoImpl::GetERC20TokenBalancesCallback callback,
                      api_request_helper::APIRequestResult result) {
   if (!result.Is2XXResponseCode()) {
     std::move(callback).Run({}, ProviderError::kInternalError, InternalError());
@@ -95,7 +95,7 @@ void OnTokenBalances(std::vector<std::string> contracts,
   if (!text) {
     ProviderError code;
     std::string message;
-    JsonRpcService::ParseErrorResult(result.value_body(), &code, &message);
+    JsonRpcService_ZelkoImpl::ParseErrorResult(result.value_body(), &code, &message);
     std::move(callback).Run({}, code, message);
     return;
   }
@@ -117,10 +117,10 @@ void OnTokenBalances(std::vector<std::string> contracts,
 
 }  // namespace
 
-void JsonRpcService::GetERC20TokenBalance(const std::string& contract,
-                                          const std::string& address,
-                                          const std::string& chain_id,
-                                          GetERC20TokenBalanceCallback callback) {
+void JsonRpcService_ZelkoImpl::GetERC20TokenBalance(const std::string& contract,
+                                                    const std::string& address,
+                                                    const std::string& chain_id,
+                                                    GetERC20TokenBalanceCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
   std::optional<std::string> data = BuildErc20BalanceOfCallData(address);
   if (!data || !url.is_valid()) {
@@ -131,11 +131,11 @@ void JsonRpcService::GetERC20TokenBalance(const std::string& contract,
                   base::BindOnce(&OnUint256Result, std::move(callback)));
 }
 
-void JsonRpcService::GetERC20TokenAllowance(const std::string& contract,
-                                            const std::string& owner_address,
-                                            const std::string& spender_address,
-                                            const std::string& chain_id,
-                                            GetERC20TokenAllowanceCallback callback) {
+void JsonRpcService_ZelkoImpl::GetERC20TokenAllowance(const std::string& contract,
+                                                      const std::string& owner_address,
+                                                      const std::string& spender_address,
+                                                      const std::string& chain_id,
+                                                      GetERC20TokenAllowanceCallback callback) {
   std::optional<std::string> data = BuildErc20AllowanceCallData(owner_address, spender_address);
   if (!data) {
     std::move(callback).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
@@ -146,10 +146,10 @@ void JsonRpcService::GetERC20TokenAllowance(const std::string& contract,
                   base::BindOnce(&OnUint256Result, std::move(callback)));
 }
 
-void JsonRpcService::GetERC20TokenBalances(const std::vector<std::string>& contracts,
-                                           const std::string& user_address,
-                                           const std::string& chain_id,
-                                           GetERC20TokenBalancesCallback callback) {
+void JsonRpcService_ZelkoImpl::GetERC20TokenBalances(const std::vector<std::string>& contracts,
+                                                     const std::string& user_address,
+                                                     const std::string& chain_id,
+                                                     GetERC20TokenBalancesCallback callback) {
   std::optional<std::string> scanner = BalanceScannerAddress(chain_id);
   std::optional<std::string> data;
   if (scanner && !contracts.empty() && !user_address.empty()) {
@@ -164,9 +164,10 @@ void JsonRpcService::GetERC20TokenBalances(const std::vector<std::string>& contr
                   base::BindOnce(&OnTokenBalances, contracts, std::move(callback)));
 }
 
-void JsonRpcService::GetERC721OwnerOf(const std::string& contract, const std::string& token_id,
-                                      const std::string& chain_id,
-                                      GetERC721OwnerOfCallback callback) {
+void JsonRpcService_ZelkoImpl::GetERC721OwnerOf(const std::string& contract,
+                                                const std::string& token_id,
+                                                const std::string& chain_id,
+                                                GetERC721OwnerOfCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
   std::optional<Uint256> id = HexValueToUint256(token_id);
   std::optional<std::string> data = id ? BuildErc721OwnerOfCallData(*id) : std::nullopt;
@@ -180,26 +181,27 @@ void JsonRpcService::GetERC721OwnerOf(const std::string& contract, const std::st
                                  std::move(callback), &ParseAddressResult));
 }
 
-void JsonRpcService::GetERC721TokenBalance(const std::string& contract_address,
-                                           const std::string& token_id,
-                                           const std::string& account_address,
-                                           const std::string& chain_id,
-                                           GetERC721TokenBalanceCallback callback) {
+void JsonRpcService_ZelkoImpl::GetERC721TokenBalance(const std::string& contract_address,
+                                                     const std::string& token_id,
+                                                     const std::string& account_address,
+                                                     const std::string& chain_id,
+                                                     GetERC721TokenBalanceCallback callback) {
   const EthAddress account = EthAddress::FromHex(account_address);
   if (account.IsEmpty()) {
     std::move(callback).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
     return;
   }
-  GetERC721OwnerOf(contract_address, token_id, chain_id,
-                   base::BindOnce(&JsonRpcService::OnGetERC721OwnerForBalance,
-                                  weak_factory_.GetWeakPtr(), account.ToChecksumAddress(),
-                                  std::move(callback)));
+  GetERC721OwnerOf(
+      contract_address, token_id, chain_id,
+      base::BindOnce(&JsonRpcService_ZelkoImpl::OnGetERC721OwnerForBalance,
+                     weak_factory_.GetWeakPtr(), account.ToChecksumAddress(), std::move(callback)));
 }
 
-void JsonRpcService::OnGetERC721OwnerForBalance(std::string account,
-                                                GetERC721TokenBalanceCallback callback,
-                                                const std::string& owner, ProviderError error,
-                                                const std::string& message) {
+void JsonRpcService_ZelkoImpl::OnGetERC721OwnerForBalance(std::string account,
+                                                          GetERC721TokenBalanceCallback callback,
+                                                          const std::string& owner,
+                                                          ProviderError error,
+                                                          const std::string& message) {
   if (error != ProviderError::kSuccess || owner.empty()) {
     std::move(callback).Run(std::string(), error, message);
     return;
@@ -209,11 +211,11 @@ void JsonRpcService::OnGetERC721OwnerForBalance(std::string account,
                           std::string());
 }
 
-void JsonRpcService::GetERC1155TokenBalance(const std::string& contract_address,
-                                            const std::string& token_id,
-                                            const std::string& account_address,
-                                            const std::string& chain_id,
-                                            GetERC1155TokenBalanceCallback callback) {
+void JsonRpcService_ZelkoImpl::GetERC1155TokenBalance(const std::string& contract_address,
+                                                      const std::string& token_id,
+                                                      const std::string& account_address,
+                                                      const std::string& chain_id,
+                                                      GetERC1155TokenBalanceCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
   std::optional<Uint256> id = HexValueToUint256(token_id);
   std::optional<std::string> data =
@@ -225,14 +227,14 @@ void JsonRpcService::GetERC1155TokenBalance(const std::string& contract_address,
   }
   // The result word is handed over as the node wrote it, as balances are.
   RequestInternal(MakeEthCallRequest(contract_address, *data), true, url,
-                  base::BindOnce(&JsonRpcService::OnSingleStringResult,
+                  base::BindOnce(&JsonRpcService_ZelkoImpl::OnSingleStringResult,
                                  weak_factory_.GetWeakPtr(), std::move(callback)));
 }
 
-void JsonRpcService::GetSupportsInterface(const std::string& contract,
-                                          const std::string& interface_id,
-                                          const std::string& chain_id,
-                                          BoolResultCallback callback) {
+void JsonRpcService_ZelkoImpl::GetSupportsInterface(const std::string& contract,
+                                                    const std::string& interface_id,
+                                                    const std::string& chain_id,
+                                                    BoolResultCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
   std::optional<std::string> data = BuildSupportsInterfaceCallData(interface_id);
   if (!EthAddress::IsValidAddress(contract) || !url.is_valid() || !data) {
@@ -245,25 +247,27 @@ void JsonRpcService::GetSupportsInterface(const std::string& contract,
                                  std::move(callback), &ParseBoolResult));
 }
 
-void JsonRpcService::GetNftStandard(const std::string& contract, const std::string& chain_id,
-                                    const std::vector<std::string>& interface_ids, size_t index,
-                                    NftStandardCallback callback) {
+void JsonRpcService_ZelkoImpl::GetNftStandard(const std::string& contract,
+                                              const std::string& chain_id,
+                                              const std::vector<std::string>& interface_ids,
+                                              size_t index, NftStandardCallback callback) {
   if (!EthAddress::IsValidAddress(contract) ||
       !GetNetworkURL(prefs_, chain_id, CoinType::kEth).is_valid() ||
       index >= interface_ids.size()) {
     std::move(callback).Run(std::nullopt, ProviderError::kInvalidParams, InvalidParams());
     return;
   }
-  GetSupportsInterface(contract, interface_ids[index], chain_id,
-                       base::BindOnce(&JsonRpcService::OnGetNftStandard,
-                                      weak_factory_.GetWeakPtr(), contract, chain_id,
-                                      interface_ids, index, std::move(callback)));
+  GetSupportsInterface(
+      contract, interface_ids[index], chain_id,
+      base::BindOnce(&JsonRpcService_ZelkoImpl::OnGetNftStandard, weak_factory_.GetWeakPtr(),
+                     contract, chain_id, interface_ids, index, std::move(callback)));
 }
 
-void JsonRpcService::OnGetNftStandard(std::string contract, std::string chain_id,
-                                      std::vector<std::string> interface_ids, size_t index,
-                                      NftStandardCallback callback, bool supported,
-                                      ProviderError error, const std::string& message) {
+void JsonRpcService_ZelkoImpl::OnGetNftStandard(std::string contract, std::string chain_id,
+                                                std::vector<std::string> interface_ids,
+                                                size_t index, NftStandardCallback callback,
+                                                bool supported, ProviderError error,
+                                                const std::string& message) {
   if (error != ProviderError::kSuccess) {
     std::move(callback).Run(std::nullopt, error, message);
   } else if (supported) {
@@ -275,10 +279,11 @@ void JsonRpcService::OnGetNftStandard(std::string contract, std::string chain_id
   }
 }
 
-void JsonRpcService::GetEthTokenUri(const std::string& chain_id, const std::string& contract,
-                                    const std::string& token_id,
-                                    const std::string& interface_id,
-                                    TokenUriCallback callback) {
+void JsonRpcService_ZelkoImpl::GetEthTokenUri(const std::string& chain_id,
+                                              const std::string& contract,
+                                              const std::string& token_id,
+                                              const std::string& interface_id,
+                                              TokenUriCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
   std::optional<Uint256> id = HexValueToUint256(token_id);
   std::optional<std::string> data;
@@ -299,16 +304,18 @@ void JsonRpcService::GetEthTokenUri(const std::string& chain_id, const std::stri
 // ---------------------------------------------------------------------------
 // NFT metadata: read by the fetcher this service owns.
 
-void JsonRpcService::GetERC721Metadata(const std::string& contract, const std::string& token_id,
-                                       const std::string& chain_id,
-                                       GetERC721MetadataCallback callback) {
+void JsonRpcService_ZelkoImpl::GetERC721Metadata(const std::string& contract,
+                                                 const std::string& token_id,
+                                                 const std::string& chain_id,
+                                                 GetERC721MetadataCallback callback) {
   nft_metadata_fetcher_->GetEthTokenMetadata(contract, token_id, chain_id,
                                              kErc721MetadataInterfaceId, std::move(callback));
 }
 
-void JsonRpcService::GetERC1155Metadata(const std::string& contract, const std::string& token_id,
-                                        const std::string& chain_id,
-                                        GetERC1155MetadataCallback callback) {
+void JsonRpcService_ZelkoImpl::GetERC1155Metadata(const std::string& contract,
+                                                  const std::string& token_id,
+                                                  const std::string& chain_id,
+                                                  GetERC1155MetadataCallback callback) {
   nft_metadata_fetcher_->GetEthTokenMetadata(contract, token_id, chain_id,
                                              kErc1155MetadataInterfaceId, std::move(callback));
 }
@@ -329,14 +336,14 @@ std::optional<std::string> ReadAbiStringResult(const base::Value& body) {
 
 // The "symbol()" and "name()" replies: the common reply steps over the ABI
 // string.
-void AnswerAbiString(JsonRpcService::StringResultCallback callback,
+void AnswerAbiString(JsonRpcService_ZelkoImpl::StringResultCallback callback,
                      api_request_helper::APIRequestResult result) {
   AnswerEthCall<std::string>(std::move(callback), &ReadAbiStringResult, std::move(result));
 }
 
 // "decimals()": a result that is there but is no uint8 is a parsing error
 // without the reply's "error" being read.
-void AnswerDecimals(JsonRpcService::StringResultCallback callback,
+void AnswerDecimals(JsonRpcService_ZelkoImpl::StringResultCallback callback,
                     api_request_helper::APIRequestResult result) {
   if (!result.Is2XXResponseCode()) {
     std::move(callback).Run(std::string(), ProviderError::kInternalError, InternalError());
@@ -346,7 +353,7 @@ void AnswerDecimals(JsonRpcService::StringResultCallback callback,
   if (!text) {
     ProviderError code;
     std::string message;
-    JsonRpcService::ParseErrorResult(result.value_body(), &code, &message);
+    JsonRpcService_ZelkoImpl::ParseErrorResult(result.value_body(), &code, &message);
     std::move(callback).Run(std::string(), code, message);
     return;
   }
@@ -360,18 +367,18 @@ void AnswerDecimals(JsonRpcService::StringResultCallback callback,
 
 }  // namespace
 
-void JsonRpcService::GetEthTokenInfo(const std::string& contract_address,
-                                     const std::string& chain_id,
-                                     GetEthTokenInfoCallback callback) {
-  GetERC20TokenSymbol(contract_address, chain_id,
-                      base::BindOnce(&JsonRpcService::OnGetERC20TokenSymbolForInfo,
-                                     weak_factory_.GetWeakPtr(), contract_address, chain_id,
-                                     std::move(callback)));
+void JsonRpcService_ZelkoImpl::GetEthTokenInfo(const std::string& contract_address,
+                                               const std::string& chain_id,
+                                               GetEthTokenInfoCallback callback) {
+  GetERC20TokenSymbol(
+      contract_address, chain_id,
+      base::BindOnce(&JsonRpcService_ZelkoImpl::OnGetERC20TokenSymbolForInfo,
+                     weak_factory_.GetWeakPtr(), contract_address, chain_id, std::move(callback)));
 }
 
-void JsonRpcService::GetERC20TokenSymbol(const std::string& contract_address,
-                                         const std::string& chain_id,
-                                         StringResultCallback callback) {
+void JsonRpcService_ZelkoImpl::GetERC20TokenSymbol(const std::string& contract_address,
+                                                   const std::string& chain_id,
+                                                   StringResultCallback callback) {
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
   if (!url.is_valid()) {
     std::move(callback).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
@@ -381,12 +388,12 @@ void JsonRpcService::GetERC20TokenSymbol(const std::string& contract_address,
                   url, base::BindOnce(&AnswerAbiString, std::move(callback)));
 }
 
-void JsonRpcService::OnGetERC20TokenSymbolForInfo(std::string contract_address,
-                                                  std::string chain_id,
-                                                  GetEthTokenInfoCallback callback,
-                                                  const std::string& symbol, ProviderError,
-                                                  const std::string&) {
-  auto next = base::BindOnce(&JsonRpcService::OnGetERC20TokenNameForInfo,
+void JsonRpcService_ZelkoImpl::OnGetERC20TokenSymbolForInfo(std::string contract_address,
+                                                            std::string chain_id,
+                                                            GetEthTokenInfoCallback callback,
+                                                            const std::string& symbol,
+                                                            ProviderError, const std::string&) {
+  auto next = base::BindOnce(&JsonRpcService_ZelkoImpl::OnGetERC20TokenNameForInfo,
                              weak_factory_.GetWeakPtr(), contract_address, chain_id, symbol,
                              std::move(callback));
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
@@ -398,13 +405,14 @@ void JsonRpcService::OnGetERC20TokenSymbolForInfo(std::string contract_address,
                   base::BindOnce(&AnswerAbiString, std::move(next)));
 }
 
-void JsonRpcService::OnGetERC20TokenNameForInfo(std::string contract_address,
-                                                std::string chain_id, std::string symbol,
-                                                GetEthTokenInfoCallback callback,
-                                                const std::string& name, ProviderError,
-                                                const std::string&) {
-  auto next = base::BindOnce(&JsonRpcService::OnGetERC20TokenInfo, weak_factory_.GetWeakPtr(),
-                             contract_address, chain_id, symbol, name, std::move(callback));
+void JsonRpcService_ZelkoImpl::OnGetERC20TokenNameForInfo(std::string contract_address,
+                                                          std::string chain_id, std::string symbol,
+                                                          GetEthTokenInfoCallback callback,
+                                                          const std::string& name, ProviderError,
+                                                          const std::string&) {
+  auto next =
+      base::BindOnce(&JsonRpcService_ZelkoImpl::OnGetERC20TokenInfo, weak_factory_.GetWeakPtr(),
+                     contract_address, chain_id, symbol, name, std::move(callback));
   const GURL url = GetNetworkURL(prefs_, chain_id, CoinType::kEth);
   if (!url.is_valid()) {
     std::move(next).Run(std::string(), ProviderError::kInvalidParams, InvalidParams());
@@ -414,20 +422,17 @@ void JsonRpcService::OnGetERC20TokenNameForInfo(std::string contract_address,
                   url, base::BindOnce(&AnswerDecimals, std::move(next)));
 }
 
-void JsonRpcService::OnGetERC20TokenInfo(const std::string& contract_address,
-                                         const std::string& chain_id, const std::string& symbol,
-                                         const std::string& name,
-                                         GetEthTokenInfoCallback callback,
-                                         const std::string& decimals, ProviderError,
-                                         const std::string&) {
+void JsonRpcService_ZelkoImpl::OnGetERC20TokenInfo(
+    const std::string& contract_address, const std::string& chain_id, const std::string& symbol,
+    const std::string& name, GetEthTokenInfoCallback callback, const std::string& decimals,
+    ProviderError, const std::string&) {
   auto token = mojom::BlockchainToken::New();
   token->contract_address = contract_address;
   token->name = name;
   token->symbol = symbol;
   token->chain_id = chain_id;
   token->coin = CoinType::kEth;
-  // An ERC-20 token belongs to no SPL token program.
-  token->spl_token_program = mojom::SPLTokenProgram::kUnsupported;
+  token->spl_token_program = mojom::SPLTokenProgram::kUnknown;
   token->visible = true;
   if (!decimals.empty() && IsValidHexString(decimals)) {
     int value = 0;
@@ -440,6 +445,24 @@ void JsonRpcService::OnGetERC20TokenInfo(const std::string& contract_address,
   token->coingecko_id =
       BlockchainRegistry::GetInstance()->GetCoingeckoId(chain_id, contract_address).value_or("");
   std::move(callback).Run(std::move(token), ProviderError::kSuccess, std::string());
+}
+
+// An ERC-20 token belongs to no SPL token program.
+void JsonRpcService::OnGetERC20TokenInfo(const std::string& contract_address,
+                                         const std::string& chain_id, const std::string& symbol,
+                                         const std::string& name, GetEthTokenInfoCallback callback,
+                                         const std::string& decimals, ProviderError error,
+                                         const std::string& message) {
+  JsonRpcService_ZelkoImpl::OnGetERC20TokenInfo(
+      contract_address, chain_id, symbol, name,
+      base::BindOnce(
+          [](GetEthTokenInfoCallback callback, mojom::BlockchainTokenPtr token, ProviderError error,
+             const std::string& message) {
+            if (token) token->spl_token_program = mojom::SPLTokenProgram::kUnsupported;
+            std::move(callback).Run(std::move(token), error, message);
+          },
+          std::move(callback)),
+      decimals, error, message);
 }
 
 }  // namespace talvex_wallet

@@ -22,10 +22,16 @@
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/receiver.h"
+#include "mojo/public/cpp/bindings/remote.h"
+#include "mojo/public/cpp/system/message_pipe.h"
+#include "mojo/public/cpp/test_support/message_test_util.h"
+#include "components/talvex_wallet/common/zelko_wallet.mojom-json_rpc_service-params.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
+#include "net/base/load_flags.h"
 #include "net/test/embedded_test_server/http_response.h"
 #include "services/network/network_url_loader_factory.h"
+#include "services/network/test/test_url_loader_factory.h"
 
 namespace talvex_wallet {
 namespace {
@@ -235,6 +241,41 @@ TEST_F(JsonRpcServiceTest, MisbehavingNodesGetAnErrorWithinTheBound) {
   EXPECT_EQ(GetAllCustomChains(&prefs_, CoinType::kEth).size(), 1u);
 }
 
+// The one request path: a POST of the payload with the common headers,
+// uncached, under the wallet's audited annotation; an invalid endpoint
+// sends nothing and answers at once as a failed request.
+TEST_F(JsonRpcServiceTest, TheRequestPathPostsUncachedUnderTheWalletsAnnotation) {
+  network::TestURLLoaderFactory factory;
+  JsonRpcService service(factory.GetSafeWeakWrapper(), &prefs_, nullptr);
+  bool answered = false;
+  service.RequestInternal(R"({"id":1,"jsonrpc":"2.0","method":"eth_chainId","params":[]})", true,
+                          GURL("https://node.test/rpc"),
+                          base::BindOnce([](bool* answered, JsonRpcService::APIRequestResult) {
+                            *answered = true;
+                          }, &answered));
+  base::RunLoop().RunUntilIdle();
+  ASSERT_EQ(factory.NumPending(), 1);
+  const network::TestURLLoaderFactory::PendingRequest& sent = (*factory.pending_requests())[0];
+  EXPECT_EQ(sent.request.method, "POST");
+  EXPECT_EQ(sent.request.url, GURL("https://node.test/rpc"));
+  EXPECT_EQ(sent.traffic_annotation.unique_id_hash_code, 121041471);
+  EXPECT_TRUE(sent.request.load_flags & net::LOAD_DISABLE_CACHE);
+  EXPECT_EQ(sent.request.headers.GetHeader("X-Eth-Method"), "eth_chainId");
+  EXPECT_FALSE(answered);
+
+  std::optional<JsonRpcService::APIRequestResult> invalid;
+  service.RequestInternal(
+      "{}", true, GURL(),
+      base::BindOnce([](std::optional<JsonRpcService::APIRequestResult>* out,
+                        JsonRpcService::APIRequestResult result) { *out = std::move(result); },
+                     &invalid));
+  ASSERT_TRUE(invalid);  // at once, before any task runs
+  EXPECT_EQ(invalid->response_code(), 400);
+  EXPECT_TRUE(invalid->value_body().is_none());
+  EXPECT_EQ(invalid->error_code(), -9);
+  EXPECT_EQ(factory.total_requests(), 1);
+}
+
 TEST_F(JsonRpcServiceTest, UnknownChainsSendNothing) {
   const size_t before = RequestsSeen();
   auto [balance, code, message] = Balance("0xdead");
@@ -380,6 +421,83 @@ TEST_F(JsonRpcServiceTest, PageAddChainRequestsAreQueuedOncePerChainAndOrigin) {
   service_->AddEthereumChainRequestCompleted("0x99", true);  // nothing pending: nothing happens
   base::RunLoop().RunUntilIdle();
   EXPECT_EQ(observer.events.size(), 2u);
+}
+
+// Observers hear events in the order they registered, and one whose pipe
+// closed is left out. A message the interface cannot accept (an unknown
+// method, a reply asked of a method without one, parameters cut short)
+// closes its pipe and never reaches the service.
+TEST_F(JsonRpcServiceTest, ObserversInOrderAndBadMessagesCloseTheirPipe) {
+  struct OrderedObserver : mojom::JsonRpcServiceObserver {
+    OrderedObserver(std::string name, std::vector<std::string>* log) : name(name), log(log) {}
+    void ChainChangedEvent(const std::string& chain_id, CoinType,
+                           const std::optional<url::Origin>&) override {
+      log->push_back(name + " " + chain_id);
+    }
+    void OnAddChainRequestCompleted(const std::string&, const std::string&) override {}
+    void OnIsEip1559Changed(const std::string&, bool) override {}
+    std::string name;
+    std::vector<std::string>* log;
+    mojo::Receiver<mojom::JsonRpcServiceObserver> receiver{this};
+  };
+  std::vector<std::string> log;
+  OrderedObserver first("first", &log), second("second", &log), third("third", &log);
+  for (OrderedObserver* observer : {&first, &second, &third}) {
+    service_->AddObserver(observer->receiver.BindNewPipeAndPassRemote());
+  }
+  ASSERT_TRUE(service_->SetNetwork("0x1", CoinType::kEth, std::nullopt));
+  base::RunLoop().RunUntilIdle();
+  second.receiver.reset();
+  base::RunLoop().RunUntilIdle();
+  ASSERT_TRUE(service_->SetNetwork(kChainId, CoinType::kEth, std::nullopt));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(log, (std::vector<std::string>{"first 0x1", "second 0x1", "third 0x1",
+                                           std::string("first ") + kChainId,
+                                           std::string("third ") + kChainId}));
+  log.clear();
+
+  using mojo::test::BuildMessageBytes;
+  using mojom::internal::JsonRpcService_SetNetwork_Params;
+  auto set_network = [](uint32_t ordinal, uint32_t flags) {
+    JsonRpcService_SetNetwork_Params params("0x89", CoinType::kEth, std::nullopt);
+    return BuildMessageBytes(ordinal, flags, params);
+  };
+  std::vector<uint8_t> cut_short =
+      set_network(mojom::JsonRpcService::kSetNetwork_Ordinal, mojo::Message::kFlagExpectsResponse);
+  cut_short.resize(cut_short.size() - 16);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool accepted;
+  } cases[] = {
+      {"well formed",
+       set_network(mojom::JsonRpcService::kSetNetwork_Ordinal, mojo::Message::kFlagExpectsResponse),
+       true},
+      {"ordinal 52", set_network(52, 0), false},
+      {"a reply asked of AddObserver",
+       set_network(mojom::JsonRpcService::kAddObserver_Ordinal, mojo::Message::kFlagExpectsResponse),
+       false},
+      {"SetNetwork without its reply flag", set_network(mojom::JsonRpcService::kSetNetwork_Ordinal, 0),
+       false},
+      {"SetNetwork cut short", cut_short, false},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(service_->SetNetwork(kChainId, CoinType::kEth, std::nullopt));
+    base::RunLoop().RunUntilIdle();
+    log.clear();
+    mojo::MessagePipe pipe;
+    service_->Bind(mojo::PendingReceiver<mojom::JsonRpcService>(std::move(pipe.handle1)));
+    ASSERT_TRUE(pipe.handle0.WriteMessage(mojo::RawMessage(std::move(c.bytes), {})));
+    base::RunLoop().RunUntilIdle();
+    EXPECT_EQ(pipe.handle0.IsPeerClosed(), !c.accepted);
+    EXPECT_EQ(GetCurrentChainId(&prefs_, CoinType::kEth, std::nullopt),
+              c.accepted ? "0x89" : kChainId);
+    const std::vector<std::string> heard =
+        c.accepted ? std::vector<std::string>{"first 0x89", "third 0x89"}
+                   : std::vector<std::string>();
+    EXPECT_EQ(log, heard);
+  }
 }
 
 TEST_F(JsonRpcServiceTest, SwitchChainRequestsWaitForTheUser) {
@@ -625,6 +743,82 @@ TEST_F(JsonRpcServiceTest, ARequestInFlightWhenTheServiceGoesIsDropped) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   base::RunLoop().RunUntilIdle();
   EXPECT_FALSE(ran);
+}
+
+// The two levels of the service: the core answers the NFT queries with its
+// own marker and asks only the classic token program; the level a profile
+// gets (the one the interface reaches) checks the NFT identifiers and asks
+// both token programs.
+TEST_F(JsonRpcServiceTest, TheProductLevelServesWhatTheCoreLeavesToIt) {
+  auto solana = Network("0x67", server_.GetURL("/solana"));  // Solana devnet
+  solana->coin = CoinType::kSol;
+  AddCustomNetwork(&prefs_, *solana);
+  JsonRpcService_ZelkoImpl core(network::NetworkURLLoaderFactory::Create(), &prefs_, nullptr);
+  mojo::Remote<mojom::JsonRpcService> product;
+  product.Bind(service_->MakeRemote());
+  using SolanaError = mojom::SolanaProviderError;
+  constexpr char kWallet[] = "8qbHbw2BbbTHBW1sbeqakYXVKRQM8Ne7pLK7m6CVfeR";
+  constexpr char kClassic[] = "TokenkegQfeZyiNwAJbNbGKPFXCWuBvf9Ss623VQ5DA";
+  constexpr char kToken2022[] = "TokenzQdBNbLqP5VEhdkAS6EPFLC1PHnBqCXEpPxuEb";
+
+  using MetadataFuture = TestFuture<std::vector<mojom::NftMetadataPtr>, const std::string&>;
+  using BalancesFuture = TestFuture<const std::vector<uint64_t>&, const std::string&>;
+  MetadataFuture core_metadata;
+  core.GetNftMetadatas(CoinType::kEth, {}, core_metadata.GetCallback());
+  EXPECT_EQ(core_metadata.Get<1>(), "Called to JsonRpcService_ZelkoImpl.");
+  BalancesFuture core_balances;
+  core.GetNftBalances("0x1", {}, CoinType::kEth, core_balances.GetCallback());
+  EXPECT_EQ(core_balances.Get<1>(), "Called to JsonRpcService_ZelkoImpl.");
+  MetadataFuture product_metadata;
+  product->GetNftMetadatas(CoinType::kEth, {}, product_metadata.GetCallback());
+  EXPECT_EQ(product_metadata.Get<1>(), GetWalletErrorMessage(kWalletInvalidParametersMessageId));
+  BalancesFuture product_balances;
+  product->GetNftBalances("0x1", {}, CoinType::kEth, product_balances.GetCallback());
+  EXPECT_EQ(product_balances.Get<1>(), GetWalletErrorMessage(kWalletInvalidParametersMessageId));
+
+  // One token account in every answer: the core sees it once, the product
+  // once per program.
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"result":{"context":{"slot":1},"value":[{"pubkey":"x",)"
+              R"("account":{"data":{"parsed":{"info":{"mint":"M","tokenAmount":{"amount":"5",)"
+              R"("decimals":6,"uiAmountString":"0.000005"}}}}}}]}})");
+  struct Level {
+    const char* name;
+    mojom::JsonRpcService* service;
+    std::vector<const char*> programs;
+  } levels[] = {{"core", &core, {kClassic}},
+                {"product", product.get(), {kClassic, kToken2022}}};
+  for (const Level& level : levels) {
+    SCOPED_TRACE(level.name);
+    const size_t before = RequestsSeen();
+    TestFuture<std::vector<mojom::SPLTokenAmountPtr>, SolanaError, const std::string&> balances;
+    level.service->GetSPLTokenBalances(kWallet, "0x67", balances.GetCallback());
+    ASSERT_EQ(balances.Get<1>(), SolanaError::kSuccess) << balances.Get<2>();
+    EXPECT_EQ(balances.Get<0>().size(), level.programs.size());
+    std::vector<std::string> asked;
+    {
+      std::lock_guard<std::mutex> hold(script_.lock);
+      for (size_t i = before; i < script_.seen.size(); ++i) {
+        std::optional<base::Value::Dict> body =
+            base::JSONReader::ReadDict(script_.seen[i].content);
+        ASSERT_TRUE(body);
+        const base::Value::List* params = body->FindList("params");
+        ASSERT_TRUE(params && params->size() == 3u && (*params)[1].is_dict());
+        const std::string* program = (*params)[1].GetDict().FindString("programId");
+        ASSERT_TRUE(program);
+        asked.push_back(*program);
+      }
+    }
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, std::vector<std::string>(level.programs.begin(), level.programs.end()));
+  }
+
+  // An unknown Solana network: both answer invalid parameters at once.
+  for (mojom::JsonRpcService* service : {static_cast<mojom::JsonRpcService*>(&core),
+                                         static_cast<mojom::JsonRpcService*>(service_.get())}) {
+    TestFuture<std::vector<mojom::SPLTokenAmountPtr>, SolanaError, const std::string&> unknown;
+    service->GetSPLTokenBalances(kWallet, "0xdead", unknown.GetCallback());
+    EXPECT_EQ(unknown.Get<1>(), SolanaError::kInvalidParams);
+  }
 }
 
 TEST_F(JsonRpcServiceTest, MultichainBalancesAreReadExactlyAndGetTheirMarketIds) {

@@ -84,11 +84,9 @@ std::optional<std::string> ParseMetadataAccountUri(const std::vector<uint8_t>& d
 
 NftMetadataFetcher::NftMetadataFetcher(
     scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
-    JsonRpcService* json_rpc_service,
-    PrefService* prefs)
+    JsonRpcService_ZelkoImpl* json_rpc_service, PrefService* prefs)
     : api_request_helper_(std::make_unique<api_request_helper::APIRequestHelper>(
-          kNftMetadataTrafficAnnotation,
-          std::move(url_loader_factory))),
+          kNftMetadataTrafficAnnotation, std::move(url_loader_factory))),
       json_rpc_service_(json_rpc_service),
       prefs_(prefs) {}
 

@@ -34,7 +34,7 @@ class SharedURLLoaderFactory;
 
 namespace talvex_wallet {
 
-class JsonRpcService;
+class JsonRpcService_ZelkoImpl;
 struct SolanaAccountInfo;
 
 // The interfaces a token contract reports for its metadata URI: ERC-721's
@@ -59,8 +59,7 @@ class NftMetadataFetcher {
                               const std::string& message)>;
 
   NftMetadataFetcher(scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
-                     JsonRpcService* json_rpc_service,
-                     PrefService* prefs);
+                     JsonRpcService_ZelkoImpl* json_rpc_service, PrefService* prefs);
   NftMetadataFetcher(const NftMetadataFetcher&) = delete;
   NftMetadataFetcher& operator=(const NftMetadataFetcher&) = delete;
   ~NftMetadataFetcher();
@@ -104,7 +103,7 @@ class NftMetadataFetcher {
   void OnDocumentFetched(DocumentCallback done, api_request_helper::APIRequestResult result);
 
   std::unique_ptr<api_request_helper::APIRequestHelper> api_request_helper_;
-  const raw_ptr<JsonRpcService> json_rpc_service_;
+  const raw_ptr<JsonRpcService_ZelkoImpl> json_rpc_service_;
   const raw_ptr<PrefService> prefs_;
 
   SEQUENCE_CHECKER(sequence_checker_);
