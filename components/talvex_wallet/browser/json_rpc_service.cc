@@ -93,6 +93,20 @@ std::optional<json_rpc_replies::JsonRpcError> ReadErrorObject(const base::Value&
   return std::move(envelope->error);
 }
 
+// The first entry of the stored user-added Ethereum networks whose "chainId"
+// is exactly `chain_id`.
+template <typename Dict>
+auto FindEthereumCustomNetwork(Dict& networks_by_coin, const std::string& chain_id)
+    -> decltype(&networks_by_coin) {
+  auto* networks = networks_by_coin.FindList("ethereum");
+  if (!networks) return nullptr;
+  for (auto& network : *networks) {
+    const std::string* id = network.is_dict() ? network.GetDict().FindString("chainId") : nullptr;
+    if (id && *id == chain_id) return &network.GetDict();
+  }
+  return nullptr;
+}
+
 GURL EndpointOf(const mojom::NetworkInfo& network) {
   const int index = network.active_rpc_endpoint_index;
   if (index < 0 || static_cast<size_t>(index) >= network.rpc_endpoints.size()) return GURL();
@@ -415,20 +429,15 @@ void JsonRpcService_ZelkoImpl::UpdateIsEip1559(const std::string& chain_id,
     prefs_->SetBoolean(kSupportEip1559OnLocalhostChain, is_eip1559);
     if (was_eip1559 == is_eip1559) return;
   } else {
-    // 4. The user-added entry of exactly this chain id.
+    // 4. The user-added entry of exactly this chain id, read before it is
+    // written: an unchanged flag rewrites nothing and wakes no watcher of
+    // the networks.
+    const base::Value::Dict* stored =
+        FindEthereumCustomNetwork(prefs_->GetDict(kCustomNetworksPref), chain_id);
+    if (!stored || stored->FindBool("is_eip1559").value_or(false) == is_eip1559) return;
     ScopedDictPrefUpdate update(prefs_, kCustomNetworksPref);
-    base::Value::List* networks = update->FindList("ethereum");
-    if (!networks) return;
-    base::Value::Dict* entry = nullptr;
-    for (base::Value& network : *networks) {
-      const std::string* id = network.is_dict() ? network.GetDict().FindString("chainId") : nullptr;
-      if (id && *id == chain_id) {
-        entry = &network.GetDict();
-        break;
-      }
-    }
+    base::Value::Dict* entry = FindEthereumCustomNetwork(*update, chain_id);
     if (!entry) return;
-    if (entry->FindBool("is_eip1559").value_or(false) == is_eip1559) return;
     entry->Set("is_eip1559", is_eip1559);
   }
   NotifyObservers([&](mojom::JsonRpcServiceObserver* observer) {

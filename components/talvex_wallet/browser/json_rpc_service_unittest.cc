@@ -14,21 +14,22 @@
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
+#include "components/prefs/pref_change_registrar.h"
 #include "components/prefs/testing_pref_service.h"
 #include "components/talvex_wallet/browser/asset_utils.h"
 #include "components/talvex_wallet/browser/blockchain_registry.h"
-#include "components/talvex_wallet/common/features.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/wallet_error_messages.h"
+#include "components/talvex_wallet/common/features.h"
+#include "components/talvex_wallet/common/zelko_wallet.mojom-json_rpc_service-params.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "mojo/public/cpp/system/message_pipe.h"
 #include "mojo/public/cpp/test_support/message_test_util.h"
-#include "components/talvex_wallet/common/zelko_wallet.mojom-json_rpc_service-params.h"
+#include "net/base/load_flags.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
-#include "net/base/load_flags.h"
 #include "net/test/embedded_test_server/http_response.h"
 #include "services/network/network_url_loader_factory.h"
 #include "services/network/test/test_url_loader_factory.h"
@@ -239,6 +240,88 @@ TEST_F(JsonRpcServiceTest, MisbehavingNodesGetAnErrorWithinTheBound) {
   EXPECT_EQ(std::get<0>(Balance()), "0x10");
   // Nothing was stored along the way.
   EXPECT_EQ(GetAllCustomChains(&prefs_, CoinType::kEth).size(), 1u);
+}
+
+// Selecting a network keeps its EIP-1559 flag in step with its latest
+// block: the local chain's in its own preference, a user-added network's in
+// its entry. Only a change is written and told; a failed query and built-in
+// chains change nothing.
+TEST_F(JsonRpcServiceTest, TheEip1559FlagFollowsTheSelectedNetworksLatestBlock) {
+  network::TestURLLoaderFactory factory;
+  JsonRpcService service(factory.GetSafeWeakWrapper(), &prefs_, nullptr);
+  AddCustomNetwork(&prefs_, *Network("0x4d3", GURL("https://node.test/rpc")));
+  struct EipObserver : mojom::JsonRpcServiceObserver {
+    void ChainChangedEvent(const std::string&, CoinType,
+                           const std::optional<url::Origin>&) override {}
+    void OnAddChainRequestCompleted(const std::string&, const std::string&) override {}
+    void OnIsEip1559Changed(const std::string& chain_id, bool is_eip1559) override {
+      events.push_back(chain_id + (is_eip1559 ? " true" : " false"));
+    }
+    std::vector<std::string> events;
+    mojo::Receiver<mojom::JsonRpcServiceObserver> receiver{this};
+  } observer;
+  service.AddObserver(observer.receiver.BindNewPipeAndPassRemote());
+  int networks_written = 0;
+  PrefChangeRegistrar watch;
+  watch.Init(&prefs_);
+  watch.Add("zelko.wallet.custom_networks",
+            base::BindRepeating([](int* written) { ++*written; }, &networks_written));
+
+  const std::string with_fee = R"({"jsonrpc":"2.0","id":1,"result":{"baseFeePerGas":"0x7"}})";
+  const std::string without_fee = R"({"jsonrpc":"2.0","id":1,"result":{"number":"0x1"}})";
+  auto stored_flag = [&](const std::string& chain_id) {
+    return GetCustomChain(&prefs_, chain_id, CoinType::kEth)->is_eip1559;
+  };
+  struct Case {
+    const char* chain_id;
+    const char* url;
+    int status;
+    std::string block;
+    bool flag_after;
+    int writes_after;
+    std::vector<std::string> events_after;
+  } cases[] = {
+      // Absent counts as false: a block without a base fee changes nothing.
+      {"0x4d3", "https://node.test/rpc", 200, without_fee, false, 0, {}},
+      {"0x4d3", "https://node.test/rpc", 200, with_fee, true, 1, {"0x4d3 true"}},
+      {"0x4d3", "https://node.test/rpc", 200, with_fee, true, 1, {"0x4d3 true"}},
+      {"0x4d3", "https://node.test/rpc", 500, without_fee, true, 1, {"0x4d3 true"}},
+      {"0x4d3", "https://node.test/rpc", 200, without_fee, false, 2, {"0x4d3 true", "0x4d3 false"}},
+      {"0x539",
+       "http://localhost:7545/",
+       200,
+       with_fee,
+       true,
+       2,
+       {"0x4d3 true", "0x4d3 false", "0x539 true"}},
+      // Written again, told once.
+      {"0x539",
+       "http://localhost:7545/",
+       200,
+       with_fee,
+       true,
+       2,
+       {"0x4d3 true", "0x4d3 false", "0x539 true"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.chain_id) + " " + c.block);
+    ASSERT_TRUE(service.SetNetwork(c.chain_id, CoinType::kEth, std::nullopt));
+    task_environment_.RunUntilIdle();
+    ASSERT_EQ(factory.NumPending(), 1);
+    ASSERT_TRUE(factory.SimulateResponseForPendingRequest(
+        c.url, c.block, static_cast<net::HttpStatusCode>(c.status)));
+    task_environment_.RunUntilIdle();
+    EXPECT_EQ(std::string(c.chain_id) == "0x539"
+                  ? prefs_.GetBoolean("zelko.wallet.support_eip1559_on_localhost_chain")
+                  : stored_flag(c.chain_id),
+              c.flag_after);
+    EXPECT_EQ(networks_written, c.writes_after);
+    EXPECT_EQ(observer.events, c.events_after);
+  }
+  // A built-in chain other than the local one asks nothing.
+  ASSERT_TRUE(service.SetNetwork("0x1", CoinType::kEth, std::nullopt));
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(factory.NumPending(), 0);
 }
 
 // The one request path: a POST of the payload with the common headers,
@@ -810,6 +893,25 @@ TEST_F(JsonRpcServiceTest, TheProductLevelServesWhatTheCoreLeavesToIt) {
     }
     std::sort(asked.begin(), asked.end());
     EXPECT_EQ(asked, std::vector<std::string>(level.programs.begin(), level.programs.end()));
+  }
+
+  // A contract that answers nothing readable: both levels build the record,
+  // and only the product level marks it as outside the SPL token programs.
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"result":"0x"})");
+  struct TokenLevel {
+    const char* name;
+    mojom::JsonRpcService* service;
+    mojom::SPLTokenProgram program;
+  } token_levels[] = {{"core", &core, mojom::SPLTokenProgram::kUnknown},
+                      {"product", product.get(), mojom::SPLTokenProgram::kUnsupported}};
+  for (const TokenLevel& level : token_levels) {
+    SCOPED_TRACE(level.name);
+    TestFuture<mojom::BlockchainTokenPtr, ProviderError, const std::string&> token;
+    level.service->GetEthTokenInfo("0x00000000000000000000000000000000000000ab", kChainId,
+                                   token.GetCallback());
+    ASSERT_EQ(token.Get<1>(), ProviderError::kSuccess) << token.Get<2>();
+    ASSERT_TRUE(token.Get<0>());
+    EXPECT_EQ(token.Get<0>()->spl_token_program, level.program);
   }
 
   // An unknown Solana network: both answer invalid parameters at once.

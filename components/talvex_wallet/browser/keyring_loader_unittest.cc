@@ -13,7 +13,7 @@ namespace {
 
 using zelko_wallet::mojom::KeyringId;
 
-constexpr char kPassword[] = "a long enough password";
+constexpr char kLoaderPassword[] = "a long enough password";
 
 std::vector<uint8_t> Key(uint8_t last) {
   std::vector<uint8_t> key(32, 0);
@@ -56,7 +56,7 @@ TEST_F(KeyringLoaderTest, ARefusedStoredKeyLeavesTheOthersLoadedAndKeepsItsRecor
     SCOPED_TRACE(c.name);
     const std::vector<uint8_t> former_salt = base::RandBytesAsVector(32);
     auto former_key = PasswordEncryptor::DeriveKeyFromPasswordUsingPbkdf2(
-        kPassword, former_salt, KeyringPbkdf2LegacyIterations(), 256);
+        kLoaderPassword, former_salt, KeyringPbkdf2LegacyIterations(), 256);
     ASSERT_TRUE(former_key);
     KeyringJob job;
     job.id = c.id;
@@ -68,7 +68,7 @@ TEST_F(KeyringLoaderTest, ARefusedStoredKeyLeavesTheOthersLoadedAndKeepsItsRecor
       job.imported.push_back({i, c.addresses[i], Seal(*former_key, c.keys[i])});
     }
     KeyringLoadRequest request;
-    request.password = SecureString(kPassword);
+    request.password = SecureString(kLoaderPassword);
     request.jobs.push_back(job);
 
     std::vector<LoadedKeyring> loaded = LoadKeyrings(request);
