@@ -424,8 +424,6 @@ class JsonRpcService_ZelkoImpl : public KeyedService, public zelko_wallet::mojom
                                    const std::string& name, GetEthTokenInfoCallback callback,
                                    const std::string& decimals, ProviderError error,
                                    const std::string& message);
-  // The reply step of a sent Solana transaction: the signature text.
-  void OnSendSolanaTransaction(SolanaStringCallback callback, APIRequestResult result);
   // The reply step of GetSolanaAccountInfo.
   virtual void OnGetSolanaAccountInfo(SolanaAccountInfoCallback callback, APIRequestResult result);
   // The reply step of getTokenAccountBalance: a wallet without a token
@@ -497,6 +495,8 @@ class JsonRpcService_ZelkoImpl : public KeyedService, public zelko_wallet::mojom
                              ProviderError error, const std::string& message);
 
   void OnGetSPLTokenBalances(GetSPLTokenBalancesCallback callback, APIRequestResult result);
+  // The reply step of a sent Solana transaction: the signature text.
+  void OnSendSolanaTransaction(SolanaStringCallback callback, APIRequestResult result);
   // The token-program step of GetSPLTokenProgramByMint.
   void OnSplTokenProgramAccount(std::string chain_id, std::string mint, bool in_user_assets,
                                 SplTokenProgramCallback callback,
@@ -582,10 +582,6 @@ class JsonRpcService : public JsonRpcService_ZelkoImpl {
   void GetNftBalances(const std::string& wallet_address,
                       std::vector<zelko_wallet::mojom::NftIdentifierPtr> nft_identifiers,
                       CoinType coin, GetNftBalancesCallback callback) override;
-
-  void SendSolanaTransaction(const std::string& chain_id, const std::string& signed_transaction,
-                             std::optional<SolanaSendOptions> send_options,
-                             SolanaStringCallback callback) override;
 
  protected:
   // The same record as the core level's, marked as belonging to no SPL

@@ -684,19 +684,4 @@ void JsonRpcService::GetNftBalances(const std::string& wallet_address,
           std::move(callback)));
 }
 
-// The same request as the core level's; its reply is bound to this level.
-void JsonRpcService::SendSolanaTransaction(const std::string& chain_id,
-                                           const std::string& signed_transaction,
-                                           std::optional<SolanaSendOptions> send_options,
-                                           SolanaStringCallback callback) {
-  if (signed_transaction.empty()) {
-    std::move(callback).Run(std::string(), SolanaProviderError::kInvalidParams, InvalidParams());
-    return;
-  }
-  RequestInternal(MakeSendTransactionRequest(signed_transaction, send_options), true,
-                  GetNetworkURL(prefs(), chain_id, CoinType::kSol),
-                  base::BindOnce(&JsonRpcService::OnSendSolanaTransaction,
-                                 weak_factory_.GetWeakPtr(), std::move(callback)));
-}
-
 }  // namespace talvex_wallet

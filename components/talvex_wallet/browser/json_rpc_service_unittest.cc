@@ -272,6 +272,8 @@ TEST_F(JsonRpcServiceTest, TheEip1559FlagFollowsTheSelectedNetworksLatestBlock) 
   auto stored_flag = [&](const std::string& chain_id) {
     return GetCustomChain(&prefs_, chain_id, CoinType::kEth)->is_eip1559;
   };
+  constexpr char kNode[] = "https://node.test/rpc";
+  constexpr char kLocal[] = "http://localhost:7545/";
   struct Case {
     const char* chain_id;
     const char* url;
@@ -279,29 +281,16 @@ TEST_F(JsonRpcServiceTest, TheEip1559FlagFollowsTheSelectedNetworksLatestBlock) 
     std::string block;
     bool flag_after;
     int writes_after;
-    std::vector<std::string> events_after;
+    std::vector<std::string> told;
   } cases[] = {
       // Absent counts as false: a block without a base fee changes nothing.
-      {"0x4d3", "https://node.test/rpc", 200, without_fee, false, 0, {}},
-      {"0x4d3", "https://node.test/rpc", 200, with_fee, true, 1, {"0x4d3 true"}},
-      {"0x4d3", "https://node.test/rpc", 200, with_fee, true, 1, {"0x4d3 true"}},
-      {"0x4d3", "https://node.test/rpc", 500, without_fee, true, 1, {"0x4d3 true"}},
-      {"0x4d3", "https://node.test/rpc", 200, without_fee, false, 2, {"0x4d3 true", "0x4d3 false"}},
-      {"0x539",
-       "http://localhost:7545/",
-       200,
-       with_fee,
-       true,
-       2,
-       {"0x4d3 true", "0x4d3 false", "0x539 true"}},
-      // Written again, told once.
-      {"0x539",
-       "http://localhost:7545/",
-       200,
-       with_fee,
-       true,
-       2,
-       {"0x4d3 true", "0x4d3 false", "0x539 true"}},
+      {"0x4d3", kNode, 200, without_fee, false, 0, {}},
+      {"0x4d3", kNode, 200, with_fee, true, 1, {"0x4d3 true"}},
+      {"0x4d3", kNode, 200, with_fee, true, 1, {}},
+      {"0x4d3", kNode, 500, without_fee, true, 1, {}},
+      {"0x4d3", kNode, 200, without_fee, false, 2, {"0x4d3 false"}},
+      {"0x539", kLocal, 200, with_fee, true, 2, {"0x539 true"}},
+      {"0x539", kLocal, 200, with_fee, true, 2, {}},  // written again, told once
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.chain_id) + " " + c.block);
@@ -316,7 +305,8 @@ TEST_F(JsonRpcServiceTest, TheEip1559FlagFollowsTheSelectedNetworksLatestBlock) 
                   : stored_flag(c.chain_id),
               c.flag_after);
     EXPECT_EQ(networks_written, c.writes_after);
-    EXPECT_EQ(observer.events, c.events_after);
+    EXPECT_EQ(observer.events, c.told);
+    observer.events.clear();
   }
   // A built-in chain other than the local one asks nothing.
   ASSERT_TRUE(service.SetNetwork("0x1", CoinType::kEth, std::nullopt));
