@@ -17,13 +17,17 @@
 #include "base/test/run_until.h"
 #include "base/test/run_until.h"
 #include "base/test/task_environment.h"
+#include "base/test/test_future.h"
 #include "base/test/test_data_util.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "components/component_updater/component_updater_paths.h"
 #include "components/component_updater/component_updater_service.h"
 #include "components/crx_file/test/crx_test_util.h"
 #include "components/prefs/pref_service.h"
+#include "components/prefs/testing_pref_service.h"
 #include "components/talvex_wallet/browser/blockchain_registry.h"
+#include "components/talvex_wallet/browser/password_encryptor.h"
+#include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/wallet_data_files_installer.h"
 #include "components/talvex_wallet/common/pref_names.h"
 #include "components/update_client/test/update_test_server.h"
@@ -141,6 +145,39 @@ TEST_F(WalletDataComponentTest, AnUnlockedWalletGetsTheListsOfTheServedComponent
   EXPECT_TRUE(registry->GetTokenByAddress("0x89", mojom::CoinType::kEth,
                                           "0x2791Bca1f2de4661ED88A30C99A7a9449Aa84174"));
   EXPECT_EQ(2u, registry->GetPrepopulatedNetworks().size());
+}
+
+// A profile that never had a wallet registers nothing at start; the wallet
+// made in it asks for the component before its phrase is told, and the
+// served lists arrive in this run.
+TEST_F(WalletDataComponentTest, AWalletMadeInAFreshProfileAsksForTheListsBeforeItsPhrase) {
+  if (!UseOwnKey()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("openssl, protoc or python3 is missing: packages cannot be made");
+  }
+  updates_.SetOffer(talvex_wallet::GetWalletDataComponentId(), "1.2.4", Package("1.2.4"));
+  (*process_)->StartServices();
+  task_environment_.RunUntilIdle();
+  ASSERT_FALSE(Registered());
+
+  talvex_wallet::ScopedKeyringPbkdf2IterationsForTesting few_rounds(310, 100);
+  TestingPrefServiceSimple prefs;
+  talvex_wallet::RegisterKeyringServiceProfilePrefs(prefs.registry());
+  talvex_wallet::KeyringService keyring(&prefs, (*process_)->local_state());
+  base::test::TestFuture<const std::string&> mnemonic;
+  keyring.CreateWallet("the new wallet's password", mnemonic.GetCallback());
+  ASSERT_FALSE(mnemonic.Get().empty());
+  EXPECT_TRUE(Registered());
+  EXPECT_TRUE(base::test::RunUntil(
+      [] { return talvex_wallet::BlockchainRegistry::GetInstance()->IsOfacAddress(kSanctioned); },
+      base::Seconds(20)));
+  ASSERT_TRUE(talvex_wallet::LastWalletDataVersion());
+  EXPECT_EQ("1.2.4", talvex_wallet::LastWalletDataVersion()->GetString());
+  // A restore asks again: the registration is done, so it replies at once.
+  base::test::TestFuture<bool> restored;
+  keyring.RestoreWallet(mnemonic.Get(), "the new wallet's password", false,
+                        restored.GetCallback());
+  EXPECT_TRUE(restored.Get());
+  keyring.Shutdown();
 }
 
 TEST_F(WalletDataComponentTest, AWalletNeverUnlockedRegistersNothingAtStart) {

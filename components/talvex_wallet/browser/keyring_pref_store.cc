@@ -10,7 +10,7 @@
 #include "base/strings/string_util.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/browser/hd_keyring.h"
-#include "components/talvex_wallet/browser/keyring_service.h"
+#include "components/talvex_wallet/browser/keyring_service_core.h"
 #include "components/talvex_wallet/common/pref_names.h"
 
 namespace talvex_wallet {
@@ -143,14 +143,25 @@ void KeyringPrefStore::SetBytes(std::string_view key,
   SetValue(key, base::Value(base::Base64Encode(bytes)), id);
 }
 
-void KeyringPrefStore::RemoveLegacyValue(std::string_view key, KeyringId id) {
-  const base::Value::Dict* entry =
-      prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict(KeyringIdToString(id));
-  if (!entry || !entry->Find(key)) {
-    return;
+void KeyringPrefStore::RemoveValue(std::string_view key, KeyringId id) {
+  const std::string keyring = KeyringIdToString(id);
+  const base::Value::Dict* entry = prefs_->GetDict(prefs::kZelkoWalletKeyrings).FindDict(keyring);
+  if (entry && entry->Find(key)) {
+    ScopedDictPrefUpdate legacy(prefs_, prefs::kZelkoWalletKeyrings);
+    legacy->FindDict(keyring)->Remove(key);
   }
-  ScopedDictPrefUpdate legacy(prefs_, prefs::kZelkoWalletKeyrings);
-  legacy->FindDict(KeyringIdToString(id))->Remove(key);
+  if (SignedInEmail() && GetValue(key, id)) {
+    ScopedDictPrefUpdate accounts(prefs_, prefs::kTalvexWalletKeyrings);
+    KeyringIn(*accounts, id).Remove(key);
+  }
+}
+
+base::Value::Dict& KeyringPrefStore::KeyringIn(base::Value::Dict& root, KeyringId id) const {
+  base::Value::Dict* scope = &root;
+  if (std::optional<std::string> email = SignedInEmail()) {
+    scope = FindOrMakeDict(*FindOrMakeDict(root, *email, true), seed_phrase_id_, true);
+  }
+  return *FindOrMakeDict(*scope, KeyringIdToString(id), true);
 }
 
 void KeyringPrefStore::ClearSignedInKeyrings() {

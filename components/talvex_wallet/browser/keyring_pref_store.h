@@ -60,9 +60,12 @@ class KeyringPrefStore {
   void SetBytes(std::string_view key,
                 std::span<const uint8_t> bytes,
                 zelko_wallet::mojom::KeyringId id);
-  // Removes a mirrored single value from the legacy layout (the active
-  // layout's copy goes through an Update).
-  void RemoveLegacyValue(std::string_view key, zelko_wallet::mojom::KeyringId id);
+  // Removes a single value from the legacy layout and, while signed in,
+  // the account layout.
+  void RemoveValue(std::string_view key, zelko_wallet::mojom::KeyringId id);
+  // Inside `root`, an open update of ActivePrefName(): the keyring's entry
+  // within the signed-in scope, made with every missing level.
+  base::Value::Dict& KeyringIn(base::Value::Dict& root, zelko_wallet::mojom::KeyringId id) const;
   // While signed in: the keyrings of the current seed phrase go (the
   // account's auth entry and other phrases stay). Nothing otherwise.
   void ClearSignedInKeyrings();

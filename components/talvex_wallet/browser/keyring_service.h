@@ -1,27 +1,23 @@
-// The owner of one profile's wallet secrets. Creates the wallet from a new
-// recovery phrase or restores it from a typed one, keeps one HD keyring per
-// coin and network in memory while unlocked, and stores each keyring's
-// phrase and imported keys only sealed (AES-256-GCM-SIV under a key derived
-// from the wallet password, a fresh nonce per sealing) in the profile's
-// "zelko.wallet.keyrings" preference. Locks on request and after a period
-// without user interaction.
+// The keyring service of a profile: the keyrings of KeyringServiceCore,
+// kept where the storage hooks below say, and the product account's layer
+// over them. While nobody is signed in to a product account the keyrings
+// live in "zelko.wallet.keyrings"; while one is (the account service holds
+// an account record with an account id), the wallet belongs to it: its
+// keyrings are kept under the account's current seed phrase in
+// "talvex.wallet.keyrings", an account key sealed from the password guards
+// the account's recovery data, and the account key must be held for the
+// wallet to count as unlocked.
 //
 // A keyed service of each regular profile (off-the-record profiles share
 // it). Lives on the UI sequence, where pages reach it through the
 // zelko_wallet.mojom.KeyringService interface and in-process wallet
-// services call it directly; password keys are derived on the thread pool
-// (310,000 rounds of PBKDF2) and never on the UI sequence. Operations that
-// need a password run one after another in arrival order.
-//
-// Not copyable or movable: pipes, observers and timers point at it.
+// services call it directly.
 #ifndef COMPONENTS_TALVEX_WALLET_BROWSER_KEYRING_SERVICE_H_
 #define COMPONENTS_TALVEX_WALLET_BROWSER_KEYRING_SERVICE_H_
 
-#include <cstdint>
-#include <deque>
-#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,51 +25,21 @@
 #include "base/functional/callback.h"
 #include "base/memory/raw_ptr.h"
 #include "base/memory/weak_ptr.h"
-#include "base/sequence_checker.h"
-#include "base/timer/timer.h"
-#include "base/types/expected.h"
 #include "base/values.h"
-#include "components/keyed_service/core/keyed_service.h"
-#include "components/prefs/pref_change_registrar.h"
-#include "components/talvex_wallet/browser/internal/hd_key.h"
+#include "components/prefs/scoped_user_pref_update.h"
 #include "components/talvex_wallet/browser/keyring_loader.h"
 #include "components/talvex_wallet/browser/keyring_pref_store.h"
+#include "components/talvex_wallet/browser/keyring_service_core.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
 #include "components/talvex_wallet/browser/wallet_auth_service.h"
 #include "components/talvex_wallet/common/secure_byte_vector.h"
-#include "components/talvex_wallet/common/uint256.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
-#include "mojo/public/cpp/bindings/receiver_set.h"
-#include "mojo/public/cpp/bindings/remote_set.h"
 
 class PrefService;
-class PrefRegistrySimple;
 
 namespace talvex_wallet {
 
-class HDKeyring;
-
-// Bounds of "zelko.wallet.auto_lock_minutes" written through the interface.
-inline constexpr int kAutoLockMinutesMin = 1;
-inline constexpr int kAutoLockMinutesMax = 10080;
-
-// "default", "solana", ...: the key of a keyring's entry; empty for a value
-// outside the enumeration.
-std::string KeyringIdToString(zelko_wallet::mojom::KeyringId keyring_id);
-zelko_wallet::mojom::CoinType CoinForKeyring(zelko_wallet::mojom::KeyringId keyring_id);
-
-// Registers the keyring service's profile and local-state preferences.
-void RegisterKeyringServiceProfilePrefs(PrefRegistrySimple* registry);
-void RegisterKeyringServiceLocalStatePrefs(PrefRegistrySimple* registry);
-
-// While a product account is signed in (the account service holds an
-// account record with an account id), the wallet belongs to it: keyrings
-// are kept under the account's current seed phrase, an account key sealed
-// from the password guards the account's recovery data, and the account key
-// must be held for the wallet to count as unlocked.
-class KeyringService : public KeyedService,
-                       public zelko_wallet::mojom::KeyringService,
-                       public TalvexWalletAuthServiceObserver {
+class KeyringService : public KeyringServiceCore, public TalvexWalletAuthServiceObserver {
  public:
   // Opens the browser's account sign-in flow in a tabbed window of the
   // service's profile (made when it has none); the browser layer supplies
@@ -92,68 +58,18 @@ class KeyringService : public KeyedService,
   KeyringService& operator=(const KeyringService&) = delete;
   ~KeyringService() override;
 
-  // Adds a page's (or panel's) end of the interface; any number at once.
-  void Bind(mojo::PendingReceiver<zelko_wallet::mojom::KeyringService> receiver);
-
   // KeyedService:
   void Shutdown() override;
 
-  // zelko_wallet.mojom.KeyringService:
-  void IsWalletCreated(IsWalletCreatedCallback callback) override;
-  void CreateWallet(const std::string& password, CreateWalletCallback callback) override;
-  void GetWalletMnemonic(const std::string& password,
-                         GetWalletMnemonicCallback callback) override;
+  // zelko_wallet.mojom.KeyringService: the account's lock cycle. A signed-in
+  // account's unlock derives the account key first, which must open its
+  // stored secret; its restore derives the account key for the password.
   void RestoreWallet(const std::string& mnemonic,
                      const std::string& password,
                      bool is_legacy_seed,
                      RestoreWalletCallback callback) override;
-  void Lock() override;
   void Unlock(const std::string& password, UnlockCallback callback) override;
-  void IsLocked(IsLockedCallback callback) override;
-  void AddAccount(zelko_wallet::mojom::CoinType coin,
-                  zelko_wallet::mojom::KeyringId keyring_id,
-                  const std::string& account_name,
-                  AddAccountCallback callback) override;
-  void EncodePrivateKeyForExport(zelko_wallet::mojom::AccountIdPtr account_id,
-                                 const std::string& password,
-                                 EncodePrivateKeyForExportCallback callback) override;
-  void ImportAccount(const std::string& account_name,
-                     const std::string& private_key,
-                     zelko_wallet::mojom::CoinType coin,
-                     ImportAccountCallback callback) override;
-  void ImportFilecoinAccount(const std::string& account_name,
-                             const std::string& private_key,
-                             const std::string& network,
-                             ImportFilecoinAccountCallback callback) override;
-  void ImportAccountFromJson(const std::string& account_name,
-                             const std::string& password,
-                             const std::string& json,
-                             ImportAccountFromJsonCallback callback) override;
-  void IsWalletBackedUp(IsWalletBackedUpCallback callback) override;
-  void NotifyWalletBackupComplete() override;
-  void AddObserver(
-      mojo::PendingRemote<zelko_wallet::mojom::KeyringServiceObserver> observer) override;
-  void SetAccountName(zelko_wallet::mojom::AccountIdPtr account_id,
-                      const std::string& name,
-                      SetAccountNameCallback callback) override;
-  void AddHardwareAccounts(std::vector<zelko_wallet::mojom::HardwareWalletAccountPtr> info,
-                           AddHardwareAccountsCallback callback) override;
-  void RemoveAccount(zelko_wallet::mojom::AccountIdPtr account_id,
-                     const std::string& password,
-                     RemoveAccountCallback callback) override;
-  void NotifyUserInteraction() override;
-  void GetAllAccounts(GetAllAccountsCallback callback) override;
-  void SetSelectedAccount(zelko_wallet::mojom::AccountIdPtr account_id,
-                          SetSelectedAccountCallback callback) override;
-  void GetAutoLockMinutes(GetAutoLockMinutesCallback callback) override;
-  void SetAutoLockMinutes(int32_t minutes, SetAutoLockMinutesCallback callback) override;
-  void IsStrongPassword(const std::string& password,
-                        IsStrongPasswordCallback callback) override;
-  void ValidatePassword(const std::string& password,
-                        ValidatePasswordCallback callback) override;
-  void GetChecksumEthAddress(const std::string& address,
-                             GetChecksumEthAddressCallback callback) override;
-  void HasPendingUnlockRequest(HasPendingUnlockRequestCallback callback) override;
+
   // The account-bound wallet of a signed-in product account: while nobody
   // is signed in each answers with its failure value and stores nothing.
   // OpenSignIn runs ShowSignIn.
@@ -193,222 +109,82 @@ class KeyringService : public KeyedService,
   // new one when there is none); the sign-in flow takes over from there.
   void ShowSignIn();
 
-  // Direct calls of the other wallet services.
-  bool IsLockedSync() const;
-  bool IsWalletCreatedSync() const;
-  // Set by the page providers when a page's request found the wallet
-  // locked; a successful unlock clears it.
-  void MarkUnlockRequested();
-  // Every account of every keyring (order 0, 2, 3, 1, 4, 5, 6, 7), from the
-  // stored records; the same while locked.
-  const std::vector<zelko_wallet::mojom::AccountInfoPtr>& GetAllAccountInfos();
-  // Every account with the wallet and dapp selections, as GetAllAccounts
-  // answers.
-  zelko_wallet::mojom::AllAccountsInfoPtr GetAllAccountsSync();
-  std::optional<zelko_wallet::mojom::AccountInfoPtr> GetSelectedWalletAccount();
-  std::optional<zelko_wallet::mojom::AccountInfoPtr> GetSelectedDappAccount(
-      zelko_wallet::mojom::CoinType coin);
-  zelko_wallet::mojom::AccountInfoPtr AddAccountSync(
-      zelko_wallet::mojom::KeyringId keyring_id,
-      std::string_view account_name);
-  // Adds `count` accounts named by their coin and number ("Solana Account
-  // 3"), counting on from the stored ones; one AccountsChanged and one
-  // AccountsAdded for all of them; the selection is not changed.
-  void AddAccountsWithDefaultName(zelko_wallet::mojom::CoinType coin,
-                                  zelko_wallet::mojom::KeyringId keyring_id,
-                                  size_t count);
-  bool SetSelectedAccountSync(const zelko_wallet::mojom::AccountId& account_id);
-  // Ethereum personal (or EIP-712 digest) signature by an account of the
-  // default keyring, or the text the page is shown: the keyring is not
-  // available (locked, another keyring's account), or signing failed for
-  // the account.
-  base::expected<std::vector<uint8_t>, std::string> SignMessageByDefaultKeyring(
-      const zelko_wallet::mojom::AccountId& account_id,
-      std::span<const uint8_t> message,
-      bool is_eip712);
-  // The account's x25519 encryption public key (standard base64) for dapps;
-  // none while locked or for an account the keyring does not hold.
-  std::optional<std::string> GetEncryptionPublicKeyByDefaultKeyring(
-      const zelko_wallet::mojom::AccountId& account_id);
-  // Opens an x25519-xsalsa20-poly1305 box sent to the account's encryption
-  // key; none while locked, for another keyring's account, or for a box
-  // that does not open.
-  std::optional<std::vector<uint8_t>> DecryptCipherByDefaultKeyring(
-      const zelko_wallet::mojom::AccountId& account_id,
-      std::string_view version,
-      std::span<const uint8_t> nonce,
-      std::span<const uint8_t> ephemeral_public_key,
-      std::span<const uint8_t> ciphertext);
-  // Signs `tx` in place for `chain_id` with an account of the default
-  // keyring; false (tx unchanged) while locked or for another account.
-  bool SignTransactionByDefaultKeyring(const zelko_wallet::mojom::AccountId& account_id,
-                                       class EthTransaction* tx,
-                                       const Uint256& chain_id);
-  // The signed message text of a Filecoin account; none while locked.
-  std::optional<std::string> SignTransactionByFilecoinKeyring(
-      const zelko_wallet::mojom::AccountId& account_id,
-      const class FilTransaction* tx);
-  // The 64-byte ed25519 signature of a Solana account (HD or imported);
-  // empty bytes while locked or for an address keyring 1 does not hold.
-  std::vector<uint8_t> SignMessageBySolanaKeyring(
-      const zelko_wallet::mojom::AccountId& account_id,
-      std::span<const uint8_t> message);
-  // The address HD account `index` of a keyring would have; none while
-  // locked.
-  std::optional<std::string> GetDiscoveryAddress(zelko_wallet::mojom::KeyringId keyring_id,
-                                                 uint32_t index);
-  // A derived Bitcoin account's next unused receive and change address
-  // (index 0 until recorded); none while locked or for another account.
-  std::optional<zelko_wallet::mojom::BitcoinAccountInfoPtr> GetBitcoinAccountInfo(
-      const zelko_wallet::mojom::AccountId& account_id);
-  // Its receive addresses up to the next unused one, then its change ones.
-  std::optional<std::vector<zelko_wallet::mojom::BitcoinAddressPtr>> GetBitcoinAddresses(
-      const zelko_wallet::mojom::AccountId& account_id);
-  // Records the next unused indexes (works while locked); one is enough.
-  void UpdateNextUnusedAddressForBitcoinAccount(
-      const zelko_wallet::mojom::AccountId& account_id,
-      std::optional<uint32_t> next_receive,
-      std::optional<uint32_t> next_change);
-  // The address of one key id of a derived Bitcoin account; none without a
-  // key id, while locked, or for another account.
-  std::optional<zelko_wallet::mojom::BitcoinAddressPtr> GetBitcoinAddress(
-      const zelko_wallet::mojom::AccountId& account_id,
-      const zelko_wallet::mojom::BitcoinKeyIdPtr& key_id);
-  // The 33-byte compressed public key of that key id.
-  std::optional<std::vector<uint8_t>> GetBitcoinPubkey(
-      const zelko_wallet::mojom::AccountId& account_id,
-      const zelko_wallet::mojom::BitcoinKeyIdPtr& key_id);
-  // The DER signature of a 32-byte digest by that key; none for a digest of
-  // another length.
-  std::optional<std::vector<uint8_t>> SignMessageByBitcoinKeyring(
-      const zelko_wallet::mojom::AccountId& account_id,
-      const zelko_wallet::mojom::BitcoinKeyIdPtr& key_id,
-      std::span<const uint8_t> digest);
-
-  // A derived Zcash account's next unused transparent receive and change
-  // address; none while locked or for another account.
-  std::optional<zelko_wallet::mojom::ZCashAccountInfoPtr> GetZCashAccountInfo(
-      const zelko_wallet::mojom::AccountId& account_id);
-  // Its used transparent addresses: receive and change ones below the next
-  // unused indexes (a fresh account has none).
-  std::optional<std::vector<zelko_wallet::mojom::ZCashAddressPtr>> GetZCashAddressMap(
-      const zelko_wallet::mojom::AccountId& account_id);
-  // The transparent address of a key id of the account's own index.
-  std::optional<zelko_wallet::mojom::ZCashAddressPtr> GetZCashAddress(
-      const zelko_wallet::mojom::AccountId& account_id,
-      const zelko_wallet::mojom::ZCashKeyId& key_id);
-  // The public key and DER digest signature of a Zcash key id, taken as
-  // given (its account is not compared with the account id's).
-  std::optional<std::vector<uint8_t>> GetZCashPubKey(
-      const zelko_wallet::mojom::AccountId& account_id,
-      const zelko_wallet::mojom::ZCashKeyIdPtr& key_id);
-  std::optional<std::vector<uint8_t>> SignMessageByZCashKeyring(
-      const zelko_wallet::mojom::AccountId& account_id,
-      const zelko_wallet::mojom::ZCashKeyIdPtr& key_id,
-      std::span<const uint8_t> digest);
-  void UpdateNextUnusedAddressForZCashAccount(
-      const zelko_wallet::mojom::AccountId& account_id,
-      std::optional<uint32_t> next_receive,
-      std::optional<uint32_t> next_change);
-
-  // The P2WPKH address at account'/change/index of Bitcoin keyring 4 or 5
-  // without a stored account; none while locked or for another keyring.
-  std::optional<std::string> GetBitcoinDiscoveryAddress(
-      zelko_wallet::mojom::KeyringId keyring_id,
-      uint32_t account_index,
-      const zelko_wallet::mojom::BitcoinKeyId& key_id);
-  // Back to no wallet: keys and keyrings dropped, every keyring preference
-  // cleared (sealed secrets included, and the signed-in account's keyrings
-  // of its current phrase). `notify` sends WalletReset.
-  void Reset(bool notify = true);
+  // KeyringServiceCore: a signed-in account's wallet is open only with the
+  // account key held as well, and exists once its seed phrases were
+  // synchronised.
+  bool IsLockedSync() const override;
+  bool IsWalletCreatedSync() const override;
+  // Also the signed-in account's keyrings of its current phrase (its
+  // recovery data and other accounts' entries stay).
+  void Reset(bool notify = true) override;
 
   // The seed-phrase scope the keyrings are read from while signed in.
   const std::string& current_seed_phrase_id() const { return store_.seed_phrase_id(); }
   bool HoldsAccountKeyForTesting() const { return account_encryptor_ != nullptr; }
 
-  // How many unlock attempts failed since the last success.
-  int failed_unlock_attempts() const { return failed_unlock_attempts_; }
+ protected:
+  // KeyringServiceCore storage accessors: reads follow the signed-in
+  // account; single values reach the legacy layout and, while signed in,
+  // the account's too.
+  const base::Value* GetScopedPrefForKeyring(std::string_view key,
+                                             zelko_wallet::mojom::KeyringId id) const override;
+  void SetPrefForKeyring(std::string_view key,
+                         base::Value value,
+                         zelko_wallet::mojom::KeyringId id) override;
+  std::optional<std::vector<uint8_t>> GetPrefInBytesForKeyring(
+      std::string_view key,
+      zelko_wallet::mojom::KeyringId id) const override;
+  void SetPrefInBytesForKeyring(std::string_view key,
+                                std::span<const uint8_t> bytes,
+                                zelko_wallet::mojom::KeyringId id) override;
+  void RemovePrefForKeyring(std::string_view key, zelko_wallet::mojom::KeyringId id) override;
+
+  // KeyringServiceCore storage hooks.
+  const char* GetKeyringsPrefName() const override;
+  const base::Value::List* GetListPrefForKeyring(std::string_view key,
+                                                 zelko_wallet::mojom::KeyringId id) const override;
+  const base::Value::Dict* GetDictPrefForKeyring(std::string_view key,
+                                                 zelko_wallet::mojom::KeyringId id) const override;
+  base::Value::List& GetListPrefForKeyringUpdate(ScopedDictPrefUpdate& update,
+                                                 std::string_view key,
+                                                 zelko_wallet::mojom::KeyringId id) override;
+  base::Value::Dict& GetDictPrefForKeyringUpdate(ScopedDictPrefUpdate& update,
+                                                 std::string_view key,
+                                                 zelko_wallet::mojom::KeyringId id) override;
+  void AddImportedAccountForKeyring(const ImportedAccountInfo& info,
+                                    zelko_wallet::mojom::KeyringId id) override;
+  std::vector<ImportedAccountInfo> GetImportedAccountsForKeyring(
+      zelko_wallet::mojom::KeyringId id) const override;
+  void RemoveImportedAccountForKeyring(std::string_view address,
+                                       zelko_wallet::mojom::KeyringId id) override;
+  std::vector<DerivedAccountInfo> GetDerivedAccountsForKeyring(
+      zelko_wallet::mojom::KeyringId id) const override;
+  size_t GetDerivedAccountsNumberForKeyring(zelko_wallet::mojom::KeyringId id) const override;
+  zelko_wallet::mojom::AccountIdPtr MakeAccountIdForDerivedAccount(
+      const DerivedAccountInfo& info,
+      zelko_wallet::mojom::KeyringId id) const override;
+  zelko_wallet::mojom::AccountInfoPtr MakeAccountInfoForDerivedAccount(
+      const DerivedAccountInfo& info,
+      zelko_wallet::mojom::KeyringId id) const override;
+  zelko_wallet::mojom::AccountInfoPtr MakeAccountInfoForImportedAccount(
+      const ImportedAccountInfo& info,
+      zelko_wallet::mojom::KeyringId id) const override;
+  void AddDerivedAccountInfoForKeyring(const DerivedAccountInfo& info,
+                                       zelko_wallet::mojom::KeyringId id) override;
+
+  // KeyringServiceCore: the account key locks with the keyrings; a
+  // signed-in unlock picks the default Solana dapp account.
+  bool HoldsAccountKey() const override;
+  void DropAccountKey() override;
+  void OnUnlockSucceeded() override;
 
  private:
-  using KeyringMap = std::map<zelko_wallet::mojom::KeyringId, std::unique_ptr<HDKeyring>>;
-  using EncryptorMap =
-      std::map<zelko_wallet::mojom::KeyringId, std::unique_ptr<PasswordEncryptor>>;
-
-  // Password operations one after another.
-  void EnqueuePasswordOperation(base::OnceClosure operation);
-  void OnPasswordOperationDone();
-
-  void CreateWalletOnQueue(SecureString password, CreateWalletCallback callback);
-  void OnCreateKeyringsLoaded(std::vector<KeyringJob> jobs,
-                              CreateWalletCallback callback,
-                              std::vector<LoadedKeyring> loaded);
-  void RestoreWalletOnQueue(SecureString mnemonic,
-                            SecureString password,
-                            bool is_legacy,
-                            RestoreWalletCallback callback);
-  void OnRestoreKeyringsLoaded(SecureString mnemonic,
-                               SecureString password,
-                               bool is_legacy,
-                               bool has_stored,
-                               std::vector<KeyringJob> jobs,
-                               RestoreWalletCallback callback,
-                               std::vector<LoadedKeyring> loaded);
-  void UnlockOnQueue(SecureString password, UnlockCallback callback);
-  void OnUnlockKeyringsLoaded(std::vector<KeyringJob> jobs,
-                              UnlockCallback callback,
-                              std::vector<LoadedKeyring> loaded);
-  // Queues a check of `password` against the stored default keyring (its
-  // key derived off the UI sequence) and runs `then` with the answer; the
-  // queue moves on after `then`. Dropped with the service.
-  void RunWithPasswordChecked(const std::string& password,
-                              base::OnceCallback<void(bool)> then);
-  void FinishPasswordOperation(base::OnceCallback<void(bool)> then, bool valid);
-  void ReplyMnemonicIfValid(GetWalletMnemonicCallback callback, bool valid);
-  void RemoveImportedAccountIfValid(zelko_wallet::mojom::AccountIdPtr account_id,
-                                    RemoveAccountCallback callback,
-                                    bool valid);
-  void ExportPrivateKeyIfValid(zelko_wallet::mojom::AccountIdPtr account_id,
-                               EncodePrivateKeyForExportCallback callback,
-                               bool valid);
-  // Checks `password` against the stored default keyring off the UI
-  // sequence, then runs `next` with the answer on the queue.
-  void ValidatePasswordOnQueue(SecureString password, base::OnceCallback<void(bool)> next);
-  void OnValidationKeyDerived(base::OnceCallback<void(bool)> next,
-                              std::vector<std::unique_ptr<PasswordEncryptor>> keys);
-  void OnV3KeyFileImported(std::string account_name,
-                           ImportAccountFromJsonCallback callback,
-                           KeyFileResult key);
-
-  // The stored entry of a keyring; null when it has none.
-  const base::Value::Dict* StoredKeyring(zelko_wallet::mojom::KeyringId id) const;
-  // The one nonce older profiles sealed a keyring's values under; empty
-  // when none is stored.
-  std::vector<uint8_t> SharedNonceOf(zelko_wallet::mojom::KeyringId id) const;
-  std::optional<SecureString> OpenStoredMnemonic(zelko_wallet::mojom::KeyringId id,
-                                                 const PasswordEncryptor& key) const;
-  KeyringJob MakeJobForStoredKeyring(zelko_wallet::mojom::KeyringId id) const;
-  KeyringJob MakeJobForNewKeyring(zelko_wallet::mojom::KeyringId id, bool is_legacy) const;
-  // Stores what the loads changed (made or re-sealed phrases, new salts)
-  // and holds each loaded key and keyring.
-  void HoldLoadedKeyrings(const std::vector<KeyringJob>& jobs,
-                          std::vector<LoadedKeyring>& loaded);
-  void DropKeysAndKeyrings();
-  // Reset without touching the account layout (an account switch keeps the
-  // first account's entry for its return).
-  void ResetKeepingAccountEntries(bool notify);
-  void LockNow();
-  void LockOnQueue();
-  void IsLockedOnQueue(IsLockedCallback callback);
-  bool IsLockedForKeyring(zelko_wallet::mojom::KeyringId id) const;
-  HDKeyring* GetHDKeyring(zelko_wallet::mojom::KeyringId id) const;
-
-  // The account-bound wallet. The e-mail of the signed-in account, or none.
+  // The e-mail of the signed-in account, or none.
   std::optional<std::string> SignedInEmail() const;
   // Signed in, and the account service has not moved to another account
   // since it last told us.
   bool PassesAccountCheck() const;
   void UpdateTrackedAccount(const std::string& email);
-  void DropAccountKey();
   // Derives the account key (salt made on first need) off the UI sequence
   // and holds it; `next` gets false, nothing held, for an empty password.
   void CreateAuthEncryptor(SecureString password,
@@ -449,52 +225,6 @@ class KeyringService : public KeyedService,
   void RunAccountOperation(
       base::OnceCallback<void(base::OnceClosure done)> operation);
 
-  // Accounts.
-  zelko_wallet::mojom::AccountInfoPtr AddAccountForKeyring(zelko_wallet::mojom::KeyringId id,
-                                                           std::string_view name);
-  zelko_wallet::mojom::AccountInfoPtr ImportAccountForKeyring(
-      zelko_wallet::mojom::KeyringId id,
-      std::string_view name,
-      std::span<const uint8_t> private_key,
-      bool filecoin_bls);
-  std::vector<zelko_wallet::mojom::AccountInfoPtr> GetAccountInfosForKeyring(
-      zelko_wallet::mojom::KeyringId id) const;
-  void AddFirstAccounts();
-  // The next unused receive and change indexes of a derived Bitcoin or
-  // Zcash account (0 when none is recorded); none when it is not stored.
-  std::optional<std::pair<uint32_t, uint32_t>> GetNextIndexes(
-      const zelko_wallet::mojom::AccountId& account_id) const;
-  void UpdateNextUnusedAddress(const zelko_wallet::mojom::AccountId& account_id,
-                               std::optional<uint32_t> next_receive,
-                               std::optional<uint32_t> next_change);
-  // The unlocked keyring of a derived Bitcoin (or Zcash) account; null
-  // otherwise.
-  class BitcoinKeyring* BitcoinKeyringFor(const zelko_wallet::mojom::AccountId& account_id) const;
-  class ZCashKeyring* ZCashKeyringFor(const zelko_wallet::mojom::AccountId& account_id) const;
-  void SetSelectedAccountInternal(const zelko_wallet::mojom::AccountInfo& account);
-  // Stores the dapp selection of `coin` (60 or 501); false when it was
-  // already `key`.
-  bool SetSelectedDappAccountInPrefs(zelko_wallet::mojom::CoinType coin, const std::string& key);
-  void SetSelectedDappAccountInternal(zelko_wallet::mojom::CoinType coin,
-                                      const zelko_wallet::mojom::AccountInfo* account);
-  void MaybeFixSelectedAccounts();
-  void NotifyAccountsChanged();
-  void NotifyAccountsAdded(std::vector<zelko_wallet::mojom::AccountInfoPtr> accounts);
-
-  void UpdateLastUnlockPref();
-
-  // Auto-lock.
-  void ResetAutoLockTimer();
-  void OnAutoLockPreferenceChanged();
-  void OnUnlockFailed(UnlockCallback callback);
-
-  template <typename Method, typename... Args>
-  void NotifyObservers(Method method, const Args&... args);
-
-  SEQUENCE_CHECKER(sequence_checker_);
-
-  const raw_ptr<PrefService> profile_prefs_;
-  const raw_ptr<PrefService> local_state_;
   const raw_ptr<TalvexWalletAuthService> auth_service_;
   const SignInOpener sign_in_opener_;
   KeyringPrefStore store_;
@@ -503,17 +233,6 @@ class KeyringService : public KeyedService,
   std::unique_ptr<PasswordEncryptor> account_encryptor_;
   // The e-mail of the account the account service last reported.
   std::string tracked_email_;
-  KeyringMap keyrings_;
-  EncryptorMap encryptors_;
-  std::optional<std::vector<zelko_wallet::mojom::AccountInfoPtr>> account_cache_;
-  base::OneShotTimer auto_lock_timer_;
-  bool pending_unlock_request_ = false;
-  int failed_unlock_attempts_ = 0;
-  std::deque<base::OnceClosure> password_operations_;
-  bool password_operation_running_ = false;
-  PrefChangeRegistrar pref_change_registrar_;
-  mojo::ReceiverSet<zelko_wallet::mojom::KeyringService> receivers_;
-  mojo::RemoteSet<zelko_wallet::mojom::KeyringServiceObserver> observers_;
   base::WeakPtrFactory<KeyringService> weak_factory_{this};
 };
 

@@ -10,6 +10,7 @@
 #include "base/strings/string_split.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
+#include "components/prefs/scoped_user_pref_update.h"
 #include "components/prefs/testing_pref_service.h"
 #include "components/talvex_wallet/browser/keyring_loader.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
@@ -268,6 +269,87 @@ TEST_F(KeyringServiceAccountTest, TheAccountsWalletLivesUnderItsSeedPhrase) {
   EXPECT_FALSE(prefs_.GetString(prefs::kZelkoWalletSelectedSolDappAccount).empty());
   service_->Lock();
   EXPECT_TRUE(service_->IsLockedSync());
+}
+
+// Which layout each kind of keyring write reaches while the account is
+// signed in: single values (the sealed phrase, its salt, the backup flag)
+// both, the account records and hardware accounts the account's alone; a
+// signed-in read never falls back to the legacy layout.
+TEST_F(KeyringServiceAccountTest, EachKeyringWriteReachesTheLayoutsItsKindCallsFor) {
+  SetUpAccountWallet();
+  service_->NotifyWalletBackupComplete();
+  ASSERT_TRUE(service_->AddAccountSync(mojom::KeyringId::kDefault, "Second"));
+  std::vector<mojom::HardwareWalletAccountPtr> hardware;
+  hardware.push_back(mojom::HardwareWalletAccount::New(
+      "0x1111111111111111111111111111111111111111", "m/44'/60'/0'/0/0", "Ledger 1", "Ledger",
+      "device-1", mojom::CoinType::kEth, mojom::KeyringId::kDefault));
+  TestFuture<std::optional<std::vector<mojom::AccountInfoPtr>>> added;
+  service_->AddHardwareAccounts(std::move(hardware), added.GetCallback());
+  ASSERT_TRUE(added.Get());
+
+  const base::Value::Dict* scoped = prefs_.GetDict(prefs::kTalvexWalletKeyrings)
+                                        .FindDict(kEmail)
+                                        ->FindDict(service_->current_seed_phrase_id())
+                                        ->FindDict("default");
+  const base::Value::Dict* legacy = prefs_.GetDict(prefs::kZelkoWalletKeyrings).FindDict("default");
+  ASSERT_TRUE(scoped && legacy);
+  const struct {
+    const char* key;
+    bool in_account_layout;
+    bool in_legacy_layout;
+  } kWrites[] = {
+      {"encrypted_mnemonic", true, true},
+      {"password_encryptor_salt", true, true},
+      {"legacy_zelko_wallet", true, true},
+      {"backup_complete", true, true},
+      {"account_metas", true, false},
+      {"hardware", true, false},
+  };
+  for (const auto& write : kWrites) {
+    EXPECT_EQ(scoped->Find(write.key) != nullptr, write.in_account_layout) << write.key;
+    EXPECT_EQ(legacy->Find(write.key) != nullptr, write.in_legacy_layout) << write.key;
+  }
+  ASSERT_EQ(scoped->FindList("account_metas")->size(), 2u);
+  TestFuture<bool> backed_up;
+  service_->IsWalletBackedUp(backed_up.GetCallback());
+  EXPECT_TRUE(backed_up.Get());
+
+  // Records only the legacy layout holds are not the account's.
+  {
+    ScopedDictPrefUpdate update(&prefs_, prefs::kZelkoWalletKeyrings);
+    base::Value::List stray;
+    stray.Append(base::Value::Dict()
+                     .Set("account_index", "7")
+                     .Set("account_name", "Only in the legacy layout")
+                     .Set("account_address", "0x2222222222222222222222222222222222222222"));
+    update->FindDict("default")->Set("account_metas", std::move(stray));
+    update->FindDict("solana")->SetByDottedPath(
+        "hardware.device-2.account_metas.SoLegacyOnly.account_name", "Only in the legacy layout");
+  }
+  service_->AddAccountSync(mojom::KeyringId::kDefault, "Third");
+  for (const auto& account : service_->GetAllAccountInfos()) {
+    EXPECT_NE(account->name, "Only in the legacy layout");
+  }
+}
+
+// A password check still deriving its key when the service goes opens and
+// stores nothing, and nothing reads the gone service.
+TEST_F(KeyringServiceAccountTest, AServiceGoneDuringAPasswordCheckOpensAndStoresNothing) {
+  SignIn(kEmail);
+  ASSERT_FALSE(CreateAuthSecret().empty());
+  service_->GetLocalSeedPhrases(kPassword,
+                                base::BindOnce([](const std::vector<std::string>& phrases) {
+                                  EXPECT_TRUE(phrases.empty());
+                                }));
+  service_->SaveSeedPhrases({kPhrase}, kPassword,
+                            base::BindOnce([](const std::string& current) {
+                              EXPECT_TRUE(current.empty());
+                            }));
+  service_->Shutdown();
+  service_.reset();
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(AuthInfo()->Find("encrypted_seed_phrases"));
+  StartService();
 }
 
 // Phrases kept on this device are sealed under the account key (here by a

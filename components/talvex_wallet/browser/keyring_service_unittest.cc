@@ -354,6 +354,39 @@ TEST_F(KeyringServiceTest, LockDropsEveryKeyAndAFailedUnlockKeepsNothing) {
   EXPECT_EQ(observer_->unlocked, 0);
 }
 
+// Every successful unlock picks the first Solana account as the Solana
+// dapp selection when there is none (a selection the user made stays); a
+// failed unlock picks nothing.
+TEST_F(KeyringServiceTest, AnUnlockPicksTheSolanaDappAccountWhenNoneIsSelected) {
+  ASSERT_TRUE(Restore(kMnemonic));
+  std::string first_solana;
+  for (const auto& account : service_->GetAllAccountInfos()) {
+    if (account->account_id->keyring_id == mojom::KeyringId::kSolana && first_solana.empty()) {
+      first_solana = account->account_id->unique_key;
+    }
+  }
+  ASSERT_FALSE(first_solana.empty());
+  mojom::AccountInfoPtr second = service_->AddAccountSync(mojom::KeyringId::kSolana, "Second");
+  ASSERT_TRUE(second);
+  const struct {
+    const char* selected_before;
+    bool unlocks;
+    std::string selected_after;
+  } kCases[] = {
+      {"", false, ""},
+      {"", true, first_solana},
+      {second->account_id->unique_key.c_str(), true, second->account_id->unique_key},
+  };
+  for (const auto& c : kCases) {
+    service_->Lock();
+    profile_prefs_->SetString(prefs::kZelkoWalletSelectedSolDappAccount, c.selected_before);
+    EXPECT_EQ(Unlock(c.unlocks ? kPassword : "wrong password"), c.unlocks);
+    EXPECT_EQ(profile_prefs_->GetString(prefs::kZelkoWalletSelectedSolDappAccount),
+              c.selected_after)
+        << "selected before: '" << c.selected_before << "'";
+  }
+}
+
 // A lock asked for while an unlock is still deriving its keys on the pool
 // wins: the unlock may answer, but the wallet ends locked, with no key held
 // and the lock told to observers after the unlock.

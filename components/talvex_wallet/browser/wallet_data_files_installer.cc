@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
@@ -54,15 +55,53 @@ void DeleteLegacyInstallDir() {
   }
 }
 
+// The one registration of the process: the updater start-up handed over,
+// whether the component is registered or on its way, and the completions
+// of on-demand requests waiting for it.
+struct Registration {
+  base::WeakPtr<component_updater::ComponentUpdateService> cus;
+  bool registered = false;
+  bool pending = false;
+  std::vector<base::OnceClosure> waiting;
+};
+
+Registration& TheRegistration() {
+  static Registration registration;
+  return registration;
+}
+
+// The registration with `cus`: a new updater (a new browser process in
+// one test binary) starts it afresh.
+Registration& RegistrationWith(component_updater::ComponentUpdateService* cus) {
+  Registration& registration = TheRegistration();
+  if (registration.cus.get() != cus) {
+    registration = Registration();
+    registration.cus = cus->AsWeakPtr();
+  }
+  return registration;
+}
+
+void RunWaiting() {
+  std::vector<base::OnceClosure> waiting = std::move(TheRegistration().waiting);
+  for (base::OnceClosure& completion : waiting) {
+    std::move(completion).Run();
+  }
+}
+
 void OnRegistered(base::WeakPtr<component_updater::ComponentUpdateService> cus) {
+  TheRegistration().registered = true;
+  TheRegistration().pending = false;
   if (cus) {
     cus->GetOnDemandUpdater().OnDemandUpdate(
         GetWalletDataComponentId(), component_updater::OnDemandUpdater::Priority::FOREGROUND, {});
   }
+  RunWaiting();
 }
 
 void Register(base::WeakPtr<component_updater::ComponentUpdateService> cus) {
   if (!cus) {
+    TheRegistration().pending = false;
+    RunWaiting();
     return;
   }
   auto installer = base::MakeRefCounted<component_updater::ComponentInstaller>(
@@ -136,6 +175,11 @@ void RegisterWalletDataComponent(component_updater::ComponentUpdateService* cus)
   if (!cus) {
     return;
   }
+  Registration& registration = RegistrationWith(cus);
+  if (registration.registered || registration.pending) {
+    return;
+  }
+  registration.pending = true;
   base::ThreadPool::PostTaskAndReply(
       FROM_HERE, {base::MayBlock(), base::TaskShutdownBehavior::SKIP_ON_SHUTDOWN},
       base::BindOnce(&DeleteLegacyInstallDir), base::BindOnce(&Register, cus->AsWeakPtr()));
@@ -152,7 +196,14 @@ void SetWalletDataComponentKeyHashForTesting(std::vector<uint8_t> public_key_has
 void RegisterWalletDataComponentOnStartup(component_updater::ComponentUpdateService* cus,
                                           PrefService* local_state,
                                           bool native_wallet_enabled) {
-  if (!native_wallet_enabled || !local_state ||
+  if (!native_wallet_enabled) {
+    return;
+  }
+  // Kept for the wallet's own request once a wallet is made.
+  if (cus) {
+    RegistrationWith(cus);
+  }
+  if (!local_state ||
       !local_state->FindPreference(prefs::kZelkoWalletLastUnlockTime) ||
       !HasLastUnlockTime(local_state)) {
     return;
@@ -160,8 +211,18 @@ void RegisterWalletDataComponentOnStartup(component_updater::ComponentUpdateServ
   RegisterWalletDataComponent(cus);
 }
 
-void RequestWalletDataFiles(base::OnceClosure callback) {
-  std::move(callback).Run();
+void RegisterWalletDataFilesComponentOnDemand(base::OnceClosure completion) {
+  Registration& registration = TheRegistration();
+  if (registration.registered || registration.pending || !registration.cus) {
+    std::move(completion).Run();
+    return;
+  }
+  registration.waiting.push_back(std::move(completion));
+  RegisterWalletDataComponent(registration.cus.get());
+}
+
+void ResetWalletDataComponentRegistrationForTesting() {
+  TheRegistration() = Registration();
 }
 
 std::optional<base::Version> LastWalletDataVersion() {

@@ -72,9 +72,14 @@ void RegisterWalletDataComponentOnStartup(component_updater::ComponentUpdateServ
                                           PrefService* local_state,
                                           bool native_wallet_enabled);
 
-// The wallet's own requests (after creating or restoring a wallet): the
-// start-up registration is the only one, so `callback` runs at once.
-void RequestWalletDataFiles(base::OnceClosure callback);
+// The wallet's own request once a wallet is made or restored: registers
+// the component with the updater start-up handed over, once per process;
+// `completion` runs when that registration is done, or at once when the
+// component is registered already, is being registered, or there is no
+// updater.
+void RegisterWalletDataFilesComponentOnDemand(base::OnceClosure completion);
+// Forgets the process's registration (tests that start a new updater).
+void ResetWalletDataComponentRegistrationForTesting();
 
 // The last version that became ready in this run; none before the first.
 std::optional<base::Version> LastWalletDataVersion();

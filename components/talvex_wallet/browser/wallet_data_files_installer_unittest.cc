@@ -36,8 +36,10 @@ TEST(WalletDataFilesInstallerTest, EachReadyVersionIsRememberedAndParsedIntoTheR
   EXPECT_EQ("1.0.8", LastWalletDataVersion()->GetString());
   EXPECT_FALSE(registry->IsOfacAddress("0xB9EF770B6A5E12E45983C5D80545258AA38F3B78"));
 
+  // Without an updater an on-demand request completes at once.
+  ResetWalletDataComponentRegistrationForTesting();
   bool ran = false;
-  RequestWalletDataFiles(base::BindOnce([](bool* ran) { *ran = true; }, &ran));
+  RegisterWalletDataFilesComponentOnDemand(base::BindOnce([](bool* ran) { *ran = true; }, &ran));
   EXPECT_TRUE(ran);
 }
 

@@ -136,6 +136,12 @@ std::string_view BuiltInText(int message_id) {
       return "The Solana transaction data is not valid.";
     case kTxNotificationBodyId:
       return "A transaction from $1 has finished.";
+    case kWalletNumberedAccountNameId:
+      return "Account $1";
+    case kWalletKeyringUnavailableMessageId:
+      return "The wallet's Ethereum keyring is not available.";
+    case kWalletSigningFailedMessageId:
+      return "The wallet could not sign for account $1";
   }
   return "";
 }

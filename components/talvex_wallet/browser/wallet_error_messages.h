@@ -79,6 +79,11 @@ inline constexpr int kTxInvalidSolanaDataMessageId = 58203;
 // Swaps: the pages' "zelkoWalletUnsupportedNetwork" and "zelkoWalletNoRoutesFound".
 inline constexpr int kWalletSwapUnsupportedNetworkMessageId = 58320;
 inline constexpr int kWalletSwapNoRoutesFoundMessageId = 58321;
+// The keyring: the name of numbered account $1, and what a page is told
+// when the Ethereum keyring cannot sign (with the account's address).
+inline constexpr int kWalletNumberedAccountNameId = 58330;
+inline constexpr int kWalletKeyringUnavailableMessageId = 58331;
+inline constexpr int kWalletSigningFailedMessageId = 58332;
 // Notifications of a transaction's outcome; "$1" is the sending address.
 inline constexpr int kTxConfirmedNotificationTitleId = 58210;
 inline constexpr int kTxErrorNotificationTitleId = 58211;
