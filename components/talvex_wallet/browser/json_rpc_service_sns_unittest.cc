@@ -56,8 +56,10 @@ class JsonRpcServiceSnsTest : public testing::Test {
 TEST_F(JsonRpcServiceSnsTest, NamesResolveToTheAddressesTheRecordsProve) {
   // alice: signed SOL v1 record; bob: the tokenized name's holder wins over
   // its record; carol: no record, the owner; dave: a record signed over
-  // upper-case hex does not count; frank: SOL v2; shop.alice: a sub-domain.
-  ASSERT_EQ(Expected("address").size(), 6u);
+  // upper-case hex does not count; frank: SOL v2; grace: a stale SOL v2
+  // record and heidi: one whose right of association names another key,
+  // neither counts; shop.alice: a sub-domain.
+  ASSERT_EQ(Expected("address").size(), 8u);
   for (const auto [name, address] : Expected("address")) {
     SCOPED_TRACE(name);
     AddressFuture answer;

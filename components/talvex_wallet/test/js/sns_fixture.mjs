@@ -112,6 +112,16 @@ putDomain('frank.sol', pub(6));
 putRecord('frank.sol', 'SOL', true, recordV2(pub(16), pub(6), pub(16)));
 expect.address['frank.sol'] = b58(pub(16));
 
+// grace.sol: a SOL v2 record a previous owner left (stale), so its owner;
+// heidi.sol: a current SOL v2 record whose right of association names
+// another key than its content, so its owner too.
+putDomain('grace.sol', pub(8));
+putRecord('grace.sol', 'SOL', true, recordV2(pub(18), pub(98), pub(18)));
+expect.address['grace.sol'] = b58(pub(8));
+putDomain('heidi.sol', pub(9));
+putRecord('heidi.sol', 'SOL', true, recordV2(pub(19), pub(9), pub(29)));
+expect.address['heidi.sol'] = b58(pub(9));
+
 // shop.alice.sol: a sub-domain with an IPFS v2 record.
 putDomain('shop.alice.sol', pub(7));
 putRecord('shop.alice.sol', 'IPFS', true,
