@@ -10,6 +10,7 @@
 #include "base/strings/string_util.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/browser/hd_keyring.h"
+#include "components/talvex_wallet/browser/keyring_pref_keys.h"
 #include "components/talvex_wallet/browser/keyring_service_core.h"
 #include "components/talvex_wallet/common/pref_names.h"
 
@@ -17,12 +18,9 @@ namespace talvex_wallet {
 
 using zelko_wallet::mojom::KeyringId;
 
-namespace {
+using namespace keyring_pref_keys;
 
-constexpr char kAuthInfo[] = "auth_info";
-constexpr char kAccountMetas[] = "account_metas";
-constexpr char kAccountIndex[] = "account_index";
-constexpr char kEncryptedMnemonic[] = "encrypted_mnemonic";
+namespace {
 
 constexpr KeyringId kAllKeyrings[] = {
     KeyringId::kDefault,          KeyringId::kSolana,       KeyringId::kFilecoin,

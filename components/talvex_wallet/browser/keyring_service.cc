@@ -10,6 +10,7 @@
 #include "base/values.h"
 #include "components/prefs/pref_service.h"
 #include "components/prefs/scoped_user_pref_update.h"
+#include "components/talvex_wallet/browser/keyring_pref_keys.h"
 #include "components/talvex_wallet/browser/mnemonic_utils.h"
 #include "components/talvex_wallet/common/pref_names.h"
 #include "components/talvex_wallet/common/wallet_identifiers.h"
@@ -21,16 +22,9 @@ using mojom::AccountKind;
 using mojom::CoinType;
 using mojom::KeyringId;
 
-namespace {
+using namespace keyring_pref_keys;
 
-// Keys of a keyring's entry used by the record hooks.
-constexpr char kAccountMetas[] = "account_metas";
-constexpr char kImportedAccounts[] = "imported_accounts";
-constexpr char kAccountName[] = "account_name";
-constexpr char kAccountAddress[] = "account_address";
-constexpr char kEncryptedPrivateKey[] = "encrypted_private_key";
-constexpr char kPasswordEncryptorSalt[] = "password_encryptor_salt";
-constexpr char kPasswordEncryptorNonce[] = "password_encryptor_nonce";
+namespace {
 
 // The auth entry of a signed-in account.
 constexpr char kDeviceShare[] = "encrypted_device_share";
@@ -40,9 +34,6 @@ constexpr char kLocalSeedPhrases[] = "encrypted_local_seed_phrases";
 constexpr char kSeedPhrases[] = "encrypted_seed_phrases";
 constexpr char kCurrentSeedPhraseId[] = "current_seed_phrase_id";
 constexpr char kIsSynced[] = "is_synced";
-
-constexpr size_t kSaltSize = 32;
-constexpr size_t kMnemonicEntropySize = 16;
 
 bool IsIndexBasedKeyring(KeyringId id) {
   return id == KeyringId::kBitcoin84 || id == KeyringId::kBitcoin84Testnet ||

@@ -25,6 +25,7 @@
 #include "components/talvex_wallet/browser/internal/hd_key.h"
 #include "components/talvex_wallet/browser/internal/hd_key_v3_utc.h"
 #include "components/talvex_wallet/browser/keyring_loader.h"
+#include "components/talvex_wallet/browser/keyring_pref_keys.h"
 #include "components/talvex_wallet/browser/mnemonic_utils.h"
 #include "components/talvex_wallet/browser/solana_keyring.h"
 #include "components/talvex_wallet/browser/wallet_data_files_installer.h"
@@ -47,31 +48,10 @@ using mojom::AccountKind;
 using mojom::CoinType;
 using mojom::KeyringId;
 
+using namespace keyring_pref_keys;
+
 namespace {
 
-// Keys of a keyring's entry in "zelko.wallet.keyrings".
-constexpr char kEncryptedMnemonic[] = "encrypted_mnemonic";
-constexpr char kPasswordEncryptorSalt[] = "password_encryptor_salt";
-// The one nonce that older profiles sealed every value of a keyring with;
-// read for those values only, never written.
-constexpr char kPasswordEncryptorNonce[] = "password_encryptor_nonce";
-constexpr char kLegacyZelkoWallet[] = "legacy_zelko_wallet";
-constexpr char kBackupComplete[] = "backup_complete";
-constexpr char kAccountMetas[] = "account_metas";
-constexpr char kImportedAccounts[] = "imported_accounts";
-constexpr char kHardware[] = "hardware";
-constexpr char kAccountIndex[] = "account_index";
-constexpr char kAccountName[] = "account_name";
-constexpr char kAccountAddress[] = "account_address";
-constexpr char kEncryptedPrivateKey[] = "encrypted_private_key";
-constexpr char kHardwareVendor[] = "hardware_vendor";
-constexpr char kDerivationPath[] = "derivation_path";
-constexpr char kCoinType[] = "coin_type";
-constexpr char kBitcoinNextReceive[] = "bitcoin.next_receive";
-constexpr char kBitcoinNextChange[] = "bitcoin.next_change";
-
-constexpr size_t kSaltSize = 32;
-constexpr size_t kMnemonicEntropySize = 16;
 constexpr int kDefaultAutoLockMinutes = 30;
 // The name of numbered account `n`: the wallet's localized text.
 std::string NumberedAccountName(size_t n) {
