@@ -125,15 +125,21 @@ bool WalletRenderFrameObserver::IsProviderAllowed(content::RenderFrame* frame,
   return frame->IsMainFrame() || SubFrameAllows(frame, feature);
 }
 
-void WalletRenderFrameObserver::DidCreateScriptContext(script::ScriptContext* context,
-                                                       int32_t world_id) {
-  if (world_id != 0) {
+void WalletRenderFrameObserver::DidClearWindowObject() {
+  script::ScriptContext* context = render_frame()->MainWorldContext();
+  if (!context) {
     return;
   }
   const zelko::mojom::RendererConfigurationFlags& config = get_dynamic_config_.Run();
-  if (config.install_wallet_ethereum_provider && IsProviderAllowed(render_frame(), "ethereum")) {
-    JSEthereumProvider::Install(render_frame(), context, config.install_window_ethereum,
-                                config.allow_ethereum_overwrite);
+  if (config.install_wallet_ethereum_provider) {
+    if (IsProviderAllowed(render_frame(), "ethereum")) {
+      JSEthereumProvider::Install(render_frame(), context, config.install_window_ethereum,
+                                  config.allow_ethereum_overwrite);
+    }
+  } else if (config.install_window_ethereum) {
+    // The window's ethereum without the product's own: a configuration the
+    // browser never sends; this window gets nothing.
+    return;
   }
   if (config.install_wallet_solana_provider && IsProviderAllowed(render_frame(), "solana")) {
     JSSolanaProvider::Install(render_frame(), context, config.allow_solana_overwrite);

@@ -42,7 +42,7 @@ class WalletRenderFrameObserver : public content::RenderFrameObserver {
   // content::RenderFrameObserver:
   void OnDestruct() override;
   void DidStartNavigation(const GURL& url) override;
-  void DidCreateScriptContext(script::ScriptContext* context, int32_t world_id) override;
+  void DidClearWindowObject() override;
   void DidFinishLoad() override;
 
  private:

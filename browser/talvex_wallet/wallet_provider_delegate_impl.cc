@@ -7,6 +7,7 @@
 #include "browser/talvex_wallet/wallet_tab_helper.h"
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
 #include "browser/ui/browser_commands.h"
+#include "content/public/browser/page.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/ui/browser.h"
@@ -40,8 +41,7 @@ WalletProviderDelegateImpl::WalletProviderDelegateImpl(content::WebContents* web
                                                        content::RenderFrameHost* frame)
     : content::WebContentsObserver(web_contents),
       web_contents_(web_contents),
-      process_id_(frame->GetProcessId()),
-      frame_id_(frame->GetFrameTreeNodeId()) {}
+      frame_id_(frame->GetProcessId(), frame->GetRoutingID()) {}
 
 WalletProviderDelegateImpl::~WalletProviderDelegateImpl() = default;
 
@@ -49,7 +49,8 @@ content::RenderFrameHost* WalletProviderDelegateImpl::GetFrame() const {
   if (!web_contents_) {
     return nullptr;
   }
-  content::RenderFrameHost* frame = content::RenderFrameHost::FromID(process_id_, frame_id_);
+  content::RenderFrameHost* frame =
+      content::RenderFrameHost::FromID(frame_id_.first, frame_id_.second);
   // Only a frame of this delegate's tab.
   return frame && frame->GetWebContents() == web_contents_ ? frame : nullptr;
 }
@@ -165,19 +166,35 @@ bool WalletProviderDelegateImpl::IsPermissionDenied(mojom::CoinType coin) {
 
 void WalletProviderDelegateImpl::AddSolanaConnectedAccount(const std::string& address) {
   if (WalletTabHelper* helper = GetTabHelper()) {
-    helper->AddSolanaConnectedAccount({process_id_, frame_id_}, address);
+    helper->AddSolanaConnectedAccount(frame_id_, address);
   }
 }
 
 void WalletProviderDelegateImpl::RemoveSolanaConnectedAccount(const std::string& address) {
   if (WalletTabHelper* helper = GetTabHelper()) {
-    helper->RemoveSolanaConnectedAccount({process_id_, frame_id_}, address);
+    helper->RemoveSolanaConnectedAccount(frame_id_, address);
   }
 }
 
 bool WalletProviderDelegateImpl::IsSolanaAccountConnected(const std::string& address) {
   WalletTabHelper* helper = GetTabHelper();
-  return helper && helper->IsSolanaAccountConnected({process_id_, frame_id_}, address);
+  return helper && helper->IsSolanaAccountConnected(frame_id_, address);
+}
+
+void WalletProviderDelegateImpl::RenderFrameHostChanged(content::RenderFrameHost* old_host,
+                                                        content::RenderFrameHost* new_host) {
+  if (!old_host || std::pair(old_host->GetProcessId(), old_host->GetRoutingID()) != frame_id_) {
+    return;
+  }
+  if (WalletTabHelper* helper = GetTabHelper()) {
+    helper->ClearSolanaConnectedAccounts(frame_id_);
+  }
+}
+
+void WalletProviderDelegateImpl::PrimaryPageChanged(content::Page& page) {
+  if (WalletTabHelper* helper = GetTabHelper()) {
+    helper->ClearSolanaConnectedAccounts(frame_id_);
+  }
 }
 
 void WalletProviderDelegateImpl::WebContentsDestroyed() {

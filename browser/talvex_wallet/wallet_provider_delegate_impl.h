@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/memory/weak_ptr.h"
@@ -19,6 +20,7 @@
 #include "content/public/browser/web_contents_observer.h"
 
 namespace content {
+class Page;
 class RenderFrameHost;
 class WebContents;
 }
@@ -53,7 +55,11 @@ class WalletProviderDelegateImpl : public talvex_wallet::WalletProviderDelegate,
   void RemoveSolanaConnectedAccount(const std::string& address) override;
   bool IsSolanaAccountConnected(const std::string& address) override;
 
-  // content::WebContentsObserver:
+  // content::WebContentsObserver: a frame whose host is replaced, or a tab
+  // whose page is, shows another document, which connects anew.
+  void RenderFrameHostChanged(content::RenderFrameHost* old_host,
+                              content::RenderFrameHost* new_host) override;
+  void PrimaryPageChanged(content::Page& page) override;
   void WebContentsDestroyed() override;
 
  private:
@@ -64,8 +70,8 @@ class WalletProviderDelegateImpl : public talvex_wallet::WalletProviderDelegate,
                              const std::vector<content::PermissionStatus>& statuses);
 
   content::WebContents* web_contents_;
-  const int process_id_;
-  const int frame_id_;
+  // The frame's global id: (renderer process id, routing id).
+  const std::pair<int, int> frame_id_;
   base::WeakPtrFactory<WalletProviderDelegateImpl> weak_factory_{this};
 };
 

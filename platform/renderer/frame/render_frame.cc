@@ -565,6 +565,9 @@ void RenderFrame::CreateMainWorld() {
   for (RenderFrameObserver& observer : observers_) {
     observer.DidCreateScriptContext(main_world_.get(), 0);
   }
+  for (RenderFrameObserver& observer : observers_) {
+    observer.DidClearWindowObject();
+  }
 }
 
 Geolocation* RenderFrame::GetGeolocation() {

@@ -38,6 +38,10 @@ class RenderFrameObserver : public base::CheckedObserver {
   // The document's DOMContentLoaded has been dispatched to its worlds (once
   // per document; a page's own dispatch of such an event is not this).
   virtual void DidDispatchDOMContentLoadedEvent() {}
+  // The current document has a new window object in the page's world (told
+  // right after DidCreateScriptContext of world 0): RenderFrame's
+  // MainWorldContext() holds it.
+  virtual void DidClearWindowObject() {}
   virtual void DidFinishLoad() {}
 
  protected:

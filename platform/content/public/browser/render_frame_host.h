@@ -55,6 +55,9 @@ class RenderFrameHost : public mojom::FrameHost {
 
   // Unique in the process, never 0, never reused.
   int GetFrameTreeNodeId() const { return frame_tree_node_id_; }
+  // The frame's id in its renderer process (what FromID takes): the frame
+  // tree node id, since a frame keeps one host for its whole life.
+  int GetRoutingID() const { return frame_tree_node_id_; }
   // Names the frame across processes; unguessable, never reused.
   const base::UnguessableToken& GetFrameToken() const { return frame_token_; }
   // The id of the renderer "process" the frame's documents run in.

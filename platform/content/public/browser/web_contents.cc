@@ -892,6 +892,7 @@ WebContents::WebContents(BrowserContext* browser_context,
       process_id_(process_ ? process_->GetID() : g_next_process_id++),
       controller_(this) {
   main_frame_ = CreateFrame(nullptr);
+  primary_page_ = std::make_unique<Page>(*main_frame_);
 }
 
 WebContents::~WebContents() {
@@ -1346,6 +1347,16 @@ void WebContents::NotifyDidFinishNavigation(NavigationHandle* handle) {
     }
   }
   auto weak = GetWeakPtr();
+  if (handle->IsInPrimaryMainFrame() && handle->HasCommitted() && !handle->IsSameDocument()) {
+    primary_page_ = std::make_unique<Page>(*main_frame_);
+    for (WebContentsObserver& observer : observers_) {
+      observer.PrimaryPageChanged(*primary_page_);
+    }
+    // An observer may have closed the tab.
+    if (!weak) {
+      return;
+    }
+  }
   for (WebContentsObserver& observer : observers_) {
     observer.DidFinishNavigation(handle);
   }

@@ -25,6 +25,7 @@
 #include "content/common/renderer.mojom.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/open_url_params.h"
+#include "content/public/browser/page.h"
 #include "content/public/browser/site_instance.h"
 #include "content/public/common/web_preferences.h"
 #include "content/public/browser/visibility.h"
@@ -70,6 +71,9 @@ class WebContents : public base::SupportsUserData {
 
   BrowserContext* GetBrowserContext() const { return browser_context_; }
   RenderFrameHost* GetPrimaryMainFrame() const { return main_frame_; }
+  // The main frame's current document; a new one at every commit of a new
+  // document in the main frame (before the first: the initial empty one).
+  Page& GetPrimaryPage() const { return *primary_page_; }
   // Runs `function` for every frame of the tab, the main frame first, then
   // the others in the order they were made.
   template <typename Function>
@@ -286,6 +290,7 @@ class WebContents : public base::SupportsUserData {
   NavigationController controller_;
   std::vector<std::unique_ptr<RenderFrameHost>> frames_;
   RenderFrameHost* main_frame_ = nullptr;
+  std::unique_ptr<Page> primary_page_;
   std::vector<std::unique_ptr<FrameLoader>> loaders_;
   // Loaders that have ended, destroyed by the next MaybeStopLoading().
   std::vector<FrameLoader*> done_loaders_;

@@ -18,6 +18,7 @@ namespace content {
 
 class NavigationEntry;
 class NavigationHandle;
+class Page;
 class RenderFrameHost;
 class WebContents;
 
@@ -106,6 +107,10 @@ class WebContentsObserver {
   virtual void DidRedirectNavigation(NavigationHandle* navigation_handle) {}
   virtual void ReadyToCommitNavigation(NavigationHandle* navigation_handle) {}
   virtual void DidFinishNavigation(NavigationHandle* navigation_handle) {}
+  // The main frame committed a new document (an error page included; not a
+  // same-document navigation): `page` is the tab's new primary page. Told
+  // before the navigation's DidFinishNavigation.
+  virtual void PrimaryPageChanged(Page& page) {}
   // The page's title changed (WebContents::GetTitle() has it); `entry` is
   // the tab's committed entry, which keeps it.
   virtual void TitleWasSet(NavigationEntry* entry) {}

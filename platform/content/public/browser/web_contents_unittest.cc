@@ -150,6 +150,9 @@ class WebContentsTest : public testing::Test {
       response->set_content(
           "<iframe src=/self.html?x></iframe><iframe src=/self.html?y></iframe>"
           "<iframe src=/self.html#again></iframe>");
+    } else if (request.relative_url == "/pushes.html") {
+      response->set_content_type("text/html");
+      response->set_content("<script>history.pushState(null, '', '/pushed');</script>");
     } else if (request.relative_url == "/frame.html") {
       response->set_content_type("text/html");
       response->set_content("<img src=/inner.png>");
@@ -194,6 +197,59 @@ TEST_F(WebContentsTest, AFrameOfAnAncestorsOwnPageIsNotMade) {
   // The page, its two frames, and in each the other one.
   EXPECT_EQ(counter.urls, (std::vector<std::string>{"/self.html", "/self.html?x", "/self.html?x",
                                                     "/self.html?y", "/self.html?y"}));
+}
+
+// Each new document of the main frame is a new primary page, told before
+// its navigation ends; a sub-frame's document and a page's own change of
+// its address (history.pushState) keep the page.
+TEST_F(WebContentsTest, EachNewMainDocumentIsANewPrimaryPageToldBeforeItsNavigationEnds) {
+  class PageRecorder : public WebContentsObserver {
+   public:
+    explicit PageRecorder(WebContents* web_contents) : WebContentsObserver(web_contents) {}
+    void PrimaryPageChanged(Page& page) override {
+      events.push_back("page");
+      EXPECT_EQ(&page, &web_contents()->GetPrimaryPage());
+      EXPECT_EQ(&page.GetMainDocument(), web_contents()->GetPrimaryMainFrame());
+    }
+    void DidFinishNavigation(NavigationHandle* handle) override {
+      events.push_back(handle->IsInPrimaryMainFrame() ? "main " + handle->GetURL().path()
+                                                      : "sub " + handle->GetURL().path());
+    }
+    void DidStopLoading() override { ++stops; }
+    std::vector<std::string> events;
+    int stops = 0;
+  };
+  std::unique_ptr<WebContents> tab = WebContents::Create(WebContents::CreateParams(&context_));
+  PageRecorder recorder(tab.get());
+  const Page* initial = &tab->GetPrimaryPage();
+  EXPECT_EQ(&initial->GetMainDocument(), tab->GetPrimaryMainFrame());
+
+  tab->GetController().LoadURL(server_.GetURL("site.test", "/frame.html"));
+  ASSERT_TRUE(base::test::RunUntil([&] { return recorder.stops == 1; }, base::Seconds(30)));
+  EXPECT_NE(&tab->GetPrimaryPage(), initial);
+  // A page that frames another: the sub-frame's commit keeps the page.
+  tab->GetController().LoadURL(server_.GetURL("site.test", "/self.html"));
+  ASSERT_TRUE(base::test::RunUntil([&] { return recorder.stops == 2; }, base::Seconds(30)));
+  const Page* framing = &tab->GetPrimaryPage();
+  tab->GetController().LoadURL(server_.GetURL("site.test", "/pushes.html"));
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return recorder.stops == 3 && tab->GetLastCommittedURL().path() == "/pushed"; },
+      base::Seconds(30)));
+  EXPECT_NE(&tab->GetPrimaryPage(), framing);
+
+  std::vector<std::string> main_and_pages;
+  int sub_frames = 0;
+  for (const std::string& event : recorder.events) {
+    if (event.starts_with("sub ")) {
+      ++sub_frames;
+    } else {
+      main_and_pages.push_back(event);
+    }
+  }
+  EXPECT_GT(sub_frames, 0);
+  EXPECT_EQ(main_and_pages,
+            (std::vector<std::string>{"page", "main /frame.html", "page", "main /self.html",
+                                      "page", "main /pushes.html"}));
 }
 
 TEST_F(WebContentsTest, PageLoadsThroughTheClientsFactoriesAndReportsEveryLoad) {
