@@ -7,8 +7,10 @@
 // the hub's and transaction service's waiting requests the way the wallet
 // page does; what the page got is checked with outside libraries.
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/command_line.h"
@@ -34,6 +36,7 @@
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/keyed_services/zelko_wallet_service_factory.h"
 #include "browser/talvex_wallet/wallet_provider_binders.h"
+#include "browser/talvex_wallet/wallet_provider_delegate_impl.h"
 #include "browser/talvex_wallet/wallet_tab_helper.h"
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
 #include "browser/test/run_script_in_page.h"
@@ -41,6 +44,7 @@
 #include "browser/ui/zelko_browser_embedder.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/zelko_content_browser_client.h"
+#include "common/zelko_renderer_configuration.mojom.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/browser/ethereum_provider_impl.h"
@@ -154,6 +158,16 @@ class SolanaStandIn {
     base::AutoLock hold(lock_);
     return refused_;
   }
+  // While held, isBlockhashValid questions wait (at most 20 s) unanswered;
+  // asked() counts them.
+  void HoldBlockhashChecks(bool held) {
+    base::AutoLock hold(lock_);
+    hold_blockhash_checks_ = held;
+  }
+  int blockhash_checks() {
+    base::AutoLock hold(lock_);
+    return blockhash_checks_;
+  }
 
  private:
   // The signatures of a wire transaction that verify, base58; none when
@@ -194,6 +208,21 @@ class SolanaStandIn {
     if (body && body->is_dict()) {
       if (const std::string* name = body->GetDict().FindString("method")) method = *name;
       params = body->GetDict().FindList("params");
+    }
+    if (method == "isBlockhashValid") {
+      {
+        base::AutoLock hold(lock_);
+        ++blockhash_checks_;
+      }
+      for (int waited = 0; waited < 2000; ++waited) {
+        {
+          base::AutoLock hold(lock_);
+          if (!hold_blockhash_checks_) {
+            break;
+          }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
     }
     base::AutoLock hold(lock_);
     std::string reply = R"("result":null)";
@@ -242,6 +271,8 @@ class SolanaStandIn {
   base::Lock lock_;
   std::vector<std::string> accepted_;
   int refused_ = 0;
+  bool hold_blockhash_checks_ = false;
+  int blockhash_checks_ = 0;
 };
 
 // An Ethereum node on loopback that counts the block-number polls it is
@@ -1034,6 +1065,43 @@ TEST_F(WalletProvidersEndToEndTest, InsecurePagesAndSandboxedFramesSeeNoProvider
   EXPECT_EQ(chain.Get(), "0x1");
 }
 
+// The renderer installs what its configuration asks for, for each new
+// window: the product's Ethereum and Solana objects each on its own flag,
+// and nothing at all for a configuration that would offer the window's
+// ethereum without the product's own (which the browser never sends).
+TEST_F(WalletProvidersEndToEndTest, EachWindowGetsTheProvidersItsConfigurationAsksFor) {
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/page"));
+  struct Case {
+    bool talvex_ethereum;
+    bool window_ethereum;
+    bool talvex_solana;
+    const char* seen;  // talvexEthereum, ethereum, talvexSolana, solana
+  } cases[] = {
+      {true, true, true, "object,object,object,object"},
+      {true, false, false, "object,undefined,undefined,undefined"},
+      {false, false, true, "undefined,undefined,object,object"},
+      {false, true, true, "undefined,undefined,undefined,undefined"},
+      {false, false, false, "undefined,undefined,undefined,undefined"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seen);
+    auto flags = zelko::mojom::RendererConfigurationFlags::New();
+    flags->install_wallet_ethereum_provider = c.talvex_ethereum;
+    flags->install_window_ethereum = c.window_ethereum;
+    flags->install_wallet_solana_provider = c.talvex_solana;
+    mojo::Remote<zelko::mojom::ZelkoRendererConfiguration> configuration;
+    tab->GetRenderProcessHost()->GetRemoteAssociatedInterface(
+        configuration.BindNewPipeAndPassReceiver());
+    configuration->UpdateConfiguration(std::move(flags));
+    configuration.FlushForTesting();
+    content::LoadStopWaiter waiter(tab);
+    tab->GetController().Reload(content::ReloadType::NORMAL, false);
+    waiter.Wait();
+    EXPECT_EQ(RunScriptInPage(tab, "[typeof window.talvexEthereum, typeof window.ethereum,"
+                                   " typeof window.talvexSolana, typeof window.solana].join()"),
+              base::Value(c.seen));
+  }
+}
 
 // A Solana dapp with @solana/web3.js: it connects, has a message and a
 // transaction signed (both verify offline), and has a transaction signed
@@ -1125,6 +1193,71 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappUsesTheWalletThroughWeb3) {
   Start(tab, "solana.disconnect()");
   EXPECT_EQ(Text(Settled(tab)), R"({"ok":"none"})");
   EXPECT_EQ(RunScriptInPage(tab, "solana.isConnected"), base::Value(false));
+}
+
+// A transaction to sign is checked against the node of the chain selected
+// when the page asked, and the user is shown that chain, even when the
+// wallet switches networks while the node answers: the blockhash the node
+// found valid belongs to that chain only.
+TEST_F(WalletProvidersEndToEndTest, ASigningRequestNamesTheChainWhoseNodeCheckedIt) {
+  if (std::string missing = NodeReferenceMissing({"@solana/web3.js"}); !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  SolanaStandIn node;
+  ASSERT_TRUE(node.Start());
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  std::string address;
+  ASSERT_NO_FATAL_FAILURE(UseSolanaNode(node, &address));
+  auto other = mojom::NetworkInfo::New();
+  other->chain_id = "0x66";
+  other->chain_name = "Another Solana stand-in";
+  other->rpc_endpoints.push_back(node.url());
+  other->symbol = "SOL";
+  other->symbol_name = "Solana";
+  other->decimals = 9;
+  other->coin = mojom::CoinType::kSol;
+  other->supported_keyrings.push_back(mojom::KeyringId::kSolana);
+  base::test::TestFuture<const std::string&, mojom::ProviderError, const std::string&> added;
+  json_rpc()->AddChain(std::move(other), added.GetCallback());
+  ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
+
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
+  Start(tab, "solana.connect().then(r => r.publicKey.toString())");
+  ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {address}, mojom::CoinType::kSol));
+  ASSERT_EQ(Text(Settled(tab)), R"({"ok":")" + address + R"("})");
+
+  for (const bool all : {false, true}) {
+    SCOPED_TRACE(all ? "signAllTransactions" : "signTransaction");
+    ASSERT_TRUE(json_rpc()->SetNetwork("0x67", mojom::CoinType::kSol, std::nullopt));
+    node.HoldBlockhashChecks(true);
+    const int checks = node.blockhash_checks();
+    Start(tab, std::string(all ? "solana.signAllTransactions([" : "solana.signTransaction(") +
+                   MemoTransaction("1") + (all ? "])" : ")") + ".then(() => 'signed')");
+    ASSERT_TRUE(base::test::RunUntil([&] { return node.blockhash_checks() > checks; }));
+    // The user picks another network while the node is asked.
+    ASSERT_TRUE(json_rpc()->SetNetwork("0x66", mojom::CoinType::kSol, std::nullopt));
+    node.HoldBlockhashChecks(false);
+    std::string shown_chain;
+    int32_t id = 0;
+    if (all) {
+      mojom::SignAllTransactionsRequestPtr request =
+          FirstPending(&talvex_wallet::ZelkoWalletService::GetPendingSignAllTransactionsRequests);
+      ASSERT_TRUE(request);
+      shown_chain = request->chain_id;
+      id = request->id;
+      hub()->NotifySignAllTransactionsRequestProcessed(false, id, std::nullopt, std::nullopt);
+    } else {
+      mojom::SignTransactionRequestPtr request =
+          FirstPending(&talvex_wallet::ZelkoWalletService::GetPendingSignTransactionRequests);
+      ASSERT_TRUE(request);
+      shown_chain = request->chain_id;
+      id = request->id;
+      hub()->NotifySignTransactionRequestProcessed(false, id, nullptr, std::nullopt);
+    }
+    EXPECT_EQ(shown_chain, "0x67");
+    EXPECT_EQ(Text(Settled(tab)),
+              R"({"error":{"code":4001,"message":"The user rejected the request."}})");
+  }
 }
 
 // A page asks for a batch of transactions to be signed: the wallet shows
@@ -1440,6 +1573,86 @@ TEST_F(WalletProvidersEndToEndTest, PermissionChangesInSiteSettingsReachThePage)
   Start(solana_tab, "solana.signMessage(Uint8Array.of(1))");
   EXPECT_EQ(Text(Settled(solana_tab)),
             R"({"error":{"code":4100,"message":"The requested account and/or method has not been authorized by the user."}})");
+}
+
+// A frame's Solana connection belongs to the page that made it: a new
+// provider of the same page sees it, a new page (or a new host for the
+// frame) starts unconnected and must connect again, which a site holding
+// the permission does without a prompt. The delegate answers for its own
+// frame only, and for nothing once its tab is gone.
+TEST_F(WalletProvidersEndToEndTest, ASolanaConnectionLastsAsLongAsItsPage) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  const std::string address = FirstSolanaAddress();
+  ASSERT_FALSE(address.empty());
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/page"));
+  content::WebContents* other_tab = ShowInTheWindow(SecureUrl("/page"));
+  const std::string connected = R"({"ok":")" + address + R"("})";
+  Start(tab, "solana.connect().then(r => r.publicKey.toString())");
+  ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {address}, mojom::CoinType::kSol));
+  ASSERT_EQ(Text(Settled(tab)), connected);
+
+  // What the next provider of the frame is handed.
+  WalletProviderDelegateImpl delegate(tab, tab->GetPrimaryMainFrame());
+  content::WebContentsObserver& hooks = delegate;
+  EXPECT_TRUE(delegate.IsSolanaAccountConnected(address));
+  EXPECT_EQ(delegate.GetOrigin(), url::Origin::Create(SecureUrl("/")));
+  WalletProviderDelegateImpl other_delegate(other_tab, other_tab->GetPrimaryMainFrame());
+  EXPECT_FALSE(other_delegate.IsSolanaAccountConnected(address));
+
+  // Another frame's new host leaves the connection; its own frame's ends it.
+  hooks.RenderFrameHostChanged(other_tab->GetPrimaryMainFrame(), nullptr);
+  hooks.RenderFrameHostChanged(nullptr, tab->GetPrimaryMainFrame());
+  EXPECT_TRUE(delegate.IsSolanaAccountConnected(address));
+  hooks.RenderFrameHostChanged(tab->GetPrimaryMainFrame(), nullptr);
+  EXPECT_FALSE(delegate.IsSolanaAccountConnected(address));
+  EXPECT_EQ(RunScriptInPage(tab, "solana.isConnected"), base::Value(false));
+  // The site keeps its permission: connecting again asks nothing.
+  Start(tab, "solana.connect({onlyIfTrusted: true}).then(r => r.publicKey.toString())");
+  ASSERT_EQ(Text(Settled(tab)), connected);
+  EXPECT_TRUE(delegate.IsSolanaAccountConnected(address));
+  hooks.PrimaryPageChanged(tab->GetPrimaryPage());
+  EXPECT_FALSE(delegate.IsSolanaAccountConnected(address));
+
+  // A real new page in the tab.
+  Start(tab, "solana.connect({onlyIfTrusted: true}).then(r => r.publicKey.toString())");
+  ASSERT_EQ(Text(Settled(tab)), connected);
+  {
+    content::LoadStopWaiter waiter(tab);
+    tab->GetController().LoadURL(SecureUrl("/page?next"));
+    waiter.Wait();
+  }
+  EXPECT_FALSE(delegate.IsSolanaAccountConnected(address));
+  EXPECT_EQ(RunScriptInPage(tab, "solana.isConnected + ' ' + solana.publicKey"),
+            base::Value("false null"));
+
+  // Coins the providers do not serve are refused at once, without a prompt.
+  base::test::TestFuture<talvex_wallet::WalletProviderDelegate::RequestPermissionsError,
+                         const std::optional<std::vector<std::string>>&>
+      requested;
+  delegate.RequestPermissions(mojom::CoinType::kBtc, {address}, requested.GetCallback());
+  EXPECT_EQ(requested.Get<0>(),
+            talvex_wallet::WalletProviderDelegate::RequestPermissionsError::kInternal);
+  EXPECT_FALSE(requested.Get<1>());
+  // Ethereum accounts are the site's whatever the case of their digits.
+  ASSERT_TRUE(ZelkoWalletPermissionContext::GrantPermission(
+      mojom::CoinType::kEth, profile_.get(), url::Origin::Create(SecureUrl("/")), kAccount1));
+  EXPECT_TRUE(delegate.IsAccountAllowed(mojom::CoinType::kEth, base::ToLowerASCII(kAccount1)));
+  EXPECT_FALSE(delegate.IsAccountAllowed(mojom::CoinType::kEth, kAccount0));
+  // A site denied the coin holds no account: a present, empty list.
+  HostContentSettingsMapFactory::GetForProfile(profile_.get())
+      ->SetContentSettingDefaultScope(SecureUrl("/"), SecureUrl("/"),
+                                      ContentSettingsType::ZELKO_SOLANA, CONTENT_SETTING_BLOCK);
+  EXPECT_TRUE(delegate.IsPermissionDenied(mojom::CoinType::kSol));
+  EXPECT_EQ(delegate.GetAllowedAccounts(mojom::CoinType::kSol, {address}),
+            std::optional<std::vector<std::string>>(std::vector<std::string>()));
+
+  // The tab goes: the delegate answers for nothing.
+  browser_->tab_strip_model()->CloseWebContentsAt(
+      browser_->tab_strip_model()->GetIndexOfWebContents(tab), 0);
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(delegate.GetOrigin().opaque());
+  EXPECT_FALSE(delegate.IsTabVisible());
+  EXPECT_FALSE(delegate.IsSolanaAccountConnected(address));
 }
 
 // Subscriptions follow the node: newHeads gets every polled block (anvil

@@ -65,21 +65,30 @@ std::optional<std::string> CompleteJsonRpcEnvelope(std::string_view request) {
   return text;
 }
 
-std::optional<JsonRpcRequestInfo> JsonRpcRequestInfoFromJson(std::string_view request) {
+bool JsonRpcRequestInfoFromJson(std::string_view request, base::Value* id, std::string* method,
+                                std::string* params) {
   std::optional<base::Value::Dict> dict = ReadDict(request, base::JSON_PARSE_RFC);
   if (!dict) {
-    return std::nullopt;
+    return false;
   }
-  const std::string* method = dict->FindString("method");
-  if (!method) {
-    return std::nullopt;
+  if (id) {
+    const base::Value* found = dict->Find("id");
+    *id = found ? found->Clone() : base::Value();
   }
-  JsonRpcRequestInfo info;
-  if (const base::Value* id = dict->Find("id")) {
-    info.id = id->Clone();
+  if (method) {
+    const std::string* found = dict->FindString("method");
+    if (!found) {
+      return false;
+    }
+    *method = *found;
   }
-  info.method = *method;
-  return info;
+  if (params) {
+    const base::Value::List* found = dict->FindList("params");
+    if (!found || !base::JSONWriter::Write(*found, params)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::optional<base::Value::List> ParamsListFromJson(std::string_view request) {

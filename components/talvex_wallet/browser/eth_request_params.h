@@ -24,12 +24,12 @@ namespace talvex_wallet {
 // the text "1"; none unless the text is a JSON object.
 std::optional<std::string> CompleteJsonRpcEnvelope(std::string_view request);
 
-struct JsonRpcRequestInfo {
-  base::Value id;  // none when the request has no "id"
-  std::string method;
-};
-// None unless the request is an object with a text "method".
-std::optional<JsonRpcRequestInfo> JsonRpcRequestInfoFromJson(std::string_view request);
+// What the caller asks for of a request object: `id` (a copy of any kind,
+// none when absent), `method` (must be text), `params` (must be a list,
+// given back as compact JSON text). Each may be null. False unless the
+// request is an object and every asked-for member is there as described.
+bool JsonRpcRequestInfoFromJson(std::string_view request, base::Value* id, std::string* method,
+                                std::string* params);
 
 // The "params" list (trailing commas accepted), or none.
 std::optional<base::Value::List> ParamsListFromJson(std::string_view request);

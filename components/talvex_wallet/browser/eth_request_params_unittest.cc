@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/json/json_writer.h"
 #include "gtest/gtest.h"
 
 namespace talvex_wallet {
@@ -14,15 +15,54 @@ std::string Request(const std::string& params) {
 TEST(EthRequestParamsTest, TheEnvelopeGainsItsVersionAndAnId) {
   std::optional<std::string> completed = CompleteJsonRpcEnvelope(R"({"method": "eth_chainId"})");
   ASSERT_TRUE(completed);
-  std::optional<JsonRpcRequestInfo> info = JsonRpcRequestInfoFromJson(*completed);
-  ASSERT_TRUE(info);
-  EXPECT_EQ(info->id, base::Value("1"));
-  EXPECT_EQ(info->method, "eth_chainId");
-  info = JsonRpcRequestInfoFromJson(*CompleteJsonRpcEnvelope(R"({"id": 7, "method": "x"})"));
-  EXPECT_EQ(info->id, base::Value(7));
+  base::Value id;
+  std::string method;
+  ASSERT_TRUE(JsonRpcRequestInfoFromJson(*completed, &id, &method, nullptr));
+  EXPECT_EQ(id, base::Value("1"));
+  EXPECT_EQ(method, "eth_chainId");
+  ASSERT_TRUE(JsonRpcRequestInfoFromJson(*CompleteJsonRpcEnvelope(R"({"id": 7, "method": "x"})"),
+                                         &id, &method, nullptr));
+  EXPECT_EQ(id, base::Value(7));
   EXPECT_FALSE(CompleteJsonRpcEnvelope("[1]"));
   EXPECT_FALSE(CompleteJsonRpcEnvelope("not json"));
-  EXPECT_FALSE(JsonRpcRequestInfoFromJson(R"({"method": 5})"));
+}
+
+// Each member is checked only when asked for.
+TEST(EthRequestParamsTest, RequestInfoReadsWhatIsAskedFor) {
+  struct Case {
+    const char* request;
+    bool ask_method;
+    bool ask_params;
+    bool ok;
+    const char* id;  // the id as JSON
+    const char* params;
+  } cases[] = {
+      {R"({"method": 5, "id": "a"})", true, false, false, nullptr, nullptr},
+      {R"({"method": 5, "id": "a"})", false, false, true, R"("a")", nullptr},
+      {R"({"method": "m"})", true, false, true, "null", nullptr},
+      {R"({"method": "m", "params": {"a": 1}})", true, true, false, nullptr, nullptr},
+      {R"({"method": "m", "params": [1, {"b": "c"}]})", true, true, true, "null",
+       R"([1,{"b":"c"}])"},
+      {R"({"method": "m", "params": [], "id": [2]})", false, true, true, "[2]", "[]"},
+      {R"([{"method": "m"}])", false, false, false, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    base::Value id("untouched");
+    std::string method;
+    std::string params;
+    EXPECT_EQ(JsonRpcRequestInfoFromJson(c.request, &id, c.ask_method ? &method : nullptr,
+                                         c.ask_params ? &params : nullptr),
+              c.ok);
+    if (c.ok) {
+      std::string id_json;
+      ASSERT_TRUE(base::JSONWriter::Write(id, &id_json));
+      EXPECT_EQ(id_json, c.id);
+      if (c.params) {
+        EXPECT_EQ(params, c.params);
+      }
+    }
+  }
 }
 
 TEST(EthRequestParamsTest, PersonalSignFindsItsMessageAndAddress) {

@@ -1,11 +1,13 @@
 #include "components/talvex_wallet/browser/eth_sign_typed_data_helper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
 
 #include "components/talvex_wallet/common/hash_utils.h"
 #include "components/talvex_wallet/common/hex_utils.h"
+#include "base/logging.h"
 #include "base/strings/string_util.h"
 
 namespace talvex_wallet {
@@ -35,15 +37,18 @@ std::optional<uint32_t> ReadWidth(std::string_view text) {
   if (!text.empty() && text[0] == '+') {
     text.remove_prefix(1);
   }
-  if (text.empty() || text.size() > 4) {
+  if (text.empty()) {
     return std::nullopt;
   }
+  // Leading zeros are digits like any other; a value past every width any
+  // type allows stops growing, so no digit count overflows.
+  constexpr uint32_t kBeyondAnyWidth = 1000;
   uint32_t value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') {
       return std::nullopt;
     }
-    value = value * 10 + static_cast<uint32_t>(c - '0');
+    value = std::min(kBeyondAnyWidth, value * 10 + static_cast<uint32_t>(c - '0'));
   }
   return value;
 }
@@ -205,7 +210,11 @@ std::vector<uint8_t> EthSignTypedDataHelper::TypeHash(std::string_view type_name
 std::optional<std::vector<uint8_t>> EthSignTypedDataHelper::EncodeField(
     std::string_view type, const base::Value& value) const {
   if (type.ends_with(']')) {
-    if (version_ == Version::kV3 || !value.is_list()) {
+    if (version_ == Version::kV3) {
+      VLOG(0) << "version has to be v4 to support array";
+      return std::nullopt;
+    }
+    if (!value.is_list()) {
       return std::nullopt;
     }
     const std::vector<std::string_view> pieces = SplitAtBracket(type);

@@ -5,7 +5,8 @@
 // writes a zero word for a missing member and hashes one-dimensional arrays.
 //
 // One helper serves one request and keeps no other state; any thread. Every
-// operation fails with an empty optional, never by a log or a crash. The
+// operation fails with an empty optional, never by a crash (an array under
+// version 3 is the one failure that is logged). The
 // depth of nesting is bounded by the JSON reader that made the data (200).
 #ifndef COMPONENTS_TALVEX_WALLET_BROWSER_ETH_SIGN_TYPED_DATA_HELPER_H_
 #define COMPONENTS_TALVEX_WALLET_BROWSER_ETH_SIGN_TYPED_DATA_HELPER_H_

@@ -14,7 +14,10 @@
 
 #include "base/test/required_tool.h"
 #include "base/logging.h"
+#include "base/json/json_reader.h"
 #include "components/talvex_wallet/browser/eip1559_transaction.h"
+#include "components/talvex_wallet/browser/eth_request_params.h"
+#include "components/talvex_wallet/browser/eth_sign_typed_data_helper.h"
 #include "components/talvex_wallet/browser/ethereum_keyring.h"
 #include "components/talvex_wallet/browser/internal/hd_key.h"
 #include "components/talvex_wallet/browser/mnemonic_utils.h"
@@ -269,6 +272,103 @@ TEST_F(EthereumCrossCheckTest, PersonalAndTypedSignaturesRecoverInEthers) {
   for (size_t i = 0; i < compact_keys.size(); ++i) {
     EXPECT_TRUE(reply["compact"][i]["verified"].get<bool>()) << i;
     EXPECT_EQ(reply["compact"][i]["recovered"], compact_keys[i]) << i;
+  }
+}
+
+// Typed data as pages send it for "eth_signTypedData_v4", read by the
+// provider's request reader and hashed: the type hash, the domain and
+// message hashes and the digest the account signs are ethers' own.
+TEST_F(EthereumCrossCheckTest, TypedDataHashesAsEthersDoes) {
+  const json samples = json::parse(R"([
+    {"primaryType": "Mail",
+     "types": {
+       "EIP712Domain": [{"name": "name", "type": "string"}, {"name": "version", "type": "string"},
+                        {"name": "chainId", "type": "uint256"},
+                        {"name": "verifyingContract", "type": "address"}],
+       "Person": [{"name": "name", "type": "string"}, {"name": "wallets", "type": "address[]"}],
+       "Mail": [{"name": "from", "type": "Person"}, {"name": "to", "type": "Person[]"},
+                {"name": "contents", "type": "string"}, {"name": "attachments", "type": "Group[2]"}],
+       "Group": [{"name": "name", "type": "string"}, {"name": "members", "type": "Person[]"}]},
+     "domain": {"name": "Ether Mail", "version": "1", "chainId": 1,
+                "verifyingContract": "0xcccccccccccccccccccccccccccccccccccccccc"},
+     "message": {
+       "from": {"name": "Cow", "wallets": ["0xCD2a3d9F938E13CD947Ec05AbC7FE734Df8DD826",
+                                           "0xDeaDbeefdEAdbeefdEadbEEFdeadbeEFdEaDbeeF"]},
+       "to": [{"name": "Bob", "wallets": ["0xbBbBBBBbbBBBbbbBbbBbbbbBBbBbbbbBbBbbBBbB"]},
+              {"name": "Émilie ✓", "wallets": []}],
+       "contents": "Hello, Bob!",
+       "attachments": [{"name": "none", "members": []},
+                       {"name": "one", "members": [{"name": "Al", "wallets": []}]}]}},
+    {"primaryType": "Atoms",
+     "types": {
+       "EIP712Domain": [{"name": "name", "type": "string"}, {"name": "chainId", "type": "uint256"},
+                        {"name": "salt", "type": "bytes32"}],
+       "Atoms": [{"name": "u8", "type": "uint8"}, {"name": "u256", "type": "uint256"},
+                 {"name": "uhex", "type": "uint64"}, {"name": "i8", "type": "int8"},
+                 {"name": "i256", "type": "int256"}, {"name": "i32", "type": "int32"},
+                 {"name": "b1", "type": "bytes1"}, {"name": "b32", "type": "bytes32"},
+                 {"name": "blob", "type": "bytes"}, {"name": "empty", "type": "bytes"},
+                 {"name": "flag", "type": "bool"}, {"name": "text", "type": "string"},
+                 {"name": "who", "type": "address"}]},
+     "domain": {"name": "Atoms", "chainId": "0x89",
+                "salt": "0x00000000000000000000000000000000000000000000000000000000000000ff"},
+     "message": {
+       "u8": 255,
+       "u256": "115792089237316195423570985008687907853269984665640564039457584007913129639935",
+       "uhex": "0xffffffffffffffff", "i8": -128,
+       "i256": "-57896044618658097711785492504343953926634992332820282019728792003956564819968",
+       "i32": "-2147483648", "b1": "0xab",
+       "b32": "0x0102030405060708091011121314151617181920212223242526272829303132",
+       "blob": "0xdeadbeef00", "empty": "0x", "flag": false, "text": "",
+       "who": "0x0000000000000000000000000000000000000001"}},
+    {"primaryType": "Zoo",
+     "types": {
+       "EIP712Domain": [{"name": "version", "type": "string"},
+                        {"name": "verifyingContract", "type": "address"}],
+       "Zoo": [{"name": "keeper", "type": "Mango"}, {"name": "pens", "type": "Apple[]"},
+               {"name": "ids", "type": "uint256[]"}, {"name": "tags", "type": "string[]"},
+               {"name": "hashes", "type": "bytes32[]"}, {"name": "open", "type": "bool[]"}],
+       "Mango": [{"name": "ripe", "type": "Apple"}, {"name": "n", "type": "int16"}],
+       "Apple": [{"name": "seed", "type": "bytes"}, {"name": "id", "type": "uint32"}]},
+     "domain": {"version": "7", "verifyingContract": "0x1111111111111111111111111111111111111111"},
+     "message": {
+       "keeper": {"ripe": {"seed": "0x01", "id": 4294967295}, "n": -300},
+       "pens": [{"seed": "0x", "id": 0}, {"seed": "0xabcdef", "id": "12"}],
+       "ids": ["1", "0x2", 3], "tags": ["a", "", "c"],
+       "hashes": ["0x1111111111111111111111111111111111111111111111111111111111111111"],
+       "open": []}}
+  ])");
+  json request;
+  std::vector<TypedDataParams> ours;
+  std::vector<std::string> type_hashes;
+  for (const json& sample : samples) {
+    json page_request = {{"id", 1}, {"jsonrpc", "2.0"}, {"method", "eth_signTypedData_v4"},
+                         {"params", {"0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266", sample.dump()}}};
+    std::optional<TypedDataParams> params =
+        TypedDataParamsFromJson(page_request.dump(), EthSignTypedDataHelper::Version::kV4);
+    ASSERT_TRUE(params) << sample["primaryType"];
+    base::Value::Dict types =
+        std::move(base::JSONReader::Read(sample["types"].dump())->GetDict());
+    type_hashes.push_back(ToHex(EthSignTypedDataHelper::Create(std::move(types),
+                                                               EthSignTypedDataHelper::Version::kV4)
+                                    ->TypeHash(sample["primaryType"].get<std::string>())));
+    ours.push_back(std::move(*params));
+    request["typed_data"].push_back(sample);
+  }
+  const json reply = RunNode(request);
+  ASSERT_TRUE(reply.is_object());
+  ASSERT_EQ(reply["typed_data"].size(), samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) {
+    SCOPED_TRACE(samples[i]["primaryType"].get<std::string>());
+    const json& theirs = reply["typed_data"][i];
+    ASSERT_EQ(theirs["primary"], samples[i]["primaryType"]);
+    EXPECT_EQ(type_hashes[i], theirs["type_hash"]);
+    EXPECT_EQ(ToHex(ours[i].domain_hash), theirs["domain_hash"]);
+    EXPECT_EQ(ToHex(ours[i].primary_hash), theirs["struct_hash"]);
+    std::optional<std::vector<uint8_t>> digest =
+        EthSignTypedDataHelper::TypedDataDigest(ours[i].domain_hash, ours[i].primary_hash);
+    ASSERT_TRUE(digest);
+    EXPECT_EQ(ToHex(*digest), theirs["digest"]);
   }
 }
 

@@ -229,18 +229,18 @@ void EthereumProviderImpl::HandleRequest(bool wrap_as_json_rpc, base::Value inpu
     return;
   }
   std::optional<std::string> request = CompleteJsonRpcEnvelope(text);
-  std::optional<JsonRpcRequestInfo> info =
-      request ? JsonRpcRequestInfoFromJson(*request) : std::nullopt;
-  if (!info) {
+  base::Value id;
+  std::string method;
+  if (!request || !JsonRpcRequestInfoFromJson(*request, &id, &method, nullptr)) {
     ReplyError(std::move(reply), base::Value(), kUnsupportedMethod, default_error);
     return;
   }
-  if (NeedsVisibleTab(info->method) && !delegate_->IsTabVisible()) {
-    ReplyError(std::move(reply), std::move(info->id), kResourceUnavailable,
+  if (NeedsVisibleTab(method) && !delegate_->IsTabVisible()) {
+    ReplyError(std::move(reply), std::move(id), kResourceUnavailable,
                GetWalletErrorMessage(kWalletTabNotActiveMessageId));
     return;
   }
-  Dispatch(info->method, *request, std::move(info->id), std::move(reply));
+  Dispatch(method, *request, std::move(id), std::move(reply));
 }
 
 void EthereumProviderImpl::Dispatch(const std::string& method, const std::string& request,

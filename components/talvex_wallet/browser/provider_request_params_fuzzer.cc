@@ -36,7 +36,10 @@ void ReadAsRequest(std::string_view text) {
   if (!request) {
     return;
   }
-  (void)JsonRpcRequestInfoFromJson(*request);
+  base::Value id;
+  std::string method;
+  std::string params;
+  (void)JsonRpcRequestInfoFromJson(*request, &id, &method, &params);
   (void)EthTransactionParamsFromJson(*request);
   (void)EthSignParamsFromJson(*request);
   (void)PersonalSignParamsFromJson(*request);

@@ -277,16 +277,18 @@ void SolanaProviderImpl::SignTransaction(mojom::SolanaSignTransactionParamPtr pa
     return;
   }
   const std::string blockhash = decoded->recent_blockhash();
+  const std::string chain_id = ChainId();
   json_rpc_service_->IsSolanaBlockhashValid(
-      ChainId(), blockhash, std::nullopt,
+      chain_id, blockhash, std::nullopt,
       base::BindOnce(&SolanaProviderImpl::OnBlockhashChecked, weak_factory_.GetWeakPtr(),
                      std::make_unique<SolanaMessage>(std::move(*decoded)), std::move(param),
-                     std::move(account), std::move(callback)));
+                     std::move(account), chain_id, std::move(callback)));
 }
 
 void SolanaProviderImpl::OnBlockhashChecked(std::unique_ptr<SolanaMessage> message,
                                             mojom::SolanaSignTransactionParamPtr param,
                                             mojom::AccountInfoPtr account,
+                                            const std::string& chain_id,
                                             SignTransactionCallback callback, bool valid,
                                             Error error, const std::string& error_message) {
   // Fails closed: a node that cannot tell counts as an expired blockhash.
@@ -307,7 +309,7 @@ void SolanaProviderImpl::OnBlockhashChecked(std::unique_ptr<SolanaMessage> messa
   request->tx_data = mojom::TxDataUnion::NewSolanaTxData(tx->ToSolanaTxData());
   request->raw_message = mojom::ByteArrayStringUnion::NewBytes(raw.value_or(std::vector<uint8_t>()));
   request->coin = mojom::CoinType::kSol;
-  request->chain_id = ChainId();
+  request->chain_id = chain_id;
   wallet_service_->AddSignTransactionRequest(
       std::move(request),
       base::BindOnce(&SolanaProviderImpl::OnSignTransactionApproved, weak_factory_.GetWeakPtr(),
@@ -349,6 +351,9 @@ struct SolanaProviderImpl::SignAllState {
   std::vector<mojom::SolanaSignTransactionParamPtr> params;
   mojom::AccountInfoPtr account;
   SignAllTransactionsCallback callback;
+  // Taken once: every blockhash is checked on, and the request names, the
+  // chain selected when the page asked.
+  std::string chain_id;
   // How many blockhashes have been found valid so far.
   size_t checked = 0;
 };
@@ -383,6 +388,7 @@ void SolanaProviderImpl::SignAllTransactions(
   state->params = std::move(params);
   state->account = std::move(account);
   state->callback = std::move(callback);
+  state->chain_id = ChainId();
   CheckNextBlockhash(std::move(state));
 }
 
@@ -392,8 +398,9 @@ void SolanaProviderImpl::CheckNextBlockhash(std::unique_ptr<SignAllState> state)
     return;
   }
   const std::string blockhash = state->messages[state->checked].recent_blockhash();
+  const std::string chain_id = state->chain_id;
   json_rpc_service_->IsSolanaBlockhashValid(
-      ChainId(), blockhash, std::nullopt,
+      chain_id, blockhash, std::nullopt,
       base::BindOnce(&SolanaProviderImpl::OnSignAllBlockhashChecked, weak_factory_.GetWeakPtr(),
                      std::move(state)));
 }
@@ -429,7 +436,7 @@ void SolanaProviderImpl::AskToSignAll(std::unique_ptr<SignAllState> state) {
         mojom::ByteArrayStringUnion::NewBytes(raw.value_or(std::vector<uint8_t>())));
   }
   request->coin = mojom::CoinType::kSol;
-  request->chain_id = ChainId();
+  request->chain_id = state->chain_id;
   wallet_service_->AddSignAllTransactionsRequest(
       std::move(request),
       base::BindOnce(&SolanaProviderImpl::OnSignAllTransactionsApproved,

@@ -113,9 +113,12 @@ class SolanaProviderImpl final : public zelko_wallet::mojom::SolanaProvider,
                            ConnectCallback callback,
                            WalletProviderDelegate::RequestPermissionsError error,
                            const std::optional<std::vector<std::string>>& allowed);
+  // `chain_id` is the chain whose node checked the blockhash: the request
+  // names that chain even when the user switches networks meanwhile.
   void OnBlockhashChecked(std::unique_ptr<SolanaMessage> message,
                           zelko_wallet::mojom::SolanaSignTransactionParamPtr param,
                           zelko_wallet::mojom::AccountInfoPtr account,
+                          const std::string& chain_id,
                           SignTransactionCallback callback,
                           bool valid,
                           Error error,

@@ -60,6 +60,23 @@ if (request.typed_digests) {
     ethers.TypedDataEncoder.hash(s.domain, s.types, s.value));
 }
 
+if (request.typed_data) {
+  // The wallet's own samples: ethers derives the domain's type from the
+  // domain's members, so the samples' "EIP712Domain" is left out here.
+  reply.typed_data = request.typed_data.map(({ types, primaryType, domain, message }) => {
+    const structs = { ...types };
+    delete structs.EIP712Domain;
+    const encoder = ethers.TypedDataEncoder.from(structs);
+    return {
+      primary: encoder.primaryType,
+      type_hash: ethers.id(encoder.encodeType(primaryType)),
+      domain_hash: ethers.TypedDataEncoder.hashDomain(domain),
+      struct_hash: encoder.hashStruct(primaryType, message),
+      digest: ethers.TypedDataEncoder.hash(domain, structs, message),
+    };
+  });
+}
+
 if (request.typed_signatures) {
   reply.typed_signers = request.typed_signatures.map(({ sample, signature }) => {
     const s = kTypedSamples[sample];
