@@ -481,9 +481,17 @@ class WalletProvidersEndToEndTest : public testing::Test {
   // The Solana stand-in as the wallet's selected Solana chain; `address` is
   // the wallet's first Solana account.
   void UseSolanaNode(SolanaStandIn& node, std::string* address) {
+    ASSERT_NO_FATAL_FAILURE(AddSolanaChain(node, "0x67"));
+    ASSERT_TRUE(json_rpc()->SetNetwork("0x67", mojom::CoinType::kSol, std::nullopt));
+    *address = FirstSolanaAddress();
+    ASSERT_FALSE(address->empty());
+  }
+
+  // A Solana chain `chain_id` served by `node`.
+  void AddSolanaChain(SolanaStandIn& node, const std::string& chain_id) {
     auto network = mojom::NetworkInfo::New();
-    network->chain_id = "0x67";
-    network->chain_name = "Solana stand-in";
+    network->chain_id = chain_id;
+    network->chain_name = "Solana stand-in " + chain_id;
     network->rpc_endpoints.push_back(node.url());
     network->symbol = "SOL";
     network->symbol_name = "Solana";
@@ -493,9 +501,6 @@ class WalletProvidersEndToEndTest : public testing::Test {
     base::test::TestFuture<const std::string&, mojom::ProviderError, const std::string&> added;
     json_rpc()->AddChain(std::move(network), added.GetCallback());
     ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
-    ASSERT_TRUE(json_rpc()->SetNetwork("0x67", mojom::CoinType::kSol, std::nullopt));
-    *address = FirstSolanaAddress();
-    ASSERT_FALSE(address->empty());
   }
 
   // The wallet's first Solana account, or "".
@@ -1208,18 +1213,7 @@ TEST_F(WalletProvidersEndToEndTest, ASigningRequestNamesTheChainWhoseNodeChecked
   ASSERT_NO_FATAL_FAILURE(RestoreWallet());
   std::string address;
   ASSERT_NO_FATAL_FAILURE(UseSolanaNode(node, &address));
-  auto other = mojom::NetworkInfo::New();
-  other->chain_id = "0x66";
-  other->chain_name = "Another Solana stand-in";
-  other->rpc_endpoints.push_back(node.url());
-  other->symbol = "SOL";
-  other->symbol_name = "Solana";
-  other->decimals = 9;
-  other->coin = mojom::CoinType::kSol;
-  other->supported_keyrings.push_back(mojom::KeyringId::kSolana);
-  base::test::TestFuture<const std::string&, mojom::ProviderError, const std::string&> added;
-  json_rpc()->AddChain(std::move(other), added.GetCallback());
-  ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
+  ASSERT_NO_FATAL_FAILURE(AddSolanaChain(node, "0x66"));
 
   content::WebContents* tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
   Start(tab, "solana.connect().then(r => r.publicKey.toString())");
