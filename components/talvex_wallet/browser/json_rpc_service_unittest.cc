@@ -494,6 +494,20 @@ TEST_F(JsonRpcServiceTest, PageAddChainRequestsAreQueuedOncePerChainAndOrigin) {
   service_->AddEthereumChainRequestCompleted("0x99", true);  // nothing pending: nothing happens
   base::RunLoop().RunUntilIdle();
   EXPECT_EQ(observer.events.size(), 2u);
+
+  // Approved, but the node names another chain: nothing is stored, the page
+  // hears why, and the request is gone.
+  const GURL liar = server_.GetURL("/liar");
+  EXPECT_EQ(service_->AddEthereumChainForOrigin(Network("0x96", liar), page), "");
+  Answer(200, R"({"jsonrpc":"2.0","id":1,"result":"0x1"})");
+  service_->AddEthereumChainRequestCompleted("0x96", true);
+  while (observer.events.size() < 3) base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(observer.events[2],
+            "added 0x96 " + GetWalletErrorMessage(kWalletChainIdCheckFailedMessageId, liar.spec()));
+  EXPECT_FALSE(CustomChainExists(&prefs_, "0x96", CoinType::kEth));
+  TestFuture<std::vector<mojom::AddChainRequestPtr>> after;
+  service_->GetPendingAddChainRequests(after.GetCallback());
+  EXPECT_TRUE(after.Get().empty());
 }
 
 // Observers hear events in the order they registered, and one whose pipe
