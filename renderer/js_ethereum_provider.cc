@@ -122,7 +122,7 @@ constexpr char kProviderScript[] = R"JS((natives, global, config) => {
 
   // EIP-6963: announced now, and again whenever the page asks, each time
   // with the window's CustomEvent and dispatchEvent of that moment.
-  const announce = () => {
+  const announceProvider = () => {
     const CustomEventOf = global.CustomEvent, dispatch = global.dispatchEvent;
     if (typeof CustomEventOf !== 'function' || typeof dispatch !== 'function') { return; }
     try {
@@ -135,11 +135,15 @@ constexpr char kProviderScript[] = R"JS((natives, global, config) => {
     }
   };
   // Run once the installer has put the provider on the window.
-  const start = () => {
+  const bindRequestProviderListener = () => {
     if (typeof addWindowListener === 'function') {
-      $Function.call(addWindowListener, global, 'eip6963:requestProvider', () => announce());
+      $Function.call(addWindowListener, global, 'eip6963:requestProvider',
+                     () => announceProvider());
     }
-    announce();
+  };
+  const start = () => {
+    bindRequestProviderListener();
+    announceProvider();
   };
   return {provider, start};
 })JS";
