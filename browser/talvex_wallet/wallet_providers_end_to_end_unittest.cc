@@ -478,6 +478,23 @@ class WalletProvidersEndToEndTest : public testing::Test {
     ASSERT_TRUE(json_rpc()->SetNetwork(kChainIdHex, mojom::CoinType::kEth, std::nullopt));
   }
 
+  // The wallet restored with an anvil node as its Ethereum chain, and the
+  // dapp page (with ethers) in a tab. Without anvil or the library the test
+  // is skipped (or fails where the tools are required) and `tab` stays null.
+  void StartDappOnAnvil(std::unique_ptr<AnvilNode>* node, content::WebContents** tab) {
+    if (std::string missing = AnvilNode::Missing(); !missing.empty()) {
+      SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+    }
+    if (std::string missing = NodeReferenceMissing({"ethers"}); !missing.empty()) {
+      SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+    }
+    *node = AnvilNode::Start(kChainId);
+    ASSERT_TRUE(*node);
+    ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+    ASSERT_NO_FATAL_FAILURE(UseNode(**node));
+    *tab = ShowInTheWindow(SecureUrl("/dapp"));
+  }
+
   // The Solana stand-in as the wallet's selected Solana chain; `address` is
   // the wallet's first Solana account.
   void UseSolanaNode(SolanaStandIn& node, std::string* address) {
@@ -627,17 +644,12 @@ class WalletProvidersEndToEndTest : public testing::Test {
 };
 
 TEST_F(WalletProvidersEndToEndTest, ADappUsesTheWalletThroughEthers) {
-  if (std::string missing = AnvilNode::Missing(); !missing.empty()) {
-    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  std::unique_ptr<AnvilNode> node;
+  content::WebContents* tab = nullptr;
+  StartDappOnAnvil(&node, &tab);
+  if (!tab) {
+    return;
   }
-  if (std::string missing = NodeReferenceMissing({"ethers"}); !missing.empty()) {
-    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
-  }
-  std::unique_ptr<AnvilNode> node = AnvilNode::Start(kChainId);
-  ASSERT_TRUE(node);
-  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
-  ASSERT_NO_FATAL_FAILURE(UseNode(*node));
-  content::WebContents* tab = ShowInTheWindow(SecureUrl("/dapp"));
   ASSERT_EQ(RunScriptInPage(tab, "typeof ethers + ' ' + (window.ethereum === window.talvexEthereum)"
                                  " + ' ' + ethereum.isTalvexWallet"),
             base::Value("object true true"));
@@ -740,17 +752,12 @@ TEST_F(WalletProvidersEndToEndTest, ADappUsesTheWalletThroughEthers) {
 // and eth_sendRawTransaction has the node mine it; a site on a chain the
 // wallet does not have sends nothing.
 TEST_F(WalletProvidersEndToEndTest, APageSignsMessagesAndTransactionsByTheMethodsNames) {
-  if (std::string missing = AnvilNode::Missing(); !missing.empty()) {
-    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  std::unique_ptr<AnvilNode> node;
+  content::WebContents* tab = nullptr;
+  StartDappOnAnvil(&node, &tab);
+  if (!tab) {
+    return;
   }
-  if (std::string missing = NodeReferenceMissing({"ethers"}); !missing.empty()) {
-    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
-  }
-  std::unique_ptr<AnvilNode> node = AnvilNode::Start(kChainId);
-  ASSERT_TRUE(node);
-  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
-  ASSERT_NO_FATAL_FAILURE(UseNode(*node));
-  content::WebContents* tab = ShowInTheWindow(SecureUrl("/dapp"));
   ASSERT_NO_FATAL_FAILURE(Connect(tab, kAccount0));
   const std::string account = base::ToLowerASCII(kAccount0);
   const std::string upper_account = "0x" + base::ToUpperASCII(std::string(kAccount0).substr(2));
