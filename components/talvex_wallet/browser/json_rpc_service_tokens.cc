@@ -60,10 +60,12 @@ void AnswerEthCall(Callback callback, Reader reader, api_request_helper::APIRequ
   std::move(callback).Run(Value(), code, message);
 }
 
-// One uint256 answer ("balanceOf", "allowance"): a result that is read but
-// does not decode is the internal error, not a parsing error.
-void OnUint256Result(JsonRpcService_ZelkoImpl::StringResultCallback callback,
-                     api_request_helper::APIRequestResult result) {
+// One ABI word of `type` read out of the result text. A result text that
+// is there but does not decode answers `undecodable` (the reply's "error"
+// is then not read).
+void AnswerDecodedWord(const char* type, ProviderError undecodable,
+                       JsonRpcService_ZelkoImpl::StringResultCallback callback,
+                       api_request_helper::APIRequestResult result) {
   if (!result.Is2XXResponseCode()) {
     std::move(callback).Run(std::string(), ProviderError::kInternalError, InternalError());
     return;
@@ -76,12 +78,22 @@ void OnUint256Result(JsonRpcService_ZelkoImpl::StringResultCallback callback,
     std::move(callback).Run(std::string(), code, message);
     return;
   }
-  std::optional<std::vector<std::string>> decoded = DecodeEthCallResponse(*text, {"uint256"});
+  std::optional<std::vector<std::string>> decoded = DecodeEthCallResponse(*text, {type});
   if (!decoded) {
-    std::move(callback).Run(std::string(), ProviderError::kInternalError, InternalError());
+    std::move(callback).Run(std::string(), undecodable,
+                            undecodable == ProviderError::kParseError ? ParsingError()
+                                                                      : InternalError());
     return;
   }
   std::move(callback).Run((*decoded)[0], ProviderError::kSuccess, std::string());
+}
+
+// One uint256 answer ("balanceOf", "allowance"): a result that is read but
+// does not decode is the internal error, not a parsing error.
+void OnUint256Result(JsonRpcService_ZelkoImpl::StringResultCallback callback,
+                     api_request_helper::APIRequestResult result) {
+  AnswerDecodedWord("uint256", ProviderError::kInternalError, std::move(callback),
+                    std::move(result));
 }
 
 void OnTokenBalances(std::vector<std::string> contracts,
@@ -341,28 +353,10 @@ void AnswerAbiString(JsonRpcService_ZelkoImpl::StringResultCallback callback,
   AnswerEthCall<std::string>(std::move(callback), &ReadAbiStringResult, std::move(result));
 }
 
-// "decimals()": a result that is there but is no uint8 is a parsing error
-// without the reply's "error" being read.
+// "decimals()": a result that is there but is no uint8 is a parsing error.
 void AnswerDecimals(JsonRpcService_ZelkoImpl::StringResultCallback callback,
                     api_request_helper::APIRequestResult result) {
-  if (!result.Is2XXResponseCode()) {
-    std::move(callback).Run(std::string(), ProviderError::kInternalError, InternalError());
-    return;
-  }
-  std::optional<std::string> text = ParseSingleStringResult(result.value_body());
-  if (!text) {
-    ProviderError code;
-    std::string message;
-    JsonRpcService_ZelkoImpl::ParseErrorResult(result.value_body(), &code, &message);
-    std::move(callback).Run(std::string(), code, message);
-    return;
-  }
-  std::optional<std::vector<std::string>> decoded = DecodeEthCallResponse(*text, {"uint8"});
-  if (!decoded) {
-    std::move(callback).Run(std::string(), ProviderError::kParseError, ParsingError());
-    return;
-  }
-  std::move(callback).Run((*decoded)[0], ProviderError::kSuccess, std::string());
+  AnswerDecodedWord("uint8", ProviderError::kParseError, std::move(callback), std::move(result));
 }
 
 }  // namespace
