@@ -56,8 +56,13 @@ constexpr char kProviderScript[] = R"JS((natives, global, config) => {
     define(key, 'equals', {value: other => keyText(other) === text, enumerable: false});
     return freeze(key);
   };
-  // [message bytes, [[signature bytes or null, public key], ...]], or null.
+  // [message bytes, [[signature bytes or null, public key], ...]], or null:
+  // also for a member that throws when read or is not the function it
+  // should be (the page then gets the provider's own TypeError).
   const readTransaction = tx => {
+    try { return readTransactionMembers(tx); } catch (e) { return null; }
+  };
+  const readTransactionMembers = tx => {
     if (tx === null || typeof tx !== 'object') { return null; }
     const message = tx.message;
     const versioned = message !== null && typeof message === 'object';

@@ -1207,6 +1207,47 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappUsesTheWalletThroughWeb3) {
   EXPECT_EQ(RunScriptInPage(tab, "solana.isConnected"), base::Value(false));
 }
 
+// Transactions are page objects: one whose members throw when read, are
+// not the functions or lists they should be, or name more signatures than
+// keys is refused with the provider's own TypeError before anything goes
+// to the browser.
+TEST_F(WalletProvidersEndToEndTest, APagesMalformedTransactionsAreRefusedBeforeTheBrowser) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/page"));
+  const std::string message = "serializeMessage: () => Uint8Array.of(1, 2)";
+  const char* kinds[] = {"signTransaction", "signAndSendTransaction"};
+  const std::string transactions[] = {
+      "{get message() { throw new Error('boom'); }}",
+      "{message: {serialize: 5, staticAccountKeys: []}, signatures: []}",
+      "{serializeMessage: () => { throw new Error('no'); }, signatures: []}",
+      "{serializeMessage: 7, signatures: []}",
+      "{" + message + ", signatures: 5}",
+      "{" + message + ", get signatures() { throw new Error('late'); }}",
+      "{" + message + ", signatures: [{publicKey: {toString() { throw new Error('key'); }}}]}",
+      "{" + message + ", signatures: [{signature: 'text', publicKey: 'x'}]}",
+      "{message: {serialize: () => Uint8Array.of(1), staticAccountKeys: []},"
+      " signatures: [Uint8Array.of(1)]}",
+  };
+  for (const std::string& transaction : transactions) {
+    for (const char* kind : kinds) {
+      SCOPED_TRACE(std::string(kind) + " " + transaction);
+      EXPECT_EQ(RunScriptInPage(tab, std::string("(() => { try { solana.") + kind + "(" +
+                                         transaction + "); return 'sent'; } catch (e) {"
+                                         " return (e instanceof TypeError) + ' ' + e.message; }"
+                                         " })()"),
+                base::Value("true Invalid method parameters."));
+    }
+    SCOPED_TRACE(transaction);
+    EXPECT_EQ(RunScriptInPage(tab, "(() => { try { solana.signAllTransactions([" + transaction +
+                                       "]); return 'sent'; } catch (e) {"
+                                       " return (e instanceof TypeError) + ' ' + e.message; } })()"),
+              base::Value("true Invalid method parameters."));
+  }
+  base::test::TestFuture<std::vector<mojom::SignTransactionRequestPtr>> pending;
+  hub()->GetPendingSignTransactionRequests(pending.GetCallback());
+  EXPECT_TRUE(pending.Get().empty());
+}
+
 // A transaction to sign is checked against the node of the chain selected
 // when the page asked, and the user is shown that chain, even when the
 // wallet switches networks while the node answers: the blockhash the node
