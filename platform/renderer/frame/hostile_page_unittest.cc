@@ -453,16 +453,30 @@ use('eventsource-scheme', () => new EventSource('ftp://hostile.test/events').url
 use('eventsource', () => { const e = new EventSource('/events'); e.close(); return e.url + ' ' + e.readyState; });
 use('worker-origin', () => new Worker('https://other.test/w.js'));
 use('response', () => {
-  const r = new Response('https://hostile.test/r', 201, {'content-type': 'text/plain'}, '{"a":[1,2]}');
+  const r = new Response('{"a":[1,2]}', {status: 201, headers: {'content-type': 'text/plain'}});
   return r.ok + ' ' + r.status + ' ' + r.headers.get('Content-Type') + ' ' + r.headers.has('get');
 });
-later('response-json', () => new Response('u', 200, {}, '[1,2,3]').json());
+later('response-json', () => new Response('[1,2,3]').json());
+later('request-text', () => new Request('/r', {method: 'POST', body: new URLSearchParams('a=1 2')}).text());
+use('request', () => {
+  const r = new Request('/r', {method: 'put', headers: {'x-a': '1'}, body: 'b'});
+  return r.method + ' ' + r.url + ' ' + r.headers.get('content-type') + ' ' + r.clone().headers.get('x-a');
+});
 later('fetch-scheme', () => fetch('ftp://hostile.test/f'));
 later('fetch-method', () => fetch('/f', {method: 'TRACE'}));
 later('fetch-get-body', () => fetch('/f', {method: 'GET', body: 'x'}));
 
 // blob.js: parts, types, bytes.
 const partsOf = (...parts) => ({ *[iteratorSymbol]() { for (let i = 0; i < parts.length; ++i) yield parts[i]; } });
+use('form-data', () => {
+  const f = new FormData();
+  f.append('a', '1');
+  f.append('b', new Blob(partsOf('xy')), 'b.txt');
+  f.set('a', '2');
+  let out = '';
+  f.forEach((value, name) => { out += name + '=' + (typeof value === 'string' ? value : value.name + ':' + value.size) + ';'; });
+  return out + f.getAll('a').length;
+});
 use('blob', () => {
   const buffer = new savedArrayBuffer(2), bytes = new U8(buffer);
   bytes[0] = 100; bytes[1] = 101;
@@ -739,6 +753,9 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"worker-origin", "threw SecurityError"},
       {"response", "true 201 text/plain false"},
       {"response-json", "object 3"},
+      {"request-text", "a=1+2"},
+      {"request", "PUT https://hostile.test/r text/plain;charset=UTF-8 1"},
+      {"form-data", "a=2;b=b.txt:2;1"},
       {"fetch-scheme", "rejected TypeError"},
       {"fetch-method", "rejected TypeError"},
       {"fetch-get-body", "rejected TypeError"},

@@ -13,10 +13,13 @@
 #include "base/files/file_path.h"
 #include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/strings/string_util.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/process/process.h"
 #include "base/synchronization/waitable_event.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_data_util.h"
 #include "base/test/test_future.h"
@@ -440,6 +443,99 @@ TEST_F(LibraryPageTest, TheCorpusPagesEndAsInJsdom) {
     EXPECT_EQ(*ours->FindString("dom"), *jsdom->FindString("dom"));
     EXPECT_EQ(Errors(later_errors), "");
   }
+}
+
+// Form bodies a page sends go out as a server reads them: Node's own form
+// parser takes back every multipart/form-data and urlencoded body the
+// renderer made (fields, line breaks as CR LF, quotes in names, a file's
+// name, type and every byte of it, a NUL and 0xFF among them), and a body's
+// own type yields to one the page set.
+TEST_F(LibraryPageTest, FormBodiesAreReadBackByNodesFormParser) {
+  const std::string node = NodeProgram();
+  if (node.empty()) {
+    GTEST_SKIP() << "node is missing";
+  }
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><body>
+      <form id="f"><input name="who" value="ada"><input type="file" name="none"></form>
+      <script>
+        const raw = new Blob([new Uint8Array([0xff, 0x00, 0x41, 0x0d, 0x0a])], {type: 'application/x-raw'});
+        const fd = new FormData();
+        fd.append('text', 'h\u00e9llo\nline\rend');
+        fd.append('quote"name', 'v');
+        fd.append('raw', raw);
+        fd.append('sum', new File(['\u2211'], 'sum.txt', {type: 'text/plain'}));
+        fd.append('named', new Blob(['z']), 'z.txt');
+        fetch('/multipart', {method: 'POST', body: fd});
+        const xhr = new XMLHttpRequest();
+        xhr.open('POST', '/xhr-multipart');
+        xhr.send(new FormData(document.getElementById('f')));
+        fetch('/urlencoded', {method: 'POST', body: new URLSearchParams('a=1&b=x y&c=%E2%82%AC')});
+        fetch('/typed', {method: 'POST', body: new URLSearchParams('q=1'),
+                         headers: {'content-type': 'application/x-www-form-urlencoded;charset=x'}});
+        fetch('/blob', {method: 'POST', body: raw});
+      </script></body></html>)");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->scripts_failed, 0) << FirstError(report);
+  const std::vector<std::string> urls = {"/multipart", "/xhr-multipart", "/urlencoded", "/typed",
+                                         "/blob"};
+  std::map<std::string, const mojom::FetchRequest*> sent;
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] {
+        sent.clear();
+        for (const mojom::FetchRequestPtr& request : site_->network().requests) {
+          sent[request->url.substr(std::string_view("https://site.test").size())] = request.get();
+        }
+        return std::all_of(urls.begin(), urls.end(),
+                           [&](const std::string& url) { return sent.count(url) != 0; });
+      },
+      base::Seconds(60)));
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const std::string reader = base::FilePath(base::test::SourceRoot())
+                                 .Append("platform/renderer/test/js/read_form_body.mjs")
+                                 .value();
+  auto content_type = [](const mojom::FetchRequest* request) {
+    for (const auto& [name, value] : request->headers) {
+      if (base::ToLowerASCII(name) == "content-type") {
+        return value;
+      }
+    }
+    return std::string();
+  };
+  const struct {
+    const char* url;
+    const char* type_prefix;  // the Content-Type, up to the boundary
+    const char* entries;      // as read_form_body.mjs prints them
+  } kCases[] = {
+      {"/multipart", "multipart/form-data; boundary=",
+       R"([["text","h\u00e9llo\r\nline\r\nend"],["quote\"name","v"],)"
+       R"(["raw",{"name":"blob","type":"application/x-raw","bytes":[255,0,65,13,10]}],)"
+       R"(["sum",{"name":"sum.txt","type":"text/plain","bytes":[226,136,145]}],)"
+       R"(["named",{"name":"z.txt","type":"application/octet-stream","bytes":[122]}]])"},
+      {"/xhr-multipart", "multipart/form-data; boundary=",
+       R"([["who","ada"],["none",{"name":"","type":"application/octet-stream","bytes":[]}]])"},
+      {"/urlencoded", "application/x-www-form-urlencoded;charset=UTF-8",
+       R"([["a","1"],["b","x y"],["c","\u20ac"]])"},
+      {"/typed", "application/x-www-form-urlencoded;charset=x", R"([["q","1"]])"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.url);
+    const mojom::FetchRequest* request = sent[test.url];
+    EXPECT_EQ(request->method, "POST");
+    const std::string type = content_type(request);
+    EXPECT_TRUE(type.starts_with(test.type_prefix)) << type;
+    const base::FilePath body = dir.GetPath().Append("body");
+    ASSERT_TRUE(base::WriteFile(body, request->body));
+    std::optional<base::AppOutput> read = base::GetAppOutputWithTimeout(
+        {node, reader, type, body.value()}, base::LaunchOptions(), base::Seconds(60), 1u << 20);
+    ASSERT_TRUE(read && read->exit_code == 0) << (read ? read->output : "node did not run");
+    std::optional<base::Value> entries = base::JSONReader::Read(read->output);
+    std::optional<base::Value> expected = base::JSONReader::Read(test.entries);
+    ASSERT_TRUE(entries && expected);
+    EXPECT_EQ(*entries, *expected) << read->output;
+  }
+  EXPECT_EQ(content_type(sent["/blob"]), "application/x-raw");
+  EXPECT_EQ(sent["/blob"]->body, std::string("\xff\0A\r\n", 5));
 }
 
 }  // namespace

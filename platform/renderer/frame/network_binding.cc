@@ -510,7 +510,7 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       return true;
                     },
                     frame)) &&
-         define("fetch", 8,
+         define("fetch", 9,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
                       NetworkClients& clients = ClientsOf(frame);
@@ -523,7 +523,14 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       ResourceFetcher::Request request;
                       request.url = GURL(args.StringAt(0).value_or(""));
                       request.method = args.StringAt(1).value_or("GET");
-                      request.body = args.StringAt(2).value_or("");
+                      // A body of bytes (a form's files, a blob) comes as
+                      // a string of byte-valued characters; text as UTF-8.
+                      if (args.size() > 8 && JS::ToBoolean(args.args()[8])) {
+                        JS::RootedValue body(args.cx(), args.args()[2]);
+                        request.body = Latin1Bytes(args.cx(), body);
+                      } else {
+                        request.body = args.StringAt(2).value_or("");
+                      }
                       // Only the types the platform script names.
                       const double type = args.NumberAt(5).value_or(0);
                       request.type = type == static_cast<int>(ResourceType::kScript)

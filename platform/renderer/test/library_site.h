@@ -64,6 +64,7 @@ class SiteNetwork : public mojom::FrameNetwork {
   void Fetch(mojom::FetchRequestPtr request,
              mojo::PendingRemote<mojom::FetchClient> pending_client) override {
     requested.push_back(request->url);
+    requests.push_back(request.Clone());
     mojo::Remote<mojom::FetchClient> client(std::move(pending_client));
     constexpr std::string_view kLibraries = "https://site.test/lib/";
     if (serve_libraries_ && request->url.starts_with(kLibraries) &&
@@ -99,6 +100,7 @@ class SiteNetwork : public mojom::FrameNetwork {
   void DidRefuseLoad(mojom::FetchRequestPtr, int32_t) override {}
 
   std::vector<std::string> requested;
+  std::vector<mojom::FetchRequestPtr> requests;
 
  private:
   std::map<std::string, std::string> bodies_;

@@ -29,6 +29,10 @@ class Blob {
     weakMapSet(blobBytes, this, bytes);
     this.#type = options && options.type !== undefined ? blobType(StringOf(options.type)) : '';
   }
+  static {
+    platformShared.blobBytes = value => weakMapHas(blobBytes, value) ? weakMapGet(blobBytes, value) : null;
+    platformShared.blobType = blob => blob.#type;
+  }
   get size() { return weakMapGet(blobBytes, this).length; }
   get type() { return this.#type; }
   arrayBuffer() {
@@ -40,6 +44,13 @@ class Blob {
     catch (e) { return promiseResolve(bytes); }
   }
 }
+// A blob of a byte string, for a body read as one.
+platformShared.setBlobBytes = (blob, bytes) => { weakMapSet(blobBytes, blob, bytes); };
+platformShared.makeBlob = (bytes, type) => {
+  const blob = new Blob(undefined, {__proto__: null, type});
+  weakMapSet(blobBytes, blob, bytes);
+  return blob;
+};
 function withBytes(bytes) {
   const blob = new Blob([], {type: 'image/png'});
   weakMapSet(blobBytes, blob, bytes);

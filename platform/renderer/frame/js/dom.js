@@ -281,6 +281,7 @@ function serializeList(list) {
   }
   return out;
 }
+let searchParamsTextOf;
 // A URL's searchParams: each change writes the URL's query.
 const searchOwners = new WeakMapOf();
 class URLSearchParams {
@@ -288,6 +289,9 @@ class URLSearchParams {
   #changed() {
     const owner = weakMapGet(searchOwners, this);
     if (owner) { owner(serializeList(this.#list)); }
+  }
+  static {
+    searchParamsTextOf = value => #list in value ? serializeList(value.#list) : null;
   }
   static _replace(params, text) {
     params.#list = new URLSearchParams(text).#list;
@@ -494,6 +498,14 @@ function isSubmitButton(element) {
   return (name === 'button' && type === 'submit') ||
          (name === 'input' && (type === 'submit' || type === 'image'));
 }
+const isElement = value => {
+  if (value === null || typeof value !== 'object') { return false; }
+  try { getAttributeNames(value); return true; } catch (e) { return false; }
+};
+const isFormElement = value => {
+  if (!formElementsOf || value === null || typeof value !== 'object') { return false; }
+  try { formElementsOf(value); return true; } catch (e) { return false; }
+};
 function formOwnerOf(element) {
   const getters = mapGet(controlGetters, localNameOfElement(element));
   return getters && getters.form ? getters.form(element) : null;
@@ -526,7 +538,7 @@ function formDataSet(form, submitter) {
     // A hidden "_charset_" field says how the form was encoded.
     if (type === 'hidden' && toLowerCase(name) === '_charset_') { value = 'UTF-8'; }
     // A file field sends a file part (none chosen: an empty one).
-    append(list, type === 'file' ? [name, value, true] : [name, value]);
+    append(list, type === 'file' ? [name, value, true, element] : [name, value]);
   }
   // An image button is not among the form's elements: its click point
   // (nothing is laid out: 0, 0) goes last.
@@ -580,36 +592,192 @@ function multipartBoundary() {
   for (let i = 0; i < 16; ++i) { out += digits[mathFloor(mathRandom() * digits.length)]; }
   return out;
 }
-// [content type, body] of the list in `encoding` (the frame sends the
-// body as UTF-8).
-function encodeFormBody(list, encoding) {
-  if (encoding === kTextPlain) {
-    let body = '';
-    for (let i = 0; i < list.length; ++i) {
-      body += normalizeNewlines(list[i][0]) + '=' + normalizeNewlines(list[i][1]) + '\r\n';
-    }
-    return [kTextPlain, body];
-  }
+// [content type, body] of the list in `encoding`. An entry is [name,
+// value], or [name, '', file] for a file: {name, type, bytes}, or true for
+// a file field with nothing chosen. The body is text, which the frame sends
+// as UTF-8; with `asBytes` it is a string of bytes, the files' own among
+// them (urlencoded and plain text bodies carry a file's name alone).
+const kEmptyFile = freeze({__proto__: null, name: '', type: '', bytes: ''});
+const utf8ByteString = text => bufferToBytes(utf8Bytes(text));
+function encodeFormBody(list, encoding, asBytes = false) {
+  const out = asBytes ? utf8ByteString : text => text;
   if (encoding === kMultipart) {
     const boundary = multipartBoundary();
     let body = '';
     for (let i = 0; i < list.length; ++i) {
-      const [name, value, file] = [list[i][0], list[i][1], list[i][2]];
-      body += '--' + boundary + '\r\nContent-Disposition: form-data; name="' +
-              escapePartName(normalizeNewlines(name)) + '"';
-      body += file ? '; filename=""\r\nContent-Type: application/octet-stream\r\n\r\n'
-                   : '\r\n\r\n' + normalizeNewlines(value);
+      const name = list[i][0], value = list[i][1];
+      const file = list[i][2] === true ? kEmptyFile : list[i][2];
+      body += out('--' + boundary + '\r\nContent-Disposition: form-data; name="' +
+                  escapePartName(normalizeNewlines(name)) + '"');
+      body += file ? out('; filename="' + escapePartName(file.name) + '"\r\nContent-Type: ' +
+                         (file.type || 'application/octet-stream') + '\r\n\r\n') +
+                     (asBytes ? file.bytes : '')
+                   : out('\r\n\r\n' + normalizeNewlines(value));
       body += '\r\n';
     }
     body += '--' + boundary + '--\r\n';
     return [kMultipart + '; boundary=' + boundary, body];
   }
-  const normalized = [];
+  const pairs = [];
   for (let i = 0; i < list.length; ++i) {
-    append(normalized, [normalizeNewlines(list[i][0]), normalizeNewlines(list[i][1])]);
+    const file = list[i][2] === true ? kEmptyFile : list[i][2];
+    append(pairs, [normalizeNewlines(list[i][0]), normalizeNewlines(file ? file.name : list[i][1])]);
   }
-  return [kUrlEncoded, serializeList(normalized)];
+  if (encoding === kTextPlain) {
+    let body = '';
+    for (let i = 0; i < pairs.length; ++i) { body += pairs[i][0] + '=' + pairs[i][1] + '\r\n'; }
+    return [kTextPlain, out(body)];
+  }
+  return [kUrlEncoded, serializeList(pairs)];
 }
+
+// --- FormData: a list of entries, a string or a File each. ---
+const kFileTypeNone = 'application/octet-stream';
+const isBlob = value => value !== null && typeof value === 'object' && !!platformShared.blobBytes &&
+                        platformShared.blobBytes(value) !== null;
+const fileNameOf = value => platformShared.fileName ? platformShared.fileName(value) : null;
+// The entry's value: a string, or a File (a Blob that is not one becomes
+// one, named "blob" or `filename`; a File given a filename, a copy so named).
+function entryValue(value, filename, method) {
+  if (!isBlob(value)) {
+    if (filename !== undefined) {
+      throw new TypeErrorOf("Failed to execute '" + method + "' on 'FormData': parameter 2 is not of type 'Blob'.");
+    }
+    return StringOf(value);
+  }
+  const name = fileNameOf(value);
+  // (A world without File keeps the blob.)
+  if ((name !== null && filename === undefined) || !platformShared.makeFile) { return value; }
+  const options = objectCreate(null);
+  defineData(options, 'type', platformShared.blobType(value));
+  if (name !== null) { defineData(options, 'lastModified', platformShared.fileModified(value)); }
+  return platformShared.makeFile(platformShared.blobBytes(value), filename !== undefined ? StringOf(filename) : name !== null ? name : 'blob',
+                                 options);
+}
+function checkArguments(count, needed, method) {
+  if (count < needed) {
+    throw new TypeErrorOf("Failed to execute '" + method + "' on 'FormData': " + needed + ' argument' +
+                          (needed > 1 ? 's' : '') + ' required, but only ' + count + ' present.');
+  }
+}
+function emptyFile() {
+  const options = objectCreate(null);
+  defineData(options, 'type', kFileTypeNone);
+  return platformShared.makeFile('', '', options);
+}
+class FormData {
+  #list = [];
+  constructor(form = undefined, submitter = null) {
+    if (form === undefined) { return; }
+    if (!isFormElement(form)) {
+      throw new TypeErrorOf("Failed to construct 'FormData': parameter 1 is not of type 'HTMLFormElement'.");
+    }
+    if (submitter !== null) {
+      if (!isElement(submitter) || !isSubmitButton(submitter)) {
+        throw new TypeErrorOf("Failed to construct 'FormData': The specified element is not a submit button.");
+      }
+      if (formOwnerOf(submitter) !== form) {
+        throw domError('NotFoundError', "Failed to construct 'FormData': The specified element is not owned by this form element.");
+      }
+    }
+    const list = formDataSet(form, submitter);
+    for (let i = 0; i < list.length; ++i) {
+      const entry = list[i];
+      if (entry[2] !== true) { append(this.#list, [entry[0], entry[1]]); continue; }
+      // A file field: each chosen file, else an empty one.
+      const files = platformShared.inputFiles ? platformShared.inputFiles(entry[3]) : null;
+      const count = files ? ReflectGet(files, 'length') : 0;
+      if (!count && platformShared.makeFile) { append(this.#list, [entry[0], emptyFile()]); }
+      for (let j = 0; j < count; ++j) { append(this.#list, [entry[0], files[j]]); }
+    }
+  }
+  static {
+    // [name, value, file] entries for the encoder, `file` {name, type,
+    // bytes} without the bytes of a picked file (`picked` gets it);
+    // null for anything but a FormData.
+    platformShared.formDataEntries = (value, picked) => {
+      if (value === null || typeof value !== 'object' || !(#list in value)) { return null; }
+      const entries = [];
+      for (let i = 0; i < value.#list.length; ++i) {
+        const name = value.#list[i][0], item = value.#list[i][1];
+        if (typeof item === 'string') { append(entries, [name, item]); continue; }
+        const file = {__proto__: null, name: fileNameOf(item) === null ? 'blob' : fileNameOf(item), type: platformShared.blobType(item),
+                      bytes: platformShared.blobBytes(item)};
+        if (platformShared.readPicked) {
+          const reading = platformShared.readPicked(item);
+          if (reading !== null) { append(picked, [file, reading]); }
+        }
+        append(entries, [name, '', file]);
+      }
+      return entries;
+    };
+  }
+  append(name, value, filename = undefined) {
+    checkArguments(arguments.length, 2, 'append');
+    append(this.#list, [StringOf(name), entryValue(value, filename, 'append')]);
+  }
+  set(name, value, filename = undefined) {
+    checkArguments(arguments.length, 2, 'set');
+    name = StringOf(name);
+    const item = entryValue(value, filename, 'set');
+    const out = [];
+    let found = false;
+    for (let i = 0; i < this.#list.length; ++i) {
+      if (this.#list[i][0] !== name) { append(out, this.#list[i]); }
+      else if (!found) { found = true; append(out, [name, item]); }
+    }
+    if (!found) { append(out, [name, item]); }
+    this.#list = out;
+  }
+  delete(name) {
+    checkArguments(arguments.length, 1, 'delete');
+    name = StringOf(name);
+    const keep = [];
+    for (let i = 0; i < this.#list.length; ++i) {
+      if (this.#list[i][0] !== name) { append(keep, this.#list[i]); }
+    }
+    this.#list = keep;
+  }
+  get(name) {
+    checkArguments(arguments.length, 1, 'get');
+    name = StringOf(name);
+    for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { return this.#list[i][1]; } }
+    return null;
+  }
+  getAll(name) {
+    checkArguments(arguments.length, 1, 'getAll');
+    name = StringOf(name);
+    const out = [];
+    for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { append(out, this.#list[i][1]); } }
+    return out;
+  }
+  has(name) {
+    checkArguments(arguments.length, 1, 'has');
+    name = StringOf(name);
+    for (let i = 0; i < this.#list.length; ++i) { if (this.#list[i][0] === name) { return true; } }
+    return false;
+  }
+  forEach(callback, self = undefined) {
+    if (typeof callback !== 'function') {
+      throw new TypeErrorOf("Failed to execute 'forEach' on 'FormData': The callback provided as parameter 1 is not a function.");
+    }
+    for (let i = 0; i < this.#list.length; ++i) {
+      callFunction(callback, self, this.#list[i][1], this.#list[i][0], this);
+    }
+  }
+  // Live, as Web IDL's iterators are: an entry added while iterating is seen.
+  *entries() { for (let i = 0; i < this.#list.length; ++i) { yield [this.#list[i][0], this.#list[i][1]]; } }
+  *keys() { for (let i = 0; i < this.#list.length; ++i) { yield this.#list[i][0]; } }
+  *values() { for (let i = 0; i < this.#list.length; ++i) { yield this.#list[i][1]; } }
+  [iteratorSymbol]() { return this.entries(); }
+}
+defineProperty(FormData.prototype, Symbol.toStringTag, {value: 'FormData', configurable: true});
+platformShared.encodeFormBody = encodeFormBody;
+platformShared.multipart = kMultipart;
+// A URLSearchParams body's text; null for anything else.
+platformShared.searchParamsText = value => value !== null && typeof value === 'object'
+    ? searchParamsTextOf(value) : null;
+
 const querySelectorOf = uncurry(global.Document.prototype.querySelector);
 const isConnectedOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'isConnected').get);
 // The browsing context the submission goes to: the submitter's formtarget,
@@ -638,14 +806,14 @@ function submitForm(form, submitter, events = true) {
   const list = formDataSet(form, submitter);
   const target = targetOf(form, submitter);
   if (method === 'post') {
-    const [contentType, body] = encodeFormBody(list, encodingOf(form, submitter));
-    if (natives.submitForm) { natives.submitForm(parts.href, 'POST', contentType, body, target); }
+    const encoded = encodeFormBody(list, encodingOf(form, submitter));
+    if (natives.submitForm) { natives.submitForm(parts.href, 'POST', encoded[0], encoded[1], target); }
     return;
   }
   const href = parts.href;
   let end = stringIndexOf(href, '?');
   if (end < 0) { end = href.length - parts.hash.length; }
-  const [, query] = encodeFormBody(list, kUrlEncoded);
+  const query = encodeFormBody(list, kUrlEncoded)[1];
   const url = stringSlice(href, 0, end) + '?' + query + parts.hash;
   if (natives.submitForm) {
     natives.submitForm(url, 'GET', '', '', target);
@@ -707,6 +875,7 @@ for (const name of ['origin', 'protocol', 'username', 'password', 'host', 'hostn
 }
 
 for (const [name, value] of [['TextEncoder', TextEncoder], ['TextDecoder', TextDecoder],
+                             ['FormData', FormData],
                              ['URLSearchParams', URLSearchParams], ['URL', URL]]) {
   if (typeof global[name] !== 'function') {
     defineProperty(global, name, {value, writable: true, configurable: true});

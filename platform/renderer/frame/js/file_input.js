@@ -36,6 +36,11 @@ class File extends BlobBase {
                      options.lastModified !== undefined ? NumberOf(options.lastModified) : dateNow();
     this.#lastModified = numberIsFinite(modified) ? mathTrunc(modified) : 0;
   }
+  static {
+    // null for a blob that is not a file.
+    platformShared.fileName = value => #name in value ? value.#name : null;
+    platformShared.fileModified = file => file.#lastModified;
+  }
   get name() { return this.#name; }
   get lastModified() { return this.#lastModified; }
   get webkitRelativePath() { this.#name; return ''; }
@@ -53,6 +58,16 @@ class File extends BlobBase {
     return promiseThen(readPicked(this), buffer => decode(utf8Decoder, buffer));
   }
 }
+// A file of a byte string (made without running any iterator).
+platformShared.makeFile = (bytes, name, options) => {
+  const file = new File(undefined, name, options);
+  platformShared.setBlobBytes(file, bytes);
+  return file;
+};
+// A picked file's bytes, as a promise of a byte string; null for a file
+// made by script, whose bytes are at hand.
+platformShared.readPicked = file => weakMapHas(pickedIds, file)
+    ? promiseThen(readPicked(file), buffer => bufferToBytes(buffer)) : null;
 function pickedFile(entry) {
   const options = objectCreate(null);
   defineData(options, 'type', entry[3]);
@@ -118,6 +133,7 @@ if (inputInterface) {
     weakMapSet(pickedLists, input, [generation, list]);
     return list;
   }
+  platformShared.inputFiles = filesOf;
   defineProperty(inputPrototype, 'files', {
     get() {
       typeOf(this);

@@ -21,6 +21,55 @@ function bodyText(body) {
   }
   return StringOf(body);
 }
+// What a body sends: {body, type, bytes}, `body` a string of bytes when
+// `bytes`, else text the network sends as UTF-8; `type` the content type it
+// brings ('' for none). A FormData goes as multipart/form-data, through the
+// encoder form submission uses; a URLSearchParams urlencoded; a Blob as its
+// bytes. The result is a promise of that when a picked file has to be read
+// first.
+function extractBody(body) {
+  const shared = platformShared;
+  const searchText = shared.searchParamsText ? shared.searchParamsText(body) : null;
+  if (searchText !== null) {
+    return {__proto__: null, body: searchText, type: 'application/x-www-form-urlencoded;charset=UTF-8',
+            bytes: false};
+  }
+  const blobBytes = shared.blobBytes && body !== null && typeof body === 'object' ? shared.blobBytes(body) : null;
+  if (blobBytes !== null) {
+    return {__proto__: null, body: blobBytes, type: shared.blobType(body), bytes: true};
+  }
+  const picked = [];
+  const entries = shared.formDataEntries ? shared.formDataEntries(body, picked) : null;
+  if (entries === null) { return {__proto__: null, body: bodyText(body), type: '', bytes: false}; }
+  const encode = () => {
+    const encoded = shared.encodeFormBody(entries, shared.multipart, true);
+    return {__proto__: null, body: encoded[1], type: encoded[0], bytes: true};
+  };
+  if (!picked.length) { return encode(); }
+  // One picked file after the other (Promise.all would run the page's
+  // iterator; a promise handed back from a reaction, the page's `then`).
+  return new PromiseOf((resolve, reject) => {
+    let next = 0;
+    const readNext = () => {
+      if (next === picked.length) { resolve(encode()); return; }
+      const file = picked[next][0], read = picked[next][1];
+      ++next;
+      promiseThen(read, bytes => { file.bytes = bytes; readNext(); }, reject);
+    };
+    readNext();
+  });
+}
+// The records above have no prototype; a promise has one.
+const isPending = extracted => getPrototypeOf(extracted) !== null;
+// `headers` (a record) gets the body's type unless the page gave one.
+function addContentType(headers, type) {
+  if (!type) { return; }
+  const names = objectKeys(headers);
+  for (let i = 0; i < names.length; ++i) {
+    if (stringToLowerCase(names[i]) === 'content-type') { return; }
+  }
+  headers['Content-Type'] = type;
+}
 function utf8Buffer(text) {
   return bytesToArrayBuffer(unescapeOf(encodeURIComponentOf(text)));
 }
@@ -272,8 +321,6 @@ for (const [name, value] of [['CONNECTING', 0], ['OPEN', 1], ['CLOSED', 2]]) {
 // surrounding white space trimmed; a name given twice combines its values
 // with ", ". Read back sorted by name.
 const kHeaderName = /^[!#$%&'*+\-.^_`|~0-9A-Za-z]+$/, kHeaderValueBad = /[\0\r\n]|[^\0-\xff]/;
-const kHeaderWhitespace = /^[\t\n\r ]+|[\t\n\r ]+$/g;
-const regExpReplaceOf = RegExp.prototype[Symbol.replace];
 // Handed only by the platform's own responses: their headers came checked
 // from the network service.
 const kFromNetwork = freeze({__proto__: null});
@@ -284,13 +331,23 @@ function headerName(name, method) {
   }
   return stringToLowerCase(name);
 }
+const isHeaderWhitespace = c => c === '\t' || c === '\n' || c === '\r' || c === ' ';
+// Trimmed by hand: a replace() with a pattern looks up the pattern's exec,
+// which the page may have replaced.
+function trimHeaderWhitespace(text) {
+  let from = 0, to = text.length;
+  while (from < to && isHeaderWhitespace(text[from])) { ++from; }
+  while (to > from && isHeaderWhitespace(text[to - 1])) { --to; }
+  return stringSlice(text, from, to);
+}
 function headerValue(value, method) {
-  value = callFunction(regExpReplaceOf, kHeaderWhitespace, StringOf(value), '');
+  value = trimHeaderWhitespace(StringOf(value));
   if (regExpTest(kHeaderValueBad, value)) {
     throw new TypeErrorOf("Failed to execute '" + method + "' on 'Headers': Invalid value");
   }
   return value;
 }
+let copyHeaders, headerOf, setHeader, headersRecordOf;
 class Headers {
   #map = new MapOf();
   // `init`: another Headers, pairs from any iterable, or a record; or, from
@@ -329,6 +386,22 @@ class Headers {
     const old = mapGet(this.#map, name);
     mapSet(this.#map, name, old === undefined ? value : old + ', ' + value);
   }
+  static {
+    // The platform's own reads and writes of a header list (the page may
+    // replace the methods on the prototype).
+    copyHeaders = from => {
+      const copy = new Headers();
+      mapForEach(from.#map, (value, name) => { mapSet(copy.#map, name, value); });
+      return copy;
+    };
+    headerOf = (headers, name) => { const value = mapGet(headers.#map, name); return value === undefined ? null : value; };
+    setHeader = (headers, name, value) => { mapSet(headers.#map, name, value); };
+    headersRecordOf = headers => {
+      const record = objectCreate(null);
+      mapForEach(headers.#map, (value, name) => { record[name] = value; });
+      return record;
+    };
+  }
   append(name, value) { this.#append(name, value, 'append'); }
   set(name, value) { mapSet(this.#map, headerName(name, 'set'), headerValue(value, 'set')); }
   delete(name) { mapDelete(this.#map, headerName(name, 'delete')); }
@@ -354,36 +427,326 @@ class Headers {
   *values() { const pairs = this.#sorted(); for (let i = 0; i < pairs.length; ++i) { yield pairs[i][1]; } }
   [iteratorSymbol]() { return this.entries(); }
 }
+// The body of a Request or a Response: read once, as text, JSON, bytes or
+// a Blob. `state`: {text, bytes, type, used, pending}: `text` a string of
+// bytes when `bytes`, else text; `pending` a promise of the state's
+// fields while a picked file is read.
+function bodyState(extracted) {
+  const state = {__proto__: null, text: '', bytes: false, type: '', used: false, pending: null, none: true};
+  if (extracted === null) { return state; }
+  state.none = false;
+  if (isPending(extracted)) {
+    state.pending = extracted;
+    return state;
+  }
+  state.text = extracted.body;
+  state.bytes = extracted.bytes;
+  state.type = extracted.type;
+  return state;
+}
+function decodeUtf8Bytes(bytes) {
+  try { return decodeURIComponentOf(escapeOf(bytes)); } catch (e) { return bytes; }
+}
+const asText = state => state.bytes ? decodeUtf8Bytes(state.text) : state.text;
+const asBytes = state => state.bytes ? state.text : unescapeOf(encodeURIComponentOf(state.text));
+// The state's content, read as `how`, once.
+function consumeBody(state, how, owner, typeOf) {
+  if (state.used) {
+    return promiseReject(new TypeErrorOf("Failed to execute '" + how + "' on '" + owner + "': body stream already read"));
+  }
+  state.used = !state.none;
+  const read = () => {
+    if (how === 'text') { return asText(state); }
+    if (how === 'json') { return jsonParse(asText(state)); }
+    if (how === 'arrayBuffer') { return bytesToArrayBuffer(asBytes(state)); }
+    const type = typeOf();
+    return platformShared.makeBlob(asBytes(state), type === null ? '' : stringToLowerCase(type));
+  };
+  return new PromiseOf((resolve, reject) => {
+    const finish = () => { try { resolve(read()); } catch (e) { reject(e); } };
+    if (!state.pending) { finish(); return; }
+    promiseThen(state.pending, ready => {
+      state.pending = null;
+      state.text = ready.body;
+      state.bytes = ready.bytes;
+      finish();
+    }, reject);
+  });
+}
+const copyState = state => {
+  const copy = bodyState(null);
+  copy.text = state.text; copy.bytes = state.bytes; copy.type = state.type;
+  copy.pending = state.pending; copy.none = state.none;
+  return copy;
+};
+// A byte string with the white space around it trimmed (a status text).
+const kReasonPhrase = /^[\t !-~\x80-\xff]*$/;
+const kNullBodyStatus = [101, 103, 204, 205, 304];
+const kNetworkResponse = freeze({__proto__: null});
+const jsonStringify = JSON.stringify;
+// The type a body brings, unless the page's headers name one; text is
+// text/plain.
+function defaultContentType(headers, type, body) {
+  if (headerOf(headers, 'content-type') !== null) { return; }
+  if (type) { setHeader(headers, 'content-type', type); }
+  else if (typeof body === 'string') { setHeader(headers, 'content-type', 'text/plain;charset=UTF-8'); }
+}
+const kRedirectStatus = [301, 302, 303, 307, 308];
 class Response {
   #body;
-  #used = false;
-  constructor(url, status, headers, body) {
-    this.#body = body;
-    const fixed = value => ({__proto__: null, value, enumerable: true});
-    defineProperty(this, 'url', fixed(url));
-    defineProperty(this, 'status', fixed(status));
-    defineProperty(this, 'ok', fixed(status >= 200 && status < 300));
-    defineProperty(this, 'statusText', fixed(''));
-    defineProperty(this, 'headers', fixed(new Headers(headers, kFromNetwork)));
+  #url = '';
+  #status = 200;
+  #statusText = '';
+  #headers;
+  #type = 'default';
+  #redirected = false;
+  // `network`: the platform's own response, `init` then its record.
+  constructor(body = null, init = undefined, network = undefined) {
+    if (network === kNetworkResponse) {
+      this.#url = init.url;
+      this.#status = init.status;
+      this.#statusText = kStatusTexts[init.status] || '';
+      this.#headers = new Headers(init.headers, kFromNetwork);
+      this.#body = bodyState({__proto__: null, body: init.body, type: '', bytes: false});
+      this.#type = 'basic';
+      return;
+    }
+    if (init !== undefined && init !== null && typeof init !== 'object') {
+      throw new TypeErrorOf("Failed to construct 'Response': The provided value is not of type 'ResponseInit'.");
+    }
+    const options = init || {__proto__: null};
+    const headersInit = options.headers;
+    const status = options.status === undefined ? 200 : NumberOf(options.status);
+    const statusText = options.statusText === undefined ? '' : StringOf(options.statusText);
+    if (!(status >= 200 && status <= 599)) {
+      throw new RangeErrorOf("Failed to construct 'Response': The status provided (" + (status | 0) +
+                             ') is outside the range [200, 599].');
+    }
+    if (!regExpTest(kReasonPhrase, statusText)) {
+      throw new TypeErrorOf("Failed to construct 'Response': Invalid statusText");
+    }
+    this.#status = status | 0;
+    this.#statusText = statusText;
+    this.#headers = new Headers(headersInit);
+    const hasBody = body !== null && body !== undefined;
+    if (hasBody && arrayIncludes(kNullBodyStatus, this.#status)) {
+      throw new TypeErrorOf("Failed to construct 'Response': Response with null body status cannot have body");
+    }
+    this.#body = bodyState(hasBody ? extractBody(body) : null);
+    defaultContentType(this.#headers, this.#body.type, body);
   }
-  get bodyUsed() { return this.#used; }
-  #take() {
-    if (this.#used) { return promiseReject(new TypeErrorOf("Failed to execute 'text' on 'Response': body stream already read")); }
-    this.#used = true;
-    return promiseResolve(this.#body);
+  static json(data, init = undefined) {
+    const text = jsonStringify(data);
+    if (text === undefined) {
+      throw new TypeErrorOf("Failed to execute 'json' on 'Response': The data provided cannot be serialized as JSON.");
+    }
+    const response = new Response(text, init);
+    setHeader(response.#headers, 'content-type', 'application/json');
+    return response;
   }
-  text() { return this.#take(); }
-  // Parsed at once: chaining on the body's promise would ask it for its
-  // constructor, a getter the page may have put there.
-  json() {
-    if (this.#used) { return this.#take(); }
-    this.#used = true;
-    try { return promiseResolve(jsonParse(this.#body)); } catch (e) { return promiseReject(e); }
+  static error() {
+    const response = new Response(null, {__proto__: null, status: 200});
+    response.#status = 0;
+    response.#type = 'error';
+    return response;
+  }
+  static redirect(url, status = 302) {
+    const resolved = natives.resolve(StringOf(url));
+    if (!resolved) { throw new TypeErrorOf("Failed to execute 'redirect' on 'Response': Failed to parse URL from " + StringOf(url)); }
+    status = NumberOf(status) | 0;
+    if (!arrayIncludes(kRedirectStatus, status)) {
+      throw new RangeErrorOf("Failed to execute 'redirect' on 'Response': Invalid status code");
+    }
+    const response = new Response(null, {__proto__: null, status});
+    setHeader(response.#headers, 'location', resolved);
+    return response;
+  }
+  get type() { return this.#type; }
+  get url() { return this.#url; }
+  get redirected() { return this.#redirected; }
+  get status() { return this.#status; }
+  get ok() { return this.#status >= 200 && this.#status < 300; }
+  get statusText() { return this.#statusText; }
+  get headers() { return this.#headers; }
+  get body() { this.#body; return null; }
+  get bodyUsed() { return this.#body.used; }
+  text() { return consumeBody(this.#body, 'text', 'Response', () => headerOf(this.#headers, 'content-type')); }
+  json() { return consumeBody(this.#body, 'json', 'Response', () => headerOf(this.#headers, 'content-type')); }
+  arrayBuffer() { return consumeBody(this.#body, 'arrayBuffer', 'Response', () => headerOf(this.#headers, 'content-type')); }
+  blob() { return consumeBody(this.#body, 'blob', 'Response', () => headerOf(this.#headers, 'content-type')); }
+  clone() {
+    if (this.#body.used) {
+      throw new TypeErrorOf("Failed to execute 'clone' on 'Response': Response body is already used");
+    }
+    const copy = new Response(null, {__proto__: null, status: 200});
+    copy.#url = this.#url; copy.#status = this.#status; copy.#statusText = this.#statusText;
+    copy.#type = this.#type; copy.#redirected = this.#redirected;
+    copy.#headers = copyHeaders(this.#headers);
+    copy.#body = copyState(this.#body);
+    return copy;
   }
 }
+const networkResponse = (url, status, headers, body) =>
+    new Response(null, {__proto__: null, url, status, headers, body}, kNetworkResponse);
+
+const kForbiddenMethods = ['CONNECT', 'TRACE', 'TRACK'];
+const kToken = /^[!#$%&'*+\-.^_`|~0-9A-Za-z]+$/;
+let requestParts;
+class Request {
+  #url;
+  #method = 'GET';
+  #headers;
+  #body;
+  #signal;
+  #credentials = 'same-origin';
+  #mode = 'cors';
+  #cache = 'default';
+  #redirect = 'follow';
+  constructor(input, init = undefined) {
+    if (arguments.length < 1) {
+      throw new TypeErrorOf("Failed to construct 'Request': 1 argument required, but only 0 present.");
+    }
+    if (init !== undefined && init !== null && typeof init !== 'object') {
+      throw new TypeErrorOf("Failed to construct 'Request': The provided value is not of type 'RequestInit'.");
+    }
+    const options = init || {__proto__: null};
+    const from = input !== null && typeof input === 'object' && #url in input ? input : null;
+    if (from) {
+      this.#url = from.#url;
+      this.#method = from.#method;
+      this.#credentials = from.#credentials;
+      this.#mode = from.#mode;
+      this.#cache = from.#cache;
+      this.#redirect = from.#redirect;
+    } else {
+      const url = natives.resolve(StringOf(input));
+      if (!url) { throw new TypeErrorOf("Failed to construct 'Request': Failed to parse URL from " + StringOf(input)); }
+      if (stringIncludes(stringSlice(url, 0, stringIndexOf(url, '/', stringIndexOf(url, '//') + 2)), '@')) {
+        throw new TypeErrorOf("Failed to construct 'Request': Request cannot be constructed from a URL that includes credentials: " + StringOf(input));
+      }
+      this.#url = url;
+    }
+    const methodInit = options.method, headersInit = options.headers, bodyInit = options.body;
+    const signalInit = options.signal;
+    const kEnums = [['credentials', ['omit', 'same-origin', 'include'], 'Credentials'],
+                    ['mode', ['cors', 'no-cors', 'same-origin', 'navigate'], 'Mode'],
+                    ['cache', ['default', 'no-store', 'reload', 'no-cache', 'force-cache', 'only-if-cached'], 'Cache'],
+                    ['redirect', ['follow', 'error', 'manual'], 'Redirect']];
+    const chosen = objectCreate(null);
+    for (let i = 0; i < kEnums.length; ++i) {
+      const name = kEnums[i][0];
+      const value = options[name];
+      if (value === undefined) { continue; }
+      const text = StringOf(value);
+      if (!arrayIncludes(kEnums[i][1], text)) {
+        throw new TypeErrorOf("Failed to construct 'Request': Failed to read the '" + name + "' property from 'RequestInit': The provided value '" + text + "' is not a valid enum value of type Request" + kEnums[i][2] + '.');
+      }
+      if (name === 'mode' && text === 'navigate') {
+        throw new TypeErrorOf("Failed to construct 'Request': Cannot construct a Request with a RequestInit whose mode member is set as 'navigate'.");
+      }
+      chosen[name] = text;
+    }
+    if (chosen.credentials) { this.#credentials = chosen.credentials; }
+    if (chosen.mode) { this.#mode = chosen.mode; }
+    if (chosen.cache) { this.#cache = chosen.cache; }
+    if (chosen.redirect) { this.#redirect = chosen.redirect; }
+    if (methodInit !== undefined) {
+      const method = StringOf(methodInit);
+      if (!regExpTest(kToken, method)) {
+        throw new TypeErrorOf("Failed to construct 'Request': '" + method + "' is not a valid HTTP method.");
+      }
+      const upper = stringToUpperCase(method);
+      if (arrayIncludes(kForbiddenMethods, upper)) {
+        throw new TypeErrorOf("Failed to construct 'Request': '" + method + "' HTTP method is unsupported.");
+      }
+      this.#method = normalizeMethod(method);
+    }
+    if (signalInit !== undefined && signalInit !== null && !platformShared.isAbortSignal(signalInit)) {
+      throw new TypeErrorOf("Failed to construct 'Request': Failed to read the 'signal' property from 'RequestInit': Failed to convert value to 'AbortSignal'.");
+    }
+    this.#signal = platformShared.signalFollowing(signalInit !== undefined ? signalInit : from ? from.#signal : null);
+    this.#headers = headersInit !== undefined ? new Headers(headersInit) : from ? copyHeaders(from.#headers) : new Headers();
+    const hasBody = bodyInit !== undefined && bodyInit !== null;
+    if ((hasBody || (from && !from.#body.none && bodyInit === undefined)) &&
+        (this.#method === 'GET' || this.#method === 'HEAD')) {
+      throw new TypeErrorOf("Failed to construct 'Request': Request with GET/HEAD method cannot have body.");
+    }
+    if (hasBody) {
+      this.#body = bodyState(extractBody(bodyInit));
+      defaultContentType(this.#headers, this.#body.type, bodyInit);
+    } else if (from && bodyInit === undefined) {
+      if (from.#body.used) {
+        throw new TypeErrorOf("Failed to construct 'Request': Cannot construct a Request with a Request object that has already been used.");
+      }
+      // The body moves to the new request.
+      this.#body = copyState(from.#body);
+      from.#body.used = !from.#body.none;
+    } else {
+      this.#body = bodyState(null);
+    }
+  }
+  static {
+    // What fetch sends for a request: null for anything but a Request.
+    requestParts = value => value !== null && typeof value === 'object' && #url in value
+        ? {__proto__: null, url: value.#url, method: value.#method, headers: value.#headers,
+           body: value.#body, signal: value.#signal}
+        : null;
+  }
+  get url() { return this.#url; }
+  get method() { return this.#method; }
+  get headers() { return this.#headers; }
+  get signal() { return this.#signal; }
+  get credentials() { return this.#credentials; }
+  get mode() { return this.#mode; }
+  get cache() { return this.#cache; }
+  get redirect() { return this.#redirect; }
+  get referrer() { this.#url; return 'about:client'; }
+  get referrerPolicy() { this.#url; return ''; }
+  get integrity() { this.#url; return ''; }
+  get keepalive() { this.#url; return false; }
+  get destination() { this.#url; return ''; }
+  get body() { this.#url; return null; }
+  get bodyUsed() { return this.#body.used; }
+  text() { return consumeBody(this.#body, 'text', 'Request', () => headerOf(this.#headers, 'content-type')); }
+  json() { return consumeBody(this.#body, 'json', 'Request', () => headerOf(this.#headers, 'content-type')); }
+  arrayBuffer() { return consumeBody(this.#body, 'arrayBuffer', 'Request', () => headerOf(this.#headers, 'content-type')); }
+  blob() { return consumeBody(this.#body, 'blob', 'Request', () => headerOf(this.#headers, 'content-type')); }
+  clone() {
+    if (this.#body.used) {
+      throw new TypeErrorOf("Failed to execute 'clone' on 'Request': Request body is already used");
+    }
+    const copy = new Request(this.#url);
+    copy.#method = this.#method; copy.#credentials = this.#credentials; copy.#mode = this.#mode;
+    copy.#cache = this.#cache; copy.#redirect = this.#redirect;
+    copy.#headers = copyHeaders(this.#headers);
+    copy.#body = copyState(this.#body);
+    copy.#signal = platformShared.signalFollowing(this.#signal);
+    return copy;
+  }
+}
+defineProperty(Request.prototype, Symbol.toStringTag, {value: 'Request', configurable: true});
+defineProperty(Response.prototype, Symbol.toStringTag, {value: 'Response', configurable: true});
+defineProperty(Headers.prototype, Symbol.toStringTag, {value: 'Headers', configurable: true});
+
+// A request body's record for the network (see extractBody), from a
+// Request's body state: a promise of it while a picked file is read.
+function stateBody(state) {
+  if (state.pending) { return state.pending; }
+  return {__proto__: null, body: state.text, type: '', bytes: state.bytes};
+}
+const kNoBody = freeze({__proto__: null, body: '', type: '', bytes: false});
 function fetch(input, init) {
   return new PromiseOf((resolve, reject) => {
-    const url = natives.resolve(StringOf(input));
+    // A Request (with init, a new one made of both) brings its own parts.
+    let request = requestParts(input);
+    if (request && init !== undefined) {
+      try { request = requestParts(new Request(input, init)); } catch (e) { reject(e); return; }
+    }
+    if (request && request.body.used) {
+      reject(new TypeErrorOf("Failed to execute 'fetch' on 'Window': Cannot construct a Request with a Request object that has already been used."));
+      return;
+    }
+    const url = request ? request.url : natives.resolve(StringOf(input));
     if (!url) {
       reject(new TypeErrorOf("Failed to execute 'fetch' on 'Window': Failed to parse URL from " + StringOf(input)));
       return;
@@ -394,20 +757,21 @@ function fetch(input, init) {
                            '" is not supported.'));
       return;
     }
-    const method = init && init.method ? normalizeMethod(StringOf(init.method)) : 'GET';
+    const method = request ? request.method : init && init.method ? normalizeMethod(StringOf(init.method)) : 'GET';
     if (!arrayIncludes(kMethods, method)) {
       reject(new TypeErrorOf("Failed to execute 'fetch' on 'Window': '" + method + "' is not a supported method."));
       return;
     }
-    const body = init && init.body !== undefined && init.body !== null ? bodyText(init.body) : '';
-    if (body && (method === 'GET' || method === 'HEAD')) {
+    const hasBody = request ? !request.body.none : init && init.body !== undefined && init.body !== null;
+    if (hasBody && (method === 'GET' || method === 'HEAD')) {
       reject(new TypeErrorOf("Failed to execute 'fetch' on 'Window': Request with GET/HEAD method cannot have body."));
       return;
     }
-    const headers = headerRecord(init && init.headers);
+    const headers = request ? headersRecordOf(request.headers) : headerRecord(init && init.headers);
     // An AbortSignal stops the load: at once when it is already aborted,
     // else when it aborts, the promise rejected with its reason.
-    const signal = init && init.signal !== undefined && init.signal !== null ? init.signal : null;
+    const signal = request ? request.signal
+        : init && init.signal !== undefined && init.signal !== null ? init.signal : null;
     if (signal !== null && (typeof signal !== 'object' || typeof signal.addEventListener !== 'function')) {
       reject(new TypeErrorOf("Failed to execute 'fetch' on 'Window': member signal is not of type AbortSignal."));
       return;
@@ -416,24 +780,40 @@ function fetch(input, init) {
       reject(signal.reason);
       return;
     }
-    let status = 0, responseHeaders = null, settled = false;
-    const id = natives.fetch(url, method, body, headers, false, kXhrLoad, (kind, a, b, c) => {
-      if (kind === 'response') { status = a; responseHeaders = c; }
-      else if (kind === 'complete') {
-        natives.cancelFetch(id);
-        if (settled) { return; }
-        settled = true;
-        if (a !== 0 || !responseHeaders) { reject(new TypeErrorOf('Failed to fetch')); }
-        else { resolve(new Response(url, status, responseHeaders, b)); }
-      }
-    }, 'fetch');
+    let status = 0, responseHeaders = null, settled = false, id = 0;
+    const start = extracted => {
+      if (settled) { return; }
+      addContentType(headers, extracted.type);
+      id = natives.fetch(url, method, extracted.body, headers, false, kXhrLoad, (kind, a, b, c) => {
+        if (kind === 'response') { status = a; responseHeaders = c; }
+        else if (kind === 'complete') {
+          natives.cancelFetch(id);
+          if (settled) { return; }
+          settled = true;
+          if (a !== 0 || !responseHeaders) { reject(new TypeErrorOf('Failed to fetch')); }
+          else { resolve(networkResponse(url, status, responseHeaders, b)); }
+        }
+      }, 'fetch', extracted.bytes);
+    };
     if (signal) {
       signal.addEventListener('abort', () => {
         if (settled) { return; }
         settled = true;
-        natives.cancelFetch(id);
+        if (id) { natives.cancelFetch(id); }
         reject(signal.reason);
       });
+    }
+    let extracted = kNoBody;
+    if (request && hasBody) {
+      extracted = stateBody(request.body);
+      request.body.used = true;
+    } else if (hasBody) {
+      extracted = extractBody(init.body);
+    }
+    if (isPending(extracted)) {
+      promiseThen(extracted, start, error => { if (!settled) { settled = true; reject(error); } });
+    } else {
+      start(extracted);
     }
   });
 }
@@ -484,6 +864,7 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
   #timer = 0;
   #withCredentials = false;
   #upload = new XMLHttpRequestUpload();
+  #generation = 0;
   get readyState() { return this.#state; }
   get status() { return this.#status; }
   get statusText() { return this.#status ? (kStatusTexts[this.#status] || '') : ''; }
@@ -564,8 +945,8 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
     if (this.#state !== kOpened || this.#sent) {
       throw domError('InvalidStateError', "Failed to execute 'send' on 'XMLHttpRequest': The object's state must be OPENED.");
     }
-    const text = body === undefined || body === null || this.#method === 'GET' || this.#method === 'HEAD'
-        ? '' : bodyText(body);
+    const extracted = body === undefined || body === null || this.#method === 'GET' || this.#method === 'HEAD'
+        ? {__proto__: null, body: '', type: '', bytes: false} : extractBody(body);
     this.#sent = true;
     this.#fire('loadstart');
     const scheme = schemeOf(this.#url);
@@ -576,8 +957,23 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
     if (this.#timeout) {
       this.#timer = setTimeoutOf(() => { this.#abortLoad(); this.#fail('timeout'); }, this.#timeout);
     }
-    this.#id = natives.fetch(this.#url, this.#method, text, this.#headers, false, kXhrLoad,
-                             (kind, a, b, c) => this.#on(kind, a, b, c), 'xmlhttprequest');
+    if (!isPending(extracted)) {
+      this.#start(extracted);
+      return;
+    }
+    // Started once the picked files are read, unless the request was
+    // aborted or opened again meanwhile.
+    const generation = ++this.#generation;
+    promiseThen(extracted, ready => {
+      if (generation === this.#generation && this.#sent && !this.#id) { this.#start(ready); }
+    }, () => {
+      if (generation === this.#generation && this.#sent) { this.#abortLoad(); this.#fail('error'); }
+    });
+  }
+  #start(extracted) {
+    addContentType(this.#headers, extracted.type);
+    this.#id = natives.fetch(this.#url, this.#method, extracted.body, this.#headers, false, kXhrLoad,
+                             (kind, a, b, c) => this.#on(kind, a, b, c), 'xmlhttprequest', extracted.bytes);
   }
   abort() {
     const wasActive = this.#sent && this.#state !== kDone;
@@ -588,6 +984,7 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
     if (this.#state === kDone) { this.#state = kUnsent; }
   }
   #abortLoad() {
+    ++this.#generation;
     if (this.#id) { natives.cancelFetch(this.#id); this.#id = 0; }
     if (this.#timer) { clearTimeoutOf(this.#timer); this.#timer = 0; }
   }
@@ -688,7 +1085,8 @@ for (const [name, value] of [['WebSocket', WebSocket], ['EventSource', EventSour
                              ['Worker', Worker], ['XMLHttpRequest', XMLHttpRequest],
                              ['XMLHttpRequestEventTarget', XMLHttpRequestEventTarget],
                              ['XMLHttpRequestUpload', XMLHttpRequestUpload],
-                             ['Headers', Headers], ['Response', Response], ['fetch', fetch]]) {
+                             ['Headers', Headers], ['Request', Request], ['Response', Response],
+                             ['fetch', fetch]]) {
   defineProperty(global, name, {value, writable: true, configurable: true});
 }
 {

@@ -120,6 +120,12 @@ function ownRecord(source) {
   return record;
 }
 
+// What one platform script lends the others of its world (the form
+// encoder, a blob's bytes, a file's name): each sets its entries as it
+// installs, the others read them when they run, so the order in which the
+// scripts install does not matter.
+const platformShared = objectCreate(null);
+
 function domError(name, message) {
   const error = new ErrorOf(message);
   defineData(error, 'name', name, false);

@@ -168,6 +168,16 @@ class AbortController {
 defineProperty(AbortController.prototype, Symbol.toStringTag, {value: 'AbortController', configurable: true});
 defineGlobal('AbortSignal', AbortSignal);
 defineGlobal('AbortController', AbortController);
+// A request's own signal: it aborts when `source` (a signal or null) does.
+platformShared.isAbortSignal = value => value !== null && typeof value === 'object' && weakMapHas(signalAbort, value);
+platformShared.signalFollowing = source => {
+  const signal = new AbortSignal(kSignalKey);
+  if (source) {
+    const abort = weakMapGet(signalAbort, signal);
+    if (source.aborted) { abort(source.reason); } else { source.addEventListener('abort', () => abort(source.reason)); }
+  }
+  return signal;
+};
 // For fetch: whether `value` is a signal, and a way to hear of its abort.
 const isAbortSignal = value => value !== null && typeof value === 'object' && weakMapHas(signalAbort, value);
 
