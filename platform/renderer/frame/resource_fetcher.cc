@@ -19,7 +19,7 @@
 #include "renderer/core/probe/page_graph_probe.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
-#include "renderer/frame/url_loader_throttle_steps.h"
+#include "content/common/url_loader_throttle_steps.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/url_response_head.h"
 #include "url/url_constants.h"

@@ -108,6 +108,8 @@ WebContents* TabOfFrameTreeNode(int frame_tree_node_id) {
   return WebContents::FromFrameTreeNodeId(frame_tree_node_id);
 }
 
+}  // namespace
+
 // The embedder's throttles of one load of the frame; none once its tab is
 // gone.
 std::vector<std::unique_ptr<URLLoaderThrottle>> ThrottlesForFrameRequest(
@@ -123,6 +125,8 @@ std::vector<std::unique_ptr<URLLoaderThrottle>> ThrottlesForFrameRequest(
       base::BindRepeating(&TabOfFrameTreeNode, frame_tree_node_id),
       navigation ? navigation->GetNavigationUIData() : nullptr, frame_tree_node_id, navigation_id);
 }
+
+namespace {
 
 // The embedder's login delegate for a challenge of one of the frame's
 // loads; none once its tab is gone.
@@ -146,7 +150,7 @@ std::unique_ptr<LoginDelegate> LoginDelegateForFrameRequest(
 scoped_refptr<network::SharedURLLoaderFactory> CreateFrameURLLoaderFactory(
     RenderFrameHost* frame, ContentBrowserClient::URLLoaderFactoryType type,
     const url::Origin& initiator, std::optional<int64_t> navigation_id,
-    base::WeakPtr<NavigationHandle> navigation) {
+    base::WeakPtr<NavigationHandle> navigation, bool throttled) {
   BrowserContext* context = frame->GetBrowserContext();
   network::URLLoaderFactoryBuilder builder;
   ContentClient* client = GetContentClient();
@@ -178,7 +182,7 @@ scoped_refptr<network::SharedURLLoaderFactory> CreateFrameURLLoaderFactory(
       frame->GetFrameTreeNodeId(), std::move(with_cookies));
   scoped_refptr<network::SharedURLLoaderFactory> chain =
       std::move(builder).Finish(std::move(with_internal_pages));
-  if (!client || !client->browser()) {
+  if (!client || !client->browser() || !throttled) {
     return chain;
   }
   // Outermost: the embedder's throttles see each load before any proxy.

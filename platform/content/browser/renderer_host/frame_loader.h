@@ -44,10 +44,18 @@ class WebContents;
 // A factory for `frame`'s loads of `type` over its context's network share,
 // with whatever proxies the embedder puts in front of it. A navigation's
 // factory names it, so that its loads' throttles see its id and data.
+// Without `throttled`, the embedder's URL-loader throttles are left out:
+// a navigation runs its own over all its hops (ThrottlesForFrameRequest).
 scoped_refptr<network::SharedURLLoaderFactory> CreateFrameURLLoaderFactory(
     RenderFrameHost* frame, ContentBrowserClient::URLLoaderFactoryType type,
     const url::Origin& initiator, std::optional<int64_t> navigation_id,
-    base::WeakPtr<NavigationHandle> navigation = base::WeakPtr<NavigationHandle>());
+    base::WeakPtr<NavigationHandle> navigation = base::WeakPtr<NavigationHandle>(),
+    bool throttled = true);
+// The embedder's URL-loader throttles of one load of the frame
+// `frame_tree_node_id` (a navigation's, when `navigation_id` is set).
+std::vector<std::unique_ptr<URLLoaderThrottle>> ThrottlesForFrameRequest(
+    int frame_tree_node_id, std::optional<int64_t> navigation_id,
+    base::WeakPtr<NavigationHandle> navigation, const network::ResourceRequest& request);
 // The jar and SameSite standing of `request`, a load of the frame
 // `frame_tree_node_id`; none when it goes without cookies.
 std::optional<CookieAccess> CookieAccessForFrameRequest(int frame_tree_node_id,

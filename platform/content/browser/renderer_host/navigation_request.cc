@@ -246,12 +246,26 @@ bool NavigationRequest::MaybeFallBackToHttp() {
       return true;
     }
   }
-  NoteRedirect(net::RedirectInfo::ComputeRedirectInfo("GET", GetURL(), 307, http_url.spec()),
-               nullptr);
-  if (!weak) {
-    return true;
+  const net::RedirectInfo info =
+      net::RedirectInfo::ComputeRedirectInfo("GET", GetURL(), 307, http_url.spec());
+  auto note_and_run = base::BindOnce(
+      [](base::WeakPtr<NavigationRequest> self, net::RedirectInfo info) {
+        if (!self) {
+          return;
+        }
+        auto weak = self->weak_factory_.GetWeakPtr();
+        self->NoteRedirect(info, nullptr);
+        if (weak) {
+          weak->RunThrottles(Step::kRedirect);
+        }
+      },
+      weak_factory_.GetWeakPtr(), info);
+  if (url_loader_throttles_) {
+    url_loader_throttles_->WillRedirectRequest(info, network::mojom::URLResponseHead(),
+                                               std::move(note_and_run));
+  } else {
+    std::move(note_and_run).Run();
   }
-  RunThrottles(Step::kRedirect);
   return true;
 }
 
@@ -426,9 +440,12 @@ void NavigationRequest::StartRequest() {
     return;
   }
   if (!factory_) {
+    // The embedder's URL-loader throttles are the navigation's own (below),
+    // not each hop's.
     factory_ = CreateFrameURLLoaderFactory(
         frame_, ContentBrowserClient::URLLoaderFactoryType::kNavigation,
-        params_.initiator_origin.value_or(url::Origin()), navigation_id_, GetWeakHandle());
+        params_.initiator_origin.value_or(url::Origin()), navigation_id_, GetWeakHandle(),
+        /*throttled=*/false);
   }
   auto request = std::make_unique<network::ResourceRequest>();
   request->url = GetURL();
@@ -462,6 +479,49 @@ void NavigationRequest::StartRequest() {
   // Every hop comes back here, so that the throttles see it before it is
   // requested.
   request->redirect_mode = network::mojom::RedirectMode::kManual;
+  if (!url_loader_throttles_) {
+    // The first hop: the embedder's URL-loader throttles are made for the
+    // navigation and see its start; every later hop passed them as a
+    // redirect.
+    url_loader_throttles_ = std::make_unique<URLLoaderThrottleSteps>(
+        *request, ThrottlesForFrameRequest(GetFrameTreeNodeId(), navigation_id_, GetWeakHandle(),
+                                           *request));
+    url_loader_throttles_->set_cancel_handler(base::BindOnce(
+        &NavigationRequest::OnURLLoaderThrottleCancel, weak_factory_.GetWeakPtr()));
+    url_loader_throttles_->WillStartRequest(base::BindOnce(
+        [](base::WeakPtr<NavigationRequest> self,
+           std::unique_ptr<network::ResourceRequest> request) {
+          if (self) {
+            // What the throttles added to the request goes with it.
+            request->headers = self->url_loader_throttles_->request().headers;
+            self->SendRequest(std::move(request));
+          }
+        },
+        weak_factory_.GetWeakPtr(), std::move(request)));
+    return;
+  }
+  SendRequest(std::move(request));
+}
+
+void NavigationRequest::OnURLLoaderThrottleCancel(int net_error) {
+  loader_.reset();
+  // From a task of its own, as a failed load's end comes: the throttle
+  // may have refused inside one of its steps.
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(&NavigationRequest::OnURLLoaderThrottleCancelled,
+                                weak_factory_.GetWeakPtr(), net_error));
+}
+
+void NavigationRequest::OnURLLoaderThrottleCancelled(int net_error) {
+  if (finished_ || has_committed_) {
+    return;
+  }
+  net_error_ = static_cast<net::Error>(net_error);
+  load_info_.net_error = net_error_;
+  OnLoadFailed();
+}
+
+void NavigationRequest::SendRequest(std::unique_ptr<network::ResourceRequest> request) {
   request_started_ = true;
   response_checked_ = false;
   body_.reset();
@@ -480,7 +540,8 @@ void NavigationRequest::StartRequest() {
       base::BindRepeating(&NavigationRequest::OnRedirect, weak_factory_.GetWeakPtr()));
   loader_->SetOnResponseStartedCallback(
       base::BindOnce(&NavigationRequest::OnResponseStarted, weak_factory_.GetWeakPtr()));
-  loader_->DownloadToString(factory_.get(),
+  hop_factory_ = url_loader_throttles_->InterceptLoaderFactory(factory_);
+  loader_->DownloadToString(hop_factory_.get(),
                             base::BindOnce(&NavigationRequest::OnBody, weak_factory_.GetWeakPtr()),
                             kMaxBodySize);
 }
@@ -520,9 +581,24 @@ url::Origin NavigationRequest::OriginToCommit() const {
 
 void NavigationRequest::OnRedirect(const GURL& url_before, const net::RedirectInfo& redirect_info,
                                    const network::mojom::URLResponseHead& head) {
-  // A redirect a proxy in front of the network made and follows itself.
+  // A redirect a proxy in front of the network made and follows itself:
+  // the URL-loader throttles see it as a hop first. While one holds it,
+  // the hop waits; it is requested again once every throttle let it pass.
   auto weak = weak_factory_.GetWeakPtr();
-  NoteRedirect(redirect_info, head.headers);
+  url_loader_throttles_->WillRedirectRequest(
+      redirect_info, head,
+      base::BindOnce(&NavigationRequest::OnProxyRedirectPassed, weak_factory_.GetWeakPtr(),
+                     redirect_info, head.headers));
+  if (weak && url_loader_throttles_->held()) {
+    loader_.reset();
+  }
+}
+
+void NavigationRequest::OnProxyRedirectPassed(
+    const net::RedirectInfo& redirect_info,
+    scoped_refptr<const net::HttpResponseHeaders> headers) {
+  auto weak = weak_factory_.GetWeakPtr();
+  NoteRedirect(redirect_info, headers);
   if (!weak) {
     return;
   }
@@ -559,6 +635,7 @@ void NavigationRequest::OnResponseStarted(const GURL& final_url,
     // The server's redirect: this hop ends here; the next is requested once
     // every throttle has let it pass. (`head` goes with the loader.)
     scoped_refptr<const net::HttpResponseHeaders> headers = head.headers;
+    const network::mojom::URLResponseHead hop_head = head;
     const net::RedirectInfo info = net::RedirectInfo::ComputeRedirectInfo(
         method_, GetURL(), headers->response_code(), location);
     loader_.reset();
@@ -579,14 +656,34 @@ void NavigationRequest::OnResponseStarted(const GURL& final_url,
       params_.post_content_type.clear();
       load_info_.method = method_;
     }
-    auto weak = weak_factory_.GetWeakPtr();
-    NoteRedirect(info, std::move(headers));
-    if (!weak) {
-      return;
-    }
-    RunThrottles(Step::kRedirect);
+    // The hop passes the URL-loader throttles' redirect step, then the
+    // navigation throttles'.
+    url_loader_throttles_->WillRedirectRequest(
+        info, hop_head,
+        base::BindOnce(
+            [](base::WeakPtr<NavigationRequest> self, net::RedirectInfo info,
+               scoped_refptr<const net::HttpResponseHeaders> headers) {
+              if (!self) {
+                return;
+              }
+              auto weak = self->weak_factory_.GetWeakPtr();
+              self->NoteRedirect(info, std::move(headers));
+              if (weak) {
+                weak->RunThrottles(Step::kRedirect);
+              }
+            },
+            weak_factory_.GetWeakPtr(), info, std::move(headers)));
     return;
   }
+  // The response passes the URL-loader throttles' step first.
+  url_loader_throttles_->WillProcessResponse(
+      final_url, head,
+      base::BindOnce(&NavigationRequest::OnResponseChecked, weak_factory_.GetWeakPtr(), final_url,
+                     head));
+}
+
+void NavigationRequest::OnResponseChecked(const GURL& final_url,
+                                          network::mojom::URLResponseHead head) {
   response_headers_ = head.headers;
   load_info_.mime_type = head.mime_type;
   if (head.headers) {
@@ -676,7 +773,11 @@ void NavigationRequest::StartDownload() {
   DownloadManager::PageDownloadParams params;
   params.request = std::move(last_request_);
   params.request->url = GetURL();
-  params.factory = factory_;
+  // The download's own fetch goes through the embedder's throttles, as a
+  // load of its own.
+  params.factory = CreateFrameURLLoaderFactory(
+      frame_, ContentBrowserClient::URLLoaderFactoryType::kNavigation,
+      params_.initiator_origin.value_or(url::Origin()), navigation_id_, GetWeakHandle());
   params.url_chain = redirect_chain_;
   params.content_disposition = download_disposition_;
   // The page that led here decides whether a plain-http file is warned.

@@ -22,6 +22,7 @@
 #include "base/sequence_checker.h"
 #include "base/time/time.h"
 #include "base/timer/timer.h"
+#include "content/common/url_loader_throttle_steps.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/navigation_throttle.h"
@@ -148,6 +149,13 @@ class NavigationRequest : public NavigationHandle {
   void OnThrottleChecksDone(NavigationThrottle::ThrottleCheckResult result);
 
   void StartRequest();
+  void SendRequest(std::unique_ptr<network::ResourceRequest> request);
+  // A URL-loader throttle ended the navigation's load.
+  void OnURLLoaderThrottleCancel(int net_error);
+  void OnURLLoaderThrottleCancelled(int net_error);
+  void OnProxyRedirectPassed(const net::RedirectInfo& redirect_info,
+                             scoped_refptr<const net::HttpResponseHeaders> headers);
+  void OnResponseChecked(const GURL& final_url, network::mojom::URLResponseHead head);
   // An empty frame's, a srcdoc's or a data: URL's document, as a response.
   void AnswerFromTheURL();
   // The committed document's origin.
@@ -193,6 +201,10 @@ class NavigationRequest : public NavigationHandle {
   std::vector<ThrottleDecision> decisions_;
 
   scoped_refptr<network::SharedURLLoaderFactory> factory_;
+  // The embedder's URL-loader throttles of the whole navigation (made at
+  // its first request), and the factory of the current hop they wrap.
+  std::unique_ptr<URLLoaderThrottleSteps> url_loader_throttles_;
+  scoped_refptr<network::SharedURLLoaderFactory> hop_factory_;
   std::unique_ptr<network::SimpleURLLoader> loader_;
   // The last hop's request as sent, for a download to send again.
   std::unique_ptr<network::ResourceRequest> last_request_;

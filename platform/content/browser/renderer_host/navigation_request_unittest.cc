@@ -10,6 +10,7 @@
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
 #include "base/task/sequenced_task_runner.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/content_browser_client.h"
@@ -28,6 +29,8 @@
 #include "gtest/gtest.h"
 #include "net/base/net_errors.h"
 #include "net/http/http_response_headers.h"
+#include "net/url_request/redirect_info.h"
+#include "services/network/public/cpp/url_response_head.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
@@ -418,6 +421,73 @@ TEST_F(NavigationRequestTest, ReNavigationFromAThrottleTakesOverTheTab) {
   SetBrowserClientForTesting(&client_);
 }
 
+// A URL-loader throttle that holds a navigation's redirect: the next hop is
+// not requested until it lets go, and a throttle that refuses the hop ends
+// the navigation before the hop is requested.
+class RedirectHoldingClient : public ContentBrowserClient {
+ public:
+  class Holder : public URLLoaderThrottle {
+   public:
+    explicit Holder(RedirectHoldingClient* client) : client_(client) {}
+    ~Holder() override {
+      if (client_->held == this) client_->held = nullptr;
+    }
+    void WillRedirectRequest(const net::RedirectInfo& redirect_info,
+                             const network::mojom::URLResponseHead& head, bool* defer) override {
+      *defer = true;
+      client_->held = this;
+    }
+    void Let() { delegate()->Resume(); }
+    void Refuse() { delegate()->CancelWithError(net::ERR_BLOCKED_BY_CLIENT, "refused"); }
+
+   private:
+    RedirectHoldingClient* const client_;
+  };
+  std::vector<std::unique_ptr<URLLoaderThrottle>> CreateURLLoaderThrottles(
+      const network::ResourceRequest& request, BrowserContext* browser_context,
+      const base::RepeatingCallback<WebContents*()>& wc_getter,
+      NavigationUIData* navigation_ui_data, int frame_tree_node_id,
+      std::optional<int64_t> navigation_id) override {
+    std::vector<std::unique_ptr<URLLoaderThrottle>> throttles;
+    throttles.push_back(std::make_unique<Holder>(this));
+    return throttles;
+  }
+  Holder* held = nullptr;
+};
+
+TEST_F(NavigationRequestTest, AURLLoaderThrottleHoldsOrRefusesARedirectsHop) {
+  RedirectHoldingClient client;
+  SetBrowserClientForTesting(&client);
+  for (const bool let : {true, false}) {
+    SCOPED_TRACE(let ? "let go" : "refused");
+    log_.reset();
+    tab_ = WebContents::Create(WebContents::CreateParams(&context_));
+    log_ = std::make_unique<NavigationLog>(tab_.get());
+    const size_t requested_before = Requested().size();
+    tab_->GetController().LoadURL(server_.GetURL("/hop"));
+    ASSERT_TRUE(base::test::RunUntil([&] { return client.held != nullptr; }));
+    base::RunLoop().RunUntilIdle();
+    const std::vector<std::string> held = Requested();
+    EXPECT_EQ((std::vector<std::string>{"/hop"}),
+              std::vector<std::string>(held.begin() + requested_before, held.end()));
+    if (let) {
+      client.held->Let();
+    } else {
+      client.held->Refuse();
+    }
+    WaitForStop();
+    client.held = nullptr;
+    const std::vector<std::string> requested = Requested();
+    const std::vector<std::string> expected =
+        let ? std::vector<std::string>{"/hop", "/target"} : std::vector<std::string>{"/hop"};
+    EXPECT_EQ(expected,
+              std::vector<std::string>(requested.begin() + requested_before, requested.end()));
+    EXPECT_EQ(let, tab_->GetLastCommittedURL() == server_.GetURL("/target"))
+        << tab_->GetLastCommittedURL().spec();
+  }
+  SetBrowserClientForTesting(&client_);
+}
+
 // The embedder's data of a navigation, and what its document loads' throttles
 // were created with.
 class NavigationDataClient : public ContentBrowserClient {
@@ -435,8 +505,30 @@ class NavigationDataClient : public ContentBrowserClient {
       NavigationUIData* navigation_ui_data, int frame_tree_node_id,
       std::optional<int64_t> navigation_id) override {
     seen.push_back({request.url.path(), navigation_ui_data, navigation_id});
-    return {};
+    std::vector<std::unique_ptr<URLLoaderThrottle>> throttles;
+    throttles.push_back(std::make_unique<StepRecorder>(&steps));
+    return throttles;
   }
+
+  // Writes down each step it is asked at.
+  class StepRecorder : public URLLoaderThrottle {
+   public:
+    explicit StepRecorder(std::vector<std::string>* steps) : steps_(steps) {}
+    void WillStartRequest(network::ResourceRequest* request, bool* defer) override {
+      steps_->push_back("start " + request->url.path());
+    }
+    void WillRedirectRequest(const net::RedirectInfo& redirect_info,
+                             const network::mojom::URLResponseHead& head, bool* defer) override {
+      steps_->push_back("redirect " + redirect_info.new_url.path());
+    }
+    void WillProcessResponse(const GURL& response_url, network::mojom::URLResponseHead* head,
+                             bool* defer) override {
+      steps_->push_back("response " + response_url.path());
+    }
+
+   private:
+    std::vector<std::string>* const steps_;
+  };
 
   struct Seen {
     std::string path;
@@ -445,6 +537,7 @@ class NavigationDataClient : public ContentBrowserClient {
   };
   NavigationUIData* made = nullptr;
   std::vector<Seen> seen;
+  std::vector<std::string> steps;
 };
 
 // Each navigation's document load is throttled with that navigation's own
@@ -484,8 +577,12 @@ TEST_F(NavigationRequestTest, DocumentLoadThrottlesSeeTheirNavigationsDataAndId)
     EXPECT_EQ(first ? first_data : second_data, seen.data) << seen.path;
     EXPECT_EQ(first ? ids[0] : ids[1], seen.navigation_id) << seen.path;
   }
-  // The redirect's target is loaded anew, under the same navigation.
-  EXPECT_EQ((std::vector<std::string>{"/first", "/hop", "/target"}), paths);
+  // A navigation's throttles are made once: the redirect's hop passes
+  // their redirect step, once, and is no load of its own.
+  EXPECT_EQ((std::vector<std::string>{"/first", "/hop"}), paths);
+  EXPECT_EQ((std::vector<std::string>{"start /first", "response /first", "start /hop",
+                                      "redirect /target", "response /target"}),
+            client.steps);
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
-// The renderer's throttles of one load, asked in order at each of its
-// steps: before the request goes out, at every redirect the browser
-// followed and when the response head arrives. A throttle that defers holds
+// The throttles of one load, asked in order at each of its steps: before
+// the request goes out, at every redirect (once per hop: the load is one
+// load however many hops it takes) and when the response head arrives. A throttle that defers holds
 // the step until it resumes; the next throttle is asked after it. A
 // throttle may end the load at a step or at any time between them (a late
 // verdict); the load's owner hears of that once, through its cancel
 // handler, and no step proceeds after it.
 //
-// Owned by the load it throttles; renderer main thread.
-#ifndef RENDERER_FRAME_URL_LOADER_THROTTLE_STEPS_H_
-#define RENDERER_FRAME_URL_LOADER_THROTTLE_STEPS_H_
+// Owned by the load it throttles (a renderer's sub-resource load, a
+// browser's navigation); one sequence.
+#ifndef CONTENT_COMMON_URL_LOADER_THROTTLE_STEPS_H_
+#define CONTENT_COMMON_URL_LOADER_THROTTLE_STEPS_H_
 
 #include <cstddef>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "base/memory/scoped_refptr.h"
 #include "base/sequence_checker.h"
 #include "content/public/common/url_loader_throttle.h"
 #include "net/url_request/redirect_info.h"
@@ -56,6 +58,10 @@ class URLLoaderThrottleSteps : public URLLoaderThrottle::Delegate {
   int cancel_error() const { return cancel_error_.value_or(0); }
   const network::ResourceRequest& request() const { return request_; }
   size_t throttle_count() const { return throttles_.size(); }
+  // The factory the load's requests are made from, wrapped by each
+  // throttle that reads or rewrites bodies (the last outermost).
+  scoped_refptr<network::SharedURLLoaderFactory> InterceptLoaderFactory(
+      scoped_refptr<network::SharedURLLoaderFactory> factory);
 
   // URLLoaderThrottle::Delegate:
   void CancelWithError(int error_code, std::string_view custom_reason) override;
@@ -85,4 +91,4 @@ class URLLoaderThrottleSteps : public URLLoaderThrottle::Delegate {
 
 }  // namespace content
 
-#endif  // RENDERER_FRAME_URL_LOADER_THROTTLE_STEPS_H_
+#endif  // CONTENT_COMMON_URL_LOADER_THROTTLE_STEPS_H_

@@ -1,9 +1,10 @@
-#include "renderer/frame/url_loader_throttle_steps.h"
+#include "content/common/url_loader_throttle_steps.h"
 
 #include <utility>
 
 #include "base/logging.h"
 #include "net/base/net_errors.h"
+#include "services/network/public/cpp/shared_url_loader_factory.h"
 
 namespace content {
 
@@ -26,6 +27,14 @@ void URLLoaderThrottleSteps::set_cancel_handler(CancelHandler handler) {
   if (cancel_error_ && cancel_handler_) {
     std::move(cancel_handler_).Run(*cancel_error_);
   }
+}
+
+scoped_refptr<network::SharedURLLoaderFactory> URLLoaderThrottleSteps::InterceptLoaderFactory(
+    scoped_refptr<network::SharedURLLoaderFactory> factory) {
+  for (const std::unique_ptr<URLLoaderThrottle>& throttle : throttles_) {
+    factory = throttle->InterceptLoaderFactory(std::move(factory));
+  }
+  return factory;
 }
 
 void URLLoaderThrottleSteps::WillStartRequest(base::OnceClosure proceed) {
