@@ -131,6 +131,51 @@ TEST(ComputedStyleTest, MediaRulesInheritanceKeywordsAndCurrentColorResolve) {
   EXPECT_EQ(document->ResolvedValue(*plain, "margin-left"), "");
 }
 
+// Each rule is tried only against the elements its rightmost compound's
+// id, class, attribute name or tag may match: whichever bucket it is filed
+// under, the cascade's answer (order and specificity) is what trying every
+// rule gives.
+TEST(ComputedStyleTest, RulesFiledByTheirSubjectMatchAsIfEveryRuleWereTried) {
+  scoped_refptr<Document> document = ParseHtmlDocument(R"(<html><head><style>
+      [data-role] { color: rgb(1, 1, 1); }
+      div[data-role="main"] { color: rgb(2, 2, 2); }
+      [DATA-Level~="high"] { color: rgb(3, 3, 3); }
+      .card[data-role] { color: rgb(4, 4, 4); }
+      #solo[hidden] { color: rgb(5, 5, 5); }
+      section > [lang|="en"] { color: rgb(6, 6, 6); }
+      :is([data-x], .never) { color: rgb(7, 7, 7); }
+      svg [viewbox] { color: rgb(8, 8, 8); }
+      [data-late] { color: rgb(9, 9, 9); }
+      [data-late] { color: rgb(10, 10, 10); }
+      p { color: rgb(11, 11, 11); }
+    </style></head><body>
+      <div id="role" data-role="aside"></div>
+      <div id="main" data-role="main"></div>
+      <span id="level" data-level="low high"></span>
+      <div id="card" class="card" data-role="main"></div>
+      <div id="solo" hidden></div>
+      <section><p id="english" lang="en-GB"></p><p id="french" lang="fr"></p></section>
+      <b id="x" data-x></b>
+      <svg><rect id="rect" viewBox="0 0 1 1"></rect></svg>
+      <i id="late" data-late></i>
+    </body></html>)",
+                                                         "https://site.test/");
+  struct {
+    const char* id;
+    const char* color;
+  } cases[] = {
+      {"role", "rgb(1, 1, 1)"},   {"main", "rgb(2, 2, 2)"},     {"level", "rgb(3, 3, 3)"},
+      {"card", "rgb(4, 4, 4)"},   {"solo", "rgb(5, 5, 5)"},     {"english", "rgb(6, 6, 6)"},
+      {"french", "rgb(11, 11, 11)"}, {"x", "rgb(7, 7, 7)"},    {"rect", "rgb(8, 8, 8)"},
+      {"late", "rgb(10, 10, 10)"},
+  };
+  for (const auto& test_case : cases) {
+    Element* element = document->GetElementById(test_case.id);
+    ASSERT_TRUE(element) << test_case.id;
+    EXPECT_EQ(document->ResolvedValue(*element, "color"), test_case.color) << test_case.id;
+  }
+}
+
 TEST(ComputedStyleTest, ImportsAreTakenUpInOrderWhereTheirMediaMatch) {
   scoped_refptr<StyleSheet> sheet = StyleSheet::Parse(
       "@import url(\"a.css\");\n@import 'b.css' print;\n@import nothing;\n"

@@ -241,33 +241,48 @@ std::vector<StyleRule> ParseRules(std::string_view text, size_t& count, bool& cl
   return rules;
 }
 
-void IndexRule(const ComplexSelector& complex, uint32_t index,
-               std::unordered_map<std::string, std::vector<uint32_t>>& by_id,
-               std::unordered_map<std::string, std::vector<uint32_t>>& by_class,
-               std::unordered_map<std::string, std::vector<uint32_t>>& by_tag,
-               std::vector<uint32_t>& unindexed) {
+// Files a rule under the most telling simple selector of its rightmost
+// compound: an id, else a class, else an attribute's name, else the tag;
+// a compound with none of them is tried against every element.
+void IndexRule(const ComplexSelector& complex, uint32_t index, RuleBuckets& buckets) {
   const Compound& subject = complex.compounds.back();
+  const auto rank = [](SimpleSelector::Kind kind) {
+    switch (kind) {
+      case SimpleSelector::Kind::kId:
+        return 4;
+      case SimpleSelector::Kind::kClass:
+        return 3;
+      case SimpleSelector::Kind::kAttribute:
+        return 2;
+      case SimpleSelector::Kind::kType:
+        return 1;
+      default:
+        return 0;
+    }
+  };
   const SimpleSelector* best = nullptr;
   for (const SimpleSelector& simple : subject.simples) {
-    if (simple.kind == SimpleSelector::Kind::kId) {
-      best = &simple;
-      break;
-    }
-    if (simple.kind == SimpleSelector::Kind::kClass &&
-        (!best || best->kind == SimpleSelector::Kind::kType)) {
-      best = &simple;
-    } else if (simple.kind == SimpleSelector::Kind::kType && !best) {
+    if (rank(simple.kind) > (best ? rank(best->kind) : 0)) {
       best = &simple;
     }
   }
   if (!best) {
-    unindexed.push_back(index);
-  } else if (best->kind == SimpleSelector::Kind::kId) {
-    by_id[best->name].push_back(index);
-  } else if (best->kind == SimpleSelector::Kind::kClass) {
-    by_class[best->name].push_back(index);
-  } else {
-    by_tag[best->name].push_back(index);
+    buckets.unindexed.push_back(index);
+    return;
+  }
+  switch (best->kind) {
+    case SimpleSelector::Kind::kId:
+      buckets.by_id[best->name].push_back(index);
+      return;
+    case SimpleSelector::Kind::kClass:
+      buckets.by_class[best->name].push_back(index);
+      return;
+    case SimpleSelector::Kind::kAttribute:
+      buckets.by_attribute[base::ToLowerASCII(best->name)].push_back(index);
+      return;
+    default:
+      buckets.by_tag[best->name].push_back(index);
+      return;
   }
 }
 
@@ -340,13 +355,10 @@ void StyleSheet::Changed() {
 }
 
 void StyleSheet::BuildIndex() const {
-  by_id_.clear();
-  by_class_.clear();
-  by_tag_.clear();
-  unindexed_.clear();
+  buckets_ = RuleBuckets();
   for (uint32_t i = 0; i < rules_.size(); ++i) {
     for (const ComplexSelector& complex : rules_[i].selectors.selectors()) {
-      IndexRule(complex, i, by_id_, by_class_, by_tag_, unindexed_);
+      IndexRule(complex, i, buckets_);
     }
   }
   index_valid_ = true;
@@ -366,13 +378,18 @@ void StyleSheet::CollectCandidateRules(const Element& element,
     }
   };
   if (!element.id().empty()) {
-    add(by_id_, element.id());
+    add(buckets_.by_id, element.id());
   }
   for (const std::string& name : element.classes()) {
-    add(by_class_, name);
+    add(buckets_.by_class, name);
   }
-  add(by_tag_, element.tag_name());
-  out.insert(out.end(), unindexed_.begin(), unindexed_.end());
+  if (!buckets_.by_attribute.empty()) {
+    for (const auto& [name, value] : element.attributes()) {
+      add(buckets_.by_attribute, base::ToLowerASCII(name));
+    }
+  }
+  add(buckets_.by_tag, element.tag_name());
+  out.insert(out.end(), buckets_.unindexed.begin(), buckets_.unindexed.end());
   std::sort(out.begin() + start, out.end());
   out.erase(std::unique(out.begin() + start, out.end()), out.end());
 }

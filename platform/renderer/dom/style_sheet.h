@@ -41,6 +41,17 @@ struct StyleRule {
   std::string CssText() const;
 };
 
+// A sheet's rules by the key of their rightmost compound, so that an
+// element tries only the rules that may match it.
+struct RuleBuckets {
+  std::unordered_map<std::string, std::vector<uint32_t>> by_id;
+  std::unordered_map<std::string, std::vector<uint32_t>> by_class;
+  // Attribute names in lower case.
+  std::unordered_map<std::string, std::vector<uint32_t>> by_attribute;
+  std::unordered_map<std::string, std::vector<uint32_t>> by_tag;
+  std::vector<uint32_t> unindexed;
+};
+
 class StyleSheet : public base::RefCounted<StyleSheet> {
  public:
   enum class Origin { kUser, kAuthor };
@@ -80,8 +91,8 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   void set_made_by_isolated_world() { made_by_isolated_world_ = true; }
 
   // Indices of the rules whose rightmost compound may match `element`
-  // (by its id, classes and tag, plus the rules indexed by none of them),
-  // in rule order.
+  // (by its id, classes, attributes' names and tag, plus the rules indexed
+  // by none of them), in rule order.
   void CollectCandidateRules(const Element& element, std::vector<uint32_t>& out) const;
 
  private:
@@ -102,10 +113,7 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
 
   // Built on first use after a change.
   mutable bool index_valid_ = false;
-  mutable std::unordered_map<std::string, std::vector<uint32_t>> by_id_;
-  mutable std::unordered_map<std::string, std::vector<uint32_t>> by_class_;
-  mutable std::unordered_map<std::string, std::vector<uint32_t>> by_tag_;
-  mutable std::vector<uint32_t> unindexed_;
+  mutable RuleBuckets buckets_;
 };
 
 // The rules of `text` (see StyleSheet). Exposed for the fuzzer and tests.
