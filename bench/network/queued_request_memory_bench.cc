@@ -3,7 +3,8 @@
 // once through the network's factory, six of them on the wire and the
 // rest queued. The heap in use after they are all queued, less the heap
 // before, per load, is the figure ("bytes_per_load"); a page of 20,000
-// images queues this way.
+// images queues this way. With each load's curl handle made as it queued,
+// 8.0 KB; made once a connection is free for it, 2.2 KB.
 #include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>

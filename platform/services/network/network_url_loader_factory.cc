@@ -513,6 +513,10 @@ void CurlWorker::StartQueued() {
       continue;
     }
     it = queue_.erase(it);
+    if (!Configure(t)) {
+      Finish(t.id, net::ERR_FAILED);
+      continue;
+    }
     Activate(t);
   }
 }
@@ -523,6 +527,8 @@ void CurlWorker::Activate(Transfer& t) {
   ++active_total_;
   t.last_byte_time = WireNow();
   curl_multi_add_handle(multi_, t.easy);
+  // A reader that paused while the load waited stays paused.
+  if (t.paused) curl_easy_pause(t.easy, CURLPAUSE_RECV);
 }
 
 void CurlWorker::Deactivate(Transfer& t) {
@@ -556,7 +562,6 @@ bool CurlWorker::MaybeRetry(Transfer& t, CURLcode result) {
   // request curl already sent twice has had its second try.
   if (!reset || t.sends != 1 || t.headers_complete || !IsIdempotent(t.method)) return false;
   Deactivate(t);
-  if (!Configure(t)) return false;
   Enqueue(t);
   return true;
 }
@@ -569,10 +574,9 @@ void CurlWorker::RunCommand(Command& command) {
       transfer.loopback_only = !options_.allow_non_loopback;
       transfer.order = id;
       transfers_[id] = std::move(command.transfer);
-      if (!Configure(transfer)) {
-        Finish(id, net::ERR_FAILED);
-        return;
-      }
+      // Its easy handle is made when a connection is free for it: a page
+      // of thousands of images queues thousands of loads, and the handle
+      // is most of what a queued load would hold.
       Enqueue(transfer);
       return;
     }
@@ -582,11 +586,14 @@ void CurlWorker::RunCommand(Command& command) {
     case CommandType::kPause:
     case CommandType::kResume: {
       auto it = transfers_.find(command.id);
-      if (it == transfers_.end() || !it->second->easy) return;
+      if (it == transfers_.end()) return;
       it->second->paused = command.type == CommandType::kPause;
       // A paused reader is not a stalled server.
       it->second->last_byte_time = WireNow();
-      curl_easy_pause(it->second->easy, it->second->paused ? CURLPAUSE_RECV : CURLPAUSE_CONT);
+      // A load still waiting for a connection pauses once it has one.
+      if (it->second->active) {
+        curl_easy_pause(it->second->easy, it->second->paused ? CURLPAUSE_RECV : CURLPAUSE_CONT);
+      }
       return;
     }
   }
@@ -845,12 +852,8 @@ void CurlWorker::OnTransferDone(Transfer& t, CURLcode result) {
   t.request.url = info.new_url;
   t.sends = 0;
   // The next hop queues for a connection of its own host, ahead of later
-  // requests of its priority.
+  // requests of its priority (configured anew once it has one).
   Deactivate(t);
-  if (!Configure(t)) {
-    Finish(id, net::ERR_FAILED);
-    return;
-  }
   Enqueue(t);
 }
 
