@@ -1,13 +1,11 @@
 // What a request costs while it waits for a connection: 4,000 loads of
-// one host (whose server takes connections and never answers) started at
+// one host (whose server reads each request and never answers) started at
 // once through the network's factory, six of them on the wire and the
 // rest queued. The heap in use after they are all queued, less the heap
 // before, per load, is the figure ("bytes_per_load"); a page of 20,000
 // images queues this way. With each load's curl handle made as it queued,
 // 8.0 KB; made once a connection is free for it, 2.2 KB.
 #include <malloc.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <memory>
@@ -17,6 +15,7 @@
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
 #include "benchmark/benchmark.h"
+#include "net/test/hostile_test_server.h"
 #include "services/network/network_url_loader_factory.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/url_loader_factory.h"
@@ -24,32 +23,6 @@
 namespace {
 
 constexpr int kLoads = 4000;
-
-// A loopback port whose connections the kernel completes but nobody reads.
-class SilentServer {
- public:
-  SilentServer() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        listen(fd_, 64) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      return;
-    }
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentServer() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
 
 class NullClient : public network::URLLoaderClient {
  public:
@@ -66,12 +39,13 @@ size_t HeapInUse() {
 
 void BM_QueuedLoads(benchmark::State& state) {
   base::test::TaskEnvironment environment;
-  SilentServer server;
-  if (!server.port()) {
+  // It reads each request and never answers.
+  net::test_server::HostileTestServer server;
+  if (!server.Start()) {
     state.SkipWithError("no loopback port");
     return;
   }
-  const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/image-";
+  const std::string url = server.GetURL("/silent?image=").spec();
   double bytes_per_load = 0;
   for (auto _ : state) {
     auto factory = network::NetworkURLLoaderFactory::Create();
@@ -82,7 +56,7 @@ void BM_QueuedLoads(benchmark::State& state) {
     loaders.reserve(kLoads);
     for (int i = 0; i < kLoads; ++i) {
       network::ResourceRequest request;
-      request.url = GURL(url + std::to_string(i) + ".png");
+      request.url = GURL(url + std::to_string(i));
       loaders.push_back(factory->CreateLoaderAndStart(
           request, net::MutableNetworkTrafficAnnotationTag(), &client));
     }

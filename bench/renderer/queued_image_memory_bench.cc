@@ -8,8 +8,6 @@
 // while the network made each queued load's curl handle at once, 24 KB
 // since it makes it once the load has a connection.
 #include <malloc.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <memory>
@@ -29,38 +27,13 @@
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
+#include "net/test/hostile_test_server.h"
 #include "renderer/frame/render_thread.h"
 
 namespace content {
 namespace {
 
 constexpr int kImages = 2000;
-
-// A loopback port whose connections the kernel completes but nobody reads.
-class SilentServer {
- public:
-  SilentServer() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        listen(fd_, 64) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      return;
-    }
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentServer() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
 
 size_t HeapInUse() {
   const struct mallinfo2 info = mallinfo2();
@@ -75,11 +48,12 @@ void BM_QueuedImages(benchmark::State& state) {
   SetContentClient(&content_client);
   SetBrowserClientForTesting(&browser_client);
   RegisterInProcessRenderers(&renderer_client, script::ScriptBudget());
-  SilentServer images;
+  // It reads each request and never answers.
+  net::test_server::HostileTestServer images;
+  const bool images_started = images.Start();
   std::string page = "<html><body>";
   for (int i = 0; i < kImages; ++i) {
-    page += "<img src=\"http://127.0.0.1:" + std::to_string(images.port()) + "/i" +
-            std::to_string(i) + ".png\">";
+    page += "<img src=\"" + images.GetURL("/silent?image=" + std::to_string(i)).spec() + "\">";
   }
   page += "</body></html>";
   net::test_server::EmbeddedTestServer server;
@@ -92,7 +66,7 @@ void BM_QueuedImages(benchmark::State& state) {
         return response;
       },
       &page));
-  if (!images.port() || !server.Start()) {
+  if (!images_started || !server.Start()) {
     state.SkipWithError("no loopback port");
     return;
   }

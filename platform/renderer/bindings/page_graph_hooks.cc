@@ -89,6 +89,14 @@ int32_t EvalScriptIdOfCaller(JSContext* cx, ScriptIsolate::ScriptIds& ids) {
     JS_ClearPendingException(cx);
     return 0;
   }
+  return EvalScriptIdOfFrame(cx, ids, frame);
+}
+
+int32_t EvalScriptIdOfFrame(JSContext* cx, ScriptIsolate::ScriptIds& ids,
+                            JS::HandleObject frame) {
+  if (ids.eval_by_introduced_name.empty()) {
+    return 0;
+  }
   uint32_t source_id = 0;
   JS::RootedString source(cx);
   if (JS::GetSavedFrameSourceId(cx, nullptr, frame, &source_id,

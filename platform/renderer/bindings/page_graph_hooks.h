@@ -39,6 +39,9 @@ void EnableEvalReporting(ScriptIsolate* isolate);
 // The id of the eval'd code running in the innermost scripted frame, or 0
 // when that frame is no eval'd code (or none was reported).
 int32_t EvalScriptIdOfCaller(JSContext* cx, ScriptIsolate::ScriptIds& ids);
+// The same of one saved frame of the stack (a platform script's caller).
+int32_t EvalScriptIdOfFrame(JSContext* cx, ScriptIsolate::ScriptIds& ids,
+                            JS::HandleObject frame);
 
 // The handler compiled from `element`'s content attribute `name` gets a
 // script id of its own (what it does acts under it), reported with its

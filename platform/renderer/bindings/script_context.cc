@@ -561,6 +561,10 @@ int32_t WalkPastInternalScripts(JSContext* cx, ScriptIsolate::ScriptIds& ids) {
     if (auto it = ids.by_source_id.find(source_id); it != ids.by_source_id.end()) {
       return it->second;
     }
+    // Eval'd code that called the platform's script (a wrapped builtin).
+    if (const int32_t eval_id = EvalScriptIdOfFrame(cx, ids, frame)) {
+      return eval_id;
+    }
     JS::RootedString source(cx);
     uint32_t line = 0;
     JS::GetSavedFrameSource(cx, nullptr, frame, &source, JS::SavedFrameSelfHosted::Exclude);
