@@ -104,6 +104,44 @@ class CrossDocumentMessagingTest : public testing::Test {
     return response;
   }
 
+  // The page server answers `*page` (read as each request comes), and
+  // `worker_script` at "/worker.js"; what the page sends to "/report?..."
+  // is kept for WaitForReport().
+  void ServePage(const std::string* page, const char* worker_script = nullptr) {
+    page_server_.RegisterRequestHandler(base::BindRepeating(
+        [](CrossDocumentMessagingTest* test, const std::string* page, const char* worker_script,
+           const net::test_server::HttpRequest& request)
+            -> std::unique_ptr<net::test_server::HttpResponse> {
+          if (request.relative_url.starts_with("/report?")) {
+            std::lock_guard<std::mutex> hold(test->report_lock_);
+            test->reported_ = base::UnescapeURLComponent(
+                request.relative_url.substr(8),
+                base::UnescapeRule::SPACES | base::UnescapeRule::PATH_SEPARATORS |
+                    base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS);
+          }
+          if (worker_script && request.relative_url == "/worker.js") {
+            auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+            response->set_content_type("text/javascript");
+            response->set_content(worker_script);
+            return response;
+          }
+          return Html(*page);
+        },
+        this, page, worker_script));
+  }
+
+  // What the page reported, once it has; empty when it did not in 30 s.
+  std::string WaitForReport() {
+    const bool reported = base::test::RunUntil(
+        [&] {
+          std::lock_guard<std::mutex> hold(report_lock_);
+          return !reported_.empty();
+        },
+        base::Seconds(30));
+    std::lock_guard<std::mutex> hold(report_lock_);
+    return reported ? reported_ : std::string();
+  }
+
   base::test::TaskEnvironment task_environment_;
   ContentClient content_client_;
   ContentBrowserClient browser_client_;
@@ -112,31 +150,18 @@ class CrossDocumentMessagingTest : public testing::Test {
   net::test_server::EmbeddedTestServer page_server_;
   net::test_server::EmbeddedTestServer frame_server_;
   std::unique_ptr<WebContents> tab_;
+  std::mutex report_lock_;
+  std::string reported_;
 };
 
 TEST_F(CrossDocumentMessagingTest, FramesOfTwoOriginsTalkOnlyToTheOriginsTheyName) {
-  std::mutex lock;
-  std::string reported;
   // Both pages name the other server: written once both listen.
   std::string frame_page, top_page;
   frame_server_.RegisterRequestHandler(base::BindRepeating(
       [](const std::string* page, const net::test_server::HttpRequest&)
           -> std::unique_ptr<net::test_server::HttpResponse> { return Html(*page); },
       &frame_page));
-  page_server_.RegisterRequestHandler(base::BindRepeating(
-      [](const std::string* page, std::mutex* lock, std::string* reported,
-         const net::test_server::HttpRequest& request)
-          -> std::unique_ptr<net::test_server::HttpResponse> {
-        if (request.relative_url.starts_with("/report?")) {
-          std::lock_guard<std::mutex> hold(*lock);
-          *reported = base::UnescapeURLComponent(
-              request.relative_url.substr(8),
-              base::UnescapeRule::SPACES | base::UnescapeRule::PATH_SEPARATORS |
-                  base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS);
-        }
-        return Html(*page);
-      },
-      &top_page, &lock, &reported));
+  ServePage(&top_page);
   ASSERT_TRUE(page_server_.Start());
   ASSERT_TRUE(frame_server_.Start());
   const std::string page_origin = url::Origin::Create(page_server_.base_url()).Serialize();
@@ -150,13 +175,8 @@ TEST_F(CrossDocumentMessagingTest, FramesOfTwoOriginsTalkOnlyToTheOriginsTheyNam
 
   tab_ = WebContents::Create(WebContents::CreateParams(&context_));
   tab_->GetController().LoadURL(page_server_.GetURL("/"));
-  ASSERT_TRUE(base::test::RunUntil(
-      [&] {
-        std::lock_guard<std::mutex> hold(lock);
-        return !reported.empty();
-      },
-      base::Seconds(30)))
-      << "the page never reported";
+  const std::string reported = WaitForReport();
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
   std::optional<base::Value> parsed = base::JSONReader::Read(reported);
   ASSERT_TRUE(parsed && parsed->is_dict()) << reported;
   const base::Value::Dict& report = parsed->GetDict();
@@ -214,37 +234,13 @@ worker.onmessage = event => fetch('/report?' + encodeURIComponent(JSON.stringify
 </script></body></html>)";
 
 TEST_F(CrossDocumentMessagingTest, AWorkersMessagesHoldToTheBoundsBothWays) {
-  std::mutex lock;
-  std::string reported;
-  page_server_.RegisterRequestHandler(base::BindRepeating(
-      [](std::mutex* lock, std::string* reported, const net::test_server::HttpRequest& request)
-          -> std::unique_ptr<net::test_server::HttpResponse> {
-        if (request.relative_url.starts_with("/report?")) {
-          std::lock_guard<std::mutex> hold(*lock);
-          *reported = base::UnescapeURLComponent(
-              request.relative_url.substr(8),
-              base::UnescapeRule::SPACES | base::UnescapeRule::PATH_SEPARATORS |
-                  base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS);
-        }
-        if (request.relative_url == "/worker.js") {
-          auto response = std::make_unique<net::test_server::BasicHttpResponse>();
-          response->set_content_type("text/javascript");
-          response->set_content(kWorkerScript);
-          return response;
-        }
-        return Html(kWorkerPage);
-      },
-      &lock, &reported));
+  const std::string page = kWorkerPage;
+  ServePage(&page, kWorkerScript);
   ASSERT_TRUE(page_server_.Start());
   tab_ = WebContents::Create(WebContents::CreateParams(&context_));
   tab_->GetController().LoadURL(page_server_.GetURL("/"));
-  ASSERT_TRUE(base::test::RunUntil(
-      [&] {
-        std::lock_guard<std::mutex> hold(lock);
-        return !reported.empty();
-      },
-      base::Seconds(30)))
-      << "the page never reported";
+  const std::string reported = WaitForReport();
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
   EXPECT_EQ(base::JSONReader::Read(R"({"early": "DataCloneError", "late": "DataCloneError",
                                        "worker": {"refused": "DataCloneError",
                                                   "echo": {"fits": [1, "two"]}}})")
@@ -282,32 +278,14 @@ window.onmessage = event => {
 </script></body></html>)";
 
 TEST_F(CrossDocumentMessagingTest, DocumentsOfTheirOwnURLLoadWhereBrowsersAllowThem) {
-  std::mutex lock;
-  std::string reported;
-  page_server_.RegisterRequestHandler(base::BindRepeating(
-      [](std::mutex* lock, std::string* reported, const net::test_server::HttpRequest& request)
-          -> std::unique_ptr<net::test_server::HttpResponse> {
-        if (request.relative_url.starts_with("/report?")) {
-          std::lock_guard<std::mutex> hold(*lock);
-          *reported = base::UnescapeURLComponent(
-              request.relative_url.substr(8),
-              base::UnescapeRule::SPACES | base::UnescapeRule::PATH_SEPARATORS |
-                  base::UnescapeRule::URL_SPECIAL_CHARS_EXCEPT_PATH_SEPARATORS);
-        }
-        return Html(kLocalDocumentsPage);
-      },
-      &lock, &reported));
+  const std::string page = kLocalDocumentsPage;
+  ServePage(&page);
   ASSERT_TRUE(page_server_.Start());
   const std::string page_origin = url::Origin::Create(page_server_.base_url()).Serialize();
   tab_ = WebContents::Create(WebContents::CreateParams(&context_));
   tab_->GetController().LoadURL(page_server_.GetURL("/"));
-  ASSERT_TRUE(base::test::RunUntil(
-      [&] {
-        std::lock_guard<std::mutex> hold(lock);
-        return !reported.empty();
-      },
-      base::Seconds(30)))
-      << "the page never reported";
+  const std::string reported = WaitForReport();
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
   // The srcdoc is its page's own; the data: frame is of no site.
   EXPECT_EQ(base::JSONReader::Read(R"({"heard": {
         "srcdoc": {"url": "about:srcdoc", "origin": ")" + page_origin + R"("},
