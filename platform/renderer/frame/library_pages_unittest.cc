@@ -355,6 +355,21 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
          "TypeError", "DataCloneError", "\\31 a\\ b\\#c", "\\-", "a\uFFFD", "true", "true",
          "false", "TypeError", "0", "null", "0", "true", "function",
          "idle:false:true io:shown=true/1,hidden=false/0:true port:5:true ro:1:0"}}},
+      {"69-request-response.html",
+       {"jsdom has no Request or Response",
+        {},
+        {"https://site.test/api?q=1", "POST", "content-type:text/plain;charset=UTF-8,x-one:1",
+         "false", "same-origin", "cors", "default", "follow", "false", "[object Request]",
+         "patch", "Custom", "TypeError", "TypeError", "TypeError", "TypeError", "TypeError",
+         "TypeError", "TypeError", "TypeError", "POST", "x-two:2", "true", "false", "TypeError",
+         "false", "true",
+         "application/x-www-form-urlencoded;charset=UTF-8|image/png|text/x-mine|", "201", "true",
+         "Made", "content-type:text/plain;charset=UTF-8,x-kind:json", "default", "", "false",
+         "false", "[object Response]", "200", "true", "TypeError", "RangeError", "RangeError",
+         "TypeError", "202", "application/json", "error", "0", "301", "https://site.test/next",
+         "RangeError", "json:2", "text:{\"a\":[1,2]}", "TypeError", "clone:payload",
+         "bytes:104,195,169", "from bytes:hi", "blob:1:text/plain", "SyntaxError", "TypeError",
+         "request:a=b+c"}}},
       {"29-text-encoder.html",
        {"jsdom has no TextEncoder or TextDecoder",
         {},
@@ -448,8 +463,9 @@ TEST_F(LibraryPageTest, TheCorpusPagesEndAsInJsdom) {
 // Form bodies a page sends go out as a server reads them: Node's own form
 // parser takes back every multipart/form-data and urlencoded body the
 // renderer made (fields, line breaks as CR LF, quotes in names, a file's
-// name, type and every byte of it, a NUL and 0xFF among them), and a body's
-// own type yields to one the page set.
+// name, type and every byte of it, a NUL and 0xFF among them), a Request's
+// body goes as the page made it, and a body's own type yields to one the
+// page set.
 TEST_F(LibraryPageTest, FormBodiesAreReadBackByNodesFormParser) {
   const std::string node = NodeProgram();
   if (node.empty()) {
@@ -473,11 +489,14 @@ TEST_F(LibraryPageTest, FormBodiesAreReadBackByNodesFormParser) {
         fetch('/typed', {method: 'POST', body: new URLSearchParams('q=1'),
                          headers: {'content-type': 'application/x-www-form-urlencoded;charset=x'}});
         fetch('/blob', {method: 'POST', body: raw});
+        const made = new FormData();
+        made.append('r', '1');
+        fetch(new Request('/request', {method: 'POST', body: made}));
       </script></body></html>)");
   ASSERT_TRUE(report);
   EXPECT_EQ(report->scripts_failed, 0) << FirstError(report);
   const std::vector<std::string> urls = {"/multipart", "/xhr-multipart", "/urlencoded", "/typed",
-                                         "/blob"};
+                                         "/blob", "/request"};
   std::map<std::string, const mojom::FetchRequest*> sent;
   ASSERT_TRUE(base::test::RunUntil(
       [&] {
@@ -517,6 +536,7 @@ TEST_F(LibraryPageTest, FormBodiesAreReadBackByNodesFormParser) {
       {"/urlencoded", "application/x-www-form-urlencoded;charset=UTF-8",
        R"([["a","1"],["b","x y"],["c","\u20ac"]])"},
       {"/typed", "application/x-www-form-urlencoded;charset=x", R"([["q","1"]])"},
+      {"/request", "multipart/form-data; boundary=", R"([["r","1"]])"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.url);
