@@ -71,7 +71,11 @@ scoped_refptr<Document> Document::Create(std::string url) {
 
 Document::Document(std::string url) : Node(Type::kDocument, nullptr), url_(std::move(url)) {}
 
-Document::~Document() = default;
+Document::~Document() {
+  // Read by the nodes that outlive it, as the base destructor lets go of
+  // the tree.
+  being_destroyed_ = true;
+}
 
 namespace {
 
@@ -492,6 +496,11 @@ void Document::DidInsertNode(Node* parent, Node* child) {
 
 void Document::DidRemoveNode(Node* parent, Node* child) {
   style_elements_dirty_ = true;
+  // A selection in what left the tree goes: held, a detached node would keep
+  // this document alive through its own hold on it.
+  if (selection_node_ && child->Contains(selection_node_.get())) {
+    ClearSelection();
+  }
   if (!parent->IsConnected()) {
     return;
   }

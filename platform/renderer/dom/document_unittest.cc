@@ -42,6 +42,50 @@ TEST(DocumentTest, TheSelectionIsTheShownTextOfItsNodeWhileTheNodeIsThere) {
   EXPECT_EQ("", document->SelectedText());
 }
 
+// No node outlives its document: a node inserted into another document is
+// adopted by it, a detached node keeps its document alive, and a document
+// whose nodes a script still holds once it goes leaves them without one.
+// Nothing a document owns keeps it alive for ever (a template's content, a
+// selection in a removed node), so documents still go once let go of.
+TEST(DocumentTest, NodesNeverOutliveTheirDocumentAndDocumentsStillGo) {
+  scoped_refptr<Document> main = ParseHtmlDocument("<body><div id=host></div></body>", "https://a.test/");
+  scoped_refptr<Document> other = ParseHtmlDocument("<p id=p><b>b</b></p>", "https://b.test/");
+  scoped_refptr<Node> moved = other->GetElementById("p");
+  main->GetElementById("host")->AppendChild(moved);
+  EXPECT_EQ(main.get(), moved->document());
+  EXPECT_EQ(main.get(), moved->FirstChild()->document());
+  other = nullptr;
+  // Made by a document that is then let go of, a detached element keeps it.
+  scoped_refptr<Document> maker = ParseHtmlDocument("", "https://c.test/");
+  Document* maker_raw = maker.get();
+  scoped_refptr<Element> made = maker->CreateElement("i");
+  maker = nullptr;
+  ASSERT_EQ(maker_raw, made->document());
+  EXPECT_EQ("https://c.test/", made->document()->url());
+  // Inserted elsewhere, it lets that document go.
+  main->GetElementById("host")->AppendChild(made);
+  EXPECT_EQ(main.get(), made->document());
+  // A document going while its nodes are held leaves them without one.
+  scoped_refptr<Document> going = ParseHtmlDocument("<p id=kept><b>b</b></p>", "https://d.test/");
+  scoped_refptr<Node> kept = going->GetElementById("kept");
+  going = nullptr;
+  EXPECT_EQ(nullptr, kept->document());
+  EXPECT_EQ(nullptr, kept->FirstChild()->document());
+  // What a document owns does not keep it alive.
+  scoped_refptr<Document> owner =
+      ParseHtmlDocument("<template id=t><p>x</p></template><div id=s>text</div>", "https://e.test/");
+  ASSERT_TRUE(owner->GetElementById("t")->TemplateContent());
+  owner->SelectNodeContents(owner->GetElementById("s"));
+  scoped_refptr<Node> selected = owner->GetElementById("s");
+  selected->Remove();
+  selected = nullptr;
+  EXPECT_TRUE(owner->HasOneRef());
+  // A template's content held past its template and document is left without one.
+  scoped_refptr<Node> content = owner->GetElementById("t")->TemplateContent();
+  owner = nullptr;
+  EXPECT_EQ(nullptr, content->document());
+}
+
 TEST(DocumentTest, ComputedDisplayFollowsTheCascadeAndUserImportantWins) {
   constexpr char kPage[] = R"(<html><head><style>
       .page-hides { display: none }

@@ -18,7 +18,12 @@ bool Element::HasTagNamed(std::string_view name) const {
   return IsHtml() ? base::EqualsCaseInsensitiveASCII(tag_name_, name) : tag_name_ == name;
 }
 
-Element::~Element() = default;
+Element::~Element() {
+  // A template's content a script still holds becomes a tree of its own.
+  if (template_content_ && !template_content_->HasOneRef()) {
+    template_content_->OutliveOwner();
+  }
+}
 
 void Element::SetLinkedStyleSheet(scoped_refptr<StyleSheet> sheet) {
   owned_sheet_ = std::move(sheet);
@@ -45,6 +50,9 @@ Node* Element::TemplateContent() {
   }
   if (!template_content_) {
     template_content_ = CreateDocumentFragment(document());
+    // Owned by this element, it leaves the document's lifetime to the
+    // element (holding it would keep the document alive for ever).
+    template_content_->HoldDocument(false);
   }
   return template_content_.get();
 }

@@ -16,7 +16,10 @@ std::atomic<int32_t> g_last_dom_node_id{0};
 }  // namespace
 
 Node::Node(Type type, Document* document)
-    : type_(type), dom_node_id_(g_last_dom_node_id.fetch_add(1) + 1), document_(document) {}
+    : type_(type),
+      dom_node_id_(g_last_dom_node_id.fetch_add(1) + 1),
+      document_(document),
+      detached_document_(document) {}
 
 Node::~Node() {
   // Iterative, so that a deep tree (scripts can build any depth) does not
@@ -29,13 +32,31 @@ Node::~Node() {
     child->parent_ = nullptr;
     child->next_sibling_ = nullptr;
     child->previous_sibling_ = nullptr;
-    if (child->HasOneRef()) {
+    if (!child->HasOneRef()) {
+      // Outlives this node as the root of a tree of its own.
+      child->OutliveOwner();
+    } else {
       for (scoped_refptr<Node>& grandchild : child->children_) {
         work.push_back(std::move(grandchild));
       }
       child->children_.clear();
     }
   }
+}
+
+void Node::HoldDocument(bool hold) {
+  detached_document_ = hold ? document_ : nullptr;
+}
+
+void Node::OutliveOwner() {
+  if (document_ && document_->is_being_destroyed()) {
+    for (Node* node = this; node; node = node->NextInTree(this)) {
+      node->document_ = nullptr;
+    }
+    detached_document_ = nullptr;
+    return;
+  }
+  HoldDocument(true);
 }
 
 Element* Node::AsElement() {
@@ -109,7 +130,16 @@ bool Node::InsertBefore(scoped_refptr<Node> child, Node* reference) {
                                         })
                          : children_.end();
   Node* inserted = child.get();
+  // A node from another document becomes this one's (it is adopted), so
+  // that it never points at a document that may go before it.
+  Document* into = IsDocument() ? static_cast<Document*>(this) : document_;
+  if (inserted->document_ != into) {
+    for (Node* node = inserted; node; node = node->NextInTree(inserted)) {
+      node->document_ = into;
+    }
+  }
   inserted->parent_ = this;
+  inserted->detached_document_ = nullptr;
   inserted->next_sibling_ = where == children_.end() ? nullptr : where->get();
   inserted->previous_sibling_ = where == children_.begin() ? nullptr : (where - 1)->get();
   if (inserted->next_sibling_) {
@@ -152,6 +182,7 @@ bool Node::RemoveChild(Node* child) {
   removed->parent_ = nullptr;
   removed->next_sibling_ = nullptr;
   removed->previous_sibling_ = nullptr;
+  removed->detached_document_ = removed->document_;
   if (removed->connected_) {
     removed->SetSubtreeConnected(false);
   }

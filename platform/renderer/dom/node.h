@@ -81,6 +81,14 @@ class Node : public base::RefCounted<Node> {
   enum class CloneDepth { kShallow, kDeep };
   scoped_refptr<Node> Clone(CloneDepth depth) const;
 
+  // Whether this root keeps its document alive (an element that owns a root,
+  // such as a template's content, lets go of the hold while it owns it).
+  void HoldDocument(bool hold);
+  // What a root of a tree outliving its owner does: keeps its document, or,
+  // when that document is the one being destroyed, lets the whole tree
+  // forget it.
+  void OutliveOwner();
+
   // Pre-order walk: the next node after this one below `stay_within`.
   Node* NextInTree(const Node* stay_within) const;
 
@@ -98,7 +106,13 @@ class Node : public base::RefCounted<Node> {
 
   const Type type_;
   const int32_t dom_node_id_;
-  Document* document_;  // not owned; null only for the document itself
+  // The node's document: null for the document itself, and for what is left
+  // of a document that went while scripts still held some of its nodes.
+  // A node of the document's tree leaves its lifetime to the tree; the root
+  // of a tree of its own (a detached node, a fragment) keeps its document
+  // alive through `detached_document_`, so no node outlives its document.
+  Document* document_;
+  scoped_refptr<Node> detached_document_;
   Node* parent_ = nullptr;
   Node* next_sibling_ = nullptr;
   Node* previous_sibling_ = nullptr;

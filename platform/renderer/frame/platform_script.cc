@@ -8,7 +8,9 @@
 
 #include "base/functional/bind.h"
 #include "base/rand_util.h"
+#include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/dom/html_parser.h"
 #include "renderer/frame/form_submission.h"
 #include "renderer/frame/json_parse_binding.h"
 #include "url/gurl.h"
@@ -206,6 +208,26 @@ bool RandomBytes(script::ScriptArguments& args) {
   return args.ReturnValue(base::Value(std::move(list)));
 }
 
+// parseHtmlDocument(markup): a new document of the markup, parsed as a
+// document is but inert (its scripts never run, nothing loads).
+bool ParseHtmlDocumentNative(script::ScriptArguments& args) {
+  std::optional<std::string> markup = args.DomStringAt(0);
+  if (!markup) {
+    return false;
+  }
+  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+  if (!world) {
+    return args.ThrowTypeError("parseHtmlDocument: no document here");
+  }
+  scoped_refptr<dom::Document> document = dom::ParseHtmlDocument(*markup, "about:blank");
+  JSObject* wrapper = document ? world->Wrap(document.get()) : nullptr;
+  if (!wrapper) {
+    return false;
+  }
+  args.ReturnObject(wrapper);
+  return true;
+}
+
 }  // namespace
 
 bool InstallWebApis(script::ScriptContext* context) {
@@ -214,6 +236,8 @@ bool InstallWebApis(script::ScriptContext* context) {
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives &&
          context->DefineFunction(natives, "randomBytes", 1, base::BindRepeating(&RandomBytes)) &&
+         context->DefineFunction(natives, "parseHtmlDocument", 1,
+                                 base::BindRepeating(&ParseHtmlDocumentNative)) &&
          RunPlatformScript(context, platform_scripts::kWebApisScript, "web_apis", natives);
 }
 

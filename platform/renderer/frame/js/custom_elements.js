@@ -267,6 +267,7 @@ class CustomElementRegistry {
     const firstDefinition = observer === null;
     startObserving();
     if (firstDefinition) {
+      wrapCreateElement();
       // Shadow trees attached before the first definition.
       const hosts = elementsUnder(global.document);
       for (let i = 0; i < hosts.length; ++i) {
@@ -333,8 +334,12 @@ const createElementWrapped = function createElement(name, options = undefined) {
   const made = new definition.constructor();
   return made;
 };
-defineProperty(documentProtoOf, 'createElement',
-               {value: createElementWrapped, writable: true, enumerable: true, configurable: true});
+// Put in place with the first definition: until then createElement stays the
+// native one (what a page graph sees calling it is the page's own script).
+function wrapCreateElement() {
+  defineProperty(documentProtoOf, 'createElement',
+                 {value: createElementWrapped, writable: true, enumerable: true, configurable: true});
+}
 
 // --- shadow roots -----------------------------------------------------------------
 

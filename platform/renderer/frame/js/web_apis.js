@@ -556,6 +556,72 @@ if (MessageEventOf !== undefined) {
   defineGlobal('MessageChannel', MessageChannel);
 }
 
+// --- importNode and adoptNode ------------------------------------------------------
+
+// A node joins a document by being inserted into one of its trees: through a
+// fragment of the document, inserted and taken out again. A fragment itself
+// cannot be inserted, so its children move to a new fragment of the document.
+const createFragmentOfDocument = uncurry(documentProto.createDocumentFragment);
+const cloneNodeOf = uncurry(global.Node.prototype.cloneNode);
+const removeChildOf = uncurry(global.Node.prototype.removeChild);
+function adoptInto(document, node) {
+  if (ownerDocumentOf(node) === document) { return node; }
+  if (nodeTypeOfNode(node) === 11) {
+    const fresh = createFragmentOfDocument(document);
+    while (firstChildOfNode(node)) { appendChildOf(fresh, firstChildOfNode(node)); }
+    return fresh;
+  }
+  const holder = createFragmentOfDocument(document);
+  appendChildOf(holder, node);
+  removeChildOf(holder, node);
+  return node;
+}
+function checkedNodeOf(node, what) {
+  let type;
+  try { type = nodeTypeOfNode(node); } catch (e) {
+    throw new TypeErrorOf('Failed to execute ' + what + ": parameter 1 is not of type 'Node'.");
+  }
+  if (type === 9) {
+    throw domError('NotSupportedError', 'Failed to execute ' + what + ': The node provided is a document, which may not be ' + (what === "'importNode' on 'Document'" ? 'imported.' : 'adopted.'));
+  }
+  return node;
+}
+defineMissing(documentProto, 'importNode', function importNode(node, deep = false) {
+  requireArguments(arguments, 1, "'importNode' on 'Document'");
+  checkedNodeOf(node, "'importNode' on 'Document'");
+  return adoptInto(this, cloneNodeOf(node, !!deep));
+});
+defineMissing(documentProto, 'adoptNode', function adoptNode(node) {
+  requireArguments(arguments, 1, "'adoptNode' on 'Document'");
+  checkedNodeOf(node, "'adoptNode' on 'Document'");
+  const parent = parentNodeOf(node);
+  if (parent) { removeChildOf(parent, node); }
+  return adoptInto(this, node);
+});
+
+// --- DOMParser --------------------------------------------------------------------
+
+// text/html is parsed as a document of its own, inert; the XML types have no
+// parser here, so their documents hold the parser error a browser gives for
+// markup it cannot read.
+const kParserTypes = ['text/html', 'text/xml', 'application/xml', 'application/xhtml+xml',
+                      'image/svg+xml'];
+class DOMParser {
+  parseFromString(markup, type) {
+    requireArguments(arguments, 2, "'parseFromString' on 'DOMParser'");
+    markup = StringOf(markup);
+    type = StringOf(type);
+    if (!arrayIncludes(kParserTypes, type)) {
+      throw new TypeErrorOf("Failed to execute 'parseFromString' on 'DOMParser': The provided value '" + type + "' is not a valid enum value of type DOMParserSupportedType.");
+    }
+    if (type === 'text/html') { return natives.parseHtmlDocument(markup); }
+    return natives.parseHtmlDocument(
+        '<parsererror>This page contains the following errors: XML documents cannot be read here.</parsererror>');
+  }
+}
+defineProperty(DOMParser.prototype, Symbol.toStringTag, {value: 'DOMParser', configurable: true});
+defineGlobal('DOMParser', DOMParser);
+
 // --- class strings ----------------------------------------------------------------
 
 // Web IDL's class strings: Object.prototype.toString of a node, an event or
