@@ -68,7 +68,7 @@ std::unique_ptr<KeyedService> ZelkoRendererUpdater::Build(content::BrowserContex
     return nullptr;
   }
   talvex_wallet::KeyringService* keyring_service =
-      zelko::IsWalletAllowedForProfile(profile) ? zelko::GetKeyringServiceForContext(context)
+      zelko::IsWalletAllowedForContext(profile) ? zelko::GetKeyringServiceForContext(context)
                                                 : nullptr;
   return std::make_unique<ZelkoRendererUpdater>(
       profile, keyring_service, g_browser_process ? g_browser_process->local_state() : nullptr);
@@ -173,7 +173,7 @@ void ZelkoRendererUpdater::InitializeRenderer(content::RenderProcessHost* host) 
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   mojo::Remote<zelko::mojom::ZelkoRendererConfiguration> remote = ConfigurationOf(host);
   Profile* host_profile = Profile::FromBrowserContext(host->GetBrowserContext());
-  wallet_allowed_ = zelko::IsWalletAllowedForProfile(host_profile);
+  wallet_allowed_ = zelko::IsWalletAllowedForContext(host_profile);
   remote->ConfigureProcess(zelko::IsTorProfile(host_profile));
   UpdateRenderer(remote);
   // Queued messages are still delivered after the remote goes.

@@ -27,7 +27,7 @@ constexpr char kWalletAutoPinServiceName[] = "ZelkoWalletAutoPinService";
 
 bool IsPinningAllowed(content::BrowserContext* context) {
   Profile* profile = context ? Profile::FromBrowserContext(context) : nullptr;
-  return profile && IsWalletAllowedForProfile(profile) && ipfs::IsIpfsEnabled(context) &&
+  return profile && IsWalletAllowedForContext(profile) && ipfs::IsIpfsEnabled(context) &&
          base::FeatureList::IsEnabled(talvex_wallet::features::kZelkoWalletNftPinningFeature);
 }
 

@@ -11,7 +11,7 @@
 #include "browser/keyed_services/zcash_wallet_service_factory.h"
 #include "browser/keyed_services/wallet_auth_service_factory.h"
 #include "browser/profiles/zelko_profile_util.h"
-#include "browser/talvex_wallet/zelko_wallet_service_delegate_impl.h"
+#include "browser/talvex_wallet/wallet_service_desktop_delegate.h"
 #include "components/talvex_wallet/browser/talvex_wallet_service.h"
 #include "components/talvex_wallet/browser/zcash/zcash_wallet_service.h"
 #include "components/talvex_wallet/browser/zelko_wallet_ipfs_service.h"
@@ -31,7 +31,7 @@ constexpr char kZelkoWalletServiceName[] = "ZelkoWalletService";
 
 std::unique_ptr<KeyedService> BuildZelkoWalletService(content::BrowserContext* context) {
   Profile* profile = Profile::FromBrowserContext(context);
-  if (!profile || !IsWalletAllowedForProfile(profile)) {
+  if (!profile || !IsWalletAllowedForContext(profile)) {
     return nullptr;
   }
   talvex_wallet::KeyringService* keyring = GetKeyringServiceForContext(context);
@@ -46,7 +46,7 @@ std::unique_ptr<KeyedService> BuildZelkoWalletService(content::BrowserContext* c
   // no late refresh writes the reset keyring.
   auto hub = std::make_unique<talvex_wallet::TalvexWalletService>(
       context->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess(),
-      std::make_unique<ZelkoWalletServiceDelegateImpl>(context),
+      std::make_unique<WalletServiceDesktopDelegate>(context),
       GetTalvexWalletAuthServiceForContext(context), keyring, json_rpc,
       GetTxServiceForContext(context), GetBitcoinWalletServiceForContext(context),
       GetZCashWalletServiceForContext(context), original->GetPrefs(),
@@ -59,7 +59,7 @@ constexpr char kZelkoWalletIpfsServiceName[] = "ZelkoWalletIpfsService";
 
 std::unique_ptr<KeyedService> BuildZelkoWalletIpfsService(content::BrowserContext* context) {
   Profile* profile = Profile::FromBrowserContext(context);
-  if (!profile || !IsWalletAllowedForProfile(profile)) {
+  if (!profile || !IsWalletAllowedForContext(profile)) {
     return nullptr;
   }
   return std::make_unique<talvex_wallet::ZelkoWalletIpfsService>(profile->GetPrefs());

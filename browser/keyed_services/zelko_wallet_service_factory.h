@@ -1,7 +1,7 @@
 // The wallet hub of each profile where the wallet is allowed (a private
 // profile gets a hub of its own, over its regular profile's wallet), made
 // over the profile's keyring, JSON-RPC and transaction services with the
-// browser glue of ZelkoWalletServiceDelegateImpl, and the binding of the
+// browser glue of WalletServiceDesktopDelegate, and the binding of the
 // wallet pages' ends of its interface. Lives on the UI thread.
 #ifndef BROWSER_KEYED_SERVICES_ZELKO_WALLET_SERVICE_FACTORY_H_
 #define BROWSER_KEYED_SERVICES_ZELKO_WALLET_SERVICE_FACTORY_H_

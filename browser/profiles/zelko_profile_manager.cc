@@ -97,7 +97,7 @@ void ZelkoProfileManager::DoFinalInitForServices(Profile* profile,
   if (!do_final_services_init_) {
     return;
   }
-  const bool wallet_allowed = zelko::IsWalletAllowedForProfile(profile);
+  const bool wallet_allowed = zelko::IsWalletAllowedForContext(profile);
   // 3.-5. The wallet's NFT auto-pinning, IPFS where the profile has it, and
   // the wallet itself.
   if (wallet_allowed) {

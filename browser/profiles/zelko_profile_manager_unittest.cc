@@ -45,18 +45,18 @@ TEST_F(ZelkoProfileManagerTest, WalletServesRegularProfilesAndPrivateWindowsOnly
   std::unique_ptr<TestingProfile> system =
       TestingProfile::Builder().SetKind(Profile::Kind::kSystem).Build();
 
-  EXPECT_FALSE(zelko::IsWalletAllowedForProfile(nullptr));
-  EXPECT_TRUE(zelko::IsWalletAllowedForProfile(regular.get()));
-  EXPECT_FALSE(zelko::IsWalletAllowedForProfile(incognito));
-  EXPECT_FALSE(zelko::IsWalletAllowedForProfile(tor));
-  EXPECT_FALSE(zelko::IsWalletAllowedForProfile(guest.get()));
-  EXPECT_FALSE(zelko::IsWalletAllowedForProfile(system.get()));
+  EXPECT_FALSE(zelko::IsWalletAllowedForContext(nullptr));
+  EXPECT_TRUE(zelko::IsWalletAllowedForContext(regular.get()));
+  EXPECT_FALSE(zelko::IsWalletAllowedForContext(incognito));
+  EXPECT_FALSE(zelko::IsWalletAllowedForContext(tor));
+  EXPECT_FALSE(zelko::IsWalletAllowedForContext(guest.get()));
+  EXPECT_FALSE(zelko::IsWalletAllowedForContext(system.get()));
   // The user lets the wallet into private windows; Tor windows stay
   // without it whatever the setting says.
   regular->GetPrefs()->SetBoolean(zelko::kWalletPrivateWindowsEnabled, true);
-  EXPECT_TRUE(zelko::IsWalletAllowedForProfile(incognito));
-  EXPECT_FALSE(zelko::IsWalletAllowedForProfile(tor));
-  EXPECT_FALSE(zelko::IsWalletAllowedForProfile(other_otr));
+  EXPECT_TRUE(zelko::IsWalletAllowedForContext(incognito));
+  EXPECT_FALSE(zelko::IsWalletAllowedForContext(tor));
+  EXPECT_FALSE(zelko::IsWalletAllowedForContext(other_otr));
 }
 
 TEST_F(ZelkoProfileManagerTest, AnInitialisedProfileHasItsStartServicesAtOnce) {

@@ -5,7 +5,8 @@
 
 namespace zelko {
 
-bool IsWalletAllowedForProfile(const Profile* profile) {
+bool IsWalletAllowedForContext(content::BrowserContext* context) {
+  const Profile* profile = context ? Profile::FromBrowserContext(context) : nullptr;
   if (!profile || profile->IsSystemProfile() || profile->IsGuestSession()) {
     return false;
   }

@@ -16,11 +16,11 @@ inline Profile::OTRProfileID GetTorProfileID() {
 inline constexpr char kWalletPrivateWindowsEnabled[] =
     "zelko.wallet.private_windows_enabled";
 
-// Whether the wallet serves `profile`: not for missing, guest or system
+// Whether the wallet serves `context`: not for missing, guest or system
 // profiles, nor when policy turns it off, nor in Tor windows; regular
 // profiles always; private windows only while
 // "zelko.wallet.private_windows_enabled" is on.
-bool IsWalletAllowedForProfile(const Profile* profile);
+bool IsWalletAllowedForContext(content::BrowserContext* context);
 
 inline bool IsTorProfile(const Profile* profile) {
   return profile && profile->IsOffTheRecord() &&

@@ -506,15 +506,15 @@ TEST_F(ZelkoWalletServiceEndToEndTest, EveryWalletPreferenceStartsAtItsDefault) 
 // An administrator's policy that turns the wallet off takes it away from
 // the profile; a user's own value of the key does not.
 TEST_F(ZelkoWalletServiceEndToEndTest, APolicyTurnsTheWalletOffAndTheUserCannot) {
-  ASSERT_TRUE(IsWalletAllowedForProfile(profile_.get()));
+  ASSERT_TRUE(IsWalletAllowedForContext(profile_.get()));
   profile_->GetPrefs()->SetBoolean("zelko.wallet.disabled_by_policy", true);
-  EXPECT_TRUE(IsWalletAllowedForProfile(profile_.get()));
+  EXPECT_TRUE(IsWalletAllowedForContext(profile_.get()));
   profile_->GetTestingPrefService()->SetManagedPref("zelko.wallet.disabled_by_policy",
                                                     base::Value(true));
-  EXPECT_FALSE(IsWalletAllowedForProfile(profile_.get()));
+  EXPECT_FALSE(IsWalletAllowedForContext(profile_.get()));
   profile_->GetTestingPrefService()->SetManagedPref("zelko.wallet.disabled_by_policy",
                                                     base::Value(false));
-  EXPECT_TRUE(IsWalletAllowedForProfile(profile_.get()));
+  EXPECT_TRUE(IsWalletAllowedForContext(profile_.get()));
 }
 
 }  // namespace

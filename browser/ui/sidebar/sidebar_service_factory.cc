@@ -93,7 +93,7 @@ std::unique_ptr<KeyedService> SidebarServiceFactory::BuildServiceInstanceForBrow
   Profile* profile = Profile::FromBrowserContext(context);
   return std::make_unique<SidebarService>(
       profile->GetPrefs(), GetBuiltInItemTypesForProfile(profile),
-      base::BindRepeating([](Profile* p) { return zelko::IsWalletAllowedForProfile(p); },
+      base::BindRepeating([](Profile* p) { return zelko::IsWalletAllowedForContext(p); },
                           base::Unretained(profile)));
 }
 

@@ -22,5 +22,5 @@ void AddZelkoToolbarStrings(content::WebUIDataSource* source, content::BrowserCo
   }
   source->AddBoolean("wzToolbarShowRewardsButton", false);
   source->AddBoolean("isZelkoWalletAllowed",
-                     context && zelko::IsWalletAllowedForProfile(Profile::FromBrowserContext(context)));
+                     context && zelko::IsWalletAllowedForContext(context));
 }

@@ -335,12 +335,12 @@ void ZelkoWalletService::OnGetImportInfo(const std::string& new_password,
                                          ImportFromExternalWalletCallback callback,
                                          bool success,
                                          ImportInfo info,
-                                         ImportError error) {
+                                         ImportFailure error) {
   if (!success) {
     int message_id = kWalletImportInternalErrorMessageId;
-    if (error == ImportError::kJsonError) {
+    if (error == ImportFailure::kFormat) {
       message_id = kWalletImportJsonErrorMessageId;
-    } else if (error == ImportError::kPasswordError) {
+    } else if (error == ImportFailure::kPassword) {
       message_id = kWalletImportPasswordErrorMessageId;
     }
     std::move(callback).Run(false, GetWalletErrorMessage(message_id));
@@ -348,7 +348,7 @@ void ZelkoWalletService::OnGetImportInfo(const std::string& new_password,
   }
   const size_t accounts = info.number_of_accounts;
   keyring_service_->RestoreWallet(
-      info.mnemonic, new_password, info.is_legacy_crypto_wallets,
+      info.mnemonic, new_password, info.is_legacy,
       base::BindOnce(&ZelkoWalletService::OnWalletRestoredForImport,
                      weak_ptr_factory_.GetWeakPtr(), accounts, std::move(callback)));
 }

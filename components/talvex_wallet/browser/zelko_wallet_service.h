@@ -328,7 +328,7 @@ class ZelkoWalletService : public KeyedService,
                        ImportFromExternalWalletCallback callback,
                        bool success,
                        ImportInfo info,
-                       ImportError error);
+                       ImportFailure error);
   void OnWalletRestoredForImport(size_t number_of_accounts,
                                  ImportFromExternalWalletCallback callback,
                                  bool success);

@@ -18,16 +18,23 @@
 namespace talvex_wallet {
 
 // How reading another wallet's vault failed.
-enum class ImportError {
+enum class ImportFailure {
   kNone = 0,
-  kJsonError = 1,
-  kPasswordError = 2,
-  kInternalError = 3,
+  // The storage or the vault lacks a field or holds malformed content.
+  kFormat = 1,
+  // The password is empty or does not open the vault.
+  kPassword = 2,
+  // The importer had nothing to read, the extension did not load, or the
+  // former wallet's password derivation failed.
+  kInternal = 3,
 };
 
+// What an import found: the recovery phrase as the vault holds it, whether
+// the vault opened with the former wallet extension's derived password,
+// and its keyring's account count.
 struct ImportInfo {
   std::string mnemonic;
-  bool is_legacy_crypto_wallets = false;
+  bool is_legacy = false;
   size_t number_of_accounts = 0;
 };
 
@@ -41,7 +48,7 @@ class ZelkoWalletServiceDelegate {
 
   using BoolCallback = base::OnceCallback<void(bool)>;
   using GetImportInfoCallback =
-      base::OnceCallback<void(bool success, ImportInfo info, ImportError error)>;
+      base::OnceCallback<void(bool success, ImportInfo info, ImportFailure error)>;
 
   virtual ~ZelkoWalletServiceDelegate() = default;
 

@@ -40,7 +40,7 @@ class FakeDelegate : public ZelkoWalletServiceDelegate {
   void GetImportInfoFromExternalWallet(mojom::ExternalWalletType,
                                        const std::string&,
                                        GetImportInfoCallback callback) override {
-    std::move(callback).Run(false, ImportInfo(), ImportError::kPasswordError);
+    std::move(callback).Run(false, ImportInfo(), ImportFailure::kPassword);
   }
   std::optional<url::Origin> GetActiveOrigin() override { return active_origin; }
   void ClearWalletUIStoragePartition() override { ++storage_clears; }

@@ -17,7 +17,7 @@ namespace {
 // themselves belong to the browser layer above.
 template <typename Service>
 Service* WalletServiceFor(Profile* profile, std::string_view name) {
-  if (!zelko::IsWalletAllowedForProfile(profile)) {
+  if (!zelko::IsWalletAllowedForContext(profile)) {
     return nullptr;
   }
   // Every service registered under these names is of that class.

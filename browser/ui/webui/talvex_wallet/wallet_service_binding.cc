@@ -44,7 +44,7 @@ void BindWalletServices(content::WebContents* page, WalletServiceReceivers r) {
   // The hub and its usage reports only where the wallet is allowed.
   Profile* profile = Profile::FromBrowserContext(context);
   if (talvex_wallet::ZelkoWalletService* hub =
-          zelko::IsWalletAllowedForProfile(profile) ? zelko::GetZelkoWalletServiceForContext(context)
+          zelko::IsWalletAllowedForContext(profile) ? zelko::GetZelkoWalletServiceForContext(context)
                                                     : nullptr) {
     hub->Bind(std::move(r.zelko_wallet_service));
     if (hub->p3a()) {

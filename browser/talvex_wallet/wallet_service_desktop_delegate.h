@@ -6,8 +6,8 @@
 // its loading), the same origin again included; window activation and
 // committed navigations tell it when the origin moved. The permission
 // checks run on the profile's content settings. Lives on the UI thread.
-#ifndef BROWSER_TALVEX_WALLET_ZELKO_WALLET_SERVICE_DELEGATE_IMPL_H_
-#define BROWSER_TALVEX_WALLET_ZELKO_WALLET_SERVICE_DELEGATE_IMPL_H_
+#ifndef BROWSER_TALVEX_WALLET_WALLET_SERVICE_DESKTOP_DELEGATE_H_
+#define BROWSER_TALVEX_WALLET_WALLET_SERVICE_DESKTOP_DELEGATE_H_
 
 #include <map>
 #include <memory>
@@ -32,15 +32,15 @@ class BrowserContext;
 
 namespace zelko {
 
-class ZelkoWalletServiceDelegateImpl : public talvex_wallet::ZelkoWalletServiceDelegate,
-                                       public BrowserListObserver,
-                                       public TabStripModelObserver,
-                                       public content::WebContentsObserver {
+class WalletServiceDesktopDelegate : public talvex_wallet::ZelkoWalletServiceDelegate,
+                                     public BrowserListObserver,
+                                     public TabStripModelObserver,
+                                     public content::WebContentsObserver {
  public:
-  explicit ZelkoWalletServiceDelegateImpl(content::BrowserContext* context);
-  ZelkoWalletServiceDelegateImpl(const ZelkoWalletServiceDelegateImpl&) = delete;
-  ZelkoWalletServiceDelegateImpl& operator=(const ZelkoWalletServiceDelegateImpl&) = delete;
-  ~ZelkoWalletServiceDelegateImpl() override;
+  explicit WalletServiceDesktopDelegate(content::BrowserContext* context);
+  WalletServiceDesktopDelegate(const WalletServiceDesktopDelegate&) = delete;
+  WalletServiceDesktopDelegate& operator=(const WalletServiceDesktopDelegate&) = delete;
+  ~WalletServiceDesktopDelegate() override;
 
   content::BrowserContext* browser_context() const { return context_; }
 
@@ -103,9 +103,9 @@ class ZelkoWalletServiceDelegateImpl : public talvex_wallet::ZelkoWalletServiceD
   // One importer per kind of other wallet; replaced, never erased.
   std::map<zelko_wallet::mojom::ExternalWalletType, std::unique_ptr<ExternalWalletsImporter>>
       importers_;
-  base::WeakPtrFactory<ZelkoWalletServiceDelegateImpl> weak_ptr_factory_{this};
+  base::WeakPtrFactory<WalletServiceDesktopDelegate> weak_ptr_factory_{this};
 };
 
 }  // namespace zelko
 
-#endif  // BROWSER_TALVEX_WALLET_ZELKO_WALLET_SERVICE_DELEGATE_IMPL_H_
+#endif  // BROWSER_TALVEX_WALLET_WALLET_SERVICE_DESKTOP_DELEGATE_H_

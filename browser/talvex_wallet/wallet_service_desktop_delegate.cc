@@ -1,4 +1,4 @@
-#include "browser/talvex_wallet/zelko_wallet_service_delegate_impl.h"
+#include "browser/talvex_wallet/wallet_service_desktop_delegate.h"
 
 #include <set>
 #include <utility>
@@ -29,7 +29,7 @@ constexpr const char* kWalletPageOrigins[] = {"redoze://wallet", "redoze://walle
 
 }  // namespace
 
-ZelkoWalletServiceDelegateImpl::ZelkoWalletServiceDelegateImpl(content::BrowserContext* context)
+WalletServiceDesktopDelegate::WalletServiceDesktopDelegate(content::BrowserContext* context)
     : context_(context) {
   BrowserList::AddObserver(this);
   for (Browser* browser : BrowserList::GetInstance()->browsers()) {
@@ -39,7 +39,7 @@ ZelkoWalletServiceDelegateImpl::ZelkoWalletServiceDelegateImpl(content::BrowserC
   Update();
 }
 
-ZelkoWalletServiceDelegateImpl::~ZelkoWalletServiceDelegateImpl() {
+WalletServiceDesktopDelegate::~WalletServiceDesktopDelegate() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   weak_ptr_factory_.InvalidateWeakPtrs();
   BrowserList::RemoveObserver(this);
@@ -50,27 +50,27 @@ ZelkoWalletServiceDelegateImpl::~ZelkoWalletServiceDelegateImpl() {
   }
 }
 
-void ZelkoWalletServiceDelegateImpl::AddObserver(Observer* observer) {
+void WalletServiceDesktopDelegate::AddObserver(Observer* observer) {
   CHECK(!observers_.HasObserver(observer)) << "Observers can only be added once!";
   observers_.AddObserver(observer);
 }
 
-void ZelkoWalletServiceDelegateImpl::RemoveObserver(Observer* observer) {
+void WalletServiceDesktopDelegate::RemoveObserver(Observer* observer) {
   observers_.RemoveObserver(observer);
 }
 
 // Other wallet extensions of the profile, read through one importer per
 // kind.
-void ZelkoWalletServiceDelegateImpl::IsExternalWalletInstalled(mojom::ExternalWalletType type,
-                                                               BoolCallback callback) {
+void WalletServiceDesktopDelegate::IsExternalWalletInstalled(mojom::ExternalWalletType type,
+                                                             BoolCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   std::move(callback).Run(ExternalWalletsImporter(type, context_).IsInstalled());
 }
 
 // Every call reads the extension's storage afresh: a new importer replaces
 // the kind's earlier one (and its pending work).
-void ZelkoWalletServiceDelegateImpl::IsExternalWalletInitialized(mojom::ExternalWalletType type,
-                                                                 BoolCallback callback) {
+void WalletServiceDesktopDelegate::IsExternalWalletInitialized(mojom::ExternalWalletType type,
+                                                               BoolCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   std::unique_ptr<ExternalWalletsImporter>& importer = importers_[type];
   importer = std::make_unique<ExternalWalletsImporter>(type, context_);
@@ -78,20 +78,20 @@ void ZelkoWalletServiceDelegateImpl::IsExternalWalletInitialized(mojom::External
     std::move(callback).Run(false);
     return;
   }
-  importer->Initialize(base::BindOnce(&ZelkoWalletServiceDelegateImpl::OnExternalWalletInitialized,
+  importer->Initialize(base::BindOnce(&WalletServiceDesktopDelegate::OnExternalWalletInitialized,
                                       weak_ptr_factory_.GetWeakPtr(), type, std::move(callback)));
 }
 
-void ZelkoWalletServiceDelegateImpl::OnExternalWalletInitialized(mojom::ExternalWalletType type,
-                                                                 BoolCallback callback,
-                                                                 bool success) {
+void WalletServiceDesktopDelegate::OnExternalWalletInitialized(mojom::ExternalWalletType type,
+                                                               BoolCallback callback,
+                                                               bool success) {
   const std::unique_ptr<ExternalWalletsImporter>& importer = importers_[type];
   std::move(callback).Run(success && importer && importer->IsInitialized() &&
                           importer->snapshot()->FindByDottedPath("data.KeyringController"));
 }
 
 // The snapshot an earlier question took is used as it was.
-void ZelkoWalletServiceDelegateImpl::GetImportInfoFromExternalWallet(
+void WalletServiceDesktopDelegate::GetImportInfoFromExternalWallet(
     mojom::ExternalWalletType type,
     const std::string& password,
     GetImportInfoCallback callback) {
@@ -104,19 +104,19 @@ void ZelkoWalletServiceDelegateImpl::GetImportInfoFromExternalWallet(
     importer->GetImportInfo(password, std::move(callback));
     return;
   }
-  importer->Initialize(base::BindOnce(&ZelkoWalletServiceDelegateImpl::ContinueImport,
+  importer->Initialize(base::BindOnce(&WalletServiceDesktopDelegate::ContinueImport,
                                       weak_ptr_factory_.GetWeakPtr(), type, password,
                                       std::move(callback)));
 }
 
-void ZelkoWalletServiceDelegateImpl::ContinueImport(mojom::ExternalWalletType type,
-                                                    const std::string& password,
-                                                    GetImportInfoCallback callback,
-                                                    bool success) {
+void WalletServiceDesktopDelegate::ContinueImport(mojom::ExternalWalletType type,
+                                                  const std::string& password,
+                                                  GetImportInfoCallback callback,
+                                                  bool success) {
   const std::unique_ptr<ExternalWalletsImporter>& importer = importers_[type];
   if (!success || !importer) {
     std::move(callback).Run(false, talvex_wallet::ImportInfo(),
-                            talvex_wallet::ImportError::kInternalError);
+                            talvex_wallet::ImportFailure::kInternal);
     return;
   }
   importer->GetImportInfo(password, std::move(callback));
@@ -124,12 +124,12 @@ void ZelkoWalletServiceDelegateImpl::ContinueImport(mojom::ExternalWalletType ty
 
 // Only this profile's own windows: a private window's sites never reach the
 // regular profile's hub, nor the other way round.
-bool ZelkoWalletServiceDelegateImpl::IsOurs(Browser* browser) const {
+bool WalletServiceDesktopDelegate::IsOurs(Browser* browser) const {
   Profile* profile = browser ? browser->profile() : nullptr;
   return profile && profile == Profile::FromBrowserContext(context_);
 }
 
-Browser* ZelkoWalletServiceDelegateImpl::ActiveBrowser() const {
+Browser* WalletServiceDesktopDelegate::ActiveBrowser() const {
   const std::set<Browser*>& closing = BrowserList::GetInstance()->currently_closing_browsers();
   for (Browser* browser : BrowserList::GetInstance()->GetBrowsersOrderedByActivation()) {
     if (IsOurs(browser) && !closing.contains(browser)) {
@@ -139,7 +139,7 @@ Browser* ZelkoWalletServiceDelegateImpl::ActiveBrowser() const {
   return nullptr;
 }
 
-std::optional<url::Origin> ZelkoWalletServiceDelegateImpl::GetActiveOrigin() {
+std::optional<url::Origin> WalletServiceDesktopDelegate::GetActiveOrigin() {
   Browser* browser = ActiveBrowser();
   content::WebContents* contents =
       browser ? browser->tab_strip_model()->GetActiveWebContents() : nullptr;
@@ -149,7 +149,7 @@ std::optional<url::Origin> ZelkoWalletServiceDelegateImpl::GetActiveOrigin() {
   return contents->GetPrimaryMainFrame()->GetLastCommittedOrigin();
 }
 
-void ZelkoWalletServiceDelegateImpl::Update(Notify notify) {
+void WalletServiceDesktopDelegate::Update(Notify notify) {
   Browser* browser = ActiveBrowser();
   content::WebContents* active =
       browser ? browser->tab_strip_model()->GetActiveWebContents() : nullptr;
@@ -170,32 +170,32 @@ void ZelkoWalletServiceDelegateImpl::Update(Notify notify) {
   }
 }
 
-void ZelkoWalletServiceDelegateImpl::OnBrowserAdded(Browser* browser) {
+void WalletServiceDesktopDelegate::OnBrowserAdded(Browser* browser) {
   if (IsOurs(browser)) {
     browser->tab_strip_model()->AddObserver(this);
   }
 }
 
-void ZelkoWalletServiceDelegateImpl::OnBrowserRemoved(Browser* browser) {
+void WalletServiceDesktopDelegate::OnBrowserRemoved(Browser* browser) {
   if (IsOurs(browser)) {
     browser->tab_strip_model()->RemoveObserver(this);
   }
   Update();
 }
 
-void ZelkoWalletServiceDelegateImpl::OnBrowserSetLastActive(Browser* browser) {
+void WalletServiceDesktopDelegate::OnBrowserSetLastActive(Browser* browser) {
   Update();
 }
 
-void ZelkoWalletServiceDelegateImpl::OnTabStripModelChanged(
+void WalletServiceDesktopDelegate::OnTabStripModelChanged(
     TabStripModel* tab_strip_model,
     const TabStripModelChange& change,
     const TabStripSelectionChange& selection) {
   Update(Notify::kAlways);
 }
 
-void ZelkoWalletServiceDelegateImpl::TabChangedAt(content::WebContents* contents, int index,
-                                                  TabChangeType change_type) {
+void WalletServiceDesktopDelegate::TabChangedAt(content::WebContents* contents, int index,
+                                                TabChangeType change_type) {
   // Only the active tab's changes matter (a background tab loading says
   // nothing about what the user looks at).
   Browser* browser = ActiveBrowser();
@@ -204,18 +204,18 @@ void ZelkoWalletServiceDelegateImpl::TabChangedAt(content::WebContents* contents
   }
 }
 
-void ZelkoWalletServiceDelegateImpl::DidFinishNavigation(
+void WalletServiceDesktopDelegate::DidFinishNavigation(
     content::NavigationHandle* navigation_handle) {
   if (navigation_handle->IsInPrimaryMainFrame() && navigation_handle->HasCommitted()) {
     Update();
   }
 }
 
-void ZelkoWalletServiceDelegateImpl::WebContentsDestroyed() {
+void WalletServiceDesktopDelegate::WebContentsDestroyed() {
   Observe(nullptr);
 }
 
-void ZelkoWalletServiceDelegateImpl::ClearWalletUIStoragePartition() {
+void WalletServiceDesktopDelegate::ClearWalletUIStoragePartition() {
   content::StoragePartition* partition = context_->GetDefaultStoragePartition();
   if (!partition) {
     return;
@@ -226,26 +226,26 @@ void ZelkoWalletServiceDelegateImpl::ClearWalletUIStoragePartition() {
   }
 }
 
-bool ZelkoWalletServiceDelegateImpl::HasPermission(mojom::CoinType coin,
-                                                   const url::Origin& origin,
-                                                   const std::string& account,
-                                                   bool* has_permission) {
+bool WalletServiceDesktopDelegate::HasPermission(mojom::CoinType coin,
+                                                 const url::Origin& origin,
+                                                 const std::string& account,
+                                                 bool* has_permission) {
   return ZelkoWalletPermissionContext::HasPermission(coin, context_, origin, account,
                                                      has_permission);
 }
 
-bool ZelkoWalletServiceDelegateImpl::ResetPermission(mojom::CoinType coin,
-                                                     const url::Origin& origin,
-                                                     const std::string& account) {
+bool WalletServiceDesktopDelegate::ResetPermission(mojom::CoinType coin,
+                                                   const url::Origin& origin,
+                                                   const std::string& account) {
   return ZelkoWalletPermissionContext::ResetPermission(coin, context_, origin, account);
 }
 
-bool ZelkoWalletServiceDelegateImpl::IsPermissionDenied(mojom::CoinType coin,
-                                                        const url::Origin& origin) {
+bool WalletServiceDesktopDelegate::IsPermissionDenied(mojom::CoinType coin,
+                                                      const url::Origin& origin) {
   return ZelkoWalletPermissionContext::IsPermissionDenied(coin, context_, origin);
 }
 
-void ZelkoWalletServiceDelegateImpl::ResetAllPermissions() {
+void WalletServiceDesktopDelegate::ResetAllPermissions() {
   ZelkoWalletPermissionContext::ResetAllPermissions(context_);
 }
 
