@@ -588,6 +588,8 @@ std::string WalletPanelScript() {
     $('keep-open').addEventListener('change', () =>
         services.PanelHandler.setCloseWhenDeactivated(!$('keep-open').checked));
     connect();
+    // Keys typed next go to the panel, not to the page under it.
+    services.PanelHandler.focusPanel();
     refresh().catch((e) => note('failed: ' + e.message));
   } catch (e) {
     note('failed: ' + e.message);

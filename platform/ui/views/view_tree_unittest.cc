@@ -16,6 +16,7 @@
 #include "ui/gfx/animation/animation.h"
 #include "ui/native_theme/native_theme.h"
 #include "ui/views/animation/bounds_animator.h"
+#include "ui/views/animation/ink_drop.h"
 #include "ui/views/controls/button/button_controller.h"
 #include "ui/views/controls/button/label_button.h"
 #include "ui/views/controls/label.h"
@@ -644,6 +645,56 @@ TEST_F(ViewTreeTest, ABubbleClosesWhenItOrItsWindowLosesTheActivationUnlessToldN
       EXPECT_TRUE(bubble_widget->IsClosed());
     }
   }
+}
+
+// A bubble's highlighted button is held activated while the bubble shows,
+// let go when it hides and when it closes; a button deleted first is
+// forgotten.
+TEST_F(ViewTreeTest, ABubbleHoldsItsHighlightedButtonActivatedWhileItShows) {
+  auto* button = contents_->AddChildView(
+      std::make_unique<LabelButton>(Button::PressedCallback(), u"anchor"));
+  button->SetBounds(10, 10, 60, 20);
+  InkDropHost* ink_drop = InkDrop::Get(button);
+  ink_drop->SetMode(InkDropHost::InkDropMode::kOn);
+  auto delegate =
+      std::make_unique<BubbleDialogDelegateView>(button, BubbleDialogDelegateView::Arrow::kTopLeft);
+  BubbleDialogDelegateView* bubble = delegate.get();
+  bubble->SetHighlightedButton(button);
+  EXPECT_EQ(button, bubble->highlighted_button());
+  Widget* bubble_widget =
+      widget_.AddOwnedChildWidget(BubbleDialogDelegateView::CreateBubble(std::move(delegate)));
+  // Made, not shown: not yet.
+  EXPECT_NE(InkDropState::kActivated, ink_drop->GetTargetInkDropState());
+  const struct {
+    const char* step;
+    void (Widget::*act)();
+    InkDropState state;
+  } kSteps[] = {{"shown", &Widget::Show, InkDropState::kActivated},
+                {"hidden", &Widget::Hide, InkDropState::kDeactivated},
+                {"shown again", &Widget::Show, InkDropState::kActivated},
+                {"closed", &Widget::Close, InkDropState::kDeactivated}};
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.step);
+    (bubble_widget->*step.act)();
+    EXPECT_EQ(step.state, ink_drop->GetTargetInkDropState());
+  }
+
+  // The button goes before its bubble: nothing points at it afterwards.
+  auto* second = contents_->AddChildView(
+      std::make_unique<LabelButton>(Button::PressedCallback(), u"second"));
+  InkDrop::Get(second)->SetMode(InkDropHost::InkDropMode::kOn);
+  auto other = std::make_unique<BubbleDialogDelegateView>(nullptr,
+                                                          BubbleDialogDelegateView::Arrow::kTopLeft);
+  BubbleDialogDelegateView* other_bubble = other.get();
+  other_bubble->SetHighlightedButton(second);
+  Widget* other_widget =
+      widget_.AddOwnedChildWidget(BubbleDialogDelegateView::CreateBubble(std::move(other)));
+  other_widget->Show();
+  EXPECT_EQ(InkDropState::kActivated, InkDrop::Get(second)->GetTargetInkDropState());
+  std::unique_ptr<View> gone = contents_->RemoveChildViewT(second);
+  gone.reset();
+  EXPECT_EQ(nullptr, other_bubble->highlighted_button());
+  other_widget->Close();
 }
 
 TEST_F(ViewTreeTest, BubblesStayOnTheAnchorsDisplay) {

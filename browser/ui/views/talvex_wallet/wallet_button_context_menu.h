@@ -11,6 +11,9 @@ class PrefService;
 class WalletButtonContextMenu : public ui::SimpleMenuModel, public ui::SimpleMenuModel::Delegate {
  public:
   static constexpr int kHideWalletButtonCommand = 0;
+  // The item's text in the locale packs, and what it says while the packs
+  // have none (views made without the product's resources).
+  static constexpr int kHideWalletButtonLabelId = 47231;
   static constexpr char16_t kHideWalletButtonLabel[] = u"Hide the wallet button";
 
   explicit WalletButtonContextMenu(PrefService* prefs);

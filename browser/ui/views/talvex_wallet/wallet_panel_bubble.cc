@@ -13,6 +13,7 @@
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/frame/browser_view.h"
 #include "redoze/browser/ui/views/frame/contents_web_view.h"
+#include "ui/views/controls/button/button.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ base::WeakPtr<WebUIBubbleDialogView> WalletPanelBubbleManager::CreateWebUIBubble
   auto bubble = std::make_unique<WalletWebUIBubbleDialogView>(wallet_anchor_view_,
                                                               wrapper->GetWeakPtr(), anchor, arrow);
   wallet_bubble_view_ = bubble->GetWeakPtr();
+  // The wallet button looks pressed while its panel shows.
+  bubble->SetHighlightedButton(dynamic_cast<views::Button*>(wallet_anchor_view_));
   WalletWebUIBubbleDialogView* view = bubble.get();
   if (!CreateBubbleWidget(std::move(bubble))) {
     return nullptr;

@@ -5,6 +5,8 @@
 #include "base/functional/bind.h"
 #include "base/strings/string_number_conversions.h"
 #include "browser/ui/color/zelko_color_id.h"
+#include "browser/ui/tabs/tab_colors.h"
+#include "components/l10n/common/locale_util.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "browser/ui/views/sidebar/sidebar_icons.h"
 #include "browser/ui/views/talvex_wallet/badged_toolbar_icon_image_source.h"
@@ -17,6 +19,8 @@
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "ui/base/pointer/touch_ui_controller.h"
+#include "ui/base/resource/resource_bundle.h"
+#include "ui/views/controls/button/button_controller.h"
 #include "ui/views/controls/menu/menu_runner.h"
 
 namespace {
@@ -35,8 +39,18 @@ WalletButton::WalletButton(views::View* fallback_anchor, Profile* profile)
       fallback_anchor_(fallback_anchor),
       profile_(profile),
       context_menu_model_(std::make_unique<WalletButtonContextMenu>(profile->GetPrefs())) {
-  SetTooltipText(u"Wallet");
-  SetCallback(base::BindRepeating(&WalletButton::OnButtonPressed, base::Unretained(this)));
+  // Views made without the product's resources (some tests) keep no text.
+  if (ui::ResourceBundle::HasSharedInstance()) {
+    SetTooltipText(zelko_l10n::GetLocalizedStringUTF16(kTooltipMessageId));
+  }
+  const PressedCallback pressed =
+      base::BindRepeating(&WalletButton::OnButtonPressed, base::Unretained(this));
+  SetCallback(pressed);
+  // The panel opens as the pointer goes down, as a menu does.
+  auto menu_button_controller = std::make_unique<views::MenuButtonController>(
+      this, pressed, std::make_unique<views::ButtonControllerDelegate>(this));
+  menu_button_controller_ = menu_button_controller.get();
+  SetButtonController(std::move(menu_button_controller));
   badge_state_source_ = std::make_unique<WalletBadgeStateSource>(
       profile, base::BindRepeating(&WalletButton::OnBadgeStateChanged, weak_factory_.GetWeakPtr()));
 }
@@ -64,7 +78,7 @@ void WalletButton::AddedToWidget() {
 void WalletButton::OnBadgeStateChanged(bool show_suggestion, uint32_t pending_count) {
   show_suggestion_badge_ = show_suggestion;
   pending_count_ = pending_count;
-  UpdateImageAndText(/*activated=*/false);
+  RefreshIcon(/*activated=*/false);
 }
 
 void WalletButton::OnButtonPressed() {
@@ -76,14 +90,18 @@ void WalletButton::OnButtonPressed() {
   if (!helper) {
     return;
   }
+  // The activated look comes from the ink drop (the bubble holds it
+  // activated while it shows), not from here.
   if (helper->IsShowingBubble()) {
     helper->CloseWalletPanelBubble();
-    UpdateImageAndText(/*activated=*/false);
     return;
   }
   helper->ShowWalletPanelBubble();
   badge_state_source_->ClearSuggestion();
-  UpdateImageAndText(/*activated=*/helper->IsShowingBubble());
+}
+
+void WalletButton::InkDropRippleAnimationEnded(views::InkDropState state) {
+  RefreshIcon(/*activated=*/state == views::InkDropState::kActivated);
 }
 
 void WalletButton::InstallHighlightPath() {
@@ -91,19 +109,20 @@ void WalletButton::InstallHighlightPath() {
       this, std::make_unique<WalletButtonHighlightPath>(/*badge_shown=*/pending_count_ != 0));
 }
 
-void WalletButton::UpdateImageAndText(bool activated) {
+void WalletButton::RefreshIcon(bool activated) {
   activated_ = activated;
   ++image_updates_;
   InstallHighlightPath();
+  const bool touch = ui::TouchUiController::Get()->touch_ui();
+  const int extent = touch ? kTouchIconSize : kIconSize;
+  const SkColor color = activated ? GetColor(kColorActivatedToolbarIcon, kBrandAccentFallback)
+                                  : GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY);
   if (pending_count_ == 0 && !show_suggestion_badge_) {
     badge_image_.reset();
+    SetImage(ButtonState::kNormal, IconImage{Icon::kWallet, touch, color, extent});
     SchedulePaint();
     return;
   }
-  const bool touch = ui::TouchUiController::Get()->touch_ui();
-  const int extent = touch ? kTouchIconSize : kIconSize;
-  const SkColor color = activated ? GetColor(kColorBrandAccent, kBrandAccentFallback)
-                                  : GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY);
   // The product's count badge, through the badge image source every
   // badged toolbar button shares.
   badge_image_ = std::make_unique<BadgedToolbarIconImageSource>(

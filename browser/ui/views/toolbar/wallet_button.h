@@ -1,10 +1,11 @@
-// The toolbar's wallet button: the wallet icon, in the activated colour
-// while the wallet panel is open, with a badge counting the transactions
-// that wait for approval (or a suggestion mark while the wallet's recovery
-// data is not synced). A press opens the wallet panel bubble for the active
-// tab of the last active window, or closes it when open, through that
-// tab's WalletTabHelper; its context menu takes the button off the
-// toolbar.
+// The toolbar's wallet button: the wallet icon, with a badge counting the
+// transactions that wait for approval (or a suggestion mark while the
+// wallet's recovery data is not synced), drawn in the activated colour
+// after its ink drop's ripple ends activated (the panel's bubble holds it
+// so while it shows). A press, as the pointer goes down (a menu button),
+// opens the wallet panel bubble for the active tab of the last active
+// window, or closes it when open, through that tab's WalletTabHelper; its
+// context menu takes the button off the toolbar.
 #ifndef BROWSER_UI_VIEWS_TOOLBAR_WALLET_BUTTON_H_
 #define BROWSER_UI_VIEWS_TOOLBAR_WALLET_BUTTON_H_
 
@@ -22,6 +23,7 @@ class WalletBadgeStateSource;
 class WalletButtonContextMenu;
 
 namespace views {
+class MenuButtonController;
 class MenuRunner;
 }
 
@@ -33,7 +35,8 @@ class WalletButton : public ToolbarButton {
   METADATA_HEADER(WalletButton, ToolbarButton)
 
  public:
-  static constexpr ui::ColorId kActivatedColorId = 1245;
+  // The tooltip's text in the locale packs.
+  static constexpr int kTooltipMessageId = 47230;
 
   // `fallback_anchor`: where the wallet panel hangs without this button.
   WalletButton(views::View* fallback_anchor, Profile* profile);
@@ -43,9 +46,9 @@ class WalletButton : public ToolbarButton {
   // digits up to 99, then "99+".
   static std::string BadgeTextFor(uint32_t count);
 
-  // Redraws the icon and its badge (the toolbar calls it once, after
-  // making the button).
-  void UpdateImageAndText(bool activated);
+  // Redraws the icon and its badge, in the activated colour or the normal
+  // one (the toolbar calls it once, after making the button).
+  void RefreshIcon(bool activated);
   void OnBadgeStateChanged(bool show_suggestion, uint32_t pending_count);
   // Where the wallet panel hangs when this button is off the toolbar.
   views::View* fallback_anchor() const { return fallback_anchor_; }
@@ -59,12 +62,17 @@ class WalletButton : public ToolbarButton {
   WalletBadgeStateSource* badge_state_source() const { return badge_state_source_.get(); }
   WalletButtonContextMenu* context_menu_model() const { return context_menu_model_.get(); }
   views::MenuRunner* context_menu_runner() const { return menu_runner_.get(); }
+  views::MenuButtonController* menu_button_controller() const { return menu_button_controller_; }
   void ShowContextMenu();
 
   // views::View:
   void AddedToWidget() override;
   void OnThemeChanged() override;
   bool OnMousePressed(const ui::MouseEvent& event) override;
+
+  // views::InkDropObserver, in place of ToolbarButton's accent: the
+  // activated look is this button's own icon and badge.
+  void InkDropRippleAnimationEnded(views::InkDropState state) override;
 
  protected:
   void OnPaint(gfx::Canvas* canvas) override;
@@ -75,6 +83,7 @@ class WalletButton : public ToolbarButton {
 
   views::View* fallback_anchor_;
   Profile* profile_;
+  views::MenuButtonController* menu_button_controller_ = nullptr;
   bool activated_ = false;
   int image_updates_ = 0;
   uint32_t pending_count_ = 0;

@@ -165,7 +165,7 @@ void ZelkoToolbarView::Init() {
       std::make_unique<WalletButton>(app_menu_button(), profile), *bar_index + 1);
   // 8.
   wallet_button_->SetTriggerableEventFlags(kWalletTriggerFlags);
-  wallet_button_->UpdateImageAndText(/*activated=*/false);
+  wallet_button_->RefreshIcon(/*activated=*/false);
   RefreshWalletButtonVisibility();
   // 9. Just before the app menu.
   if (avatar_button() && app_menu_button()) {
@@ -242,7 +242,7 @@ void ZelkoToolbarView::OnProfileWasRemoved(const base::FilePath& profile_path,
 void ZelkoToolbarView::OnThemeChanged() {
   ToolbarView::OnThemeChanged();
   if (extras_initialized_ && display_mode() == DisplayMode::NORMAL && wallet_button_) {
-    wallet_button_->UpdateImageAndText(/*activated=*/false);
+    wallet_button_->RefreshIcon(/*activated=*/false);
   }
   // The star in the new theme's icon colour.
   if (extras_initialized_ && bookmark_button_) {
@@ -253,7 +253,7 @@ void ZelkoToolbarView::OnThemeChanged() {
 void ZelkoToolbarView::LoadImages() {
   ToolbarView::LoadImages();
   if (wallet_button_) {
-    wallet_button_->UpdateImageAndText(/*activated=*/false);
+    wallet_button_->RefreshIcon(/*activated=*/false);
   }
 }
 
@@ -265,7 +265,7 @@ void ZelkoToolbarView::RefreshWalletButtonVisibility() {
   const WindowKind kind = KindOf(profile);
   bool visible = base::FeatureList::IsEnabled(zelko::features::kNativeZelkoWallet) &&
                  kind != WindowKind::kTor && kind != WindowKind::kGuest &&
-                 zelko::IsWalletAllowedForProfile(profile) && ValueOf(wallet_icon_pref_);
+                 zelko::IsWalletAllowedForContext(profile) && ValueOf(wallet_icon_pref_);
   if (visible && kind == WindowKind::kIncognito) {
     visible = ValueOf(wallet_private_pref_);
   }

@@ -62,7 +62,10 @@
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
+#include "browser/ui/tabs/tab_colors.h"
+#include "browser/ui/views/talvex_wallet/wallet_button_context_menu.h"
 #include "browser/ui/views/toolbar/wallet_button.h"
+#include "ui/views/controls/button/button_controller.h"
 #include "browser/ui/views/talvex_wallet/badged_toolbar_icon_image_source.h"
 #include "browser/autocomplete/zelko_autocomplete_controller_embedder.h"
 #include "browser/autocomplete/zelko_omnibox_features.h"
@@ -1313,6 +1316,52 @@ TEST_F(ToolbarButtonInkDropTest, AnActivatedRipplePaintsTheIconInTheAccentUntilA
   // A theme change now puts the ink drop to deactivated, not activated.
   menu->OnThemeChanged();
   EXPECT_EQ(views::InkDropState::kDeactivated, ink_drop->GetTargetInkDropState());
+}
+
+// The wallet button presses as the pointer goes down, speaks the locale
+// pack's words, and draws its own icon in the activated colour exactly
+// while its last ripple ended activated (what its panel's bubble holds).
+TEST_F(ToolbarButtonInkDropTest, TheWalletButtonIsAMenuButtonWhoseLookFollowsItsInkDrop) {
+  Browser* browser = Open(profile(), {"https://example.test/page"});
+  WalletButton* wallet = ToolbarOf(browser)->wallet_button();
+  ASSERT_TRUE(wallet);
+  EXPECT_EQ(u"Wallet", wallet->GetTooltipText());
+  EXPECT_EQ(u"Hide the wallet button", wallet->context_menu_model()->GetLabelAt(0));
+  ASSERT_TRUE(wallet->menu_button_controller());
+  EXPECT_EQ(wallet->menu_button_controller(), wallet->button_controller());
+  EXPECT_EQ(views::ButtonController::NotifyAction::kOnPress,
+            wallet->button_controller()->notify_action());
+
+  // No badge due, so the plain icon, in either colour.
+  wallet->OnBadgeStateChanged(/*show_suggestion=*/false, /*pending_count=*/0);
+  const SkColor normal = wallet->GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY);
+  const SkColor activated = wallet->GetColor(kColorActivatedToolbarIcon, kBrandAccentFallback);
+  ASSERT_NE(normal, activated);
+  views::InkDropHost* ink_drop = views::InkDrop::Get(wallet);
+  const struct {
+    views::InkDropState state;
+    bool activated;
+  } kEnds[] = {{views::InkDropState::kActivated, true},
+               {views::InkDropState::kActionTriggered, false},
+               {views::InkDropState::kActivated, true},
+               {views::InkDropState::kDeactivated, false}};
+  for (const auto& end : kEnds) {
+    SCOPED_TRACE(static_cast<int>(end.state));
+    ink_drop->AnimateToState(end.state, nullptr);
+    Settle();
+    EXPECT_EQ(end.activated, wallet->activated());
+    const std::optional<ToolbarButton::IconImage>& image =
+        wallet->GetImage(ToolbarButton::ButtonState::kNormal);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(ToolbarButton::Icon::kWallet, image->icon);
+    EXPECT_EQ(end.activated ? activated : normal, image->color);
+  }
+  // A badge report is a redraw in the normal look, as the count needs it.
+  ink_drop->AnimateToState(views::InkDropState::kActivated, nullptr);
+  Settle();
+  wallet->OnBadgeStateChanged(/*show_suggestion=*/false, /*pending_count=*/3);
+  EXPECT_FALSE(wallet->activated());
+  ASSERT_TRUE(wallet->badge_image());
 }
 
 TEST_F(ToolbarButtonInkDropTest, TouchLayoutAndIconlessButtons) {

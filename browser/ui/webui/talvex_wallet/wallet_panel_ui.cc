@@ -90,7 +90,12 @@ void WalletPanelHandler::SetCloseWhenDeactivated(bool close) {
 }
 
 void WalletPanelHandler::FocusPanel() {
-  // Windows are drawn headless: there is no keyboard focus to move yet.
+  // The panel's own page, not the tab it acts for.
+  if (content::WebUI* web_ui = panel_controller_->web_ui()) {
+    if (content::WebContents* panel = web_ui->GetWebContents()) {
+      panel->Focus();
+    }
+  }
 }
 
 void WalletPanelHandler::IsSolanaAccountConnected(const std::string& account,
@@ -152,8 +157,6 @@ WalletPanelUI::WalletPanelUI(content::WebUI* web_ui)
   talvex_webui::SetupZelkoWebUIDataSource(source, kHost, resources,
                                           talvex_wallet_resources::WalletPanelHtml());
   talvex_wallet::AddWalletAssetNames(source);
-  // The frames the page may embed; only the wallet pages may hold them.
-  talvex_wallet::AddWalletUntrustedDataSources(profile_);
   web_ui->interfaces().AddInterface<zelko_wallet::mojom::PanelHandlerFactory>(
       base::BindRepeating(&WalletPanelUI::BindInterface, weak_factory_.GetWeakPtr()));
   // Outside images come only through the sanitizing source; token logos

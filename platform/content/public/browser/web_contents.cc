@@ -1393,6 +1393,12 @@ void WebContents::ExitFullscreen(bool will_cause_resize) {
   }
 }
 
+void WebContents::Focus() {
+  if (focus_host_) {
+    focus_host_->FocusWebContents();
+  }
+}
+
 void WebContents::Paste() {
   for (WebContentsObserver& observer : observers_) {
     observer.OnPaste();

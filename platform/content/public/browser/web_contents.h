@@ -142,6 +142,21 @@ class WebContents : public base::SupportsUserData {
   void WasHidden() { UpdateVisibility(Visibility::kHidden); }
   void WasOccluded() { UpdateVisibility(Visibility::kOccluded); }
 
+  // The view that shows the tab on screen, which takes the keyboard focus
+  // for it. Set (and cleared) by that view; not owned.
+  class FocusHost {
+   public:
+    virtual void FocusWebContents() = 0;
+
+   protected:
+    virtual ~FocusHost() = default;
+  };
+  void SetFocusHost(FocusHost* host) { focus_host_ = host; }
+  FocusHost* GetFocusHost() const { return focus_host_; }
+  // Gives the tab the keyboard focus: the view that shows it takes its
+  // window's focus. Nothing while no view shows the tab.
+  void Focus();
+
   // Full screen, as the page asks for it (granted at once: there is no
   // window to resize); observers hear of each change.
   void EnterFullscreenMode(bool will_cause_resize);
@@ -278,6 +293,7 @@ class WebContents : public base::SupportsUserData {
 
   BrowserContext* const browser_context_;
   WebContentsDelegate* delegate_ = nullptr;
+  FocusHost* focus_host_ = nullptr;
   base::WeakPtr<WebContents> opener_;
   bool opened_by_page_ = false;
   bool document_on_load_completed_ = false;

@@ -4,6 +4,8 @@
 
 #include "base/functional/bind.h"
 #include "ui/display/screen.h"
+#include "ui/views/animation/ink_drop.h"
+#include "ui/views/controls/button/button.h"
 #include "ui/views/controls/button/label_button.h"
 #include "ui/views/controls/label.h"
 #include "ui/views/layout/box_layout.h"
@@ -365,6 +367,76 @@ void BubbleDialogDelegateView::ActivationWatcher::OnWidgetDestroying(Widget* wid
   }
 }
 
+BubbleDialogDelegateView::ButtonHighlighter::~ButtonHighlighter() {
+  SetButton(nullptr);
+  if (Widget* own = own_.get()) {
+    own->RemoveObserver(this);
+  }
+}
+
+void BubbleDialogDelegateView::ButtonHighlighter::SetButton(Button* button) {
+  if (button == button_) {
+    return;
+  }
+  if (button_) {
+    Update(/*showing=*/false);
+    button_->RemoveObserver(this);
+  }
+  button_ = button;
+  if (button_) {
+    button_->AddObserver(this);
+    Widget* own = own_.get();
+    Update(own && own->IsVisible() && !own->IsClosed());
+  }
+}
+
+void BubbleDialogDelegateView::ButtonHighlighter::Watch(Widget* own) {
+  own_ = own->GetWeakPtr();
+  own->AddObserver(this);
+  Update(own->IsVisible() && !own->IsClosed());
+}
+
+void BubbleDialogDelegateView::ButtonHighlighter::OnWidgetVisibilityChanged(Widget* widget,
+                                                                            bool visible) {
+  Update(visible && !widget->IsClosed());
+}
+
+void BubbleDialogDelegateView::ButtonHighlighter::OnWidgetClosing(Widget* widget) {
+  Update(/*showing=*/false);
+}
+
+void BubbleDialogDelegateView::ButtonHighlighter::OnWidgetDestroying(Widget* widget) {
+  Update(/*showing=*/false);
+  widget->RemoveObserver(this);
+  own_ = nullptr;
+}
+
+void BubbleDialogDelegateView::ButtonHighlighter::OnViewIsDeleting(View* observed_view) {
+  observed_view->RemoveObserver(this);
+  button_ = nullptr;
+  highlighted_ = false;
+}
+
+void BubbleDialogDelegateView::ButtonHighlighter::Update(bool showing) {
+  if (!button_ || showing == highlighted_) {
+    return;
+  }
+  highlighted_ = showing;
+  InkDropHost* ink_drop = InkDrop::Get(button_);
+  if (!ink_drop) {
+    return;
+  }
+  if (showing) {
+    ink_drop->AnimateToState(InkDropState::kActivated, nullptr);
+  } else if (ink_drop->GetTargetInkDropState() == InkDropState::kActivated) {
+    ink_drop->AnimateToState(InkDropState::kDeactivated, nullptr);
+  }
+}
+
+void BubbleDialogDelegateView::SetHighlightedButton(Button* button) {
+  button_highlighter_.SetButton(button);
+}
+
 void BubbleDialogDelegateView::SetAnchorView(View* anchor_view) {
   if (anchor_widget_) {
     anchor_widget_->RemoveRemovalsObserver(this);
@@ -429,6 +501,7 @@ std::unique_ptr<Widget> BubbleDialogDelegateView::CreateBubble(
   Widget* parent = bubble->GetAnchorView() ? bubble->GetAnchorView()->GetWidget() : nullptr;
   std::unique_ptr<Widget> widget = CreateDialogWidget(std::move(bubble), parent);
   raw->activation_watcher_.Watch(widget.get(), parent);
+  raw->button_highlighter_.Watch(widget.get());
   if (raw->bubble_border_) {
     raw->bubble_border_->set_visible_arrow_rect(raw->GetArrowRect(widget->GetWindowBoundsInScreen()));
   }

@@ -18,6 +18,7 @@
 
 namespace views {
 
+class Button;
 class MdTextButton;
 
 class DialogDelegateView : public View {
@@ -206,6 +207,12 @@ class BubbleDialogDelegateView : public DialogDelegateView, public WidgetRemoval
   bool ShouldCloseOnDeactivate() const { return close_on_deactivate_ && pins_ == 0; }
 
 
+  // While the bubble shows, `button` (its anchor, as a rule) looks pressed:
+  // its ink drop is held activated, and let go when the bubble hides or
+  // closes. Null: no button. A button that goes away first is forgotten.
+  void SetHighlightedButton(Button* button);
+  Button* highlighted_button() const { return button_highlighter_.button(); }
+
   // The bubble's border, made for the frame (subclasses may replace it).
   virtual std::unique_ptr<BubbleBorder> CreateBubbleBorder() const;
   // The frame's border once the widget is made (owned by the frame).
@@ -245,6 +252,30 @@ class BubbleDialogDelegateView : public DialogDelegateView, public WidgetRemoval
     base::WeakPtr<Widget> anchor_;
   };
   ActivationWatcher activation_watcher_{this};
+  // Holds the highlighted button's ink drop activated while the bubble's
+  // widget is visible.
+  class ButtonHighlighter : public WidgetObserver, public ViewObserver {
+   public:
+    ButtonHighlighter() = default;
+    ~ButtonHighlighter() override;
+    Button* button() const { return button_; }
+    void SetButton(Button* button);
+    void Watch(Widget* own);
+    // WidgetObserver:
+    void OnWidgetVisibilityChanged(Widget* widget, bool visible) override;
+    void OnWidgetClosing(Widget* widget) override;
+    void OnWidgetDestroying(Widget* widget) override;
+    // ViewObserver:
+    void OnViewIsDeleting(View* observed_view) override;
+
+   private:
+    void Update(bool showing);
+
+    Button* button_ = nullptr;
+    base::WeakPtr<Widget> own_;
+    bool highlighted_ = false;
+  };
+  ButtonHighlighter button_highlighter_;
   bool close_on_deactivate_ = true;
   int pins_ = 0;
   base::WeakPtrFactory<BubbleDialogDelegateView> bubble_weak_factory_{this};

@@ -12,14 +12,30 @@ ContentsWebView::ContentsWebView() {
   SetFocusBehavior(true);
 }
 
-ContentsWebView::~ContentsWebView() = default;
+ContentsWebView::~ContentsWebView() {
+  if (content::WebContents* hosted = hosted_.get(); hosted && hosted->GetFocusHost() == this) {
+    hosted->SetFocusHost(nullptr);
+  }
+}
 
 void ContentsWebView::SetWebContents(content::WebContents* contents) {
   if (web_contents_ == contents) {
     return;
   }
+  if (content::WebContents* hosted = hosted_.get(); hosted && hosted->GetFocusHost() == this) {
+    hosted->SetFocusHost(nullptr);
+  }
+  hosted_ = nullptr;
   web_contents_ = contents;
+  if (contents) {
+    contents->SetFocusHost(this);
+    hosted_ = contents->GetWeakPtr();
+  }
   SchedulePaint();
+}
+
+void ContentsWebView::FocusWebContents() {
+  RequestFocus();
 }
 
 void ContentsWebView::OnFocus() {}

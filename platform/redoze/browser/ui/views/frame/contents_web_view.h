@@ -20,14 +20,15 @@ namespace content {
 class WebContents;
 }
 
-class ContentsWebView : public views::View {
+class ContentsWebView : public views::View, public content::WebContents::FocusHost {
   METADATA_HEADER(ContentsWebView, views::View)
 
  public:
   ContentsWebView();
   ~ContentsWebView() override;
 
-  // Shows `contents` (null: nothing).
+  // Shows `contents` (null: nothing), and takes the keyboard focus when
+  // they are given it (WebContents::Focus).
   void SetWebContents(content::WebContents* contents);
   content::WebContents* web_contents() const { return web_contents_; }
   content::WebContents* GetWebContents() const { return web_contents_; }
@@ -41,6 +42,9 @@ class ContentsWebView : public views::View {
   void OnMouseMoved(const ui::MouseEvent& event) override;
   void OnMouseExited(const ui::MouseEvent& event) override;
 
+  // content::WebContents::FocusHost:
+  void FocusWebContents() override;
+
  protected:
   void OnPaint(gfx::Canvas* canvas) override;
   void OnFocus() override;
@@ -51,6 +55,9 @@ class ContentsWebView : public views::View {
                     const std::vector<content::WebContents::PageOutlineBlock>& outline);
 
   content::WebContents* web_contents_ = nullptr;
+  // The contents this view is the focus host of; weak, as they may go
+  // first.
+  base::WeakPtr<content::WebContents> hosted_;
   std::array<float, 4> radii_ = {0, 0, 0, 0};
 };
 
