@@ -46,6 +46,7 @@
 #include "browser/startup_step.h"
 #include "browser/zelko_local_state_prefs.h"
 #include "browser/zelko_features.h"
+#include "browser/ui/webui/talvex_wallet/wallet_untrusted_ui.h"
 #include "components/talvex_shields/browser/ad_block_engine_image_store.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/talvex_shields/browser/features.h"
@@ -101,6 +102,8 @@ ZelkoBrowserProcessImpl::ZelkoBrowserProcessImpl(StartupData* startup_data)
                ? g_zelko_browser_process->GetProcessMiscMetrics()->menu_metrics()
                : nullptr;
   });
+  // The untrusted pages' configurations: the wallet's frames.
+  talvex_wallet::RegisterWalletUntrustedWebUIConfigs();
   // The product's internal pages (the shields panel) over the platform's.
   if (!content::WebUIControllerFactory::Get()) {
     content::WebUIControllerFactory::RegisterFactory(ZelkoWebUIControllerFactory::GetInstance());

@@ -57,6 +57,7 @@
 #include "browser/zelko_features.h"
 #include "browser/zelko_local_state_prefs.h"
 #include "browser/ipfs/ipfs_service_factory.h"
+#include "browser/test/product_resources_for_testing.h"
 #include "components/ipfs/features.h"
 #include "components/ipfs/ipfs_service.h"
 #include "components/ipfs/zelko_ipfs_client_updater.h"
@@ -815,6 +816,11 @@ TEST_F(ZelkoExtensionAPITest, WalletChoicesFollowTheSettingsAndTheExtensionsHist
   }
 
   Remote settings = SettingsPage();
+  // Each entry is named in the browser's language, by the locale pack.
+  ScopedProductResourcesForTesting texts(user_data_.GetPath());
+  ASSERT_TRUE(texts.loaded());
+  const std::map<uint16_t, std::string> shipped = ScopedProductResourcesForTesting::ShippedTexts();
+  const std::map<int, uint16_t> name_ids = {{3, 47240}, {4, 47241}, {2, 47242}, {1, 47243}};
   auto values = [&] {
     std::vector<int> out;
     std::optional<base::Value> list =
@@ -822,8 +828,12 @@ TEST_F(ZelkoExtensionAPITest, WalletChoicesFollowTheSettingsAndTheExtensionsHist
     if (!list || !list->is_list()) return out;
     for (const base::Value& entry : list->GetList()) {
       const std::string* name = entry.GetDict().FindString("name");
+      const int value = entry.GetDict().FindInt("value").value_or(-1);
       EXPECT_TRUE(name && !name->empty());
-      out.push_back(entry.GetDict().FindInt("value").value_or(-1));
+      if (name && name_ids.count(value)) {
+        EXPECT_EQ(shipped.at(name_ids.at(value)), *name) << value;
+      }
+      out.push_back(value);
     }
     return out;
   };

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/kdf.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -30,7 +31,7 @@
 namespace zelko {
 
 namespace mojom = zelko_wallet::mojom;
-using talvex_wallet::ImportError;
+using talvex_wallet::ImportFailure;
 using talvex_wallet::ImportInfo;
 
 namespace {
@@ -41,6 +42,10 @@ constexpr char kVaultPath[] = "data.KeyringController.vault";
 constexpr char kHdKeyringType[] = "HD Key Tree";
 constexpr char kHkdfInfo[] = "metamask-encryptor";
 constexpr uint32_t kVaultIterations[] = {600000, 10000};
+// The other wallet records its rounds beside the vault ("keyMetadata"; its
+// writer now uses 900000); more than this is refused, so a damaged vault
+// cannot hold the derivation for minutes.
+constexpr int kMaxRecordedVaultIterations = 5000000;
 
 // Limits on what a stored vault may ask of the derivation: HKDF-SHA512
 // gives at most 255 blocks, and Argon2's memory and passes are bounded so a
@@ -133,7 +138,7 @@ std::optional<talvex_wallet::SecureByteVector> HkdfSha512(std::span<const uint8_
   return out;
 }
 
-VaultReadResult Failure(ImportError error) {
+VaultReadResult Failure(ImportFailure error) {
   VaultReadResult result;
   result.error = error;
   return result;
@@ -146,7 +151,7 @@ VaultReadResult PickMnemonic(const base::Value::List& keyrings, bool is_legacy) 
     const std::string* type = keyring ? keyring->FindString("type") : nullptr;
     if (!type) {
       VLOG(0) << "keyring.type is missing";
-      return Failure(ImportError::kJsonError);
+      return Failure(ImportFailure::kFormat);
     }
     if (*type != kHdKeyringType) {
       continue;
@@ -164,12 +169,12 @@ VaultReadResult PickMnemonic(const base::Value::List& keyrings, bool is_legacy) 
     }
     if (mnemonic.empty()) {
       VLOG(0) << "keyring.data.menmonic is missing";
-      return Failure(ImportError::kJsonError);
+      return Failure(ImportFailure::kFormat);
     }
     VaultReadResult result;
     result.success = true;
     result.info.mnemonic = std::move(mnemonic);
-    result.info.is_legacy_crypto_wallets = is_legacy;
+    result.info.is_legacy = is_legacy;
     // A count below one would become a huge unsigned count downstream.
     const base::Value* count = keyring->FindByDottedPath("data.numberOfAccounts");
     result.info.number_of_accounts =
@@ -178,7 +183,7 @@ VaultReadResult PickMnemonic(const base::Value::List& keyrings, bool is_legacy) 
     return result;
   }
   VLOG(0) << "Failed to find mnemonic in decrypted keyrings";
-  return Failure(ImportError::kJsonError);
+  return Failure(ImportFailure::kFormat);
 }
 
 }  // namespace
@@ -238,12 +243,12 @@ VaultReadResult ReadMnemonicFromVault(const base::Value::Dict& snapshot,
                                       bool is_legacy) {
   if (password.empty()) {
     VLOG(0) << "Getting the password of the legacy wallet extension failed";
-    return Failure(ImportError::kInternalError);
+    return Failure(ImportFailure::kInternal);
   }
   const base::Value* vault_value = snapshot.FindByDottedPath(kVaultPath);
   if (!vault_value || !vault_value->is_string()) {
     VLOG(0) << "cannot find data.KeyringController.vault";
-    return Failure(ImportError::kJsonError);
+    return Failure(ImportFailure::kFormat);
   }
   // The vault holds only ciphertext and its parameters, so it may be logged.
   const std::string& vault_text = vault_value->GetString();
@@ -251,32 +256,48 @@ VaultReadResult ReadMnemonicFromVault(const base::Value::Dict& snapshot,
       base::JSONReader::ReadDict(vault_text, kVaultJsonOptions);
   if (!vault) {
     VLOG(1) << "not a valid JSON: " << vault_text;
-    return Failure(ImportError::kJsonError);
+    return Failure(ImportFailure::kFormat);
   }
   const std::string* data = vault->FindString("data");
   const std::string* iv = vault->FindString("iv");
   const std::string* salt = vault->FindString("salt");
   if (!data || !iv || !salt) {
     VLOG(1) << "data or iv or salt is missing";
-    return Failure(ImportError::kJsonError);
+    return Failure(ImportFailure::kFormat);
   }
   std::optional<std::vector<uint8_t>> salt_bytes = base::Base64Decode(*salt);
   if (!salt_bytes) {
     VLOG(1) << "base64 decode failed: " << *salt;
-    return Failure(ImportError::kJsonError);
+    return Failure(ImportFailure::kFormat);
   }
   std::optional<std::vector<uint8_t>> iv_bytes = base::Base64Decode(*iv);
   if (!iv_bytes) {
     VLOG(1) << "base64 decode failed: " << *iv;
-    return Failure(ImportError::kJsonError);
+    return Failure(ImportFailure::kFormat);
   }
   std::optional<std::vector<uint8_t>> sealed = base::Base64Decode(*data);
   if (!sealed) {
     VLOG(1) << "base64 decode failed: " << *data;
-    return Failure(ImportError::kJsonError);
+    return Failure(ImportFailure::kFormat);
+  }
+  // The rounds the vault records first (its writer's own choice), then the
+  // two counts its writer used before it recorded any.
+  std::vector<uint32_t> rounds;
+  if (const base::Value::Dict* metadata = vault->FindDict("keyMetadata")) {
+    const std::string* algorithm = metadata->FindString("algorithm");
+    const std::optional<int> recorded = metadata->FindIntByDottedPath("params.iterations");
+    if (algorithm && *algorithm == "PBKDF2" && recorded && *recorded >= 1 &&
+        *recorded <= kMaxRecordedVaultIterations) {
+      rounds.push_back(static_cast<uint32_t>(*recorded));
+    }
+  }
+  for (uint32_t iterations : kVaultIterations) {
+    if (std::find(rounds.begin(), rounds.end(), iterations) == rounds.end()) {
+      rounds.push_back(iterations);
+    }
   }
   std::optional<talvex_wallet::SecureByteVector> plaintext;
-  for (uint32_t iterations : kVaultIterations) {
+  for (uint32_t iterations : rounds) {
     std::unique_ptr<talvex_wallet::PasswordEncryptor> encryptor =
         talvex_wallet::PasswordEncryptor::DeriveKeyFromPasswordUsingPbkdf2(password, *salt_bytes,
                                                                           iterations, 256);
@@ -287,14 +308,14 @@ VaultReadResult ReadMnemonicFromVault(const base::Value::Dict& snapshot,
   }
   if (!plaintext) {
     VLOG(0) << "Importer decryption failed";
-    return Failure(ImportError::kPasswordError);
+    return Failure(ImportFailure::kPassword);
   }
   std::optional<base::Value> keyrings = base::JSONReader::Read(
       std::string_view(reinterpret_cast<const char*>(plaintext->data()), plaintext->size()),
       kVaultJsonOptions);
   if (!keyrings || !keyrings->is_list()) {
     VLOG(1) << "not a valid JSON: ";
-    return Failure(ImportError::kJsonError);
+    return Failure(ImportFailure::kFormat);
   }
   return PickMnemonic(keyrings->GetList(), is_legacy);
 }
@@ -440,12 +461,12 @@ void ExternalWalletsImporter::GetImportInfo(const std::string& password,
                                             GetImportInfoCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!snapshot_) {
-    std::move(callback).Run(false, ImportInfo(), ImportError::kInternalError);
+    std::move(callback).Run(false, ImportInfo(), ImportFailure::kInternal);
     return;
   }
   if (password.empty()) {
     VLOG(1) << "password is empty";
-    std::move(callback).Run(false, ImportInfo(), ImportError::kPasswordError);
+    std::move(callback).Run(false, ImportInfo(), ImportFailure::kPassword);
     return;
   }
   // Opening the vault derives its key (PBKDF2 of up to 600000 rounds, and

@@ -48,7 +48,7 @@ std::string DeriveLegacyVaultPassword(const std::string& password,
 struct VaultReadResult {
   bool success = false;
   talvex_wallet::ImportInfo info;
-  talvex_wallet::ImportError error = talvex_wallet::ImportError::kNone;
+  talvex_wallet::ImportFailure error = talvex_wallet::ImportFailure::kNone;
 };
 VaultReadResult ReadMnemonicFromVault(const base::Value::Dict& snapshot,
                                       const std::string& password,

@@ -1,14 +1,16 @@
 // Importing another wallet extension's vault: the vaults are written by an
 // outside implementation (test/js/wallet_vault_fixture.mjs: Node's
-// WebCrypto, and Argon2id/HKDF from @noble/hashes for vaults of the former
-// wallet extension) into the extension's local storage area of a real
-// profile, and the wallet page imports them through the profile's hub.
+// WebCrypto or the other wallet's own vault writer, and Argon2id/HKDF from
+// @noble/hashes for vaults of the former wallet extension) into the
+// extension's local storage area of a real profile, and the wallet page
+// imports them through the profile's hub.
 #include "browser/talvex_wallet/external_wallets_importer.h"
 
 #include <memory>
 #include <string>
 
 #include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
 #include "base/strings/string_util.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
@@ -42,7 +44,7 @@ namespace zelko {
 namespace {
 
 namespace mojom = zelko_wallet::mojom;
-using talvex_wallet::ImportError;
+using talvex_wallet::ImportFailure;
 
 constexpr char kOldPassword[] = "the other wallet's password";
 // The first account of kMnemonic.
@@ -79,6 +81,22 @@ std::optional<base::Value::Dict> MakeStorage(const nlohmann::json& keyrings,
 const nlohmann::json kArgon = {{"time", 2}, {"mem", 256}, {"hash_len", 32},
                                {"salt", "a salt of the former wallet"}};
 
+// The storage area with a vault the other wallet's own writer sealed:
+// `iterations` null for the writer's own rounds; `drop_metadata` leaves out
+// the rounds it records, as its earlier versions did.
+std::optional<base::Value::Dict> MakeStorageWithTheWalletsWriter(const nlohmann::json& keyrings,
+                                                                 const nlohmann::json& iterations,
+                                                                 bool drop_metadata,
+                                                                 const nlohmann::json& legacy) {
+  nlohmann::json request = {{"password", kOldPassword}, {"keyrings", keyrings},
+                            {"iterations", iterations}, {"writer", "browser-passworder"},
+                            {"drop_metadata", drop_metadata}};
+  if (!legacy.is_null()) request["legacy"] = legacy;
+  nlohmann::json reply = talvex_wallet::test::RunNodeReference("wallet_vault_fixture.mjs", request);
+  if (reply.is_discarded() || !reply.is_object()) return std::nullopt;
+  return base::JSONReader::ReadDict(reply.dump());
+}
+
 #define SKIP_WITHOUT_NODE()                                                               \
   if (std::string missing = talvex_wallet::test::NodeReferenceMissing({"@noble/hashes"}); \
       !missing.empty()) {                                                                 \
@@ -95,26 +113,26 @@ TEST(ExtensionVaultTest, VaultsOpenAsTheirWriterMadeThem) {
     uint32_t iterations;
     nlohmann::json legacy;
     bool success;
-    ImportError error;
+    ImportFailure error;
     size_t accounts;
   } cases[] = {
-      {"current rounds", Keyrings(mnemonic, 3), 600000, nullptr, true, ImportError::kNone, 3},
+      {"current rounds", Keyrings(mnemonic, 3), 600000, nullptr, true, ImportFailure::kNone, 3},
       {"earlier rounds", Keyrings(mnemonic, std::nullopt), 10000, nullptr, true,
-       ImportError::kNone, 1},
+       ImportFailure::kNone, 1},
       {"phrase as bytes", Keyrings(BytesOf(mnemonic), 2), 10000, nullptr, true,
-       ImportError::kNone, 2},
-      {"former wallet extension", Keyrings(mnemonic, 4), 10000, kArgon, true, ImportError::kNone,
+       ImportFailure::kNone, 2},
+      {"former wallet extension", Keyrings(mnemonic, 4), 10000, kArgon, true, ImportFailure::kNone,
        4},
-      {"a count below one", Keyrings(mnemonic, 0), 10000, nullptr, true, ImportError::kNone, 1},
+      {"a count below one", Keyrings(mnemonic, 0), 10000, nullptr, true, ImportFailure::kNone, 1},
       {"no HD keyring", nlohmann::json::array({{{"type", "Simple Key Pair"}}}), 10000, nullptr,
-       false, ImportError::kJsonError, 0},
+       false, ImportFailure::kFormat, 0},
       {"an untyped keyring first", nlohmann::json::array({{{"data", 1}}, Keyrings(mnemonic, 1)[1]}),
-       10000, nullptr, false, ImportError::kJsonError, 0},
+       10000, nullptr, false, ImportFailure::kFormat, 0},
       {"phrase list starting with text",
        Keyrings(nlohmann::json::array({"t", 101}), 1), 10000, nullptr, false,
-       ImportError::kJsonError, 0},
+       ImportFailure::kFormat, 0},
       {"not a list", nlohmann::json::object({{"type", "HD Key Tree"}}), 10000, nullptr, false,
-       ImportError::kJsonError, 0},
+       ImportFailure::kFormat, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,12 +147,73 @@ TEST(ExtensionVaultTest, VaultsOpenAsTheirWriterMadeThem) {
     EXPECT_EQ(result.error, c.error);
     EXPECT_EQ(result.info.number_of_accounts, c.accounts);
     EXPECT_EQ(result.info.mnemonic, c.success ? mnemonic : "");
-    EXPECT_EQ(result.info.is_legacy_crypto_wallets, c.success && legacy);
+    EXPECT_EQ(result.info.is_legacy, c.success && legacy);
     if (c.success) {
       // Any other password is a password error, never a format error.
       EXPECT_EQ(ReadMnemonicFromVault(*storage, password + "x", legacy).error,
-                ImportError::kPasswordError);
+                ImportFailure::kPassword);
     }
+  }
+}
+
+// Vaults sealed by the other wallet's own writer open: with the rounds it
+// records beside the vault (its current 900000 among them), and without
+// any recorded, as its earlier versions wrote them. Recorded rounds beyond
+// the bound or of another algorithm are not tried.
+TEST(ExtensionVaultTest, VaultsTheOtherWalletsOwnWriterSealedOpen) {
+  if (std::string missing =
+          talvex_wallet::test::NodeReferenceMissing({"@noble/hashes", "@metamask/browser-passworder"});
+      !missing.empty()) {
+    GTEST_SKIP() << missing;
+  }
+  const std::string mnemonic = talvex_wallet::test::AnvilNode::kMnemonic;
+  const struct {
+    const char* name;
+    nlohmann::json iterations;
+    bool drop_metadata;
+    nlohmann::json legacy;
+  } cases[] = {
+      {"the writer's own rounds", nullptr, false, nullptr},
+      {"600000 recorded", 600000, false, nullptr},
+      {"10000, none recorded", 10000, true, nullptr},
+      {"a rare count, recorded", 12345, false, nullptr},
+      {"former wallet extension", 10000, false, kArgon},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<base::Value::Dict> storage =
+        MakeStorageWithTheWalletsWriter(Keyrings(mnemonic, 2), c.iterations, c.drop_metadata, c.legacy);
+    ASSERT_TRUE(storage);
+    const bool legacy = !c.legacy.is_null();
+    const std::string password =
+        legacy ? DeriveLegacyVaultPassword(kOldPassword, *storage) : kOldPassword;
+    VaultReadResult result = ReadMnemonicFromVault(*storage, password, legacy);
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ(result.error, ImportFailure::kNone);
+    EXPECT_EQ(result.info.mnemonic, mnemonic);
+    EXPECT_EQ(result.info.number_of_accounts, 2u);
+    EXPECT_EQ(result.info.is_legacy, legacy);
+  }
+
+  // A 600000-round vault whose record was damaged still opens with the
+  // counts tried anyway; the damaged count itself is never run.
+  std::optional<base::Value::Dict> storage =
+      MakeStorageWithTheWalletsWriter(Keyrings(mnemonic, 1), 600000, false, nullptr);
+  ASSERT_TRUE(storage);
+  const std::string vault = *storage->FindStringByDottedPath("data.KeyringController.vault");
+  for (const char* metadata : {R"({"algorithm":"PBKDF2","params":{"iterations":2000000000}})",
+                               R"({"algorithm":"PBKDF2","params":{"iterations":-1}})",
+                               R"({"algorithm":"scrypt","params":{"iterations":12345}})",
+                               R"("not an object")"}) {
+    SCOPED_TRACE(metadata);
+    std::optional<base::Value::Dict> parsed = base::JSONReader::ReadDict(vault);
+    ASSERT_TRUE(parsed);
+    parsed->Set("keyMetadata", *base::JSONReader::Read(metadata));
+    std::string damaged_vault;
+    ASSERT_TRUE(base::JSONWriter::Write(*parsed, &damaged_vault));
+    base::Value::Dict damaged = storage->Clone();
+    damaged.SetByDottedPath("data.KeyringController.vault", damaged_vault);
+    EXPECT_TRUE(ReadMnemonicFromVault(damaged, kOldPassword, false).success);
   }
 }
 
@@ -162,7 +241,7 @@ TEST(ExtensionVaultTest, DamagedVaultsAndParametersAreRefused) {
   base::Value::Dict negative = storage->Clone();
   negative.SetByDottedPath("data.KeyringController.argonParams.hashLen", -1);
   EXPECT_EQ(DeriveLegacyVaultPassword(kOldPassword, negative), "");
-  EXPECT_EQ(ReadMnemonicFromVault(*storage, "", true).error, ImportError::kInternalError);
+  EXPECT_EQ(ReadMnemonicFromVault(*storage, "", true).error, ImportFailure::kInternal);
 
   // A salt with one stray byte counts one character less, so only the
   // bytes before it take part: the same key as the salt without it.
@@ -194,7 +273,7 @@ TEST(ExtensionVaultTest, DamagedVaultsAndParametersAreRefused) {
     }
     VaultReadResult result = ReadMnemonicFromVault(damaged, "any", false);
     EXPECT_FALSE(result.success);
-    EXPECT_EQ(result.error, ImportError::kJsonError);
+    EXPECT_EQ(result.error, ImportFailure::kFormat);
   }
   // Lenient JSON: a trailing comma and a comment in the vault text.
   base::Value::Dict lenient = storage->Clone();

@@ -10,6 +10,7 @@
 #include "browser/extensions/zelko_component_loader.h"
 #include "browser/extensions/zelko_extension_ids.h"
 #include "browser/zelko_features.h"
+#include "components/l10n/common/locale_util.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_wallet/common/zelko_wallet_types.mojom.h"
 #include "browser/ethereum_remote_client/legacy_wallet_keys.h"
@@ -20,11 +21,18 @@
 #include "redoze/browser/extensions/extension_prefs.h"
 #include "redoze/browser/extensions/extension_prefs_factory.h"
 #include "redoze/browser/profiles/profile.h"
+#include "ui/base/resource/resource_bundle.h"
 
 namespace extensions::api {
 namespace {
 
 constexpr char kOptedInPref[] = "zelko.wallet.opted_in";
+
+// The page-facing wallets' names in the locale packs.
+constexpr int kNativePreferExtensionNameId = 47240;
+constexpr int kNativeNameId = 47241;
+constexpr int kLegacyWalletExtensionNameId = 47242;
+constexpr int kNoWalletNameId = 47243;
 
 using zelko_wallet::mojom::DefaultWallet;
 
@@ -118,15 +126,19 @@ ExtensionFunction::ResponseAction ZelkoWalletGetWeb3ProviderListFunction::Run() 
       base::FeatureList::IsEnabled(zelko::features::kQuorvantForNewInstallsFeature) ||
       (extension_prefs && extension_prefs->HasEntry(zelko_extensions::kLegacyWalletExtensionId));
   base::Value::List list;
-  auto add = [&list](DefaultWallet value, const char* name) {
-    list.Append(base::Value::Dict().Set("name", name).Set("value", static_cast<int>(value)));
+  // A process without the product's resources (some tests) names none.
+  const bool localized = ui::ResourceBundle::HasSharedInstance();
+  auto add = [&list, localized](DefaultWallet value, int name_id) {
+    list.Append(base::Value::Dict()
+                    .Set("name", localized ? zelko_l10n::GetLocalizedStringUTF8(name_id) : "")
+                    .Set("value", static_cast<int>(value)));
   };
-  add(DefaultWallet::kNativePreferExtension, "Talvex Wallet (prefer extensions)");
-  add(DefaultWallet::kNative, "Talvex Wallet");
+  add(DefaultWallet::kNativePreferExtension, kNativePreferExtensionNameId);
+  add(DefaultWallet::kNative, kNativeNameId);
   if (offer_extension) {
-    add(DefaultWallet::kLegacyWalletExtension, "Crypto Wallets (deprecated)");
+    add(DefaultWallet::kLegacyWalletExtension, kLegacyWalletExtensionNameId);
   }
-  add(DefaultWallet::kNone, "None");
+  add(DefaultWallet::kNone, kNoWalletNameId);
   std::string json;
   if (!base::JSONWriter::Write(list, &json)) {
     return RespondNow(Error("Cannot write the wallet list"));

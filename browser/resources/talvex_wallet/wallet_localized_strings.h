@@ -11,16 +11,17 @@ class WebUIDataSource;
 
 namespace talvex_wallet_resources {
 
+// A key the pages' scripts read, and the message id of its text in the
+// locale packs.
 struct WalletLocalizedString {
   const char* key;
   int message_id;
-  // What is published while the locale packs have no text for the id.
-  const char* english;
 };
 
 std::span<const WalletLocalizedString> WalletLocalizedStrings();
 
-// Adds every key of the table to `source`, in the browser's language.
+// Adds every key of the table to `source`, with its text in the browser's
+// language (empty where the locale pack has none).
 void AddWalletLocalizedStrings(content::WebUIDataSource* source);
 
 }  // namespace talvex_wallet_resources

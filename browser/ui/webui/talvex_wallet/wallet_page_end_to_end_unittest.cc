@@ -56,6 +56,11 @@
 #include "browser/ui/views/talvex_wallet/wallet_button_context_menu.h"
 #include "browser/ui/views/talvex_wallet/wallet_button_highlight_path.h"
 #include "browser/ui/views/talvex_wallet/wallet_webui_bubble_dialog_view.h"
+#include "browser/test/product_resources_for_testing.h"
+#include "browser/ui/webui/talvex_wallet/wallet_untrusted_ui.h"
+#include "components/talvex_wallet/browser/wallet_data_files_installer.h"
+#include "browser/ui/tabs/tab_colors.h"
+#include "redoze/browser/ui/color/redoze_color_id.h"
 #include "browser/ui/views/talvex_wallet/panel_deactivation_guard.h"
 #include "browser/ui/views/talvex_wallet/wallet_panel_bubble.h"
 #include "browser/ui/wallet_bubble_manager_delegate_impl.h"
@@ -91,6 +96,10 @@
 #include "content/public/browser/render_process_host.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
+#include "content/public/browser/webui_config.h"
+#include "content/public/common/resource_type.h"
+#include "services/network/test/test_url_loader_client.h"
+#include "content/browser/webui/web_ui_url_loader_factory.h"
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_data_source.h"
 #include "content/public/test/load_stop_waiter.h"
@@ -156,7 +165,9 @@ class WalletPageEndToEndTest : public testing::Test {
   WalletPageEndToEndTest() {
     EnsureZelkoKeyedServiceFactoriesBuilt();
     EnsureTalvexKeyedServiceFactoriesBuilt();
-    profile_ = TestingProfile::Builder().Build();
+    EXPECT_TRUE(user_data_.CreateUniqueTempDir());
+    EXPECT_TRUE(base::CreateDirectory(user_data_.GetPath().AppendASCII("Default")));
+    profile_ = TestingProfile::Builder().SetPath(user_data_.GetPath().AppendASCII("Default")).Build();
     profile_->GetPrefs()->SetInteger("zelko.wallet.default_wallet2", 4);
     content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
     server_.RegisterRequestHandler(base::BindRepeating(
@@ -167,12 +178,16 @@ class WalletPageEndToEndTest : public testing::Test {
           return response;
         }));
     EXPECT_TRUE(server_.Start());
+    // The product's colours for every widget, the window's too: a window
+    // made before the hook paints the product's colour ids as placeholders.
+    views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
     browser_ = Browser::Create(Browser::CreateParams(profile_.get(), /*user_gesture=*/true));
     browser_->window()->Show();
   }
 
   ~WalletPageEndToEndTest() override {
     BrowserList::GetInstance()->CloseAllBrowsersNow();
+    views::Widget::SetColorMixerHook(nullptr);
     task_environment_.RunUntilIdle();
     server_.ShutdownAndWaitUntilComplete();
     content::RenderProcessHost::RegisterRendererFactory({});
@@ -365,6 +380,9 @@ class WalletPageEndToEndTest : public testing::Test {
   ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
   ScopedZelkoBrowserProcess browser_process_;
   ZelkoContentRendererClient renderer_client_;
+  // The browser's user-data directory: the profile's, and the wallet data
+  // component's beside it.
+  base::ScopedTempDir user_data_;
   std::unique_ptr<TestingProfile> profile_;
   net::test_server::EmbeddedTestServer server_;
   Browser* browser_ = nullptr;
@@ -633,6 +651,15 @@ void PressButton(views::View* button) {
 void DrawWindow(Browser* browser, const std::string& name) {
   std::unique_ptr<gfx::Canvas> canvas = DrawWindowWithChildren(browser->window()->GetWidget());
   ASSERT_TRUE(canvas);
+  // Every colour the window draws has its value: none is the placeholder
+  // of a colour id no mixer set.
+  int placeholders = 0;
+  for (int y = 0; y < canvas->pixel_size().height(); ++y) {
+    for (int x = 0; x < canvas->pixel_size().width(); ++x) {
+      placeholders += canvas->GetPixel(x, y) == ui::ColorProvider::kPlaceholderColor;
+    }
+  }
+  EXPECT_EQ(0, placeholders) << name;
   const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
   ASSERT_TRUE(base::CreateDirectory(dir));
   ASSERT_TRUE(canvas->WriteToPng(dir.AppendASCII(name)));
@@ -791,6 +818,59 @@ TEST_F(WalletPageEndToEndTest, ThePanelsBubbleRunsTheFileChooserForItsPage) {
                            ".then((t) => { window.read = t; }); return window.read; })()",
                     "{\"version\":3}"));
   ui::SelectFileDialog::ClearAnswerForTesting();
+}
+
+// The panel page asks for the keyboard focus as it opens: its own page
+// takes it in the bubble. The wallet button looks pressed exactly while
+// its panel shows.
+TEST_F(WalletPageEndToEndTest, ThePanelTakesTheKeyboardFocusAndItsButtonLooksPressedWhileItShows) {
+  content::WebContents* site = Open(server_.GetURL("/"));
+  ZelkoBrowserView* view = ZelkoBrowserView::From(browser_->window());
+  ASSERT_TRUE(view);
+  WalletButton* button = static_cast<ZelkoToolbarView*>(view->toolbar())->wallet_button();
+  ASSERT_TRUE(button && button->GetVisible());
+  EXPECT_FALSE(button->activated());
+  PressButton(button);
+  ASSERT_TRUE(PanelShows(site));
+  WalletPanelBubbleManager* manager = PanelOf(site);
+  content::WebContents* panel = manager->contents();
+  WalletWebUIBubbleDialogView* bubble = manager->bubble_view();
+  ASSERT_TRUE(panel && bubble && bubble->web_view());
+  EXPECT_EQ(bubble->web_view(), panel->GetFocusHost());
+  EXPECT_TRUE(base::test::RunUntil([&] { return bubble->web_view()->HasFocus(); }));
+  // The focus moved away comes back when the panel asks for it: through its
+  // handler, and from the page itself as it loads again.
+  views::FocusManager* focus = bubble->GetWidget()->GetFocusManager();
+  const auto panel_ui = [&]() -> WalletPanelUI* {
+    return panel->GetWebUI() ? dynamic_cast<WalletPanelUI*>(panel->GetWebUI()->GetController())
+                             : nullptr;
+  };
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return !panel->IsLoading() && panel_ui() && panel_ui()->panel_handler();
+  }));
+  focus->ClearFocus();
+  ASSERT_FALSE(bubble->web_view()->HasFocus());
+  panel_ui()->panel_handler()->FocusPanel();
+  EXPECT_TRUE(bubble->web_view()->HasFocus());
+  focus->ClearFocus();
+  panel->GetController().Reload(content::ReloadType::NORMAL, false);
+  EXPECT_TRUE(base::test::RunUntil([&] { return bubble->web_view()->HasFocus(); }))
+      << "the panel page's focus request left the focus where it was";
+  EXPECT_EQ(button, bubble->highlighted_button());
+  EXPECT_TRUE(base::test::RunUntil([&] { return button->activated(); }));
+  const std::optional<ToolbarButton::IconImage>& pressed =
+      button->GetImage(ToolbarButton::ButtonState::kNormal);
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ(button->GetColor(kColorActivatedToolbarIcon, kBrandAccentFallback), pressed->color);
+  DrawWindow(browser_, "wallet_button_activated.png");
+
+  WalletTabHelper::FromWebContents(site)->CloseWalletPanelBubble();
+  EXPECT_FALSE(PanelShows(site));
+  EXPECT_TRUE(base::test::RunUntil([&] { return !button->activated(); }));
+  const std::optional<ToolbarButton::IconImage>& released =
+      button->GetImage(ToolbarButton::ButtonState::kNormal);
+  ASSERT_TRUE(released);
+  EXPECT_EQ(button->GetColor(kColorToolbarButtonIcon, SK_ColorDKGRAY), released->color);
 }
 
 TEST_F(WalletPageEndToEndTest, ThePanelClosesOnDeactivationUnlessHeldAndTakesItsPopupsAlong) {
@@ -1132,6 +1212,18 @@ TEST_F(WalletPageEndToEndTest, TheUntrustedFramesTalkOnlyToTheWalletPagesByMessa
     }
     std::map<GURL, int> errors;
   };
+  // Known from start-up, for every context (off the record too); a
+  // frame's source is set up when the frame is first asked for.
+  EXPECT_EQ(talvex_wallet::WalletUntrustedHosts(),
+            content::WebUIConfigMap::GetInstance().GetUntrustedHosts());
+  for (const std::string& host : talvex_wallet::WalletUntrustedHosts()) {
+    const GURL frame("redoze-untrusted://" + host + "/");
+    EXPECT_TRUE(content::WebUIConfigMap::GetInstance().GetConfig(profile_.get(), frame)) << host;
+    EXPECT_TRUE(content::WebUIConfigMap::GetInstance().GetConfig(
+        profile_->GetPrimaryOTRProfile(/*create_if_needed=*/true), frame))
+        << host;
+    EXPECT_FALSE(content::WebUIDataSource::Find(profile_.get(), frame.spec())) << host;
+  }
   base::test::TestFuture<bool> restored;
   GetKeyringServiceForContext(profile_.get())
       ->RestoreWallet(AnvilNode::kMnemonic, kPassword, false, restored.GetCallback());
@@ -1493,9 +1585,14 @@ TEST_F(WalletPageEndToEndTest, InAWindowWithoutATabStripThePanelHangsFromItsTool
 }
 
 // Both wallet pages publish the wallet's whole string table to their
-// scripts: every key, each with a text (English while the locale packs
-// have none for it).
+// scripts: every key, each with its text from the locale pack the browser
+// ships (the texts live in the pack, not in the code).
 TEST_F(WalletPageEndToEndTest, BothPagesPublishTheWholeStringTable) {
+  base::ScopedTempDir packs;
+  ASSERT_TRUE(packs.CreateUniqueTempDir());
+  ScopedProductResourcesForTesting resources(packs.GetPath());
+  ASSERT_TRUE(resources.loaded());
+  const std::map<uint16_t, std::string> shipped = ScopedProductResourcesForTesting::ShippedTexts();
   const auto table = talvex_wallet_resources::WalletLocalizedStrings();
   std::set<std::string> keys;
   std::set<int> ids;
@@ -1504,6 +1601,9 @@ TEST_F(WalletPageEndToEndTest, BothPagesPublishTheWholeStringTable) {
     keys.insert(entry.key);
     ids.insert(entry.message_id);
     list += std::string(list.size() > 1 ? "," : "") + "'" + entry.key + "'";
+    const auto text = shipped.find(static_cast<uint16_t>(entry.message_id));
+    EXPECT_TRUE(text != shipped.end() && !text->second.empty())
+        << entry.key << ": message " << entry.message_id << " has no text in the locale pack";
   }
   list += "]";
   EXPECT_EQ(933u, keys.size());
@@ -1516,10 +1616,61 @@ TEST_F(WalletPageEndToEndTest, BothPagesPublishTheWholeStringTable) {
                                   ".filter(k => typeof loadTimeData.getString(k) !== 'string' ||"
                                   " !loadTimeData.getString(k).length).length)"))
         << url;
-    EXPECT_EQ("Market data price column", Eval(page, "loadTimeData.getString('zelkoWalletMarketDataPriceColumn')"));
-    EXPECT_EQ("V2 privacy", Eval(page, "loadTimeData.getString('zelkoSwapV2Privacy')"));
-    EXPECT_EQ("NFTs", Eval(page, "loadTimeData.getString('zelkoNftsTab')"));
+    // Each key with its own message's text.
+    for (const auto& entry : table) {
+      const std::string key = entry.key;
+      if (key != "zelkoWalletMarketDataPriceColumn" && key != "zelkoSwapV2Privacy" &&
+          key != "zelkoNftsTab" && key != "zelkoWallet") {
+        continue;
+      }
+      EXPECT_EQ(shipped.at(static_cast<uint16_t>(entry.message_id)),
+                Eval(page, "loadTimeData.getString('" + key + "')"))
+          << url << " " << key;
+    }
   }
+}
+
+// Token logos come from the images of the wallet data version installed in
+// this run, beside the profiles: the page shows one it ships, and one it
+// does not ship, or any before a version is ready, fails to load.
+TEST_F(WalletPageEndToEndTest, ThePagesShowTokenLogosOfTheInstalledWalletData) {
+  const base::FilePath images =
+      user_data_.GetPath().AppendASCII("TalvexWallet").AppendASCII("3.1.4").AppendASCII("images");
+  ASSERT_TRUE(base::CreateDirectory(images.AppendASCII("sub")));
+  ASSERT_TRUE(base::WriteFile(images.AppendASCII("eth.png"), "\x89PNG logo"));
+  ASSERT_TRUE(base::WriteFile(images.AppendASCII("sub").AppendASCII("bat.svg"), "<svg/>"));
+  // A logo as the page's document loads it: through its frame's loader of
+  // internal pages, as an image the page asked for; the bytes, or the net
+  // error.
+  const auto logo = [&](content::WebContents* page, const std::string& path) -> std::string {
+    auto factory = base::MakeRefCounted<content::WebUIURLLoaderFactory>(
+        page->GetPrimaryMainFrame()->GetFrameTreeNodeId(), nullptr);
+    network::ResourceRequest request;
+    request.url = GURL("redoze://erc-token-images/" + path);
+    request.request_initiator = url::Origin::Create(page->GetLastCommittedURL());
+    request.resource_type = static_cast<int>(content::ResourceType::kImage);
+    network::TestURLLoaderClient client;
+    std::unique_ptr<network::URLLoader> loader =
+        factory->CreateLoaderAndStart(request, net::MutableNetworkTrafficAnnotationTag(), &client);
+    const int error = client.WaitForCompletion();
+    return error == net::OK ? client.body() : "error " + base::NumberToString(error);
+  };
+  talvex_wallet::SetLastWalletDataVersionForTesting(std::nullopt);
+  content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
+  ASSERT_TRUE(page->GetWebUI());
+  EXPECT_EQ("error " + base::NumberToString(net::ERR_FILE_NOT_FOUND), logo(page, "eth.png"))
+      << "served before any version was ready";
+
+  talvex_wallet::SetLastWalletDataVersionForTesting(base::Version("3.1.4"));
+  for (const char* url : {WalletPageUI::kPageUrl, "redoze://wallet-panel.top-redoze/"}) {
+    SCOPED_TRACE(url);
+    content::WebContents* shown = Open(GURL(url));
+    ASSERT_TRUE(shown->GetWebUI());
+    EXPECT_EQ("\x89PNG logo", logo(shown, "eth.png"));
+    EXPECT_EQ("<svg/>", logo(shown, "sub/bat.svg"));
+    EXPECT_EQ("error " + base::NumberToString(net::ERR_FILE_NOT_FOUND), logo(shown, "missing.png"));
+  }
+  talvex_wallet::SetLastWalletDataVersionForTesting(std::nullopt);
 }
 
 // The wallet pages' policy: their own scripts run, but a script or a frame

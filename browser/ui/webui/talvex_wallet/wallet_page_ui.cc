@@ -58,7 +58,7 @@ constexpr struct {
 // static
 bool WalletPageUI::ServesContext(content::BrowserContext* context) {
   Profile* profile = context ? Profile::FromBrowserContext(context) : nullptr;
-  return profile && zelko::IsWalletAllowedForProfile(profile) &&
+  return profile && zelko::IsWalletAllowedForContext(profile) &&
          base::FeatureList::IsEnabled(zelko::features::kNativeZelkoWallet) &&
          talvex_wallet::GetDefaultEthereumWallet(profile->GetPrefs()) != kLegacyExtensionWallet;
 }
@@ -95,8 +95,6 @@ WalletPageUI::WalletPageUI(content::WebUI* web_ui)
   talvex_webui::SetupZelkoWebUIDataSource(source, kHost, resources,
                                           talvex_wallet_resources::WalletPageHtml());
   talvex_wallet::AddWalletAssetNames(source);
-  // The frames the page may embed; only the wallet pages may hold them.
-  talvex_wallet::AddWalletUntrustedDataSources(profile_);
   web_ui->interfaces().AddInterface<zelko_wallet::mojom::PageHandlerFactory>(
       base::BindRepeating(&WalletPageUI::BindInterface, weak_factory_.GetWeakPtr()));
   // Outside images come only through the sanitizing source; token logos

@@ -2,6 +2,8 @@
 
 #include "browser/resources/talvex_wallet/wallet_localized_strings.h"
 #include "browser/resources/talvex_wallet/wallet_untrusted_resources.h"
+#include <memory>
+
 #include "content/public/browser/web_ui_data_source.h"
 #include "url/gurl.h"
 
@@ -127,9 +129,23 @@ std::vector<std::string> WalletUntrustedHosts() {
   return hosts;
 }
 
-void AddWalletUntrustedDataSources(content::BrowserContext* context) {
+WalletUntrustedUIConfig::WalletUntrustedUIConfig(const std::string& host)
+    : content::WebUIConfig("redoze-untrusted", host) {}
+
+WalletUntrustedUIConfig::~WalletUntrustedUIConfig() = default;
+
+void WalletUntrustedUIConfig::SetUpDataSource(content::BrowserContext* context) {
   for (const FramePage& page : kPages) {
-    AddPage(context, page);
+    if (host() == page.host) {
+      AddPage(context, page);
+    }
+  }
+}
+
+void RegisterWalletUntrustedWebUIConfigs() {
+  for (const FramePage& page : kPages) {
+    content::WebUIConfigMap::GetInstance().AddUntrustedWebUIConfig(
+        std::make_unique<WalletUntrustedUIConfig>(page.host));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "content/public/browser/url_data_source.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui_data_source.h"
+#include "content/public/browser/webui_config.h"
 #include "content/public/common/resource_type.h"
 #include "net/base/net_errors.h"
 #include "net/http/http_response_headers.h"
@@ -144,6 +145,14 @@ std::unique_ptr<network::URLLoader> WebUIURLLoaderFactory::CreateLoaderAndStart(
   WebContents* web_contents = WebContents::FromFrameTreeNodeId(frame_tree_node_id_);
   BrowserContext* context = web_contents ? web_contents->GetBrowserContext() : nullptr;
   WebUIDataSource* source = WebUIDataSource::Find(context, WebUIDataSource::KeyFor(request.url));
+  // An untrusted page's source is set up by its configuration when the
+  // page is first asked for in this context.
+  if (!source && request.url.SchemeIs(kUntrustedScheme)) {
+    if (WebUIConfig* config = WebUIConfigMap::GetInstance().GetConfig(context, request.url)) {
+      config->SetUpDataSource(context);
+      source = WebUIDataSource::Find(context, WebUIDataSource::KeyFor(request.url));
+    }
+  }
   // The shared sources serve "redoze://" pages only.
   URLDataSource* shared = source || !request.url.SchemeIs(kScheme)
                               ? nullptr
