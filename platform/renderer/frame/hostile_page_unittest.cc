@@ -462,6 +462,13 @@ use('request', () => {
   const r = new Request('/r', {method: 'put', headers: {'x-a': '1'}, body: 'b'});
   return r.method + ' ' + r.url + ' ' + r.headers.get('content-type') + ' ' + r.clone().headers.get('x-a');
 });
+use('xml-serializer', () => {
+  const e = document.createElement('p');
+  e.setAttribute('title', 'a"<');
+  e.appendChild(document.createElement('br'));
+  e.appendChild(document.createTextNode('x&y'));
+  return new XMLSerializer().serializeToString(e);
+});
 later('fetch-scheme', () => fetch('ftp://hostile.test/f'));
 later('fetch-method', () => fetch('/f', {method: 'TRACE'}));
 later('fetch-get-body', () => fetch('/f', {method: 'GET', body: 'x'}));
@@ -756,6 +763,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"request-text", "a=1+2"},
       {"request", "PUT https://hostile.test/r text/plain;charset=UTF-8 1"},
       {"form-data", "a=2;b=b.txt:2;1"},
+      {"xml-serializer", "<p xmlns=\"http://www.w3.org/1999/xhtml\" title=\"a&quot;&lt;\"><br />x&amp;y</p>"},
       {"fetch-scheme", "rejected TypeError"},
       {"fetch-method", "rejected TypeError"},
       {"fetch-get-body", "rejected TypeError"},

@@ -258,6 +258,8 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
          (!frame || DefineFormSubmissionNatives(frame, context, natives)) &&
          RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives) &&
          RunPlatformScript(context, platform_scripts::kTraversalScript, "traversal", natives) &&
+         RunPlatformScript(context, platform_scripts::kXmlSerializerScript, "xml_serializer",
+                           natives) &&
          RunPlatformScript(context, platform_scripts::kBase64Script, "base64", natives) &&
          InstallStructuredClone(context) && InstallJsonParse(context);
 }
