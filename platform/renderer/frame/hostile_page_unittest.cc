@@ -469,6 +469,18 @@ use('xml-serializer', () => {
   e.appendChild(document.createTextNode('x&y'));
   return new XMLSerializer().serializeToString(e);
 });
+use('range', () => {
+  const p = document.createElement('p');
+  p.appendChild(document.createTextNode('hello'));
+  p.appendChild(document.createElement('b'));
+  const range = document.createRange();
+  range.setStart(p.firstChild, 1);
+  range.setEnd(p.firstChild, 3);
+  const text = range.toString();
+  const taken = range.extractContents();
+  getSelection().addRange(range);
+  return text + '|' + taken.childNodes.length + '|' + p.firstChild.data + '|' + getSelection().type;
+});
 later('fetch-scheme', () => fetch('ftp://hostile.test/f'));
 later('fetch-method', () => fetch('/f', {method: 'TRACE'}));
 later('fetch-get-body', () => fetch('/f', {method: 'GET', body: 'x'}));
@@ -763,6 +775,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"request-text", "a=1+2"},
       {"request", "PUT https://hostile.test/r text/plain;charset=UTF-8 1"},
       {"form-data", "a=2;b=b.txt:2;1"},
+      {"range", "el|1|hlo|Caret"},
       {"xml-serializer", "<p xmlns=\"http://www.w3.org/1999/xhtml\" title=\"a&quot;&lt;\"><br />x&amp;y</p>"},
       {"fetch-scheme", "rejected TypeError"},
       {"fetch-method", "rejected TypeError"},

@@ -260,6 +260,7 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
          RunPlatformScript(context, platform_scripts::kTraversalScript, "traversal", natives) &&
          RunPlatformScript(context, platform_scripts::kXmlSerializerScript, "xml_serializer",
                            natives) &&
+         RunPlatformScript(context, platform_scripts::kRangeScript, "range", natives) &&
          RunPlatformScript(context, platform_scripts::kBase64Script, "base64", natives) &&
          InstallStructuredClone(context) && InstallJsonParse(context);
 }

@@ -1,0 +1,374 @@
+// Ranges and the selection, for a document that is never laid out: a
+// range holds two boundary points in the tree (checked as the DOM checks
+// them) and reads its text, clones, deletes and inserts within them; its
+// boxes are empty. The selection starts empty and holds at most one range
+// a script gave it (no user ever selects anything here).
+const rangeNodeGetter = name => uncurry(getOwnPropertyDescriptor(global.Node.prototype, name).get);
+const rangeNodeType = rangeNodeGetter('nodeType');
+const rangeParent = rangeNodeGetter('parentNode');
+const rangeFirstChild = rangeNodeGetter('firstChild');
+const rangeNextSibling = rangeNodeGetter('nextSibling');
+const rangeChildNodes = rangeNodeGetter('childNodes');
+const rangeOwnerDocument = rangeNodeGetter('ownerDocument');
+const rangeCloneNode = uncurry(global.Node.prototype.cloneNode);
+const rangeInsertBefore = uncurry(global.Node.prototype.insertBefore);
+const rangeRemoveChild = uncurry(global.Node.prototype.removeChild);
+const rangeAppendChild = uncurry(global.Node.prototype.appendChild);
+const rangeContains = uncurry(global.Node.prototype.contains);
+const rangeData = getOwnPropertyDescriptor(global.CharacterData.prototype, 'data');
+const rangeDataOf = uncurry(rangeData.get), rangeSetData = uncurry(rangeData.set);
+const rangeCreateFragment = uncurry(global.Document.prototype.createDocumentFragment);
+const rangeCreateElement = uncurry(global.Document.prototype.createElement);
+const templateInnerHtml = getOwnPropertyDescriptor(global.Element.prototype, 'innerHTML') ||
+                          getOwnPropertyDescriptor(global.HTMLElement.prototype, 'innerHTML');
+const rangeTemplate = global.HTMLTemplateElement && global.HTMLTemplateElement.prototype;
+const rangeTemplateContent = rangeTemplate && getOwnPropertyDescriptor(rangeTemplate, 'content');
+
+const isCharacterData = node => { const type = rangeNodeType(node); return type === 3 || type === 4 || type === 8 || type === 7; };
+const childCount = node => ReflectGet(rangeChildNodes(node), 'length');
+const nodeLength = node => rangeNodeType(node) === 10 ? 0 : isCharacterData(node) ? rangeDataOf(node).length : childCount(node);
+const childAt = (node, index) => {
+  let child = rangeFirstChild(node);
+  for (let i = 0; i < index && child !== null; ++i) { child = rangeNextSibling(child); }
+  return child;
+};
+function indexOfChild(node) {
+  let index = 0;
+  const parent = rangeParent(node);
+  for (let child = rangeFirstChild(parent); child !== node; child = rangeNextSibling(child)) { ++index; }
+  return index;
+}
+function checkedRangeNode(value, method, interfaceName) {
+  try { rangeNodeType(value); } catch (e) {
+    throw new TypeErrorOf("Failed to execute '" + method + "' on '" + interfaceName + "': parameter 1 is not of type 'Node'.");
+  }
+  return value;
+}
+function checkedBoundary(node, offset, method) {
+  checkedRangeNode(node, method, 'Range');
+  if (rangeNodeType(node) === 10) {
+    throw domError('InvalidNodeTypeError', "Failed to execute '" + method + "' on 'Range': The node provided is of type 'DocumentType'.");
+  }
+  const at = NumberOf(offset) >>> 0;
+  if (at > nodeLength(node)) {
+    throw domError('IndexSizeError', "Failed to execute '" + method + "' on 'Range': The offset " + at +
+                   ' is larger than the node\'s length (' + nodeLength(node) + ').');
+  }
+  return at;
+}
+const rootOf = node => { while (rangeParent(node) !== null) { node = rangeParent(node); } return node; };
+// -1, 0 or 1: where (a, offsetA) stands against (b, offsetB) in tree order.
+function comparePoints(a, offsetA, b, offsetB) {
+  if (a === b) { return offsetA === offsetB ? 0 : offsetA < offsetB ? -1 : 1; }
+  if (rangeContains(a, b)) {
+    // b inside a: find a's child holding b.
+    let child = b;
+    while (rangeParent(child) !== a) { child = rangeParent(child); }
+    return indexOfChild(child) < offsetA ? 1 : -1;
+  }
+  if (rangeContains(b, a)) { return -comparePoints(b, offsetB, a, offsetA); }
+  // Neither holds the other: the order of the children of their nearest
+  // common ancestor that hold them.
+  const pathOf = node => { const path = []; for (; node !== null; node = rangeParent(node)) { append(path, node); } return path; };
+  const pathA = pathOf(a), pathB = pathOf(b);
+  let i = pathA.length - 1, j = pathB.length - 1;
+  while (i > 0 && j > 0 && pathA[i - 1] === pathB[j - 1]) { --i; --j; }
+  return indexOfChild(pathA[i - 1]) < indexOfChild(pathB[j - 1]) ? -1 : 1;
+}
+const kEmptyRect = () => ({x: 0, y: 0, width: 0, height: 0, top: 0, right: 0, bottom: 0, left: 0});
+
+let rangeIn, isRange;
+class Range {
+  #startNode; #startOffset = 0; #endNode; #endOffset = 0;
+  constructor() {
+    this.#startNode = global.document;
+    this.#endNode = global.document;
+  }
+  static {
+    rangeIn = document => { const range = new Range(); range.#startNode = document; range.#endNode = document; return range; };
+    isRange = value => value !== null && typeof value === 'object' && #startNode in value;
+  }
+  get startContainer() { return this.#startNode; }
+  get startOffset() { return this.#startOffset; }
+  get endContainer() { return this.#endNode; }
+  get endOffset() { return this.#endOffset; }
+  get collapsed() { return this.#startNode === this.#endNode && this.#startOffset === this.#endOffset; }
+  get commonAncestorContainer() {
+    let node = this.#startNode;
+    while (!rangeContains(node, this.#endNode)) { node = rangeParent(node); }
+    return node;
+  }
+  #set(start, node, offset, method) {
+    const at = checkedBoundary(node, offset, method);
+    if (start) {
+      this.#startNode = node; this.#startOffset = at;
+      if (rootOf(node) !== rootOf(this.#endNode) ||
+          comparePoints(node, at, this.#endNode, this.#endOffset) > 0) {
+        this.#endNode = node; this.#endOffset = at;
+      }
+    } else {
+      this.#endNode = node; this.#endOffset = at;
+      if (rootOf(node) !== rootOf(this.#startNode) ||
+          comparePoints(this.#startNode, this.#startOffset, node, at) > 0) {
+        this.#startNode = node; this.#startOffset = at;
+      }
+    }
+  }
+  setStart(node, offset) { this.#set(true, node, offset, 'setStart'); }
+  setEnd(node, offset) { this.#set(false, node, offset, 'setEnd'); }
+  #parentOf(node, method) {
+    checkedRangeNode(node, method, 'Range');
+    const parent = rangeParent(node);
+    if (parent === null) {
+      throw domError('InvalidNodeTypeError', "Failed to execute '" + method + "' on 'Range': the given Node has no parent.");
+    }
+    return parent;
+  }
+  setStartBefore(node) { this.#set(true, this.#parentOf(node, 'setStartBefore'), indexOfChild(node), 'setStartBefore'); }
+  setStartAfter(node) { this.#set(true, this.#parentOf(node, 'setStartAfter'), indexOfChild(node) + 1, 'setStartAfter'); }
+  setEndBefore(node) { this.#set(false, this.#parentOf(node, 'setEndBefore'), indexOfChild(node), 'setEndBefore'); }
+  setEndAfter(node) { this.#set(false, this.#parentOf(node, 'setEndAfter'), indexOfChild(node) + 1, 'setEndAfter'); }
+  collapse(toStart = false) {
+    if (toStart) { this.#endNode = this.#startNode; this.#endOffset = this.#startOffset; }
+    else { this.#startNode = this.#endNode; this.#startOffset = this.#endOffset; }
+  }
+  selectNode(node) {
+    const parent = this.#parentOf(node, 'selectNode');
+    const index = indexOfChild(node);
+    this.#startNode = parent; this.#startOffset = index;
+    this.#endNode = parent; this.#endOffset = index + 1;
+  }
+  selectNodeContents(node) {
+    checkedRangeNode(node, 'selectNodeContents', 'Range');
+    if (rangeNodeType(node) === 10) {
+      throw domError('InvalidNodeTypeError', "Failed to execute 'selectNodeContents' on 'Range': The node provided is of type 'DocumentType'.");
+    }
+    this.#startNode = node; this.#startOffset = 0;
+    this.#endNode = node; this.#endOffset = nodeLength(node);
+  }
+  cloneRange() {
+    const copy = new Range();
+    copy.#startNode = this.#startNode; copy.#startOffset = this.#startOffset;
+    copy.#endNode = this.#endNode; copy.#endOffset = this.#endOffset;
+    return copy;
+  }
+  detach() {}
+  compareBoundaryPoints(how, other) {
+    if (!isRange(other)) {
+      throw new TypeErrorOf("Failed to execute 'compareBoundaryPoints' on 'Range': parameter 2 is not of type 'Range'.");
+    }
+    how = NumberOf(how) & 0xffff;
+    if (how > 3) {
+      throw domError('NotSupportedError', "Failed to execute 'compareBoundaryPoints' on 'Range': The comparison method provided must be one of 'START_TO_START', 'START_TO_END', 'END_TO_END', or 'END_TO_START'.");
+    }
+    const mine = how === 0 || how === 3 ? [this.#startNode, this.#startOffset] : [this.#endNode, this.#endOffset];
+    const theirs = how === 0 || how === 1 ? [other.#startNode, other.#startOffset] : [other.#endNode, other.#endOffset];
+    return comparePoints(mine[0], mine[1], theirs[0], theirs[1]);
+  }
+  isPointInRange(node, offset) {
+    checkedRangeNode(node, 'isPointInRange', 'Range');
+    if (rootOf(node) !== rootOf(this.#startNode)) { return false; }
+    const at = checkedBoundary(node, offset, 'isPointInRange');
+    return comparePoints(node, at, this.#startNode, this.#startOffset) >= 0 &&
+           comparePoints(node, at, this.#endNode, this.#endOffset) <= 0;
+  }
+  // The text of the text nodes in the range, in tree order.
+  toString() {
+    const startNode = this.#startNode, endNode = this.#endNode;
+    if (startNode === endNode && rangeNodeType(startNode) === 3) {
+      return stringSlice(rangeDataOf(startNode), this.#startOffset, this.#endOffset);
+    }
+    let out = '';
+    if (rangeNodeType(startNode) === 3) { out += stringSlice(rangeDataOf(startNode), this.#startOffset); }
+    // Every text node wholly inside.
+    const walk = node => {
+      for (let child = rangeFirstChild(node); child !== null; child = rangeNextSibling(child)) {
+        if (rangeNodeType(child) === 3 && child !== startNode && child !== endNode &&
+            comparePoints(child, 0, this.#startNode, this.#startOffset) >= 0 &&
+            comparePoints(child, rangeDataOf(child).length, this.#endNode, this.#endOffset) <= 0) {
+          out += rangeDataOf(child);
+        }
+        walk(child);
+      }
+    };
+    walk(this.commonAncestorContainer);
+    if (rangeNodeType(endNode) === 3) { out += stringSlice(rangeDataOf(endNode), 0, this.#endOffset); }
+    return out;
+  }
+  // The children between the boundaries of a range within one container
+  // (cloned or taken out); a text container gives its slice.
+  #contents(take) {
+    const document = rangeOwnerDocument(this.#startNode) || this.#startNode;
+    const fragment = rangeCreateFragment(document);
+    if (this.collapsed) { return fragment; }
+    const node = this.#startNode;
+    if (node !== this.#endNode) {
+      throw domError('NotSupportedError', 'Only a range within one node can be cloned or deleted here.');
+    }
+    if (isCharacterData(node)) {
+      const data = rangeDataOf(node);
+      const piece = rangeCloneNode(node, false);
+      rangeSetData(piece, stringSlice(data, this.#startOffset, this.#endOffset));
+      if (take) { rangeSetData(node, stringSlice(data, 0, this.#startOffset) + stringSlice(data, this.#endOffset)); }
+      rangeAppendChild(fragment, piece);
+    } else {
+      let child = childAt(node, this.#startOffset);
+      for (let i = this.#startOffset; i < this.#endOffset && child !== null; ++i) {
+        const next = rangeNextSibling(child);
+        rangeAppendChild(fragment, take ? child : rangeCloneNode(child, true));
+        child = next;
+      }
+    }
+    if (take) { this.#endNode = this.#startNode; this.#endOffset = this.#startOffset; }
+    return fragment;
+  }
+  cloneContents() { return this.#contents(false); }
+  extractContents() { return this.#contents(true); }
+  deleteContents() { this.#contents(true); }
+  insertNode(node) {
+    checkedRangeNode(node, 'insertNode', 'Range');
+    let parent = this.#startNode, before;
+    if (rangeNodeType(parent) === 3) {
+      // Inserted where the text is cut in two.
+      const data = rangeDataOf(parent);
+      const rest = rangeCloneNode(parent, false);
+      rangeSetData(rest, stringSlice(data, this.#startOffset));
+      rangeSetData(parent, stringSlice(data, 0, this.#startOffset));
+      rangeInsertBefore(rangeParent(parent), rest, rangeNextSibling(parent));
+      before = rest;
+      parent = rangeParent(parent);
+      if (this.#endNode === this.#startNode) { this.#endNode = rest; this.#endOffset -= this.#startOffset; }
+    } else {
+      before = childAt(parent, this.#startOffset);
+    }
+    const wasCollapsed = this.collapsed;
+    rangeInsertBefore(parent, node, before);
+    if (wasCollapsed) { this.#endNode = parent; this.#endOffset = indexOfChild(node) + 1; }
+  }
+  surroundContents(parent) {
+    const contents = this.extractContents();
+    this.insertNode(parent);
+    rangeAppendChild(parent, contents);
+    this.selectNode(parent);
+  }
+  // Markup parsed as a template's contents (its scripts do not run).
+  createContextualFragment(markup) {
+    const document = rangeOwnerDocument(this.#startNode) || this.#startNode;
+    const template = rangeCreateElement(document, 'template');
+    callFunction(templateInnerHtml.set, template, StringOf(markup));
+    const content = callFunction(rangeTemplateContent.get, template);
+    const fragment = rangeCreateFragment(document);
+    for (let child = rangeFirstChild(content); child !== null; child = rangeFirstChild(content)) {
+      rangeAppendChild(fragment, child);
+    }
+    return fragment;
+  }
+  getBoundingClientRect() { this.#startNode; return kEmptyRect(); }
+  getClientRects() { this.#startNode; return []; }
+}
+for (const [name, value] of [['START_TO_START', 0], ['START_TO_END', 1], ['END_TO_END', 2], ['END_TO_START', 3]]) {
+  defineProperty(Range, name, {value, enumerable: true});
+  defineProperty(Range.prototype, name, {value, enumerable: true});
+}
+defineProperty(Range.prototype, Symbol.toStringTag, {value: 'Range', configurable: true});
+
+class Selection {
+  #range = null;
+  constructor(key) { if (key !== kSelectionKey) { throw new TypeErrorOf('Illegal constructor'); } }
+  get rangeCount() { return this.#range === null ? 0 : 1; }
+  get isCollapsed() { return this.#range === null || this.#range.collapsed; }
+  get type() { return this.#range === null ? 'None' : this.#range.collapsed ? 'Caret' : 'Range'; }
+  get anchorNode() { return this.#range === null ? null : this.#range.startContainer; }
+  get anchorOffset() { return this.#range === null ? 0 : this.#range.startOffset; }
+  get focusNode() { return this.#range === null ? null : this.#range.endContainer; }
+  get focusOffset() { return this.#range === null ? 0 : this.#range.endOffset; }
+  get direction() { return this.#range === null || this.#range.collapsed ? 'none' : 'forward'; }
+  getRangeAt(index) {
+    const at = NumberOf(index) >>> 0;
+    if (this.#range === null || at !== 0) {
+      throw domError('IndexSizeError', "Failed to execute 'getRangeAt' on 'Selection': " + at + ' is not a valid index.');
+    }
+    return this.#range;
+  }
+  addRange(range) {
+    if (!isRange(range)) {
+      throw new TypeErrorOf("Failed to execute 'addRange' on 'Selection': parameter 1 is not of type 'Range'.");
+    }
+    if (this.#range === null) { this.#range = range; }
+  }
+  removeRange(range) {
+    if (range !== this.#range) {
+      throw domError('NotFoundError', "Failed to execute 'removeRange' on 'Selection': The given range isn't in document.");
+    }
+    this.#range = null;
+  }
+  removeAllRanges() { this.#range = null; }
+  empty() { this.#range = null; }
+  collapse(node, offset = 0) {
+    if (node === null) { this.#range = null; return; }
+    const range = rangeIn(global.document);
+    range.setStart(node, offset);
+    this.#range = range;
+  }
+  setPosition(node, offset = 0) { this.collapse(node, offset); }
+  collapseToStart() { if (this.#range !== null) { const r = this.#range.cloneRange(); r.collapse(true); this.#range = r; } }
+  collapseToEnd() { if (this.#range !== null) { const r = this.#range.cloneRange(); r.collapse(false); this.#range = r; } }
+  selectAllChildren(node) {
+    const range = rangeIn(global.document);
+    range.selectNodeContents(node);
+    this.#range = range;
+  }
+  setBaseAndExtent(anchorNode, anchorOffset, focusNode, focusOffset) {
+    const range = rangeIn(global.document);
+    range.setStart(anchorNode, anchorOffset);
+    range.setEnd(focusNode, focusOffset);
+    this.#range = range;
+  }
+  extend(node, offset = 0) {
+    if (this.#range === null) {
+      throw domError('InvalidStateError', "Failed to execute 'extend' on 'Selection': This Selection object doesn't have any Ranges.");
+    }
+    const range = this.#range.cloneRange();
+    range.setEnd(node, offset);
+    this.#range = range;
+  }
+  containsNode(node, allowPartial = false) {
+    checkedRangeNode(node, 'containsNode', 'Selection');
+    if (this.#range === null || rangeParent(node) === null) { return false; }
+    const parent = rangeParent(node), index = indexOfChild(node);
+    const range = this.#range;
+    if (allowPartial) {
+      return comparePoints(parent, index, range.endContainer, range.endOffset) < 0 &&
+             comparePoints(parent, index + 1, range.startContainer, range.startOffset) > 0;
+    }
+    return comparePoints(parent, index, range.startContainer, range.startOffset) >= 0 &&
+           comparePoints(parent, index + 1, range.endContainer, range.endOffset) <= 0;
+  }
+  deleteFromDocument() { if (this.#range !== null) { this.#range.deleteContents(); } }
+  toString() { return this.#range === null ? '' : this.#range.toString(); }
+}
+const kSelectionKey = freeze({__proto__: null});
+defineProperty(Selection.prototype, Symbol.toStringTag, {value: 'Selection', configurable: true});
+let selection = null;
+function getSelection() {
+  if (selection === null) { selection = new Selection(kSelectionKey); }
+  return selection;
+}
+const documentProto = global.Document.prototype;
+if (typeof documentProto.createRange !== 'function') {
+  defineProperty(documentProto, 'createRange', {value: function createRange() {
+    checkedRangeNode(this, 'createRange', 'Document');
+    return rangeIn(this);
+  }, writable: true, enumerable: true, configurable: true});
+}
+if (typeof documentProto.getSelection !== 'function') {
+  defineProperty(documentProto, 'getSelection', {value: function getSelection_() { return getSelection(); },
+                                                 writable: true, enumerable: true, configurable: true});
+}
+if (typeof global.getSelection !== 'function') {
+  defineProperty(global, 'getSelection', {value: function getSelection_() { return getSelection(); },
+                                          writable: true, enumerable: true, configurable: true});
+}
+for (const [name, value] of [['Range', Range], ['Selection', Selection]]) {
+  if (global[name] === undefined) { defineProperty(global, name, {value, writable: true, configurable: true}); }
+}
