@@ -514,6 +514,8 @@ function isDisabled(element) {
   return getAttribute(element, 'disabled') !== null ||
          closestOf(element, 'fieldset[disabled]') !== null;
 }
+const querySelectorAllOf = uncurry(elementPrototype.querySelectorAll);
+const optionValueOf = global.HTMLOptionElement && getterOf(global.HTMLOptionElement.prototype, 'value');
 // The name/value pairs the form sends, in tree order.
 function formDataSet(form, submitter) {
   const list = [];
@@ -534,6 +536,18 @@ function formDataSet(form, submitter) {
                                                         : getters.value(element);
     if ((type === 'checkbox' || type === 'radio') && getAttribute(element, 'value') === null) {
       value = 'on';
+    }
+    // A multiple select sends each option chosen.
+    if (tag === 'select' && getAttribute(element, 'multiple') !== null && optionValueOf) {
+      const options = querySelectorAllOf(element, 'option[selected]');
+      const count = collectionLength(options);
+      for (let j = 0; j < count; ++j) {
+        const option = collectionItem(options, j);
+        if (getAttribute(option, 'disabled') === null && closestOf(option, 'optgroup[disabled]') === null) {
+          append(list, [name, optionValueOf(option)]);
+        }
+      }
+      continue;
     }
     // A hidden "_charset_" field says how the form was encoded.
     if (type === 'hidden' && toLowerCase(name) === '_charset_') { value = 'UTF-8'; }
