@@ -366,10 +366,11 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
          "application/x-www-form-urlencoded;charset=UTF-8|image/png|text/x-mine|", "201", "true",
          "Made", "content-type:text/plain;charset=UTF-8,x-kind:json", "default", "", "false",
          "false", "[object Response]", "200", "true", "TypeError", "RangeError", "RangeError",
-         "TypeError", "202", "application/json", "error", "0", "301", "https://site.test/next",
-         "RangeError", "json:2", "text:{\"a\":[1,2]}", "TypeError", "clone:payload",
-         "bytes:104,195,169", "from bytes:hi", "blob:1:text/plain", "SyntaxError", "TypeError",
-         "request:a=b+c"}}},
+         "TypeError", "application/x-mine", "TypeError", "TypeError", "202", "application/json",
+         "error", "0", "301", "https://site.test/next", "RangeError", "json:2",
+         "text:{\"a\":[1,2]}", "TypeError", "clone:payload", "bytes:104,195,169",
+         "from bytes:hi", "blob:1:text/plain", "SyntaxError", "json body:true", "buffer:255,65",
+         "TypeError", "request:a=b+c"}}},
       {"29-text-encoder.html",
        {"jsdom has no TextEncoder or TextDecoder",
         {},
@@ -492,11 +493,12 @@ TEST_F(LibraryPageTest, FormBodiesAreReadBackByNodesFormParser) {
         const made = new FormData();
         made.append('r', '1');
         fetch(new Request('/request', {method: 'POST', body: made}));
+        fetch('/buffer', {method: 'POST', body: new Uint8Array([0xff, 0x00, 0xc3])});
       </script></body></html>)");
   ASSERT_TRUE(report);
   EXPECT_EQ(report->scripts_failed, 0) << FirstError(report);
   const std::vector<std::string> urls = {"/multipart", "/xhr-multipart", "/urlencoded", "/typed",
-                                         "/blob", "/request"};
+                                         "/blob", "/request", "/buffer"};
   std::map<std::string, const mojom::FetchRequest*> sent;
   ASSERT_TRUE(base::test::RunUntil(
       [&] {
@@ -556,6 +558,8 @@ TEST_F(LibraryPageTest, FormBodiesAreReadBackByNodesFormParser) {
   }
   EXPECT_EQ(content_type(sent["/blob"]), "application/x-raw");
   EXPECT_EQ(sent["/blob"]->body, std::string("\xff\0A\r\n", 5));
+  // A buffer goes as its bytes, whether or not they are UTF-8.
+  EXPECT_EQ(sent["/buffer"]->body, std::string("\xff\0\xc3", 3));
 }
 
 }  // namespace

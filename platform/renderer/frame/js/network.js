@@ -38,6 +38,8 @@ function extractBody(body) {
   if (blobBytes !== null) {
     return {__proto__: null, body: blobBytes, type: shared.blobType(body), bytes: true};
   }
+  // Buffers go as their bytes, whatever they hold.
+  if (isBufferSource(body)) { return {__proto__: null, body: bufferToBytes(body), type: '', bytes: true}; }
   const picked = [];
   const entries = shared.formDataEntries ? shared.formDataEntries(body, picked) : null;
   if (entries === null) { return {__proto__: null, body: bodyText(body), type: '', bytes: false}; }
@@ -540,8 +542,12 @@ class Response {
     if (text === undefined) {
       throw new TypeErrorOf("Failed to execute 'json' on 'Response': The data provided cannot be serialized as JSON.");
     }
-    const response = new Response(text, init);
-    setHeader(response.#headers, 'content-type', 'application/json');
+    const response = new Response(null, init);
+    if (arrayIncludes(kNullBodyStatus, response.#status)) {
+      throw new TypeErrorOf("Failed to execute 'json' on 'Response': Response with null body status cannot have body");
+    }
+    response.#body = bodyState({__proto__: null, body: text, type: 'application/json', bytes: false});
+    defaultContentType(response.#headers, 'application/json', text);
     return response;
   }
   static error() {
