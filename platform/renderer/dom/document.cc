@@ -71,11 +71,7 @@ scoped_refptr<Document> Document::Create(std::string url) {
 
 Document::Document(std::string url) : Node(Type::kDocument, nullptr), url_(std::move(url)) {}
 
-Document::~Document() {
-  // Read by the nodes that outlive it, as the base destructor lets go of
-  // the tree.
-  being_destroyed_ = true;
-}
+Document::~Document() = default;
 
 namespace {
 

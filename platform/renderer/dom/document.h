@@ -175,9 +175,6 @@ class Document : public Node {
                           const std::optional<std::string>& old_value);
   void DidChangeCharacterData(Node* node, std::string old_data);
 
-  // True once the document's destructor has begun (its nodes are going).
-  bool is_being_destroyed() const { return being_destroyed_; }
-
  private:
   explicit Document(std::string url);
   ~Document() override;
@@ -189,7 +186,6 @@ class Document : public Node {
                          std::vector<const StyleSheet*>& out) const;
 
   std::string url_;
-  bool being_destroyed_ = false;
   MediaEnvironment media_environment_{800, 600, 800, 600, false};
   ReadyState ready_state_ = ReadyState::kLoading;
   bool parsing_ = false;

@@ -22,6 +22,7 @@ Node::Node(Type type, Document* document)
       detached_document_(document) {}
 
 Node::~Node() {
+  tearing_down_ = true;
   // Iterative, so that a deep tree (scripts can build any depth) does not
   // recurse once per level: children whose last owner is this node hand
   // their own children to the work list before they go.
@@ -49,7 +50,10 @@ void Node::HoldDocument(bool hold) {
 }
 
 void Node::OutliveOwner() {
-  if (document_ && document_->is_being_destroyed()) {
+  // Read as a node: once its own destructor has run, a document being torn
+  // down is no longer a Document.
+  const Node* owner = document_;
+  if (owner && owner->tearing_down_) {
     for (Node* node = this; node; node = node->NextInTree(this)) {
       node->document_ = nullptr;
     }

@@ -113,6 +113,8 @@ class Node : public base::RefCounted<Node> {
   // alive through `detached_document_`, so no node outlives its document.
   Document* document_;
   scoped_refptr<Node> detached_document_;
+  // Set as the node's destructor begins (a document's: as its tree goes).
+  bool tearing_down_ = false;
   Node* parent_ = nullptr;
   Node* next_sibling_ = nullptr;
   Node* previous_sibling_ = nullptr;
