@@ -469,6 +469,16 @@ use('xml-serializer', () => {
   e.appendChild(document.createTextNode('x&y'));
   return new XMLSerializer().serializeToString(e);
 });
+use('append', () => {
+  const d = document.createElement('div');
+  const b = document.createElement('b');
+  d.append('x', b, 2);
+  b.before('<');
+  b.after('>');
+  b.replaceWith('B');
+  d.prepend('[');
+  return d.innerHTML;
+});
 use('range', () => {
   const p = document.createElement('p');
   p.appendChild(document.createTextNode('hello'));
@@ -776,6 +786,7 @@ TEST_F(HostilePageTest, PlatformApisAnswerAlikeWhateverBuiltinsThePageReplaced) 
       {"request", "PUT https://hostile.test/r text/plain;charset=UTF-8 1"},
       {"form-data", "a=2;b=b.txt:2;1"},
       {"range", "el|1|hlo|Caret"},
+      {"append", "[x&lt;B&gt;2"},
       {"xml-serializer", "<p xmlns=\"http://www.w3.org/1999/xhtml\" title=\"a&quot;&lt;\"><br />x&amp;y</p>"},
       {"fetch-scheme", "rejected TypeError"},
       {"fetch-method", "rejected TypeError"},

@@ -888,6 +888,92 @@ for (const name of ['origin', 'protocol', 'username', 'password', 'host', 'hostn
   }
 }
 
+// --- append, prepend, replaceChildren, before, after, replaceWith: the
+// tree edits that take nodes and strings (a string as a Text node). ---
+const nodeProto = global.Node.prototype;
+const treeNodeType = uncurry(getOwnPropertyDescriptor(nodeProto, 'nodeType').get);
+const treeParent = uncurry(getOwnPropertyDescriptor(nodeProto, 'parentNode').get);
+const treeFirstChild = uncurry(getOwnPropertyDescriptor(nodeProto, 'firstChild').get);
+const treeNext = uncurry(getOwnPropertyDescriptor(nodeProto, 'nextSibling').get);
+const treePrevious = uncurry(getOwnPropertyDescriptor(nodeProto, 'previousSibling').get);
+const treeOwner = uncurry(getOwnPropertyDescriptor(nodeProto, 'ownerDocument').get);
+const treeInsertBefore = uncurry(nodeProto.insertBefore);
+const treeReplaceChild = uncurry(nodeProto.replaceChild);
+const treeRemoveChild = uncurry(nodeProto.removeChild);
+const treeAppendChild = uncurry(nodeProto.appendChild);
+const treeCreateText = uncurry(global.Document.prototype.createTextNode);
+const treeCreateFragment = uncurry(global.Document.prototype.createDocumentFragment);
+const isTreeNode = value => {
+  if (value === null || (typeof value !== 'object' && typeof value !== 'function')) { return false; }
+  try { treeNodeType(value); return true; } catch (e) { return false; }
+};
+// The arguments as one node: a node itself, else a fragment of them all.
+function nodeOfArguments(self, items) {
+  const document = treeOwner(self) || self;
+  const nodes = [];
+  for (let i = 0; i < items.length; ++i) {
+    append(nodes, isTreeNode(items[i]) ? items[i] : treeCreateText(document, StringOf(items[i])));
+  }
+  if (nodes.length === 1) { return nodes[0]; }
+  const fragment = treeCreateFragment(document);
+  for (let i = 0; i < nodes.length; ++i) { treeAppendChild(fragment, nodes[i]); }
+  return fragment;
+}
+const treeMethod = (name, body) => function (...items) {
+  treeNodeType(this);  // a non-node `this` throws here
+  return body(this, items);
+};
+const parentNodeMethods = [
+  ['append', (self, items) => { treeAppendChild(self, nodeOfArguments(self, items)); }],
+  ['prepend', (self, items) => { treeInsertBefore(self, nodeOfArguments(self, items), treeFirstChild(self)); }],
+  ['replaceChildren', (self, items) => {
+    const node = nodeOfArguments(self, items);
+    for (let child = treeFirstChild(self); child !== null; child = treeFirstChild(self)) { treeRemoveChild(self, child); }
+    treeAppendChild(self, node);
+  }],
+];
+const childNodeMethods = [
+  ['before', (self, items) => {
+    const parent = treeParent(self);
+    if (parent === null) { return; }
+    let previous = treePrevious(self);
+    while (previous !== null && arrayIncludes(items, previous)) { previous = treePrevious(previous); }
+    const node = nodeOfArguments(self, items);
+    treeInsertBefore(parent, node, previous === null ? treeFirstChild(parent) : treeNext(previous));
+  }],
+  ['after', (self, items) => {
+    const parent = treeParent(self);
+    if (parent === null) { return; }
+    let next = treeNext(self);
+    while (next !== null && arrayIncludes(items, next)) { next = treeNext(next); }
+    treeInsertBefore(parent, nodeOfArguments(self, items), next);
+  }],
+  ['replaceWith', (self, items) => {
+    const parent = treeParent(self);
+    if (parent === null) { return; }
+    let next = treeNext(self);
+    while (next !== null && arrayIncludes(items, next)) { next = treeNext(next); }
+    const node = nodeOfArguments(self, items);
+    if (treeParent(self) === parent) { treeReplaceChild(parent, node, self); }
+    else { treeInsertBefore(parent, node, next); }
+  }],
+];
+const defineTreeMethods = (interfaceName, methods) => {
+  const prototype = global[interfaceName] && global[interfaceName].prototype;
+  if (!prototype) { return; }
+  for (let i = 0; i < methods.length; ++i) {
+    const name = methods[i][0];
+    if (typeof prototype[name] === 'function') { continue; }
+    defineProperty(prototype, name, {value: treeMethod(name, methods[i][1]), writable: true,
+                                     enumerable: true, configurable: true});
+  }
+};
+defineTreeMethods('Element', parentNodeMethods);
+defineTreeMethods('Document', parentNodeMethods);
+defineTreeMethods('DocumentFragment', parentNodeMethods);
+defineTreeMethods('Element', childNodeMethods);
+defineTreeMethods('CharacterData', childNodeMethods);
+
 for (const [name, value] of [['TextEncoder', TextEncoder], ['TextDecoder', TextDecoder],
                              ['FormData', FormData],
                              ['URLSearchParams', URLSearchParams], ['URL', URL]]) {
