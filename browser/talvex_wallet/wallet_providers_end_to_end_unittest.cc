@@ -495,6 +495,14 @@ class WalletProvidersEndToEndTest : public testing::Test {
     *tab = ShowInTheWindow(SecureUrl("/dapp"));
   }
 
+  // The wallet restored with its Solana chain served by `node`, started
+  // here; `address` is the wallet's first Solana account.
+  void StartSolanaWallet(SolanaStandIn& node, std::string* address) {
+    ASSERT_TRUE(node.Start());
+    ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+    ASSERT_NO_FATAL_FAILURE(UseSolanaNode(node, address));
+  }
+
   // The Solana stand-in as the wallet's selected Solana chain; `address` is
   // the wallet's first Solana account.
   void UseSolanaNode(SolanaStandIn& node, std::string* address) {
@@ -1124,10 +1132,8 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappUsesTheWalletThroughWeb3) {
     SKIP_OR_FAIL_WITHOUT_TOOL(missing);
   }
   SolanaStandIn node;
-  ASSERT_TRUE(node.Start());
-  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
   std::string address;
-  ASSERT_NO_FATAL_FAILURE(UseSolanaNode(node, &address));
+  ASSERT_NO_FATAL_FAILURE(StartSolanaWallet(node, &address));
 
   content::WebContents* tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
   ASSERT_EQ(RunScriptInPage(tab, "typeof solanaWeb3 + ' ' + (window.solana === window.talvexSolana)"
@@ -1257,10 +1263,8 @@ TEST_F(WalletProvidersEndToEndTest, ASigningRequestNamesTheChainWhoseNodeChecked
     SKIP_OR_FAIL_WITHOUT_TOOL(missing);
   }
   SolanaStandIn node;
-  ASSERT_TRUE(node.Start());
-  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
   std::string address;
-  ASSERT_NO_FATAL_FAILURE(UseSolanaNode(node, &address));
+  ASSERT_NO_FATAL_FAILURE(StartSolanaWallet(node, &address));
   ASSERT_NO_FATAL_FAILURE(AddSolanaChain(node, "0x66"));
 
   content::WebContents* tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
@@ -1313,10 +1317,8 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappHasABatchSignedOnOneApproval) {
     SKIP_OR_FAIL_WITHOUT_TOOL(missing);
   }
   SolanaStandIn node;
-  ASSERT_TRUE(node.Start());
-  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
   std::string address;
-  ASSERT_NO_FATAL_FAILURE(UseSolanaNode(node, &address));
+  ASSERT_NO_FATAL_FAILURE(StartSolanaWallet(node, &address));
   content::WebContents* tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
   Start(tab, "solana.connect().then(r => r.publicKey.toString())");
   ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {address}, mojom::CoinType::kSol));
@@ -1440,10 +1442,8 @@ TEST_F(WalletProvidersEndToEndTest, AHardwareSolanaAccountSignsABatchWithTheDevi
     SKIP_OR_FAIL_WITHOUT_TOOL(missing);
   }
   SolanaStandIn node;
-  ASSERT_TRUE(node.Start());
-  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
   std::string software_address;
-  ASSERT_NO_FATAL_FAILURE(UseSolanaNode(node, &software_address));
+  ASSERT_NO_FATAL_FAILURE(StartSolanaWallet(node, &software_address));
   std::unique_ptr<talvex_wallet::HDKeyEd25519> device =
       talvex_wallet::HDKeyEd25519::GenerateFromPrivateKey(std::vector<uint8_t>(32, 0x5a));
   ASSERT_TRUE(device);
@@ -2137,10 +2137,8 @@ TEST_F(WalletProvidersEndToEndTest, AWalletStandardAppFindsTheWalletAndUsesItsFe
     SKIP_OR_FAIL_WITHOUT_TOOL(missing);
   }
   SolanaStandIn node;
-  ASSERT_TRUE(node.Start());
-  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
   std::string address;
-  ASSERT_NO_FATAL_FAILURE(UseSolanaNode(node, &address));
+  ASSERT_NO_FATAL_FAILURE(StartSolanaWallet(node, &address));
   content::WebContents* tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
   // The app's side of the standard, as its library does it.
   constexpr char kApp[] = R"(
