@@ -1,9 +1,6 @@
 const setTimeoutOf = global.setTimeout;
 const navigator = global.navigator;
 function rejectWith(name, message) { return promiseReject(domError(name, message)); }
-function define(target, name, value) {
-  defineProperty(target, name, {value, writable: true, configurable: true});
-}
 
 class USBDevice {
   #info;

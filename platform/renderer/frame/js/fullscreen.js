@@ -2,8 +2,6 @@
 // which keep the document's full-screen element and ask the browser.
 const elementPrototype = global.Element.prototype;
 const fullscreenDocumentPrototype = global.Document.prototype;
-const define = (target, name, value) =>
-    defineProperty(target, name, {value, writable: true, configurable: true, enumerable: true});
 const getter = (target, name, get) =>
     defineProperty(target, name, {get, configurable: true, enumerable: true});
 const requestFailures = ownRecord({
@@ -30,13 +28,13 @@ define(elementPrototype, 'requestFullscreen', function requestFullscreen(options
                                          requestFailures[result]));
   }
   return promiseResolve(undefined);
-});
+}, true);
 define(fullscreenDocumentPrototype, 'exitFullscreen', function exitFullscreen() {
   return natives.exit()
       ? promiseResolve(undefined)
       : promiseReject(new TypeErrorOf("Failed to execute 'exitFullscreen' on 'Document': " +
                                       'Document not active'));
-});
+}, true);
 getter(fullscreenDocumentPrototype, 'fullscreenElement',
        function fullscreenElement() { return natives.element(); });
 getter(fullscreenDocumentPrototype, 'fullscreenEnabled',

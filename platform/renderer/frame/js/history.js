@@ -2,8 +2,6 @@
 // (history_binding.h), and the popstate events of its entries.
 const EventOfHistory = global.Event;
 const dispatchEventOfHistory = uncurry(global.EventTarget.prototype.dispatchEvent);
-const define = (target, name, value) =>
-    defineProperty(target, name, {value, writable: true, configurable: true});
 
 class PopStateEvent extends EventOfHistory {
   #state;

@@ -6,8 +6,6 @@ const dispatchEventOf = global.EventTarget.prototype.dispatchEvent;
 const ObjectPrototype = Object.prototype;
 const kMaxDepth = 32;
 const kSelf = 0, kParent = 1, kTop = 2, kChild = 3, kContentWindow = 4;
-const define = (target, name, value) =>
-    defineProperty(target, name, {value, writable: true, configurable: true});
 // A page's own global of the same name takes the place of these (a
 // script's `var top = ...` keeps working).
 const getter = (target, name, get) =>

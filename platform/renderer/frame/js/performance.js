@@ -3,8 +3,6 @@
 // measures a page records against it.
 const numberIsFiniteOf = Number.isFinite;
 const arrayPush = uncurry(Array.prototype.push), arrayFilter = uncurry(Array.prototype.filter);
-const define = (target, name, value) =>
-    defineProperty(target, name, {value, writable: true, configurable: true, enumerable: true});
 const illegal = () => new TypeErrorOf('Illegal invocation');
 const entries = [];
 const performanceToken = {};
@@ -156,9 +154,9 @@ class Performance extends PlatformEventTarget {
 }
 
 thePerformance = new Performance(performanceToken);
-define(global, 'Performance', Performance);
-define(global, 'PerformanceEntry', PerformanceEntry);
-define(global, 'PerformanceMark', PerformanceMark);
-define(global, 'PerformanceMeasure', PerformanceMeasure);
+define(global, 'Performance', Performance, true);
+define(global, 'PerformanceEntry', PerformanceEntry, true);
+define(global, 'PerformanceMark', PerformanceMark, true);
+define(global, 'PerformanceMeasure', PerformanceMeasure, true);
 defineProperty(global, 'performance', {value: thePerformance, configurable: true, enumerable: true,
                                        writable: true});

@@ -79,6 +79,11 @@ const regExpTest = (pattern, text) => regExpExec(pattern, text) !== null;
 // Object.prototype) with the list as `this`. Own data properties are
 // defined instead; descriptors have no prototype, where a page's `get` or
 // `value` would be read too.
+// A member or interface object put in place as Web IDL's are: writable and
+// configurable; enumerable for the members that are (operations on a
+// prototype), not for an interface object on the global.
+const define = (target, name, value, enumerable = false) =>
+    defineProperty(target, name, {value, writable: true, configurable: true, enumerable});
 const dataDescriptor = (value, enumerable = true) =>
     ({__proto__: null, value, writable: true, enumerable, configurable: true});
 const defineData = (object, key, value, enumerable = true) =>

@@ -1,8 +1,6 @@
 const mathTrunc = Math.trunc, numberIsFinite = Number.isFinite;
 const toLong = value => { const n = NumberOf(value); return numberIsFinite(n) ? mathTrunc(n) | 0 : 0; };
 const toDouble = value => { const n = NumberOf(value); return numberIsFinite(n) ? n : 0; };
-const define = (target, name, value) =>
-    defineProperty(target, name, {value, writable: true, configurable: true});
 
 // The window-management interface: the screens the window may use (here
 // the one the page sees).

@@ -29,14 +29,10 @@ const nativeActiveElement = uncurry(getOwnPropertyDescriptor(documentProto, 'act
 const computedStyleOf = global.getComputedStyle;
 const dateNow = Date.now;
 const defineMissing = (target, name, value) => {
-  if (target && target[name] === undefined) {
-    defineProperty(target, name, {value, writable: true, enumerable: true, configurable: true});
-  }
+  if (target && target[name] === undefined) { define(target, name, value, true); }
 };
 const defineGlobal = (name, value) => {
-  if (global[name] === undefined) {
-    defineProperty(global, name, {value, writable: true, configurable: true});
-  }
+  if (global[name] === undefined) { define(global, name, value); }
 };
 const illegal = () => { throw new TypeErrorOf('Illegal constructor'); };
 const requireArguments = (args, count, what) => {
