@@ -22,7 +22,9 @@ EventMonitor::~EventMonitor() {
   }
 }
 
-void EventMonitor::OnWidgetEvent(const ui::MouseEvent& event) {
+void EventMonitor::OnWidgetEvent(const ui::Event& event) {
+  // Nothing of this monitor is read after the call: the observer may
+  // destroy it.
   if (types_.contains(event.type())) {
     observer_->OnEvent(event);
   }

@@ -1,8 +1,9 @@
-// Watches the mouse events a whole window receives, before any of its views
-// sees them: presses, and the pointer entering and leaving the window (a
-// window is entered by the first pointer event over it after it was left).
-// A view's own enter and exit events tell only of the view itself, not of
-// its children; a monitor tells of the window.
+// Watches the mouse and key events a whole window receives, before any of
+// its views sees them: presses, the pointer entering and leaving the window
+// (a window is entered by the first pointer event over it after it was
+// left), and keys pressed and released. A view's own enter and exit events
+// tell only of the view itself, not of its children; a monitor tells of the
+// window.
 //
 //   monitor_ = views::EventMonitor::CreateWindowMonitor(
 //       this, widget, {ui::EventType::kMousePressed, ui::EventType::kMouseEntered,
@@ -24,7 +25,8 @@ class Widget;
 
 class EventObserver {
  public:
-  // `event` in the widget's coordinates.
+  // `event` in the widget's coordinates (a ui::MouseEvent or ui::KeyEvent
+  // by its type). The observer may destroy the monitor that calls it.
   virtual void OnEvent(const ui::Event& event) = 0;
 
  protected:
@@ -40,7 +42,7 @@ class EventMonitor {
   virtual ~EventMonitor();
 
   // From the widget.
-  void OnWidgetEvent(const ui::MouseEvent& event);
+  void OnWidgetEvent(const ui::Event& event);
   void OnWidgetGone() { widget_ = nullptr; }
 
  private:

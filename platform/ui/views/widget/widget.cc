@@ -1,6 +1,7 @@
 #include "ui/views/widget/widget.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/logging.h"
 #include "ui/views/event_monitor.h"
@@ -68,6 +69,7 @@ Widget::~Widget() {
   destroying_ = true;
   drag_candidate_ = nullptr;
   pressed_view_ = nullptr;
+  press_target_ = nullptr;
   hovered_view_ = nullptr;
   capture_view_ = nullptr;
   // The focus goes without a blur notice: the focused view is going too.
@@ -197,6 +199,9 @@ void Widget::ViewRemovedFromWidget(View* view) {
   if (pressed_view_ && view->Contains(pressed_view_)) {
     pressed_view_ = nullptr;
   }
+  if (press_target_ && view->Contains(press_target_)) {
+    press_target_ = nullptr;
+  }
   if (drag_candidate_ && view->Contains(drag_candidate_)) {
     drag_candidate_ = nullptr;
   }
@@ -225,6 +230,9 @@ void Widget::ViewHidden(View* view) {
   }
   if (pressed_view_ && view->Contains(pressed_view_)) {
     pressed_view_ = nullptr;
+  }
+  if (press_target_ && view->Contains(press_target_)) {
+    press_target_ = nullptr;
   }
   if (drag_candidate_ && view->Contains(drag_candidate_)) {
     drag_candidate_ = nullptr;
@@ -499,19 +507,25 @@ void Widget::NotifyEventMonitors(const ui::MouseEvent& event) {
   }
   const bool entering = !exited && !mouse_inside_;
   mouse_inside_ = !exited;
-  // A monitor's observer may drop monitors (its own among them).
-  auto tell = [this](const ui::MouseEvent& e) {
-    const std::vector<EventMonitor*> monitors = event_monitors_;
-    for (EventMonitor* monitor : monitors) {
-      if (std::find(event_monitors_.begin(), event_monitors_.end(), monitor) != event_monitors_.end()) {
-        monitor->OnWidgetEvent(e);
-      }
-    }
-  };
   if (entering && !entered) {
-    tell(ui::MouseEvent(ui::EventType::kMouseEntered, event.location(), event.flags()));
+    TellEventMonitors(ui::MouseEvent(ui::EventType::kMouseEntered, event.location(), event.flags()));
   }
-  tell(event);
+  TellEventMonitors(event);
+}
+
+void Widget::TellEventMonitors(const ui::Event& event) {
+  // A monitor's observer may drop monitors (its own among them), or close
+  // and destroy this widget.
+  const base::WeakPtr<Widget> alive = GetWeakPtr();
+  const std::vector<EventMonitor*> monitors = event_monitors_;
+  for (EventMonitor* monitor : monitors) {
+    if (!alive) {
+      return;
+    }
+    if (std::find(event_monitors_.begin(), event_monitors_.end(), monitor) != event_monitors_.end()) {
+      monitor->OnWidgetEvent(event);
+    }
+  }
 }
 
 void Widget::OnMouseEvent(ui::MouseEvent* event) {
@@ -536,27 +550,9 @@ void Widget::OnMouseEvent(ui::MouseEvent* event) {
     event->SetHandled();
     return;
   }
-  if (event->type() == ui::EventType::kMouseDragged && drag_candidate_ &&
-      drag_candidate_ == pressed_view_ &&
-      View::ExceededDragThreshold({event->location().x - drag_press_point_.x,
-                                   event->location().y - drag_press_point_.y}) &&
-      drag_candidate_->CanStartDragFrom(ToLocal(drag_candidate_, drag_press_point_),
-                                        ToLocal(drag_candidate_, event->location()))) {
-    View* source = drag_candidate_;
-    const gfx::Point press = ToLocal(source, drag_press_point_);
-    const int operations = source->GetDragOperations(press);
-    drag_candidate_ = nullptr;
-    if (operations != ui::DragDropTypes::DRAG_NONE) {
-      auto data = std::make_unique<ui::OSExchangeData>();
-      source->WriteDragData(press, data.get());
-      // Writing may have taken the source out of the tree.
-      if (source->GetWidget() == this) {
-        RunShellDrag(source, std::move(data), operations);
-        internal::DragSession::Current()->MoveTo(this, event->location());
-        event->SetHandled();
-        return;
-      }
-    }
+  if (MaybeStartShellDrag(*event)) {
+    event->SetHandled();
+    return;
   }
   if (event->type() == ui::EventType::kMousePressed) {
     // An observer may close widgets over this one (a menu); this widget
@@ -569,78 +565,18 @@ void Widget::OnMouseEvent(ui::MouseEvent* event) {
     return;
   }
   if (capture_view_ && event->type() != ui::EventType::kMouseWheel) {
-    View* view = capture_view_;
-    ui::MouseEvent local(event->type(), ToLocal(view, event->location()), event->flags());
-    switch (event->type()) {
-      case ui::EventType::kMousePressed:
-        view->OnMousePressed(local);
-        break;
-      case ui::EventType::kMouseReleased:
-        view->OnMouseReleased(local);
-        break;
-      case ui::EventType::kMouseDragged:
-        view->OnMouseDragged(local);
-        break;
-      default:
-        view->OnMouseMoved(local);
-        break;
-    }
-    event->SetHandled();
+    DispatchToCaptureView(event);
     return;
   }
   switch (event->type()) {
-    case ui::EventType::kMousePressed: {
-      drag_candidate_ = nullptr;
-      // The nearest view that allows a drag from here may start one.
-      if (event->IsLeftMouseButton()) {
-        for (View* view = root_view_->GetEventHandlerForPoint(event->location()); view;
-             view = view->parent()) {
-          if (view->GetEnabled() &&
-              view->GetDragOperations(ToLocal(view, event->location())) !=
-                  ui::DragDropTypes::DRAG_NONE) {
-            drag_candidate_ = view;
-            drag_press_point_ = event->location();
-            break;
-          }
-        }
-      }
-      // The press goes up the tree from the deepest view until one takes it.
-      for (View* view = root_view_->GetEventHandlerForPoint(event->location()); view;
-           view = view->parent()) {
-        if (!view->GetEnabled()) {
-          continue;
-        }
-        ui::MouseEvent local(event->type(), ToLocal(view, event->location()), event->flags());
-        if (view->OnMousePressed(local)) {
-          pressed_view_ = view;
-          event->SetHandled();
-          break;
-        }
-        // The drag source gets the press even when it does not take it,
-        // so the drag that follows reaches it.
-        if (view == drag_candidate_) {
-          pressed_view_ = view;
-          event->SetHandled();
-          break;
-        }
-      }
+    case ui::EventType::kMousePressed:
+      DispatchMousePressed(event);
       break;
-    }
     case ui::EventType::kMouseDragged:
-      if (pressed_view_) {
-        pressed_view_->OnMouseDragged(
-            ui::MouseEvent(event->type(), ToLocal(pressed_view_, event->location()), event->flags()));
-        event->SetHandled();
-      }
+      DispatchMouseDragged(event);
       break;
     case ui::EventType::kMouseReleased:
-      if (pressed_view_) {
-        View* view = pressed_view_;
-        pressed_view_ = nullptr;
-        ui::MouseEvent local(event->type(), ToLocal(view, event->location()), event->flags());
-        view->OnMouseReleased(local);
-        event->SetHandled();
-      }
+      DispatchMouseReleased(event);
       break;
     case ui::EventType::kMouseMoved:
       UpdateHover(event->location(), event->flags());
@@ -656,6 +592,137 @@ void Widget::OnMouseEvent(ui::MouseEvent* event) {
     default:
       break;
   }
+}
+
+bool Widget::MaybeStartShellDrag(const ui::MouseEvent& event) {
+  if (event.type() != ui::EventType::kMouseDragged || !drag_candidate_ ||
+      drag_candidate_ != pressed_view_ ||
+      !View::ExceededDragThreshold({event.location().x - drag_press_point_.x,
+                                    event.location().y - drag_press_point_.y}) ||
+      !drag_candidate_->CanStartDragFrom(ToLocal(drag_candidate_, drag_press_point_),
+                                         ToLocal(drag_candidate_, event.location()))) {
+    return false;
+  }
+  View* source = drag_candidate_;
+  const gfx::Point press = ToLocal(source, drag_press_point_);
+  const int operations = source->GetDragOperations(press);
+  drag_candidate_ = nullptr;
+  if (operations == ui::DragDropTypes::DRAG_NONE) {
+    return false;
+  }
+  auto data = std::make_unique<ui::OSExchangeData>();
+  source->WriteDragData(press, data.get());
+  // Writing may have taken the source out of the tree.
+  if (source->GetWidget() != this) {
+    return false;
+  }
+  RunShellDrag(source, std::move(data), operations);
+  internal::DragSession::Current()->MoveTo(this, event.location());
+  return true;
+}
+
+void Widget::DispatchToCaptureView(ui::MouseEvent* event) {
+  View* view = capture_view_;
+  event->SetHandled();
+  // A view switched off while it held the capture hears nothing more.
+  if (!view->GetEnabled()) {
+    return;
+  }
+  ui::MouseEvent local(event->type(), ToLocal(view, event->location()), event->flags());
+  switch (event->type()) {
+    case ui::EventType::kMousePressed:
+      view->OnMousePressed(local);
+      break;
+    case ui::EventType::kMouseReleased:
+      view->OnMouseReleased(local);
+      break;
+    case ui::EventType::kMouseDragged:
+      view->OnMouseDragged(local);
+      break;
+    default:
+      view->OnMouseMoved(local);
+      break;
+  }
+}
+
+View* Widget::FindDragCandidate(const gfx::Point& location) const {
+  for (View* view = root_view_->GetEventHandlerForPoint(location); view; view = view->parent()) {
+    if (view->GetEnabled() &&
+        view->GetDragOperations(ToLocal(view, location)) != ui::DragDropTypes::DRAG_NONE) {
+      return view;
+    }
+  }
+  return nullptr;
+}
+
+void Widget::DispatchMousePressed(ui::MouseEvent* event) {
+  drag_candidate_ = nullptr;
+  // The nearest view that allows a drag from here may start one.
+  if (event->IsLeftMouseButton()) {
+    drag_candidate_ = FindDragCandidate(event->location());
+    drag_press_point_ = event->location();
+  }
+  const base::WeakPtr<Widget> alive = GetWeakPtr();
+  // The press goes up the tree from the deepest view until one takes it.
+  View* view = root_view_->GetEventHandlerForPoint(event->location());
+  while (view) {
+    if (!view->GetEnabled()) {
+      view = view->parent();
+      continue;
+    }
+    ui::MouseEvent local(event->type(), ToLocal(view, event->location()), event->flags());
+    // A view may act on the press by taking itself (or an ancestor) out of
+    // the tree, or by closing the window: a menu button whose callback
+    // removes it. The removal clears `press_target_`, so a view that left
+    // is neither kept for the release nor asked for its parent.
+    press_target_ = view;
+    const bool took = view->OnMousePressed(local);
+    if (!alive) {
+      return;
+    }
+    const bool still_here = press_target_ == view;
+    press_target_ = nullptr;
+    if (!still_here) {
+      if (took) {
+        event->SetHandled();
+      }
+      return;
+    }
+    // The drag source gets the press even when it does not take it, so
+    // the drag that follows reaches it.
+    if (took || view == drag_candidate_) {
+      pressed_view_ = view;
+      event->SetHandled();
+      return;
+    }
+    view = view->parent();
+  }
+}
+
+void Widget::DispatchMouseDragged(ui::MouseEvent* event) {
+  if (!pressed_view_) {
+    return;
+  }
+  event->SetHandled();
+  if (!pressed_view_->GetEnabled()) {
+    return;
+  }
+  pressed_view_->OnMouseDragged(
+      ui::MouseEvent(event->type(), ToLocal(pressed_view_, event->location()), event->flags()));
+}
+
+void Widget::DispatchMouseReleased(ui::MouseEvent* event) {
+  View* view = std::exchange(pressed_view_, nullptr);
+  if (!view) {
+    return;
+  }
+  event->SetHandled();
+  // A view switched off between its press and the release (a resize handle
+  // of a strip collapsed mid-drag) does not hear the release.
+  if (!view->GetEnabled()) {
+    return;
+  }
+  view->OnMouseReleased(ui::MouseEvent(event->type(), ToLocal(view, event->location()), event->flags()));
 }
 
 int Widget::GetNonClientComponent(const gfx::Point& point) const {
@@ -782,6 +849,11 @@ void Widget::OnMouseWheelEvent(ui::MouseWheelEvent* event) {
 }
 
 void Widget::OnKeyEvent(ui::KeyEvent* event) {
+  const base::WeakPtr<Widget> alive = GetWeakPtr();
+  TellEventMonitors(*event);
+  if (!alive) {
+    return;
+  }
   if (IsDragging() && event->type() == ui::EventType::kKeyPressed &&
       event->key_code() == ui::VKEY_ESCAPE) {
     CancelShellDrag();

@@ -277,7 +277,7 @@ class Widget {
   // Whether the pointer is over the widget (since an event over it and no
   // exit after).
   bool IsMouseInside() const { return mouse_inside_; }
-  // EventMonitor's: monitors hear the widget's mouse events first.
+  // EventMonitor's: monitors hear the widget's mouse and key events first.
   void AddEventMonitor(EventMonitor* monitor);
   void RemoveEventMonitor(EventMonitor* monitor);
 
@@ -303,12 +303,25 @@ class Widget {
   // Tells the monitors of `event`, and of the window being entered when it
   // is the first event over it.
   void NotifyEventMonitors(const ui::MouseEvent& event);
+  // Hands `event` to each monitor still registered when its turn comes.
+  void TellEventMonitors(const ui::Event& event);
   // Hands `event` to the control child it belongs to; false when it is
   // this widget's own.
   bool RouteToControlChild(ui::MouseEvent* event);
   // A caption press moves the window until its release; true when
   // `event` was part of such a move.
   bool HandleWindowMove(ui::MouseEvent* event);
+  // A drag from the pressed view past the threshold starts a shell drag;
+  // true when it did.
+  bool MaybeStartShellDrag(const ui::MouseEvent& event);
+  // The nearest enabled view at `location` that allows a drag from there.
+  View* FindDragCandidate(const gfx::Point& location) const;
+  // The three steps of a press, its drags and its release, and the path of
+  // every mouse event while a view holds the capture.
+  void DispatchMousePressed(ui::MouseEvent* event);
+  void DispatchMouseDragged(ui::MouseEvent* event);
+  void DispatchMouseReleased(ui::MouseEvent* event);
+  void DispatchToCaptureView(ui::MouseEvent* event);
 
   SEQUENCE_CHECKER(sequence_checker_);
   InitParams::Type type_ = InitParams::Type::kWindow;
@@ -334,6 +347,9 @@ class Widget {
   View* pressed_view_ = nullptr;
   View* hovered_view_ = nullptr;
   View* capture_view_ = nullptr;
+  // The view being handed a press, while its handler runs; cleared when it
+  // leaves the tree (or is hidden) meanwhile.
+  View* press_target_ = nullptr;
   // The view under the last press that allows drags there, and the press
   // point (widget coordinates); cleared with the view.
   View* drag_candidate_ = nullptr;

@@ -8,6 +8,8 @@
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
 #include "ui/base/hit_test.h"
+#include "ui/views/controls/button/button_controller.h"
+#include "ui/views/controls/button/label_button.h"
 #include "ui/views/view.h"
 #include "ui/views/widget/widget.h"
 
@@ -38,6 +40,15 @@ class RecordingView : public View {
   }
   const std::string name_;
   std::vector<std::string>* const log_;
+};
+
+// Takes itself out of the tree as the press reaches it, then refuses it.
+class LeavingView : public View {
+ public:
+  bool OnMousePressed(const ui::MouseEvent& event) override {
+    std::unique_ptr<View> self = parent()->RemoveChildViewT(this);
+    return false;
+  }
 };
 
 // Answers a fixed window part per band: the top 20 px drag the window,
@@ -139,6 +150,69 @@ TEST_F(WidgetSurfaceTest, APressOnNoWindowPartReachesNothing) {
   Send(ui::EventType::kMouseReleased, 5, 100);
   EXPECT_TRUE(log_.empty());
   EXPECT_EQ(window_.GetWindowBoundsInScreen(), gfx::Rect(100, 50, 300, 200));
+}
+
+// A view that acts on the press may take itself, or the row holding it,
+// out of the window: a menu button whose callback removes it. The widget
+// keeps nothing of it for the release and walks no further up from it.
+TEST_F(WidgetSurfaceTest, AViewThatLeavesTheWindowOnItsPressIsNeitherKeptNorWalkedPast) {
+  enum class Removes { kTheButton, kItsRow, kItselfThenRefuses };
+  for (Removes removes : {Removes::kTheButton, Removes::kItsRow, Removes::kItselfThenRefuses}) {
+    SCOPED_TRACE(static_cast<int>(removes));
+    log_.clear();
+    View* contents = window_.GetContentsView();
+    View* row = contents->AddChildView(std::make_unique<RecordingView>("row", &log_));
+    row->SetBounds(20, 20, 100, 40);
+    View* target = nullptr;
+    if (removes == Removes::kItselfThenRefuses) {
+      target = row->AddChildView(std::make_unique<LeavingView>());
+    } else {
+      auto* button = row->AddChildView(std::make_unique<LabelButton>(Button::PressedCallback(), u"Menu"));
+      View* gone = removes == Removes::kTheButton ? static_cast<View*>(button) : row;
+      button->SetButtonController(std::make_unique<MenuButtonController>(
+          button,
+          base::BindRepeating(
+              [](View* gone) {
+                std::unique_ptr<View> owned = gone->parent()->RemoveChildViewT(gone);
+              },
+              gone),
+          std::make_unique<ButtonControllerDelegate>(button)));
+      target = button;
+    }
+    target->SetBounds(0, 0, 50, 40);
+    Send(ui::EventType::kMousePressed, 30, 30);
+    EXPECT_EQ(nullptr, window_.GetPressedViewForTesting());
+    // The release and a drag find no view to hand themselves to.
+    Send(ui::EventType::kMouseDragged, 31, 30);
+    Send(ui::EventType::kMouseReleased, 31, 30);
+    EXPECT_EQ(log_, std::vector<std::string>{});
+    // The window goes on taking presses.
+    Send(ui::EventType::kMousePressed, 200, 150);
+    EXPECT_EQ(log_, std::vector<std::string>{"window press 200,150"});
+    Send(ui::EventType::kMouseReleased, 200, 150);
+    if (removes != Removes::kItsRow) {
+      contents->RemoveChildView(row);
+    }
+  }
+}
+
+// A view switched off between its press and the release (a resize handle
+// of a strip that collapsed mid-drag) hears neither the drags nor the
+// release; switched on again, it takes the next press.
+TEST_F(WidgetSurfaceTest, AViewDisabledAfterItsPressGetsNoDragOrRelease) {
+  View* handle = window_.GetContentsView()->AddChildView(std::make_unique<RecordingView>("handle", &log_));
+  handle->SetBounds(20, 20, 10, 100);
+  Send(ui::EventType::kMousePressed, 25, 30);
+  Send(ui::EventType::kMouseDragged, 27, 30);
+  handle->SetEnabled(false);
+  Send(ui::EventType::kMouseDragged, 29, 30);
+  Send(ui::EventType::kMouseReleased, 29, 30);
+  EXPECT_EQ(nullptr, window_.GetPressedViewForTesting());
+  handle->SetEnabled(true);
+  Send(ui::EventType::kMousePressed, 25, 30);
+  Send(ui::EventType::kMouseReleased, 25, 30);
+  EXPECT_EQ(log_, (std::vector<std::string>{"handle press 5,10", "handle drag 7,10", "handle press 5,10",
+                                            "handle release 5,10"}));
 }
 
 TEST(ViewLayerTest, AViewKeepsItsLayerAndWhatIsSetOnIt) {
