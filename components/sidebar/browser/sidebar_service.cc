@@ -416,12 +416,20 @@ void SidebarService::LoadSidebarItems() {
         defaults.erase(it);
         continue;
       }
+      // Only built-in and web items exist. An entry of any other type (a
+      // newer version's, or edited by hand) cannot be kept as a web item:
+      // its type would be written back without its address and the item
+      // lost at the load after.
+      if (*type != static_cast<int>(SidebarItem::Type::kTypeWeb)) {
+        LOG(WARNING) << "dropped a sidebar item of an unknown type: " << entry->DebugString();
+        continue;
+      }
       SidebarItem item;
       const std::string* url = entry->FindString(kUrlKey);
       const std::string* title = entry->FindString(kTitleKey);
       item.url = GURL(url ? *url : std::string());
       item.title = title ? base::UTF8ToUTF16(*title) : std::u16string();
-      item.type = static_cast<SidebarItem::Type>(*type);
+      item.type = SidebarItem::Type::kTypeWeb;
       item.built_in_item_type = BuiltInItemType::kNone;
       item.open_in_panel = false;
       // A page the sidebar must not open (script, file or data addresses,

@@ -12,6 +12,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
+#include "base/logging.h"
 #include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/metrics/histogram_tester.h"
@@ -219,6 +220,53 @@ TEST_F(SidebarServiceTest, ItemsFollowTheWalletPolicyAndTheFirstWriteDropsBadEnt
   // Once the policy lifts, the wallet is in neither list and comes back.
   Restart(/*wallet_allowed=*/true);
   EXPECT_EQ(Describe(service_->items()), "R,a.test,W,B");
+}
+
+std::vector<std::string>* g_warnings = nullptr;
+
+bool CaptureWarning(logging::LogSeverity severity, const char*, int, const std::string& message) {
+  if (severity != logging::LOGGING_WARNING || !g_warnings) {
+    return false;
+  }
+  g_warnings->push_back(message);
+  return true;
+}
+
+// A file written by hand (or by a newer version) with items of types this
+// version does not know: each is dropped at load with a warning naming the
+// entry, the web and built-in items around it stay, and two more loads and
+// a write keep exactly those.
+TEST_F(SidebarServiceTest, ItemsOfAnUnknownTypeAreDroppedAtLoadWithAWarning) {
+  WriteFile(R"({"zelko":{"sidebar":{"hidden_built_in_items":[3,4],"sidebar_items":[)"
+            R"({"type":1,"url":"https://a.test/","title":"A"},)"
+            R"({"type":2,"url":"https://newer-kind.test/","title":"N"},)"
+            R"({"type":-1,"url":"https://negative.test/"},)"
+            R"({"type":0,"built_in_item_type":2},)"
+            R"({"type":7},)"
+            R"({"type":1,"url":"https://b.test/","title":"B"}]}}})");
+  std::vector<std::string> warnings;
+  g_warnings = &warnings;
+  const logging::LogMessageHandler previous = logging::GetLogMessageHandler();
+  logging::SetLogMessageHandler(&CaptureWarning);
+  SidebarService* service = Start();
+  logging::SetLogMessageHandler(previous);
+  g_warnings = nullptr;
+  EXPECT_EQ(Describe(service->items()), "a.test,W,b.test");
+  ASSERT_EQ(3u, warnings.size());
+  EXPECT_NE(std::string::npos, warnings[0].find("unknown type")) << warnings[0];
+  EXPECT_NE(std::string::npos, warnings[0].find("newer-kind.test")) << warnings[0];
+  EXPECT_NE(std::string::npos, warnings[1].find("negative.test")) << warnings[1];
+  EXPECT_NE(std::string::npos, warnings[2].find("7")) << warnings[2];
+  // Every item loaded keeps its address through a write and the loads after.
+  service_->MoveItem(0, 2);
+  EXPECT_EQ(StoredJson(kSidebarItems),
+            R"([{"built_in_item_type":2,"type":0},{"built_in_item_type":0,"open_in_panel":false,)"
+            R"("title":"B","type":1,"url":"https://b.test/"},{"built_in_item_type":0,)"
+            R"("open_in_panel":false,"title":"A","type":1,"url":"https://a.test/"}])");
+  for (int load = 0; load < 2; ++load) {
+    Restart();
+    EXPECT_EQ(Describe(service_->items()), "W,b.test,a.test");
+  }
 }
 
 class RecordingObserver : public SidebarService::Observer {
