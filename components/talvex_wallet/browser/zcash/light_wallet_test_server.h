@@ -103,6 +103,15 @@ inline std::vector<uint8_t> UnescapeProtoBytes(const std::string& text) {
 
 class LightWalletServer {
  public:
+  // How a method refuses its calls: an HTTP status (200 for a gRPC
+  // refusal), a "grpc-status" header when not empty, and the body sent
+  // (a well-formed empty message unless a test says otherwise).
+  struct Refusal {
+    int http_code = 200;
+    std::string grpc_status;
+    std::string body = std::string(5, '\0');
+  };
+
   struct Utxo {
     std::vector<uint8_t> txid;
     int32_t index = 0;
@@ -128,6 +137,15 @@ class LightWalletServer {
     content_types_.insert(request.headers.count("Content-Type")
                               ? request.headers.at("Content-Type")
                               : std::string());
+    if (auto refusal = refusals_.find(method); refusal != refusals_.end()) {
+      response->set_code(refusal->second.http_code);
+      if (!refusal->second.grpc_status.empty()) {
+        response->AddCustomHeader("grpc-status", refusal->second.grpc_status);
+        response->AddCustomHeader("grpc-message", "refused by the test");
+      }
+      response->set_content(refusal->second.body);
+      return response;
+    }
     std::string reply;
     if (method == "GetLatestBlock") {
       reply = Encode("BlockID", "height: " + base::NumberToString(tip_height_));
@@ -191,6 +209,15 @@ class LightWalletServer {
     send_error_code_ = code;
     send_error_message_ = std::move(message);
   }
+  // `method` (e.g. "GetTaddressTxids") answers every call with `refusal`.
+  void Refuse(const std::string& method, Refusal refusal) {
+    std::lock_guard<std::mutex> hold(lock_);
+    refusals_[method] = std::move(refusal);
+  }
+  void StopRefusing() {
+    std::lock_guard<std::mutex> hold(lock_);
+    refusals_.clear();
+  }
   int Calls(const std::string& method) {
     std::lock_guard<std::mutex> hold(lock_);
     return calls_[method];
@@ -244,6 +271,7 @@ class LightWalletServer {
   std::vector<std::string> sent_;
   std::set<std::string> content_types_;
   std::map<std::string, std::string> encoded_;
+  std::map<std::string, Refusal> refusals_;
 };
 
 }  // namespace talvex_wallet::test

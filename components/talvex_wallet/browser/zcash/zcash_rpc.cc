@@ -12,6 +12,8 @@
 #include "components/talvex_wallet/browser/zcash/zelko_wallet_utils_service_holder.h"
 #include "components/talvex_wallet/common/zelko_wallet.mojom.h"
 #include "net/base/load_flags.h"
+#include "net/http/http_response_headers.h"
+#include "services/network/public/cpp/url_response_head.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
@@ -62,31 +64,58 @@ std::vector<uint8_t> DecodeHexPrefix(const std::string& text) {
 
 // Waits for the decoder's answer: the record, or the parsing error for
 // none. A call lost with the decoder's pipe (the utility context ended)
-// answers the internal error instead of never.
+// answers the internal error instead of never. Nothing is answered once the
+// client is gone: the decoder is shared and outlives it.
 template <typename Ptr>
 class DecoderReply {
  public:
   using Callback = base::OnceCallback<void(ValueOrErrorText<Ptr>)>;
-  explicit DecoderReply(Callback callback) : callback_(std::move(callback)) {}
+  DecoderReply(base::WeakPtr<ZCashRpc> client, Callback callback)
+      : client_(std::move(client)), callback_(std::move(callback)) {}
   ~DecoderReply() {
-    if (!callback_) return;
+    if (!callback_ || !client_) return;
     base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-        FROM_HERE, base::BindOnce(std::move(callback_), ErrorText(InternalError())));
+        FROM_HERE, base::BindOnce(&DecoderReply::RunIfClientLives, client_, std::move(callback_),
+                                  ErrorText(InternalError())));
   }
   void Run(Ptr record) {
     Callback callback = std::move(callback_);
+    if (!client_) return;
     if (!record) return std::move(callback).Run(ErrorText(ParsingError()));
     std::move(callback).Run(std::move(record));
   }
 
  private:
+  static void RunIfClientLives(base::WeakPtr<ZCashRpc> client, Callback callback,
+                               ValueOrErrorText<Ptr> result) {
+    if (client) std::move(callback).Run(std::move(result));
+  }
+
+  base::WeakPtr<ZCashRpc> client_;
   Callback callback_;
 };
 
 template <typename Ptr>
-base::OnceCallback<void(Ptr)> ToResult(base::OnceCallback<void(ValueOrErrorText<Ptr>)> callback) {
+base::OnceCallback<void(Ptr)> ToResult(base::WeakPtr<ZCashRpc> client,
+                                       base::OnceCallback<void(ValueOrErrorText<Ptr>)> callback) {
   return base::BindOnce(&DecoderReply<Ptr>::Run,
-                        base::Owned(new DecoderReply<Ptr>(std::move(callback))));
+                        base::Owned(new DecoderReply<Ptr>(std::move(client), std::move(callback))));
+}
+
+// What the reply's status lines say, before its body is looked at. A
+// light-wallet server reports a failed call with an HTTP error status or
+// with a "grpc-status" other than 0 (in the headers of a reply that has no
+// message); either reply carries no answer to the call, whatever its body.
+enum class ReplyStatus { kOk, kHttpError, kGrpcError };
+
+ReplyStatus ReadReplyStatus(const network::SimpleURLLoader& loader) {
+  const network::mojom::URLResponseHead* head = loader.ResponseInfo();
+  if (!head || !head->headers) return ReplyStatus::kHttpError;
+  const int code = head->headers->response_code();
+  if (code < 200 || code > 299) return ReplyStatus::kHttpError;
+  const std::optional<std::string> grpc_status = head->headers->GetNormalizedHeader("grpc-status");
+  if (grpc_status && *grpc_status != "0") return ReplyStatus::kGrpcError;
+  return ReplyStatus::kOk;
 }
 
 }  // namespace
@@ -139,7 +168,6 @@ ZCashRpc::ZCashRpc(PrefService* prefs,
 
 ZCashRpc::~ZCashRpc() {
   weak_factory_.InvalidateWeakPtrs();
-  decoder_.reset();
   loaders_.clear();
   consumers_.clear();
 }
@@ -184,19 +212,20 @@ void ZCashRpc::OnUnaryResponse(Loaders::iterator loader, BodyCallback callback,
                                std::optional<std::string> body) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const int error = (*loader)->NetError();
+  const ReplyStatus status = error == 0 ? ReadReplyStatus(**loader) : ReplyStatus::kOk;
   loaders_.erase(loader);
   if (error != 0) return std::move(callback).Run(ErrorText(InternalError()));
-  if (!body) return std::move(callback).Run(ErrorText(ParsingError()));
+  // A server's refusal is never decoded: its body could be an empty message
+  // that reads as "no outputs". An HTTP error page keeps the parsing error.
+  if (status == ReplyStatus::kGrpcError) return std::move(callback).Run(ErrorText(InternalError()));
+  if (status == ReplyStatus::kHttpError || !body) {
+    return std::move(callback).Run(ErrorText(ParsingError()));
+  }
   std::move(callback).Run(std::move(*body));
 }
 
 mojom::ZCashDecoder* ZCashRpc::Decoder() {
-  if (!decoder_.is_bound()) {
-    ZelkoWalletUtilsServiceHolder::GetInstance()->LaunchZelkoWalletUtilsService(
-        decoder_.BindNewEndpointAndPassReceiver());
-    decoder_.reset_on_disconnect();
-  }
-  return decoder_.get();
+  return ZelkoWalletUtilsServiceHolder::GetInstance()->GetDecoder();
 }
 
 void ZCashRpc::GetUtxoList(const std::string& chain_id, const std::string& address,
@@ -211,7 +240,7 @@ void ZCashRpc::GetUtxoList(const std::string& chain_id, const std::string& addre
                       ValueOrErrorText<std::string> body) {
                      if (!body.has_value()) return std::move(callback).Run(ErrorText(body.error()));
                      self->Decoder()->ParseGetAddressUtxosResponse(body.value(),
-                                                                    ToResult(std::move(callback)));
+                                                                    ToResult(self, std::move(callback)));
                    },
                    weak_factory_.GetWeakPtr(), std::move(callback)));
 }
@@ -225,7 +254,7 @@ void ZCashRpc::GetLatestBlock(const std::string& chain_id, GetLatestBlockCallbac
                    [](base::WeakPtr<ZCashRpc> self, GetLatestBlockCallback callback,
                       ValueOrErrorText<std::string> body) {
                      if (!body.has_value()) return std::move(callback).Run(ErrorText(body.error()));
-                     self->Decoder()->ParseBlockID(body.value(), ToResult(std::move(callback)));
+                     self->Decoder()->ParseBlockID(body.value(), ToResult(self, std::move(callback)));
                    },
                    weak_factory_.GetWeakPtr(), std::move(callback)));
 }
@@ -243,7 +272,7 @@ void ZCashRpc::GetTransaction(const std::string& chain_id, const std::string& tx
                       ValueOrErrorText<std::string> body) {
                      if (!body.has_value()) return std::move(callback).Run(ErrorText(body.error()));
                      self->Decoder()->ParseRawTransaction(body.value(),
-                                                          ToResult(std::move(callback)));
+                                                          ToResult(self, std::move(callback)));
                    },
                    weak_factory_.GetWeakPtr(), std::move(callback)));
 }
@@ -259,7 +288,7 @@ void ZCashRpc::SendTransaction(const std::string& chain_id, const std::vector<ui
                       ValueOrErrorText<std::string> body) {
                      if (!body.has_value()) return std::move(callback).Run(ErrorText(body.error()));
                      self->Decoder()->ParseSendResponse(body.value(),
-                                                        ToResult(std::move(callback)));
+                                                        ToResult(self, std::move(callback)));
                    },
                    weak_factory_.GetWeakPtr(), std::move(callback)));
 }
@@ -284,6 +313,11 @@ void ZCashRpc::IsKnownAddress(const std::string& chain_id, const std::string& ad
 void ZCashRpc::OnStreamDone(Loaders::iterator loader, StreamConsumer* consumer,
                             IsKnownAddressCallback callback, ValueOrErrorText<bool> result) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // A refused search streams nothing, which must not read as "never used":
+  // discovery would hand out an address that has history.
+  if (result.has_value() && ReadReplyStatus(**loader) != ReplyStatus::kOk) {
+    result = ErrorText(InternalError());
+  }
   loaders_.erase(loader);
   std::erase_if(consumers_, [consumer](const auto& each) { return each.get() == consumer; });
   std::move(callback).Run(std::move(result));

@@ -23,7 +23,6 @@
 #include "base/time/time.h"
 #include "components/talvex_wallet/browser/value_or_error_text.h"
 #include "components/talvex_wallet/common/zelko_wallet_utils.mojom.h"
-#include "mojo/public/cpp/bindings/associated_remote.h"
 #include "url/gurl.h"
 
 class PrefService;
@@ -89,6 +88,7 @@ class ZCashRpc {
                        std::optional<std::string> body);
   void OnStreamDone(Loaders::iterator loader, StreamConsumer* consumer,
                     IsKnownAddressCallback callback, ValueOrErrorText<bool> result);
+  // The browser process's one decoder, shared with every other client.
   zelko_wallet::mojom::ZCashDecoder* Decoder();
 
   SEQUENCE_CHECKER(sequence_checker_);
@@ -96,7 +96,6 @@ class ZCashRpc {
   scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;
   Loaders loaders_;
   std::list<std::unique_ptr<StreamConsumer>> consumers_;
-  mojo::AssociatedRemote<zelko_wallet::mojom::ZCashDecoder> decoder_;
   base::WeakPtrFactory<ZCashRpc> weak_factory_{this};
 };
 

@@ -58,6 +58,7 @@ class ZCashWalletServiceTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(temp_dir_.CreateUniqueTempDir());
     (void)url::AddStandardScheme("redoze");
+    ZelkoWalletUtilsServiceHolder::GetInstance()->ResetForTesting();
     old_utility_client_ = content::SetUtilityClientForTesting(&utility_client_);
     server_.RegisterRequestHandler(base::BindRepeating(&test::LightWalletServer::Serve,
                                                        base::Unretained(&light_wallet_)));
@@ -100,6 +101,8 @@ class ZCashWalletServiceTest : public testing::Test {
     keyring_.reset();
     task_environment_.RunUntilIdle();
     server_.ShutdownAndWaitUntilComplete();
+    ZelkoWalletUtilsServiceHolder::GetInstance()->ResetForTesting();
+    task_environment_.RunUntilIdle();
     content::SetUtilityClientForTesting(old_utility_client_);
   }
 
@@ -205,6 +208,22 @@ TEST_F(ZCashWalletServiceTest, BalanceRefreshesAddressesAndSumsTheOutputs) {
   EXPECT_EQ(content::ServiceProcessHost::LaunchedCountForTesting(), launched + 1);
   EXPECT_GE(content::ServiceProcessHost::RunningCount(), 1u);
   EXPECT_EQ(light_wallet_.ContentTypes(), std::set<std::string>{"application/grpc+proto"});
+}
+
+// A server refusing the history search (a gRPC status in the headers of an
+// empty reply) leaves discovery with an error, not with the first address
+// taken for unused: the address may have history the server did not show.
+TEST_F(ZCashWalletServiceTest, ARefusedHistorySearchIsNotAnUnusedAddress) {
+  FundFirstAddress();
+  light_wallet_.Refuse("GetTaddressTxids", {200, "14", ""});
+  TestFuture<ValueOrErrorText<std::vector<mojom::ZCashAddressPtr>>> refused;
+  service_->UpdateNextUnusedAddressForAccount(account_, refused.GetCallback());
+  ASSERT_FALSE(refused.Get().has_value());
+  EXPECT_EQ(refused.Get().error(), GetWalletErrorMessage(kWalletInternalErrorMessageId));
+  light_wallet_.StopRefusing();
+  Refresh();
+  auto info = keyring_->GetZCashAccountInfo(*account_);
+  EXPECT_EQ((*info)->next_transparent_receive_address->key_id->index, 1u);
 }
 
 // Output values are the server's word: sums that pass all money there is,
