@@ -1,8 +1,11 @@
 #include "components/talvex_wallet/browser/eth_tx_manager.h"
 
+#include <algorithm>
+#include <span>
 #include <utility>
 
 #include "base/logging.h"
+#include "base/strings/string_util.h"
 #include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/eip1559_transaction.h"
 #include "components/talvex_wallet/browser/eth_call_data_builder.h"
@@ -12,6 +15,7 @@
 #include "components/talvex_wallet/browser/eth_pending_tx_tracker.h"
 #include "components/talvex_wallet/browser/eth_tx_meta.h"
 #include "components/talvex_wallet/browser/eth_tx_state_manager.h"
+#include "components/talvex_wallet/browser/internal/hd_key.h"
 #include "components/talvex_wallet/browser/json_rpc_service.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/network_utils.h"
@@ -29,6 +33,34 @@ using mojom::ProviderError;
 using mojom::TransactionStatus;
 
 namespace {
+
+// The address whose key made the signature `tx` carries for `chain_id`;
+// none when the signature does not recover a key.
+std::optional<std::string> RecoverSenderAddress(const EthTransaction& tx,
+                                                const Uint256& chain_id) {
+  const std::optional<std::vector<uint8_t>> digest =
+      tx.GetMessageToSign(chain_id, MessageForm::kKeccakHashed);
+  if (!digest || tx.r().size() > 32 || tx.s().size() > 32) return std::nullopt;
+  std::vector<uint8_t> signature(64, 0);
+  std::copy(tx.r().begin(), tx.r().end(), signature.begin() + (32 - tx.r().size()));
+  std::copy(tx.s().begin(), tx.s().end(), signature.end() - tx.s().size());
+  // Typed transactions carry the y parity as v; untyped ones 27 + id, or
+  // the EIP-155 form chain id x 2 + 35 + id.
+  std::optional<int> recovery_id;
+  for (int id = 0; id < 4 && !recovery_id; ++id) {
+    const Uint256 each(static_cast<uint64_t>(id));
+    const bool matches =
+        tx.type() != 0 ? tx.v() == each
+                       : tx.v() == Uint256(27) + each ||
+                             tx.v() == chain_id * Uint256(2) + Uint256(35) + each;
+    if (matches) recovery_id = id;
+  }
+  if (!recovery_id) return std::nullopt;
+  const std::optional<std::vector<uint8_t>> key =
+      HDKey::RecoverCompact(PublicKeyForm::kUncompressed, *digest, signature, *recovery_id);
+  if (!key || key->size() != 65) return std::nullopt;
+  return EthAddress::FromPublicKey(std::span(*key).subspan(1)).ToChecksumAddress();
+}
 
 bool IsEmptyOrHex(const std::string& text) {
   return text.empty() || HexValueToUint256(text).has_value();
@@ -660,7 +692,16 @@ void EthTxManager::ProcessHardwareSignature(const std::string& tx_meta_id, const
                             GetWalletErrorMessage(kTxNotUnapprovedMessageId));
     return;
   }
-  if (!meta->tx()->SetSignatureFromHex(v, r, s)) {
+  // A signature that does not come from the record's account (the device
+  // signed with another of its keys, or a page handed back something else)
+  // would send from another account, or be refused by the node only after
+  // the record showed as approved.
+  const std::optional<Uint256> chain_id = HexValueToUint256(meta->chain_id());
+  std::optional<std::string> signer;
+  if (chain_id && meta->tx()->SetSignatureFromHex(v, r, s)) {
+    signer = RecoverSenderAddress(*meta->tx(), *chain_id);
+  }
+  if (!signer || !base::EqualsCaseInsensitiveASCII(*signer, meta->from()->address)) {
     VLOG(1) << "ProcessHardwareSignature"
             << "Could not initialize a transaction with v,r,s for id:" << tx_meta_id;
     meta->set_status(TransactionStatus::kError);

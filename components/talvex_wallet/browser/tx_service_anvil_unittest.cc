@@ -11,6 +11,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include <algorithm>
 #include "base/run_loop.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
 #include "base/threading/platform_thread.h"
 #include "base/test/required_tool.h"
@@ -467,6 +468,202 @@ TEST_F(TxServiceAnvilTest, SpeedupAndCancelReplaceAPendingTransaction) {
     // The original can never be mined now: the next refresh deletes it.
     tx_service_->GetEthTxManager()->UpdatePendingTransactions(kChainIdHex);
     EXPECT_FALSE(Info(original));
+  }
+}
+
+// The same for a transaction of the EIP-1559 kind: the replacement keeps
+// the nonce and raises both fee caps (the node refuses a replacement that
+// does not), the node mines it in place of the original, and a cancel is a
+// zero-value send to the account itself.
+TEST_F(TxServiceAnvilTest, Eip1559SpeedupAndCancelReplaceAPendingTransaction) {
+  Rpc("evm_setAutomine", nlohmann::json::array({false}));
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancel" : "speed-up");
+    const std::string original = Add(Eip1559(kRecipient, "0x64", {0xca, 0xfe}));
+    ASSERT_TRUE(Approve(original));
+    ASSERT_EQ(Info(original)->tx_status, TransactionStatus::kSubmitted);
+    const std::string original_hash = Info(original)->tx_hash;
+
+    TestFuture<bool, const std::string&, const std::string&> replaced;
+    remote_->SpeedupOrCancelTransaction(mojom::CoinType::kEth, kChainIdHex, original, cancel,
+                                        replaced.GetCallback());
+    ASSERT_TRUE(replaced.Get<0>()) << replaced.Get<2>();
+    const std::string replacement = replaced.Get<1>();
+    const auto old_data = Info(original)->tx_data_union->get_eth_tx_data_1559().Clone();
+    const auto new_data = Info(replacement)->tx_data_union->get_eth_tx_data_1559().Clone();
+    EXPECT_EQ(new_data->base_data->nonce, old_data->base_data->nonce);
+    EXPECT_GT(*HexValueToUint256(new_data->max_fee_per_gas),
+              *HexValueToUint256(old_data->max_fee_per_gas));
+    EXPECT_GT(*HexValueToUint256(new_data->max_priority_fee_per_gas),
+              *HexValueToUint256(old_data->max_priority_fee_per_gas));
+    ASSERT_TRUE(Approve(replacement));
+
+    Rpc("evm_mine", nlohmann::json::array());
+    WaitForStatus(replacement, TransactionStatus::kConfirmed);
+    const nlohmann::json mined =
+        Reference({{"kind", "transaction"}, {"hash", Info(replacement)->tx_hash}});
+    EXPECT_EQ(mined["type"], 2);
+    EXPECT_EQ(mined["to"], cancel ? kHolder : kRecipient);
+    EXPECT_EQ(mined["value"], cancel ? "0" : "100");
+    EXPECT_EQ(mined["data"], cancel ? "0x" : "0xcafe");
+    EXPECT_EQ(mined["maxFeePerGas"], new_data->max_fee_per_gas);
+    // The node dropped the original: it can never be mined now.
+    EXPECT_TRUE(Rpc("eth_getTransactionByHash", {original_hash}).is_null());
+    tx_service_->GetEthTxManager()->UpdatePendingTransactions(kChainIdHex);
+    EXPECT_FALSE(Info(original));
+  }
+}
+
+// Each edit the approval page makes to an unapproved record, then the send:
+// what the node mines is what the edits said. Edits of the other fee kind,
+// and edits with values that are not numbers, are refused and change
+// nothing.
+TEST_F(TxServiceAnvilTest, EditsOfAnUnapprovedRecordAreWhatTheNodeMines) {
+  auto edited = [&](auto&& call) {
+    TestFuture<bool> done;
+    call(done.GetCallback());
+    return done.Get();
+  };
+  const nlohmann::json nonce = Reference({{"kind", "nonce"}, {"address", kHolder}});
+  const std::string next_nonce =
+      Uint256ValueToHex(Uint256(static_cast<uint64_t>(nonce.get<int>())));
+
+  const std::string typed = Add(Eip1559(kRecipient, "0x7"));
+  EXPECT_TRUE(edited([&](auto callback) {
+    eth_remote_->SetGasFeeAndLimitForUnapprovedTransaction(
+        kChainIdHex, typed, "0x3b9aca01", "0x77359401", "0x5400", std::move(callback));
+  }));
+  EXPECT_TRUE(edited([&](auto callback) {
+    eth_remote_->SetDataForUnapprovedTransaction(kChainIdHex, typed, {0xbe, 0xef},
+                                                 std::move(callback));
+  }));
+  EXPECT_TRUE(edited([&](auto callback) {
+    eth_remote_->SetNonceForUnapprovedTransaction(kChainIdHex, typed, next_nonce,
+                                                  std::move(callback));
+  }));
+  // Refused: texts that are not numbers.
+  EXPECT_FALSE(edited([&](auto callback) {
+    eth_remote_->SetGasFeeAndLimitForUnapprovedTransaction(kChainIdHex, typed, "0xzz", "0x1",
+                                                           "0x5400", std::move(callback));
+  }));
+  EXPECT_FALSE(edited([&](auto callback) {
+    eth_remote_->SetNonceForUnapprovedTransaction(kChainIdHex, typed, "seven",
+                                                  std::move(callback));
+  }));
+  const auto data = Info(typed)->tx_data_union->get_eth_tx_data_1559().Clone();
+  EXPECT_EQ(data->max_priority_fee_per_gas, "0x3b9aca01");
+  EXPECT_EQ(data->max_fee_per_gas, "0x77359401");
+  EXPECT_EQ(data->base_data->gas_limit, "0x5400");
+  EXPECT_EQ(data->base_data->data, (std::vector<uint8_t>{0xbe, 0xef}));
+  EXPECT_EQ(data->base_data->nonce, next_nonce);
+  ASSERT_TRUE(Approve(typed));
+  WaitForStatus(typed, TransactionStatus::kConfirmed);
+  const nlohmann::json mined = Reference({{"kind", "transaction"}, {"hash", Info(typed)->tx_hash}});
+  EXPECT_EQ(mined["maxPriorityFeePerGas"], "0x3b9aca01");
+  EXPECT_EQ(mined["maxFeePerGas"], "0x77359401");
+  EXPECT_EQ(mined["gasLimit"], "0x5400");
+  EXPECT_EQ(mined["data"], "0xbeef");
+  EXPECT_EQ(mined["nonce"], nonce.get<int>());
+
+  // An untyped record: its gas price and limit are edited, the EIP-1559
+  // fee edit is refused.
+  const std::string untyped = Add(Legacy(kRecipient, "0x7"));
+  EXPECT_FALSE(edited([&](auto callback) {
+    eth_remote_->SetGasFeeAndLimitForUnapprovedTransaction(kChainIdHex, untyped, "0x1", "0x2",
+                                                           "0x5208", std::move(callback));
+  }));
+  EXPECT_TRUE(edited([&](auto callback) {
+    eth_remote_->SetGasPriceAndLimitForUnapprovedTransaction(kChainIdHex, untyped, "0x77359402",
+                                                             "0x5300", std::move(callback));
+  }));
+  ASSERT_TRUE(Approve(untyped));
+  WaitForStatus(untyped, TransactionStatus::kConfirmed);
+  const nlohmann::json legacy =
+      Reference({{"kind", "transaction"}, {"hash", Info(untyped)->tx_hash}});
+  EXPECT_EQ(legacy["type"], 0);
+  EXPECT_EQ(legacy["gasPrice"], "0x77359402");
+  EXPECT_EQ(legacy["gasLimit"], "0x5300");
+}
+
+// A send the node refused (its nonce already used) is retried: the retry is
+// a new unapproved copy, the failed record stays as it was, and once its
+// nonce is left to the wallet the copy is mined. Only failed or dropped
+// records are retried.
+TEST_F(TxServiceAnvilTest, AFailedTransactionIsRetriedAsANewRecord) {
+  const std::string failed = Add(Eip1559(kRecipient, "0x9"));
+  TestFuture<bool> stale;
+  eth_remote_->SetNonceForUnapprovedTransaction(kChainIdHex, failed, "0x0",
+                                                stale.GetCallback());
+  ASSERT_TRUE(stale.Get());
+  EXPECT_FALSE(Approve(failed));
+  ASSERT_EQ(Info(failed)->tx_status, TransactionStatus::kError);
+  EXPECT_TRUE(Info(failed)->is_retriable);
+
+  TestFuture<bool, const std::string&, const std::string&> retried;
+  remote_->RetryTransaction(mojom::CoinType::kEth, kChainIdHex, failed, retried.GetCallback());
+  ASSERT_TRUE(retried.Get<0>()) << retried.Get<2>();
+  const std::string copy = retried.Get<1>();
+  ASSERT_NE(copy, failed);
+  EXPECT_EQ(Info(copy)->tx_status, TransactionStatus::kUnapproved);
+  EXPECT_EQ(Info(failed)->tx_status, TransactionStatus::kError);
+  const auto copied = Info(copy)->tx_data_union->get_eth_tx_data_1559().Clone();
+  EXPECT_EQ(copied->base_data->to, kRecipient);
+  EXPECT_EQ(copied->base_data->value, "0x9");
+  TestFuture<bool> fresh_nonce;
+  eth_remote_->SetNonceForUnapprovedTransaction(kChainIdHex, copy, "", fresh_nonce.GetCallback());
+  ASSERT_TRUE(fresh_nonce.Get());
+  ASSERT_TRUE(Approve(copy));
+  WaitForStatus(copy, TransactionStatus::kConfirmed);
+
+  // A confirmed record is not retried.
+  TestFuture<bool, const std::string&, const std::string&> refused;
+  remote_->RetryTransaction(mojom::CoinType::kEth, kChainIdHex, copy, refused.GetCallback());
+  EXPECT_FALSE(refused.Get<0>());
+  EXPECT_EQ(refused.Get<2>(), GetWalletErrorMessage(kTxRetryRefusedMessageId));
+}
+
+// Signing on a hardware device: the page asks for the nonce and the message,
+// a signer outside the wallet (the reference, with the account's key) signs
+// it, and the page hands back v, r and s; the node mines the transaction
+// from the account. A signature by another key is refused before anything
+// is sent, and the record fails.
+TEST_F(TxServiceAnvilTest, AHardwareSignatureIsSentAndAForeignOneRefused) {
+  constexpr char kHolderKey[] =
+      "0xac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80";
+  constexpr char kOtherKey[] =
+      "0x59c6995e998f97a5a0044966f0945389dc9e86dae88c7a8412f4603b6b78690d";
+  for (const char* key : {kOtherKey, kHolderKey}) {
+    const bool own = key == kHolderKey;
+    SCOPED_TRACE(own ? "the account's key" : "another key");
+    const std::string id = Add(Eip1559(kRecipient, "0x11"));
+    TestFuture<const std::optional<std::string>&> nonce;
+    eth_remote_->GetNonceForHardwareTransaction(kChainIdHex, id, nonce.GetCallback());
+    ASSERT_TRUE(nonce.Get());
+    TestFuture<mojom::MessageToSignUnionPtr> message;
+    remote_->GetTransactionMessageToSign(mojom::CoinType::kEth, kChainIdHex, id,
+                                         message.GetCallback());
+    ASSERT_TRUE(message.Get() && message.Get()->is_message_str());
+    const nlohmann::json signature =
+        Reference({{"kind", "sign"}, {"key", key}, {"message", message.Get()->get_message_str()}});
+    ASSERT_TRUE(signature.is_object()) << signature.dump();
+    const int sends_before = Reference({{"kind", "nonce"}, {"address", kHolder}}).get<int>();
+    TestFuture<bool, mojom::ProviderError, const std::string&> processed;
+    eth_remote_->ProcessHardwareSignature(kChainIdHex, id, signature["v"], signature["r"],
+                                          signature["s"], processed.GetCallback());
+    if (!own) {
+      EXPECT_FALSE(processed.Get<0>());
+      EXPECT_EQ(processed.Get<1>(), mojom::ProviderError::kInternalError);
+      EXPECT_EQ(processed.Get<2>(), GetWalletErrorMessage(kTxHardwareSignatureFailedMessageId));
+      EXPECT_EQ(Info(id)->tx_status, TransactionStatus::kError);
+      EXPECT_TRUE(Info(id)->tx_hash.empty());
+      continue;
+    }
+    ASSERT_TRUE(processed.Get<0>()) << processed.Get<2>();
+    WaitForStatus(id, TransactionStatus::kConfirmed);
+    const nlohmann::json mined = Reference({{"kind", "transaction"}, {"hash", Info(id)->tx_hash}});
+    EXPECT_EQ(mined["from"], kHolder);
+    EXPECT_EQ(mined["nonce"], sends_before);
+    EXPECT_EQ(Uint256ValueToHex(Uint256(static_cast<uint64_t>(sends_before))), *nonce.Get());
   }
 }
 

@@ -146,7 +146,18 @@ async function answer(rpc, call) {
     }
     case 'transaction': {
       const tx = await rpc.getTransaction(call.hash);
-      return { from: tx.from, to: tx.to, value: tx.value.toString(), nonce: tx.nonce };
+      return { from: tx.from, to: tx.to, value: tx.value.toString(), nonce: tx.nonce,
+               type: tx.type, data: tx.data, gasLimit: ethers.toQuantity(tx.gasLimit),
+               gasPrice: tx.gasPrice === null ? null : ethers.toQuantity(tx.gasPrice),
+               maxFeePerGas: tx.maxFeePerGas === null ? null : ethers.toQuantity(tx.maxFeePerGas),
+               maxPriorityFeePerGas: tx.maxPriorityFeePerGas === null
+                   ? null : ethers.toQuantity(tx.maxPriorityFeePerGas) };
+    }
+    // A hardware signer's answer: the key signs the Keccak-256 digest of
+    // the message given, as v (the y parity), r and s.
+    case 'sign': {
+      const signature = new ethers.SigningKey(call.key).sign(ethers.keccak256(call.message));
+      return { v: ethers.toQuantity(signature.yParity), r: signature.r, s: signature.s };
     }
     case 'erc20': {
       const c = new ethers.Contract(call.contract, [
