@@ -66,21 +66,4 @@ bool ParseWalletPermissionRequestingOrigin(
   return true;
 }
 
-GURL BuildConnectWithSiteURL(const GURL& base,
-                             const std::vector<std::string>& accounts,
-                             const url::Origin& origin) {
-  std::string query;
-  for (const auto& account : accounts) {
-    query += "addr=" + account + "&";
-  }
-  query += "origin-spec=" + origin.Serialize();
-  query += "&etld-plus-one=" +
-           net::registry_controlled_domains::GetDomainAndRegistry(
-               origin, net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES);
-  GURL::Replacements replacements;
-  replacements.SetQueryStr(query);
-  replacements.SetRefStr("connectWithSite");
-  return base.ReplaceComponents(replacements);
-}
-
 }  // namespace talvex_wallet

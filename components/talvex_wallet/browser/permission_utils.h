@@ -48,10 +48,6 @@ inline constexpr int32_t kSolanaAccountsRequestType =
     url::Origin* site_origin, std::string* account,
     std::vector<std::string>* accounts);
 
-GURL BuildConnectWithSiteURL(const GURL& base,
-                             const std::vector<std::string>& accounts,
-                             const url::Origin& origin);
-
 }  // namespace talvex_wallet
 
 #endif  // COMPONENTS_TALVEX_WALLET_BROWSER_PERMISSION_UTILS_H_

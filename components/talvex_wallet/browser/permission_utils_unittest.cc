@@ -120,16 +120,5 @@ TEST(WalletPermissionOriginTest, AccountListForm) {
       kEthereumAccountsRequestType, list_origin, true, &site, &account, nullptr));
 }
 
-TEST(WalletPermissionOriginTest, ConnectWithSiteUrl) {
-  const GURL base("zelko://wallet-panel.top/");
-  const GURL url = BuildConnectWithSiteURL(base, {"A", "B"},
-                                           OriginOf("https://sub.app.example.com"));
-  EXPECT_EQ(url.query(),
-            "addr=A&addr=B&origin-spec=https://sub.app.example.com&etld-plus-one=example.com");
-  EXPECT_EQ(url.ref(), "connectWithSite");
-  EXPECT_EQ(BuildConnectWithSiteURL(base, {}, OriginOf("http://127.0.0.1:8080")).query(),
-            "origin-spec=http://127.0.0.1:8080&etld-plus-one=");
-}
-
 }  // namespace
 }  // namespace talvex_wallet

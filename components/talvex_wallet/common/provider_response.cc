@@ -41,15 +41,4 @@ ProviderResponse ToProviderResponse(int http_status, const base::Value& body) {
           true};
 }
 
-base::Value::Dict MakeJsonRpcResponse(const base::Value& id,
-                                      std::optional<base::Value> result,
-                                      std::optional<base::Value> error) {
-  base::Value::Dict response;
-  response.Set("id", id.Clone());
-  response.Set("jsonrpc", "2.0");
-  if (result) response.Set("result", std::move(*result));
-  if (error) response.Set("error", std::move(*error));
-  return response;
-}
-
 }  // namespace talvex_wallet

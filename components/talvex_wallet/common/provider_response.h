@@ -27,11 +27,6 @@ struct ProviderResponse {
 };
 ProviderResponse ToProviderResponse(int http_status, const base::Value& body);
 
-// {"id", "jsonrpc": "2.0", then "result" and/or "error" when given}.
-base::Value::Dict MakeJsonRpcResponse(const base::Value& id,
-                                      std::optional<base::Value> result,
-                                      std::optional<base::Value> error);
-
 }  // namespace talvex_wallet
 
 #endif  // COMPONENTS_TALVEX_WALLET_COMMON_PROVIDER_RESPONSE_H_

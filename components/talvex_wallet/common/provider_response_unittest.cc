@@ -47,14 +47,7 @@ TEST(ProviderResponseTest, ToProviderResponse) {
   }
 }
 
-TEST(ProviderResponseTest, MakeJsonRpcResponse) {
-  EXPECT_EQ(Write(base::Value(
-                MakeJsonRpcResponse(base::Value(7), base::Value(true), std::nullopt))),
-            R"({"id":7,"jsonrpc":"2.0","result":true})");
-  EXPECT_EQ(Write(base::Value(MakeJsonRpcResponse(
-                base::Value("abc"), std::nullopt,
-                base::Value(GetProviderErrorDictionary(4001, "denied"))))),
-            R"({"error":{"code":4001,"message":"denied"},"id":"abc","jsonrpc":"2.0"})");
+TEST(ProviderResponseTest, ErrorDictionaryKeepsAnEmptyMessage) {
   EXPECT_EQ(Write(base::Value(GetProviderErrorDictionary(4001, ""))),
             R"({"code":4001,"message":""})");
 }

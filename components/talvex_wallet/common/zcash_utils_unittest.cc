@@ -2,13 +2,18 @@
 
 #include <algorithm>
 
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
 #include "base/logging.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/test/test_data_util.h"
 #include "components/talvex_wallet/common/base58.h"
 #include "components/talvex_wallet/common/bech32.h"
 #include "components/talvex_wallet/common/bitcoin_serializer_stream.h"
 #include "components/talvex_wallet/common/hash_utils.h"
 #include "components/talvex_wallet/common/hex_utils.h"
 #include "gtest/gtest.h"
+#include "nlohmann/json.hpp"
 
 namespace talvex_wallet {
 namespace {
@@ -137,6 +142,88 @@ TEST(ZCashUtilsTest, TransparentPartOfUnifiedAddresses) {
   EXPECT_FALSE(IsUnifiedAddress("U1abc"));
   EXPECT_FALSE(IsUnifiedAddress("t1abc"));
   EXPECT_TRUE(IsUnifiedAddress("utest1abc"));
+}
+
+// The published ZIP-316 unified-address vectors (zcash-test-vectors,
+// unified_address.py; MIT, the licence beside the copy in test_data/).
+// Each address unjumbles to its receivers and gives its transparent
+// receiver as a t-address. Where a vector holds a receiver of a typecode
+// above 3 (which ZIP 316 asks decoders to skip), this wallet refuses the
+// whole address instead: it reads only the receivers it can pay.
+TEST(ZCashUtilsTest, PublishedUnifiedAddressVectors) {
+  std::string text;
+  ASSERT_TRUE(base::ReadFileToString(
+      base::FilePath(base::test::SourceRoot())
+          .Append("components/talvex_wallet/common/test_data/zcash_unified_address.json"),
+      &text));
+  const nlohmann::json vectors = nlohmann::json::parse(text, nullptr, false);
+  ASSERT_TRUE(vectors.is_array());
+  auto bytes = [](const nlohmann::json& hex) {
+    std::vector<uint8_t> out;
+    if (hex.is_string()) {
+      EXPECT_TRUE(base::HexStringToBytes(hex.get<std::string>(), &out));
+    }
+    return out;
+  };
+  int with_transparent = 0, refused_unknown = 0;
+  // The first two rows are the source and the column names: p2pkh, p2sh,
+  // sapling, orchard, unknown typecode, unknown bytes, the address, ...
+  for (size_t row = 2; row < vectors.size(); ++row) {
+    SCOPED_TRACE(testing::Message() << "vector " << row - 2);
+    const nlohmann::json& v = vectors[row];
+    const std::string address = v[6].get<std::string>();
+    EXPECT_TRUE(IsUnifiedAddress(address));
+    EXPECT_FALSE(ExtractTransparentPart(address, true)) << "a mainnet address read as testnet";
+
+    // The receivers, in the published order of typecodes.
+    Bech32DecodeResult decoded = Bech32Decode(address, address.size());
+    ASSERT_EQ(decoded.encoding, Bech32Encoding::kBech32m);
+    ASSERT_EQ(decoded.hrp, "u");
+    auto jumbled = ConvertBits(decoded.data, 5, 8, false);
+    ASSERT_TRUE(jumbled);
+    auto raw = F4JumbleInverse(*jumbled);
+    ASSERT_TRUE(raw);
+    ASSERT_GT(raw->size(), 16u);
+    EXPECT_EQ(F4Jumble(*raw), *jumbled);
+    std::vector<uint8_t> trailer(16, 0);
+    trailer[0] = 'u';
+    EXPECT_EQ(std::vector<uint8_t>(raw->end() - 16, raw->end()), trailer);
+    const std::span<const uint8_t> body(raw->data(), raw->size() - 16);
+    auto receivers = ParseUnifiedAddressReceivers(body);
+
+    if (!v[4].is_null()) {
+      ++refused_unknown;
+      EXPECT_FALSE(receivers);
+      EXPECT_FALSE(ExtractTransparentPart(address, false));
+      continue;
+    }
+    ASSERT_TRUE(receivers);
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> expected, got;
+    for (uint32_t typecode = 0; typecode <= 3; ++typecode) {
+      if (!v[typecode].is_null()) expected.emplace_back(typecode, bytes(v[typecode]));
+    }
+    for (const UnifiedAddressReceiver& receiver : *receivers) {
+      got.emplace_back(receiver.typecode, receiver.data);
+    }
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected);
+
+    if (v[0].is_null()) {
+      EXPECT_FALSE(ExtractTransparentPart(address, false));
+      continue;
+    }
+    ++with_transparent;
+    std::vector<uint8_t> payload = {0x1c, 0xb8};
+    const std::vector<uint8_t> hash = bytes(v[0]);
+    payload.insert(payload.end(), hash.begin(), hash.end());
+    const std::string t_address = EncodeBase58Check(payload);
+    EXPECT_EQ(ExtractTransparentPart(address, false), t_address);
+    EXPECT_EQ(DecodeZCashTransparentAddress(t_address)->pubkey_hash, hash);
+    EXPECT_EQ(HexEncodeLower(ZCashAddressToScriptPubkey(t_address, false)),
+              "76a914" + HexEncodeLower(hash) + "88ac");
+  }
+  EXPECT_GT(with_transparent, 20);
+  EXPECT_GT(refused_unknown, 10);
 }
 
 std::vector<std::string>* g_log = nullptr;

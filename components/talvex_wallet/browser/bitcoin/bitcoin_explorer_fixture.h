@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/files/file_path.h"
@@ -27,9 +28,16 @@
 namespace talvex_wallet::test {
 
 // A block explorer on loopback. Addresses the fixture does not name have
-// no history. Replies may be held back to see the client's throttle.
+// no history. Replies may be held back to see the client's throttle, a
+// transaction may be unconfirmed, and any path may be scripted to answer
+// as a failing or misbehaving explorer does.
 class ExplorerFixture {
  public:
+  struct ScriptedReply {
+    int code = 200;
+    std::string body;
+  };
+
   static constexpr char kPostedTxid[] =
       "8a1f7c1b2d3e4f5a6b7c8d9e0f1a2b3c4d5e6f708192a3b4c5d6e7f8091a2b3c";
 
@@ -69,6 +77,14 @@ class ExplorerFixture {
     }
     const std::string rest = path.substr(sizeof(kBase) - 1);
     response->set_content_type("application/json");
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      for (const auto& [prefix, reply] : scripted_) {
+        if (!rest.starts_with(prefix)) continue;
+        response->set_code(reply.code);
+        return reply.body;
+      }
+    }
     if (method == "POST" && rest == "tx") {
       response->set_content_type("text/plain");
       return kPostedTxid;
@@ -80,7 +96,7 @@ class ExplorerFixture {
     if (rest == "fee-estimates") return fixture_["fee_estimates"].dump();
     if (rest.starts_with("tx/")) {
       const std::string txid = answer_other_txid_ ? std::string(64, 'e') : rest.substr(3);
-      return nlohmann::json{{"txid", txid}, {"status", {{"confirmed", true}}}}.dump();
+      return nlohmann::json{{"txid", txid}, {"status", {{"confirmed", confirmed_.load()}}}}.dump();
     }
     if (rest.starts_with("address/")) {
       std::string address = rest.substr(8);
@@ -103,6 +119,17 @@ class ExplorerFixture {
     return "";
   }
 
+  // Every request whose path under /api/ starts with `prefix` gets `reply`
+  // (the first matching script, in the order scripted).
+  void Script(std::string prefix, ScriptedReply reply) {
+    std::lock_guard<std::mutex> hold(lock_);
+    scripted_.emplace_back(std::move(prefix), std::move(reply));
+  }
+  void ClearScripts() {
+    std::lock_guard<std::mutex> hold(lock_);
+    scripted_.clear();
+  }
+
   std::vector<std::string> Seen() {
     std::lock_guard<std::mutex> hold(lock_);
     return seen_;
@@ -123,12 +150,15 @@ class ExplorerFixture {
   std::atomic<int> max_in_flight_{0};
   std::atomic<bool> everything_used_{false};
   std::atomic<bool> answer_other_txid_{false};
+  // What "tx/<txid>" says of the transaction's confirmation.
+  std::atomic<bool> confirmed_{true};
 
  private:
   nlohmann::json fixture_;
   std::mutex lock_;
   std::vector<std::string> seen_;
   std::vector<std::string> posted_;
+  std::vector<std::pair<std::string, ScriptedReply>> scripted_;
 };
 
 }  // namespace talvex_wallet::test

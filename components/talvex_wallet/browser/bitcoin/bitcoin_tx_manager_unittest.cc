@@ -263,6 +263,65 @@ TEST_F(BitcoinTxManagerTest, ARefreshOfOneChainKeepsTheOtherChainsTrackerRunning
   EXPECT_TRUE(manager->block_tracker().IsRunning("bitcoin_mainnet"));
 }
 
+// The follow-up of a posted transaction over the explorer's status
+// replies: only a reply that says confirmed confirms it; unconfirmed, a
+// failing explorer and a reply of the wrong shape leave it Submitted and
+// still followed, so a later confirmed reply confirms it.
+TEST_F(BitcoinTxManagerTest, OnlyAConfirmedStatusConfirmsAPostedTransaction) {
+  using Reply = test::ExplorerFixture::ScriptedReply;
+  const std::string tx_path = std::string("tx/") + test::ExplorerFixture::kPostedTxid;
+  const std::string txid = std::string(R"({"txid":")") + test::ExplorerFixture::kPostedTxid;
+  struct Case {
+    const char* name;
+    Reply reply;
+    TransactionStatus status;
+  } cases[] = {
+      {"confirmed", {200, txid + R"(","status":{"confirmed":true}})"}, TransactionStatus::kConfirmed},
+      {"in the mempool", {200, txid + R"(","status":{"confirmed":false}})"},
+       TransactionStatus::kSubmitted},
+      {"not yet seen", {404, "Transaction not found"}, TransactionStatus::kSubmitted},
+      {"an overloaded explorer", {503, ""}, TransactionStatus::kSubmitted},
+      {"no status object", {200, txid + R"("})"}, TransactionStatus::kSubmitted},
+      {"confirmed as a number", {200, txid + R"(","status":{"confirmed":1}})"},
+       TransactionStatus::kSubmitted},
+  };
+  TxManager* manager = tx_service_->GetTxManager(mojom::CoinType::kBtc);
+  auto settle = [&] {
+    for (int i = 0; i < 40; ++i) {
+      base::RunLoop().RunUntilIdle();
+      base::PlatformThread::Sleep(base::Milliseconds(5));
+    }
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    explorer_.ClearScripts();
+    explorer_.Script(tx_path, each.reply);
+    TestFuture<bool, const std::string&, const std::string&> added;
+    remote_->AddUnapprovedTransaction(Send(1000), "bitcoin_mainnet", from_.Clone(),
+                                      added.GetCallback());
+    ASSERT_TRUE(added.Get<0>()) << added.Get<2>();
+    const std::string id = added.Get<1>();
+    TestFuture<bool, mojom::ProviderErrorUnionPtr, const std::string&> approved;
+    remote_->ApproveTransaction(mojom::CoinType::kBtc, "bitcoin_mainnet", id,
+                                approved.GetCallback());
+    ASSERT_TRUE(approved.Get<0>()) << approved.Get<2>();
+    settle();
+    mojom::TransactionInfoPtr info = Info(id);
+    EXPECT_EQ(info->tx_status, each.status);
+    if (each.status == TransactionStatus::kConfirmed) {
+      EXPECT_GT(info->confirmed_time, base::TimeDelta());
+      continue;
+    }
+    EXPECT_EQ(info->confirmed_time, base::TimeDelta());
+    EXPECT_TRUE(manager->block_tracker().IsRunning("bitcoin_mainnet"));
+    // The next height change asks again, and the explorer now says yes.
+    explorer_.ClearScripts();
+    manager->UpdatePendingTransactions("bitcoin_mainnet");
+    settle();
+    EXPECT_EQ(Info(id)->tx_status, TransactionStatus::kConfirmed);
+  }
+}
+
 TEST_F(BitcoinTxManagerTest, TheTrackerTellsOnlyOfChangedHeights) {
   struct Recorder : BitcoinBlockTracker::Observer {
     void OnHeightChanged(const std::string& chain_id, uint32_t height) override {
