@@ -145,10 +145,15 @@ bool ReturnNode(JSContext* cx, JS::CallArgs& args, dom::Node* node) {
   return true;
 }
 
+// A snapshot of nodes as an array whose prototype is the interface's
+// (NodeList or HTMLCollection): instanceof, item() and the interface's
+// tag are theirs, indexing and length the array's own.
 template <typename Nodes>
-bool ReturnNodeArray(JSContext* cx, JS::CallArgs& args, const Nodes& nodes) {
+bool ReturnNodeArray(JSContext* cx, JS::CallArgs& args, const Nodes& nodes,
+                     std::string_view interface_name) {
   JS::RootedObject array(cx, JS::NewArrayObject(cx, nodes.size()));
-  if (!array) {
+  JS::RootedObject proto(cx, World(cx)->InterfacePrototype(interface_name));
+  if (!array || (proto && !JS_SetPrototype(cx, array, proto))) {
     return false;
   }
   uint32_t index = 0;
@@ -509,6 +514,11 @@ bool Contains(JSContext*, JS::CallArgs& args, dom::Node* node, dom::Node* other)
   return true;
 }
 
+bool CompareDocumentPosition(JSContext*, JS::CallArgs& args, dom::Node* node, dom::Node* other) {
+  args.rval().setInt32(node->CompareDocumentPosition(*other));
+  return true;
+}
+
 // A query past the matching budget is refused rather than left to hold the
 // renderer (see dom::MatchBudget).
 bool SelectorTooCostly(JSContext* cx, const char* method) {
@@ -541,7 +551,7 @@ bool QuerySelectorAll(JSContext* cx, JS::CallArgs& args, dom::Node* node,
   if (!found) {
     return SelectorTooCostly(cx, "querySelectorAll");
   }
-  return ReturnNodeArray(cx, args, *found);
+  return ReturnNodeArray(cx, args, *found, "NodeList");
 }
 
 bool Matches(JSContext* cx, JS::CallArgs& args, dom::Element* element, const std::string& text) {
@@ -597,7 +607,7 @@ bool ElementsBy(JSContext* cx, JS::CallArgs& args, dom::Node* node, const std::s
       found.push_back(element);
     }
   }
-  return ReturnNodeArray(cx, args, found);
+  return ReturnNodeArray(cx, args, found, "HTMLCollection");
 }
 
 // A control's form (null when it has none).
@@ -610,6 +620,65 @@ dom::Element* GetFormOwner(dom::Element* element) {
 // A form's controls, as a snapshot.
 std::vector<dom::Element*> GetFormElements(dom::Element* form) {
   return dom::FormControls(*form);
+}
+
+// The elements below `root` that `keep` picks, in tree order.
+template <typename Predicate>
+std::vector<dom::Element*> DescendantElements(dom::Element* root, Predicate keep) {
+  std::vector<dom::Element*> found;
+  for (dom::Node* node = root->NextInTree(root); node; node = node->NextInTree(root)) {
+    dom::Element* element = node->AsElement();
+    if (element && keep(*element)) {
+      found.push_back(element);
+    }
+  }
+  return found;
+}
+
+// A datalist's options.
+std::vector<dom::Element*> DataListOptions(dom::Element* datalist) {
+  return DescendantElements(datalist, [](const dom::Element& e) { return e.HasTagNamed("option"); });
+}
+
+// A fieldset's listed elements (the controls a form would list).
+std::vector<dom::Element*> FieldSetElements(dom::Element* fieldset) {
+  return DescendantElements(fieldset, [](const dom::Element& e) {
+    for (const char* tag : {"button", "fieldset", "input", "object", "output", "select", "textarea"}) {
+      if (e.HasTagNamed(tag)) {
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
+std::string FieldSetType(dom::Element*) {
+  return "fieldset";
+}
+
+std::string OutputType(dom::Element*) {
+  return "output";
+}
+
+// A map's areas.
+std::vector<dom::Element*> MapAreas(dom::Element* map) {
+  return DescendantElements(map, [](const dom::Element& e) { return e.HasTagNamed("area"); });
+}
+
+// A legend's form is its fieldset's (null outside one).
+dom::Element* LegendForm(dom::Element* legend) {
+  dom::Element* parent = legend->ParentElement();
+  return parent && parent->HasTagNamed("fieldset") ? dom::FormOwner(*parent) : nullptr;
+}
+
+bool MarqueeNoOp(JSContext*, JS::CallArgs& args, dom::Element*) {
+  args.rval().setUndefined();
+  return true;
+}
+
+// No text track is fetched: every track is NONE.
+uint16_t TrackReadyState(dom::Element*) {
+  return 0;
 }
 
 uint32_t GetFormLength(dom::Element* form) {
@@ -798,15 +867,18 @@ bool AdoptedStyleSheets(JSContext* cx, JS::CallArgs& args, dom::Document* docume
 }
 
 // document.styleSheets: the sheets of the page's <style> and <link>
-// elements, in tree order (a snapshot).
-// document.styleSheets: the sheets of the page's <style> and <link>
-// elements, in tree order (a snapshot).
+// elements, in tree order (a snapshot), as a StyleSheetList.
 bool GetStyleSheets(JSContext* cx, JS::CallArgs& args, dom::Document* document) {
   std::vector<dom::StyleSheet*> sheets;
   for (const auto& [element, sheet] : document->ElementStyleSheets()) {
     sheets.push_back(sheet);
   }
-  return ReturnSheetArray(cx, args, sheets);
+  if (!ReturnSheetArray(cx, args, sheets)) {
+    return false;
+  }
+  JS::RootedObject list(cx, &args.rval().toObject());
+  JS::RootedObject proto(cx, World(cx)->InterfacePrototype("StyleSheetList"));
+  return !proto || JS_SetPrototype(cx, list, proto);
 }
 
 // A <style>'s or <link>'s sheet, or null (a link whose sheet has not
@@ -862,9 +934,24 @@ bool SetAdoptedStyleSheets(JSContext* cx, JS::CallArgs&, dom::Document* document
   return true;
 }
 
-bool DefaultView(JSContext* cx, JS::CallArgs& args, dom::Document*) {
-  args.rval().setObject(*World(cx)->context()->global());
+// The window of the world's own document; null for one made apart.
+bool DefaultView(JSContext* cx, JS::CallArgs& args, dom::Document* document) {
+  DomWorld* world = World(cx);
+  if (document != world->document()) {
+    args.rval().setNull();
+    return true;
+  }
+  args.rval().setObject(*world->context()->global());
   return true;
+}
+
+bool DocumentLocation(JSContext* cx, JS::CallArgs& args, dom::Document* document) {
+  DomWorld* world = World(cx);
+  if (document != world->document()) {
+    args.rval().setNull();
+    return true;
+  }
+  return WindowLocation(cx, args, world);
 }
 
 // The window's functions (their glue is generated from dom.idl).
@@ -1321,6 +1408,18 @@ bool DefineConstants(JSContext* cx, JS::HandleObject object, const InterfaceCons
   return true;
 }
 
+// The prototype's Symbol.toStringTag, as Web IDL puts it there (read-only,
+// configurable): Object.prototype.toString names the interface.
+bool DefineToStringTag(JSContext* cx, JS::HandleObject proto, const char* name) {
+  JS::RootedId tag(cx, JS::GetWellKnownSymbolKey(cx, JS::SymbolCode::toStringTag));
+  JSString* text = JS_NewStringCopyZ(cx, name);
+  if (!text) {
+    return false;
+  }
+  JS::RootedValue value(cx, JS::StringValue(text));
+  return JS_DefinePropertyById(cx, proto, tag, value, JSPROP_READONLY);
+}
+
 // The interface of the elements named `tag`; -1 for a name none has.
 int InterfaceOfTag(std::string_view tag) {
   // Built once, never freed (a process-wide constant).
@@ -1527,7 +1626,7 @@ bool DomWorld::InstallInterfaces() {
                                       : JS_NewPlainObject(cx));
     if (!proto || !JS_DefineProperties(cx, proto, spec.properties) ||
         !JS_DefineFunctions(cx, proto, spec.methods) ||
-        !DefineConstants(cx, proto, spec.constants)) {
+        !DefineConstants(cx, proto, spec.constants) || !DefineToStringTag(cx, proto, spec.name)) {
       return false;
     }
     JSFunction* function =

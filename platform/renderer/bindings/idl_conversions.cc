@@ -215,6 +215,28 @@ int DomExceptionLegacyCode(DomExceptionName name) {
   return 0;
 }
 
+bool GlobalInterfacePrototype(JSContext* cx, const char* name, JS::MutableHandleObject proto) {
+  proto.set(nullptr);
+  JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));
+  JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> interface_object(cx);
+  if (!global || !JS_GetOwnPropertyDescriptor(cx, global, name, &interface_object)) {
+    return false;
+  }
+  if (interface_object.isNothing() || !interface_object->isDataDescriptor() ||
+      !interface_object->value().isObject()) {
+    return true;
+  }
+  JS::RootedObject constructor(cx, &interface_object->value().toObject());
+  JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> prototype(cx);
+  if (!JS_GetOwnPropertyDescriptor(cx, constructor, "prototype", &prototype)) {
+    return false;
+  }
+  if (prototype.isSome() && prototype->isDataDescriptor() && prototype->value().isObject()) {
+    proto.set(&prototype->value().toObject());
+  }
+  return true;
+}
+
 bool ThrowDomException(JSContext* cx, DomExceptionName name, std::string_view message) {
   ThrowError(cx, JSEXN_ERR, message);
   JS::RootedValue error(cx);
@@ -229,8 +251,12 @@ bool ThrowDomException(JSContext* cx, DomExceptionName name, std::string_view me
   }
   JS::RootedValue name_value(cx, JS::StringValue(name_text));
   JS::RootedValue code_value(cx, JS::Int32Value(DomExceptionLegacyCode(name)));
+  // The error takes DOMException's prototype: `e instanceof DOMException`.
+  JS::RootedObject proto(cx);
   if (!JS_DefineProperty(cx, object, "name", name_value, 0) ||
-      !JS_DefineProperty(cx, object, "code", code_value, 0)) {
+      !JS_DefineProperty(cx, object, "code", code_value, 0) ||
+      !GlobalInterfacePrototype(cx, "DOMException", &proto) ||
+      (proto && !JS_SetPrototype(cx, object, proto))) {
     return false;
   }
   JS_SetPendingException(cx, error);

@@ -200,6 +200,12 @@ int DomExceptionLegacyCode(DomExceptionName name);
 // An Error whose `name` is the exception's name and whose `code` is its
 // legacy code, as pages test them (`e.name === "IndexSizeError"`).
 bool ThrowDomException(JSContext* cx, DomExceptionName name, std::string_view message);
+// The prototype of the interface object the global holds as its own data
+// property `name` (read without running a getter a page could have put
+// there): null in `proto` when there is none. False when the engine
+// failed (exception pending).
+[[nodiscard]] bool GlobalInterfacePrototype(JSContext* cx, const char* name,
+                                            JS::MutableHandleObject proto);
 bool ThrowTypeError(JSContext* cx, std::string_view message);
 bool ThrowRangeError(JSContext* cx, std::string_view message);
 

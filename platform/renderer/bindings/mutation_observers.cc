@@ -14,6 +14,7 @@
 #include "base/functional/bind.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/event_bindings.h"
+#include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/node.h"
 
@@ -93,15 +94,23 @@ JSObject* RecordsArray(JSContext* cx, DomWorld* world,
     return nullptr;
   }
   JS::RootedValue value(cx);
+  // Records are MutationRecords, their node lists NodeLists.
+  JS::RootedObject record_proto(cx);
+  JS::RootedObject list_proto(cx, world->InterfacePrototype("NodeList"));
+  if (!idl::GlobalInterfacePrototype(cx, "MutationRecord", &record_proto)) {
+    return nullptr;
+  }
   for (size_t r = 0; r < records.size(); ++r) {
     const dom::MutationRecord& record = records[r];
     // Each made thing is rooted before the next allocation.
-    JS::RootedObject item(cx, JS_NewPlainObject(cx));
+    JS::RootedObject item(cx, record_proto ? JS_NewObjectWithGivenProto(cx, nullptr, record_proto)
+                                           : JS_NewPlainObject(cx));
     JS::RootedString type(cx, item ? NewString(cx, RecordType(record.type)) : nullptr);
     JS::RootedObject target(cx, type ? world->Wrap(record.target) : nullptr);
     JS::RootedObject added(cx, target ? JS::NewArrayObject(cx, record.added ? 1 : 0) : nullptr);
     JS::RootedObject removed(cx, added ? JS::NewArrayObject(cx, record.removed ? 1 : 0) : nullptr);
-    if (!removed) {
+    if (!removed || (list_proto && (!JS_SetPrototype(cx, added, list_proto) ||
+                                    !JS_SetPrototype(cx, removed, list_proto)))) {
       return nullptr;
     }
     for (auto [node, list] : {std::pair{record.added, &added}, {record.removed, &removed}}) {

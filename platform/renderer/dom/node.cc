@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <utility>
+#include <vector>
 
 #include "renderer/core/probe/page_graph_probe.h"
 #include "renderer/dom/document.h"
@@ -92,6 +94,48 @@ bool Node::Contains(const Node* other) const {
     }
   }
   return false;
+}
+
+uint16_t Node::CompareDocumentPosition(const Node& other) const {
+  if (&other == this) {
+    return 0;
+  }
+  // Each node's ancestors, itself last, from its root down.
+  auto chain = [](const Node* node) {
+    std::vector<const Node*> ancestors;
+    for (; node; node = node->parent_) {
+      ancestors.push_back(node);
+    }
+    std::reverse(ancestors.begin(), ancestors.end());
+    return ancestors;
+  };
+  const std::vector<const Node*> mine = chain(this);
+  const std::vector<const Node*> theirs = chain(&other);
+  if (mine.front() != theirs.front()) {
+    // Different trees: an order that stays the same for the pair.
+    return kDisconnected | kImplementationSpecific |
+           (std::less<const Node*>()(&other, this) ? kPreceding : kFollowing);
+  }
+  size_t common = 0;
+  while (common < mine.size() && common < theirs.size() && mine[common] == theirs[common]) {
+    ++common;
+  }
+  if (common == theirs.size()) {
+    return kContains | kPreceding;  // `other` is an ancestor
+  }
+  if (common == mine.size()) {
+    return kContainedBy | kFollowing;  // `other` is a descendant
+  }
+  // The children of the last common ancestor that lead to each: whichever
+  // comes first among the siblings precedes.
+  const Node* my_branch = mine[common];
+  const Node* their_branch = theirs[common];
+  for (const Node* sibling = my_branch->next_sibling_; sibling; sibling = sibling->next_sibling_) {
+    if (sibling == their_branch) {
+      return kFollowing;
+    }
+  }
+  return kPreceding;
 }
 
 bool Node::CanTakeChild(const Node* child) const {

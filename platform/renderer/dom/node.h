@@ -57,6 +57,22 @@ class Node : public base::RefCounted<Node> {
   bool IsConnected() const;
   bool Contains(const Node* other) const;
 
+  // How `other` stands to this node, as the DOM's compareDocumentPosition
+  // answers: 0 for the node itself; kContains|kPreceding for an ancestor,
+  // kContainedBy|kFollowing for a descendant, else kPreceding or
+  // kFollowing by tree order; nodes of different trees are
+  // kDisconnected|kImplementationSpecific and one of the two, the same
+  // one each time for the same pair. Walks each node's ancestors once.
+  enum DocumentPosition : uint16_t {
+    kDisconnected = 1,
+    kPreceding = 2,
+    kFollowing = 4,
+    kContains = 8,
+    kContainedBy = 16,
+    kImplementationSpecific = 32,
+  };
+  uint16_t CompareDocumentPosition(const Node& other) const;
+
   // Tree changes. Each refuses (returns false) what would make a cycle or
   // a child of character data; a child that has a parent is moved; a
   // document fragment's children are moved in its place (it stays, empty).

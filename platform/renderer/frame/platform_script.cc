@@ -238,7 +238,9 @@ bool InstallWebApis(script::ScriptContext* context) {
          context->DefineFunction(natives, "randomBytes", 1, base::BindRepeating(&RandomBytes)) &&
          context->DefineFunction(natives, "parseHtmlDocument", 1,
                                  base::BindRepeating(&ParseHtmlDocumentNative)) &&
-         RunPlatformScript(context, platform_scripts::kWebApisScript, "web_apis", natives);
+         RunPlatformScript(context, platform_scripts::kWebApisScript, "web_apis", natives) &&
+         RunPlatformScript(context, platform_scripts::kInterfacesScript, "interfaces", natives) &&
+         RunPlatformScript(context, platform_scripts::kXPathScript, "xpath", natives);
 }
 
 bool InstallCustomElements(script::ScriptContext* context) {

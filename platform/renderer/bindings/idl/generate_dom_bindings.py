@@ -691,7 +691,7 @@ class Types:
         if type_name in self.node_interfaces:
             return ['return ReturnNode(cx, args, %s);' % expression]
         if type_name in NODE_LIST_TYPES:
-            return ['return ReturnNodeArray(cx, args, %s);' % expression]
+            return ['return ReturnNodeArray(cx, args, %s, "%s");' % (expression, type_name)]
         kind = self.kind(type_name)
         if kind == 'string':
             if nullable:

@@ -1,0 +1,1035 @@
+// The interfaces written in script over the generated ones: attributes as
+// nodes (NamedNodeMap and Attr, live over the element's attributes), the
+// node lists' members, the events of the platform's features that build
+// them (errors, progress, focus, input, storage, sockets...), rectangles,
+// static ranges, mutation records, the style sheets' rule classes, the
+// navigator's and screen's interfaces, FileReader, and the interface
+// objects of objects the window already had.
+const NodeOf = global.Node, ElementOf = global.Element, EventBase = global.Event;
+const UIEventOf = global.UIEvent, MouseEventOf = global.MouseEvent;
+const setPrototypeOf = Object.setPrototypeOf;
+const getOwnPropertyNames = Object.getOwnPropertyNames, isExtensible = Object.isExtensible;
+const toStringTag = Symbol.toStringTag;
+const protoGetter = (proto, name) => uncurry(getOwnPropertyDescriptor(proto, name).get);
+const attrElementGetAttribute = uncurry(ElementOf.prototype.getAttribute);
+const attrElementSetAttribute = uncurry(ElementOf.prototype.setAttribute);
+const attrElementRemoveAttribute = uncurry(ElementOf.prototype.removeAttribute);
+const attrElementHasAttribute = uncurry(ElementOf.prototype.hasAttribute);
+const attrElementNames = uncurry(ElementOf.prototype.getAttributeNames);
+const nodeOwnerDocument = protoGetter(NodeOf.prototype, 'ownerDocument');
+const elementNamespace = protoGetter(ElementOf.prototype, 'namespaceURI');
+
+function illegalConstructor() { throw new TypeErrorOf('Illegal constructor'); }
+// The prototype's tag, as Web IDL has it (Object.prototype.toString names
+// the interface).
+const tag = (I, name) => defineProperty(I.prototype, toStringTag, {value: name, configurable: true});
+// An interface object that cannot be called or constructed, whose
+// prototype inherits from `parent`'s (or Object.prototype), on the global.
+function plainInterface(name, parent) {
+  const I = function () { illegalConstructor(); };
+  defineProperty(I, 'name', {value: name, configurable: true});
+  defineProperty(I, 'length', {value: 0, configurable: true});
+  const proto = objectCreate(parent ? parent.prototype : ObjectOf.prototype);
+  define(proto, 'constructor', I);
+  defineProperty(I, 'prototype', {value: proto, writable: false, enumerable: false, configurable: false});
+  if (parent) { setPrototypeOf(I, parent); }
+  tag(I, name);
+  define(global, name, I);
+  return I;
+}
+// Accessors and operations on a prototype, enumerable as Web IDL's are.
+function members(proto, table) {
+  const names = getOwnPropertyNames(table);
+  for (let i = 0; i < names.length; ++i) {
+    const descriptor = getOwnPropertyDescriptor(table, names[i]);
+    descriptor.enumerable = true;
+    defineProperty(proto, names[i], descriptor);
+  }
+}
+// A constructible class as an interface: members enumerable, its tag,
+// on the global.
+function classInterface(I, name) {
+  const names = getOwnPropertyNames(I.prototype);
+  for (let i = 0; i < names.length; ++i) {
+    if (names[i] === 'constructor') { continue; }
+    const descriptor = getOwnPropertyDescriptor(I.prototype, names[i]);
+    descriptor.enumerable = true;
+    defineProperty(I.prototype, names[i], descriptor);
+  }
+  tag(I, name);
+  define(global, name, I);
+  return I;
+}
+function constants(I, table) {
+  const names = objectKeys(table);
+  for (let i = 0; i < names.length; ++i) {
+    const descriptor = {value: table[names[i]], writable: false, enumerable: true, configurable: false};
+    defineProperty(I, names[i], descriptor);
+    defineProperty(I.prototype, names[i], descriptor);
+  }
+}
+// The state of objects made here, by object: a brand check and the
+// object's slots in one lookup.
+function stateOf(map, self, interfaceName) {
+  const state = (self !== null && (typeof self === 'object' || typeof self === 'function'))
+      ? weakMapGet(map, self) : undefined;
+  if (state === undefined) {
+    throw new TypeErrorOf("Illegal invocation: not a " + interfaceName);
+  }
+  return state;
+}
+
+// --- DOMException ---------------------------------------------------------
+// The class is the prelude's (every platform script throws it); here it
+// gets its tag and its place on the global.
+classInterface(DOMExceptionOf, 'DOMException');
+
+// --- Lists of nodes ---------------------------------------------------------
+// The node lists are arrays that took these prototypes: length and
+// indexing are the array's own; iteration is the array's (Web IDL gives an
+// indexed list Array.prototype's own functions).
+const arrayProto = Array.prototype;
+const listLength = list => ReflectGet(list, 'length');
+function isNodeArray(self) { return isArray(self); }
+function checkedList(self, interfaceName) {
+  if (!isNodeArray(self)) { throw new TypeErrorOf("Illegal invocation: not a " + interfaceName); }
+  return self;
+}
+const NodeListOf = global.NodeList, HTMLCollectionOf = global.HTMLCollection;
+members(NodeListOf.prototype, {
+  item(index) { const list = checkedList(this, 'NodeList'); const item = list[index >>> 0]; return item === undefined ? null : item; },
+  get length() { return listLength(checkedList(this, 'NodeList')); },
+});
+for (const name of ['forEach', 'entries', 'keys', 'values']) {
+  defineProperty(NodeListOf.prototype, name, {value: arrayProto[name], writable: true, enumerable: true, configurable: true});
+}
+defineProperty(NodeListOf.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
+const elementId = uncurry(getOwnPropertyDescriptor(ElementOf.prototype, 'id').get);
+members(HTMLCollectionOf.prototype, {
+  item(index) { const list = checkedList(this, 'HTMLCollection'); const item = list[index >>> 0]; return item === undefined ? null : item; },
+  namedItem(name) {
+    const list = checkedList(this, 'HTMLCollection');
+    name = StringOf(name);
+    if (name === '') { return null; }
+    for (let i = 0; i < listLength(list); ++i) {
+      const element = list[i];
+      if (elementId(element) === name) { return element; }
+      if (elementNamespace(element) === 'http://www.w3.org/1999/xhtml' &&
+          attrElementGetAttribute(element, 'name') === name) {
+        return element;
+      }
+    }
+    return null;
+  },
+  get length() { return listLength(checkedList(this, 'HTMLCollection')); },
+});
+defineProperty(HTMLCollectionOf.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
+const HTMLOptionsCollection = plainInterface('HTMLOptionsCollection', HTMLCollectionOf);
+const HTMLFormControlsCollection = plainInterface('HTMLFormControlsCollection', HTMLCollectionOf);
+const RadioNodeList = plainInterface('RadioNodeList', NodeListOf);
+members(HTMLFormControlsCollection.prototype, {
+  namedItem(name) { return callFunction(HTMLCollectionOf.prototype.namedItem, this, name); },
+});
+members(RadioNodeList.prototype, {
+  get value() {
+    const list = checkedList(this, 'RadioNodeList');
+    for (let i = 0; i < listLength(list); ++i) {
+      if (list[i].checked) { return list[i].value; }
+    }
+    return '';
+  },
+});
+members(HTMLOptionsCollection.prototype, {
+  get length() { return listLength(checkedList(this, 'HTMLOptionsCollection')); },
+  get selectedIndex() {
+    const list = checkedList(this, 'HTMLOptionsCollection');
+    for (let i = 0; i < listLength(list); ++i) {
+      if (list[i].selected) { return i; }
+    }
+    return -1;
+  },
+  add() { throw domError('NotSupportedError', "Failed to execute 'add' on 'HTMLOptionsCollection': the collection is a snapshot."); },
+  remove() { throw domError('NotSupportedError', "Failed to execute 'remove' on 'HTMLOptionsCollection': the collection is a snapshot."); },
+});
+
+// --- Attributes: NamedNodeMap and Attr ------------------------------------
+// An element's attributes map is live: each read asks the element. An
+// Attr is one per element and name while the attribute stays, so a
+// library that compares attribute nodes sees the same one twice.
+const attrState = new WeakMapOf();
+const namedNodeMapState = new WeakMapOf();
+const Attr = plainInterface('Attr', NodeOf);
+const NamedNodeMap = plainInterface('NamedNodeMap', null);
+const attrsByElement = new WeakMapOf();
+function attrFor(element, name) {
+  let byName = weakMapGet(attrsByElement, element);
+  if (!byName) { byName = new MapOf(); weakMapSet(attrsByElement, element, byName); }
+  let attr = mapGet(byName, name);
+  if (!attr) {
+    attr = objectCreate(Attr.prototype);
+    weakMapSet(attrState, attr, {element, name, detachedValue: ''});
+    mapSet(byName, name, attr);
+  }
+  return attr;
+}
+// An attribute removed from its element keeps its last value and no
+// owner; the next attribute of that name is a new Attr.
+function detachAttr(element, name) {
+  const byName = weakMapGet(attrsByElement, element);
+  const attr = byName && mapGet(byName, name);
+  if (!attr) { return null; }
+  const state = weakMapGet(attrState, attr);
+  state.detachedValue = attrElementGetAttribute(element, name) || '';
+  state.element = null;
+  mapDelete(byName, name);
+  return attr;
+}
+const attrValue = state => state.element === null ? state.detachedValue
+                                                    : (attrElementGetAttribute(state.element, state.name) || '');
+const prefixOf = name => { const at = stringIndexOf(name, ':'); return at < 0 ? null : stringSlice(name, 0, at); };
+const localOf = name => { const at = stringIndexOf(name, ':'); return at < 0 ? name : stringSlice(name, at + 1); };
+members(Attr.prototype, {
+  get name() { return stateOf(attrState, this, 'Attr').name; },
+  get localName() { return localOf(stateOf(attrState, this, 'Attr').name); },
+  get prefix() { return prefixOf(stateOf(attrState, this, 'Attr').name); },
+  get namespaceURI() {
+    const name = stateOf(attrState, this, 'Attr').name;
+    const prefix = prefixOf(name);
+    return prefix === 'xlink' ? 'http://www.w3.org/1999/xlink' :
+           prefix === 'xml' ? 'http://www.w3.org/XML/1998/namespace' :
+           name === 'xmlns' || prefix === 'xmlns' ? 'http://www.w3.org/2000/xmlns/' : null;
+  },
+  get ownerElement() { return stateOf(attrState, this, 'Attr').element; },
+  get specified() { stateOf(attrState, this, 'Attr'); return true; },
+  get value() { return attrValue(stateOf(attrState, this, 'Attr')); },
+  set value(value) {
+    const state = stateOf(attrState, this, 'Attr');
+    value = StringOf(value);
+    if (state.element === null) { state.detachedValue = value; } else { attrElementSetAttribute(state.element, state.name, value); }
+  },
+  // An Attr is a node of its own kind: these are Node's members as an
+  // attribute answers them.
+  get nodeType() { stateOf(attrState, this, 'Attr'); return 2; },
+  get nodeName() { return stateOf(attrState, this, 'Attr').name; },
+  get nodeValue() { return attrValue(stateOf(attrState, this, 'Attr')); },
+  set nodeValue(value) { this.value = value; },
+  get textContent() { return attrValue(stateOf(attrState, this, 'Attr')); },
+  set textContent(value) { this.value = value; },
+  get ownerDocument() {
+    const state = stateOf(attrState, this, 'Attr');
+    return state.element === null ? global.document : nodeOwnerDocument(state.element);
+  },
+  get parentNode() { stateOf(attrState, this, 'Attr'); return null; },
+  get parentElement() { stateOf(attrState, this, 'Attr'); return null; },
+  get firstChild() { stateOf(attrState, this, 'Attr'); return null; },
+  get lastChild() { stateOf(attrState, this, 'Attr'); return null; },
+  get previousSibling() { stateOf(attrState, this, 'Attr'); return null; },
+  get nextSibling() { stateOf(attrState, this, 'Attr'); return null; },
+  get isConnected() { const state = stateOf(attrState, this, 'Attr'); return state.element !== null && state.element.isConnected; },
+  get childNodes() { stateOf(attrState, this, 'Attr'); const list = []; setPrototypeOf(list, NodeListOf.prototype); return list; },
+  hasChildNodes() { stateOf(attrState, this, 'Attr'); return false; },
+});
+const mapElement = self => stateOf(namedNodeMapState, self, 'NamedNodeMap');
+const mapNames = element => attrElementNames(element);
+function attrArgument(attr, method) {
+  const state = attr !== null && typeof attr === 'object' ? weakMapGet(attrState, attr) : undefined;
+  if (state === undefined) {
+    throw new TypeErrorOf("Failed to execute '" + method + "' on 'NamedNodeMap': parameter 1 is not of type 'Attr'.");
+  }
+  return state;
+}
+function setNamedItem(attr) {
+  const element = mapElement(this);
+  const state = attrArgument(attr, 'setNamedItem');
+  if (state.element !== null && state.element !== element) {
+    throw domError('InUseAttributeError', "Failed to execute 'setNamedItem' on 'NamedNodeMap': The node provided is an attribute node that is already an attribute of another Element; attribute nodes must be explicitly cloned.");
+  }
+  if (state.element === element) { return attr; }
+  const old = attrElementHasAttribute(element, state.name) ? detachAttr(element, state.name) : null;
+  attrElementSetAttribute(element, state.name, state.detachedValue);
+  let byName = weakMapGet(attrsByElement, element);
+  if (!byName) { byName = new MapOf(); weakMapSet(attrsByElement, element, byName); }
+  mapSet(byName, state.name, attr);
+  state.element = element;
+  return old;
+}
+function removeNamedItem(name) {
+  const element = mapElement(this);
+  name = stringToLowerCase(StringOf(name));
+  if (!attrElementHasAttribute(element, name)) {
+    throw domError('NotFoundError', "Failed to execute 'removeNamedItem' on 'NamedNodeMap': No item with name '" + name + "' was found.");
+  }
+  const attr = attrFor(element, name);
+  detachAttr(element, name);
+  attrElementRemoveAttribute(element, name);
+  return attr;
+}
+function getNamedItem(name) {
+  const element = mapElement(this);
+  name = stringToLowerCase(StringOf(name));
+  return attrElementHasAttribute(element, name) ? attrFor(element, name) : null;
+}
+members(NamedNodeMap.prototype, {
+  get length() { return mapNames(mapElement(this)).length; },
+  item(index) {
+    const element = mapElement(this);
+    const names = mapNames(element);
+    index = index >>> 0;
+    return index < names.length ? attrFor(element, names[index]) : null;
+  },
+  getNamedItem,
+  getNamedItemNS(namespace, localName) {
+    mapElement(this);
+    return namespace === null || namespace === undefined || namespace === '' ? callFunction(getNamedItem, this, localName) : null;
+  },
+  setNamedItem,
+  setNamedItemNS(attr) { return callFunction(setNamedItem, this, attr); },
+  removeNamedItem,
+  removeNamedItemNS(namespace, localName) { return callFunction(removeNamedItem, this, localName); },
+});
+defineProperty(NamedNodeMap.prototype, iteratorSymbol, {
+  value: function* values() {
+    const element = mapElement(this);
+    const names = mapNames(element);
+    for (let i = 0; i < names.length; ++i) { yield attrFor(element, names[i]); }
+  }, writable: true, configurable: true});
+// The map itself: indices and attribute names read through to the
+// element, as a live map's supported properties are.
+function attributesOf(element) {
+  const map = objectCreate(NamedNodeMap.prototype);
+  weakMapSet(namedNodeMapState, map, element);
+  const index = key => typeof key === 'string' && regExpTest(/^(0|[1-9][0-9]*)$/, key) ? NumberOf(key) : -1;
+  const lookup = key => {
+    if (typeof key !== 'string') { return undefined; }
+    const names = mapNames(element);
+    const at = index(key);
+    if (at >= 0) { return at < names.length ? attrFor(element, names[at]) : undefined; }
+    return arrayIncludes(names, key) && !(key in NamedNodeMap.prototype) ? attrFor(element, key) : undefined;
+  };
+  const proxy = new ProxyOf(map, {
+    get(target, key, receiver) { const found = lookup(key); return found !== undefined ? found : ReflectGet(target, key, receiver); },
+    has(target, key) { return lookup(key) !== undefined || key in target; },
+    getOwnPropertyDescriptor(target, key) {
+      const found = lookup(key);
+      if (found !== undefined) { return {value: found, writable: false, enumerable: index(key) >= 0, configurable: true}; }
+      return getOwnPropertyDescriptor(target, key);
+    },
+    ownKeys(target) {
+      const names = mapNames(element);
+      const keys = [];
+      for (let i = 0; i < names.length; ++i) { append(keys, StringOf(i)); }
+      for (let i = 0; i < names.length; ++i) { append(keys, names[i]); }
+      return keys;
+    },
+    set() { return false; },
+    defineProperty() { return false; },
+    deleteProperty(target, key) { return lookup(key) === undefined; },
+  });
+  weakMapSet(namedNodeMapState, proxy, element);
+  return proxy;
+}
+const attributeMaps = new WeakMapOf();
+defineProperty(ElementOf.prototype, 'attributes', {
+  get() {
+    attrElementNames(this);  // a non-element `this` throws here
+    let map = weakMapGet(attributeMaps, this);
+    if (!map) { map = attributesOf(this); weakMapSet(attributeMaps, this, map); }
+    return map;
+  },
+  enumerable: true, configurable: true});
+members(ElementOf.prototype, {
+  getAttributeNode(name) {
+    name = stringToLowerCase(StringOf(name));
+    return attrElementHasAttribute(this, name) ? attrFor(this, name) : null;
+  },
+  hasAttributes() { return attrElementNames(this).length > 0; },
+});
+
+// --- Nodes the tree does not keep -----------------------------------------
+// The parser drops doctypes, processing instructions and CDATA; their
+// interfaces exist for the instanceof tests libraries make (their members
+// are below, with the others no object answers).
+plainInterface('DocumentType', NodeOf);
+const CharacterDataOf = global.CharacterData, TextOf = global.Text, DocumentOf = global.Document;
+plainInterface('ProcessingInstruction', CharacterDataOf);
+plainInterface('CDATASection', TextOf);
+plainInterface('XMLDocument', DocumentOf);
+define(global, 'HTMLDocument', DocumentOf);
+plainInterface('DOMStringMap', null);
+
+// --- Events -----------------------------------------------------------------
+// Each is Event's (or UIEvent's) with the fields of its init dictionary,
+// converted as the dictionary's types say.
+const initOf = init => init === undefined || init === null ? objectCreate(null) : init;
+function checkInit(init, interfaceName) {
+  if (init !== undefined && init !== null && typeof init !== 'object' && typeof init !== 'function') {
+    throw new TypeErrorOf("Failed to construct '" + interfaceName + "': The provided value is not of type '" + interfaceName + "Init'.");
+  }
+  return initOf(init);
+}
+const requireType = (args, interfaceName) => {
+  if (args.length < 1) {
+    throw new TypeErrorOf("Failed to construct '" + interfaceName + "': 1 argument required, but only 0 present.");
+  }
+};
+const toStringOr = (value, fallback) => value === undefined ? fallback : StringOf(value);
+const toNullableString = (value, fallback) => value === undefined ? fallback : value === null ? null : StringOf(value);
+const toNumberOr = (value, fallback) => {
+  if (value === undefined) { return fallback; }
+  const number = NumberOf(value);
+  if (number !== number || number === Infinity || number === -Infinity) {
+    throw new TypeErrorOf('The provided double value is non-finite.');
+  }
+  return number;
+};
+const toUnsignedLong = value => value === undefined ? 0 : NumberOf(value) >>> 0;
+const toLong = value => value === undefined ? 0 : NumberOf(value) | 0;
+const toUnsignedLongLong = value => {
+  const number = value === undefined ? 0 : NumberOf(value);
+  return number !== number || number === Infinity || number === -Infinity ? 0 : Math.trunc(number) < 0 ? 0 : Math.trunc(number);
+};
+
+class ErrorEvent extends EventBase {
+  #message; #filename; #lineno; #colno; #error;
+  constructor(type, init) {
+    requireType(arguments, 'ErrorEvent');
+    init = checkInit(init, 'ErrorEvent');
+    super(type, init);
+    this.#colno = toUnsignedLong(init.colno);
+    this.#error = init.error === undefined ? null : init.error;
+    this.#filename = toStringOr(init.filename, '');
+    this.#lineno = toUnsignedLong(init.lineno);
+    this.#message = toStringOr(init.message, '');
+  }
+  get message() { return this.#message; }
+  get filename() { return this.#filename; }
+  get lineno() { return this.#lineno; }
+  get colno() { return this.#colno; }
+  get error() { return this.#error; }
+}
+classInterface(ErrorEvent, 'ErrorEvent');
+platformShared.ErrorEvent = ErrorEvent;
+
+class PromiseRejectionEvent extends EventBase {
+  #promise; #reason;
+  constructor(type, init) {
+    if (arguments.length < 2) {
+      throw new TypeErrorOf("Failed to construct 'PromiseRejectionEvent': 2 arguments required, but only " + arguments.length + " present.");
+    }
+    init = checkInit(init, 'PromiseRejectionEvent');
+    if (init.promise === undefined) {
+      throw new TypeErrorOf("Failed to construct 'PromiseRejectionEvent': required member promise is undefined.");
+    }
+    super(type, init);
+    this.#promise = init.promise;
+    this.#reason = init.reason;
+  }
+  get promise() { return this.#promise; }
+  get reason() { return this.#reason; }
+}
+classInterface(PromiseRejectionEvent, 'PromiseRejectionEvent');
+platformShared.PromiseRejectionEvent = PromiseRejectionEvent;
+
+class CloseEvent extends EventBase {
+  #wasClean; #code; #reason;
+  constructor(type, init) {
+    requireType(arguments, 'CloseEvent');
+    init = checkInit(init, 'CloseEvent');
+    super(type, init);
+    this.#code = init.code === undefined ? 0 : NumberOf(init.code) & 0xffff;
+    this.#reason = toStringOr(init.reason, '');
+    this.#wasClean = !!init.wasClean;
+  }
+  get wasClean() { return this.#wasClean; }
+  get code() { return this.#code; }
+  get reason() { return this.#reason; }
+}
+classInterface(CloseEvent, 'CloseEvent');
+
+class ProgressEvent extends EventBase {
+  #lengthComputable; #loaded; #total;
+  constructor(type, init) {
+    requireType(arguments, 'ProgressEvent');
+    init = checkInit(init, 'ProgressEvent');
+    super(type, init);
+    this.#lengthComputable = !!init.lengthComputable;
+    this.#loaded = toUnsignedLongLong(init.loaded);
+    this.#total = toUnsignedLongLong(init.total);
+  }
+  get lengthComputable() { return this.#lengthComputable; }
+  get loaded() { return this.#loaded; }
+  get total() { return this.#total; }
+}
+classInterface(ProgressEvent, 'ProgressEvent');
+platformShared.ProgressEvent = ProgressEvent;
+
+class PageTransitionEvent extends EventBase {
+  #persisted;
+  constructor(type, init) {
+    requireType(arguments, 'PageTransitionEvent');
+    init = checkInit(init, 'PageTransitionEvent');
+    super(type, init);
+    this.#persisted = !!init.persisted;
+  }
+  get persisted() { return this.#persisted; }
+}
+classInterface(PageTransitionEvent, 'PageTransitionEvent');
+
+const isHtmlElement = value => value !== null && typeof value === 'object' && value instanceof global.HTMLElement;
+class SubmitEvent extends EventBase {
+  #submitter;
+  constructor(type, init) {
+    requireType(arguments, 'SubmitEvent');
+    init = checkInit(init, 'SubmitEvent');
+    const submitter = init.submitter === undefined ? null : init.submitter;
+    if (submitter !== null && !isHtmlElement(submitter)) {
+      throw new TypeErrorOf("Failed to construct 'SubmitEvent': member submitter is not of type 'HTMLElement'.");
+    }
+    super(type, init);
+    this.#submitter = submitter;
+  }
+  get submitter() { return this.#submitter; }
+}
+classInterface(SubmitEvent, 'SubmitEvent');
+
+class HashChangeEvent extends EventBase {
+  #oldURL; #newURL;
+  constructor(type, init) {
+    requireType(arguments, 'HashChangeEvent');
+    init = checkInit(init, 'HashChangeEvent');
+    super(type, init);
+    this.#newURL = toStringOr(init.newURL, '');
+    this.#oldURL = toStringOr(init.oldURL, '');
+  }
+  get oldURL() { return this.#oldURL; }
+  get newURL() { return this.#newURL; }
+}
+classInterface(HashChangeEvent, 'HashChangeEvent');
+
+const StorageOf = global.Storage;
+class StorageEvent extends EventBase {
+  #key; #oldValue; #newValue; #url; #storageArea;
+  constructor(type, init) {
+    requireType(arguments, 'StorageEvent');
+    init = checkInit(init, 'StorageEvent');
+    const area = init.storageArea === undefined ? null : init.storageArea;
+    if (area !== null && !(StorageOf && area instanceof StorageOf)) {
+      throw new TypeErrorOf("Failed to construct 'StorageEvent': member storageArea is not of type 'Storage'.");
+    }
+    super(type, init);
+    this.#key = toNullableString(init.key, null);
+    this.#newValue = toNullableString(init.newValue, null);
+    this.#oldValue = toNullableString(init.oldValue, null);
+    this.#storageArea = area;
+    this.#url = toStringOr(init.url, '');
+  }
+  get key() { return this.#key; }
+  get oldValue() { return this.#oldValue; }
+  get newValue() { return this.#newValue; }
+  get url() { return this.#url; }
+  get storageArea() { return this.#storageArea; }
+  initStorageEvent(type, bubbles = false, cancelable = false, key = null, oldValue = null, newValue = null, url = '', storageArea = null) {
+    callFunction(EventBase.prototype.initEvent, this, type, bubbles, cancelable);
+    this.#key = key === null ? null : StringOf(key);
+    this.#oldValue = oldValue === null ? null : StringOf(oldValue);
+    this.#newValue = newValue === null ? null : StringOf(newValue);
+    this.#url = StringOf(url);
+    this.#storageArea = storageArea;
+  }
+}
+classInterface(StorageEvent, 'StorageEvent');
+
+const isEventTarget = value => value !== null && typeof value === 'object' && value instanceof global.EventTarget;
+class FocusEvent extends UIEventOf {
+  #relatedTarget;
+  constructor(type, init) {
+    requireType(arguments, 'FocusEvent');
+    init = checkInit(init, 'FocusEvent');
+    const related = init.relatedTarget === undefined ? null : init.relatedTarget;
+    if (related !== null && !isEventTarget(related)) {
+      throw new TypeErrorOf("Failed to construct 'FocusEvent': member relatedTarget is not of type 'EventTarget'.");
+    }
+    super(type, init);
+    this.#relatedTarget = related;
+  }
+  get relatedTarget() { return this.#relatedTarget; }
+}
+classInterface(FocusEvent, 'FocusEvent');
+
+class InputEvent extends UIEventOf {
+  #data; #isComposing; #inputType;
+  constructor(type, init) {
+    requireType(arguments, 'InputEvent');
+    init = checkInit(init, 'InputEvent');
+    super(type, init);
+    this.#data = toNullableString(init.data, null);
+    this.#inputType = toStringOr(init.inputType, '');
+    this.#isComposing = !!init.isComposing;
+  }
+  get data() { return this.#data; }
+  get isComposing() { return this.#isComposing; }
+  get inputType() { return this.#inputType; }
+}
+classInterface(InputEvent, 'InputEvent');
+
+class CompositionEvent extends UIEventOf {
+  #data;
+  constructor(type, init) {
+    requireType(arguments, 'CompositionEvent');
+    init = checkInit(init, 'CompositionEvent');
+    super(type, init);
+    this.#data = toStringOr(init.data, '');
+  }
+  get data() { return this.#data; }
+  initCompositionEvent(type, bubbles = false, cancelable = false, view = null, data = '') {
+    callFunction(EventBase.prototype.initEvent, this, type, bubbles, cancelable);
+    this.#data = StringOf(data);
+  }
+}
+classInterface(CompositionEvent, 'CompositionEvent');
+
+class WheelEvent extends MouseEventOf {
+  #deltaX; #deltaY; #deltaZ; #deltaMode;
+  constructor(type, init) {
+    requireType(arguments, 'WheelEvent');
+    init = checkInit(init, 'WheelEvent');
+    super(type, init);
+    this.#deltaMode = toUnsignedLong(init.deltaMode);
+    this.#deltaX = toNumberOr(init.deltaX, 0);
+    this.#deltaY = toNumberOr(init.deltaY, 0);
+    this.#deltaZ = toNumberOr(init.deltaZ, 0);
+  }
+  get deltaX() { return this.#deltaX; }
+  get deltaY() { return this.#deltaY; }
+  get deltaZ() { return this.#deltaZ; }
+  get deltaMode() { return this.#deltaMode; }
+}
+classInterface(WheelEvent, 'WheelEvent');
+constants(WheelEvent, {DOM_DELTA_PIXEL: 0, DOM_DELTA_LINE: 1, DOM_DELTA_PAGE: 2});
+
+// Touch events: no screen here is touched, but pages make them.
+if (!global.TouchEvent) {
+  class TouchEvent extends UIEventOf {
+    #modifiers; #lists;
+    constructor(type, init) {
+      requireType(arguments, 'TouchEvent');
+      init = checkInit(init, 'TouchEvent');
+      super(type, init);
+      this.#modifiers = {__proto__: null, alt: !!init.altKey, ctrl: !!init.ctrlKey, meta: !!init.metaKey, shift: !!init.shiftKey};
+      const list = value => (value === undefined ? freeze([]) : freeze(arrayFrom(value)));
+      this.#lists = {__proto__: null, touches: list(init.touches), targetTouches: list(init.targetTouches),
+                     changedTouches: list(init.changedTouches)};
+    }
+    get touches() { return this.#lists.touches; }
+    get targetTouches() { return this.#lists.targetTouches; }
+    get changedTouches() { return this.#lists.changedTouches; }
+    get altKey() { return this.#modifiers.alt; }
+    get metaKey() { return this.#modifiers.meta; }
+    get ctrlKey() { return this.#modifiers.ctrl; }
+    get shiftKey() { return this.#modifiers.shift; }
+  }
+  classInterface(TouchEvent, 'TouchEvent');
+}
+
+// --- Geometry -------------------------------------------------------------
+const unrestricted = value => value === undefined ? 0 : NumberOf(value);
+const minOf = (a, b) => (a !== a || b !== b) ? NaN : a < b ? a : b;
+const maxOf = (a, b) => (a !== a || b !== b) ? NaN : a > b ? a : b;
+let rectSlots;
+class DOMRectReadOnly {
+  #x; #y; #width; #height;
+  constructor(x, y, width, height) {
+    this.#x = unrestricted(x); this.#y = unrestricted(y);
+    this.#width = unrestricted(width); this.#height = unrestricted(height);
+  }
+  static {
+    rectSlots = {
+      set: (rect, name, value) => {
+        const number = NumberOf(value);
+        if (name === 'x') { rect.#x = number; } else if (name === 'y') { rect.#y = number; }
+        else if (name === 'width') { rect.#width = number; } else { rect.#height = number; }
+      },
+    };
+  }
+  static fromRect(other) {
+    const o = initOf(other);
+    return new DOMRectReadOnly(o.x, o.y, o.width, o.height);
+  }
+  get x() { return this.#x; }
+  get y() { return this.#y; }
+  get width() { return this.#width; }
+  get height() { return this.#height; }
+  get top() { return minOf(this.#y, this.#y + this.#height); }
+  get right() { return maxOf(this.#x, this.#x + this.#width); }
+  get bottom() { return maxOf(this.#y, this.#y + this.#height); }
+  get left() { return minOf(this.#x, this.#x + this.#width); }
+  toJSON() {
+    return {x: this.x, y: this.y, width: this.width, height: this.height, top: this.top,
+            right: this.right, bottom: this.bottom, left: this.left};
+  }
+}
+classInterface(DOMRectReadOnly, 'DOMRectReadOnly');
+const rectGetter = name => uncurry(getOwnPropertyDescriptor(DOMRectReadOnly.prototype, name).get);
+const rectX = rectGetter('x'), rectY = rectGetter('y'), rectWidth = rectGetter('width'), rectHeight = rectGetter('height');
+class DOMRect extends DOMRectReadOnly {
+  constructor(x, y, width, height) { super(x, y, width, height); }
+  static fromRect(other) {
+    const o = initOf(other);
+    return new DOMRect(o.x, o.y, o.width, o.height);
+  }
+  get x() { return rectX(this); }
+  set x(value) { rectX(this); rectSlots.set(this, 'x', value); }
+  get y() { return rectY(this); }
+  set y(value) { rectY(this); rectSlots.set(this, 'y', value); }
+  get width() { return rectWidth(this); }
+  set width(value) { rectWidth(this); rectSlots.set(this, 'width', value); }
+  get height() { return rectHeight(this); }
+  set height(value) { rectHeight(this); rectSlots.set(this, 'height', value); }
+}
+classInterface(DOMRect, 'DOMRect');
+platformShared.newDOMRect = (x, y, width, height) => new DOMRect(x, y, width, height);
+// The boxes of a document that is never laid out: empty, at the origin.
+members(ElementOf.prototype, {
+  getBoundingClientRect() { attrElementNames(this); return new DOMRect(0, 0, 0, 0); },
+});
+
+// --- Ranges ---------------------------------------------------------------
+const RangeOf = global.Range;
+const rangeGetter = name => uncurry(getOwnPropertyDescriptor(RangeOf.prototype, name).get);
+const staticRangeState = new WeakMapOf();
+const AbstractRange = plainInterface('AbstractRange', null);
+const isRangeObject = self => weakMapHas(staticRangeState, self);
+for (const name of ['startContainer', 'startOffset', 'endContainer', 'endOffset', 'collapsed']) {
+  const ofRange = rangeGetter(name);
+  defineProperty(AbstractRange.prototype, name, {
+    get() {
+      if (isRangeObject(this)) {
+        const state = weakMapGet(staticRangeState, this);
+        return name === 'collapsed' ? state.startContainer === state.endContainer && state.startOffset === state.endOffset
+                                    : state[name];
+      }
+      return ofRange(this);
+    },
+    enumerable: true, configurable: true});
+}
+setPrototypeOf(RangeOf, AbstractRange);
+setPrototypeOf(RangeOf.prototype, AbstractRange.prototype);
+const isNodeValue = value => value !== null && typeof value === 'object' && value instanceof NodeOf;
+class StaticRange extends AbstractRange {
+  constructor(init) {
+    if (arguments.length < 1) {
+      throw new TypeErrorOf("Failed to construct 'StaticRange': 1 argument required, but only 0 present.");
+    }
+    init = checkInit(init, 'StaticRange');
+    for (const name of ['endContainer', 'endOffset', 'startContainer', 'startOffset']) {
+      if (init[name] === undefined) {
+        throw new TypeErrorOf("Failed to construct 'StaticRange': required member " + name + " is undefined.");
+      }
+    }
+    const state = {__proto__: null, endContainer: init.endContainer, endOffset: NumberOf(init.endOffset) >>> 0,
+                   startContainer: init.startContainer, startOffset: NumberOf(init.startOffset) >>> 0};
+    if (!isNodeValue(state.startContainer) || !isNodeValue(state.endContainer)) {
+      throw new TypeErrorOf("Failed to construct 'StaticRange': a container is not of type 'Node'.");
+    }
+    if (state.startContainer.nodeType === 10 || state.endContainer.nodeType === 10 ||
+        state.startContainer.nodeType === 2 || state.endContainer.nodeType === 2) {
+      throw domError('InvalidNodeTypeError', "Failed to construct 'StaticRange': a container is a doctype or an attribute.");
+    }
+    // AbstractRange cannot be constructed: the object is made here.
+    const self = objectCreate(new.target.prototype);
+    weakMapSet(staticRangeState, self, state);
+    return self;
+  }
+}
+defineProperty(StaticRange, 'name', {value: 'StaticRange', configurable: true});
+tag(StaticRange, 'StaticRange');
+define(global, 'StaticRange', StaticRange);
+
+// --- Mutation records -----------------------------------------------------
+// The records the observers hand out take this prototype; their fields
+// are their own (these accessors answer for an object that is no record).
+const MutationRecord = plainInterface('MutationRecord', null);
+const notARecord = () => { throw new TypeErrorOf('Illegal invocation: not a MutationRecord'); };
+const recordMembers = objectCreate(null);
+for (const name of ['type', 'target', 'addedNodes', 'removedNodes', 'previousSibling', 'nextSibling',
+                    'attributeName', 'attributeNamespace', 'oldValue']) {
+  defineProperty(recordMembers, name, {get: notARecord, configurable: true});
+}
+members(MutationRecord.prototype, recordMembers);
+
+// --- Style sheets ---------------------------------------------------------
+// The sheets' rules as the CSSOM's classes: a style rule of the sheet it
+// was read from (the sheets keep style rules alone).
+const CSSStyleSheetOf = global.CSSStyleSheet;
+const StyleSheet = plainInterface('StyleSheet', null);
+setPrototypeOf(CSSStyleSheetOf, StyleSheet);
+setPrototypeOf(CSSStyleSheetOf.prototype, StyleSheet.prototype);
+const sheetState = new WeakMapOf();
+const ruleState = new WeakMapOf();
+const CSSRule = plainInterface('CSSRule', null);
+const CSSGroupingRule = plainInterface('CSSGroupingRule', CSSRule);
+const CSSConditionRule = plainInterface('CSSConditionRule', CSSGroupingRule);
+const CSSStyleRule = plainInterface('CSSStyleRule', CSSRule);
+const CSSMediaRule = plainInterface('CSSMediaRule', CSSConditionRule);
+const CSSImportRule = plainInterface('CSSImportRule', CSSRule);
+const CSSRuleList = plainInterface('CSSRuleList', null);
+const MediaList = plainInterface('MediaList', null);
+constants(CSSRule, {STYLE_RULE: 1, CHARSET_RULE: 2, IMPORT_RULE: 3, MEDIA_RULE: 4, FONT_FACE_RULE: 5,
+                    PAGE_RULE: 6, MARGIN_RULE: 9, NAMESPACE_RULE: 10});
+const rule = self => stateOf(ruleState, self, 'CSSRule');
+members(CSSRule.prototype, {
+  get cssText() { return rule(this).cssText; },
+  set cssText(value) { rule(this); },
+  get parentRule() { rule(this); return null; },
+  get parentStyleSheet() { return rule(this).sheet; },
+  get type() { return rule(this).type; },
+});
+members(CSSStyleRule.prototype, {
+  get selectorText() { return rule(this).selectorText; },
+  set selectorText(value) { rule(this); },
+});
+members(CSSGroupingRule.prototype, {
+  get cssRules() { rule(this); return ruleList([]); },
+  insertRule() { rule(this); throw domError('HierarchyRequestError', "Failed to execute 'insertRule' on 'CSSGroupingRule': no nested rules are kept."); },
+  deleteRule() { rule(this); throw domError('IndexSizeError', "Failed to execute 'deleteRule' on 'CSSGroupingRule': no nested rules are kept."); },
+});
+members(CSSConditionRule.prototype, { get conditionText() { return rule(this).conditionText || ''; } });
+members(CSSMediaRule.prototype, { get media() { rule(this); return null; } });
+members(CSSImportRule.prototype, {
+  get href() { return rule(this).href || ''; },
+  get media() { rule(this); return null; },
+  get styleSheet() { rule(this); return null; },
+});
+const ruleListState = new WeakMapOf();
+function ruleList(rules) {
+  const list = objectCreate(CSSRuleList.prototype);
+  for (let i = 0; i < rules.length; ++i) { defineData(list, i, rules[i], true); }
+  weakMapSet(ruleListState, list, rules);
+  return list;
+}
+members(CSSRuleList.prototype, {
+  item(index) { const rules = stateOf(ruleListState, this, 'CSSRuleList'); const found = rules[index >>> 0]; return found === undefined ? null : found; },
+  get length() { return stateOf(ruleListState, this, 'CSSRuleList').length; },
+});
+members(MediaList.prototype, {
+  get mediaText() { return stateOf(sheetState, this, 'MediaList'); },
+  get length() { stateOf(sheetState, this, 'MediaList'); return 0; },
+  item() { stateOf(sheetState, this, 'MediaList'); return null; },
+  appendMedium() { stateOf(sheetState, this, 'MediaList'); },
+  deleteMedium() { stateOf(sheetState, this, 'MediaList'); },
+});
+const sheetRules = getOwnPropertyDescriptor(CSSStyleSheetOf.prototype, 'cssRules').get;
+// The sheet's rules, read through the sheet's own getter (which checks
+// `this`) and dressed as CSSStyleRules of this sheet.
+function rulesOfSheet() {
+  const plain = callFunction(sheetRules, this);
+  const rules = [];
+  for (let i = 0; i < plain.length; ++i) {
+    const item = objectCreate(CSSStyleRule.prototype);
+    weakMapSet(ruleState, item, {__proto__: null, cssText: plain[i].cssText, selectorText: plain[i].selectorText,
+                                 sheet: this, type: 1});
+    append(rules, item);
+  }
+  return ruleList(rules);
+}
+for (const name of ['cssRules', 'rules']) {
+  defineProperty(CSSStyleSheetOf.prototype, name, {get: rulesOfSheet, enumerable: true, configurable: true});
+}
+members(StyleSheet.prototype, {
+  get type() { callFunction(sheetRules, this); return 'text/css'; },
+  get href() { callFunction(sheetRules, this); return null; },
+  get title() { callFunction(sheetRules, this); return null; },
+  get parentStyleSheet() { callFunction(sheetRules, this); return null; },
+});
+members(CSSStyleSheetOf.prototype, {
+  get ownerRule() { callFunction(sheetRules, this); return null; },
+});
+
+// --- Navigator, screen and their parts ------------------------------------
+// The objects the window already has take their interfaces' prototypes;
+// their members move to the prototype, where Web IDL puts them.
+const ensure = (name, parent) => global[name] || plainInterface(name, parent);
+function adopt(object, name, parent) {
+  if (object === null || typeof object !== 'object') { return null; }
+  const I = global[name] || plainInterface(name, parent);
+  // A frozen object (the plugin lists) keeps what it is.
+  if (!isExtensible(object)) { return I; }
+  const proto = I.prototype;
+  const keys = getOwnPropertyNames(object);
+  for (let i = 0; i < keys.length; ++i) {
+    const descriptor = getOwnPropertyDescriptor(object, keys[i]);
+    if (!descriptor.configurable) { continue; }
+    const current = getOwnPropertyDescriptor(proto, keys[i]);
+    if (!current) { defineProperty(proto, keys[i], descriptor); }
+    delete object[keys[i]];
+  }
+  if (getPrototypeOf(object) !== proto) {
+    const old = getPrototypeOf(object);
+    if (old !== ObjectOf.prototype && old !== null && old !== proto) {
+      // A class the platform wrote: its members join the interface's.
+      const inherited = getOwnPropertyNames(old);
+      for (let i = 0; i < inherited.length; ++i) {
+        if (inherited[i] === 'constructor' || getOwnPropertyDescriptor(proto, inherited[i])) { continue; }
+        defineProperty(proto, inherited[i], getOwnPropertyDescriptor(old, inherited[i]));
+      }
+    }
+    setPrototypeOf(object, proto);
+  }
+  return I;
+}
+adopt(global.navigator, 'Navigator', null);
+adopt(global.screen, 'Screen', null);
+ensure('Navigator', null);
+ensure('Screen', null);
+adopt(global.external, 'External', null);
+for (const name of ['locationbar', 'menubar', 'personalbar', 'scrollbars', 'statusbar', 'toolbar']) {
+  const bar = global[name];
+  if (bar !== null && typeof bar === 'object') { adopt(bar, 'BarProp', null); }
+}
+if (!global.BarProp) { plainInterface('BarProp', null); }
+if (!global.External) { plainInterface('External', null); }
+const navigatorProto = global.Navigator.prototype;
+const plugins = navigatorProto && getOwnPropertyDescriptor(navigatorProto, 'plugins');
+const pluginArray = plugins && plugins.get ? callFunction(plugins.get, global.navigator) : null;
+if (pluginArray) { adopt(pluginArray, 'PluginArray', null); }
+const mimeTypes = navigatorProto && getOwnPropertyDescriptor(navigatorProto, 'mimeTypes');
+const mimeTypeArray = mimeTypes && mimeTypes.get ? callFunction(mimeTypes.get, global.navigator) : null;
+if (mimeTypeArray) { adopt(mimeTypeArray, 'MimeTypeArray', null); }
+for (const name of ['PluginArray', 'MimeTypeArray', 'Plugin', 'MimeType']) { ensure(name, null); }
+if (pluginArray) {
+  for (let i = 0; i < pluginArray.length; ++i) { adopt(pluginArray[i], 'Plugin', null); }
+}
+if (mimeTypeArray) {
+  for (let i = 0; i < mimeTypeArray.length; ++i) { adopt(mimeTypeArray[i], 'MimeType', null); }
+}
+const StyleSheetListOf = global.StyleSheetList;
+members(StyleSheetListOf.prototype, {
+  item(index) { const list = checkedList(this, 'StyleSheetList'); const item = list[index >>> 0]; return item === undefined ? null : item; },
+  get length() { return listLength(checkedList(this, 'StyleSheetList')); },
+});
+
+// --- Interfaces of objects nothing here makes yet ---------------------------
+// SVG's animated values, form validity and element internals: their
+// interface objects exist for the tests libraries make; no object of them
+// is ever handed out, so each member refuses any `this`.
+const kept = new WeakMapOf();
+// `attributes` as getters and `operations` as functions, each refusing.
+function refusingMembers(I, attributes, interfaceName, operations = []) {
+  const table = objectCreate(null);
+  const refuse = function () { return stateOf(kept, this, interfaceName); };
+  for (let i = 0; i < attributes.length; ++i) {
+    defineProperty(table, attributes[i], {get: refuse, configurable: true});
+  }
+  for (let i = 0; i < operations.length; ++i) {
+    defineProperty(table, operations[i], {value: refuse, writable: true, configurable: true});
+  }
+  members(I.prototype, table);
+}
+refusingMembers(global.DocumentType, ['name', 'publicId', 'systemId'], 'DocumentType',
+                ['before', 'after', 'replaceWith', 'remove']);
+refusingMembers(global.ProcessingInstruction, ['target'], 'ProcessingInstruction');
+refusingMembers(plainInterface('SVGAnimatedString', null), ['baseVal', 'animVal'], 'SVGAnimatedString');
+refusingMembers(plainInterface('SVGNumber', null), ['value'], 'SVGNumber');
+refusingMembers(plainInterface('SVGStringList', null), ['length', 'numberOfItems'], 'SVGStringList',
+                ['clear', 'initialize', 'getItem', 'insertItemBefore', 'replaceItem', 'removeItem', 'appendItem']);
+refusingMembers(plainInterface('ValidityState', null),
+                ['valueMissing', 'typeMismatch', 'patternMismatch', 'tooLong', 'tooShort', 'rangeUnderflow',
+                 'rangeOverflow', 'stepMismatch', 'badInput', 'customError', 'valid'], 'ValidityState');
+refusingMembers(plainInterface('ElementInternals', null),
+                ['shadowRoot', 'form', 'willValidate', 'validity', 'validationMessage', 'labels', 'states', 'role'],
+                'ElementInternals', ['setFormValue', 'setValidity', 'checkValidity', 'reportValidity']);
+
+// --- FileReader -----------------------------------------------------------
+// Reads a Blob's bytes as the page asks, in a task of its own after the
+// call returns, with the events of a read (loadstart, progress, load or
+// error, loadend) and their handlers.
+const blobBytesOf = value => platformShared.blobBytes ? platformShared.blobBytes(value) : null;
+const setTimeoutOf = global.setTimeout;
+const later = f => callFunction(setTimeoutOf, global, f, 0);
+const base64Of = global.btoa;
+function utf8Text(bytes) {
+  try { return decodeURIComponentOf(escapeOf(bytes)); } catch (e) {
+    // Not UTF-8 throughout: each bad sequence one replacement character.
+    let out = '';
+    for (let i = 0; i < bytes.length;) {
+      const c = stringCharCodeAt(bytes, i);
+      const length = c < 0x80 ? 1 : c >= 0xc2 && c < 0xe0 ? 2 : c >= 0xe0 && c < 0xf0 ? 3 : c >= 0xf0 && c < 0xf5 ? 4 : 0;
+      if (length === 0) { out += '\uFFFD'; ++i; continue; }
+      const piece = stringSlice(bytes, i, i + length);
+      try { out += decodeURIComponentOf(escapeOf(piece)); i += length; } catch (e2) { out += '\uFFFD'; ++i; }
+    }
+    return out;
+  }
+}
+class FileReader extends PlatformEventTarget {
+  #state = 0; #result = null; #error = null; #generation = 0;
+  get readyState() { return this.#state; }
+  get result() { return this.#result; }
+  get error() { return this.#error; }
+  #start(blob, method, produce) {
+    if (blobBytesOf(blob) === null) {
+      throw new TypeErrorOf("Failed to execute '" + method + "' on 'FileReader': parameter 1 is not of type 'Blob'.");
+    }
+    if (this.#state === 1) {
+      throw domError('InvalidStateError', "Failed to execute '" + method + "' on 'FileReader': The object is already busy reading Blobs.");
+    }
+    this.#state = 1;
+    this.#result = null;
+    this.#error = null;
+    const generation = ++this.#generation;
+    const bytes = blobBytesOf(blob);
+    later(() => {
+      if (generation !== this.#generation) { return; }
+      platformDispatch(this, new ProgressEvent('loadstart', {loaded: 0, total: bytes.length, lengthComputable: true}));
+      if (generation !== this.#generation) { return; }
+      platformDispatch(this, new ProgressEvent('progress', {loaded: bytes.length, total: bytes.length, lengthComputable: true}));
+      if (generation !== this.#generation) { return; }
+      this.#result = produce(bytes, blob);
+      this.#state = 2;
+      platformDispatch(this, new ProgressEvent('load', {loaded: bytes.length, total: bytes.length, lengthComputable: true}));
+      if (this.#state !== 1) {
+        platformDispatch(this, new ProgressEvent('loadend', {loaded: bytes.length, total: bytes.length, lengthComputable: true}));
+      }
+    });
+  }
+  readAsArrayBuffer(blob) { this.#start(blob, 'readAsArrayBuffer', bytes => bytesToArrayBuffer(bytes)); }
+  readAsBinaryString(blob) { this.#start(blob, 'readAsBinaryString', bytes => bytes); }
+  readAsText(blob, encoding = undefined) { this.#start(blob, 'readAsText', bytes => utf8Text(bytes)); }
+  readAsDataURL(blob) {
+    this.#start(blob, 'readAsDataURL', (bytes, source) => {
+      const type = platformShared.blobType ? platformShared.blobType(source) : '';
+      return 'data:' + (type || 'application/octet-stream') + ';base64,' + callFunction(base64Of, global, bytes);
+    });
+  }
+  abort() {
+    if (this.#state !== 1) { return; }
+    ++this.#generation;
+    this.#state = 2;
+    this.#result = null;
+    platformDispatch(this, new ProgressEvent('abort'));
+    platformDispatch(this, new ProgressEvent('loadend'));
+  }
+}
+for (const type of ['loadstart', 'progress', 'load', 'abort', 'error', 'loadend']) {
+  let handlers = new WeakMapOf();
+  defineProperty(FileReader.prototype, 'on' + type, {
+    get() { const h = weakMapGet(handlers, this); return h === undefined ? null : h; },
+    set(value) { weakMapSet(handlers, this, typeof value === 'function' || (value !== null && typeof value === 'object') ? value : null); },
+    configurable: true});
+}
+classInterface(FileReader, 'FileReader');
+constants(FileReader, {EMPTY: 0, LOADING: 1, DONE: 2});
+
+// --- Event targets of the platform's scripts --------------------------------
+// Their listener lists are their own, but they are EventTargets to a page.
+const EventTargetOf = global.EventTarget;
+setPrototypeOf(PlatformEventTarget.prototype, EventTargetOf.prototype);
+setPrototypeOf(PlatformEventTarget, EventTargetOf);
+
+// Tags of the interfaces written in script before this one.
+for (const name of ['URL', 'URLSearchParams', 'Blob', 'File', 'FileList', 'XMLHttpRequestEventTarget',
+                    'XMLHttpRequestUpload', 'XMLHttpRequest', 'WebSocket', 'Storage', 'Performance',
+                    'EventSource', 'Worker', 'AbortSignal', 'AbortController']) {
+  const I = global[name];
+  if (typeof I === 'function' && I.prototype && !getOwnPropertyDescriptor(I.prototype, toStringTag)) { tag(I, name); }
+}

@@ -1,0 +1,868 @@
+// XPath 1.0 over the document: document.evaluate, createExpression and
+// createNSResolver, XPathEvaluator, XPathExpression and XPathResult. An
+// expression is parsed once into a tree and evaluated against the nodes
+// as the page sees them (attributes as the Attr nodes of the element's
+// attributes map). In an HTML document a name test without a prefix
+// matches HTML elements whatever their case, as the HTML standard has it.
+// Nothing here counts on a builtin a page may have replaced since.
+const xNode = global.Node.prototype, xElement = global.Element.prototype;
+const xGetter = (proto, name) => uncurry(getOwnPropertyDescriptor(proto, name).get);
+const xNodeType = xGetter(xNode, 'nodeType'), xParent = xGetter(xNode, 'parentNode');
+const xFirstChild = xGetter(xNode, 'firstChild'), xNextSibling = xGetter(xNode, 'nextSibling');
+const xPreviousSibling = xGetter(xNode, 'previousSibling'), xLastChild = xGetter(xNode, 'lastChild');
+const xTextContent = xGetter(xNode, 'textContent'), xOwnerDocument = xGetter(xNode, 'ownerDocument');
+const xLocalName = xGetter(xElement, 'localName'), xNamespace = xGetter(xElement, 'namespaceURI');
+const xTagName = xGetter(xElement, 'tagName');
+const xAttributeNames = uncurry(xElement.getAttributeNames);
+const xGetAttribute = uncurry(xElement.getAttribute);
+const xCompare = uncurry(xNode.compareDocumentPosition);
+const xData = xGetter(global.CharacterData.prototype, 'data');
+const xGetElementById = uncurry(global.Document.prototype.getElementById);
+const xAttr = global.Attr && global.Attr.prototype;
+const xAttrOwner = xAttr && xGetter(xAttr, 'ownerElement'), xAttrName = xAttr && xGetter(xAttr, 'name');
+const xAttrValue = xAttr && xGetter(xAttr, 'value');
+const xElementAttributes = xGetter(xElement, 'attributes');
+const xMapItem = uncurry(global.NamedNodeMap.prototype.getNamedItem);
+const mathFloor = Math.floor, mathCeil = Math.ceil, mathRound = Math.round;
+const kHtml = 'http://www.w3.org/1999/xhtml';
+
+const isAttr = node => xAttr !== undefined && node !== null && typeof node === 'object' &&
+                       getPrototypeOf(node) === xAttr;
+const nodeTypeOf = node => isAttr(node) ? 2 : xNodeType(node);
+const parentOf = node => isAttr(node) ? xAttrOwner(node) : xParent(node);
+function attributesOf(element) {
+  const names = xAttributeNames(element);
+  const map = xElementAttributes(element);
+  const attrs = [];
+  for (let i = 0; i < names.length; ++i) { append(attrs, xMapItem(map, names[i])); }
+  return attrs;
+}
+
+function xpathError(name, message) { return domError(name, "Failed to execute 'evaluate' on 'Document': " + message); }
+
+// --- Tokens -----------------------------------------------------------------
+const kOperatorNames = ['and', 'or', 'mod', 'div'];
+const kNodeTypes = ['comment', 'text', 'processing-instruction', 'node'];
+const kAxes = ['ancestor', 'ancestor-or-self', 'attribute', 'child', 'descendant', 'descendant-or-self',
+               'following', 'following-sibling', 'namespace', 'parent', 'preceding', 'preceding-sibling', 'self'];
+const isNameStart = c => (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c === '_' || c > '\u007f';
+const isNameChar = c => isNameStart(c) || (c >= '0' && c <= '9') || c === '-' || c === '.';
+const isDigit = c => c >= '0' && c <= '9';
+const isSpace = c => c === ' ' || c === '\t' || c === '\n' || c === '\r';
+
+function tokenize(text) {
+  const tokens = [];
+  let i = 0;
+  // Whether a name here is an operator name or a '*' is multiplication:
+  // there is a preceding token that is not an operator, '@', '::', '(',
+  // '[' or ','.
+  const afterOperand = () => {
+    if (tokens.length === 0) { return false; }
+    const last = tokens[tokens.length - 1];
+    if (last.kind === 'number' || last.kind === 'literal' || last.kind === 'name' || last.kind === 'variable') { return true; }
+    return last.kind === 'punct' && (last.value === ')' || last.value === ']' || last.value === '.' ||
+                                     last.value === '..' || last.value === '*');
+  };
+  while (i < text.length) {
+    const c = text[i];
+    if (isSpace(c)) { ++i; continue; }
+    if (c === '"' || c === "'") {
+      const end = stringIndexOf(text, c, i + 1);
+      if (end < 0) { throw xpathError('SyntaxError', 'The string is not a valid XPath expression: unterminated literal.'); }
+      append(tokens, {kind: 'literal', value: stringSlice(text, i + 1, end)});
+      i = end + 1;
+      continue;
+    }
+    if (isDigit(c) || (c === '.' && i + 1 < text.length && isDigit(text[i + 1]))) {
+      let j = i;
+      while (j < text.length && isDigit(text[j])) { ++j; }
+      if (text[j] === '.') { ++j; while (j < text.length && isDigit(text[j])) { ++j; } }
+      append(tokens, {kind: 'number', value: NumberOf(stringSlice(text, i, j))});
+      i = j;
+      continue;
+    }
+    const two = stringSlice(text, i, i + 2);
+    if (two === '//' || two === '::' || two === '..' || two === '!=' || two === '<=' || two === '>=') {
+      append(tokens, {kind: 'punct', value: two});
+      i += 2;
+      continue;
+    }
+    if (c === '*' && afterOperand()) { append(tokens, {kind: 'operator', value: '*'}); ++i; continue; }
+    if (stringIncludes('/|+-=<>()[].@,*', c)) { append(tokens, {kind: 'punct', value: c}); ++i; continue; }
+    if (c === '$') {
+      let j = i + 1;
+      while (j < text.length && (isNameChar(text[j]) || text[j] === ':')) { ++j; }
+      append(tokens, {kind: 'variable', value: stringSlice(text, i + 1, j)});
+      i = j;
+      continue;
+    }
+    if (isNameStart(c)) {
+      let j = i;
+      while (j < text.length && isNameChar(text[j])) { ++j; }
+      // prefix:local or prefix:*
+      if (text[j] === ':' && text[j + 1] !== ':') {
+        if (text[j + 1] === '*') { j += 2; }
+        else if (j + 1 < text.length && isNameStart(text[j + 1])) {
+          j += 1;
+          while (j < text.length && isNameChar(text[j])) { ++j; }
+        }
+      }
+      const name = stringSlice(text, i, j);
+      if (afterOperand() && arrayIncludes(kOperatorNames, name)) {
+        append(tokens, {kind: 'operator', value: name});
+      } else {
+        append(tokens, {kind: 'name', value: name});
+      }
+      i = j;
+      continue;
+    }
+    throw xpathError('SyntaxError', "The string '" + text + "' is not a valid XPath expression.");
+  }
+  return tokens;
+}
+
+// --- Parser -----------------------------------------------------------------
+// The expression tree: {type: 'or'|'and'|'=' ... , ...}. Each rule is the
+// grammar's production of that name.
+function parse(text) {
+  const tokens = tokenize(text);
+  let at = 0;
+  const peek = (offset = 0) => tokens[at + offset];
+  const isPunct = (value, offset = 0) => { const t = peek(offset); return t !== undefined && t.kind === 'punct' && t.value === value; };
+  const isOperator = value => { const t = peek(); return t !== undefined && t.kind === 'operator' && t.value === value; };
+  const fail = () => { throw xpathError('SyntaxError', "The string '" + text + "' is not a valid XPath expression."); };
+  const expect = value => { if (!isPunct(value)) { fail(); } ++at; };
+
+  function binary(next, operators) {
+    return () => {
+      let left = next();
+      for (;;) {
+        const t = peek();
+        if (t === undefined || !(t.kind === 'operator' || t.kind === 'punct') || !arrayIncludes(operators, t.value)) { return left; }
+        ++at;
+        left = {type: 'binary', operator: t.value, left, right: next()};
+      }
+    };
+  }
+  const unary = () => {
+    if (isPunct('-')) { ++at; return {type: 'negate', operand: unary()}; }
+    return union();
+  };
+  const multiplicative = binary(unary, ['*', 'div', 'mod']);
+  const additive = binary(multiplicative, ['+', '-']);
+  const relational = binary(additive, ['<', '>', '<=', '>=']);
+  const equality = binary(relational, ['=', '!=']);
+  const and = binary(equality, ['and']);
+  const or = binary(and, ['or']);
+  function union() {
+    let left = path();
+    while (isPunct('|')) { ++at; left = {type: 'union', left, right: path()}; }
+    return left;
+  }
+  function startsStep() {
+    const t = peek();
+    if (t === undefined) { return false; }
+    if (t.kind === 'name') { return true; }
+    return t.kind === 'punct' && (t.value === '.' || t.value === '..' || t.value === '@' || t.value === '*');
+  }
+  function isFunctionCall() {
+    const t = peek();
+    return t !== undefined && t.kind === 'name' && isPunct('(', 1) && !arrayIncludes(kNodeTypes, t.value);
+  }
+  function path() {
+    if (isPunct('/')) {
+      ++at;
+      const steps = startsStep() ? relativeSteps() : [];
+      return {type: 'path', absolute: true, filter: null, steps};
+    }
+    if (isPunct('//')) {
+      ++at;
+      const steps = relativeSteps();
+      return {type: 'path', absolute: true, filter: null, steps: [descendantOrSelfStep(), ...steps]};
+    }
+    const t = peek();
+    if (t !== undefined && (t.kind === 'literal' || t.kind === 'number' || t.kind === 'variable' ||
+                            (t.kind === 'punct' && t.value === '(') || isFunctionCall())) {
+      let filter = primary();
+      const predicates = [];
+      while (isPunct('[')) { append(predicates, predicate()); }
+      if (predicates.length) { filter = {type: 'filter', primary: filter, predicates}; }
+      if (isPunct('/')) { ++at; return {type: 'path', absolute: false, filter, steps: relativeSteps()}; }
+      if (isPunct('//')) { ++at; return {type: 'path', absolute: false, filter, steps: [descendantOrSelfStep(), ...relativeSteps()]}; }
+      return filter;
+    }
+    return {type: 'path', absolute: false, filter: null, steps: relativeSteps()};
+  }
+  const descendantOrSelfStep = () => ({axis: 'descendant-or-self', test: {kind: 'node'}, predicates: []});
+  function relativeSteps() {
+    const steps = [step()];
+    for (;;) {
+      if (isPunct('/')) { ++at; append(steps, step()); }
+      else if (isPunct('//')) { ++at; append(steps, descendantOrSelfStep()); append(steps, step()); }
+      else { return steps; }
+    }
+  }
+  function step() {
+    if (isPunct('.')) { ++at; return {axis: 'self', test: {kind: 'node'}, predicates: []}; }
+    if (isPunct('..')) { ++at; return {axis: 'parent', test: {kind: 'node'}, predicates: []}; }
+    let axis = 'child';
+    if (isPunct('@')) { ++at; axis = 'attribute'; }
+    else if (peek() !== undefined && peek().kind === 'name' && isPunct('::', 1)) {
+      axis = peek().value;
+      if (!arrayIncludes(kAxes, axis)) { fail(); }
+      at += 2;
+    }
+    const test = nodeTest();
+    const predicates = [];
+    while (isPunct('[')) { append(predicates, predicate()); }
+    return {axis, test, predicates};
+  }
+  function nodeTest() {
+    const t = peek();
+    if (t === undefined) { fail(); }
+    if (t.kind === 'punct' && t.value === '*') { ++at; return {kind: 'name', prefix: null, local: '*'}; }
+    if (t.kind !== 'name') { fail(); }
+    ++at;
+    if (arrayIncludes(kNodeTypes, t.value) && isPunct('(')) {
+      ++at;
+      let literal = null;
+      if (t.value === 'processing-instruction' && peek() !== undefined && peek().kind === 'literal') { literal = peek().value; ++at; }
+      expect(')');
+      return {kind: t.value, literal};
+    }
+    const colon = stringIndexOf(t.value, ':');
+    return colon < 0 ? {kind: 'name', prefix: null, local: t.value}
+                     : {kind: 'name', prefix: stringSlice(t.value, 0, colon), local: stringSlice(t.value, colon + 1)};
+  }
+  function predicate() { expect('['); const e = or(); expect(']'); return e; }
+  function primary() {
+    const t = peek();
+    if (t.kind === 'literal') { ++at; return {type: 'literal', value: t.value}; }
+    if (t.kind === 'number') { ++at; return {type: 'number', value: t.value}; }
+    if (t.kind === 'variable') {
+      throw xpathError('NamespaceError', "The variable '$" + t.value + "' is not bound.");
+    }
+    if (t.kind === 'punct' && t.value === '(') { ++at; const e = or(); expect(')'); return e; }
+    ++at;
+    expect('(');
+    const args = [];
+    if (!isPunct(')')) {
+      append(args, or());
+      while (isPunct(',')) { ++at; append(args, or()); }
+    }
+    expect(')');
+    if (!(t.value in kFunctions)) {
+      throw xpathError('SyntaxError', "The string '" + text + "' is not a valid XPath expression: unknown function " + t.value + '().');
+    }
+    return {type: 'call', name: t.value, args};
+  }
+  const tree = or();
+  if (at !== tokens.length) { fail(); }
+  return tree;
+}
+
+// --- Values -----------------------------------------------------------------
+// A node-set is an array of nodes in document order without repeats.
+const isNodeSet = value => isArray(value);
+function documentOrder(a, b) {
+  if (a === b) { return 0; }
+  // An attribute comes after its element and before the element's children.
+  const aAttr = isAttr(a), bAttr = isAttr(b);
+  if (aAttr || bAttr) {
+    const aOwner = aAttr ? xAttrOwner(a) : a, bOwner = bAttr ? xAttrOwner(b) : b;
+    if (aOwner === bOwner) {
+      if (aAttr && bAttr) {
+        const names = xAttributeNames(aOwner);
+        return arrayIndexOf(names, xAttrName(a)) - arrayIndexOf(names, xAttrName(b));
+      }
+      return aAttr ? 1 : -1;
+    }
+    if (aOwner === null || bOwner === null) { return aOwner === null ? 1 : -1; }
+    const position = xCompare(aOwner, bOwner);
+    // b's owner an ancestor of a's: a (or its attribute) comes after.
+    // b's owner contains a's: b (itself or its attribute) comes first.
+    if (position & 8) { return 1; }
+    if (position & 16) { return -1; }
+    return position & 2 ? 1 : -1;
+  }
+  return xCompare(a, b) & 2 ? 1 : -1;
+}
+function sortUnique(nodes) {
+  const unique = [];
+  const seen = new SetOf();
+  for (let i = 0; i < nodes.length; ++i) {
+    if (!setHas(seen, nodes[i])) { setAdd(seen, nodes[i]); append(unique, nodes[i]); }
+  }
+  return arraySort(unique, documentOrder);
+}
+function stringValueOf(node) {
+  const type = nodeTypeOf(node);
+  if (type === 2) { return xAttrValue(node); }
+  if (type === 3 || type === 4 || type === 7 || type === 8) { return xData(node); }
+  if (type === 9) { const root = documentElementOf(node); return root ? xTextContent(root) : ''; }
+  return xTextContent(node) || '';
+}
+function documentElementOf(document) {
+  for (let child = xFirstChild(document); child; child = xNextSibling(child)) {
+    if (xNodeType(child) === 1) { return child; }
+  }
+  return null;
+}
+function toStringValue(value) {
+  if (isNodeSet(value)) { return value.length ? stringValueOf(value[0]) : ''; }
+  if (typeof value === 'number') {
+    if (value !== value) { return 'NaN'; }
+    if (value === 0) { return '0'; }
+    return StringOf(value);
+  }
+  return StringOf(value);
+}
+function toNumberValue(value) {
+  if (typeof value === 'number') { return value; }
+  if (typeof value === 'boolean') { return value ? 1 : 0; }
+  const text = stringTrim(toStringValue(value));
+  return regExpTest(/^-?([0-9]+(\.[0-9]*)?|\.[0-9]+)$/, text) ? NumberOf(text) : NaN;
+}
+function toBooleanValue(value) {
+  if (isNodeSet(value)) { return value.length > 0; }
+  if (typeof value === 'number') { return value !== 0 && value === value; }
+  if (typeof value === 'string') { return value.length > 0; }
+  return value;
+}
+
+// --- Evaluation ---------------------------------------------------------------
+function matchesTest(node, test, axis, context) {
+  const type = nodeTypeOf(node);
+  switch (test.kind) {
+    case 'node': return true;
+    case 'text': return type === 3 || type === 4;
+    case 'comment': return type === 8;
+    case 'processing-instruction': return type === 7;
+  }
+  // A name test: of the axis's principal node type.
+  const principal = axis === 'attribute' ? 2 : 1;
+  if (type !== principal) { return false; }
+  let namespace = null;
+  if (test.prefix !== null) {
+    namespace = context.resolve(test.prefix);
+  }
+  if (type === 2) {
+    const name = xAttrName(node);
+    if (test.prefix !== null) {
+      const colon = stringIndexOf(name, ':');
+      return colon >= 0 && stringSlice(name, 0, colon) === test.prefix &&
+             (test.local === '*' || stringSlice(name, colon + 1) === test.local);
+    }
+    // The parser keeps HTML attribute names in lower case.
+    const owner = xAttrOwner(node);
+    const local = owner && xNamespace(owner) === kHtml ? stringToLowerCase(test.local) : test.local;
+    return test.local === '*' || name === local;
+  }
+  const elementNamespace = xNamespace(node);
+  if (test.prefix !== null) {
+    if (elementNamespace !== namespace) { return false; }
+    return test.local === '*' || xLocalName(node) === test.local;
+  }
+  if (test.local === '*') { return true; }
+  // No prefix: HTML elements by their name whatever its case; others in
+  // no namespace by exact name.
+  if (elementNamespace === kHtml) { return xLocalName(node) === stringToLowerCase(test.local); }
+  return xLocalName(node) === test.local;
+}
+function axisNodes(node, axis) {
+  const out = [];
+  const add = n => { append(out, n); };
+  const descendants = (root) => {
+    // Pre-order with an explicit walk (no recursion on page depth).
+    let n = isAttr(root) ? null : xFirstChild(root);
+    while (n) {
+      add(n);
+      const first = xFirstChild(n);
+      if (first) { n = first; continue; }
+      while (n && n !== root && !xNextSibling(n)) { n = xParent(n); }
+      if (!n || n === root) { break; }
+      n = xNextSibling(n);
+    }
+  };
+  switch (axis) {
+    case 'self': add(node); break;
+    case 'child': if (!isAttr(node)) { for (let c = xFirstChild(node); c; c = xNextSibling(c)) { add(c); } } break;
+    case 'descendant': descendants(node); break;
+    case 'descendant-or-self': add(node); descendants(node); break;
+    case 'parent': { const p = parentOf(node); if (p) { add(p); } break; }
+    case 'ancestor': for (let p = parentOf(node); p; p = parentOf(p)) { add(p); } break;
+    case 'ancestor-or-self': add(node); for (let p = parentOf(node); p; p = parentOf(p)) { add(p); } break;
+    case 'following-sibling': if (!isAttr(node)) { for (let s = xNextSibling(node); s; s = xNextSibling(s)) { add(s); } } break;
+    case 'preceding-sibling': if (!isAttr(node)) { for (let s = xPreviousSibling(node); s; s = xPreviousSibling(s)) { add(s); } } break;
+    case 'following': {
+      let n = isAttr(node) ? xAttrOwner(node) : node;
+      if (isAttr(node) && n) { descendants(n); }
+      for (; n; n = parentOf(n)) {
+        for (let s = xNextSibling(n); s; s = xNextSibling(s)) { add(s); descendants(s); }
+      }
+      break;
+    }
+    case 'preceding': {
+      // Reverse document order, ancestors excluded.
+      let n = isAttr(node) ? xAttrOwner(node) : node;
+      for (; n; n = parentOf(n)) {
+        for (let s = xPreviousSibling(n); s; s = xPreviousSibling(s)) {
+          // the sibling's subtree in document order, then reversed
+          const walk = [];
+          let m = s;
+          while (m) {
+            append(walk, m);
+            const first = xFirstChild(m);
+            if (first) { m = first; continue; }
+            while (m && m !== s && !xNextSibling(m)) { m = xParent(m); }
+            if (!m || m === s) { break; }
+            m = xNextSibling(m);
+          }
+          for (let i = walk.length - 1; i >= 0; --i) { add(walk[i]); }
+        }
+      }
+      break;
+    }
+    case 'attribute': if (nodeTypeOf(node) === 1) { const attrs = attributesOf(node); for (let i = 0; i < attrs.length; ++i) { add(attrs[i]); } } break;
+    case 'namespace': break;
+  }
+  return out;
+}
+const kReverseAxes = ['ancestor', 'ancestor-or-self', 'preceding', 'preceding-sibling'];
+function evaluateStep(nodes, step, context) {
+  let result = [];
+  for (let i = 0; i < nodes.length; ++i) {
+    let matched = [];
+    const candidates = axisNodes(nodes[i], step.axis);
+    for (let j = 0; j < candidates.length; ++j) {
+      if (matchesTest(candidates[j], step.test, step.axis, context)) { append(matched, candidates[j]); }
+    }
+    // Predicates count positions along the axis (reverse axes backwards:
+    // the candidates are in axis order already).
+    for (let p = 0; p < step.predicates.length; ++p) {
+      matched = filterByPredicate(matched, step.predicates[p], context);
+    }
+    for (let j = 0; j < matched.length; ++j) { append(result, matched[j]); }
+  }
+  return sortUnique(result);
+}
+function filterByPredicate(nodes, predicate, context) {
+  const kept = [];
+  for (let i = 0; i < nodes.length; ++i) {
+    const value = evaluate(predicate, {__proto__: null, node: nodes[i], position: i + 1, size: nodes.length,
+                                       resolve: context.resolve, document: context.document});
+    if (typeof value === 'number' ? value === i + 1 : toBooleanValue(value)) { append(kept, nodes[i]); }
+  }
+  return kept;
+}
+function rootOf(node) {
+  let n = node;
+  for (let p = parentOf(n); p; p = parentOf(p)) { n = p; }
+  return n;
+}
+function compareValues(operator, left, right) {
+  const test = (a, b) => {
+    switch (operator) {
+      case '=': return a === b;
+      case '!=': return a !== b;
+      case '<': return a < b;
+      case '>': return a > b;
+      case '<=': return a <= b;
+      case '>=': return a >= b;
+    }
+    return false;
+  };
+  const relational = operator !== '=' && operator !== '!=';
+  if (isNodeSet(left) && isNodeSet(right)) {
+    for (let i = 0; i < left.length; ++i) {
+      const a = stringValueOf(left[i]);
+      for (let j = 0; j < right.length; ++j) {
+        const b = stringValueOf(right[j]);
+        if (relational ? test(toNumberValue(a), toNumberValue(b)) : test(a, b)) { return true; }
+      }
+    }
+    return false;
+  }
+  if (isNodeSet(left) || isNodeSet(right)) {
+    const set = isNodeSet(left) ? left : right;
+    const other = isNodeSet(left) ? right : left;
+    for (let i = 0; i < set.length; ++i) {
+      const s = stringValueOf(set[i]);
+      let a, b;
+      if (typeof other === 'boolean') { a = set.length > 0; b = other; }
+      else if (typeof other === 'number' || relational) { a = toNumberValue(s); b = toNumberValue(other); }
+      else { a = s; b = other; }
+      if (typeof other === 'boolean') {
+        return isNodeSet(left) ? test(a, b) : test(b, a);
+      }
+      if (isNodeSet(left) ? test(a, b) : test(b, a)) { return true; }
+    }
+    return false;
+  }
+  if (!relational) {
+    if (typeof left === 'boolean' || typeof right === 'boolean') { return test(toBooleanValue(left), toBooleanValue(right)); }
+    if (typeof left === 'number' || typeof right === 'number') { return test(toNumberValue(left), toNumberValue(right)); }
+    return test(toStringValue(left), toStringValue(right));
+  }
+  return test(toNumberValue(left), toNumberValue(right));
+}
+function evaluate(expr, context) {
+  switch (expr.type) {
+    case 'literal': return expr.value;
+    case 'number': return expr.value;
+    case 'negate': return -toNumberValue(evaluate(expr.operand, context));
+    case 'union': {
+      const left = evaluate(expr.left, context), right = evaluate(expr.right, context);
+      if (!isNodeSet(left) || !isNodeSet(right)) { throw new TypeErrorOf('The operands of | must be node-sets.'); }
+      const all = copyList(left);
+      for (let i = 0; i < right.length; ++i) { append(all, right[i]); }
+      return sortUnique(all);
+    }
+    case 'binary': {
+      const op = expr.operator;
+      if (op === 'or') { return toBooleanValue(evaluate(expr.left, context)) || toBooleanValue(evaluate(expr.right, context)); }
+      if (op === 'and') { return toBooleanValue(evaluate(expr.left, context)) && toBooleanValue(evaluate(expr.right, context)); }
+      const left = evaluate(expr.left, context), right = evaluate(expr.right, context);
+      switch (op) {
+        case '+': return toNumberValue(left) + toNumberValue(right);
+        case '-': return toNumberValue(left) - toNumberValue(right);
+        case '*': return toNumberValue(left) * toNumberValue(right);
+        case 'div': return toNumberValue(left) / toNumberValue(right);
+        case 'mod': return toNumberValue(left) % toNumberValue(right);
+      }
+      return compareValues(op, left, right);
+    }
+    case 'filter': {
+      let value = evaluate(expr.primary, context);
+      if (!isNodeSet(value)) { throw new TypeErrorOf('A predicate applies to a node-set alone.'); }
+      for (let p = 0; p < expr.predicates.length; ++p) { value = filterByPredicate(value, expr.predicates[p], context); }
+      return value;
+    }
+    case 'path': {
+      let nodes;
+      if (expr.filter !== null) {
+        nodes = evaluate(expr.filter, context);
+        if (!isNodeSet(nodes)) { throw new TypeErrorOf('A path step applies to a node-set alone.'); }
+      } else {
+        nodes = [expr.absolute ? rootOf(context.node) : context.node];
+      }
+      for (let s = 0; s < expr.steps.length; ++s) { nodes = evaluateStep(nodes, expr.steps[s], context); }
+      return nodes;
+    }
+    case 'call': return kFunctions[expr.name](context, expr.args);
+  }
+  throw new TypeErrorOf('Unknown XPath expression.');
+}
+
+// --- The core function library ------------------------------------------------
+const arg = (context, args, i) => evaluate(args[i], context);
+const stringArg = (context, args, i) => args.length > i ? toStringValue(arg(context, args, i)) : stringValueOf(context.node);
+function arity(args, min, max, name) {
+  if (args.length < min || args.length > max) { throw new TypeErrorOf('Wrong number of arguments to ' + name + '().'); }
+}
+const nodeSetArg = (context, args, i, name) => {
+  const value = arg(context, args, i);
+  if (!isNodeSet(value)) { throw new TypeErrorOf('The argument of ' + name + '() must be a node-set.'); }
+  return value;
+};
+function nameOf(node) {
+  const type = nodeTypeOf(node);
+  if (type === 1) { return xNamespace(node) === kHtml ? xLocalName(node) : xTagName(node); }
+  if (type === 2) { return xAttrName(node); }
+  return '';
+}
+const kFunctions = {__proto__: null,
+  'last': (c, a) => { arity(a, 0, 0, 'last'); return c.size; },
+  'position': (c, a) => { arity(a, 0, 0, 'position'); return c.position; },
+  'count': (c, a) => { arity(a, 1, 1, 'count'); return nodeSetArg(c, a, 0, 'count').length; },
+  'id': (c, a) => {
+    arity(a, 1, 1, 'id');
+    const value = arg(c, a, 0);
+    const texts = [];
+    if (isNodeSet(value)) {
+      for (let i = 0; i < value.length; ++i) { append(texts, stringValueOf(value[i])); }
+    } else {
+      append(texts, toStringValue(value));
+    }
+    const found = [];
+    const document = nodeTypeOf(c.node) === 9 ? c.node : (isAttr(c.node) ? xOwnerDocument(xAttrOwner(c.node)) : xOwnerDocument(c.node));
+    for (let i = 0; i < texts.length; ++i) {
+      const ids = splitOn(stringTrim(texts[i]), ' ');
+      for (let j = 0; j < ids.length; ++j) {
+        if (ids[j] === '' || !document) { continue; }
+        const element = xGetElementById(document, ids[j]);
+        if (element) { append(found, element); }
+      }
+    }
+    return sortUnique(found);
+  },
+  'local-name': (c, a) => {
+    arity(a, 0, 1, 'local-name');
+    const nodes = a.length ? nodeSetArg(c, a, 0, 'local-name') : [c.node];
+    if (!nodes.length) { return ''; }
+    const type = nodeTypeOf(nodes[0]);
+    if (type === 1) { return xLocalName(nodes[0]); }
+    if (type === 2) { const name = xAttrName(nodes[0]); const colon = stringIndexOf(name, ':'); return colon < 0 ? name : stringSlice(name, colon + 1); }
+    return '';
+  },
+  'namespace-uri': (c, a) => {
+    arity(a, 0, 1, 'namespace-uri');
+    const nodes = a.length ? nodeSetArg(c, a, 0, 'namespace-uri') : [c.node];
+    return nodes.length && nodeTypeOf(nodes[0]) === 1 ? (xNamespace(nodes[0]) || '') : '';
+  },
+  'name': (c, a) => {
+    arity(a, 0, 1, 'name');
+    const nodes = a.length ? nodeSetArg(c, a, 0, 'name') : [c.node];
+    return nodes.length ? nameOf(nodes[0]) : '';
+  },
+  'string': (c, a) => { arity(a, 0, 1, 'string'); return stringArg(c, a, 0); },
+  'concat': (c, a) => {
+    if (a.length < 2) { throw new TypeErrorOf('concat() takes two arguments or more.'); }
+    let out = '';
+    for (let i = 0; i < a.length; ++i) { out += toStringValue(arg(c, a, i)); }
+    return out;
+  },
+  'starts-with': (c, a) => { arity(a, 2, 2, 'starts-with'); return stringStartsWith(toStringValue(arg(c, a, 0)), toStringValue(arg(c, a, 1))); },
+  'contains': (c, a) => { arity(a, 2, 2, 'contains'); return stringIncludes(toStringValue(arg(c, a, 0)), toStringValue(arg(c, a, 1))); },
+  'substring-before': (c, a) => {
+    arity(a, 2, 2, 'substring-before');
+    const s = toStringValue(arg(c, a, 0)), t = toStringValue(arg(c, a, 1));
+    const at = stringIndexOf(s, t);
+    return at < 0 ? '' : stringSlice(s, 0, at);
+  },
+  'substring-after': (c, a) => {
+    arity(a, 2, 2, 'substring-after');
+    const s = toStringValue(arg(c, a, 0)), t = toStringValue(arg(c, a, 1));
+    const at = stringIndexOf(s, t);
+    return at < 0 ? '' : stringSlice(s, at + t.length);
+  },
+  'substring': (c, a) => {
+    arity(a, 2, 3, 'substring');
+    const s = toStringValue(arg(c, a, 0));
+    const start = mathRound(toNumberValue(arg(c, a, 1)));
+    const length = a.length > 2 ? mathRound(toNumberValue(arg(c, a, 2))) : Infinity;
+    // Characters at positions p (from 1) with start <= p < start + length.
+    let out = '';
+    for (let p = 1; p <= s.length; ++p) {
+      if (p >= start && p < start + length) { out += s[p - 1]; }
+    }
+    return out;
+  },
+  'string-length': (c, a) => { arity(a, 0, 1, 'string-length'); return stringArg(c, a, 0).length; },
+  'normalize-space': (c, a) => {
+    arity(a, 0, 1, 'normalize-space');
+    const s = stringArg(c, a, 0);
+    let out = '', space = false;
+    for (let i = 0; i < s.length; ++i) {
+      if (isSpace(s[i])) { space = out.length > 0; continue; }
+      if (space) { out += ' '; space = false; }
+      out += s[i];
+    }
+    return out;
+  },
+  'translate': (c, a) => {
+    arity(a, 3, 3, 'translate');
+    const s = toStringValue(arg(c, a, 0)), from = toStringValue(arg(c, a, 1)), to = toStringValue(arg(c, a, 2));
+    let out = '';
+    for (let i = 0; i < s.length; ++i) {
+      const at = stringIndexOf(from, s[i]);
+      if (at < 0) { out += s[i]; } else if (at < to.length) { out += to[at]; }
+    }
+    return out;
+  },
+  'boolean': (c, a) => { arity(a, 1, 1, 'boolean'); return toBooleanValue(arg(c, a, 0)); },
+  'not': (c, a) => { arity(a, 1, 1, 'not'); return !toBooleanValue(arg(c, a, 0)); },
+  'true': (c, a) => { arity(a, 0, 0, 'true'); return true; },
+  'false': (c, a) => { arity(a, 0, 0, 'false'); return false; },
+  'lang': (c, a) => {
+    arity(a, 1, 1, 'lang');
+    const wanted = stringToLowerCase(toStringValue(arg(c, a, 0)));
+    for (let n = c.node; n; n = parentOf(n)) {
+      if (nodeTypeOf(n) !== 1) { continue; }
+      const lang = xGetAttribute(n, 'lang') !== null ? xGetAttribute(n, 'lang') : xGetAttribute(n, 'xml:lang');
+      if (lang === null) { continue; }
+      const value = stringToLowerCase(lang);
+      return value === wanted || stringStartsWith(value, wanted + '-');
+    }
+    return false;
+  },
+  'number': (c, a) => { arity(a, 0, 1, 'number'); return a.length ? toNumberValue(arg(c, a, 0)) : toNumberValue(stringValueOf(c.node)); },
+  'sum': (c, a) => {
+    arity(a, 1, 1, 'sum');
+    const nodes = nodeSetArg(c, a, 0, 'sum');
+    let total = 0;
+    for (let i = 0; i < nodes.length; ++i) { total += toNumberValue(stringValueOf(nodes[i])); }
+    return total;
+  },
+  'floor': (c, a) => { arity(a, 1, 1, 'floor'); return mathFloor(toNumberValue(arg(c, a, 0))); },
+  'ceiling': (c, a) => { arity(a, 1, 1, 'ceiling'); return mathCeil(toNumberValue(arg(c, a, 0))); },
+  'round': (c, a) => {
+    arity(a, 1, 1, 'round');
+    const n = toNumberValue(arg(c, a, 0));
+    // Halves go up (-2.5 to -2); -0.5 up to -0.
+    return n !== n || n === Infinity || n === -Infinity ? n : mathFloor(n + 0.5);
+  },
+};
+
+// --- The interfaces -----------------------------------------------------------
+const kResultTypes = {ANY_TYPE: 0, NUMBER_TYPE: 1, STRING_TYPE: 2, BOOLEAN_TYPE: 3,
+                      UNORDERED_NODE_ITERATOR_TYPE: 4, ORDERED_NODE_ITERATOR_TYPE: 5,
+                      UNORDERED_NODE_SNAPSHOT_TYPE: 6, ORDERED_NODE_SNAPSHOT_TYPE: 7,
+                      ANY_UNORDERED_NODE_TYPE: 8, FIRST_ORDERED_NODE_TYPE: 9};
+const resultState = new WeakMapOf();
+const resultOf = (self, member) => {
+  const state = self !== null && typeof self === 'object' ? weakMapGet(resultState, self) : undefined;
+  if (state === undefined) { throw new TypeErrorOf("Failed to read the '" + member + "' property from 'XPathResult': Illegal invocation"); }
+  return state;
+};
+function wrongType(member) {
+  throw new TypeErrorOf("Failed to read the '" + member + "' property from 'XPathResult': The result type is not the one this member reads.");
+}
+class XPathResult {
+  constructor() { throw new TypeErrorOf('Illegal constructor'); }
+  get resultType() { return resultOf(this, 'resultType').type; }
+  get numberValue() { const s = resultOf(this, 'numberValue'); if (s.type !== 1) { wrongType('numberValue'); } return s.value; }
+  get stringValue() { const s = resultOf(this, 'stringValue'); if (s.type !== 2) { wrongType('stringValue'); } return s.value; }
+  get booleanValue() { const s = resultOf(this, 'booleanValue'); if (s.type !== 3) { wrongType('booleanValue'); } return s.value; }
+  get singleNodeValue() {
+    const s = resultOf(this, 'singleNodeValue');
+    if (s.type !== 8 && s.type !== 9) { wrongType('singleNodeValue'); }
+    return s.value.length ? s.value[0] : null;
+  }
+  get invalidIteratorState() { resultOf(this, 'invalidIteratorState'); return false; }
+  get snapshotLength() {
+    const s = resultOf(this, 'snapshotLength');
+    if (s.type !== 6 && s.type !== 7) { wrongType('snapshotLength'); }
+    return s.value.length;
+  }
+  iterateNext() {
+    const s = resultOf(this, 'iterateNext');
+    if (s.type !== 4 && s.type !== 5) { wrongType('iterateNext'); }
+    return s.next < s.value.length ? s.value[s.next++] : null;
+  }
+  snapshotItem(index) {
+    const s = resultOf(this, 'snapshotItem');
+    if (s.type !== 6 && s.type !== 7) { wrongType('snapshotItem'); }
+    const i = NumberOf(index) >>> 0;
+    return i < s.value.length ? s.value[i] : null;
+  }
+}
+function makeResult(value, type) {
+  if (type === 0) {
+    type = isNodeSet(value) ? 4 : typeof value === 'number' ? 1 : typeof value === 'string' ? 2 : 3;
+  }
+  let converted;
+  if (type === 1) { converted = toNumberValue(value); }
+  else if (type === 2) { converted = toStringValue(value); }
+  else if (type === 3) { converted = toBooleanValue(value); }
+  else if (type >= 4 && type <= 9) {
+    if (!isNodeSet(value)) { throw new TypeErrorOf("Failed to execute 'evaluate' on 'Document': The result is not a node set, and therefore cannot be converted to the desired type."); }
+    converted = value;
+  } else {
+    throw domError('NotSupportedError', "Failed to execute 'evaluate' on 'Document': The result type " + type + ' is not one XPath has.');
+  }
+  const result = objectCreate(XPathResult.prototype);
+  weakMapSet(resultState, result, {__proto__: null, type, value: converted, next: 0});
+  return result;
+}
+// A resolver: a function, an object with lookupNamespaceURI, or a node
+// (whose own prefixes resolve xml alone here).
+function resolverOf(resolver) {
+  return prefix => {
+    let uri = null;
+    if (prefix === 'xml') { return 'http://www.w3.org/XML/1998/namespace'; }
+    if (typeof resolver === 'function') { uri = callFunction(resolver, null, prefix); }
+    else if (resolver !== null && typeof resolver === 'object' && typeof resolver.lookupNamespaceURI === 'function') {
+      uri = resolver.lookupNamespaceURI(prefix);
+    }
+    if (uri === null || uri === undefined || uri === '') {
+      throw domError('NamespaceError', "Failed to execute 'evaluate' on 'Document': The string '" + prefix + "' is not a prefix the resolver knows.");
+    }
+    return StringOf(uri);
+  };
+}
+const expressionState = new WeakMapOf();
+const isXPathNode = value => isAttr(value) || (value !== null && typeof value === 'object' && value instanceof global.Node);
+function run(tree, resolver, contextNode, type) {
+  if (!isXPathNode(contextNode)) {
+    throw new TypeErrorOf("Failed to execute 'evaluate' on 'XPathExpression': parameter 1 is not of type 'Node'.");
+  }
+  type = type === undefined ? 0 : NumberOf(type) & 0xffff;
+  const value = evaluate(tree, {__proto__: null, node: contextNode, position: 1, size: 1, resolve: resolverOf(resolver)});
+  return makeResult(value, type);
+}
+class XPathExpression {
+  constructor() { throw new TypeErrorOf('Illegal constructor'); }
+  evaluate(contextNode, type = 0, result = null) {
+    const state = weakMapGet(expressionState, this);
+    if (state === undefined) { throw new TypeErrorOf("Failed to execute 'evaluate' on 'XPathExpression': Illegal invocation"); }
+    if (arguments.length < 1) {
+      throw new TypeErrorOf("Failed to execute 'evaluate' on 'XPathExpression': 1 argument required, but only 0 present.");
+    }
+    return run(state.tree, state.resolver, contextNode, type);
+  }
+}
+function createExpression(expression, resolver = null) {
+  if (arguments.length < 1) {
+    throw new TypeErrorOf("Failed to execute 'createExpression': 1 argument required, but only 0 present.");
+  }
+  const tree = parse(StringOf(expression));
+  const made = objectCreate(XPathExpression.prototype);
+  weakMapSet(expressionState, made, {__proto__: null, tree, resolver});
+  return made;
+}
+function evaluateExpression(expression, contextNode, resolver = null, type = 0, result = null) {
+  if (arguments.length < 2) {
+    throw new TypeErrorOf("Failed to execute 'evaluate': 2 arguments required, but only " + arguments.length + ' present.');
+  }
+  return run(parse(StringOf(expression)), resolver, contextNode, type);
+}
+function createNSResolver(node) { return node; }
+class XPathEvaluator {
+  createExpression(expression, resolver = null) { return ReflectApply(createExpression, this, arguments); }
+  createNSResolver(node) { return node; }
+  evaluate(expression, contextNode, resolver = null, type = 0, result = null) {
+    return ReflectApply(evaluateExpression, this, arguments);
+  }
+}
+class XPathException {
+  constructor() { throw new TypeErrorOf('Illegal constructor'); }
+}
+const finish = (I, name) => {
+  const names = Object.getOwnPropertyNames(I.prototype);
+  for (let i = 0; i < names.length; ++i) {
+    if (names[i] === 'constructor') { continue; }
+    const descriptor = getOwnPropertyDescriptor(I.prototype, names[i]);
+    descriptor.enumerable = true;
+    defineProperty(I.prototype, names[i], descriptor);
+  }
+  defineProperty(I.prototype, Symbol.toStringTag, {value: name, configurable: true});
+  define(global, name, I);
+};
+finish(XPathResult, 'XPathResult');
+finish(XPathExpression, 'XPathExpression');
+finish(XPathEvaluator, 'XPathEvaluator');
+finish(XPathException, 'XPathException');
+for (const key of objectKeys(kResultTypes)) {
+  const descriptor = {value: kResultTypes[key], writable: false, enumerable: true, configurable: false};
+  defineProperty(XPathResult, key, descriptor);
+  defineProperty(XPathResult.prototype, key, descriptor);
+}
+for (const [key, value] of [['INVALID_EXPRESSION_ERR', 51], ['TYPE_ERR', 52]]) {
+  defineProperty(XPathException, key, {value, writable: false, enumerable: true, configurable: false});
+}
+const documentPrototype = global.Document.prototype;
+const checkDocument = self => { xNodeType(self); };
+defineProperty(documentPrototype, 'evaluate', {
+  value: function evaluate(expression, contextNode, resolver = null, type = 0, result = null) {
+    checkDocument(this);
+    return ReflectApply(evaluateExpression, this, arguments);
+  }, writable: true, enumerable: true, configurable: true});
+defineProperty(documentPrototype, 'createExpression', {
+  value: function createExpressionOfDocument(expression, resolver = null) {
+    checkDocument(this);
+    return ReflectApply(createExpression, this, arguments);
+  }, writable: true, enumerable: true, configurable: true});
+defineProperty(documentPrototype, 'createNSResolver', {
+  value: function createNSResolverOfDocument(node) { checkDocument(this); return node; },
+  writable: true, enumerable: true, configurable: true});

@@ -1,0 +1,223 @@
+// The window's interfaces against jsdom's: every interface jsdom's list
+// names is on our window, with the same parent, its prototype chained to
+// the parent's, its Symbol.toStringTag, and (but for the members listed
+// below as still missing) every member jsdom's prototype has. One walker
+// (platform/renderer/test/js/interface_walk.js) describes both windows.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/files/file_util.h"
+#include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
+#include "base/process/process.h"
+#include "base/synchronization/waitable_event.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_data_util.h"
+#include "gtest/gtest.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/frame/render_frame.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/test/library_site.h"
+
+namespace content {
+namespace {
+
+base::FilePath ReferenceScripts() {
+  return base::FilePath(base::test::SourceRoot()).Append("platform/renderer/test/js");
+}
+
+std::string Node() {
+  for (const char* path : {"/usr/bin/node", "/usr/local/bin/node"}) {
+    if (base::PathExists(base::FilePath(path))) {
+      return path;
+    }
+  }
+  return std::string();
+}
+
+// Where jsdom departs from the standards, the parent interface the
+// standards give (jsdom's style sheet classes come from a library that
+// does not chain them; NodeFilter is a callback interface with constants
+// there as here).
+const std::map<std::string, std::string>& StandardParents() {
+  static const auto* const parents = new std::map<std::string, std::string>{
+      {"CSSStyleSheet", "StyleSheet"},
+      {"CSSStyleRule", "CSSRule"},
+      {"CSSMediaRule", "CSSConditionRule"},
+      {"CSSImportRule", "CSSRule"},
+  };
+  return *parents;
+}
+
+// Where our parent is not the standards' yet, and why.
+const std::map<std::string, std::string>& KnownParents() {
+  static const auto* const parents = new std::map<std::string, std::string>{
+      // The platform scripts' event targets keep their listeners in a
+      // class of their own, which derives from EventTarget.
+      {"Performance", "PlatformEventTarget"},
+      {"FileReader", "PlatformEventTarget"},
+      {"XMLHttpRequestEventTarget", "PlatformEventTarget"},
+      {"WebSocket", "PlatformEventTarget"},
+      {"AbortSignal", "PlatformEventTarget"},
+  };
+  return *parents;
+}
+
+// jsdom's members we do not have yet, by interface (a data file beside the
+// walker). CSSStyleDeclaration is left out: jsdom lists every property its
+// style library knows (vendor-prefixed ones and its own helpers among
+// them), ours the properties the cascade computes.
+std::map<std::string, std::set<std::string>> MissingMembers() {
+  std::map<std::string, std::set<std::string>> missing;
+  std::string text;
+  if (!base::ReadFileToString(ReferenceScripts().Append("window_interface_gaps.json"), &text)) {
+    return missing;
+  }
+  std::optional<base::Value::Dict> gaps = base::JSONReader::ReadDict(text);
+  const base::Value::Dict* members = gaps ? gaps->FindDict("members") : nullptr;
+  if (!members) {
+    return missing;
+  }
+  for (const auto [name, list] : *members) {
+    for (const base::Value& member : list.GetList()) {
+      missing[name].insert(member.GetString());
+    }
+  }
+  return missing;
+}
+
+class WindowInterfacesTest : public testing::Test {
+ protected:
+  // Runs `source` in the page's main world; its completion value as
+  // JSON, or "error: <message>".
+  std::string Evaluate(SiteRenderer& site, const std::string& source) {
+    std::string out;
+    base::WaitableEvent done;
+    site.thread().task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(
+                       [](FrameCatchingClient* client, const std::string& source,
+                          std::string* out, base::WaitableEvent* done) {
+                         script::ScriptContext* world = client->frame()->MainWorldContext();
+                         script::ScriptResult result = world->Execute(source, "test");
+                         if (!result.ok()) {
+                           *out = "error: " + result.error->message;
+                         } else if (result.value.is_string()) {
+                           *out = result.value.GetString();
+                         } else {
+                           *out = "error: not a string";
+                         }
+                         done->Signal();
+                       },
+                       &site.client(), source, &out, &done));
+    done.Wait();
+    return out;
+  }
+
+  base::test::TaskEnvironment env_;
+};
+
+TEST_F(WindowInterfacesTest, EveryInterfaceOfJsdomIsOnTheWindowAsTheStandardsChainIt) {
+  const std::string node = Node();
+  if (node.empty() || !base::PathExists(ReferencePackages().Append("jsdom"))) {
+    GTEST_SKIP() << "node or jsdom is missing (npm ci in platform/renderer/test/js)";
+  }
+  std::optional<base::AppOutput> reference = base::GetAppOutputWithTimeout(
+      {node, ReferenceScripts().Append("jsdom_interfaces.mjs").value()}, base::LaunchOptions(),
+      base::Seconds(120), 16u << 20);
+  ASSERT_TRUE(reference && reference->exit_code == 0) << "jsdom did not describe its window";
+  std::optional<base::Value::Dict> jsdom = base::JSONReader::ReadDict(reference->output);
+  ASSERT_TRUE(jsdom);
+  const base::Value::List* names = jsdom->FindList("names");
+  const base::Value::Dict* theirs = jsdom->FindDict("interfaces");
+  ASSERT_TRUE(names && theirs);
+  // The list is jsdom's whole list, not a part of it.
+  ASSERT_GE(names->size(), 170u);
+
+  std::string walker;
+  ASSERT_TRUE(base::ReadFileToString(ReferenceScripts().Append("interface_walk.js"), &walker));
+  std::string names_json;
+  ASSERT_TRUE(base::JSONWriter::Write(*names, &names_json));
+  script::ScriptBudget budget;
+  budget.run_time_limit = std::chrono::milliseconds(10000);
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  mojom::FrameLoadReportPtr report = site.Commit("<!DOCTYPE html><p>");
+  ASSERT_TRUE(report);
+  EXPECT_TRUE(report->console_errors.empty()) << report->console_errors.front();
+  const std::string walked =
+      Evaluate(site, "JSON.stringify((" + walker + ")(" + names_json + "))");
+  std::optional<base::Value::Dict> ours = base::JSONReader::ReadDict(walked);
+  ASSERT_TRUE(ours) << walked;
+
+  const std::map<std::string, std::set<std::string>> missing_members = MissingMembers();
+  ASSERT_FALSE(missing_members.empty()) << "window_interface_gaps.json did not read";
+  std::vector<std::string> absent;
+  for (const base::Value& entry : *names) {
+    const std::string& name = entry.GetString();
+    SCOPED_TRACE(name);
+    const base::Value::Dict* jsdom_one = theirs->FindDict(name);
+    const base::Value::Dict* our_one = ours->FindDict(name);
+    ASSERT_TRUE(jsdom_one && our_one);
+    ASSERT_EQ(jsdom_one->FindBool("present"), true);
+    if (our_one->FindBool("present") != true) {
+      absent.push_back(name);
+      continue;
+    }
+    const std::string* jsdom_parent = jsdom_one->FindString("parent");
+    std::string expected_parent = jsdom_parent ? *jsdom_parent : "";
+    auto standard = StandardParents().find(name);
+    if (standard != StandardParents().end()) {
+      EXPECT_NE(expected_parent, standard->second) << "jsdom now chains it: drop the correction";
+      expected_parent = standard->second;
+    }
+    auto known_parent = KnownParents().find(name);
+    if (known_parent != KnownParents().end()) {
+      expected_parent = known_parent->second;
+    }
+    const std::string* our_parent = our_one->FindString("parent");
+    EXPECT_EQ(our_parent ? *our_parent : "", expected_parent);
+    EXPECT_EQ(our_one->FindBool("chained"), true) << "its prototype is not its parent's";
+    if (jsdom_one->FindBool("callback") != true) {
+      const std::string* tag = our_one->FindString("tag");
+      EXPECT_EQ(tag ? *tag : "", name == "HTMLDocument" ? "Document" : name);
+    }
+    if (name == "CSSStyleDeclaration") {
+      continue;
+    }
+
+    // Where jsdom keeps a member on another prototype of the chain than
+    // the standards, the chain's members count.
+    std::set<std::string> our_members;
+    const bool whole_chain = standard != StandardParents().end();
+    for (const base::Value& member : *our_one->FindList(whole_chain ? "chainMembers" : "members")) {
+      our_members.insert(member.GetString());
+    }
+    const auto listed = missing_members.find(name);
+    const std::set<std::string> known =
+        listed == missing_members.end() ? std::set<std::string>() : listed->second;
+    std::vector<std::string> lacking;
+    for (const base::Value& member : *jsdom_one->FindList("members")) {
+      if (!our_members.count(member.GetString()) && !known.count(member.GetString())) {
+        lacking.push_back(member.GetString());
+      }
+    }
+    for (const std::string& member : known) {
+      EXPECT_FALSE(our_members.count(member)) << member << " exists now: drop it from the list";
+    }
+    std::string lacking_text;
+    for (const std::string& member : lacking) {
+      lacking_text += member + " ";
+    }
+    EXPECT_TRUE(lacking.empty()) << "members jsdom has and we lack: " << lacking_text;
+  }
+  std::string absent_text;
+  for (const std::string& name : absent) {
+    absent_text += name + " ";
+  }
+  EXPECT_TRUE(absent.empty()) << absent.size() << " interfaces missing: " << absent_text;
+}
+
+}  // namespace
+}  // namespace content
