@@ -313,12 +313,41 @@ bool CallOnRaster(RenderFrame* frame, ContextMethod method, script::ScriptArgume
   return method(frame, raster, args);
 }
 
+// A CanvasFillRule argument (missing: "nonzero"): whether it is
+// "evenodd"; nothing (a TypeError thrown) for a value the enum lacks.
+std::optional<bool> EvenOddRule(script::ScriptArguments& args, size_t index, const char* method) {
+  if (args.args().get(index).isUndefined()) {
+    return false;
+  }
+  std::optional<std::string> rule = args.DomStringAt(index);
+  if (!rule) {
+    return std::nullopt;
+  }
+  if (*rule != "nonzero" && *rule != "evenodd") {
+    args.ThrowTypeError(std::string("Failed to execute '") + method +
+                        "' on 'CanvasRenderingContext2D': The provided value '" + *rule +
+                        "' is not a valid enum value of type CanvasFillRule.");
+    return std::nullopt;
+  }
+  return *rule == "evenodd";
+}
+
 bool MeasureText(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArguments& args) {
+  // The text is a DOMString: measureText(5) measures "5".
+  if (args.size() < 1) {
+    return args.ThrowTypeError(
+        "Failed to execute 'measureText' on 'CanvasRenderingContext2D': 1 argument required, "
+        "but only 0 present.");
+  }
+  std::optional<std::string> text = args.DomStringAt(0);
+  if (!text) {
+    return false;
+  }
   canvas::TextMetrics metrics;
   // An OffscreenCanvas's context always measures.
   const CanvasElementData* entry = EntryOf(frame, args);
   if ((entry && entry->offscreen) || !WebApiHooks::Get().EmptyTextMetrics(frame)) {
-    metrics = raster->MeasureText(args.StringAt(0).value_or(""));
+    metrics = raster->MeasureText(*text);
   }
   base::Value::Dict dict;
   dict.Set("width", metrics.width);
@@ -608,6 +637,32 @@ script::NativeFunction RasterFunction(RenderFrame* frame, DrawingMethod method, 
       frame, method, first, count);
 }
 
+bool IllegalContextConstructor(JSContext* cx, unsigned, JS::Value*) {
+  return script::idl::ThrowTypeError(cx, "Illegal constructor");
+}
+
+// The CanvasRenderingContext2D interface object on the global, its
+// prototype the contexts' (instanceof, and the interface's tag).
+bool DefineContextInterface(JSContext* cx, script::ScriptContext* context,
+                            JS::HandleObject proto) {
+  JSFunction* function = JS_NewFunction(cx, IllegalContextConstructor, 0, JSFUN_CONSTRUCTOR,
+                                        "CanvasRenderingContext2D");
+  JS::RootedObject constructor(cx, function ? JS_GetFunctionObject(function) : nullptr);
+  if (!constructor || !JS_LinkConstructorAndPrototype(cx, constructor, proto)) {
+    return false;
+  }
+  JS::RootedId tag(cx, JS::GetWellKnownSymbolKey(cx, JS::SymbolCode::toStringTag));
+  JS::RootedString name(cx, JS_NewStringCopyZ(cx, "CanvasRenderingContext2D"));
+  if (!name) {
+    return false;
+  }
+  JS::RootedValue name_value(cx, JS::StringValue(name));
+  JS::RootedValue constructor_value(cx, JS::ObjectValue(*constructor));
+  JS::RootedObject global(cx, context->global());
+  return JS_DefinePropertyById(cx, proto, tag, name_value, JSPROP_READONLY) &&
+         JS_DefineProperty(cx, global, "CanvasRenderingContext2D", constructor_value, 0);
+}
+
 bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context) {
   JSContext* cx = context->cx();
   JS::RootedObject proto(cx, JS_NewPlainObject(cx));
@@ -657,8 +712,11 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
        }},
       {"fill", 0, 0,
        [](R* r, const N&, A& a) {
-         r->Fill(a.StringAt(0).value_or("nonzero") == "evenodd");
-         return true;
+         std::optional<bool> evenodd = EvenOddRule(a, 0, "fill");
+         if (evenodd) {
+           r->Fill(*evenodd);
+         }
+         return evenodd.has_value();
        }},
       {"stroke", 0, 0, [](R* r, const N&, A&) { r->Stroke(); return true; }},
       {"fillText", 3, 1,
@@ -816,13 +874,38 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
                   if (!r) {
                     return a.ThrowTypeError("Illegal invocation");
                   }
-                  set(r, a.StringAt(0).value_or(""));
+                  std::optional<std::string> value = a.DomStringAt(0);
+                  if (!value) {
+                    return false;
+                  }
+                  set(r, *value);
                   a.args().rval().setUndefined();
                   return true;
                 },
                 frame, text.set))) {
       return false;
     }
+  }
+  // context.canvas: the canvas element the context draws on (charting
+  // libraries are handed the context and find their canvas through it).
+  if (!context->DefineAccessor(proto, "canvas", base::BindRepeating([](A& a) {
+        JSObject* receiver = a.Receiver();
+        if (!receiver || JS::GetClass(receiver) != &kContextClass) {
+          return a.ThrowTypeError("Illegal invocation");
+        }
+        auto* element = JS::GetMaybePtrFromReservedSlot<dom::Element>(receiver, 0);
+        script::DomWorld* world = script::DomWorld::FromContext(a.context());
+        JSObject* wrapper = element && world ? world->Wrap(element) : nullptr;
+        if (!wrapper) {
+          return false;
+        }
+        a.ReturnObject(wrapper);
+        return true;
+      }), script::NativeFunction())) {
+    return false;
+  }
+  if (!DefineContextInterface(cx, context, proto)) {
+    return false;
   }
   JS::RootedValue value(cx, JS::ObjectValue(*proto));
   return context->SetPrivate("canvas.context_prototype", value);
@@ -834,7 +917,16 @@ bool GetContext(RenderFrame* frame, script::ScriptArguments& args) {
     args.args().rval().setUndefined();
     return true;
   }
-  const std::string type = args.StringAt(0).value_or("");
+  if (args.size() < 1) {
+    return args.ThrowTypeError(
+        "Failed to execute 'getContext' on 'HTMLCanvasElement': 1 argument required, but only 0 "
+        "present.");
+  }
+  std::optional<std::string> converted = args.DomStringAt(0);
+  if (!converted) {
+    return false;
+  }
+  const std::string type = *converted;
   CanvasElementData& entry = CanvasElementData::For(frame, args.context(), element);
   const bool webgl = type == "webgl" || type == "experimental-webgl" || type == "webgl2";
   // A canvas has one kind of context: the first one asked for.

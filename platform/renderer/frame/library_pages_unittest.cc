@@ -371,6 +371,20 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
          "text:{\"a\":[1,2]}", "TypeError", "clone:payload", "bytes:104,195,169",
          "from bytes:hi", "blob:1:text/plain", "SyntaxError", "json body:true", "buffer:255,65",
          "TypeError", "request:a=b+c"}}},
+      {"73-attributes-positions-and-xpath.html",
+       {"jsdom's XPath lacks lang(), refuses name() of an element, and throws its own errors "
+        "(plain Errors, XPathExceptions) where the DOM throws a SyntaxError for an expression "
+        "that does not parse, a NamespaceError for a prefix the resolver does not know and a "
+        "TypeError for a result read as a type it is not",
+        {{"//li[lang(\"en\")] -> Error", "//li[lang(\"en\")] -> i:LI"},
+         {"name(/*) -> TypeError", "name(/*) -> s:html"},
+         {"1 +  -> Error", "1 +  -> SyntaxError"},
+         {"//li[ -> Error", "//li[ -> SyntaxError"},
+         {"nosuch() -> XPathException", "nosuch() -> SyntaxError"},
+         {"number as nodes: XPathException", "number as nodes: TypeError"},
+         {"variable: [object Object]", "variable: SyntaxError"},
+         {"stringValue of a number: XPathException", "stringValue of a number: TypeError"},
+         {"unknown prefix: TypeError", "unknown prefix: NamespaceError"}}}},
       {"29-text-encoder.html",
        {"jsdom has no TextEncoder or TextDecoder",
         {},

@@ -219,5 +219,50 @@ TEST_F(WindowInterfacesTest, EveryInterfaceOfJsdomIsOnTheWindowAsTheStandardsCha
   EXPECT_TRUE(absent.empty()) << absent.size() << " interfaces missing: " << absent_text;
 }
 
+// The 2D context a canvas hands out is a CanvasRenderingContext2D that
+// knows its canvas (charting libraries take the canvas from the context
+// they are given), one per canvas; its members convert their arguments
+// as Web IDL says. jsdom has no canvas: the values are the standards'.
+TEST_F(WindowInterfacesTest, TheTwoDContextIsACanvasRenderingContext2DThatKnowsItsCanvas) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><canvas id=c width=40 height=20></canvas>"));
+  const std::string prelude =
+      "const c = document.getElementById('c'); const ctx = c.getContext('2d');"
+      "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };";
+  const struct {
+    const char* expression;
+    const char* expected;
+  } kCases[] = {
+      {"ctx instanceof CanvasRenderingContext2D", "true"},
+      {"ctx.canvas === c", "true"},
+      {"c.getContext('2d') === ctx", "true"},
+      {"Object.prototype.toString.call(ctx)", "[object CanvasRenderingContext2D]"},
+      {"Object.getPrototypeOf(ctx) === CanvasRenderingContext2D.prototype", "true"},
+      {"run(() => new CanvasRenderingContext2D())", "throw:TypeError"},
+      {"run(() => Object.getOwnPropertyDescriptor(CanvasRenderingContext2D.prototype, 'canvas')"
+       ".get.call({}))",
+       "throw:TypeError"},
+      {"c.getContext({toString: () => '2d'}) === ctx", "true"},
+      {"run(() => c.getContext())", "throw:TypeError"},
+      {"c.getContext('webgl')", "null"},
+      // measureText takes a DOMString: a number is measured as its text.
+      {"ctx.measureText(5).width === ctx.measureText('5').width", "true"},
+      {"ctx.measureText(12345).width > ctx.measureText('1').width", "true"},
+      {"run(() => ctx.measureText())", "throw:TypeError"},
+      {"run(() => ctx.measureText(Symbol()))", "throw:TypeError"},
+      {"run(() => { ctx.font = Symbol(); })", "throw:TypeError"},
+      {"run(() => ctx.fill('bogus'))", "throw:TypeError"},
+      {"run(() => ctx.fill('evenodd'))", "undefined"},
+      {"run(() => ctx.fill())", "undefined"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.expression);
+    EXPECT_EQ(Evaluate(site, "(() => {" + prelude + "return String(" + test.expression + ");})()"),
+              test.expected);
+  }
+}
+
 }  // namespace
 }  // namespace content

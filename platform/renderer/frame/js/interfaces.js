@@ -167,10 +167,27 @@ function attrFor(element, name) {
   let attr = mapGet(byName, name);
   if (!attr) {
     attr = objectCreate(Attr.prototype);
-    weakMapSet(attrState, attr, {element, name, detachedValue: ''});
+    weakMapSet(attrState, attr, {__proto__: null, element, name, detachedValue: ''});
     mapSet(byName, name, attr);
   }
+  weakMapGet(attrState, attr).detachedValue = attrElementGetAttribute(element, name) || '';
   return attr;
+}
+// An Attr's state. One whose attribute its element no longer has (removed
+// by removeAttribute, say) is detached here, keeping the last value seen.
+function liveAttr(self) {
+  const state = stateOf(attrState, self, 'Attr');
+  if (state.element !== null) {
+    const value = attrElementGetAttribute(state.element, state.name);
+    if (value === null) {
+      const byName = weakMapGet(attrsByElement, state.element);
+      if (byName && mapGet(byName, state.name) === self) { mapDelete(byName, state.name); }
+      state.element = null;
+    } else {
+      state.detachedValue = value;
+    }
+  }
+  return state;
 }
 // An attribute removed from its element keeps its last value and no
 // owner; the next attribute of that name is a new Attr.
@@ -189,45 +206,45 @@ const attrValue = state => state.element === null ? state.detachedValue
 const prefixOf = name => { const at = stringIndexOf(name, ':'); return at < 0 ? null : stringSlice(name, 0, at); };
 const localOf = name => { const at = stringIndexOf(name, ':'); return at < 0 ? name : stringSlice(name, at + 1); };
 members(Attr.prototype, {
-  get name() { return stateOf(attrState, this, 'Attr').name; },
-  get localName() { return localOf(stateOf(attrState, this, 'Attr').name); },
-  get prefix() { return prefixOf(stateOf(attrState, this, 'Attr').name); },
+  get name() { return liveAttr(this).name; },
+  get localName() { return localOf(liveAttr(this).name); },
+  get prefix() { return prefixOf(liveAttr(this).name); },
   get namespaceURI() {
-    const name = stateOf(attrState, this, 'Attr').name;
+    const name = liveAttr(this).name;
     const prefix = prefixOf(name);
     return prefix === 'xlink' ? 'http://www.w3.org/1999/xlink' :
            prefix === 'xml' ? 'http://www.w3.org/XML/1998/namespace' :
            name === 'xmlns' || prefix === 'xmlns' ? 'http://www.w3.org/2000/xmlns/' : null;
   },
-  get ownerElement() { return stateOf(attrState, this, 'Attr').element; },
-  get specified() { stateOf(attrState, this, 'Attr'); return true; },
-  get value() { return attrValue(stateOf(attrState, this, 'Attr')); },
+  get ownerElement() { return liveAttr(this).element; },
+  get specified() { liveAttr(this); return true; },
+  get value() { return attrValue(liveAttr(this)); },
   set value(value) {
-    const state = stateOf(attrState, this, 'Attr');
+    const state = liveAttr(this);
     value = StringOf(value);
     if (state.element === null) { state.detachedValue = value; } else { attrElementSetAttribute(state.element, state.name, value); }
   },
   // An Attr is a node of its own kind: these are Node's members as an
   // attribute answers them.
-  get nodeType() { stateOf(attrState, this, 'Attr'); return 2; },
-  get nodeName() { return stateOf(attrState, this, 'Attr').name; },
-  get nodeValue() { return attrValue(stateOf(attrState, this, 'Attr')); },
+  get nodeType() { liveAttr(this); return 2; },
+  get nodeName() { return liveAttr(this).name; },
+  get nodeValue() { return attrValue(liveAttr(this)); },
   set nodeValue(value) { this.value = value; },
-  get textContent() { return attrValue(stateOf(attrState, this, 'Attr')); },
+  get textContent() { return attrValue(liveAttr(this)); },
   set textContent(value) { this.value = value; },
   get ownerDocument() {
-    const state = stateOf(attrState, this, 'Attr');
+    const state = liveAttr(this);
     return state.element === null ? global.document : nodeOwnerDocument(state.element);
   },
-  get parentNode() { stateOf(attrState, this, 'Attr'); return null; },
-  get parentElement() { stateOf(attrState, this, 'Attr'); return null; },
-  get firstChild() { stateOf(attrState, this, 'Attr'); return null; },
-  get lastChild() { stateOf(attrState, this, 'Attr'); return null; },
-  get previousSibling() { stateOf(attrState, this, 'Attr'); return null; },
-  get nextSibling() { stateOf(attrState, this, 'Attr'); return null; },
-  get isConnected() { const state = stateOf(attrState, this, 'Attr'); return state.element !== null && state.element.isConnected; },
-  get childNodes() { stateOf(attrState, this, 'Attr'); const list = []; setPrototypeOf(list, NodeListOf.prototype); return list; },
-  hasChildNodes() { stateOf(attrState, this, 'Attr'); return false; },
+  get parentNode() { liveAttr(this); return null; },
+  get parentElement() { liveAttr(this); return null; },
+  get firstChild() { liveAttr(this); return null; },
+  get lastChild() { liveAttr(this); return null; },
+  get previousSibling() { liveAttr(this); return null; },
+  get nextSibling() { liveAttr(this); return null; },
+  get isConnected() { const state = liveAttr(this); return state.element !== null && state.element.isConnected; },
+  get childNodes() { liveAttr(this); const list = []; setPrototypeOf(list, NodeListOf.prototype); return list; },
+  hasChildNodes() { liveAttr(this); return false; },
 });
 const mapElement = self => stateOf(namedNodeMapState, self, 'NamedNodeMap');
 const mapNames = element => attrElementNames(element);
@@ -240,7 +257,8 @@ function attrArgument(attr, method) {
 }
 function setNamedItem(attr) {
   const element = mapElement(this);
-  const state = attrArgument(attr, 'setNamedItem');
+  attrArgument(attr, 'setNamedItem');
+  const state = liveAttr(attr);
   if (state.element !== null && state.element !== element) {
     throw domError('InUseAttributeError', "Failed to execute 'setNamedItem' on 'NamedNodeMap': The node provided is an attribute node that is already an attribute of another Element; attribute nodes must be explicitly cloned.");
   }

@@ -161,8 +161,9 @@ class DOMExceptionOf {
   constructor(message = '', name = 'Error') {
     message = StringOf(message);
     name = StringOf(name);
+    // The error keeps its own message too: the engine's report of an
+    // uncaught exception reads it there.
     const error = ReflectConstruct(ErrorOf, [message], new.target || DOMExceptionOf);
-    delete error.message;
     weakMapSet(domExceptions, error, {__proto__: null, name, message});
     return error;
   }

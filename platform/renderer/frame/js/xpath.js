@@ -240,7 +240,9 @@ function parse(text) {
     if (t.kind === 'literal') { ++at; return {type: 'literal', value: t.value}; }
     if (t.kind === 'number') { ++at; return {type: 'number', value: t.value}; }
     if (t.kind === 'variable') {
-      throw xpathError('NamespaceError', "The variable '$" + t.value + "' is not bound.");
+      // No binding can be given through the DOM's API: an expression
+      // that names one is not one this evaluator takes.
+      throw xpathError('SyntaxError', "The string '" + text + "' is not a valid XPath expression: no variable '$" + t.value + "' is bound.");
     }
     if (t.kind === 'punct' && t.value === '(') { ++at; const e = or(); expect(')'); return e; }
     ++at;
