@@ -25,8 +25,14 @@ constexpr size_t kMaxHeadSize = 64 * 1024;
 constexpr int kSocketTimeoutSeconds = 10;
 
 // The IPv4 loopback address of the URL's host; nothing for other hosts.
-std::optional<in_addr> LoopbackAddress(const GURL& url) {
-  const std::string host = url.HostNoBrackets();
+// The loopback address `url` is reached at: its host's own, or the one
+// the host-resolver rules map its name to; none for anything that is not
+// on the loopback interface.
+std::optional<in_addr> LoopbackAddress(const GURL& url, const HostResolverMap& rules) {
+  std::string host = url.HostNoBrackets();
+  if (auto mapped = rules.find(host); mapped != rules.end()) {
+    host = mapped->second;
+  }
   in_addr address{};
   if (host == "localhost" || base::EndsWith(host, ".localhost")) {
     address.s_addr = htonl(INADDR_LOOPBACK);
@@ -211,8 +217,9 @@ class LoopbackHandshake : public WebSocketHandshake {
   LoopbackHandshake(const GURL& url, std::vector<mojom::HttpHeader> additional_headers,
                     mojom::WebSocketHandshakeClient* handshake_client,
                     mojom::WebSocketAuthenticationHandler* auth_handler,
-                    mojom::TrustedHeaderClient* header_client)
+                    mojom::TrustedHeaderClient* header_client, HostResolverMap host_resolver_rules)
       : url_(url),
+        host_resolver_rules_(std::move(host_resolver_rules)),
         client_(handshake_client),
         auth_handler_(auth_handler),
         header_client_(header_client),
@@ -251,7 +258,7 @@ class LoopbackHandshake : public WebSocketHandshake {
                                                                   : net::ERR_DISALLOWED_URL_SCHEME);
       return;
     }
-    address_ = LoopbackAddress(url_);
+    address_ = LoopbackAddress(url_, host_resolver_rules_);
     if (!address_) {
       Fail("Only the loopback interface is reachable", net::ERR_NETWORK_ACCESS_DENIED);
       return;
@@ -414,6 +421,7 @@ class LoopbackHandshake : public WebSocketHandshake {
   }
 
   const GURL url_;
+  const HostResolverMap host_resolver_rules_;
   mojom::WebSocketHandshakeClient* const client_;
   mojom::WebSocketAuthenticationHandler* const auth_handler_;
   mojom::TrustedHeaderClient* const header_client_;
@@ -436,13 +444,22 @@ std::unique_ptr<WebSocketHandshake> CreateLoopbackWebSocket(
     const GURL& url, std::vector<mojom::HttpHeader> additional_headers,
     mojom::WebSocketHandshakeClient* handshake_client,
     mojom::WebSocketAuthenticationHandler* auth_handler,
-    mojom::TrustedHeaderClient* header_client) {
+    mojom::TrustedHeaderClient* header_client, HostResolverMap host_resolver_rules) {
   return std::make_unique<LoopbackHandshake>(url, std::move(additional_headers), handshake_client,
-                                             auth_handler, header_client);
+                                             auth_handler, header_client,
+                                             std::move(host_resolver_rules));
 }
 
-WebSocketFactory LoopbackWebSocketFactory() {
-  return base::BindOnce(&CreateLoopbackWebSocket);
+WebSocketFactory LoopbackWebSocketFactory(HostResolverMap host_resolver_rules) {
+  return base::BindOnce(
+      [](HostResolverMap rules, const GURL& url, std::vector<mojom::HttpHeader> headers,
+         mojom::WebSocketHandshakeClient* handshake_client,
+         mojom::WebSocketAuthenticationHandler* auth_handler,
+         mojom::TrustedHeaderClient* header_client) {
+        return CreateLoopbackWebSocket(url, std::move(headers), handshake_client, auth_handler,
+                                       header_client, std::move(rules));
+      },
+      std::move(host_resolver_rules));
 }
 
 }  // namespace network

@@ -1,6 +1,8 @@
 // The WebSocket of the in-process network service: RFC 6455 over plain TCP
 // (ws:// only; wss:// is refused) to the loopback interface only, like the
-// URL loader factory. "localhost" and its sub-domains mean 127.0.0.1.
+// URL loader factory. "localhost" and its sub-domains mean 127.0.0.1, and a
+// name the host-resolver rules map to a loopback address means that
+// address (the Host header keeps the name); any other name is refused.
 //
 // Socket work runs on a thread of each connection; every event is posted
 // back to the sequence that started the handshake and dropped once its
@@ -9,21 +11,28 @@
 #ifndef SERVICES_NETWORK_LOOPBACK_WEBSOCKET_H_
 #define SERVICES_NETWORK_LOOPBACK_WEBSOCKET_H_
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "services/network/public/cpp/websocket.h"
 
 namespace network {
 
+// Names with the IP literals they resolve to, as
+// HostResolverRules::ResolvedAddresses gives them.
+using HostResolverMap = std::map<std::string, std::string>;
+
 std::unique_ptr<WebSocketHandshake> CreateLoopbackWebSocket(
     const GURL& url, std::vector<mojom::HttpHeader> additional_headers,
     mojom::WebSocketHandshakeClient* handshake_client,
     mojom::WebSocketAuthenticationHandler* auth_handler,
-    mojom::TrustedHeaderClient* header_client);
+    mojom::TrustedHeaderClient* header_client, HostResolverMap host_resolver_rules = {});
 
-// A factory callback that opens loopback WebSockets.
-WebSocketFactory LoopbackWebSocketFactory();
+// A factory callback that opens loopback WebSockets, names resolved
+// through `host_resolver_rules`.
+WebSocketFactory LoopbackWebSocketFactory(HostResolverMap host_resolver_rules = {});
 
 }  // namespace network
 

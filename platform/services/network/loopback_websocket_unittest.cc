@@ -170,6 +170,37 @@ TEST(LoopbackWebSocketTest, Failures) {
   EXPECT_EQ(recorder.failure, net::ERR_CONNECTION_REFUSED);
 }
 
+// A name the host-resolver rules map to a loopback address is reached
+// there, its Host header still the name; a name mapped anywhere else, or
+// not mapped, is refused before anything is sent.
+TEST(LoopbackWebSocketTest, NamesResolveThroughTheHostResolverRules) {
+  base::test::TaskEnvironment env;
+  test::LoopbackWebSocketServer server;
+  ASSERT_TRUE(server.Start());
+  const std::string port = std::to_string(server.GetURL("/echo").EffectiveIntPort());
+  const HostResolverMap rules = {{"chat.test", "127.0.0.1"}, {"away.test", "192.0.2.1"}};
+  struct {
+    const char* host;
+    std::optional<int> failure;
+  } cases[] = {
+      {"chat.test", std::nullopt},
+      {"away.test", net::ERR_NETWORK_ACCESS_DENIED},
+      {"other.test", net::ERR_NETWORK_ACCESS_DENIED},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    Recorder recorder;
+    const GURL url(std::string("ws://") + c.host + ":" + port + "/echo");
+    WebSocketFactory factory = LoopbackWebSocketFactory(rules);
+    auto handshake = std::move(factory).Run(url, {}, &recorder, nullptr, nullptr);
+    recorder.Wait();
+    EXPECT_EQ(recorder.failure, c.failure);
+    EXPECT_EQ(!!recorder.connection, !c.failure);
+  }
+  ASSERT_EQ(server.handshakes().size(), 1u);
+  EXPECT_EQ(server.handshakes()[0].at("host"), "chat.test:" + port);
+}
+
 TEST(LoopbackWebSocketTest, DestroyingTheHandleCancelsQuietly) {
   base::test::TaskEnvironment env;
   test::LoopbackWebSocketServer server;

@@ -111,7 +111,7 @@ scoped_refptr<network::SharedURLLoaderFactory> StoragePartition::GetNetworkURLLo
 }
 
 network::WebSocketFactory StoragePartition::CreateWebSocketFactory() {
-  return network::LoopbackWebSocketFactory();
+  return network::LoopbackWebSocketFactory(host_resolver_rules_.ResolvedAddresses());
 }
 
 void StoragePartition::AddHostResolverRule(const std::string& host,
