@@ -936,8 +936,13 @@ void RenderFrame::ScheduleMetaRefresh() {
     if (!equiv || !content || !base::EqualsCaseInsensitiveASCII(*equiv, "refresh")) {
       continue;
     }
-    const std::optional<MetaRefresh> refresh =
-        ParseMetaRefresh(*content, script::DocumentBaseUrl(document_.get()));
+    // A srcdoc's own URL says nothing of where it is: its URLs resolve
+    // against its parent's base.
+    GURL base = script::DocumentBaseUrl(document_.get());
+    if (base.spec() == url::kAboutSrcdocURL && parent_ && parent_->document()) {
+      base = script::DocumentBaseUrl(parent_->document());
+    }
+    const std::optional<MetaRefresh> refresh = ParseMetaRefresh(*content, base);
     if (!refresh || refresh->url.SchemeIs("javascript")) {
       return;
     }

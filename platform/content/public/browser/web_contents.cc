@@ -1137,10 +1137,10 @@ mojom::CreateNewWindowReplyPtr WebContents::CreateNewWindow(
 void WebContents::NavigateFrameFromRenderer(RenderFrameHost* frame, const GURL& url,
                                             bool should_replace_current_entry,
                                             bool user_gesture) {
-  // Only the tab's own main-frame document navigates the tab; script URLs
-  // run in the document itself, never as a navigation.
-  if (!frame || frame != main_frame_ || !url.is_valid() || url.SchemeIs("javascript") ||
-      !MayPageRequestURL(frame, url)) {
+  // A document navigates its own frame; script URLs run in the document
+  // itself, never as a navigation.
+  if (!frame || frame->GetWebContents() != this || !url.is_valid() ||
+      url.SchemeIs("javascript") || !MayPageRequestURL(frame, url)) {
     return;
   }
   NavigationController::LoadURLParams load(url);
@@ -1150,6 +1150,11 @@ void WebContents::NavigateFrameFromRenderer(RenderFrameHost* frame, const GURL& 
   load.is_renderer_initiated = true;
   load.has_user_gesture = user_gesture;
   load.should_replace_current_entry = should_replace_current_entry;
+  if (frame != main_frame_) {
+    load.transition_type = ui::PAGE_TRANSITION_MANUAL_SUBFRAME;
+    NavigateSubFrameInPlace(frame, load);
+    return;
+  }
   controller_.LoadURLWithParams(load);
 }
 
@@ -1180,10 +1185,10 @@ void WebContents::SubmitFormFromRenderer(RenderFrameHost* frame,
     CreateNewWindow(frame, *window, &params);
     return;
   }
-  // Sub-frames keep their documents here: a form of a frame navigates only
-  // what the tab's main frame shows, from the main frame or as "_top".
-  if (destination != top || !MayPageRequestURL(frame, url)) {
-    VLOG(1) << "WebContents::SubmitFormFromRenderer: no navigation of a sub-frame";
+  // A frame's form loads that frame or the tab's main frame; a parent's
+  // document is not its child's to replace.
+  if ((destination != top && destination != frame) || !MayPageRequestURL(frame, url)) {
+    VLOG(1) << "WebContents::SubmitFormFromRenderer: no navigation of another sub-frame";
     return;
   }
   NavigationController::LoadURLParams load(url);
@@ -1195,6 +1200,11 @@ void WebContents::SubmitFormFromRenderer(RenderFrameHost* frame,
   if (params.method == "POST") {
     load.post_data = params.body;
     load.post_content_type = params.content_type;
+  }
+  if (destination != top) {
+    load.transition_type = ui::PAGE_TRANSITION_MANUAL_SUBFRAME;
+    NavigateSubFrameInPlace(destination, load);
+    return;
   }
   controller_.LoadURLWithParams(load);
 }
@@ -1510,6 +1520,45 @@ void WebContents::NavigateChildFrame(RenderFrameHost* parent, const GURL& url, i
   params.referrer = Referrer(parent->GetLastCommittedURL(),
                              network::mojom::ReferrerPolicy::kDefault);
   loaders_.push_back(std::make_unique<FrameLoader>(this, child, params, depth));
+  loaders_.back()->Start();
+}
+
+void WebContents::NavigateSubFrameInPlace(RenderFrameHost* frame,
+                                          const NavigationController::LoadURLParams& params) {
+  auto is_below = [frame](const RenderFrameHost* other) {
+    for (const RenderFrameHost* up = other ? other->GetParent() : nullptr; up;
+         up = up->GetParent()) {
+      if (up == frame) {
+        return true;
+      }
+    }
+    return false;
+  };
+  // The frames of its document go with it; their observers hear of each
+  // while it still exists, and their loads end first.
+  auto weak = GetWeakPtr();
+  for (const std::unique_ptr<RenderFrameHost>& other : frames_) {
+    if (is_below(other.get()) && other->IsRenderFrameLive()) {
+      NotifyRenderFrameDeleted(other.get());
+      if (!weak) {
+        return;
+      }
+    }
+  }
+  std::erase_if(done_loaders_, [&](FrameLoader* loader) { return is_below(loader->frame()); });
+  std::erase_if(loaders_, [&](const std::unique_ptr<FrameLoader>& loader) {
+    return is_below(loader->frame());
+  });
+  std::erase_if(frames_,
+                [&](const std::unique_ptr<RenderFrameHost>& other) { return is_below(other.get()); });
+  int depth = 0;
+  for (const RenderFrameHost* up = frame->GetParent(); up; up = up->GetParent()) {
+    ++depth;
+  }
+  if (depth > kMaxFrameDepth) {
+    return;
+  }
+  loaders_.push_back(std::make_unique<FrameLoader>(this, frame, params, depth));
   loaders_.back()->Start();
 }
 

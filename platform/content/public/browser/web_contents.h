@@ -238,12 +238,15 @@ class WebContents : public base::SupportsUserData {
   mojom::CreateNewWindowReplyPtr CreateNewWindow(RenderFrameHost* opener,
                                                  const mojom::CreateNewWindowParams& params,
                                                  const mojom::FormSubmissionParams* post);
-  // A document of `frame` navigates the tab's main frame (sub-frames keep
-  // their documents here); `url` comes from the page.
+  // A document of `frame` navigates its own frame: the tab's main frame
+  // through the tab's history, a sub-frame in place (its own sub-frames go
+  // with its document); `url` comes from the page.
   void NavigateFrameFromRenderer(RenderFrameHost* frame, const GURL& url,
                                  bool should_replace_current_entry, bool user_gesture);
   // A form of `frame`'s document submits (checked by the frame): its
-  // target is this frame or the tab's main frame, or a new window.
+  // target is this frame (a sub-frame loads in place), its parent or the
+  // tab's main frame, or a new window. A frame the form's document holds
+  // is named by the renderer, which has that frame submit.
   void SubmitFormFromRenderer(RenderFrameHost* frame, const mojom::FormSubmissionParams& params);
   // A right click in one of the tab's frames, checked by the frame: the
   // window shows its page menu. False when no one showed one.
@@ -258,6 +261,10 @@ class WebContents : public base::SupportsUserData {
   // `srcdoc`: the document of an "about:srcdoc" frame.
   void NavigateChildFrame(RenderFrameHost* parent, const GURL& url, int depth,
                           const std::string& srcdoc = std::string());
+  // Loads `params` into the sub-frame `frame`, whose own sub-frames (and
+  // their loads) go first.
+  void NavigateSubFrameInPlace(RenderFrameHost* frame,
+                               const NavigationController::LoadURLParams& params);
   void OnResourceLoadComplete(RenderFrameHost* frame, const ResourceLoadInfo& info);
   void OnFrameLoaderDone(FrameLoader* loader);
   void NotifyDidStartNavigation(NavigationHandle* handle);

@@ -558,6 +558,133 @@ TEST_F(WebContentsTest, FrameWebSocketsGoThroughTheClientOnlyWhenItIntercepts) {
   SetBrowserClientForTesting(&client_);
 }
 
+// A site whose pages (served as text/html from `pages`) make their
+// frames load, and which notes each request it saw: its method, path and
+// body.
+class FramingSite {
+ public:
+  explicit FramingSite(std::map<std::string, std::string> pages) : pages_(std::move(pages)) {
+    server_.RegisterRequestHandler(base::BindRepeating(&FramingSite::Serve, base::Unretained(this)));
+  }
+  bool Start() { return server_.Start(); }
+  GURL GetURL(const std::string& path) const { return server_.GetURL("site.test", path); }
+  std::vector<std::string> Seen() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return seen_;
+  }
+  bool Saw(const std::string& entry) {
+    const std::vector<std::string> seen = Seen();
+    return std::find(seen.begin(), seen.end(), entry) != seen.end();
+  }
+
+ private:
+  std::unique_ptr<net::test_server::HttpResponse> Serve(
+      const net::test_server::HttpRequest& request) {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      seen_.push_back(request.method_string + " " + request.relative_url +
+                      (request.content.empty() ? "" : " " + request.content));
+    }
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    response->set_content_type("text/html");
+    auto page = pages_.find(request.relative_url);
+    response->set_content(page == pages_.end() ? "<p>" + request.relative_url : page->second);
+    return response;
+  }
+
+  const std::map<std::string, std::string> pages_;
+  net::test_server::EmbeddedTestServer server_;
+  std::mutex lock_;
+  std::vector<std::string> seen_;
+};
+
+// Notes the documents each frame of the tab commits, by path.
+class CommitRecorder : public WebContentsObserver {
+ public:
+  explicit CommitRecorder(WebContents* web_contents) : WebContentsObserver(web_contents) {}
+  void DidFinishNavigation(NavigationHandle* handle) override {
+    if (handle->HasCommitted()) {
+      commits.push_back((handle->IsInPrimaryMainFrame() ? "main " : "sub ") +
+                        handle->GetURL().PathForRequest());
+    }
+  }
+  bool Committed(const std::string& commit) const {
+    return std::find(commits.begin(), commits.end(), commit) != commits.end();
+  }
+  std::vector<std::string> commits;
+};
+
+// A sub-frame's document loads another in its own frame, and the page that
+// holds it stays: a form whose target names an iframe posts into that frame
+// (once the frame is there), a GET form into its named frame too, and a
+// srcdoc frame's refresh (a URL relative to its parent's) replaces the
+// srcdoc.
+TEST_F(WebContentsTest, ASubFrameLoadsWhatItsFormsTargetsAndRefreshAsk) {
+  FramingSite site({
+      {"/post.html",
+       "<iframe name=result src=/empty.html></iframe>"
+       "<form target=result method=post action=/submitted><input name=q value='a b'></form>"
+       "<script>const go = () => frames.length ? document.querySelector('form').submit()"
+       " : setTimeout(go, 10); go();</script>"},
+      {"/get.html",
+       "<div><iframe name=Results src=/empty.html></iframe></div>"
+       "<form target=Results action=/searched><input name=q value=x></form>"
+       "<script>const go = () => frames.length ? document.querySelector('form').submit()"
+       " : setTimeout(go, 10); go();</script>"},
+      {"/srcdoc.html",
+       "<iframe srcdoc=\"<meta http-equiv=refresh content='0; url=/refreshed'>\"></iframe>"},
+  });
+  ASSERT_TRUE(site.Start());
+  const struct {
+    const char* page;
+    const char* request;  // what the frame asked of the site
+    const char* commit;   // what the sub-frame committed
+  } kCases[] = {
+      {"/post.html", "POST /submitted q=a+b", "sub /submitted"},
+      {"/get.html", "GET /searched?q=x", "sub /searched?q=x"},
+      {"/srcdoc.html", "GET /refreshed", "sub /refreshed"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.page);
+    std::unique_ptr<WebContents> tab = WebContents::Create(WebContents::CreateParams(&context_));
+    CommitRecorder recorder(tab.get());
+    tab->GetController().LoadURL(site.GetURL(test.page));
+    EXPECT_TRUE(base::test::RunUntil([&] { return recorder.Committed(test.commit); },
+                                     base::Seconds(30)))
+        << ::testing::PrintToString(recorder.commits);
+    EXPECT_TRUE(site.Saw(test.request)) << ::testing::PrintToString(site.Seen());
+    // The page stays where it was: one document of the main frame, one
+    // entry of the tab's history.
+    EXPECT_EQ(tab->GetLastCommittedURL().PathForRequest(), test.page);
+    EXPECT_EQ(std::count_if(recorder.commits.begin(), recorder.commits.end(),
+                            [](const std::string& commit) { return commit.starts_with("main "); }),
+              1);
+    EXPECT_EQ(tab->GetController().GetEntryCount(), 1);
+  }
+}
+
+// A page's WebSocket to a name the host-resolver rules map to the loopback
+// interface reaches the server there, its Host header the name.
+TEST_F(WebContentsTest, APagesWebSocketReachesANameTheResolverRulesMap) {
+  network::test::LoopbackWebSocketServer websockets;
+  ASSERT_TRUE(websockets.Start());
+  context_.GetDefaultStoragePartition()->AddHostResolverRule("chat.test", "127.0.0.1");
+  const std::string port = std::to_string(websockets.GetURL("/chat").EffectiveIntPort());
+  FramingSite site({{"/socket.html",
+                     "<script>const socket = new WebSocket('ws://chat.test:" + port +
+                         "/chat');socket.onopen = () => { document.title = 'open'; };"
+                         "socket.onerror = () => { document.title = 'error'; };</script>"}});
+  ASSERT_TRUE(site.Start());
+  std::unique_ptr<WebContents> tab = WebContents::Create(WebContents::CreateParams(&context_));
+  tab->GetController().LoadURL(site.GetURL("/socket.html"));
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return tab->GetTitle() == u"open" || tab->GetTitle() == u"error"; },
+      base::Seconds(30)));
+  EXPECT_EQ(tab->GetTitle(), u"open");
+  ASSERT_EQ(websockets.handshakes().size(), 1u);
+  EXPECT_EQ(websockets.handshakes()[0].at("host"), "chat.test:" + port);
+}
+
 // Records the page menus the tab's window is asked to show.
 class MenuRecordingDelegate : public WebContentsDelegate {
  public:
