@@ -1139,6 +1139,8 @@ probe('json-million-closed', () => JSON.parse(deep(1000000)));
 probe('json-objects', () => JSON.parse('{"a":'.repeat(200000) + '1' + '}'.repeat(200000)));
 probe('json-at-limit', () => { let v = JSON.parse(deep(10000)); let n = 0; while (Array.isArray(v)) { v = v[0]; ++n; } return n; });
 probe('json-brackets-in-strings', () => JSON.parse('["' + '['.repeat(50000) + '"]')[0].length);
+probe('json-escaped-quote', () => JSON.parse('["\\"' + '['.repeat(20000) + '"]')[0].length);
+probe('json-escaped-backslash', () => JSON.parse('["\\\\",' + deep(10001) + ']'));
 probe('json-reviver', () => JSON.parse('{"a":[1,2]}', (k, v) => k === 'a' ? v.length : v).a);
 probe('json-syntax', () => JSON.parse('[1,'));
 probe('json-shape', () => JSON.parse.name + JSON.parse.length + Object.keys(JSON).length);
@@ -1153,6 +1155,10 @@ probe('message-fits', () => String(postMessage({text: 'z'.repeat(1000)}, '*')));
                         {"json-objects", "RangeError"},
                         {"json-at-limit", "10000"},
                         {"json-brackets-in-strings", "50000"},
+                        // An escaped quote does not end the string; an
+                        // escaped backslash before a quote does.
+                        {"json-escaped-quote", "20001"},
+                        {"json-escaped-backslash", "RangeError"},
                         {"json-reviver", "2"},
                         {"json-syntax", "SyntaxError"},
                         {"json-shape", "parse20"},

@@ -249,8 +249,11 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
   void UpdateTargetURL(const std::string& url) override { target_urls.push_back(url); }
   void UpdateTitle(const std::string& title) override { titles.push_back(title); }
   void UpdateOutline(const std::string& outline) override { outlines.push_back(outline); }
-  void DidNavigateSameDocument(const std::string&, bool, bool, const std::vector<uint8_t>&) override {}
-  void GoToHistoryOffset(int32_t) override {}
+  void DidNavigateSameDocument(const std::string& url, bool, bool,
+                               const std::vector<uint8_t>&) override {
+    same_document_urls.push_back(url);
+  }
+  void GoToHistoryOffset(int32_t offset) override { history_offsets.push_back(offset); }
   void RunJavaScriptDialog(mojom::JavaScriptDialogType, const std::string&, const std::string&,
                            RunJavaScriptDialogCallback callback) override {
     std::move(callback).Run(false, std::string());
@@ -275,6 +278,8 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
   std::vector<std::string> target_urls;
   std::vector<std::string> titles;
   std::vector<std::string> outlines;
+  std::vector<std::string> same_document_urls;
+  std::vector<int32_t> history_offsets;
 
  private:
   TestNetwork* const network_;
@@ -514,6 +519,29 @@ TEST_F(RenderFrameTest, ThePointerOnALinkIsReportedOnlyWhenTheLinkChanges) {
 // The browser hears a main frame's title as the document starts and at
 // each change: white space collapsed, a write of the same text is no news,
 // a removed <title> is "", and the next document says its own (even none).
+// A page changing its history in a loop: the first 200 changes of ten
+// seconds (pushes, replaces and moves alike) go to the browser, the 201st
+// and later are dropped, and the page is told once.
+TEST_F(RenderFrameTest, TwoHundredHistoryChangesInTenSecondsGoOutAndNoMore) {
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><body><script>
+    for (let i = 0; i < 150; ++i) history.pushState(i, '', '/p' + i);
+    for (let i = 0; i < 49; ++i) history.replaceState(i, '', '/r' + i);
+    history.back();
+    history.pushState(null, '', '/over');
+    history.forward();
+    document.title = location.pathname;
+  </script></body></html>)");
+  ASSERT_TRUE(report);
+  AwaitMarker();
+  ASSERT_EQ(browser_.same_document_urls.size(), 199u);
+  EXPECT_EQ(browser_.same_document_urls.back(), "https://site.test/r48");
+  EXPECT_EQ(browser_.history_offsets, std::vector<int32_t>{-1});
+  EXPECT_EQ(browser_.titles.back(), "/r48");
+  EXPECT_EQ(std::count(report->console_errors.begin(), report->console_errors.end(),
+                       "Throttling history changes: more than 200 in 10 seconds are ignored."),
+            1);
+}
+
 TEST_F(RenderFrameTest, TheDocumentsTitleReachesTheBrowserAtEachChange) {
   Commit(R"(<html><head><title>  Opening
       title </title></head><body><script>

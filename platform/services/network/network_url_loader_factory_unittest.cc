@@ -318,6 +318,98 @@ TEST(NetworkURLLoaderFactoryTest, ConnectionLimitsPerHostAndInAll) {
   }
 }
 
+// The factory itself hands a host no more than its six loads at a time:
+// the seventh and eighth go out only once two of the first six have ended,
+// and their stall clock starts then. (The transfer library would hold
+// them too, but it would time them from their start and fail them
+// unsent, at the same moment as the first six.)
+TEST(NetworkURLLoaderFactoryTest, AHostsSeventhLoadGoesOutOnlyOnceOneOfItsSixHasEnded) {
+  base::test::TaskEnvironment task_environment;
+  net::test_server::HostileTestServer server;
+  ASSERT_TRUE(server.Start());
+  NetworkURLLoaderFactory::Options options;
+  options.stall_timeout = base::Milliseconds(600);
+  auto factory = NetworkURLLoaderFactory::Create(options);
+  const base::TimeTicks start = base::TimeTicks::Now();
+  std::vector<base::TimeDelta> ended(8);
+  std::vector<std::unique_ptr<RecordingClient>> clients;
+  std::vector<std::unique_ptr<URLLoader>> loaders;
+  base::RunLoop run_loop;
+  size_t done = 0;
+  for (size_t i = 0; i < ended.size(); ++i) {
+    clients.push_back(std::make_unique<RecordingClient>(base::BindLambdaForTesting([&, i] {
+      ended[i] = base::TimeTicks::Now() - start;
+      if (++done == ended.size()) {
+        run_loop.Quit();
+      }
+    })));
+    ResourceRequest request;
+    request.url = server.GetURL("/silent?n=" + std::to_string(i));
+    loaders.push_back(factory->CreateLoaderAndStart(
+        request, net::MutableNetworkTrafficAnnotationTag(TRAFFIC_ANNOTATION_FOR_TESTS),
+        clients.back().get()));
+  }
+  run_loop.Run();
+  std::vector<std::string> order;
+  for (const auto& request : server.requests()) {
+    order.push_back(request.target);
+  }
+  // Every load reached the server, the last two after the first six.
+  ASSERT_EQ(order.size(), 8u);
+  std::vector<std::string> first_six(order.begin(), order.begin() + 6);
+  std::sort(first_six.begin(), first_six.end());
+  EXPECT_EQ(first_six, (std::vector<std::string>{"/silent?n=0", "/silent?n=1", "/silent?n=2",
+                                                 "/silent?n=3", "/silent?n=4", "/silent?n=5"}));
+  for (size_t i = 0; i < ended.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(clients[i]->events.back(), "complete ERR_TIMED_OUT");
+    // Each stalled for its whole timeout once it was on the wire.
+    EXPECT_GE(ended[i], (i < 6 ? 1 : 2) * options.stall_timeout);
+  }
+}
+
+// A reader that pauses is no stalled server: a load whose reader pauses
+// at its response head for five stall timeouts is not failed, and ends
+// with all its body once resumed.
+TEST(NetworkURLLoaderFactoryTest, APausedLoadIsNeverFailedAsStalled) {
+  base::test::TaskEnvironment task_environment;
+  net::test_server::HostileTestServer server;
+  ASSERT_TRUE(server.Start());
+  NetworkURLLoaderFactory::Options options;
+  options.stall_timeout = base::Milliseconds(300);
+  auto factory = NetworkURLLoaderFactory::Create(options);
+  base::RunLoop run_loop;
+  std::unique_ptr<URLLoader> loader;
+  base::TimeTicks paused;
+  class PausingClient : public RecordingClient {
+   public:
+    PausingClient(base::OnceClosure done, base::RepeatingClosure on_response)
+        : RecordingClient(std::move(done)), on_response_(std::move(on_response)) {}
+    void OnReceiveResponse(mojom::URLResponseHeadPtr head) override {
+      RecordingClient::OnReceiveResponse(std::move(head));
+      on_response_.Run();
+    }
+
+   private:
+    base::RepeatingClosure on_response_;
+  } client(run_loop.QuitClosure(), base::BindLambdaForTesting([&] {
+             loader->PauseReadingBodyFromNet();
+             paused = base::TimeTicks::Now();
+             base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(
+                 FROM_HERE, base::BindLambdaForTesting([&] { loader->ResumeReadingBodyFromNet(); }),
+                 options.stall_timeout * 5);
+           }));
+  ResourceRequest request;
+  request.url = server.GetURL("/dribble?bytes=4&interval_ms=50");
+  loader = factory->CreateLoaderAndStart(
+      request, net::MutableNetworkTrafficAnnotationTag(TRAFFIC_ANNOTATION_FOR_TESTS), &client);
+  run_loop.Run();
+  EXPECT_EQ(client.events.back(), "complete OK");
+  EXPECT_EQ(client.body, "xxxx");
+  ASSERT_FALSE(paused.is_null());
+  EXPECT_GE(base::TimeTicks::Now() - paused, options.stall_timeout * 5);
+}
+
 TEST(NetworkURLLoaderFactoryTest, QueuedRequestsGoByPriorityThenStartOrder) {
   base::test::TaskEnvironment task_environment;
   net::test_server::HostileTestServer server;
