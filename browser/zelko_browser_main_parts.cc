@@ -76,6 +76,14 @@ int ZelkoBrowserMainParts::PreMainMessageLoopRun() {
   ZELKO_STARTUP_STEP("ZelkoBrowserMainParts::PreMainMessageLoopRun");
   zelko_component_updater::SetGlobalComponentUpdateService(
       &g_zelko_browser_process->component_updater()->GetOnDemandUpdater());
+  // 2. The windows' update surfaces follow the update glue; a source made
+  // after the glue's first statuses starts from its latest one.
+  upgrade_status_source_ =
+      std::make_unique<zelko_update::UpgradeStatusSource>(g_browser_process->upgrade_detector());
+  if (zelko_update::SparkleGlue* glue = zelko_update::SparkleGlue::SharedSparkleGlue();
+      glue && glue->recent_notification()) {
+    upgrade_status_source_->OnStatusNotification(*glue->recent_notification());
+  }
   return DurezeviBrowserMainParts::PreMainMessageLoopRun();
 }
 
@@ -176,6 +184,7 @@ void ZelkoBrowserMainParts::OfferUsageStatisticsNotice() {
 void ZelkoBrowserMainParts::PreShutdown() {
   ZELKO_STARTUP_STEP("ZelkoBrowserMainParts::PreShutdown");
   profile_extensions_.reset();
+  upgrade_status_source_.reset();
   // The windows' tabs go before their profiles.
   BrowserList::GetInstance()->CloseAllBrowsersNow();
   ZelkoClearBrowsingData::ClearOnExit();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "browser/extensions/zelko_component_loader.h"
+#include "browser/ui/upgrade/upgrade_status_source.h"
 #include "redoze/browser/durezevi_browser_main.h"
 
 namespace base {
@@ -48,6 +49,9 @@ class ZelkoBrowserMainParts : public DurezeviBrowserMainParts {
 
   // Profiles added after start get their built-in extensions too.
   std::unique_ptr<zelko_extensions::ZelkoComponentLoaderProfileWatcher> profile_extensions_;
+  // The update glue's statuses into the browser process's upgrade
+  // detector, from the main loop's start to shutdown.
+  std::unique_ptr<zelko_update::UpgradeStatusSource> upgrade_status_source_;
 };
 
 #endif  // BROWSER_ZELKO_BROWSER_MAIN_PARTS_H_

@@ -9,6 +9,9 @@ inline constexpr char kAutoupdateStatusNotification[] = "AutoupdateStatusNotific
 inline constexpr char kAutoupdateStatusStatus[] = "status";
 inline constexpr char kAutoupdateStatusVersion[] = "version";
 inline constexpr char kAutoupdateStatusErrorMessages[] = "errormessages";
+// True on an "installed" status whose update is critical (the relaunch
+// should not wait).
+inline constexpr char kAutoupdateStatusCritical[] = "critical";
 
 enum AutoupdateStatus {
   kAutoupdateNone = 0,

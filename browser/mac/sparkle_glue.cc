@@ -166,6 +166,9 @@ bool SparkleGlue::IsOnReadOnlyFilesystem() const {
 void SparkleGlue::UpdateStatus(AutoupdateStatus status, const std::string& version,
                                const std::string& error_messages) {
   recent_notification_ = MakeStatusNotification(this, status, version, error_messages);
+  if (status == kAutoupdateInstalled && critical_update_) {
+    recent_notification_->user_info.Set(kAutoupdateStatusCritical, true);
+  }
   // Posted from a copy: an observer may post the next status while told.
   const mac::Notification notification = *recent_notification_;
   mac::NotificationCenter::GetDefault()->Post(notification);
@@ -251,6 +254,7 @@ void SparkleGlue::UpdaterWillInstallUpdateOnQuit(sparkle::SUUpdater* updater,
                                                  base::OnceClosure install_now) {
   VLOG(0) << "zelko update: will install update on quit with " << Describe(item);
   update_successfully_installed_ = true;
+  critical_update_ = item.critical_update;
   DetermineUpdateStatusAsync();
 }
 

@@ -96,6 +96,8 @@ class SparkleGlue : public sparkle::SUUpdaterDelegate {
   std::unique_ptr<sparkle::SparkleFramework> framework_;
   bool registered_ = false;
   bool update_successfully_installed_ = false;
+  // The staged update's appcast item said it is critical.
+  bool critical_update_ = false;
   base::FilePath app_path_;
   std::string new_version_;
   std::optional<mac::Notification> recent_notification_;

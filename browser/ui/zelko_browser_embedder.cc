@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "browser/ui/bookmark/bookmark_prefs.h"
+#include "browser/ui/views/bookmarks/zelko_bookmark_context_menu.h"
+
 #include "browser/ui/startup/zelko_startup_tab_provider.h"
 #include "browser/ui/views/zelko_layout_constants.h"
 #include "browser/ui/tabs/zelko_tab_strip_model.h"
@@ -127,6 +130,17 @@ bool ZelkoBrowserEmbedder::ServesInternalPage(std::string_view host) {
 
 std::string ZelkoBrowserEmbedder::AdjustRedozeURLsPage(std::string page) {
   return talvex_webui::RewriteRedozeURLsPage(page);
+}
+
+bool ZelkoBrowserEmbedder::ToggleBookmarkBarMode(Profile* profile) {
+  ::ToggleBookmarkBarMode(profile->GetPrefs());
+  return true;
+}
+
+std::unique_ptr<BookmarkContextMenu> ZelkoBrowserEmbedder::CreateBookmarkContextMenu(
+    views::Widget* parent, Browser* browser, Profile* profile,
+    BookmarkContextMenuController::Location location) {
+  return std::make_unique<ZelkoBookmarkContextMenu>(parent, browser, profile, location);
 }
 
 std::unique_ptr<AppMenuModel> ZelkoBrowserEmbedder::CreateAppMenuModel(Browser* browser) {

@@ -59,6 +59,12 @@ class ZelkoBrowserEmbedder : public BrowserEmbedder {
   std::unique_ptr<AppMenuModel> CreateAppMenuModel(Browser* browser) override;
   std::unique_ptr<AppMenu> CreateAppMenu(Browser* browser, AppMenuModel* model,
                                          int run_types) override;
+  // The bar's three modes: a toggle goes between always and never.
+  bool ToggleBookmarkBarMode(Profile* profile) override;
+  // The bookmark menu over the product's controller.
+  std::unique_ptr<BookmarkContextMenu> CreateBookmarkContextMenu(
+      views::Widget* parent, Browser* browser, Profile* profile,
+      BookmarkContextMenuController::Location location) override;
   std::unique_ptr<RenderViewContextMenu> CreateRenderViewContextMenu(
       content::RenderFrameHost& render_frame_host,
       const content::ContextMenuParams& params) override;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/strings/utf_string_conversions.h"
+#include "base/test/metrics/user_action_tester.h"
 #include "base/test/scoped_feature_list.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/ui/bookmark/bookmark_prefs.h"
@@ -17,6 +18,7 @@
 #include "browser/ui/zelko_command_ids.h"
 #include "browser/zelko_features.h"
 #include "components/prefs/pref_service.h"
+#include "redoze/browser/ui/browser_command_controller.h"
 #include "redoze/browser/ui/command_updater.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
@@ -370,6 +372,47 @@ TEST_F(ZelkoBrowserTest, BookmarkBarModesApplyToEveryWindowOfTheProfileAtOnce) {
       "bookmark_bar.show_on_all_tabs", base::Value(false));
   normal->UpdateBookmarkBarState();
   EXPECT_FALSE(normal->bookmark_bar_visible());
+}
+
+// The window's bookmark-bar command (its menu row and Command+Shift+B)
+// goes between the bar on every tab and no bar: never and the new tab
+// page's mode become always, always becomes never; each toggle is one
+// "ShowBookmarksBar" action.
+TEST_F(ZelkoBrowserTest, TheBookmarkBarCommandTogglesBetweenAlwaysAndNever) {
+  ZelkoBrowser* browser = Open(profile(), {"http://127.0.0.1:9/a"});
+  PrefService* prefs = profile()->GetPrefs();
+  views::Widget* widget = browser->window()->GetWidget();
+  ASSERT_TRUE(widget);
+  base::UserActionTester actions;
+  struct Case {
+    BookmarkBarState from;
+    bool by_key;
+    BookmarkBarState to;
+  } cases[] = {
+      {BookmarkBarState::kNever, false, BookmarkBarState::kAlways},
+      {BookmarkBarState::kAlways, false, BookmarkBarState::kNever},
+      {BookmarkBarState::kNtp, false, BookmarkBarState::kAlways},
+      {BookmarkBarState::kNever, true, BookmarkBarState::kAlways},
+      {BookmarkBarState::kNtp, true, BookmarkBarState::kAlways},
+  };
+  int toggles = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.from) * 10 + c.by_key);
+    SetBookmarkBarState(c.from, prefs);
+    if (c.by_key) {
+      ui::KeyEvent event(ui::EventType::kKeyPressed, ui::VKEY_B,
+                         ui::EF_COMMAND_DOWN | ui::EF_SHIFT_DOWN);
+      widget->OnKeyEvent(&event);
+      EXPECT_TRUE(event.handled());
+    } else {
+      ASSERT_TRUE(browser->command_controller()->ExecuteCommand(IDC_SHOW_BOOKMARK_BAR));
+    }
+    EXPECT_EQ(c.to, GetBookmarkBarState(prefs));
+    EXPECT_FALSE(prefs->GetBoolean(kAlwaysShowBookmarkBarOnNTP));
+    browser->UpdateBookmarkBarState();
+    EXPECT_EQ(c.to == BookmarkBarState::kAlways, browser->bookmark_bar_visible());
+    EXPECT_EQ(++toggles, actions.GetActionCount("ShowBookmarksBar"));
+  }
 }
 
 // Shortcuts from the profile's shortcut service reach their commands through

@@ -48,6 +48,9 @@ std::optional<SUAppcastItem> ParseItem(const xmlNode* item) {
       result.title = TextOf(child);
     } else if (IsElement(child, "pubDate")) {
       result.date_string = TextOf(child);
+    } else if (IsElement(child, "criticalUpdate")) {
+      // <sparkle:criticalUpdate/>: the relaunch into it should not wait.
+      result.critical_update = true;
     } else if (IsElement(child, "enclosure")) {
       result.file_url = GURL(AttributeOf(child, "url"));
       result.version_string = AttributeOf(child, "version");

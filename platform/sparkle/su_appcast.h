@@ -26,6 +26,7 @@ struct SUAppcastItem {
   GURL file_url;                    // The archive.
   int64_t content_length = 0;       // Announced archive size; 0 when not given.
   std::string ed_signature;         // Base64 Ed25519 signature of the archive.
+  bool critical_update = false;     // The item holds a "criticalUpdate" element.
 };
 
 class SUAppcast {

@@ -43,6 +43,15 @@ void SetBookmarkBarState(BookmarkBarState state, PrefService* prefs) {
   prefs->SetBoolean(kAlwaysShowBookmarkBarOnNTP, state == BookmarkBarState::kNtp);
 }
 
+void ToggleBookmarkBarMode(PrefService* prefs) {
+  // 1. The platform's toggle; 2. its answer decides between the two modes
+  // that show or hide the bar everywhere.
+  prefs->SetBoolean(kShowBookmarkBarOnAllTabs, !prefs->GetBoolean(kShowBookmarkBarOnAllTabs));
+  const bool shown = prefs->GetBoolean(kShowBookmarkBarOnAllTabs);
+  // 3.
+  SetBookmarkBarState(shown ? BookmarkBarState::kAlways : BookmarkBarState::kNever, prefs);
+}
+
 BookmarkBarState GetBookmarkBarState(const PrefService* prefs) {
   if (prefs->GetBoolean(kShowBookmarkBarOnAllTabs)) {
     return BookmarkBarState::kAlways;

@@ -25,6 +25,9 @@ enum class BookmarkBarState : int { kAlways = 0, kNever = 1, kNtp = 2 };
 // hides the bar.
 void SetBookmarkBarState(BookmarkBarState state, PrefService* prefs);
 BookmarkBarState GetBookmarkBarState(const PrefService* prefs);
+// The toggle of the window command and of the context menu's bar item:
+// never becomes always, always never, and the new-tab-page mode always.
+void ToggleBookmarkBarMode(PrefService* prefs);
 
 class GURL;
 class Profile;

@@ -130,6 +130,24 @@ TEST_F(SplitViewAdapterTest, PostedRepairsDoNothingOnceATabWentMeanwhile) {
   EXPECT_EQ(moved, Order());
 }
 
+// The step a tab opened inside a pair posts moves that tab only: when,
+// before it runs, that tab went elsewhere and another one stands at its
+// index (between the pair), the other one stays where it was put.
+TEST_F(SplitViewAdapterTest, ThePostedStepOfAnOpenedTabMovesNoOtherTabAtItsIndex) {
+  data_->TileTabs({Handle(2), Handle(4)});
+  Settle();
+  ASSERT_EQ(u"ABCEDF", Order());
+  browser_->AddTabAt(GURL(), 3, false);
+  Name(3, u'N');
+  ASSERT_EQ(u"ABCNEDF", Order());
+  // Before the step runs: the new tab goes to the end, D to its index.
+  model_->MoveWebContentsAt(3, 6, false);
+  model_->MoveWebContentsAt(4, 3, false);
+  ASSERT_EQ(u"ABCDEFN", Order());
+  Settle();
+  EXPECT_EQ(u"ABCDEFN", Order());
+}
+
 }  // namespace
 
 namespace {

@@ -4,9 +4,13 @@
 #include "base/strings/string_number_conversions.h"
 #include "browser/ui/browser_commands.h"
 #include "browser/zelko_features.h"
+#include "components/sessions/core/tab_restore_service.h"
+#include "components/sessions/core/tab_restore_types.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/sessions/tab_restore_service_factory.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 
 namespace {
@@ -65,7 +69,13 @@ void ZelkoTabMenuModel::Build(TabStripModel* model, int index) {
     AddItem(kCommandToggleTabMuted, mute);
   }
   // 5.-7.
-  AddItem(kCommandRestoreTab, u"Reopen closed tab");
+  // What the item reopens: the newest closed entry, a tab or a window (a
+  // tab while nothing is closed yet).
+  const sessions::TabRestoreService* restore =
+      TabRestoreServiceFactory::GetForProfile(browser->profile());
+  const bool reopens_window = restore && !restore->entries().empty() &&
+                              restore->entries().front()->type == sessions::tab_restore::WINDOW;
+  AddItem(kCommandRestoreTab, reopens_window ? u"Reopen closed window" : u"Reopen closed tab");
   AddItem(kCommandBookmarkAllTabs, u"Bookmark all tabs");
   AddItem(kCommandBringAllTabsToThisWindow, u"Bring all tabs to this window");
   AddSeparator(ui::NORMAL_SEPARATOR);

@@ -6,6 +6,7 @@
 #ifndef REDOZE_BROWSER_BROWSER_PROCESS_H_
 #define REDOZE_BROWSER_BROWSER_PROCESS_H_
 
+#include <memory>
 #include <string>
 
 #include "base/memory/scoped_refptr.h"
@@ -13,6 +14,7 @@
 class PrefService;
 class ProfileManager;
 class StubResolverConfigReader;
+class UpgradeDetector;
 
 namespace network {
 class SharedURLLoaderFactory;
@@ -44,6 +46,11 @@ class BrowserProcess {
   // The secure-DNS settings the network service resolves with; null where
   // the process keeps none.
   virtual StubResolverConfigReader* stub_resolver_config_reader() { return nullptr; }
+  // The account of the browser's own updates, made on first use.
+  UpgradeDetector* upgrade_detector();
+
+ private:
+  std::unique_ptr<UpgradeDetector> upgrade_detector_;
 };
 
 // The process's browser process, or null outside a running browser.

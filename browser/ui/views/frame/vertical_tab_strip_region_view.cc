@@ -538,6 +538,7 @@ VerticalTabStripRegionView::VerticalTabStripRegionView(ZelkoBrowserView* browser
   collapsed_.Init(tabs::kVerticalTabsCollapsed, prefs,
                   base::BindRepeating(&VerticalTabStripRegionView::OnCollapsedPrefChanged,
                                       base::Unretained(this)));
+  controller_observation_.Observe(&controller_);
   SetState(collapsed_.GetValue() ? State::kCollapsed : State::kExpanded);
   floating_enabled_.Init(tabs::kVerticalTabsFloatingEnabled, prefs,
                          base::BindRepeating(&VerticalTabStripRegionView::OnFloatingModePrefChanged,
@@ -552,7 +553,7 @@ VerticalTabStripRegionView::VerticalTabStripRegionView(ZelkoBrowserView* browser
                  base::BindRepeating(&VerticalTabStripRegionView::OnOnRightPrefChanged,
                                      base::Unretained(this)));
   header_view_->toggle_button()->UpdateInkDropState();
-  resize_area_->SetEnabled(state_ == State::kExpanded);
+  resize_area_->SetEnabled(state() == State::kExpanded);
   // 8.
   if (views::Widget* widget = browser_view_->GetWidget()) {
     widget_observation_.Observe(widget);
@@ -602,28 +603,27 @@ void VerticalTabStripRegionView::UpdateTabContainerWidth() {
 }
 
 void VerticalTabStripRegionView::SetState(State state) {
-  if (state_ == state) {
-    return;
-  }
+  controller_.SetState(state);
+}
+
+void VerticalTabStripRegionView::OnVerticalTabStripStateChanged(State previous, State current) {
   floating_timer_.Stop();
-  last_state_ = state_;
-  state_ = state;
-  resize_area_->SetEnabled(state_ == State::kExpanded);
+  resize_area_->SetEnabled(current == State::kExpanded);
   header_view_->toggle_button()->UpdateInkDropState();
   if (!ShouldShowVerticalTabs()) {
     return;
   }
   UpdateTabContainerWidth();
   if (!gfx::Animation::PrefersReducedMotion()) {
-    if (state_ == State::kCollapsed) {
+    if (current == State::kCollapsed) {
       width_animation_.Hide();
     } else {
       width_animation_.Show();
     }
   } else {
-    width_animation_.Reset(state_ == State::kCollapsed ? 0 : 1);
+    width_animation_.Reset(current == State::kCollapsed ? 0 : 1);
   }
-  if (!GetVisible() && state_ != State::kCollapsed) {
+  if (!GetVisible() && current != State::kCollapsed) {
     SetVisible(true);
   }
   layout_dirty_ = true;
@@ -662,7 +662,7 @@ gfx::Size VerticalTabStripRegionView::GetPreferredWidthForState(State state, boo
 }
 
 gfx::Size VerticalTabStripRegionView::CalculatePreferredSize() const {
-  return GetPreferredWidthForState(state_, true, false);
+  return GetPreferredWidthForState(state(), true, false);
 }
 
 gfx::Size VerticalTabStripRegionView::GetMinimumSize() const {
@@ -670,7 +670,7 @@ gfx::Size VerticalTabStripRegionView::GetMinimumSize() const {
     return gfx::Size();
   }
   // A floating strip never widens the room the window keeps.
-  return GetPreferredWidthForState(state_ == State::kFloating ? State::kCollapsed : state_, true, true);
+  return GetPreferredWidthForState(state() == State::kFloating ? State::kCollapsed : state(), true, true);
 }
 
 int VerticalTabStripRegionView::InterpolateWidth(int collapsed, int expanded) const {
@@ -688,7 +688,7 @@ int VerticalTabStripRegionView::GetAvailableWidthForTabContainer() const {
   if (width_animation_.is_animating()) {
     return InterpolateWidth(kCollapsedWidth, GetExpandedWidth());
   }
-  return state_ == State::kCollapsed ? kCollapsedWidth : GetExpandedWidth();
+  return state() == State::kCollapsed ? kCollapsedWidth : GetExpandedWidth();
 }
 
 int VerticalTabStripRegionView::GetTabsAreaHeight() const {
@@ -740,7 +740,7 @@ void VerticalTabStripRegionView::UpdateBorder() {
   const bool on_right = on_right_.GetValue();
   const bool rounded = base::FeatureList::IsEnabled(zelko::features::kZelkoWebViewRoundedCorners);
   if (!rounded || !browser_->is_type_normal() ||
-      (ShouldShowVerticalTabs() && state_ == State::kFloating)) {
+      (ShouldShowVerticalTabs() && state() == State::kFloating)) {
     SetBorder(std::make_unique<SideBorder>(on_right, kColorVerticalTabSeparator));
   } else {
     SetBorder(views::CreateEmptyBorder(gfx::Insets::TLBR(0, on_right ? 1 : 0, 0, on_right ? 0 : 1)));
@@ -790,12 +790,16 @@ void VerticalTabStripRegionView::ScheduleFloatingModeTimer() {
     return;
   }
   views::Widget* top = browser_view_->GetWidget();
-  if (!top || !top->IsActive() || state_ != State::kCollapsed) {
+  if (!top || !top->IsActive() || state() != State::kCollapsed) {
     return;
   }
   floating_timer_.Start(FROM_HERE, kFloatingModeDelay,
-                        base::BindOnce(&VerticalTabStripRegionView::SetState,
-                                       weak_factory_.GetWeakPtr(), State::kFloating));
+                        base::BindOnce(&VerticalTabStripRegionView::OnFloatingTimerFired,
+                                       weak_factory_.GetWeakPtr()));
+}
+
+void VerticalTabStripRegionView::OnFloatingTimerFired() {
+  controller_.HandleEvent(Event::kFloatingTimerFired);
 }
 
 void VerticalTabStripRegionView::OnMouseEntered(const ui::MouseEvent& event) {
@@ -824,7 +828,7 @@ void VerticalTabStripRegionView::HandleMouseEntered() {
   if (!IsBrowserFullscreenWithoutToolbar() && !tabs::utils::IsFloatingVerticalTabsEnabled(browser_)) {
     return;
   }
-  if (state_ == State::kExpanded) {
+  if (state() == State::kExpanded) {
     return;
   }
   ScheduleFloatingModeTimer();
@@ -857,10 +861,9 @@ void VerticalTabStripRegionView::HandleMouseExited() {
     return;
   }
   floating_timer_.Stop();
-  if (state_ != State::kFloating) {
+  if (!controller_.HandleEvent(Event::kPointerLeft)) {
     return;
   }
-  SetState(State::kCollapsed);
   if (IsBrowserFullscreenWithoutToolbar()) {
     SetVisible(false);
   }
@@ -874,9 +877,7 @@ void VerticalTabStripRegionView::OnWidgetActivationChanged(views::Widget* widget
     return;
   }
   floating_timer_.Stop();
-  if (state_ == State::kFloating) {
-    SetState(State::kCollapsed);
-  }
+  controller_.HandleEvent(Event::kWindowDeactivated);
 }
 
 void VerticalTabStripRegionView::OnWidgetDestroying(views::Widget* widget) {
@@ -886,26 +887,24 @@ void VerticalTabStripRegionView::OnWidgetDestroying(views::Widget* widget) {
 void VerticalTabStripRegionView::OnShowVerticalTabsPrefChanged() {
   StopLocationBarAutocomplete();
   UpdateTabStripRegionParent(false);
-  if (!ShouldShowVerticalTabs() && state_ == State::kFloating) {
+  if (!ShouldShowVerticalTabs()) {
     floating_timer_.Stop();
-    SetState(State::kCollapsed);
+    controller_.HandleEvent(Event::kVerticalTabsHidden);
   }
   UpdateBorder();
 }
 
 void VerticalTabStripRegionView::OnCollapsedPrefChanged() {
-  const State target = collapsed_.GetValue() ? State::kCollapsed : State::kExpanded;
-  if (target != state_) {
-    SetState(target);
-  }
+  controller_.HandleEvent(collapsed_.GetValue() ? Event::kCollapsedPrefSet
+                                                : Event::kCollapsedPrefCleared);
 }
 
 void VerticalTabStripRegionView::OnFloatingModePrefChanged() {
   if (tabs::utils::IsFloatingVerticalTabsEnabled(browser_) && mouse_hovered_) {
     ScheduleFloatingModeTimer();
   }
-  if (!tabs::utils::IsFloatingVerticalTabsEnabled(browser_) && state_ == State::kFloating) {
-    SetState(State::kCollapsed);
+  if (!tabs::utils::IsFloatingVerticalTabsEnabled(browser_)) {
+    controller_.HandleEvent(Event::kFloatingDisabled);
   }
 }
 
@@ -922,7 +921,7 @@ void VerticalTabStripRegionView::OnFullscreenStateChanged() {
   if (browser_view_->IsFullscreen() && IsBrowserFullscreenWithoutToolbar()) {
     width_animation_.End();
     SetVisible(false);
-    SetState(State::kCollapsed);
+    controller_.HandleEvent(Event::kFullscreenWithoutToolbar);
   } else {
     SetVisible(true);
   }
@@ -931,18 +930,15 @@ void VerticalTabStripRegionView::OnFullscreenStateChanged() {
 }
 
 void VerticalTabStripRegionView::OnToggleButtonPressed() {
-  // This window changes at once; the others follow the preference.
-  if (state_ == State::kExpanded) {
-    collapsed_.SetValue(true);
-    SetState(State::kCollapsed);
-  } else {
-    collapsed_.SetValue(false);
-    SetState(State::kExpanded);
-  }
+  // This window changes at once; the others follow the preference. The
+  // target is taken before the store, which this window may hear too.
+  const State target = VerticalTabStripController::Next(state(), Event::kToggle).value_or(state());
+  collapsed_.SetValue(target == State::kCollapsed);
+  SetState(target);
 }
 
 std::unique_ptr<base::ScopedClosureRunner> VerticalTabStripRegionView::ExpandTabStripForDragging() {
-  if (state_ == State::kExpanded) {
+  if (state() == State::kExpanded) {
     return nullptr;
   }
   auto runner = std::make_unique<base::ScopedClosureRunner>(base::BindOnce(
@@ -952,27 +948,27 @@ std::unique_ptr<base::ScopedClosureRunner> VerticalTabStripRegionView::ExpandTab
         }
       },
       weak_factory_.GetWeakPtr()));
-  SetState(State::kExpanded);
+  controller_.HandleEvent(Event::kTabDragStarted);
   SetBoundsRect(gfx::Rect(bounds().origin(), GetPreferredSize()));
   return runner;
 }
 
 void VerticalTabStripRegionView::RestoreStateAfterDrag() {
-  SetState(tabs::utils::IsFloatingVerticalTabsEnabled(browser_) && mouse_hovered_ ? State::kFloating
-                                                                                 : State::kCollapsed);
+  controller_.HandleEvent(tabs::utils::IsFloatingVerticalTabsEnabled(browser_) && mouse_hovered_
+                              ? Event::kTabDragEndedOverStrip
+                              : Event::kTabDragEnded);
 }
 
 void VerticalTabStripRegionView::OnResize(int resize_amount, bool done_resizing) {
-  CHECK_NE(static_cast<int>(state_), static_cast<int>(State::kCollapsed));
-  // The width at the start of the drag, so that the edge does not jump.
-  if (!resize_offset_) {
-    resize_offset_ = width() - GetInsets().width();
-  }
+  // Reports that come after the strip left the expanded state (collapsed
+  // by a command while the handle is held) are dropped by the controller.
   const int amount = on_right_.GetValue() ? -resize_amount : resize_amount;
-  const int width = std::clamp(*resize_offset_ + amount, PinnedTabWidth() * 3, MaxExpandedWidth());
-  if (done_resizing) {
-    resize_offset_.reset();
+  const std::optional<int> asked =
+      controller_.OnResizeStep(amount, done_resizing, width() - GetInsets().width());
+  if (!asked) {
+    return;
   }
+  const int width = std::clamp(*asked, PinnedTabWidth() * 3, MaxExpandedWidth());
   if (width == GetExpandedWidth()) {
     return;
   }

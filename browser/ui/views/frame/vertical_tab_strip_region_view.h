@@ -22,6 +22,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/scoped_observation.h"
 #include "base/timer/timer.h"
+#include "browser/ui/tabs/vertical_tab_strip_controller.h"
 #include "components/prefs/pref_member.h"
 #include "redoze/browser/ui/views/frame/browser_frame.h"
 #include "redoze/browser/ui/views/theme_copying_widget.h"
@@ -213,11 +214,13 @@ class VerticalTabStripScrollContentsView : public views::View {
 class VerticalTabStripRegionView : public views::View,
                                    public views::ResizeAreaDelegate,
                                    public gfx::AnimationDelegate,
-                                   public views::WidgetObserver {
+                                   public views::WidgetObserver,
+                                   public VerticalTabStripController::Observer {
   METADATA_HEADER(VerticalTabStripRegionView, views::View)
 
  public:
-  enum class State { kCollapsed = 0, kFloating = 1, kExpanded = 2 };
+  using State = VerticalTabStripController::State;
+  using Event = VerticalTabStripController::Event;
 
   static constexpr int kCollapsedWidth = 38;
   static constexpr int kHeaderHeight = 30;
@@ -228,8 +231,9 @@ class VerticalTabStripRegionView : public views::View,
   VerticalTabStripRegionView(ZelkoBrowserView* browser_view, TabStripRegionView* region_view);
   ~VerticalTabStripRegionView() override;
 
-  State state() const { return state_; }
-  State last_state() const { return last_state_; }
+  State state() const { return controller_.state(); }
+  State last_state() const { return controller_.last_state(); }
+  VerticalTabStripController* controller() { return &controller_; }
   bool IsAnimating() const { return width_animation_.is_animating(); }
   HeaderView* header_view() const { return header_view_; }
   VerticalTabStripScrollContentsView* contents_view() const { return contents_view_; }
@@ -240,6 +244,8 @@ class VerticalTabStripRegionView : public views::View,
   bool floating_timer_running() const { return floating_timer_.IsRunning(); }
   base::WeakPtr<VerticalTabStripRegionView> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
+  // Moves the strip to `state` at once (start-up, tests); the named
+  // changes go through the controller's events.
   void SetState(State state);
   void ScheduleFloatingModeTimer();
   gfx::Size GetPreferredWidthForState(State state, bool include_border, bool ignore_animation) const;
@@ -273,6 +279,9 @@ class VerticalTabStripRegionView : public views::View,
   // views::WidgetObserver:
   void OnWidgetActivationChanged(views::Widget* widget, bool active) override;
   void OnWidgetDestroying(views::Widget* widget) override;
+  // VerticalTabStripController::Observer: the width, the handle, the
+  // toggle's look and the tab container follow the state.
+  void OnVerticalTabStripStateChanged(State previous, State current) override;
 
   // Follows the window's fullscreen state.
   void OnFullscreenStateChanged();
@@ -304,6 +313,7 @@ class VerticalTabStripRegionView : public views::View,
   // a location bar.
   void StopLocationBarAutocomplete();
   void RestoreStateAfterDrag();
+  void OnFloatingTimerFired();
   void UpdateTabContainerWidth();
   int InterpolateWidth(int collapsed, int expanded) const;
   TabStrip* tab_strip() const;
@@ -316,9 +326,7 @@ class VerticalTabStripRegionView : public views::View,
   VerticalTabStripScrollContentsView* contents_view_ = nullptr;
   VerticalTabNewTabButton* new_tab_button_ = nullptr;
   ResettableResizeArea* resize_area_ = nullptr;
-  std::optional<int> resize_offset_;
-  State state_ = State::kExpanded;
-  State last_state_ = State::kExpanded;
+  VerticalTabStripController controller_;
   BooleanPrefMember show_vertical_tabs_;
   BooleanPrefMember collapsed_;
   BooleanPrefMember floating_enabled_;
@@ -333,6 +341,8 @@ class VerticalTabStripRegionView : public views::View,
   bool mouse_hovered_ = false;
   bool in_destruction_ = false;
   base::ScopedObservation<views::Widget, views::WidgetObserver> widget_observation_{this};
+  base::ScopedObservation<VerticalTabStripController, VerticalTabStripController::Observer>
+      controller_observation_{this};
   base::WeakPtrFactory<VerticalTabStripRegionView> weak_factory_{this};
 };
 

@@ -31,6 +31,7 @@
 #include "browser/ui/views/infobars/zelko_infobar_container_view.h"
 #include "browser/ui/views/location_bar/zelko_actions_container.h"
 #include "browser/ui/views/location_bar/zelko_location_bar_view.h"
+#include "redoze/browser/ui/views/omnibox/omnibox_view_views.h"
 #include "browser/ui/views/toolbar/wallet_button.h"
 #include "browser/ui/views/toolbar/zelko_toolbar_view.h"
 #include "browser/ui/sidebar/sidebar_controller.h"
@@ -258,9 +259,21 @@ std::unique_ptr<BrowserViewLayout> ZelkoBrowserView::CreateBrowserViewLayout() {
   return std::make_unique<ZelkoBrowserViewLayout>(this);
 }
 
+void ZelkoBrowserView::OnWidgetActivationChanged(views::Widget* widget, bool active) {
+  if (sidebar_container_view_) {
+    sidebar_container_view_->UpdateSidebarItemsState();
+  }
+}
+
+void ZelkoBrowserView::OnWidgetDestroying(views::Widget* widget) {
+  widget_observation_.Reset();
+}
+
 void ZelkoBrowserView::AddedToWidget() {
   // 1. The platform's step installs the layout and the window properties.
   BrowserView::AddedToWidget();
+  widget_observation_.Reset();
+  widget_observation_.Observe(GetWidget());
   // 2.
   auto* layout = static_cast<ZelkoBrowserViewLayout*>(GetBrowserViewLayout());
   layout->set_contents_background(contents_background_);
@@ -408,6 +421,11 @@ void ZelkoBrowserView::OnTabStripModelChanged(TabStripModel* tab_strip_model,
                                               const TabStripModelChange& change,
                                               const TabStripSelectionChange& selection) {
   BrowserView::OnTabStripModelChanged(tab_strip_model, change, selection);
+  // A tab added, closed or moved ends a most-recently-used cycle: its
+  // indices named the tabs as they stood.
+  if (change.type() != TabStripModelChange::kSelectionOnly) {
+    tab_cycling_event_handler_.reset();
+  }
   // 3. A help bubble belongs to the page it was shown over.
   if (selection.active_tab_changed() && help_bubble_host_view_ &&
       help_bubble_host_view_->GetVisible()) {
@@ -511,9 +529,14 @@ void ZelkoBrowserView::OnShortcutsChanged(const commands::Accelerators& changed)
 
 namespace {
 
-GURL AddressIn(const LocationBar& location_bar) {
-  const GURL url(base::UTF16ToUTF8(location_bar.GetText()));
-  return url.is_valid() && url.SchemeIsHTTPOrHTTPS() ? url : GURL();
+// The address the location bar's selected text forms; none without an
+// edit view, text or a selection that forms one.
+std::optional<GURL> SelectedURLIn(LocationBarView* location_bar) {
+  OmniboxViewViews* edit = location_bar ? location_bar->omnibox_view() : nullptr;
+  if (!edit || edit->GetText().empty()) {
+    return std::nullopt;
+  }
+  return edit->GetSelectedURL();
 }
 
 }  // namespace
@@ -528,13 +551,12 @@ bool ZelkoBrowserView::IsToolbarShowingWalletButton() const {
 }
 
 bool ZelkoBrowserView::HasSelectedURL() const {
-  return AddressIn(location_bar()).is_valid();
+  return SelectedURLIn(toolbar() ? toolbar()->location_bar() : nullptr).has_value();
 }
 
 void ZelkoBrowserView::CleanAndCopySelectedURL() {
-  const GURL url = AddressIn(location_bar());
-  if (url.is_valid()) {
-    zelko::CopySanitizedURL(browser(), url);
+  if (std::optional<GURL> url = SelectedURLIn(toolbar() ? toolbar()->location_bar() : nullptr)) {
+    zelko::CopySanitizedURL(browser(), *url);
   }
 }
 

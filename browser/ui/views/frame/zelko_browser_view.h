@@ -72,7 +72,8 @@ class ActivatableContentsWebView : public ContentsWebView {
 
 class ZelkoBrowserView : public BrowserView,
                          public commands::AcceleratorObserver,
-                         public SplitViewBrowserDataObserver {
+                         public SplitViewBrowserDataObserver,
+                         public views::WidgetObserver {
   METADATA_HEADER(ZelkoBrowserView, BrowserView)
 
  public:
@@ -164,6 +165,11 @@ class ZelkoBrowserView : public BrowserView,
   // SplitViewBrowserDataObserver:
   void OnTileTabs(const TabTile& tile) override;
   void OnWillBreakTile(const TabTile& tile) override;
+  // views::WidgetObserver: the sidebar's add-item button and item looks
+  // follow the window's activation (the active tab may have changed in
+  // another window meanwhile).
+  void OnWidgetActivationChanged(views::Widget* widget, bool active) override;
+  void OnWidgetDestroying(views::Widget* widget) override;
 
  protected:
   // views::View:
@@ -193,6 +199,7 @@ class ZelkoBrowserView : public BrowserView,
   PrefChangeRegistrar pref_change_registrar_;
   base::ScopedObservation<commands::AcceleratorService, commands::AcceleratorObserver>
       accelerator_observation_{this};
+  base::ScopedObservation<views::Widget, views::WidgetObserver> widget_observation_{this};
   base::ScopedObservation<SplitViewBrowserData, SplitViewBrowserDataObserver>
       split_view_observation_{this};
   base::WeakPtrFactory<ZelkoBrowserView> weak_factory_{this};

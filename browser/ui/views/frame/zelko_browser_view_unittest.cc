@@ -44,6 +44,11 @@
 #include "components/infobars/content/content_infobar_manager.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/web_contents.h"
+#include "redoze/browser/ui/views/location_bar/location_bar_view.h"
+#include "redoze/browser/ui/views/omnibox/omnibox_view_views.h"
+#include "redoze/browser/ui/views/toolbar/toolbar_view.h"
+#include "ui/base/clipboard/clipboard.h"
+#include "base/strings/utf_string_conversions.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
 #include "redoze/browser/ui/command_updater.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
@@ -673,6 +678,47 @@ TEST_F(ZelkoBrowserViewTest, TheToolbarMovesAndResizesTheWindowAtItsEdges) {
     child->SetBounds(0, 0, 60, 44);
     EXPECT_EQ(c.expected, view->GetToolbarHitTestComponent(c.point))
         << c.point.x << "," << c.point.y;
+  }
+}
+
+// The clean-link copy of the app menu reads what is selected in the
+// location bar, not the whole text there: the page's address selected whole,
+// or a typed address selected, forms an address; part of one, or no
+// selection, forms none and copies nothing.
+TEST_F(ZelkoBrowserViewTest, TheSelectedAddressIsWhatTheLocationBarsSelectionForms) {
+  ZelkoBrowser* browser = Open(profile(), {"https://talvex.test/page"});
+  auto* view = ZelkoBrowserView::From(browser->window());
+  OmniboxViewViews* edit = view->toolbar()->location_bar()->omnibox_view();
+  ASSERT_TRUE(edit);
+  ui::Clipboard* clipboard = ui::Clipboard::GetForCurrentThread();
+  struct Case {
+    const char* name;
+    std::u16string typed;  // empty: the page's address as shown
+    size_t start, end;
+    const char* copied;    // empty: nothing formed, nothing copied
+  } cases[] = {
+      {"nothing selected", u"", 0, 0, ""},
+      {"the shown address whole", u"", 0, std::u16string::npos, "https://talvex.test/page"},
+      {"three letters of it", u"", 0, 3, ""},
+      {"a typed address selected", u"see https://other.test/x", 4, std::u16string::npos,
+       "https://other.test/x"},
+      {"typed words around it", u"see https://other.test/x", 0, std::u16string::npos, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.typed.empty()) {
+      edit->UpdateText();
+    } else {
+      edit->SetUserText(c.typed);
+    }
+    edit->SetSelectedRange(c.start, std::min(c.end, edit->GetText().size()));
+    {
+      ui::ScopedClipboardWriter writer;
+      writer.WriteText(u"before");
+    }
+    EXPECT_EQ(*c.copied != '\0', view->HasSelectedURL());
+    view->CleanAndCopySelectedURL();
+    EXPECT_EQ(*c.copied ? base::UTF8ToUTF16(c.copied) : u"before", clipboard->ReadText().value_or(u""));
   }
 }
 

@@ -35,6 +35,7 @@
 #include "browser/ui/views/side_panel/zelko_bookmarks_side_panel_view.h"
 #include "components/bookmarks/browser/bookmark_model.h"
 #include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_entry.h"
 #include "redoze/browser/bookmarks/bookmark_model_factory.h"
 #include "browser/ui/views/side_panel/zelko_read_later_side_panel_view.h"
 #include "browser/ui/views/side_panel/side_panel_resize_widget.h"
@@ -254,6 +255,10 @@ TEST_F(SidebarContainerViewTest, ActiveItemFollowsAddsMovesAndRemovals) {
        [&] { service()->RemoveItemAt(0); }, 4, "removed 0;"},
       {"removing the active item: inactive before it goes", [&] { service()->RemoveItemAt(4); },
        std::nullopt, "active 4>-;removed 4;"},
+      {"a web item made active", [&] { model->SetActiveIndex(3); }, 3, "active ->3;"},
+      {"an item added at the active index moves it up, after the add",
+       [&] { service()->AddItem(service()->GetBuiltInItemForType(BuiltIn::kBookmarks)); }, 4,
+       "added 3;active 3>4;"},
   };
   for (Step& step : steps) {
     SCOPED_TRACE(step.name);
@@ -265,6 +270,31 @@ TEST_F(SidebarContainerViewTest, ActiveItemFollowsAddsMovesAndRemovals) {
   // The panel's item is gone; the panel stays open until closed.
   EXPECT_TRUE(ZelkoSidePanelCoordinator::FromBrowser(browser)->IsSidePanelShowing());
   model->RemoveObserver(&observer);
+}
+
+// Activating the window re-evaluates the add-item button against the
+// window's model and active page: a state left behind while the window was
+// in the background (here set by hand) does not survive the activation.
+TEST_F(SidebarContainerViewTest, TheAddButtonIsRefreshedWhenTheWindowIsActivated) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Settle(browser);
+  service()->AddItem(SidebarItem::CreateWebItem(GURL("https://a.test/"), u"A"));
+  Settle(browser);
+  views::Button* add = ContainerOf(browser)->sidebar_control_view()->add_button();
+  ASSERT_TRUE(ModelOf(browser)->AllBuiltInSidebarItemsAdded());
+  EXPECT_FALSE(add->GetEnabled());
+  views::Widget* widget = ViewOf(browser)->GetWidget();
+  widget->Deactivate();
+  add->SetEnabled(true);
+  widget->Activate();
+  EXPECT_FALSE(add->GetEnabled());
+  // With a built-in item missing it can add that one.
+  service()->RemoveItemAt(0);
+  Settle(browser);
+  widget->Deactivate();
+  add->SetEnabled(false);
+  widget->Activate();
+  EXPECT_TRUE(add->GetEnabled());
 }
 
 TEST_F(SidebarContainerViewTest, AddBubbleAddsTheCurrentPageAndTheMissingBuiltIns) {

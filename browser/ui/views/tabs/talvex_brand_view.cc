@@ -4,12 +4,12 @@
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/tab_strip_model.h"
+#include "redoze/browser/upgrade_detector/upgrade_detector.h"
 #include "ui/gfx/font_list.h"
 #include "ui/views/widget/widget.h"
 
 namespace {
 
-bool g_upgrade_available = false;
 constexpr char kAboutPage[] = "redoze://help/";
 
 }  // namespace
@@ -17,12 +17,11 @@ constexpr char kAboutPage[] = "redoze://help/";
 UpdateStatusChecker::~UpdateStatusChecker() = default;
 
 void UpdateStatusChecker::CheckForUpdate(base::OnceCallback<void(int)> callback) {
-  std::move(callback).Run(g_upgrade_available ? kUpgradeAvailable : kNoUpgrade);
-}
-
-// static
-void UpdateStatusChecker::SetUpgradeAvailable(bool available) {
-  g_upgrade_available = available;
+  // A regular or a critical update staged for the relaunch; nothing for an
+  // up-to-date browser or a failed check.
+  const UpgradeDetector* detector = UpgradeDetector::GetInstance();
+  std::move(callback).Run(detector && detector->is_upgrade_available() ? kUpgradeAvailable
+                                                                       : kNoUpgrade);
 }
 
 TalvexBrandLogoView::TalvexBrandLogoView() {

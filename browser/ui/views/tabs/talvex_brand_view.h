@@ -20,9 +20,8 @@ class UpdateStatusChecker {
   static constexpr int kNoUpgrade = 3;
 
   virtual ~UpdateStatusChecker();
+  // Answers at once from the browser process's upgrade detector.
   virtual void CheckForUpdate(base::OnceCallback<void(int)> callback);
-  // The process's upgrade state, as its updater reports it.
-  static void SetUpgradeAvailable(bool available);
 };
 
 class TalvexBrandLogoView : public views::View {

@@ -66,6 +66,18 @@ TEST(VerticalTabGeometryTest, BoundsForEveryCaseOfTheColumn) {
         {2, 70, 34, 34}}},
       // Without a width the standard tab width (241) is the limit: six
       // squares reach 206, the seventh would end at 240 + 34 >= 241.
+      // The third square ends at 104: a fourth fits only where 104 + 34 is
+      // less than the width, so 138 wraps and 139 does not.
+      {"the fourth square at exactly 138 wraps",
+       Repeat(Pinned(), 4),
+       138,
+       false,
+       {{2, 2, 34, 34}, {36, 2, 34, 34}, {70, 2, 34, 34}, {2, 36, 34, 34}}},
+      {"the fourth square at 139 fits",
+       Repeat(Pinned(), 5),
+       139,
+       false,
+       {{2, 2, 34, 34}, {36, 2, 34, 34}, {70, 2, 34, 34}, {104, 2, 34, 34}, {2, 36, 34, 34}}},
       {"pinned without a width wrap at 241",
        Repeat(Pinned(), 8),
        std::nullopt,

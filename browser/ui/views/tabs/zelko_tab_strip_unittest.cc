@@ -23,7 +23,9 @@
 #include "browser/ui/tabs/zelko_tab_menu_model.h"
 #include "browser/ui/test/window_drawing.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
+#include "browser/ui/views/frame/tab_cycling_event_handler.h"
 #include "browser/ui/views/frame/vertical_tab_strip_region_view.h"
+#include "redoze/browser/ui/browser_command_controller.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
 #include "browser/ui/views/frame/zelko_tab_strip_region_view.h"
 #include "browser/ui/views/tabs/talvex_brand_view.h"
@@ -33,6 +35,7 @@
 #include "ui/native_theme/native_theme.h"
 #include "browser/ui/views/tabs/zelko_tab_search_button.h"
 #include "browser/ui/ui_features.h"
+#include "browser/ui/zelko_command_ids.h"
 #include "browser/ui/views/tabs/zelko_tab.h"
 #include "browser/ui/views/tabs/zelko_tab_container.h"
 #include "browser/ui/views/tabs/zelko_tab_context_menu_contents.h"
@@ -59,6 +62,8 @@
 #include "redoze/browser/ui/location_bar.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/tabs/tab_strip_region_view.h"
+#include "redoze/browser/test/base/testing_browser_process.h"
+#include "redoze/browser/upgrade_detector/upgrade_detector.h"
 #include "ui/display/screen.h"
 #include "ui/gfx/path.h"
 #include "ui/views/animation/ink_drop.h"
@@ -194,6 +199,26 @@ TEST_F(ZelkoTabStripTest, HorizontalStripWithPinnedTabsGroupsAPairAndAHoverCard)
   EXPECT_EQ(strip->tab_at(2)->data().title, strip->tab_at(2)->GetTooltipText({}));
   profile()->GetPrefs()->SetInteger(tabs::kTabHoverMode, 1);
   EXPECT_EQ(u"", strip->tab_at(2)->GetTooltipText({}));
+}
+
+// The reopen item says what it will reopen: the newest closed entry, a
+// tab or a whole window (a tab while nothing was closed).
+TEST_F(ZelkoTabStripTest, TheReopenItemNamesWhatWillReopen) {
+  ZelkoBrowser* browser = OpenHorizontal({"https://a.test/", "https://b.test/", "https://c.test/"});
+  TabStripModel* model = browser->tab_strip_model();
+  auto reopen_label = [&] {
+    ZelkoTabMenuModel menu(nullptr, model, 0, /*is_vertical_tab=*/false);
+    std::optional<size_t> at = menu.GetIndexOfCommandId(kCommandRestoreTab);
+    return at ? menu.GetLabelAt(*at) : std::u16string();
+  };
+  EXPECT_EQ(u"Reopen closed tab", reopen_label());
+  ZelkoBrowser* other = OpenHorizontal({"https://d.test/", "https://e.test/"});
+  other->CloseWindow();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(u"Reopen closed window", reopen_label());
+  model->CloseWebContentsAt(2, TabStripModel::CLOSE_USER_GESTURE |
+                                   TabStripModel::CLOSE_CREATE_HISTORICAL_TAB);
+  EXPECT_EQ(u"Reopen closed tab", reopen_label());
 }
 
 TEST_F(ZelkoTabStripTest, ContextMenuActsOnlyOnTheTabItWasOpenedFor) {
@@ -361,6 +386,73 @@ TEST_F(ZelkoTabStripTest, ResizingWritesTheWidthOnlyWhenItChangesAndADoubleClick
   // Collapsed, the handle is off.
   region->SetState(State::kCollapsed);
   EXPECT_FALSE(handle->GetEnabled());
+}
+
+// The handle held, the strip collapsed by its command (which a key may be
+// bound to), then dragged and let go: the rest of the drag is dropped and
+// the browser goes on; expanded again, the handle takes a new drag.
+TEST_F(ZelkoTabStripTest, CollapsingByCommandWhileTheHandleIsHeldDropsTheRestOfTheDrag) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/", "https://b.test/"});
+  Flush(browser);
+  VerticalTabStripRegionView* region = ViewOf(browser)->vertical_tab_strip_region_view();
+  ASSERT_TRUE(region);
+  views::Widget* strip_widget = region->GetWidget();
+  PrefService* prefs = profile()->GetPrefs();
+  auto handle_point = [&] {
+    return views::View::ConvertPointFromScreen(
+        strip_widget->GetRootView(), region->resize_area()->GetBoundsInScreen().CenterPoint());
+  };
+  auto send = [&](ui::EventType type, const gfx::Point& at) {
+    ui::MouseEvent event = Mouse(type, at);
+    strip_widget->OnMouseEvent(&event);
+  };
+  const gfx::Point handle = handle_point();
+  send(ui::EventType::kMousePressed, handle);
+  ASSERT_EQ(region->resize_area(), strip_widget->GetPressedViewForTesting());
+  send(ui::EventType::kMouseDragged, {handle.x + 20, handle.y});
+  EXPECT_EQ(240, prefs->GetInteger(tabs::kVerticalTabsExpandedWidth));
+  ASSERT_TRUE(browser->command_controller()->ExecuteCommand(IDC_TOGGLE_VERTICAL_TABS_EXPANDED));
+  EXPECT_EQ(State::kCollapsed, region->state());
+  EXPECT_FALSE(region->controller()->IsResizing());
+  send(ui::EventType::kMouseDragged, {handle.x + 40, handle.y});
+  send(ui::EventType::kMouseReleased, {handle.x + 40, handle.y});
+  EXPECT_EQ(nullptr, strip_widget->GetPressedViewForTesting());
+  EXPECT_EQ(240, prefs->GetInteger(tabs::kVerticalTabsExpandedWidth));
+  // Reports the handle sends after the collapse ask for nothing.
+  region->OnResize(100, true);
+  EXPECT_EQ(240, prefs->GetInteger(tabs::kVerticalTabsExpandedWidth));
+
+  ASSERT_TRUE(browser->command_controller()->ExecuteCommand(IDC_TOGGLE_VERTICAL_TABS_EXPANDED));
+  Flush(browser);
+  ASSERT_EQ(State::kExpanded, region->state());
+  const gfx::Point again = handle_point();
+  send(ui::EventType::kMousePressed, again);
+  send(ui::EventType::kMouseDragged, {again.x + 10, again.y});
+  send(ui::EventType::kMouseReleased, {again.x + 10, again.y});
+  EXPECT_EQ(250, prefs->GetInteger(tabs::kVerticalTabsExpandedWidth));
+  EXPECT_FALSE(region->controller()->IsResizing());
+}
+
+// On the right the handle is the strip's left edge: dragging it left
+// widens the strip, right narrows it.
+TEST_F(ZelkoTabStripTest, OnTheRightTheHandleWidensTheStripTowardsTheLeft) {
+  PrefService* prefs = profile()->GetPrefs();
+  prefs->SetBoolean(tabs::kVerticalTabsOnRight, true);
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  Flush(browser);
+  VerticalTabStripRegionView* region = ViewOf(browser)->vertical_tab_strip_region_view();
+  ASSERT_TRUE(region);
+  ASSERT_EQ(0, region->resize_area()->x());
+  struct Step {
+    int amount;
+    bool done;
+    int width;
+  } steps[] = {{-30, false, 250}, {40, false, 180}, {-1000, true, 482}, {1000, true, 114}};
+  for (const Step& s : steps) {
+    region->OnResize(s.amount, s.done);
+    EXPECT_EQ(s.width, prefs->GetInteger(tabs::kVerticalTabsExpandedWidth)) << s.amount;
+    Flush(browser);
+  }
 }
 
 TEST_F(ZelkoTabStripTest, FullScreenWithoutTheToolbarHidesTheStripUntilHovered) {
@@ -732,7 +824,92 @@ TEST_F(ZelkoTabStripTest, MostRecentlyUsedCycling) {
 
 namespace {
 
+// A cycle as the user drives it, through the window: Control held while
+// Tab is pressed and released walks the tabs by their last use; letting go
+// of Control or pressing the mouse anywhere ends the cycle, so the next
+// Control+Tab starts from the order that use made; other keys let it go on.
+TEST_F(ZelkoTabStripTest, ReleasingControlOrPressingTheMouseEndsAMostRecentlyUsedCycle) {
+  ZelkoBrowser* browser = OpenHorizontal({"https://a.test/", "https://b.test/", "https://c.test/"});
+  auto* model = static_cast<ZelkoTabStripModel*>(browser->tab_strip_model());
+  profile()->GetPrefs()->SetBoolean(tabs::kMruCyclingEnabled, true);
+  ZelkoBrowserView* view = ViewOf(browser);
+  views::Widget* widget = view->GetWidget();
+  widget->Activate();
+  enum class Step { kControlTab, kReleaseControl, kReleaseShift, kMousePress };
+  auto run = [&](Step step) {
+    switch (step) {
+      case Step::kControlTab: {
+        ui::KeyEvent down(ui::EventType::kKeyPressed, ui::VKEY_TAB, ui::EF_CONTROL_DOWN);
+        widget->OnKeyEvent(&down);
+        ui::KeyEvent up(ui::EventType::kKeyReleased, ui::VKEY_TAB, ui::EF_CONTROL_DOWN);
+        widget->OnKeyEvent(&up);
+        break;
+      }
+      case Step::kReleaseControl: {
+        ui::KeyEvent up(ui::EventType::kKeyReleased, ui::VKEY_CONTROL, 0);
+        widget->OnKeyEvent(&up);
+        break;
+      }
+      case Step::kReleaseShift: {
+        ui::KeyEvent up(ui::EventType::kKeyReleased, ui::VKEY_SHIFT, ui::EF_CONTROL_DOWN);
+        widget->OnKeyEvent(&up);
+        break;
+      }
+      case Step::kMousePress: {
+        const gfx::Point page = view->contents_web_view()->GetBoundsInScreen().CenterPoint();
+        ui::MouseEvent press = Mouse(ui::EventType::kMousePressed,
+                                     views::View::ConvertPointFromScreen(widget->GetRootView(), page));
+        widget->OnMouseEvent(&press);
+        ui::MouseEvent release = Mouse(ui::EventType::kMouseReleased, press.location());
+        widget->OnMouseEvent(&release);
+        break;
+      }
+    }
+    task_environment_.FastForwardBy(base::Seconds(1));
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    int active;            // after the steps
+    bool cycling;          // whether the cycle still runs
+    int active_after_next; // after one more Control+Tab
+  } cases[] = {
+      // Used c, a, b (b current): a, then c; the cycle goes on to b.
+      {"two steps, Control held", {Step::kControlTab, Step::kControlTab}, 2, true, 1},
+      // Control let go on c: c is the newest, a (passed on the way) before
+      // it; the next cycle's first step goes to a.
+      {"Control released", {Step::kControlTab, Step::kControlTab, Step::kReleaseControl}, 2, false, 0},
+      {"another key released", {Step::kControlTab, Step::kReleaseShift}, 0, true, 2},
+      // The press ends the cycle on a: a, then b before it.
+      {"a press in the page", {Step::kControlTab, Step::kMousePress}, 0, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run(Step::kReleaseControl);
+    for (int i : {2, 0, 1}) {
+      model->ActivateTabAt(i);
+      task_environment_.FastForwardBy(base::Seconds(1));
+    }
+    ASSERT_TRUE(model->mru_cycle_list().empty());
+    for (Step step : c.steps) {
+      run(step);
+    }
+    EXPECT_EQ(c.active, model->active_index());
+    EXPECT_EQ(c.cycling, !model->mru_cycle_list().empty());
+    EXPECT_EQ(c.cycling, view->tab_cycling_event_handler() && view->tab_cycling_event_handler()->cycling());
+    run(Step::kControlTab);
+    EXPECT_EQ(c.active_after_next, model->active_index());
+  }
+  // A tab added during a cycle ends it too, and its handler goes.
+  run(Step::kControlTab);
+  ASSERT_TRUE(view->tab_cycling_event_handler());
+  browser->AddTabAt(GURL("https://d.test/"), -1, /*foreground=*/false);
+  EXPECT_EQ(nullptr, view->tab_cycling_event_handler());
+  EXPECT_TRUE(model->mru_cycle_list().empty());
+}
+
 TEST_F(ZelkoTabStripTest, TheBrandViewShowsTheUpdateButtonForTheStatusTheCheckerSends) {
+  TestingBrowserProcess process;
   ZelkoBrowser* browser = OpenHorizontal({"https://a.test/"});
   auto* region = static_cast<ZelkoTabStripRegionView*>(ViewOf(browser)->tab_strip_region_view());
   TalvexBrandView* brand = region->brand_view();
@@ -757,11 +934,25 @@ TEST_F(ZelkoTabStripTest, TheBrandViewShowsTheUpdateButtonForTheStatusTheChecker
   const int layouts = brand->layouts_for_testing();
   brand->OnUpdateStatus(UpdateStatusChecker::kNoUpgrade);
   EXPECT_EQ(layouts, brand->layouts_for_testing());
-  // A brand view made while an upgrade waits shows the button at once.
-  UpdateStatusChecker::SetUpgradeAvailable(true);
-  TalvexBrandView fresh(browser);
-  UpdateStatusChecker::SetUpgradeAvailable(false);
-  EXPECT_TRUE(fresh.show_update_button());
+  // A brand view made while an update is staged (a regular or a critical
+  // one) shows the button at once; a failed check shows none.
+  using Level = UpgradeDetector::UpgradeNotificationAnnoyanceLevel;
+  UpgradeDetector* detector = UpgradeDetector::GetInstance();
+  ASSERT_TRUE(detector);
+  struct Made {
+    Level level;
+    bool failed;
+    bool shown;
+  } made[] = {{Level::kLow, false, true}, {Level::kCritical, false, true},
+              {Level::kNone, true, false}, {Level::kNone, false, false}};
+  for (const Made& m : made) {
+    detector->NotifyUpgrade(m.level);
+    if (m.failed) {
+      detector->NotifyUpdateFailed();
+    }
+    TalvexBrandView fresh(browser);
+    EXPECT_EQ(m.shown, fresh.show_update_button()) << static_cast<int>(m.level);
+  }
   // The button opens the About page, once.
   brand->OnUpdateStatus(UpdateStatusChecker::kUpgradeAvailable);
   for (int i = 0; i < 2; ++i) {

@@ -1,5 +1,7 @@
 #include "browser/ui/views/toolbar/zelko_toolbar_view.h"
 
+#include "browser/ui/views/toolbar/zelko_browser_app_menu_button.h"
+
 #include "base/command_line.h"
 #include "base/feature_list.h"
 #include "base/functional/bind.h"
@@ -82,6 +84,11 @@ ZelkoToolbarView::~ZelkoToolbarView() {
 std::unique_ptr<ToolbarButton_DurezeviImpl> ZelkoToolbarView::CreateToolbarButton(
     views::Button::PressedCallback callback, ToolbarButton_DurezeviImpl::Icon icon) {
   return std::make_unique<ToolbarButton>(std::move(callback), icon);
+}
+
+std::unique_ptr<BrowserAppMenuButton> ZelkoToolbarView::CreateAppMenuButton(
+    views::Button::PressedCallback callback) {
+  return std::make_unique<ZelkoBrowserAppMenuButton>(std::move(callback));
 }
 
 std::unique_ptr<DownloadToolbarButtonViewDurezevi> ZelkoToolbarView::CreateDownloadButton() {

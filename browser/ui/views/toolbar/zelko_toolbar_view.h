@@ -65,6 +65,9 @@ class ZelkoToolbarView : public ToolbarView,
   // The product's button class for every button of the toolbar.
   std::unique_ptr<ToolbarButton_DurezeviImpl> CreateToolbarButton(
       views::Button::PressedCallback callback, ToolbarButton_DurezeviImpl::Icon icon) override;
+  // The app menu button that colours its highlight by the update's severity.
+  std::unique_ptr<BrowserAppMenuButton> CreateAppMenuButton(
+      views::Button::PressedCallback callback) override;
   void OnThemeChanged() override;
 
  private:

@@ -1,7 +1,9 @@
 // The toolbar, location bar and omnibox popup of real windows of every
 // kind, drawn to PNG files in the test output directory.
 #include "browser/ui/views/toolbar/zelko_toolbar_view.h"
+#include "browser/ui/views/toolbar/zelko_browser_app_menu_button.h"
 #include "browser/ui/test/view_clicks.h"
+#include "browser/ui/test/product_strings.h"
 
 #include "ui/gfx/color.h"
 #include "ui/native_theme/native_theme.h"
@@ -110,31 +112,6 @@ base::FilePath OutputPath(const std::string& name) {
   return dir.AppendASCII(name);
 }
 
-// The product's texts, from the tree's own resource listing.
-void LoadProductStrings(const base::FilePath& pack) {
-  const base::FilePath listing = base::FilePath(TALVEX_TEST_OUTPUT_DIR)
-                                     .DirName()
-                                     .DirName()
-                                     .DirName()
-                                     .AppendASCII("framework/resources/en-US.txt");
-  std::ifstream in(listing.value());
-  std::map<uint16_t, std::string> strings;
-  std::string line;
-  while (std::getline(in, line)) {
-    const size_t space = line.find(' ');
-    if (line.empty() || line[0] == '#' || space == std::string::npos) {
-      continue;
-    }
-    strings[static_cast<uint16_t>(std::stoi(line.substr(0, space)))] = line.substr(space + 1);
-  }
-  if (!ui::ResourceBundle::HasSharedInstance()) {
-    ui::ResourceBundle::InitSharedInstanceForTesting();
-  }
-  ASSERT_TRUE(ui::DataPack::WritePack(pack, strings));
-  ASSERT_TRUE(ui::ResourceBundle::GetSharedInstance().AddDataPackFromPath(pack,
-                                                                           ui::kScaleFactorNone));
-}
-
 std::vector<std::string> ClassNames(const views::View* parent) {
   std::vector<std::string> names;
   for (const views::View* child : parent->children()) {
@@ -226,11 +203,11 @@ TEST_F(ZelkoToolbarViewTest, EveryWindowKindHasItsButtonsInOrder) {
   // Back, forward, reload, the bookmark star, the location bar's shadow (a view of its own
   // just below the bar), the location bar, the wallet, extensions, the side
   // panel, the download button (hidden: nothing downloads), avatar and app
-  // menu.
+  // menu (the product's app menu button).
   const std::vector<std::string> row = {
       "ToolbarButton", "ToolbarButton",  "ToolbarButton", "ZelkoToolbarBookmarkButton", "View",
       "ZelkoLocationBarView", "WalletButton",  "ToolbarButton", "ToolbarButton",
-      "DownloadToolbarButtonView", "ToolbarButton", "ToolbarButton"};
+      "DownloadToolbarButtonView", "ToolbarButton", "ZelkoBrowserAppMenuButton"};
   struct Kind {
     const char* name;
     Profile* profile;
@@ -636,6 +613,35 @@ TEST_F(ZelkoToolbarViewTest, TheWalletButtonsCountIsTheProductsBadge) {
     EXPECT_GE(badge.width(), 12);
     EXPECT_EQ(w % 2, badge.width() % 2);
     EXPECT_EQ(0xFFFB542Bu, painted->GetPixel(badge.x() + 1, badge.y() + 6));
+  }
+}
+
+// While the window shows vertical tabs without its title the toolbar's
+// row keeps 80 on the left, where the window's buttons are, and reaches one
+// pixel below its bottom; any other combination has no padding.
+TEST_F(ZelkoToolbarViewTest, TheRowIsPaddedForVerticalTabsWithoutTheWindowTitle) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  PrefService* prefs = profile()->GetPrefs();
+  struct Case {
+    bool vertical;
+    bool title;
+    gfx::Insets insets;
+  } cases[] = {
+      {true, false, gfx::Insets::TLBR(0, 80, -1, 0)},
+      {true, true, gfx::Insets()},
+      {false, false, gfx::Insets()},
+      {false, true, gfx::Insets()},
+      {true, false, gfx::Insets::TLBR(0, 80, -1, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.vertical << c.title);
+    prefs->SetBoolean("zelko.tabs.vertical_tabs_enabled", c.vertical);
+    prefs->SetBoolean("zelko.tabs.vertical_tabs_show_title_on_window", c.title);
+    const gfx::Insets got = ToolbarOf(browser)->container()->GetInsets();
+    EXPECT_EQ(c.insets.top(), got.top());
+    EXPECT_EQ(c.insets.left(), got.left());
+    EXPECT_EQ(c.insets.bottom(), got.bottom());
+    EXPECT_EQ(c.insets.right(), got.right());
   }
 }
 
@@ -1251,7 +1257,8 @@ class ToolbarButtonInkDropTest : public ZelkoToolbarViewTest {
 
   void Settle() { task_environment_.FastForwardBy(base::Seconds(1)); }
 
-  static std::vector<std::optional<ToolbarButton::IconImage>> Images(const ToolbarButton* button) {
+  static std::vector<std::optional<ToolbarButton::IconImage>> Images(
+      const ToolbarButton_DurezeviImpl* button) {
     std::vector<std::optional<ToolbarButton::IconImage>> images;
     for (auto state : {ToolbarButton::ButtonState::kNormal, ToolbarButton::ButtonState::kHovered,
                        ToolbarButton::ButtonState::kPressed, ToolbarButton::ButtonState::kDisabled}) {
@@ -1267,8 +1274,7 @@ TEST_F(ToolbarButtonInkDropTest, EveryToolbarButtonIsTheProductsClass) {
   std::vector<views::View*> buttons = {toolbar->back_button(), toolbar->forward_button(),
                                        toolbar->reload_button(), toolbar->extensions_container(),
                                        toolbar->side_panel_button(), toolbar->avatar_button(),
-                                       toolbar->app_menu_button(), toolbar->wallet_button(),
-                                       toolbar->bookmark_button()};
+                                       toolbar->wallet_button(), toolbar->bookmark_button()};
   for (views::View* view : buttons) {
     SCOPED_TRACE(view->GetClassName());
     auto* button = dynamic_cast<ToolbarButton*>(view);
@@ -1281,11 +1287,20 @@ TEST_F(ToolbarButtonInkDropTest, EveryToolbarButtonIsTheProductsClass) {
     EXPECT_FALSE(button->last_ripple_activated());
   }
   EXPECT_EQ(buttons.size(), toolbar->GetViewsOfClass<ToolbarButton>().size());
+  // The app menu button is the product's class of the platform's menu
+  // button, with the same look.
+  auto* menu = dynamic_cast<ZelkoBrowserAppMenuButton*>(toolbar->app_menu_button());
+  ASSERT_TRUE(menu);
+  views::InkDropHost* ink_drop = views::InkDrop::Get(menu);
+  ASSERT_TRUE(ink_drop);
+  EXPECT_EQ(views::InkDropHost::InkDropMode::kOn, ink_drop->GetMode());
+  EXPECT_TRUE(ink_drop->HasObserver(menu));
+  EXPECT_FALSE(menu->last_ripple_activated());
 }
 
 TEST_F(ToolbarButtonInkDropTest, AnActivatedRipplePaintsTheIconInTheAccentUntilAnotherEnds) {
   Browser* browser = Open(profile(), {"https://example.test/page"});
-  auto* menu = static_cast<ToolbarButton*>(ToolbarOf(browser)->app_menu_button());
+  auto* menu = static_cast<ZelkoBrowserAppMenuButton*>(ToolbarOf(browser)->app_menu_button());
   views::InkDropHost* ink_drop = views::InkDrop::Get(menu);
   const SkColor accent = menu->GetColor(kColorBrandAccent, kBrandAccentFallback);
 

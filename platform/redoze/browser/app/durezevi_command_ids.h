@@ -71,6 +71,8 @@ inline constexpr int IDC_SHOW_PASSWORD_MANAGER = 40017;
 inline constexpr int IDC_ABOUT = 40018;
 inline constexpr int IDC_HELP_PAGE_VIA_MENU = 40020;
 inline constexpr int IDC_MANAGE_EXTENSIONS = 40022;
+// Opens the relaunch dialog for a staged update.
+inline constexpr int IDC_UPGRADE_DIALOG = 40024;
 inline constexpr int IDC_BOOKMARKS_MENU = 40029;
 inline constexpr int IDC_RECENT_TABS_NO_DEVICE_TABS = 40240;
 inline constexpr int IDC_RECENT_TABS_MENU = 40239;

@@ -10,6 +10,9 @@
 #include "redoze/browser/bookmarks/bookmark_model_factory.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_embedder.h"
+#include "components/prefs/pref_service.h"
+#include "redoze/browser/common/pref_names.h"
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/tab_strip_model.h"
@@ -184,6 +187,14 @@ void BrowserCommandController::ExecutePlatformCommand(int id, WindowOpenDisposit
     case IDC_EXIT:
       durezevi::CloseAllBrowsers();
       break;
+    case IDC_SHOW_BOOKMARK_BAR:
+      durezevi::ToggleBookmarkBar(browser_);
+      break;
+    case IDC_UPGRADE_DIALOG:
+      if (browser_->window()) {
+        browser_->window()->ShowUpdateRecommendedDialog();
+      }
+      break;
     default:
       LOG(WARNING) << "Command " << id << " has no action in this window";
       break;
@@ -198,7 +209,7 @@ void BrowserCommandController::InitCommandState() {
                  IDC_OPTIONS, IDC_ABOUT, IDC_SHOW_HISTORY, IDC_SHOW_DOWNLOADS,
                  IDC_HELP_PAGE_VIA_MENU, IDC_CLEAR_BROWSING_DATA, IDC_SHOW_PASSWORD_MANAGER,
                  IDC_SHOW_BOOKMARK_MANAGER, IDC_MANAGE_EXTENSIONS, IDC_NAME_WINDOW,
-                 IDC_SELECT_LAST_TAB}) {
+                 IDC_SELECT_LAST_TAB, IDC_UPGRADE_DIALOG, IDC_SHOW_BOOKMARK_BAR}) {
     command_updater_.UpdateCommandEnabled(id, true);
   }
   // A guest session opens no private windows.
@@ -343,6 +354,19 @@ void CloseAllBrowsers() {
   std::vector<Browser*> browsers = BrowserList::GetInstance()->browsers();
   for (Browser* browser : browsers) {
     browser->CloseWindow();
+  }
+}
+
+void ToggleBookmarkBar(Browser* browser) {
+  base::RecordAction(base::UserMetricsAction("ShowBookmarksBar"));
+  Profile* profile = browser->profile();
+  if (BrowserEmbedder* embedder = GetBrowserEmbedder();
+      embedder && embedder->ToggleBookmarkBarMode(profile)) {
+    return;
+  }
+  PrefService* prefs = profile->GetPrefs();
+  if (prefs->FindPreference(prefs::kShowBookmarkBar)) {
+    prefs->SetBoolean(prefs::kShowBookmarkBar, !prefs->GetBoolean(prefs::kShowBookmarkBar));
   }
 }
 

@@ -96,6 +96,9 @@ void CloseAllBrowsers();
 // activated, a new tab page in the active tab is reused, else a new
 // foreground tab opens.
 void ShowSingletonTab(Browser* browser, const GURL& url);
+// Shows or hides the bookmark bar of the window's profile: the embedder's
+// toggle when it has one, else "bookmark_bar.show_on_all_tabs" negated.
+void ToggleBookmarkBar(Browser* browser);
 }  // namespace durezevi
 
 #endif  // REDOZE_BROWSER_UI_BROWSER_COMMAND_CONTROLLER_H_

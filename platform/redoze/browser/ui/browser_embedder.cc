@@ -6,6 +6,7 @@
 #include "redoze/browser/ui/toolbar/app_menu_model.h"
 #include "redoze/browser/ui/toolbar/browser_location_bar_model_delegate.h"
 #include "redoze/browser/ui/views/toolbar/app_menu_button.h"
+#include "redoze/browser/ui/views/bookmarks/bookmark_context_menu.h"
 #include "redoze/browser/ui/views/session_crashed_bubble_view.h"
 #include "redoze/browser/ui/webui/side_panel/reading_list/reading_list_page_handler.h"
 
@@ -46,6 +47,12 @@ std::unique_ptr<RenderViewContextMenu> BrowserEmbedder::CreateRenderViewContextM
 }
 
 std::unique_ptr<AppMenuModel> BrowserEmbedder::CreateAppMenuModel(Browser* browser) {
+  return nullptr;
+}
+
+std::unique_ptr<BookmarkContextMenu> BrowserEmbedder::CreateBookmarkContextMenu(
+    views::Widget* parent, Browser* browser, Profile* profile,
+    BookmarkContextMenuController::Location location) {
   return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #ifndef REDOZE_BROWSER_UI_BROWSER_EMBEDDER_H_
 #define REDOZE_BROWSER_UI_BROWSER_EMBEDDER_H_
 
+#include "redoze/browser/ui/bookmarks/bookmark_context_menu_controller.h"
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@ class PageInfoUiDelegate;
 class ContentSettingImageModel;
 class LocationBar;
 class BrowserTabStripModelDelegate;
+class BookmarkContextMenu;
 class Profile;
 class ReadingListPageHandler;
 class ReadingListUI;
@@ -36,6 +38,7 @@ class StartupTabProvider;
 
 namespace views {
 class View;
+class Widget;
 }
 
 namespace content {
@@ -131,6 +134,13 @@ class BrowserEmbedder {
   // The embedder's value of a layout constant (LayoutConstant); none: the
   // platform's.
   virtual std::optional<int> GetLayoutConstantOverride(int constant) { return std::nullopt; }
+  // The embedder's bookmark-bar toggle for `profile`; false leaves it to
+  // the platform's.
+  virtual bool ToggleBookmarkBarMode(Profile* profile) { return false; }
+  // The bookmark context menu over `parent`; null: the platform's.
+  virtual std::unique_ptr<BookmarkContextMenu> CreateBookmarkContextMenu(
+      views::Widget* parent, Browser* browser, Profile* profile,
+      BookmarkContextMenuController::Location location);
 };
 
 // Installs `embedder` (not owned; null removes it). Returns the previous one.

@@ -4,6 +4,7 @@
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_command_controller.h"
+#include "redoze/browser/ui/browser_embedder.h"
 #include "url/gurl.h"
 
 namespace {
@@ -47,6 +48,11 @@ bool BookmarkContextMenuController::IsCommandIdEnabled(int command_id) const {
 
 void BookmarkContextMenuController::ExecuteCommand(int command_id, int event_flags) {
   if (command_id == IDC_BOOKMARK_BAR_ALWAYS_SHOW) {
+    // The embedder's toggle where it keeps modes of its own.
+    if (BrowserEmbedder* embedder = GetBrowserEmbedder();
+        embedder && embedder->ToggleBookmarkBarMode(profile_)) {
+      return;
+    }
     PrefService* prefs = profile_->GetPrefs();
     prefs->SetBoolean(kShowBookmarkBar, !prefs->GetBoolean(kShowBookmarkBar));
   } else if (command_id == IDC_BOOKMARK_MANAGER && browser_) {

@@ -68,6 +68,7 @@ AcceleratorsCocoa::AcceleratorsCocoa() {
       {IDC_EXIT, ui::VKEY_Q, cmd},
       {IDC_BOOKMARK_THIS_TAB, ui::VKEY_D, cmd},
       {IDC_BOOKMARK_ALL_TABS, ui::VKEY_D, shift_cmd},
+      {IDC_SHOW_BOOKMARK_BAR, ui::VKEY_B, shift_cmd},
       {IDC_PRINT, ui::VKEY_P, cmd},
       {IDC_SAVE_PAGE, ui::VKEY_S, cmd},
       {IDC_FIND, ui::VKEY_F, cmd},

@@ -111,6 +111,10 @@ enum RedozeColorIds : ui::ColorId {
   kColorAppMenuHighlightSeverityLow,
   kColorAppMenuHighlightSeverityMedium,
   kColorAppMenuHighlightSeverityHigh,
+  // The expanded main menu button in the window refresh's look.
+  kColorAppMenuHighlightPrimary,
+  kColorAppMenuExpandedForegroundPrimary,
+  kColorAppMenuExpandedForegroundDefault,
   // The location bar and the omnibox popup.
   kColorToolbarBackgroundSubtleEmphasis,
   kColorToolbarBackgroundSubtleEmphasisHovered,

@@ -113,6 +113,9 @@ void AddRedozeColorMixers(ui::ColorProvider* provider, ui::ColorProvider::ColorM
   mixer.Set(kColorAppMenuHighlightSeverityLow, ui::SetColor(dark ? 0xFF81C995 : 0xFF1E8E3E));
   mixer.Set(kColorAppMenuHighlightSeverityMedium, ui::SetColor(dark ? 0xFFFDD663 : 0xFFE37400));
   mixer.Set(kColorAppMenuHighlightSeverityHigh, ui::SetColor(dark ? 0xFFF28B82 : 0xFFD93025));
+  mixer.Set(kColorAppMenuHighlightPrimary, ui::SetColor(dark ? 0xFFA8C7FA : 0xFF0B57D0));
+  mixer.Set(kColorAppMenuExpandedForegroundPrimary, ui::SetColor(dark ? 0xFF062E6F : 0xFFFFFFFF));
+  mixer.Set(kColorAppMenuExpandedForegroundDefault, ui::FromId(kColorToolbarButtonIcon));
   mixer.Set(kColorToolbarBackgroundSubtleEmphasis, ui::FromId(kColorLocationBarBackground));
   mixer.Set(kColorToolbarBackgroundSubtleEmphasisHovered,
             ui::FromId(kColorToolbarBackgroundSubtleEmphasis));

@@ -1,5 +1,8 @@
 #include "redoze/browser/ui/toolbar/app_menu_model.h"
 
+#include "redoze/browser/upgrade_detector/upgrade_detector.h"
+#include "ui/base/l10n/l10n_util.h"
+
 #include "base/metrics/user_metrics.h"
 #include "base/metrics/user_metrics_action.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
@@ -47,6 +50,12 @@ std::unique_ptr<BookmarkSubMenuModel> AppMenuModel::CreateBookmarkSubMenuModel()
 }
 
 void AppMenuModel::Build() {
+  // A staged update comes first, as long as it waits for the relaunch.
+  if (const UpgradeDetector* detector = UpgradeDetector::GetInstance();
+      detector && detector->is_upgrade_available()) {
+    AddItem(IDC_UPGRADE_DIALOG, l10n_util::GetStringUTF16(IDS_RELAUNCH_TO_UPDATE));
+    AddSeparator(ui::NORMAL_SEPARATOR);
+  }
   AddItem(IDC_NEW_TAB, u"New tab");
   AddItem(IDC_NEW_WINDOW, u"New window");
   // Guests have no private windows and no bookmarks; off-the-record

@@ -1,6 +1,7 @@
 // The window's main menu as the platform builds it: tabs and windows, the
 // profile, history, downloads, bookmarks and extensions, the page's tools,
-// More tools, edit, settings and exit. Its own delegate: items are enabled
+// More tools, edit, settings and exit; above them, while an update is
+// staged, the row that opens the relaunch dialog. Its own delegate: items are enabled
 // and run through the window's command controller. Submenu models are
 // owned by the model.
 //
@@ -10,6 +11,9 @@
 
 #include <memory>
 #include <vector>
+
+// The row that opens the relaunch dialog of a staged update.
+inline constexpr int IDS_RELAUNCH_TO_UPDATE = 20021;
 
 #include "redoze/browser/ui/toolbar/recent_tabs_sub_menu_model.h"
 #include "ui/base/models/simple_menu_model.h"

@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "base/functional/bind.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_embedder.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
+#include "redoze/browser/ui/views/bookmarks/bookmark_context_menu.h"
 #include "redoze/browser/ui/views/bookmarks/saved_tab_groups/saved_tab_group_bar.h"
 #include "redoze/browser/ui/views/bookmarks/saved_tab_groups/saved_tab_group_button.h"
 #include "ui/views/controls/label.h"
@@ -17,6 +21,14 @@ class BookmarkButton : public views::LabelButton {
       : views::LabelButton(PressedCallback(), title), dot_(dot) {
     label()->SetFontList(gfx::FontList().DeriveWithSizeDelta(-1));
     label()->SetEnabledColorId(kColorBookmarkBarForeground);
+  }
+
+  // A right click is the bar's: its context menu, for this bookmark.
+  bool OnMousePressed(const ui::MouseEvent& event) override {
+    if ((event.flags() & ui::EF_RIGHT_MOUSE_BUTTON)) {
+      return false;
+    }
+    return views::LabelButton::OnMousePressed(event);
   }
 
   void Layout() override {
@@ -56,6 +68,30 @@ BookmarkBarView::BookmarkBarView(Browser* browser, BrowserView* browser_view) : 
 }
 
 BookmarkBarView::~BookmarkBarView() = default;
+
+bool BookmarkBarView::OnMousePressed(const ui::MouseEvent& event) {
+  if (!(event.flags() & ui::EF_RIGHT_MOUSE_BUTTON)) {
+    return false;
+  }
+  ShowContextMenu(ConvertPointToScreen(this, event.location()));
+  return true;
+}
+
+void BookmarkBarView::ShowContextMenu(const gfx::Point& screen_point) {
+  Profile* profile = browser_->profile();
+  views::Widget* parent = GetWidget();
+  using Location = BookmarkContextMenu::Location;
+  std::unique_ptr<BookmarkContextMenu> menu;
+  if (BrowserEmbedder* embedder = GetBrowserEmbedder()) {
+    menu = embedder->CreateBookmarkContextMenu(parent, browser_, profile, Location::kBookmarkBar);
+  }
+  if (!menu) {
+    menu = std::make_unique<BookmarkContextMenu>(parent, browser_, profile, Location::kBookmarkBar);
+  }
+  // The previous menu (closed by now, or closed here) goes.
+  context_menu_ = std::move(menu);
+  context_menu_->RunMenuAt(screen_point);
+}
 
 std::unique_ptr<SavedTabGroupButton> BookmarkBarView::CreateSavedTabGroupButton(
     const SavedTabGroup& group, views::Button::PressedCallback callback) {

@@ -1,7 +1,8 @@
 // The bookmark bar: the saved tab groups (SavedTabGroupBar), a row of
 // bookmark buttons, then, at its end, the all-bookmarks button after a
 // separator. An empty bar shows the embedder's
-// hint (CreateEmptyBarHint) in place of the buttons.
+// hint (CreateEmptyBarHint) in place of the buttons. A right click on the
+// bar or a bookmark opens the bookmark context menu.
 //
 // Lives on the UI thread.
 #ifndef REDOZE_BROWSER_UI_VIEWS_BOOKMARKS_BOOKMARK_BAR_VIEW_H_
@@ -14,6 +15,7 @@
 #include "ui/views/controls/button/label_button.h"
 #include "ui/views/view.h"
 
+class BookmarkContextMenu;
 class Browser;
 class BrowserView;
 class SavedTabGroupBar;
@@ -42,8 +44,15 @@ class BookmarkBarView : public views::View {
   // Updates which trailing buttons show; true when any visibility changed.
   virtual bool UpdateButtonsVisibility();
 
+  // The bookmark context menu at `screen_point` (a right click on the bar
+  // or on one of its bookmarks); the embedder's menu where it makes one.
+  void ShowContextMenu(const gfx::Point& screen_point);
+  // The menu of the last right click; null before the first.
+  BookmarkContextMenu* context_menu() const { return context_menu_.get(); }
+
   // views::View:
   void Layout() override;
+  bool OnMousePressed(const ui::MouseEvent& event) override;
 
  protected:
   // The hint an empty bar shows; null: none.
@@ -58,6 +67,7 @@ class BookmarkBarView : public views::View {
   SavedTabGroupBar* saved_tab_group_bar_;
   std::vector<views::LabelButton*> bookmark_buttons_;
   views::View* bookmarks_separator_;
+  std::unique_ptr<BookmarkContextMenu> context_menu_;
   views::LabelButton* all_bookmarks_button_;
 };
 

@@ -68,6 +68,9 @@ std::unique_ptr<BrowserWindow> BrowserWindow::CreateBrowserWindow(Browser* brows
 
 BrowserView::BrowserView(Browser* browser, const BrowserViewParts& parts)
     : HeadlessBrowserWindow(browser), browser_(browser) {
+  if (UpgradeDetector* detector = UpgradeDetector::GetInstance()) {
+    upgrade_observation_.Observe(detector);
+  }
   // The Browser owns its window; the frame only shows it.
   set_owned_by_client();
   top_container_ = AddChildView(std::make_unique<views::View>());
@@ -300,6 +303,14 @@ bool BrowserView::ValidateUserInterfaceItem(int command, ValidateUserInterfaceIt
 
 std::unique_ptr<views::DialogDelegateView> BrowserView::CreateUpdateRecommendedDialog() {
   return std::make_unique<UpdateRecommendedMessageBox>();
+}
+
+void BrowserView::OnCriticalUpgradeInstalled() {
+  ShowUpdateRecommendedDialog();
+}
+
+void BrowserView::OnUpgradeDetectorDestroying() {
+  upgrade_observation_.Reset();
 }
 
 void BrowserView::ShowUpdateRecommendedDialog() {

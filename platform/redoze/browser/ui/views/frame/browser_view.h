@@ -13,6 +13,8 @@
 #ifndef REDOZE_BROWSER_UI_VIEWS_FRAME_BROWSER_VIEW_H_
 #define REDOZE_BROWSER_UI_VIEWS_FRAME_BROWSER_VIEW_H_
 
+#include "base/scoped_observation.h"
+#include "redoze/browser/upgrade_detector/upgrade_detector.h"
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,7 +65,8 @@ class BrowserWindowFactory {
 
 class BrowserView : public views::View,
                     public HeadlessBrowserWindow,
-                    public TabStripModelObserver {
+                    public TabStripModelObserver,
+                    public UpgradeDetector::Observer {
   METADATA_HEADER(BrowserView, views::View)
 
  public:
@@ -151,6 +154,10 @@ class BrowserView : public views::View,
   std::string DescribeViewTree() override;
   bool ValidateUserInterfaceItem(int command, ValidateUserInterfaceItemResult* result) override;
   void ShowUpdateRecommendedDialog() override;
+  // UpgradeDetector::Observer: a critical update asks for the relaunch at
+  // once.
+  void OnCriticalUpgradeInstalled() override;
+  void OnUpgradeDetectorDestroying() override;
   // The update dialog ShowUpdateRecommendedDialog shows; the platform's
   // message box by default.
   virtual std::unique_ptr<views::DialogDelegateView> CreateUpdateRecommendedDialog();
@@ -211,6 +218,7 @@ class BrowserView : public views::View,
   AcceleratorHandler accelerator_handler_{this};
   bool fullscreen_ = false;
   bool frame_closed_ = false;
+  base::ScopedObservation<UpgradeDetector, UpgradeDetector::Observer> upgrade_observation_{this};
   base::WeakPtrFactory<BrowserView> weak_factory_{this};
 };
 

@@ -199,6 +199,25 @@ std::optional<std::u16string> OmniboxViewViews::GetClipboardText() const {
   return ui::Clipboard::GetForCurrentThread()->ReadText();
 }
 
+std::optional<GURL> OmniboxViewViews::GetSelectedURL() const {
+  std::u16string text = GetSelectedText();
+  if (text.empty()) {
+    return std::nullopt;
+  }
+  GURL url;
+  bool write_url = false;
+  if (OmniboxEditModel* edit = model()) {
+    edit->AdjustTextForCopy(std::min(selection_start_, selection_end_), &text, &url, &write_url);
+  }
+  if (!write_url) {
+    url = GURL(base::UTF16ToUTF8(text));
+  }
+  if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS()) {
+    return std::nullopt;
+  }
+  return url;
+}
+
 void OmniboxViewViews::ExecuteTextEditCommand(int command) {
   if (command != kTextEditCopy) {
     return;

@@ -70,6 +70,10 @@ class OmniboxViewViews : public views::Textfield, public ui::SimpleMenuModel::De
   size_t selection_start() const { return selection_start_; }
   size_t selection_end() const { return selection_end_; }
   std::u16string GetSelectedText() const;
+  // The web address the selected text forms (all of a shown page address
+  // is that page's full address, as Copy writes it); none without a
+  // selection or when the selection is no http(s) address.
+  std::optional<GURL> GetSelectedURL() const;
 
   // The context menu as it would open now.
   std::unique_ptr<ui::SimpleMenuModel> BuildContextMenu();

@@ -1,5 +1,7 @@
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 
+#include "redoze/browser/ui/views/toolbar/browser_app_menu_button.h"
+
 #include <cmath>
 
 #include "base/functional/bind.h"
@@ -217,6 +219,15 @@ std::unique_ptr<DownloadToolbarButtonViewDurezevi> ToolbarView::CreateDownloadBu
   return std::make_unique<DownloadToolbarButtonViewDurezevi>(browser_view_);
 }
 
+ToolbarButton_DurezeviImpl* ToolbarView::app_menu_button() const {
+  return app_menu_button_;
+}
+
+std::unique_ptr<BrowserAppMenuButton> ToolbarView::CreateAppMenuButton(
+    views::Button::PressedCallback callback) {
+  return std::make_unique<BrowserAppMenuButton>(std::move(callback));
+}
+
 std::unique_ptr<LocationBarView> ToolbarView::CreateLocationBar() {
   return std::make_unique<LocationBarView>(browser_, browser_->profile(),
                                            display_mode_ != DisplayMode::NORMAL);
@@ -261,9 +272,8 @@ void ToolbarView::Init() {
         ToolbarButton_DurezeviImpl::Icon::kSidebar));
     side_panel_button_->SetTooltipText(u"Show side panel");
     download_button_ = container_->AddChildView(std::move(download_button));
-    app_menu_button_ = container_->AddChildView(CreateToolbarButton(
-        base::BindRepeating(&ToolbarView::ShowAppMenu, base::Unretained(this)),
-        ToolbarButton_DurezeviImpl::Icon::kMenu));
+    app_menu_button_ = container_->AddChildView(CreateAppMenuButton(
+        base::BindRepeating(&ToolbarView::ShowAppMenu, base::Unretained(this))));
     app_menu_button_->SetTooltipText(u"Customize and control Talvex");
     app_menu_ = std::make_unique<AppMenuButton>(app_menu_button_);
   }

@@ -19,6 +19,7 @@
 #include "url/gurl.h"
 
 class Browser;
+class BrowserAppMenuButton;
 class BrowserView;
 class DownloadToolbarButtonViewDurezevi;
 class LocationBarView;
@@ -155,7 +156,8 @@ class ToolbarView : public views::View {
   DisplayMode display_mode() const { return display_mode_; }
   ContainerView* container() const { return container_; }
   LocationBarView* location_bar() const { return location_bar_; }
-  ToolbarButton_DurezeviImpl* app_menu_button() const { return app_menu_button_; }
+  ToolbarButton_DurezeviImpl* app_menu_button() const;
+  BrowserAppMenuButton* browser_app_menu_button() const { return app_menu_button_; }
   // The menu side of the menu button: what the current opening shows.
   AppMenuButton* app_menu() const { return app_menu_.get(); }
   // The menu button's press: one opening of the main menu (none while it
@@ -193,6 +195,9 @@ class ToolbarView : public views::View {
   // The download button Init makes, right after the location bar; the
   // platform's class by default.
   virtual std::unique_ptr<DownloadToolbarButtonViewDurezevi> CreateDownloadButton();
+  // The app menu button; an embedder may make a class of its own.
+  virtual std::unique_ptr<BrowserAppMenuButton> CreateAppMenuButton(
+      views::Button::PressedCallback callback);
   // Every button Init makes; the platform's class by default.
   virtual std::unique_ptr<ToolbarButton_DurezeviImpl> CreateToolbarButton(
       views::Button::PressedCallback callback, ToolbarButton_DurezeviImpl::Icon icon);
@@ -211,7 +216,7 @@ class ToolbarView : public views::View {
   DownloadToolbarButtonViewDurezevi* download_button_ = nullptr;
   ToolbarButton_DurezeviImpl* side_panel_button_ = nullptr;
   ToolbarButton_DurezeviImpl* avatar_ = nullptr;
-  ToolbarButton_DurezeviImpl* app_menu_button_ = nullptr;
+  BrowserAppMenuButton* app_menu_button_ = nullptr;
   std::unique_ptr<AppMenuButton> app_menu_;
   bool initialized_ = false;
 };

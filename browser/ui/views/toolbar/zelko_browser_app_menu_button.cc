@@ -1,0 +1,28 @@
+#include "browser/ui/views/toolbar/zelko_browser_app_menu_button.h"
+
+#include "browser/ui/views/toolbar/toolbar_button.h"
+
+ZelkoBrowserAppMenuButton::~ZelkoBrowserAppMenuButton() {
+  if (views::InkDropHost* ink_drop = views::InkDrop::Get(this)) {
+    ink_drop->RemoveObserver(this);
+  }
+}
+
+std::optional<ui::ColorId> ZelkoBrowserAppMenuButton::GetHighlightColorId() const {
+  return GetSeverityHighlightColorId();
+}
+
+std::optional<ui::ColorId> ZelkoBrowserAppMenuButton::GetForegroundColorIdForExpandedLabel() const {
+  return std::nullopt;
+}
+
+void ZelkoBrowserAppMenuButton::OnThemeChanged() {
+  BrowserAppMenuButton::OnThemeChanged();
+  toolbar_button_accent::OnThemeChanged(this, this, last_ripple_activated_);
+}
+
+void ZelkoBrowserAppMenuButton::InkDropRippleAnimationEnded(views::InkDropState state) {
+  toolbar_button_accent::OnRippleEnded(this, state, last_ripple_activated_);
+}
+
+BEGIN_METADATA(ZelkoBrowserAppMenuButton, "browser/ui/views/toolbar/zelko_browser_app_menu_button")
