@@ -32,6 +32,8 @@
 #include "browser/ui/views/location_bar/zelko_actions_container.h"
 #include "browser/ui/views/location_bar/zelko_location_bar_view.h"
 #include "redoze/browser/ui/views/omnibox/omnibox_view_views.h"
+#include "browser/ui/views/shields/shields_panel_bubble.h"
+#include "browser/ui/views/shields/zelko_shields_action_view.h"
 #include "browser/ui/views/toolbar/wallet_button.h"
 #include "browser/ui/views/toolbar/zelko_toolbar_view.h"
 #include "browser/ui/sidebar/sidebar_controller.h"
@@ -548,6 +550,19 @@ bool ZelkoBrowserView::IsToolbarShowingWalletButton() const {
   }
   const WalletButton* button = static_cast<const ZelkoToolbarView*>(toolbar())->wallet_button();
   return button && button->GetVisible();
+}
+
+gfx::Rect ZelkoBrowserView::GetShieldsPanelBounds() {
+  // Toolbar, location bar, its actions, the shields button, the bubble it
+  // manages: each may be missing.
+  ZelkoActionsContainer* actions = actions_container();
+  auto* shields = actions ? static_cast<ZelkoShieldsActionView*>(actions->shields_button()) : nullptr;
+  ShieldsPanelBubbleManager* manager = shields ? shields->bubble_manager() : nullptr;
+  views::Widget* bubble = manager ? manager->bubble_widget() : nullptr;
+  if (!bubble || bubble->IsClosed()) {
+    return gfx::Rect();
+  }
+  return bubble->GetWindowBoundsInScreen();
 }
 
 bool ZelkoBrowserView::HasSelectedURL() const {

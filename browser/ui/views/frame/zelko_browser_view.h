@@ -144,6 +144,7 @@ class ZelkoBrowserView : public BrowserView,
   std::string DescribeViewTree() override;
   // BrowserWindow:
   bool IsToolbarShowingWalletButton() const override;
+  gfx::Rect GetShieldsPanelBounds() override;
   bool HasSelectedURL() const override;
   void CleanAndCopySelectedURL() override;
   bool ShowZelkoHelpBubbleView(const std::string& text) override;

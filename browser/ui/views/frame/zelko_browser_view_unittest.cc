@@ -46,6 +46,8 @@
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/ui/views/location_bar/location_bar_view.h"
 #include "redoze/browser/ui/views/omnibox/omnibox_view_views.h"
+#include "browser/ui/views/shields/shields_panel_bubble.h"
+#include "browser/ui/views/shields/zelko_shields_action_view.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 #include "ui/base/clipboard/clipboard.h"
 #include "base/strings/utf_string_conversions.h"
@@ -720,6 +722,33 @@ TEST_F(ZelkoBrowserViewTest, TheSelectedAddressIsWhatTheLocationBarsSelectionFor
     view->CleanAndCopySelectedURL();
     EXPECT_EQ(*c.copied ? base::UTF8ToUTF16(c.copied) : u"before", clipboard->ReadText().value_or(u""));
   }
+}
+
+// The shields panel's bounds are its bubble's while it is open, from a
+// press on the shields button through the window; empty before and after.
+TEST_F(ZelkoBrowserViewTest, TheShieldsPanelBoundsAreItsOpenBubblesWindow) {
+  ZelkoBrowser* browser = Open(profile(), {"https://a.test/"});
+  auto* view = ZelkoBrowserView::From(browser->window());
+  views::Widget* widget = view->GetWidget();
+  widget->LayoutRootViewIfNecessary();
+  ASSERT_TRUE(view->actions_container());
+  auto* button = static_cast<ZelkoShieldsActionView*>(view->actions_container()->shields_button());
+  ASSERT_TRUE(button);
+  EXPECT_EQ(gfx::Rect(), browser->window()->GetShieldsPanelBounds());
+  const gfx::Point center = button->GetBoundsInRootView().CenterPoint();
+  auto click = [&] {
+    for (ui::EventType type : {ui::EventType::kMousePressed, ui::EventType::kMouseReleased}) {
+      ui::MouseEvent event(type, center, ui::EF_LEFT_MOUSE_BUTTON);
+      widget->OnMouseEvent(&event);
+    }
+  };
+  click();
+  ASSERT_TRUE(button->bubble_manager() && button->bubble_manager()->bubble_widget());
+  const gfx::Rect bounds = button->bubble_manager()->bubble_widget()->GetWindowBoundsInScreen();
+  EXPECT_FALSE(bounds.IsEmpty());
+  EXPECT_EQ(bounds, browser->window()->GetShieldsPanelBounds());
+  click();
+  EXPECT_EQ(gfx::Rect(), browser->window()->GetShieldsPanelBounds());
 }
 
 }  // namespace

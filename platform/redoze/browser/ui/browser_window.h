@@ -12,6 +12,7 @@
 #include "content/public/browser/video_overlay_window.h"
 #include "redoze/browser/ui/cocoa/validate_user_interface_item_result.h"
 #include "ui/base/accelerators/accelerator.h"
+#include "ui/gfx/geometry/rect.h"
 #include "url/gurl.h"
 
 class StatusBubble;
@@ -93,6 +94,9 @@ class BrowserWindow {
   virtual void ShowBookmarkBubble(const GURL& url, bool already_bookmarked) {}
   // Where the hovered link's address shows; none in windows without one.
   virtual StatusBubble* GetStatusBubble() { return nullptr; }
+  // The shields panel's window, in screen coordinates; empty while none is
+  // open (and in windows without one).
+  virtual gfx::Rect GetShieldsPanelBounds() { return gfx::Rect(); }
   virtual bool HasSelectedURL() const { return false; }
   virtual void CleanAndCopySelectedURL() {}
   virtual void StartTabCycling() {}
