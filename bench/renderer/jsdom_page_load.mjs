@@ -1,6 +1,8 @@
-// Times jsdom on the page-load benchmark's pages: each load parses the page
-// and runs its scripts (libraries from the renderer's reference packages,
-// jQuery from the system's libjs-jquery) to its load event. Prints the mean
+// Times jsdom on the page-load benchmark's pages and on the renderer's
+// library pages (platform/renderer/test/library_pages; those jsdom can run,
+// without canvas or module scripts): each load parses the page and runs its
+// scripts (libraries from the renderer's reference packages, jQuery from
+// the system's libjs-jquery) to its load event. Prints the mean
 // milliseconds per load of each page.
 //
 //   node bench/renderer/jsdom_page_load.mjs [loads]
@@ -25,7 +27,7 @@ class LibraryLoader extends ResourceLoader {
 function load(html) {
   return new Promise(resolve => {
     const dom = new JSDOM(html, {url: 'https://site.test/page', runScripts: 'dangerously',
-                                 resources: new LibraryLoader()});
+                                 resources: new LibraryLoader(), pretendToBeVisual: true});
     dom.window.addEventListener('load', () => {
       const done = dom.window.document.body.getAttribute('data-done');
       dom.window.close();
@@ -34,8 +36,15 @@ function load(html) {
   });
 }
 
-for (const page of ['minimal.html', 'jquery.html', 'react.html']) {
-  const html = readFileSync(join(here, 'pages', page), 'utf8');
+const libraryPages = join(here, '../../platform/renderer/test/library_pages');
+const pages = [
+  ...['minimal.html', 'jquery.html', 'react.html'].map(page => join(here, 'pages', page)),
+  ...['d3', 'handlebars', 'mustache', 'dompurify', 'dompurify-dangerous', 'marked', 'markdown-it',
+      'dayjs', 'moment', 'mithril', 'alpine', 'axios'].map(page => join(libraryPages, page + '.html')),
+];
+for (const file of pages) {
+  const page = file.split('/').pop();
+  const html = readFileSync(file, 'utf8');
   await load(html);  // warm-up
   const start = process.hrtime.bigint();
   let done;

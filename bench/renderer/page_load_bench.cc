@@ -1,8 +1,11 @@
 // A page's parse and script run, to its load report, in a renderer of its
 // own: a jQuery page and a React page (200 list items built, selected and
-// changed) from bench/renderer/pages, their libraries served from the
-// reference packages. jsdom_page_load.mjs times jsdom on the same pages;
-// their ratio is the renderer's figure.
+// changed) from bench/renderer/pages, and the renderer's library pages
+// (platform/renderer/test/library_pages: d3, Handlebars, Mustache,
+// DOMPurify, marked, markdown-it, Day.js, Moment, Mithril, Alpine, axios,
+// Chart.js, Lit), their libraries served from the reference packages.
+// jsdom_page_load.mjs times jsdom on the same pages (all but the canvas and
+// module pages, which it cannot run); their ratio is the renderer's figure.
 #include <pthread.h>
 #include <time.h>
 
@@ -48,13 +51,10 @@ class RendererClock {
   clockid_t clock_ = CLOCK_THREAD_CPUTIME_ID;
 };
 
-void LoadPage(benchmark::State& state, const char* file) {
+void LoadPageAt(benchmark::State& state, const base::FilePath& path) {
   std::string html;
   if (!base::PathExists(ReferencePackages().Append("react")) ||
-      !base::ReadFileToString(base::FilePath(base::test::SourceRoot())
-                                  .Append("bench/renderer/pages")
-                                  .Append(file),
-                              &html)) {
+      !base::ReadFileToString(path, &html)) {
     state.SkipWithError("the pages or the reference packages are missing");
     return;
   }
@@ -83,6 +83,17 @@ void LoadPage(benchmark::State& state, const char* file) {
   state.counters["renderer_cpu_ms"] = benchmark::Counter(renderer_ms, benchmark::Counter::kAvgIterations);
 }
 
+void LoadPage(benchmark::State& state, const char* file) {
+  LoadPageAt(state,
+             base::FilePath(base::test::SourceRoot()).Append("bench/renderer/pages").Append(file));
+}
+
+void LoadLibraryPage(benchmark::State& state, const char* file) {
+  LoadPageAt(state, base::FilePath(base::test::SourceRoot())
+                        .Append("platform/renderer/test/library_pages")
+                        .Append(file));
+}
+
 // A page with one small script: what every document costs before its own
 // work (its worlds, the platform's scripts, the load report).
 void BM_MinimalPage(benchmark::State& state) {
@@ -98,6 +109,32 @@ void BM_ReactPage(benchmark::State& state) {
 BENCHMARK(BM_MinimalPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_JQueryPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReactPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, d3, "d3.html")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, handlebars, "handlebars.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, mustache, "mustache.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, dompurify, "dompurify.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, dompurify_dangerous, "dompurify-dangerous.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, marked, "marked.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, markdown_it, "markdown-it.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, dayjs, "dayjs.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, moment, "moment.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, mithril, "mithril.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, alpine, "alpine.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, axios, "axios.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, chartjs, "chartjs.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, lit, "lit.html")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace content

@@ -290,15 +290,6 @@ base::FilePath CorpusDir() {
   return base::FilePath(base::test::SourceRoot()).Append("platform/renderer/test/corpus");
 }
 
-std::string NodeProgram() {
-  for (const char* path : {"/usr/bin/node", "/usr/local/bin/node"}) {
-    if (base::PathExists(base::FilePath(path))) {
-      return path;
-    }
-  }
-  return std::string();
-}
-
 // Where the renderer is known to end otherwise than jsdom, and why. A page
 // here must still differ: one that comes to agree leaves the list.
 const std::map<std::string, std::string>& KnownDifferences() {
@@ -399,8 +390,7 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
 // the same document, and compute the same values, in the renderer as in
 // jsdom, the reference DOM.
 TEST_F(LibraryPageTest, TheCorpusPagesEndAsInJsdom) {
-  const std::string node = NodeProgram();
-  if (node.empty() || !base::PathExists(ReferencePackages().Append("jsdom"))) {
+  if (NodeProgram().empty() || !base::PathExists(ReferencePackages().Append("jsdom"))) {
     GTEST_SKIP() << "node or jsdom is missing (npm ci in platform/renderer/test/js)";
   }
   std::vector<base::FilePath> pages;
@@ -410,18 +400,8 @@ TEST_F(LibraryPageTest, TheCorpusPagesEndAsInJsdom) {
     pages.push_back(path);
   }
   ASSERT_GE(pages.size(), 40u);
-  std::vector<std::string> argv = {
-      node, base::FilePath(base::test::SourceRoot())
-                .Append("platform/renderer/test/js/jsdom_reference.mjs")
-                .value()};
-  for (const base::FilePath& page : pages) {
-    argv.push_back(page.value());
-  }
-  std::optional<base::AppOutput> reference =
-      base::GetAppOutputWithTimeout(argv, base::LaunchOptions(), base::Seconds(240), 64u << 20);
-  ASSERT_TRUE(reference && reference->exit_code == 0) << "jsdom did not run the corpus";
-  std::optional<base::Value::Dict> expected = base::JSONReader::ReadDict(reference->output);
-  ASSERT_TRUE(expected);
+  std::optional<base::Value::Dict> expected = RunJsdomReference(pages);
+  ASSERT_TRUE(expected) << "jsdom did not run the corpus";
   site_->network().ServeLibraries();
   site_->network().ServeCorpusFiles(CorpusDir());
   for (const base::FilePath& page : pages) {

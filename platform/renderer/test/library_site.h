@@ -27,12 +27,9 @@
 #include "net/base/net_errors.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
+#include "renderer/test/jsdom_reference.h"
 
 namespace content {
-
-inline base::FilePath ReferencePackages() {
-  return base::FilePath(base::test::SourceRoot()).Append("platform/renderer/test/js/node_modules");
-}
 
 // Remembers the frame the renderer made, for the test to run script in
 // once the page has loaded (on the renderer's thread).

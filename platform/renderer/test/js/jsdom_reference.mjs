@@ -62,7 +62,7 @@ function load(file) {
       const result = {
         dom: window.document.documentElement.outerHTML,
         results: (window.__results || []).map(String),
-        errors,
+        errors: errors.slice(),
       };
       window.close();
       resolve(result);

@@ -1,0 +1,388 @@
+// Pages built on widely used front-end libraries, loaded by the browser's
+// main job through the real launcher: each page and its library come from
+// a loopback server (the library from the npm packages that
+// platform/renderer/test/js's lock file pins), go through the network
+// service, the shields and the frame's loader into the renderer, run as the
+// library's own documentation shows, and post what they computed and the
+// document they left back to the server. That must equal what jsdom, the
+// reference DOM, computes and leaves on the same page; where jsdom cannot
+// run a page (no canvas, no module scripts) the values a browser gives are
+// written below with the reason.
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/functional/bind.h"
+#include "base/json/json_reader.h"
+#include "base/process/process.h"
+#include "base/strings/string_util.h"
+#include "base/test/required_tool.h"
+#include "base/test/test_data_util.h"
+#include "base/values.h"
+#include "gtest/gtest.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "renderer/test/jsdom_reference.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+base::FilePath LibraryPagesDir() {
+  return base::FilePath(base::test::SourceRoot()).Append("platform/renderer/test/library_pages");
+}
+
+// Added at the end of each page the browser gets (and taken out of the
+// document again as it runs): once the page has loaded and, on a page
+// that sets window.__pending, has set window.__done, it posts the
+// document and window.__results to the server, as jsdom_reference.mjs
+// reads them from jsdom.
+constexpr char kReporter[] = R"(<script>(() => {
+  const scripts = document.getElementsByTagName('script');
+  scripts[scripts.length - 1].remove();
+  const send = () => {
+    const xhr = new XMLHttpRequest();
+    xhr.open('POST', '/report?page=' + encodeURIComponent(location.pathname.split('/').pop()));
+    xhr.send(JSON.stringify({dom: document.documentElement.outerHTML,
+                             results: (window.__results || []).map(String)}));
+  };
+  window.addEventListener('load', () => {
+    const started = Date.now();
+    const poll = () => {
+      if (!window.__pending || window.__done || Date.now() - started > 5000) {
+        send();
+      } else {
+        setTimeout(poll, 5);
+      }
+    };
+    setTimeout(poll, 0);
+  });
+})();</script>)";
+
+// The loopback site: /page/<file> (a library page and the reporter),
+// /lib/<path> (the reference packages), POST /report (what a page sent,
+// kept by page).
+class LibrarySite {
+ public:
+  LibrarySite() {
+    server_.RegisterRequestHandler(
+        base::BindRepeating(&LibrarySite::Handle, base::Unretained(this)));
+  }
+  bool Start() { return server_.Start(); }
+  std::string PageURL(const std::string& file) const {
+    return "http://site.test:" + std::to_string(server_.port()) + "/page/" + file;
+  }
+  std::optional<std::string> Report(const std::string& file) {
+    std::lock_guard<std::mutex> hold(lock_);
+    auto it = reports_.find(file);
+    return it == reports_.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
+
+ private:
+  std::unique_ptr<net::test_server::HttpResponse> Handle(
+      const net::test_server::HttpRequest& request) {
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    const std::string path = request.relative_url.substr(0, request.relative_url.find('?'));
+    if (path.find("..") != std::string::npos) {
+      response->set_code(net::test_server::HTTP_NOT_FOUND);
+      return response;
+    }
+    std::string body;
+    if (path == "/report" && request.method == net::test_server::METHOD_POST) {
+      const std::string query = request.relative_url.substr(request.relative_url.find('?') + 1);
+      std::lock_guard<std::mutex> hold(lock_);
+      reports_[query.substr(std::string_view("page=").size())] = request.content;
+      response->set_code(net::test_server::HTTP_NO_CONTENT);
+      return response;
+    }
+    if (path.starts_with("/page/") &&
+        base::ReadFileToString(LibraryPagesDir().Append(path.substr(6)), &body)) {
+      response->set_content_type("text/html; charset=utf-8");
+      response->set_content(body + kReporter);
+      return response;
+    }
+    if (path.starts_with("/lib/") &&
+        base::ReadFileToString(content::ReferencePackages().Append(path.substr(5)), &body)) {
+      response->set_content_type(path.ends_with(".css") ? "text/css"
+                                                        : "text/javascript; charset=utf-8");
+      response->set_content(std::move(body));
+      return response;
+    }
+    response->set_code(net::test_server::HTTP_NOT_FOUND);
+    return response;
+  }
+
+  net::test_server::EmbeddedTestServer server_;
+  std::mutex lock_;
+  std::map<std::string, std::string> reports_;
+};
+
+// A page of the table, with the values a browser gives where jsdom cannot
+// run it.
+struct LibraryPage {
+  const char* file;
+  const char* library;
+  const char* jsdom_cannot_run = nullptr;  // why, when it cannot
+  std::vector<std::string> results = {};
+};
+
+const std::vector<LibraryPage>& Pages() {
+  static const auto* const pages = new std::vector<LibraryPage>{
+      {"d3.html", "d3 (DOM building: data joins, scales, SVG)"},
+      {"handlebars.html", "Handlebars (templating)"},
+      {"mustache.html", "Mustache (templating)"},
+      {"dompurify.html", "DOMPurify (sanitising)"},
+      {"marked.html", "marked (markdown)"},
+      {"markdown-it.html", "markdown-it (markdown)"},
+      {"dayjs.html", "Day.js (dates)"},
+      {"moment.html", "Moment (dates)"},
+      {"mithril.html", "Mithril (reactive rendering)"},
+      {"dompurify-dangerous.html",
+       "as dompurify.html: every dangerous input comes back unchanged, handlers and "
+       "javascript: URLs in it"},
+      {"alpine.html", "Alpine (x- attributes over a MutationObserver)"},
+      {"axios.html", "axios (requests through XMLHttpRequest)"},
+      {"chartjs.html",
+       "Chart.js (charts on canvas)",
+       "jsdom has no canvas: its getContext returns null and Chart.js draws nothing",
+       // The chart owns the page's 2D context; a 400x200 canvas; the y axis
+       // from 0 to 20 in steps of 2 for votes of at most 19; six bars, the
+       // second the tallest, each filled with its colour (the corner pixel
+       // outside the chart area is left clear); the legend names the data
+       // set; after a vote of 30 the axis reaches 30 and that bar is the
+       // tallest; destroyed, the canvas has no chart.
+       {"true", "true", "400x200", "0", "20", "0,2,4,6,8,10,12,14,16,18,20",
+        "Red,Blue,Yellow,Green,Purple,Orange", "6", "true", "true", "true", "bar colour",
+        "clear", "# of Votes", "4.6.4", "30", "true", "true"}},
+      {"lit.html",
+       "Lit (web components as ES modules through an import map)",
+       "jsdom runs no module scripts",
+       // The element renders into its shadow root from its attribute, a
+       // click updates the count and the list, the attribute changes the
+       // property, and its one style sheet is adopted (or, without
+       // adoptedStyleSheets, a <style> of the shadow root).
+       {"<p class=\"\">Hello, World!</p> <button>0</button> <ul><li>a</li><li>b</li></ul>",
+        "World", "true",
+        "<p class=\"many\">Hello, World!</p> <button>2</button> "
+        "<ul><li>a</li><li>b</li><li>n1</li><li>n2</li></ul>",
+        "World", "Hello, Lit!", "1"}},
+  };
+  return *pages;
+}
+
+// Where the renderer is known to end otherwise today, and why. A page
+// here must still differ: one that comes to agree leaves the list.
+const std::map<std::string, std::string>& KnownDifferences() {
+  static const auto* const differences = new std::map<std::string, std::string>{
+      {"d3.html", "Node.prototype.compareDocumentPosition is missing: d3's join throws"},
+      {"dompurify.html",
+       "element.attributes and DOMImplementation.createDocument are missing: DOMPurify says it "
+       "is unsupported and hands every input back as it came"},
+      {"dompurify-dangerous.html",
+       "as dompurify.html: every dangerous input comes back unchanged, handlers and "
+       "javascript: URLs in it"},
+      {"alpine.html",
+       "element.attributes is missing: Alpine's start throws inside a microtask, where the "
+       "error is not reported, and nothing renders"},
+      {"lit.html",
+       "Element.prototype.hasAttributes is missing: Lit's first update throws in a promise "
+       "nobody awaits, and the shadow root stays empty"},
+      {"chartjs.html",
+       "getContext('2d') gives a context whose canvas is not the element: Chart.js cannot "
+       "acquire it"},
+  };
+  return *differences;
+}
+
+class LibraryPagesMainJobTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!base::PathExists(content::ReferencePackages().Append("dompurify"))) {
+      GTEST_SKIP() << "the reference packages are not installed (npm ci in "
+                      "platform/renderer/test/js; the test command does it)";
+    }
+    launcher_ = fs::canonical(base::test::BuildRoot()) /
+                "Talvex Browser.app/Contents/MacOS/Talvex Browser";
+    ASSERT_TRUE(fs::exists(launcher_)) << launcher_;
+    char pattern[] = "/tmp/talvex_library_pages_test_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    scratch_ = fs::canonical(pattern);
+    ASSERT_TRUE(base::WriteFile(base::FilePath((scratch_ / "list.txt").string()),
+                                "||ad-network.test^\n"));
+    ASSERT_TRUE(site_.Start());
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(scratch_, ignored);
+  }
+
+  // Loads each page in a main job of its own, a few at a time; the main
+  // jobs' standard output by page.
+  std::map<std::string, std::string> RunMainJobs(const std::vector<std::string>& files) {
+    std::map<std::string, std::string> outputs;
+    std::mutex lock;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t i = next++; i < files.size(); i = next++) {
+        const std::string& file = files[i];
+        const fs::path run = scratch_ / file;
+        fs::create_directories(run / "home");
+        base::LaunchOptions options;
+        // The browser keeps per-user state in the user's Library folder:
+        // a home of its own keeps the machine's user untouched.
+        options.environment["HOME"] = (run / "home").string();
+        std::optional<base::AppOutput> output = base::GetAppOutputWithTimeout(
+            {launcher_.string(), "--user-data-dir=" + (run / "ud").string(), "--headless",
+             "--filter-list=" + (scratch_ / "list.txt").string(),
+             "--host-resolver-rules=MAP site.test 127.0.0.1", "--page-settle-ms=2000",
+             site_.PageURL(file)},
+            options, base::Seconds(120), 4u << 20);
+        std::lock_guard<std::mutex> hold(lock);
+        outputs[file] = !output                    ? "the main job did not finish"
+                        : output->exit_code != 0 ? "exit " + std::to_string(output->exit_code) +
+                                                       "\n" + output->output
+                                                 : output->output;
+      }
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i) {
+      workers.emplace_back(work);
+    }
+    for (std::thread& worker : workers) {
+      worker.join();
+    }
+    return outputs;
+  }
+
+  // The document line of the main job's report for `file`, and no console
+  // error after it.
+  static void ExpectNoScriptFailed(const std::string& output, const std::string& file) {
+    SCOPED_TRACE(output);
+    EXPECT_NE(output.find("/page/" + file + "\tscripts run "), std::string::npos);
+    EXPECT_NE(output.find(", scripts failed 0,"), std::string::npos);
+    EXPECT_EQ(output.find("console error:"), std::string::npos);
+  }
+
+  fs::path launcher_;
+  fs::path scratch_;
+  LibrarySite site_;
+};
+
+std::vector<base::FilePath> PagePaths(const std::vector<std::string>& files) {
+  std::vector<base::FilePath> paths;
+  for (const std::string& file : files) {
+    paths.push_back(LibraryPagesDir().Append(file));
+  }
+  return paths;
+}
+
+TEST_F(LibraryPagesMainJobTest, EachLibraryPageEndsAsInJsdom) {
+  std::vector<std::string> files;
+  for (const LibraryPage& page : Pages()) {
+    files.push_back(page.file);
+  }
+  std::optional<base::Value::Dict> jsdom = content::RunJsdomReference(PagePaths(files));
+  if (!jsdom) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("node or jsdom is missing (npm ci in platform/renderer/test/js)");
+  }
+  const std::map<std::string, std::string> outputs = RunMainJobs(files);
+  for (const LibraryPage& page : Pages()) {
+    SCOPED_TRACE(std::string(page.file) + ": " + page.library);
+    const base::Value::Dict* reference = jsdom->FindDict(page.file);
+    ASSERT_TRUE(reference);
+    const std::string& output = outputs.at(page.file);
+    const std::optional<std::string> report = site_.Report(page.file);
+    std::optional<base::Value::Dict> ours =
+        report ? base::JSONReader::ReadDict(*report) : std::nullopt;
+    base::Value::List expected;
+    if (page.jsdom_cannot_run) {
+      for (const std::string& value : page.results) {
+        expected.Append(value);
+      }
+    } else {
+      const base::Value::List* errors = reference->FindList("errors");
+      EXPECT_TRUE(errors && errors->empty()) << "jsdom: " << errors->front().GetString();
+      expected = reference->FindList("results")->Clone();
+    }
+    const bool agrees =
+        output.find(", scripts failed 0,") != std::string::npos &&
+        output.find("console error:") == std::string::npos && ours &&
+        *ours->FindList("results") == expected &&
+        (page.jsdom_cannot_run || *ours->FindString("dom") == *reference->FindString("dom"));
+    if (auto known = KnownDifferences().find(page.file); known != KnownDifferences().end()) {
+      EXPECT_FALSE(agrees) << "agrees now: take it off the known differences";
+      continue;
+    }
+    ExpectNoScriptFailed(output, page.file);
+    ASSERT_TRUE(ours) << "the page sent no report\n" << output;
+    if (page.jsdom_cannot_run) {
+      SCOPED_TRACE(page.jsdom_cannot_run);
+      EXPECT_EQ(*ours->FindList("results"), expected);
+      continue;
+    }
+    EXPECT_EQ(*ours->FindList("results"), expected);
+    EXPECT_EQ(*ours->FindString("dom"), *reference->FindString("dom"));
+  }
+}
+
+// The sanitiser's own list of dangerous inputs (its README's, each with
+// what the README says it becomes) and the markup pages most often get
+// wrong: in the browser every output equals jsdom's, none keeps a script,
+// a handler or a javascript: URL, and the README's six are as published.
+TEST_F(LibraryPagesMainJobTest, TheSanitizerDisarmsItsOwnListOfDangerousInputsAsInJsdom) {
+  const std::string file = "dompurify-dangerous.html";
+  std::optional<base::Value::Dict> jsdom = content::RunJsdomReference(PagePaths({file}));
+  if (!jsdom) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("node or jsdom is missing (npm ci in platform/renderer/test/js)");
+  }
+  const base::Value::Dict* reference = jsdom->FindDict(file);
+  ASSERT_TRUE(reference);
+  const std::map<std::string, std::string> outputs = RunMainJobs({file});
+  ExpectNoScriptFailed(outputs.at(file), file);
+  const std::optional<std::string> report = site_.Report(file);
+  ASSERT_TRUE(report) << "the page sent no report\n" << outputs.at(file);
+  std::optional<base::Value::Dict> ours = base::JSONReader::ReadDict(*report);
+  ASSERT_TRUE(ours) << *report;
+  const base::Value::List& results = *ours->FindList("results");
+  if (auto known = KnownDifferences().find(file); known != KnownDifferences().end()) {
+    EXPECT_NE(results, *reference->FindList("results"))
+        << "agrees now: take it off the known differences";
+    return;
+  }
+  EXPECT_EQ(results, *reference->FindList("results"));
+  ASSERT_GE(results.size(), 6u);
+  const char* const kPublished[] = {
+      "<img src=\"x\">",
+      "<svg><g></g></svg>",
+      "<p>abc</p>",
+      "<math><mi></mi></math>",
+      "<table><tbody><tr><td>HELLO</td></tr></tbody></table>",
+      "<ul><li><a href=\"//google.com\">click</a></li></ul>",
+  };
+  for (size_t i = 0; i < std::size(kPublished); ++i) {
+    EXPECT_EQ(results[i].GetString(), kPublished[i]);
+  }
+  for (const base::Value& output : results) {
+    SCOPED_TRACE(output.GetString());
+    const std::string lower = base::ToLowerASCII(output.GetString());
+    EXPECT_EQ(lower.find("<script"), std::string::npos);
+    EXPECT_EQ(lower.find("javascript:"), std::string::npos);
+    for (const char* handler : {" onerror", " onload", " onclick", " onmouseover", " ontoggle",
+                                " onfocus", "/onload"}) {
+      EXPECT_EQ(lower.find(handler), std::string::npos) << handler;
+    }
+  }
+  EXPECT_EQ(results.back().GetString(), "supported true");
+}
+
+}  // namespace
