@@ -1255,6 +1255,39 @@ bool CreateElementNs(JSContext* cx, JS::CallArgs& args, dom::Document* document,
   return ReturnNode(cx, args, document->CreateElement(local, element_namespace).get());
 }
 
+// createDocument(namespace, qualifiedName, doctype): a document of its own
+// whose one child is an element of that name (none for ""), as libraries
+// make to learn that a DOM is there. The tree has one kind of document and
+// keeps no doctype node: the document is an HTML document, and a doctype
+// given is left out.
+bool CreateDocument(JSContext* cx, JS::CallArgs& args, dom::Document*,
+                    const std::optional<std::string>& ns, const std::string& qualified_name,
+                    JS::HandleValue) {
+  std::string_view local = qualified_name;
+  if (size_t colon = local.find(':'); colon != std::string_view::npos) {
+    local.remove_prefix(colon + 1);
+  }
+  if (!qualified_name.empty() &&
+      (local.empty() || qualified_name.find_first_of(" <>/\"'=\t\n") != std::string::npos)) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kInvalidCharacterError,
+        "Failed to execute 'createDocument' on 'DOMImplementation': The qualified name provided "
+        "('" + qualified_name + "') contains the invalid name-start character.");
+  }
+  scoped_refptr<dom::Document> created = dom::ParseHtmlDocument("", "about:blank");
+  while (dom::Node* child = created->FirstChild()) {
+    created->RemoveChild(child);
+  }
+  if (!qualified_name.empty()) {
+    const dom::Element::Namespace element_namespace =
+        ns == kSvgNamespace      ? dom::Element::Namespace::kSvg
+        : ns == kMathMlNamespace ? dom::Element::Namespace::kMathMl
+                                 : dom::Element::Namespace::kHtml;
+    created->AppendChild(created->CreateElement(local, element_namespace));
+  }
+  return ReturnNode(cx, args, created.get());
+}
+
 // template.content: the template's contents fragment.
 // template.content: the template's contents fragment.
 dom::Node* TemplateContentGetter(dom::Element* element) {

@@ -308,6 +308,13 @@ constexpr Case kCases[] = {
      ".createHTMLDocument('y').title",
      "ok:y"},
     {"DOMImplementation.prototype.createHTMLDocument.call({})", "throw:TypeError"},
+    {"document.implementation.createDocument('http://www.w3.org/2000/svg', 'svg', null)"
+     ".documentElement.namespaceURI",
+     "ok:http://www.w3.org/2000/svg"},
+    {"document.implementation.createDocument(null, '', null).childNodes.length", "ok:0"},
+    {"document.implementation.createDocument(null, null).childNodes.length", "ok:0"},
+    {"document.implementation.createDocument(null, 'a b')", "throw:InvalidCharacterError"},
+    {"DOMImplementation.prototype.createDocument.call({}, null, 'x')", "throw:TypeError"},
     {"document.implementation.hasFeature()", "ok:true"},
     // location: its members are its own and permanent; the hash stays in
     // the document (whose URL takes it); window.location = v sets href.

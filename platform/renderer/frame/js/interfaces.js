@@ -347,13 +347,14 @@ function attributesOf(element) {
   return proxy;
 }
 const attributeMaps = new WeakMapOf();
+function attributeMapOf(element) {
+  attrElementNames(element);  // a non-element throws here
+  let map = weakMapGet(attributeMaps, element);
+  if (!map) { map = attributesOf(element); weakMapSet(attributeMaps, element, map); }
+  return map;
+}
 defineProperty(ElementOf.prototype, 'attributes', {
-  get() {
-    attrElementNames(this);  // a non-element `this` throws here
-    let map = weakMapGet(attributeMaps, this);
-    if (!map) { map = attributesOf(this); weakMapSet(attributeMaps, this, map); }
-    return map;
-  },
+  get() { return attributeMapOf(this); },
   enumerable: true, configurable: true});
 members(ElementOf.prototype, {
   getAttributeNode(name) {
@@ -361,6 +362,89 @@ members(ElementOf.prototype, {
     return attrElementHasAttribute(this, name) ? attrFor(this, name) : null;
   },
   hasAttributes() { return attrElementNames(this).length > 0; },
+  setAttributeNode(attr) { return callFunction(setNamedItem, attributeMapOf(this), attr); },
+  setAttributeNodeNS(attr) { return callFunction(setNamedItem, attributeMapOf(this), attr); },
+  // The attribute `attr` is, removed from the element (a sanitiser removes
+  // attributes so; an Attr of another element, or a detached one, is a
+  // NotFoundError and removes nothing).
+  removeAttributeNode(attr) {
+    attrElementNames(this);
+    const state = attr !== null && typeof attr === 'object' ? weakMapGet(attrState, attr) : undefined;
+    if (state === undefined) {
+      throw new TypeErrorOf("Failed to execute 'removeAttributeNode' on 'Element': parameter 1 is not of type 'Attr'.");
+    }
+    if (liveAttr(attr).element !== this) {
+      throw domError('NotFoundError', "Failed to execute 'removeAttributeNode' on 'Element': The node provided is owned by another element.");
+    }
+    detachAttr(this, state.name);
+    attrElementRemoveAttribute(this, state.name);
+    return attr;
+  },
+});
+
+// node.childNodes is one list per node, as the DOM's is (a sanitiser
+// tells a clobbered form by a childNodes that is not the node's own): the
+// same array each time, filled with the node's children as they are when
+// it is read.
+const childNodesGetter = getOwnPropertyDescriptor(NodeOf.prototype, 'childNodes').get;
+const childLists = new WeakMapOf();
+defineProperty(NodeOf.prototype, 'childNodes', {
+  get() {
+    const fresh = callFunction(childNodesGetter, this);
+    const list = weakMapGet(childLists, this);
+    // (A list the page froze is replaced, not refilled.)
+    if (list === undefined || !isExtensible(list)) {
+      weakMapSet(childLists, this, fresh);
+      return fresh;
+    }
+    const count = fresh.length;
+    for (let i = 0; i < count; ++i) { defineData(list, i, fresh[i]); }
+    list.length = count;
+    return list;
+  },
+  enumerable: true, configurable: true});
+
+// node.normalize(): no empty Text node is left below the node, and no Text
+// node follows another; each run of them becomes its first, holding the
+// run's data.
+const nodeFirstChild = protoGetter(NodeOf.prototype, 'firstChild');
+const nodeNextSibling = protoGetter(NodeOf.prototype, 'nextSibling');
+const nodeType = protoGetter(NodeOf.prototype, 'nodeType');
+const nodeRemoveChild = uncurry(NodeOf.prototype.removeChild);
+const characterData = protoGetter(global.CharacterData.prototype, 'data');
+const setCharacterData = uncurry(getOwnPropertyDescriptor(global.CharacterData.prototype, 'data').set);
+members(NodeOf.prototype, {
+  normalize() {
+    // An explicit stack of the nodes whose children are still to be seen.
+    const pending = [this];
+    while (pending.length) {
+      const parent = pending[pending.length - 1];
+      removeAt(pending, pending.length - 1);
+      let child = nodeFirstChild(parent);
+      while (child !== null) {
+        const next = nodeNextSibling(child);
+        if (nodeType(child) !== 3) {
+          append(pending, child);
+          child = next;
+          continue;
+        }
+        let data = characterData(child);
+        let after = next;
+        while (after !== null && nodeType(after) === 3) {
+          data += characterData(after);
+          const gone = after;
+          after = nodeNextSibling(after);
+          nodeRemoveChild(parent, gone);
+        }
+        if (data === '') {
+          nodeRemoveChild(parent, child);
+        } else if (data !== characterData(child)) {
+          setCharacterData(child, data);
+        }
+        child = after;
+      }
+    }
+  },
 });
 
 // --- Nodes the tree does not keep -----------------------------------------

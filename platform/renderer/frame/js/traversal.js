@@ -262,7 +262,66 @@ function precedingNode(root, node) {
   }
   return sibling;
 }
+// Whether `node` is still among the root's inclusive descendants.
+function isUnder(root, node) {
+  for (let at = node; at !== null; at = parentOf(at)) {
+    if (at === root) { return true; }
+  }
+  return false;
+}
+// Where the reference stood: each of its inclusive ancestors below the
+// root with the sibling before it, as traversal left them. A reference
+// the page has since removed (a sanitiser removes the node it was just
+// given) moves as the DOM's removing steps move it: to the node the removed
+// subtree was followed by while the pointer was before it, else to the
+// node before that subtree. Without this the iterator would walk into the
+// removed subtree and end there, never reaching the nodes after it.
+function noteReferencePlace(state) {
+  const place = [];
+  for (let at = state.reference; at !== null && at !== state.root; at = parentOf(at)) {
+    append(place, [at, previousSiblingOf(at), parentOf(at), nextSiblingOf(at)]);
+  }
+  state.place = place;
+}
+function lastInclusiveDescendant(node) {
+  for (let last = lastChildOf(node); last !== null; last = lastChildOf(node)) { node = last; }
+  return node;
+}
+function repairReference(state) {
+  const place = state.place;
+  if (!place || isUnder(state.root, state.reference)) { return; }
+  // The outermost removed ancestor: the last of the place whose old
+  // parent still holds the root below it.
+  for (let i = place.length - 1; i >= 0; --i) {
+    // By index: a page may have replaced the array iterator.
+    const entry = place[i];
+    const node = entry[0], previous = entry[1], parent = entry[2], following = entry[3];
+    if (parentOf(node) === parent || !isUnder(state.root, parent)) { continue; }
+    if (state.pointerBeforeReference) {
+      let next = following !== null && parentOf(following) === parent ? following : null;
+      for (let at = parent; next === null && at !== null && at !== state.root; at = parentOf(at)) {
+        next = nextSiblingOf(at);
+      }
+      if (next !== null) {
+        state.reference = next;
+        noteReferencePlace(state);
+        return;
+      }
+      state.pointerBeforeReference = false;
+    }
+    state.reference = previous !== null && parentOf(previous) === parent
+                          ? lastInclusiveDescendant(previous) : parent;
+    noteReferencePlace(state);
+    return;
+  }
+  // Moved in ways the place does not tell: start again from the root
+  // rather than end early.
+  state.reference = state.root;
+  state.pointerBeforeReference = true;
+  noteReferencePlace(state);
+}
 function traverseIterator(state, next) {
+  repairReference(state);
   let node = state.reference;
   let beforeNode = state.pointerBeforeReference;
   for (;;) {
@@ -283,6 +342,7 @@ function traverseIterator(state, next) {
   }
   state.reference = node;
   state.pointerBeforeReference = beforeNode;
+  noteReferencePlace(state);
   return node;
 }
 
