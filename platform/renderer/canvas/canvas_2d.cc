@@ -283,6 +283,28 @@ void Canvas2D::Rotate(double angle) {
   }
 }
 
+void Canvas2D::Transform(double a, double b, double c, double d, double e, double f) {
+  if (cr_ && Finite({a, b, c, d, e, f})) {
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, a, b, c, d, e, f);
+    cairo_transform(cr_, &matrix);
+  }
+}
+
+void Canvas2D::SetTransform(double a, double b, double c, double d, double e, double f) {
+  if (cr_ && Finite({a, b, c, d, e, f})) {
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, a, b, c, d, e, f);
+    cairo_set_matrix(cr_, &matrix);
+  }
+}
+
+void Canvas2D::ResetTransform() {
+  if (cr_) {
+    cairo_identity_matrix(cr_);
+  }
+}
+
 void Canvas2D::ApplyPaint(const Paint& paint) {
   cairo_pattern_t* pattern = NewPattern(paint, state_.global_alpha);
   cairo_set_source(cr_, pattern);

@@ -95,6 +95,11 @@ class Canvas2D {
   void Translate(double x, double y);
   void Scale(double x, double y);
   void Rotate(double angle);
+  // The current transform times (a b c d e f) / replaced by it / the
+  // identity; non-finite numbers change nothing.
+  void Transform(double a, double b, double c, double d, double e, double f);
+  void SetTransform(double a, double b, double c, double d, double e, double f);
+  void ResetTransform();
 
   // Rectangles.
   void FillRect(double x, double y, double w, double h);

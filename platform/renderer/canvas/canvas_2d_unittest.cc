@@ -36,6 +36,36 @@ TEST(Canvas2DTest, ShapesFillTheirPixelsInTheirColours) {
   EXPECT_EQ(canvas.GetImageData(-1, -1, 1, 1), (std::vector<uint8_t>{0, 0, 0, 0}));
 }
 
+// A transform multiplies the current one, setTransform replaces it (a
+// non-finite one changes nothing) and resetTransform goes back to the
+// identity: a 2x2 square at the origin lands where each puts it.
+TEST(Canvas2DTest, TransformsMultiplyReplaceAndReset) {
+  const Paint red{*ParseCssColor("#ff0000"), std::nullopt};
+  const std::vector<uint8_t> kRed = {255, 0, 0, 255}, kClear = {0, 0, 0, 0};
+  struct {
+    const char* what;
+    void (*apply)(Canvas2D&);
+    int x, y;  // a pixel the square covers
+  } cases[] = {
+      {"transform after translate",
+       [](Canvas2D& c) { c.Translate(10, 0); c.Transform(1, 0, 0, 1, 0, 5); }, 10, 5},
+      {"setTransform replaces the translate",
+       [](Canvas2D& c) { c.Translate(10, 0); c.SetTransform(2, 0, 0, 2, 20, 10); }, 23, 13},
+      {"a non-finite setTransform is ignored",
+       [](Canvas2D& c) { c.Translate(4, 4); c.SetTransform(1, 0, 0, 1, 1.0 / 0.0, 0); }, 4, 4},
+      {"resetTransform", [](Canvas2D& c) { c.Translate(30, 10); c.ResetTransform(); }, 0, 0},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    Canvas2D canvas(40, 20);
+    canvas.SetFillStyle(red);
+    test.apply(canvas);
+    canvas.FillRect(0, 0, 2, 2);
+    EXPECT_EQ(PixelAt(canvas, test.x, test.y), kRed);
+    EXPECT_EQ(PixelAt(canvas, 39, 19), kClear);
+  }
+}
+
 TEST(Canvas2DTest, ImageDataRoundTripsAndTextMeasuresInTheBundledFace) {
   Canvas2D canvas(4, 4);
   std::vector<uint8_t> pixels(4 * 4 * 4);

@@ -738,6 +738,17 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
       {"translate", 2, 0, [](R* r, const N& n, A&) { r->Translate(n[0], n[1]); return true; }},
       {"scale", 2, 0, [](R* r, const N& n, A&) { r->Scale(n[0], n[1]); return true; }},
       {"rotate", 1, 0, [](R* r, const N& n, A&) { r->Rotate(n[0]); return true; }},
+      {"transform", 6, 0,
+       [](R* r, const N& n, A&) {
+         r->Transform(n[0], n[1], n[2], n[3], n[4], n[5]);
+         return true;
+       }},
+      {"setTransform", 6, 0,
+       [](R* r, const N& n, A&) {
+         r->SetTransform(n[0], n[1], n[2], n[3], n[4], n[5]);
+         return true;
+       }},
+      {"resetTransform", 0, 0, [](R* r, const N&, A&) { r->ResetTransform(); return true; }},
   };
   for (const Simple& method : simple) {
     if (!context->DefineFunction(proto, method.name, method.nargs,
