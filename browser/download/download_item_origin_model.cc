@@ -10,9 +10,8 @@
 #include "url/gurl.h"
 #include "url/origin.h"
 
-namespace {
-
-std::u16string NotSecureLabel() {
+// static
+std::u16string DownloadItemOriginModel::NotSecureLabel() {
   if (ui::ResourceBundle::HasSharedInstance()) {
     std::u16string label =
         zelko_l10n::GetLocalizedStringUTF16(omnibox::kNotSecureStateLabelMessageId);
@@ -20,8 +19,6 @@ std::u16string NotSecureLabel() {
   }
   return base::UTF8ToUTF16(omnibox::kNotSecureStateLabelEnglish);
 }
-
-}  // namespace
 
 DownloadItemOriginModel::DownloadItemOriginModel(const download::DownloadUIModel* model)
     : model_(model) {}

@@ -29,6 +29,9 @@ class DownloadItemOriginModel {
   // The model's tooltip, with a line holding the origin text (after the
   // location bar's not-secure label when the source was not secure).
   std::u16string TooltipText() const;
+  // The location bar's not-secure label, from the locale pack (its English
+  // text without a pack).
+  static std::u16string NotSecureLabel();
 
  private:
   const download::DownloadUIModel* const model_;

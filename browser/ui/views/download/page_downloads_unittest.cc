@@ -23,6 +23,10 @@
 #include "browser/test/run_script_in_page.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
+#include "browser/download/download_item_origin_model.h"
+#include "browser/ui/views/download/zelko_download_item_view.h"
+#include "browser/ui/views/download/zelko_download_shelf_view.h"
+#include "base/strings/utf_string_conversions.h"
 #include "browser/ui/views/toolbar/download_toolbar_button_view.h"
 #include "browser/ui/views/toolbar/zelko_toolbar_view.h"
 #include "redoze/browser/ui/views/location_bar/location_bar_view.h"
@@ -269,6 +273,46 @@ TEST_F(PageDownloadsTest, AttachmentsAndUnshownTypesAreSavedAndTheTabKeepsItsPag
   EXPECT_EQ((std::vector<std::string>{"_.._escape.txt", "archive (1).zip", "archive.zip",
                                       "notes.txt"}),
             files);
+}
+
+// The window's shelf shows each download the page starts, newest first,
+// as the product's item view, whose origin line is the loopback server's;
+// the page keeps its room above the shelf.
+TEST_F(PageDownloadsTest, TheShelfShowsEachDownloadWithWhereItCameFrom) {
+  Browser* browser = OpenPage();
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  ZelkoBrowserView* view = ZelkoBrowserView::From(browser->window());
+  DownloadShelfView* shelf = view->download_shelf();
+  ASSERT_TRUE(shelf);
+  ASSERT_TRUE(shelf->IsViewClass<ZelkoDownloadShelfView>());
+  EXPECT_FALSE(shelf->GetVisible());
+  const int page_bottom = view->contents_container()->bounds().bottom();
+  size_t count = 0;
+  for (const char* path : {"/archive.zip", "/attach"}) {
+    SCOPED_TRACE(path);
+    RunScriptInPage(tab, "location.href = '" + std::string(path) + "'; 1");
+    ASSERT_TRUE(WaitForDownloads(++count));
+    ASSERT_EQ(count, shelf->item_views().size());
+  }
+  view->InvalidateLayout();
+  view->GetWidget()->LayoutRootViewIfNecessary();
+  EXPECT_TRUE(shelf->GetVisible());
+  EXPECT_EQ(DownloadShelfView::kHeight, shelf->height());
+  EXPECT_EQ(view->contents_container()->bounds().bottom(), shelf->y());
+  EXPECT_EQ(page_bottom - DownloadShelfView::kHeight, view->contents_container()->bounds().bottom());
+  auto* newest = static_cast<ZelkoDownloadItemView*>(shelf->item_views().front());
+  ASSERT_TRUE(newest->IsViewClass<ZelkoDownloadItemView>());
+  ASSERT_TRUE(newest->model()->GetDownloadItem());
+  EXPECT_EQ(server_.GetURL("/attach"), newest->model()->GetDownloadItem()->GetURL());
+  bool secure = true;
+  const std::u16string origin = DownloadItemOriginModel(newest->model()).OriginText(&secure);
+  EXPECT_EQ(base::UTF8ToUTF16("http://127.0.0.1:" + server_.GetURL("/").port()), origin);
+  // Loopback counts as potentially trustworthy, so no not-secure label.
+  EXPECT_TRUE(secure);
+  // The pointer over the newest shows its origin in place of its name.
+  newest->OnMouseEntered(ui::MouseEvent(ui::EventType::kMouseEntered, {5, 5}, 0));
+  WriteWindowPng(browser, "download_shelf_with_items.png");
+  newest->OnMouseExited(ui::MouseEvent(ui::EventType::kMouseExited, {500, 5}, 0));
 }
 
 TEST_F(PageDownloadsTest, LinksWithADownloadAttributeSaveTheirTarget) {

@@ -31,14 +31,12 @@ ZelkoDownloadItemView::ZelkoDownloadItemView(std::unique_ptr<download::DownloadU
       origin_model_(this->model()),
       origin_font_list_(gfx::FontList().DeriveWithSizeDelta(-1)) {}
 
-ZelkoDownloadItemView::~ZelkoDownloadItemView() {
-  origin_model_.ClearModel();
-}
+ZelkoDownloadItemView::~ZelkoDownloadItemView() = default;
 
 void ZelkoDownloadItemView::OnDownloadUpdated() {
   // 2. While the warning state and the model disagree the origin waits.
   bool is_secure = false;
-  const std::u16string origin = origin_model_.GetOriginText(&is_secure);
+  const std::u16string origin = origin_model_.OriginText(&is_secure);
   // 3.-4. A change of the origin or its security repaints the item.
   if (origin != origin_text_ || is_secure != origin_is_secure_) {
     origin_text_ = origin;
@@ -49,7 +47,7 @@ void ZelkoDownloadItemView::OnDownloadUpdated() {
     DownloadItemView::OnDownloadUpdated();
   }
   // 5. The tooltip with the origin.
-  const std::u16string tooltip = origin_model_.GetTooltipText();
+  const std::u16string tooltip = origin_model_.TooltipText();
   if (tooltip != tooltip_text()) {
     set_tooltip_text(tooltip);
     SetTooltipText(tooltip);
@@ -64,7 +62,7 @@ void ZelkoDownloadItemView::SetMode(Mode mode) {
   }
   std::u16string suffix;
   if (!origin_is_secure_) {
-    suffix += u" " + std::u16string(DownloadOriginModel::kNotSecureLabel);
+    suffix += u" " + DownloadItemOriginModel::NotSecureLabel();
   }
   suffix += u" " + origin_text_;
   set_accessible_name(accessible_name() + suffix);

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "browser/ui/views/download/download_origin_model.h"
+#include "browser/download/download_item_origin_model.h"
 #include "redoze/browser/ui/views/download/download_item_view.h"
 #include "ui/gfx/font_list.h"
 
@@ -45,7 +45,7 @@ class ZelkoDownloadItemView : public DownloadItemView {
  private:
   void SetShowOrigin(bool show);
 
-  DownloadOriginModel origin_model_;
+  DownloadItemOriginModel origin_model_;
   gfx::FontList origin_font_list_;
   std::u16string origin_text_;
   bool origin_is_secure_ = false;

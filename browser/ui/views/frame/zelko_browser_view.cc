@@ -32,6 +32,7 @@
 #include "browser/ui/views/location_bar/zelko_actions_container.h"
 #include "browser/ui/views/location_bar/zelko_location_bar_view.h"
 #include "redoze/browser/ui/views/omnibox/omnibox_view_views.h"
+#include "browser/ui/views/download/zelko_download_shelf_view.h"
 #include "browser/ui/views/shields/shields_panel_bubble.h"
 #include "browser/ui/views/shields/zelko_shields_action_view.h"
 #include "browser/ui/views/toolbar/wallet_button.h"
@@ -148,6 +149,9 @@ BrowserViewParts ZelkoParts() {
   parts.contents_layout = [](BrowserView* view) {
     return std::make_unique<ZelkoContentsLayoutManager>(view->devtools_web_view(),
                                                         view->contents_web_view());
+  };
+  parts.download_shelf = [](BrowserView* view) {
+    return std::make_unique<ZelkoDownloadShelfView>(view->browser());
   };
   return parts;
 }

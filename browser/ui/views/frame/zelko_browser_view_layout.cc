@@ -166,6 +166,14 @@ int ZelkoBrowserViewLayout::LayoutInfoBar(int top) {
   return BrowserViewLayout::LayoutInfoBar(top);
 }
 
+int ZelkoBrowserViewLayout::LayoutDownloadShelf(int bottom) {
+  // Beside the vertical tab strip, as the page is.
+  if (vertical_tab_strip_host_) {
+    return WithStripInset([&] { return BrowserViewLayout::LayoutDownloadShelf(bottom); });
+  }
+  return BrowserViewLayout::LayoutDownloadShelf(bottom);
+}
+
 void ZelkoBrowserViewLayout::LayoutContentsContainerView(int top, int bottom) {
   if (vertical_tab_strip_host_) {
     WithStripInset([&] {

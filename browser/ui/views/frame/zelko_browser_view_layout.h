@@ -41,6 +41,7 @@ class ZelkoBrowserViewLayout : public BrowserViewLayout {
   int LayoutBookmarkAndInfoBars(int top, int browser_view_y) override;
   int LayoutInfoBar(int top) override;
   void LayoutContentsContainerView(int top, int bottom) override;
+  int LayoutDownloadShelf(int bottom) override;
   void LayoutSidePanelView(SidePanel* side_panel, gfx::Rect& contents_bounds) override;
 
  private:

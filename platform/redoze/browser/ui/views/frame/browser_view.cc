@@ -1,4 +1,6 @@
 #include "redoze/browser/ui/views/frame/browser_view.h"
+
+#include "redoze/browser/ui/views/download/download_shelf_view.h"
 #include "redoze/browser/ui/views/status_bubble_views.h"
 
 #include <sstream>
@@ -102,6 +104,10 @@ BrowserView::BrowserView(Browser* browser, const BrowserViewParts& parts)
     bookmark_bar_ = AddChildView(Make<BookmarkBarView>(parts.bookmark_bar, this, [browser, this] {
       return std::make_unique<BookmarkBarView>(browser, this);
     }));
+  }
+  if (browser->is_type_normal() || browser->type() == Browser::TYPE_POPUP) {
+    download_shelf_ = AddChildView(Make<DownloadShelfView>(
+        parts.download_shelf, this, [browser] { return std::make_unique<DownloadShelfView>(browser); }));
   }
   // The find bar shows over everything: its host goes last.
   find_bar_host_view_ = AddChildView(std::make_unique<views::View>());

@@ -33,6 +33,7 @@ class StatusBubbleViews;
 class BookmarkBarView;
 class ContentsLayoutManager;
 class ContentsWebView;
+class DownloadShelfView;
 class InfoBarContainerView;
 class SidePanel;
 class TabStripRegionView;
@@ -53,6 +54,7 @@ struct BrowserViewParts {
   std::function<std::unique_ptr<InfoBarContainerView>(BrowserView*)> infobar_container;
   std::function<std::unique_ptr<ContentsLayoutManager>(BrowserView*)> contents_layout;
   std::function<std::unique_ptr<SidePanel>(BrowserView*)> side_panel;
+  std::function<std::unique_ptr<DownloadShelfView>(BrowserView*)> download_shelf;
 };
 
 // Who makes a window's view and frame.
@@ -91,6 +93,8 @@ class BrowserView : public views::View,
   ToolbarView* toolbar() const { return toolbar_; }
   BookmarkBarView* bookmark_bar() const { return bookmark_bar_; }
   InfoBarContainerView* infobar_container() const { return infobar_container_; }
+  // Along the window's bottom while it holds downloads; none in app windows.
+  DownloadShelfView* download_shelf() const { return download_shelf_; }
   views::View* contents_separator() const { return contents_separator_; }
   views::View* contents_container() const { return contents_container_; }
   ContentsWebView* contents_web_view() const { return contents_web_view_; }
@@ -207,6 +211,7 @@ class BrowserView : public views::View,
   StatusBubbleViews* status_bubble_ = nullptr;
   BookmarkBarView* bookmark_bar_ = nullptr;
   InfoBarContainerView* infobar_container_ = nullptr;
+  DownloadShelfView* download_shelf_ = nullptr;
   views::View* contents_separator_ = nullptr;
   views::View* contents_container_ = nullptr;
   ContentsWebView* devtools_web_view_ = nullptr;

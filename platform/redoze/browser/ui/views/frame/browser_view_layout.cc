@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "redoze/browser/ui/views/bookmarks/bookmark_bar_view.h"
+#include "redoze/browser/ui/views/download/download_shelf_view.h"
 #include "redoze/browser/ui/views/frame/browser_view.h"
 #include "redoze/browser/ui/views/infobars/infobar_container_view.h"
 #include "redoze/browser/ui/views/side_panel/side_panel.h"
@@ -38,7 +39,7 @@ void BrowserViewLayout::Layout(views::View* host) {
                          separator_height);
     top += separator_height;
   }
-  LayoutContentsContainerView(top, host->height());
+  LayoutContentsContainerView(top, LayoutDownloadShelf(host->height()));
   // The find bar's host stays over the page area, drawing nothing.
   browser_view_->find_bar_host_view()->SetBoundsRect(browser_view_->contents_container()->bounds());
 }
@@ -86,6 +87,16 @@ int BrowserViewLayout::LayoutBookmarkBar(int top) {
 int BrowserViewLayout::LayoutBookmarkAndInfoBars(int top, int browser_view_y) {
   top = LayoutBookmarkBar(top);
   return LayoutInfoBar(top);
+}
+
+int BrowserViewLayout::LayoutDownloadShelf(int bottom) {
+  DownloadShelfView* shelf = browser_view_->download_shelf();
+  if (!shelf || !shelf->GetVisible()) {
+    return bottom;
+  }
+  const int height = shelf->GetPreferredSize().height();
+  shelf->SetBounds(vertical_layout_rect_.x(), bottom - height, vertical_layout_rect_.width(), height);
+  return bottom - height;
 }
 
 int BrowserViewLayout::LayoutInfoBar(int top) {

@@ -40,6 +40,9 @@ class BrowserViewLayout : public views::LayoutManager {
   virtual int LayoutBookmarkAndInfoBars(int top, int browser_view_y);
   virtual int LayoutInfoBar(int top);
   virtual void LayoutContentsContainerView(int top, int bottom);
+  // The download shelf along the bottom when it shows; returns the y above
+  // it.
+  virtual int LayoutDownloadShelf(int bottom);
   // Places `side_panel` in `contents_bounds` and takes its room out of it.
   virtual void LayoutSidePanelView(SidePanel* side_panel, gfx::Rect& contents_bounds);
   int LayoutBookmarkBar(int top);
