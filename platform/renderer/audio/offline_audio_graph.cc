@@ -250,6 +250,9 @@ float OfflineAudioGraph::Pull(int32_t id, uint64_t frame) {
     case NodeKind::kGain:
       out = input * node.gain;
       break;
+    case NodeKind::kBufferSource:
+      // No buffer to play.
+      break;
     case NodeKind::kOscillator: {
       const bool playing = node.start >= 0 && time >= node.start &&
                            (node.stop < 0 || time < node.stop);

@@ -1,5 +1,6 @@
 // The sample rendering of an OfflineAudioContext: a graph of oscillators,
-// gains, dynamics compressors and analysers feeding the destination,
+// gains, dynamics compressors, analysers and buffer sources (which play no
+// buffer: they are silent) feeding the destination,
 // rendered ahead of time into a buffer of the context's length. One mono
 // signal flows through the graph; every output channel gets it.
 //
@@ -15,7 +16,7 @@
 
 namespace audio {
 
-enum class NodeKind { kDestination, kOscillator, kGain, kCompressor, kAnalyser };
+enum class NodeKind { kDestination, kOscillator, kGain, kCompressor, kAnalyser, kBufferSource };
 enum class Waveform { kSine, kSquare, kSawtooth, kTriangle };
 
 // What an analyser keeps of the signal: the time-domain ring buffer and

@@ -10,6 +10,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
+#include "renderer/dom/css_color.h"
 
 namespace canvas {
 namespace {
@@ -17,54 +18,6 @@ namespace {
 // Every family draws in the face the renderer bundles, so that a drawing
 // is the same wherever the renderer runs.
 constexpr char kBundledFace[] = "DejaVu Sans";
-
-struct NamedColor {
-  const char* name;
-  uint8_t r, g, b;
-};
-constexpr NamedColor kNamedColors[] = {
-    {"black", 0, 0, 0},       {"white", 255, 255, 255}, {"red", 255, 0, 0},
-    {"green", 0, 128, 0},     {"blue", 0, 0, 255},      {"yellow", 255, 255, 0},
-    {"cyan", 0, 255, 255},    {"aqua", 0, 255, 255},    {"magenta", 255, 0, 255},
-    {"fuchsia", 255, 0, 255}, {"gray", 128, 128, 128},  {"grey", 128, 128, 128},
-    {"silver", 192, 192, 192}, {"maroon", 128, 0, 0},   {"olive", 128, 128, 0},
-    {"lime", 0, 255, 0},      {"teal", 0, 128, 128},    {"navy", 0, 0, 128},
-    {"purple", 128, 0, 128},  {"orange", 255, 165, 0},
-};
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<Color> ParseHex(std::string_view hex) {
-  std::vector<int> digits;
-  for (char c : hex) {
-    const int digit = HexDigit(c);
-    if (digit < 0) {
-      return std::nullopt;
-    }
-    digits.push_back(digit);
-  }
-  Color color;
-  if (digits.size() == 3 || digits.size() == 4) {
-    color.r = digits[0] * 17 / 255.0;
-    color.g = digits[1] * 17 / 255.0;
-    color.b = digits[2] * 17 / 255.0;
-    color.a = digits.size() == 4 ? digits[3] * 17 / 255.0 : 1;
-    return color;
-  }
-  if (digits.size() == 6 || digits.size() == 8) {
-    color.r = (digits[0] * 16 + digits[1]) / 255.0;
-    color.g = (digits[2] * 16 + digits[3]) / 255.0;
-    color.b = (digits[4] * 16 + digits[5]) / 255.0;
-    color.a = digits.size() == 8 ? (digits[6] * 16 + digits[7]) / 255.0 : 1;
-    return color;
-  }
-  return std::nullopt;
-}
 
 std::optional<double> ParseComponent(std::string_view text, double scale) {
   text = base::TrimWhitespaceASCII(text, base::TRIM_ALL);
@@ -108,17 +61,8 @@ bool Finite(std::initializer_list<double> values) {
 
 std::optional<Color> ParseCssColor(std::string_view text) {
   std::string lower = base::ToLowerASCII(base::TrimWhitespaceASCII(text, base::TRIM_ALL));
-  if (lower.starts_with("#")) {
-    return ParseHex(std::string_view(lower).substr(1));
-  }
-  if (lower == "transparent") {
-    return Color{0, 0, 0, 0};
-  }
-  for (const NamedColor& named : kNamedColors) {
-    if (lower == named.name) {
-      return Color{named.r / 255.0, named.g / 255.0, named.b / 255.0, 1};
-    }
-  }
+  // rgb() and rgba() in their comma form keep fractional channels and alpha
+  // (a canvas draws in doubles); every other form is the style system's.
   const bool rgba = lower.starts_with("rgba(");
   if ((rgba || lower.starts_with("rgb(")) && lower.ends_with(")")) {
     std::string_view inner(lower);
@@ -126,19 +70,22 @@ std::optional<Color> ParseCssColor(std::string_view text) {
     inner.remove_suffix(1);
     std::vector<std::string_view> parts =
         base::SplitStringPiece(inner, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_ALL);
-    if (parts.size() != 3 && parts.size() != 4) {
-      return std::nullopt;
+    if (parts.size() == 3 || parts.size() == 4) {
+      std::optional<double> r = ParseComponent(parts[0], 255);
+      std::optional<double> g = ParseComponent(parts[1], 255);
+      std::optional<double> b = ParseComponent(parts[2], 255);
+      std::optional<double> a = parts.size() == 4 ? ParseComponent(parts[3], 1) : 1.0;
+      if (r && g && b && a) {
+        return Color{*r, *g, *b, *a};
+      }
     }
-    std::optional<double> r = ParseComponent(parts[0], 255);
-    std::optional<double> g = ParseComponent(parts[1], 255);
-    std::optional<double> b = ParseComponent(parts[2], 255);
-    std::optional<double> a = parts.size() == 4 ? ParseComponent(parts[3], 1) : 1.0;
-    if (!r || !g || !b || !a) {
-      return std::nullopt;
-    }
-    return Color{*r, *g, *b, *a};
   }
-  return std::nullopt;
+  std::optional<dom::CssColor> color = dom::ParseCssColor(lower);
+  if (!color) {
+    return std::nullopt;
+  }
+  return Color{color->red / 255.0, color->green / 255.0, color->blue / 255.0,
+               color->alpha / 255.0};
 }
 
 Canvas2D::Canvas2D(int width, int height) {

@@ -25,8 +25,10 @@ struct Color {
   double r = 0, g = 0, b = 0, a = 1;
 };
 
-// A CSS colour: "#rgb", "#rgba", "#rrggbb", "#rrggbbaa", "rgb()", "rgba()",
-// "transparent" and the basic named colours; nothing for anything else.
+// A CSS colour in any of the forms the style system reads (named colours,
+// "transparent", "#rgb[a]", "#rrggbb[aa]", "rgb[a]()", "hsl[a]()");
+// nothing for anything else, "currentcolor" included (the caller resolves
+// it against its element).
 std::optional<Color> ParseCssColor(std::string_view text);
 
 // A linear gradient between two points with its colour stops.
@@ -82,6 +84,9 @@ class Canvas2D {
   void SetStrokeStyle(Paint paint) { state_.stroke = std::move(paint); }
   const Paint& fill_style() const { return state_.fill; }
   const Paint& stroke_style() const { return state_.stroke; }
+  // Kept and read back; shadows are not drawn.
+  void SetShadowColor(Color color) { state_.shadow_color = color; }
+  const Color& shadow_color() const { return state_.shadow_color; }
   void SetLineWidth(double width);
   double line_width() const { return state_.line_width; }
   void SetGlobalAlpha(double alpha);
@@ -140,6 +145,7 @@ class Canvas2D {
   struct State {
     Paint fill;
     Paint stroke;
+    Color shadow_color{0, 0, 0, 0};
     double line_width = 1;
     double global_alpha = 1;
     std::string font = "10px sans-serif";

@@ -95,6 +95,16 @@ TEST(Canvas2DTest, ColoursParseOrAreRefused) {
       {"red", true, 1, 1},           {"transparent", true, 0, 0},
       {"#ggg", false, 0, 0},         {"rgb(1,2)", false, 0, 0},
       {"", false, 0, 0},             {"url(x)", false, 0, 0},
+      // Every named colour, the four-digit hex form, hsl[a]() and the
+      // space-separated rgb() form, as the style system reads them.
+      {"orange", true, 1, 1},        {"RebeccaPurple", true, 102 / 255.0, 1},
+      {"#f008", true, 1, 136 / 255.0}, {"hsl(0, 100%, 50%)", true, 1, 1},
+      {"hsla(120, 100%, 25%, 0.5)", true, 0, 128 / 255.0},
+      {"hsl(240 100% 50% / 25%)", true, 0, 64 / 255.0},
+      {"rgb(255 0 0 / 50%)", true, 1, 128 / 255.0},
+      // currentcolor needs an element: the binding resolves it.
+      {"currentcolor", false, 0, 0}, {"notacolour", false, 0, 0},
+      {"hsl(0, 100%)", false, 0, 0},
   };
   for (const Case& c : cases) {
     std::optional<Color> color = ParseCssColor(c.text);

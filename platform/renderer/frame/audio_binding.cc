@@ -3,6 +3,7 @@
 #include <jsapi.h>
 #include <jsfriendapi.h>
 #include <js/Array.h>
+#include <js/Promise.h>
 #include <js/experimental/TypedData.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/memory/weak_ptr.h"
+#include "base/task/single_thread_task_runner.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/supports_user_data.h"
 #include "renderer/audio/offline_audio_graph.h"
@@ -39,6 +42,10 @@ constexpr const char* kParamNames[] = {"frequency", "detune", "gain",   "thresho
                                        "knee",      "ratio",  "attack", "release"};
 constexpr size_t kMaxContexts = 64;
 
+// A context's state as its page reads it: "suspended" until rendering
+// starts, "running" while it renders, "closed" once it has completed.
+enum class RenderingState { kSuspended, kRunning, kClosed };
+
 // The audio graphs of one document, and the changes its analysers keep.
 class AudioDocumentData : public base::SupportsUserData::Data {
  public:
@@ -46,14 +53,45 @@ class AudioDocumentData : public base::SupportsUserData::Data {
     std::unique_ptr<audio::OfflineAudioGraph> graph;
     uint32_t channels = 1;
     std::map<int32_t, std::unique_ptr<AudioJitter>> analyser_jitter;
+    RenderingState state = RenderingState::kSuspended;
   };
 
   static AudioDocumentData& From(RenderFrame* frame) {
-    return frame->GetOrCreateDocumentData<AudioDocumentData>(kAudioDataKey);
+    AudioDocumentData& data = frame->GetOrCreateDocumentData<AudioDocumentData>(kAudioDataKey);
+    data.frame_ = frame;
+    return data;
+  }
+
+  // Completes graph `graph_id`'s rendering, started in world `world_id`,
+  // from a task of its own (so that a page setting oncomplete after
+  // startRendering() still hears it): the context closes and its
+  // oncomplete runs with the rendered buffer. (The samples are rendered
+  // ahead, at once: the rendering's promise is already resolved.)
+  void QueueCompletion(int32_t world_id, int32_t graph_id) {
+    base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&AudioDocumentData::Complete, weak_factory_.GetWeakPtr(),
+                                  world_id, graph_id));
   }
 
   std::vector<Graph> graphs;
+
+ private:
+  void Complete(int32_t world_id, int32_t graph_id);
+
+  RenderFrame* frame_ = nullptr;
+  base::WeakPtrFactory<AudioDocumentData> weak_factory_{this};
 };
+
+// Where a rendering keeps its context object and buffer between
+// startRendering() and its completion.
+std::string PendingRenderingKey(int32_t graph_id) {
+  return "audio.rendering." + base::NumberToString(graph_id);
+}
+
+// Reads a context's oncomplete inside the budget (the page may make it a
+// getter).
+constexpr char kCompletionHandlerScript[] = "(context => context.oncomplete)";
+constexpr char kCompletionHandlerKey[] = "audio.oncomplete";
 
 AudioDocumentData::Graph* GraphOf(RenderFrame* frame, JSObject* object, const JSClass* clasp) {
   if (!object || JS::GetClass(object) != clasp) {
@@ -423,8 +461,52 @@ JSObject* NewNode(RenderFrame* frame, script::ScriptArguments& args, audio::Node
       }
       break;
     }
+    case audio::NodeKind::kBufferSource:
+      // It plays no buffer: a page handing it one is told so rather than
+      // hearing silence.
+      if (!context->DefineAccessor(
+              object, "buffer",
+              base::BindRepeating([](script::ScriptArguments& a) {
+                a.args().rval().setNull();
+                return true;
+              }),
+              base::BindRepeating([](script::ScriptArguments& a) {
+                return script::idl::ThrowDomException(
+                    a.cx(), script::idl::DomExceptionName::kNotSupportedError,
+                    "Failed to set the 'buffer' property on 'AudioBufferSourceNode': playing "
+                    "buffers is not supported.");
+              }))) {
+        return nullptr;
+      }
+      break;
     case audio::NodeKind::kDestination:
       break;
+  }
+  // The channel properties every node has; the destination's count is its
+  // context's.
+  const bool is_destination = kind == audio::NodeKind::kDestination;
+  JS::RootedValue channel_count(cx, JS::Int32Value(is_destination ? g->channels : 2));
+  JS::RootedString count_mode(cx, JS_NewStringCopyZ(cx, is_destination ? "explicit" : "max"));
+  JS::RootedString interpretation(cx, JS_NewStringCopyZ(cx, "speakers"));
+  if (!count_mode || !interpretation) {
+    return nullptr;
+  }
+  JS::RootedValue count_mode_value(cx, JS::StringValue(count_mode));
+  JS::RootedValue interpretation_value(cx, JS::StringValue(interpretation));
+  JS::RootedValue inputs(cx, JS::Int32Value(kind == audio::NodeKind::kOscillator ||
+                                                    kind == audio::NodeKind::kBufferSource
+                                                ? 0
+                                                : 1));
+  JS::RootedValue outputs(cx, JS::Int32Value(is_destination ? 0 : 1));
+  constexpr unsigned kReadOnly = JSPROP_ENUMERATE | JSPROP_READONLY;
+  if (!JS_DefineProperty(cx, object, "channelCount", channel_count, kReadOnly) ||
+      !JS_DefineProperty(cx, object, "channelCountMode", count_mode_value, kReadOnly) ||
+      !JS_DefineProperty(cx, object, "channelInterpretation", interpretation_value, kReadOnly) ||
+      !JS_DefineProperty(cx, object, "numberOfInputs", inputs, kReadOnly) ||
+      !JS_DefineProperty(cx, object, "numberOfOutputs", outputs, kReadOnly) ||
+      (is_destination &&
+       !JS_DefineProperty(cx, object, "maxChannelCount", channel_count, kReadOnly))) {
+    return nullptr;
   }
   return object;
 }
@@ -558,6 +640,57 @@ bool CopyChannel(RenderFrame* frame, CopyDirection direction, script::ScriptArgu
   return true;
 }
 
+void AudioDocumentData::Complete(int32_t world_id, int32_t graph_id) {
+  script::ScriptContext* context =
+      world_id == 0 ? frame_->MainWorldContext() : frame_->IsolatedWorldContext(world_id);
+  if (!context || graph_id < 0 || static_cast<size_t>(graph_id) >= graphs.size()) {
+    return;
+  }
+  graphs[graph_id].state = RenderingState::kClosed;
+  JSContext* cx = context->cx();
+  script::ContextScope scope(context);
+  const std::string key = PendingRenderingKey(graph_id);
+  JS::RootedValue pending(cx);
+  if (!context->GetPrivate(key, &pending) || !pending.isObject()) {
+    return;
+  }
+  JS::RootedValue none(cx, JS::UndefinedValue());
+  (void)context->SetPrivate(key, none);
+  JS::RootedObject record(cx, &pending.toObject());
+  JS::RootedValue target(cx), buffer(cx);
+  if (!JS_GetElement(cx, record, 0, &target) || !JS_GetElement(cx, record, 1, &buffer) ||
+      !target.isObject()) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  // The page's oncomplete, with an OfflineAudioCompletionEvent.
+  JS::RootedValue lookup(cx), handler(cx);
+  if (context->GetPrivate(kCompletionHandlerKey, &lookup) && lookup.isObject()) {
+    JS::RootedValue no_receiver(cx, JS::UndefinedValue());
+    JS::RootedValueArray<1> lookup_args(cx);
+    lookup_args[0].set(target);
+    if (!context->Call(lookup, no_receiver, lookup_args, &handler) && handler.isObject() &&
+        JS::IsCallable(&handler.toObject())) {
+      JS::RootedObject event(cx, JS_NewPlainObject(cx));
+      JS::RootedString type(cx, JS_NewStringCopyZ(cx, "complete"));
+      JS::RootedValue type_value(cx, JS::StringValue(type));
+      if (event && type &&
+          JS_DefineProperty(cx, event, "type", type_value, JSPROP_ENUMERATE) &&
+          JS_DefineProperty(cx, event, "renderedBuffer", buffer, JSPROP_ENUMERATE) &&
+          JS_DefineProperty(cx, event, "target", target, JSPROP_ENUMERATE) &&
+          JS_DefineProperty(cx, event, "currentTarget", target, JSPROP_ENUMERATE)) {
+        JS::RootedValueArray<1> event_args(cx);
+        event_args[0].setObject(*event);
+        JS::RootedValue ignored(cx);
+        (void)context->Call(handler, target, event_args, &ignored);
+      } else {
+        JS_ClearPendingException(cx);
+      }
+    }
+  }
+  context->isolate()->PerformMicrotaskCheckpoint();
+}
+
 bool StartRendering(RenderFrame* frame, script::ScriptArguments& args) {
   AudioDocumentData::Graph* g = GraphOf(frame, args.Receiver(), &kContextClass);
   if (!g) {
@@ -565,8 +698,27 @@ bool StartRendering(RenderFrame* frame, script::ScriptArguments& args) {
   }
   JSContext* cx = args.cx();
   JS::RootedObject promise(cx, args.context()->NewPromise());
+  if (!promise) {
+    return false;
+  }
+  // A context renders once: a second call's promise is rejected.
+  if (g->state != RenderingState::kSuspended) {
+    JS::RootedValue error(cx);
+    if (!script::idl::ThrowDomException(
+            cx, script::idl::DomExceptionName::kInvalidStateError,
+            "Failed to execute 'startRendering' on 'OfflineAudioContext': cannot call "
+            "startRendering more than once") &&
+        JS_GetPendingException(cx, &error)) {
+      JS_ClearPendingException(cx);
+      if (!JS::RejectPromise(cx, promise, error)) {
+        return false;
+      }
+    }
+    args.ReturnObject(promise);
+    return true;
+  }
   JS::RootedObject buffer(cx, JS_NewObject(cx, &kBufferClass));
-  if (!promise || !buffer) {
+  if (!buffer) {
     return false;
   }
   const int32_t graph_id = JS::GetReservedSlot(args.Receiver(), 0).toInt32();
@@ -591,10 +743,20 @@ bool StartRendering(RenderFrame* frame, script::ScriptArguments& args) {
           base::BindRepeating(&CopyChannel, f, CopyDirection::kToChannel))) {
     return false;
   }
+  // The samples are ready now: the promise resolves at once, and the
+  // complete event comes from a task.
+  JS::RootedValueArray<2> pending_items(cx);
+  pending_items[0].setObject(*args.Receiver());
+  pending_items[1].setObject(*buffer);
+  JS::RootedObject pending(cx, JS::NewArrayObject(cx, pending_items));
+  JS::RootedValue pending_value(cx, JS::ObjectOrNullValue(pending));
   JS::RootedValue value(cx, JS::ObjectValue(*buffer));
-  if (!script::ScriptContext::ResolvePromise(cx, promise, value)) {
+  if (!pending || !args.context()->SetPrivate(PendingRenderingKey(graph_id), pending_value) ||
+      !script::ScriptContext::ResolvePromise(cx, promise, value)) {
     return false;
   }
+  g->state = RenderingState::kRunning;
+  AudioDocumentData::From(frame).QueueCompletion(args.context()->world_id(), graph_id);
   args.ReturnObject(promise);
   return true;
 }
@@ -666,7 +828,8 @@ bool ConstructContext(RenderFrame* frame, script::ScriptArguments& args) {
   } factories[] = {{"createOscillator", audio::NodeKind::kOscillator},
                    {"createGain", audio::NodeKind::kGain},
                    {"createDynamicsCompressor", audio::NodeKind::kCompressor},
-                   {"createAnalyser", audio::NodeKind::kAnalyser}};
+                   {"createAnalyser", audio::NodeKind::kAnalyser},
+                   {"createBufferSource", audio::NodeKind::kBufferSource}};
   for (const auto& factory : factories) {
     if (!context->DefineFunction(
             object, factory.name, 0,
@@ -696,6 +859,22 @@ bool ConstructContext(RenderFrame* frame, script::ScriptArguments& args) {
       !JS_DefineProperty(cx, object, "sampleRate", rate_value,
                          JSPROP_ENUMERATE | JSPROP_READONLY) ||
       !JS_DefineProperty(cx, object, "currentTime", zero, JSPROP_ENUMERATE | JSPROP_READONLY) ||
+      !JS_DefineProperty(cx, object, "length", static_cast<double>(*length),
+                         JSPROP_ENUMERATE | JSPROP_READONLY) ||
+      !JS_DefineProperty(cx, object, "oncomplete", JS::NullHandleValue, JSPROP_ENUMERATE) ||
+      !context->DefineAccessor(
+          object, "state",
+          base::BindRepeating(
+              [](RenderFrame* frame, script::ScriptArguments& a) {
+                AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kContextClass);
+                if (!g) {
+                  return a.ThrowTypeError("Illegal invocation");
+                }
+                static constexpr const char* kStates[] = {"suspended", "running", "closed"};
+                a.Return(std::string_view(kStates[static_cast<int>(g->state)]));
+                return true;
+              },
+              f)) ||
       !context->DefineFunction(object, "startRendering", 0,
                                base::BindRepeating(&StartRendering, f))) {
     return false;
@@ -723,7 +902,17 @@ bool InstallAudio(RenderFrame* frame, script::ScriptContext* context) {
     JS_ClearPendingException(cx);
     return false;
   }
-  return true;
+  // Compiled before any page script runs, so nothing the page replaces
+  // reaches it.
+  bool kept = false;
+  const std::optional<script::ScriptError> error = context->ExecuteWithValue(
+      kCompletionHandlerScript, "audio",
+      base::BindOnce(
+          [](script::ScriptContext* context, bool* kept, JS::HandleValue value) {
+            *kept = context->SetPrivate(kCompletionHandlerKey, value);
+          },
+          context, &kept));
+  return !error && kept;
 }
 
 }  // namespace content

@@ -20,12 +20,15 @@
 #include "base/base64.h"
 #include "base/functional/bind.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/string_util.h"
 #include "base/strings/stringprintf.h"
 #include "base/supports_user_data.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/canvas/canvas_2d.h"
+#include "renderer/dom/css_color.h"
+#include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
@@ -235,17 +238,34 @@ canvas::Canvas2D* RasterOf(RenderFrame* frame, script::ScriptArguments& args) {
   return entry ? entry->raster.get() : nullptr;
 }
 
-std::string SerializeColor(const canvas::Paint& paint) {
-  if (paint.gradient) {
-    return "[object CanvasGradient]";
-  }
+std::string SerializeColor(const canvas::Color& c) {
   const auto byte = [](double c) { return static_cast<int>(std::lround(c * 255)); };
-  const canvas::Color& c = paint.color;
   if (c.a >= 1) {
     return base::StringPrintf("#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
   }
-  return base::StringPrintf("rgba(%d, %d, %d, %s)", byte(c.r), byte(c.g), byte(c.b),
-                            base::NumberToString(c.a).c_str());
+  // The alpha as CSS writes it: the shortest decimal of its 8 bits.
+  return dom::SerializeCssColor(dom::CssColor{
+      static_cast<uint8_t>(byte(c.r)), static_cast<uint8_t>(byte(c.g)),
+      static_cast<uint8_t>(byte(c.b)), static_cast<uint8_t>(byte(c.a))});
+}
+std::string SerializeColor(const canvas::Paint& paint) {
+  return paint.gradient ? "[object CanvasGradient]" : SerializeColor(paint.color);
+}
+
+// A colour a page gave a context of `canvas` (null: none, as for a
+// gradient's stops): "currentcolor" is the canvas element's computed colour,
+// or opaque black without one.
+std::optional<canvas::Color> CanvasColorOf(const dom::Element* canvas, std::string_view text) {
+  if (!base::EqualsCaseInsensitiveASCII(base::TrimWhitespaceASCII(text, base::TRIM_ALL),
+                                        "currentcolor")) {
+    return canvas::ParseCssColor(text);
+  }
+  const canvas::Color black{0, 0, 0, 1};
+  if (!canvas || !canvas->document()) {
+    return black;
+  }
+  return canvas::ParseCssColor(canvas->document()->ResolvedValue(*canvas, "color"))
+      .value_or(black);
 }
 
 // A paint from a style value: a colour string or one of the world's
@@ -265,7 +285,12 @@ std::optional<canvas::Paint> PaintOf(RenderFrame* frame, script::ScriptArguments
     return paint;
   }
   std::optional<std::string> text = args.StringAt(0);
-  std::optional<canvas::Color> color = text ? canvas::ParseCssColor(*text) : std::nullopt;
+  JSObject* receiver = args.Receiver();
+  const dom::Element* canvas =
+      receiver && JS::GetClass(receiver) == &kContextClass
+          ? JS::GetMaybePtrFromReservedSlot<dom::Element>(receiver, 0)
+          : nullptr;
+  std::optional<canvas::Color> color = text ? CanvasColorOf(canvas, *text) : std::nullopt;
   if (!color) {
     return std::nullopt;
   }
@@ -565,7 +590,8 @@ bool CreateLinearGradient(RenderFrame* frame, script::ScriptArguments& args) {
                       "Failed to execute 'addColorStop' on 'CanvasGradient': The provided value "
                       "is outside the range [0, 1].");
                 }
-                std::optional<canvas::Color> color = canvas::ParseCssColor(*text);
+                // A gradient belongs to no element: currentcolor is black.
+                std::optional<canvas::Color> color = CanvasColorOf(nullptr, *text);
                 if (!color) {
                   return script::idl::ThrowDomException(
                       call.cx(), script::idl::DomExceptionName::kSyntaxError,
@@ -822,6 +848,34 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
        [](R* r, double v) { r->SetGlobalAlpha(v); }},
   };
   if (!paint_accessor("fillStyle", true) || !paint_accessor("strokeStyle", false)) {
+    return false;
+  }
+  if (!context->DefineAccessor(proto, "shadowColor",
+          base::BindRepeating(
+              [](RenderFrame* frame, A& a) {
+                canvas::Canvas2D* r = RasterOf(frame, a);
+                if (!r) {
+                  return a.ThrowTypeError("Illegal invocation");
+                }
+                a.Return(SerializeColor(r->shadow_color()));
+                return true;
+              },
+              frame),
+          base::BindRepeating(
+              [](RenderFrame* frame, A& a) {
+                canvas::Canvas2D* r = RasterOf(frame, a);
+                if (!r) {
+                  return a.ThrowTypeError("Illegal invocation");
+                }
+                // A gradient or a value that is no colour is ignored.
+                std::optional<canvas::Paint> paint = PaintOf(frame, a);
+                if (paint && !paint->gradient) {
+                  r->SetShadowColor(paint->color);
+                }
+                a.args().rval().setUndefined();
+                return true;
+              },
+              frame))) {
     return false;
   }
   for (const NumberState& number : numbers) {

@@ -3,7 +3,10 @@
 #include <fontconfig/fontconfig.h>
 #include <jsapi.h>
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -12,9 +15,13 @@
 #include "base/functional/bind.h"
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
+#include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/script_context.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/values.h"
+#include "renderer/canvas/text_run.h"
 #include "renderer/dom/document.h"
+#include "renderer/dom/element.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_frame.h"
@@ -26,6 +33,12 @@ namespace {
 constexpr const char* kGenericFamilies[] = {"serif",     "sans-serif", "monospace",
                                             "cursive",   "fantasy",    "system-ui",
                                             "math",      "emoji",      "fangsong"};
+
+bool IsGenericFamily(std::string_view lower) {
+  return std::find(std::begin(kGenericFamilies), std::end(kGenericFamilies), lower) !=
+         std::end(kGenericFamilies);
+}
+
 
 // The lower-case values of fontconfig's `objects` (FC_FAMILY, ...) over
 // every installed face.
@@ -105,8 +118,7 @@ bool Check(RenderFrame* frame, script::ScriptArguments& args) {
   bool available = true;
   for (const std::string& family : families) {
     const std::string lower = base::ToLowerASCII(family);
-    if (std::find(std::begin(kGenericFamilies), std::end(kGenericFamilies), lower) !=
-        std::end(kGenericFamilies)) {
+    if (IsGenericFamily(lower)) {
       continue;
     }
     // A family the page may not see is not installed, for the page.
@@ -118,7 +130,144 @@ bool Check(RenderFrame* frame, script::ScriptArguments& args) {
   return true;
 }
 
+// The cascaded value of `property` for `element`, inherited from the
+// nearest ancestor that declares it; empty when none does.
+std::string InheritedValue(const dom::Document& document, const dom::Element& element,
+                           std::string_view property) {
+  for (const dom::Node* node = &element; node && node->IsElement(); node = node->parent()) {
+    std::string value(base::TrimWhitespaceASCII(
+        document.Compute(*node->AsElement(), property).value, base::TRIM_ALL));
+    if (!value.empty() && !base::EqualsCaseInsensitiveASCII(value, "inherit") &&
+        !base::EqualsCaseInsensitiveASCII(value, "unset")) {
+      return base::EqualsCaseInsensitiveASCII(value, "initial") ? std::string() : value;
+    }
+  }
+  return std::string();
+}
+
+// The font size of `element` in px: absolute lengths and keywords, em and
+// % of the parent's; 16 at the root.
+double FontSizeOf(const dom::Document& document, const dom::Element& element, int depth = 0) {
+  const dom::Node* parent = element.parent();
+  const auto parent_size = [&] {
+    return parent && parent->IsElement() && depth < 512
+               ? FontSizeOf(document, *parent->AsElement(), depth + 1)
+               : 16.0;
+  };
+  const std::string value = base::ToLowerASCII(base::TrimWhitespaceASCII(
+      document.Compute(element, "font-size").value, base::TRIM_ALL));
+  static constexpr struct {
+    std::string_view keyword;
+    double px;
+  } kKeywords[] = {{"xx-small", 9},  {"x-small", 10}, {"small", 13},    {"medium", 16},
+                   {"large", 18},    {"x-large", 24}, {"xx-large", 32}, {"xxx-large", 48}};
+  for (const auto& keyword : kKeywords) {
+    if (value == keyword.keyword) {
+      return keyword.px;
+    }
+  }
+  static constexpr struct {
+    std::string_view unit;
+    double px;  // negative: times the parent's size
+  } kUnits[] = {{"px", 1}, {"pt", 4.0 / 3}, {"pc", 16}, {"in", 96}, {"cm", 96 / 2.54},
+                {"mm", 96 / 25.4}, {"rem", 16}, {"em", -1}, {"%", -0.01}};
+  for (const auto& unit : kUnits) {
+    double number = 0;
+    if (value.ends_with(unit.unit) &&
+        base::StringToDouble(std::string_view(value).substr(0, value.size() - unit.unit.size()),
+                             &number) &&
+        std::isfinite(number) && number >= 0) {
+      return unit.px < 0 ? number * -unit.px * parent_size() : number * unit.px;
+    }
+  }
+  return parent_size();
+}
+
 }  // namespace
+
+std::string ResolveFontFamily(RenderFrame* frame, std::string_view families) {
+  for (std::string_view part :
+       base::SplitStringPiece(families, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
+    const std::string family(base::TrimString(part, "\"' ", base::TRIM_ALL));
+    const std::string lower = base::ToLowerASCII(family);
+    if (IsGenericFamily(lower)) {
+      return lower;
+    }
+    // A family the page may not see is not installed, for the page; one
+    // that is not installed is passed over, as font fallback does.
+    if (!family.empty() &&
+        WebApiHooks::Get().IsFontFamilyVisible(frame, family, FontFamilyHash(family)) &&
+        InstalledFamilies().count(lower) > 0) {
+      return family;
+    }
+  }
+  return "serif";
+}
+
+std::optional<canvas::TextRunSize> TextBoxOf(RenderFrame* frame, const dom::Element& element) {
+  const dom::Document* document = element.document();
+  if (!document || !element.IsConnected()) {
+    return std::nullopt;
+  }
+  for (const dom::Node* node = &element; node && node->IsElement(); node = node->parent()) {
+    if (document->Compute(*node->AsElement(), "display").value == "none") {
+      return std::nullopt;
+    }
+  }
+  const std::string display = document->Compute(element, "display").value;
+  const std::string position = document->Compute(element, "position").value;
+  if (!display.starts_with("inline") && position != "absolute" && position != "fixed") {
+    return std::nullopt;
+  }
+  // White space collapses to single spaces, trimmed at the ends.
+  std::string text;
+  for (char c : element.TextContent()) {
+    const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+    if (!space) {
+      text.push_back(c);
+    } else if (!text.empty() && text.back() != ' ') {
+      text.push_back(' ');
+    }
+  }
+  if (!text.empty() && text.back() == ' ') {
+    text.pop_back();
+  }
+  canvas::TextRunFont font;
+  font.family = ResolveFontFamily(frame, InheritedValue(*document, element, "font-family"));
+  font.size_px = FontSizeOf(*document, element);
+  const std::string weight = base::ToLowerASCII(InheritedValue(*document, element, "font-weight"));
+  int weight_number = 0;
+  font.bold = weight == "bold" || weight == "bolder" ||
+              (base::StringToInt(weight, &weight_number) && weight_number >= 600);
+  const std::string style = base::ToLowerASCII(InheritedValue(*document, element, "font-style"));
+  font.italic = style == "italic" || style.starts_with("oblique");
+  return canvas::MeasureTextRun(text, font);
+}
+
+bool DefineTextBoxNative(RenderFrame* frame, script::ScriptContext* context,
+                         JS::HandleObject natives) {
+  // (element): [width, height] of its text run, or null.
+  return context->DefineFunction(
+      natives, "textBox", 1,
+      base::BindRepeating(
+          [](RenderFrame* frame, script::ScriptArguments& args) {
+            args.args().rval().setNull();
+            dom::Node* node = args.size() > 0 && args.args()[0].isObject()
+                                  ? script::DomWorld::UnwrapNode(&args.args()[0].toObject())
+                                  : nullptr;
+            dom::Element* element = node ? node->AsElement() : nullptr;
+            std::optional<canvas::TextRunSize> box =
+                element ? TextBoxOf(frame, *element) : std::nullopt;
+            if (!box) {
+              return true;
+            }
+            base::Value::List size;
+            size.Append(box->width);
+            size.Append(box->height);
+            return args.ReturnValue(base::Value(std::move(size)));
+          },
+          frame));
+}
 
 bool IsLocalFontAvailable(RenderFrame* frame, const std::string& unique_name) {
   // A name the page may not see is not installed, for the page; the name

@@ -10,8 +10,17 @@
 #define RENDERER_FRAME_FONTS_BINDING_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include <js/TypeDecls.h>
+
+#include "renderer/canvas/text_run.h"
+
+namespace dom {
+class Element;
+}
 
 namespace script {
 class ScriptContext;
@@ -29,6 +38,21 @@ uint32_t FontFamilyHash(std::string_view family);
 bool IsLocalFontAvailable(RenderFrame* frame, const std::string& unique_name);
 
 bool InstallFonts(RenderFrame* frame, script::ScriptContext* context);
+
+// The family of a CSS family list ("'Gill Sans', Arial, monospace") that
+// text is set in: the first generic family, or the first named one that is
+// installed and that the page may see; "serif" when none is.
+std::string ResolveFontFamily(RenderFrame* frame, std::string_view families);
+
+// The size of `element`'s text set on one line in its font, when the
+// element is displayed and is inline-level or absolutely placed (so its
+// box is its text's); none for blocks and undisplayed elements, which have
+// no layout here.
+std::optional<canvas::TextRunSize> TextBoxOf(RenderFrame* frame, const dom::Element& element);
+
+// natives.textBox(element) for the geometry of the DOM scripts.
+bool DefineTextBoxNative(RenderFrame* frame, script::ScriptContext* context,
+                         JS::HandleObject natives);
 
 }  // namespace content
 

@@ -19,6 +19,7 @@
 #include "renderer/frame/render_thread.h"
 #include "url/gurl.h"
 #include "url/origin.h"
+#include "url/url_constants.h"
 
 namespace content {
 namespace {
@@ -119,6 +120,39 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                      window = nullptr;
                    }
                    args.Return(window ? window->routing_id() : -1);
+                   return true;
+                 },
+                 frame)) &&
+         // (window id): the window itself when it is a child of this frame
+         // whose document the page made (about:blank or srcdoc, of the
+         // page's own origin) and the caller is the page's own world; else
+         // null (the caller keeps its messaging stand-in). Messages such a
+         // window's script sends still go through its own window.
+         context->DefineFunction(
+             natives, "madeFrameWindow", 1,
+             base::BindRepeating(
+                 [](RenderFrame* frame, script::ScriptArguments& args) {
+                   const int32_t id = static_cast<int32_t>(args.NumberAt(0).value_or(-1));
+                   RenderFrame* target = frame->render_thread()->FindFrame(id);
+                   script::ScriptContext* target_context =
+                       target ? target->MainWorldContext() : nullptr;
+                   args.args().rval().setNull();
+                   const GURL& url = target ? target->document_url() : GURL::EmptyGURL();
+                   if (!target_context || !args.context()->is_main_world() ||
+                       target->parent() != frame ||
+                       (url.spec() != url::kAboutBlankURL && url.spec() != url::kAboutSrcdocURL) ||
+                       target->security_origin().opaque() ||
+                       !target->security_origin().IsSameOriginWith(frame->security_origin())) {
+                     return true;
+                   }
+                   // The other document's global, seen from this world through
+                   // the engine's cross-compartment wrapper: its natives
+                   // refuse once that document is gone.
+                   JS::RootedObject global(args.cx(), target_context->global());
+                   if (!JS_WrapObject(args.cx(), &global)) {
+                     return false;
+                   }
+                   args.ReturnObject(global);
                    return true;
                  },
                  frame)) &&

@@ -11,6 +11,7 @@
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/html_parser.h"
+#include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/form_submission.h"
 #include "renderer/frame/json_parse_binding.h"
 #include "url/gurl.h"
@@ -258,6 +259,7 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
   return natives &&
          context->DefineFunction(natives, "parseUrl", 2, base::BindRepeating(&ParseUrl)) &&
          (!frame || DefineFormSubmissionNatives(frame, context, natives)) &&
+         (!frame || DefineTextBoxNative(frame, context, natives)) &&
          RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives) &&
          RunPlatformScript(context, platform_scripts::kTraversalScript, "traversal", natives) &&
          RunPlatformScript(context, platform_scripts::kXmlSerializerScript, "xml_serializer",

@@ -22,6 +22,7 @@
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_frame.h"
+#include "renderer/frame/render_thread.h"
 #include "renderer/frame/web_api_hooks.h"
 
 namespace content {
@@ -532,6 +533,18 @@ bool InstallWebGLObjects(RenderFrame* frame, script::ScriptContext* context) {
                  a.Return(WebApiHooks::Get().HideWebGLObjectQueries(frame));
                  return true;
                })) &&
+      // (call name): a draw's console warning, as the platform writes a GL
+      // error's.
+      context->DefineFunction(
+          natives, "warnNoDraw", 1,
+          base::BindRepeating(
+              [](RenderFrame* frame, script::ScriptArguments& a) {
+                frame->render_thread()->AddConsoleError(
+                    "WebGL: INVALID_OPERATION: " + a.StringAt(0).value_or("draw") +
+                    ": this renderer runs no shaders; nothing was drawn");
+                return true;
+              },
+              frame)) &&
       context->DefineFunction(natives, "keep", 1,
                               base::BindRepeating([](script::ScriptArguments& args) {
                                 return args.size() > 0 &&

@@ -89,3 +89,55 @@ class OffscreenCanvas {
 }
 defineProperty(global, 'Blob', {value: Blob, writable: true, configurable: true});
 defineProperty(global, 'OffscreenCanvas', {value: OffscreenCanvas, writable: true, configurable: true});
+
+// ImageData: straight RGBA pixels of a width and height, made by a page
+// (new ImageData(width, height) or new ImageData(data, width[, height])),
+// as putImageData takes them.
+const Uint8ClampedArrayOf = Uint8ClampedArray;
+// A typed array's kind, by the engine's own getter (undefined for anything
+// else), whatever the page did to the prototypes.
+const typedArrayTag = getOwnPropertyDescriptor(getPrototypeOf(Uint8ArrayOf.prototype),
+                                               Symbol.toStringTag).get;
+const isUint8Clamped = value => callFunction(typedArrayTag, value) === 'Uint8ClampedArray';
+// The most bytes one ImageData may hold (a canvas's largest picture).
+const kMaxImageDataBytes = 4096 * 4096 * 4;
+const kImageData = "Failed to construct 'ImageData': ";
+const unsignedLong = value => NumberOf(value) >>> 0;
+class ImageData {
+  #width; #height; #data;
+  constructor(first, second, third) {
+    if (arguments.length < 2) {
+      throw new TypeErrorOf(kImageData + '2 arguments required, but only ' + arguments.length +
+                            ' present.');
+    }
+    if (isUint8Clamped(first)) {
+      const length = first.length;
+      const width = unsignedLong(second);
+      if (length === 0) { throw domError('InvalidStateError', kImageData + 'The input data has zero elements.'); }
+      if (length % 4 !== 0) { throw domError('InvalidStateError', kImageData + 'The input data length is not a multiple of 4.'); }
+      if (width === 0) { throw domError('IndexSizeError', kImageData + 'The source width is zero or not a number.'); }
+      if ((length / 4) % width !== 0) {
+        throw domError('IndexSizeError', kImageData + 'The input data length is not a multiple of (4 * width).');
+      }
+      const height = (length / 4) / width;
+      if (third !== undefined && unsignedLong(third) !== height) {
+        throw domError('IndexSizeError', kImageData + 'The input data length is not equal to (4 * width * height).');
+      }
+      this.#width = width; this.#height = height; this.#data = first;
+      return;
+    }
+    const width = unsignedLong(first), height = unsignedLong(second);
+    if (width === 0) { throw domError('IndexSizeError', kImageData + 'The source width is zero or not a number.'); }
+    if (height === 0) { throw domError('IndexSizeError', kImageData + 'The source height is zero or not a number.'); }
+    if (width * height * 4 > kMaxImageDataBytes) {
+      throw new RangeErrorOf(kImageData + 'Out of memory at ImageData creation.');
+    }
+    this.#width = width; this.#height = height;
+    this.#data = new Uint8ClampedArrayOf(width * height * 4);
+  }
+  get width() { return this.#width; }
+  get height() { return this.#height; }
+  get data() { return this.#data; }
+  get colorSpace() { return 'srgb'; }
+}
+defineProperty(global, 'ImageData', {value: ImageData, writable: true, configurable: true});

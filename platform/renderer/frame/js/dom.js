@@ -95,7 +95,9 @@ for (const name of ['HTMLElement', 'SVGElement']) {
 
 // --- Geometry: nothing is laid out, so every box is empty at the origin ---
 // (libraries ask for sizes to decide what is visible and where to place
-// things; a document that is never drawn answers as an undisplayed one).
+// things; a document that is never drawn answers as an undisplayed one),
+// except the text of a displayed inline or absolutely placed element, whose
+// box is its text set in its font (natives.textBox: [width, height]).
 function emptyRect() {
   return {x: 0, y: 0, width: 0, height: 0, top: 0, right: 0, bottom: 0, left: 0};
 }
@@ -103,8 +105,16 @@ function brandedElement(self) {
   getAttributeNames(self);  // a non-element `this` throws here
   return self;
 }
+const textBox = natives.textBox;
+const boxOf = element => textBox ? textBox(element) : null;
+const round = Math.round;
 defineProperty(elementPrototype, 'getBoundingClientRect', {
-  value: function getBoundingClientRect() { brandedElement(this); return emptyRect(); },
+  value: function getBoundingClientRect() {
+    const box = boxOf(brandedElement(this));
+    if (!box) { return emptyRect(); }
+    const width = box[0], height = box[1];
+    return {x: 0, y: 0, width, height, top: 0, right: width, bottom: height, left: 0};
+  },
   writable: true, enumerable: true, configurable: true});
 defineProperty(elementPrototype, 'getClientRects', {
   value: function getClientRects() { brandedElement(this); return []; },
@@ -119,7 +129,12 @@ for (const name of ['scrollTop', 'scrollLeft']) {
     get() { brandedElement(this); return 0; }, set(value) { brandedElement(this); },
     enumerable: true, configurable: true});
 }
-for (const name of ['offsetWidth', 'offsetHeight', 'offsetTop', 'offsetLeft']) {
+for (const [name, index] of [['offsetWidth', 0], ['offsetHeight', 1]]) {
+  defineProperty(global.HTMLElement.prototype, name, {
+    get() { const box = boxOf(brandedElement(this)); return box ? round(box[index]) : 0; },
+    enumerable: true, configurable: true});
+}
+for (const name of ['offsetTop', 'offsetLeft']) {
   defineProperty(global.HTMLElement.prototype, name, {
     get() { brandedElement(this); return 0; }, enumerable: true, configurable: true});
 }

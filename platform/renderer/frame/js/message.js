@@ -104,8 +104,20 @@ getter(global, 'frames', () => global);
 getter(global, 'length', () => natives.frameCount());
 const IFrame = global.HTMLIFrameElement;
 if (IFrame) {
+  // A frame the page made itself (about:blank, srcdoc) is reached whole,
+  // its document too; any other only for messages.
+  const madeWindow = frame => {
+    const id = natives.windowId(kContentWindow, frame);
+    return id < 0 || id === selfId ? null : natives.madeFrameWindow(id);
+  };
   defineProperty(IFrame.prototype, 'contentWindow', {
-    get() { return windowFor(natives.windowId(kContentWindow, this)); },
+    get() { return madeWindow(this) || windowFor(natives.windowId(kContentWindow, this)); },
+    configurable: true, enumerable: true});
+  defineProperty(IFrame.prototype, 'contentDocument', {
+    get() {
+      const window = madeWindow(this);
+      return window ? window.document : null;
+    },
     configurable: true, enumerable: true});
 }
 natives.keep((data, origin, sourceId) => {

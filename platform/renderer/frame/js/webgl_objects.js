@@ -218,7 +218,8 @@ const decorate = gl => {
       callFunction(natives.setError, gl, INVALID_OPERATION);
       return null;
     }
-    // Uniforms hold their defaults: nothing sets them here.
+    // What the page set (the first component of a vector), else the default.
+    if (record.entry.value !== undefined) { return record.entry.value; }
     return record.entry.type === types.bool ? false : 0;
   });
   define('getAttribLocation', (program, name) => {
@@ -323,7 +324,7 @@ const decorate = gl => {
       value[3] = 1;
       return value;
     }
-    if (pname === constants.VERTEX_ATTRIB_ARRAY_ENABLED) { return false; }
+    if (pname === constants.VERTEX_ATTRIB_ARRAY_ENABLED) { return attributeArrays[index >>> 0] === 1; }
     callFunction(natives.setError, gl, INVALID_ENUM);
     return null;
   });
@@ -332,5 +333,58 @@ const decorate = gl => {
     if (pname !== constants.VERTEX_ATTRIB_ARRAY_POINTER) { callFunction(natives.setError, gl, INVALID_ENUM); }
     return 0;
   });
+
+  // Vertex attributes, uniforms and the viewport are kept as state; draws
+  // run no shaders here, so a draw answers INVALID_OPERATION (and says why
+  // on the console) instead of pretending to have drawn.
+  const attributeArrays = new Uint8ArrayOf(16);
+  const attributeIndex = (index, name) => {
+    index = NumberOf(index) >>> 0;
+    if (index >= 16) { callFunction(natives.setError, gl, INVALID_VALUE); return -1; }
+    return index;
+  };
+  define('enableVertexAttribArray', index => {
+    const i = attributeIndex(index, 'enableVertexAttribArray');
+    if (i >= 0) { attributeArrays[i] = 1; }
+  });
+  define('disableVertexAttribArray', index => {
+    const i = attributeIndex(index, 'disableVertexAttribArray');
+    if (i >= 0) { attributeArrays[i] = 0; }
+  });
+  define('vertexAttribPointer', (index, size, type, normalized, stride, offset) => {
+    const i = attributeIndex(index, 'vertexAttribPointer');
+    size = NumberOf(size);
+    if (i >= 0 && (size < 1 || size > 4 || NumberOf(stride) < 0 || NumberOf(offset) < 0)) {
+      callFunction(natives.setError, gl, INVALID_VALUE);
+    }
+  });
+  const uniform = name => define(name, (location, ...values) => {
+    if (location === null || location === undefined) { return; }
+    const record = weakMapGet(objects, location);
+    if (!record || record.kind !== 'UniformLocation' || record.program.deleted ||
+        record.program !== (bound.program && weakMapGet(objects, bound.program))) {
+      callFunction(natives.setError, gl, INVALID_OPERATION);
+      return;
+    }
+    const first = values[0];
+    record.entry.value = first !== null && typeof first === 'object' ? NumberOf(first[0])
+                                                                     : NumberOf(first);
+  });
+  const uniformNames = ['uniform1f', 'uniform2f', 'uniform3f', 'uniform4f', 'uniform1i',
+                        'uniform2i', 'uniform3i', 'uniform4i', 'uniform1fv', 'uniform2fv',
+                        'uniform3fv', 'uniform4fv', 'uniform1iv', 'uniform2iv', 'uniform3iv',
+                        'uniform4iv', 'uniformMatrix2fv', 'uniformMatrix3fv', 'uniformMatrix4fv'];
+  for (let i = 0; i < uniformNames.length; ++i) { uniform(uniformNames[i]); }
+  define('viewport', (x, y, width, height) => {
+    if (NumberOf(width) < 0 || NumberOf(height) < 0) {
+      callFunction(natives.setError, gl, INVALID_VALUE);
+    }
+  });
+  const draw = name => define(name, (mode, ...rest) => {
+    callFunction(natives.setError, gl, INVALID_OPERATION);
+    natives.warnNoDraw(name);
+  });
+  draw('drawArrays');
+  draw('drawElements');
 };
 natives.keep(decorate);
