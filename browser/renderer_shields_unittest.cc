@@ -3,10 +3,12 @@
 // shield settings, renderers on their own threads with the product's
 // renderer client, and a page on the loopback server.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "absl/random/internal/randen_engine.h"
 #include "base/base64.h"
 #include "base/command_line.h"
 #include "base/files/scoped_temp_dir.h"
@@ -341,6 +343,15 @@ class RendererShieldsTest : public testing::Test {
   // its value (a promise's, when it gives one).
   base::Value RunInPage(content::WebContents* tab, const std::string& script) {
     return RunScriptInPage(tab, script);
+  }
+
+  // Loads the blank page in `tab` and runs `script`, whose value is a
+  // dictionary: that dictionary (empty, and a failure, when it is not).
+  base::Value::Dict RunOnBlankPage(content::WebContents* tab, const char* script) {
+    Load(tab, "/blank");
+    base::Value value = RunInPage(tab, script);
+    EXPECT_TRUE(value.is_dict()) << value.DebugString();
+    return value.is_dict() ? std::move(value.GetDict()) : base::Value::Dict();
   }
 
   // Loads the blank page in `tab` and runs `script`, a canvas read-back
@@ -1517,6 +1528,362 @@ TEST_F(RendererShieldsTest, WebGLPixelsReadBackAsPicturesAreFarbledLikeACanvas) 
   zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::BLOCK,
                                               PageUrl());
   EXPECT_EQ(Text(read(), "read"), "0:0:0:0");
+}
+
+// The twelve WebGL 2 limits that standard protection jitters, each read as
+// a number.
+constexpr char kWebGL2Limits[] = R"(
+(() => {
+  const gl = document.createElement('canvas').getContext('webgl2');
+  const names = ['MAX_VERTEX_UNIFORM_COMPONENTS', 'MAX_VERTEX_UNIFORM_BLOCKS',
+                 'MAX_VERTEX_OUTPUT_COMPONENTS', 'MAX_VARYING_COMPONENTS',
+                 'MAX_TRANSFORM_FEEDBACK_INTERLEAVED_COMPONENTS', 'MAX_FRAGMENT_UNIFORM_COMPONENTS',
+                 'MAX_FRAGMENT_UNIFORM_BLOCKS', 'MAX_FRAGMENT_INPUT_COMPONENTS',
+                 'MAX_UNIFORM_BUFFER_BINDINGS', 'MAX_COMBINED_UNIFORM_BLOCKS',
+                 'MAX_COMBINED_VERTEX_UNIFORM_COMPONENTS',
+                 'MAX_COMBINED_FRAGMENT_UNIFORM_COMPONENTS'];
+  const limits = {};
+  for (const name of names) limits[name] = String(gl.getParameter(gl[name]));
+  return limits;
+})())";
+
+// Each of the twelve limits is lowered by one exactly when its own position
+// of the site's engine stream (the first output after discarding 1 to 12)
+// is odd, and stays as it is in WebGL 1 and without protection.
+TEST_F(RendererShieldsTest, EachWebGL2LimitIsJitteredFromItsOwnDraw) {
+  // Parameter name, GL value, outputs discarded before its draw.
+  struct Limit {
+    const char* name;
+    uint32_t pname;
+    int discarded;
+  } limits[] = {
+      {"MAX_VERTEX_UNIFORM_COMPONENTS", 0x8B4A, 1},
+      {"MAX_VERTEX_UNIFORM_BLOCKS", 0x8A2B, 2},
+      {"MAX_VERTEX_OUTPUT_COMPONENTS", 0x9122, 3},
+      {"MAX_VARYING_COMPONENTS", 0x8B4B, 4},
+      {"MAX_TRANSFORM_FEEDBACK_INTERLEAVED_COMPONENTS", 0x8C8A, 5},
+      {"MAX_FRAGMENT_UNIFORM_COMPONENTS", 0x8B49, 6},
+      {"MAX_FRAGMENT_UNIFORM_BLOCKS", 0x8A2D, 7},
+      {"MAX_FRAGMENT_INPUT_COMPONENTS", 0x9125, 8},
+      {"MAX_UNIFORM_BUFFER_BINDINGS", 0x8A2F, 9},
+      {"MAX_COMBINED_UNIFORM_BLOCKS", 0x8A2E, 10},
+      {"MAX_COMBINED_VERTEX_UNIFORM_COMPONENTS", 0x8A31, 11},
+      {"MAX_COMBINED_FRAGMENT_UNIFORM_COMPONENTS", 0x8A33, 12},
+  };
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  const auto read = [&] { return RunOnBlankPage(tab.get(), kWebGL2Limits); };
+  const base::Value::Dict standard = read();
+  EXPECT_EQ(read(), standard);
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW, PageUrl());
+  const base::Value::Dict platform = read();
+  // The site's stream, drawn here with the engine itself.
+  const uint64_t domain_key =
+      talvex_shields::ZelkoSessionCache::CreateForSite(
+          "site.test", process_->GetFarblingSessionTokens().second(),
+          talvex_shields::FarblingLevel::kBalanced)
+          ->domain_key_value();
+  int lowered = 0;
+  for (const Limit& limit : limits) {
+    SCOPED_TRACE(limit.name);
+    int real = 0, seen = 0;
+    ASSERT_TRUE(base::StringToInt(Text(platform, limit.name), &real));
+    ASSERT_TRUE(base::StringToInt(Text(standard, limit.name), &seen));
+    ASSERT_GT(real, 0);
+    absl::random_internal::randen_engine<uint64_t> engine(domain_key);
+    engine.discard(limit.discarded);
+    const bool odd = engine() % 2 == 1;
+    EXPECT_EQ(seen, odd ? real - 1 : real);
+    lowered += odd;
+  }
+  // A site's twelve draws are not all alike (else a wrong position could
+  // pass).
+  EXPECT_GT(lowered, 0);
+  EXPECT_LT(lowered, 12);
+}
+
+// An analyser over a rendered oscillator, read back both ways, with the
+// context's complete event.
+constexpr char kAnalyserReadBack[] = R"(
+new Promise(resolve => {
+  const context = new OfflineAudioContext(1, 4096, 44100);
+  const oscillator = context.createOscillator();
+  oscillator.frequency.value = 1000;
+  const analyser = context.createAnalyser();
+  analyser.fftSize = 256;
+  oscillator.connect(analyser);
+  analyser.connect(context.destination);
+  oscillator.start(0);
+  const states = [context.state];
+  context.oncomplete = event => {
+    states.push(context.state);
+    const frequencies = new Float32Array(analyser.frequencyBinCount);
+    analyser.getFloatFrequencyData(frequencies);
+    const samples = new Float32Array(analyser.fftSize);
+    analyser.getFloatTimeDomainData(samples);
+    const bytes = new Uint8Array(analyser.fftSize);
+    analyser.getByteTimeDomainData(bytes);
+    resolve({states: states.join(','), sameBuffer: event.renderedBuffer.length === 4096,
+             frequencies: Array.from(frequencies).map(String),
+             samples: Array.from(samples).map(String), bytes: Array.from(bytes).map(String)});
+  };
+  context.startRendering();
+  states.push(context.state);
+}))";
+
+std::vector<double> Numbers(const base::Value::Dict& dict, const char* key) {
+  std::vector<double> numbers;
+  if (const base::Value::List* list = dict.FindList(key)) {
+    for (const base::Value& value : *list) {
+      double number = 0;
+      numbers.push_back(value.is_string() && base::StringToDouble(value.GetString(), &number)
+                            ? number
+                            : std::nan(""));
+    }
+  }
+  return numbers;
+}
+
+// Standard protection scales what the analyser read by the site's factor
+// (the spectrum moves by 20 log10 of it, the bytes follow the scaled
+// samples); strict protection hands out noise; off, the analysis itself.
+TEST_F(RendererShieldsTest, AnalyserReadBacksAreScaledOrReplacedPerSite) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  const auto read = [&] { return RunOnBlankPage(tab.get(), kAnalyserReadBack); };
+  const base::Value::Dict standard = read();
+  // The context renders once: suspended, running, closed once complete.
+  EXPECT_EQ(Text(standard, "states"), "suspended,running,closed");
+  EXPECT_EQ(standard.FindBool("sameBuffer"), true);
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW, PageUrl());
+  const base::Value::Dict off = read();
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::BLOCK, PageUrl());
+  const base::Value::Dict strict = read();
+
+  const double scale = talvex_shields::ZelkoSessionCache::CreateForSite(
+                           "site.test", process_->GetFarblingSessionTokens().second(),
+                           talvex_shields::FarblingLevel::kBalanced)
+                           ->audio_parameters()
+                           ->scale_factor;
+  ASSERT_LT(scale, 1.0);
+  const std::vector<double> off_db = Numbers(off, "frequencies");
+  const std::vector<double> standard_db = Numbers(standard, "frequencies");
+  ASSERT_EQ(off_db.size(), 128u);
+  ASSERT_EQ(standard_db.size(), off_db.size());
+  int compared = 0;
+  for (size_t i = 0; i < off_db.size(); ++i) {
+    if (std::isfinite(off_db[i]) && off_db[i] > -200) {
+      EXPECT_NEAR(standard_db[i], off_db[i] + 20 * std::log10(scale), 1e-3) << i;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 100);
+  const std::vector<double> samples = Numbers(off, "samples");
+  const std::vector<double> standard_bytes = Numbers(standard, "bytes");
+  ASSERT_EQ(samples.size(), 256u);
+  ASSERT_EQ(standard_bytes.size(), samples.size());
+  int differing = 0;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const float scaled = static_cast<float>(samples[i] * scale);
+    const float byte = (scaled + 1) * 128;
+    EXPECT_EQ(standard_bytes[i], byte <= 0 ? 0 : std::floor(std::min(255.0f, byte))) << i;
+    differing += standard_bytes[i] != Numbers(off, "bytes")[i];
+  }
+  EXPECT_GT(differing, 0);
+  // Strict: noise of [0, 0.1], whatever was played.
+  for (double db : Numbers(strict, "frequencies")) {
+    EXPECT_LE(db, -20);
+  }
+  for (double byte : Numbers(strict, "bytes")) {
+    EXPECT_GE(byte, 128);
+    EXPECT_LE(byte, 140);
+  }
+  EXPECT_EQ(Numbers(strict, "bytes"), Numbers(read(), "bytes"));
+}
+
+// getImageData of a canvas with one colour, its bytes as text.
+constexpr char kImageDataOfOneColour[] = R"(
+(() => {
+  const canvas = document.createElement('canvas');
+  canvas.width = 16; canvas.height = 16;
+  const context = canvas.getContext('2d');
+  context.fillStyle = 'rebeccapurple';
+  context.fillRect(0, 0, 16, 16);
+  return Array.from(context.getImageData(0, 0, 16, 16).data).join(',');
+})())";
+
+// The web-map service's map pages read their canvases back unchanged even
+// under strict protection; its other pages, like every other site, do not.
+TEST_F(RendererShieldsTest, MapPagesOfTheMapServiceReadCanvasPixelsUnchanged) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  profile_->GetDefaultStoragePartition()->AddHostResolverRule("www.rozido.com", "127.0.0.1");
+  const auto read = [&](const std::string& host, const std::string& path) {
+    const GURL url = server_.GetURL(host, path);
+    zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::BLOCK, url);
+    Run(tab.get(), base::BindOnce(
+                       [](content::WebContents* tab, GURL url) {
+                         tab->GetController().LoadURL(url);
+                       },
+                       tab.get(), url));
+    return RunScriptInPageForString(tab.get(), kImageDataOfOneColour);
+  };
+  std::string purple;
+  for (int i = 0; i < 256; ++i) {
+    purple += std::string(i ? "," : "") + "102,51,153,255";
+  }
+  EXPECT_EQ(read("www.rozido.com", "/maps/place"), purple);
+  EXPECT_EQ(read("www.rozido.com", "/maps"), purple);
+  EXPECT_NE(read("www.rozido.com", "/mapsearch"), purple);
+  EXPECT_NE(read("site.test", "/maps/place"), purple);
+}
+
+// Text measured as fingerprinting scripts measure it: spans in a frame the
+// page made (about:blank), each in one family with a generic fallback, and
+// a block beside them.
+constexpr char kTextInAFrame[] = R"(
+new Promise(resolve => {
+  const frame = document.createElement('iframe');
+  frame.src = 'about:blank';
+  document.body.appendChild(frame);
+  const poll = () => {
+    const doc = frame.contentWindow && frame.contentWindow.document;
+    if (!doc || !doc.body) { setTimeout(poll, 10); return; }
+    doc.body.style.fontSize = '48px';
+    const span = family => {
+      const s = doc.createElement('span');
+      s.style.fontFamily = family;
+      s.textContent = 'mmMwWLliI0O&1';
+      doc.body.appendChild(s);
+      const box = s.getBoundingClientRect();
+      return [s.offsetWidth, s.offsetHeight, Math.round(box.width)].join('x');
+    };
+    const block = doc.createElement('div');
+    block.textContent = 'a block';
+    doc.body.appendChild(block);
+    resolve({sameDocument: frame.contentDocument === doc,
+             monospace: span('monospace'), serif: span('serif'),
+             missing: span("'No Such Family', monospace"), inter: span("'Inter', monospace"),
+             dejavu: span("'DejaVu Sans', monospace"), block: String(block.offsetWidth)});
+  };
+  poll();
+}))";
+
+// A page's own about:blank frame is reached whole, and its text has the
+// size of its font: an installed family measures as itself, a missing one
+// as the fallback, and one that protection hides as missing.
+TEST_F(RendererShieldsTest, TextInAPagesOwnFrameMeasuresInItsFontAsProtectionShowsIt) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  // The observer tells every frame of the tab, its sub-frames too, the
+  // user's language-fingerprinting setting.
+  ShieldsTabObserver::CreateForWebContents(tab.get());
+  const auto measure = [&] { return RunOnBlankPage(tab.get(), kTextInAFrame); };
+  profile_->GetPrefs()->SetBoolean("zelko.reduce_language", false);
+  const base::Value::Dict shown = measure();
+  EXPECT_EQ(shown.FindBool("sameDocument"), true);
+  const std::string monospace = Text(shown, "monospace");
+  std::vector<std::string> size =
+      base::SplitString(monospace, "x", base::TRIM_WHITESPACE, base::SPLIT_WANT_ALL);
+  ASSERT_EQ(size.size(), 3u);
+  int width = 0, height = 0;
+  ASSERT_TRUE(base::StringToInt(size[0], &width) && base::StringToInt(size[1], &height));
+  // Thirteen characters at 48px, one line.
+  EXPECT_GT(width, 13 * 20);
+  EXPECT_GT(height, 48);
+  EXPECT_LT(height, 2 * 48);
+  EXPECT_EQ(size[2], size[0]);
+  EXPECT_NE(Text(shown, "serif"), monospace);
+  EXPECT_EQ(Text(shown, "missing"), monospace);
+  EXPECT_NE(Text(shown, "inter"), monospace);
+  EXPECT_NE(Text(shown, "dejavu"), monospace);
+  // Blocks have no layout here.
+  EXPECT_EQ(Text(shown, "block"), "0");
+
+  // With the user's language setting, families off the common list are
+  // hidden from the site: they measure as the fallback.
+  profile_->GetPrefs()->SetBoolean("zelko.reduce_language", true);
+  const base::Value::Dict hidden = measure();
+  EXPECT_EQ(Text(hidden, "monospace"), monospace);
+  EXPECT_EQ(Text(hidden, "inter"), monospace);
+  EXPECT_EQ(Text(hidden, "dejavu"), monospace);
+  // Protection off for the site shows them again.
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW, PageUrl());
+  EXPECT_EQ(Text(measure(), "inter"), Text(shown, "inter"));
+}
+
+// What canvases, audio contexts and media queries answer the scripts.
+constexpr char kFingerprintedApis[] = R"(
+new Promise(resolve => {
+  const canvas = document.createElement('canvas');
+  canvas.style.color = 'rgb(1, 2, 3)';
+  document.body.appendChild(canvas);
+  const context = canvas.getContext('2d');
+  const styles = [];
+  for (const colour of ['orange', 'rebeccapurple', '#f008', '#11223344', 'hsl(120, 100%, 25%)',
+                        'hsla(0, 100%, 50%, 0.5)', 'rgb(10 20 30 / 50%)', 'transparent',
+                        'currentcolor', 'not a colour']) {
+    context.fillStyle = '#123456';
+    context.fillStyle = colour;
+    styles.push(context.fillStyle);
+  }
+  context.strokeStyle = 'teal';
+  context.shadowColor = 'olive';
+  const gradient = context.createLinearGradient(0, 0, 10, 0);
+  const stops = [];
+  for (const colour of ['orange', 'indigo', 'violet', 'hsl(0, 0%, 50%)', 'currentcolor',
+                        'no colour']) {
+    try { gradient.addColorStop(0.5, colour); stops.push('ok'); } catch (e) { stops.push(e.name); }
+  }
+  const queries = ['(color-gamut: srgb)', '(dynamic-range: high)', '(inverted-colors: none)',
+                   '(forced-colors: active)', '(prefers-contrast: no-preference)',
+                   '(prefers-reduced-motion: reduce)', '(any-hover: hover)', '(pointer: fine)',
+                   '(min-monochrome: 0)', '(max-monochrome: 0)', '(monochrome)']
+      .map(query => query + '=' + matchMedia(query).matches);
+  const audio = new OfflineAudioContext(1, 100, 44100);
+  const events = [audio.state];
+  audio.startRendering().then(buffer => { events.push('promise:' + buffer.length); });
+  events.push(audio.state);
+  audio.startRendering().then(() => events.push('second: resolved'),
+                              error => events.push('second: ' + error.name));
+  // Set after the start, as some scripts do: still heard.
+  audio.oncomplete = event => {
+    events.push('complete:' + event.renderedBuffer.length + ':' + audio.state);
+    setTimeout(() => resolve({styles: styles.join('|'), stroke: context.strokeStyle,
+                              shadow: context.shadowColor, stops: stops.join('|'),
+                              queries: queries.join('|'), audio: events.join('|'),
+                              source: String(audio.createBufferSource().channelCountMode),
+                              channels: audio.destination.maxChannelCount}), 0);
+  };
+}))";
+
+TEST_F(RendererShieldsTest, CanvasColoursAudioCompletionAndMediaFeaturesAnswerScripts) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  Load(tab.get(), "/blank");
+  base::Value value = RunInPage(tab.get(), kFingerprintedApis);
+  ASSERT_TRUE(value.is_dict()) << value.DebugString();
+  const base::Value::Dict& seen = value.GetDict();
+  // Every CSS colour form; currentcolor is the canvas element's colour; a
+  // value that is no colour leaves the style as it was.
+  EXPECT_EQ(Text(seen, "styles"),
+            "#ffa500|#663399|rgba(255, 0, 0, 0.533)|rgba(17, 34, 51, 0.267)|#008000|"
+            "rgba(255, 0, 0, 0.5)|rgba(10, 20, 30, 0.5)|rgba(0, 0, 0, 0)|#010203|#123456");
+  EXPECT_EQ(Text(seen, "stroke"), "#008080");
+  EXPECT_EQ(Text(seen, "shadow"), "#808000");
+  EXPECT_EQ(Text(seen, "stops"), "ok|ok|ok|ok|ok|SyntaxError");
+  EXPECT_EQ(Text(seen, "queries"),
+            "(color-gamut: srgb)=true|(dynamic-range: high)=false|(inverted-colors: none)=true|"
+            "(forced-colors: active)=false|(prefers-contrast: no-preference)=true|"
+            "(prefers-reduced-motion: reduce)=false|(any-hover: hover)=true|"
+            "(pointer: fine)=true|(min-monochrome: 0)=true|(max-monochrome: 0)=true|"
+            "(monochrome)=false");
+  // The rendering runs once: its promise, a refused second start, then the
+  // complete event from a task of its own, the context closed.
+  EXPECT_EQ(Text(seen, "audio"),
+            "suspended|running|promise:100|second: InvalidStateError|complete:100:closed");
+  EXPECT_EQ(Text(seen, "source"), "max");
+  EXPECT_EQ(seen.FindInt("channels"), std::optional<int>(1));
 }
 
 // A program of two shaders and what the page can ask about it.

@@ -10,17 +10,20 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/files/file_path.h"
 #include "base/functional/bind.h"
 #include "base/process/process.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/test/test_data_util.h"
 #include "base/test/required_tool.h"
 #include "components/ipfs/test/test_node_program.h"
@@ -63,13 +66,15 @@ class MainJobTest : public testing::Test {
   }
 
   // Starts the launcher with `args`; output goes to files in the scratch
-  // directory.
-  pid_t Spawn(const std::vector<std::string>& args) {
+  // directory ("<output>stdout.txt" and "<output>stderr.txt").
+  pid_t Spawn(const std::vector<std::string>& args, const std::string& output = "") {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (scratch_ / "stdout.txt").c_str(),
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
+                                     (scratch_ / (output + "stdout.txt")).c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (scratch_ / "stderr.txt").c_str(),
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO,
+                                     (scratch_ / (output + "stderr.txt")).c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<std::string> all = {launcher_.string()};
     all.insert(all.end(), args.begin(), args.end());
@@ -430,6 +435,180 @@ TEST_F(MainJobIpfsTest, WithTheGatewayMethodAnIpfsPageLoadsFromThePublicGateway)
   EXPECT_NE(std::string::npos, out.find("(HTTP 200)"));
   std::lock_guard<std::mutex> hold(lock);
   EXPECT_EQ(seen.count("/ipfs/" + cid_ + "/index.html"), 1u);
+}
+
+// Fingerprinting libraries from npm (browser/test/fingerprinting/js, pinned
+// by its lock file), run in one page by the main job's fingerprint check on
+// two sites of a loopback server, each with a frame on another host of its
+// site, in three sessions of the browser.
+class MainJobFingerprintingTest : public MainJobTest {
+ protected:
+  static constexpr const char* kLibraries[] = {"fingerprintjs", "thumbmark", "fingerprintjs2"};
+
+  void SetUp() override {
+    MainJobTest::SetUp();
+    const fs::path root = fs::path(base::test::SourceRoot()) / "browser/test/fingerprinting";
+    pages_ = root / "pages";
+    modules_ = root / "js/node_modules";
+    if (!fs::exists(modules_ / "@fingerprintjs/fingerprintjs/dist/fp.min.js")) {
+      SKIP_OR_FAIL_WITHOUT_TOOL("the fingerprinting libraries are not installed (npm ci in "
+                                "browser/test/fingerprinting/js)");
+    }
+    server_.RegisterRequestHandler(base::BindRepeating(&Serve, pages_, modules_));
+    ASSERT_TRUE(server_.Start());
+  }
+
+  // /fingerprinting/<file> from the pages, /lib/<path> from the packages.
+  static std::unique_ptr<net::test_server::HttpResponse> Serve(
+      const fs::path& pages, const fs::path& modules,
+      const net::test_server::HttpRequest& request) {
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    std::string path = request.relative_url.substr(0, request.relative_url.find('?'));
+    fs::path file;
+    if (path.find("..") == std::string::npos) {
+      if (path.starts_with("/fingerprinting/")) {
+        file = pages / path.substr(16);
+      } else if (path.starts_with("/lib/")) {
+        file = modules / path.substr(5);
+      }
+    }
+    if (file.empty() || !fs::is_regular_file(file)) {
+      response->set_code(404);
+      return response;
+    }
+    response->set_content_type(path.ends_with(".html") ? "text/html" : "text/javascript");
+    response->set_content(ReadFile(file));
+    return response;
+  }
+
+  // What one load of the check found of one library.
+  struct Load {
+    std::string id;
+    std::string frame_id;
+    std::string errors;
+  };
+  struct Session {
+    std::string out;
+    // (step, library) -> load; (step, library, source) -> sample.
+    std::map<std::pair<std::string, std::string>, Load> loads;
+    std::map<std::string, std::string> samples;
+    std::string Sample(const std::string& step, const std::string& library,
+                       const std::string& source) const {
+      auto it = samples.find(step + "\t" + library + "\t" + source);
+      return it == samples.end() ? "<none>" : it->second;
+    }
+  };
+
+  // Starts browser session `number` (its own user-data directory) of the
+  // check on `page`.
+  pid_t StartSession(int number, const std::string& page) {
+    const std::string name = "session" + std::to_string(number);
+    const std::string url = server_.GetURL("site-a.test", page).spec();
+    return Spawn({"--user-data-dir=" + (scratch_ / name).string(), "--headless",
+                  "--filter-list=" + list_.string(), "--page-settle-ms=0",
+                  "--host-resolver-rules=MAP site-a.test 127.0.0.1, MAP frame.site-a.test "
+                  "127.0.0.1, MAP site-b.test 127.0.0.1, MAP frame.site-b.test 127.0.0.1",
+                  "--fingerprint-check=site-b.test", url},
+                 name + "-");
+  }
+
+  // Waits for session `number` and reads what its check printed.
+  Session FinishSession(int number, pid_t pid) {
+    const std::string name = "session" + std::to_string(number) + "-";
+    EXPECT_EQ(0, Wait(pid)) << ReadFile(scratch_ / (name + "stderr.txt"));
+    Session session;
+    session.out = ReadFile(scratch_ / (name + "stdout.txt"));
+    std::istringstream lines(session.out);
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> fields;
+      std::istringstream parts(line);
+      for (std::string field; std::getline(parts, field, '\t');) {
+        fields.push_back(field);
+      }
+      constexpr std::string_view kLoad = "fingerprint: ", kSample = "fingerprint sample: ";
+      if (line.starts_with(kSample) && fields.size() >= 4) {
+        session.samples[fields[0].substr(kSample.size()) + "\t" + fields[1] + "\t" + fields[2]] =
+            fields[3];
+      } else if (line.starts_with(kLoad) && fields.size() >= 6) {
+        session.loads[{fields[0].substr(kLoad.size()), fields[1]}] =
+            Load{fields[2], fields[4].substr(6), fields[5]};
+      }
+    }
+    return session;
+  }
+
+  fs::path pages_;
+  fs::path modules_;
+  net::test_server::EmbeddedTestServer server_;
+};
+
+TEST_F(MainJobFingerprintingTest, LibrariesSeeOneIdPerSiteAndSessionAndStrictModeBlocks) {
+  // Three sessions of the browser, side by side.
+  std::vector<pid_t> pids;
+  for (int number = 0; number < 3; ++number) {
+    pids.push_back(StartSession(number, "/fingerprinting/all.html"));
+  }
+  std::vector<Session> sessions;
+  for (int number = 0; number < 3; ++number) {
+    sessions.push_back(FinishSession(number, pids[number]));
+  }
+  for (const char* library : kLibraries) {
+    SCOPED_TRACE(library);
+    std::set<std::string> standard_ids, strict_ids, off_ids;
+    for (const Session& session : sessions) {
+      SCOPED_TRACE(session.out);
+      // Every load ran the library to its end, in every mode; its id is the
+      // same in the top document, in the site's frame, on a reload and in a
+      // new tab, and differs on the other site.
+      EXPECT_NE(session.out.find(std::string("fingerprint: ") + library +
+                                 ": one id per site in a session: yes; its same-site frame: yes; "
+                                 "other sites other ids: yes; protection off, one id on every "
+                                 "site: yes; no source failed: "),
+                std::string::npos);
+      // No source failed, but ThumbmarkJS's font source, which reads the
+      // document of a frame in the same task as it inserts the frame (here
+      // a frame's document comes from the browser, a task later).
+      for (const auto& [key, load] : session.loads) {
+        if (key.second == library) {
+          EXPECT_EQ(load.errors, library == std::string("thumbmark")
+                                     ? "errors 1 (fonts: Component 'fonts' timed out)"
+                                     : "errors 0")
+              << key.first;
+        }
+      }
+      auto load = [&](const char* step) {
+        auto it = session.loads.find({step, library});
+        return it == session.loads.end() ? Load{} : it->second;
+      };
+      EXPECT_EQ(load("strict: site A").frame_id, load("strict: site A").id);
+      EXPECT_NE(load("strict: site A").id, load("strict: site B").id);
+      EXPECT_NE(load("strict: site A").id, load("site A").id);
+      standard_ids.insert(load("site A").id);
+      strict_ids.insert(load("strict: site A").id);
+      off_ids.insert(load("protection off: site A").id);
+      // Strict mode leaves only the two invented plugins of the site (every
+      // library names that source "plugins"): the platform's PDF viewers,
+      // which standard mode keeps under invented names, are gone; and it
+      // reports at most 8 processors whatever the machine has.
+      const std::string strict_plugins = session.Sample("strict: site A", library, "plugins");
+      EXPECT_EQ(strict_plugins.find("PDF"), std::string::npos) << strict_plugins;
+      EXPECT_NE(session.Sample("protection off: site A", library, "plugins").find("PDF"),
+                std::string::npos);
+      EXPECT_NE(strict_plugins, session.Sample("site A", library, "plugins"));
+      // (ThumbmarkJS keeps the count inside its "system" source.)
+      if (library != std::string("thumbmark")) {
+        const std::string cores = session.Sample("strict: site A", library, "hardwareConcurrency");
+        int count = 0;
+        EXPECT_TRUE(base::StringToInt(cores, &count)) << cores;
+        EXPECT_GE(count, 2);
+        EXPECT_LE(count, 8);
+      }
+    }
+    // Each session farbles anew; without protection the id never changes.
+    EXPECT_EQ(standard_ids.size(), 3u);
+    EXPECT_EQ(strict_ids.size(), 3u);
+    EXPECT_EQ(off_ids.size(), 1u);
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ logs=out/ci_logs
 rm -rf "$logs"
 mkdir -p "$logs"
 
-# Outside reference implementations that the wallet's, IPFS and renderer tests run
+# Outside reference implementations that the wallet's, IPFS, renderer and fingerprinting tests run
 # (pinned by package-lock.json); without npm those tests skip and say so. They
 # install while the first lane builds. A checkout whose packages already match
 # its lock file keeps them; a fresh one takes them from the machine's cache of
@@ -61,7 +61,8 @@ install_reference_packages() {
     rm -rf "$staging"
 }
 npm_pids=()
-for reference_js in components/talvex_wallet/test/js components/ipfs/test/js platform/renderer/test/js; do
+for reference_js in components/talvex_wallet/test/js components/ipfs/test/js platform/renderer/test/js \
+    browser/test/fingerprinting/js; do
   if command -v npm >/dev/null 2>&1 && [ -f "$reference_js/package-lock.json" ]; then
     install_reference_packages "$reference_js" >"$logs/npm.$(basename "$(dirname "$(dirname "$reference_js")")").log" 2>&1 &
     npm_pids+=($!)

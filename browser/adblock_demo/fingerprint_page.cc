@@ -70,9 +70,15 @@ read('webgl2', () => {
   return [gl.getParameter(gl.VERSION), gl.getParameter(gl.MAX_VERTEX_UNIFORM_COMPONENTS),
           gl.getParameter(gl.MAX_COMBINED_FRAGMENT_UNIFORM_COMPONENTS)].join('|');
 });
+// The browser's fingerprint check reads the same as the page's report.
+let handOver;
+window.fingerprintReport = new Promise(resolve => { handOver = resolve; });
 const finish = () => {
   const summary = JSON.stringify(readings);
   console.error('fingerprint ' + hash(summary) + ' ' + summary);
+  const sources = {};
+  for (const name of Object.keys(readings)) sources[name] = String(readings[name]);
+  handOver({page: {id: hash(summary), sources, errors: []}});
 };
 const devices = navigator.mediaDevices ? navigator.mediaDevices.enumerateDevices()
                                         : Promise.resolve([]);

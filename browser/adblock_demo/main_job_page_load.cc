@@ -64,6 +64,7 @@ std::optional<MainJobPageOptions> MainJobPageOptionsFromCommandLine(
     }
   }
   options.fingerprint_check = command_line.HasSwitch(FingerprintCheck::kSwitch);
+  options.fingerprint_second_host = command_line.GetSwitchValueASCII(FingerprintCheck::kSwitch);
   options.page_graph_out = command_line.GetSwitchValuePath(PageGraphOut::kSwitch);
   if (command_line.HasSwitch(MainJobPageOptions::kPageLoadTimeoutSwitch)) {
     const std::string value =
@@ -271,23 +272,45 @@ void MainJobPageLoad::RunSafeBrowsing() {
 
 void MainJobPageLoad::RunFingerprintCheck() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!options_->fingerprint_check || !server_) {
+  if (!options_->fingerprint_check) {
     Finish();
     return;
   }
-  // Two sites of the bundled page's server.
-  const GURL page = server_->page_url();
-  GURL::Replacements other_host;
-  // A third-party host of the bundled page, a site of its own.
-  other_host.SetHostStr("widgets.comments.test");
-  GURL::Replacements path;
-  path.SetPathStr(kFingerprintPagePath);
-  const GURL site_a = page.ReplaceComponents(path);
-  const GURL site_b = site_a.ReplaceComponents(other_host);
-  // The private window reaches the same server.
-  Profile* incognito = profile_->GetPrimaryOTRProfile(true);
-  for (const GURL& site : {site_a, site_b}) {
-    incognito->GetDefaultStoragePartition()->AddHostResolverRule(site.host(), "127.0.0.1");
+  GURL site_a, site_b;
+  if (options_->url) {
+    // The given page, on its own host and on the named second one.
+    const GURL second(std::string(options_->url->scheme()) + "://" +
+                      options_->fingerprint_second_host + "/");
+    if (options_->fingerprint_second_host.empty() || !second.is_valid() ||
+        second.host() != options_->fingerprint_second_host) {
+      out_ << "fingerprint: --" << FingerprintCheck::kSwitch
+           << "=<host> names the second site of the given page; \""
+           << options_->fingerprint_second_host << "\" is no host\n";
+      Finish();
+      return;
+    }
+    GURL::Replacements other_host;
+    other_host.SetHostStr(options_->fingerprint_second_host);
+    site_a = *options_->url;
+    site_b = site_a.ReplaceComponents(other_host);
+  } else if (server_) {
+    // Two sites of the bundled page's server.
+    const GURL page = server_->page_url();
+    GURL::Replacements other_host;
+    // A third-party host of the bundled page, a site of its own.
+    other_host.SetHostStr("widgets.comments.test");
+    GURL::Replacements path;
+    path.SetPathStr(kFingerprintPagePath);
+    site_a = page.ReplaceComponents(path);
+    site_b = site_a.ReplaceComponents(other_host);
+    // The private window reaches the same server.
+    Profile* incognito = profile_->GetPrimaryOTRProfile(true);
+    for (const GURL& site : {site_a, site_b}) {
+      incognito->GetDefaultStoragePartition()->AddHostResolverRule(site.host(), "127.0.0.1");
+    }
+  } else {
+    Finish();
+    return;
   }
   fingerprint_check_ = std::make_unique<FingerprintCheck>(profile_, site_a, site_b, out_);
   fingerprint_check_->Run(base::BindOnce(&MainJobPageLoad::Finish, weak_factory_.GetWeakPtr()));

@@ -62,8 +62,11 @@ struct MainJobPageOptions {
   std::optional<GURL> url;
   // Arguments that are neither switches nor URLs.
   std::vector<std::string> ignored_arguments;
-  // After the bundled page: the fingerprinting check.
+  // After the page: the fingerprinting check (of the bundled
+  // fingerprinting page, or of the given URL).
   bool fingerprint_check = false;
+  // With a given URL: the host of the fingerprint check's second site.
+  std::string fingerprint_second_host;
   // Where each frame's page graph goes once the page has loaded (empty:
   // nowhere).
   base::FilePath page_graph_out;

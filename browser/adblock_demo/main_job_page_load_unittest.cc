@@ -303,15 +303,25 @@ TEST_F(MainJobPageLoadTest, TheFingerprintCheckSeesOneIdPerSiteAndSession) {
   const std::string report = out.str();
   SCOPED_TRACE(report);
   for (const char* label : {"site A", "site A, reloaded", "site A, new tab", "site B",
-                            "protection off: site A", "protection off: site B"}) {
-    const std::string line = std::string("fingerprint: ") + label + "\t";
+                            "strict: site A", "strict: site B", "protection off: site A",
+                            "protection off: site B"}) {
+    const std::string line = std::string("fingerprint: ") + label + "\tpage\t";
     const size_t at = report.find(line);
     ASSERT_NE(at, std::string::npos) << label;
     EXPECT_NE(report.substr(at + line.size(), 7), "(no id)") << label;
   }
-  EXPECT_NE(report.find("fingerprint: one id per site in a session: yes; other sites other "
-                        "ids: yes; protection off, one id on every site: yes\n"),
+  EXPECT_NE(report.find("fingerprint: page: one id per site in a session: yes; its same-site "
+                        "frame: no frame; other sites other ids: yes; protection off, one id on "
+                        "every site: yes; no source failed: yes\n"),
             std::string::npos);
+  // The page's canvas read-back is farbled per site; with protection off
+  // nothing differs between the sites.
+  const size_t changed = report.find("fingerprint: page: sources changed between the sites: ");
+  ASSERT_NE(changed, std::string::npos);
+  const std::string sources = report.substr(changed, report.find('\n', changed) - changed);
+  EXPECT_NE(sources.find("standard "), std::string::npos);
+  EXPECT_NE(sources.find("canvas"), std::string::npos);
+  EXPECT_NE(sources.find("; protection off none"), std::string::npos);
 }
 
 TEST_F(MainJobPageLoadTest, APageThatNeverFinishesIsStoppedAtTheBoundWithAFailingExit) {

@@ -61,7 +61,9 @@ TEST(ScreenBindingTest, MediaQueriesOnTheViewportAndTheDevice) {
       {"(device-width: 1920px)", true},
       {"(max-device-height: 1000px), (min-device-height: 1000px)", true},
       {"print", false},
-      {"(orientation: landscape)", false},  // not known here: "not all"
+      {"(orientation: landscape)", true},
+      {"(orientation: portrait)", false},
+      {"(scan: interlace)", false},  // not known here: "not all"
       {"(min-width: 12em)", false},
       {"(min-width: 1000px", false},
   };

@@ -154,9 +154,13 @@ inline mojom::CommitNavigationParamsPtr SitePageParams(const std::string& html) 
 // from the calling (main) thread. The caller owns the task environment.
 class SiteRenderer {
  public:
-  explicit SiteRenderer(const script::ScriptBudget& budget) {
+  // With `embedder_client` (which must outlive this), the renderer runs an
+  // embedder's client instead of the frame-catching one.
+  explicit SiteRenderer(const script::ScriptBudget& budget,
+                        ContentRendererClient* embedder_client = nullptr) {
     renderer_ = std::make_unique<InProcessRendererThread>(
-        &client_, 7, base::CommandLine(base::CommandLine::NO_PROGRAM),
+        embedder_client ? embedder_client : &client_, 7,
+        base::CommandLine(base::CommandLine::NO_PROGRAM),
         renderer_remote_.BindNewPipeAndPassReceiver(), budget);
     started_ = renderer_->Start();
     mojo::PendingRemote<mojom::FrameHost> host;
@@ -168,6 +172,9 @@ class SiteRenderer {
   SiteNetwork& network() { return network_; }
   FrameCatchingClient& client() { return client_; }
   InProcessRendererThread& thread() { return *renderer_; }
+  // The browser's ends of the renderer's and the frame's interfaces.
+  mojom::Renderer* renderer() { return renderer_remote_.get(); }
+  mojom::Frame* frame() { return frame_.get(); }
 
   // The page's load report, once it has loaded.
   mojom::FrameLoadReportPtr Commit(const std::string& html) {

@@ -1,0 +1,134 @@
+// Runs the fingerprinting libraries a page loaded, one after another, and
+// hands the browser's fingerprint check what each found: its id, a digest
+// and a sample of each source's value (so a change of one source shows),
+// the sources that reported an error, the time each took as the library
+// reports it, and, in the top document, the same from a frame of the same
+// site (another host of it).
+//
+// window.fingerprintReport: a promise of {<library>: {id, sources, samples,
+// errors, durations, frame: {id, sources, errors}}}; window.fingerprintReadings
+// the same without the frame's (settled before the frame runs).
+'use strict';
+(() => {
+  // Each library as its own documentation runs it, by the global it
+  // defines: {id, components: {name: value}, errors: [text], durations:
+  // {name: ms}}.
+  const libraries = {
+    fingerprintjs: () => typeof FingerprintJS === 'object' &&
+      FingerprintJS.load({monitoring: false}).then(agent => agent.get()).then(result => {
+        const components = {}, durations = {}, errors = [];
+        for (const [name, component] of Object.entries(result.components)) {
+          durations[name] = component.duration;
+          if ('error' in component) {
+            errors.push(name + ': ' + component.error);
+          } else {
+            components[name] = component.value;
+          }
+        }
+        return {id: result.visitorId, components, errors, durations};
+      }),
+    thumbmark: () => typeof ThumbmarkJS === 'object' &&
+      new ThumbmarkJS.Thumbmark({logging: false, performance: true}).get().then(result => {
+        const durations = {};
+        for (const [name, ms] of Object.entries(result.elapsed || {})) {
+          if (!name.startsWith('_')) { durations[name] = ms; }
+        }
+        const errors = (result.error || []).map(e => (e.component || e.type) + ': ' + e.message);
+        return {id: result.thumbmark, components: result.components, errors, durations};
+      }),
+    // The library reports no time per source: only the whole run's.
+    fingerprintjs2: () => typeof Fingerprint2 === 'function' && new Promise(resolve => {
+      const started = performance.now();
+      Fingerprint2.get({}, list => {
+        const components = {}, errors = [];
+        for (const {key, value} of list) {
+          // The library writes its failures in place of the value.
+          if (value === 'error' || value === 'audioTimeout') {
+            errors.push(key + ': ' + value);
+          } else {
+            components[key] = value;
+          }
+        }
+        const id = Fingerprint2.x64hash128(list.map(c => JSON.stringify(c.value)).join(), 31);
+        resolve({id, components, errors, durations: {all: performance.now() - started}});
+      });
+    }),
+  };
+
+  // 32-bit FNV-1a over a value's JSON, as 8 hex digits.
+  const digest = value => {
+    const text = JSON.stringify(value === undefined ? null : value) || 'null';
+    let hash = 0x811c9dc5;
+    for (let i = 0; i < text.length; ++i) {
+      hash = Math.imul(hash ^ text.charCodeAt(i), 0x01000193) >>> 0;
+    }
+    return ('0000000' + hash.toString(16)).slice(-8);
+  };
+  const sample = value => {
+    const text = JSON.stringify(value === undefined ? null : value) || 'null';
+    return text.length > 96 ? text.slice(0, 96) + '...' : text;
+  };
+
+  const readingOf = result => {
+    const sources = {}, samples = {};
+    for (const name of Object.keys(result.components || {}).sort()) {
+      sources[name] = digest(result.components[name]);
+      samples[name] = sample(result.components[name]);
+    }
+    return {id: String(result.id || ''), sources, samples, errors: result.errors || [],
+            durations: result.durations || {}};
+  };
+
+  const runAll = async () => {
+    const readings = {};
+    for (const [name, run] of Object.entries(libraries)) {
+      let started;
+      try {
+        started = run();
+      } catch (error) {
+        readings[name] = {id: '', sources: {}, samples: {}, errors: ['run: ' + error],
+                          durations: {}};
+        continue;
+      }
+      if (!started) { continue; }  // not on this page
+      readings[name] = await started.then(readingOf, error => (
+          {id: '', sources: {}, samples: {}, errors: ['run: ' + error], durations: {}}));
+    }
+    return readings;
+  };
+
+  // The same page in a frame of another host of the site; its readings
+  // come back by message.
+  const frameReadings = () => new Promise(resolve => {
+    window.addEventListener('message', event => {
+      if (event.data && event.data.fingerprintFrameReport) {
+        resolve(event.data.fingerprintFrameReport);
+      }
+    });
+    const frame = document.createElement('iframe');
+    frame.src = location.protocol + '//frame.' + location.host + location.pathname + '?frame';
+    document.body.appendChild(frame);
+  });
+
+  window.reportFingerprint = () => {
+    const own = window.fingerprintReadings = runAll();
+    if (window !== window.top) {
+      window.fingerprintReport = own.then(readings => {
+        const brief = {};
+        for (const [name, r] of Object.entries(readings)) {
+          brief[name] = {id: r.id, sources: r.sources, errors: r.errors};
+        }
+        window.parent.postMessage({fingerprintFrameReport: brief}, '*');
+        return readings;
+      });
+      return;
+    }
+    window.fingerprintReport = own.then(async readings => {
+      const frame = await frameReadings();
+      for (const name of Object.keys(readings)) {
+        readings[name].frame = frame[name] || {id: '', sources: {}, errors: ['no frame']};
+      }
+      return readings;
+    });
+  };
+})();
