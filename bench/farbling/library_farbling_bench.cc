@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "base/command_line.h"
 #include "base/files/file_enumerator.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
@@ -57,6 +58,9 @@ void RunLibrary(benchmark::State& state, const char* page, bool farbling) {
                         "browser/test/fingerprinting/js)");
     return;
   }
+  if (!base::CommandLine::InitializedForCurrentProcess()) {
+    base::CommandLine::Init(0, nullptr);
+  }
   base::test::TaskEnvironment env;
   // The renderer asks no browser for cosmetic resources here.
   base::test::ScopedFeatureList features;
@@ -65,6 +69,8 @@ void RunLibrary(benchmark::State& state, const char* page, bool farbling) {
   script::ScriptBudget budget;
   budget.heap_limit_bytes = 512u << 20;
   content::SiteRenderer site(budget, &client);
+  // The libraries measure text in frames of their own.
+  site.MakeOwnChildFrames();
   if (!site.started() ||
       !ServeTree(site.network(), root.Append("js/node_modules"), "https://site.test/lib/") ||
       !ServeTree(site.network(), root.Append("pages"), "https://site.test/fingerprinting/")) {

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/command_line.h"
 #include "base/files/file_util.h"
 #include "base/test/test_data_util.h"
@@ -108,7 +110,11 @@ class SiteNetwork : public mojom::FrameNetwork {
 
 class SiteFrameHost : public mojom::FrameHost {
  public:
-  explicit SiteFrameHost(SiteNetwork* network) : network_(network) {}
+  // Asked for each frame the page's document inserts (its URL and srcdoc).
+  using ChildFrameMaker = base::RepeatingCallback<void(const std::string&, const std::string&)>;
+
+  explicit SiteFrameHost(SiteNetwork* network, ChildFrameMaker make_child = {})
+      : network_(network), make_child_(std::move(make_child)) {}
   void GetInterface(const std::string& name, mojo::ScopedMessagePipeHandle pipe) override {
     if (name == mojom::FrameNetwork::Name_) {
       network_->Bind(mojo::PendingReceiver<mojom::FrameNetwork>(std::move(pipe)));
@@ -123,7 +129,11 @@ class SiteFrameHost : public mojom::FrameHost {
   void BeginNavigation(const std::string&, bool, bool) override {}
   void SubmitForm(mojom::FormSubmissionParamsPtr) override {}
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr) override {}
-  void CreateChildFrame(const std::string&, const std::string&) override {}
+  void CreateChildFrame(const std::string& url, const std::string& srcdoc) override {
+    if (make_child_) {
+      make_child_.Run(url, srcdoc);
+    }
+  }
   void DownloadURL(const std::string&, const std::string&, bool) override {}
   void UpdateTargetURL(const std::string&) override {}
   void UpdateTitle(const std::string&) override {}
@@ -137,6 +147,7 @@ class SiteFrameHost : public mojom::FrameHost {
 
  private:
   SiteNetwork* const network_;
+  const ChildFrameMaker make_child_;
 };
 
 // The site's page, committed in a frame: https://site.test/page.
@@ -183,13 +194,49 @@ class SiteRenderer {
     return report.Take();
   }
 
+  // From now on the frames the page makes of its own (about:blank and
+  // srcdoc, of the page's origin) are made too, as the browser makes them;
+  // the others stay unmade.
+  void MakeOwnChildFrames() { make_own_children_ = true; }
+
  private:
+  // A child frame of frame `parent` (its routing id).
+  void MakeChildFrame(int32_t parent, const std::string& url, const std::string& srcdoc) {
+    if (!make_own_children_ || (url != "about:blank" && url != "about:srcdoc") ||
+        children_.size() >= 64) {
+      return;
+    }
+    Child& child = *children_.emplace_back(std::make_unique<Child>());
+    const int32_t routing_id = 100 + static_cast<int32_t>(children_.size());
+    child.browser = std::make_unique<SiteFrameHost>(
+        &network_, base::BindRepeating(&SiteRenderer::MakeChildFrame, base::Unretained(this),
+                                       routing_id));
+    child.host = std::make_unique<mojo::Receiver<mojom::FrameHost>>(child.browser.get());
+    mojo::PendingRemote<mojom::FrameHost> host;
+    child.host->Bind(host.InitWithNewPipeAndPassReceiver());
+    renderer_remote_->CreateFrame(routing_id, parent, base::UnguessableToken::Create(),
+                                  child.frame.BindNewPipeAndPassReceiver(), std::move(host));
+    mojom::CommitNavigationParamsPtr params = SitePageParams(srcdoc);
+    params->url = url;
+    params->is_main_frame = false;
+    child.frame->CommitNavigation(std::move(params), base::DoNothing());
+  }
+
+  struct Child {
+    std::unique_ptr<SiteFrameHost> browser;
+    std::unique_ptr<mojo::Receiver<mojom::FrameHost>> host;
+    mojo::Remote<mojom::Frame> frame;
+  };
+
   FrameCatchingClient client_;
   mojo::Remote<mojom::Renderer> renderer_remote_;
   mojo::Remote<mojom::Frame> frame_;
   SiteNetwork network_;
-  SiteFrameHost browser_{&network_};
+  SiteFrameHost browser_{&network_, base::BindRepeating(&SiteRenderer::MakeChildFrame,
+                                                        base::Unretained(this), 1)};
   mojo::Receiver<mojom::FrameHost> host_{&browser_};
+  bool make_own_children_ = false;
+  std::vector<std::unique_ptr<Child>> children_;
   std::unique_ptr<InProcessRendererThread> renderer_;
   bool started_ = false;
 };

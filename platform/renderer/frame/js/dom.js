@@ -107,14 +107,11 @@ function brandedElement(self) {
 }
 const textBox = natives.textBox;
 const boxOf = element => textBox ? textBox(element) : null;
+// getBoundingClientRect's DOMRect (interfaces.js) asks for the same box.
+platformShared.textBoxOf = boxOf;
 const round = Math.round;
 defineProperty(elementPrototype, 'getBoundingClientRect', {
-  value: function getBoundingClientRect() {
-    const box = boxOf(brandedElement(this));
-    if (!box) { return emptyRect(); }
-    const width = box[0], height = box[1];
-    return {x: 0, y: 0, width, height, top: 0, right: width, bottom: height, left: 0};
-  },
+  value: function getBoundingClientRect() { brandedElement(this); return emptyRect(); },
   writable: true, enumerable: true, configurable: true});
 defineProperty(elementPrototype, 'getClientRects', {
   value: function getClientRects() { brandedElement(this); return []; },

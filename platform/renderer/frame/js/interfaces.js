@@ -790,9 +790,14 @@ class DOMRect extends DOMRectReadOnly {
 }
 classInterface(DOMRect, 'DOMRect');
 platformShared.newDOMRect = (x, y, width, height) => new DOMRect(x, y, width, height);
-// The boxes of a document that is never laid out: empty, at the origin.
+// The boxes of a document that is never laid out: empty, at the origin,
+// but for a displayed inline element's text, set in its font (dom.js).
 members(ElementOf.prototype, {
-  getBoundingClientRect() { attrElementNames(this); return new DOMRect(0, 0, 0, 0); },
+  getBoundingClientRect() {
+    attrElementNames(this);
+    const box = platformShared.textBoxOf ? platformShared.textBoxOf(this) : null;
+    return box ? new DOMRect(0, 0, box[0], box[1]) : new DOMRect(0, 0, 0, 0);
+  },
 });
 
 // --- Ranges ---------------------------------------------------------------
