@@ -881,8 +881,8 @@ TEST_F(RendererShieldsTest, PluginsAndScreenAreTheSitesOwn) {
   ASSERT_EQ(strict_plugins.size(), 2u);
   std::sort(strict_plugins.begin(), strict_plugins.end(),
             [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
-  EXPECT_EQ(strict_plugins[0].size(), 7u);
-  EXPECT_EQ(strict_plugins[1].size(), 8u);
+  EXPECT_EQ(strict_plugins[0].size(), 7u) << Text(strict.seen, "plugins");
+  EXPECT_EQ(strict_plugins[1].size(), 8u) << Text(strict.seen, "plugins");
   // The invented MIME types have no type.
   EXPECT_EQ(Text(strict.seen, "mimeTypes"), "|");
 }

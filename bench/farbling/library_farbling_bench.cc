@@ -5,7 +5,8 @@
 // for the library's readings; the counters are the time each source took
 // as the library itself reports it (fingerprintjs2 reports only its whole
 // run, "all"), averaged over the iterations, and their sum ("sources_ms").
-// The farbling's cost is the ratio of "on" to "off".
+// The farbling's cost is the ratio of "on" to "off". "failed_sources"
+// counts the sources a library reported failing, per run.
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,46 @@ bool ServeTree(content::SiteNetwork& network, const base::FilePath& dir,
   return any;
 }
 
+// The renderer every benchmark uses (the product's renderer client is the
+// process's): made once by main().
+struct LibraryRenderer {
+  LibraryRenderer() {
+    features.InitAndDisableFeature(cosmetic_filters::features::kZelkoAdblockCosmeticFiltering);
+    budget.heap_limit_bytes = 512u << 20;
+    site = std::make_unique<content::SiteRenderer>(budget, &client);
+    // The libraries measure text in frames of their own.
+    site->MakeOwnChildFrames();
+    const base::FilePath root = FingerprintingRoot();
+    ready = site->started() &&
+            ServeTree(site->network(), root.Append("js/node_modules"), "https://site.test/lib/") &&
+            ServeTree(site->network(), root.Append("pages"), "https://site.test/fingerprinting/");
+    site->renderer()->GetAssociatedInterface(
+        zelko_shields::mojom::ShieldSettingsRulesReceiver::Name_,
+        rules_receiver.BindNewPipeAndPassReceiver().PassPipe());
+  }
+
+  // Protection off: the site's fingerprinting rule allows; on: no rule
+  // (standard protection, the default). Read by each new document.
+  void SetFarbling(bool farbling) {
+    auto rules = zelko_shields::mojom::ShieldSettingsRules::New();
+    if (!farbling) {
+      rules->fingerprinting.push_back(
+          zelko_shields::mojom::ContentSettingRule::New("[*.]site.test", "*", 1));
+    }
+    rules_receiver->SetRules(std::move(rules));
+    rules_receiver.FlushForTesting();
+  }
+
+  // The renderer asks no browser for cosmetic resources here.
+  base::test::ScopedFeatureList features;
+  ZelkoContentRendererClient client;
+  script::ScriptBudget budget;
+  std::unique_ptr<content::SiteRenderer> site;
+  mojo::Remote<zelko_shields::mojom::ShieldSettingsRulesReceiver> rules_receiver;
+  bool ready = false;
+};
+LibraryRenderer* g_renderer = nullptr;
+
 void RunLibrary(benchmark::State& state, const char* page, bool farbling) {
   std::string html;
   const base::FilePath root = FingerprintingRoot();
@@ -58,37 +99,12 @@ void RunLibrary(benchmark::State& state, const char* page, bool farbling) {
                         "browser/test/fingerprinting/js)");
     return;
   }
-  if (!base::CommandLine::InitializedForCurrentProcess()) {
-    base::CommandLine::Init(0, nullptr);
-  }
-  base::test::TaskEnvironment env;
-  // The renderer asks no browser for cosmetic resources here.
-  base::test::ScopedFeatureList features;
-  features.InitAndDisableFeature(cosmetic_filters::features::kZelkoAdblockCosmeticFiltering);
-  ZelkoContentRendererClient client;
-  script::ScriptBudget budget;
-  budget.heap_limit_bytes = 512u << 20;
-  content::SiteRenderer site(budget, &client);
-  // The libraries measure text in frames of their own.
-  site.MakeOwnChildFrames();
-  if (!site.started() ||
-      !ServeTree(site.network(), root.Append("js/node_modules"), "https://site.test/lib/") ||
-      !ServeTree(site.network(), root.Append("pages"), "https://site.test/fingerprinting/")) {
+  if (!g_renderer->ready) {
     state.SkipWithError("no renderer or no library files");
     return;
   }
-  // Protection off: the site's fingerprinting rule allows; on: no rule
-  // (standard protection, the default).
-  mojo::Remote<zelko_shields::mojom::ShieldSettingsRulesReceiver> rules_receiver;
-  site.renderer()->GetAssociatedInterface(
-      zelko_shields::mojom::ShieldSettingsRulesReceiver::Name_,
-      rules_receiver.BindNewPipeAndPassReceiver().PassPipe());
-  auto rules = zelko_shields::mojom::ShieldSettingsRules::New();
-  if (!farbling) {
-    rules->fingerprinting.push_back(
-        zelko_shields::mojom::ContentSettingRule::New("[*.]site.test", "*", 1));
-  }
-  rules_receiver->SetRules(std::move(rules));
+  content::SiteRenderer& site = *g_renderer->site;
+  g_renderer->SetFarbling(farbling);
   std::map<std::string, double> source_ms;
   for (auto _ : state) {
     content::mojom::FrameLoadReportPtr report = site.Commit(html);
@@ -109,10 +125,13 @@ void RunLibrary(benchmark::State& state, const char* page, bool farbling) {
           reading.is_dict() ? reading.GetDict().FindList("errors") : nullptr;
       const base::Value::Dict* durations =
           reading.is_dict() ? reading.GetDict().FindDict("durations") : nullptr;
-      if (!durations || (errors && !errors->empty())) {
-        state.SkipWithError("a source of the library failed");
+      if (!durations) {
+        state.SkipWithError("the library reported no times");
         return;
       }
+      // A failed source still took its time (ThumbmarkJS's font source
+      // waits out its time-out here): counted, not hidden.
+      source_ms["failed_sources"] += errors ? static_cast<double>(errors->size()) : 0;
       for (const auto [source, ms] : *durations) {
         if (ms.is_int() || ms.is_double()) {
           source_ms[source] += ms.GetDouble();
@@ -135,14 +154,25 @@ void BM_ThumbmarkJS(benchmark::State& state) {
 void BM_Fingerprintjs2(benchmark::State& state) {
   RunLibrary(state, "fingerprintjs2.html", state.range(0) != 0);
 }
-// Argument: farbling on (1) or off (0).
-BENCHMARK(BM_FingerprintJS)->ArgName("farbling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_ThumbmarkJS)->ArgName("farbling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_Fingerprintjs2)->ArgName("farbling")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// Argument: farbling on (1) or off (0). Ten full runs each (a run of
+// ThumbmarkJS takes five seconds: its font source waits out its time-out).
+BENCHMARK(BM_FingerprintJS)->ArgName("farbling")->Arg(0)->Arg(1)->Iterations(10)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ThumbmarkJS)->ArgName("farbling")->Arg(0)->Arg(1)->Iterations(10)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Fingerprintjs2)->ArgName("farbling")->Arg(0)->Arg(1)->Iterations(10)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  base::CommandLine::Init(argc, argv);
+  base::test::TaskEnvironment env;
+  benchmark::Initialize(&argc, argv);
+  LibraryRenderer renderer;
+  g_renderer = &renderer;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  g_renderer = nullptr;
+  return 0;
+}

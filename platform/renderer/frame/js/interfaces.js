@@ -967,8 +967,17 @@ function adopt(object, name, parent) {
     const descriptor = getOwnPropertyDescriptor(object, keys[i]);
     if (!descriptor.configurable) { continue; }
     const current = getOwnPropertyDescriptor(proto, keys[i]);
-    if (!current) { defineProperty(proto, keys[i], descriptor); }
-    delete object[keys[i]];
+    // A member moves to the prototype only when it is the same for every
+    // object of the interface: the first one's, or one equal to what the
+    // prototype has. Another object's own value of it (the second plugin's
+    // name) stays its own, or every object would answer with the first's.
+    if (!current) {
+      defineProperty(proto, keys[i], descriptor);
+      delete object[keys[i]];
+    } else if (current.value === descriptor.value && current.get === descriptor.get &&
+               current.set === descriptor.set) {
+      delete object[keys[i]];
+    }
   }
   if (getPrototypeOf(object) !== proto) {
     const old = getPrototypeOf(object);
