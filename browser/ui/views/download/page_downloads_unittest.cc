@@ -309,10 +309,28 @@ TEST_F(PageDownloadsTest, TheShelfShowsEachDownloadWithWhereItCameFrom) {
   EXPECT_EQ(base::UTF8ToUTF16("http://127.0.0.1:" + server_.GetURL("/").port()), origin);
   // Loopback counts as potentially trustworthy, so no not-secure label.
   EXPECT_TRUE(secure);
-  // The pointer over the newest shows its origin in place of its name.
-  newest->OnMouseEntered(ui::MouseEvent(ui::EventType::kMouseEntered, {5, 5}, 0));
+  // The pointer moved over the newest, through the window: its transparent
+  // button (the product's) takes the pointer and hands it to the item,
+  // which shows its origin in place of its name; moving away hides it.
+  views::Button* button = newest->transparent_button();
+  ASSERT_TRUE(button && button->IsViewClass<ZelkoDownloadItemViewButton>());
+  views::Widget* widget = view->GetWidget();
+  auto move_to = [&](const gfx::Point& screen) {
+    ui::MouseEvent move(ui::EventType::kMouseMoved,
+                        views::View::ConvertPointFromScreen(widget->GetRootView(), screen), 0);
+    widget->OnMouseEvent(&move);
+  };
+  move_to(newest->GetBoundsInScreen().CenterPoint());
+  EXPECT_EQ(views::Button::ButtonState::kHovered, button->GetState());
+  EXPECT_TRUE(newest->show_origin());
   WriteWindowPng(browser, "download_shelf_with_items.png");
-  newest->OnMouseExited(ui::MouseEvent(ui::EventType::kMouseExited, {500, 5}, 0));
+  move_to(view->contents_container()->GetBoundsInScreen().CenterPoint());
+  EXPECT_EQ(views::Button::ButtonState::kNormal, button->GetState());
+  EXPECT_FALSE(newest->show_origin());
+  // Every item on the shelf is the product's.
+  for (DownloadItemView* item : shelf->item_views()) {
+    EXPECT_TRUE(item->IsViewClass<ZelkoDownloadItemView>());
+  }
 }
 
 TEST_F(PageDownloadsTest, LinksWithADownloadAttributeSaveTheirTarget) {

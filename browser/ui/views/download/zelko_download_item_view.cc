@@ -26,8 +26,27 @@ void DrawUnlockIcon(gfx::Canvas* canvas, const gfx::Rect& r, SkColor color) {
 
 }  // namespace
 
+ZelkoDownloadItemViewButton::ZelkoDownloadItemViewButton() = default;
+ZelkoDownloadItemViewButton::~ZelkoDownloadItemViewButton() = default;
+
+void ZelkoDownloadItemViewButton::OnMouseEntered(const ui::MouseEvent& event) {
+  if (views::View* item = parent()) {
+    item->OnMouseEntered(event);
+  }
+  TransparentButton::OnMouseEntered(event);
+}
+
+void ZelkoDownloadItemViewButton::OnMouseExited(const ui::MouseEvent& event) {
+  if (views::View* item = parent()) {
+    item->OnMouseExited(event);
+  }
+  TransparentButton::OnMouseExited(event);
+}
+
+BEGIN_METADATA(ZelkoDownloadItemViewButton, "browser/ui/views/download/zelko_download_item_view")
+
 ZelkoDownloadItemView::ZelkoDownloadItemView(std::unique_ptr<download::DownloadUIModel> model)
-    : DownloadItemView(std::move(model)),
+    : DownloadItemView(std::move(model), std::make_unique<ZelkoDownloadItemViewButton>()),
       origin_model_(this->model()),
       origin_font_list_(gfx::FontList().DeriveWithSizeDelta(-1)) {}
 

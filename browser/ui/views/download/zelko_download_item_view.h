@@ -14,6 +14,20 @@
 #include "redoze/browser/ui/views/download/download_item_view.h"
 #include "ui/gfx/font_list.h"
 
+// The transparent button over a product item: the pointer's coming and
+// going reach the item under it (which shows its origin meanwhile), then
+// the button's own hover follows as any button's.
+class ZelkoDownloadItemViewButton : public TransparentButton {
+  METADATA_HEADER(ZelkoDownloadItemViewButton, TransparentButton)
+
+ public:
+  ZelkoDownloadItemViewButton();
+  ~ZelkoDownloadItemViewButton() override;
+
+  void OnMouseEntered(const ui::MouseEvent& event) override;
+  void OnMouseExited(const ui::MouseEvent& event) override;
+};
+
 class ZelkoDownloadItemView : public DownloadItemView {
   METADATA_HEADER(ZelkoDownloadItemView, DownloadItemView)
 

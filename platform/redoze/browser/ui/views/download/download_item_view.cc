@@ -5,13 +5,17 @@
 #include "components/download/ui/download_ui_model.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
 
-DownloadItemView::DownloadItemView(std::unique_ptr<download::DownloadUIModel> model)
+DownloadItemView::DownloadItemView(std::unique_ptr<download::DownloadUIModel> model,
+                                   std::unique_ptr<views::Button> button)
     : model_(std::move(model)) {
   file_name_label_ = AddChildView(std::make_unique<views::Label>());
   file_name_label_->SetEnabledColorId(kColorDownloadItemForeground);
   status_label_ = AddChildView(std::make_unique<views::Label>());
   status_label_->SetFontList(gfx::FontList().DeriveWithSizeDelta(-1));
   status_label_->SetEnabledColorId(ui::kColorSecondaryForeground);
+  // Last: over the labels, it takes the pointer for the whole item.
+  transparent_button_ =
+      AddChildView(button ? std::move(button) : std::make_unique<TransparentButton>());
   SetFocusBehavior(true);
   UpdateLabels();
 }
@@ -62,6 +66,7 @@ void DownloadItemView::Layout() {
   const int top = std::max(0, (height() - line - status - 4) / 2);
   file_name_label_->SetBounds(x, top, w, line);
   status_label_->SetBounds(x, top + line + 4, w, status);
+  transparent_button_->SetBoundsRect(GetLocalBounds());
 }
 
 void DownloadItemView::OnPaint(gfx::Canvas* canvas) {
@@ -75,7 +80,7 @@ void DownloadItemView::OnPaint(gfx::Canvas* canvas) {
 
 BEGIN_METADATA(DownloadItemView, "redoze/browser/ui/views/download/download_item_view")
 
-TransparentButton::TransparentButton() = default;
+TransparentButton::TransparentButton() : views::Button(PressedCallback()) {}
 TransparentButton::~TransparentButton() = default;
 
 BEGIN_METADATA(TransparentButton, "redoze/browser/ui/views/download/download_item_view")

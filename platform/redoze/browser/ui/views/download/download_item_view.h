@@ -22,7 +22,10 @@ class DownloadItemView : public views::View {
  public:
   enum class Mode { kNormal, kDangerous, kMalicious, kInsecureDownloadWarn, kInsecureDownloadBlock, kDeepScanning };
 
-  explicit DownloadItemView(std::unique_ptr<download::DownloadUIModel> model);
+  // `button`: the transparent button laid over the whole item, which takes
+  // its clicks and the pointer; null makes the platform's TransparentButton.
+  explicit DownloadItemView(std::unique_ptr<download::DownloadUIModel> model,
+                            std::unique_ptr<views::Button> button = nullptr);
   ~DownloadItemView() override;
 
   download::DownloadUIModel* model() const { return model_.get(); }
