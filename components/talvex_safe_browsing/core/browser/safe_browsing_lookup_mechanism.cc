@@ -103,6 +103,11 @@ MechanismStart LocalListMechanism::StartCheckInternal() {
   return {safe, false};
 }
 
+bool LocalListMechanism::AwaitsListConfirmation() const {
+  return list_check_pending_ && local_database_ &&
+         local_database_->AwaitsFullHashConfirmation(this);
+}
+
 void LocalListMechanism::OnCheckBrowseUrlResult(const GURL& url, SBThreatType threat_type,
                                                 const ThreatMetadata& metadata) {
   list_check_pending_ = false;
@@ -133,6 +138,10 @@ FullUrlLookupMechanism::FullUrlLookupMechanism(
       url_lookup_service_(std::move(url_lookup_service)) {}
 
 FullUrlLookupMechanism::~FullUrlLookupMechanism() = default;
+
+bool FullUrlLookupMechanism::AwaitsListConfirmation() const {
+  return fallback_ && fallback_->AwaitsListConfirmation();
+}
 
 MechanismStart FullUrlLookupMechanism::StartCheckInternal() {
   base::UmaHistogramExactLinear("SafeBrowsing.RT.RequestDestinations.Checked",
@@ -288,6 +297,10 @@ HashPrefixLookupMechanism::HashPrefixLookupMechanism(
 
 HashPrefixLookupMechanism::~HashPrefixLookupMechanism() = default;
 
+bool HashPrefixLookupMechanism::AwaitsListConfirmation() const {
+  return fallback_ && fallback_->AwaitsListConfirmation();
+}
+
 MechanismStart HashPrefixLookupMechanism::StartCheckInternal() {
   // Unlike a full-URL lookup, the allowlist is always consulted first.
   local_database_->CheckUrlForHighConfidenceAllowlist(
@@ -412,8 +425,17 @@ void SafeBrowsingLookupMechanismRunner::OnMechanismDone(
 void SafeBrowsingLookupMechanismRunner::OnTimeLimit() {
   end_time_ = base::TimeTicks::Now();
   weak_factory_.InvalidateWeakPtrs();
+  std::unique_ptr<MechanismVerdict> unconfirmed;
+  if (mechanism_->AwaitsListConfirmation()) {
+    // A listed prefix matched and its full hash was not answered in time
+    // (a slow server, or one in back-off): not a safe answer.
+    unconfirmed = std::make_unique<MechanismVerdict>();
+    unconfirmed->url = mechanism_->url();
+    unconfirmed->metadata.unconfirmed_local_match = true;
+    unconfirmed->threat_source = ThreatSource::LOCAL_PVER4;
+  }
   mechanism_.reset();
-  std::move(completion_).Run(/*timed_out=*/true, nullptr);
+  std::move(completion_).Run(/*timed_out=*/true, std::move(unconfirmed));
 }
 
 }  // namespace talvex_safe_browsing

@@ -68,6 +68,11 @@ class LookupMechanism {
 
   MechanismStart BeginCheck(Completion completion);
 
+  // Whether the local lists matched a listed prefix of the URL and their
+  // confirmation is still on its way: the URL is not known to be safe.
+  virtual bool AwaitsListConfirmation() const { return false; }
+  const GURL& url() const { return url_; }
+
  protected:
   virtual MechanismStart StartCheckInternal() = 0;
   void DeliverVerdict(std::unique_ptr<MechanismVerdict> verdict);
@@ -94,6 +99,7 @@ class LocalListMechanism : public LookupMechanism, public SafeBrowsingDatabaseMa
   // SafeBrowsingDatabaseManager::Client:
   void OnCheckBrowseUrlResult(const GURL& url, SBThreatType threat_type,
                               const ThreatMetadata& metadata) override;
+  bool AwaitsListConfirmation() const override;
 
  private:
   MechanismStart StartCheckInternal() override;
@@ -116,6 +122,8 @@ class FullUrlLookupMechanism : public LookupMechanism {
                          base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service,
                          ExperimentCacheSlot cache_slot);
   ~FullUrlLookupMechanism() override;
+
+  bool AwaitsListConfirmation() const override;
 
  private:
   MechanismStart StartCheckInternal() override;
@@ -165,6 +173,8 @@ class HashPrefixLookupMechanism : public LookupMechanism {
                             bool for_experiment);
   ~HashPrefixLookupMechanism() override;
 
+  bool AwaitsListConfirmation() const override;
+
  private:
   MechanismStart StartCheckInternal() override;
   void OnCheckUrlForHighConfidenceAllowlist(bool matched);
@@ -188,7 +198,10 @@ class HashPrefixLookupMechanism : public LookupMechanism {
 };
 
 // Runs one mechanism under a time limit: the completion hears either the
-// verdict or, after kTimeLimit, that the check timed out.
+// verdict or, after kTimeLimit, that the check timed out. A time-out while
+// the local lists await the confirmation of a listed prefix comes with a
+// safe verdict marked unconfirmed (the URL is not known to be safe);
+// any other time-out comes without a verdict.
 class SafeBrowsingLookupMechanismRunner {
  public:
   static constexpr base::TimeDelta kTimeLimit = base::Seconds(5);

@@ -195,6 +195,19 @@ void SafeBrowsingUrlCheckerImpl::OnMechanismFinished(PerformedCheck performed_ch
     // Whatever is still on its way for this check is dropped.
     weak_factory_.InvalidateWeakPtrs();
     base::UmaHistogramBoolean("SafeBrowsing.CheckUrl.Timeout", true);
+  }
+  if (verdict && verdict->threat_type == SB_THREAT_TYPE_SAFE &&
+      verdict->metadata.unconfirmed_local_match) {
+    // A listed prefix matched and the server did not confirm or clear it
+    // (it failed, is in back-off, or outlasted the time limit). Such a URL
+    // is not loaded as if it were safe; without a confirmed threat there
+    // is no warning to show, so the load is refused as an error.
+    base::UmaHistogramBoolean("SafeBrowsing.CheckUrl.UnconfirmedMatchRefused", true);
+    state_ = State::kBlocked;
+    BlockRemainingUrls(false, performed_check);
+    return;
+  }
+  if (timed_out) {
     ActOnVerdict(urls_[current_index_].url, SB_THREAT_TYPE_SAFE, ThreatMetadata(), std::nullopt,
                  nullptr, performed_check);
     return;

@@ -1,6 +1,7 @@
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_url_checker_impl.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +16,12 @@
 #include "base/test/task_environment.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
 #include "gtest/gtest.h"
+#include "base/command_line.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/threading/platform_thread.h"
+#include "components/talvex_safe_browsing/core/browser/db/test/v4_test_server.h"
+#include "components/talvex_safe_browsing/core/browser/db/v4_local_database_manager.h"
+#include "services/network/network_url_loader_factory.h"
 
 namespace talvex_safe_browsing {
 namespace {
@@ -67,7 +74,7 @@ class FakeDatabase : public SafeBrowsingDatabaseManager {
 
 class RecordingDelegate : public UrlCheckerDelegate {
  public:
-  explicit RecordingDelegate(scoped_refptr<FakeDatabase> database)
+  explicit RecordingDelegate(scoped_refptr<SafeBrowsingDatabaseManager> database)
       : database_(std::move(database)) {}
 
   void MaybeDestroyNoStatePrefetchContents(WebContentsGetter) override { ++prefetch_cleanups; }
@@ -105,7 +112,7 @@ class RecordingDelegate : public UrlCheckerDelegate {
 
  private:
   ~RecordingDelegate() override = default;
-  scoped_refptr<FakeDatabase> database_;
+  scoped_refptr<SafeBrowsingDatabaseManager> database_;
   std::vector<SBThreatType> types_{SB_THREAT_TYPE_URL_PHISHING, SB_THREAT_TYPE_URL_MALWARE};
 };
 
@@ -492,6 +499,173 @@ TEST_F(SafeBrowsingUrlCheckerImplTest, ADelayedWarningLetsThePageLoadAndHoldsThe
       EXPECT_EQ(*c.next_proceeds, answers_[2].proceed);
     }
   }
+}
+
+// The checker over the real local database and the loopback V4 server,
+// on mock time: a URL whose prefix is listed, met while the full-hash
+// server fails or is in its back-off. Its time limit, the back-off's start
+// and end and the check's start fall in every order; the URL never
+// proceeds as safe, and once the server confirms it the warning shows.
+class SafeBrowsingUrlCheckerBackOffTest : public SafeBrowsingUrlCheckerImplTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.Start());
+    ASSERT_TRUE(dir_.CreateUniqueTempDir());
+    if (!base::CommandLine::InitializedForCurrentProcess()) base::CommandLine::Init(0, nullptr);
+    base::CommandLine::ForCurrentProcess()->AppendSwitchASCII(kSafeBrowsingV4ServerUrlSwitch,
+                                                              server_.v4_base_url());
+    factory_ = network::NetworkURLLoaderFactory::Create();
+  }
+
+  void TearDown() override {
+    checker_.reset();
+    StopDatabase();
+    base::CommandLine::ForCurrentProcess()->RemoveSwitch(kSafeBrowsingV4ServerUrlSwitch);
+  }
+
+  // A fresh manager over the stores on disk, fetched once.
+  void StartDatabase() {
+    const scoped_refptr<base::SequencedTaskRunner> runner =
+        base::SequencedTaskRunner::GetCurrentDefault();
+    local_database_ = base::MakeRefCounted<V4LocalDatabaseManager>(
+        dir_.GetPath().Append(V4LocalDatabaseManager::kStoreDirectoryName),
+        base::BindRepeating([] { return 0; }), MigrateResultCallback(), runner, runner);
+    int updates = 0;
+    local_database_->RegisterDatabaseUpdatedCallback(
+        base::BindRepeating([](int* count) { ++*count; }, &updates));
+    local_database_->Start(factory_,
+                     GetV4ProtocolConfig("durezevi", false));
+    WaitUntil([&] { return local_database_->IsDatabaseReady(); });
+    WaitUntil([&] { return local_database_->update_manager_for_tests()->IsUpdateScheduled(); });
+    local_database_->update_manager_for_tests()->ScheduleUpdateNowForTests();
+    WaitUntil([&] { return updates > 0; });
+    delegate_ = base::MakeRefCounted<RecordingDelegate>(local_database_);
+  }
+
+  void StopDatabase() {
+    if (!local_database_) return;
+    local_database_->Stop(/*shutdown=*/true);
+    local_database_.reset();
+    delegate_.reset();
+    task_environment_.RunUntilIdle();
+  }
+
+  // Real network answers arrive in real time; mock time stands still.
+  void WaitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 4000 && !done(); ++i) {
+      task_environment_.RunUntilIdle();
+      if (!done()) base::PlatformThread::Sleep(base::Milliseconds(5));
+    }
+    ASSERT_TRUE(done());
+  }
+
+  V4GetHashProtocolManager* get_hash() { return local_database_->get_hash_manager_for_tests(); }
+  // No full-hash lookup held or in flight.
+  bool LookupsSettled() {
+    return get_hash()->held_lookups_for_tests() == 0 &&
+           get_hash()->waiting_lookups_for_tests() == 0;
+  }
+
+  V4TestServer server_;
+  base::ScopedTempDir dir_;
+  scoped_refptr<network::SharedURLLoaderFactory> factory_;
+  scoped_refptr<V4LocalDatabaseManager> local_database_;
+};
+
+TEST_F(SafeBrowsingUrlCheckerBackOffTest, AListedUrlNeverProceedsDuringABackOff) {
+  const std::string kListed = "http://malware.test/";
+  constexpr base::TimeDelta kLimit = SafeBrowsingLookupMechanismRunner::kTimeLimit;
+  enum class Outcome { kRefused, kWarning };
+  struct Row {
+    const char* name;
+    // When the check starts, from the back-off's end.
+    base::TimeDelta start_from_wait_end;
+    bool server_recovered;
+    Outcome outcome;
+  } kRows[] = {
+      // The whole time limit inside the back-off.
+      {"at the back-off's start", base::TimeDelta::Min(), false, Outcome::kRefused},
+      {"limit before the end", -(kLimit + base::Seconds(5)), true, Outcome::kRefused},
+      // The back-off ends inside the time limit: asked then.
+      {"end inside the limit, answered", -base::Seconds(3), true, Outcome::kWarning},
+      {"end inside the limit, failing", -base::Seconds(3), false, Outcome::kRefused},
+      {"at the end's instant", base::TimeDelta(), true, Outcome::kWarning},
+      {"after the end, answered", base::Seconds(1), true, Outcome::kWarning},
+      {"after the end, failing", base::Seconds(1), false, Outcome::kRefused},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    StartDatabase();
+    answers_.clear();
+    // The first lookup fails: its answer is no confirmation, and the
+    // back-off starts.
+    server_.SetFailureStatus(503);
+    MakeChecker();
+    Check(kListed);
+    WaitUntil([&] { return answers_.size() == 2; });
+    EXPECT_TRUE(answers_[0].slow);
+    EXPECT_FALSE(answers_[1].proceed);
+    EXPECT_FALSE(answers_[1].showed_interstitial);
+    const base::Time wait_end = get_hash()->next_gethash_time_for_tests();
+    ASSERT_GT(wait_end, base::Time::Now() + base::Minutes(14));
+
+    if (!row.start_from_wait_end.is_min()) {
+      task_environment_.FastForwardBy(wait_end + row.start_from_wait_end - base::Time::Now());
+    }
+    server_.SetFailureStatus(row.server_recovered ? std::nullopt : std::optional<int>(503));
+    answers_.clear();
+    MakeChecker();
+    const base::Time check_start = base::Time::Now();
+    Check(kListed);
+    ASSERT_EQ(answers_.size(), 1u);
+    EXPECT_TRUE(answers_[0].slow);
+    // The held lookup asks just past the wait's end, when that comes
+    // before the limit; its answer comes in real time.
+    const base::Time asks_at = std::max(wait_end + base::Milliseconds(1),
+                                        check_start + V4GetHashProtocolManager::kMinHoldDelay);
+    if (asks_at < check_start + kLimit) {
+      task_environment_.FastForwardBy(asks_at - base::Time::Now());
+      WaitUntil([&] { return LookupsSettled(); });
+      task_environment_.RunUntilIdle();
+    }
+    if (answers_.size() == 1 && delegate_->shown.empty()) {
+      task_environment_.FastForwardBy(check_start + kLimit - base::Time::Now());
+    }
+    if (row.outcome == Outcome::kWarning) {
+      ASSERT_EQ(delegate_->shown.size(), 1u);
+      EXPECT_EQ(delegate_->shown[0].threat_type, SB_THREAT_TYPE_URL_MALWARE);
+      EXPECT_EQ(answers_.size(), 1u);  // The answer waits for the warning.
+    } else {
+      EXPECT_TRUE(delegate_->shown.empty());
+      ASSERT_EQ(answers_.size(), 2u);
+      EXPECT_FALSE(answers_[1].proceed);
+      EXPECT_FALSE(answers_[1].showed_interstitial);
+    }
+    // The checker goes, and with it whatever it still waited for.
+    checker_.reset();
+    EXPECT_EQ(get_hash()->held_lookups_for_tests(), 0u);
+    server_.SetFailureStatus(std::nullopt);
+    StopDatabase();
+  }
+}
+
+// A check cancelled while its lookup is held takes the lookup with it.
+TEST_F(SafeBrowsingUrlCheckerBackOffTest, ACancelledCheckLeavesNothingHeld) {
+  StartDatabase();
+  server_.SetFailureStatus(503);
+  MakeChecker();
+  Check("http://malware.test/");
+  WaitUntil([&] { return answers_.size() == 2; });
+  for (int i = 0; i < 3; ++i) {
+    MakeChecker();
+    Check("http://malware.test/");
+    task_environment_.RunUntilIdle();
+  }
+  // Each new checker replaced (and cancelled) the one before it.
+  EXPECT_EQ(get_hash()->held_lookups_for_tests(), 1u);
+  checker_.reset();
+  EXPECT_EQ(get_hash()->held_lookups_for_tests(), 0u);
+  server_.SetFailureStatus(std::nullopt);
 }
 
 }  // namespace

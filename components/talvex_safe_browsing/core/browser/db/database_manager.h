@@ -83,6 +83,10 @@ class SafeBrowsingDatabaseManager
 
   virtual bool CancelApiCheck(Client* client);
   virtual void CancelCheck(Client* client) = 0;
+  // Whether `client`'s pending browse check matched a listed prefix and
+  // waits for the full-hash answer that confirms it (asked, or held until a
+  // wait ends). Such a check is not known to be safe.
+  virtual bool AwaitsFullHashConfirmation(const Client* client) const { return false; }
   virtual bool CanCheckUrl(const GURL& url) const = 0;
   // True: safe at once; false: the client's API-result handler will be called.
   virtual bool CheckApiBlocklistUrl(const GURL& url, Client* client);

@@ -1,6 +1,7 @@
 #include "components/talvex_safe_browsing/core/browser/db/v4_get_hash_protocol_manager.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -78,13 +79,12 @@ CachedHashPrefixInfo::CachedHashPrefixInfo(const CachedHashPrefixInfo&) = defaul
 CachedHashPrefixInfo::~CachedHashPrefixInfo() = default;
 
 struct V4GetHashProtocolManager::FullHashRequestInfo {
-  std::vector<FullHashInfo> cached_full_hash_infos;
-  FullHashCallback callback;
   std::unique_ptr<network::SimpleURLLoader> loader;
-  FullHashMatchMap full_hash_to_store_and_hash_prefixes;
   base::Time network_start_time;
   std::vector<HashPrefixStr> prefixes_requested;
   ExperimentCacheSlot cache_slot = ExperimentCacheSlot::kOrdinarySlot;
+  // Every lookup this request answers (several once held lookups merge).
+  std::vector<Lookup> lookups;
 };
 
 // static
@@ -120,42 +120,84 @@ V4GetHashProtocolManager::~V4GetHashProtocolManager() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
 }
 
-V4GetHashProtocolManager::HeldLookup::HeldLookup() = default;
-V4GetHashProtocolManager::HeldLookup::HeldLookup(HeldLookup&&) = default;
-V4GetHashProtocolManager::HeldLookup& V4GetHashProtocolManager::HeldLookup::operator=(
-    HeldLookup&&) = default;
-V4GetHashProtocolManager::HeldLookup::~HeldLookup() = default;
+V4GetHashProtocolManager::Lookup::Lookup() = default;
+V4GetHashProtocolManager::Lookup::Lookup(Lookup&&) = default;
+V4GetHashProtocolManager::Lookup& V4GetHashProtocolManager::Lookup::operator=(Lookup&&) = default;
+V4GetHashProtocolManager::Lookup::~Lookup() = default;
+
+size_t V4GetHashProtocolManager::waiting_lookups_for_tests() const {
+  size_t count = 0;
+  for (const auto& [loader, info] : pending_hash_requests_) count += info->lookups.size();
+  return count;
+}
+
+void V4GetHashProtocolManager::CancelLookups(const void* owner) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!owner) return;
+  // Taken out before they are destroyed: a callback's bound state may call
+  // back into this manager as it goes.
+  std::vector<Lookup> dropped;
+  auto take = [&](std::vector<Lookup>& lookups) {
+    for (auto it = lookups.begin(); it != lookups.end();) {
+      if (it->owner == owner) {
+        dropped.push_back(std::move(*it));
+        it = lookups.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  take(held_lookups_);
+  for (auto& [loader, info] : pending_hash_requests_) take(info->lookups);
+  if (held_lookups_.empty()) wait_end_timer_.Stop();
+}
 
 void V4GetHashProtocolManager::OnWaitEnded() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // The timer is owned by this manager, so it cannot outlive it. A lookup
-  // still inside the wait (the wait grew meanwhile) is held again.
-  std::vector<HeldLookup> held;
+  std::vector<Lookup> held;
   held.swap(held_lookups_);
-  for (HeldLookup& lookup : held) {
-    GetFullHashes(lookup.matches, lookup.list_client_states, std::move(lookup.callback),
-                  lookup.cache_slot);
+  const base::Time now = clock_->Now();
+  // Lookups of one cache slot share one request, each prefix asked once.
+  std::map<ExperimentCacheSlot, std::pair<std::set<HashPrefixStr>, std::vector<Lookup>>> by_slot;
+  std::vector<Lookup> answered;
+  for (Lookup& lookup : held) {
+    lookup.cached_full_hash_infos.clear();
+    std::set<HashPrefixStr> prefixes;
+    ReadCache(lookup, now, &prefixes);
+    if (prefixes.empty()) {
+      answered.push_back(std::move(lookup));
+    } else if (now <= next_gethash_time_) {
+      // The wait grew meanwhile (a minimum wait the server set).
+      Hold(std::move(lookup), now);
+    } else {
+      auto& [slot_prefixes, slot_lookups] = by_slot[lookup.cache_slot];
+      slot_prefixes.insert(prefixes.begin(), prefixes.end());
+      slot_lookups.push_back(std::move(lookup));
+    }
+  }
+  for (auto& [slot, group] : by_slot) {
+    SendRequest(std::vector<HashPrefixStr>(group.first.begin(), group.first.end()),
+                std::move(group.second), now);
+  }
+  // Last: an answer may destroy the caller's check, or ask again.
+  auto weak = weak_factory_.GetWeakPtr();
+  for (Lookup& lookup : answered) {
+    std::move(lookup.callback).Run(lookup.cached_full_hash_infos, FullHashLookupStatus::kComplete);
+    if (!weak) return;
   }
 }
 
-void V4GetHashProtocolManager::GetFullHashes(
-    const FullHashMatchMap& full_hash_to_store_and_hash_prefixes,
-    const std::vector<std::string>& list_client_states, FullHashCallback callback,
-    ExperimentCacheSlot cache_slot) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  const base::Time now = clock_->Now();
+void V4GetHashProtocolManager::ReadCache(Lookup& lookup, base::Time now,
+                                         std::set<HashPrefixStr>* prefixes_to_request) {
   // Each slot reads its own cache; none is copied over another, which would
   // hand one arm's answers to the others (and drop the ordinary ones).
-  const FullHashCache& cache = CacheToRead(cache_slot);
-
-  std::vector<FullHashInfo> cached_full_hash_infos;
-  std::set<HashPrefixStr> prefixes_to_request;
-  for (const auto& [full_hash, store_and_prefixes] : full_hash_to_store_and_hash_prefixes) {
+  const FullHashCache& cache = CacheToRead(lookup.cache_slot);
+  for (const auto& [full_hash, store_and_prefixes] : lookup.matches) {
     for (const StoreAndHashPrefix& entry : store_and_prefixes) {
       int sample = 0;
       auto it = cache.find(entry.hash_prefix);
       if (it == cache.end()) {
-        prefixes_to_request.insert(entry.hash_prefix);
+        prefixes_to_request->insert(entry.hash_prefix);
       } else {
         const CachedHashPrefixInfo& cached = it->second;
         const FullHashInfo* info = nullptr;
@@ -167,28 +209,64 @@ void V4GetHashProtocolManager::GetFullHashes(
         }
         if (info) {
           if (info->positive_expiry > now) {
-            cached_full_hash_infos.push_back(*info);
+            lookup.cached_full_hash_infos.push_back(*info);
             sample = 1;
           } else {
-            prefixes_to_request.insert(entry.hash_prefix);
+            prefixes_to_request->insert(entry.hash_prefix);
           }
         } else if (cached.negative_expiry > now) {
           sample = 2;
         } else {
-          prefixes_to_request.insert(entry.hash_prefix);
+          // An expired "no match" says nothing any more.
+          prefixes_to_request->insert(entry.hash_prefix);
         }
       }
       base::UmaHistogramExactLinear("SafeBrowsing.V4GetHash.CacheHit.Result", sample, 3);
     }
   }
+}
+
+void V4GetHashProtocolManager::Hold(Lookup lookup, base::Time now) {
+  if (held_lookups_.size() >= kMaxHeldLookups) {
+    // Not held without a bound, and not safe either: unconfirmed.
+    std::move(lookup.callback).Run(lookup.cached_full_hash_infos,
+                                   FullHashLookupStatus::kIncomplete);
+    return;
+  }
+  held_lookups_.push_back(std::move(lookup));
+  if (!wait_end_timer_.IsRunning()) {
+    // Just past the wait's end (the end itself still belongs to it).
+    const base::TimeDelta delay =
+        std::max(next_gethash_time_ - now + base::Milliseconds(1), kMinHoldDelay);
+    wait_end_timer_.Start(FROM_HERE, delay,
+                          base::BindOnce(&V4GetHashProtocolManager::OnWaitEnded,
+                                         base::Unretained(this)));
+  }
+}
+
+void V4GetHashProtocolManager::GetFullHashes(
+    const FullHashMatchMap& full_hash_to_store_and_hash_prefixes,
+    const std::vector<std::string>& list_client_states, FullHashCallback callback,
+    ExperimentCacheSlot cache_slot, const void* owner) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const base::Time now = clock_->Now();
+  Lookup lookup;
+  lookup.matches = full_hash_to_store_and_hash_prefixes;
+  lookup.list_client_states = list_client_states;
+  lookup.callback = std::move(callback);
+  lookup.cache_slot = cache_slot;
+  lookup.owner = owner;
+  std::set<HashPrefixStr> prefixes_to_request;
+  ReadCache(lookup, now, &prefixes_to_request);
   base::UmaHistogramBoolean("SafeBrowsing.V4GetHash.CacheFullyHit", prefixes_to_request.empty());
   if (prefixes_to_request.empty()) {
-    std::move(callback).Run(cached_full_hash_infos, FullHashLookupStatus::kComplete);
+    std::move(lookup.callback).Run(lookup.cached_full_hash_infos, FullHashLookupStatus::kComplete);
     return;
   }
   if (!url_loader_factory_) {
     // Without a network the unanswered prefixes stay unconfirmed.
-    std::move(callback).Run(cached_full_hash_infos, FullHashLookupStatus::kIncomplete);
+    std::move(lookup.callback).Run(lookup.cached_full_hash_infos,
+                                   FullHashLookupStatus::kIncomplete);
     return;
   }
   if (now <= next_gethash_time_) {
@@ -200,25 +278,18 @@ void V4GetHashProtocolManager::GetFullHashes(
     }
     // The unanswered prefixes are not known to be safe: the lookup waits
     // for the end of the wait and asks then, instead of answering safe.
-    HeldLookup held;
-    held.matches = full_hash_to_store_and_hash_prefixes;
-    held.list_client_states = list_client_states;
-    held.callback = std::move(callback);
-    held.cache_slot = cache_slot;
-    held_lookups_.push_back(std::move(held));
-    if (!wait_end_timer_.IsRunning()) {
-      // At least a little: a clock that stands still must not spin.
-      const base::TimeDelta delay =
-          std::max(next_gethash_time_ - now + base::Milliseconds(1), base::Milliseconds(10));
-      wait_end_timer_.Start(FROM_HERE, delay,
-                            base::BindOnce(&V4GetHashProtocolManager::OnWaitEnded,
-                                           base::Unretained(this)));
-    }
+    Hold(std::move(lookup), now);
     return;
   }
+  std::vector<Lookup> lookups;
+  lookups.push_back(std::move(lookup));
+  SendRequest(std::vector<HashPrefixStr>(prefixes_to_request.begin(), prefixes_to_request.end()),
+              std::move(lookups), now);
+}
 
-  const std::vector<HashPrefixStr> prefixes(prefixes_to_request.begin(), prefixes_to_request.end());
-  const std::string request_text = GetHashRequest(prefixes, list_client_states);
+void V4GetHashProtocolManager::SendRequest(const std::vector<HashPrefixStr>& prefixes,
+                                           std::vector<Lookup> lookups, base::Time now) {
+  const std::string request_text = GetHashRequest(prefixes, lookups.back().list_client_states);
   VLOG(1) << "#TSB: GetHashUrlAndHeaders";
   auto resource_request = std::make_unique<network::ResourceRequest>();
   GetRequestUrlAndHeaders(request_text, "fullHashes:find", &resource_request->url,
@@ -229,12 +300,10 @@ void V4GetHashProtocolManager::GetFullHashes(
   info->loader = network::SimpleURLLoader::Create(std::move(resource_request), kGetHashAnnotation);
   info->loader->SetTimeoutDuration(kRequestTimeout);
   network::SimpleURLLoader* loader = info->loader.get();
-  info->cached_full_hash_infos = std::move(cached_full_hash_infos);
-  info->callback = std::move(callback);
-  info->full_hash_to_store_and_hash_prefixes = full_hash_to_store_and_hash_prefixes;
   info->network_start_time = now;
   info->prefixes_requested = prefixes;
-  info->cache_slot = cache_slot;
+  info->cache_slot = lookups.back().cache_slot;
+  info->lookups = std::move(lookups);
   pending_hash_requests_[loader] = std::move(info);
   loader->DownloadToString(url_loader_factory_.get(),
                            base::BindOnce(&V4GetHashProtocolManager::OnURLLoaderComplete,
@@ -344,20 +413,26 @@ void V4GetHashProtocolManager::OnURLLoaderComplete(network::SimpleURLLoader* loa
     UpdateCache(info->prefixes_requested, full_hash_infos, negative_cache_expire, info->cache_slot);
   }
   bool appended = false;
-  for (const FullHashInfo& result : full_hash_infos) {
-    auto match = info->full_hash_to_store_and_hash_prefixes.find(result.full_hash);
-    if (match == info->full_hash_to_store_and_hash_prefixes.end()) continue;
-    for (const StoreAndHashPrefix& entry : match->second) {
-      if (entry.list_id == result.list_id) {
-        info->cached_full_hash_infos.push_back(result);
-        appended = true;
-        break;
+  for (Lookup& lookup : info->lookups) {
+    for (const FullHashInfo& result : full_hash_infos) {
+      auto match = lookup.matches.find(result.full_hash);
+      if (match == lookup.matches.end()) continue;
+      for (const StoreAndHashPrefix& entry : match->second) {
+        if (entry.list_id == result.list_id) {
+          lookup.cached_full_hash_infos.push_back(result);
+          appended = true;
+          break;
+        }
       }
     }
   }
   base::UmaHistogramExactLinear("SafeBrowsing.V4GetHash.Check.Result",
                                 full_hash_infos.empty() ? 0 : (appended ? 1 : 2), 3);
-  std::move(info->callback).Run(info->cached_full_hash_infos, status);
+  auto weak = weak_factory_.GetWeakPtr();
+  for (Lookup& lookup : info->lookups) {
+    std::move(lookup.callback).Run(lookup.cached_full_hash_infos, status);
+    if (!weak) return;
+  }
 }
 
 void V4GetHashProtocolManager::HandleGetHashError(const base::Time& now) {

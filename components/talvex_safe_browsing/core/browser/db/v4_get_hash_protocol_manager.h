@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,7 +52,9 @@ using FullHashCache = std::unordered_map<HashPrefixStr, CachedHashPrefixInfo>;
 // When not (a failed or malformed answer, or no network), the results hold
 // only what was known and the caller must not read the absence of a match as
 // safe. A lookup that would ask the server during its back-off or minimum
-// wait is held, not answered, and asks once the wait has ended.
+// wait is held, not answered, and asks once the wait has ended; the lookups
+// held meanwhile go out as one request (each prefix once). At most
+// kMaxHeldLookups are held: past it a lookup is answered incomplete at once.
 enum class FullHashLookupStatus { kComplete, kIncomplete };
 
 using FullHashCallback =
@@ -67,6 +70,11 @@ class V4GetHashProtocolManager {
   // Prefixes one cache holds at most; past it the dead entries go first,
   // then those that would die soonest (which only costs a round trip).
   static constexpr size_t kMaxCachedPrefixes = 10000;
+  // Lookups one wait holds at most (each holds its caller's check).
+  static constexpr size_t kMaxHeldLookups = 100;
+  // Held lookups ask again 1 ms past the wait's end, at the earliest this
+  // long after they were held (a clock that stands still must not spin).
+  static constexpr base::TimeDelta kMinHoldDelay = base::Milliseconds(10);
 
   static std::unique_ptr<V4GetHashProtocolManager> Create(
       scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
@@ -77,10 +85,15 @@ class V4GetHashProtocolManager {
   V4GetHashProtocolManager& operator=(const V4GetHashProtocolManager&) = delete;
   virtual ~V4GetHashProtocolManager();
 
+  // `owner` names the caller's check, so that CancelLookups can drop it.
   virtual void GetFullHashes(const FullHashMatchMap& full_hash_to_store_and_hash_prefixes,
                              const std::vector<std::string>& list_client_states,
                              FullHashCallback callback,
-                             ExperimentCacheSlot cache_slot = ExperimentCacheSlot::kOrdinarySlot);
+                             ExperimentCacheSlot cache_slot = ExperimentCacheSlot::kOrdinarySlot,
+                             const void* owner = nullptr);
+  // Drops the lookups of `owner`, held or in flight: their callbacks are
+  // destroyed unrun. A request whose every lookup went still fills the cache.
+  void CancelLookups(const void* owner);
   virtual void GetApiMetadata(const GURL& url,
                               const std::vector<std::string>& list_client_states,
                               ThreatMetadataForApiCallback api_callback);
@@ -97,6 +110,8 @@ class V4GetHashProtocolManager {
   base::Time next_gethash_time_for_tests() const { return next_gethash_time_; }
   size_t pending_requests_for_tests() const { return pending_hash_requests_.size(); }
   size_t held_lookups_for_tests() const { return held_lookups_.size(); }
+  // Lookups waiting on requests in flight, over all of them.
+  size_t waiting_lookups_for_tests() const;
   // What the end of the wait does, without waiting for it.
   void RunHeldLookupsForTests() { OnWaitEnded(); }
 
@@ -113,19 +128,32 @@ class V4GetHashProtocolManager {
 
  private:
   struct FullHashRequestInfo;
-  // A lookup that needs the server while it may not be asked.
-  struct HeldLookup {
-    HeldLookup();
-    HeldLookup(HeldLookup&&);
-    HeldLookup& operator=(HeldLookup&&);
-    ~HeldLookup();
+  // One caller's lookup: what it asked, and what the cache answered so far.
+  struct Lookup {
+    Lookup();
+    Lookup(Lookup&&);
+    Lookup& operator=(Lookup&&);
+    ~Lookup();
     FullHashMatchMap matches;
     std::vector<std::string> list_client_states;
     FullHashCallback callback;
     ExperimentCacheSlot cache_slot = ExperimentCacheSlot::kOrdinarySlot;
+    const void* owner = nullptr;
+    std::vector<FullHashInfo> cached_full_hash_infos;
   };
 
-  // Runs the held lookups again (from the cache, or asking the server).
+  // Fills `lookup`'s cached answers; adds the prefixes the server must
+  // answer to `prefixes_to_request`.
+  void ReadCache(Lookup& lookup, base::Time now, std::set<HashPrefixStr>* prefixes_to_request);
+  // Holds `lookup` until the wait ends (or answers it incomplete when too
+  // many are held already).
+  void Hold(Lookup lookup, base::Time now);
+  // Asks the server about `prefixes` for every lookup of `lookups` (all of
+  // one cache slot).
+  void SendRequest(const std::vector<HashPrefixStr>& prefixes, std::vector<Lookup> lookups,
+                   base::Time now);
+  // Runs the held lookups again: from the cache, held again if the wait
+  // grew, else one request per cache slot for all of them.
   void OnWaitEnded();
 
   std::string GetHashRequest(const std::vector<HashPrefixStr>& prefixes_to_request,
@@ -156,7 +184,7 @@ class V4GetHashProtocolManager {
   std::unordered_map<network::SimpleURLLoader*, std::unique_ptr<FullHashRequestInfo>>
       pending_hash_requests_;
   base::Time next_gethash_time_;
-  std::vector<HeldLookup> held_lookups_;
+  std::vector<Lookup> held_lookups_;
   base::OneShotTimer wait_end_timer_;
   const V4ProtocolConfig config_;
   const scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;

@@ -1,6 +1,7 @@
 #include "components/talvex_safe_browsing/core/browser/db/v4_get_hash_protocol_manager.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,137 @@ TEST_F(V4GetHashProtocolManagerTest, FailuresBackOffAndTheRefusalsSaySo) {
   EXPECT_EQ(future_.Get<0>().size(), 1u);
   EXPECT_EQ(future_.Get<1>(), FullHashLookupStatus::kComplete);
   EXPECT_TRUE(manager_->next_gethash_time_for_tests().is_null());
+}
+
+// A "no match" is an answer only until its negative expiry: at that
+// instant and after it, the server is asked again.
+TEST_F(V4GetHashProtocolManagerTest, ACachedNoMatchAnswersSafeOnlyBeforeItsExpiry) {
+  const FullHashStr clean = Sha256("clean.test/");
+  struct Case {
+    base::TimeDelta since_answer;
+    bool asks;
+  } kCases[] = {
+      {base::Seconds(299), false},
+      {base::Seconds(300) - base::Microseconds(1), false},
+      {base::Seconds(300), true},  // The fixture's negative duration.
+      {base::Seconds(301), true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.since_answer.InMicroseconds());
+    SetUp();
+    Ask(clean, kMalware);
+    ASSERT_TRUE(Answer(V4TestServer::FixtureBody("full_hashes")));
+    ASSERT_TRUE(future_.Wait());
+    ASSERT_TRUE(future_.Get<0>().empty());
+    clock_.Advance(c.since_answer);
+    Ask(clean, kMalware);
+    EXPECT_EQ(factory_.NumPending(), c.asks ? 1 : 0);
+    if (c.asks) {
+      EXPECT_FALSE(future_.IsReady());
+      ASSERT_TRUE(Answer(V4TestServer::FixtureBody("full_hashes")));
+    }
+    ASSERT_TRUE(future_.Wait());
+    EXPECT_EQ(future_.Get<1>(), FullHashLookupStatus::kComplete);
+  }
+}
+
+// The back-off's last instant still belongs to it: a lookup then is held,
+// and one a moment later asks at once.
+TEST_F(V4GetHashProtocolManagerTest, TheLastInstantOfABackOffStillHoldsALookup) {
+  const FullHashStr bad = Sha256("malware.test/");
+  struct Case {
+    base::TimeDelta from_wait_end;
+    bool asks_at_once;
+  } kCases[] = {
+      {-base::Seconds(1), false},
+      {base::TimeDelta(), false},
+      {base::Microseconds(1), true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.from_wait_end.InMicroseconds());
+    SetUp();
+    Ask(bad, kMalware);
+    ASSERT_TRUE(Answer("", 503));
+    ASSERT_TRUE(future_.Wait());
+    const base::Time wait_end = manager_->next_gethash_time_for_tests();
+    clock_.SetNow(wait_end + c.from_wait_end);
+    Ask(bad, kMalware);
+    EXPECT_EQ(factory_.NumPending(), c.asks_at_once ? 1 : 0);
+    EXPECT_EQ(manager_->held_lookups_for_tests(), c.asks_at_once ? 0u : 1u);
+    EXPECT_FALSE(future_.IsReady());
+  }
+}
+
+// What a back-off holds is bounded, goes with its cancelled check, and
+// leaves as one request per cache slot, each prefix asked once; every
+// lookup hears its own answer.
+TEST_F(V4GetHashProtocolManagerTest, HeldLookupsAreBoundedCancellableAndMergedAtTheWaitsEnd) {
+  const FullHashStr bad = Sha256("malware.test/");
+  const FullHashStr clean = Sha256("clean.test/");
+  Ask(bad, kMalware);
+  ASSERT_TRUE(Answer("", 503));
+  ASSERT_TRUE(future_.Wait());
+  const base::Time wait_end = manager_->next_gethash_time_for_tests();
+  clock_.SetNow(wait_end - base::Seconds(1));
+
+  using Future = base::test::TestFuture<const std::vector<FullHashInfo>&, FullHashLookupStatus>;
+  auto ask = [&](const FullHashStr& full_hash, Future& future, const void* owner) {
+    FullHashMatchMap matches;
+    matches[full_hash].emplace_back(kMalware, full_hash.substr(0, 4));
+    manager_->GetFullHashes(matches, {"state"}, future.GetCallback(),
+                            ExperimentCacheSlot::kOrdinarySlot, owner);
+  };
+  Future first_bad, second_bad, clean_answer, cancelled;
+  int owners[4];
+  ask(bad, first_bad, &owners[0]);
+  ask(bad, second_bad, &owners[1]);
+  ask(clean, clean_answer, &owners[2]);
+  ask(bad, cancelled, &owners[3]);
+  EXPECT_EQ(manager_->held_lookups_for_tests(), 4u);
+  manager_->CancelLookups(&owners[3]);
+  EXPECT_EQ(manager_->held_lookups_for_tests(), 3u);
+
+  // Past the bound a lookup is not held: it hears at once that nothing is
+  // confirmed (never that its prefix is safe).
+  std::vector<std::unique_ptr<Future>> fillers;
+  while (manager_->held_lookups_for_tests() < V4GetHashProtocolManager::kMaxHeldLookups) {
+    fillers.push_back(std::make_unique<Future>());
+    ask(clean, *fillers.back(), fillers.back().get());
+  }
+  Future over_bound;
+  ask(bad, over_bound, &over_bound);
+  ASSERT_TRUE(over_bound.IsReady());
+  EXPECT_EQ(over_bound.Get<1>(), FullHashLookupStatus::kIncomplete);
+  EXPECT_TRUE(over_bound.Get<0>().empty());
+  for (auto& filler : fillers) manager_->CancelLookups(filler.get());
+  EXPECT_EQ(manager_->held_lookups_for_tests(), 3u);
+
+  clock_.SetNow(wait_end + base::Milliseconds(1));
+  manager_->RunHeldLookupsForTests();
+  EXPECT_EQ(manager_->held_lookups_for_tests(), 0u);
+  ASSERT_EQ(factory_.NumPending(), 1);
+  const std::optional<FindFullHashesRequest> decoded =
+      V4TestServer::DecodeFullHashRequest((*factory_.pending_requests())[0].request.url);
+  ASSERT_TRUE(decoded);
+  const FindFullHashesRequest& sent = *decoded;
+  std::set<std::string> sent_prefixes;
+  for (const auto& entry : sent.threat_info().threat_entries()) sent_prefixes.insert(entry.hash());
+  EXPECT_EQ(sent.threat_info().threat_entries_size(), 2);
+  EXPECT_EQ(sent_prefixes, (std::set<std::string>{bad.substr(0, 4), clean.substr(0, 4)}));
+  EXPECT_EQ(manager_->waiting_lookups_for_tests(), 3u);
+
+  ASSERT_TRUE(Answer(V4TestServer::FixtureBody("full_hashes")));
+  for (Future* future : {&first_bad, &second_bad}) {
+    ASSERT_TRUE(future->Wait());
+    ASSERT_EQ(future->Get<0>().size(), 1u);
+    EXPECT_EQ(future->Get<0>()[0].full_hash, bad);
+    EXPECT_EQ(future->Get<1>(), FullHashLookupStatus::kComplete);
+  }
+  ASSERT_TRUE(clean_answer.Wait());
+  EXPECT_TRUE(clean_answer.Get<0>().empty());
+  EXPECT_EQ(clean_answer.Get<1>(), FullHashLookupStatus::kComplete);
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(cancelled.IsReady());
 }
 
 TEST_F(V4GetHashProtocolManagerTest, AMalformedAnswerIsNotCachedAsSafe) {

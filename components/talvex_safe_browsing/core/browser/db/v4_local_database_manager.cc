@@ -352,13 +352,16 @@ void V4LocalDatabaseManager::ScheduleFullHashCheck(std::unique_ptr<PendingCheck>
 
 void V4LocalDatabaseManager::PerformFullHashCheck(std::unique_ptr<PendingCheck> check) {
   if (!enabled_ || !v4_database_ || !v4_get_hash_protocol_manager_) return;
+  // Cancelled while this task waited: nobody is left to ask for.
+  if (!pending_checks_.count(check.get())) return;
   const FullHashMatchMap matches = check->full_hash_to_store_and_hash_prefixes;
   const ExperimentCacheSlot cache_slot = check->cache_slot;
+  const void* owner = check.get();
   v4_get_hash_protocol_manager_->GetFullHashes(
       matches, list_client_states_,
       base::BindOnce(&V4LocalDatabaseManager::OnFullHashResponse, weak_factory_.GetWeakPtr(),
                      std::move(check)),
-      cache_slot);
+      cache_slot, owner);
 }
 
 void V4LocalDatabaseManager::OnFullHashResponse(std::unique_ptr<PendingCheck> check,
@@ -441,6 +444,9 @@ void V4LocalDatabaseManager::CancelCheck(Client* client) {
     if (check->client == client) {
       check->is_in_pending_checks = false;
       pending_checks_.erase(check);
+      // Its full-hash lookup goes too (which destroys the check), instead
+      // of staying held for a caller that is gone.
+      if (v4_get_hash_protocol_manager_) v4_get_hash_protocol_manager_->CancelLookups(check);
       break;
     }
   }
@@ -450,6 +456,16 @@ void V4LocalDatabaseManager::CancelCheck(Client* client) {
       break;
     }
   }
+}
+
+bool V4LocalDatabaseManager::AwaitsFullHashConfirmation(const Client* client) const {
+  for (const PendingCheck* check : pending_checks_) {
+    if (check->client == client && check->kind == CheckKind::kBrowseUrl &&
+        !check->full_hash_to_store_and_hash_prefixes.empty()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 MatchResult V4LocalDatabaseManager::CheckCsdAllowlistUrl(const GURL& url, Client* client) {

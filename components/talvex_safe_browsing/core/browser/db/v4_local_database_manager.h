@@ -77,6 +77,7 @@ class V4LocalDatabaseManager : public SafeBrowsingDatabaseManager {
 
   // SafeBrowsingDatabaseManager:
   void CancelCheck(Client* client) override;
+  bool AwaitsFullHashConfirmation(const Client* client) const override;
   bool CanCheckUrl(const GURL& url) const override;
   bool CheckBrowseUrl(const GURL& url, const std::vector<SBThreatType>& threat_types,
                       Client* client, ExperimentCacheSlot cache_slot,

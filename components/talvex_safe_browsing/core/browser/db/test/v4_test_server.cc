@@ -135,6 +135,14 @@ std::vector<std::string> V4TestServer::request_queries() const {
   return queries_;
 }
 
+// static
+std::optional<FindFullHashesRequest> V4TestServer::DecodeFullHashRequest(const GURL& url) {
+  const std::optional<std::string> body = DecodeBase64Url(QueryValue(url.query(), "$req"));
+  FindFullHashesRequest parsed;
+  if (!body || !parsed.ParseFromString(*body)) return std::nullopt;
+  return parsed;
+}
+
 std::unique_ptr<net::test_server::HttpResponse> V4TestServer::Handle(
     const net::test_server::HttpRequest& request) {
   const GURL url = request.GetURL();

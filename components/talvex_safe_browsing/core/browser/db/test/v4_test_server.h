@@ -16,6 +16,7 @@
 
 #include "components/talvex_safe_browsing/core/common/proto/safebrowsing.pb.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
+#include "url/gurl.h"
 
 namespace talvex_safe_browsing {
 
@@ -31,6 +32,8 @@ class V4TestServer {
   static ExpectedList ExpectedAfterPartial(const std::string& store_name);
   // The wire bytes of a fixture ("TalvexUrlMalware_full", "full_hashes").
   static std::string FixtureBody(const std::string& name);
+  // The full-hash request a request URL carries, as the server reads it.
+  static std::optional<FindFullHashesRequest> DecodeFullHashRequest(const GURL& url);
 
   V4TestServer();
   ~V4TestServer();
