@@ -8,13 +8,13 @@
 #define COMPONENTS_TALVEX_SAFE_BROWSING_CONTENT_BROWSER_SAFE_BROWSING_NAVIGATION_OBSERVER_H_
 
 #include <cstdint>
+#include <map>
 
 #include "content/public/browser/web_contents_observer.h"
 #include "content/public/browser/web_contents_user_data.h"
+#include "components/talvex_safe_browsing/content/browser/safe_browsing_navigation_observer_manager.h"
 
 namespace talvex_safe_browsing {
-
-class SafeBrowsingNavigationObserverManager;
 
 class SafeBrowsingNavigationObserver
     : public content::WebContentsObserver,
@@ -29,6 +29,7 @@ class SafeBrowsingNavigationObserver
   void DidStartNavigation(content::NavigationHandle* handle) override;
   void DidRedirectNavigation(content::NavigationHandle* handle) override;
   void DidFinishNavigation(content::NavigationHandle* handle) override;
+  void OnPaste() override;
 
   WEB_CONTENTS_USER_DATA_KEY_DECL();
 
@@ -38,6 +39,12 @@ class SafeBrowsingNavigationObserver
                                  SafeBrowsingNavigationObserverManager* manager);
 
   SafeBrowsingNavigationObserverManager* const manager_;
+  // The opener's navigation into this tab is recorded once, at its first
+  // navigation.
+  bool opener_recorded_ = false;
+  // The page each unfinished navigation started from, by navigation id.
+  static constexpr size_t kMaxNavigationsFollowed = 64;
+  std::map<int64_t, OutermostFrameId> initiators_;
 };
 
 }  // namespace talvex_safe_browsing

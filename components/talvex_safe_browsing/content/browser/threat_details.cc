@@ -40,6 +40,8 @@ Report::ReportType ReportTypeForThreatType(SBThreatType threat_type) {
       return Report::URL_CLIENT_SIDE_MALWARE;
     case SB_THREAT_TYPE_BILLING:
       return Report::BILLING;
+    case SB_THREAT_TYPE_SUSPICIOUS_SITE:
+      return Report::URL_SUSPICIOUS;
     default:
       return Report::UNKNOWN;
   }
@@ -92,6 +94,7 @@ void FillReportFromResource(const UnsafeResource& resource, const GURL& page_url
   }
   if (navigation_observer) {
     navigation_observer->ReferrerChainForEventUrl(page.is_valid() ? page : resource.url, tab_id,
+                                                  OutermostFrameId(),
                                                   /*user_gesture_limit=*/2,
                                                   report->mutable_referrer_chain());
   }

@@ -23,8 +23,12 @@ bool IsWhitespace(char16_t c) {
          c == 0x00A0;
 }
 
-void CopyToClipboard(const std::u16string& text) {
-  ui::ScopedClipboardWriter().WriteText(text);
+// Copied from the menu's frame (the page's own when the frame gave none).
+void CopyToClipboard(const std::u16string& text, const content::ContextMenuParams& params) {
+  ui::ScopedClipboardWriter writer;
+  writer.WriteText(text);
+  writer.SetDataSource(params.frame_url.is_valid() ? params.frame_url : params.page_url,
+                       params.page_url);
 }
 
 }  // namespace
@@ -180,13 +184,13 @@ void RenderViewContextMenu::ExecuteCommand(int command_id, int event_flags) {
       OpenURLInNewTab(params_.link_url);
       return;
     case IDC_CONTENT_CONTEXT_COPYLINKLOCATION:
-      CopyToClipboard(base::UTF8ToUTF16(params_.link_url.spec()));
+      CopyToClipboard(base::UTF8ToUTF16(params_.link_url.spec()), params_);
       return;
     case IDC_CONTENT_CONTEXT_COPYIMAGELOCATION:
-      CopyToClipboard(base::UTF8ToUTF16(params_.src_url.spec()));
+      CopyToClipboard(base::UTF8ToUTF16(params_.src_url.spec()), params_);
       return;
     case IDC_CONTENT_CONTEXT_COPY:
-      CopyToClipboard(params_.selection_text);
+      CopyToClipboard(params_.selection_text, params_);
       return;
     case IDC_CONTENT_CONTEXT_SEARCHWEBFOR:
     case IDC_CONTENT_CONTEXT_GOTOURL:

@@ -1,5 +1,9 @@
 #include "ui/base/clipboard/clipboard.h"
 
+#include <algorithm>
+
+#include "base/strings/utf_string_conversions.h"
+
 namespace ui {
 
 Clipboard* Clipboard::GetForCurrentThread() {
@@ -10,6 +14,16 @@ Clipboard* Clipboard::GetForCurrentThread() {
 Clipboard::Clipboard() = default;
 Clipboard::~Clipboard() = default;
 
+void Clipboard::AddObserver(ClipboardWriteObserver* observer) {
+  if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
+    observers_.push_back(observer);
+  }
+}
+
+void Clipboard::RemoveObserver(ClipboardWriteObserver* observer) {
+  std::erase(observers_, observer);
+}
+
 ScopedClipboardWriter::ScopedClipboardWriter() = default;
 
 ScopedClipboardWriter::~ScopedClipboardWriter() {
@@ -17,6 +31,15 @@ ScopedClipboardWriter::~ScopedClipboardWriter() {
     Clipboard* clipboard = Clipboard::GetForCurrentThread();
     clipboard->text_ = std::move(text_);
     clipboard->confidential_ = confidential_;
+    // Confidential data is nobody's business but the paste's.
+    const GURL url(base::UTF16ToUTF8(*clipboard->text_));
+    if (!confidential_ && url.is_valid()) {
+      // A copy: an observer may remove itself while it hears.
+      const std::vector<ClipboardWriteObserver*> observers = clipboard->observers_;
+      for (ClipboardWriteObserver* observer : observers) {
+        observer->OnCopyURL(url, source_frame_url_, source_main_frame_url_);
+      }
+    }
   }
 }
 

@@ -13,8 +13,20 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "url/gurl.h"
 
 namespace ui {
+
+// Told of every committed write that is a URL, with the frame it was copied
+// from when the writer named one (empty URLs otherwise).
+class ClipboardWriteObserver {
+ public:
+  virtual ~ClipboardWriteObserver() = default;
+  virtual void OnCopyURL(const GURL& url, const GURL& source_frame_url,
+                         const GURL& source_main_frame_url) = 0;
+};
 
 class Clipboard {
  public:
@@ -32,6 +44,9 @@ class Clipboard {
     text_.reset();
     confidential_ = false;
   }
+  // Observers stay registered until they remove themselves.
+  void AddObserver(ClipboardWriteObserver* observer);
+  void RemoveObserver(ClipboardWriteObserver* observer);
 
  private:
   friend class ScopedClipboardWriter;
@@ -40,6 +55,7 @@ class Clipboard {
 
   std::optional<std::u16string> text_;
   bool confidential_ = false;
+  std::vector<ClipboardWriteObserver*> observers_;
 };
 
 class ScopedClipboardWriter {
@@ -52,10 +68,17 @@ class ScopedClipboardWriter {
   void WriteText(const std::u16string& text) { text_ = text; }
   // What this writer commits carries the confidential mark.
   void MarkAsConfidential() { confidential_ = true; }
+  // The frame (and its main frame) the written data comes from.
+  void SetDataSource(const GURL& frame_url, const GURL& main_frame_url) {
+    source_frame_url_ = frame_url;
+    source_main_frame_url_ = main_frame_url;
+  }
 
  private:
   std::optional<std::u16string> text_;
   bool confidential_ = false;
+  GURL source_frame_url_;
+  GURL source_main_frame_url_;
 };
 
 }  // namespace ui
