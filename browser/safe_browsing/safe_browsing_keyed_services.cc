@@ -13,6 +13,8 @@
 #include "components/enterprise/connectors/connectors_service.h"
 #include "components/enterprise/connectors/realtime_reporting_client.h"
 #include "content/public/browser/storage_partition.h"
+#include "components/talvex_safe_browsing/core/browser/diagnostics_recorder.h"
+#include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "redoze/browser/history/history_service_factory.h"
 #include "browser/safe_browsing/real_time_url_lookup_service.h"
 #include "browser/zelko_browser_process.h"
@@ -104,14 +106,20 @@ KeyedServiceBaseFactory* HistoryFactory() {
   return HistoryServiceFactory::GetInstance();
 }
 
+KeyedServiceBaseFactory* ContentSettingsFactory() {
+  return HostContentSettingsMapFactory::GetInstance();
+}
+
 std::unique_ptr<KeyedService> BuildVerdictCacheManager(content::BrowserContext* context) {
-  // A private profile keeps no history to delete and is not cleaned on a
-  // timer: it goes whole with its session.
-  const bool off_the_record = context->IsOffTheRecord();
+  // A private profile keeps no history to delete; its content settings are
+  // its own, in memory, and are not cleaned on a timer.
+  Profile* profile = Profile::FromBrowserContext(context);
+  // This browser has no sync service (see README): history sync never
+  // changes, and the observer has nothing to watch.
   return std::make_unique<tsb::VerdictCacheManager>(
-      off_the_record ? nullptr : HistoryServiceFactory::GetForBrowserContext(context),
-      off_the_record ? tsb::VerdictCacheManager::CleanUpSchedule::kNone
-                     : tsb::VerdictCacheManager::CleanUpSchedule::kPeriodic);
+      context->IsOffTheRecord() ? nullptr : HistoryServiceFactory::GetForBrowserContext(context),
+      HostContentSettingsMapFactory::GetForProfile(profile), profile->GetPrefs(),
+      std::make_unique<tsb::HistorySyncObserver>(nullptr));
 }
 
 std::unique_ptr<KeyedService> BuildMetricsCollector(content::BrowserContext* context) {
@@ -173,6 +181,7 @@ std::unique_ptr<KeyedService> BuildPingManager(content::BrowserContext* context)
           prefs, off_the_record),
       base::BindRepeating(&GetUserPopulationForProfile, profile),
       base::BindRepeating(&GetPageLoadTokenForUrl, profile));
+  ping_manager->set_diagnostics(tsb::DiagnosticsRecorder::GetInstance());
   ping_manager->set_warning_survey_delegate(std::make_unique<WarningSurveyDelegateImpl>(
       HatsServiceFactory::GetForProfile(context, /*create=*/true)));
   return ping_manager;
@@ -298,7 +307,7 @@ void EnsureSafeBrowsingKeyedServiceFactoriesBuilt() {
   const ProductServiceSpec specs[] = {
       // Its history observation ends at its shutdown, before the history's.
       {kVerdictCacheManagerName, false, OffTheRecordRule::kOwnInstance, nullptr, {},
-       {&HistoryFactory}, &BuildVerdictCacheManager},
+       {&HistoryFactory, &ContentSettingsFactory}, &BuildVerdictCacheManager},
       {kNetworkContextServiceName, false, OffTheRecordRule::kRedirected, nullptr, {}, {},
        &BuildNetworkContextService},
       {kMetricsCollectorName, false, OffTheRecordRule::kNone, nullptr, {}, {},

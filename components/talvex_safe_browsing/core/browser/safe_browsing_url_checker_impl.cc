@@ -8,6 +8,7 @@
 #include "base/metrics/histogram_functions.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
+#include "components/talvex_safe_browsing/core/browser/verdict_cache_manager.h"
 #include "components/talvex_safe_browsing/core/browser/utils/url_scheme_histogram.h"
 
 namespace talvex_safe_browsing {
@@ -135,9 +136,13 @@ MechanismStart SafeBrowsingUrlCheckerImpl::StartCheck(const PendingUrl& pending,
       destination == kDestinationDocument ||
       (IsFrameDestination(destination) && options_.full_url_lookups_for_frames);
   if (options_.full_url_lookups && destination_qualifies) {
-    const bool invalid = !pending.url.is_valid();
-    base::UmaHistogramBoolean("SafeBrowsing.RT.CannotCheckInvalidUrl", invalid);
-    if (CanGetReputationOfUrl(pending.url)) {
+    // A verdict a testing switch injected stands for any URL: the
+    // reputation tests are skipped (and not recorded).
+    const bool artificial = HasArtificialVerdicts();
+    if (!artificial) {
+      base::UmaHistogramBoolean("SafeBrowsing.RT.CannotCheckInvalidUrl", !pending.url.is_valid());
+    }
+    if (artificial || CanGetReputationOfUrl(pending.url)) {
       *performed_check = PerformedCheck::kFullUrlLookup;
       if (options_.local_lists_allowed && options_.experimenter &&
           destination == kDestinationDocument) {

@@ -10,6 +10,7 @@
 #include "components/talvex_safe_browsing/core/browser/realtime/test/real_time_lookup_test_server.h"
 #include "components/talvex_safe_browsing/core/browser/verdict_cache_manager.h"
 #include "gtest/gtest.h"
+#include "components/talvex_safe_browsing/core/browser/test/test_content_settings.h"
 #include "net/base/net_errors.h"
 #include "services/network/public/cpp/url_loader_completion_status.h"
 #include "services/network/test/test_url_loader_factory.h"
@@ -59,7 +60,8 @@ class RealTimeUrlLookupServiceBaseTest : public testing::Test {
   base::test::TaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   network::TestURLLoaderFactory network_;
-  VerdictCacheManager cache_;
+  TestContentSettings content_settings_;
+  VerdictCacheManager cache_{nullptr, content_settings_.map()};
   TestLookupService service_{network_.GetSafeWeakWrapper(), &cache_,
                              TestLookupService::UserPopulationProvider(), nullptr};
 };

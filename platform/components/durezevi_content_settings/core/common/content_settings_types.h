@@ -30,6 +30,10 @@ enum class ContentSettingsType : int32_t {
   // A website setting (no content-setting value): plain HTTP was allowed on
   // a host after an HTTPS upgrade failed.
   HTTP_ALLOWED = 68,
+  // Website settings: safe browsing's cached verdicts per host, of its
+  // real-time URL lookups and of its password protection.
+  SAFE_BROWSING_URL_CHECK_DATA = 69,
+  PASSWORD_PROTECTION = 70,
   TOP_LEVEL_STORAGE_ACCESS = 81,
   TRACKING_PROTECTION = 108,
 
