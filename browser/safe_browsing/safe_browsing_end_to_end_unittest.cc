@@ -53,6 +53,7 @@
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/oblivious_http.h"
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/ohttp_key_service.h"
 #include "components/talvex_safe_browsing/content/browser/triggers/trigger_manager.h"
+#include "components/talvex_safe_browsing/content/browser/triggers/suspicious_site_trigger.h"
 #include "components/talvex_safe_browsing/core/common/mojom/interstitial_commands.mojom.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
@@ -95,6 +96,14 @@
 #include "redoze/browser/ui/hats/hats_service.h"
 #include "redoze/browser/ui/hats/hats_service_factory.h"
 #include "redoze/browser/ui/tab_helpers.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/tab_strip_model.h"
+#include "redoze/browser/ui/views/frame/contents_web_view.h"
+#include "browser/ui/color/zelko_color_mixer.h"
+#include "ui/gfx/canvas.h"
+#include "ui/views/widget/widget.h"
+#include "browser/safe_browsing/talvex_blocking_page_factory.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/zelko_content_renderer_client.h"
 #include "base/strings/utf_string_conversions.h"
@@ -119,6 +128,8 @@ class LoadRecorder : public content::WebContentsObserver {
     if (handle->IsInPrimaryMainFrame()) {
       last_error_page = handle->IsErrorPage();
       last_net_error = handle->GetNetErrorCode();
+      last_committed = handle->HasCommitted();
+      ++navigations_finished;
     }
   }
   std::map<std::string, int> errors;  // By path.
@@ -126,10 +137,16 @@ class LoadRecorder : public content::WebContentsObserver {
   std::map<std::string, std::vector<bool>> cached;
   bool last_error_page = false;
   net::Error last_net_error = net::OK;
+  bool last_committed = false;
+  int navigations_finished = 0;
 };
 
 class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Observer {
  protected:
+  SafeBrowsingEndToEndTest() = default;
+  explicit SafeBrowsingEndToEndTest(base::test::TaskEnvironment::TimeSource time_source)
+      : task_environment_(time_source) {}
+
   void SetUp() override {
     ASSERT_TRUE(v4_.Start());
     ASSERT_TRUE(rt_.Start());
@@ -220,6 +237,7 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
   }
 
   void TearDown() override {
+    CloseWindow();
     recorder_.reset();
     tab_.reset();
     service_->ui_manager()->RemoveObserver(this);
@@ -286,9 +304,29 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
   }
 
   void Load(const std::string& host, const std::string& path) {
-    content::LoadStopWaiter waiter(tab_.get());
-    tab_->GetController().LoadURL(pages_.GetURL(host, path));
+    content::LoadStopWaiter waiter(tab());
+    tab()->GetController().LoadURL(pages_.GetURL(host, path));
     waiter.Wait();
+  }
+
+  // The test's tab: the fixture's own, or the window's once a test moved
+  // it into one.
+  content::WebContents* tab() { return tab_ ? tab_.get() : window_tab_; }
+  // Moves the tab into a new window (whose pages the warning's links and
+  // settings command open); the window is closed before the profile goes.
+  Browser* MoveTabIntoWindow() {
+    window_ = Browser::Create(Browser::CreateParams(profile_.get(), /*user_gesture=*/true));
+    window_tab_ = tab_.get();
+    window_->tab_strip_model()->AppendWebContents(std::move(tab_), /*foreground=*/true);
+    return window_;
+  }
+  void CloseWindow() {
+    if (!window_) return;
+    recorder_.reset();
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    window_ = nullptr;
+    window_tab_ = nullptr;
+    task_environment_.RunUntilIdle();
   }
 
   void WaitUntil(const std::function<bool()>& done) {
@@ -302,7 +340,7 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
   }
 
   security_interstitials::SecurityInterstitialTabHelper* interstitials() {
-    return security_interstitials::SecurityInterstitialTabHelper::FromWebContents(tab_.get());
+    return security_interstitials::SecurityInterstitialTabHelper::FromWebContents(tab());
   }
 
   base::test::TaskEnvironment task_environment_;
@@ -332,6 +370,8 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
   std::unique_ptr<TestingProfile> profile_;
   TalvexSafeBrowsingService* service_ = nullptr;
   std::unique_ptr<content::WebContents> tab_;
+  Browser* window_ = nullptr;
+  content::WebContents* window_tab_ = nullptr;
   std::unique_ptr<LoadRecorder> recorder_;
   std::vector<tsb::UnsafeResource> hits_;
   // Loads of "/kept.js" that reached the server (its handler's thread).
@@ -450,9 +490,11 @@ TEST_F(SafeBrowsingEndToEndTest, AMalwarePageShowsTheWarningAndProceedingFromItL
   base::HistogramTester histograms;
   base::UserActionTester actions;
   Load("malware.test", "/page");
-  // The page's own statistics, under the verdict's source too.
+  // The page's own statistics, under the verdict's source too; the
+  // enhanced-protection promotion was shown.
   histograms.ExpectUniqueSample("interstitial.malware.decision.from_device_v4", 0, 1);
-  histograms.ExpectUniqueSample("interstitial.malware.interaction", 0, 1);
+  histograms.ExpectBucketCount("interstitial.malware.interaction", 0, 1);
+  histograms.ExpectBucketCount("interstitial.malware.interaction", 12, 1);
   EXPECT_EQ(1, actions.GetActionCount("MalwareInterstitial.Show"));
   EXPECT_TRUE(recorder_->last_error_page);
   EXPECT_EQ(net::ERR_BLOCKED_BY_CLIENT, recorder_->last_net_error);
@@ -494,6 +536,120 @@ TEST_F(SafeBrowsingEndToEndTest, AMalwarePageShowsTheWarningAndProceedingFromItL
   EXPECT_EQ(1u, events->CountEventsSinceForTesting(Events::UserState::kStandardProtection,
                                                    Events::EventType::DATABASE_INTERSTITIAL_BYPASS,
                                                    base::Time()));
+}
+
+// The factory's display options: a page over several resources stands over
+// a committed page (its back button leaves that page, its explanation is a
+// sub-resource's); links open in a new tab; the promotion may show; the
+// surveys follow the user's preference.
+TEST_F(SafeBrowsingEndToEndTest, TheFactorysOptionsFollowTheResourcesAndThePreferences) {
+  Load("clean.test", "/plain");
+  auto resource = [&](const char* host, bool subresource, tsb::SBThreatType type) {
+    tsb::UnsafeResource r;
+    r.url = pages_.GetURL(host, "/page");
+    r.original_url = r.url;
+    r.is_subresource = subresource;
+    r.threat_type = type;
+    r.threat_source = tsb::ThreatSource::LOCAL_PVER4;
+    return r;
+  };
+  struct Case {
+    const char* name;
+    std::vector<tsb::UnsafeResource> resources;
+    bool surveys;
+    bool main_frame_load_blocked;
+  } kCases[] = {
+      {"one main-frame threat", {resource("malware.test", false, tsb::SB_THREAT_TYPE_URL_MALWARE)},
+       true, true},
+      {"one sub-resource", {resource("malware.test", true, tsb::SB_THREAT_TYPE_URL_MALWARE)},
+       true, false},
+      {"two main-frame threats",
+       {resource("malware.test", false, tsb::SB_THREAT_TYPE_URL_MALWARE),
+        resource("phish.test", false, tsb::SB_THREAT_TYPE_URL_PHISHING)},
+       false, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    profile_->GetPrefs()->SetBoolean("safebrowsing.surveys_enabled", c.surveys);
+    std::unique_ptr<tsb::SafeBrowsingBlockingPage> page =
+        service_->blocking_page_factory()->CreateSafeBrowsingPage(
+            service_->ui_manager(), tab(), tab()->GetLastCommittedURL(), c.resources,
+            /*should_trigger_reporting=*/false);
+    ASSERT_TRUE(page);
+    const tsb::BlockingPageDisplayOptions& options = page->display_options();
+    EXPECT_EQ(c.main_frame_load_blocked, options.main_frame_load_blocked);
+    EXPECT_TRUE(options.open_links_in_new_tab);
+    EXPECT_TRUE(options.always_show_back_to_safety);
+    EXPECT_TRUE(options.enhanced_protection_message_enabled);
+    EXPECT_EQ("cpn_safe_browsing", options.help_center_article_link);
+    EXPECT_EQ(c.surveys, page->surveys_enabled());
+    // What the page explains follows: the main frame's own, or content
+    // the page took from the listed host.
+    const std::string html = page->GetHTMLContents();
+    EXPECT_EQ(c.main_frame_load_blocked,
+              html.find("recently found malware on malware.test") != std::string::npos);
+  }
+}
+
+// A tab that carries a suspicious-site trigger: the URL checker delegate's
+// notice starts a report of its page, which is sent once the delay has
+// passed; a second notice meanwhile starts nothing. In monitor mode the
+// report is only counted.
+TEST_F(SafeBrowsingEndToEndTest, ATabsSuspiciousSiteTriggerReportsItsPage) {
+  base::HistogramTester histograms;
+  const char kEvents[] = "SafeBrowsing.Triggers.SuspiciousSite.Event";
+  using Event = tsb::SuspiciousSiteEvent;
+  profile_->GetPrefs()->SetBoolean("safebrowsing.scout_reporting_enabled", true);
+  profile_->GetPrefs()->SetBoolean("safebrowsing.extended_reporting_opt_in_allowed", true);
+  Load("clean.test", "/plain");
+  tsb::SuspiciousSiteTrigger::CreateForWebContents(
+      tab(), service_->trigger_manager(), profile_->GetPrefs(),
+      GetNavigationObserverManager(profile_.get()), base::Milliseconds(200));
+  tsb::SuspiciousSiteTrigger* trigger = tsb::SuspiciousSiteTrigger::FromWebContents(tab());
+  ASSERT_TRUE(trigger);
+  auto getter = base::BindRepeating([](content::WebContents* tab) { return tab; }, tab());
+  scoped_refptr<UrlCheckerDelegateImpl> delegate = service_->GetUrlCheckerDelegate();
+  ASSERT_TRUE(delegate);
+  delegate->NotifySuspiciousSiteDetected(getter);
+  WaitUntil([&] { return trigger->state() == tsb::SuspiciousSiteTriggerState::kReportStarted; });
+  histograms.ExpectBucketCount(kEvents, static_cast<int>(Event::kSuspiciousSiteDetected), 1);
+  histograms.ExpectBucketCount(kEvents, static_cast<int>(Event::kPendingReportStarted), 1);
+  // A second notice: a report is already coming.
+  delegate->NotifySuspiciousSiteDetected(getter);
+  WaitUntil([&] {
+    return histograms.GetBucketCount(kEvents, static_cast<int>(Event::kSuspiciousSiteDetected)) ==
+           2;
+  });
+  histograms.ExpectBucketCount(kEvents, static_cast<int>(Event::kPendingReportStarted), 1);
+  // The delay passes: the report of the page goes out.
+  WaitUntil([&] {
+    for (const auto& request : ReportRequests()) {
+      if (request.first.starts_with("/safebrowsing/clientreport/malware?")) return true;
+    }
+    return false;
+  });
+  EXPECT_EQ(tsb::SuspiciousSiteTriggerState::kIdle, trigger->state());
+  histograms.ExpectBucketCount(kEvents, static_cast<int>(Event::kReportFinished), 1);
+  for (const auto& request : ReportRequests()) {
+    if (!request.first.starts_with("/safebrowsing/clientreport/malware?")) continue;
+    tsb::ClientSafeBrowsingReportRequest report;
+    ASSERT_TRUE(report.ParseFromString(request.second));
+    EXPECT_EQ(tsb::ClientSafeBrowsingReportRequest::URL_SUSPICIOUS, report.type());
+    EXPECT_EQ(pages_.GetURL("clean.test", "/plain").spec(), report.url());
+  }
+  // Monitor mode: nothing starts; what could have been sent is counted.
+  trigger->set_state(tsb::SuspiciousSiteTriggerState::kMonitorMode);
+  delegate->NotifySuspiciousSiteDetected(getter);
+  WaitUntil([&] {
+    return histograms.GetBucketCount(
+               kEvents, static_cast<int>(Event::kReportPossibleButQuotaExceeded)) == 1;
+  });
+  histograms.ExpectBucketCount(kEvents, static_cast<int>(Event::kPendingReportStarted), 1);
+  // A tab that is gone by the time the notice runs: nothing at all.
+  delegate->NotifySuspiciousSiteDetected(
+      base::BindRepeating([]() -> content::WebContents* { return nullptr; }));
+  task_environment_.RunUntilIdle();
+  histograms.ExpectBucketCount(kEvents, static_cast<int>(Event::kSuspiciousSiteDetected), 3);
 }
 
 // The built-in test matches name no resource: each shows its warning
@@ -1325,6 +1481,83 @@ TEST_F(SafeBrowsingEndToEndTest, TheOrganisationsUrlFilterWarnsBlocksAndHearsOfE
 // client, and the browser leaves sub-resources to it: the renderer's own
 // check, asked of the browser's host over the frame's connection, is the
 // one that refuses a listed script.
+// A listed page met while the full-hash server fails or is in its back-off,
+// on mock time (the peers answer in real time while mock time stands):
+// the page never loads as safe, and once the back-off ends and the server
+// answers, its warning shows.
+class SafeBrowsingBackOffNavigationTest : public SafeBrowsingEndToEndTest {
+ protected:
+  SafeBrowsingBackOffNavigationTest()
+      : SafeBrowsingEndToEndTest(base::test::TaskEnvironment::TimeSource::MOCK_TIME) {}
+
+  // Starts a navigation to `host`'s page without waiting (a waiter's run
+  // loop would move mock time).
+  void StartLoad(const std::string& host) {
+    finished_before_ = recorder_->navigations_finished;
+    tab_->GetController().LoadURL(pages_.GetURL(host, "/page"));
+  }
+  bool LoadFinished() const { return recorder_->navigations_finished > finished_before_; }
+  tsb::V4GetHashProtocolManager* get_hash() {
+    return service_->database_manager()->get_hash_manager_for_tests();
+  }
+
+  int finished_before_ = 0;
+};
+
+TEST_F(SafeBrowsingBackOffNavigationTest, AListedPageNeverLoadsDuringABackOff) {
+  constexpr base::TimeDelta kLimit = tsb::SafeBrowsingLookupMechanismRunner::kTimeLimit;
+  struct Row {
+    const char* name;
+    // When the navigation starts, from the back-off's end.
+    base::TimeDelta start_from_wait_end;
+    bool warning;  // Else refused without commit.
+  } kRows[] = {
+      {"limit before the end", -(kLimit + base::Seconds(60)), false},
+      {"end inside the limit", -base::Seconds(2), true},
+      {"at the end's instant", base::TimeDelta(), true},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    // The server fails the first confirmation: the back-off starts, and
+    // the page is refused, not loaded.
+    v4_.SetFailureStatus(503);
+    StartLoad("malware.test");
+    WaitUntil([&] { return LoadFinished(); });
+    EXPECT_FALSE(recorder_->last_committed);
+    EXPECT_EQ(net::ERR_ABORTED, recorder_->last_net_error);
+    EXPECT_FALSE(LoadedOk("/pixel.png"));
+    const base::Time wait_end = get_hash()->next_gethash_time_for_tests();
+    ASSERT_GT(wait_end, base::Time::Now() + base::Minutes(14));
+
+    v4_.SetFailureStatus(std::nullopt);
+    task_environment_.FastForwardBy(wait_end + row.start_from_wait_end - base::Time::Now());
+    const base::Time start = base::Time::Now();
+    StartLoad("malware.test");
+    WaitUntil([&] { return get_hash()->held_lookups_for_tests() == 1 || LoadFinished(); });
+    EXPECT_FALSE(LoadFinished());
+    const base::Time asks_at = std::max(wait_end + base::Milliseconds(1),
+                                        start + tsb::V4GetHashProtocolManager::kMinHoldDelay);
+    if (asks_at < start + kLimit) {
+      task_environment_.FastForwardBy(asks_at - base::Time::Now());
+      WaitUntil([&] { return LoadFinished(); });
+    } else {
+      task_environment_.FastForwardBy(start + kLimit - base::Time::Now());
+      WaitUntil([&] { return LoadFinished(); });
+    }
+    if (row.warning) {
+      EXPECT_TRUE(recorder_->last_error_page);
+      EXPECT_EQ(net::ERR_BLOCKED_BY_CLIENT, recorder_->last_net_error);
+      ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+    } else {
+      EXPECT_FALSE(recorder_->last_committed);
+      EXPECT_EQ(net::ERR_ABORTED, recorder_->last_net_error);
+    }
+    EXPECT_FALSE(LoadedOk("/pixel.png"));
+    // The confirmation's cache runs out before the next row.
+    task_environment_.FastForwardBy(base::Minutes(6));
+  }
+}
+
 class SafeBrowsingRendererCheckTest : public SafeBrowsingEndToEndTest,
                                       public content::WebContentsObserver {
  protected:
@@ -1338,6 +1571,7 @@ class SafeBrowsingRendererCheckTest : public SafeBrowsingEndToEndTest,
   }
   void TearDown() override {
     Observe(nullptr);
+    CloseWindow();
     recorder_.reset();
     tab_.reset();
     task_environment_.RunUntilIdle();
@@ -1358,7 +1592,7 @@ class SafeBrowsingRendererCheckTest : public SafeBrowsingEndToEndTest,
   // own script; its value as text.
   std::string RunInPage(const std::string& script) {
     mojo::Remote<script_injector::mojom::ScriptInjector> injector;
-    tab_->GetPrimaryMainFrame()->GetRemoteAssociatedInterface(
+    tab()->GetPrimaryMainFrame()->GetRemoteAssociatedInterface(
         injector.BindNewPipeAndPassReceiver());
     base::test::TestFuture<base::Value> result;
     injector->RequestAsyncExecuteScript(0, base::UTF8ToUTF16(script), 0, 0, result.GetCallback());
@@ -1420,6 +1654,137 @@ TEST_F(SafeBrowsingRendererCheckTest, TheWarningPageRunsInTheRendererAndItsContr
   EXPECT_FALSE(tab_->GetPrimaryMainFrame()->IsErrorDocument());
   EXPECT_EQ(net::OK, recorder_->errors["/pixel.png"]);
   EXPECT_EQ("undefined", RunInPage("typeof certificateTalvexErrorPageController"));
+}
+
+// Draws the tab's page as the window shows it (its renderer's outline) into
+// the tests' output directory.
+void DrawPage(content::WebContents* tab, const std::string& name) {
+  views::Widget widget;
+  views::Widget::InitParams params;
+  params.bounds = gfx::Rect(0, 0, 900, 760);
+  // The product's colours, as the window has them.
+  params.kind_color_mixers.push_back(&AddZelkoColorMixers);
+  widget.Init(std::move(params));
+  auto* view = widget.SetContentsView(std::make_unique<ContentsWebView>());
+  view->SetWebContents(tab);
+  widget.LayoutRootViewIfNecessary();
+  std::unique_ptr<gfx::Canvas> canvas = widget.Paint();
+  ASSERT_TRUE(canvas);
+  view->SetWebContents(nullptr);
+  const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+  ASSERT_TRUE(base::CreateDirectory(dir));
+  ASSERT_TRUE(canvas->WriteToPng(dir.AppendASCII(name)));
+}
+
+bool OutlineHas(content::WebContents* tab, content::WebContents::PageOutlineBlock::Kind kind,
+                const std::u16string& text) {
+  for (const auto& block : tab->GetPageOutline()) {
+    if (block.kind == kind && block.text.find(text) != std::u16string::npos) return true;
+  }
+  return false;
+}
+
+// The phishing warning with the extended-reporting box (safe browsing set
+// by policy, so no promotion takes its place): every control is there and
+// drawn; ticking the box turns reporting on, and the page's threat report
+// is sent when the user goes back to safety. Its links open in new tabs of
+// the window.
+TEST_F(SafeBrowsingRendererCheckTest, ThePhishingWarningsBoxTurnsReportingOnAndItsReportIsSent) {
+  using Kind = content::WebContents::PageOutlineBlock::Kind;
+  base::HistogramTester histograms;
+  profile_->GetTestingPrefService()->SetManagedPref("safebrowsing.enabled", base::Value(true));
+  profile_->GetPrefs()->SetBoolean("safebrowsing.extended_reporting_opt_in_allowed", true);
+  // The links' outside pages resolve to the loopback (and load nothing).
+  profile_->GetDefaultStoragePartition()->AddHostResolverRule("www.rozido.test", "127.0.0.1");
+  Browser* window = MoveTabIntoWindow();
+  Load("clean.test", "/plain");
+  Load("phish.test", "/login/");
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  EXPECT_EQ("true,true,true,true,true,true,true,true,false,false,false",
+            RunInPage("['primary-button', 'details-button', 'report-error-link', 'proceed-link',"
+                      " 'help-link', 'opt-in-checkbox', 'privacy-link', 'whitepaper-link',"
+                      " 'diagnostic-link', 'enhanced-protection-link'].map(id =>"
+                      " String(!!document.getElementById(id))).concat("
+                      " [String(document.getElementById('opt-in-checkbox').checked)]).join()"));
+  WaitUntil([&] { return OutlineHas(tab(), Kind::kCheck, u""); });
+  EXPECT_TRUE(OutlineHas(tab(), Kind::kHeading, u"Dangerous site"));
+  EXPECT_TRUE(OutlineHas(tab(), Kind::kButton, u"Back to safety"));
+  EXPECT_TRUE(OutlineHas(tab(), Kind::kText, u"Help improve security on the web"));
+  EXPECT_TRUE(OutlineHas(tab(), Kind::kText, u"Report that this site is not deceptive"));
+  DrawPage(tab(), "safe_browsing_warning_phishing.png");
+
+  // The privacy and whitepaper links open in new tabs beside the warning.
+  RunInPage("document.getElementById('privacy-link').dispatchEvent(new Event('click')); 'ok'");
+  RunInPage("document.getElementById('whitepaper-link').dispatchEvent(new Event('click')); 'ok'");
+  WaitUntil([&] { return window->tab_strip_model()->count() == 3; });
+  EXPECT_EQ("/redoze/browser/privacy/",
+            window->tab_strip_model()->GetWebContentsAt(2)->GetVisibleURL().path());
+  EXPECT_EQ("extendedreport",
+            window->tab_strip_model()->GetWebContentsAt(1)->GetVisibleURL().ref());
+  window->tab_strip_model()->ActivateTabAt(0);
+
+  // The box is ticked: the preference follows, and the page says so.
+  EXPECT_FALSE(profile_->GetPrefs()->GetBoolean("safebrowsing.scout_reporting_enabled"));
+  EXPECT_EQ("ok", RunInPage("document.getElementById('opt-in-checkbox').dispatchEvent("
+                            "new Event('click')); 'ok'"));
+  WaitUntil([&] { return profile_->GetPrefs()->GetBoolean("safebrowsing.scout_reporting_enabled"); });
+  histograms.ExpectUniqueSample("SafeBrowsing.Pref.Extended.SecurityInterstitial", true, 1);
+  EXPECT_EQ("true", RunInPage("String(document.getElementById('opt-in-checkbox').checked)"));
+
+  // Back to safety: the page closes and its report goes out.
+  {
+    content::LoadStopWaiter waiter(tab());
+    RunInPage("document.getElementById('primary-button').dispatchEvent(new Event('click')); 'ok'");
+    waiter.Wait();
+  }
+  EXPECT_FALSE(interstitials()->IsDisplayingInterstitial());
+  WaitUntil([this] {
+    for (const auto& request : ReportRequests()) {
+      if (request.first.starts_with("/safebrowsing/clientreport/malware?")) return true;
+    }
+    return false;
+  });
+  for (const auto& request : ReportRequests()) {
+    if (!request.first.starts_with("/safebrowsing/clientreport/malware?")) continue;
+    tsb::ClientSafeBrowsingReportRequest report;
+    ASSERT_TRUE(report.ParseFromString(request.second));
+    EXPECT_EQ(tsb::ClientSafeBrowsingReportRequest::URL_PHISHING, report.type());
+    EXPECT_EQ(pages_.GetURL("phish.test", "/login/").spec(), report.url());
+    EXPECT_FALSE(report.did_proceed());
+  }
+}
+
+// The malware warning with the enhanced-protection promotion in the box's
+// place and the diagnostic link; the promotion's command opens the
+// security settings at enhanced protection in the tab's window.
+TEST_F(SafeBrowsingRendererCheckTest, TheMalwareWarningsPromotionOpensEnhancedProtection) {
+  using Kind = content::WebContents::PageOutlineBlock::Kind;
+  base::HistogramTester histograms;
+  Browser* window = MoveTabIntoWindow();
+  Load("clean.test", "/plain");
+  Load("malware.test", "/page");
+  ASSERT_TRUE(interstitials() && interstitials()->IsDisplayingInterstitial());
+  EXPECT_EQ("true,true,true,true,true,false,false",
+            RunInPage("['primary-button', 'details-button', 'diagnostic-link', 'help-link',"
+                      " 'enhanced-protection-link', 'opt-in-checkbox', 'report-error-link']"
+                      ".map(id => String(!!document.getElementById(id))).join()"));
+  // Shown: recorded once the page filled its strings.
+  histograms.ExpectBucketCount("interstitial.malware.interaction", 12, 1);
+  WaitUntil([&] { return OutlineHas(tab(), Kind::kText, u"Turn on enhanced protection"); });
+  EXPECT_TRUE(OutlineHas(tab(), Kind::kText, u"See what safe browsing knows about this site"));
+  DrawPage(tab(), "safe_browsing_warning_malware.png");
+
+  RunInPage("document.getElementById('enhanced-protection-link').dispatchEvent("
+            "new Event('click')); 'ok'");
+  WaitUntil([&] { return window->tab_strip_model()->count() == 2; });
+  EXPECT_EQ(safe_browsing::EnhancedProtectionSettingsUrl(/*with_promotion_bubble=*/true),
+            window->tab_strip_model()->GetActiveWebContents()->GetVisibleURL());
+  histograms.ExpectBucketCount("interstitial.malware.interaction", 13, 1);
+  // A second press selects that tab again instead of opening another.
+  window->tab_strip_model()->ActivateTabAt(0);
+  ASSERT_TRUE(interstitials()->HandleCommand(tab()->GetPrimaryMainFrame(), "13"));
+  EXPECT_EQ(2, window->tab_strip_model()->count());
+  EXPECT_EQ(1, window->tab_strip_model()->active_index());
 }
 
 // Every error page also has the platform's two objects: its warning pages'

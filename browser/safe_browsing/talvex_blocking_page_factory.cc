@@ -12,10 +12,46 @@
 #include "redoze/browser/common/pref_names.h"
 #include "redoze/browser/history/history_service_factory.h"
 #include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/browser_command_controller.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "redoze/browser/ui/tab_strip_model.h"
 
 namespace safe_browsing {
 
 namespace tsb = talvex_safe_browsing;
+
+namespace {
+
+// Pages in the tab's window: a link's in a new tab right of the warning,
+// the settings page in a tab of its own (one already showing it is
+// selected).
+class TabWindowPageOpener : public tsb::WindowPageOpener {
+ public:
+  void OpenInNewForegroundTab(content::WebContents* tab, const GURL& url) override {
+    Browser* browser = FindBrowserWithTab(tab);
+    if (!browser) return;
+    const int index = browser->tab_strip_model()->GetIndexOfWebContents(tab);
+    browser->AddTabAt(url, index == TabStripModel::kNoTab ? -1 : index + 1,
+                      /*foreground=*/true);
+  }
+  void OpenEnhancedProtectionSettings(content::WebContents* tab,
+                                      bool with_promotion_bubble) override {
+    Browser* browser = FindBrowserWithTab(tab);
+    if (!browser) return;
+    durezevi::ShowSingletonTab(browser, EnhancedProtectionSettingsUrl(with_promotion_bubble));
+  }
+};
+
+}  // namespace
+
+GURL EnhancedProtectionSettingsUrl(bool with_promotion_bubble) {
+  // The security page at its enhanced-protection option; the referral says
+  // a warning page sent the user.
+  return GURL(with_promotion_bubble
+                  ? "redoze://settings/security?q=enhanced&bubble=esb&referral=interstitial"
+                  : "redoze://settings/security?q=enhanced&referral=interstitial");
+}
 
 TalvexBlockingPageFactory::TalvexBlockingPageFactory() = default;
 TalvexBlockingPageFactory::~TalvexBlockingPageFactory() = default;
@@ -30,7 +66,10 @@ std::unique_ptr<tsb::SafeBrowsingBlockingPage> TalvexBlockingPageFactory::Create
   Profile* profile = Profile::FromBrowserContext(web_contents->GetBrowserContext());
   PrefService* prefs = profile ? profile->GetPrefs() : nullptr;
   tsb::BlockingPageDisplayOptions options;
-  options.main_frame_load_blocked = tsb::IsMainPageLoadPending(resources.front());
+  // Several resources: the page stands over a committed page, whatever the
+  // first one is (going back then leaves that page, not a pending load).
+  options.main_frame_load_blocked =
+      resources.size() == 1 && tsb::IsMainPageLoadPending(resources.front());
   options.off_the_record = web_contents->GetBrowserContext()->IsOffTheRecord();
   if (prefs) {
     const PrefService::Preference* opt_in =
@@ -47,6 +86,9 @@ std::unique_ptr<tsb::SafeBrowsingBlockingPage> TalvexBlockingPageFactory::Create
     options.proceed_anyway_disabled =
         prefs->GetBoolean(tsb::prefs::kSafeBrowsingProceedAnywayDisabled);
   }
+  options.open_links_in_new_tab = true;
+  options.always_show_back_to_safety = true;
+  options.enhanced_protection_message_enabled = true;
   options.help_center_article_link = "cpn_safe_browsing";
   const auto [prefix, suffix] = tsb::ReportingDetailsForResources(resources);
   auto controller = std::make_unique<tsb::SafeBrowsingControllerClient>(
@@ -56,8 +98,10 @@ std::unique_ptr<tsb::SafeBrowsingBlockingPage> TalvexBlockingPageFactory::Create
           security_interstitials::MetricsHelper::ReportDetails{prefix, suffix},
           HistoryServiceFactory::GetForBrowserContext(web_contents->GetBrowserContext())),
       prefs, ui_manager->app_locale(), ui_manager->default_safe_page());
+  controller->set_window_page_opener(std::make_unique<TabWindowPageOpener>());
   auto page = std::make_unique<tsb::SafeBrowsingBlockingPage>(
       ui_manager, web_contents, main_frame_url, resources, std::move(controller), options);
+  page->set_surveys_enabled(prefs && prefs->GetBoolean(tsb::prefs::kSafeBrowsingSurveysEnabled));
   if (tsb::SafeBrowsingMetricsCollector* collector =
           GetMetricsCollector(web_contents->GetBrowserContext())) {
     page->SetMetricsCollector(collector->GetWeakPtr());

@@ -11,8 +11,12 @@
 #include "base/functional/callback.h"
 #include "components/talvex_safe_browsing/content/browser/blocking_page_factory.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_blocking_page.h"
+#include "url/gurl.h"
 
 namespace safe_browsing {
+
+// Where a warning page's "open enhanced protection settings" goes.
+GURL EnhancedProtectionSettingsUrl(bool with_promotion_bubble);
 
 class TalvexBlockingPageFactory : public talvex_safe_browsing::BlockingPageFactory {
  public:

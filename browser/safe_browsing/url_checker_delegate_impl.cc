@@ -7,6 +7,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/single_thread_task_runner.h"
 #include "browser/safe_browsing/delayed_warning_interaction_observer.h"
+#include "components/talvex_safe_browsing/content/browser/triggers/suspicious_site_trigger.h"
 #include "components/talvex_safe_browsing/content/browser/warning_page_strings.h"
 #include "components/talvex_safe_browsing/content/browser/warning_page_ui.h"
 #include "content/public/browser/browser_thread.h"
@@ -124,7 +125,11 @@ bool UrlCheckerDelegateImpl::SkipsRequestByPolicy(
 
 void UrlCheckerDelegateImpl::NotifySuspiciousSiteDetected(
     talvex_safe_browsing::WebContentsGetter web_contents_getter) {
-  // No tab carries a suspicious-site trigger: nothing listens.
+  // The tab's trigger, if it carries one, hears of it on the UI thread.
+  content::GetUIThreadTaskRunner()->PostTask(
+      FROM_HERE,
+      base::BindOnce(&talvex_safe_browsing::SuspiciousSiteTrigger::OnSuspiciousSiteDetected,
+                     std::move(web_contents_getter)));
 }
 
 const std::vector<SBThreatType>& UrlCheckerDelegateImpl::WantedThreatTypes() {

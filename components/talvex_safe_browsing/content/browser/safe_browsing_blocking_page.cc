@@ -101,8 +101,10 @@ SafeBrowsingBlockingPage::~SafeBrowsingBlockingPage() = default;
 
 // static
 bool SafeBrowsingBlockingPage::IsSurveyCandidate(SBThreatType threat_type, bool did_proceed,
+                                                 bool surveys_enabled,
                                                  bool proceed_anyway_disabled) {
-  if (!base::FeatureList::IsEnabled(kTalvexRedWarningSurvey) || proceed_anyway_disabled) {
+  if (!base::FeatureList::IsEnabled(kTalvexRedWarningSurvey) || proceed_anyway_disabled ||
+      !surveys_enabled) {
     return false;
   }
   return PingManager::IsEligibleForWarningSurvey(
@@ -135,29 +137,64 @@ void SafeBrowsingBlockingPage::PopulateInterstitialStrings(base::Value::Dict& lo
 }
 
 std::string SafeBrowsingBlockingPage::GetHTMLTemplate() const {
-  // The buttons send their commands through the error page's controller
+  // The controls send their commands through the error page's controller
   // (installed once the page has loaded, so looked up at each click).
+  const InterstitialReason reason = page_ui_->interstitial_reason();
+  const bool billing = reason == InterstitialReason::kBilling;
   std::string html =
       "<!doctype html><html><head><meta charset=\"utf-8\"><title>$i18n{tabTitle}</title></head>"
-      "<body><h1>$i18n{heading}</h1><p id=\"primary\">$i18n{primaryParagraph}</p>"
-      "<button id=\"primary-button\">$i18n{primaryButtonText}</button>"
-      "<button id=\"details-button\">$i18n{openDetails}</button>"
-      "<div id=\"details\"><p>$i18n{explanationParagraph}</p><p>$i18n{finalParagraph}</p>";
+      "<body><h1>$i18n{heading}</h1><p id=\"primary\">$i18n{primaryParagraph}</p>";
   std::string commands =
-      "const onClick = (id, command) => document.getElementById(id).addEventListener("
-      "'click', event => { event.preventDefault(); command(); });"
-      "onClick('primary-button', () => certificateTalvexErrorPageController.dontProceed());"
-      "onClick('details-button', () => certificateTalvexErrorPageController.showMoreSection());";
-  const bool billing =
-      InterstitialReasonForResources(unsafe_resources_) == InterstitialReason::kBilling;
+      "const page = () => certificateTalvexErrorPageController;"
+      "const onClick = (id, command) => { const element = document.getElementById(id);"
+      "if (element) element.addEventListener('click', event => { event.preventDefault();"
+      "command(); }); };"
+      "onClick('primary-button', () => page().dontProceed());"
+      "onClick('details-button', () => page().showMoreSection());"
+      "onClick('help-link', () => page().openHelpCenter());"
+      "onClick('diagnostic-link', () => page().openDiagnostic());"
+      "onClick('report-error-link', () => page().reportPhishingError());"
+      "onClick('privacy-link', () => page().openReportingPrivacy());"
+      "onClick('whitepaper-link', () => page().openWhitepaper());"
+      "onClick('enhanced-protection-link', () => page().openEnhancedProtectionSettings());";
+  if (page_ui_->ShowsEnhancedProtectionPromotion()) {
+    html += "<p id=\"enhanced-protection-message\"><a id=\"enhanced-protection-link\" href=\"#\">"
+            "$i18n{enhancedProtectionMessage}</a></p>";
+  }
+  html += "<button id=\"primary-button\">$i18n{primaryButtonText}</button>";
+  if (!billing) {
+    html += "<button id=\"details-button\">$i18n{openDetails}</button>";
+  }
+  html += "<div id=\"details\"><p>$i18n{explanationParagraph}";
+  if (reason == InterstitialReason::kMalware || reason == InterstitialReason::kHarmful) {
+    html += " <a id=\"diagnostic-link\" href=\"#\">$i18n{diagnosticLink}</a>";
+  }
+  html += "</p><p>$i18n{finalParagraph}</p>";
+  if (reason == InterstitialReason::kPhishing) {
+    html += "<p><a id=\"report-error-link\" href=\"#\">$i18n{reportErrorLink}</a></p>";
+  }
   if (!page_ui_->display_options().proceed_anyway_disabled) {
     const char* proceed_id = billing ? "proceed-button" : "proceed-link";
     html += billing ? "<button id=\"proceed-button\">$i18n{proceedButtonText}</button>"
-                    : "<a id=\"proceed-link\" href=\"#\">$i18n{proceedLinkText}</a>";
-    commands += std::string("onClick('") + proceed_id +
-                "', () => certificateTalvexErrorPageController.proceed());";
+                    : "<p><a id=\"proceed-link\" href=\"#\">$i18n{proceedLinkText}</a></p>";
+    commands += std::string("onClick('") + proceed_id + "', () => page().proceed());";
   }
-  html += "</div><script>loadTimeData.data = $LOAD_TIME_DATA;</script><script>" + commands +
+  html += "<p><a id=\"help-link\" href=\"#\">$i18n{learnMoreLink}</a></p></div>";
+  if (page_ui_->ShowsReportingCheckbox()) {
+    // The box says what the preference holds; each click turns it over and
+    // tells the browser.
+    html += std::string("<div id=\"extended-reporting-opt-in\"><label>"
+                        "<input type=\"checkbox\" id=\"opt-in-checkbox\"") +
+            (page_ui_->display_options().extended_reporting_enabled ? " checked" : "") +
+            "> $i18n{optInLink}</label> <a id=\"privacy-link\" href=\"#\">$i18n{privacyPolicyLink}"
+            "</a> <a id=\"whitepaper-link\" href=\"#\">$i18n{whitepaperLink}</a></div>";
+    commands +=
+        "{ const box = document.getElementById('opt-in-checkbox');"
+        "let reporting = !!loadTimeData.data.boxchecked;"
+        "box.addEventListener('click', () => { reporting = !reporting; box.checked = reporting;"
+        "if (reporting) page().doReport(); else page().dontReport(); }); }";
+  }
+  html += "<script>loadTimeData.data = $LOAD_TIME_DATA;</script><script>" + commands +
           "</script></body></html>";
   return html;
 }
@@ -190,7 +227,7 @@ void SafeBrowsingBlockingPage::OnInterstitialClosing() {
   if (threat_details_finisher_) {
     const base::TimeDelta delay = proceeded_ ? kReportDelayAfterProceeding : base::TimeDelta();
     const bool survey_candidate =
-        IsSurveyCandidate(unsafe_resources_.front().threat_type, proceeded_,
+        IsSurveyCandidate(unsafe_resources_.front().threat_type, proceeded_, surveys_enabled_,
                           page_ui_->display_options().proceed_anyway_disabled);
     std::move(threat_details_finisher_).Run(delay, proceeded_, /*number_of_visits=*/-1,
                                             survey_candidate);

@@ -48,7 +48,7 @@ class SafeBrowsingBlockingPage : public security_interstitials::SecurityIntersti
 
   // Whether a closing page's warning may get the survey (the feature
   // parameters' filters).
-  static bool IsSurveyCandidate(SBThreatType threat_type, bool did_proceed,
+  static bool IsSurveyCandidate(SBThreatType threat_type, bool did_proceed, bool surveys_enabled,
                                 bool proceed_anyway_disabled);
 
   SafeBrowsingBlockingPage(scoped_refptr<BaseUIManager> ui_manager,
@@ -64,6 +64,8 @@ class SafeBrowsingBlockingPage : public security_interstitials::SecurityIntersti
   // The profile's safety-event log: told that the page is shown, and of a
   // bypass when the user proceeds.
   void SetMetricsCollector(base::WeakPtr<SafeBrowsingMetricsCollector> collector);
+  // The user's "safebrowsing.surveys_enabled": without it no survey.
+  void set_surveys_enabled(bool enabled) { surveys_enabled_ = enabled; }
 
   // security_interstitials::SecurityInterstitialPage:
   void CommandReceived(const std::string& command) override;
@@ -72,6 +74,8 @@ class SafeBrowsingBlockingPage : public security_interstitials::SecurityIntersti
 
   const std::vector<UnsafeResource>& unsafe_resources() const { return unsafe_resources_; }
   bool proceeded() const { return proceeded_; }
+  const BlockingPageDisplayOptions& display_options() const { return page_ui_->display_options(); }
+  bool surveys_enabled() const { return surveys_enabled_; }
 
  protected:
   void PopulateInterstitialStrings(base::Value::Dict& load_time_data) override;
@@ -89,6 +93,7 @@ class SafeBrowsingBlockingPage : public security_interstitials::SecurityIntersti
   std::unique_ptr<WarningPageUI> page_ui_;
   ThreatDetailsFinisher threat_details_finisher_;
   base::WeakPtr<SafeBrowsingMetricsCollector> metrics_collector_;
+  bool surveys_enabled_ = false;
 };
 
 }  // namespace talvex_safe_browsing

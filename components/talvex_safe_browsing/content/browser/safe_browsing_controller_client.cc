@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "base/metrics/field_trial_params.h"
 #include "components/prefs/pref_service.h"
+#include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
 #include "content/public/browser/open_url_params.h"
 #include "content/public/browser/web_contents.h"
@@ -34,15 +36,21 @@ void SafeBrowsingControllerClient::OpenUrlInCurrentTab(const GURL& url) {
 }
 
 void SafeBrowsingControllerClient::OpenUrlInNewForegroundTab(const GURL& url) {
-  web_contents()->OpenURL(content::OpenURLParams(url, content::Referrer(),
-                                                 WindowOpenDisposition::NEW_FOREGROUND_TAB,
-                                                 ui::PAGE_TRANSITION_LINK, false));
+  if (window_page_opener_) window_page_opener_->OpenInNewForegroundTab(web_contents(), url);
 }
 
 void SafeBrowsingControllerClient::SetReportingPreference(bool report) {
   if (PrefService* prefs = GetPrefService()) {
     prefs->SetBoolean(prefs::kSafeBrowsingScoutReportingEnabled, report);
   }
+}
+
+void SafeBrowsingControllerClient::OpenEnhancedProtectionSettings() {
+  if (!window_page_opener_) return;
+  const bool bubble = base::FeatureList::IsEnabled(kEsbIphBubbleAndCollapseSettings) &&
+                      base::GetFieldTrialParamByFeatureAsBool(kEsbIphBubbleAndCollapseSettings,
+                                                              "EnableEsbIphBubble", true);
+  window_page_opener_->OpenEnhancedProtectionSettings(web_contents(), bubble);
 }
 
 }  // namespace talvex_safe_browsing

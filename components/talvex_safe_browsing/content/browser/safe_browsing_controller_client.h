@@ -13,6 +13,19 @@
 
 namespace talvex_safe_browsing {
 
+// Opens pages in a warning's window: a link's page in a new tab, the
+// browser's settings pages. The browser layer supplies it (it knows the
+// tab's window); a tab without a window opens nothing.
+class WindowPageOpener {
+ public:
+  virtual ~WindowPageOpener() = default;
+  virtual void OpenInNewForegroundTab(content::WebContents* tab, const GURL& url) = 0;
+  // The security settings at the enhanced-protection option, with its
+  // promotion bubble when asked.
+  virtual void OpenEnhancedProtectionSettings(content::WebContents* tab,
+                                              bool with_promotion_bubble) = 0;
+};
+
 class SafeBrowsingControllerClient
     : public security_interstitials::SecurityInterstitialControllerClient {
  public:
@@ -33,6 +46,14 @@ class SafeBrowsingControllerClient
   void OpenUrlInNewForegroundTab(const GURL& url);
   // The user's extended-reporting choice from the page's box.
   void SetReportingPreference(bool report);
+  // Through the window's page opener; nothing without one.
+  void OpenEnhancedProtectionSettings();
+  void set_window_page_opener(std::unique_ptr<WindowPageOpener> opener) {
+    window_page_opener_ = std::move(opener);
+  }
+
+ private:
+  std::unique_ptr<WindowPageOpener> window_page_opener_;
 };
 
 }  // namespace talvex_safe_browsing

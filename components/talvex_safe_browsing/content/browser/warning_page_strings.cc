@@ -26,6 +26,16 @@ std::string_view BuiltInText(WarningPageMessage message) {
       return "Dangerous site";
     case IDS_SAFEBROWSING_PROCEED_LINK:
       return "Visit this unsafe site";
+    case IDS_SAFEBROWSING_LEARN_MORE_LINK:
+      return "Learn more about these warnings";
+    case IDS_SAFEBROWSING_DIAGNOSTIC_LINK:
+      return "See what safe browsing knows about this site";
+    case IDS_SAFEBROWSING_REPORT_ERROR_LINK:
+      return "Report that this site is not deceptive";
+    case IDS_SAFEBROWSING_PRIVACY_POLICY_LINK:
+      return "Privacy policy";
+    case IDS_SAFEBROWSING_WHITEPAPER_LINK:
+      return "What a report contains";
     case IDS_MALWARE_PRIMARY_PARAGRAPH:
       return "Attackers on $1 might attempt to install dangerous programs on your computer.";
     case IDS_MALWARE_EXPLANATION_MAIN_FRAME:

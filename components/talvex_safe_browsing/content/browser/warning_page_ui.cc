@@ -195,25 +195,39 @@ void WarningPageUI::PopulateStringsForHtml(base::Value::Dict& load_time_data) {
   if (display_options_.off_the_record) {
     load_time_data.Set("displaycheckbox", false);
   } else {
-    const bool can_opt_in = display_options_.extended_reporting_opt_in_allowed &&
-                            !display_options_.extended_reporting_policy_managed &&
-                            !display_options_.enhanced_protection_enabled;
-    const bool promotion = display_options_.enhanced_protection_message_enabled &&
-                           !display_options_.safe_browsing_managed &&
-                           !display_options_.enhanced_protection_enabled;
-    load_time_data.Set("displaycheckbox", can_opt_in && !promotion);
-    if (can_opt_in) {
+    load_time_data.Set("displaycheckbox", ShowsReportingCheckbox());
+    if (UserCanOptIn()) {
       load_time_data.Set("boxchecked", display_options_.extended_reporting_enabled);
     }
   }
-  const bool promotion = !display_options_.off_the_record &&
-                         display_options_.enhanced_protection_message_enabled &&
-                         !display_options_.safe_browsing_managed &&
-                         !display_options_.enhanced_protection_enabled;
+  const bool promotion = ShowsEnhancedProtectionPromotion();
   load_time_data.Set("displayEnhancedProtectionMessage", promotion);
   if (promotion) {
     RecordInteraction(MetricsHelper::SHOW_ENHANCED_PROTECTION);
   }
+  // The template's own links.
+  load_time_data.Set("learnMoreLink", WarningPageText(IDS_SAFEBROWSING_LEARN_MORE_LINK));
+  load_time_data.Set("diagnosticLink", WarningPageText(IDS_SAFEBROWSING_DIAGNOSTIC_LINK));
+  load_time_data.Set("reportErrorLink", WarningPageText(IDS_SAFEBROWSING_REPORT_ERROR_LINK));
+  load_time_data.Set("privacyPolicyLink", WarningPageText(IDS_SAFEBROWSING_PRIVACY_POLICY_LINK));
+  load_time_data.Set("whitepaperLink", WarningPageText(IDS_SAFEBROWSING_WHITEPAPER_LINK));
+}
+
+bool WarningPageUI::UserCanOptIn() const {
+  return display_options_.extended_reporting_opt_in_allowed &&
+         !display_options_.extended_reporting_policy_managed &&
+         !display_options_.enhanced_protection_enabled;
+}
+
+bool WarningPageUI::ShowsEnhancedProtectionPromotion() const {
+  return !display_options_.off_the_record &&
+         display_options_.enhanced_protection_message_enabled &&
+         !display_options_.safe_browsing_managed && !display_options_.enhanced_protection_enabled;
+}
+
+bool WarningPageUI::ShowsReportingCheckbox() const {
+  // The promotion takes the box's place.
+  return !display_options_.off_the_record && UserCanOptIn() && !ShowsEnhancedProtectionPromotion();
 }
 
 void WarningPageUI::HandleCommand(int32_t command) {
@@ -294,6 +308,7 @@ void WarningPageUI::HandleCommand(int32_t command) {
       return;
     case kCommandOpenEnhancedProtectionSettings:
       RecordInteraction(MetricsHelper::OPEN_ENHANCED_PROTECTION);
+      client->OpenEnhancedProtectionSettings();
       return;
     default:
       // Counted above; nothing else.

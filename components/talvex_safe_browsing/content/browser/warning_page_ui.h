@@ -82,9 +82,15 @@ class WarningPageUI {
 
   bool user_made_decision() const { return user_made_decision_; }
   const BlockingPageDisplayOptions& display_options() const { return display_options_; }
+  InterstitialReason interstitial_reason() const { return interstitial_reason_; }
+  // Whether the page shows the extended-reporting box, and the
+  // enhanced-protection promotion in its place.
+  bool ShowsReportingCheckbox() const;
+  bool ShowsEnhancedProtectionPromotion() const;
   InterstitialInteractionMap TakeInteractionMap();
 
  private:
+  bool UserCanOptIn() const;
   void OpenUrl(const GURL& url);
   security_interstitials::MetricsHelper* Metrics() const;
   void RecordInteraction(security_interstitials::MetricsHelper::Interaction interaction);

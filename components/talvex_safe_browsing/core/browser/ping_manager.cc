@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "components/talvex_safe_browsing/core/browser/diagnostics_recorder.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
 #include "base/base64.h"
@@ -125,6 +126,7 @@ PingManager::ThreatReportResult PingManager::ReportThreatDetails(
   }
   base::UmaHistogramExactLinear("SafeBrowsing.ClientSafeBrowsingReport.ReportType",
                                 report->type(), 23);
+  if (diagnostics_) diagnostics_->AddReportSent(std::move(report));
   return ThreatReportResult::kSent;
 }
 
@@ -231,6 +233,7 @@ bool PingManager::ReportSafeBrowsingHit(const HitReport& hit_report) {
   request->url = SafeBrowsingHitUrl(sanitized);
   request->load_flags = net::LOAD_DISABLE_CACHE;
   Send(std::move(request), std::string(), "SafeBrowsing.HitReport.NetworkResult");
+  if (diagnostics_) diagnostics_->AddHitReportSent(std::make_unique<HitReport>(sanitized));
   return true;
 }
 

@@ -51,6 +51,8 @@ class WarningSurveyDelegate {
   virtual void LaunchWarningSurvey(const std::map<std::string, std::string>& string_data) = 0;
 };
 
+class PingDiagnostics;
+
 class PingManager : public KeyedService {
  public:
   enum class ThreatReportResult {
@@ -93,6 +95,8 @@ class PingManager : public KeyedService {
   static bool IsEligibleForWarningSurvey(SBThreatType threat_type, bool did_proceed,
                                          const std::string& threat_type_filter,
                                          const std::string& did_proceed_filter);
+  // Told of every report sent (a diagnostics page's recorder); not owned.
+  void set_diagnostics(PingDiagnostics* diagnostics) { diagnostics_ = diagnostics; }
   void set_warning_survey_delegate(std::unique_ptr<WarningSurveyDelegate> delegate) {
     survey_delegate_ = std::move(delegate);
   }
@@ -119,6 +123,7 @@ class PingManager : public KeyedService {
   const UserPopulationCallback user_population_;
   const PageLoadTokenCallback page_load_token_;
   std::unique_ptr<WarningSurveyDelegate> survey_delegate_;
+  PingDiagnostics* diagnostics_ = nullptr;
   std::map<network::SimpleURLLoader*, std::unique_ptr<network::SimpleURLLoader>> loaders_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<PingManager> weak_factory_{this};

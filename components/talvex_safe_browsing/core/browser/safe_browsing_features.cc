@@ -4,6 +4,8 @@ namespace talvex_safe_browsing {
 
 BASE_FEATURE(kTalvexSafeBrowsingSkipSubResources, "TalvexSafeBrowsingSkipSubResources",
              base::FEATURE_DISABLED_BY_DEFAULT);
+BASE_FEATURE(kEsbIphBubbleAndCollapseSettings, "EsbIphBubbleAndCollapseSettings",
+             base::FEATURE_ENABLED_BY_DEFAULT);
 BASE_FEATURE(kTalvexAntiPhishingTelemetry, "TalvexAntiPhishingTelemetry",
              base::FEATURE_DISABLED_BY_DEFAULT);
 BASE_FEATURE(kTalvexRedInterstitialFacelift, "TalvexRedInterstitialFacelift",

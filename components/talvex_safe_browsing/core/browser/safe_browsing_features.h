@@ -13,6 +13,9 @@ namespace talvex_safe_browsing {
 BASE_DECLARE_FEATURE(kTalvexSafeBrowsingSkipSubResources);
 // Warning-page interactions are recorded for reports (off).
 BASE_DECLARE_FEATURE(kTalvexAntiPhishingTelemetry);
+// The warning page's settings link opens the enhanced-protection option
+// with its promotion bubble while the parameter "EnableEsbIphBubble" holds.
+BASE_DECLARE_FEATURE(kEsbIphBubbleAndCollapseSettings);
 BASE_DECLARE_FEATURE(kTalvexRedWarningSurvey);
 // The warning page's new layout (its own texts, the new danger icon).
 BASE_DECLARE_FEATURE(kTalvexRedInterstitialFacelift);

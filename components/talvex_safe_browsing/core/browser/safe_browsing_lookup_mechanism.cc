@@ -4,6 +4,8 @@
 
 #include "base/logging.h"
 #include "base/functional/bind.h"
+#include "base/task/task_runner.h"
+#include "components/talvex_safe_browsing/core/browser/diagnostics_recorder.h"
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
@@ -214,9 +216,26 @@ void FullUrlLookupMechanism::StartLookupOnUIThread(
     return;
   }
   service->StartLookup(url, last_committed_url, is_mainframe,
-                       base::BindOnce([](std::unique_ptr<RTLookupRequest>, std::string) {}),
+                       base::BindOnce(&FullUrlLookupMechanism::LogLookupRequest, mechanism),
                        base::BindOnce(&FullUrlLookupMechanism::OnLookupAnswer, mechanism),
                        std::move(task_runner));
+}
+
+void FullUrlLookupMechanism::LogLookupRequest(std::unique_ptr<RTLookupRequest> request,
+                                              std::string access_token) {
+  if (!ui_task_runner_) return;
+  // The diagnostics page's record lives on the UI thread; its token comes
+  // back here.
+  ui_task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(
+          [](std::unique_ptr<RTLookupRequest> request, const std::string& access_token) {
+            return DiagnosticsRecorder::GetInstance()->AddUrlLookupPing(*request, access_token);
+          },
+          std::move(request), std::move(access_token)),
+      base::BindOnce([](base::WeakPtr<FullUrlLookupMechanism> self,
+                        int32_t token) { if (self) self->recorder_token_ = token; },
+                     weak_factory_.GetWeakPtr()));
 }
 
 void FullUrlLookupMechanism::OnLookupAnswer(bool is_rt_lookup_successful, bool is_cached_response,
@@ -224,6 +243,14 @@ void FullUrlLookupMechanism::OnLookupAnswer(bool is_rt_lookup_successful, bool i
   if (!is_rt_lookup_successful || !response) {
     FallBackToLocalLists(/*real_time_request_failed=*/true);
     return;
+  }
+  if (recorder_token_ != -1 && ui_task_runner_) {
+    ui_task_runner_->PostTask(
+        FROM_HERE, base::BindOnce(
+                       [](int32_t token, const RTLookupResponse& response) {
+                         DiagnosticsRecorder::GetInstance()->AddUrlLookupResponse(token, response);
+                       },
+                       recorder_token_, *response));
   }
   const SBThreatType threat_type = ThreatTypeOfRealTimeResponse(*response);
   if (threat_type == SB_THREAT_TYPE_SAFE && is_cached_response) {

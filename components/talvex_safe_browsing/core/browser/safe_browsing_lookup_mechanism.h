@@ -139,6 +139,8 @@ class FullUrlLookupMechanism : public LookupMechanism {
                                     bool is_mainframe,
                                     base::WeakPtr<RealTimeUrlLookupServiceInterface> service,
                                     scoped_refptr<base::SequencedTaskRunner> task_runner);
+  // Tells the diagnostics page of the request, while one listens.
+  void LogLookupRequest(std::unique_ptr<RTLookupRequest> request, std::string access_token);
   void OnLookupAnswer(bool is_rt_lookup_successful, bool is_cached_response,
                       std::unique_ptr<RTLookupResponse> response);
   void FallBackToLocalLists(bool real_time_request_failed);
@@ -157,6 +159,8 @@ class FullUrlLookupMechanism : public LookupMechanism {
   const scoped_refptr<base::SequencedTaskRunner> ui_task_runner_;
   const base::WeakPtr<RealTimeUrlLookupServiceInterface> url_lookup_service_;
   bool cached_safe_verdict_ = false;
+  // The diagnostics page's token of the request (-1: nobody listens).
+  int32_t recorder_token_ = -1;
   std::unique_ptr<LocalListMechanism> fallback_;
   base::WeakPtrFactory<FullUrlLookupMechanism> weak_factory_{this};
 };

@@ -23,6 +23,7 @@ void RegisterProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref(prefs::kUrlKeyedAnonymizedDataCollectionEnabled, false);
   registry->RegisterBooleanPref(prefs::kSafeBrowsingAdvancedProtectionAllowed, true);
   registry->RegisterBooleanPref(prefs::kSafeBrowsingProceedAnywayDisabled, false);
+  registry->RegisterBooleanPref(prefs::kSafeBrowsingSurveysEnabled, true);
   OhttpKeyService::RegisterProfilePrefs(registry);
   SafeBrowsingMetricsCollector::RegisterProfilePrefs(registry);
   DownloadFileTypeTable::RegisterProfilePrefs(registry);

@@ -30,6 +30,8 @@ inline constexpr char kSafeBrowsingAllowlistDomains[] =
     "safebrowsing.safe_browsing_whitelist_domains";
 // Set by policy: warning pages offer no way past them and refuse one sent
 // anyway.
+// Whether the user allows the surveys a warning page may offer.
+inline constexpr char kSafeBrowsingSurveysEnabled[] = "safebrowsing.surveys_enabled";
 inline constexpr char kSafeBrowsingProceedAnywayDisabled[] =
     "safebrowsing.proceed_anyway_disabled";
 inline constexpr char kSafeBrowsingAdvancedProtectionAllowed[] =

@@ -588,7 +588,9 @@ bool RenderFrameHost::RestoreSameDocumentEntry(const NavigationEntry& entry, int
 }
 
 void RenderFrameHost::UpdateOutline(const std::string& outline) {
-  if (parent_ || last_committed_url_.is_empty() || is_error_document_) {
+  // An error document is the browser's own page (a warning, a network
+  // error): its outline is drawn like any other.
+  if (parent_ || last_committed_url_.is_empty()) {
     return;
   }
   std::optional<std::vector<WebContents::PageOutlineBlock>> blocks =

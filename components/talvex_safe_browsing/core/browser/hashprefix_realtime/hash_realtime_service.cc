@@ -10,6 +10,7 @@
 #include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/binary_http.h"
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/oblivious_http.h"
+#include "components/talvex_safe_browsing/core/browser/diagnostics_recorder.h"
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/ohttp_key_service.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_features.h"
 #include "components/talvex_safe_browsing/core/browser/utils/network_result.h"
@@ -130,6 +131,8 @@ struct HashRealTimeService::Lookup {
   std::optional<ohttp::ClientRequestContext> ohttp;
   std::string key;
   std::optional<SBThreatType> verdict;
+  // The diagnostics page's token of this lookup's ping, while one listens.
+  std::optional<int32_t> diagnostics_token;
 };
 
 HashRealTimeService::HashRealTimeService(
@@ -222,6 +225,12 @@ void HashRealTimeService::OnGetOhttpKey(std::unique_ptr<Lookup> lookup,
     return;
   }
   lookup->key = *key;
+  if (DiagnosticsRecorder* recorder = DiagnosticsRecorder::GetInstance();
+      recorder->HasListener()) {
+    V5::SearchHashesRequest search;
+    for (const std::string& prefix : lookup->missing) search.add_hash_prefixes(prefix);
+    lookup->diagnostics_token = recorder->AddHashLookupPing(search, relay_url_.spec(), *key);
+  }
   auto request = std::make_unique<network::ResourceRequest>();
   request->url = relay_url_;
   request->method = "POST";
@@ -318,6 +327,10 @@ void HashRealTimeService::OnSearchAnswer(std::unique_ptr<Lookup> lookup, int tra
     }
   }
   base::UmaHistogramExactLinear("SafeBrowsing.HPRT.OperationResult", result, 8);
+  if (result == kSuccess && lookup->diagnostics_token) {
+    DiagnosticsRecorder::GetInstance()->AddHashLookupResponse(*lookup->diagnostics_token,
+                                                              response);
+  }
   if (result == kRetriableError) {
     Finish(std::move(lookup), false);
     return;
