@@ -101,6 +101,7 @@
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/frame/contents_web_view.h"
 #include "browser/ui/color/zelko_color_mixer.h"
+#include "redoze/browser/ui/color/redoze_color_id.h"
 #include "ui/gfx/canvas.h"
 #include "ui/views/widget/widget.h"
 #include "browser/safe_browsing/talvex_blocking_page_factory.h"
@@ -360,6 +361,17 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
   std::vector<std::pair<std::string, std::string>> ReportRequests() {
     std::lock_guard<std::mutex> hold(reports_lock_);
     return report_requests_;
+  }
+  // The threat reports that reached the stand-in so far, parsed.
+  std::vector<tsb::ClientSafeBrowsingReportRequest> ThreatReportsSent() {
+    std::vector<tsb::ClientSafeBrowsingReportRequest> reports;
+    for (const auto& request : ReportRequests()) {
+      if (!request.first.starts_with("/safebrowsing/clientreport/malware?")) continue;
+      tsb::ClientSafeBrowsingReportRequest report;
+      EXPECT_TRUE(report.ParseFromString(request.second));
+      reports.push_back(std::move(report));
+    }
+    return reports;
   }
   net::test_server::EmbeddedTestServer pages_;
   base::ScopedTempDir dir_;
@@ -622,18 +634,10 @@ TEST_F(SafeBrowsingEndToEndTest, ATabsSuspiciousSiteTriggerReportsItsPage) {
   });
   histograms.ExpectBucketCount(kEvents, static_cast<int>(Event::kPendingReportStarted), 1);
   // The delay passes: the report of the page goes out.
-  WaitUntil([&] {
-    for (const auto& request : ReportRequests()) {
-      if (request.first.starts_with("/safebrowsing/clientreport/malware?")) return true;
-    }
-    return false;
-  });
+  WaitUntil([&] { return !ThreatReportsSent().empty(); });
   EXPECT_EQ(tsb::SuspiciousSiteTriggerState::kIdle, trigger->state());
   histograms.ExpectBucketCount(kEvents, static_cast<int>(Event::kReportFinished), 1);
-  for (const auto& request : ReportRequests()) {
-    if (!request.first.starts_with("/safebrowsing/clientreport/malware?")) continue;
-    tsb::ClientSafeBrowsingReportRequest report;
-    ASSERT_TRUE(report.ParseFromString(request.second));
+  for (const tsb::ClientSafeBrowsingReportRequest& report : ThreatReportsSent()) {
     EXPECT_EQ(tsb::ClientSafeBrowsingReportRequest::URL_SUSPICIOUS, report.type());
     EXPECT_EQ(pages_.GetURL("clean.test", "/plain").spec(), report.url());
   }
@@ -1659,16 +1663,18 @@ TEST_F(SafeBrowsingRendererCheckTest, TheWarningPageRunsInTheRendererAndItsContr
 // Draws the tab's page as the window shows it (its renderer's outline) into
 // the tests' output directory.
 void DrawPage(content::WebContents* tab, const std::string& name) {
+  // The product's colours, as the window has them.
+  views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
   views::Widget widget;
   views::Widget::InitParams params;
   params.bounds = gfx::Rect(0, 0, 900, 760);
-  // The product's colours, as the window has them.
-  params.kind_color_mixers.push_back(&AddZelkoColorMixers);
+  params.kind_color_mixers.push_back(&AddRedozeColorMixers);
   widget.Init(std::move(params));
   auto* view = widget.SetContentsView(std::make_unique<ContentsWebView>());
   view->SetWebContents(tab);
   widget.LayoutRootViewIfNecessary();
   std::unique_ptr<gfx::Canvas> canvas = widget.Paint();
+  views::Widget::SetColorMixerHook(nullptr);
   ASSERT_TRUE(canvas);
   view->SetWebContents(nullptr);
   const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
@@ -1738,16 +1744,8 @@ TEST_F(SafeBrowsingRendererCheckTest, ThePhishingWarningsBoxTurnsReportingOnAndI
     waiter.Wait();
   }
   EXPECT_FALSE(interstitials()->IsDisplayingInterstitial());
-  WaitUntil([this] {
-    for (const auto& request : ReportRequests()) {
-      if (request.first.starts_with("/safebrowsing/clientreport/malware?")) return true;
-    }
-    return false;
-  });
-  for (const auto& request : ReportRequests()) {
-    if (!request.first.starts_with("/safebrowsing/clientreport/malware?")) continue;
-    tsb::ClientSafeBrowsingReportRequest report;
-    ASSERT_TRUE(report.ParseFromString(request.second));
+  WaitUntil([this] { return !ThreatReportsSent().empty(); });
+  for (const tsb::ClientSafeBrowsingReportRequest& report : ThreatReportsSent()) {
     EXPECT_EQ(tsb::ClientSafeBrowsingReportRequest::URL_PHISHING, report.type());
     EXPECT_EQ(pages_.GetURL("phish.test", "/login/").spec(), report.url());
     EXPECT_FALSE(report.did_proceed());

@@ -1,5 +1,7 @@
 #include "browser/safe_browsing/talvex_safe_browsing_service.h"
 
+#include "components/talvex_safe_browsing/core/browser/diagnostics_recorder.h"
+
 #include "browser/safe_browsing/safe_browsing_keyed_services.h"
 #include "components/talvex_safe_browsing/content/browser/triggers/trigger_manager.h"
 #include "components/talvex_safe_browsing/core/browser/download_file_type_table.h"
@@ -105,6 +107,8 @@ void TalvexSafeBrowsingService::Initialize() {
       AddProfile(profile);
     }
   }
+  // For a diagnostics page's use.
+  tsb::DiagnosticsRecorder::GetInstance()->SetSafeBrowsingService(this);
 }
 
 scoped_refptr<UrlCheckerDelegateImpl> TalvexSafeBrowsingService::GetUrlCheckerDelegate() {
@@ -227,6 +231,9 @@ void TalvexSafeBrowsingService::Stop(bool shutdown) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (shutdown) {
     shutdown_ = true;
+    if (tsb::DiagnosticsRecorder::GetInstance()->safe_browsing_service() == this) {
+      tsb::DiagnosticsRecorder::GetInstance()->SetSafeBrowsingService(nullptr);
+    }
     prefs_map_.clear();
     OnProfileManagerDestroying();
     if (ui_manager_) {

@@ -67,34 +67,30 @@ struct RealTimeEntry {
   RTThreatInfo threat_info;
 };
 
-std::optional<RealTimeEntry> ReadRealTimeEntry(const base::Value& value) {
+// A stored entry's receipt time and answer; none when it cannot be read.
+template <typename Proto>
+std::optional<std::pair<int, Proto>> ReadEntry(const base::Value& value, const char* proto_key) {
   const base::Value::Dict* entry = value.GetIfDict();
   if (!entry) return std::nullopt;
   std::optional<int> receipt = entry->FindInt(kCacheCreationTime);
-  const std::string* proto = entry->FindString(kRealTimeThreatInfoProto);
-  if (!receipt || !proto) return std::nullopt;
+  const std::string* proto = entry->FindString(proto_key);
   std::string bytes;
-  RealTimeEntry read;
-  read.receipt_seconds = *receipt;
-  if (!base::Base64Decode(*proto, &bytes) || !read.threat_info.ParseFromString(bytes)) {
+  Proto parsed;
+  if (!receipt || !proto || !base::Base64Decode(*proto, &bytes) || !parsed.ParseFromString(bytes)) {
     return std::nullopt;
   }
-  return read;
+  return std::make_pair(*receipt, std::move(parsed));
+}
+
+std::optional<RealTimeEntry> ReadRealTimeEntry(const base::Value& value) {
+  auto read = ReadEntry<RTThreatInfo>(value, kRealTimeThreatInfoProto);
+  if (!read) return std::nullopt;
+  return RealTimeEntry{read->first, std::move(read->second)};
 }
 
 std::optional<std::pair<int, LoginReputationClientResponse>> ReadPasswordEntry(
     const base::Value& value) {
-  const base::Value::Dict* entry = value.GetIfDict();
-  if (!entry) return std::nullopt;
-  std::optional<int> receipt = entry->FindInt(kCacheCreationTime);
-  const std::string* proto = entry->FindString(kVerdictProto);
-  if (!receipt || !proto) return std::nullopt;
-  std::string bytes;
-  LoginReputationClientResponse verdict;
-  if (!base::Base64Decode(*proto, &bytes) || !verdict.ParseFromString(bytes)) {
-    return std::nullopt;
-  }
-  return std::make_pair(*receipt, std::move(verdict));
+  return ReadEntry<LoginReputationClientResponse>(value, kVerdictProto);
 }
 
 bool Expired(int receipt_seconds, int64_t duration, double now_seconds) {
@@ -449,6 +445,14 @@ size_t VerdictCacheManager::CountPasswordVerdictsOfHost(const GURL& key_url,
   return count;
 }
 
+std::vector<std::pair<std::string, RedozeUserPopulation::PageLoadToken>>::iterator
+VerdictCacheManager::TokenSlot(const std::string& host) {
+  return std::lower_bound(page_load_tokens_.begin(), page_load_tokens_.end(), host,
+                          [](const auto& item, const std::string& key) {
+                            return item.first < key;
+                          });
+}
+
 RedozeUserPopulation::PageLoadToken VerdictCacheManager::MintPageLoadToken(const GURL& url) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   RedozeUserPopulation::PageLoadToken token;
@@ -456,10 +460,7 @@ RedozeUserPopulation::PageLoadToken VerdictCacheManager::MintPageLoadToken(const
   token.set_token_time_msec((base::Time::Now() - base::Time::UnixEpoch()).InMilliseconds());
   token.set_token_value(base::RandBytesAsString(kPageLoadTokenBytes));
   const std::string host = url.host();
-  auto it = std::lower_bound(page_load_tokens_.begin(), page_load_tokens_.end(), host,
-                             [](const auto& item, const std::string& key) {
-                               return item.first < key;
-                             });
+  auto it = TokenSlot(host);
   if (it != page_load_tokens_.end() && it->first == host) {
     it->second = token;
   } else {
@@ -471,10 +472,7 @@ RedozeUserPopulation::PageLoadToken VerdictCacheManager::MintPageLoadToken(const
 RedozeUserPopulation::PageLoadToken VerdictCacheManager::FindPageLoadToken(const GURL& url) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const std::string host = url.host();
-  auto it = std::lower_bound(page_load_tokens_.begin(), page_load_tokens_.end(), host,
-                             [](const auto& item, const std::string& key) {
-                               return item.first < key;
-                             });
+  auto it = TokenSlot(host);
   if (it == page_load_tokens_.end() || it->first != host) {
     return RedozeUserPopulation::PageLoadToken();
   }

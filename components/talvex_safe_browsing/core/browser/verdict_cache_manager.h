@@ -188,6 +188,9 @@ class VerdictCacheManager : public KeyedService, public history::HistoryServiceO
   // answers how many went.
   size_t PruneExpiredEntries(base::Value::Dict& entries, bool real_time) const;
   void InjectArtificialVerdicts();
+  // Where `host`'s token is, or would go, in the sorted token list.
+  std::vector<std::pair<std::string, RedozeUserPopulation::PageLoadToken>>::iterator TokenSlot(
+      const std::string& host);
   void ScheduleNextCleanUpAfterInterval(base::TimeDelta interval);
 
   std::optional<size_t> on_focus_count_;
