@@ -235,6 +235,13 @@ class RendererShieldsTest : public testing::Test {
     } else if (request.relative_url == "/blank") {
       response->set_content_type("text/html");
       response->set_content("<html><body></body></html>");
+    } else if (request.relative_url == "/fonts-at-first-script") {
+      // What the document's first script, run as the parser reaches it,
+      // sees of an installed family that is not a common one.
+      response->set_content_type("text/html");
+      response->set_content(
+          "<html><head><script>console.error('seen ' + JSON.stringify("
+          "{dejavu: document.fonts.check('12px \"DejaVu Sans\"')}));</script></head></html>");
     } else if (request.relative_url == "/worker.js") {
       response->set_content_type("text/javascript");
       response->set_content(
@@ -1884,6 +1891,24 @@ TEST_F(RendererShieldsTest, CanvasColoursAudioCompletionAndMediaFeaturesAnswerSc
             "suspended|running|promise:100|second: InvalidStateError|complete:100:closed");
   EXPECT_EQ(Text(seen, "source"), "max");
   EXPECT_EQ(seen.FindInt("channels"), std::optional<int>(1));
+}
+
+// The user's language setting, which the tab's observer sends every frame
+// as a navigation is ready to commit (on a pipe of its own), is in force for
+// the new document's first script: a change of it between two loads of one
+// tab shows at once.
+TEST_F(RendererShieldsTest, TheLanguageSettingIsInForceAtTheFirstScriptOfTheNextDocument) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  ShieldsTabObserver::CreateForWebContents(tab.get());
+  // The first load is the tab's first document, in a frame just made.
+  for (const bool reduce : {true, false, true}) {
+    SCOPED_TRACE(reduce);
+    profile_->GetPrefs()->SetBoolean("zelko.reduce_language", reduce);
+    const Outcome outcome = Load(tab.get(), "/fonts-at-first-script");
+    EXPECT_EQ(outcome.seen.FindBool("dejavu"), std::optional<bool>(!reduce))
+        << base::JoinString(outcome.report.console_errors, "\n");
+  }
 }
 
 // A program of two shaders and what the page can ask about it.
