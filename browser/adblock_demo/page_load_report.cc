@@ -387,7 +387,8 @@ void PageLoadReport::Write() {
          << ", scripts blocked " << document.scripts_blocked << ", scripts failed "
          << document.scripts_failed << ", elements hidden by cosmetic rules "
          << document.elements_hidden << ", scriptlets injected "
-         << counter("scriptlets_injected") << "\n";
+         << counter("scriptlets_injected") << ", uncaught errors " << counter("uncaught_errors")
+         << "\n";
     for (const std::string& error : document.console_errors) {
       out_ << "  console error: " << error << "\n";
     }

@@ -24,6 +24,7 @@
 #include "renderer/bindings/event_target.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/location_bindings.h"
+#include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/bindings/style_bindings.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/html_parser.h"
@@ -1026,10 +1027,37 @@ bool WindowClearTimeout(JSContext*, JS::CallArgs&, DomWorld* self, int32_t id) {
 
 // queueMicrotask(callback): the callback runs as a promise job, after the
 // current script and before the next task.
+// A queued microtask: calls the page's callback (reserved slot 0) as an
+// entry of its own, so what it throws is reported (an error event) rather
+// than lost in a promise reaction nobody holds.
+bool RunQueuedMicrotask(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  JS::RootedValue callback(cx, js::GetFunctionNativeReserved(&args.callee(), 0));
+  DomWorld* world = World(cx);
+  args.rval().setUndefined();
+  if (!world) {
+    return true;
+  }
+  JS::RootedValue receiver(cx);
+  JS::RootedValue result(cx);
+  const std::optional<ScriptError> error =
+      world->context()->Call(callback, receiver, JS::HandleValueArray::empty(), &result);
+  // A budget's end stops the checkpoint; a throw was reported.
+  return !error || error->termination == Termination::kNone;
+}
+
 bool WindowQueueMicrotask(JSContext* cx, JS::CallArgs&, DomWorld*, JS::HandleObject callback) {
   JS::RootedValue undefined(cx);
   JS::RootedObject resolved(cx, JS::CallOriginalPromiseResolve(cx, undefined));
-  return resolved && JS::AddPromiseReactions(cx, resolved, callback, nullptr);
+  JSFunction* job = resolved ? js::NewFunctionWithReserved(cx, RunQueuedMicrotask, 0, 0,
+                                                           "queueMicrotask")
+                             : nullptr;
+  JS::RootedObject job_object(cx, job ? JS_GetFunctionObject(job) : nullptr);
+  if (!job_object) {
+    return false;
+  }
+  js::SetFunctionNativeReserved(job_object, 0, JS::ObjectValue(*callback));
+  return JS::AddPromiseReactions(cx, resolved, job_object, nullptr);
 }
 
 // Pages' own requests go through the browser's loader, which found them
@@ -1585,6 +1613,59 @@ DomWorld::DomWorld(ScriptContext* context, dom::Document* document,
   document_->AddObserver(this);
   context_->isolate()->AddMicrotaskObserver(this);
   context_->isolate()->AddWeakReferenceHolder(this);
+  // The context owns this world and its reporters; neither outlives it.
+  context_->set_exception_reporter(
+      base::BindRepeating(&DomWorld::ReportException, base::Unretained(this)));
+  context_->set_rejection_reporter(
+      base::BindRepeating(&DomWorld::ReportRejection, base::Unretained(this)));
+}
+
+namespace {
+
+// Calls the reporter the platform's scripts registered under `key` with
+// `args`: whether it said the page handled what it reported.
+bool CallReporter(ScriptContext* context, std::string_view key, const JS::HandleValueArray& args) {
+  JSContext* cx = context->cx();
+  JS::RootedValue reporter(cx);
+  if (!context->GetPrivate(key, &reporter) || !reporter.isObject()) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  JS::RootedValue receiver(cx);
+  JS::RootedValue handled(cx);
+  return !context->Call(reporter, receiver, args, &handled) && handled.isTrue();
+}
+
+}  // namespace
+
+bool DomWorld::ReportException(JS::HandleValue exception, const ScriptError& error) {
+  ++uncaught_errors_;
+  JSContext* cx = context_->cx();
+  ContextScope scope(context_);
+  JS::RootedValueArray<5> args(cx);
+  JS::RootedString message(
+      cx, NewString(cx, error.description.empty() ? error.message : error.description));
+  JS::RootedString filename(cx, message ? NewString(cx, error.source) : nullptr);
+  if (!filename) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  args[0].set(exception);
+  args[1].setString(message);
+  args[2].setString(filename);
+  args[3].setInt32(error.line);
+  args[4].setInt32(error.column);
+  return CallReporter(context_, kReportExceptionKey, args);
+}
+
+bool DomWorld::ReportRejection(JS::HandleObject promise, JS::HandleValue reason) {
+  ++uncaught_errors_;
+  JSContext* cx = context_->cx();
+  ContextScope scope(context_);
+  JS::RootedValueArray<2> args(cx);
+  args[0].setObject(*promise);
+  args[1].set(reason);
+  return CallReporter(context_, kReportRejectionKey, args);
 }
 
 DomWorld::~DomWorld() {

@@ -62,6 +62,20 @@ class DomWorld : public ScriptContext::Data,
   const scoped_refptr<base::SingleThreadTaskRunner>& task_runner() const { return task_runner_; }
   base::WeakPtr<DomWorld> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
+  // "Report the exception" and unhandled rejections: the error event
+  // (ErrorEvent, the window's onerror with its five arguments) and the
+  // unhandledrejection event (PromiseRejectionEvent) at the window, fired
+  // by the script functions the platform's scripts register under
+  // kReportExceptionKey and kReportRejectionKey. True when the page
+  // handled it (its default prevented).
+  static constexpr std::string_view kReportExceptionKey = "report the exception";
+  static constexpr std::string_view kReportRejectionKey = "report the rejection";
+  bool ReportException(JS::HandleValue exception, const ScriptError& error);
+  bool ReportRejection(JS::HandleObject promise, JS::HandleValue reason);
+  // The exceptions and rejections the document's scripts left uncaught so
+  // far (handled by the page's error listeners or not).
+  int uncaught_errors() const { return uncaught_errors_; }
+
   // Where the navigations a page starts through `location` go (the
   // frame's); without one they go nowhere.
   using NavigationHandler = base::RepeatingCallback<void(const GURL& url, bool replace)>;
@@ -218,6 +232,7 @@ class DomWorld : public ScriptContext::Data,
   NavigationHandler navigation_handler_;
   SameDocumentHandler same_document_handler_;
   JS::Heap<JSObject*> activation_behavior_;
+  int uncaught_errors_ = 0;
   base::WeakPtrFactory<DomWorld> weak_factory_{this};
 };
 

@@ -82,6 +82,30 @@ void RemoveListenerRecord(DomWorld* world, const TargetRef& target,
   *removed = true;
 }
 
+// Whether `event` is an ErrorEvent (the global's interface's prototype is
+// on its chain, read without running page code).
+bool IsErrorEvent(JSContext* cx, JS::HandleObject event) {
+  JS::RootedObject proto(cx);
+  if (!idl::GlobalInterfacePrototype(cx, "ErrorEvent", &proto)) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  if (!proto) {
+    return false;
+  }
+  JS::RootedObject at(cx, event);
+  for (int depth = 0; depth < 64 && at; ++depth) {
+    if (!JS_GetPrototype(cx, at, &at)) {
+      JS_ClearPendingException(cx);
+      return false;
+    }
+    if (at == proto) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Runs `current`'s listeners for the phase. False when the dispatch is to
 // stop (a budget ended a listener, or the engine failed).
 bool InvokeListeners(DomWorld* world, const TargetRef& target, JS::HandleObject event,
@@ -196,7 +220,26 @@ bool InvokeListeners(DomWorld* world, const TargetRef& target, JS::HandleObject 
       error = entry.Finish(ok);
       receiver.setObject(*callback);
     }
-    if (!error) {
+    // The window's onerror, given an ErrorEvent, is called with the
+    // event's message, filename, lineno, colno and error; true returned
+    // cancels it.
+    const bool on_error = !error && copy.is_handler && !target.standalone && !target.node &&
+                          state->type == "error" && IsErrorEvent(cx, event);
+    if (on_error) {
+      JS::RootedValueVector error_args(cx);
+      {
+        EntryScope entry(context);
+        bool ok = true;
+        JS::RootedValue field(cx);
+        for (const char* name : {"message", "filename", "lineno", "colno", "error"}) {
+          ok = ok && JS_GetProperty(cx, event, name, &field) && error_args.append(field);
+        }
+        error = entry.Finish(ok);
+      }
+      if (!error) {
+        error = context->Call(function, receiver, error_args, &result);
+      }
+    } else if (!error) {
       state->in_passive_listener = copy.passive;
       error = context->Call(function, receiver, call_args, &result);
       state->in_passive_listener = false;
@@ -204,8 +247,9 @@ bool InvokeListeners(DomWorld* world, const TargetRef& target, JS::HandleObject 
     if (error && error->termination != Termination::kNone) {
       return false;
     }
-    // A handler returning false cancels the event.
-    if (!error && copy.is_handler && result.isFalse() && state->cancelable) {
+    // A handler returning false cancels the event (onerror: true).
+    if (!error && copy.is_handler && (on_error ? result.isTrue() : result.isFalse()) &&
+        state->cancelable) {
       state->canceled = true;
     }
     if (state->stop_immediate_propagation) {

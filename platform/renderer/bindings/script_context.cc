@@ -446,6 +446,12 @@ bool ScriptContext::Init() {
   JS_AddExtraGCRootsTracer(cx, &ScriptContext::TraceRoots, this);
   JSAutoRealm realm(cx, global);
   JS::SetRealmPrivate(JS::GetObjectRealmOrNull(global), this);
+  isolate_->set_unhandled_rejection_handler([](JSContext* cx, JS::HandleObject promise) {
+    // A realm whose context went has no one to tell.
+    if (ScriptContext* context = FromCurrentRealm(cx)) {
+      context->ReportUnhandledRejection(promise);
+    }
+  });
   // No prototype: a getter or setter a page puts on Object.prototype never
   // sees or answers the context's private values.
   JS::RootedObject holder(cx, JS_NewObjectWithGivenProto(cx, nullptr, nullptr));
@@ -765,15 +771,22 @@ ScriptError ScriptContext::TakeError() {
     error.termination = Termination::kMemoryBudget;
     isolate_->NoteOutOfMemory();
   }
+  JS::RootedValue exception(cx, stack.exception());
   JS::ErrorReportBuilder report(cx);
   if (report.init(cx, stack, JS::ErrorReportBuilder::NoSideEffects) && report.report()) {
     JSErrorReport* details = report.report();
     error.message = details->message() ? details->message().c_str() : "";
     error.source = details->filename ? details->filename : "";
     error.line = static_cast<int>(details->lineno);
+    error.column = static_cast<int>(details->column);
     if (error.message.empty() && report.toStringResult()) {
       error.message = report.toStringResult().c_str();
     }
+    // An Error's ToString ends with its message ("RangeError: r"); a thrown
+    // value that is no Error keeps the engine's words for it.
+    const std::string text = report.toStringResult() ? report.toStringResult().c_str() : "";
+    error.description = !error.message.empty() && text.ends_with(error.message) ? text
+                                                                                : error.message;
   }
   JS_ClearPendingException(cx);
   if (error.termination == Termination::kMemoryBudget) {
@@ -783,8 +796,40 @@ ScriptError ScriptContext::TakeError() {
   if (error.message.empty()) {
     error.message = "<no error message>";
   }
-  isolate_->AddConsoleMessage({ConsoleLevel::kError, error.message, error.source, error.line});
+  bool handled = false;
+  if (exception_reporter_ && !reporting_ && error.termination == Termination::kNone) {
+    reporting_ = true;
+    handled = exception_reporter_.Run(exception, error);
+    reporting_ = false;
+  }
+  if (!handled) {
+    isolate_->AddConsoleMessage({ConsoleLevel::kError, error.message, error.source, error.line});
+  }
   return error;
+}
+
+void ScriptContext::ReportUnhandledRejection(JS::HandleObject promise) {
+  JSContext* cx = isolate_->cx();
+  ContextScope scope(this);
+  JS::RootedValue reason(cx, JS::GetPromiseResult(promise));
+  bool handled = false;
+  if (rejection_reporter_ && !reporting_) {
+    reporting_ = true;
+    handled = rejection_reporter_.Run(promise, reason);
+    reporting_ = false;
+  }
+  if (handled) {
+    return;
+  }
+  // The reason as the console shows it, read without running page code.
+  std::string text = "<no error message>";
+  JS::ExceptionStack stack(cx, reason, nullptr);
+  JS::ErrorReportBuilder report(cx);
+  if (report.init(cx, stack, JS::ErrorReportBuilder::NoSideEffects) && report.toStringResult()) {
+    text = report.toStringResult().c_str();
+  }
+  JS_ClearPendingException(cx);
+  isolate_->AddConsoleMessage({ConsoleLevel::kError, "Uncaught (in promise) " + text, "", 0});
 }
 
 JSFunction* ScriptContext::NewFunction(const char* name, unsigned nargs,

@@ -42,6 +42,10 @@ struct ScriptError {
   std::string message;
   std::string source;
   int line = 0;
+  int column = 0;  // from 1
+  // What an error event's message says: an Error's ToString ("TypeError:
+  // x is not a function"), else the message.
+  std::string description;
   // Set when the run was ended by a budget instead of by the script.
   Termination termination = Termination::kNone;
 };
@@ -262,9 +266,33 @@ class ScriptContext {
   JSObject* NewPromise();
   static bool ResolvePromise(JSContext* cx, JS::HandleObject promise, JS::HandleValue value);
 
-  // Reports the pending exception (if any) to the console, clears it and
-  // returns it as an error; also reports a budget's termination.
+  // Reports the pending exception (if any), clears it and returns it as
+  // an error; also reports a budget's termination (to the console alone).
+  // An exception goes to the exception reporter first ("report the
+  // exception": the DOM world fires an error event at its global); the
+  // console gets it unless the reporter says the page handled it. An
+  // exception thrown while one is being reported goes to the console
+  // alone.
   ScriptError TakeError();
+
+  // What a world does with an exception its scripts did not catch, and
+  // with a promise rejected with no handler by the end of a microtask
+  // checkpoint: true when the page handled it (an error event's default
+  // prevented, onerror returning true; an unhandledrejection event's
+  // default prevented). Called with the context's realm entered.
+  using ExceptionReporter =
+      base::RepeatingCallback<bool(JS::HandleValue exception, const ScriptError& error)>;
+  using RejectionReporter =
+      base::RepeatingCallback<bool(JS::HandleObject promise, JS::HandleValue reason)>;
+  void set_exception_reporter(ExceptionReporter reporter) {
+    exception_reporter_ = std::move(reporter);
+  }
+  void set_rejection_reporter(RejectionReporter reporter) {
+    rejection_reporter_ = std::move(reporter);
+  }
+  // A promise of this context was rejected with no handler and has none
+  // still: reported to the rejection reporter, else to the console.
+  void ReportUnhandledRejection(JS::HandleObject promise);
 
   // The context's module scripts (its document's module map), made on
   // first use; existing_modules() does not make it.
@@ -310,6 +338,10 @@ class ScriptContext {
   std::unique_ptr<ModuleMap> modules_;
   probe::ProbeSink* probe_sink_ = nullptr;
   dom::Document* probe_document_ = nullptr;
+  ExceptionReporter exception_reporter_;
+  RejectionReporter rejection_reporter_;
+  // Set while the reporters run: what throws then is not reported again.
+  bool reporting_ = false;
   base::WeakPtrFactory<ScriptContext> weak_factory_{this};
 };
 

@@ -4,6 +4,7 @@
 #include <jsfriendapi.h>
 #include <js/ContextOptions.h>
 #include <js/Initialization.h>
+#include <js/Promise.h>
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -141,6 +142,7 @@ bool ScriptIsolate::Init() {
     return false;
   }
   JS_AddInterruptCallback(cx_, &ScriptIsolate::InterruptCallback);
+  JS::SetPromiseRejectionTrackerCallback(cx_, &ScriptIsolate::TrackRejection, this);
   if (!JS_AddWeakPointerZonesCallback(cx_, &ScriptIsolate::SweepWeakReferences, this)) {
     LOG(ERROR) << "ScriptIsolate::Init no weak reference hook";
     JS_DestroyContext(cx_);
@@ -167,6 +169,7 @@ ScriptIsolate::~ScriptIsolate() {
   if (cx_) {
     JS_RemoveExtraGCRootsTracer(cx_, &ScriptIsolate::TraceZoneKeepers, this);
     zone_keepers_.clear();
+    pending_rejections_.clear();
     JS_DestroyContext(cx_);
   }
 }
@@ -216,6 +219,49 @@ void ScriptIsolate::AddConsoleMessage(const ConsoleMessage& message) {
                                                 std::to_string(message.line) + ")");
 }
 
+// static
+void ScriptIsolate::TrackRejection(JSContext* cx, bool muted_errors, JS::HandleObject promise,
+                                   JS::PromiseRejectionHandlingState state, void* data) {
+  auto* self = static_cast<ScriptIsolate*>(data);
+  auto& pending = self->pending_rejections_;
+  if (state == JS::PromiseRejectionHandlingState::Handled) {
+    // Handled before it was reported: nothing to tell.
+    pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                 [&](const auto& kept) { return kept->get() == promise; }),
+                  pending.end());
+    return;
+  }
+  // A script of another origin tells nothing about its rejections.
+  if (muted_errors) {
+    return;
+  }
+  if (pending.size() >= kMaxPendingRejections) {
+    self->AddConsoleMessage({ConsoleLevel::kError, "Uncaught (in promise)", "", 0});
+    return;
+  }
+  pending.push_back(std::make_unique<JS::PersistentRootedObject>(cx, promise));
+}
+
+void ScriptIsolate::NotifyAboutRejectedPromises() {
+  std::vector<std::unique_ptr<JS::PersistentRootedObject>> pending;
+  pending.swap(pending_rejections_);
+  for (const auto& kept : pending) {
+    JS::RootedObject promise(cx_, kept->get());
+    if (JS::GetPromiseIsHandled(promise)) {
+      continue;
+    }
+    // Reported once: a handler added later finds it handled already.
+    JSAutoRealm realm(cx_, promise);
+    if (!JS::SetSettledPromiseIsHandled(cx_, promise)) {
+      JS_ClearPendingException(cx_);
+    }
+    if (unhandled_rejection_handler_) {
+      unhandled_rejection_handler_(cx_, promise);
+    }
+    JS_ClearPendingException(cx_);
+  }
+}
+
 void ScriptIsolate::PerformMicrotaskCheckpoint() {
   DCHECK_CALLED_ON_VALID_THREAD(thread_checker_);
   if (in_checkpoint_ || run_depth_ > 0) {
@@ -229,6 +275,9 @@ void ScriptIsolate::PerformMicrotaskCheckpoint() {
     RunScope run(this);
     js::RunJobs(cx_);
     // A job that threw or was stopped leaves nothing pending for the next.
+    JS_ClearPendingException(cx_);
+    NotifyAboutRejectedPromises();
+    js::RunJobs(cx_);
     JS_ClearPendingException(cx_);
     for (MicrotaskObserver& observer : microtask_observers_) {
       observer.OnMicrotaskCheckpoint();

@@ -15,6 +15,8 @@
 #ifndef RENDERER_BINDINGS_SCRIPT_ISOLATE_H_
 #define RENDERER_BINDINGS_SCRIPT_ISOLATE_H_
 
+#include <js/Promise.h>
+
 #include <chrono>
 #include <limits>
 #include <condition_variable>
@@ -137,6 +139,17 @@ class ScriptIsolate {
   // Whether script (or a checkpoint) is on the stack now.
   bool in_script() const { return run_depth_ > 0; }
 
+  // Promises rejected with no handler are noted as they are; each still
+  // without one once a checkpoint's jobs ran goes to `handler`, with its
+  // realm entered (the contexts report it: an unhandledrejection event).
+  // At most kMaxPendingRejections are noted between two checkpoints; more
+  // are reported to the console alone.
+  using UnhandledRejectionHandler = void (*)(JSContext* cx, JS::HandleObject promise);
+  void set_unhandled_rejection_handler(UnhandledRejectionHandler handler) {
+    unhandled_rejection_handler_ = handler;
+  }
+  static constexpr size_t kMaxPendingRejections = 1024;
+
   class MicrotaskObserver : public base::CheckedObserver {
    public:
     virtual void OnMicrotaskCheckpoint() = 0;
@@ -226,6 +239,12 @@ class ScriptIsolate {
   int run_depth_ = 0;
   bool in_checkpoint_ = false;
   base::ObserverList<MicrotaskObserver> microtask_observers_;
+  // Rejected promises with no handler yet, in the order rejected.
+  std::vector<std::unique_ptr<JS::PersistentRootedObject>> pending_rejections_;
+  UnhandledRejectionHandler unhandled_rejection_handler_ = nullptr;
+  static void TrackRejection(JSContext* cx, bool muted_errors, JS::HandleObject promise,
+                             JS::PromiseRejectionHandlingState state, void* data);
+  void NotifyAboutRejectedPromises();
   base::ObserverList<WeakReferenceHolder> weak_reference_holders_;
   Termination last_termination_ = Termination::kNone;
 

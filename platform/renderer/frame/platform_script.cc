@@ -229,6 +229,17 @@ bool ParseHtmlDocumentNative(script::ScriptArguments& args) {
   return true;
 }
 
+// setReporter(key, f): keeps f where the world's exception and rejection
+// reporting finds it (see DomWorld::ReportException).
+bool SetReporter(std::string_view key, script::ScriptArguments& args) {
+  JS::HandleValue reporter = args.args().get(0);
+  if (!reporter.isObject() || !JS::IsCallable(&reporter.toObject())) {
+    return args.ThrowTypeError("setReporter: not a function");
+  }
+  args.args().rval().setUndefined();
+  return args.context()->SetPrivate(key, reporter);
+}
+
 }  // namespace
 
 bool InstallWebApis(script::ScriptContext* context) {
@@ -236,6 +247,12 @@ bool InstallWebApis(script::ScriptContext* context) {
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives &&
+         context->DefineFunction(natives, "setExceptionReporter", 1,
+                                 base::BindRepeating(&SetReporter,
+                                                     script::DomWorld::kReportExceptionKey)) &&
+         context->DefineFunction(natives, "setRejectionReporter", 1,
+                                 base::BindRepeating(&SetReporter,
+                                                     script::DomWorld::kReportRejectionKey)) &&
          context->DefineFunction(natives, "randomBytes", 1, base::BindRepeating(&RandomBytes)) &&
          context->DefineFunction(natives, "parseHtmlDocument", 1,
                                  base::BindRepeating(&ParseHtmlDocumentNative)) &&

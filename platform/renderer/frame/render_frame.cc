@@ -974,6 +974,9 @@ void RenderFrame::SendLoadReport() {
   CommitNavigationCallback callback = std::move(pending_report_);
   report_.elements_hidden = CountHiddenElements();
   report_.console_errors = render_thread_->TakeConsoleErrors();
+  if (script::DomWorld* world = script::DomWorld::FromContext(main_world_.get())) {
+    report_.counters["uncaught_errors"] = world->uncaught_errors();
+  }
   std::move(callback).Run(report_.Clone());
 }
 

@@ -1149,3 +1149,16 @@ for (const name of ['URL', 'URLSearchParams', 'Blob', 'File', 'FileList', 'XMLHt
   const I = global[name];
   if (typeof I === 'function' && I.prototype && !getOwnPropertyDescriptor(I.prototype, toStringTag)) { tag(I, name); }
 }
+
+// --- Reporting what scripts left uncaught ---------------------------------
+// "Report the exception": an ErrorEvent at the window (whose onerror gets
+// its five arguments); and a promise rejected with no handler: an
+// unhandledrejection event. Each answers whether the page handled it (its
+// default prevented), else the console shows it.
+const dispatchEventOf = uncurry(EventTargetOf.prototype.dispatchEvent);
+natives.setExceptionReporter((error, message, filename, lineno, colno) =>
+  !dispatchEventOf(global, new ErrorEvent('error', {__proto__: null, cancelable: true, message, filename,
+                                                    lineno, colno, error})));
+natives.setRejectionReporter((promise, reason) =>
+  !dispatchEventOf(global, new PromiseRejectionEvent('unhandledrejection',
+                                                     {__proto__: null, cancelable: true, promise, reason})));
