@@ -127,6 +127,8 @@ results.push(typeof navigator.userAgent);
 const xhr = new XMLHttpRequest();
 results.push(xhr instanceof XMLHttpRequest && xhr.readyState === 0);
 try { JSON.parse('{'); } catch (e) { results.push(e.name); }
+results.push(location.protocol, String(location) === location.href);
+clearTimeout(setTimeout(() => {}, 1000));
 document.getElementById('b').dispatchEvent(new Event('click'));
 document.body.dataset.results = results.join('|');
 </script></body></html>)html");
@@ -135,7 +137,8 @@ document.body.dataset.results = results.join('|');
   ASSERT_NE(body, nullptr);
   const std::string* results = body->GetAttribute("data-results");
   ASSERT_NE(results, nullptr);
-  EXPECT_EQ(*results, "3|42|{\"k\":[1,2]}|2020-01-02T00:00:00.000Z|true|string|true|SyntaxError");
+  EXPECT_EQ(*results,
+            "3|42|{\"k\":[1,2]}|2020-01-02T00:00:00.000Z|true|string|true|SyntaxError|https:|true");
   const std::string* clicked = body->GetAttribute("data-clicked");
   EXPECT_EQ(clicked ? *clicked : "", "click");
 
@@ -160,7 +163,10 @@ document.body.dataset.results = results.join('|');
   EXPECT_EQ(attribute_scripts, 1);
   for (const char* name : {"JsonParse", "JsonStringify", "DateUTC", "DateConstructor",
                            "DatePrototypeToISOString", "Navigator.userAgent.get",
-                           "XMLHttpRequest.constructor", "XMLHttpRequest.readyState.get"}) {
+                           "XMLHttpRequest.constructor", "XMLHttpRequest.readyState.get",
+                           // Reported by their generated glue.
+                           "Location.protocol.get", "Location.toString", "Location.href.get",
+                           "Window.clearTimeout"}) {
     EXPECT_TRUE(called.count(name)) << name;
   }
 }

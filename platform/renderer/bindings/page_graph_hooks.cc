@@ -516,7 +516,9 @@ bool WrapConstructor(JSContext* cx, JS::HandleObject global, std::string_view pa
 // The instrumented members, by interface; "name.get"/"name.set" are an
 // attribute's getter and setter, "constructor" the interface object.
 // Window.fetch, XMLHttpRequest.send, Storage and Document.cookie are told
-// by the natives behind them.
+// by the natives behind them; Location and the window's clearTimeout and
+// clearInterval by their generated glue ([PageGraphReported] in the IDL).
+// The members written in script or by hand are still wrapped here.
 constexpr struct {
   const char* interface_name;
   const char* members;
@@ -525,10 +527,6 @@ constexpr struct {
     {"Document", "referrer.get"},
     {"Geolocation", "clearWatch getCurrentPosition watchPosition"},
     {"HTMLCanvasElement", "getContext toBlob toDataURL"},
-    {"Location",
-     "ancestorOrigins.get assign hash.get hash.set host.get host.set hostname.get hostname.set "
-     "href.get href.set origin.get pathname.get pathname.set port.get port.set protocol.get "
-     "protocol.set reload replace search.get search.set toString"},
     {"MediaDevices",
      "enumerateDevices getAllScreensMedia getDisplayMedia getSupportedConstraints getUserMedia "
      "ondevicechange.get setCaptureHandleConfig"},
@@ -573,7 +571,7 @@ constexpr struct {
      "isExtended.get onchange.get orientation.get pixelDepth.get width.get"},
     {"WebGL2RenderingContext", "getExtension getParameter"},
     {"WebGLRenderingContext", "getExtension getParameter getShaderPrecisionFormat"},
-    {"Window", "clearInterval clearTimeout performance.get"},
+    {"Window", "performance.get"},
     {"XMLHttpRequest",
      "abort constructor getAllResponseHeaders getResponseHeader onreadystatechange.get open "
      "overrideMimeType readyState.get response.get responseText.get responseType.get "
@@ -593,7 +591,6 @@ constexpr struct {
 } kWebApiInstances[] = {
     {"Navigator", "navigator"},
     {"Screen", "screen"},
-    {"Location", "location"},
     {"Performance", "performance"},
     {"PerformanceTiming", "performance.timing"},
     {"PerformanceNavigation", "performance.navigation"},
@@ -601,13 +598,11 @@ constexpr struct {
     {"Geolocation", "navigator.geolocation"},
 };
 
-enum class WebApiKind { kMethod, kGetter, kSetter, kConstructor };
-
 struct WebApiMember {
   std::string name;  // "Interface.member[.get|.set]"
   std::string interface_name;
   std::string property;
-  WebApiKind kind = WebApiKind::kMethod;
+  WebApiUse kind = WebApiUse::kMethod;
 };
 
 const std::vector<WebApiMember>& WebApiMembers() {
@@ -621,9 +616,9 @@ const std::vector<WebApiMember>& WebApiMembers() {
         item.name = std::string(entry.interface_name) + "." + std::string(member);
         item.interface_name = entry.interface_name;
         if (member == "constructor") {
-          item.kind = WebApiKind::kConstructor;
+          item.kind = WebApiUse::kConstructor;
         } else if (member.ends_with(".get") || member.ends_with(".set")) {
-          item.kind = member.ends_with(".get") ? WebApiKind::kGetter : WebApiKind::kSetter;
+          item.kind = member.ends_with(".get") ? WebApiUse::kGetter : WebApiUse::kSetter;
           member.remove_suffix(4);
         }
         item.property = std::string(member);
@@ -665,13 +660,13 @@ void ReportWebApiUse(JSContext* cx, const WebApiMember& member, const JS::CallAr
     receiver.Set("cookie_url", context->probe_document()->url());
   }
   base::Value::List arguments;
-  if (member.kind != WebApiKind::kGetter) {
+  if (member.kind != WebApiUse::kGetter) {
     for (unsigned i = 0; i < args.length(); ++i) {
       arguments.Append(ReportedValue(cx, args[i]));
     }
   }
   std::optional<base::Value> reported_result;
-  if (member.kind != WebApiKind::kSetter && result) {
+  if (member.kind != WebApiUse::kSetter && result) {
     reported_result = ReportedValue(cx, *result);
   }
   probe::Dispatch(context->probe_sink(), [&](probe::PageGraphAgent* agent) {
@@ -716,7 +711,7 @@ std::vector<JSObject*> WebApiHolders(JSContext* cx, JS::HandleObject global,
 
 bool WrapWebApiMember(JSContext* cx, JS::HandleObject global, const WebApiMember& member,
                       int32_t index) {
-  if (member.kind == WebApiKind::kConstructor) {
+  if (member.kind == WebApiUse::kConstructor) {
     return WrapConstructor(cx, global, member.interface_name, index, &CallReportingWebApi);
   }
   JS::RootedObjectVector holders(cx);
@@ -736,11 +731,11 @@ bool WrapWebApiMember(JSContext* cx, JS::HandleObject global, const WebApiMember
     }
     JS::Rooted<JS::PropertyDescriptor> descriptor(cx, *found);
     JS::RootedObject original(cx);
-    if (member.kind == WebApiKind::kMethod) {
+    if (member.kind == WebApiUse::kMethod) {
       if (descriptor.hasValue() && descriptor.value().isObject()) {
         original = &descriptor.value().toObject();
       }
-    } else if (member.kind == WebApiKind::kGetter) {
+    } else if (member.kind == WebApiUse::kGetter) {
       original = descriptor.hasGetter() ? descriptor.getter().get() : nullptr;
     } else {
       original = descriptor.hasSetter() ? descriptor.setter().get() : nullptr;
@@ -753,10 +748,10 @@ bool WrapWebApiMember(JSContext* cx, JS::HandleObject global, const WebApiMember
     if (!wrapper) {
       return false;
     }
-    if (member.kind == WebApiKind::kMethod) {
+    if (member.kind == WebApiUse::kMethod) {
       JS::RootedValue wrapper_value(cx, JS::ObjectValue(*wrapper));
       descriptor.setValue(wrapper_value);
-    } else if (member.kind == WebApiKind::kGetter) {
+    } else if (member.kind == WebApiUse::kGetter) {
       descriptor.setGetter(wrapper);
     } else {
       descriptor.setSetter(wrapper);
@@ -772,6 +767,19 @@ bool WrapWebApiMember(JSContext* cx, JS::HandleObject global, const WebApiMember
 }
 
 }  // namespace
+
+void ReportGeneratedWebApiUse(JSContext* cx, const char* name, WebApiUse use,
+                              const JS::CallArgs& args, bool ok) {
+  if (!probe::PageGraphAgentsExist()) {
+    return;
+  }
+  WebApiMember member;
+  member.name = name;
+  const std::string_view full(name);
+  member.interface_name = std::string(full.substr(0, full.find('.')));
+  member.kind = use;
+  ReportWebApiUse(cx, member, args, ok ? std::optional<JS::HandleValue>(args.rval()) : std::nullopt);
+}
 
 bool InstallWebApiReporting(ScriptContext* context) {
   JSContext* cx = context->cx();

@@ -64,6 +64,16 @@ std::optional<ScriptPosition> CallerPositionIn(JSContext* cx, int32_t script_id)
 // ran out of memory (what was wrapped stays wrapped and works).
 bool InstallBuiltInReporting(ScriptContext* context);
 
+// How a reported Web API member was used.
+enum class WebApiUse { kMethod, kGetter, kSetter, kConstructor };
+
+// The generated glue of a member its IDL declares [PageGraphReported]
+// reports each use through here, as `name` ("Location.href.get") with its
+// arguments and (when `ok`) its result; nothing while no page graph is
+// recorded.
+void ReportGeneratedWebApiUse(JSContext* cx, const char* name, WebApiUse use,
+                              const JS::CallArgs& args, bool ok);
+
 // Wraps the instrumented Web API members `context`'s world implements
 // (those the frame's natives report themselves are left alone): each use
 // is reported as "Interface.member[.get|.set]" with its arguments and

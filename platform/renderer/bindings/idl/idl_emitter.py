@@ -1,0 +1,933 @@
+#!/usr/bin/env python3
+"""The emitter: C++ from the checked model. The glue of every member
+(`this` checked, arguments counted and converted as Web IDL says, the
+result converted back), the property tables and the interface table the
+DOM world builds its prototypes from, and the dictionaries' structs with
+their converters.
+"""
+
+import re
+
+from idl_model import required_arguments
+from idl_parser import ParseError
+
+# --- Argument conversions ----------------------------------------------------
+
+INTEGER_TYPES = {
+    'byte': 'int8_t', 'octet': 'uint8_t', 'short': 'int16_t', 'unsigned short': 'uint16_t',
+    'long': 'int32_t', 'unsigned long': 'uint32_t', 'long long': 'int64_t',
+    'unsigned long long': 'uint64_t',
+}
+STRING_TYPES = ('DOMString', 'USVString', 'CSSOMString', 'ByteString')
+# Interface types whose values are node wrappers, and the C++ pointer each
+# converts to.
+NODE_TYPES = {'Node': ('dom::Node', None), 'Element': ('dom::Element', 'IsElement')}
+# Interface types a getter returns as an array of node wrappers (a
+# snapshot).
+NODE_LIST_TYPES = ('NodeList', 'HTMLCollection')
+
+
+def union_members(type_name):
+    return type_name[1:-1].split(' or ')
+
+
+def union_struct(type_name):
+    return 'Or'.join(''.join(word[:1].upper() + word[1:] for word in member.split(' '))
+                     for member in union_members(type_name))
+
+
+def union_field(member):
+    words = re.sub(r'([a-z0-9])([A-Z])', r'\1_\2', member.replace(' ', '_'))
+    return words.lower().replace('<', '_').replace('>', '') + '_value'
+
+
+def union_kind_constant(member):
+    return 'k' + ''.join(word[:1].upper() + word[1:] for word in member.split(' '))
+
+
+class Types:
+    def __init__(self, dictionaries, callbacks, callback_interfaces=(), node_interfaces=()):
+        self.dictionaries = {d['name']: d for d in dictionaries}
+        self.callbacks = callbacks
+        # Callback interfaces: any object is one (a function, or an object
+        # with the operation, which the caller looks up when it calls).
+        self.callback_interfaces = set(callback_interfaces)
+        # The interfaces whose objects are node wrappers (returned by
+        # getters).
+        self.node_interfaces = set(node_interfaces)
+        # The unions the glue converts, in the order first met.
+        self.unions = []
+
+    def kind(self, type_name):
+        if type_name.startswith('('):
+            if type_name not in self.unions:
+                for member in union_members(type_name):
+                    if self.kind(member) in ('any', 'union'):
+                        raise ParseError('%s: a union of %s' % (type_name, member))
+                self.unions.append(type_name)
+            return 'union'
+        if type_name in STRING_TYPES:
+            return 'string'
+        if type_name == 'boolean':
+            return 'boolean'
+        if type_name in INTEGER_TYPES:
+            return 'integer'
+        if type_name in ('double', 'unrestricted double', 'float', 'unrestricted float'):
+            return 'number'
+        if type_name in NODE_TYPES:
+            return 'node'
+        if type_name == 'sequence<DOMString>':
+            return 'strings'
+        if type_name == 'any':
+            return 'any'
+        if type_name == 'object' or type_name in self.callback_interfaces:
+            return 'object'
+        if type_name in self.callbacks:
+            return 'callback'
+        if type_name == 'Event':
+            return 'event'
+        if type_name in self.dictionaries:
+            return 'dictionary'
+        raise ParseError('no conversion to %s' % type_name)
+
+    def plain_type(self, type_name, nullable):
+        """The C++ type of a converted value kept without rooting."""
+        kind = self.kind(type_name)
+        if kind == 'string':
+            return 'std::optional<std::string>' if nullable else 'std::string'
+        if kind == 'boolean':
+            return 'bool'
+        if kind == 'integer':
+            return INTEGER_TYPES[type_name]
+        if kind == 'number':
+            return 'float' if 'float' in type_name else 'double'
+        if kind == 'node':
+            return NODE_TYPES[type_name][0] + '*'
+        if kind == 'strings':
+            return 'std::vector<std::string>'
+        return None
+
+    def convert_into(self, type_name, nullable, attributes, value, target, what):
+        """Lines converting the HandleValue `value` into `target` (a plain
+        lvalue, or a rooted one for the rooted kinds); `what` is a C++
+        expression naming the value in messages."""
+        kind = self.kind(type_name)
+        lines = []
+        if nullable and kind in ('string', 'node', 'object', 'callback', 'event'):
+            lines.append('if (%s.isNullOrUndefined()) {' % value)
+            lines.append('  %s = %s;' % (target, 'std::nullopt' if kind == 'string' else 'nullptr'))
+            lines.append('} else {')
+            inner = self.convert_into(type_name, False, attributes, value, target, what)
+            lines.extend('  ' + line for line in inner)
+            lines.append('}')
+            return lines
+        if kind == 'string':
+            if 'LegacyNullToEmptyString' in attributes:
+                lines.append('if (%s.isNull()) {' % value)
+                lines.append('  %s = std::string();' % target)
+                lines.append('} else {')
+                inner = self.convert_into(type_name, False, {}, value, target, what)
+                lines.extend('  ' + line for line in inner)
+                lines.append('}')
+                return lines
+            lines.append('{')
+            lines.append('  std::optional<std::string> converted = idl::ToDomString(cx, %s);' % value)
+            lines.append('  if (!converted) {')
+            lines.append('    return false;')
+            lines.append('  }')
+            lines.append('  %s = std::move(*converted);' % target)
+            lines.append('}')
+        elif kind == 'boolean':
+            lines.append('%s = JS::ToBoolean(%s);' % (target, value))
+        elif kind == 'integer':
+            conversion = ('kEnforceRange' if 'EnforceRange' in attributes else
+                          'kClamp' if 'Clamp' in attributes else 'kWrap')
+            lines.append('{')
+            lines.append('  std::optional<%s> converted = idl::ToInteger<%s>(cx, %s, '
+                         'idl::IntegerConversion::%s, %s);' %
+                         (INTEGER_TYPES[type_name], INTEGER_TYPES[type_name], value, conversion,
+                          what))
+            lines.append('  if (!converted) {')
+            lines.append('    return false;')
+            lines.append('  }')
+            lines.append('  %s = *converted;' % target)
+            lines.append('}')
+        elif kind == 'number':
+            function = {'double': 'ToDouble(cx, %s, %s)',
+                        'unrestricted double': 'ToUnrestrictedDouble(cx, %s)',
+                        'float': 'ToFloat(cx, %s, %s)',
+                        'unrestricted float': 'ToUnrestrictedFloat(cx, %s)'}[type_name]
+            call = function % ((value, what) if '%s, %s' in function else (value,))
+            lines.append('{')
+            lines.append('  auto converted = idl::%s;' % call)
+            lines.append('  if (!converted) {')
+            lines.append('    return false;')
+            lines.append('  }')
+            lines.append('  %s = *converted;' % target)
+            lines.append('}')
+        elif kind == 'node':
+            cpp, predicate = NODE_TYPES[type_name]
+            lines.append('{')
+            lines.append('  dom::Node* node = %s.isObject() ? DomWorld::UnwrapNode(&%s.toObject()) '
+                         ': nullptr;' % (value, value))
+            condition = '!node' + (' || !node->%s()' % predicate if predicate else '')
+            lines.append('  if (%s) {' % condition)
+            lines.append('    return idl::ThrowTypeError(cx, std::string(%s) + " is not of type '
+                         '\'%s\'.");' % (what, type_name))
+            lines.append('  }')
+            lines.append('  %s = %s;' % (target, 'node->AsElement()' if predicate else 'node'))
+            lines.append('}')
+        elif kind == 'strings':
+            lines.append('if (!idl::ToDomStringSequence(cx, %s, %s, &%s)) {' % (value, what, target))
+            lines.append('  return false;')
+            lines.append('}')
+        elif kind == 'any':
+            lines.append('%s.set(%s);' % (target, value))
+        elif kind in ('object', 'callback', 'event'):
+            test = {'object': '!%s.isObject()' % value,
+                    'callback': '!%s.isObject() || !JS::IsCallable(&%s.toObject())' % (value, value),
+                    'event': '!%s.isObject() || !EventStateOf(&%s.toObject())' % (value, value)}[kind]
+            lines.append('if (%s) {' % test)
+            lines.append('  return idl::ThrowTypeError(cx, std::string(%s) + " is not of type '
+                         '\'%s\'.");' % (what, type_name))
+            lines.append('}')
+            lines.append('%s = &%s.toObject();' % (target, value))
+        elif kind == 'dictionary':
+            lines.append('if (!Convert%s(cx, %s, %s, &%s)) {' % (type_name, value, what, target))
+            lines.append('  return false;')
+            lines.append('}')
+        elif kind == 'union':
+            lines.extend(self.convert_union(type_name, attributes, value, target, what))
+        return lines
+
+    def convert_union(self, type_name, attributes, value, target, what):
+        """Web IDL's union conversion: null or undefined to the dictionary
+        member; an object to the first object member it is (a node, an
+        event, a callable for a callback function, then a dictionary, a
+        callback interface or object); a boolean or a number to that
+        member; then a string, a number, a boolean member by conversion;
+        else a TypeError."""
+        struct = union_struct(type_name)
+        members = [(member, self.kind(member)) for member in union_members(type_name)]
+
+        def branch(member):
+            inner = ['%s.kind = %s::Kind::%s;' % (target, struct, union_kind_constant(member))]
+            inner.extend(self.convert_into(member, False, attributes, value,
+                                           '%s.%s' % (target, union_field(member)), what))
+            return inner
+
+        def first(kinds):
+            return next((member for member, kind in members if kind in kinds), None)
+
+        chain = []
+        dictionary = first(('dictionary',))
+        if dictionary:
+            chain.append(('%s.isNullOrUndefined()' % value, dictionary))
+        for member, kind in members:
+            if kind == 'node':
+                cpp, predicate = NODE_TYPES[member]
+                test = 'DomWorld::UnwrapNode(&%s.toObject())' % value
+                if predicate:
+                    test = '(%s && DomWorld::UnwrapNode(&%s.toObject())->%s())' % (test, value,
+                                                                                   predicate)
+                chain.append(('%s.isObject() && %s' % (value, test), member))
+        event = first(('event',))
+        if event:
+            chain.append(('%s.isObject() && EventStateOf(&%s.toObject())' % (value, value), event))
+        callback = first(('callback',))
+        if callback:
+            chain.append(('%s.isObject() && JS::IsCallable(&%s.toObject())' % (value, value),
+                          callback))
+        any_object = dictionary or first(('object',))
+        if any_object:
+            chain.append(('%s.isObject()' % value, any_object))
+        boolean = first(('boolean',))
+        numeric = first(('integer', 'number'))
+        string = first(('string',))
+        if boolean:
+            chain.append(('%s.isBoolean()' % value, boolean))
+        if numeric:
+            chain.append(('%s.isNumber()' % value, numeric))
+        fallback = string or numeric or boolean
+        lines = []
+        for index, (condition, member) in enumerate(chain):
+            lines.append('%sif (%s) {' % ('' if index == 0 else '} else ', condition))
+            lines.extend('  ' + line for line in branch(member))
+        lines.append('} else {' if chain else '{')
+        if fallback:
+            lines.extend('  ' + line for line in branch(fallback))
+        else:
+            lines.append('  return idl::ThrowTypeError(cx, std::string(%s) + " is not of type '
+                         '\'%s\'.");' % (what, type_name))
+        lines.append('}')
+        return lines
+
+    def return_lines(self, type_name, nullable, expression):
+        """Lines that set args.rval() to `expression` (the C++ value of the
+        IDL type) and return."""
+        if type_name in self.node_interfaces:
+            return ['return ReturnNode(cx, args, %s);' % expression]
+        if type_name in NODE_LIST_TYPES:
+            return ['return ReturnNodeArray(cx, args, %s, "%s");' % (expression, type_name)]
+        kind = self.kind(type_name)
+        if kind == 'string':
+            if nullable:
+                return ['const std::optional<std::string> value = %s;' % expression,
+                        'if (!value) {', '  args.rval().setNull();', '  return true;', '}',
+                        'return ReturnString(cx, args, *value);']
+            return ['return ReturnString(cx, args, %s);' % expression]
+        if kind == 'boolean':
+            return ['args.rval().setBoolean(%s);' % expression, 'return true;']
+        if kind == 'integer':
+            cpp = INTEGER_TYPES[type_name]
+            setter = ('setInt32' if cpp in ('int8_t', 'uint8_t', 'int16_t', 'uint16_t', 'int32_t')
+                      else 'setNumber')
+            cast = 'static_cast<double>(value)' if cpp.endswith('64_t') else 'value'
+            return ['const %s value = %s;' % (cpp, expression),
+                    'args.rval().%s(%s);' % (setter, cast), 'return true;']
+        if kind == 'number':
+            return ['const double value = %s;' % expression, 'args.rval().setNumber(value);',
+                    'return true;']
+        if kind == 'strings':
+            return ['return ReturnStringArray(cx, args, %s);' % expression]
+        raise ParseError('a getter of type %s returns no value of its own: use [Impl]' %
+                         type_name)
+
+    def declare(self, type_name, nullable, var, default, optional):
+        """The declaration of `var` for an argument or member, and whether it
+        is rooted (converted whatever the value, missing or not)."""
+        kind = self.kind(type_name)
+        if kind == 'any':
+            initial = 'JS::NullValue()' if default == 'null' else 'JS::UndefinedValue()'
+            return 'JS::RootedValue %s(cx, %s);' % (var, initial), True
+        if kind in ('object', 'callback', 'event'):
+            return 'JS::RootedObject %s(cx);' % var, True
+        if kind == 'dictionary':
+            return '%s %s(cx);' % (type_name, var), True
+        if kind == 'union':
+            return '%s %s(cx);' % (union_struct(type_name), var), True
+        cpp = self.plain_type(type_name, nullable)
+        if optional and default is None:
+            return 'std::optional<%s> %s;' % (cpp, var), False
+        return '%s %s = %s;' % (cpp, var, self.literal(type_name, nullable, default)), False
+
+    def literal(self, type_name, nullable, default):
+        kind = self.kind(type_name)
+        if default is None:
+            return {'string': '{}', 'boolean': 'false', 'integer': '0', 'number': '0',
+                    'node': 'nullptr', 'strings': '{}'}[kind]
+        if default == 'null':
+            return 'std::nullopt' if kind == 'string' else 'nullptr'
+        if default.startswith('"'):
+            return 'std::string(%s)' % default
+        if default == '[]':
+            return '{}'
+        return default
+
+
+def argument_lines(types, member, first_index, what_prefix):
+    """The conversions of an operation's or constructor's arguments, and the
+    expressions passed on."""
+    lines = []
+    passed = []
+    for offset, argument in enumerate(member['arguments']):
+        index = first_index + offset
+        var = 'arg_' + argument['name']
+        what = '"%s: parameter %d"' % (what_prefix, offset + 1)
+        type_name, nullable = argument['type']
+        attributes = argument['attributes']
+        if argument['variadic']:
+            kind = types.kind(type_name)
+            if kind == 'any':
+                lines.append('JS::RootedValueVector %s(cx);' % var)
+                lines.append('for (unsigned i = %d; i < args.length(); ++i) {' % index)
+                lines.append('  if (!%s.append(args[i])) {' % var)
+                lines.append('    return false;')
+                lines.append('  }')
+                lines.append('}')
+            else:
+                cpp = types.plain_type(type_name, nullable)
+                if cpp is None:
+                    raise ParseError('%s: a variadic %s' % (what_prefix, type_name))
+                lines.append('std::vector<%s> %s;' % (cpp, var))
+                lines.append('for (unsigned i = %d; i < args.length(); ++i) {' % index)
+                lines.append('  %s item{};' % cpp)
+                item_what = ('(std::string("%s: parameter ") + std::to_string(i + 1))' %
+                             what_prefix)
+                for line in types.convert_into(type_name, nullable, attributes, 'args[i]',
+                                               'item', item_what):
+                    lines.append('  ' + line)
+                lines.append('  %s.push_back(std::move(item));' % var)
+                lines.append('}')
+            passed.append(var)
+            continue
+        declaration, rooted = types.declare(type_name, nullable, var, argument['default'],
+                                            argument['optional'])
+        lines.append(declaration)
+        value = 'args.get(%d)' % index
+        kind = types.kind(type_name)
+        always = kind in ('any', 'dictionary') or (
+            kind == 'union' and any(types.kind(member) == 'dictionary'
+                                    for member in union_members(type_name)))
+        if rooted and always:
+            lines.extend(types.convert_into(type_name, nullable, attributes, value, var, what))
+        elif argument['optional']:
+            lines.append('if (!%s.isUndefined()) {' % value)
+            if argument['default'] is None and not rooted:
+                cpp = types.plain_type(type_name, nullable)
+                lines.append('  %s converted_value{};' % cpp)
+                for line in types.convert_into(type_name, nullable, attributes, value,
+                                               'converted_value', what):
+                    lines.append('  ' + line)
+                lines.append('  %s = std::move(converted_value);' % var)
+            else:
+                for line in types.convert_into(type_name, nullable, attributes, value, var,
+                                               what):
+                    lines.append('  ' + line)
+            lines.append('}')
+        else:
+            lines.extend(types.convert_into(type_name, nullable, attributes, value, var, what))
+        passed.append(var)
+    return lines, passed
+
+
+def count_check(member, what_prefix):
+    required = required_arguments(member)
+    if required == 0:
+        return []
+    return ['if (args.length() < %d) {' % required,
+            '  return idl::ThrowNotEnoughArguments(cx, "%s", %d, args.length());' %
+            (what_prefix, required),
+            '}']
+
+
+def glue_name(interface, member, role):
+    return 'Generated_%s_%s_%s' % (interface['name'], role, member['name'])
+
+
+def this_lines(this):
+    return ['auto self = %s(cx, args);' % this, 'if (!self) {', '  return false;', '}']
+
+
+def put_forwards_lines(this, name, forward):
+    """A [PutForwards] setter: the value is set on the attribute's object
+    (o.name = v is o.name.forward = v)."""
+    return this_lines(this) + [
+        'JS::RootedObject receiver(cx, args.thisv().isObject() ? &args.thisv().toObject() '
+        ': JS::CurrentGlobalOrNull(cx));',
+        'JS::RootedValue forwarded(cx);',
+        'if (!JS_GetProperty(cx, receiver, "%s", &forwarded)) {' % name,
+        '  return false;',
+        '}',
+        'if (!forwarded.isObject()) {',
+        '  return idl::ThrowTypeError(cx, "The \'%s\' property is not an object.");' % name,
+        '}',
+        'JS::RootedObject target(cx, &forwarded.toObject());',
+        'args.rval().setUndefined();',
+        'return JS_SetProperty(cx, target, "%s", args.get(0));' % forward]
+
+
+def is_promise(member):
+    return member['return'][0].startswith('Promise<')
+
+
+def reflect_getter_lines(member, content):
+    if 'ReflectURL' in member['attributes']:
+        return ['return ReturnString(cx, args, ReflectedUrl(self, "%s"));' % content]
+    if member['type'] in ('DOMString', 'USVString'):
+        return ['return ReturnString(cx, args, ReflectedString(self, "%s"));' % content]
+    if member['type'] == 'boolean':
+        return ['args.rval().setBoolean(self->HasAttribute("%s"));' % content, 'return true;']
+    return ['args.rval().setInt32(ReflectedLong(self, "%s"));' % content, 'return true;']
+
+
+def reflect_setter_call(member, content):
+    if member['type'] in ('DOMString', 'USVString'):
+        return 'self->SetAttribute("%s", value);' % content
+    if member['type'] == 'boolean':
+        return 'SetReflectedBoolean(self, "%s", value);' % content
+    return 'self->SetAttribute("%s", std::to_string(value));' % content
+
+
+def emit_glue(types, interface, out):
+    """The natives of an interface's members: every attribute's getter and
+    setter, every operation, the constructor and a legacy factory
+    function. Each checks `this` (the interface's [This], or a member's
+    own), counts and converts its arguments, then calls the named C++
+    function."""
+    name = interface['name']
+    interface_this = interface.get('this')
+    global_ = 'Global' in interface['attributes']
+    label = 'Window' if global_ else name
+    REPORTED_NATIVES.clear()
+    REPORTED_NATIVES.update(reported_natives(interface))
+    factory = interface['attributes'].get('LegacyFactoryFunction')
+    if isinstance(factory, dict):
+        prefix = "Failed to construct '%s'" % factory['name']
+        body = ['if (!args.isConstructing()) {',
+                '  return idl::ThrowTypeError(cx, "%s: Please use the \'new\' operator, this DOM '
+                'object constructor cannot be called as a function.");' % prefix, '}']
+        body.extend(count_check(factory, prefix))
+        lines, passed = argument_lines(types, factory, 0, prefix)
+        body.extend(lines)
+        body.append('return Construct%s(%s);' % (factory['name'],
+                                                 ', '.join(['cx', 'args'] + passed)))
+        emit_native(out, 'Generated_%s_factory' % name, body)
+    for member in interface['members']:
+        attributes = member.get('attributes', {})
+        this = attributes.get('This', interface_this)
+        if member['kind'] == 'constructor':
+            impl = attributes['Impl']
+            prefix = "Failed to construct '%s'" % name
+            body = ['if (!args.isConstructing()) {',
+                    '  return idl::ThrowTypeError(cx, "%s: Please use the \'new\' operator, '
+                    'this DOM object constructor cannot be called as a function.");' % prefix,
+                    '}']
+            body.extend(count_check(member, prefix))
+            lines, passed = argument_lines(types, member, 0, prefix)
+            body.extend(lines)
+            body.append('return %s(%s);' % (impl, ', '.join(['cx', 'args'] + passed)))
+            emit_native(out, glue_name(interface, member, 'new'), body)
+            continue
+        if member['kind'] == 'operation':
+            impl = attributes['Impl']
+            prefix = "Failed to execute '%s' on '%s'" % (member['name'], label)
+            body = this_lines(this)
+            body.extend(count_check(member, prefix))
+            lines, passed = argument_lines(types, member, 0, prefix)
+            body.extend(lines)
+            body.append('args.rval().setUndefined();')
+            body.append('return %s(%s);' % (impl, ', '.join(['cx', 'args', 'self'] + passed)))
+            if is_promise(member):
+                # A promise-returning operation throws nothing: a refusal
+                # (of `this` or an argument too) is the promise's rejection.
+                emit_native(out, glue_name(interface, member, 'run'), body)
+                emit_native(out, glue_name(interface, member, 'call'),
+                            ['return ReturnRejectionOnFailure(cx, args, %s(cx, argc, vp));' %
+                             glue_name(interface, member, 'run')])
+            else:
+                emit_native(out, glue_name(interface, member, 'call'), body)
+            continue
+        if member['kind'] != 'attribute':
+            continue
+        getter = this_lines(this)
+        setter_call = None
+        if member['type'] == 'EventHandler':
+            event_type = member['name'][2:]
+            if global_:
+                getter.append('return GetEventHandler(cx, self, nullptr, "%s", args.rval());' %
+                              event_type)
+                setter_call = ('return SetEventHandler(cx, self, nullptr, "%s", args.get(0));' %
+                               event_type)
+            else:
+                getter.append('return GetEventHandler(cx, World(cx), EventHandlerTarget(self, '
+                              '"%s"), "%s", args.rval());' % (event_type, event_type))
+                setter_call = ('return SetEventHandler(cx, World(cx), EventHandlerTarget(self, '
+                               '"%s"), "%s", args.get(0));' % (event_type, event_type))
+            emit_native(out, glue_name(interface, member, 'get'), getter)
+            if not member['readonly']:
+                emit_native(out, glue_name(interface, member, 'set'),
+                            this_lines(this) + ['args.rval().setUndefined();', setter_call])
+            continue
+        if 'Reflect' in attributes or 'ReflectURL' in attributes:
+            content = attributes.get('Reflect', attributes.get('ReflectURL'))
+            content = member['name'].lower() if content is True else content
+            getter.extend(reflect_getter_lines(member, content))
+            emit_native(out, glue_name(interface, member, 'get'), getter)
+            emit_setter(types, interface, member, label, this,
+                        [reflect_setter_call(member, content), 'return true;'], out)
+            continue
+        if 'PutForwards' in attributes:
+            emit_native(out, glue_name(interface, member, 'set'),
+                        put_forwards_lines(this, member['name'], attributes['PutForwards']))
+        if 'Impl' in attributes:
+            getter.append('return %s(cx, args, self);' % attributes['Impl'])
+            setter = 'Set' + attributes['Impl']
+        else:
+            getter.extend(types.return_lines(member['type'], member['nullable'],
+                                             '%s(self)' % attributes['Get']))
+            setter = attributes.get('SetImpl')
+        emit_native(out, glue_name(interface, member, 'get'), getter)
+        if member.get('stringifier'):
+            # The href getter's own glue: toString is reported as itself.
+            emit_native(out, 'Generated_%s_call_toString' % name,
+                        ['return %s(cx, argc, vp);' % unreported(glue_name(interface, member,
+                                                                           'get'))],
+                        with_args=False)
+        if not member['readonly']:
+            emit_setter(types, interface, member, label, this,
+                        ['return %s(cx, args, self, value);' % setter], out)
+    if 'CSSProperties' in interface['attributes']:
+        impl = interface['attributes'].get('CSSPropertyImpl', 'CssProperty')
+        out.append('template <const char* kName>')
+        emit_native(out, 'Generated_%s_CssGetter' % name,
+                    this_lines(interface_this) + ['return %s(cx, args, self, kName);' % impl])
+        setter = this_lines(interface_this) + ['std::string value;']
+        setter.extend(types.convert_into('CSSOMString', False, {'LegacyNullToEmptyString': True},
+                                         'args.get(0)', 'value',
+                                         "\"Failed to set a property on '%s'\"" % name))
+        setter.append('args.rval().setUndefined();')
+        setter.append('return Set%s(cx, args, self, kName, value);' % impl)
+        out.append('template <const char* kName>')
+        emit_native(out, 'Generated_%s_CssSetter' % name, setter)
+
+
+def emit_setter(types, interface, member, label, this, call, out):
+    """The setter of an attribute: `this` checked, the value converted,
+    then `call` (lines that may use self and value)."""
+    prefix = "Failed to set the '%s' property on '%s'" % (member['name'], label)
+    body = this_lines(this)
+    declaration, _ = types.declare(member['type'], member['nullable'], 'value', None, False)
+    body.append(declaration)
+    body.extend(types.convert_into(member['type'], member['nullable'], member['attributes'],
+                                   'args.get(0)', 'value', '"%s"' % prefix))
+    body.append('args.rval().setUndefined();')
+    body.extend(call)
+    emit_native(out, glue_name(interface, member, 'set'), body)
+
+
+# The natives of [PageGraphReported] members being emitted: native name ->
+# (the name the page graph reports, the use). Filled per interface by
+# emit_glue.
+REPORTED_NATIVES = {}
+REPORTED_USES = {'get': 'kGetter', 'set': 'kSetter', 'call': 'kMethod', 'new': 'kConstructor'}
+
+
+def reported_natives(interface):
+    """The natives of an interface's members that the page graph reports
+    ([PageGraphReported] on the member or on the interface), with the name
+    each is reported under ("Location.href.get")."""
+    label = 'Window' if 'Global' in interface['attributes'] else interface['name']
+    everything = 'PageGraphReported' in interface['attributes']
+    natives = {}
+    for member in interface['members']:
+        if not (everything or 'PageGraphReported' in member.get('attributes', {})):
+            continue
+        if member['kind'] == 'attribute':
+            natives[glue_name(interface, member, 'get')] = ('%s.%s.get' % (label, member['name']),
+                                                            'kGetter')
+            if not member['readonly'] or 'PutForwards' in member['attributes']:
+                natives[glue_name(interface, member, 'set')] = (
+                    '%s.%s.set' % (label, member['name']), 'kSetter')
+            if member.get('stringifier'):
+                natives['Generated_%s_call_toString' % interface['name']] = (
+                    '%s.toString' % label, 'kMethod')
+        elif member['kind'] == 'operation':
+            natives[glue_name(interface, member, 'call')] = ('%s.%s' % (label, member['name']),
+                                                             'kMethod')
+        elif member['kind'] == 'constructor':
+            natives[glue_name(interface, member, 'new')] = ('%s.constructor' % label,
+                                                            'kConstructor')
+    return natives
+
+
+def unreported(native):
+    """The name of a native's own glue when the page graph reports it."""
+    return native + '_unreported' if native in REPORTED_NATIVES else native
+
+
+def emit_native(out, native, body, with_args=True):
+    reported = REPORTED_NATIVES.get(native)
+    if reported:
+        # The glue runs as it would, then its use is reported (nothing
+        # while no page graph is recorded).
+        REPORTED_NATIVES.pop(native)
+        emit_native(out, native + '_unreported', body, with_args)
+        REPORTED_NATIVES[native] = reported
+        out.append('bool %s(JSContext* cx, unsigned argc, JS::Value* vp) {' % native)
+        out.append('  const bool ok = %s_unreported(cx, argc, vp);' % native)
+        out.append('  ReportGeneratedWebApiUse(cx, "%s", WebApiUse::%s, '
+                   'JS::CallArgsFromVp(argc, vp), ok);' % reported)
+        out.append('  return ok;')
+        out.append('}')
+        out.append('')
+        return
+    out.append('bool %s(JSContext* cx, unsigned argc, JS::Value* vp) {' % native)
+    if with_args:
+        out.append('  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);')
+    out.extend('  ' + line for line in body)
+    out.append('}')
+    out.append('')
+
+
+def camel_case(css_name):
+    if css_name == 'float':
+        return 'cssFloat'
+    parts = css_name.split('-')
+    return parts[0] + ''.join(part[:1].upper() + part[1:] for part in parts[1:])
+
+
+def unforgeable(member):
+    return 'LegacyUnforgeable' in member.get('attributes', {})
+
+
+def accessor_entries(interface, on_instance=False):
+    """The JSPropertySpec entries of an interface's attributes: those of the
+    prototype, or (`on_instance`) the [LegacyUnforgeable] ones each object
+    holds itself, which a page can neither delete nor redefine."""
+    name = interface['name']
+    flags = 'JSPROP_ENUMERATE | JSPROP_PERMANENT' if on_instance else 'JSPROP_ENUMERATE'
+    entries = []
+    for member in interface['members']:
+        if member['kind'] != 'attribute' or unforgeable(member) != on_instance:
+            continue
+        getter = glue_name(interface, member, 'get')
+        if member['readonly'] and 'PutForwards' not in member['attributes']:
+            entries.append('    JS_PSG("%s", %s, %s),' % (member['name'], getter, flags))
+        else:
+            entries.append('    JS_PSGS("%s", %s, %s, %s),' %
+                           (member['name'], getter, glue_name(interface, member, 'set'), flags))
+    if on_instance:
+        return entries
+    seen = set(m['name'] for m in interface['members'])
+    for css_name in interface['attributes'].get('CSSProperties', []):
+        css_name = css_name.strip('"')
+        constant = 'kCss_%s' % css_name.replace('-', '_')
+        for property_name in (css_name, camel_case(css_name)):
+            if property_name in seen:
+                continue
+            seen.add(property_name)
+            entries.append('    JS_PSGS("%s", Generated_%s_CssGetter<%s>, '
+                           'Generated_%s_CssSetter<%s>, JSPROP_ENUMERATE),' %
+                           (property_name, name, constant, name, constant))
+    return entries
+
+
+def method_entries(interface, on_instance=False):
+    flags = ('JSPROP_ENUMERATE | JSPROP_PERMANENT | JSPROP_READONLY' if on_instance else
+             'JSPROP_ENUMERATE')
+    entries = []
+    for member in interface['members']:
+        if unforgeable(member) != on_instance:
+            continue
+        if member['kind'] == 'operation':
+            entries.append('    JS_FN("%s", %s, %d, %s),' %
+                           (member['name'], glue_name(interface, member, 'call'),
+                            required_arguments(member), flags))
+        elif member['kind'] == 'attribute' and member.get('stringifier'):
+            entries.append('    JS_FN("toString", Generated_%s_call_toString, 0, %s),' %
+                           (interface['name'], flags))
+    return entries
+
+
+def emit_tables(interface, out):
+    name = interface['name']
+    out.append('const JSPropertySpec k%sProperties[] = {' % name)
+    out.extend(accessor_entries(interface))
+    out.append('    JS_PS_END};')
+    out.append('const JSFunctionSpec k%sMethods[] = {' % name)
+    out.extend(method_entries(interface))
+    out.append('    JS_FS_END};')
+    out.append('const JSPropertySpec k%sUnforgeableProperties[] = {' % name)
+    out.extend(accessor_entries(interface, on_instance=True))
+    out.append('    JS_PS_END};')
+    out.append('const JSFunctionSpec k%sUnforgeableMethods[] = {' % name)
+    out.extend(method_entries(interface, on_instance=True))
+    out.append('    JS_FS_END};')
+
+
+def emit(interfaces, types):
+    out = []
+    out.append('// Generated by generate_dom_bindings.py from the DOM\'s IDL files. Do not edit.')
+    out.append('// Included by dom_world.cc after its natives.')
+    out.append('')
+    is_global = lambda interface: 'Global' in interface['attributes']
+    globals_ = [interface for interface in interfaces if is_global(interface)]
+    interfaces = [interface for interface in interfaces if not is_global(interface)]
+    index_of = {interface['name']: i for i, interface in enumerate(interfaces)}
+    for interface in interfaces:
+        out.append('constexpr int k%sInterface = %d;' % (interface['name'],
+                                                          index_of[interface['name']]))
+    out.append('')
+    for interface in interfaces:
+        name = interface['name']
+        for css_name in interface['attributes'].get('CSSProperties', []):
+            css_name = css_name.strip('"')
+            out.append('constexpr char kCss_%s[] = "%s";' % (css_name.replace('-', '_'),
+                                                             css_name))
+        emit_glue(types, interface, out)
+        emit_tables(interface, out)
+        out.append('const InterfaceConstant k%sConstants[] = {' % name)
+        for member in interface['members']:
+            if member['kind'] == 'const':
+                out.append('    {"%s", %d},' % (member['name'], member['value']))
+        out.append('    {nullptr, 0}};')
+        tags = interface['attributes'].get('Tags', [])
+        out.append('const char* const k%sTags[] = {%s};' %
+                   (name, ''.join('"%s", ' % tag for tag in tags) + 'nullptr'))
+        out.append('')
+    for interface in globals_:
+        name = interface['name']
+        emit_glue(types, interface, out)
+        emit_tables(interface, out)
+        # The window is its parent interface's object too: its members are
+        # the parent prototype's own functions, defined on the global.
+        out.append('constexpr int k%sParentInterface = %s;' %
+                   (name, 'k%sInterface' % interface['parent'] if interface['parent'] else '-1'))
+        out.append('')
+    out.append('const InterfaceSpec kInterfaces[] = {')
+    for interface in interfaces:
+        name = interface['name']
+        parent = index_of[interface['parent']] if interface['parent'] else -1
+        constructors = [m for m in interface['members'] if m['kind'] == 'constructor']
+        constructor = glue_name(interface, constructors[0], 'new') if constructors else 'nullptr'
+        length = required_arguments(constructors[0]) if constructors else 0
+        exposed = 'false' if 'LegacyNoInterfaceObject' in interface['attributes'] else 'true'
+        factory = interface['attributes'].get('LegacyFactoryFunction')
+        factory_entry = ('"%s", Generated_%s_factory, %d' %
+                         (factory['name'], name, required_arguments(factory))
+                         if isinstance(factory, dict) else 'nullptr, nullptr, 0')
+        out.append('    {"%s", %d, k%sProperties, k%sMethods, k%sUnforgeableProperties, '
+                   'k%sUnforgeableMethods, k%sConstants, k%sTags, %s, %d, %s, %s},' %
+                   (name, parent, name, name, name, name, name, name, constructor, length,
+                    exposed, factory_entry))
+    out.append('};')
+    out.append('')
+    return '\n'.join(out)
+
+
+def dictionary_members(types, dictionary):
+    return sorted(dictionary['members'], key=lambda member: member['name'])
+
+
+def union_struct_lines(types, union):
+    """A union's C++ form: which member it holds, and that member's value
+    (the others keep their defaults)."""
+    struct = union_struct(union)
+    members = union_members(union)
+    lines = ['// %s, as converted from a page\'s value.' % union,
+             'struct %s {' % struct,
+             '  enum class Kind { %s };' % ', '.join(union_kind_constant(m) for m in members)]
+    rooted = []
+    fields = []
+    for member in members:
+        kind = types.kind(member)
+        field = union_field(member)
+        if kind == 'dictionary':
+            rooted.append('%s(cx)' % field)
+            fields.append('  %s %s;' % (member, field))
+        elif kind in ('object', 'callback', 'event'):
+            rooted.append('%s(cx)' % field)
+            fields.append('  JS::Rooted<JSObject*> %s;' % field)
+        else:
+            cpp = types.plain_type(member, False)
+            fields.append('  %s %s%s;' % (cpp, field, ' = %s' % types.literal(member, False, None)
+                                          if kind != 'string' and kind != 'strings' else ''))
+    lines.append('  explicit %s(JSContext* cx)%s {%s}' %
+                 (struct, ' : ' + ', '.join(rooted) if rooted else '',
+                  '' if rooted else ' static_cast<void>(cx); '))
+    lines.append('  Kind kind = Kind::%s;' % union_kind_constant(members[0]))
+    lines.extend(fields)
+    lines.append('};')
+    lines.append('')
+    return lines
+
+
+def emit_dictionaries(types, dictionaries):
+    out = []
+    out.append('// Generated by generate_dom_bindings.py from the DOM\'s IDL files. Do not edit.')
+    out.append('// The dictionaries the DOM\'s operations take, each with its converter.')
+    out.append('#ifndef RENDERER_BINDINGS_DOM_DICTIONARIES_H_')
+    out.append('#define RENDERER_BINDINGS_DOM_DICTIONARIES_H_')
+    out.append('')
+    out.append('#include <jsapi.h>')
+    out.append('#include <js/Conversions.h>')
+    out.append('')
+    out.append('#include <optional>')
+    out.append('#include <string>')
+    out.append('#include <string_view>')
+    out.append('#include <vector>')
+    out.append('')
+    out.append('#include "renderer/bindings/idl_conversions.h"')
+    out.append('')
+    out.append('namespace dom {')
+    out.append('class Element;')
+    out.append('class Node;')
+    out.append('}  // namespace dom')
+    out.append('')
+    out.append('namespace script {')
+    out.append('')
+    for dictionary in dictionaries:
+        name = dictionary['name']
+        parent = dictionary['parent']
+        out.append('struct %s%s {' % (name, ' : %s' % parent if parent else ''))
+        rooted = []
+        fields = []
+        for member in dictionary['members']:
+            type_name, nullable = member['type']
+            kind = types.kind(type_name)
+            if kind == 'any':
+                rooted.append('%s(cx, %s)' % (member['name'], 'JS::NullValue()'
+                                               if member['default'] == 'null' else
+                                               'JS::UndefinedValue()'))
+                fields.append('  JS::Rooted<JS::Value> %s;' % member['name'])
+            elif kind in ('object', 'callback', 'event', 'dictionary'):
+                raise ParseError('%s.%s: a member of type %s' % (name, member['name'], type_name))
+            else:
+                cpp = types.plain_type(type_name, nullable)
+                if member['default'] is None:
+                    fields.append('  std::optional<%s> %s;' % (cpp, member['name']))
+                else:
+                    fields.append('  %s %s = %s;' % (cpp, member['name'],
+                                                     types.literal(type_name, nullable,
+                                                                   member['default'])))
+        initializers = ([parent + '(cx)'] if parent else []) + rooted
+        out.append('  explicit %s(JSContext* cx)%s {%s}' %
+                   (name, ' : ' + ', '.join(initializers) if initializers else '',
+                    '' if rooted or parent else ' static_cast<void>(cx); '))
+        out.extend(fields)
+        out.append('};')
+        out.append('')
+        out.append('// Undefined and null give the defaults; another value that is not an')
+        out.append('// object is a TypeError.')
+        out.append('[[nodiscard]] inline bool Convert%s(JSContext* cx, JS::HandleValue value, '
+                   'std::string_view what, %s* out) {' % (name, name))
+        if parent:
+            out.append('  if (!Convert%s(cx, value, what, out)) {' % parent)
+            out.append('    return false;')
+            out.append('  }')
+        out.append('  if (value.isNullOrUndefined()) {')
+        out.append('    return true;')
+        out.append('  }')
+        out.append('  if (!value.isObject()) {')
+        out.append('    return idl::ThrowTypeError(cx, std::string(what) + " is not of type '
+                   '\'%s\'.");' % name)
+        out.append('  }')
+        out.append('  JS::RootedObject object(cx, &value.toObject());')
+        out.append('  JS::RootedValue member(cx);')
+        for member in dictionary_members(types, dictionary):
+            type_name, nullable = member['type']
+            kind = types.kind(type_name)
+            field = 'out->' + member['name']
+            what = '(std::string(what) + ": member %s")' % member['name']
+            out.append('  if (!JS_GetProperty(cx, object, "%s", &member)) {' % member['name'])
+            out.append('    return false;')
+            out.append('  }')
+            if member['required']:
+                out.append('  if (member.isUndefined()) {')
+                out.append('    return idl::ThrowTypeError(cx, std::string(what) + ": required '
+                           'member %s is undefined.");' % member['name'])
+                out.append('  }')
+            out.append('  if (!member.isUndefined()) {')
+            if kind != 'any' and member['default'] is None:
+                cpp = types.plain_type(type_name, nullable)
+                out.append('    %s converted_member{};' % cpp)
+                for line in types.convert_into(type_name, nullable, member['attributes'],
+                                               'member', 'converted_member', what):
+                    out.append('    ' + line)
+                out.append('    %s = std::move(converted_member);' % field)
+            else:
+                for line in types.convert_into(type_name, nullable, member['attributes'],
+                                               'member', field, what):
+                    out.append('    ' + line)
+            out.append('  }')
+        out.append('  return true;')
+        out.append('}')
+        out.append('')
+    for union in types.unions:
+        out.extend(union_struct_lines(types, union))
+    out.append('}  // namespace script')
+    out.append('')
+    out.append('#endif  // RENDERER_BINDINGS_DOM_DICTIONARIES_H_')
+    out.append('')
+    return '\n'.join(out)

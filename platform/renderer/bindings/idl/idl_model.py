@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""The model the emitter works from: the interfaces of every IDL file
+checked together (parents declared first, no member twice, every member
+with what the glue needs: [Reflect], [Get], [Impl]...), each with the
+`this` check its members use.
+"""
+
+from idl_parser import ParseError, Parser, tokenize
+
+
+REFLECTED_TYPES = {
+    'DOMString': 'ReflectedString',
+    'USVString': 'ReflectedString',
+    'boolean': 'ReflectedBoolean',
+    'long': 'ReflectedLong',
+}
+
+
+def derives_from(interface, ancestor, by_name):
+    while interface:
+        if interface['name'] == ancestor:
+            return True
+        interface = by_name.get(interface['parent']) if interface['parent'] else None
+    return False
+
+
+def effective_this(interface, by_name):
+    """The [This] function of an interface's members: its own, else a brand
+    check of the interface for elements' interfaces below Element, else its
+    parent's."""
+    own = interface['attributes'].get('This')
+    if own:
+        return own
+    if interface['name'] != 'Element' and derives_from(interface, 'Element', by_name):
+        return 'ThisElementOf<k%sInterface>' % interface['name']
+    parent = interface['parent']
+    return effective_this(by_name[parent], by_name) if parent in by_name else None
+
+
+def check(interfaces, source):
+    names = set()
+    by_name = {}
+    for interface in interfaces:
+        if interface['name'] in names:
+            raise ParseError('%s: %s declared twice' % (source, interface['name']))
+        if interface['parent'] and interface['parent'] not in names:
+            raise ParseError('%s: %s inherits from %s, which is not declared before it' %
+                             (source, interface['name'], interface['parent']))
+        names.add(interface['name'])
+        by_name[interface['name']] = interface
+        members = set()
+        needs_this = 'CSSProperties' in interface['attributes']
+        for member in interface['members']:
+            if member['name'] in members:
+                raise ParseError('%s: %s.%s declared twice' %
+                                 (source, interface['name'], member['name']))
+            members.add(member['name'])
+            attributes = member.get('attributes', {})
+            where = '%s: %s.%s' % (source, interface['name'], member['name'])
+            if member['kind'] in ('attribute', 'operation') and 'This' not in attributes:
+                needs_this = True
+            if member['kind'] == 'attribute':
+                if 'ReflectURL' in attributes and member['type'] != 'USVString':
+                    raise ParseError('%s: a URL is reflected as USVString' % where)
+                if 'Reflect' in attributes or 'ReflectURL' in attributes:
+                    if member['type'] not in REFLECTED_TYPES:
+                        raise ParseError('%s: %s is not reflected' % (where, member['type']))
+                elif member['type'] == 'EventHandler':
+                    if not member['name'].startswith('on'):
+                        raise ParseError('%s: an event handler is named on<type>' % where)
+                elif 'Impl' in attributes:
+                    pass
+                elif 'Get' not in attributes:
+                    raise ParseError('%s has neither [Reflect], [Impl] nor [Get]' % where)
+                elif not member['readonly'] and 'SetImpl' not in attributes:
+                    raise ParseError('%s is writable but has no [SetImpl]' % where)
+            if member['kind'] in ('operation', 'constructor'):
+                if 'Impl' not in attributes:
+                    raise ParseError('%s() has no [Impl]' % where)
+                for index, argument in enumerate(member['arguments']):
+                    if argument['variadic'] and index != len(member['arguments']) - 1:
+                        raise ParseError('%s(): only the last argument is variadic' % where)
+        interface['this'] = effective_this(interface, by_name)
+        if needs_this and not interface['this']:
+            raise ParseError('%s: %s has generated members but no [This]' %
+                             (source, interface['name']))
+
+
+def required_arguments(operation):
+    count = 0
+    for argument in operation['arguments']:
+        if argument['optional'] or argument['variadic']:
+            break
+        count += 1
+    return count
+
+
+
+class Model:
+    """Every declaration of the IDL files, checked."""
+
+    def __init__(self, paths):
+        self.interfaces = []
+        self.dictionaries = []
+        self.callbacks = set()
+        self.callback_interfaces = set()
+        for path in paths:
+            with open(path, encoding='utf-8') as source:
+                parser = Parser(tokenize(source.read()), path)
+                self.interfaces.extend(parser.interfaces())
+                self.dictionaries.extend(parser.dictionaries)
+                self.callbacks |= parser.callbacks
+                self.callback_interfaces |= parser.callback_interfaces
+        check(self.interfaces, ' '.join(paths))
+        by_name = {interface['name']: interface for interface in self.interfaces}
+        # The interfaces whose objects are node wrappers.
+        self.node_interfaces = [interface['name'] for interface in self.interfaces
+                                if derives_from(interface, 'Node', by_name)]

@@ -1,0 +1,275 @@
+#!/usr/bin/env python3
+"""The Web IDL dialect's parser: text to interfaces, mixins, dictionaries
+and callbacks, as plain dictionaries (see generate_dom_bindings.py for the
+dialect). A ParseError names the file and what it expected.
+"""
+
+import re
+
+TOKEN = re.compile(r'\s*(?:(//[^\n]*|/\*.*?\*/)|("[^"]*")|([A-Za-z_][A-Za-z0-9_]*|-?[0-9]+)|(.))',
+                   re.S)
+
+
+class ParseError(Exception):
+    pass
+
+
+def tokenize(text):
+    tokens = []
+    position = 0
+    text = text.rstrip()
+    while position < len(text):
+        match = TOKEN.match(text, position)
+        if not match:
+            raise ParseError('cannot read at offset %d' % position)
+        position = match.end()
+        if match.group(1):
+            continue
+        tokens.append(match.group(2) or match.group(3) or match.group(4))
+    return tokens
+
+
+class Parser:
+    def __init__(self, tokens, source):
+        self.tokens = tokens
+        self.index = 0
+        self.source = source
+
+    def peek(self):
+        return self.tokens[self.index] if self.index < len(self.tokens) else None
+
+    def take(self, expected=None):
+        token = self.peek()
+        if token is None or (expected is not None and token != expected):
+            raise ParseError('%s: expected %r, found %r' % (self.source, expected, token))
+        self.index += 1
+        return token
+
+    def extended_attributes(self):
+        attributes = {}
+        if self.peek() != '[':
+            return attributes
+        self.take('[')
+        while True:
+            name = self.take()
+            value = True
+            if self.peek() == '=':
+                self.take('=')
+                if self.peek() == '(':
+                    self.take('(')
+                    value = []
+                    while self.peek() != ')':
+                        value.append(self.take())
+                        if self.peek() == ',':
+                            self.take(',')
+                    self.take(')')
+                else:
+                    value = self.take().strip('"')
+                    if self.peek() == '(':
+                        # Name(arguments): a legacy factory function.
+                        value = {'name': value, 'arguments': self.arguments()}
+            attributes[name] = value
+            if self.peek() == ',':
+                self.take(',')
+                continue
+            self.take(']')
+            return attributes
+
+    def type(self):
+        if self.peek() == '(':
+            # (A or B or ...): a union of types, none of them nullable.
+            self.take('(')
+            members = [self.type()]
+            while self.peek() == 'or':
+                self.take('or')
+                members.append(self.type())
+            self.take(')')
+            if any(nullable for _, nullable in members):
+                raise ParseError('%s: a nullable member of a union' % self.source)
+            if self.peek() == '?':
+                raise ParseError('%s: a nullable union' % self.source)
+            return '(' + ' or '.join(name for name, _ in members) + ')', False
+        words = [self.take()]
+        while words[-1] in ('unsigned', 'unrestricted', 'long') and self.peek() in (
+                'long', 'short', 'double', 'float'):
+            words.append(self.take())
+        name = ' '.join(words)
+        if self.peek() == '<':
+            # sequence<T>, Promise<T>, record<K, V>
+            depth = 0
+            while True:
+                token = self.take()
+                name += token
+                depth += {'<': 1, '>': -1}.get(token, 0)
+                if depth == 0:
+                    break
+        nullable = False
+        if self.peek() == '?':
+            self.take('?')
+            nullable = True
+        return name, nullable
+
+    def default_value(self):
+        # A literal, or {} / [] (an empty dictionary or sequence).
+        token = self.take()
+        if token in ('{', '['):
+            self.take({'{': '}', '[': ']'}[token])
+            return token + {'{': '}', '[': ']'}[token]
+        return token
+
+    def interfaces(self):
+        result = []
+        mixins = {}
+        self.dictionaries = []
+        self.callbacks = set()
+        self.callback_interfaces = set()
+        while self.peek() is not None:
+            attributes = self.extended_attributes()
+            if self.peek() == 'callback':
+                self.take('callback')
+                if self.peek() == 'interface':
+                    # "callback interface I { ... };": its body is the
+                    # operation the caller looks up (handleEvent).
+                    self.take('interface')
+                    self.callback_interfaces.add(self.take())
+                    self.take('{')
+                    while self.take() != '}':
+                        pass
+                    self.take(';')
+                    continue
+                self.callbacks.add(self.take())
+                while self.take() != ';':
+                    pass
+                continue
+            if self.peek() == 'dictionary':
+                self.dictionaries.append(self.dictionary())
+                continue
+            if self.peek() != 'interface':
+                # "A includes B;": the mixin's members join the interface.
+                target = self.take()
+                self.take('includes')
+                mixin = self.take()
+                self.take(';')
+                found = [i for i in result if i['name'] == target]
+                if not found or mixin not in mixins:
+                    raise ParseError('%s: %s includes %s: both must be declared before' %
+                                     (self.source, target, mixin))
+                found[0]['members'].extend(dict(m) for m in mixins[mixin])
+                continue
+            self.take('interface')
+            is_mixin = self.peek() == 'mixin'
+            if is_mixin:
+                self.take('mixin')
+            name, parent = self.name_and_parent()
+            members = []
+            while self.peek() != '}':
+                members.append(self.member())
+            self.take('}')
+            self.take(';')
+            if is_mixin:
+                mixins[name] = members
+                continue
+            result.append({'name': name, 'parent': parent, 'attributes': attributes,
+                           'members': members})
+        return result
+
+    def name_and_parent(self):
+        # "Name : Parent {" (the parent optional), up to the opening brace.
+        name = self.take()
+        parent = None
+        if self.peek() == ':':
+            self.take(':')
+            parent = self.take()
+        self.take('{')
+        return name, parent
+
+    def dictionary(self):
+        self.take('dictionary')
+        name, parent = self.name_and_parent()
+        members = []
+        while self.peek() != '}':
+            attributes = self.extended_attributes()
+            required = False
+            if self.peek() == 'required':
+                self.take('required')
+                required = True
+            member_type = self.type()
+            member_name = self.take()
+            default = None
+            if self.peek() == '=':
+                self.take('=')
+                default = self.default_value()
+            self.take(';')
+            members.append({'name': member_name, 'type': member_type, 'default': default,
+                            'required': required, 'attributes': attributes})
+        self.take('}')
+        self.take(';')
+        return {'name': name, 'parent': parent, 'members': members}
+
+    def arguments(self):
+        self.take('(')
+        arguments = []
+        while self.peek() != ')':
+            attributes = self.extended_attributes()
+            optional = False
+            if self.peek() == 'optional':
+                self.take('optional')
+                optional = True
+                attributes.update(self.extended_attributes())
+            argument_type = self.type()
+            variadic = False
+            if self.peek() == '.':
+                for _ in range(3):
+                    self.take('.')
+                variadic = True
+            argument_name = self.take()
+            default = None
+            if self.peek() == '=':
+                self.take('=')
+                default = self.default_value()
+            arguments.append({'name': argument_name, 'type': argument_type,
+                              'optional': optional, 'variadic': variadic,
+                              'default': default, 'attributes': attributes})
+            if self.peek() == ',':
+                self.take(',')
+        self.take(')')
+        return arguments
+
+    def member(self):
+        attributes = self.extended_attributes()
+        if self.peek() == 'const':
+            self.take('const')
+            type_name, _ = self.type()
+            name = self.take()
+            self.take('=')
+            value = self.take()
+            self.take(';')
+            return {'kind': 'const', 'name': name, 'type': type_name, 'value': int(value)}
+        if self.peek() == 'constructor':
+            self.take('constructor')
+            arguments = self.arguments()
+            self.take(';')
+            return {'kind': 'constructor', 'name': 'constructor', 'arguments': arguments,
+                    'attributes': attributes}
+        stringifier = False
+        if self.peek() == 'stringifier':
+            self.take('stringifier')
+            stringifier = True
+        readonly = False
+        if self.peek() == 'readonly':
+            self.take('readonly')
+            readonly = True
+        if self.peek() == 'attribute':
+            self.take('attribute')
+            type_name, nullable = self.type()
+            name = self.take()
+            self.take(';')
+            return {'kind': 'attribute', 'name': name, 'type': type_name, 'nullable': nullable,
+                    'readonly': readonly, 'attributes': attributes, 'stringifier': stringifier}
+        return_type = self.type()
+        name = self.take()
+        arguments = self.arguments()
+        self.take(';')
+        return {'kind': 'operation', 'name': name, 'return': return_type,
+                'arguments': arguments, 'attributes': attributes}
+
