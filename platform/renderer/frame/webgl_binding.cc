@@ -335,7 +335,17 @@ bool ReadPixels(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArgumen
 }
 
 bool GetExtension(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArguments& args) {
-  const std::string name = args.StringAt(0).value_or("");
+  // The name is a DOMString: an object's toString names it.
+  if (args.size() < 1) {
+    return args.ThrowTypeError(
+        "Failed to execute 'getExtension' on 'WebGLRenderingContext': 1 argument required, but "
+        "only 0 present.");
+  }
+  std::optional<std::string> converted = args.DomStringAt(0);
+  if (!converted) {
+    return false;
+  }
+  const std::string name = *converted;
   const bool known = std::find(std::begin(kExtensions), std::end(kExtensions), name) !=
                      std::end(kExtensions);
   if (!known || !WebApiHooks::Get().AllowWebGLExtension(frame, name)) {

@@ -256,6 +256,12 @@ TEST_F(WindowInterfacesTest, TheTwoDContextIsACanvasRenderingContext2DThatKnowsI
       {"run(() => ctx.fill('bogus'))", "throw:TypeError"},
       {"run(() => ctx.fill('evenodd'))", "undefined"},
       {"run(() => ctx.fill())", "undefined"},
+      // getExtension's name is a DOMString too.
+      {"(() => { const gl = document.createElement('canvas').getContext('webgl');"
+       "  return gl.getExtension({toString: () => 'OES_texture_float'}) !== null &&"
+       "         gl.getExtension('OES_texture_float') !== null && gl.getExtension(5) === null &&"
+       "         run(() => gl.getExtension()); })()",
+       "throw:TypeError"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.expression);

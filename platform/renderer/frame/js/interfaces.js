@@ -1004,20 +1004,10 @@ for (const name of ['locationbar', 'menubar', 'personalbar', 'scrollbars', 'stat
 }
 if (!global.BarProp) { plainInterface('BarProp', null); }
 if (!global.External) { plainInterface('External', null); }
-const navigatorProto = global.Navigator.prototype;
-const plugins = navigatorProto && getOwnPropertyDescriptor(navigatorProto, 'plugins');
-const pluginArray = plugins && plugins.get ? callFunction(plugins.get, global.navigator) : null;
-if (pluginArray) { adopt(pluginArray, 'PluginArray', null); }
-const mimeTypes = navigatorProto && getOwnPropertyDescriptor(navigatorProto, 'mimeTypes');
-const mimeTypeArray = mimeTypes && mimeTypes.get ? callFunction(mimeTypes.get, global.navigator) : null;
-if (mimeTypeArray) { adopt(mimeTypeArray, 'MimeTypeArray', null); }
-for (const name of ['PluginArray', 'MimeTypeArray', 'Plugin', 'MimeType']) { ensure(name, null); }
-if (pluginArray) {
-  for (let i = 0; i < pluginArray.length; ++i) { adopt(pluginArray[i], 'Plugin', null); }
-}
-if (mimeTypeArray) {
-  for (let i = 0; i < mimeTypeArray.length; ++i) { adopt(mimeTypeArray[i], 'MimeType', null); }
-}
+// The plugin lists are the fingerprinting protection's to make (read only
+// when a page asks for them): their interfaces stand alone here.
+// (Defined with the others no object answers, below.)
+
 const StyleSheetListOf = global.StyleSheetList;
 members(StyleSheetListOf.prototype, {
   item(index) { const list = checkedList(this, 'StyleSheetList'); const item = list[index >>> 0]; return item === undefined ? null : item; },
@@ -1044,6 +1034,11 @@ function refusingMembers(I, attributes, interfaceName, operations = []) {
 refusingMembers(global.DocumentType, ['name', 'publicId', 'systemId'], 'DocumentType',
                 ['before', 'after', 'replaceWith', 'remove']);
 refusingMembers(global.ProcessingInstruction, ['target'], 'ProcessingInstruction');
+refusingMembers(ensure('PluginArray', null), ['length'], 'PluginArray', ['item', 'namedItem', 'refresh']);
+refusingMembers(ensure('MimeTypeArray', null), ['length'], 'MimeTypeArray', ['item', 'namedItem']);
+refusingMembers(ensure('Plugin', null), ['description', 'filename', 'length', 'name'], 'Plugin',
+                ['item', 'namedItem']);
+refusingMembers(ensure('MimeType', null), ['description', 'enabledPlugin', 'suffixes', 'type'], 'MimeType');
 refusingMembers(plainInterface('SVGAnimatedString', null), ['baseVal', 'animVal'], 'SVGAnimatedString');
 refusingMembers(plainInterface('SVGNumber', null), ['value'], 'SVGNumber');
 refusingMembers(plainInterface('SVGStringList', null), ['length', 'numberOfItems'], 'SVGStringList',
