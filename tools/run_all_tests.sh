@@ -19,7 +19,8 @@ rm -rf "$logs"
 mkdir -p "$logs"
 
 # Outside reference implementations that the wallet's, IPFS, renderer and fingerprinting tests run
-# (pinned by package-lock.json); without npm those tests skip and say so. They
+# (pinned by package-lock.json). The tests that need them fail here without
+# them (TALVEX_REQUIRE_TEST_TOOLS below), and so does a failed install. They
 # install while the first lane builds. A checkout whose packages already match
 # its lock file keeps them; a fresh one takes them from the machine's cache of
 # installed trees (hard links, keyed by the lock file) when an earlier run left
@@ -45,8 +46,8 @@ install_reference_packages() {
     rm -rf "$dir/node_modules"
   fi
   if ! (cd "$dir" && npm ci --no-audit --no-fund --silent); then
-    echo "setup: npm ci failed in $dir; its cross-checks will skip"
-    return 0
+    echo "setup: npm ci failed in $dir"
+    return 1
   fi
   echo "$lock_hash" >"$stamp"
   # Into the cache, replacing this directory's older trees; a failure here
@@ -61,12 +62,17 @@ install_reference_packages() {
     rm -rf "$staging"
 }
 npm_pids=()
+npm_failed=0
 for reference_js in components/talvex_wallet/test/js components/ipfs/test/js platform/renderer/test/js \
     browser/test/fingerprinting/js; do
-  if command -v npm >/dev/null 2>&1 && [ -f "$reference_js/package-lock.json" ]; then
-    install_reference_packages "$reference_js" >"$logs/npm.$(basename "$(dirname "$(dirname "$reference_js")")").log" 2>&1 &
-    npm_pids+=($!)
+  [ -f "$reference_js/package-lock.json" ] || continue
+  if ! command -v npm >/dev/null 2>&1; then
+    echo "setup: npm is missing: the packages of $reference_js cannot be installed"
+    npm_failed=1
+    continue
   fi
+  install_reference_packages "$reference_js" >"$logs/npm.${reference_js//\//_}.log" 2>&1 &
+  npm_pids+=($!)
 done
 
 # Every outside program a test needs is installed above: a test that finds
@@ -172,9 +178,14 @@ run_lane() {
 
 # The fuzz lane runs one target at a time: it goes beside the unit tests of
 # the lanes before it. The unit-test lanes take turns.
-for pid in "${npm_pids[@]}"; do wait "$pid" || true; done
+for pid in "${npm_pids[@]}"; do wait "$pid" || npm_failed=1; done
 cat "$logs"/npm.*.log 2>/dev/null || true
 passed=0; failed=0
+# A failed install is a failed run, whatever the lanes say.
+if [ "$npm_failed" != 0 ]; then
+  echo "== setup: installing the reference packages FAILED"
+  failed=$((failed+1))
+fi
 fuzz_runner=""
 for lane in $lanes; do
   if [ "$lane" = fuzz ]; then

@@ -39,6 +39,7 @@
 #include "redoze/browser/test/base/testing_profile.h"
 #include "redoze/browser/ui/browser_embedder.h"
 #include "redoze/browser/ui/browser_list.h"
+#include "base/test/required_tool.h"
 
 namespace zelko {
 namespace {
@@ -100,7 +101,7 @@ std::optional<base::Value::Dict> MakeStorageWithTheWalletsWriter(const nlohmann:
 #define SKIP_WITHOUT_NODE()                                                               \
   if (std::string missing = talvex_wallet::test::NodeReferenceMissing({"@noble/hashes"}); \
       !missing.empty()) {                                                                 \
-    GTEST_SKIP() << missing;                                                              \
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);                                                   \
   }
 
 // The vault readers alone, over vaults the outside implementation wrote.
@@ -164,7 +165,7 @@ TEST(ExtensionVaultTest, VaultsTheOtherWalletsOwnWriterSealedOpen) {
   if (std::string missing =
           talvex_wallet::test::NodeReferenceMissing({"@noble/hashes", "@metamask/browser-passworder"});
       !missing.empty()) {
-    GTEST_SKIP() << missing;
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
   }
   const std::string mnemonic = talvex_wallet::test::AnvilNode::kMnemonic;
   const struct {

@@ -2,6 +2,7 @@
 
 #include "components/talvex_wallet/test/node_reference.h"
 #include "gtest/gtest.h"
+#include "base/test/required_tool.h"
 
 namespace talvex_wallet {
 namespace {
@@ -34,7 +35,7 @@ TEST(EnsNameNormalizerTest, SpellingsOfOneNameNormaliseAlike) {
 TEST(EnsNameNormalizerTest, AgreesWithTheReferenceNormaliser) {
   if (std::string missing = test::NodeReferenceMissing({"@adraffy/ens-normalize"});
       !missing.empty()) {
-    GTEST_SKIP() << missing;
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
   }
   const std::vector<std::string> names{"AB.ETH", "Vitalik.eth", "\xEF\xBC\xA1\xEF\xBD\x82.eth",
                                        "t\xC3\xA9st.eth", "n\xCC\x83o.eth", "_ab.eth"};

@@ -18,6 +18,7 @@
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
 #include "services/network/network_url_loader_factory.h"
+#include "base/test/required_tool.h"
 
 namespace talvex_wallet {
 namespace {
@@ -50,7 +51,7 @@ class UnstoppableDomainsTest : public testing::Test {
  protected:
   void SetUp() override {
     if (std::string missing = test::NodeReferenceMissing({"ethers"}); !missing.empty()) {
-      GTEST_SKIP() << missing;
+      SKIP_OR_FAIL_WITHOUT_TOOL(missing);
     }
     RegisterNetworkPrefs(prefs_.registry());
     RegisterUserAssetPrefs(prefs_.registry());

@@ -365,7 +365,7 @@ std::string WhyJsdomIsMissing() {
 #define SKIP_WITHOUT_JSDOM()                                                         \
   do {                                                                               \
     if (!std::filesystem::exists(ReferenceDir() / "package.json")) {                 \
-      GTEST_SKIP() << "the renderer's reference packages are not pinned in this tree"; \
+      SKIP_OR_FAIL_WITHOUT_TOOL("the renderer's reference packages are not pinned"); \
     }                                                                                \
     if (const std::string why = WhyJsdomIsMissing(); !why.empty()) {                 \
       SKIP_OR_FAIL_WITHOUT_TOOL(why);                                                \

@@ -34,6 +34,7 @@
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/test/library_site.h"
+#include "base/test/required_tool.h"
 
 namespace content {
 namespace {
@@ -42,8 +43,9 @@ class LibraryPageTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!base::PathExists(ReferencePackages().Append("react"))) {
-      GTEST_SKIP() << "the reference packages are not installed (npm ci in "
-                      "platform/renderer/test/js; the test command does it)";
+      SKIP_OR_FAIL_WITHOUT_TOOL(
+          "the reference packages are not installed (npm ci in "
+          "platform/renderer/test/js; the test command does it)");
     }
     script::ScriptBudget budget;
     budget.run_time_limit = std::chrono::milliseconds(10000);
@@ -391,7 +393,7 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
 // jsdom, the reference DOM.
 TEST_F(LibraryPageTest, TheCorpusPagesEndAsInJsdom) {
   if (NodeProgram().empty() || !base::PathExists(ReferencePackages().Append("jsdom"))) {
-    GTEST_SKIP() << "node or jsdom is missing (npm ci in platform/renderer/test/js)";
+    SKIP_OR_FAIL_WITHOUT_TOOL("node or jsdom is missing (npm ci in platform/renderer/test/js)");
   }
   std::vector<base::FilePath> pages;
   base::FileEnumerator files(CorpusDir(), /*recursive=*/false, base::FileEnumerator::FILES,
@@ -464,7 +466,7 @@ TEST_F(LibraryPageTest, TheCorpusPagesEndAsInJsdom) {
 TEST_F(LibraryPageTest, FormBodiesAreReadBackByNodesFormParser) {
   const std::string node = NodeProgram();
   if (node.empty()) {
-    GTEST_SKIP() << "node is missing";
+    SKIP_OR_FAIL_WITHOUT_TOOL("node is missing");
   }
   mojom::FrameLoadReportPtr report = Commit(R"(<html><body>
       <form id="f"><input name="who" value="ada"><input type="file" name="none"></form>

@@ -34,6 +34,7 @@
 #include "base/task/single_thread_task_runner.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/receiver_set.h"
+#include "base/test/required_tool.h"
 
 namespace content {
 namespace {
@@ -1124,7 +1125,7 @@ namespace {
 TEST_F(RenderFrameTest, JQueryStartsAndItsExamplesRun) {
   std::string jquery;
   if (!base::ReadFileToString(base::FilePath("/usr/share/javascript/jquery/jquery.js"), &jquery)) {
-    GTEST_SKIP() << "libjs-jquery is not installed (tools/setup.sh installs it)";
+    SKIP_OR_FAIL_WITHOUT_TOOL("libjs-jquery is not installed (tools/setup.sh installs it)");
   }
   network_.Serve("https://site.test/jquery.js", jquery);
   network_.Serve("https://site.test/data.json", R"({"v": "ok"})");

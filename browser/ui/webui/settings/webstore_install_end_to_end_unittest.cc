@@ -44,6 +44,7 @@
 #include "ui/views/controls/button/label_button.h"
 #include "ui/views/controls/label.h"
 #include "ui/views/widget/widget.h"
+#include "base/test/required_tool.h"
 
 namespace zelko {
 namespace {
@@ -204,7 +205,7 @@ class WebstoreInstallEndToEndTest : public testing::Test {
 
 TEST_F(WebstoreInstallEndToEndTest, AddingFromThePromptInstallsAndTheSwitchOffUninstalls) {
   if (!crx_file::test::HaveCrxTools()) {
-    GTEST_SKIP() << "openssl, protoc or python3 missing";
+    SKIP_OR_FAIL_WITHOUT_TOOL("openssl, protoc or python3 missing");
   }
   const std::string id = NewKey("good");
   Serve(ItemJson(id), MakeCrx("good", false));
@@ -241,7 +242,7 @@ TEST_F(WebstoreInstallEndToEndTest, AddingFromThePromptInstallsAndTheSwitchOffUn
 
 TEST_F(WebstoreInstallEndToEndTest, CancellingThePromptInstallsNothingAndASecondRequestWaitsNot) {
   if (!crx_file::test::HaveCrxTools()) {
-    GTEST_SKIP() << "openssl, protoc or python3 missing";
+    SKIP_OR_FAIL_WITHOUT_TOOL("openssl, protoc or python3 missing");
   }
   const std::string id = NewKey("good");
   Serve(ItemJson(id), MakeCrx("good", false));
@@ -263,7 +264,7 @@ TEST_F(WebstoreInstallEndToEndTest, CancellingThePromptInstallsNothingAndASecond
 
 TEST_F(WebstoreInstallEndToEndTest, WhatTheStoreServesWrongIsRefusedAndNothingIsInstalled) {
   if (!crx_file::test::HaveCrxTools()) {
-    GTEST_SKIP() << "openssl, protoc or python3 missing";
+    SKIP_OR_FAIL_WITHOUT_TOOL("openssl, protoc or python3 missing");
   }
   const std::string id = NewKey("good");
   NewKey("other");
