@@ -1,7 +1,10 @@
 // The browser's main job through the real launcher: start-up, the default
 // profile, a page loaded headless through the shields, a report on standard
 // output, and a clean exit.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -280,6 +283,137 @@ TEST_F(MainJobTest, AListThatCannotBeReadLoadsNothingAndFails) {
   SCOPED_TRACE(StderrTrace());
   EXPECT_EQ(std::string::npos, Stdout().find("page:"));
   EXPECT_NE(std::string::npos, Stderr().find("missing.txt: no such file"));
+}
+
+// A mistyped address is refused instead of quietly loading the bundled page
+// or dropping it (RESULT_CODE_UNSUPPORTED_PARAM), and a page that does not
+// load fails the run (RESULT_CODE_PAGE_LOAD_FAILED), with the headless
+// switch and without.
+TEST_F(MainJobTest, AnArgumentThatIsNotAPageAndAPageThatDoesNotLoadFailTheRun) {
+  // A loopback port nothing listens on: taken, then let go.
+  const int socket_fd = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(socket_fd, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(0, bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
+  ASSERT_EQ(0, getsockname(socket_fd, reinterpret_cast<sockaddr*>(&address), &length));
+  close(socket_fd);
+  const std::string refused_page = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* report;
+  } cases[] = {
+      {{"not a url"}, 13, "argument refused: \"not a url\" is not a URL; nothing is loaded\n"},
+      {{"--headless", "not a url"}, 13, "argument refused: \"not a url\" is not a URL"},
+      // (Headless, the platform itself refuses a second target.)
+      {{refused_page, "http://second.test/"},
+       13,
+       "argument refused: \"http://second.test/\" is a second page (the main job loads one)"},
+      {{"--headless", refused_page}, 14, "page load: failed (net::ERR_CONNECTION_REFUSED)\n"},
+      {{refused_page}, 14, "page load: failed (net::ERR_CONNECTION_REFUSED)\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {UserDataSwitch(), "--filter-list=" + list_.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.args.back());
+    EXPECT_EQ(c.exit_code, Run(args)) << Stderr();
+    const std::string out = Stdout();
+    EXPECT_NE(std::string::npos, out.find(c.report)) << out;
+    if (c.exit_code == 13) {
+      // Nothing was loaded: neither the bundled page nor the first address.
+      EXPECT_EQ(std::string::npos, out.find("page:")) << out;
+    }
+  }
+}
+
+// The page graph leaves the browser through the main job: each frame's
+// GraphML file, and a node report asked for with the DevTools command
+// "Page.generatePageGraphNodeReport" (an error reply when the recorder is off).
+TEST_F(MainJobTest, ThePageGraphIsWrittenAndANodeReportIsAskedForThroughItsCommand) {
+  net::test_server::EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating(
+      [](const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("text/html");
+        response->set_content(
+            "<!doctype html><html><body><div id=target>text</div><script>"
+            "document.getElementById('target').setAttribute('class', 'changed');"
+            "</script></body></html>");
+        return response;
+      }));
+  ASSERT_TRUE(server.Start());
+  const std::string page = server.GetURL("/").spec();
+  const fs::path graphs = scratch_ / "graphs";
+  // Each run starts from a fresh profile, so that the page's nodes get the
+  // same DOM node ids in each.
+  int run = 0;
+  auto common = [&] {
+    return std::vector<std::string>{
+        "--user-data-dir=" + (scratch_ / ("ud" + std::to_string(run++))).string(), "--headless",
+        "--filter-list=" + list_.string(), "--page-graph-out=" + graphs.string()};
+  };
+  // The div's DOM node id in the run's file: the keys are named in its head.
+  auto div_id_in_file = [&]() -> std::string {
+    const std::string graphml = ReadFile(graphs / "frame_0.graphml");
+    auto key_of = [&graphml](const std::string& name) {
+      const size_t at = graphml.find("attr.name=\"" + name + "\"");
+      if (at == std::string::npos) return std::string();
+      const size_t id = graphml.rfind("id=\"", at);
+      return graphml.substr(id + 4, graphml.find('"', id + 4) - id - 4);
+    };
+    const size_t div = graphml.find("<data key=\"" + key_of("tag name") + "\">div</data>");
+    if (div == std::string::npos) return std::string();
+    const size_t node_start = graphml.rfind("<node ", div);
+    const std::string node = graphml.substr(node_start, graphml.find("</node>", div) - node_start);
+    const std::string id_data = "<data key=\"" + key_of("node id") + "\">";
+    const size_t at = node.find(id_data);
+    if (at == std::string::npos) return std::string();
+    const size_t from = at + id_data.size();
+    return node.substr(from, node.find('<', from) - from);
+  };
+  std::vector<std::string> args = common();
+  args.insert(args.end(), {"--enable-features=PageGraph", page});
+  ASSERT_EQ(0, Run(args)) << Stderr();
+  std::string node_id = div_id_in_file();
+  ASSERT_FALSE(node_id.empty()) << ReadFile(graphs / "frame_0.graphml").substr(0, 4000);
+
+  // A node's ids are the renderer's and may differ between runs: the report
+  // counts when the run's own file gives the div the id it was asked for.
+  std::string report;
+  for (int attempt = 0; attempt < 4 && report.empty(); ++attempt) {
+    args = common();
+    args.insert(args.end(), {"--enable-features=PageGraph",
+                             "--page-graph-node-report=" + node_id, page});
+    ASSERT_EQ(0, Run(args)) << Stderr();
+    const std::string out = Stdout();
+    const std::string head = "page graph node report (node " + node_id + "): ";
+    ASSERT_NE(std::string::npos, out.find(head)) << out;
+    const std::string this_run = div_id_in_file();
+    if (this_run == node_id) {
+      report = out.substr(out.find(head));
+    } else {
+      node_id = this_run;
+    }
+  }
+  ASSERT_FALSE(report.empty());
+  const std::string head = "page graph node report (node " + node_id + "): ";
+  // The parser made it and the script changed it.
+  EXPECT_NE(std::string::npos, report.find("create node")) << report;
+  EXPECT_NE(std::string::npos, report.find("set attribute #")) << report;
+  EXPECT_NE(std::string::npos, report.find("[class=changed]")) << report;
+  EXPECT_NE(std::string::npos, report.find("by: ")) << report;
+
+  // With the recorder off the command answers with its error.
+  args = common();
+  args.insert(args.end(), {"--page-graph-node-report=" + node_id, page});
+  ASSERT_EQ(0, Run(args)) << Stderr();
+  EXPECT_NE(std::string::npos,
+            Stdout().find(head + "error -32000 \"No Page Graph for main frame\"\n"))
+      << Stdout();
 }
 
 // ipfs:// pages in the main job: with the local-node method through the

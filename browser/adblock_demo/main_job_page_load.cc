@@ -33,6 +33,7 @@
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/common/result_codes.h"
+#include "net/base/net_errors.h"
 
 namespace talvex_demo {
 namespace {
@@ -60,12 +61,22 @@ std::optional<MainJobPageOptions> MainJobPageOptionsFromCommandLine(
     if (!options.url && url.is_valid() && url.has_host()) {
       options.url = url;
     } else {
-      options.ignored_arguments.push_back(arg);
+      options.refused_arguments.push_back(arg);
     }
   }
   options.fingerprint_check = command_line.HasSwitch(FingerprintCheck::kSwitch);
   options.fingerprint_second_host = command_line.GetSwitchValueASCII(FingerprintCheck::kSwitch);
   options.page_graph_out = command_line.GetSwitchValuePath(PageGraphOut::kSwitch);
+  if (command_line.HasSwitch(PageGraphOut::kNodeReportSwitch)) {
+    const std::string value = command_line.GetSwitchValueASCII(PageGraphOut::kNodeReportSwitch);
+    int node_id = 0;
+    if (base::StringToInt(value, &node_id)) {
+      options.page_graph_node_report = node_id;
+    } else {
+      LOG(WARNING) << "MainJobPageLoad: --" << PageGraphOut::kNodeReportSwitch << "=\"" << value
+                   << "\" is not a DOM node id; no node report";
+    }
+  }
   if (command_line.HasSwitch(MainJobPageOptions::kPageLoadTimeoutSwitch)) {
     const std::string value =
         command_line.GetSwitchValueASCII(MainJobPageOptions::kPageLoadTimeoutSwitch);
@@ -93,8 +104,11 @@ std::optional<MainJobPageOptions> MainJobPageOptionsFromCommandLine(
                    << options.page_settle_time.InMilliseconds() << " ms";
     }
   }
+  // A headless run with nothing to load stays up; one given an argument it
+  // cannot load still runs, to refuse it.
   if (command_line.HasSwitch(switches::kHeadless) && !options.url &&
-      options.filter_lists.empty() && !options.fingerprint_check) {
+      options.filter_lists.empty() && !options.fingerprint_check &&
+      options.refused_arguments.empty()) {
     return std::nullopt;
   }
   return options;
@@ -118,8 +132,20 @@ void MainJobPageLoad::PreMainMessageLoopRun() {
     return;
   }
   keep_alive_ = std::make_unique<ScopedKeepAlive>(KeepAliveOrigin::kCommandLinePage);
-  for (const std::string& ignored : options_->ignored_arguments) {
-    LOG(WARNING) << "MainJobPageLoad: \"" << ignored << "\" is not a URL; ignored";
+  // A mistyped address must not quietly load something else (the bundled
+  // page, or the first of several): nothing is loaded, and the run fails.
+  if (!options_->refused_arguments.empty()) {
+    for (const std::string& refused : options_->refused_arguments) {
+      GURL url(refused);
+      out_ << "argument refused: \"" << refused << "\" "
+           << (url.is_valid() && url.has_host() ? "is a second page (the main job loads one)"
+                                                : "is not a URL")
+           << "; nothing is loaded\n";
+      LOG(ERROR) << "MainJobPageLoad: \"" << refused << "\" cannot be loaded; stopping";
+    }
+    result_code_ = content::RESULT_CODE_UNSUPPORTED_PARAM;
+    FinishOnceEnginesAreBuilt();
+    return;
   }
   std::vector<base::FilePath> lists = options_->filter_lists;
   if (lists.empty()) {
@@ -236,6 +262,14 @@ void MainJobPageLoad::OnReportWritten(PageLoadReport::Counts counts) {
   VLOG(1) << "MainJobPageLoad: " << counts.blocked << " of " << counts.requests
           << " requests blocked";
   page_load_timer_.Stop();
+  if (counts.page_error != net::OK && !page_load_timed_out_) {
+    // A page that did not load is a failed run; the rest of the job (graphs,
+    // safe browsing, the fingerprint check) still runs and reports.
+    out_ << "page load: failed (" << net::ErrorToString(counts.page_error) << ")\n";
+    LOG(ERROR) << "MainJobPageLoad: the page did not load: "
+               << net::ErrorToString(counts.page_error);
+    result_code_ = content::RESULT_CODE_PAGE_LOAD_FAILED;
+  }
   if (page_load_timed_out_) {
     // The rest of the job needs a page that loaded.
     base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
@@ -253,7 +287,8 @@ void MainJobPageLoad::WritePageGraphs() {
     RunSafeBrowsing();
     return;
   }
-  page_graph_out_ = std::make_unique<PageGraphOut>(options_->page_graph_out, out_);
+  page_graph_out_ = std::make_unique<PageGraphOut>(options_->page_graph_out,
+                                                   options_->page_graph_node_report, out_);
   page_graph_out_->Write(web_contents_.get(), base::BindOnce(&MainJobPageLoad::RunSafeBrowsing,
                                                              weak_factory_.GetWeakPtr()));
 }

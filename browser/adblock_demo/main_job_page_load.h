@@ -60,8 +60,9 @@ struct MainJobPageOptions {
   std::vector<base::FilePath> filter_lists;
   // Unset: the bundled page.
   std::optional<GURL> url;
-  // Arguments that are neither switches nor URLs.
-  std::vector<std::string> ignored_arguments;
+  // Arguments the job cannot load: neither switches nor URLs, or a page
+  // after the first. Any of them makes the run load nothing and fail.
+  std::vector<std::string> refused_arguments;
   // After the page: the fingerprinting check (of the bundled
   // fingerprinting page, or of the given URL).
   bool fingerprint_check = false;
@@ -70,6 +71,9 @@ struct MainJobPageOptions {
   // Where each frame's page graph goes once the page has loaded (empty:
   // nowhere).
   base::FilePath page_graph_out;
+  // With it: the main frame's node report of this DOM node id, asked for
+  // through the page graph's DevTools command once the graphs are written.
+  std::optional<int> page_graph_node_report;
   // How long the page may take to finish loading.
   base::TimeDelta page_load_timeout = kDefaultPageLoadTimeout;
 

@@ -67,13 +67,16 @@ TEST(MainJobPageOptionsTest, WhatTheCommandLineAsksToLoad) {
       {{}, true, {}, ""},
       {{"--v=1", "--user-data-dir=/tmp/x"}, true, {}, ""},
       {{"--filter-list=/a.txt", "--filter-list=/b.txt"}, true, {"/a.txt", "/b.txt"}, ""},
+      // A second page is refused, not dropped: the job runs to say so.
       {{"http://site.test/page", "http://second.test/"}, true, {}, "http://site.test/page"},
       // Headless runs load only what they are given.
       {{"--headless"}, false, {}, ""},
       {{"--headless", "http://site.test/"}, true, {}, "http://site.test/"},
       {{"--headless", "--filter-list=/a.txt"}, true, {"/a.txt"}, ""},
-      // An empty list switch names nothing; a word is not a page.
-      {{"--headless", "--filter-list=", "not-a-url"}, false, {}, ""},
+      // An empty list switch names nothing.
+      {{"--headless", "--filter-list="}, false, {}, ""},
+      // A word is not a page: a headless run still runs, to refuse it.
+      {{"--headless", "--filter-list=", "not-a-url"}, true, {}, ""},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -90,7 +93,12 @@ TEST(MainJobPageOptionsTest, WhatTheCommandLineAsksToLoad) {
   std::optional<MainJobPageOptions> options =
       MainJobPageOptionsFromCommandLine(CommandLineOf({"word", "http://site.test/"}));
   ASSERT_TRUE(options);
-  EXPECT_EQ(std::vector<std::string>{"word"}, options->ignored_arguments);
+  EXPECT_EQ(std::vector<std::string>{"word"}, options->refused_arguments);
+  options = MainJobPageOptionsFromCommandLine(
+      CommandLineOf({"http://site.test/", "not a url", "http://second.test/"}));
+  ASSERT_TRUE(options);
+  EXPECT_EQ((std::vector<std::string>{"not a url", "http://second.test/"}),
+            options->refused_arguments);
 }
 
 // Where each frame's page graph goes: nowhere unless asked.

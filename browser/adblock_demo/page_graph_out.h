@@ -1,8 +1,12 @@
 // The main job's "--page-graph-out=<dir>": once the page has loaded, every
 // frame of the tab is asked for its page graph, and each one's GraphML is
 // written to "<dir>/frame_<n>.graphml" (n counts the tab's frames from 0,
-// the main frame first), with a line per file. A frame without a graph (the
-// feature "PageGraph" is off) is said so and skipped.
+// the main frame first, whose graph is asked for with the DevTools command
+// "Page.generatePageGraph"), with a line per file. A frame without a graph (the
+// feature "PageGraph" is off) is said so and skipped. With
+// "--page-graph-node-report=<DOM node id>" the main frame is then sent the
+// DevTools command "Page.generatePageGraphNodeReport" for that node, and
+// each entry of its report (or the command's error) is printed.
 //
 // UI thread; files are written on the thread pool.
 #ifndef BROWSER_ADBLOCK_DEMO_PAGE_GRAPH_OUT_H_
@@ -16,6 +20,7 @@
 #include "base/files/file_path.h"
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "base/values.h"
 #include "url/gurl.h"
 
 namespace content {
@@ -27,8 +32,9 @@ namespace talvex_demo {
 class PageGraphOut {
  public:
   static constexpr char kSwitch[] = "page-graph-out";
+  static constexpr char kNodeReportSwitch[] = "page-graph-node-report";
 
-  PageGraphOut(base::FilePath directory, std::ostream& out);
+  PageGraphOut(base::FilePath directory, std::optional<int> node_report, std::ostream& out);
   PageGraphOut(const PageGraphOut&) = delete;
   PageGraphOut& operator=(const PageGraphOut&) = delete;
   ~PageGraphOut();
@@ -42,9 +48,16 @@ class PageGraphOut {
     std::optional<std::string> graphml;
   };
   void OnFrameGraph(size_t index, std::optional<std::string> graphml);
+  // The reply of "Page.generatePageGraph": its "data", or an error.
+  void OnMainFrameGraph(size_t index, base::Value::Dict reply);
   void OnWritten(std::vector<std::string> lines);
+  void OnNodeReport(base::Value::Dict reply);
+  void Done();
 
   const base::FilePath directory_;
+  const std::optional<int> node_report_;
+  // The main frame, for the node report; null once the tab has none.
+  content::WebContents* web_contents_ = nullptr;
   std::ostream& out_;
   std::vector<FrameGraph> frames_;
   size_t pending_ = 0;

@@ -365,6 +365,9 @@ void PageLoadReport::Write() {
     }
     out_ << "\n";
   }
+  if (!navigations_.empty()) {
+    counts.page_error = navigations_.back().net_error;
+  }
   out_ << "blocked " << counts.blocked << " of " << counts.requests << " requests ("
        << counts.redirected << " redirected)\n";
   out_ << DescribeThrottleDecisions(navigations_);

@@ -64,6 +64,9 @@ class PageLoadReport : public content::WebContentsObserver,
     int requests = 0;
     int blocked = 0;     // Including the redirected ones.
     int redirected = 0;
+    // How the tab's last main-frame navigation ended: net::OK when its page
+    // loaded (whatever its HTTP status), the error otherwise.
+    net::Error page_error = net::OK;
   };
 
   // `done` runs once the report is written to `out`.

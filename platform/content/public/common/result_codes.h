@@ -23,6 +23,9 @@ enum ResultCode {
   // A command-line parameter is not supported (for instance several targets
   // in headless mode).
   RESULT_CODE_UNSUPPORTED_PARAM = 13,
+  // The page a headless run was given to load did not load (its main-frame
+  // navigation ended with a network error).
+  RESULT_CODE_PAGE_LOAD_FAILED = 14,
   // Normal exits that callers must not treat as failures: after an upgrade
   // relaunch, after successfully packing an extension, after automatic
   // de-elevation.
