@@ -52,7 +52,8 @@ scoped_refptr<network::ResourceRequestBody> BuildMultipartRequestBody(
     head += "Content-Type: " + part.media_type + "\r\n\r\n";
     body->AppendBytes(head);
     if (part.file) {
-      body->AppendFileRange(*part.file, 0, part.file_size, part.file_may_be_link);
+      body->AppendFileRange(*part.file, 0, part.file_size, part.file_may_be_link,
+                            part.no_links_below);
     } else {
       body->AppendBytes(part.data);
     }

@@ -30,6 +30,9 @@ struct MultipartPart {
   uint64_t file_size = 0;
   // Whether `file` may be a symbolic link when the body is sent.
   bool file_may_be_link = true;
+  // With `file_may_be_link` false: the folder `file` was found in, below
+  // which no component of its path may have become a link either.
+  base::FilePath no_links_below;
 };
 
 // A boundary that cannot occur in the parts' data by chance.

@@ -6,6 +6,7 @@
 
 #include "base/files/file_util.h"
 #include "base/functional/bind.h"
+#include "base/json/json_writer.h"
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
@@ -15,6 +16,7 @@
 #include "base/time/time.h"
 #include "base/files/file_enumerator.h"
 #include "components/api_request_helper/api_request_helper.h"
+#include "components/ipfs/ipfs_json_parser.h"
 #include "components/ipfs/ipfs_multipart.h"
 #include "components/ipfs/ipfs_network_utils.h"
 #include "components/ipfs/ipfs_utils.h"
@@ -79,9 +81,11 @@ std::optional<std::vector<MultipartPart>> ReadImportFolder(const base::FilePath&
     MultipartPart part{name, "application/octet-stream", entry.value(), ""};
     part.file = entry;
     part.file_size = static_cast<uint64_t>(*size);
-    // Left out as a link now, refused as one later: a file swapped for a
-    // link before the upload cannot send what lies outside the folder.
+    // Left out as a link now, refused as one later: a file, or a sub-folder
+    // on its way, swapped for a link before the upload cannot send what
+    // lies outside the folder.
     part.file_may_be_link = false;
+    part.no_links_below = folder;
     parts.push_back(std::move(part));
   }
   return parts;
@@ -220,20 +224,21 @@ void IpfsImportWorker::OnAddReply(api_request_helper::APIRequestResult result) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   bool found = false;
   if (result.response_code() == 200 && result.value_body().is_list()) {
+    // One reply line per added entry; the import's own is the one named
+    // after it (the wrapping folder and the parts have lines of their own).
     for (const base::Value& line : result.value_body().GetList()) {
-      const std::string* name = line.is_dict() ? line.GetDict().FindString("Name") : nullptr;
-      const std::string* hash = line.is_dict() ? line.GetDict().FindString("Hash") : nullptr;
-      if (name && hash && *name == data_.filename) {
-        data_.hash = *hash;
-        if (const std::string* size = line.GetDict().FindString("Size")) {
-          int64_t number = 0;
-          if (base::StringToInt64(*size, &number)) {
-            data_.size = number;
-          }
-        }
-        found = true;
-        break;
+      std::string text;
+      ImportedData entry;
+      if (!base::JSONWriter::Write(line, &text) || !IpfsJsonParser::ParseAddReply(text, &entry) ||
+          entry.filename != data_.filename || entry.hash.empty()) {
+        continue;
       }
+      data_.hash = entry.hash;
+      if (entry.size >= 0) {
+        data_.size = entry.size;
+      }
+      found = true;
+      break;
     }
   }
   if (!found || data_.hash.empty()) {

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "net/base/net_errors.h"
 
@@ -17,6 +19,42 @@ namespace {
 uint64_t ElementLength(const ResourceRequestBody::Element& element) {
   return element.type == ResourceRequestBody::Element::Type::kBytes ? element.bytes.size()
                                                                      : element.length;
+}
+
+// Opens `path` below `folder` one component at a time, following no link on
+// the way (the folder itself is opened as given): a descriptor, or -1 with
+// errno set (ELOOP for a link, EACCES for a path that does not lie below
+// the folder).
+int OpenWithoutLinksBelow(const base::FilePath& folder, const base::FilePath& path, int flags) {
+  base::FilePath relative;
+  if (!folder.AppendRelativePath(path, &relative)) {
+    errno = EACCES;
+    return -1;
+  }
+  const std::vector<std::string> components = relative.GetComponents();
+  for (const std::string& component : components) {
+    if (component == "." || component == "..") {
+      errno = EACCES;
+      return -1;
+    }
+  }
+  int directory = open(folder.value().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (size_t i = 0; directory >= 0 && i + 1 < components.size(); ++i) {
+    const int next = openat(directory, components[i].c_str(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int saved = errno;
+    close(directory);
+    errno = saved;
+    directory = next;
+  }
+  if (directory < 0) {
+    return -1;
+  }
+  const int fd = openat(directory, components.back().c_str(), flags | O_NOFOLLOW);
+  const int saved = errno;
+  close(directory);
+  errno = saved;
+  return fd;
 }
 
 }  // namespace
@@ -41,9 +79,16 @@ void UploadBodyReader::Rewind() {
 int UploadBodyReader::OpenFile() {
   const ResourceRequestBody::Element& element = body_->elements()[element_];
   // Non-blocking: opening a pipe must not wait for a writer.
-  fd_ = open(element.path.value().c_str(),
-             O_RDONLY | O_CLOEXEC | O_NONBLOCK | (element.follow_link ? 0 : O_NOFOLLOW));
-  if (fd_ < 0 && errno == ELOOP && !element.follow_link) return net::ERR_UPLOAD_FILE_CHANGED;
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (element.follow_link ? 0 : O_NOFOLLOW);
+  fd_ = element.no_links_below.empty()
+            ? open(element.path.value().c_str(), flags)
+            : OpenWithoutLinksBelow(element.no_links_below, element.path, flags);
+  // A link where the body was built without one (the file, or with a folder
+  // given, any component below it): what the walk saw has changed.
+  if (fd_ < 0 && !element.follow_link &&
+      (errno == ELOOP || (errno == ENOTDIR && !element.no_links_below.empty()))) {
+    return net::ERR_UPLOAD_FILE_CHANGED;
+  }
   if (fd_ < 0) {
     return errno == ENOENT || errno == ENOTDIR ? net::ERR_FILE_NOT_FOUND : net::ERR_ACCESS_DENIED;
   }

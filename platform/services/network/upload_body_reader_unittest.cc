@@ -121,6 +121,51 @@ TEST_F(UploadBodyReaderTest, AFileThatIsGoneOrChangedFailsTheRead) {
   }
 }
 
+// A file found by a folder walk is read through the folder without
+// following a link anywhere below it: a sub-folder (or the file) swapped for
+// a link after the walk fails the read instead of sending what lies outside.
+TEST_F(UploadBodyReaderTest, ALinkBelowTheFolderOfAWalkFailsTheRead) {
+  const base::FilePath folder = dir_.GetPath().Append("chosen");
+  const base::FilePath outside = dir_.GetPath().Append("outside");
+  for (const base::FilePath& path : {folder.Append("sub/deeper"), outside.Append("deeper")}) {
+    ASSERT_TRUE(base::CreateDirectory(path));
+  }
+  ASSERT_TRUE(base::WriteFile(folder.Append("sub/deeper/file.txt"), "inside"));
+  ASSERT_TRUE(base::WriteFile(outside.Append("deeper/file.txt"), "SECRET"));
+  ASSERT_TRUE(base::WriteFile(outside.Append("file.txt"), "SECRET"));
+  const base::FilePath file = folder.Append("sub/deeper/file.txt");
+  auto read = [&](const base::FilePath& below, const base::FilePath& path, int* error) {
+    auto body = base::MakeRefCounted<ResourceRequestBody>();
+    body->AppendFileRange(path, 0, 6, /*follow_link=*/false, below);
+    UploadBodyReader reader(body);
+    return ReadBodyInPieces(reader, 4096, error);
+  };
+  int error = 0;
+  // As walked: read through the folder.
+  EXPECT_EQ("inside", read(folder, file, &error));
+  EXPECT_EQ(net::OK, error);
+  // A path that does not lie below the folder, or climbs out of it.
+  EXPECT_EQ("", read(folder, outside.Append("file.txt"), &error));
+  EXPECT_EQ(net::ERR_ACCESS_DENIED, error);
+  EXPECT_EQ("", read(folder, folder.Append("sub/../../outside/file.txt"), &error));
+  EXPECT_EQ(net::ERR_ACCESS_DENIED, error);
+  // The sub-folder swapped for a link to a folder outside with the same
+  // names below it.
+  ASSERT_TRUE(base::DeletePathRecursively(folder.Append("sub")));
+  ASSERT_EQ(0, symlink(outside.value().c_str(), folder.Append("sub").value().c_str()));
+  EXPECT_EQ("", read(folder, file, &error));
+  EXPECT_EQ(net::ERR_UPLOAD_FILE_CHANGED, error);
+  // Without the folder only the file itself is checked, and the link on the
+  // way is followed: what the folder closes.
+  EXPECT_EQ("SECRET", read(base::FilePath(), file, &error));
+  // The folder itself may be reached through a link (it is opened as given).
+  const base::FilePath folder_link = dir_.GetPath().Append("chosen_link");
+  ASSERT_EQ(0, symlink(folder.value().c_str(), folder_link.value().c_str()));
+  ASSERT_TRUE(base::WriteFile(folder.Append("top.txt"), "topped"));
+  EXPECT_EQ("topped", read(folder_link, folder_link.Append("top.txt"), &error));
+  EXPECT_EQ(net::OK, error);
+}
+
 // A file cut short while it is being sent ends the read with an error
 // instead of a short body.
 TEST_F(UploadBodyReaderTest, AFileCutShortWhileSendingFailsTheRead) {

@@ -20,13 +20,15 @@ void ResourceRequestBody::AppendBytes(std::string_view bytes) {
 }
 
 void ResourceRequestBody::AppendFileRange(const base::FilePath& path, uint64_t offset,
-                                          uint64_t length, bool follow_link) {
+                                          uint64_t length, bool follow_link,
+                                          const base::FilePath& no_links_below) {
   Element element;
   element.type = Element::Type::kFile;
   element.path = path;
   element.offset = offset;
   element.length = length;
   element.follow_link = follow_link;
+  element.no_links_below = follow_link ? base::FilePath() : no_links_below;
   elements_.push_back(std::move(element));
   size_ += length;
   has_file_ranges_ = true;

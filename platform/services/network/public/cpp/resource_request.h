@@ -59,6 +59,12 @@ class ResourceRequestBody : public base::RefCountedThreadSafe<ResourceRequestBod
     // body is sent is refused (net::ERR_UPLOAD_FILE_CHANGED) instead of
     // followed: for files found by a folder walk that left links out.
     bool follow_link = true;
+    // When set (with `follow_link` false), `path` must lie below this folder
+    // and no component of it below the folder may be a link when the body is
+    // sent: a sub-folder swapped for a link after a folder walk is refused
+    // (net::ERR_UPLOAD_FILE_CHANGED) instead of sending a file from outside
+    // the folder. The folder itself is opened as given.
+    base::FilePath no_links_below;
   };
 
   static scoped_refptr<ResourceRequestBody> CreateFromBytes(std::string_view bytes);
@@ -70,7 +76,8 @@ class ResourceRequestBody : public base::RefCountedThreadSafe<ResourceRequestBod
   // Adjacent byte pieces join into one element.
   void AppendBytes(std::string_view bytes);
   void AppendFileRange(const base::FilePath& path, uint64_t offset, uint64_t length,
-                       bool follow_link = true);
+                       bool follow_link = true,
+                       const base::FilePath& no_links_below = base::FilePath());
 
   const std::vector<Element>& elements() const { return elements_; }
   // Every element's length, in all.
