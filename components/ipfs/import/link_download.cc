@@ -28,6 +28,10 @@ std::optional<base::FilePath> MakeDownloadFile() {
   return file;
 }
 
+void RemoveDownloadFolder(const base::FilePath& folder) {
+  (void)base::DeletePathRecursively(folder);
+}
+
 }  // namespace
 
 LinkDownload::LinkDownload(scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
@@ -42,20 +46,31 @@ LinkDownload::~LinkDownload() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   loader_.reset();
   if (!file_.empty()) {
-    file_runner_->PostTask(FROM_HERE, base::BindOnce(
-                                          [](const base::FilePath& folder) {
-                                            (void)base::DeletePathRecursively(folder);
-                                          },
-                                          file_.DirName()));
+    file_runner_->PostTask(FROM_HERE, base::BindOnce(&RemoveDownloadFolder, file_.DirName()));
   }
 }
 
 void LinkDownload::Start(DoneCallback done) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   done_ = std::move(done);
+  // The reply is not bound to the object: one gone before the folder was
+  // made still has the folder removed.
   file_runner_->PostTaskAndReplyWithResult(
       FROM_HERE, base::BindOnce(&MakeDownloadFile),
-      base::BindOnce(&LinkDownload::OnFileMade, weak_factory_.GetWeakPtr()));
+      base::BindOnce(&LinkDownload::OnFileMadeFor, weak_factory_.GetWeakPtr(), file_runner_));
+}
+
+// static
+void LinkDownload::OnFileMadeFor(base::WeakPtr<LinkDownload> download,
+                                 scoped_refptr<base::SequencedTaskRunner> file_runner,
+                                 std::optional<base::FilePath> file) {
+  if (download) {
+    download->OnFileMade(std::move(file));
+    return;
+  }
+  if (file) {
+    file_runner->PostTask(FROM_HERE, base::BindOnce(&RemoveDownloadFolder, file->DirName()));
+  }
 }
 
 void LinkDownload::OnFileMade(std::optional<base::FilePath> file) {

@@ -53,6 +53,10 @@ class LinkDownload : public network::SimpleURLLoaderStreamConsumer {
   void Start(DoneCallback done);
 
  private:
+  // Hands the made file to `download`, or removes it when that has gone.
+  static void OnFileMadeFor(base::WeakPtr<LinkDownload> download,
+                            scoped_refptr<base::SequencedTaskRunner> file_runner,
+                            std::optional<base::FilePath> file);
   void OnFileMade(std::optional<base::FilePath> file);
   // SimpleURLLoaderStreamConsumer:
   void OnDataReceived(std::string_view piece, base::OnceClosure resume) override;
