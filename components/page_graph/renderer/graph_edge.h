@@ -376,6 +376,8 @@ class RequestResponseEdge : public RequestEdge {
   virtual bool IsRequestRedirectEdge() const { return false; }
   virtual bool IsRequestErrorEdge() const { return false; }
   virtual bool IsRequestBlockedEdge() const { return false; }
+  const std::string& headers() const { return headers_; }
+  int64_t size() const { return size_; }
 
  private:
   const std::string headers_;

@@ -307,6 +307,40 @@ TEST(PageGraphItemsTest, RequestsEndOnTheirFirstRequesterWithTheBodysHash) {
   tracker.TrackRequestError(8, 1);
   EXPECT_EQ(tracker.GetTrackedRequest(8), nullptr);
   EXPECT_NE(tracker.GetCompletedResource(8), nullptr);
+  const RequestResponseEdge* error = nullptr;
+  for (const auto& item : graph.items()) {
+    if (item->IsEdge() && static_cast<const Edge*>(item.get())->GetItemName() == "request error") {
+      error = static_cast<const RequestResponseEdge*>(item.get());
+    }
+  }
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->headers(), "");
+  EXPECT_EQ(error->size(), -1);
+}
+
+// A requester the tracker refuses (another resource, or no requester node)
+// is not counted as answered: the request stays live until each of its real
+// requesters has had its reply.
+TEST(PageGraphItemsTest, ARefusedRequesterIsNotCountedAsAnswered) {
+  TestGraph graph;
+  auto* first = graph.Add<ParserNode>();
+  auto* second = graph.Add<ParserNode>();
+  auto* resource = graph.Add<ResourceNode>("https://a.test/r");
+  auto* other = graph.Add<ResourceNode>("https://a.test/other");
+  RequestTracker tracker(&graph);
+  tracker.TrackRequestStart(9, first, 1, resource, "Image");
+  tracker.TrackRequestStart(9, second, 1, resource, "Image");
+  tracker.TrackRequestComplete(9, 10, 1);
+  // Refused: another resource, another type, no requester.
+  tracker.TrackRequestStart(9, second, 1, other, "Image");
+  tracker.TrackRequestStart(9, second, 1, resource, "Script");
+  tracker.TrackRequestStart(9, nullptr, 1, resource, "Image");
+  ASSERT_NE(tracker.GetTrackedRequest(9), nullptr);
+  EXPECT_EQ(tracker.GetTrackedRequest(9)->requesters().size(), 2u);
+  // The second real requester's reply ends it.
+  tracker.TrackRequestComplete(9, 10, 1);
+  EXPECT_EQ(tracker.GetTrackedRequest(9), nullptr);
+  EXPECT_EQ(tracker.GetCompletedResource(9), resource);
 }
 
 }  // namespace

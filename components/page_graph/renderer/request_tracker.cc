@@ -26,20 +26,21 @@ TrackedRequest::TrackedRequest(GraphItemContext* context, uint64_t request_id, N
 
 TrackedRequest::~TrackedRequest() = default;
 
-void TrackedRequest::AddRequest(Node* requester, int32_t frame_id, ResourceNode* resource,
+bool TrackedRequest::AddRequest(Node* requester, int32_t frame_id, ResourceNode* resource,
                                 const std::string& resource_type) {
   if (!requester || !resource || resource_type.empty()) {
     LOG(ERROR) << "AddRequest) incomplete requester of request id: " << request_id_;
-    return;
+    return false;
   }
   if (requesters_.empty()) {
     resource_type_ = resource_type;
     resource_ = resource;
   } else if (resource_type != resource_type_ || resource != resource_) {
     LOG(ERROR) << "AddRequest) another resource for request id: " << request_id_;
-    return;
+    return false;
   }
   requesters_.emplace_back(requester, frame_id);
+  return true;
 }
 
 void TrackedRequest::AddRedirectTarget(ResourceNode* resource, int32_t frame_id) {
@@ -116,8 +117,11 @@ void RequestTracker::TrackRequestStart(uint64_t request_id, Node* requester, int
         context_, request_id, requester, frame_id, resource, resource_type);
     return;
   }
-  it->second.request->AddRequest(requester, frame_id, resource, resource_type);
-  CountReply(request_id);
+  // A refused requester is no requester: counting it as answered would let
+  // the request go before its real requesters have their replies.
+  if (it->second.request->AddRequest(requester, frame_id, resource, resource_type)) {
+    CountReply(request_id);
+  }
 }
 
 void RequestTracker::TrackRequestRedirect(uint64_t request_id, int32_t frame_id,

@@ -32,8 +32,9 @@ class TrackedRequest {
   TrackedRequest& operator=(const TrackedRequest&) = delete;
   ~TrackedRequest();
 
-  // A further requester of the same request: no edge of its own.
-  void AddRequest(Node* requester, int32_t frame_id, ResourceNode* resource,
+  // A further requester of the same request: no edge of its own. False
+  // (nothing added) for an incomplete requester or one of another resource.
+  bool AddRequest(Node* requester, int32_t frame_id, ResourceNode* resource,
                   const std::string& resource_type);
   void SetCompletedWithSuccess(int32_t frame_id);
   void SetCompletedWithError(int32_t frame_id);
