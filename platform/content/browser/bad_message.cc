@@ -12,6 +12,10 @@ void ReceivedBadMessage(int render_process_id, BadMessageReason reason) {
   LOG(ERROR) << "Terminating renderer " << render_process_id << " for bad message "
              << static_cast<int>(reason);
   base::UmaHistogramSparse("Stability.BadMessageTerminated.Content", static_cast<int>(reason));
+  TerminateRendererForBadMessage(render_process_id);
+}
+
+void TerminateRendererForBadMessage(int render_process_id) {
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
       FROM_HERE, base::BindOnce(
                      [](int process_id) {

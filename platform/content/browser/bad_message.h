@@ -24,6 +24,10 @@ enum class BadMessageReason : int {
 // its own (ending it joins its thread, which may be mid-call).
 void ReceivedBadMessage(int render_process_id, BadMessageReason reason);
 
+// Ends renderer `render_process_id` from a task of its own, for layers that
+// record their own reasons (extensions).
+void TerminateRendererForBadMessage(int render_process_id);
+
 }  // namespace content::bad_message
 
 #endif  // CONTENT_BROWSER_BAD_MESSAGE_H_

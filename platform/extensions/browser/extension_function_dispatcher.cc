@@ -10,6 +10,7 @@
 #include "base/metrics/user_metrics.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/render_frame_host.h"
+#include "extensions/browser/bad_message.h"
 #include "extensions/browser/extension_function.h"
 #include "extensions/browser/extensions_browser_client.h"
 #include "extensions/common/api_schema.h"
@@ -30,10 +31,21 @@ FeatureCaller ToFeatureCaller(const ExtensionFunctionDispatcher::Caller& caller,
   return feature_caller;
 }
 
-// What the platform records of a call that breaks its schema.
-void RecordBadMessage(const ExtensionFunction& function) {
+// What the platform records of a call that breaks its schema; the renderer
+// that sent it is ended.
+void RecordBadMessage(const ExtensionFunction& function, const ExtensionFunctionDispatcher::Caller& caller) {
   base::RecordAction(base::UserMetricsAction("BadMessageTerminate_EFD"));
   base::UmaHistogramSparse("Extensions.BadMessageFunctionName", function.histogram_value());
+  bad_message::ReceivedBadMessage(caller.render_process_id,
+                                  bad_message::BadMessageReason::kFunctionCallOutsideSchema);
+}
+
+// Whether two callers stand for one frame (callers that are no frame's
+// stand for none).
+bool IsSameFrame(const ExtensionFunctionDispatcher::Caller& a,
+                 const ExtensionFunctionDispatcher::Caller& b) {
+  return a.render_frame_id != 0 && a.render_process_id == b.render_process_id &&
+         a.render_frame_id == b.render_frame_id;
 }
 
 }  // namespace
@@ -58,7 +70,14 @@ ExtensionFunctionDispatcher* ExtensionFunctionDispatcher::ForBrowserContext(
 }
 
 ExtensionFunctionDispatcher::ExtensionFunctionDispatcher(content::BrowserContext* context)
-    : browser_context_(context) {}
+    : browser_context_(context) {
+  receivers_.set_removed_on_disconnect_callback(base::BindRepeating(
+      &ExtensionFunctionDispatcher::OnConnectionClosed, base::Unretained(this)));
+}
+
+void ExtensionFunctionDispatcher::OnConnectionClosed(mojo::ReceiverId connection) {
+  connection_frames_.erase(connection);
+}
 
 ExtensionFunctionDispatcher::~ExtensionFunctionDispatcher() = default;
 
@@ -106,7 +125,20 @@ void ExtensionFunctionDispatcher::Bind(
 void ExtensionFunctionDispatcher::BindForFrame(
     mojo::PendingReceiver<mojom::ExtensionFunctionDispatcher> receiver,
     content::RenderFrameHost* frame) {
-  Bind(std::move(receiver), CallerForFrame(frame));
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  Caller caller = CallerForFrame(frame);
+  // Each connection holds browser memory: a frame has as many as its
+  // documents, never any number.
+  const auto frame_key = std::make_pair(caller.render_process_id, caller.render_frame_id);
+  if (std::count_if(connection_frames_.begin(), connection_frames_.end(),
+                    [&frame_key](const auto& held) { return held.second == frame_key; }) >=
+      static_cast<std::ptrdiff_t>(kMaxConnectionsPerFrame)) {
+    bad_message::ReceivedBadMessage(caller.render_process_id,
+                                    bad_message::BadMessageReason::kTooManyConnectionsFromFrame);
+    return;
+  }
+  connection_frames_.emplace(receivers_.Add(this, std::move(receiver), std::move(caller)),
+                             frame_key);
 }
 
 void ExtensionFunctionDispatcher::Request(mojom::RequestParamsPtr params,
@@ -139,7 +171,7 @@ void ExtensionFunctionDispatcher::Request(mojom::RequestParamsPtr params,
   const APISchema::Function* schema_function =
       schema ? schema->FindFunction(std::string_view(name).substr(dot + 1)) : nullptr;
   if (!schema_function || !APISchema::ArgumentsMatch(*schema_function, params->arguments)) {
-    RecordBadMessage(*function);
+    RecordBadMessage(*function, caller);
     receivers_.ReportBadMessage("Extension function arguments do not match the schema: " + name);
     return;
   }
@@ -159,7 +191,7 @@ void ExtensionFunctionDispatcher::Request(mojom::RequestParamsPtr params,
       base::BindOnce(&ExtensionFunctionDispatcher::OnResponse, std::move(callback)));
   function->RunWithValidation();
   if (function->bad_message()) {
-    RecordBadMessage(*function);
+    RecordBadMessage(*function, caller);
     receivers_.ReportBadMessage("Extension function reported a bad message: " + name);
   }
 }
@@ -168,14 +200,22 @@ void ExtensionFunctionDispatcher::AddEventListener(
     const std::string& event_name, mojo::PendingRemote<mojom::EventListener> listener) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const mojo::ReceiverId connection = receivers_.current_receiver();
+  const Caller& caller = receivers_.current_context();
   std::erase_if(listeners_, [](const std::unique_ptr<Listener>& listener) {
     return !listener->remote.is_connected();
   });
+  // A frame's listeners are counted over all its connections, so that more
+  // connections do not buy more listeners.
+  const bool of_frame = caller.render_frame_id != 0;
   const size_t held = std::count_if(
       listeners_.begin(), listeners_.end(),
-      [connection](const std::unique_ptr<Listener>& held) { return held->connection == connection; });
-  if (held >= kMaxListenersPerConnection) {
-    receivers_.ReportBadMessage("Too many extension event listeners on one connection");
+      [&](const std::unique_ptr<Listener>& held) {
+        return of_frame ? IsSameFrame(held->caller, caller) : held->connection == connection;
+      });
+  if (held >= (of_frame ? kMaxListenersPerFrame : kMaxListenersPerConnection)) {
+    receivers_.ReportBadMessage("Too many extension event listeners");
+    bad_message::ReceivedBadMessage(caller.render_process_id,
+                                    bad_message::BadMessageReason::kTooManyListenersInFrame);
     return;
   }
   auto entry = std::make_unique<Listener>();

@@ -7,20 +7,25 @@
 // has the new document's rights, not the old one's. A call is checked
 // against the feature row that governs the function, then its arguments
 // against the function's schema; arguments that do not match are a bad
-// message that closes the caller's connection.
+// message that closes the caller's connection and ends the renderer that
+// sent them.
 //
 // It is also the context's event router: listeners registered over a
 // caller's connection hear broadcast events that the caller's rows admit.
-// A connection holds at most kMaxListenersPerConnection listeners; one more
-// is a bad message.
+// A frame holds at most kMaxListenersPerFrame listeners over all of its
+// connections, and at most kMaxConnectionsPerFrame connections (a caller
+// that is no frame's, kMaxListenersPerConnection per connection); one more
+// is a bad message that ends the frame's renderer.
 //
 // The browser context's user data; UI thread.
 #ifndef EXTENSIONS_BROWSER_EXTENSION_FUNCTION_DISPATCHER_H_
 #define EXTENSIONS_BROWSER_EXTENSION_FUNCTION_DISPATCHER_H_
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/memory/scoped_refptr.h"
@@ -71,8 +76,14 @@ class ExtensionFunctionDispatcher : public mojom::ExtensionFunctionDispatcher,
     bool follows_frame = false;
   };
 
-  // Listeners one connection may register.
+  // Listeners one connection of a caller that is no frame's may register.
   static constexpr size_t kMaxListenersPerConnection = 64;
+  // Listeners one frame may register over all of its connections: its
+  // document listens once per event name.
+  static constexpr size_t kMaxListenersPerFrame = 64;
+  // Connections one frame may hold at once: its documents' (one each, an
+  // old and a new one across a navigation), with room to spare.
+  static constexpr size_t kMaxConnectionsPerFrame = 8;
 
   // What the browser knows of `frame`'s current document as a caller: the
   // extension of a "redoze-extension://" document (privileged extension
@@ -124,8 +135,13 @@ class ExtensionFunctionDispatcher : public mojom::ExtensionFunctionDispatcher,
   // when the frame has gone.
   static std::optional<Caller> CurrentCaller(const Caller& bound);
 
+  void OnConnectionClosed(mojo::ReceiverId connection);
+
   content::BrowserContext* const browser_context_;
   std::vector<std::unique_ptr<Listener>> listeners_;
+  // The frame (renderer id, frame tree node id) of each open connection
+  // made by BindForFrame.
+  std::map<mojo::ReceiverId, std::pair<int, int>> connection_frames_;
   mojo::ReceiverSet<mojom::ExtensionFunctionDispatcher, Caller> receivers_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<ExtensionFunctionDispatcher> weak_factory_{this};

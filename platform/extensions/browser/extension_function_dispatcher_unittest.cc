@@ -371,3 +371,81 @@ TEST_F(ExtensionFunctionDispatcherTest, ADocumentIsToldOnlyWhatItsRowsOpen) {
 
 }  // namespace
 }  // namespace extensions
+
+namespace extensions {
+namespace {
+
+// A frame's renderer that breaks the rules no renderer of ours breaks is
+// ended: a call outside its schema, more connections than its documents
+// make, more listeners than its documents register over all of those
+// connections. Each closes the connection and records why.
+TEST_F(ExtensionFunctionDispatcherTest, AFramesRendererThatBreaksTheRulesIsEndedAndBounded) {
+  constexpr char kHistogram[] = "Stability.BadMessageTerminated.Extensions";
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(&context_));
+  content::RenderFrameHost* frame = tab->GetPrimaryMainFrame();
+  frame->DidCommitNavigation(GURL("redoze://settings/"));
+  ExtensionFunctionDispatcher* dispatcher = ExtensionFunctionDispatcher::ForBrowserContext(&context_);
+  auto connect = [&] {
+    mojo::Remote<mojom::ExtensionFunctionDispatcher> remote;
+    dispatcher->BindForFrame(remote.BindNewPipeAndPassReceiver(), frame);
+    return remote;
+  };
+  SilentListener silent;
+  mojo::ReceiverSet<mojom::EventListener> receivers;
+  auto listen = [&](mojo::Remote<mojom::ExtensionFunctionDispatcher>& on) {
+    mojo::PendingRemote<mojom::EventListener> listener;
+    receivers.Add(&silent, listener.InitWithNewPipeAndPassReceiver());
+    on->AddEventListener("test.onSomething", std::move(listener));
+  };
+
+  {
+    // Arguments outside the schema.
+    base::HistogramTester histograms;
+    auto remote = connect();
+    EXPECT_FALSE(Call(remote, "test.echo", Args(base::Value(1))));
+    EXPECT_FALSE(remote.is_connected());
+    histograms.ExpectUniqueSample(kHistogram, 1, 1);
+  }
+  // The closed connections leave the dispatcher.
+  base::RunLoop().RunUntilIdle();
+  {
+    // Connections: up to the bound, then refused.
+    base::HistogramTester histograms;
+    std::vector<mojo::Remote<mojom::ExtensionFunctionDispatcher>> remotes;
+    for (size_t i = 0; i < ExtensionFunctionDispatcher::kMaxConnectionsPerFrame; ++i) {
+      remotes.push_back(connect());
+    }
+    std::optional<Answer> answer = Call(remotes.back(), "test.echo", Args(base::Value("ok")));
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->success);
+    histograms.ExpectTotalCount(kHistogram, 0);
+    auto one_more = connect();
+    base::RunLoop().RunUntilIdle();
+    EXPECT_FALSE(one_more.is_connected());
+    histograms.ExpectUniqueSample(kHistogram, 3, 1);
+  }
+  base::RunLoop().RunUntilIdle();
+  {
+    // Listeners over two connections of the frame count together.
+    base::HistogramTester histograms;
+    auto first = connect();
+    auto second = connect();
+    for (size_t i = 0; i < ExtensionFunctionDispatcher::kMaxListenersPerFrame / 2; ++i) {
+      listen(first);
+      listen(second);
+    }
+    first.FlushForTesting();
+    second.FlushForTesting();
+    EXPECT_TRUE(first.is_connected());
+    EXPECT_TRUE(second.is_connected());
+    histograms.ExpectTotalCount(kHistogram, 0);
+    listen(second);
+    base::RunLoop().RunUntilIdle();
+    EXPECT_FALSE(second.is_connected());
+    histograms.ExpectUniqueSample(kHistogram, 2, 1);
+  }
+}
+
+}  // namespace
+}  // namespace extensions
