@@ -16,11 +16,15 @@
 #include <js/Warnings.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <cmath>
 #include <utility>
 
 #include "base/functional/bind.h"
 #include "base/logging.h"
+#include "base/time/time.h"
+#include "renderer/bindings/console_formatter.h"
 #include "renderer/bindings/module_map.h"
 #include "renderer/bindings/page_graph_hooks.h"
 
@@ -943,80 +947,305 @@ bool ScriptContext::ResolvePromise(JSContext* cx, JS::HandleObject promise,
   return JS::ResolvePromise(cx, promise, value);
 }
 
+namespace {
+
+// The console's methods, in the order they are defined, with the page
+// graph's name for each.
+enum class ConsoleMethodKind {
+  kLog, kDebug, kInfo, kWarn, kError, kTrace, kDir, kDirXml, kTable, kGroup, kGroupCollapsed,
+  kGroupEnd, kCount, kCountReset, kTime, kTimeLog, kTimeEnd, kTimeStamp, kAssert, kClear,
+  kProfile, kProfileEnd, kContext,
+};
+constexpr struct {
+  const char* name;
+  const char* builtin;
+  ConsoleMethodKind kind;
+} kConsoleMethods[] = {
+    {"log", "ConsoleLog", ConsoleMethodKind::kLog},
+    {"debug", "ConsoleDebug", ConsoleMethodKind::kDebug},
+    {"info", "ConsoleInfo", ConsoleMethodKind::kInfo},
+    {"warn", "ConsoleWarn", ConsoleMethodKind::kWarn},
+    {"error", "ConsoleError", ConsoleMethodKind::kError},
+    {"trace", "ConsoleTrace", ConsoleMethodKind::kTrace},
+    {"dir", "ConsoleDir", ConsoleMethodKind::kDir},
+    {"dirxml", "ConsoleDirXml", ConsoleMethodKind::kDirXml},
+    {"table", "ConsoleTable", ConsoleMethodKind::kTable},
+    {"group", "ConsoleGroup", ConsoleMethodKind::kGroup},
+    {"groupCollapsed", "ConsoleGroupCollapsed", ConsoleMethodKind::kGroupCollapsed},
+    {"groupEnd", "ConsoleGroupEnd", ConsoleMethodKind::kGroupEnd},
+    {"count", "ConsoleCount", ConsoleMethodKind::kCount},
+    {"countReset", "ConsoleCountReset", ConsoleMethodKind::kCountReset},
+    {"time", "ConsoleTime", ConsoleMethodKind::kTime},
+    {"timeLog", "ConsoleTimeLog", ConsoleMethodKind::kTimeLog},
+    {"timeEnd", "ConsoleTimeEnd", ConsoleMethodKind::kTimeEnd},
+    {"timeStamp", "ConsoleTimeStamp", ConsoleMethodKind::kTimeStamp},
+    {"assert", "ConsoleAssert", ConsoleMethodKind::kAssert},
+    {"clear", "ConsoleClear", ConsoleMethodKind::kClear},
+    {"profile", "ConsoleProfile", ConsoleMethodKind::kProfile},
+    {"profileEnd", "ConsoleProfileEnd", ConsoleMethodKind::kProfileEnd},
+    {"context", "ConsoleContext", ConsoleMethodKind::kContext},
+};
+
+// One console's counters, timers and group depth (each console.context()
+// has its own). A page's labels are bounded: past the bound a new one is
+// refused with a warning, so no page grows them without end.
+struct ConsoleState {
+  static constexpr size_t kMaxLabels = 10000;
+  static constexpr size_t kMaxIndentedGroups = 32;
+  std::map<std::string, uint64_t> counts;
+  std::map<std::string, base::TimeTicks> timers;
+  size_t group_depth = 0;
+};
+
+void FinalizeConsoleState(JS::GCContext*, JSObject* object) {
+  delete JS::GetMaybePtrFromReservedSlot<ConsoleState>(object, 0);
+}
+constexpr JSClassOps kConsoleStateOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, FinalizeConsoleState};
+constexpr JSClass kConsoleStateClass = {
+    "ConsoleState", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+    &kConsoleStateOps};
+
+// The label argument at `index` as a DOMString ("default" when absent);
+// false with the exception pending when the conversion throws.
+bool ConsoleLabel(JSContext* cx, const JS::CallArgs& args, unsigned index, std::string* label) {
+  if (index >= args.length() || args[index].isUndefined()) {
+    *label = "default";
+    return true;
+  }
+  JS::RootedString string(cx, JS::ToString(cx, args[index]));
+  if (!string) {
+    return false;
+  }
+  *label = ToUtf8(cx, string);
+  return true;
+}
+
+// A new console namespace object whose methods run `method_native`, with a
+// state of its own.
+JSObject* NewConsoleObject(JSContext* cx, JSNative method_native);
+
+std::string MillisecondsText(base::TimeDelta elapsed) {
+  char text[64];
+  snprintf(text, sizeof(text), "%.3f ms", elapsed.InMillisecondsF());
+  return text;
+}
+
+}  // namespace
+
 // static
 bool ScriptContext::ConsoleMethod(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   ScriptContext* context = FromCurrentRealm(cx);
-  const auto level = static_cast<ConsoleLevel>(
-      js::GetFunctionNativeReserved(&args.callee(), 0).toInt32());
+  const int32_t index = js::GetFunctionNativeReserved(&args.callee(), 0).toInt32();
+  if (index < 0 || index >= static_cast<int32_t>(std::size(kConsoleMethods))) {
+    args.rval().setUndefined();
+    return true;
+  }
+  const auto& method = kConsoleMethods[index];
+  JS::RootedObject state_object(
+      cx, &js::GetFunctionNativeReserved(&args.callee(), 1).toObject());
+  ConsoleState* state = JS::GetMaybePtrFromReservedSlot<ConsoleState>(state_object, 0);
+  if (!state) {
+    args.rval().setUndefined();
+    return true;
+  }
+  // What the method writes, if anything: a level and the text.
+  std::optional<ConsoleLevel> level;
   std::string text;
-  std::vector<std::string> arg_texts;
-  for (unsigned i = 0; i < args.length(); ++i) {
-    JS::RootedString string(cx, JS::ToString(cx, args[i]));
-    if (!string) {
-      return false;
+  auto write = [&](ConsoleLevel at, std::string what) {
+    level = at;
+    text = std::move(what);
+  };
+  // The report's argument texts: every argument as the console writes it.
+  console::FormattedArguments all = console::FormatArguments(cx, args, 0);
+  switch (method.kind) {
+    case ConsoleMethodKind::kLog:
+    case ConsoleMethodKind::kDebug:
+    case ConsoleMethodKind::kDir:
+    case ConsoleMethodKind::kDirXml:
+    case ConsoleMethodKind::kTable:
+      write(ConsoleLevel::kLog, all.text);
+      break;
+    case ConsoleMethodKind::kInfo:
+      write(ConsoleLevel::kInfo, all.text);
+      break;
+    case ConsoleMethodKind::kWarn:
+      write(ConsoleLevel::kWarning, all.text);
+      break;
+    case ConsoleMethodKind::kError:
+      write(ConsoleLevel::kError, all.text);
+      break;
+    case ConsoleMethodKind::kTrace:
+      write(ConsoleLevel::kLog, all.text.empty() ? "console.trace" : all.text);
+      break;
+    case ConsoleMethodKind::kGroup:
+    case ConsoleMethodKind::kGroupCollapsed:
+      write(ConsoleLevel::kLog, all.text.empty() ? "console.group" : all.text);
+      break;
+    case ConsoleMethodKind::kGroupEnd:
+    case ConsoleMethodKind::kTimeStamp:
+    case ConsoleMethodKind::kProfile:
+    case ConsoleMethodKind::kProfileEnd:
+    case ConsoleMethodKind::kContext:
+      break;
+    case ConsoleMethodKind::kClear:
+      state->group_depth = 0;
+      break;
+    case ConsoleMethodKind::kAssert: {
+      if (args.length() > 0 && JS::ToBoolean(args[0])) {
+        break;
+      }
+      console::FormattedArguments data = console::FormatArguments(cx, args, 1);
+      write(ConsoleLevel::kError,
+            data.text.empty() ? "Assertion failed" : "Assertion failed: " + data.text);
+      break;
     }
-    if (i > 0) {
-      text += ' ';
+    case ConsoleMethodKind::kCount:
+    case ConsoleMethodKind::kCountReset: {
+      std::string label;
+      if (!ConsoleLabel(cx, args, 0, &label)) {
+        return false;
+      }
+      auto it = state->counts.find(label);
+      if (method.kind == ConsoleMethodKind::kCountReset) {
+        if (it == state->counts.end()) {
+          write(ConsoleLevel::kWarning, "Count for '" + label + "' does not exist");
+        } else {
+          it->second = 0;
+        }
+        break;
+      }
+      if (it == state->counts.end()) {
+        if (state->counts.size() >= ConsoleState::kMaxLabels) {
+          write(ConsoleLevel::kWarning, "Too many counters: '" + label + "' is not counted");
+          break;
+        }
+        it = state->counts.emplace(label, 0).first;
+      }
+      write(ConsoleLevel::kInfo, label + ": " + std::to_string(++it->second));
+      break;
     }
-    arg_texts.push_back(ToUtf8(cx, string));
-    text += arg_texts.back();
+    case ConsoleMethodKind::kTime:
+    case ConsoleMethodKind::kTimeLog:
+    case ConsoleMethodKind::kTimeEnd: {
+      std::string label;
+      if (!ConsoleLabel(cx, args, 0, &label)) {
+        return false;
+      }
+      auto it = state->timers.find(label);
+      if (method.kind == ConsoleMethodKind::kTime) {
+        if (it != state->timers.end()) {
+          write(ConsoleLevel::kWarning, "Timer '" + label + "' already exists");
+        } else if (state->timers.size() >= ConsoleState::kMaxLabels) {
+          write(ConsoleLevel::kWarning, "Too many timers: '" + label + "' is not started");
+        } else {
+          state->timers.emplace(label, base::TimeTicks::Now());
+        }
+        break;
+      }
+      if (it == state->timers.end()) {
+        write(ConsoleLevel::kWarning, "Timer '" + label + "' does not exist");
+        break;
+      }
+      std::string line = label + ": " + MillisecondsText(base::TimeTicks::Now() - it->second);
+      if (method.kind == ConsoleMethodKind::kTimeLog) {
+        console::FormattedArguments data = console::FormatArguments(cx, args, 1);
+        if (!data.text.empty()) line += " " + data.text;
+      } else {
+        state->timers.erase(it);
+      }
+      write(ConsoleLevel::kInfo, std::move(line));
+      break;
+    }
+  }
+  if (level) {
+    // A group's messages are indented under it (to a bound).
+    const size_t depth = std::min(state->group_depth, ConsoleState::kMaxIndentedGroups);
+    text.insert(0, depth * 2, ' ');
+  }
+  if (method.kind == ConsoleMethodKind::kGroup ||
+      method.kind == ConsoleMethodKind::kGroupCollapsed) {
+    ++state->group_depth;
+  } else if (method.kind == ConsoleMethodKind::kGroupEnd && state->group_depth > 0) {
+    --state->group_depth;
   }
   if (context && context->probe_sink_) {
-    // In the order of the methods InstallConsole defines.
-    static constexpr const char* kBuiltInNames[] = {"ConsoleLog", "ConsoleDebug", "ConsoleInfo",
-                                                    "ConsoleWarn", "ConsoleError"};
-    const int32_t index = js::GetFunctionNativeReserved(&args.callee(), 1).toInt32();
     probe::ConsoleMessage message;
-    // The page's console API; levels as the page graph numbers them.
-    message.source = 3;
-    message.level = level == ConsoleLevel::kLog     ? 0
-                    : level == ConsoleLevel::kInfo  ? 1
-                    : level == ConsoleLevel::kWarning ? 2
-                                                      : 3;
-    message.text = text;
-    message.script_id = CurrentScriptId(cx);
+    if (level) {
+      // The page's console API; levels as the page graph numbers them.
+      message.source = 3;
+      message.level = *level == ConsoleLevel::kLog       ? 0
+                      : *level == ConsoleLevel::kInfo    ? 1
+                      : *level == ConsoleLevel::kWarning ? 2
+                                                         : 3;
+      message.text = text;
+      message.script_id = CurrentScriptId(cx);
+    }
     probe::Dispatch(context->probe_sink_, [&](probe::PageGraphAgent* agent) {
-      if (index >= 0 && index < static_cast<int32_t>(std::size(kBuiltInNames))) {
-        agent->BuiltInCalled(context->probe_document_, kBuiltInNames[index], arg_texts,
-                             std::nullopt);
+      agent->BuiltInCalled(context->probe_document_, method.builtin, all.parts, std::nullopt);
+      if (level) {
+        agent->ConsoleMessageAdded(context->probe_document_, message);
       }
-      agent->ConsoleMessageAdded(context->probe_document_, message);
     });
   }
-  if (context) {
-    context->isolate_->AddConsoleMessage({level, std::move(text), "", 0});
+  if (context && level) {
+    context->isolate_->AddConsoleMessage({*level, std::move(text), "", 0});
+  }
+  if (method.kind == ConsoleMethodKind::kContext) {
+    // A console of its own: its counters, timers and groups start afresh.
+    JS::RootedObject fresh(cx, NewConsoleObject(cx, &ScriptContext::ConsoleMethod));
+    if (!fresh) {
+      return false;
+    }
+    args.rval().setObject(*fresh);
+    return true;
   }
   args.rval().setUndefined();
   return true;
 }
 
+namespace {
+
+JSObject* NewConsoleObject(JSContext* cx, JSNative method_native) {
+  // The console namespace: a plain object with the methods, its class
+  // string "console".
+  JS::RootedObject console(cx, JS_NewPlainObject(cx));
+  JS::RootedObject state(cx, JS_NewObject(cx, &kConsoleStateClass));
+  if (!console || !state) {
+    return nullptr;
+  }
+  JS::SetReservedSlot(state, 0, JS::PrivateValue(new ConsoleState()));
+  JS::RootedValue state_value(cx, JS::ObjectValue(*state));
+  int32_t index = 0;
+  for (const auto& method : kConsoleMethods) {
+    JSFunction* fun =
+        js::DefineFunctionWithReserved(cx, console, method.name, method_native, 0, JSPROP_ENUMERATE);
+    if (!fun) {
+      return nullptr;
+    }
+    js::SetFunctionNativeReserved(JS_GetFunctionObject(fun), 0, JS::Int32Value(index++));
+    js::SetFunctionNativeReserved(JS_GetFunctionObject(fun), 1, state_value);
+  }
+  JS::RootedId tag(cx, JS::PropertyKey::Symbol(JS::GetWellKnownSymbol(cx, JS::SymbolCode::toStringTag)));
+  JS::RootedValue tag_value(cx, JS::StringValue(JS_NewStringCopyZ(cx, "console")));
+  if (!tag_value.toString() || !JS_DefinePropertyById(cx, console, tag, tag_value, JSPROP_READONLY)) {
+    return nullptr;
+  }
+  return console;
+}
+
+}  // namespace
+
 bool ScriptContext::InstallConsole() {
   JSContext* cx = isolate_->cx();
   JS::RootedObject global(cx, global_);
-  JS::RootedObject console(cx, JS_NewPlainObject(cx));
+  JS::RootedObject console(cx, NewConsoleObject(cx, &ScriptContext::ConsoleMethod));
   if (!console) {
     return false;
   }
-  static constexpr struct {
-    const char* name;
-    ConsoleLevel level;
-  } kMethods[] = {{"log", ConsoleLevel::kLog},       {"debug", ConsoleLevel::kLog},
-                  {"info", ConsoleLevel::kInfo},     {"warn", ConsoleLevel::kWarning},
-                  {"error", ConsoleLevel::kError}};
-  int32_t index = 0;
-  for (const auto& method : kMethods) {
-    JSFunction* fun =
-        js::DefineFunctionWithReserved(cx, console, method.name, &ScriptContext::ConsoleMethod,
-                                       0, JSPROP_ENUMERATE);
-    if (!fun) {
-      return false;
-    }
-    js::SetFunctionNativeReserved(JS_GetFunctionObject(fun), 0,
-                                  JS::Int32Value(static_cast<int32_t>(method.level)));
-    js::SetFunctionNativeReserved(JS_GetFunctionObject(fun), 1, JS::Int32Value(index++));
-  }
   JS::RootedValue value(cx, JS::ObjectValue(*console));
+  // Writable and configurable, as a namespace object of the global is.
   return JS_DefineProperty(cx, global, "console", value, 0);
 }
 

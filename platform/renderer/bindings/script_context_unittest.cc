@@ -338,8 +338,87 @@ TEST_F(ScriptContextTest, ConsoleMethodsReachTheSinkWithTheirLevel) {
   EXPECT_EQ(console_[0].text, "a 1");
   EXPECT_EQ(console_[0].level, ConsoleLevel::kLog);
   EXPECT_EQ(console_[1].level, ConsoleLevel::kWarning);
-  EXPECT_EQ(console_[2].text, "[object Object]");
+  // Objects by what the engine knows of them, not their toString.
+  EXPECT_EQ(console_[2].text, "Object");
   EXPECT_EQ(console_[2].level, ConsoleLevel::kError);
+}
+
+// The whole console of the Console standard: each method writes what the
+// standard's Formatter and its own steps say, at its level, and no
+// argument's own toString, valueOf or getter runs.
+TEST_F(ScriptContextTest, TheConsoleFormatsCountsTimesAndGroupsWithoutRunningThePagesCode) {
+  ASSERT_TRUE(main_->Execute(R"(
+    var touched = 0;
+    var hostile = { toString() { touched++; return 'x'; }, valueOf() { touched++; return 1; },
+                    get name() { touched++; return 'n'; } };
+    var methods = ['log', 'debug', 'info', 'warn', 'error', 'trace', 'dir', 'dirxml', 'table',
+                   'group', 'groupCollapsed', 'groupEnd', 'count', 'countReset', 'time',
+                   'timeLog', 'timeEnd', 'timeStamp', 'assert', 'clear', 'profile',
+                   'profileEnd', 'context'];
+    var missing = methods.filter(m => typeof console[m] !== 'function');
+    0)", "setup.js").ok());
+  EXPECT_EQ(main_->Execute("missing.join()", "m.js").value.GetString(), "");
+  EXPECT_EQ(main_->Execute("Object.prototype.toString.call(console)", "m.js").value.GetString(),
+            "[object console]");
+  struct Case {
+    const char* script;
+    ConsoleLevel level;
+    const char* text;  // nullptr: nothing is written
+  } cases[] = {
+      {"console.log('%s is %d years, %i, %f%%', 'Bob', 42.9, '7px', '2.5')", ConsoleLevel::kLog,
+       "Bob is 42 years, 7, 2.5%"},
+      {"console.log('%c styled', 'color: red', 'after')", ConsoleLevel::kLog, " styled after"},
+      {"console.log('100%')", ConsoleLevel::kLog, "100%"},
+      {"console.log('lone %s')", ConsoleLevel::kLog, "lone %s"},
+      {"console.log('%s and %s', 'one')", ConsoleLevel::kLog, "one and %s"},
+      {"console.log(hostile, [1, 2, 3], function named() {}, /a.b/gi, Symbol('s'), 12n, null)",
+       ConsoleLevel::kLog, "Object Array(3) function named() /a.b/gi Symbol(s) 12n null"},
+      {"console.log('%s %o %d', hostile, hostile, hostile)", ConsoleLevel::kLog, "Object Object NaN"},
+      {"console.info(new Error('boom'))", ConsoleLevel::kInfo, "Error: boom"},
+      {"console.debug('d')", ConsoleLevel::kLog, "d"},
+      {"console.trace()", ConsoleLevel::kLog, "console.trace"},
+      {"console.count()", ConsoleLevel::kInfo, "default: 1"},
+      {"console.count('a'); console.count('a')", ConsoleLevel::kInfo, "a: 2"},
+      {"console.countReset('a'); console.count('a')", ConsoleLevel::kInfo, "a: 1"},
+      {"console.countReset('never')", ConsoleLevel::kWarning, "Count for 'never' does not exist"},
+      {"console.time('t'); console.time('t')", ConsoleLevel::kWarning, "Timer 't' already exists"},
+      {"console.timeEnd('none')", ConsoleLevel::kWarning, "Timer 'none' does not exist"},
+      {"console.assert(true, 'no')", ConsoleLevel::kLog, nullptr},
+      {"console.assert(false)", ConsoleLevel::kError, "Assertion failed"},
+      {"console.assert(0, 'x=%d', 5)", ConsoleLevel::kError, "Assertion failed: x=5"},
+      {"console.group('g'); console.log('inside')", ConsoleLevel::kLog, "  inside"},
+      {"console.groupEnd(); console.log('outside')", ConsoleLevel::kLog, "outside"},
+      {"console.group(); console.clear(); console.log('cleared')", ConsoleLevel::kLog, "cleared"},
+      {"console.timeStamp('s'); console.profile(); console.profileEnd()", ConsoleLevel::kLog,
+       nullptr},
+      {"var other = console.context('c'); other.count()", ConsoleLevel::kInfo, "default: 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    console_.clear();
+    ASSERT_TRUE(main_->Execute(c.script, "case.js").ok());
+    if (!c.text) {
+      EXPECT_TRUE(console_.empty());
+      continue;
+    }
+    ASSERT_FALSE(console_.empty());
+    EXPECT_EQ(console_.back().text, c.text);
+    EXPECT_EQ(console_.back().level, c.level);
+  }
+  EXPECT_EQ(main_->Execute("touched", "t.js").value.GetInt(), 0);
+  // A timer's line reads its time.
+  console_.clear();
+  ASSERT_TRUE(main_->Execute("console.time('w'); console.timeLog('w', 'step'); console.timeEnd('w')",
+                             "t.js").ok());
+  ASSERT_EQ(console_.size(), 2u);
+  EXPECT_EQ(console_[0].text.rfind("w: ", 0), 0u) << console_[0].text;
+  EXPECT_NE(console_[0].text.find(" ms step"), std::string::npos) << console_[0].text;
+  // A label is a DOMString: a symbol is a TypeError.
+  EXPECT_FALSE(main_->Execute("console.count(Symbol())", "s.js").ok());
+  // Labels are bounded: a page cannot grow the counters without end.
+  console_.clear();
+  ASSERT_TRUE(main_->Execute("for (let i = 0; i < 10001; i++) console.count('c' + i)", "b.js").ok());
+  EXPECT_EQ(console_.back().text, "Too many counters: 'c10000' is not counted");
 }
 
 }  // namespace
