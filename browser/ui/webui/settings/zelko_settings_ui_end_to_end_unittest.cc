@@ -13,6 +13,10 @@
 #include "browser/ui/keyboard_shortcuts/accelerator_parsing.h"
 #include "browser/ui/keyboard_shortcuts/accelerator_service.h"
 #include "browser/ui/webui/settings/zelko_settings_ui.h"
+#include "base/files/file_util.h"
+#include "components/ipfs/ipfs_service.h"
+#include "browser/ipfs/ipfs_service_factory.h"
+#include "components/prefs/pref_service.h"
 #include "content/public/browser/render_process_host.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
@@ -116,6 +120,82 @@ TEST_F(ZelkoSettingsUIEndToEndTest, TheShortcutsSectionListsAndEditsTheProfilesC
           "false");
   EXPECT_EQ(commands::KeyNameForKeyCode(ui::VKEY_A),
             Eval(page, "zelkoShortcuts.keyNameForCode('KeyA')"));
+}
+
+// A preference section shows the allow-listed preferences it names with a
+// control each, and a change on the page is the profile's preference; a
+// key the allow-list does not serve cannot be written from the page.
+TEST_F(ZelkoSettingsUIEndToEndTest, APreferenceSectionReadsAndWritesThroughTheAllowList) {
+  PrefService* prefs = profile_->GetPrefs();
+  ASSERT_TRUE(prefs->GetBoolean("zelko.de_amp.enabled"));
+  content::WebContents* page = Open(GURL("redoze://settings/shields"));
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    const std::string shown = Eval(page, "document.body.getAttribute('data-prefs') || ''");
+    return !shown.empty() && shown != "0";
+  })) << Eval(page, "document.body.getAttribute('data-prefs') || ''");
+  const std::string row = "document.querySelector('li[data-key=\"zelko.de_amp.enabled\"]')";
+  EXPECT_EQ("BOOLEAN", Eval(page, row + ".getAttribute('data-type')"));
+  EXPECT_EQ("true", Eval(page, "String(" + row + ".firstChild.checked)"));
+  Eval(page, "(() => { const box = " + row + ".firstChild; box.checked = false; "
+             "box.dispatchEvent(new Event('change')); return ''; })()");
+  WaitFor(page, row + ".getAttribute('data-state') || ''", "done");
+  EXPECT_FALSE(prefs->GetBoolean("zelko.de_amp.enabled"));
+  // A value of the wrong type, and a key nobody lists, are refused.
+  EXPECT_EQ("Incorrect type used for value of pref zelko.de_amp.enabled",
+            Eval(page, "zelkoPrefs.set('zelko.de_amp.enabled', 1).then(() => 'set', e => e.message)"));
+  EXPECT_EQ("Pref not found: zelko.ipfs.binary_path",
+            Eval(page, "zelkoPrefs.set('zelko.ipfs.binary_path', '/bin/sh')"
+                       ".then(() => 'set', e => e.message)"));
+  EXPECT_FALSE(prefs->GetBoolean("zelko.de_amp.enabled"));
+
+  // A number, in another section.
+  content::WebContents* appearance = Open(GURL("redoze://settings/web3"));
+  const std::string minutes =
+      "document.querySelector('li[data-key=\"zelko.wallet.auto_lock_minutes\"]')";
+  WaitFor(appearance, "String(!!" + minutes + ")", "true");
+  EXPECT_EQ("NUMBER", Eval(appearance, minutes + ".getAttribute('data-type')"));
+  Eval(appearance, "(() => { const box = " + minutes + ".firstChild; box.value = '17'; "
+                   "box.dispatchEvent(new Event('change')); return ''; })()");
+  WaitFor(appearance, minutes + ".getAttribute('data-state') || ''", "done");
+  EXPECT_EQ(17, prefs->GetInteger("zelko.wallet.auto_lock_minutes"));
+}
+
+// The IPFS section calls the ipfs extension API functions its rows open to
+// the settings page and draws their answers: the node's state without the
+// node program, the resolve methods, the peer list's error, a peer added to
+// the node's configuration file and removed again.
+TEST_F(ZelkoSettingsUIEndToEndTest, TheIpfsSectionReadsAndEditsTheNodeThroughTheIpfsApi) {
+  content::WebContents* page = Open(GURL("redoze://settings/ipfs"));
+  WaitFor(page, "document.body.getAttribute('data-ipfs') || ''", "drawn");
+  auto text = [&](const char* id) {
+    return Eval(page, std::string("document.getElementById('") + id + "').textContent");
+  };
+  EXPECT_EQ("true", text("ipfs-enabled"));
+  EXPECT_EQ("not installed", text("ipfs-executable"));
+  EXPECT_EQ("not readable", text("ipfs-config"));
+  EXPECT_EQ("Ask, Gateway, Local node, Disabled", text("ipfs-methods"));
+  EXPECT_EQ("error: Could not obtain IPFS executable",
+            Eval(page, "document.body.getAttribute('data-ipfs-peers')"));
+  EXPECT_EQ("error: IPFS node is not launched",
+            Eval(page, "document.body.getAttribute('data-ipfs-keys')"));
+  // A peer goes into the node's configuration, as the page asked.
+  ipfs::IpfsService* service = ipfs::IpfsServiceFactory::GetForContext(profile_.get());
+  ASSERT_TRUE(service);
+  const base::FilePath config = service->data_root().Append("config");
+  ASSERT_TRUE(base::CreateDirectory(config.DirName()));
+  ASSERT_TRUE(base::WriteFile(config, R"({"Identity": {"PeerID": "self"}})"));
+  const std::string peer = "/ip4/1.2.3.4/tcp/4001/p2p/QmaCpDMGvV2BGHeYERUEnRQAwe3N8SzbUtfsmvsqQLuvuJ";
+  EXPECT_EQ("true", Eval(page, "zelkoIpfs.addPeer('" + peer + "').then(String)"));
+  std::string written;
+  ASSERT_TRUE(base::ReadFileToString(config, &written));
+  EXPECT_NE(std::string::npos, written.find("1.2.3.4")) << written;
+  EXPECT_EQ("true", Eval(page,
+                         "zelkoIpfs.removePeer('QmaCpDMGvV2BGHeYERUEnRQAwe3N8SzbUtfsmvsqQLuvuJ', "
+                         "'/ip4/1.2.3.4/tcp/4001').then(String)"));
+  ASSERT_TRUE(base::ReadFileToString(config, &written));
+  EXPECT_EQ(std::string::npos, written.find("1.2.3.4")) << written;
+  // What the rows keep for the companion extensions is not the page's.
+  EXPECT_EQ("undefined", Eval(page, "typeof redoze.ipfs.setPublicGateway"));
 }
 
 TEST_F(ZelkoSettingsUIEndToEndTest, NoOtherPageIsOfferedTheShortcutsService) {
