@@ -125,6 +125,21 @@ class LegacyWalletComponentTest : public testing::Test {
     return base::test::RunUntil(condition);
   }
 
+  // An installed extension "Old" 1.0.0 carrying the test's own key, as the
+  // updater checks it; its id (empty when the key gives no public part).
+  std::string AddOldExtensionWithOwnKey() {
+    std::optional<std::string> der = crx_file::test::PublicKeyDer(key_);
+    if (!der) return std::string();
+    const std::string id = crx_file::id_util::GenerateId(*der);
+    base::Value::Dict manifest;
+    manifest.Set("name", "Old");
+    manifest.Set("version", "1.0.0");
+    manifest.Set("key", base::Base64Encode(*der));
+    registry()->AddExtension(extensions::Extension::Create(
+        id, extensions::Extension::Location::kInternal, std::move(manifest), nullptr));
+    return id;
+  }
+
   extensions::ExtensionRegistry* registry() {
     return extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get());
   }
@@ -187,15 +202,8 @@ TEST_F(LegacyWalletComponentTest, ExtensionUpdatesArriveWithoutCookiesOnTheStabl
   if (!UseOwnKey()) {
     SKIP_OR_FAIL_WITHOUT_TOOL("openssl, protoc or python3 is missing: packages cannot be made");
   }
-  std::optional<std::string> der = crx_file::test::PublicKeyDer(key_);
-  ASSERT_TRUE(der);
-  const std::string id = crx_file::id_util::GenerateId(*der);
-  base::Value::Dict manifest;
-  manifest.Set("name", "Old");
-  manifest.Set("version", "1.0.0");
-  manifest.Set("key", base::Base64Encode(*der));
-  registry()->AddExtension(extensions::Extension::Create(
-      id, extensions::Extension::Location::kInternal, std::move(manifest), nullptr));
+  const std::string id = AddOldExtensionWithOwnKey();
+  ASSERT_FALSE(id.empty());
   updates_.SetOffer(id, "2.0.0",
                     Package("2.0.0", R"({"manifest_version": 2, "name": "New", "version": "2.0.0"})"));
   // The profile has a cookie of the update service's host.
@@ -264,6 +272,34 @@ TEST_F(LegacyWalletComponentTest, ExtensionUpdatesArriveWithoutCookiesOnTheStabl
   EXPECT_EQ("beta", *channel);
 }
 
+
+// The updater's schedule: nothing before the first delay, then a check that
+// applies the offered version, and another a period later that applies the
+// next one.
+TEST_F(LegacyWalletComponentTest, TheUpdaterChecksOnItsScheduleAndAppliesWhatIsOffered) {
+  if (!UseOwnKey()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("openssl, protoc or python3 is missing: packages cannot be made");
+  }
+  const std::string id = AddOldExtensionWithOwnKey();
+  ASSERT_FALSE(id.empty());
+  updates_.SetOffer(id, "2.0.0",
+                    Package("2.0.0", R"({"manifest_version": 2, "name": "Two", "version": "2.0.0"})"));
+  extensions::ExtensionUpdater updater(profile_.get(), updates_.update_url());
+  auto name = [&] {
+    const extensions::Extension* extension = registry()->GetInstalledExtension(id);
+    return extension ? extension->name() : std::string();
+  };
+  updater.StartScheduledChecks(base::Milliseconds(300), base::Seconds(2));
+  EXPECT_EQ(0, updater.scheduled_checks_started());
+  EXPECT_EQ("Old", name());
+  ASSERT_TRUE(WaitUntil([&] { return name() == "Two"; }));
+  EXPECT_EQ(1, updater.scheduled_checks_started());
+  updates_.SetOffer(id, "3.0.0", Package("3.0.0", R"({"manifest_version": 2, "name": "Three", "version": "3.0.0"})"));
+  ASSERT_TRUE(WaitUntil([&] { return name() == "Three"; }));
+  EXPECT_EQ(2, updater.scheduled_checks_started());
+  EXPECT_EQ(profile_->GetPath().Append("Extensions").Append(id).Append("3.0.0"),
+            registry()->GetInstalledExtension(id)->path());
+}
 
 // The product's built-in extension: its package in the framework bundle's
 // "Extensions" directory is installed into a profile that has not got it,
@@ -387,7 +423,7 @@ TEST_F(LegacyWalletComponentTest, AnImportLoadsTheExtensionForItsStorageReadAndU
   }
   if (std::string missing = talvex_wallet::test::NodeReferenceMissing({"@noble/hashes"});
       !missing.empty()) {
-    GTEST_SKIP() << missing;
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
   }
   zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
   updates_.SetOffer(ZelkoComponentLoader::LegacyWalletComponentId(), "1.0.0",

@@ -1,5 +1,8 @@
 #include "browser/extensions/zelko_component_loader.h"
 
+#include "components/zelko_component_updater/zelko_configurator.h"
+#include "redoze/browser/extensions/updater/extension_updater.h"
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -95,6 +98,11 @@ void ZelkoComponentLoader::InitForProfile(Profile* profile) {
   }
   // The legacy wallet extension comes back for a profile that uses it.
   loader->MaybeLoadLegacyWalletExtension();
+  // Installed extensions are kept up to date from the update service the
+  // components come from.
+  loader->extension_updater_ = std::make_unique<extensions::ExtensionUpdater>(
+      profile, zelko_component_updater::UrlSourceFromCommandLine(*base::CommandLine::ForCurrentProcess()));
+  loader->extension_updater_->StartScheduledChecks();
 }
 
 void ZelkoComponentLoader::AddDefaultComponentExtensions(bool skip_session_components) {

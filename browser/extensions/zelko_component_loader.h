@@ -30,6 +30,10 @@ namespace content {
 class BrowserContext;
 }
 
+namespace extensions {
+class ExtensionUpdater;
+}
+
 namespace zelko_extensions {
 
 // The legacy wallet component's name and public key (base64 DER, RSA
@@ -50,6 +54,10 @@ class BuiltInExtensionInstaller;
 
 class ZelkoComponentLoader : public KeyedService, public extensions::ComponentLoader {
  public:
+  // The profile's extension updater, checking on its schedule; null before
+  // InitForProfile.
+  extensions::ExtensionUpdater* extension_updater() const { return extension_updater_.get(); }
+
   // The profile's loader; null for a context without one.
   static ZelkoComponentLoader* GetForBrowserContext(content::BrowserContext* context);
 
@@ -104,6 +112,9 @@ class ZelkoComponentLoader : public KeyedService, public extensions::ComponentLo
   Profile* const profile_;
   component_updater::ComponentUpdateService* const updater_;
   std::unique_ptr<BuiltInExtensionInstaller> built_in_installer_;
+  // The profile's extensions' updates, on the browser's schedule (from
+  // InitForProfile on).
+  std::unique_ptr<extensions::ExtensionUpdater> extension_updater_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<ZelkoComponentLoader> weak_factory_{this};
 };

@@ -108,6 +108,21 @@ ZelkoConfigurator::ZelkoConfigurator(
 
 ZelkoConfigurator::~ZelkoConfigurator() = default;
 
+std::optional<GURL> UrlSourceFromCommandLine(const base::CommandLine& cmdline) {
+  constexpr std::string_view kUrlSource = "url-source=";
+  for (const std::string& item :
+       base::SplitString(cmdline.GetSwitchValueASCII(kComponentUpdaterSwitch), ",",
+                         base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
+    if (base::StartsWith(item, kUrlSource, base::CompareCase::SENSITIVE)) {
+      GURL url(item.substr(kUrlSource.size()));
+      if (url.is_valid()) {
+        return url;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 base::TimeDelta ZelkoConfigurator::InitialDelay() const {
   if (initial_delay_sec_) {
     return base::Seconds(*initial_delay_sec_);

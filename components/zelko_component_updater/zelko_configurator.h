@@ -17,6 +17,11 @@ class CommandLine;
 namespace zelko_component_updater {
 
 inline constexpr char kComponentUpdaterSwitch[] = "component-updater";
+
+// The first "url-source=" of the "component-updater" switch, where the
+// update service that serves components (and the profile's extensions) is
+// found; none when the switch names none.
+std::optional<GURL> UrlSourceFromCommandLine(const base::CommandLine& cmdline);
 inline constexpr char kComponentUpdateIntervalSwitch[] = "component-update-interval-in-sec";
 
 class ZelkoConfigurator : public update_client::Configurator {

@@ -115,6 +115,34 @@ ExtensionUpdater::~ExtensionUpdater() {
   update_client_->Stop();
 }
 
+void ExtensionUpdater::StartScheduledChecks(base::TimeDelta first_delay, base::TimeDelta period) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  period_ = period;
+  schedule_.Start(FROM_HERE, first_delay,
+                  base::BindOnce(&ExtensionUpdater::OnScheduledCheckDue, base::Unretained(this)));
+}
+
+void ExtensionUpdater::OnScheduledCheckDue() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // The next one is due a period from now, whatever this one takes.
+  schedule_.Start(FROM_HERE, period_,
+                  base::BindOnce(&ExtensionUpdater::OnScheduledCheckDue, base::Unretained(this)));
+  if (scheduled_check_running_) {
+    return;
+  }
+  scheduled_check_running_ = true;
+  ++scheduled_checks_started_;
+  CheckNow(base::BindOnce(&ExtensionUpdater::OnScheduledCheckDone, weak_factory_.GetWeakPtr()));
+}
+
+void ExtensionUpdater::OnScheduledCheckDone(update_client::Error error) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  scheduled_check_running_ = false;
+  if (error != update_client::Error::NONE) {
+    VLOG(1) << "The scheduled extension update check ended with " << static_cast<int>(error);
+  }
+}
+
 void ExtensionUpdater::CheckNow(base::OnceCallback<void(update_client::Error)> done) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   ExtensionRegistry* registry = ExtensionRegistryFactory::GetForBrowserContext(profile_);
