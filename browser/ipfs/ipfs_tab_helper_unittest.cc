@@ -42,6 +42,7 @@
 #include "components/ipfs/test/test_node_program.h"
 #include "components/infobars/content/content_infobar_manager.h"
 #include "components/ipfs/ipfs_utils.h"
+#include "components/ipfs/test/ipfs_utility_service_for_testing.h"
 #include "components/prefs/pref_service.h"
 #include "components/component_updater/component_updater_service.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
@@ -109,6 +110,7 @@ class IpfsTabHelperTest : public testing::Test {
  protected:
   IpfsTabHelperTest() {
     if (!base::CommandLine::InitializedForCurrentProcess()) base::CommandLine::Init(0, nullptr);
+    ipfs::test::EnsureIpfsUtilityServiceForTesting();
     content::BrowserURLHandler::ResetForTesting();
     EXPECT_TRUE(library_.CreateUniqueTempDir());
     // The system's scheme handlers are recorded in the user's Library folder.

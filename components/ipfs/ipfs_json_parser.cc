@@ -1,5 +1,7 @@
 #include "components/ipfs/ipfs_json_parser.h"
 
+#include "base/strings/string_number_conversions.h"
+
 #include <cstdlib>
 
 #include "base/json/json_reader.h"
@@ -174,9 +176,21 @@ bool IpfsJsonParser::ParseRepoStatReply(const base::Value& value, RepoStats* sta
     return false;
   }
   const base::Value::Dict& dict = value.GetDict();
-  std::optional<double> objects = dict.FindDouble("NumObjects");
-  std::optional<double> size = dict.FindDouble("RepoSize");
-  std::optional<double> storage_max = dict.FindDouble("StorageMax");
+  // A number, or (as the JavaScript node writes its counts) a text of one.
+  auto count = [&dict](std::string_view key) -> std::optional<double> {
+    if (std::optional<double> number = dict.FindDouble(key)) {
+      return number;
+    }
+    const std::string* text = dict.FindString(key);
+    uint64_t parsed = 0;
+    if (text && base::StringToUint64(*text, &parsed)) {
+      return static_cast<double>(parsed);
+    }
+    return std::nullopt;
+  };
+  std::optional<double> objects = count("NumObjects");
+  std::optional<double> size = count("RepoSize");
+  std::optional<double> storage_max = count("StorageMax");
   const std::string* path = dict.FindString("RepoPath");
   const std::string* version = dict.FindString("Version");
   if (!objects || !size || !storage_max || !path || !version) {

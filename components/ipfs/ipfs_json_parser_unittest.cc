@@ -64,6 +64,19 @@ TEST(IpfsJsonParserTest, PeersStatsIdentityAndGarbageCollection) {
   EXPECT_EQ(stats.storage_max, 10000000000u);
   EXPECT_EQ(stats.version, "fs-repo@13");
   EXPECT_FALSE(IpfsJsonParser::ParseRepoStatReply(Json(R"({"NumObjects": 3})"), &stats));
+  // The JavaScript node writes its counts as decimal texts; a text that is
+  // no whole number is still refused.
+  ASSERT_TRUE(IpfsJsonParser::ParseRepoStatReply(
+      Json(R"({"NumObjects": "7", "RepoSize": "2048", "StorageMax": "18446744073709551615",
+               "RepoPath": "/js", "Version": "12"})"),
+      &stats));
+  EXPECT_EQ(stats.objects, 7u);
+  EXPECT_EQ(stats.size, 2048u);
+  EXPECT_EQ(stats.storage_max, UINT64_MAX);
+  EXPECT_FALSE(IpfsJsonParser::ParseRepoStatReply(
+      Json(R"({"NumObjects": "7 blocks", "RepoSize": "2048", "StorageMax": "1",
+               "RepoPath": "/js", "Version": "12"})"),
+      &stats));
 
   NodeInfo info;
   ASSERT_TRUE(IpfsJsonParser::ParseNodeIdReply(

@@ -14,7 +14,7 @@
 #include "base/task/thread_pool.h"
 #include "components/api_request_helper/api_request_helper.h"
 #include "components/ipfs/ipfs_cid.h"
-#include "components/ipfs/ipfs_utility_host.h"
+#include "content/public/browser/service_process_host.h"
 #include "components/ipfs/import/ipfs_import_worker.h"
 #include "components/ipfs/ipfs_network_utils.h"
 #include "components/ipfs/ipfs_p3a.h"
@@ -170,7 +170,7 @@ void IpfsService::Shutdown() {
 void IpfsService::StopNode() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   utility_.reset();
-  utility_host_.reset();
+  utility_process_.reset();
   const bool was_running = pid_ > 0;
   pid_ = -1;
   launching_ = false;
@@ -248,18 +248,15 @@ void IpfsService::LaunchDaemon(BoolCallback callback) {
 
 void IpfsService::LaunchNode(const base::FilePath& program) {
   launching_ = true;
-  if (!utility_host_) {
-    utility_host_ = std::make_unique<IpfsUtilityHost>();
-  }
   if (!utility_.is_bound()) {
-    utility_.Bind(utility_host_->Bind());
-    utility_.set_disconnect_handler(base::BindOnce(
-        [](base::WeakPtr<IpfsService> self) {
-          if (self) {
-            self->OnNodeCrashed(self->pid_);
-          }
-        },
-        weak_factory_.GetWeakPtr()));
+    // A utility process of its own runs the launcher; the previous one (its
+    // node crashed) goes first.
+    utility_process_.reset();
+    utility_process_ = content::ServiceProcessHost::LaunchOwned(
+        utility_.BindNewPipeAndPassReceiver(),
+        content::ServiceProcessHost::Options().WithDisplayName("IPFS Service"));
+    utility_.set_disconnect_handler(
+        base::BindOnce(&IpfsService::OnUtilityDisconnected, weak_factory_.GetWeakPtr()));
     utility_->NotifyOnDaemonCrash(
         base::BindOnce(&IpfsService::OnNodeCrashed, weak_factory_.GetWeakPtr()));
   }
@@ -302,8 +299,29 @@ void IpfsService::OnLaunched(bool result, int64_t pid) {
     observer.OnIpfsLaunched(launched, pid);
   }
   if (launched) {
-    keys_manager_->LoadKeys(base::OnceCallback<void(bool)>());
+    keys_manager_->LoadKeys(
+        base::BindOnce(&IpfsService::OnIpnsKeysLoaded, weak_factory_.GetWeakPtr()));
   }
+}
+
+void IpfsService::OnIpnsKeysLoaded(bool success) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  for (IpfsServiceObserver& observer : observers_) {
+    observer.OnIpnsKeysLoaded(success);
+  }
+}
+
+void IpfsService::OnUtilityDisconnected() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // A launch the utility process never answered (it could not run the
+  // launcher) has failed; a running node has ended with it.
+  if (launching_) {
+    utility_.reset();
+    utility_process_.reset();
+    OnLaunched(false, -1);
+    return;
+  }
+  OnNodeCrashed(pid_);
 }
 
 void IpfsService::OnNodeCrashed(int64_t pid) {

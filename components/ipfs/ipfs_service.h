@@ -43,11 +43,14 @@ namespace network {
 class SharedURLLoaderFactory;
 }
 
+namespace content {
+class ServiceProcess;
+}
+
 namespace ipfs {
 
 class IpfsImportWorker;
 class IpfsP3A;
-class IpfsUtilityHost;
 class IpnsKeysManager;
 enum class ImportState;
 
@@ -183,6 +186,9 @@ class IpfsService : public KeyedService, public ZelkoIpfsClientUpdater::Observer
   // The node program to run: the preference's path when it lies inside the
   // component directory, else empty.
   base::FilePath GetNodeProgramPath() const;
+  // Whether there is a node program to run (GetNodeProgramPath is not
+  // empty: a path outside the component's directory does not count).
+  bool IsIPFSExecutableAvailable() const { return !GetNodeProgramPath().empty(); }
   // Whether `gateway` (http or https) serves the gateway checker's known
   // content: one small request, bounded in time and size.
   void ValidateGateway(const GURL& gateway, BoolCallback callback);
@@ -207,7 +213,11 @@ class IpfsService : public KeyedService, public ZelkoIpfsClientUpdater::Observer
   void OfferAlwaysStartInfobar();
   void LaunchNode(const base::FilePath& program);
   void OnLaunched(bool result, int64_t pid);
+  // The keys manager loaded (or failed to load) the node's keys after a
+  // launch: the observers are told.
+  void OnIpnsKeysLoaded(bool success);
   void OnNodeCrashed(int64_t pid);
+  void OnUtilityDisconnected();
   void PostNodeCall(const std::string& path, const std::vector<std::pair<std::string, std::string>>& params,
                     base::OnceCallback<void(api_request_helper::APIRequestResult)> callback);
   void RequestPeers(int retries);
@@ -239,7 +249,9 @@ class IpfsService : public KeyedService, public ZelkoIpfsClientUpdater::Observer
   base::WeakPtr<ZelkoIpfsClientUpdater> client_updater_;
   std::map<std::string, std::unique_ptr<IpfsImportWorker>> import_workers_;
   std::map<std::string, std::vector<ImportCompletedCallback>> import_waiters_;
-  std::unique_ptr<IpfsUtilityHost> utility_host_;
+  // The utility process that runs the node's launcher (IpfsServiceImpl);
+  // its end stops the node and joins the process's thread.
+  std::unique_ptr<content::ServiceProcess> utility_process_;
   PrefChangeRegistrar pref_change_registrar_;
   mojo::Remote<mojom::IpfsService> utility_;
   std::unique_ptr<IpfsDnsResolver> dns_resolver_;

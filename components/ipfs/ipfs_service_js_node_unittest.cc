@@ -127,11 +127,13 @@ TEST_F(IpfsServiceJsNodeTest, TheServiceRunsTheNodeOnItsPortsAndImportsIntoItsFi
   EXPECT_EQ("/ip4/127.0.0.1/tcp/" + gateway_port, addresses.Get<1>().gateway);
   EXPECT_EQ(6u, addresses.Get<1>().swarm.size());
   // This node answers the repository's counts as decimal texts where the
-  // browser's node answers numbers: the browser reads no statistics from it.
+  // browser's node answers numbers: both are read.
   base::test::TestFuture<bool, const RepoStats&> stats;
   service().GetRepoStats(stats.GetCallback());
-  EXPECT_FALSE(stats.Get<0>());
-  EXPECT_TRUE(stats.Get<1>().path.empty());
+  ASSERT_TRUE(stats.Get<0>());
+  EXPECT_FALSE(stats.Get<1>().path.empty());
+  EXPECT_FALSE(stats.Get<1>().version.empty());
+  EXPECT_GT(stats.Get<1>().storage_max, 0u);
 
   base::test::TestFuture<bool, const std::vector<std::string>&> peers;
   service().GetConnectedPeers(peers.GetCallback());

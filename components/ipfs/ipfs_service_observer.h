@@ -19,6 +19,9 @@ class IpfsServiceObserver : public base::CheckedObserver {
   virtual void OnIpfsShutdown() {}
   // The node program component's installer event, passed on unchanged.
   virtual void OnInstallationEvent(int event) {}
+  // After each successful launch, once the node's IPNS keys are loaded (or
+  // could not be).
+  virtual void OnIpnsKeysLoaded(bool success) {}
   // After each peer query.
   virtual void OnGetConnectedPeers(bool success, const std::vector<std::string>& peers) {}
 };

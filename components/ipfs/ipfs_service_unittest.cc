@@ -1,6 +1,8 @@
 // The profile's IPFS service against the test node program, run as a real
 // child process through the utility-side service.
 #include "components/ipfs/ipfs_service.h"
+#include "components/ipfs/keys/ipns_keys_manager.h"
+#include "content/public/browser/service_process_host.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -18,6 +20,7 @@
 #include "components/ipfs/import/ipfs_import_worker.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "components/ipfs/test/ipfs_service_test_environment.h"
+#include "components/ipfs/test/ipfs_utility_service_for_testing.h"
 #include "components/ipfs/test/recording_component_delegate.h"
 #include "components/ipfs/test/test_node_program.h"
 #include "components/ipfs/zelko_ipfs_client_updater.h"
@@ -404,6 +407,38 @@ TEST_F(IpfsServiceTest, AlwaysStartLaunchesTheNodeUnderTheLocalNodeMethod) {
   service.RemoveObserver(&observer);
 }
 
+// After a launch the node's keys are loaded and the observers told, with
+// the keys manager holding what the node listed.
+TEST_F(IpfsServiceTest, ObserversHearTheKeysLoadedAfterALaunch) {
+  class KeysObserver : public IpfsServiceObserver {
+   public:
+    explicit KeysObserver(base::OnceClosure loaded) : loaded_(std::move(loaded)) {}
+    void OnIpnsKeysLoaded(bool success) override {
+      outcomes.push_back(success);
+      if (loaded_) std::move(loaded_).Run();
+    }
+    std::vector<bool> outcomes;
+
+   private:
+    base::OnceClosure loaded_;
+  };
+  std::unique_ptr<test::IpfsServiceTestEnvironment> profile = MakeProfile("Default");
+  IpfsService& service = profile->service();
+  EXPECT_TRUE(service.IsIPFSExecutableAvailable());
+  base::RunLoop loaded;
+  KeysObserver observer(loaded.QuitClosure());
+  service.AddObserver(&observer);
+  // The node's launcher runs in a utility process of its own.
+  const size_t utility_processes = content::ServiceProcessHost::LaunchedCountForTesting();
+  ASSERT_TRUE(Launch(service));
+  EXPECT_EQ(content::ServiceProcessHost::LaunchedCountForTesting(), utility_processes + 1);
+  loaded.Run();
+  EXPECT_EQ(observer.outcomes, std::vector<bool>{true});
+  ASSERT_TRUE(service.GetIpnsKeysManager());
+  EXPECT_FALSE(service.GetIpnsKeysManager()->GetKeys().empty());
+  service.RemoveObserver(&observer);
+}
+
 TEST_F(IpfsServiceTest, TheNodeProgramRunsOnlyFromItsComponentDirectory) {
   std::unique_ptr<test::IpfsServiceTestEnvironment> profile = MakeProfile("Default");
   for (const base::FilePath& path :
@@ -412,6 +447,7 @@ TEST_F(IpfsServiceTest, TheNodeProgramRunsOnlyFromItsComponentDirectory) {
     SCOPED_TRACE(path.value());
     profile->prefs().SetFilePath(kIpfsBinaryPathPref, path);
     EXPECT_TRUE(profile->service().GetNodeProgramPath().empty());
+    EXPECT_FALSE(profile->service().IsIPFSExecutableAvailable());
     EXPECT_FALSE(Launch(profile->service()));
     base::test::TestFuture<std::optional<std::string>> output;
     profile->service().ExecuteNodeCommand({"--version"}, output.GetCallback());
@@ -425,6 +461,7 @@ TEST_F(IpfsServiceTest, TheNodeProgramRunsOnlyFromItsComponentDirectory) {
 struct ServiceWithComponent {
   explicit ServiceWithComponent(const test::TestNodeProgram& program)
       : updater(&delegate, program.root().Append("components")) {
+    test::EnsureIpfsUtilityServiceForTesting();
     RegisterIpfsProfilePrefs(prefs.registry());
     RegisterIpfsBinaryPathPref(prefs.registry());
     IpfsService::Options options;

@@ -87,7 +87,7 @@ void GetNodeConfig(const ipfs::IpfsService* service,
 }
 
 bool IsExecutableAvailable(const ipfs::IpfsService* service) {
-  return service && !service->GetNodeProgramPath().empty();
+  return service && service->IsIPFSExecutableAvailable();
 }
 
 }  // namespace

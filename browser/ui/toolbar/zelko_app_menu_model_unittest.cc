@@ -15,6 +15,7 @@
 #include "components/ipfs/ipfs_service.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "components/ipfs/keys/ipns_keys_manager.h"
+#include "components/ipfs/test/ipfs_utility_service_for_testing.h"
 #include "components/ipfs/test/test_node_program.h"
 #include "components/prefs/pref_service.h"
 #include "components/sidebar/browser/sidebar_service.h"
@@ -22,6 +23,7 @@
 #include "redoze/browser/app/durezevi_command_ids.h"
 #include "ui/views/controls/menu/menu_view.h"
 #include "ui/views/widget/widget.h"
+#include "base/test/required_tool.h"
 
 namespace {
 
@@ -261,12 +263,13 @@ std::vector<int> IpfsSubmenu(Browser* browser) {
 
 TEST_F(ZelkoAppMenuModelTest, IpfsItemsFollowTheProfilesNode) {
   if (!base::PathExists(base::FilePath("/usr/bin/python3"))) {
-    GTEST_SKIP() << "python3 (the test node program) is missing";
+    SKIP_OR_FAIL_WITHOUT_TOOL("python3 (the test node program) is missing");
   }
   ipfs::test::ScopedStablePortTurn turn;
   ASSERT_TRUE(turn.held());
   ipfs::test::TestNodeProgram program;
   ASSERT_TRUE(program.IsValid());
+  ipfs::test::EnsureIpfsUtilityServiceForTesting();
   Browser* browser = Open(profile());
   ipfs::IpfsService* service = ipfs::IpfsServiceFactory::GetForContext(profile());
   ASSERT_TRUE(service);

@@ -3,6 +3,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/test/test_future.h"
 #include "components/ipfs/ipfs_utils.h"
+#include "components/ipfs/test/ipfs_utility_service_for_testing.h"
 #include "components/ipfs/test/test_node_program.h"
 #include "services/network/network_url_loader_factory.h"
 
@@ -11,6 +12,7 @@ namespace ipfs::test {
 IpfsServiceTestEnvironment::IpfsServiceTestEnvironment(
     const TestNodeProgram& program, const std::string& profile_name,
     std::unique_ptr<IpfsDnsResolver> dns_resolver, std::unique_ptr<IpfsServiceDelegate> delegate) {
+  EnsureIpfsUtilityServiceForTesting();
   RegisterIpfsProfilePrefs(prefs_.registry());
   RegisterIpfsBinaryPathPref(prefs_.registry());
   prefs_.SetFilePath(kIpfsBinaryPathPref, program.path());

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/logging.h"
 #include "base/sequence_checker.h"
 #include "base/task/sequenced_task_runner.h"
@@ -24,6 +25,8 @@ ContentUtilityClient* UtilityClient() {
   ContentClient* client = GetContentClient();
   return client ? client->utility() : nullptr;
 }
+
+}  // namespace
 
 // One utility context: its thread, and the services it runs there.
 class UtilityContext {
@@ -71,6 +74,8 @@ class UtilityContext {
   std::unique_ptr<mojo::ServiceFactory> services_;
 };
 
+namespace {
+
 // The running contexts; lives on the UI sequence.
 class UtilityContexts {
  public:
@@ -115,6 +120,26 @@ class UtilityContexts {
 };
 
 }  // namespace
+
+ServiceProcess::ServiceProcess(std::unique_ptr<UtilityContext> context)
+    : context_(std::move(context)) {}
+
+ServiceProcess::~ServiceProcess() = default;
+
+// static
+std::unique_ptr<ServiceProcess> ServiceProcessHost::LaunchOwnedByName(
+    std::string_view interface_name, mojo::ScopedMessagePipeHandle pipe, Options options) {
+  const std::string name =
+      options.display_name.empty() ? std::string(interface_name) : options.display_name;
+  auto context = std::make_unique<UtilityContext>(name);
+  ++g_launched;
+  // The owner decides when the context ends; the end of its service only
+  // leaves the thread idle.
+  if (!context->Start(std::string(interface_name), std::move(pipe), base::DoNothing())) {
+    return nullptr;
+  }
+  return std::make_unique<ServiceProcess>(std::move(context));
+}
 
 ServiceProcessHost::Options::Options() = default;
 ServiceProcessHost::Options::Options(Options&&) = default;

@@ -9,6 +9,7 @@
 #define CONTENT_PUBLIC_BROWSER_SERVICE_PROCESS_HOST_H_
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,22 @@
 namespace content {
 
 class ContentUtilityClient;
+class UtilityContext;
+
+// A utility context its launcher owns: while it lives the context runs; its
+// destruction ends the context's services (their destructors run on the
+// context's thread) and joins that thread, so that what a service started
+// (a child program) is stopped before the owner goes on.
+class ServiceProcess {
+ public:
+  explicit ServiceProcess(std::unique_ptr<UtilityContext> context);
+  ServiceProcess(const ServiceProcess&) = delete;
+  ServiceProcess& operator=(const ServiceProcess&) = delete;
+  ~ServiceProcess();
+
+ private:
+  std::unique_ptr<UtilityContext> context_;
+};
 
 class ServiceProcessHost {
  public:
@@ -42,6 +59,18 @@ class ServiceProcessHost {
   // A name no service of the utility client has: the pipe closes.
   static void LaunchByName(std::string_view interface_name, mojo::ScopedMessagePipeHandle pipe,
                            Options options);
+
+  // The same, with the context owned by the caller (ServiceProcess): it
+  // ends when the handle goes, not when its service's connection closes.
+  // Null when the context's thread cannot start (the pipe closes).
+  template <typename Interface>
+  static std::unique_ptr<ServiceProcess> LaunchOwned(mojo::PendingReceiver<Interface> receiver,
+                                                     Options options = Options()) {
+    return LaunchOwnedByName(Interface::Name_, receiver.PassPipe(), std::move(options));
+  }
+  static std::unique_ptr<ServiceProcess> LaunchOwnedByName(std::string_view interface_name,
+                                                           mojo::ScopedMessagePipeHandle pipe,
+                                                           Options options);
 
   // Utility contexts running now, and started since the process began.
   static size_t RunningCount();
