@@ -11,6 +11,30 @@ runs="${TALVEX_FUZZ_RUNS:-2000}"
 # a second per input under the sanitizers, far longer than the others: they
 # get fewer runs, so the lane stays within minutes.
 declare -A slow_runs=([script_api_fuzzer]=400)
+# The longest input each target is given: what its parser really takes, so
+# that the inputs that matter can be found. Patterns are refused past 4 KiB
+# (twice that tries both sides of the limit, and canonical forms that grow
+# past it); preference files, URLs, JSON, list and store files, engine
+# images, update replies, appcasts and icons run far longer than 4 KiB.
+declare -A max_len=(
+  [content_settings_pattern_fuzzer]=8192
+  [zelko_content_settings_pref_provider_fuzzer]=65536
+  [gurl_fuzzer]=65536
+  [json_reader_fuzzer]=65536
+  [serialized_engine_fuzzer]=65536
+  [engine_image_fuzzer]=65536
+  [v4_store_file_fuzzer]=65536
+  [v4_update_response_fuzzer]=65536
+  [hash_prefix_map_fuzzer]=65536
+  [protocol_parser_fuzzer]=65536
+  [su_appcast_fuzzer]=65536
+  [crx_verifier_fuzzer]=65536
+  [ico_codec_fuzzer]=65536
+  [http_response_headers_fuzzer]=16384
+  [import_map_fuzzer]=16384
+  [tx_storage_reader_fuzzer]=65536
+  [ipfs_json_parser_fuzzer]=65536
+)
 artifacts="$build/fuzz_artifacts"
 mkdir -p "$artifacts"
 status=0
@@ -26,7 +50,7 @@ while IFS='|' read -r name corpus; do
   # is. Standard input is closed so that no target can eat the list above.
   target_runs="${slow_runs[$name]:-$runs}"
   if [ -n "${TALVEX_FUZZ_RUNS:-}" ]; then target_runs="$runs"; fi
-  if "$build/fuzzers/$name" -runs="$target_runs" -seed=1 -max_len=4096 -timeout=25 \
+  if "$build/fuzzers/$name" -runs="$target_runs" -seed=1 -max_len="${max_len[$name]:-4096}" -timeout=25 \
        -artifact_prefix="$artifacts/$name-" "$work" "${seeds[@]}" \
        </dev/null >"$work.log" 2>&1; then
     echo "fuzz $name: ok ($((SECONDS-start))s)"

@@ -212,8 +212,31 @@ ContentSettingsPattern ContentSettingsPattern::Wildcard() {
   return ContentSettingsPattern(std::move(parts), true);
 }
 
+// static
+ContentSettingsPattern ContentSettingsPattern::WrittenBackOrInvalid(
+    ContentSettingsPattern pattern) {
+  if (!pattern.IsValid()) {
+    return pattern;
+  }
+  // A pattern is kept (in preference files) as its text: one whose text
+  // would not read back as the same pattern is never made, or a setting
+  // stored with it would be lost at the next start. Canonical forms can
+  // outgrow what was read (an IDN host in punycode, a short IPv4 form) and
+  // past the length limit.
+  const std::string text = pattern.ToString();
+  if (text.size() > kMaxPatternLength || Parse(text) != pattern) {
+    return ContentSettingsPattern();
+  }
+  return pattern;
+}
+
 ContentSettingsPattern ContentSettingsPattern::FromString(
     std::string_view spec) {
+  return WrittenBackOrInvalid(Parse(spec));
+}
+
+// static
+ContentSettingsPattern ContentSettingsPattern::Parse(std::string_view spec) {
   if (spec.empty() || spec.size() > kMaxPatternLength) {
     return ContentSettingsPattern();
   }
@@ -314,6 +337,11 @@ ContentSettingsPattern ContentSettingsPattern::FromString(
 
 ContentSettingsPattern ContentSettingsPattern::FromURLNoWildcard(
     const GURL& url) {
+  return WrittenBackOrInvalid(FromURLUnchecked(url));
+}
+
+// static
+ContentSettingsPattern ContentSettingsPattern::FromURLUnchecked(const GURL& url) {
   if (!url.is_valid() || url.host().empty()) {
     if (url.is_valid() && url.SchemeIsFile()) {
       PatternParts parts;
@@ -334,21 +362,24 @@ ContentSettingsPattern ContentSettingsPattern::FromURLNoWildcard(
 }
 
 ContentSettingsPattern ContentSettingsPattern::FromURL(const GURL& url) {
-  ContentSettingsPattern pattern = FromURLNoWildcard(url);
+  ContentSettingsPattern pattern = FromURLUnchecked(url);
   if (pattern.IsValid() && !url.HostIsIPAddress() && !url.SchemeIsFile()) {
     pattern.parts_.has_domain_wildcard = true;
   }
-  return pattern;
+  return WrittenBackOrInvalid(std::move(pattern));
 }
 
 ContentSettingsPattern ContentSettingsPattern::FromURLToSchemefulSitePattern(
     const GURL& url) {
-  ContentSettingsPattern pattern = FromURL(url);
+  ContentSettingsPattern pattern = FromURLUnchecked(url);
+  if (pattern.IsValid() && !url.HostIsIPAddress() && !url.SchemeIsFile()) {
+    pattern.parts_.has_domain_wildcard = true;
+  }
   if (pattern.IsValid()) {
     pattern.parts_.is_port_wildcard = true;
     pattern.parts_.port.clear();
   }
-  return pattern;
+  return WrittenBackOrInvalid(std::move(pattern));
 }
 
 ContentSettingsPattern ContentSettingsPattern::ToDomainWildcardPattern(
@@ -369,7 +400,7 @@ ContentSettingsPattern ContentSettingsPattern::ToDomainWildcardPattern(
   parts.is_port_wildcard = true;
   parts.is_path_wildcard = true;
   parts.has_explicit_path = true;
-  return ContentSettingsPattern(std::move(parts), true);
+  return WrittenBackOrInvalid(ContentSettingsPattern(std::move(parts), true));
 }
 
 bool ContentSettingsPattern::IsNonWildcardDomainNonPortScheme(

@@ -8,7 +8,10 @@
 //
 // Patterns come from preference files and from callers with page input, so
 // parsing never trusts its input: a malformed text yields an invalid pattern
-// (IsValid() false) that matches nothing.
+// (IsValid() false) that matches nothing. Every valid pattern, however made,
+// reads back from its text form as itself (settings are stored as that
+// text); one whose text would not (longer than the parser takes, once
+// canonical) is made invalid instead.
 //
 // Value type; cheap to copy.
 #ifndef COMPONENTS_DUREZEVI_CONTENT_SETTINGS_CORE_COMMON_CONTENT_SETTINGS_PATTERN_H_
@@ -86,6 +89,11 @@ class ContentSettingsPattern {
 
  private:
   ContentSettingsPattern(PatternParts parts, bool is_valid);
+  // The parser and the URL form, without the written-back check.
+  static ContentSettingsPattern Parse(std::string_view pattern_spec);
+  static ContentSettingsPattern FromURLUnchecked(const GURL& url);
+  // `pattern`, or an invalid one when its text form does not read back.
+  static ContentSettingsPattern WrittenBackOrInvalid(ContentSettingsPattern pattern);
 
   PatternParts parts_;
   bool is_valid_ = false;

@@ -230,3 +230,58 @@ TEST(ContentSettingsPatternTest, CommaInHostIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host of `labels` labels "ü" (two UTF-8 bytes each, seven characters
+// once in punycode) under "com".
+std::string UmlautLabels(int labels) {
+  std::string host;
+  for (int i = 0; i < labels; ++i) {
+    host += "\xC3\xBC.";
+  }
+  return host + "com";
+}
+
+// A stored setting is kept as its pattern's text: whatever made a valid
+// pattern, that text reads back as the same pattern, or the pattern is
+// refused when made. Canonical hosts can grow past the parser's limit.
+TEST(ContentSettingsPatternTest, EveryValidPatternReadsBackFromItsText) {
+  struct Case {
+    const char* name;
+    ContentSettingsPattern pattern;
+    bool valid;
+  } cases[] = {
+      {"an IDN host that fits once in punycode",
+       ContentSettingsPattern::FromString("[*.]" + UmlautLabels(100)), true},
+      {"an IDN host that outgrows the limit in punycode",
+       ContentSettingsPattern::FromString("[*.]" + UmlautLabels(1000)), false},
+      {"the same host from a URL, without wildcard",
+       ContentSettingsPattern::FromURLNoWildcard(GURL("https://" + UmlautLabels(1000) + "/")),
+       false},
+      {"the same host from a URL, with its subdomains",
+       ContentSettingsPattern::FromURL(GURL("https://" + UmlautLabels(1000) + "/")), false},
+      {"the same host as a site",
+       ContentSettingsPattern::FromURLToSchemefulSitePattern(
+           GURL("https://" + UmlautLabels(1000) + "/")),
+       false},
+      {"a short host from a URL", ContentSettingsPattern::FromURL(GURL("https://a.example.com/")),
+       true},
+      {"a file named by a star, which reads back as every file",
+       ContentSettingsPattern::FromURLNoWildcard(GURL("file:///*")), false},
+      {"a file URL", ContentSettingsPattern::FromURLNoWildcard(GURL("file:///home/a.html")), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.valid, c.pattern.IsValid());
+    if (c.pattern.IsValid()) {
+      const ContentSettingsPattern read_back = ContentSettingsPattern::FromString(c.pattern.ToString());
+      EXPECT_TRUE(read_back.IsValid());
+      EXPECT_EQ(read_back, c.pattern);
+    } else {
+      EXPECT_EQ("", c.pattern.ToString());
+    }
+  }
+}
+
+}  // namespace
