@@ -89,7 +89,7 @@ class BodySnifferURLLoaderFactory::SniffingLoader : public network::URLLoader,
       return;
     }
     if (transforming_) {
-      tail_.append(data);
+      HoldWhileTransforming(data);
       return;
     }
     if (!sniffing_) {
@@ -108,14 +108,14 @@ class BodySnifferURLLoaderFactory::SniffingLoader : public network::URLLoader,
       return;
     }
     if (transforming_) {
-      tail_.append(data);
+      HoldWhileTransforming(data);
     } else {
       client_->OnReceiveData(data);
     }
   }
 
   void OnComplete(const network::URLLoaderCompletionStatus& status) override {
-    if (replaced_) {
+    if (replaced_ || failed_) {
       return;
     }
     auto weak = weak_factory_.GetWeakPtr();
@@ -172,6 +172,28 @@ class BodySnifferURLLoaderFactory::SniffingLoader : public network::URLLoader,
       FinishReading();
     }
     return true;
+  }
+
+  // A source that goes on sending after the pause would have the loader
+  // hold its whole body: past the bound the load ends instead.
+  void HoldWhileTransforming(std::string_view data) {
+    if (failed_) {
+      return;
+    }
+    if (tail_.size() + data.size() > kMaxHeldWhileTransforming) {
+      failed_ = true;
+      tail_.clear();
+      tail_.shrink_to_fit();
+      source_.reset();
+      // The transformer's answer is dropped with the loader's weak pointers.
+      weak_factory_.InvalidateWeakPtrs();
+      transforming_ = false;
+      transformers_.clear();
+      held_head_.reset();
+      client_->OnComplete(network::URLLoaderCompletionStatus(net::ERR_INSUFFICIENT_RESOURCES));
+      return;
+    }
+    tail_.append(data);
   }
 
   // Every handler is done: the transformers rewrite the body, then it goes.
@@ -256,6 +278,8 @@ class BodySnifferURLLoaderFactory::SniffingLoader : public network::URLLoader,
   bool sniffing_ = false;
   bool transforming_ = false;
   bool replaced_ = false;
+  // The load ended with an error of this loader's own.
+  bool failed_ = false;
   std::string buffer_;
   std::string tail_;
   std::vector<std::unique_ptr<BodyHandler>> transformers_;

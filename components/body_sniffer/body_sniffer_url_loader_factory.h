@@ -8,7 +8,10 @@
 // Handlers that do not ask to defer still read the body (the response head
 // goes on at once, the body once they are done). Transformers rewrite what
 // was read before it goes on; a producer, when the creator gives one,
-// replaces the body and no handler reads it.
+// replaces the body and no handler reads it. While transformers run, the
+// network is asked to pause; what it still sends is held up to
+// kMaxHeldWhileTransforming bytes, past which the load fails with
+// net::ERR_INSUFFICIENT_RESOURCES.
 //
 // Loads live on the sequence that starts them (the UI thread).
 #ifndef COMPONENTS_BODY_SNIFFER_BODY_SNIFFER_URL_LOADER_FACTORY_H_
@@ -32,6 +35,7 @@ using BodyProducerCreator =
 class BodySnifferURLLoaderFactory : public network::SharedURLLoaderFactory {
  public:
   static constexpr size_t kReadSize = 65536;
+  static constexpr size_t kMaxHeldWhileTransforming = 4 * 1024 * 1024;
 
   BodySnifferURLLoaderFactory(BodyHandlerCreator creator,
                               scoped_refptr<network::SharedURLLoaderFactory> next,

@@ -1,10 +1,12 @@
 #include "components/body_sniffer/body_sniffer_url_loader_factory.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/memory/weak_ptr.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/test/bind.h"
 #include "base/test/task_environment.h"
@@ -18,6 +20,7 @@
 #include "services/network/network_url_loader_factory.h"
 #include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/simple_url_loader.h"
+#include "services/network/public/cpp/url_loader_completion_status.h"
 #include "services/network/public/cpp/url_response_head.h"
 
 namespace body_sniffer {
@@ -255,5 +258,136 @@ TEST_F(BodySnifferTest, AProducersBodyReplacesTheNetworksAndNoHandlerReadsIt) {
   }
 }
 
+
+// A network that ignores the pause: it sends its whole body in chunks, one
+// task each, whatever the loader asked.
+class FloodingFactory : public network::SharedURLLoaderFactory {
+ public:
+  FloodingFactory(size_t chunks, size_t chunk_size) : chunks_(chunks), chunk_size_(chunk_size) {}
+
+  std::unique_ptr<network::URLLoader> CreateLoaderAndStart(
+      const network::ResourceRequest&, const net::MutableNetworkTrafficAnnotationTag&,
+      network::URLLoaderClient* client) override {
+    auto loader = std::make_unique<Loader>(client, chunks_, chunk_size_, &sent_, &destroyed_);
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&Loader::Send, loader->weak_factory.GetWeakPtr()));
+    return loader;
+  }
+  size_t sent() const { return sent_; }
+  bool destroyed() const { return destroyed_; }
+
+ private:
+  struct Loader : network::URLLoader {
+    Loader(network::URLLoaderClient* client, size_t chunks, size_t chunk_size, size_t* sent,
+           bool* destroyed)
+        : client(client), chunks(chunks), chunk(chunk_size, 'f'), sent(sent),
+          destroyed(destroyed) {}
+    ~Loader() override { *destroyed = true; }
+    void PauseReadingBodyFromNet() override {}
+    void ResumeReadingBodyFromNet() override {}
+    void Send() {
+      if (*sent == 0 && !head_sent) {
+        head_sent = true;
+        auto head = std::make_unique<network::mojom::URLResponseHead>();
+        head->mime_type = "text/html";
+        client->OnReceiveResponse(std::move(head));
+      }
+      if (*sent == chunks) {
+        client->OnComplete(network::URLLoaderCompletionStatus(net::OK));
+        return;
+      }
+      ++*sent;
+      auto weak = weak_factory.GetWeakPtr();
+      client->OnReceiveData(chunk);
+      if (weak) {
+        base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+            FROM_HERE, base::BindOnce(&Loader::Send, weak));
+      }
+    }
+    network::URLLoaderClient* client;
+    size_t chunks;
+    std::string chunk;
+    size_t* sent;
+    bool* destroyed;
+    bool head_sent = false;
+    base::WeakPtrFactory<Loader> weak_factory{this};
+  };
+  ~FloodingFactory() override = default;
+
+  const size_t chunks_;
+  const size_t chunk_size_;
+  size_t sent_ = 0;
+  bool destroyed_ = false;
+};
+
+// Reads the first 64 KiB and rewrites them after `delay`, or never.
+class SlowTransformer : public BodyHandler {
+ public:
+  explicit SlowTransformer(std::optional<base::TimeDelta> delay) : delay_(delay) {}
+  bool OnRequest(network::ResourceRequest*) override { return true; }
+  bool ShouldProcess(const GURL&, network::mojom::URLResponseHead*, bool* defer) override {
+    *defer = true;
+    return true;
+  }
+  Action OnBodyUpdated(std::string_view, bool is_complete) override {
+    return is_complete ? Action::kComplete : Action::kContinue;
+  }
+  size_t MaxBytesToSniff() const override { return 65536; }
+  bool IsTransformer() const override { return true; }
+  void Transform(std::string body, base::OnceCallback<void(std::string)> done) override {
+    if (!delay_) {
+      kept_ = std::move(done);
+      return;
+    }
+    base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(
+        FROM_HERE, base::BindOnce(std::move(done), "<rewritten>"), *delay_);
+  }
+
+ private:
+  const std::optional<base::TimeDelta> delay_;
+  base::OnceCallback<void(std::string)> kept_;
+};
+
+// What arrives while a transformer works is held, up to a bound: a network
+// that goes on sending past it ends the load instead of growing the
+// loader; within it the body follows the rewrite whole.
+TEST_F(BodySnifferTest, WhatArrivesWhileTransformingIsHeldUpToItsBound) {
+  constexpr size_t kChunk = 256 * 1024;
+  const size_t bound = BodySnifferURLLoaderFactory::kMaxHeldWhileTransforming;
+  struct Case {
+    const char* name;
+    size_t chunks;
+    std::optional<base::TimeDelta> transform_delay;
+    int error;
+  } cases[] = {
+      {"a body that fits while the rewrite takes its time", bound / kChunk,
+       base::Milliseconds(20), net::OK},
+      {"a flood past the bound while the rewrite never ends", 4 * bound / kChunk, std::nullopt,
+       net::ERR_INSUFFICIENT_RESOURCES},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto network = base::MakeRefCounted<FloodingFactory>(c.chunks, kChunk);
+    auto factory = base::MakeRefCounted<BodySnifferURLLoaderFactory>(
+        base::BindLambdaForTesting([&](const network::ResourceRequest&) {
+          std::vector<std::unique_ptr<BodyHandler>> handlers;
+          handlers.push_back(std::make_unique<SlowTransformer>(c.transform_delay));
+          return handlers;
+        }),
+        network);
+    auto [body, error] = LoadThrough(factory);
+    EXPECT_EQ(c.error, error);
+    EXPECT_TRUE(network->destroyed());
+    if (c.error == net::OK) {
+      ASSERT_TRUE(body);
+      EXPECT_EQ(std::string("<rewritten>").size() + c.chunks * kChunk - 65536, body->size());
+      EXPECT_TRUE(body->starts_with("<rewritten>"));
+    } else {
+      EXPECT_FALSE(body);
+      // The network stopped being read soon after the bound.
+      EXPECT_LE(network->sent() * kChunk, bound + 2 * kChunk);
+    }
+  }
+}
 }  // namespace
 }  // namespace body_sniffer
