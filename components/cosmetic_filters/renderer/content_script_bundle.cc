@@ -15,6 +15,9 @@ constexpr char kBundle[] = R"((function() {
   let pending = {classes: [], ids: []};
   let reportScheduled = false;
 
+  // The browser takes a bounded question: no filter names a longer class
+  // or id, and a page's new names go in batches.
+  const fits = (name) => typeof name === 'string' && name.length <= CC.maxClassIdNameLength;
   // Names of classes and ids not reported yet, below `root`.
   const collect = (root) => {
     const elements = [];
@@ -22,18 +25,23 @@ constexpr char kBundle[] = R"((function() {
     for (const element of root.querySelectorAll('[class],[id]')) elements.push(element);
     for (const element of elements) {
       for (const name of (element.className || '').split(/\s+/)) {
-        if (name && !seenClasses.has(name)) { seenClasses.add(name); pending.classes.push(name); }
+        if (name && fits(name) && !seenClasses.has(name)) {
+          seenClasses.add(name);
+          pending.classes.push(name);
+        }
       }
       const id = element.id;
-      if (id && !seenIds.has(id)) { seenIds.add(id); pending.ids.push(id); }
+      if (id && fits(id) && !seenIds.has(id)) { seenIds.add(id); pending.ids.push(id); }
     }
   };
   const report = () => {
     reportScheduled = false;
     if (CC.generichide || (!pending.classes.length && !pending.ids.length)) return;
-    const message = JSON.stringify(pending);
-    pending = {classes: [], ids: []};
+    const batch = CC.maxClassIdNamesPerReport;
+    const message = JSON.stringify({classes: pending.classes.splice(0, batch),
+                                    ids: pending.ids.splice(0, batch)});
     cf_worker.hiddenClassIdSelectors(message);
+    if (pending.classes.length || pending.ids.length) scheduleReport();
   };
   const scheduleReport = () => {
     if (reportScheduled) return;

@@ -12,6 +12,7 @@
 #include "base/json/json_writer.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/trace_event/trace_event.h"
 #include "base/time/time.h"
 #include "components/cosmetic_filters/renderer/content_script_bundle.h"
@@ -68,6 +69,8 @@ constexpr char kInitBlock[] = R"({
           CC.switchToSelectorsPollingThreshold = %s;
         if (CC.fetchNewClassIdRulesThrottlingMs === undefined)
           CC.fetchNewClassIdRulesThrottlingMs = %s;
+        CC.maxClassIdNamesPerReport = %s;
+        CC.maxClassIdNameLength = %s;
        })";
 
 constexpr char kPreInitWrapper[] = R"((function() {
@@ -195,6 +198,30 @@ namespace {
 // Renderers are threads of one process: one counter for all their marks.
 std::atomic<int32_t> g_last_perf_mark{0};
 constexpr char kAdblockTraceCategory[] = "zelko.adblock";
+
+// One measured step of the handler: its time goes to the histogram, and,
+// while the category is traced, a span of `trace_name` with the document's
+// URL covers it.
+class MeasuredStep {
+ public:
+  MeasuredStep(const char* histogram, const char* trace_name, const GURL& url, const void* owner)
+      : histogram_(histogram), trace_name_(trace_name), id_(owner) {
+    TRACE_EVENT_NESTABLE_ASYNC_BEGIN1(kAdblockTraceCategory, trace_name_, TRACE_ID_LOCAL(id_),
+                                      "url", url.possibly_invalid_spec());
+  }
+  MeasuredStep(const MeasuredStep&) = delete;
+  MeasuredStep& operator=(const MeasuredStep&) = delete;
+  ~MeasuredStep() {
+    RecordMicroseconds(histogram_, start_);
+    TRACE_EVENT_NESTABLE_ASYNC_END0(kAdblockTraceCategory, trace_name_, TRACE_ID_LOCAL(id_));
+  }
+
+ private:
+  const char* const histogram_;
+  const char* const trace_name_;
+  const void* const id_;
+  const base::TimeTicks start_ = base::TimeTicks::Now();
+};
 }  // namespace
 
 bool CosmeticFiltersScriptHandler::PerfTraceMarker::OnBegin(const char* name,
@@ -268,21 +295,21 @@ bool CosmeticFiltersScriptHandler::FetchResourcesForUrl(const GURL& url,
     first_party_mode_ = rcd::SameDomainOrHost(url, video_site, rcd::INCLUDE_PRIVATE_REGISTRIES);
   }
   if (completion) {
-    const base::TimeTicks start = base::TimeTicks::Now();
+    MeasuredStep step("Zelko.CosmeticFilters.UrlCosmeticResources", "UrlCosmeticResources", url,
+                      this);
     resources_->UrlCosmeticResources(
         url.spec(), first_party_mode_,
         base::BindOnce(&CosmeticFiltersScriptHandler::OnUrlResourcesReceived,
                        weak_factory_.GetWeakPtr(), std::move(completion)));
-    RecordMicroseconds("Zelko.CosmeticFilters.UrlCosmeticResources", start);
   } else {
-    const base::TimeTicks start = base::TimeTicks::Now();
+    MeasuredStep step("Zelko.CosmeticFilters.UrlCosmeticResourcesSync",
+                      "UrlCosmeticResourcesSync", url, this);
     base::Value result;
     // A failed call leaves `result` empty: no resources.
     if (resources_->UrlCosmeticResources(url.spec(), first_party_mode_, &result) &&
         result.is_dict()) {
       resources_dict_ = std::move(result.GetDict());
     }
-    RecordMicroseconds("Zelko.CosmeticFilters.UrlCosmeticResourcesSync", start);
   }
   return true;
 }
@@ -308,8 +335,14 @@ void CosmeticFiltersScriptHandler::ApplyRules(bool de_amp_enabled) {
   if (!resources_dict_ || render_frame_->IsProvisional()) {
     return;
   }
-  const base::TimeTicks start = base::TimeTicks::Now();
   const base::Value::Dict& resources = *resources_dict_;
+  ApplyScriptletsAndPageState(resources, de_amp_enabled);
+  CSSRulesRoutine(resources);
+}
+
+void CosmeticFiltersScriptHandler::ApplyScriptletsAndPageState(
+    const base::Value::Dict& resources, bool de_amp_enabled) {
+  MeasuredStep step("Zelko.CosmeticFilters.ApplyRules", "ApplyRules", document_url_, this);
   // 2. Scriptlets.
   if (const base::Value* injected = resources.Find("injected_script")) {
     if (std::optional<std::string> json = base::WriteJson(*injected)) {
@@ -336,16 +369,24 @@ void CosmeticFiltersScriptHandler::ApplyRules(bool de_amp_enabled) {
            {Fill(kInitBlock, {first_party_mode_ ? "true" : "false",
                               generic_hide_ ? "true" : "false", subframe_delay,
                               features::kSwitchToPollingThreshold.Get(),
-                              features::kFetchThrottlingMs.Get()})}),
+                              features::kFetchThrottlingMs.Get(),
+                              base::NumberToString(mojom::kMaxHiddenClassIdNames),
+                              // In the script's UTF-16 units: none takes
+                              // more than three UTF-8 bytes.
+                              base::NumberToString(mojom::kMaxHiddenClassIdNameLength / 3)})}),
       "cosmetic_filters_init");
   ExecuteObservingBundleEntryPoint();
-  RecordMicroseconds("Zelko.CosmeticFilters.ApplyRules", start);
-  CSSRulesRoutine(resources);
 }
 
 void CosmeticFiltersScriptHandler::CSSRulesRoutine(const base::Value::Dict& resources) {
-  const base::TimeTicks start = base::TimeTicks::Now();
+  MeasuredStep step("Zelko.CosmeticFilters.CSSRulesRoutine", "CSSRulesRoutine", document_url_,
+                    this);
+  // Handed back with each class and id question, which the browser takes
+  // with at most this many.
   for (std::string& exception : Strings(resources.FindList("exceptions"))) {
+    if (exceptions_.size() >= mojom::kMaxHiddenClassIdExceptions) {
+      break;
+    }
     exceptions_.push_back(std::move(exception));
   }
   std::string style_sheet;
@@ -372,7 +413,6 @@ void CosmeticFiltersScriptHandler::CSSRulesRoutine(const base::Value::Dict& reso
   if (!first_party_mode_) {
     ExecuteObservingBundleEntryPoint();
   }
-  RecordMicroseconds("Zelko.CosmeticFilters.CSSRulesRoutine", start);
 }
 
 void CosmeticFiltersScriptHandler::InjectUserStyleSheet(const std::string& css) {

@@ -72,6 +72,8 @@ class CosmeticFiltersScriptHandler {
   void OnResourcesDisconnected();
   void OnUrlResourcesReceived(base::OnceClosure completion, base::Value result);
   void CSSRulesRoutine(const base::Value::Dict& resources);
+  // ApplyRules' first part: the scriptlets and the page-side state.
+  void ApplyScriptletsAndPageState(const base::Value::Dict& resources, bool de_amp_enabled);
   void InjectUserStyleSheet(const std::string& css);
   void ExecuteObservingBundleEntryPoint();
   void RunInIsolatedWorld(const std::string& source, const char* name);

@@ -1,5 +1,6 @@
 #include "components/talvex_shields/browser/cosmetic_filters_resources.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "base/json/json_reader.h"
 #include "base/location.h"
 #include "base/task/sequenced_task_runner.h"
+#include "mojo/public/cpp/bindings/bad_message.h"
 #include "mojo/public/cpp/bindings/self_owned_receiver.h"
 #include "components/talvex_shields/browser/ad_block_engine.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
@@ -14,9 +16,17 @@
 namespace talvex_shields {
 namespace {
 
-std::vector<std::string> StringsOf(const base::Value::Dict& input, std::string_view key) {
+using Resources = CosmeticFiltersResourcesImpl;
+
+// The strings of the array under `key` (other values are skipped); none
+// when the array holds more than the names a question may carry.
+std::optional<std::vector<std::string>> StringsOf(const base::Value::Dict& input,
+                                                  std::string_view key) {
   std::vector<std::string> strings;
   if (const base::Value::List* list = input.FindList(key)) {
+    if (list->size() > Resources::kMaxNamesPerList) {
+      return std::nullopt;
+    }
     for (const base::Value& value : *list) {
       if (value.is_string()) {
         strings.push_back(value.GetString());
@@ -24,6 +34,13 @@ std::vector<std::string> StringsOf(const base::Value::Dict& input, std::string_v
     }
   }
   return strings;
+}
+
+bool WithinBounds(const std::vector<std::string>& names) {
+  return names.size() <= Resources::kMaxNamesPerList &&
+         std::all_of(names.begin(), names.end(), [](const std::string& name) {
+           return name.size() <= Resources::kMaxNameLength;
+         });
 }
 
 }  // namespace
@@ -56,6 +73,11 @@ void CosmeticFiltersResourcesImpl::HiddenClassIdSelectors(const std::string& inp
                                                       const std::vector<std::string>& exceptions,
                                                       ReplyCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // Measured before anything is parsed or matched.
+  if (input.size() > kMaxInputBytes || exceptions.size() > kMaxExceptions) {
+    mojo::ReportBadMessage("HiddenClassIdSelectors: the question is too large");
+    return;
+  }
   std::optional<base::Value> parsed = base::JSONReader::Read(input);
   AdBlockEngine* default_engine = engines_.default_engine();
   AdBlockEngine* additional_engine = engines_.additional_engine();
@@ -63,12 +85,16 @@ void CosmeticFiltersResourcesImpl::HiddenClassIdSelectors(const std::string& inp
     std::move(callback).Run(base::Value(base::Value::Dict()));
     return;
   }
-  const std::vector<std::string> classes = StringsOf(parsed->GetDict(), "classes");
-  const std::vector<std::string> ids = StringsOf(parsed->GetDict(), "ids");
+  const std::optional<std::vector<std::string>> classes = StringsOf(parsed->GetDict(), "classes");
+  const std::optional<std::vector<std::string>> ids = StringsOf(parsed->GetDict(), "ids");
+  if (!classes || !ids || !WithinBounds(*classes) || !WithinBounds(*ids)) {
+    mojo::ReportBadMessage("HiddenClassIdSelectors: too many or too long names");
+    return;
+  }
   base::Value::Dict answer;
-  answer.Set("hide_selectors", default_engine->HiddenClassIdSelectors(classes, ids, exceptions));
+  answer.Set("hide_selectors", default_engine->HiddenClassIdSelectors(*classes, *ids, exceptions));
   answer.Set("force_hide_selectors",
-             additional_engine->HiddenClassIdSelectors(classes, ids, exceptions));
+             additional_engine->HiddenClassIdSelectors(*classes, *ids, exceptions));
   std::move(callback).Run(base::Value(std::move(answer)));
 }
 

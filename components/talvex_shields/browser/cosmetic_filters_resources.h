@@ -9,6 +9,7 @@
 #ifndef COMPONENTS_TALVEX_SHIELDS_BROWSER_COSMETIC_FILTERS_RESOURCES_H_
 #define COMPONENTS_TALVEX_SHIELDS_BROWSER_COSMETIC_FILTERS_RESOURCES_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,23 @@ class CosmeticFiltersResourcesImpl : public cosmetic_filters::mojom::CosmeticFil
   CosmeticFiltersResourcesImpl& operator=(const CosmeticFiltersResourcesImpl&) = delete;
   ~CosmeticFiltersResourcesImpl() override;
 
+  // What one question may carry. The renderer's script sends a page's new
+  // names in batches within these; a question past them comes from a
+  // renderer that is not ours and is refused as a bad message (its pipe
+  // closes), so that no page makes the engines match without bound.
+  static constexpr size_t kMaxNamesPerList = cosmetic_filters::mojom::kMaxHiddenClassIdNames;
+  static constexpr size_t kMaxNameLength = cosmetic_filters::mojom::kMaxHiddenClassIdNameLength;
+  static constexpr size_t kMaxInputBytes = cosmetic_filters::mojom::kMaxHiddenClassIdInputBytes;
+  // The exceptions are the selectors the browser's own answer for the page
+  // named; a renderer hands them back.
+  static constexpr size_t kMaxExceptions = cosmetic_filters::mojom::kMaxHiddenClassIdExceptions;
+
   // `input` is a JSON object with the arrays "classes" and "ids". Replies
   // with "hide_selectors" (default engine) and "force_hide_selectors"
   // (additional engine); an empty dictionary for input that is no object.
+  // More than kMaxNamesPerList names in either array (or kMaxExceptions
+  // exceptions), a name longer than kMaxNameLength or an input longer than
+  // kMaxInputBytes is a bad message: no reply, the pipe closes.
   // cosmetic_filters::mojom::CosmeticFiltersResources:
   void HiddenClassIdSelectors(const std::string& input,
                               const std::vector<std::string>& exceptions,

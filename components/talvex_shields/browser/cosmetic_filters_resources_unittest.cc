@@ -208,3 +208,59 @@ TEST_F(CosmeticFiltersResourcesTest, AMalformedQuestionClosesThePipe) {
 
 }  // namespace
 }  // namespace talvex_shields
+
+namespace talvex_shields {
+namespace {
+
+std::string NamesJson(size_t classes, size_t ids, size_t name_length) {
+  auto list = [&](size_t count, char letter) {
+    std::string json = "[";
+    for (size_t i = 0; i < count; ++i) {
+      std::string name = std::string(1, letter) + std::to_string(i);
+      name.resize(std::max(name.size(), name_length), 'x');
+      json += (i ? ",\"" : "\"") + name + "\"";
+    }
+    return json + "]";
+  };
+  return "{\"classes\": " + list(classes, 'c') + ", \"ids\": " + list(ids, 'i') + "}";
+}
+
+// A question is answered up to each bound and refused one past it: the
+// pipe closes and the renderer is reported, with no answer.
+TEST_F(CosmeticFiltersResourcesTest, OversizeQuestionsAreRefusedAsBadMessages) {
+  using Resources = CosmeticFiltersResourcesImpl;
+  const size_t names = Resources::kMaxNamesPerList;
+  const size_t length = Resources::kMaxNameLength;
+  struct Case {
+    const char* name;
+    std::string input;
+    size_t exceptions;
+    bool answered;
+  } cases[] = {
+      {"every list at its bound", NamesJson(names, names, length), Resources::kMaxExceptions, true},
+      {"one class too many", NamesJson(names + 1, 1, 4), 0, false},
+      {"one id too many", NamesJson(1, names + 1, 4), 0, false},
+      {"a name one byte too long", NamesJson(1, 1, length + 1), 0, false},
+      {"one exception too many", NamesJson(1, 1, 4), Resources::kMaxExceptions + 1, false},
+      {"an input past its size", NamesJson(1, 1, 4) + std::string(Resources::kMaxInputBytes, ' '),
+       0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mojo::test::BadMessageObserver bad_messages;
+    mojo::Remote<cosmetic_filters::mojom::CosmeticFiltersResources> remote;
+    CosmeticFiltersResourcesImpl::Bind(&service_, remote.BindNewPipeAndPassReceiver());
+    bool answered = false;
+    remote->HiddenClassIdSelectors(c.input, std::vector<std::string>(c.exceptions, ".x"),
+                                   base::BindLambdaForTesting([&](base::Value answer) {
+                                     answered = answer.is_dict();
+                                   }));
+    env_.RunUntilIdle();
+    EXPECT_EQ(c.answered, answered);
+    EXPECT_EQ(c.answered, remote.is_connected());
+    EXPECT_EQ(c.answered, bad_messages.reports().empty());
+  }
+}
+
+}  // namespace
+}  // namespace talvex_shields
