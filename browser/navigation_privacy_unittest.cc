@@ -64,11 +64,17 @@ class Recorder : public content::WebContentsObserver {
     navigation.decisions = handle->GetThrottleDecisions();
     navigation.committed = handle->HasCommitted();
     navigations.push_back(std::move(navigation));
+    chains.push_back(handle->GetRedirectChain());
+    gestures.push_back(handle->HasUserGesture());
   }
   void DidStopLoading() override {
     if (loop) loop->Quit();
   }
   std::vector<talvex_demo::NavigationDecisions> navigations;
+  // Per navigation: the URLs that led to its document, and whether the
+  // user's gesture started it.
+  std::vector<std::vector<GURL>> chains;
+  std::vector<bool> gestures;
   base::RunLoop* loop = nullptr;
 };
 
@@ -361,6 +367,32 @@ TEST_F(NavigationPrivacyTest, AnAmpPageIsLeftForItsCanonicalPage) {
   // the chain header only inside the browser.
   ASSERT_EQ(2u, recorder->navigations.size());
   EXPECT_FALSE(recorder->navigations[0].committed);
+}
+
+// The canonical page continues the navigation that reached the AMP page:
+// the user's gesture and the URLs that led there go with it.
+TEST_F(NavigationPrivacyTest, TheCanonicalPageKeepsTheGestureAndTheWayThere) {
+  auto tab = content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  const GURL from(At("site.example.org", "/search"));
+  const GURL amp(At("cdn.example.net", "/amp-article"));
+  const GURL canonical(At("site.example.org", "/article"));
+  for (const bool gesture : {true, false}) {
+    SCOPED_TRACE(gesture);
+    Recorder recorder(tab.get());
+    base::RunLoop loop;
+    recorder.loop = &loop;
+    content::NavigationController::LoadURLParams params(amp);
+    params.has_user_gesture = gesture;
+    params.redirect_chain = {from};
+    tab->GetController().LoadURLWithParams(params);
+    loop.Run();
+    recorder.loop = nullptr;
+    EXPECT_EQ(canonical, tab->GetLastCommittedURL());
+    ASSERT_EQ(2u, recorder.chains.size());
+    EXPECT_EQ((std::vector<GURL>{from, amp}), recorder.chains[0]);
+    EXPECT_EQ((std::vector<GURL>{from, amp, canonical}), recorder.chains[1]);
+    EXPECT_EQ(gesture, recorder.gestures[1]);
+  }
 }
 
 // Two AMP pages that name each other as canonical: the first is left for

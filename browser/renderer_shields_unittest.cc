@@ -458,7 +458,15 @@ TEST_F(RendererShieldsTest, TheBundlesPhasesAreTracedWhileTheExtraMetricsAreOn) 
              (!metrics || has('e', "QuerySelectors"));
     }));
     TraceLog::GetInstance()->SetDisabled();
-    for (const char* span : {"ExecuteObservingBundleEntryPoint", "OnHiddenClassIdSelectors"}) {
+    // The handler's own steps are traced whatever the metrics say: the
+    // document's resources asked for (at its commit, without waiting) and
+    // the rules applied from them.
+    const char* fetch =
+        base::FeatureList::IsEnabled(cosmetic_filters::features::kCosmeticFilterSyncLoad)
+            ? "UrlCosmeticResourcesSync"
+            : "UrlCosmeticResources";
+    for (const char* span : {"ExecuteObservingBundleEntryPoint", "OnHiddenClassIdSelectors", fetch,
+                             "ApplyRules", "CSSRulesRoutine"}) {
       auto begin = std::find_if(events.begin(), events.end(), [&](const TraceEvent& event) {
         return event.phase == 'b' && event.name == span;
       });
@@ -485,6 +493,35 @@ TEST_F(RendererShieldsTest, TheBundlesPhasesAreTracedWhileTheExtraMetricsAreOn) 
       EXPECT_TRUE(begun.empty() && ended.empty());
     }
   }
+}
+
+// A page's Web Bluetooth request is decided in the browser, by the
+// product's client: off unless its feature is on, and then there is no
+// adapter to find a device with. Bad options are refused in the page.
+TEST_F(RendererShieldsTest, APagesBluetoothRequestIsDecidedByTheBrowser) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  Load(tab.get(), "/blank");
+  const std::string request =
+      "navigator.bluetooth.requestDevice(%s).then(() => 'device', e => e.name + ': ' + e.message)";
+  const auto ask = [&](const std::string& options) {
+    std::string script = request;
+    script.replace(script.find("%s"), 2, options);
+    base::Value value = RunInPage(tab.get(), script);
+    return value.is_string() ? value.GetString() : "<not a string>";
+  };
+  EXPECT_EQ("NotFoundError: Web Bluetooth API globally disabled.", ask("{acceptAllDevices: true}"));
+  {
+    base::test::ScopedFeatureList bluetooth(zelko::features::kZelkoWebBluetoothAPI);
+    EXPECT_EQ("NotFoundError: Bluetooth adapter not available.",
+              ask("{filters: [{services: ['heart_rate']}]}"));
+  }
+  for (const char* options : {"", "{}", "{filters: [], acceptAllDevices: true}", "7"}) {
+    SCOPED_TRACE(options);
+    EXPECT_TRUE(ask(options).starts_with("TypeError: ")) << ask(options);
+  }
+  EXPECT_EQ("false", RunInPage(tab.get(), "navigator.bluetooth.getAvailability().then(String)")
+                         .GetString());
 }
 
 TEST_F(RendererShieldsTest, TheRendererConfigurationReachesTheScriptlets) {

@@ -495,6 +495,17 @@ TEST_F(ZelkoContentBrowserClientTest, NavigationThrottlesRunInTheirOrder) {
   tab->GetController().LoadURL(server_.GetURL("site.test", "/"));
   waiter.run_loop.Run();
 
+  // The whole list, each throttle once: one dropped, doubled or moved
+  // is a failure.
+  EXPECT_EQ(std::vector<std::string>({"IpfsSubframeNavigationThrottle", "IpfsNavigationThrottle",
+                                      "DecentralizedDnsNavigationThrottle",
+                                      "DebounceNavigationThrottle", "DomainBlockNavigationThrottle",
+                                      "SafeBrowsingNavigationThrottle"}),
+            recorder.main_frame);
+  EXPECT_EQ(std::vector<std::string>({"IpfsSubframeNavigationThrottle", "IpfsNavigationThrottle",
+                                      "DecentralizedDnsNavigationThrottle",
+                                      "DebounceNavigationThrottle"}),
+            recorder.sub_frame);
   const std::vector<std::string> main_frame = product_throttles(recorder.main_frame);
   ASSERT_FALSE(recorder.main_frame.empty());
   EXPECT_EQ(recorder.main_frame.front(), "IpfsSubframeNavigationThrottle");
@@ -516,12 +527,43 @@ TEST_F(ZelkoContentBrowserClientTest, NavigationThrottlesRunInTheirOrder) {
   ThrottleNameRecorder private_recorder(private_tab.get(), &client_);
   private_tab->GetController().LoadURL(GURL("http://unmapped.invalid/"));
   task_environment_.RunUntilIdle();
+  EXPECT_EQ(std::vector<std::string>({"IpfsSubframeNavigationThrottle", "DebounceNavigationThrottle",
+                                      "DomainBlockNavigationThrottle",
+                                      "SafeBrowsingNavigationThrottle"}),
+            private_recorder.main_frame);
   ASSERT_FALSE(private_recorder.main_frame.empty());
   EXPECT_EQ(private_recorder.main_frame.front(), "IpfsSubframeNavigationThrottle");
   EXPECT_TRUE(in_order(product_throttles(private_recorder.main_frame)))
       << base::JoinString(private_recorder.main_frame, ", ");
   EXPECT_FALSE(contains(private_recorder.main_frame, "DecentralizedDnsNavigationThrottle"));
   private_tab.reset();
+}
+
+// An isolated web app's page is loaded only where the client has such
+// apps on; the product has them off, so the page ends as blocked.
+TEST_F(ZelkoContentBrowserClientTest, AnIsolatedAppsPageIsRefusedByTheClient) {
+  class ErrorRecorder : public content::WebContentsObserver {
+   public:
+    explicit ErrorRecorder(content::WebContents* tab) : content::WebContentsObserver(tab) {}
+    void DidFinishNavigation(content::NavigationHandle* handle) override {
+      error = handle->GetNetErrorCode();
+      committed = handle->HasCommitted();
+      run_loop.Quit();
+    }
+    net::Error error = net::OK;
+    bool committed = false;
+    base::RunLoop run_loop;
+  };
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  ErrorRecorder recorder(tab.get());
+  const GURL app("isolated-app://aerugqztij5biqquuk3mfwpsaibuegaqcitgfchwuosuofdjabzqaaic/");
+  tab->GetController().LoadURL(app);
+  recorder.run_loop.Run();
+  EXPECT_EQ(net::ERR_BLOCKED_BY_CLIENT, recorder.error);
+  EXPECT_TRUE(recorder.committed);
+  EXPECT_TRUE(tab->GetPrimaryMainFrame()->IsErrorDocument());
+  tab.reset();
 }
 
 TEST_F(ZelkoContentBrowserClientTest, CanonicalNamesAreSoughtOnlyWithoutAProxyForHttps) {

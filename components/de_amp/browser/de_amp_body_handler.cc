@@ -196,6 +196,9 @@ bool DeAmpBodyHandler::OpenCanonicalURL(const GURL& canonical) {
       /*is_renderer_initiated=*/false);
   params.frame_tree_node_id = web_contents->GetPrimaryMainFrame()->GetFrameTreeNodeId();
   params.initiator_origin = request_.request_initiator;
+  // The canonical page continues the navigation the user started.
+  params.user_gesture = request_.has_user_gesture;
+  params.redirect_chain = request_.navigation_redirect_chain;
   base::Value::List chain = chain_.Clone();
   chain.Append(canonical.spec());
   std::string json;

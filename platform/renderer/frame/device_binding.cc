@@ -8,6 +8,8 @@
 #include "base/command_line.h"
 #include "base/functional/bind.h"
 #include "base/values.h"
+#include "content/common/web_bluetooth.mojom.h"
+#include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
@@ -85,6 +87,22 @@ bool InstallDeviceApis(RenderFrame* frame, script::ScriptContext* context) {
                   list.Append(std::move(entry));
                 }
                 return args.ReturnValue(base::Value(std::move(list)));
+              },
+              frame)) &&
+      context->DefineFunction(
+          natives, "bluetoothRequestDevice", 0,
+          base::BindRepeating(
+              [](RenderFrame* frame, script::ScriptArguments& args) {
+                // The browser's verdict for this page; a pipe that failed
+                // (the frame is going) answers as disabled.
+                mojo::Remote<mojom::WebBluetoothService> service;
+                frame->GetBrowserInterface(service.BindNewPipeAndPassReceiver());
+                mojom::WebBluetoothOutcome outcome = mojom::WebBluetoothOutcome::GLOBALLY_DISABLED;
+                if (!service->RequestDevice(&outcome)) {
+                  outcome = mojom::WebBluetoothOutcome::GLOBALLY_DISABLED;
+                }
+                args.Return(static_cast<int>(outcome));
+                return true;
               },
               frame)) &&
       context->DefineFunction(

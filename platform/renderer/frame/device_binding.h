@@ -26,6 +26,9 @@ namespace content {
 class RenderFrame;
 
 inline constexpr char kUseFakeUsbDevicesSwitch[] = "use-fake-usb-devices";
+// Tests only: pages get a gc() that collects and compacts the renderer's
+// heap, so that a test can measure what the process itself holds.
+inline constexpr char kExposeGcForTestingSwitch[] = "expose-gc-for-testing";
 
 // The platform's speech engine's voices, in its order.
 std::vector<SpeechVoice> PlatformSpeechVoices();

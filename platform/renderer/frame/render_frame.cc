@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/command_line.h"
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
 #include "base/logging.h"
@@ -547,6 +548,21 @@ void RenderFrame::CreateMainWorld() {
   }
   if (!InstallNetwork(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no network for " << document_url_.spec();
+  }
+  // Tests that measure the process's heap empty the page's garbage first.
+  if (base::CommandLine::InitializedForCurrentProcess() &&
+      base::CommandLine::ForCurrentProcess()->HasSwitch(kExposeGcForTestingSwitch)) {
+    JSContext* cx = main_world_->cx();
+    script::ContextScope scope(main_world_.get());
+    JS::RootedObject global(cx, main_world_->global());
+    if (!main_world_->DefineFunction(
+            global, "gc", 0, base::BindRepeating([](script::ScriptArguments& args) {
+              args.context()->isolate()->CollectAndCompactGarbage();
+              args.args().rval().setUndefined();
+              return true;
+            }))) {
+      JS_ClearPendingException(cx);
+    }
   }
   if (!InstallDocumentCookie(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no document.cookie for " << document_url_.spec();

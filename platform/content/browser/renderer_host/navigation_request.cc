@@ -411,9 +411,20 @@ void NavigationRequest::OnThrottleChecksDone(NavigationThrottle::ThrottleCheckRe
 // The request.
 
 void NavigationRequest::StartRequest() {
+  ContentClient* client = GetContentClient();
+  // An isolated web app's page: the embedder says whether its apps run at
+  // all. This platform hosts none, so an allowed one still ends in an
+  // error page, only with another reason.
+  if (GetURL().SchemeIs(kIsolatedAppScheme)) {
+    const bool enabled = client && client->browser() &&
+                         client->browser()->AreIsolatedWebAppsEnabled(
+                             web_contents_->GetBrowserContext());
+    CommitErrorPage(enabled ? net::ERR_NOT_IMPLEMENTED : net::ERR_BLOCKED_BY_CLIENT,
+                    std::nullopt);
+    return;
+  }
   // A scheme the content layer does not load goes to the embedder (another
   // program may open it); the frame keeps its document.
-  ContentClient* client = GetContentClient();
   if (client && client->browser() && !client->browser()->IsHandledURL(GetURL())) {
     ContentBrowserClient::ExternalProtocolRequest external;
     external.url = GetURL();
@@ -451,6 +462,8 @@ void NavigationRequest::StartRequest() {
   request->url = GetURL();
   request->resource_type = static_cast<int>(load_info_.resource_type);
   request->request_initiator = params_.initiator_origin;
+  request->has_user_gesture = params_.has_user_gesture;
+  request->navigation_redirect_chain = redirect_chain_;
   request->referrer = ReferrerForRequest(web_contents_->GetBrowserContext(), GetURL(),
                                          DocumentURLOfNavigation(), params_.referrer)
                           .url;

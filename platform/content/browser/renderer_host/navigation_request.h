@@ -60,6 +60,9 @@ class NavigationRequest : public NavigationHandle {
   static constexpr size_t kMaxBodySize = 16 << 20;
   // Server redirects followed before the navigation fails.
   static constexpr int kMaxRedirects = 20;
+  // The scheme of isolated web apps' pages, which load only where the
+  // embedder enables them (ContentBrowserClient::AreIsolatedWebAppsEnabled).
+  static constexpr char kIsolatedAppScheme[] = "isolated-app";
   // What became of an HTTPS upgrade, one sample per event: tried, its load
   // committed over HTTPS, or it failed (fell back to HTTP, or, when it may
   // not, ended on an error page).

@@ -14,6 +14,7 @@
 #include "base/functional/callback_helpers.h"
 #include "base/location.h"
 #include "base/task/sequenced_task_runner.h"
+#include "content/browser/bluetooth/web_bluetooth_service_impl.h"
 #include "content/browser/geolocation/geolocation_service_impl.h"
 #include "content/browser/permissions/permission_service_impl.h"
 #include "content/browser/renderer_host/frame_loader.h"
@@ -226,6 +227,11 @@ void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessageP
     broker_.AddInterface<mojom::FullscreenHost>(base::BindRepeating(
         [](RenderFrameHost* frame, mojo::PendingReceiver<mojom::FullscreenHost> receiver) {
           frame->GetOrCreateFullscreenHost()->Bind(std::move(receiver));
+        },
+        base::Unretained(this)));
+    broker_.AddInterface<mojom::WebBluetoothService>(base::BindRepeating(
+        [](RenderFrameHost* frame, mojo::PendingReceiver<mojom::WebBluetoothService> receiver) {
+          WebBluetoothServiceImpl::Create(frame->weak_factory_.GetWeakPtr(), std::move(receiver));
         },
         base::Unretained(this)));
     broker_.AddInterface<mojom::FileChooserHost>(base::BindRepeating(

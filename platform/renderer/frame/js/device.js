@@ -25,6 +25,31 @@ class USB extends PlatformEventTarget {
 define(global, 'USBDevice', USBDevice);
 defineProperty(navigator, 'usb', {value: new USB(), enumerable: true});
 
+// The browser decides whether the page may use Web Bluetooth; there is no
+// adapter to find devices with.
+class Bluetooth extends PlatformEventTarget {
+  getAvailability() { return promiseResolve(false); }
+  requestDevice(options = undefined) {
+    if (options !== undefined && options !== null && typeof options !== 'object' &&
+        typeof options !== 'function') {
+      return promiseReject(new TypeErrorOf('The options must be a dictionary.'));
+    }
+    const filters = options == null ? undefined : options.filters;
+    const acceptAll = options == null ? false : !!options.acceptAllDevices;
+    if ((filters === undefined) === !acceptAll) {
+      return promiseReject(new TypeErrorOf("Either 'filters' should be present or " +
+                                           "'acceptAllDevices' should be true, but not both."));
+    }
+    switch (natives.bluetoothRequestDevice()) {
+      case 0: return rejectWith('NotFoundError', 'Bluetooth adapter not available.');
+      case 1: return rejectWith('SecurityError', 'Web Bluetooth is blocked by policy.');
+      default: return rejectWith('NotFoundError', 'Web Bluetooth API globally disabled.');
+    }
+  }
+}
+define(global, 'Bluetooth', Bluetooth);
+defineProperty(navigator, 'bluetooth', {value: new Bluetooth(), enumerable: true});
+
 class SpeechSynthesisVoice {
   #voice;
   constructor(voice) { this.#voice = voice; }

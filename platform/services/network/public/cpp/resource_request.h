@@ -117,6 +117,10 @@ struct ResourceRequest {
   // A main frame's site for cookies follows its redirects.
   bool update_first_party_url_on_redirect = false;
   std::optional<url::Origin> request_initiator;
+  // A navigation's request: whether the user's gesture started it, and the
+  // URLs that led to it so far (its own first URL last).
+  bool has_user_gesture = false;
+  std::vector<GURL> navigation_redirect_chain;
   // The origin of the isolated world (an extension's content script) whose
   // script made the request; none for a page's own requests.
   std::optional<url::Origin> isolated_world_origin;
