@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/files/file_path.h"
 #include "url/gurl.h"
 
 namespace net {
@@ -15,6 +16,13 @@ std::string EscapeQueryParamValue(std::string_view text);
 
 // `url` with "name=value" (both form-encoded) appended to its query.
 GURL AppendQueryParameter(const GURL& url, std::string_view name, std::string_view value);
+
+// The file URL of an absolute `path`. The path is a name, not URL text:
+// every byte the URL parser would read as something else ("%", "#", "?",
+// ";", "\\", spaces, controls, non-ASCII bytes) is percent-encoded, so the
+// URL's path, decoded, is `path` again. An invalid URL for a relative or
+// empty path.
+GURL FilePathToFileURL(const base::FilePath& path);
 
 }  // namespace net
 

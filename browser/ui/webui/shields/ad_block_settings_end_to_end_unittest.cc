@@ -59,6 +59,7 @@
 #include "content/public/test/load_stop_waiter.h"
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "gtest/gtest.h"
+#include "net/base/url_util.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
@@ -70,6 +71,7 @@
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/tab_strip_model.h"
+#include "components/talvex_shields/browser/ad_block_subscription_download_manager.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/zelko_content_renderer_client.h"
 #include "ui/views/widget/widget.h"
@@ -318,6 +320,28 @@ TEST_F(AdBlockSettingsEndToEndTest, ASubscriptionAddedOnThePageDownloadsAppliesA
   content::WebContents* site = Open(server_.GetURL("site.test", "/"));
   EXPECT_EQ(1, log_.Count("site.test/own.png"));
   EXPECT_EQ(0, log_.Count("ads.test/banner.png")) << "the subscribed list did not apply";
+
+  // Its downloaded text opens in a tab of its own, at the file's URL; the
+  // second request selects that tab again.
+  TabStripModel* tabs = browser_->tab_strip_model();
+  const base::FilePath file =
+      service()->subscription_service_manager()->SubscriptionDirectory(GURL(list)).Append(
+          talvex_shields::AdBlockSubscriptionDownloadManager::kListFile);
+  const GURL file_url = net::FilePathToFileURL(file);
+  ASSERT_TRUE(file_url.is_valid());
+  content::WebContents* source = nullptr;
+  for (int request = 0; request < 2; ++request) {
+    SCOPED_TRACE(request);
+    tabs->ActivateTabAt(tabs->GetIndexOfWebContents(page));
+    Eval(page, "redoze.send('talvex_adblock.viewSubscriptionSource', ['" + list + "']); 'sent'");
+    EXPECT_TRUE(base::test::RunUntil([&] { return tabs->GetActiveWebContents() != page; }));
+    EXPECT_EQ(3, tabs->count());
+    if (!source) {
+      source = tabs->GetActiveWebContents();
+    }
+    EXPECT_EQ(source, tabs->GetActiveWebContents());
+    EXPECT_EQ(file_url, source->GetVisibleURL());
+  }
 
   // Switched off on the page: the list no longer applies.
   browser_->tab_strip_model()->ActivateTabAt(browser_->tab_strip_model()->GetIndexOfWebContents(page));

@@ -23,6 +23,7 @@
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_data_source.h"
 #include "redoze/browser/profiles/profile.h"
+#include "net/base/url_util.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/tab_strip_model.h"
@@ -236,7 +237,7 @@ void AdBlockSettingsMessageHandler::ViewSubscriptionSource(const base::Value::Li
   const base::FilePath file =
       service->subscription_service_manager()->SubscriptionDirectory(list_url).Append(
           talvex_shields::AdBlockSubscriptionDownloadManager::kListFile);
-  const GURL file_url("file://" + file.value());
+  const GURL file_url = net::FilePathToFileURL(file);
   Browser* browser = FindBrowserWithTab(web_ui()->GetWebContents());
   if (!browser || !file_url.is_valid()) {
     return;
