@@ -1,5 +1,7 @@
 #include "components/talvex_shields/browser/ad_block_engine.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <span>
 
@@ -338,6 +340,11 @@ void AdBlockEngine::OnEngineBuilt(uint64_t generation, adblock::EngineResult res
   }
   InstallEngine(std::move(result.engine), resources_json_);
   keep_image_ = std::move(keep_image);
+}
+
+void AdBlockEngine::SupersedeBuildsBefore(uint64_t generation) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  installed_generation_ = std::max(installed_generation_, generation);
 }
 
 void AdBlockEngine::KeepImage() {

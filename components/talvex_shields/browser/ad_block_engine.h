@@ -108,6 +108,9 @@ class AdBlockEngine {
   // that has not happened yet. Serializing takes a while on large lists:
   // post it behind the install, so that the checks already waiting go first.
   void KeepImage();
+  // Builds of an earlier `generation` that end after this are dropped (an
+  // engine loaded otherwise has replaced what they were built from).
+  void SupersedeBuildsBefore(uint64_t generation);
   void SetupDiscardPolicy(int64_t cleanup_interval_sec, int64_t discard_unused_sec);
   void DiscardRegex(uint64_t regex_id);
   base::Value::Dict GetRegexDebugInfo();

@@ -1,5 +1,6 @@
 #include "components/talvex_shields/browser/ad_block_filters_provider.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -31,17 +32,23 @@ void PostReply(AdBlockFiltersProvider::DATCallback callback, std::vector<uint8_t
                      std::move(callback), std::move(bytes)));
 }
 
+// One provider's answer: list text, or a serialized engine.
+struct ProviderList {
+  bool serialized = false;
+  std::vector<uint8_t> bytes;
+};
+
 // Gathers the lists of one combined request; the last arrival combines.
 class ListCollector {
  public:
-  using Done = base::OnceCallback<void(std::vector<std::vector<uint8_t>>)>;
+  using Done = base::OnceCallback<void(std::vector<ProviderList>)>;
   ListCollector(size_t expected, Done done) : expected_(expected), done_(std::move(done)) {}
 
-  void Add(std::vector<uint8_t> bytes) {
-    std::vector<std::vector<uint8_t>> lists;
+  void Add(ProviderList list) {
+    std::vector<ProviderList> lists;
     {
       std::lock_guard<std::mutex> hold(lock_);
-      lists_.push_back(std::move(bytes));
+      lists_.push_back(std::move(list));
       if (lists_.size() != expected_) {
         return;
       }
@@ -53,21 +60,50 @@ class ListCollector {
  private:
   std::mutex lock_;
   const size_t expected_;
-  std::vector<std::vector<uint8_t>> lists_;
+  std::vector<ProviderList> lists_;
   Done done_;
 };
 
+bool HasFilterText(const std::vector<uint8_t>& list) {
+  return std::any_of(list.begin(), list.end(),
+                     [](uint8_t byte) { return byte != ' ' && byte != '\t' && byte != '\r' &&
+                                               byte != '\n'; });
+}
+
 void CombineListTexts(AdBlockFiltersProvider::DATCallback callback,
-                      std::vector<std::vector<uint8_t>> lists) {
+                      std::vector<ProviderList> lists) {
+  // A serialized engine is an engine whole; nothing can be added to it.
+  const ProviderList* serialized = nullptr;
+  size_t serialized_count = 0;
+  bool any_text = false;
+  for (const ProviderList& list : lists) {
+    if (list.serialized) {
+      serialized = &list;
+      ++serialized_count;
+    } else {
+      any_text |= HasFilterText(list.bytes);
+    }
+  }
+  if (serialized_count == 1 && !any_text) {
+    std::move(callback).Run(true, serialized->bytes);
+    return;
+  }
+  if (serialized_count > 0) {
+    LOG(WARNING) << "AdBlockFiltersProviderManager: " << serialized_count
+                 << " serialized engine(s) left out beside list text";
+  }
   size_t size = 1;
-  for (const std::vector<uint8_t>& list : lists) {
-    size += 1 + list.size();
+  for (const ProviderList& list : lists) {
+    size += 1 + list.bytes.size();
   }
   std::vector<uint8_t> combined;
   combined.reserve(size);
-  for (const std::vector<uint8_t>& list : lists) {
+  for (const ProviderList& list : lists) {
+    if (list.serialized) {
+      continue;
+    }
     combined.push_back('\n');
-    combined.insert(combined.end(), list.begin(), list.end());
+    combined.insert(combined.end(), list.bytes.begin(), list.bytes.end());
   }
   if (combined.empty()) {
     combined.push_back('\n');
@@ -168,8 +204,7 @@ void AdBlockFiltersProviderManager::LoadDATBufferForEngine(EngineRole engine,
                        base::BindOnce(
                            [](std::shared_ptr<ListCollector> collector, bool serialized,
                               const std::vector<uint8_t>& bytes) {
-                             // Providers of the manager hand over list text.
-                             collector->Add(serialized ? std::vector<uint8_t>() : bytes);
+                             collector->Add(ProviderList{serialized, bytes});
                            },
                            collector)));
   }
@@ -290,12 +325,24 @@ void AdBlockComponentFiltersProvider::LoadDATBuffer(DATCallback callback) {
     std::move(callback).Run(false, {});
     return;
   }
-  ReadListFileOnPool(install_dir_.Append("list.txt"),
-                     base::BindOnce(
-                         [](DATCallback callback, std::vector<uint8_t> bytes) {
-                           std::move(callback).Run(false, bytes);
-                         },
-                         std::move(callback)));
+  // A component that delivers its engine serialized has it read whole; the
+  // engine decides whether the bytes are one.
+  base::ThreadPool::PostTaskAndReplyWithResult(
+      FROM_HERE, {base::MayBlock()},
+      base::BindOnce(
+          [](base::FilePath dir) -> ProviderList {
+            const base::FilePath engine = dir.Append(kSerializedEngineFile);
+            if (base::PathExists(engine)) {
+              return {true, zelko_component_updater::GetDATFileData(engine)};
+            }
+            return {false, zelko_component_updater::GetDATFileData(dir.Append(kListFile))};
+          },
+          install_dir_),
+      base::BindOnce(
+          [](DATCallback callback, ProviderList list) {
+            std::move(callback).Run(list.serialized, list.bytes);
+          },
+          std::move(callback)));
 }
 
 }  // namespace talvex_shields

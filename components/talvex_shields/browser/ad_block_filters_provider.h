@@ -89,7 +89,11 @@ class AdBlockFiltersProviderManager : public AdBlockFiltersProvider,
   void UnregisterProvider(AdBlockFiltersProvider* provider);
 
   // Replies with (false, a newline before each provider's list, in arrival
-  // order; one newline when the engine has no provider).
+  // order; one newline when the engine has no provider). A provider that
+  // answers with a serialized engine stands for the whole engine: the reply
+  // is (true, that engine) when it is the engine's only one and no other
+  // provider of the engine has list text, which could not be added to it;
+  // otherwise it is left out (and logged) and the lists are combined.
   void LoadDATBufferForEngine(EngineRole engine, DATCallback callback);
 
   // AdBlockFiltersProvider: the manager is asked per engine instead.
@@ -139,8 +143,10 @@ class AdBlockLocalhostFiltersProvider : public AdBlockFiltersProvider {
   void LoadDATBuffer(DATCallback callback) override;
 };
 
-// The "list.txt" of an installed list component; empty until it is ready.
-// Registers its component when a component update service is given.
+// The list of an installed list component: its serialized engine
+// ("engine.dat") when the component delivers one, else its "list.txt";
+// empty until it is ready. Registers its component when a component update
+// service is given.
 class AdBlockComponentFiltersProvider : public AdBlockFiltersProvider {
  public:
   AdBlockComponentFiltersProvider(AdBlockFiltersProviderManager* manager,
@@ -158,6 +164,9 @@ class AdBlockComponentFiltersProvider : public AdBlockFiltersProvider {
   void OnComponentReady(const base::FilePath& install_dir);
 
   const std::string& component_id() const { return component_id_; }
+
+  static constexpr char kListFile[] = "list.txt";
+  static constexpr char kSerializedEngineFile[] = "engine.dat";
 
   std::string GetNameForDebugging() override;
   void LoadDATBuffer(DATCallback callback) override;

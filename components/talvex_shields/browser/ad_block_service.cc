@@ -209,6 +209,14 @@ class AdBlockService::EngineLoader : public AdBlockFiltersProviderObserver,
 
   void OnResourcesLoaded(const std::string& resources_json) override {
     DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+    if (pending_serialized_) {
+      // The engine comes whole, with these resources.
+      std::vector<uint8_t> engine = std::move(*pending_serialized_);
+      pending_serialized_.reset();
+      service_->LoadSerializedEngine(engine_, std::move(engine), resources_json);
+      service_->RemovePendingListLoad();
+      return;
+    }
     service_->UseResourcesOn(engine_, resources_json);
     if (pending_list_) {
       std::string list = std::move(*pending_list_);
@@ -219,13 +227,19 @@ class AdBlockService::EngineLoader : public AdBlockFiltersProviderObserver,
   }
 
  private:
-  void OnListTextReady(bool /*is_serialized*/, const std::vector<uint8_t>& bytes) {
+  void OnListTextReady(bool is_serialized, const std::vector<uint8_t>& bytes) {
     DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-    if (pending_list_) {
+    if (pending_list_ || pending_serialized_) {
       // A newer list replaces one that was never built.
       service_->RemovePendingListLoad();
+      pending_list_.reset();
+      pending_serialized_.reset();
     }
-    pending_list_.emplace(bytes.begin(), bytes.end());
+    if (is_serialized) {
+      pending_serialized_.emplace(bytes);
+    } else {
+      pending_list_.emplace(bytes.begin(), bytes.end());
+    }
     if (!resources_observation_.IsObserving()) {
       resources_observation_.Observe(resource_provider_);
     }
@@ -237,6 +251,8 @@ class AdBlockService::EngineLoader : public AdBlockFiltersProviderObserver,
   AdBlockEngine* const engine_;
   AdBlockResourceProvider* const resource_provider_;
   std::optional<std::string> pending_list_;
+  // Or, from a component that delivers its engine serialized, that engine.
+  std::optional<std::vector<uint8_t>> pending_serialized_;
   base::ScopedObservation<AdBlockFiltersProvider, AdBlockFiltersProviderObserver>
       filters_observation_{this};
   base::ScopedObservation<AdBlockResourceProvider, AdBlockResourceProviderObserver>
@@ -537,6 +553,30 @@ void AdBlockService::BuildEngine(AdBlockEngine* engine, std::string list_text) {
           task_runner_, engine->AsWeakPtr(), engine->role(), pending.generation,
           std::move(keeping), weak_factory_.GetWeakPtr()));
   ++builds_in_flight_;
+}
+
+void AdBlockService::LoadSerializedEngine(AdBlockEngine* engine, std::vector<uint8_t> bytes,
+                                          std::string resources_json) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // Builds from earlier list text that are still running would replace it
+  // when they end: they are superseded.
+  PendingBuild& pending = pending_build(engine->role());
+  pending = PendingBuild();
+  const uint64_t generation = ++rebuild_generation_;
+  task_runner_->PostTask(
+      FROM_HERE, base::BindOnce(
+                     [](base::WeakPtr<AdBlockEngine> engine, uint64_t generation,
+                        std::vector<uint8_t> bytes, std::string resources_json) {
+                       if (!engine) {
+                         return;
+                       }
+                       engine->SupersedeBuildsBefore(generation);
+                       engine->LoadFromSource(/*is_serialized=*/true, std::move(bytes),
+                                              resources_json);
+                     },
+                     engine->AsWeakPtr(), generation, std::move(bytes),
+                     std::move(resources_json)));
+  ++engines_loaded_serialized_;
 }
 
 void AdBlockService::RunWhenEnginesBuilt(base::OnceClosure callback) {

@@ -194,6 +194,12 @@ class AdBlockService {
     DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
     return engines_built_from_text_;
   }
+  // How many serialized engines a component delivered were handed to an
+  // engine (each loads, or leaves the engine as it was when it is damaged).
+  int engines_loaded_serialized() const {
+    DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+    return engines_loaded_serialized_;
+  }
   // Tags go to the default engine only.
   void EnableTag(const std::string& tag, bool enabled);
   void DiscardRegex(uint64_t regex_id);
@@ -220,6 +226,11 @@ class AdBlockService {
   // Builds `engine` from `list_text` on the thread pool and installs it on
   // task_runner(); checks meanwhile keep the current engine.
   void BuildEngine(AdBlockEngine* engine, std::string list_text);
+  // Hands `engine` a serialized engine to load (AdBlockEngine::
+  // LoadFromSource) on task_runner(); list-text builds still running for it
+  // are superseded.
+  void LoadSerializedEngine(AdBlockEngine* engine, std::vector<uint8_t> bytes,
+                            std::string resources_json);
   void UseResourcesOn(AdBlockEngine* engine, std::string resources_json);
   // A build's install has been posted to task_runner().
   void OnEngineInstallPosted(EngineRole role, uint64_t generation, bool from_image);
@@ -243,6 +254,7 @@ class AdBlockService {
   scoped_refptr<base::SequencedTaskRunner> image_write_runner_;
   int engines_loaded_from_image_ = 0;
   int engines_built_from_text_ = 0;
+  int engines_loaded_serialized_ = 0;
   component_updater::ComponentUpdateService* const cus_ = nullptr;
   scoped_refptr<base::SequencedTaskRunner> task_runner_;
   EnginePtr default_engine_;

@@ -27,6 +27,9 @@
 #include "components/talvex_shields/browser/ad_block_filters_provider.h"
 #include "components/talvex_shields/browser/ad_block_pref_service.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
+#include "components/talvex_shields/engine/bridge.h"
+#include "components/talvex_shields/engine/filter_engine.h"
+#include "components/talvex_shields/engine/serialization/engine_deserialize.h"
 #include "components/download/public/background_service/background_download_service.h"
 #include "components/talvex_shields/browser/ad_block_subscription_download_manager.h"
 #include "components/talvex_shields/browser/ad_block_subscription_service_manager.h"
@@ -187,6 +190,51 @@ class AdBlockServiceSourcesTest : public testing::Test {
   // Where the service keeps its engines; empty: nowhere.
   base::FilePath engine_image_dir_;
 };
+
+// A list component may deliver its engine serialized: the service hands it
+// to the engine whole (AdBlockEngine::LoadFromSource), where it answers as
+// the list it was made from. It stands for its engine only alone: beside
+// another list component's text of the same engine it is left out, and a
+// damaged one leaves the engine as it was.
+TEST_F(AdBlockServiceSourcesTest, AComponentsSerializedEngineIsLoadedWholeWhenItIsTheEnginesOnly) {
+  adblock::EngineResult built = adblock::ffi_engine_from_filter_list("||serialized.test^\n");
+  ASSERT_EQ(built.result_kind, adblock::BridgeStatus::kSuccess);
+  const std::vector<uint8_t> image = adblock::ffi_engine_serialize(*built.engine);
+  adblock::ffi_engine_drop(std::move(built.engine));
+  const std::string image_text(image.begin(), image.end());
+  Install(kAdBlockDefaultComponentId, "1.0.0",
+          AdBlockComponentFiltersProvider::kSerializedEngineFile, image_text);
+  StartService();
+  Settle();
+  EXPECT_EQ(1, service_->engines_loaded_serialized());
+  EXPECT_EQ(0, service_->engines_loaded_from_image());
+  EXPECT_TRUE(Blocks("https://serialized.test/a.js"));
+  EXPECT_FALSE(Blocks("https://clean.test/a.js"));
+
+  // A damaged version: the engine keeps answering from the one before.
+  std::string damaged = image_text;
+  damaged.resize(damaged.size() - 8);
+  const base::FilePath v2 = Install(kAdBlockDefaultComponentId, "1.0.1",
+                                    AdBlockComponentFiltersProvider::kSerializedEngineFile,
+                                    damaged);
+  service_->default_filters_provider()->OnComponentReady(v2);
+  Settle();
+  EXPECT_EQ(2, service_->engines_loaded_serialized());
+  EXPECT_TRUE(Blocks("https://serialized.test/a.js"));
+
+  // The first-party list of the same engine arrives as text: nothing can
+  // be added to a serialized engine, so the text is built alone.
+  const base::FilePath v3 = Install(kAdBlockDefaultComponentId, "1.0.2",
+                                    AdBlockComponentFiltersProvider::kSerializedEngineFile,
+                                    image_text);
+  service_->default_filters_provider()->OnComponentReady(v3);
+  const base::FilePath first_party =
+      Install(kAdBlockFirstPartyFiltersComponentId, "1.0.0", "list.txt", "||first.test^\n");
+  service_->first_party_filters_provider()->OnComponentReady(first_party);
+  Settle();
+  EXPECT_TRUE(Blocks("https://first.test/a.js"));
+  EXPECT_FALSE(Blocks("https://serialized.test/a.js"));
+}
 
 TEST_F(AdBlockServiceSourcesTest, EverySourceRebuildsBothEnginesAndThePreviousOneAnswersMeanwhile) {
   Install(kAdBlockDefaultComponentId, "1.0.0", "list.txt", "||default.test^\n");
