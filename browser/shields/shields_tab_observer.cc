@@ -143,9 +143,14 @@ void ShieldsTabObserver::CountBlockedResource(const std::string& url,
                                               const std::string& block_type) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // Marked as counted before the type is looked at: a URL first seen with a
-  // type without a counter is not counted later under another.
-  if (!counted_resource_urls_.insert(url).second) {
+  // type without a counter is not counted later under another. Once the
+  // page has filled the set, new URLs count without being remembered.
+  const size_t hash = std::hash<std::string>()(url);
+  if (counted_resource_urls_.count(hash)) {
     return;
+  }
+  if (counted_resource_urls_.size() < kMaxCountedUrlsPerPage) {
+    counted_resource_urls_.insert(hash);
   }
   const char* pref = StatPrefOf(block_type);
   Profile* profile = Profile::FromBrowserContext(web_contents()->GetBrowserContext());

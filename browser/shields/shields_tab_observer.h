@@ -12,9 +12,10 @@
 #ifndef BROWSER_SHIELDS_SHIELDS_TAB_OBSERVER_H_
 #define BROWSER_SHIELDS_SHIELDS_TAB_OBSERVER_H_
 
+#include <cstddef>
 #include <optional>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,12 @@ class ShieldsTabObserver : public content::WebContentsObserver,
   // frame of a tab with an observer, dropped otherwise.
   static void BindShieldsHost(mojo::PendingReceiver<zelko_shields::mojom::ZelkoShieldsHost> receiver,
                               content::RenderFrameHost* render_frame_host);
+
+  // A page can request blocked URLs without end (a loop of fetches): the
+  // page's statistics remember at most this many distinct URLs (as their
+  // hashes); each report of a URL not among them counts anew.
+  static constexpr size_t kMaxCountedUrlsPerPage = 10000;
+  size_t counted_url_count_for_testing() const { return counted_resource_urls_.size(); }
 
   void AllowScriptsOnce(const std::vector<std::string>& origins);
   // Origin-form entries remove every entry on that origin; others remove
@@ -95,7 +102,9 @@ class ShieldsTabObserver : public content::WebContentsObserver,
   void SendReduceLanguage(content::RenderFrameHost* frame);
 
   std::vector<std::string> allowed_script_origins_;
-  std::set<std::string> counted_resource_urls_;
+  // Hashes of the URLs counted for the current page, at most
+  // kMaxCountedUrlsPerPage of them.
+  std::unordered_set<size_t> counted_resource_urls_;
   content::RenderFrameHostReceiverSet<zelko_shields::mojom::ZelkoShieldsHost> shields_host_receivers_;
   // Sorted by frame; one remote per frame from its first use until the
   // frame's renderer frame goes.

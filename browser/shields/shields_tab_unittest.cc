@@ -227,6 +227,44 @@ TEST_F(ShieldsTabTest, EachBlockedURLCountsOncePerPageInTheRegularProfile) {
   EXPECT_EQ(4u, Stat(kAdsBlockedStatPref));
 }
 
+// A page can make its requests blocked without end: the statistics keep a
+// bounded number of the page's URLs and count every new one all the same;
+// the tab's lists keep no URL longer than their bound.
+TEST_F(ShieldsTabTest, ThePagesCountedURLsAreBoundedAndEveryNewOneStillCounts) {
+  auto tab = NewTab(profile_.get());
+  const int frame = FrameOf(tab.get());
+  ShieldsTabObserver* observer = ShieldsTabObserver::FromWebContents(tab.get());
+  const size_t cap = ShieldsTabObserver::kMaxCountedUrlsPerPage;
+  auto ad = [](size_t i) {
+    return GURL("https://ads.test/" + base::NumberToString(static_cast<int>(i)) + ".png");
+  };
+  for (size_t i = 0; i < cap + 100; ++i) {
+    ShieldsTabObserver::ReportBlockedResource(ad(i), frame, "shieldsAds");
+  }
+  EXPECT_EQ(cap, observer->counted_url_count_for_testing());
+  EXPECT_EQ(cap + 100, Stat(kAdsBlockedStatPref));
+  // A URL among the first is known; one past the bound counts again.
+  ShieldsTabObserver::ReportBlockedResource(ad(0), frame, "shieldsAds");
+  EXPECT_EQ(cap + 100, Stat(kAdsBlockedStatPref));
+  ShieldsTabObserver::ReportBlockedResource(ad(cap + 1), frame, "shieldsAds");
+  EXPECT_EQ(cap + 101, Stat(kAdsBlockedStatPref));
+  // The next page starts with none remembered.
+  Navigation navigation(tab.get(), false, false, false);
+  static_cast<content::WebContentsObserver*>(observer)->ReadyToCommitNavigation(&navigation);
+  EXPECT_EQ(0u, observer->counted_url_count_for_testing());
+
+  // URLs at and past the tab's bound on their length.
+  auto other = NewTab(profile_.get());
+  ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(other.get());
+  const std::string prefix = "https://ads.test/";
+  const size_t longest = ZelkoShieldsTabHelper::kMaxListedUrlLength;
+  helper->RecordBlockedResource("shieldsAds", prefix + std::string(longest - prefix.size(), 'a'));
+  helper->RecordBlockedResource("shieldsAds",
+                                prefix + std::string(longest - prefix.size() + 1, 'b'));
+  EXPECT_EQ(1u, helper->BlockedAds().size());
+  EXPECT_EQ(1, helper->DroppedResourceCount());
+}
+
 TEST_F(ShieldsTabTest, ScriptsAllowedOnceAreRevokedByOriginOrByText) {
   auto tab = NewTab(profile_.get());
   ShieldsTabObserver* observer = ShieldsTabObserver::FromWebContents(tab.get());

@@ -421,7 +421,7 @@ bool ZelkoShieldsTabHelper::InsertCapped(std::set<GURL>& set, const GURL& url) {
   if (set.count(url)) {
     return true;
   }
-  if (set.size() >= kMaxResourcesPerList) {
+  if (set.size() >= kMaxResourcesPerList || url.possibly_invalid_spec().size() > kMaxListedUrlLength) {
     ++dropped_resources_;
     return false;
   }

@@ -76,6 +76,9 @@ class ZelkoShieldsTabHelper : public content::WebContentsObserver,
   // refuses): each list keeps at most this many URLs, and the reports of
   // new URLs past it are counted instead, until the next page.
   static constexpr size_t kMaxResourcesPerList = 1000;
+  // Nor is a URL longer than this kept (a page can make its URLs as long
+  // as it likes); it counts as dropped.
+  static constexpr size_t kMaxListedUrlLength = 8192;
   int DroppedResourceCount() const { return dropped_resources_; }
   GURL GetCurrentSiteUrl() const;
   // The panel's icon of the current site, served by "redoze://favicon2/";

@@ -27,6 +27,8 @@ constexpr JSClass kPanelClass = {"ShieldsPanel", 0};
 constexpr char kBindingsKey[] = "talvex_shields.ShieldsPanelPageBindings";
 constexpr char kListenerKey[] = "talvex_shields.ShieldsPanel.listener";
 constexpr char kSettingsListenerKey[] = "talvex_shields.ShieldsPanel.settingsListener";
+constexpr char kWindowOriginListenerKey[] = "talvex_shields.ShieldsPanel.windowOriginListener";
+constexpr char kAdvancedViewListenerKey[] = "talvex_shields.ShieldsPanel.advancedViewListener";
 // More origins than any page holds: a longer list is refused, not cut.
 constexpr uint32_t kMaxOrigins = 1000;
 
@@ -113,6 +115,35 @@ bool RequireLevel(script::ScriptArguments& args, int32_t* out) {
   }
   *out = static_cast<int32_t>(number);
   return true;
+}
+
+// Keeps the function argument 0 under `key` for the answer to come; a
+// TypeError for anything not callable.
+bool KeepListener(script::ScriptArguments& args, const char* key) {
+  JS::RootedValue listener(args.cx(), args.args().get(0));
+  if (!listener.isObject() || !JS::IsCallable(&listener.toObject())) {
+    return args.ThrowTypeError("The listener must be a function");
+  }
+  return args.context()->SetPrivate(key, listener);
+}
+
+// The body of a function that hands one level (0, 1 or 2, checked) to a
+// setter of the data handler.
+template <typename Level>
+Body LevelSetter(void (zelko_shields::mojom::DataHandler::*set)(Level)) {
+  return base::BindRepeating(
+      [](void (zelko_shields::mojom::DataHandler::*set)(Level), Bindings* self,
+         script::ScriptArguments& args) {
+        int32_t level = 0;
+        if (!RequireLevel(args, &level)) {
+          return false;
+        }
+        if (auto* handler = self->data_handler()) {
+          (handler->*set)(static_cast<Level>(level));
+        }
+        return true;
+      },
+      set);
 }
 
 std::string SettingsJson(const zelko_shields::mojom::SiteShieldsSettings& settings) {
@@ -213,27 +244,8 @@ void ShieldsPanelPageBindings::MaybeInstall(content::RenderFrame* frame) {
          }
          return true;
        })},
-      {"setCookiesLevel", 1, base::BindRepeating([](Bindings* self, script::ScriptArguments& args) {
-         int32_t level = 0;
-         if (!RequireLevel(args, &level)) {
-           return false;
-         }
-         if (auto* handler = self->data_handler()) {
-           handler->SetCookiesLevel(static_cast<zelko_shields::mojom::CookiesLevel>(level));
-         }
-         return true;
-       })},
-      {"setHttpsUpgradeMode", 1,
-       base::BindRepeating([](Bindings* self, script::ScriptArguments& args) {
-         int32_t mode = 0;
-         if (!RequireLevel(args, &mode)) {
-           return false;
-         }
-         if (auto* handler = self->data_handler()) {
-           handler->SetHttpsUpgradeMode(static_cast<zelko_shields::mojom::HttpsUpgradeMode>(mode));
-         }
-         return true;
-       })},
+      {"setCookiesLevel", 1, LevelSetter(&zelko_shields::mojom::DataHandler::SetCookiesLevel)},
+      {"setHttpsUpgradeMode", 1, LevelSetter(&zelko_shields::mojom::DataHandler::SetHttpsUpgradeMode)},
       {"setForgetFirstPartyStorage", 1,
        base::BindRepeating([](Bindings* self, script::ScriptArguments& args) {
          bool enabled = false;
@@ -245,12 +257,54 @@ void ShieldsPanelPageBindings::MaybeInstall(content::RenderFrame* frame) {
          }
          return true;
        })},
-      {"getSiteSettings", 1, base::BindRepeating([](Bindings* self, script::ScriptArguments& args) {
-         JS::RootedValue listener(args.cx(), args.args().get(0));
-         if (!listener.isObject() || !JS::IsCallable(&listener.toObject())) {
-           return args.ThrowTypeError("The listener must be a function");
+      {"setTrackersAndAdsLevel", 1, LevelSetter(&zelko_shields::mojom::DataHandler::SetTrackersAndAdsLevel)},
+      {"setFingerprintingLevel", 1, LevelSetter(&zelko_shields::mojom::DataHandler::SetFingerprintingLevel)},
+      {"refreshFavicon", 0, base::BindRepeating([](Bindings* self, script::ScriptArguments& args) {
+         if (auto* handler = self->data_handler()) {
+           handler->RefreshFavicon();
          }
-         if (!args.context()->SetPrivate(kSettingsListenerKey, listener)) {
+         return true;
+       })},
+      {"showPanel", 0, base::BindRepeating([](Bindings* self, script::ScriptArguments& args) {
+         if (auto* handler = self->panel_handler()) {
+           handler->ShowPanel();
+         }
+         return true;
+       })},
+      {"getWindowOrigin", 1, base::BindRepeating([](Bindings* self, script::ScriptArguments& args) {
+         if (!KeepListener(args, kWindowOriginListenerKey)) {
+           return false;
+         }
+         if (auto* handler = self->panel_handler()) {
+           handler->GetWindowOrigin(
+               base::BindOnce(&Bindings::OnWindowOrigin, self->weak_factory_.GetWeakPtr()));
+         }
+         return true;
+       })},
+      {"setAdvancedViewEnabled", 1,
+       base::BindRepeating([](Bindings* self, script::ScriptArguments& args) {
+         bool enabled = false;
+         if (!RequireBoolean(args, &enabled)) {
+           return false;
+         }
+         if (auto* handler = self->panel_handler()) {
+           handler->SetAdvancedViewEnabled(enabled);
+         }
+         return true;
+       })},
+      {"getAdvancedViewEnabled", 1,
+       base::BindRepeating([](Bindings* self, script::ScriptArguments& args) {
+         if (!KeepListener(args, kAdvancedViewListenerKey)) {
+           return false;
+         }
+         if (auto* handler = self->panel_handler()) {
+           handler->GetAdvancedViewEnabled(
+               base::BindOnce(&Bindings::OnAdvancedViewEnabled, self->weak_factory_.GetWeakPtr()));
+         }
+         return true;
+       })},
+      {"getSiteSettings", 1, base::BindRepeating([](Bindings* self, script::ScriptArguments& args) {
+         if (!KeepListener(args, kSettingsListenerKey)) {
            return false;
          }
          if (auto* handler = self->data_handler()) {
@@ -326,6 +380,19 @@ void ShieldsPanelPageBindings::OnSiteShieldsSettings(
   if (settings) {
     CallListener(kSettingsListenerKey, SettingsJson(*settings));
   }
+}
+
+void ShieldsPanelPageBindings::OnWindowOrigin(gfx::mojom::PointPtr origin) {
+  if (origin) {
+    base::Value::Dict dict;
+    dict.Set("x", origin->x);
+    dict.Set("y", origin->y);
+    CallListener(kWindowOriginListenerKey, base::WriteJson(dict).value_or("{}"));
+  }
+}
+
+void ShieldsPanelPageBindings::OnAdvancedViewEnabled(bool enabled) {
+  CallListener(kAdvancedViewListenerKey, enabled ? "true" : "false");
 }
 
 void ShieldsPanelPageBindings::CallListener(const char* key, const std::string& record_json) {

@@ -14,7 +14,21 @@
 //   setForgetFirstPartyStorage(bool)
 //                              the site's own storage forgotten when its
 //                              last tab closes (no reload)
+//   setTrackersAndAdsLevel(level)
+//                              0 aggressive, 1 standard, 2 all allowed
+//                              (reloads it)
+//   setFingerprintingLevel(level)
+//                              0 strict, 1 standard, 2 all allowed
+//                              (reloads it)
 //   getSiteSettings(listener)  `listener` is called with the site's levels
+//   refreshFavicon()           the next record names the site's icon anew
+//   showPanel()                shows the bubble the page is in
+//   getWindowOrigin(listener)  `listener` is called with the window's
+//                              {x, y} on the screen
+//   setAdvancedViewEnabled(bool)
+//   getAdvancedViewEnabled(listener)
+//                              the profile's choice of view, kept across
+//                              pages and windows
 //   allowScriptsOnce(origins)  an array of strings; the tab reloads
 //   revokeAllowedScripts(origins)
 //   reportSite()               opens the broken-site report for the tab
@@ -57,8 +71,11 @@ class ShieldsPanelPageBindings : public base::SupportsUserData::Data,
 
   // zelko_shields::mojom::UIHandler:
   void OnSiteShieldsInfoChanged(zelko_shields::mojom::SiteShieldsInfoPtr info) override;
-  // The answer to getSiteSettings(), for its listener.
+  // The answers to getSiteSettings(), getWindowOrigin() and
+  // getAdvancedViewEnabled(), for their listeners.
   void OnSiteShieldsSettings(zelko_shields::mojom::SiteShieldsSettingsPtr settings);
+  void OnWindowOrigin(gfx::mojom::PointPtr origin);
+  void OnAdvancedViewEnabled(bool enabled);
 
   // The functions' bodies, after their arguments were checked.
   void Connect();

@@ -4,12 +4,17 @@
 // blocks, the panel page served as an internal page into its own renderer
 // (its script drawing what the browser pushes and calling back through its
 // handlers), and the site's reloads seen from the server's side.
+#include <malloc.h>
+
+#include <algorithm>
+
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "base/command_line.h"
 #include "base/files/file_util.h"
 #include "browser/resources/shields/shields_panel_resources.h"
 #include "content/public/browser/web_ui_data_source.h"
@@ -31,6 +36,8 @@
 #include "browser/test/product_resources_for_testing.h"
 #include "browser/adblock_demo/filter_list_files_provider.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
+#include "browser/shields/shields_tab_observer.h"
+#include "browser/shields/shields_update_throttle.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "browser/test/run_script_in_page.h"
 #include "browser/test/scoped_zelko_browser_process.h"
@@ -51,6 +58,7 @@
 #include "components/talvex_shields/browser/zelko_shields_util.h"
 #include "content/public/browser/cookie_manager.h"
 #include "net/cookies/canonical_cookie.h"
+#include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "components/talvex_shields/browser/ad_block_service.h"
 #include "components/talvex_shields/core/common/zelko_shields.mojom.h"
@@ -76,6 +84,7 @@
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "components/keyed_service/content/browser_context_dependency_manager.h"
+#include "renderer/frame/device_binding.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/zelko_content_renderer_client.h"
 #include "ui/views/widget/widget.h"
@@ -83,7 +92,9 @@
 namespace zelko {
 namespace {
 
-constexpr char kFilters[] = "||ads.test^\n";
+// A third-party ad host, and a first-party ad that only the aggressive
+// level blocks.
+constexpr char kFilters[] = "||ads.test^\n/own-ad.png\n";
 
 // Two ads (an image and a script) on the server's port, and the site's
 // own image.
@@ -168,6 +179,35 @@ class ShieldsPanelEndToEndTest : public testing::Test {
             auto host = request.headers.find("Host");
             const std::string value = host == request.headers.end() ? "" : host->second;
             response->set_content(PageFor(value.substr(value.find(':') + 1)));
+          } else if (request.relative_url == "/levels") {
+            // What each of the panel's levels decides: a third-party ad, a
+            // first-party one, the site's own script.
+            response->set_content_type("text/html");
+            auto host = request.headers.find("Host");
+            const std::string value = host == request.headers.end() ? "" : host->second;
+            response->set_content("<html><body><img src=\"http://ads.test:" +
+                                  value.substr(value.find(':') + 1) +
+                                  "/banner.png\"><img src=\"/own-ad.png\">"
+                                  "<script src=\"/own.js\"></script></body></html>");
+          } else if (request.relative_url == "/flood") {
+            // Fetches blocked URLs of some 330 bytes each in batches, as many
+            // as it is asked for.
+            response->set_content_type("text/html");
+            auto host = request.headers.find("Host");
+            const std::string value = host == request.headers.end() ? "" : host->second;
+            response->set_content(
+                "<html><body><script>const pad = '?' + 'x'.repeat(300);"
+                "window.flood = async (from, to) => {"
+                "  for (let i = from; i < to; i += 500) {"
+                "    const batch = [];"
+                "    for (let j = i; j < Math.min(to, i + 500); ++j) {"
+                "      batch.push(fetch('http://ads.test:" + value.substr(value.find(':') + 1) +
+                "/f' + j + pad).then(() => 'loaded', () => 'refused'));"
+                "    }"
+                "    await Promise.all(batch);"
+                "  }"
+                "  document.title = 'done ' + to;"
+                "};</script></body></html>");
           } else if (request.relative_url == "/scripts") {
             response->set_content_type("text/html");
             response->set_content("<html><body><script src=\"/own.js\"></script></body></html>");
@@ -227,7 +267,14 @@ class ShieldsPanelEndToEndTest : public testing::Test {
     EXPECT_TRUE(base::test::RunUntil(
         [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == url; }));
     browser->window()->Show();
+    CatchUpWithRedraws();
     return browser;
+  }
+
+  // The button and the panel redraw at most once a frame: the frame's
+  // time passes on the mock clock, and the last redraw happens.
+  void CatchUpWithRedraws() {
+    task_environment_.FastForwardBy(ShieldsUpdateThrottle::kFrameInterval);
   }
 
   static ZelkoShieldsActionView* ButtonOf(Browser* browser) {
@@ -264,9 +311,25 @@ class ShieldsPanelEndToEndTest : public testing::Test {
                 "document.body.getAttribute('data-shields') + ' ' + document.getElementById('count').textContent"
                 " + ' ' + document.getElementById('ads').children.length");
   }
+  // Runs until the panel shows the trackers-and-ads and fingerprinting
+  // levels and the scripts switch of `expected`, as its script drew the
+  // browser's answer.
+  std::string WaitForLevels(content::WebContents* panel, const std::string& expected) {
+    std::string shown;
+    for (int i = 0; i < 50; ++i) {
+      shown = Text(panel, "String(document.body.getAttribute('data-levels'))");
+      if (shown == expected) {
+        break;
+      }
+      base::RunLoop().RunUntilIdle();
+      CatchUpWithRedraws();
+    }
+    return shown;
+  }
+
   // Runs until the panel shows `expected` (pushes come a task or so after
-  // the reload that brings them).
-  static std::string WaitForPanel(content::WebContents* panel, const std::string& expected) {
+  // the reload that brings them, the last at most a frame later).
+  std::string WaitForPanel(content::WebContents* panel, const std::string& expected) {
     std::string shown;
     for (int i = 0; i < 50; ++i) {
       shown = PanelShows(panel);
@@ -274,6 +337,7 @@ class ShieldsPanelEndToEndTest : public testing::Test {
         break;
       }
       base::RunLoop().RunUntilIdle();
+      CatchUpWithRedraws();
     }
     return shown;
   }
@@ -432,6 +496,7 @@ TEST_F(ShieldsPanelEndToEndTest, TheTooltipGroupsALargeCountAsTheLocaleWritesIt)
                                   "http://up.test/u" + std::to_string(i) + ".png");
     ASSERT_LT(i, 1000) << already;
   }
+  CatchUpWithRedraws();
   EXPECT_EQ("99+", button->badge_text());
   EXPECT_EQ(base::StrCat({u"Talvex Shields: ", l10n_util::FormatNumber(1234), u" blocked"}),
             button->GetTooltipText());
@@ -553,7 +618,14 @@ TEST_F(ShieldsPanelEndToEndTest, ScriptsBlockedFromThePanelAreAllowedOnceFromItA
   }
   EXPECT_EQ("true", Text(tab, "String(window.ownRan)"));
   EXPECT_EQ("up 0 0", WaitForPanel(panel, "up 0 0"));
-  EXPECT_EQ("2", Text(panel, "String(document.getElementById('allowed').children.length)"));
+  // The allowed scripts' reports may come in the record a frame later.
+  std::string allowed;
+  for (int i = 0; i < 50 && (allowed = Text(panel, "String(document.getElementById('allowed')"
+                                                   ".children.length)")) != "2";
+       ++i) {
+    CatchUpWithRedraws();
+  }
+  EXPECT_EQ("2", allowed);
 
   // 3. And blocked again from the page.
   {
@@ -851,6 +923,41 @@ TEST(ShieldsBadgeTest, CountsGiveTheirBadgeTextAndTheBoxSitsInTheIcon) {
   std::unique_ptr<gfx::Canvas> canvas = one.Paint();
   // A one-digit count keeps the 14-wide box, even like the canvas.
   EXPECT_EQ(gfx::Rect(9, 5, 14, 14), one.badge_rect());
+  // The count's colour: a text colour without alpha paints white, any
+  // other is painted as given; the background is the icon's, not painted.
+  struct Colour {
+    SkColor text;
+    SkColor painted;
+  };
+  for (const Colour& c : {Colour{0x00FFFFFF, SK_ColorWHITE}, Colour{0x00102030, SK_ColorWHITE},
+                          Colour{0xFF00C000, 0xFF00C000}}) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.text);
+    ShieldsBadgeImageSource source({34, 28});
+    source.SetBadge(gfx::IconWithBadgeImageSource::Badge{"7", c.text, 0xFF636472});
+    std::unique_ptr<gfx::Canvas> painted = source.Paint();
+    ASSERT_TRUE(painted);
+    // The glyph is drawn smooth, in the text colour at every pixel it
+    // covers well (its edges with less alpha); nothing else is painted, the
+    // box's colour least.
+    int text_pixels = 0;
+    int other_pixels = 0;
+    const auto near = [](unsigned a, unsigned b) { return (a > b ? a - b : b - a) <= 2; };
+    for (int y = 0; y < 28; ++y) {
+      for (int x = 0; x < 34; ++x) {
+        const SkColor pixel = painted->GetPixel(x, y);
+        // The faintest edge pixels carry too little colour to tell.
+        if (SkColorGetA(pixel) < 0x40) {
+          continue;
+        }
+        const bool text = near(SkColorGetR(pixel), SkColorGetR(c.painted)) &&
+                          near(SkColorGetG(pixel), SkColorGetG(c.painted)) &&
+                          near(SkColorGetB(pixel), SkColorGetB(c.painted));
+        ++(text ? text_pixels : other_pixels);
+      }
+    }
+    EXPECT_GT(text_pixels, 5);
+    EXPECT_EQ(0, other_pixels);
+  }
   ShieldsBadgeImageSource wide({34, 28});
   wide.SetBadge(gfx::IconWithBadgeImageSource::Badge{"99+", SK_ColorWHITE, 0xFF636472});
   canvas = wide.Paint();
@@ -889,5 +996,441 @@ TEST_F(ShieldsPanelEndToEndTest, AWebPageAskingForThePanelsHandlersHasItsRendere
   EXPECT_FALSE(process->IsInitialized());
 }
 
+
+
+// Each level of the panel's advanced view is set from its buttons, reloads
+// the site, and decides that next load: the trackers-and-ads level which
+// ads reach the server (a first-party one only under the aggressive level),
+// the fingerprinting level what the page reads of the browser, the scripts
+// switch whether the site's script is asked for and runs.
+TEST_F(ShieldsPanelEndToEndTest, EachLevelOfThePanelDecidesTheSitesNextLoad) {
+  Browser* browser = OpenWindow("site.test", "/levels");
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  content::WebContents* panel = OpenPanel(ButtonOf(browser));
+  ASSERT_EQ("1 1 scripts-allowed", WaitForLevels(panel, "1 1 scripts-allowed"));
+  auto reading = [&] {
+    return Text(tab, "navigator.languages.join(',') + ' ' + "
+                     "(navigator.keyboard === null ? 'null' : typeof navigator.keyboard) + ' ' + "
+                     "String(window.ownRan)");
+  };
+  EXPECT_EQ(0, log_.Count("ads.test/banner.png"));
+  EXPECT_EQ(1, log_.Count("site.test/own-ad.png"));
+  EXPECT_EQ("en-US null true", reading());
+
+  struct Step {
+    const char* button;
+    const char* levels;
+    int third_party_ads;  // requests of the cross-site ad so far
+    int first_party_ads;  // of the site's own ad
+    int own_scripts;      // of the site's script
+    const char* reading;
+  } steps[] = {
+      {"trackers-2", "2 1 scripts-allowed", 1, 2, 2, "en-US null true"},
+      {"trackers-0", "0 1 scripts-allowed", 1, 2, 3, "en-US null true"},
+      {"trackers-1", "1 1 scripts-allowed", 1, 3, 4, "en-US null true"},
+      {"fingerprinting-0", "1 0 scripts-allowed", 1, 4, 5, "en-US,en null true"},
+      {"fingerprinting-2", "1 2 scripts-allowed", 1, 5, 6, "en-US,en object true"},
+      {"fingerprinting-1", "1 1 scripts-allowed", 1, 6, 7, "en-US null true"},
+      {"scripts-blocked", "1 1 scripts-blocked", 1, 7, 7, "en-US null undefined"},
+      {"scripts-blocked", "1 1 scripts-allowed", 1, 8, 8, "en-US null true"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.button << " to " << step.levels);
+    const int loads = log_.Count("site.test/levels");
+    ShieldsPanelEndToEndTest_ClickAndWaitForReload(panel, tab, step.button);
+    EXPECT_TRUE(base::test::RunUntil([&] { return log_.Count("site.test/levels") == loads + 1; }));
+    EXPECT_TRUE(base::test::RunUntil(
+        [&] { return log_.Count("site.test/own-ad.png") >= step.first_party_ads; }));
+    EXPECT_EQ(step.levels, WaitForLevels(panel, step.levels));
+    EXPECT_EQ(step.third_party_ads, log_.Count("ads.test/banner.png"));
+    EXPECT_EQ(step.first_party_ads, log_.Count("site.test/own-ad.png"));
+    EXPECT_EQ(step.own_scripts, log_.Count("site.test/own.js"));
+    EXPECT_EQ(step.reading, reading());
+  }
+}
+
+// The simple view shows the site's state and switch; the advanced one
+// every level and list. The choice is the profile's: the switch writes it,
+// the page reads it back, and the next page starts in it. The page shows
+// its bubble through its handler once it has drawn, and knows where its
+// window is.
+TEST_F(ShieldsPanelEndToEndTest, TheSimpleAndAdvancedViewsAreTheProfilesChoice) {
+  Browser* browser = OpenWindow("site.test");
+  ZelkoShieldsActionView* button = ButtonOf(browser);
+  content::WebContents* panel = OpenPanel(button);
+  EXPECT_EQ("up 2 2", WaitForPanel(panel, "up 2 2"));
+  PrefService* prefs = profile_->GetPrefs();
+  const std::string view = "document.body.getAttribute('data-view') + ' ' + "
+                           "document.getElementById('advanced').hidden";
+  EXPECT_EQ("simple true", Text(panel, view));
+  EXPECT_FALSE(prefs->GetBoolean(kShieldsAdvancedViewEnabledPref));
+  const std::u16string aggressive =
+      base::UTF8ToUTF16(ScopedProductResourcesForTesting::ShippedTexts().at(
+          talvex_shields_resources::IDS_ZELKO_SHIELDS_PANEL_TRACKERS_AND_ADS_BLOCKED_AGG));
+  EXPECT_TRUE(OutlineShows(panel, u"site.test"));
+  EXPECT_FALSE(PageOutlineShows(panel, aggressive));
+  Draw(browser, "shields_panel_simple_view.png");
+
+  RunScriptInPage(panel,
+                  "document.getElementById('advanced-toggle').dispatchEvent(new Event('click'))");
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ("advanced false", Text(panel, view));
+  EXPECT_TRUE(prefs->GetBoolean(kShieldsAdvancedViewEnabledPref));
+  EXPECT_TRUE(OutlineShows(panel, aggressive));
+  Draw(browser, "shields_panel_advanced_view.png");
+  RunScriptInPage(panel, "shieldsPanel.getAdvancedViewEnabled(v => { document.title = 'kept ' + v; })");
+  EXPECT_TRUE(base::test::RunUntil([&] { return Text(panel, "document.title") == "kept true"; }));
+
+  // The next page starts in the advanced view.
+  {
+    LoadWaiter waiter(panel);
+    panel->GetController().Reload(content::ReloadType::NORMAL, false);
+    waiter.Wait();
+  }
+  EXPECT_EQ("up 2 2", WaitForPanel(panel, "up 2 2"));
+  EXPECT_EQ("true", Text(panel, "String(loadTimeData.data.isAdvancedViewEnabled)"));
+  EXPECT_EQ("advanced false", Text(panel, view));
+  RunScriptInPage(panel,
+                  "document.getElementById('advanced-toggle').dispatchEvent(new Event('click'))");
+  base::RunLoop().RunUntilIdle();
+  EXPECT_FALSE(prefs->GetBoolean(kShieldsAdvancedViewEnabledPref));
+
+  // The window's place on the screen, as the page was told and after the
+  // window moved.
+  views::Widget* window = browser->window()->GetWidget();
+  const gfx::Point origin = window->GetWindowBoundsInScreen().origin();
+  EXPECT_EQ(base::NumberToString(origin.x) + "," + base::NumberToString(origin.y),
+            Text(panel, "String(document.body.getAttribute('data-window-origin'))"));
+  window->SetBounds(gfx::Rect(gfx::Point(140, 90), window->GetWindowBoundsInScreen().size()));
+  RunScriptInPage(panel, "shieldsPanel.getWindowOrigin(o => { document.title = o.x + ',' + o.y; })");
+  EXPECT_TRUE(base::test::RunUntil([&] { return Text(panel, "document.title") == "140,90"; }));
+
+  // The page's own call shows its bubble.
+  views::Widget* bubble = button->bubble_manager()->bubble_widget();
+  ASSERT_TRUE(bubble);
+  bubble->Hide();
+  ASSERT_FALSE(bubble->IsVisible());
+  RunScriptInPage(panel, "shieldsPanel.showPanel()");
+  EXPECT_TRUE(base::test::RunUntil([&] { return bubble->IsVisible(); }));
+}
+
+// The panel follows the window to another site's tab; the record keeps the
+// first site's icon until the page asks for the new one, which it does as
+// soon as the site changes.
+TEST_F(ShieldsPanelEndToEndTest, ThePanelAsksForTheIconOfEachNewSite) {
+  Browser* browser = OpenWindow("site.test");
+  content::WebContents* panel = OpenPanel(ButtonOf(browser));
+  EXPECT_EQ("up 2 2", WaitForPanel(panel, "up 2 2"));
+  const std::string icon = "document.getElementById('favicon').getAttribute('src')";
+  const std::string first_icon = Text(panel, icon);
+  EXPECT_NE(std::string::npos, first_icon.find("site.test")) << first_icon;
+  EXPECT_EQ(std::string::npos, first_icon.find("&v=")) << first_icon;
+
+  const GURL second_url = server_.GetURL("other.test", "/scripts");
+  content::WebContents* second = browser->AddTabAt(second_url, -1, true);
+  EXPECT_TRUE(base::test::RunUntil(
+      [&] { return !second->IsLoading() && second->GetLastCommittedURL() == second_url; }));
+  EXPECT_EQ("up 0 0", WaitForPanel(panel, "up 0 0"));
+  std::string shown;
+  EXPECT_TRUE(base::test::RunUntil([&] {
+    shown = Text(panel, icon);
+    return shown.find("other.test") != std::string::npos;
+  })) << shown;
+  // A fresh address, so no image cache answers with the old icon.
+  EXPECT_NE(std::string::npos, shown.find("&v=")) << shown;
+}
+
+// A renderer can send the data handler any number for a level: one outside
+// its enumeration changes nothing and reloads nothing; the levels within
+// it do.
+TEST_F(ShieldsPanelEndToEndTest, TheDataHandlerRefusesLevelsOutsideTheirEnumerations) {
+  Browser* browser = OpenWindow("site.test");
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(tab);
+  content::WebContents* panel = OpenPanel(ButtonOf(browser));
+  EXPECT_EQ("up 2 2", WaitForPanel(panel, "up 2 2"));
+  auto* controller = static_cast<ShieldsPanelWebUI*>(panel->GetWebUI()->GetController());
+  ShieldsDataHandlerImpl* handler = controller->data_handler();
+  ASSERT_TRUE(handler);
+  using zelko_shields::mojom::CookiesLevel;
+  using zelko_shields::mojom::FingerprintingLevel;
+  using zelko_shields::mojom::HttpsUpgradeMode;
+  using zelko_shields::mojom::TrackersAndAdsLevel;
+  const auto levels = [&] {
+    return base::NumberToString(static_cast<int>(helper->GetTrackersAndAdsLevel())) + " " +
+           base::NumberToString(static_cast<int>(helper->GetFingerprintingLevel())) + " " +
+           base::NumberToString(static_cast<int>(helper->GetCookiesLevel())) + " " +
+           base::NumberToString(static_cast<int>(helper->GetHttpsUpgradeMode()));
+  };
+  const std::string before = levels();
+  for (const int value : {3, -1, 7, 1 << 30}) {
+    SCOPED_TRACE(value);
+    handler->SetCookiesLevel(static_cast<CookiesLevel>(value));
+    handler->SetTrackersAndAdsLevel(static_cast<TrackersAndAdsLevel>(value));
+    handler->SetFingerprintingLevel(static_cast<FingerprintingLevel>(value));
+    handler->SetHttpsUpgradeMode(static_cast<HttpsUpgradeMode>(value));
+    base::RunLoop().RunUntilIdle();
+    EXPECT_EQ(before, levels());
+    EXPECT_FALSE(tab->IsLoading());
+  }
+  EXPECT_EQ(1, log_.Count("site.test/"));
+  // A level of the enumeration is set, and reloads the site.
+  {
+    LoadWaiter waiter(tab);
+    handler->SetCookiesLevel(CookiesLevel::ALLOW_ALL);
+    waiter.Wait();
+  }
+  EXPECT_EQ(::CookiesLevel::kAllowAll, helper->GetCookiesLevel());
+  EXPECT_TRUE(base::test::RunUntil([&] { return log_.Count("site.test/") == 2; }));
+}
+
+// The page hands over at most 1,000 origins to allow once: exactly that
+// many go to the tab, one more is refused before anything is sent.
+TEST_F(ShieldsPanelEndToEndTest, ThePanelHandsOverAThousandOriginsAndRefusesMore) {
+  Browser* browser = OpenWindow("site.test", "/scripts");
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  ShieldsTabObserver* observer = ShieldsTabObserver::FromWebContents(tab);
+  ASSERT_TRUE(observer);
+  content::WebContents* panel = OpenPanel(ButtonOf(browser));
+  EXPECT_EQ("up 0 0", WaitForPanel(panel, "up 0 0"));
+  const std::string origins = "Array.from({length: %d}, (_, i) => 'https://o' + i + '.test')";
+  const auto call = [&](int count) {
+    std::string list = origins;
+    list.replace(list.find("%d"), 2, base::NumberToString(count));
+    return Text(panel, "try { shieldsPanel.allowScriptsOnce(" + list +
+                           "); 'sent' } catch (e) { e.name }");
+  };
+  EXPECT_EQ("TypeError", call(1001));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(observer->allowed_script_origins().empty());
+  EXPECT_EQ(1, log_.Count("site.test/scripts"));
+  {
+    LoadWaiter waiter(tab);
+    EXPECT_EQ("sent", call(1000));
+    waiter.Wait();
+  }
+  ASSERT_EQ(1000u, observer->allowed_script_origins().size());
+  EXPECT_EQ("https://o999.test", observer->allowed_script_origins().back());
+}
+
+// Counts the records the browser pushes to a page.
+class CountingUIHandler : public zelko_shields::mojom::UIHandler {
+ public:
+  void OnSiteShieldsInfoChanged(zelko_shields::mojom::SiteShieldsInfoPtr info) override {
+    ++records;
+    last_total = info->total_blocked_resources;
+  }
+  int records = 0;
+  int last_total = -1;
+};
+
+// A page whose requests are blocked by the thousand makes the panel's page
+// and the button hear of it at most once per frame: the first report at
+// once, the rest once the frame's time has passed, with the last count.
+TEST_F(ShieldsPanelEndToEndTest, ThePanelAndTheButtonRedrawAtMostOncePerFrame) {
+  Browser* browser = OpenWindow("site.test");
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(tab);
+  ZelkoShieldsActionView* button = ButtonOf(browser);
+  EXPECT_EQ("2", button->badge_text());
+  mojo::Remote<zelko_shields::mojom::DataHandler> data;
+  ShieldsDataHandlerImpl handler(data.BindNewPipeAndPassReceiver(), nullptr,
+                                 browser->tab_strip_model());
+  CountingUIHandler page;
+  mojo::Receiver<zelko_shields::mojom::UIHandler> page_receiver(&page);
+  handler.AttachUIHandler(page_receiver.BindNewPipeAndPassRemote());
+  base::RunLoop().RunUntilIdle();
+  ASSERT_EQ(1, page.records);
+  CatchUpWithRedraws();
+
+  // 1. A burst in one task: one record and one redraw now, one more when
+  // the frame has passed, then nothing.
+  for (int i = 0; i < 1000; ++i) {
+    helper->RecordBlockedResource(ZelkoShieldsTabHelper::kAdsKind,
+                                  "https://ads.test/burst" + base::NumberToString(i) + ".png");
+  }
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(2, page.records);
+  EXPECT_EQ(3, page.last_total);
+  EXPECT_EQ("3", button->badge_text());
+  task_environment_.FastForwardBy(ShieldsUpdateThrottle::kFrameInterval);
+  EXPECT_EQ(3, page.records);
+  EXPECT_EQ(helper->GetTotalBlockedCount(), page.last_total);
+  EXPECT_EQ("99+", button->badge_text());
+  task_environment_.FastForwardBy(base::Seconds(1));
+  EXPECT_EQ(3, page.records);
+
+  // 2. A steady stream, one report a millisecond for 160 ms: one record
+  // per frame.
+  for (int ms = 0; ms < 160; ++ms) {
+    helper->RecordBlockedResource(ZelkoShieldsTabHelper::kHttpUpgradesKind,
+                                  "http://up.test/" + base::NumberToString(ms) + ".png");
+    task_environment_.FastForwardBy(base::Milliseconds(1));
+  }
+  CatchUpWithRedraws();
+  base::RunLoop().RunUntilIdle();
+  const int stream_records = page.records - 3;
+  EXPECT_GE(stream_records, 160 / 16);
+  EXPECT_LE(stream_records, 160 / 16 + 2);
+  EXPECT_EQ(helper->GetTotalBlockedCount(), page.last_total);
+}
+
+// A page fetching 100,000 blocked URLs: the tab keeps the first of them,
+// its statistics remember a bounded number, every one is counted, and the
+// browser's heap does not grow with the count.
+TEST_F(ShieldsPanelEndToEndTest, AHundredThousandBlockedFetchesKeepTheBrowsersMemoryFlat) {
+  // The page's own garbage is collected before each measure.
+  base::CommandLine::ForCurrentProcess()->AppendSwitch(content::kExposeGcForTestingSwitch);
+  Browser* browser = OpenWindow("site.test", "/flood");
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(tab);
+  ShieldsTabObserver* observer = ShieldsTabObserver::FromWebContents(tab);
+  ASSERT_TRUE(helper && observer);
+  auto flood = [&](int from, int to) {
+    const std::string done = "done " + base::NumberToString(to);
+    RunScriptInPage(tab, "flood(" + base::NumberToString(from) + ", " + base::NumberToString(to) +
+                             "); 'started'");
+    EXPECT_TRUE(base::test::RunUntil([&] { return Text(tab, "document.title") == done; },
+                                     base::Minutes(5)));
+    CatchUpWithRedraws();
+    RunScriptInPage(tab, "gc(); 'collected'");
+    base::RunLoop().RunUntilIdle();
+  };
+  const auto heap_in_use = [] { return static_cast<int64_t>(mallinfo2().uordblks); };
+  // The first 20,000 fill every bound; each further 16,000 must add next to
+  // nothing. Unbounded, each would hold some 7 MB more (a set entry and
+  // the URL); the other threads' allocations come and go (up to a megabyte
+  // or two a step), so the median of five steps is taken.
+  flood(0, 20000);
+  std::vector<int64_t> growth;
+  int64_t before = heap_in_use();
+  for (int from = 20000; from < 100000; from += 16000) {
+    flood(from, from + 16000);
+    const int64_t after = heap_in_use();
+    growth.push_back(after - before);
+    before = after;
+  }
+  std::vector<int64_t> sorted = growth;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(0, log_.Count("ads.test/f0"));
+  EXPECT_EQ(ZelkoShieldsTabHelper::kMaxResourcesPerList, helper->BlockedAds().size());
+  EXPECT_EQ(100000 - static_cast<int>(ZelkoShieldsTabHelper::kMaxResourcesPerList),
+            helper->DroppedResourceCount());
+  EXPECT_EQ(ShieldsTabObserver::kMaxCountedUrlsPerPage, observer->counted_url_count_for_testing());
+  EXPECT_EQ(100000u, profile_->GetPrefs()->GetUint64(kAdsBlockedStatPref));
+  std::string steps;
+  for (const int64_t step : growth) {
+    steps += " " + base::NumberToString(step);
+  }
+  EXPECT_LT(sorted[sorted.size() / 2], 3 * 1024 * 1024) << "bytes added by each step:" << steps;
+  base::CommandLine::ForCurrentProcess()->RemoveSwitch(content::kExposeGcForTestingSwitch);
+}
+
+// The data controller's levels and the stored settings they stand for,
+// each way: every level writes its pair of controls and reads back as
+// itself, and stored pairs that no setter writes read as the level they
+// fall under.
+TEST_F(ShieldsPanelEndToEndTest, TheDataControllerTranslatesEachLevelToItsSettingsAndBack) {
+  Browser* browser = OpenWindow("site.test");
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(tab);
+  HostContentSettingsMap* map = HostContentSettingsMapFactory::GetForProfile(profile_.get());
+  const GURL site = tab->GetLastCommittedURL();
+  using zelko_shields::ControlType;
+  struct Trackers {
+    TrackersAndAdsLevel level;
+    ControlType ads;
+    ControlType cosmetic;
+  } trackers[] = {
+      {TrackersAndAdsLevel::kAggressive, ControlType::BLOCK, ControlType::BLOCK},
+      {TrackersAndAdsLevel::kStandard, ControlType::BLOCK, ControlType::BLOCK_THIRD_PARTY},
+      {TrackersAndAdsLevel::kAllowAll, ControlType::ALLOW, ControlType::ALLOW},
+  };
+  for (const Trackers& t : trackers) {
+    SCOPED_TRACE(testing::Message() << "trackers and ads " << static_cast<int>(t.level));
+    helper->SetTrackersAndAdsLevel(t.level);
+    EXPECT_EQ(t.ads, zelko_shields::GetAdControlType(map, site));
+    EXPECT_EQ(t.cosmetic, zelko_shields::GetCosmeticFilteringControlType(map, site));
+    EXPECT_EQ(t.level, helper->GetTrackersAndAdsLevel());
+  }
+  struct Stored {
+    ControlType ads;
+    ControlType cosmetic;
+    TrackersAndAdsLevel reads_as;
+  } stored[] = {
+      {ControlType::BLOCK, ControlType::ALLOW, TrackersAndAdsLevel::kStandard},
+      {ControlType::BLOCK, ControlType::BLOCK, TrackersAndAdsLevel::kAggressive},
+      {ControlType::ALLOW, ControlType::BLOCK, TrackersAndAdsLevel::kAllowAll},
+  };
+  for (const Stored& t : stored) {
+    SCOPED_TRACE(testing::Message() << "stored " << t.ads << " " << t.cosmetic);
+    zelko_shields::SetAdControlType(map, t.ads, site, nullptr);
+    zelko_shields::SetCosmeticFilteringControlType(map, t.cosmetic, site, nullptr, nullptr);
+    EXPECT_EQ(t.reads_as, helper->GetTrackersAndAdsLevel());
+  }
+  struct Fingerprinting {
+    FingerprintingLevel level;
+    ControlType stored;
+  } fingerprinting[] = {
+      {FingerprintingLevel::kStrict, ControlType::BLOCK},
+      {FingerprintingLevel::kStandard, ControlType::DEFAULT},
+      {FingerprintingLevel::kAllowAll, ControlType::ALLOW},
+  };
+  for (const Fingerprinting& f : fingerprinting) {
+    SCOPED_TRACE(testing::Message() << "fingerprinting " << static_cast<int>(f.level));
+    helper->SetFingerprintingLevel(f.level);
+    EXPECT_EQ(f.stored, zelko_shields::GetFingerprintingControlType(map, site));
+    EXPECT_EQ(f.level, helper->GetFingerprintingLevel());
+  }
+  for (const Fingerprinting& f : fingerprinting) {
+    SCOPED_TRACE(testing::Message() << "fingerprinting stored " << f.stored);
+    zelko_shields::SetFingerprintingControlType(map, f.stored, site, nullptr, nullptr);
+    EXPECT_EQ(f.level, helper->GetFingerprintingLevel());
+  }
+}
+
+// The site's shields switch: on where the default is on forgets the site's
+// rule instead of writing one; off always writes one, whatever the default.
+TEST_F(ShieldsPanelEndToEndTest, SwitchingShieldsOnWhereTheDefaultIsOnForgetsTheSitesRule) {
+  Browser* browser = OpenWindow("site.test");
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  ZelkoShieldsTabHelper* helper = ZelkoShieldsTabHelper::FromWebContents(tab);
+  HostContentSettingsMap* map = HostContentSettingsMapFactory::GetForProfile(profile_.get());
+  const GURL site = tab->GetLastCommittedURL();
+  const ContentSettingsPattern pattern = zelko_shields::GetPatternFromURL(site);
+  // The site's own rule ("none" without one).
+  auto rule = [&]() -> std::string {
+    for (const ContentSettingPatternSource& source :
+         map->GetSettingsForOneType(ContentSettingsType::ZELKO_SHIELDS)) {
+      if (source.primary_pattern == pattern) {
+        return source.GetContentSetting() == CONTENT_SETTING_ALLOW   ? "allow"
+               : source.GetContentSetting() == CONTENT_SETTING_BLOCK ? "block"
+                                                                      : "other";
+      }
+    }
+    return "none";
+  };
+  struct Case {
+    ContentSetting default_setting;
+    bool enable;
+    const char* rule;
+  } cases[] = {
+      {CONTENT_SETTING_ALLOW, false, "block"},
+      {CONTENT_SETTING_ALLOW, true, "none"},
+      {CONTENT_SETTING_BLOCK, false, "block"},
+      {CONTENT_SETTING_BLOCK, true, "allow"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "default " << c.default_setting << ", switched "
+                                    << (c.enable ? "on" : "off"));
+    map->SetDefaultContentSetting(ContentSettingsType::ZELKO_SHIELDS, c.default_setting);
+    // From the other state, so that each case changes something.
+    zelko_shields::SetZelkoShieldsEnabled(map, !c.enable, site, nullptr);
+    helper->SetZelkoShieldsEnabled(c.enable);
+    EXPECT_EQ(c.rule, rule());
+    EXPECT_EQ(c.enable, helper->GetZelkoShieldsEnabled());
+  }
+  map->SetDefaultContentSetting(ContentSettingsType::ZELKO_SHIELDS, CONTENT_SETTING_ALLOW);
+}
 }  // namespace
 }  // namespace zelko

@@ -184,7 +184,7 @@ void ZelkoShieldsActionView::OnPaint(gfx::Canvas* canvas) {
 }
 
 void ZelkoShieldsActionView::OnBlockedResourcesChanged() {
-  UpdateIconState();
+  icon_update_throttle_.Request();
 }
 
 void ZelkoShieldsActionView::OnShieldsStatusChanged() {
@@ -206,6 +206,9 @@ void ZelkoShieldsActionView::OnTabStripModelChanged(TabStripModel*, const TabStr
     observed_helper_->RemoveObserver(this);
   }
   observed_helper_ = next;
+  // The new tab's state at once; a redraw the old one was waiting for
+  // would show nothing new.
+  icon_update_throttle_.Cancel();
   UpdateIconState();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/memory/raw_ptr.h"
+#include "browser/shields/shields_update_throttle.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "redoze/browser/ui/tab_strip_model_observer.h"
 #include "ui/base/interaction/element_identifier.h"
@@ -48,6 +49,8 @@ class ZelkoShieldsActionView : public views::LabelButton,
 
   // Rebuilds the icon and the tooltip from the active tab.
   void UpdateIconState();
+  // Each blocked resource of the active tab asks for a redraw: at most one
+  // per frame interval happens (the last state always shows).
 
   // ZelkoShieldsTabHelper::Observer:
   void OnBlockedResourcesChanged() override;
@@ -86,6 +89,8 @@ class ZelkoShieldsActionView : public views::LabelButton,
   IconKind icon_kind_ = IconKind::kShieldsDown;
   std::string badge_text_;
   std::unique_ptr<ShieldsPanelBubbleManager> bubble_manager_;
+  ShieldsUpdateThrottle icon_update_throttle_{
+      base::BindRepeating(&ZelkoShieldsActionView::UpdateIconState, base::Unretained(this))};
 };
 
 #endif  // BROWSER_UI_VIEWS_SHIELDS_ZELKO_SHIELDS_ACTION_VIEW_H_

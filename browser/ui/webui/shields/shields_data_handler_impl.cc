@@ -78,6 +78,8 @@ void ShieldsDataHandlerImpl::ObserveTab(content::WebContents* contents) {
     return;
   }
   active_shields_data_controller_ = helper;
+  // The new tab's record at once, in place of one the old tab waited for.
+  info_update_throttle_.Cancel();
   UpdateSiteShieldsInfo();
   helper->AddObserver(this);
 }
@@ -200,7 +202,7 @@ void ShieldsDataHandlerImpl::ChangeAllowedScriptsAndReload(const std::vector<std
 }
 
 void ShieldsDataHandlerImpl::OnBlockedResourcesChanged() {
-  UpdateSiteShieldsInfo();
+  info_update_throttle_.Request();
 }
 
 void ShieldsDataHandlerImpl::OnFaviconChanged() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/memory/raw_ptr.h"
+#include "browser/shields/shields_update_throttle.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "components/talvex_shields/core/common/zelko_shields.mojom.h"
 #include "mojo/public/cpp/bindings/pending_receiver.h"
@@ -80,6 +81,10 @@ class ShieldsDataHandlerImpl : public zelko_shields::mojom::DataHandler,
   raw_ptr<TabStripModel> tab_strip_model_;
   raw_ptr<ZelkoShieldsTabHelper> active_shields_data_controller_ = nullptr;
   zelko_shields::mojom::SiteShieldsInfo site_shields_info_;
+  // Each record copies every list to the page: a page whose requests are
+  // blocked by the thousand gets one record per frame interval.
+  ShieldsUpdateThrottle info_update_throttle_{
+      base::BindRepeating(&ShieldsDataHandlerImpl::UpdateSiteShieldsInfo, base::Unretained(this))};
 };
 
 #endif  // BROWSER_UI_WEBUI_SHIELDS_SHIELDS_DATA_HANDLER_IMPL_H_
