@@ -665,6 +665,47 @@ TEST_F(ZelkoToolbarViewTest, APopupWindowShowsTheLocationBarOnly) {
   EXPECT_EQ(ZelkoToolbarView::kHitTestCaption, *toolbar->GetProperty(views::kHitTestComponentKey));
 }
 
+// Under vertical tabs without the window title the popup sits lower by the
+// top of its shadow and its frame draws no shadow above; switching either
+// preference while it is open rebuilds the frame's border at once, and the
+// horizontal look comes back exactly.
+TEST_F(ZelkoToolbarViewTest, ThePopupDropsItsTopShadowUnderVerticalTabsWithoutTheTitle) {
+  Browser* browser = Open(profile(), {"https://example.test/"});
+  PrefService* prefs = profile()->GetPrefs();
+  OmniboxPopupViewViews* popup = OmniboxOf(browser)->popup_view();
+  Type(browser, u"twitch");
+  ASSERT_TRUE(popup->IsOpen());
+  auto* frame = static_cast<ZelkoRoundedOmniboxResultsFrame*>(popup->frame());
+  const int shadow_top =
+      BubbleBorder::GetBorderAndShadowInsets(RoundedOmniboxResultsFrame::kElevation).top();
+  ASSERT_GT(shadow_top, 0);
+  EXPECT_EQ(popup->OmniboxPopupViewViews::GetTargetBounds(), popup->GetTargetBounds());
+  const gfx::Insets horizontal_insets = frame->GetInsets();
+  EXPECT_EQ(shadow_top, horizontal_insets.top());
+  struct Case {
+    bool vertical;
+    bool title;
+    bool drops;
+  } cases[] = {{true, false, true}, {true, true, false}, {true, false, true}, {false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.vertical << c.title);
+    const int updates = frame->border_updates();
+    prefs->SetBoolean("zelko.tabs.vertical_tabs_show_title_on_window", c.title);
+    prefs->SetBoolean("zelko.tabs.vertical_tabs_enabled", c.vertical);
+    EXPECT_LT(updates, frame->border_updates());
+    // Against the platform's bounds for the window as it is laid out now.
+    const gfx::Rect platform = popup->OmniboxPopupViewViews::GetTargetBounds();
+    const gfx::Rect bounds = popup->GetTargetBounds();
+    EXPECT_EQ(c.drops ? 0 : shadow_top, frame->GetInsets().top());
+    EXPECT_EQ(horizontal_insets.left(), frame->GetInsets().left());
+    EXPECT_EQ(horizontal_insets.bottom(), frame->GetInsets().bottom());
+    EXPECT_EQ(platform.y() + (c.drops ? shadow_top : 0), bounds.y());
+    EXPECT_EQ(std::max(0, platform.height() - (c.drops ? shadow_top : 0)), bounds.height());
+    EXPECT_EQ(platform.x(), bounds.x());
+    EXPECT_EQ(platform.width(), bounds.width());
+  }
+}
+
 TEST_F(ZelkoToolbarViewTest, TypingOpensThePopupWithTheProductsRows) {
   Browser* browser = Open(profile(), {"https://example.test/"});
   ZelkoLocationBarView* bar = BarOf(browser);
