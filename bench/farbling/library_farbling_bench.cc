@@ -7,9 +7,14 @@
 // run, "all"), averaged over the iterations, and their sum ("sources_ms").
 // The farbling's cost is the ratio of "on" to "off". "failed_sources"
 // counts the sources a library reported failing, per run.
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/command_line.h"
 #include "base/files/file_enumerator.h"
@@ -77,7 +82,6 @@ struct LibraryRenderer {
           zelko_shields::mojom::ContentSettingRule::New("[*.]site.test", "*", 1));
     }
     rules_receiver->SetRules(std::move(rules));
-    rules_receiver.FlushForTesting();
   }
 
   // The renderer asks no browser for cosmetic resources here.
@@ -154,18 +158,54 @@ void BM_ThumbmarkJS(benchmark::State& state) {
 void BM_Fingerprintjs2(benchmark::State& state) {
   RunLibrary(state, "fingerprintjs2.html", state.range(0) != 0);
 }
-// Argument: farbling on (1) or off (0). Ten full runs each (a run of
-// ThumbmarkJS takes five seconds: its font source waits out its time-out).
-BENCHMARK(BM_FingerprintJS)->ArgName("farbling")->Arg(0)->Arg(1)->Iterations(10)
+// Argument: farbling on (1) or off (0). One full run each, in a renderer
+// of its own: main() runs each in a process of its own (a renderer's second
+// document of these pages does not load here yet).
+BENCHMARK(BM_FingerprintJS)->ArgName("farbling")->Arg(0)->Arg(1)->Iterations(1)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ThumbmarkJS)->ArgName("farbling")->Arg(0)->Arg(1)->Iterations(10)
+BENCHMARK(BM_ThumbmarkJS)->ArgName("farbling")->Arg(0)->Arg(1)->Iterations(1)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Fingerprintjs2)->ArgName("farbling")->Arg(0)->Arg(1)->Iterations(10)
+BENCHMARK(BM_Fingerprintjs2)->ArgName("farbling")->Arg(0)->Arg(1)->Iterations(1)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The benchmarks' names, as --benchmark_filter takes them whole.
+constexpr const char* kRuns[] = {
+    "BM_FingerprintJS/farbling:0/iterations:1/real_time",
+    "BM_FingerprintJS/farbling:1/iterations:1/real_time",
+    "BM_ThumbmarkJS/farbling:0/iterations:1/real_time",
+    "BM_ThumbmarkJS/farbling:1/iterations:1/real_time",
+    "BM_Fingerprintjs2/farbling:0/iterations:1/real_time",
+    "BM_Fingerprintjs2/farbling:1/iterations:1/real_time",
+};
 
 }  // namespace
 
+extern char** environ;
+
 int main(int argc, char** argv) {
+  // Without a filter: each benchmark in a child process of its own, one
+  // after another, their reports on this one's output.
+  bool filtered = false;
+  for (int i = 1; i < argc; ++i) {
+    filtered |= std::string_view(argv[i]).starts_with("--benchmark_filter");
+  }
+  if (!filtered) {
+    int failed = 0;
+    for (const char* run : kRuns) {
+      const std::string filter = std::string("--benchmark_filter=^") + run + "$";
+      std::vector<char*> child_argv(argv, argv + argc);
+      child_argv.push_back(const_cast<char*>(filter.c_str()));
+      child_argv.push_back(nullptr);
+      pid_t pid = 0;
+      int status = 0;
+      if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, child_argv.data(), environ) !=
+              0 ||
+          waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ++failed;
+      }
+    }
+    return failed ? 1 : 0;
+  }
   base::CommandLine::Init(argc, argv);
   base::test::TaskEnvironment env;
   benchmark::Initialize(&argc, argv);
