@@ -966,6 +966,9 @@ TEST_F(SafeBrowsingEndToEndTest, ReportsOfAWarningCarryTheReferrerChainAndNeedCo
   EXPECT_EQ(pages_.GetURL("clean.test", "/plain").spec(), report.referrer_chain(0).referrer_url());
   EXPECT_EQ(pages_.GetURL("clean.test", "/plain").spec(), report.referrer_chain(1).url());
   EXPECT_EQ(tsb::ReferrerChainEntry::LANDING_PAGE, report.referrer_chain(1).type());
+  // The page's host answered from the loopback address.
+  ASSERT_EQ(1, report.referrer_chain(1).ip_addresses_size());
+  EXPECT_EQ("127.0.0.1", report.referrer_chain(1).ip_addresses(0));
   // The population and the page's token come with it.
   EXPECT_EQ(tsb::RedozeUserPopulation::EXTENDED_REPORTING, report.population().user_population());
   EXPECT_EQ(1, report.population().page_load_tokens_size());

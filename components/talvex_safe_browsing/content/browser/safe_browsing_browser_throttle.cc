@@ -1,5 +1,7 @@
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_browser_throttle.h"
 
+#include "components/talvex_safe_browsing/content/browser/safe_browsing_navigation_observer.h"
+
 #include <utility>
 
 #include "base/feature_list.h"
@@ -183,10 +185,31 @@ SafeBrowsingBrowserThrottle::SafeBrowsingBrowserThrottle(
       options.last_committed_url = entry->GetURL();
     }
   }
+  web_contents_getter_ = web_contents_getter;
   checker_ = std::make_unique<CheckerOnSB>(std::move(delegate_getter),
                                            std::move(web_contents_getter), frame_tree_node_id,
                                            weak_factory_.GetWeakPtr(), std::move(options),
                                            std::move(experiment));
+}
+
+void SafeBrowsingBrowserThrottle::RecordServerAddress(
+    const GURL& response_url, const network::mojom::URLResponseHead* response_head) {
+  if (!response_head || response_head->remote_endpoint.empty() || !web_contents_getter_) {
+    return;
+  }
+  content::WebContents* web_contents = web_contents_getter_.Run();
+  SafeBrowsingNavigationObserver* observer =
+      web_contents ? SafeBrowsingNavigationObserver::FromWebContents(web_contents) : nullptr;
+  if (!observer) return;
+  // "address:port" or "[v6 address]:port": the address alone.
+  std::string address = response_head->remote_endpoint;
+  const size_t colon = address.rfind(':');
+  if (colon != std::string::npos && colon > 0 && address.find(']') != std::string::npos) {
+    address = address.substr(1, address.find(']') - 1);
+  } else if (colon != std::string::npos) {
+    address.resize(colon);
+  }
+  observer->RecordHostAddress(response_url.host(), address);
 }
 
 SafeBrowsingBrowserThrottle::~SafeBrowsingBrowserThrottle() {
@@ -266,6 +289,7 @@ void SafeBrowsingBrowserThrottle::WillProcessResponse(
   }
   base::UmaHistogramCustomCounts("SafeBrowsing.BrowserThrottle.WillProcessResponseCount",
                                  will_process_response_count_, 1, 100, 50);
+  RecordServerAddress(response_url, response_head);
   if (blocked_) {
     *defer = true;
     return;

@@ -69,12 +69,16 @@ class SafeBrowsingBrowserThrottle : public content::URLLoaderThrottle {
   void FinishCheck(bool slow, bool proceed, bool showed_interstitial,
                    PerformedCheck performed_check, bool allowlist_consulted);
   void MarkChecksSkipped();
+  // The address the response came from, for the tab's referrer chains.
+  void RecordServerAddress(const GURL& response_url,
+                           const network::mojom::URLResponseHead* response_head);
   void CountSlowCheck();
   void DeleteCheckerOnSB();
   // Runs `task` on the safe-browsing thread (at once in UI-thread mode).
   void RunOnSB(base::OnceClosure task);
 
   const bool on_ui_thread_;
+  WebContentsGetter web_contents_getter_;
   const scoped_refptr<base::SequencedTaskRunner> sb_task_runner_;
   uint64_t pending_checks_ = 0;
   uint64_t pending_slow_checks_ = 0;

@@ -25,6 +25,11 @@ class SafeBrowsingNavigationObserver
   // The identity of a tab in referrer chains.
   static int32_t TabIdOf(content::WebContents* web_contents);
 
+  // The address a host of this tab's loads answered from.
+  void RecordHostAddress(const std::string& host, const std::string& address) {
+    if (manager_) manager_->RecordHostToIpMapping(host, address);
+  }
+
   // content::WebContentsObserver:
   void DidStartNavigation(content::NavigationHandle* handle) override;
   void DidRedirectNavigation(content::NavigationHandle* handle) override;
