@@ -45,40 +45,6 @@ addEventListener('unhandledrejection', event => {
 
 class ErrorReportingTest : public testing::Test {
  protected:
-  // Runs `source` in the page's main world; its string completion value
-  // or "error: <message>".
-  std::string Evaluate(SiteRenderer& site, const std::string& source) {
-    std::string out;
-    base::WaitableEvent done;
-    site.thread().task_runner()->PostTask(
-        FROM_HERE, base::BindOnce(
-                       [](FrameCatchingClient* client, const std::string& source,
-                          std::string* out, base::WaitableEvent* done) {
-                         script::ScriptResult result =
-                             client->frame()->MainWorldContext()->Execute(source, "test");
-                         *out = !result.ok() ? "error: " + result.error->message
-                                : result.value.is_string() ? result.value.GetString()
-                                                           : "error: not a string";
-                         done->Signal();
-                       },
-                       &site.client(), source, &out, &done));
-    done.Wait();
-    return out;
-  }
-  std::vector<std::string> LaterConsoleErrors(SiteRenderer& site) {
-    std::vector<std::string> errors;
-    base::WaitableEvent done;
-    site.thread().task_runner()->PostTask(
-        FROM_HERE, base::BindOnce(
-                       [](std::vector<std::string>* errors, base::WaitableEvent* done) {
-                         *errors = RenderThread::Get()->TakeConsoleErrors();
-                         done->Signal();
-                       },
-                       &errors, &done));
-    done.Wait();
-    return errors;
-  }
-
   base::test::TaskEnvironment env_;
 };
 
@@ -164,7 +130,7 @@ TEST_F(ErrorReportingTest, UncaughtErrorsReachTheWindowAndTheConsoleAsTheStandar
     // stops growing; a few rounds of the renderer's tasks suffice.
     std::string log;
     for (int attempt = 0; attempt < 50; ++attempt) {
-      log = Evaluate(site, "__log.join('\\n')");
+      log = site.EvaluateString("__log.join('\\n')");
       if (log == test.log) {
         break;
       }
@@ -172,7 +138,7 @@ TEST_F(ErrorReportingTest, UncaughtErrorsReachTheWindowAndTheConsoleAsTheStandar
     }
     EXPECT_EQ(log, test.log);
     std::vector<std::string> console = report->console_errors;
-    for (std::string& later : LaterConsoleErrors(site)) {
+    for (std::string& later : site.TakeConsoleErrors()) {
       console.push_back(std::move(later));
     }
     std::string console_text;

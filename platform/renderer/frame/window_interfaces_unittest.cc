@@ -90,31 +90,6 @@ std::map<std::string, std::set<std::string>> MissingMembers() {
 
 class WindowInterfacesTest : public testing::Test {
  protected:
-  // Runs `source` in the page's main world; its completion value as
-  // JSON, or "error: <message>".
-  std::string Evaluate(SiteRenderer& site, const std::string& source) {
-    std::string out;
-    base::WaitableEvent done;
-    site.thread().task_runner()->PostTask(
-        FROM_HERE, base::BindOnce(
-                       [](FrameCatchingClient* client, const std::string& source,
-                          std::string* out, base::WaitableEvent* done) {
-                         script::ScriptContext* world = client->frame()->MainWorldContext();
-                         script::ScriptResult result = world->Execute(source, "test");
-                         if (!result.ok()) {
-                           *out = "error: " + result.error->message;
-                         } else if (result.value.is_string()) {
-                           *out = result.value.GetString();
-                         } else {
-                           *out = "error: not a string";
-                         }
-                         done->Signal();
-                       },
-                       &site.client(), source, &out, &done));
-    done.Wait();
-    return out;
-  }
-
   base::test::TaskEnvironment env_;
 };
 
@@ -147,7 +122,7 @@ TEST_F(WindowInterfacesTest, EveryInterfaceOfJsdomIsOnTheWindowAsTheStandardsCha
   ASSERT_TRUE(report);
   EXPECT_TRUE(report->console_errors.empty()) << report->console_errors.front();
   const std::string walked =
-      Evaluate(site, "JSON.stringify((" + walker + ")(" + names_json + "))");
+      site.EvaluateString("JSON.stringify((" + walker + ")(" + names_json + "))");
   std::optional<base::Value::Dict> ours = base::JSONReader::ReadDict(walked);
   ASSERT_TRUE(ours) << walked;
 
@@ -265,8 +240,9 @@ TEST_F(WindowInterfacesTest, TheTwoDContextIsACanvasRenderingContext2DThatKnowsI
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.expression);
-    EXPECT_EQ(Evaluate(site, "(() => {" + prelude + "return String(" + test.expression + ");})()"),
-              test.expected);
+    EXPECT_EQ(
+        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
+        test.expected);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "base/command_line.h"
 #include "base/files/file_util.h"
 #include "base/test/test_data_util.h"
+#include "base/synchronization/waitable_event.h"
 #include "base/test/test_future.h"
 #include "content/common/frame_network.mojom.h"
 #include "content/common/renderer.mojom.h"
@@ -27,6 +28,7 @@
 #include "mojo/public/cpp/bindings/receiver_set.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "net/base/net_errors.h"
+#include "renderer/bindings/script_context.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/test/jsdom_reference.h"
@@ -192,6 +194,43 @@ class SiteRenderer {
     base::test::TestFuture<mojom::FrameLoadReportPtr> report;
     frame_->CommitNavigation(SitePageParams(html), report.GetCallback());
     return report.Take();
+  }
+
+  // Runs `source` in the page's main world as a task of the renderer (after
+  // the tasks the page queued so far): its completion value when that is a
+  // string, else "error: <message>" (or "error: not a string").
+  std::string EvaluateString(const std::string& source) {
+    std::string out;
+    base::WaitableEvent done;
+    renderer_->task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(
+                       [](FrameCatchingClient* client, const std::string& source,
+                          std::string* out, base::WaitableEvent* done) {
+                         script::ScriptResult result =
+                             client->frame()->MainWorldContext()->Execute(source, "test");
+                         *out = !result.ok() ? "error: " + result.error->message
+                                : result.value.is_string() ? result.value.GetString()
+                                                           : "error: not a string";
+                         done->Signal();
+                       },
+                       &client_, source, &out, &done));
+    done.Wait();
+    return out;
+  }
+  // The renderer's console errors since the last call (or the last load
+  // report), taken on its thread.
+  std::vector<std::string> TakeConsoleErrors() {
+    std::vector<std::string> errors;
+    base::WaitableEvent done;
+    renderer_->task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(
+                       [](std::vector<std::string>* errors, base::WaitableEvent* done) {
+                         *errors = RenderThread::Get()->TakeConsoleErrors();
+                         done->Signal();
+                       },
+                       &errors, &done));
+    done.Wait();
+    return errors;
   }
 
   // From now on the frames the page makes of its own (about:blank and

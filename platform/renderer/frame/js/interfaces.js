@@ -447,6 +447,133 @@ members(NodeOf.prototype, {
   },
 });
 
+// --- Members of nodes written in script -------------------------------------
+// Character data's edits count UTF-16 code units, as pages do; offsets
+// past the data are an IndexSizeError.
+const cdGet = characterData, cdSet = setCharacterData;
+const numberToOffset = value => NumberOf(value) >>> 0;
+function checkedOffset(self, offset, method) {
+  const data = cdGet(self);
+  offset = numberToOffset(offset);
+  if (offset > data.length) {
+    throw domError('IndexSizeError', "Failed to execute '" + method + "' on 'CharacterData': The offset " +
+                   offset + ' is greater than the node\'s length (' + data.length + ').');
+  }
+  return [data, offset];
+}
+function requireArguments(args, count, method, interfaceName) {
+  if (args.length < count) {
+    throw new TypeErrorOf("Failed to execute '" + method + "' on '" + interfaceName + "': " + count +
+                          ' argument' + (count === 1 ? '' : 's') + ' required, but only ' + args.length + ' present.');
+  }
+}
+members(global.CharacterData.prototype, {
+  substringData(offset, count) {
+    requireArguments(arguments, 2, 'substringData', 'CharacterData');
+    const [data, start] = checkedOffset(this, offset, 'substringData');
+    return stringSlice(data, start, start + numberToOffset(count));
+  },
+  appendData(data) {
+    requireArguments(arguments, 1, 'appendData', 'CharacterData');
+    cdSet(this, cdGet(this) + StringOf(data));
+  },
+  insertData(offset, data) {
+    requireArguments(arguments, 2, 'insertData', 'CharacterData');
+    const [text, start] = checkedOffset(this, offset, 'insertData');
+    cdSet(this, stringSlice(text, 0, start) + StringOf(data) + stringSlice(text, start));
+  },
+  deleteData(offset, count) {
+    requireArguments(arguments, 2, 'deleteData', 'CharacterData');
+    const [text, start] = checkedOffset(this, offset, 'deleteData');
+    cdSet(this, stringSlice(text, 0, start) + stringSlice(text, start + numberToOffset(count)));
+  },
+  replaceData(offset, count, data) {
+    requireArguments(arguments, 3, 'replaceData', 'CharacterData');
+    const [text, start] = checkedOffset(this, offset, 'replaceData');
+    cdSet(this, stringSlice(text, 0, start) + StringOf(data) + stringSlice(text, start + numberToOffset(count)));
+  },
+});
+const nodeProto = NodeOf.prototype;
+const documentUrl = uncurry(getOwnPropertyDescriptor(global.Document.prototype, 'URL').get);
+const nParent = protoGetter(nodeProto, 'parentNode'), nFirstChild = nodeFirstChild;
+const nNextSibling = nodeNextSibling, nNodeType = nodeType;
+const nPreviousSibling = protoGetter(nodeProto, 'previousSibling'), nNodeName = protoGetter(nodeProto, 'nodeName');
+const nOwnerDocument = nodeOwnerDocument, nInsertBefore = uncurry(nodeProto.insertBefore);
+const dCreateTextNode = uncurry(global.Document.prototype.createTextNode);
+const isTextNode = node => node !== null && nNodeType(node) === 3;
+members(global.Text.prototype, {
+  splitText(offset) {
+    requireArguments(arguments, 1, 'splitText', 'Text');
+    const [data, start] = checkedOffset(this, offset, 'splitText');
+    const rest = dCreateTextNode(nOwnerDocument(this), stringSlice(data, start));
+    const parent = nParent(this);
+    if (parent !== null) { nInsertBefore(parent, rest, nNextSibling(this)); }
+    cdSet(this, stringSlice(data, 0, start));
+    return rest;
+  },
+  get wholeText() {
+    let first = this;
+    nNodeType(this);
+    while (isTextNode(nPreviousSibling(first))) { first = nPreviousSibling(first); }
+    let text = '';
+    for (let node = first; isTextNode(node); node = nNextSibling(node)) { text += cdGet(node); }
+    return text;
+  },
+});
+members(nodeProto, {
+  isSameNode(other) { nNodeType(this); return this === other; },
+  get baseURI() { const document = nNodeType(this) === 9 ? this : nOwnerDocument(this); return documentUrl(document); },
+  isEqualNode(other) {
+    nNodeType(this);
+    if (other === null || other === undefined) { return false; }
+    if (!(other instanceof NodeOf)) {
+      throw new TypeErrorOf("Failed to execute 'isEqualNode' on 'Node': parameter 1 is not of type 'Node'.");
+    }
+    // Compared with a work list (no recursion on the page's depth).
+    const pairs = [[this, other]];
+    while (pairs.length) {
+      const [a, b] = pairs[pairs.length - 1];
+      pairs.length = pairs.length - 1;
+      const type = nNodeType(a);
+      if (type !== nNodeType(b) || nNodeName(a) !== nNodeName(b)) { return false; }
+      if (type === 1) {
+        if (elementNamespace(a) !== elementNamespace(b)) { return false; }
+        const names = attrElementNames(a), others = attrElementNames(b);
+        if (names.length !== others.length) { return false; }
+        for (let i = 0; i < names.length; ++i) {
+          if (attrElementGetAttribute(a, names[i]) !== attrElementGetAttribute(b, names[i])) { return false; }
+        }
+      } else if (type === 3 || type === 8) {
+        if (cdGet(a) !== cdGet(b)) { return false; }
+      }
+      let x = nFirstChild(a), y = nFirstChild(b);
+      for (; x !== null && y !== null; x = nNextSibling(x), y = nNextSibling(y)) { append(pairs, [x, y]); }
+      if (x !== null || y !== null) { return false; }
+    }
+    return true;
+  },
+  lookupNamespaceURI(prefix) {
+    nNodeType(this);
+    if (prefix === '' || prefix === undefined) { prefix = null; }
+    if (prefix === 'xml') { return 'http://www.w3.org/XML/1998/namespace'; }
+    if (prefix === 'xmlns') { return 'http://www.w3.org/2000/xmlns/'; }
+    if (prefix !== null) { return null; }
+    const element = nNodeType(this) === 9 ? documentElementOf(this) : nNodeType(this) === 1 ? this : nParent(this);
+    return element !== null && nNodeType(element) === 1 ? elementNamespace(element) : null;
+  },
+  lookupPrefix(namespace) { nNodeType(this); return null; },
+  isDefaultNamespace(namespace) {
+    const ns = namespace === '' || namespace === undefined ? null : namespace;
+    return callFunction(nodeProto.lookupNamespaceURI, this, null) === ns;
+  },
+});
+function documentElementOf(document) {
+  for (let child = nFirstChild(document); child !== null; child = nNextSibling(child)) {
+    if (nNodeType(child) === 1) { return child; }
+  }
+  return null;
+}
+
 // --- Nodes the tree does not keep -----------------------------------------
 // The parser drops doctypes, processing instructions and CDATA; their
 // interfaces exist for the instanceof tests libraries make (their members
