@@ -9,6 +9,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/test/bind.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "gtest/gtest.h"
@@ -87,6 +88,11 @@ class BodySnifferTest : public testing::Test {
     auto loader = network::SimpleURLLoader::Create(std::move(request), TRAFFIC_ANNOTATION_FOR_TESTS);
     base::test::TestFuture<std::optional<std::string>> body;
     loader->DownloadToString(factory.get(), body.GetCallback(), 8 * 1024 * 1024);
+    // A load that never ends fails the test instead of hanging it.
+    if (!base::test::RunUntil([&] { return body.IsReady(); }, base::Seconds(60))) {
+      ADD_FAILURE() << "the load never ended";
+      return {std::nullopt, net::ERR_TIMED_OUT};
+    }
     std::optional<std::string> result = body.Take();
     return {std::move(result), loader->NetError()};
   }
