@@ -71,6 +71,9 @@ class ContentClientInitializer {
     SetContentClient(client);
     if (process_type.empty()) {
       client->browser_ = delegate.CreateContentBrowserClient();
+      // The browser's utility processes are contexts of its own OS process
+      // (ServiceProcessHost): they take their services from this client.
+      client->utility_ = delegate.CreateContentUtilityClient();
     } else if (process_type == switches::kRendererProcess) {
       client->renderer_ = delegate.CreateContentRendererClient();
     } else if (process_type == switches::kUtilityProcess) {
