@@ -487,7 +487,6 @@ void JSEthereumProvider::OnReply(int id, bool is_callback, base::Value request_i
                                                : JS::UndefinedValue());
   JS::RootedValue ignored(cx);
   context_->Call(kept, receiver, argv, &ignored);
-  context_->isolate()->PerformMicrotaskCheckpoint();
 }
 
 void JSEthereumProvider::FireEvent(const char* name, const base::Value& payload) {

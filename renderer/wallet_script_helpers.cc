@@ -64,14 +64,11 @@ void SettlePromise(script::ScriptContext* context, JS::HandleValue promise, bool
   if (!promise.isObject()) {
     return;
   }
-  JSContext* cx = context->cx();
-  JS::RootedObject object(cx, &promise.toObject());
-  const bool ok = reject ? JS::RejectPromise(cx, object, value)
-                         : JS::ResolvePromise(cx, object, value);
-  if (!ok) {
-    JS_ClearPendingException(cx);
-  }
-  context->isolate()->PerformMicrotaskCheckpoint();
+  JS::RootedObject object(context->cx(), &promise.toObject());
+  (void)context->SettlePromise(object,
+                               reject ? script::ScriptContext::Settlement::kReject
+                                      : script::ScriptContext::Settlement::kResolve,
+                               value);
 }
 
 void SettlePromise(script::ScriptContext* context, JS::HandleValue promise, bool reject,
@@ -136,7 +133,10 @@ bool InvokeWindowObjectMethod(content::RenderFrame* frame, const char* property,
   if (!context) {
     return false;
   }
-  script::ContextScope scope(context);
+  // An entry into page script: the property's lookup runs under the run
+  // budget too (a page's getter may loop), and the promise jobs the
+  // listener queued run as the entry ends.
+  script::EntryScope entry(context);
   JSContext* cx = context->cx();
   JS::RootedObject global(cx, context->global());
   JS::RootedValue holder(cx);
@@ -151,7 +151,6 @@ bool InvokeWindowObjectMethod(content::RenderFrame* frame, const char* property,
     // No page code asked for this call: the listener's error is uncaught.
     context->TakeError();
   }
-  context->isolate()->PerformMicrotaskCheckpoint();
   return called;
 }
 

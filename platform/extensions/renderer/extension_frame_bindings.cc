@@ -273,7 +273,6 @@ class DocumentBindings : public base::SupportsUserData::Data, public mojom::Even
     }
     JS::RootedValue ignored(cx);
     context->Call(callback, none, argv, &ignored);
-    context->isolate()->PerformMicrotaskCheckpoint();
   }
 
   // Registers the document's one listener of `event_name` with the
@@ -310,7 +309,6 @@ class DocumentBindings : public base::SupportsUserData::Data, public mojom::Even
     JS::RootedValue none(cx, JS::UndefinedValue());
     JS::RootedValue ignored(cx);
     context->Call(dispatch, none, argv, &ignored);
-    context->isolate()->PerformMicrotaskCheckpoint();
   }
 
  private:

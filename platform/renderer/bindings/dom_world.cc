@@ -2102,7 +2102,6 @@ void DomWorld::OnTimer(int32_t id) {
   JS::RootedValue receiver(cx, JS::ObjectValue(*context_->global()));
   JS::RootedValue result(cx);
   context_->Call(function, receiver, arguments, &result);
-  context_->isolate()->PerformMicrotaskCheckpoint();
 }
 
 }  // namespace script

@@ -403,7 +403,6 @@ void MutationObservers::Deliver() {
     receiver.setObject(*object);
     context->Call(function, receiver, call_args, &result);
   }
-  context->isolate()->PerformMicrotaskCheckpoint();
 }
 
 void MutationObservers::Trace(JSTracer* tracer) {

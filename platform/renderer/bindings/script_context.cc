@@ -947,6 +947,15 @@ bool ScriptContext::ResolvePromise(JSContext* cx, JS::HandleObject promise,
   return JS::ResolvePromise(cx, promise, value);
 }
 
+std::optional<ScriptError> ScriptContext::SettlePromise(JS::HandleObject promise, Settlement how,
+                                                        JS::HandleValue value) {
+  JSContext* cx = isolate_->cx();
+  EntryScope entry(this);
+  const bool ok = how == Settlement::kResolve ? JS::ResolvePromise(cx, promise, value)
+                                              : JS::RejectPromise(cx, promise, value);
+  return entry.Finish(ok);
+}
+
 namespace {
 
 // The console's methods, in the order they are defined, with the page

@@ -262,9 +262,18 @@ class ScriptContext {
   // Undefined when nothing is kept under `key`.
   bool GetPrivate(std::string_view key, JS::MutableHandleValue value);
 
-  // A new pending promise, and its settling.
+  // A new pending promise, and its settling by a native already running
+  // in script (a page's call on the stack).
   JSObject* NewPromise();
   static bool ResolvePromise(JSContext* cx, JS::HandleObject promise, JS::HandleValue value);
+  // Settles `promise` from C++ outside any script (a reply, a task's
+  // result): through an entry scope, so that a thenable's "then" the page
+  // gave runs under the run budget and the promise's reactions run at the
+  // scope's checkpoint. Nothing when settled; otherwise the run's error,
+  // reported to the console.
+  enum class Settlement { kResolve, kReject };
+  std::optional<ScriptError> SettlePromise(JS::HandleObject promise, Settlement how,
+                                           JS::HandleValue value);
 
   // Reports the pending exception (if any), clears it and returns it as
   // an error; also reports a budget's termination (to the console alone).

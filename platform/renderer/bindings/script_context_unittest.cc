@@ -324,12 +324,30 @@ TEST_F(ScriptContextTest, ExposedFunctionsAndPromisesResolvedFromNativeCode) {
   ASSERT_TRUE(main_->Execute("var got; later().then(v => got = v); 0", "p.js").ok());
   EXPECT_TRUE(main_->Execute("got", "p.js").value.is_none());
   {
+    // Settled from C++ outside any script: its reactions run as the
+    // settling's entry ends, with no checkpoint asked for.
     ContextScope scope(main_.get());
     JS::RootedValue seven(cx, JS::Int32Value(7));
-    ASSERT_TRUE(ScriptContext::ResolvePromise(cx, pending, seven));
+    EXPECT_FALSE(main_->SettlePromise(pending, ScriptContext::Settlement::kResolve, seven));
   }
-  isolate_->PerformMicrotaskCheckpoint();
   EXPECT_EQ(main_->Execute("got", "p.js").value.GetInt(), 7);
+
+  // A thenable the page made, whose "then" loops, is stopped by the run
+  // budget as a promise is settled with it; the next script still runs.
+  ASSERT_TRUE(main_->Execute("later(); globalThis.looper = {get then() { for (;;) {} }}; 0",
+                             "p.js")
+                  .ok());
+  {
+    ContextScope scope(main_.get());
+    JS::RootedObject global(cx, main_->global());
+    JS::RootedValue looper(cx);
+    ASSERT_TRUE(JS_GetProperty(cx, global, "looper", &looper));
+    std::optional<ScriptError> stopped =
+        main_->SettlePromise(pending, ScriptContext::Settlement::kResolve, looper);
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(stopped->termination, Termination::kTimeBudget);
+  }
+  EXPECT_EQ(main_->Execute("6 * 7", "p.js").value.GetInt(), 42);
 }
 
 TEST_F(ScriptContextTest, ConsoleMethodsReachTheSinkWithTheirLevel) {

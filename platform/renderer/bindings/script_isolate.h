@@ -128,14 +128,6 @@ class ScriptIsolate {
   void set_console_sink(ConsoleSink sink) { console_sink_ = std::move(sink); }
   void AddConsoleMessage(const ConsoleMessage& message);
 
-  // Runs the pending promise jobs (the microtask checkpoint), under the
-  // same time budget as a script run, then lets the observers deliver
-  // what they queued (mutation records). Only with no script on the stack:
-  // asked for inside a run (a script element that a script appended, an
-  // event a script dispatched) or inside a checkpoint it does nothing, and
-  // the outermost entry runs it when it ends (see ScriptContext's entry
-  // scope).
-  void PerformMicrotaskCheckpoint();
   // Whether script (or a checkpoint) is on the stack now.
   bool in_script() const { return run_depth_ > 0; }
 
@@ -209,6 +201,18 @@ class ScriptIsolate {
   void NoteOutOfMemory() { last_termination_ = Termination::kMemoryBudget; }
 
  private:
+  // Only an entry into page script runs the checkpoint, as it ends.
+  friend class EntryScope;
+
+  // Runs the pending promise jobs (the microtask checkpoint), under the
+  // same time budget as a script run, then lets the observers deliver
+  // what they queued (mutation records). Only with no script on the stack:
+  // asked for inside a run (a script element that a script appended, an
+  // event a script dispatched) or inside a checkpoint it does nothing, and
+  // the outermost entry runs it when it ends (see ScriptContext's entry
+  // scope).
+  void PerformMicrotaskCheckpoint();
+
   explicit ScriptIsolate(const ScriptBudget& budget);
   bool Init();
 

@@ -688,7 +688,6 @@ void AudioDocumentData::Complete(int32_t world_id, int32_t graph_id) {
       }
     }
   }
-  context->isolate()->PerformMicrotaskCheckpoint();
 }
 
 bool StartRendering(RenderFrame* frame, script::ScriptArguments& args) {

@@ -723,9 +723,6 @@ void Geolocation::Deliver(device::mojom::GeopositionResultPtr result) {
     // An exception of the page's callback is reported by the call.
     (void)context->Call(callback, receiver, call_args, &ignored);
   }
-  if (self && !answered.empty()) {
-    answered.front().second.context->isolate()->PerformMicrotaskCheckpoint();
-  }
 }
 
 }  // namespace content

@@ -61,7 +61,6 @@ void CallBack(script::ScriptContext* context, const std::string& key,
   JS::RootedValue ignored(cx);
   JS::RootedValue receiver(cx, JS::UndefinedValue());
   context->Call(callback, receiver, argv, &ignored);
-  context->isolate()->PerformMicrotaskCheckpoint();
 }
 
 JSString* Latin1String(JSContext* cx, std::string_view bytes) {

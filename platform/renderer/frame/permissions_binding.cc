@@ -164,9 +164,7 @@ void Answer(base::WeakPtr<RenderFrame> frame, script::ScriptContext* context, in
     result.setObject(*status_object);
   }
   JS::RootedObject promise_object(cx, &promise.toObject());
-  if (!script::ScriptContext::ResolvePromise(cx, promise_object, result)) {
-    JS_ClearPendingException(cx);
-  }
+  (void)context->SettlePromise(promise_object, script::ScriptContext::Settlement::kResolve, result);
   if (callback.isObject() && JS::IsCallable(&callback.toObject())) {
     JS::RootedValue ignored(cx);
     JS::RootedValue receiver(cx);
@@ -175,7 +173,6 @@ void Answer(base::WeakPtr<RenderFrame> frame, script::ScriptContext* context, in
     // An exception of the page's callback is reported by the call.
     (void)context->Call(callback, receiver, argv, &ignored);
   }
-  context->isolate()->PerformMicrotaskCheckpoint();
 }
 
 // A promise already rejected with the exception `throw_error` leaves.

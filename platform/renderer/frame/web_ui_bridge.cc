@@ -321,7 +321,7 @@ void BridgeDocument::Settle(uint32_t promise_id, const base::Value::Dict* respon
   std::string error;
   if (message && response && ReadMojomParams(cx, *response, message, *this, &reply, &error)) {
     JS::RootedValue value(cx, JS::ObjectValue(*reply));
-    script::ScriptContext::ResolvePromise(cx, promise, value);
+    (void)context_->SettlePromise(promise, script::ScriptContext::Settlement::kResolve, value);
   } else {
     script::ThrowError(cx, JSEXN_ERR,
                        message ? "The reply could not be read: " + error
@@ -329,11 +329,10 @@ void BridgeDocument::Settle(uint32_t promise_id, const base::Value::Dict* respon
     JS::RootedValue reason(cx);
     if (JS_GetPendingException(cx, &reason)) {
       JS_ClearPendingException(cx);
-      JS::RejectPromise(cx, promise, reason);
+      (void)context_->SettlePromise(promise, script::ScriptContext::Settlement::kReject, reason);
     }
   }
   JS_ClearPendingException(cx);
-  context_->isolate()->PerformMicrotaskCheckpoint();
 }
 
 bool BridgeDocument::AddReceiver(JSContext* cx, const Interface* interface,
@@ -426,7 +425,6 @@ bool BridgeReceiver::Dispatch(mojo::Message* message,
   }
   JS::RootedValue result(cx);
   const std::optional<script::ScriptError> failed = context->Call(function, impl, values, &result);
-  context->isolate()->PerformMicrotaskCheckpoint();
   if (!responder) {
     return true;
   }

@@ -149,7 +149,6 @@ void WorkerThread::Init() {
     return;
   }
   script::ScriptResult result = context_->Execute(source_, url_);
-  isolate_->PerformMicrotaskCheckpoint();
   if (!result.ok()) {
     Send({true, base::Value(result.error->message)});
   }
@@ -174,7 +173,6 @@ void WorkerThread::Deliver(base::Value message) {
   if (std::optional<script::ScriptError> error = context_->Call(dispatch, receiver, argv, &ignored)) {
     Send({true, base::Value(error->message)});
   }
-  isolate_->PerformMicrotaskCheckpoint();
 }
 
 bool WorkerThread::InstallScope() {
