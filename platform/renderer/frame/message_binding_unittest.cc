@@ -248,6 +248,70 @@ TEST_F(CrossDocumentMessagingTest, AWorkersMessagesHoldToTheBoundsBothWays) {
             base::JSONReader::Read(reported).value_or(base::Value(reported)));
 }
 
+// A worker made from a blob: URL fetches through its document's frame: a
+// same-origin answer with its status, headers and body (read once, as text
+// or JSON), another origin's answer only where that origin allows it, a
+// custom header to another origin not at all, and a URL that is not http
+// refused; the server saw exactly the requests that went out.
+TEST_F(CrossDocumentMessagingTest, ABlobWorkersFetchGoesOutThroughItsDocument) {
+  std::mutex lock;
+  std::vector<std::string> seen;
+  frame_server_.RegisterRequestHandler(base::BindRepeating(
+      [](std::mutex* lock, std::vector<std::string>* seen,
+         const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        {
+          std::lock_guard<std::mutex> hold(*lock);
+          seen->push_back(request.method_string + " " + request.relative_url);
+        }
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("application/json");
+        if (request.relative_url == "/open") {
+          response->AddCustomHeader("Access-Control-Allow-Origin", "*");
+        }
+        response->set_content("{\"from\": \"" + request.relative_url + "\"}");
+        return response;
+      },
+      &lock, &seen));
+  ASSERT_TRUE(frame_server_.Start());
+  const std::string other = frame_server_.GetURL("/").spec();
+  const std::string page = R"(<html><body><script>
+const worker = new Worker(URL.createObjectURL(new Blob([`
+  const other = ')" + other + R"(';
+  const attempt = p => p.then(r => r, e => e.name);
+  (async () => {
+    const own = await fetch('${location.origin}/own.txt', {method: 'POST', body: 'sent',
+                                                       headers: {'X-Mine': 'yes'}});
+    const text = await own.text();
+    const again = await attempt(own.text());
+    const open = await fetch(other + 'open').then(r => r.json());
+    postMessage({status: own.status, ok: own.ok, type: own.headers.get('content-type'),
+                 starts: text.slice(0, 6), again, open: open.from,
+                 closed: await attempt(fetch(other + 'closed')),
+                 custom: await attempt(fetch(other + 'custom', {headers: {'X-Mine': 'yes'}})),
+                 file: await attempt(fetch('file:///etc/passwd'))});
+  })();
+`], {type: 'text/javascript'})));
+worker.onmessage = event => fetch('/report?' + encodeURIComponent(JSON.stringify(event.data)));
+worker.onerror = event => fetch('/report?' + encodeURIComponent(JSON.stringify({error: event.message || String(event)})));
+</script></body></html>)";
+  ServePage(&page);
+  ASSERT_TRUE(page_server_.Start());
+  tab_ = WebContents::Create(WebContents::CreateParams(&context_));
+  tab_->GetController().LoadURL(page_server_.GetURL("/"));
+  const std::string reported = WaitForReport();
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  EXPECT_EQ(base::JSONReader::Read(R"({"status": 200, "ok": true, "type": "text/html",
+                                       "starts": "<html>", "again": "TypeError",
+                                       "open": "/open", "closed": "TypeError",
+                                       "custom": "TypeError", "file": "TypeError"})")
+                .value(),
+            base::JSONReader::Read(reported).value_or(base::Value(reported)));
+  // The other origin saw the two simple requests and nothing else.
+  std::lock_guard<std::mutex> hold(lock);
+  EXPECT_EQ(seen, (std::vector<std::string>{"GET /open", "GET /closed"}));
+}
+
 // Documents that come from their own URL: empty frames, a srcdoc and data:
 // frames, images, scripts and fetches. The frames say where they are and
 // whose they are by writing to the page; the page reports, then tries to

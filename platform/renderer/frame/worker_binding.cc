@@ -1,17 +1,23 @@
 #include "renderer/frame/worker_binding.h"
 
 #include <jsapi.h>
+#include <js/Array.h>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "base/functional/bind.h"
 #include "base/logging.h"
+#include "base/strings/string_util.h"
+#include "base/strings/utf_string_conversions.h"
 #include "base/memory/weak_ptr.h"
 #include "base/system/sys_info.h"
 #include "base/task/single_thread_task_runner.h"
 #include "base/threading/thread.h"
+#include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/bindings/script_isolate.h"
 #include "renderer/frame/json_parse_binding.h"
@@ -22,13 +28,54 @@
 #include "renderer/frame/structured_clone_binding.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
+#include "renderer/frame/resource_fetcher.h"
 #include "renderer/frame/web_api_hooks.h"
+#include "net/base/net_errors.h"
 #include "url/gurl.h"
 
 namespace content {
 namespace {
 
 constexpr char kDispatcherKey[] = "worker.dispatch";
+constexpr char kFetchCallbackPrefix[] = "worker.fetch.";
+// Fetches of one worker in flight at once; more are refused.
+constexpr int kMaxFetchesInFlight = 64;
+constexpr size_t kMaxFetchHeaders = 100;
+
+// The request headers a page's script may not set (the Fetch standard's
+// forbidden names; the "proxy-" and "sec-" prefixes besides).
+bool IsForbiddenHeader(const std::string& lower) {
+  static constexpr const char* kForbidden[] = {
+      "accept-charset", "accept-encoding", "access-control-request-headers",
+      "access-control-request-method", "connection", "content-length", "cookie", "cookie2",
+      "date", "dnt", "expect", "host", "keep-alive", "origin", "referer", "set-cookie", "te",
+      "trailer", "transfer-encoding", "upgrade", "via"};
+  for (const char* name : kForbidden) {
+    if (lower == name) {
+      return true;
+    }
+  }
+  return lower.starts_with("proxy-") || lower.starts_with("sec-");
+}
+
+// A header a cross-origin request may carry without a preflight (which
+// workers do not make): the CORS-safelisted names.
+bool IsSafelistedHeader(const std::string& lower) {
+  return lower == "accept" || lower == "accept-language" || lower == "content-language" ||
+         lower == "content-type";
+}
+
+bool IsHeaderToken(const std::string& name) {
+  if (name.empty()) {
+    return false;
+  }
+  for (char c : name) {
+    if (!base::IsAsciiAlphaNumeric(c) && !strchr("!#$%&'*+-.^_`|~", c)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 
 // What lives on the worker's thread: its engine, its scope.
@@ -71,6 +118,11 @@ class WorkerThread : public base::Thread {
 
   // On the worker's thread.
   void Deliver(base::Value message);
+  // natives.fetch(url, method, headers, body, callback): sends the request
+  // (headers a flat list of names and values); `callback` gets (status,
+  // url, headers, text, bytes, error) once the whole response is there.
+  bool StartFetch(script::ScriptArguments& args);
+  void OnFetched(uint64_t id, bool cross_origin, ResourceFetcher::Response response);
 
  protected:
   void Init() override;
@@ -93,6 +145,8 @@ class WorkerThread : public base::Thread {
   std::unique_ptr<script::ScriptIsolate> isolate_;
   std::unique_ptr<script::ScriptContext> context_;
   bool closed_ = false;
+  int fetches_in_flight_ = 0;
+  uint64_t next_fetch_id_ = 1;
 };
 
 class DedicatedWorkerImpl : public DedicatedWorker {
@@ -102,6 +156,7 @@ class DedicatedWorkerImpl : public DedicatedWorker {
   ~DedicatedWorkerImpl() override { thread_.reset(); }
 
   bool Start(RenderFrame* frame, const std::string& url, std::string source) {
+    frame_ = frame->GetDocumentWeakPtr();
     auto scope = std::make_unique<WorkerScopeImpl>(
         url::Origin::Create(GURL(url)), frame->render_thread()->command_line(),
         WebApiHooks::Get().WillStartWorker(frame));
@@ -123,8 +178,25 @@ class DedicatedWorkerImpl : public DedicatedWorker {
 
   void OnEvent(WorkerEvent event) { on_event_.Run(std::move(event)); }
 
+  // On the creator's thread: the worker's request goes out through its
+  // document's frame, as the document's own loads do (its policy, its
+  // throttles, the browser's shields); a document that went answers
+  // ERR_ABORTED.
+  void Fetch(ResourceFetcher::Request request,
+             base::OnceCallback<void(ResourceFetcher::Response)> reply) {
+    RenderFrame* frame = frame_.get();
+    if (!frame || !frame->resource_fetcher()) {
+      ResourceFetcher::Response aborted;
+      aborted.net_error = net::ERR_ABORTED;
+      std::move(reply).Run(std::move(aborted));
+      return;
+    }
+    frame->resource_fetcher()->Load(std::move(request), std::move(reply));
+  }
+
  private:
   const base::RepeatingCallback<void(WorkerEvent)> on_event_;
+  base::WeakPtr<RenderFrame> frame_;
   std::unique_ptr<WorkerThread> thread_;
   base::WeakPtrFactory<DedicatedWorkerImpl> weak_factory_{this};
 };
@@ -172,6 +244,186 @@ void WorkerThread::Deliver(base::Value message) {
   JS::RootedValue receiver(cx, JS::UndefinedValue());
   if (std::optional<script::ScriptError> error = context_->Call(dispatch, receiver, argv, &ignored)) {
     Send({true, base::Value(error->message)});
+  }
+}
+
+bool WorkerThread::StartFetch(script::ScriptArguments& args) {
+  JSContext* cx = args.cx();
+  std::optional<std::string> url_text = args.StringAt(0);
+  std::optional<std::string> method_text = args.StringAt(1);
+  std::optional<std::string> body = args.StringAt(3);
+  if (!url_text || !method_text || !body || !args.args().get(2).isObject() ||
+      !args.args().get(4).isObject() || !JS::IsCallable(&args.args().get(4).toObject())) {
+    return args.ThrowTypeError("Failed to execute 'fetch': the request could not be read.");
+  }
+  const GURL url(*url_text);
+  const std::string method = base::ToUpperASCII(*method_text);
+  if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS()) {
+    return args.ThrowTypeError("Failed to fetch: only http and https URLs are fetched.");
+  }
+  static constexpr const char* kMethods[] = {"GET", "HEAD", "POST", "PUT",
+                                             "DELETE", "PATCH", "OPTIONS"};
+  if (std::find(std::begin(kMethods), std::end(kMethods), method) == std::end(kMethods)) {
+    return args.ThrowTypeError("Failed to execute 'fetch': '" + *method_text +
+                               "' is not a method a worker may use.");
+  }
+  if ((method == "GET" || method == "HEAD") && !body->empty()) {
+    return args.ThrowTypeError("Failed to execute 'fetch': a GET or HEAD request has no body.");
+  }
+  if (body->size() > ResourceFetcher::kMaxBodySize) {
+    return args.ThrowTypeError("Failed to execute 'fetch': the body is too large.");
+  }
+  if (fetches_in_flight_ >= kMaxFetchesInFlight) {
+    return args.ThrowTypeError("Failed to execute 'fetch': too many requests of the worker are "
+                               "under way.");
+  }
+  const bool cross_origin = !scope_->origin().IsSameOriginWith(url::Origin::Create(url));
+  // Without a preflight, a request to another origin goes out only as a
+  // simple one.
+  bool simple = method == "GET" || method == "HEAD" || method == "POST";
+  ResourceFetcher::Request request;
+  request.url = url;
+  request.type = ResourceType::kXhr;
+  request.method = method;
+  request.body = std::move(*body);
+  request.initiator_type = "fetch";
+  JS::RootedObject headers(cx, &args.args().get(2).toObject());
+  uint32_t length = 0;
+  if (!JS::GetArrayLength(cx, headers, &length)) {
+    return false;
+  }
+  if (length / 2 > kMaxFetchHeaders) {
+    return args.ThrowTypeError("Failed to execute 'fetch': too many headers.");
+  }
+  JS::RootedValue item(cx);
+  for (uint32_t i = 0; i + 1 < length; i += 2) {
+    std::optional<std::string> name, value;
+    if (!JS_GetElement(cx, headers, i, &item) || !(name = script::idl::ToDomString(cx, item)) ||
+        !JS_GetElement(cx, headers, i + 1, &item) ||
+        !(value = script::idl::ToDomString(cx, item))) {
+      return false;
+    }
+    const std::string lower = base::ToLowerASCII(*name);
+    if (!IsHeaderToken(*name) || !base::IsStringASCII(*value) ||
+        value->find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
+      return args.ThrowTypeError("Failed to execute 'fetch': '" + *name +
+                                 "' is not a valid header.");
+    }
+    if (IsForbiddenHeader(lower)) {
+      continue;  // dropped, as the Fetch standard has it
+    }
+    simple = simple && IsSafelistedHeader(lower);
+    request.headers[*name] = std::string(base::TrimWhitespaceASCII(*value, base::TRIM_ALL));
+  }
+  if (cross_origin && !simple) {
+    return args.ThrowTypeError("Failed to fetch: a request of a worker to another origin "
+                               "goes out only without custom headers and as GET, HEAD or POST.");
+  }
+  const uint64_t id = next_fetch_id_++;
+  if (!context_->SetPrivate(kFetchCallbackPrefix + std::to_string(id), args.args()[4])) {
+    return false;
+  }
+  ++fetches_in_flight_;
+  creator_->PostTask(
+      FROM_HERE,
+      base::BindOnce(
+          &DedicatedWorkerImpl::Fetch, worker_, std::move(request),
+          base::BindOnce(
+              [](scoped_refptr<base::SingleThreadTaskRunner> worker_thread, WorkerThread* thread,
+                 uint64_t id, bool cross_origin, ResourceFetcher::Response response) {
+                worker_thread->PostTask(
+                    FROM_HERE, base::BindOnce(&WorkerThread::OnFetched, base::Unretained(thread),
+                                              id, cross_origin, std::move(response)));
+              },
+              task_runner(), base::Unretained(this), id, cross_origin)));
+  args.args().rval().setUndefined();
+  return true;
+}
+
+void WorkerThread::OnFetched(uint64_t id, bool cross_origin,
+                             ResourceFetcher::Response response) {
+  --fetches_in_flight_;
+  if (!context_ || closed_) {
+    return;
+  }
+  JSContext* cx = context_->cx();
+  script::ContextScope scope(context_.get());
+  const std::string key = kFetchCallbackPrefix + std::to_string(id);
+  JS::RootedValue callback(cx);
+  if (!context_->GetPrivate(key, &callback) || !callback.isObject()) {
+    return;
+  }
+  JS::RootedValue none(cx, JS::UndefinedValue());
+  context_->SetPrivate(key, none);
+  // Another origin's answer is the worker's only where that origin allows
+  // the worker's (CORS, without credentials).
+  std::string error;
+  if (response.net_error != 0) {
+    error = "Failed to fetch: " + net::ErrorToShortString(response.net_error);
+  } else if (cross_origin) {
+    auto allowed = response.headers.end();
+    for (auto it = response.headers.begin(); it != response.headers.end(); ++it) {
+      if (base::EqualsCaseInsensitiveASCII(it->first, "access-control-allow-origin")) {
+        allowed = it;
+      }
+    }
+    if (allowed == response.headers.end() ||
+        (allowed->second != "*" && allowed->second != scope_->origin().Serialize())) {
+      error = "Failed to fetch: the other origin does not allow this one to read its answer.";
+    }
+  }
+  JS::RootedValueArray<6> argv(cx);
+  JS::RootedObject header_list(cx, JS::NewArrayObject(cx, 0));
+  JSString* final_url = script::NewString(cx, response.url.spec());
+  // The text as UTF-8 decodes it, a bad sequence as U+FFFD.
+  const std::u16string decoded = base::UTF8ToUTF16(error.empty() ? response.body : std::string());
+  JSString* text = JS_NewUCStringCopyN(cx, decoded.data(), decoded.size());
+  JSString* bytes = JS_NewStringCopyN(cx, error.empty() ? response.body.data() : "",
+                                      error.empty() ? response.body.size() : 0);
+  if (!header_list || !final_url || !text || !bytes) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  uint32_t index = 0;
+  JS::RootedValue field(cx);
+  for (const auto& [name, value] : response.headers) {
+    if (!error.empty()) {
+      break;
+    }
+    JSString* name_string = script::NewString(cx, base::ToLowerASCII(name));
+    JSString* value_string = name_string ? JS_NewStringCopyN(cx, value.data(), value.size())
+                                         : nullptr;
+    if (!value_string) {
+      JS_ClearPendingException(cx);
+      return;
+    }
+    field.setString(name_string);
+    JS::RootedValue value_field(cx, JS::StringValue(value_string));
+    if (!JS_DefineElement(cx, header_list, index++, field, JSPROP_ENUMERATE) ||
+        !JS_DefineElement(cx, header_list, index++, value_field, JSPROP_ENUMERATE)) {
+      JS_ClearPendingException(cx);
+      return;
+    }
+  }
+  argv[0].setInt32(error.empty() ? response.status : 0);
+  argv[1].setString(final_url);
+  argv[2].setObject(*header_list);
+  argv[3].setString(text);
+  argv[4].setString(bytes);
+  if (error.empty()) {
+    argv[5].setNull();
+  } else {
+    JSString* message = script::NewString(cx, error);
+    if (!message) {
+      JS_ClearPendingException(cx);
+      return;
+    }
+    argv[5].setString(message);
+  }
+  JS::RootedValue ignored(cx);
+  // An entry into the worker's script: its reactions run as it ends.
+  if (std::optional<script::ScriptError> failed = context_->Call(callback, none, argv, &ignored)) {
+    Send({true, base::Value(failed->message)});
   }
 }
 
@@ -257,6 +509,9 @@ bool WorkerThread::InstallScope() {
              [](WorkerScopeImpl* worker) {
                return WebApiHooks::Get().WorkerDeviceMemory(worker, ApproximatedDeviceMemory());
              }) &&
+      context->DefineFunction(natives, "fetch", 5,
+                              base::BindRepeating(&WorkerThread::StartFetch,
+                                                  base::Unretained(this))) &&
       context->DefineFunction(natives, "keep", 1,
                               base::BindRepeating([](script::ScriptArguments& args) {
                                 return args.size() > 0 &&

@@ -44,6 +44,36 @@ class Blob {
     catch (e) { return promiseResolve(bytes); }
   }
 }
+// Object URLs: "blob:<origin>/<id>" names one of the document's blobs
+// until it is revoked; what the document loads from one (a worker's
+// script) is that blob's bytes. The ids are unguessable, from the random
+// source as it was before any page script.
+const randomOf = Math.random;
+const objectUrls = new MapOf();
+const kHex = '0123456789abcdef';
+function objectUrlId() {
+  let id = '';
+  for (let i = 0; i < 32; ++i) {
+    if (i === 8 || i === 12 || i === 16 || i === 20) { id += '-'; }
+    id += kHex[(callFunction(randomOf, null) * 16) >>> 0];
+  }
+  return id;
+}
+if (global.URL) {
+  defineProperty(global.URL, 'createObjectURL', {value: function createObjectURL(blob) {
+    if (!weakMapHas(blobBytes, blob)) {
+      throw new TypeErrorOf("Failed to execute 'createObjectURL' on 'URL': parameter 1 is not of type 'Blob'.");
+    }
+    const url = 'blob:' + global.location.origin + '/' + objectUrlId();
+    mapSet(objectUrls, url, blob);
+    return url;
+  }, writable: true, enumerable: true, configurable: true});
+  defineProperty(global.URL, 'revokeObjectURL', {value: function revokeObjectURL(url) {
+    mapDelete(objectUrls, StringOf(url));
+  }, writable: true, enumerable: true, configurable: true});
+}
+platformShared.objectUrlBlob = url => mapHas(objectUrls, url) ? mapGet(objectUrls, url) : null;
+
 // A blob of a byte string, for a body read as one.
 platformShared.setBlobBytes = (blob, bytes) => { weakMapSet(blobBytes, blob, bytes); };
 platformShared.makeBlob = (bytes, type) => {

@@ -1045,6 +1045,18 @@ class Worker extends PlatformEventTarget {
   #terminated = false;
   constructor(url) {
     super();
+    // A script of the document's own, behind an object URL: its blob's
+    // bytes as UTF-8, the worker of the document's origin.
+    const objectBlob = platformShared.objectUrlBlob ? platformShared.objectUrlBlob(StringOf(url)) : null;
+    if (objectBlob !== null) {
+      const bytes = platformShared.blobBytes(objectBlob);
+      let source;
+      try { source = decodeURIComponentOf(escapeOf(bytes)); } catch (e) { source = bytes; }
+      this.#id = natives.startWorker(StringOf(url), source, (error, data) => platformDispatch(this,
+          error ? makeEvent('error', this, {message: data})
+                : makeEvent('message', this, {data})));
+      return;
+    }
     const resolved = natives.resolve(StringOf(url));
     if (!resolved) {
       throw domError('SyntaxError', "Failed to construct 'Worker': The URL '" + StringOf(url) +
