@@ -13,7 +13,7 @@ import {fileURLToPath} from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const packages = join(here, '../../platform/renderer/test/js/node_modules');
-const {JSDOM, ResourceLoader} = createRequire(join(packages, 'x.js'))('jsdom');
+const {JSDOM, ResourceLoader, VirtualConsole} = createRequire(join(packages, 'x.js'))('jsdom');
 const loads = Number.parseInt(process.argv[2] ?? '20', 10) || 20;
 
 class LibraryLoader extends ResourceLoader {
@@ -27,7 +27,9 @@ class LibraryLoader extends ResourceLoader {
 function load(html) {
   return new Promise(resolve => {
     const dom = new JSDOM(html, {url: 'https://site.test/page', runScripts: 'dangerously',
-                                 resources: new LibraryLoader(), pretendToBeVisual: true});
+                                 resources: new LibraryLoader(), pretendToBeVisual: true,
+                                 // What a page's timers do after the window closed is not timed.
+                                 virtualConsole: new VirtualConsole()});
     dom.window.addEventListener('load', () => {
       const done = dom.window.document.body.getAttribute('data-done');
       dom.window.close();
