@@ -11,6 +11,7 @@
 #include "components/talvex_wallet/common/hex_utils.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/render_frame.h"
+#include "renderer/resources/wallet_provider_scripts.h"
 #include "renderer/resources/wallet_renderer_resources.h"
 #include "renderer/wallet_script_helpers.h"
 #include "ui/base/resource/resource_bundle.h"
@@ -18,135 +19,9 @@
 namespace {
 
 namespace mojom = zelko_wallet::mojom;
+namespace provider_scripts = wallet_renderer::provider_scripts;
 
 constexpr char kDocumentDataKey[] = "wallet::JSEthereumProvider";
-
-// The page object, built from the natives before any page script runs, and
-// the step that starts its announcements; the installer puts the object on
-// the window and fixes its attributes between the two.
-// Run with the safe builtins: the page's later changes to Object, Function
-// and Array do not reach it. Its own state (the listeners, the natives)
-// lives in this closure only.
-constexpr char kProviderScript[] = R"JS((natives, global, config) => {
-  const define = $Object.defineProperty, freeze = $Object.freeze;
-  const TypeErrorOf = TypeError, consoleError = global.console.error;
-  const addWindowListener = global.addEventListener;
-  const listeners = $Object.create(null);
-  const conversionError = (index, value) => new TypeErrorOf(
-      'Error processing argument at index ' + index + ', conversion failure from ' +
-      (value === null ? 'null' : typeof value));
-  const provider = {};
-  const method = (name, value, writable) =>
-      define(provider, name, {value, writable, enumerable: true, configurable: true});
-  const getter = (name, get) => define(provider, name, {get, enumerable: true, configurable: true});
-
-  getter('isTalvexWallet', () => true);
-  define(provider, 'isMetaMask', {value: true, writable: true, enumerable: true, configurable: true});
-  getter('_metamask', () => {
-    const metamask = {};
-    define(metamask, 'isUnlocked', {value: () => natives.isUnlocked(), writable: false,
-                                    enumerable: true, configurable: true});
-    return metamask;
-  });
-  getter('chainId', () => natives.chainId());
-  getter('networkVersion', () => natives.networkVersion());
-  getter('selectedAddress', () => natives.selectedAddress());
-  method('request', function request(args) {
-    if (arguments.length < 1) { throw new TypeErrorOf('Insufficient number of arguments.'); }
-    if (args === null || (typeof args !== 'object' && typeof args !== 'function')) { return undefined; }
-    return natives.request(args);
-  }, true);
-  method('isConnected', () => natives.isConnected(), true);
-  method('enable', () => natives.enable(), true);
-  const sendAsync = function sendAsync(payload, callback) {
-    if (arguments.length < 2) { throw new TypeErrorOf('Insufficient number of arguments.'); }
-    if (typeof callback !== 'function') { throw conversionError(1, callback); }
-    natives.sendAsync(payload, callback);
-    return undefined;
-  };
-  method('sendAsync', sendAsync, true);
-  const parameterless = ['net_listening', 'net_peerCount', 'net_version', 'eth_chainId',
-                         'eth_syncing', 'eth_coinbase', 'eth_mining', 'eth_hashrate',
-                         'eth_accounts', 'eth_newBlockFilter', 'eth_newPendingTransactionFilter'];
-  method('send', function send(first, second) {
-    if (arguments.length < 1) { throw new TypeErrorOf('Insufficient number of arguments.'); }
-    if (first !== null && typeof first === 'object') {
-      return $Function.apply(sendAsync, provider, arguments);
-    }
-    if (typeof first !== 'string') { throw conversionError(0, first); }
-    if (arguments.length === 1) {
-      if ($Array.indexOf(parameterless, first) < 0) { throw conversionError(0, first); }
-      return natives.send(first, []);
-    }
-    if (!$Array.isArray(second)) { throw conversionError(1, second); }
-    return natives.send(first, second);
-  }, true);
-
-  // Events, as the page's libraries expect them of an EIP-1193 provider.
-  const on = (name, listener) => {
-    if (typeof listener !== 'function') { return provider; }
-    (listeners[name] || (listeners[name] = [])).push(listener);
-    return provider;
-  };
-  const off = (name, listener) => {
-    const list = listeners[name];
-    const index = list ? $Array.indexOf(list, listener) : -1;
-    if (index >= 0) { $Array.splice(list, index, 1); }
-    return provider;
-  };
-  method('on', on, true);
-  method('addListener', on, true);
-  method('once', (name, listener) => {
-    const wrapper = function() { off(name, wrapper); return $Function.apply(listener, this, arguments); };
-    return on(name, wrapper);
-  }, true);
-  method('removeListener', off, true);
-  method('off', off, true);
-  method('removeAllListeners', name => {
-    if (name === undefined) {
-      for (const key of $Object.keys(listeners)) { delete listeners[key]; }
-    } else { delete listeners[name]; }
-    return provider;
-  }, true);
-  method('listenerCount', name => (listeners[name] || []).length, true);
-  method('emit', function emit(name) {
-    const list = listeners[name];
-    if (!list || list.length === 0) { return false; }
-    const rest = $Array.slice(arguments, 1);
-    for (const listener of $Array.slice(list)) {
-      try { $Function.apply(listener, provider, rest); }
-      catch (e) { consoleError('Uncaught ' + String(e)); }
-    }
-    return true;
-  }, false);
-
-  // EIP-6963: announced now, and again whenever the page asks, each time
-  // with the window's CustomEvent and dispatchEvent of that moment.
-  const announceProvider = () => {
-    const CustomEventOf = global.CustomEvent, dispatch = global.dispatchEvent;
-    if (typeof CustomEventOf !== 'function' || typeof dispatch !== 'function') { return; }
-    try {
-      const info = freeze({icon: config.icon, name: natives.walletName(), rdns: config.rdns,
-                           uuid: config.uuid});
-      const detail = freeze({info, provider: global.talvexEthereum});
-      $Function.call(dispatch, global, new CustomEventOf('eip6963:announceProvider', {detail}));
-    } catch (e) {
-      // A page that broke its events gives up this announcement only.
-    }
-  };
-  // Run once the installer has put the provider on the window.
-  const bindRequestProviderListener = () => {
-    if (typeof addWindowListener === 'function') {
-      $Function.call(addWindowListener, global, 'eip6963:requestProvider',
-                     () => announceProvider());
-    }
-  };
-  const start = () => {
-    bindRequestProviderListener();
-    announceProvider();
-  };
-  return {provider, start};
-})JS";
 
 // A random version-4 UUID.
 std::string NewUuid() {
@@ -181,11 +56,8 @@ void JSEthereumProvider::Install(content::RenderFrame* frame, script::ScriptCont
   JSEthereumProvider* provider = owned.get();
   frame->document_user_data().SetUserData(kDocumentDataKey, std::move(owned));
 
-  JS::RootedValue install(cx);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  if (!natives || !provider->DefineNatives(natives) ||
-      !wallet_renderer::RunMainWorldScript(frame, kProviderScript, &install) ||
-      !install.isObject()) {
+  if (!natives || !provider->DefineNatives(natives)) {
     return;
   }
   base::Value::Dict config;
@@ -193,16 +65,11 @@ void JSEthereumProvider::Install(content::RenderFrame* frame, script::ScriptCont
                          .value_or(std::string()));
   config.Set("rdns", kRdns);
   config.Set("uuid", NewUuid());
-  JS::RootedValueArray<3> argv(cx);
-  argv[0].setObject(*natives);
-  argv[1].setObject(*global);
-  if (!script::FromBaseValue(cx, base::Value(std::move(config)), argv[2])) {
-    return;
-  }
-  JS::RootedValue receiver(cx, JS::UndefinedValue());
   JS::RootedValue made(cx);
   JS::RootedValue page_object(cx);
-  if (context->Call(install, receiver, argv, &made) || !made.isObject()) {
+  if (!wallet_renderer::RunProviderScript(frame, context, natives, base::Value(std::move(config)),
+                                          provider_scripts::kEthereumProviderScript,
+                                          "ethereum_provider", &made)) {
     return;
   }
   JS::RootedObject parts(cx, &made.toObject());

@@ -2,10 +2,14 @@
 
 #include <utility>
 
+#include <js/Array.h>
+#include <js/CallAndConstruct.h>
+
 #include "base/functional/bind.h"
 #include "components/talvex_wallet/common/base58.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/render_frame.h"
+#include "renderer/resources/wallet_provider_scripts.h"
 #include "renderer/resources/wallet_renderer_resources.h"
 #include "renderer/wallet_script_helpers.h"
 #include "renderer/wallet_standard_script.h"
@@ -13,206 +17,10 @@
 namespace {
 
 namespace mojom = zelko_wallet::mojom;
+namespace provider_scripts = wallet_renderer::provider_scripts;
 
 constexpr char kDocumentDataKey[] = "wallet::JSSolanaProvider";
 constexpr char kInvalidParameters[] = "Invalid method parameters.";
-
-// The page object. Byte strings cross to the natives as lists of numbers;
-// the natives answer lists the script turns back into Uint8Arrays.
-constexpr char kProviderScript[] = R"JS((natives, global, config) => {
-  const define = $Object.defineProperty, freeze = $Object.freeze;
-  const TypeErrorOf = TypeError, consoleError = global.console.error;
-  const Uint8ArrayOf = Uint8Array, ArrayBufferOf = ArrayBuffer;
-  const isView = ArrayBuffer.isView, then = Promise.prototype.then;
-  const addWindowListener = global.addEventListener;
-  const listeners = $Object.create(null);
-  const invalid = () => new TypeErrorOf(config.invalidParameters);
-  const after = (promise, f) => promise === undefined ? undefined : $Function.call(then, promise, f);
-
-  // The bytes a page value holds, as a list; null when it holds none.
-  const byteList = value => {
-    let view;
-    if (value instanceof ArrayBufferOf) { view = new Uint8ArrayOf(value); }
-    else if (isView(value)) { view = new Uint8ArrayOf(value.buffer, value.byteOffset, value.byteLength); }
-    else { return null; }
-    return $Array.from(view);
-  };
-  const isDictionary = value => value !== null && typeof value === 'object' &&
-      !$Array.isArray(value) && !(value instanceof ArrayBufferOf) && !isView(value);
-  const keyText = value => {
-    if (value === null || value === undefined || typeof value.toString !== 'function') { return null; }
-    const text = value.toString();
-    return typeof text === 'string' ? text : null;
-  };
-  // The public key of an account, as pages use one.
-  const makeKey = text => {
-    const key = {};
-    const get = () => text;
-    for (const name of ['toBase58', 'toString', 'toJSON']) {
-      define(key, name, {value: get, enumerable: false});
-    }
-    define(key, 'toBytes', {value: () => new Uint8ArrayOf(natives.base58Decode(text)), enumerable: false});
-    define(key, 'toBuffer', {value: () => new Uint8ArrayOf(natives.base58Decode(text)), enumerable: false});
-    define(key, 'equals', {value: other => keyText(other) === text, enumerable: false});
-    return freeze(key);
-  };
-  // [message bytes, [[signature bytes or null, public key], ...]], or null:
-  // also for a member that throws when read or is not the function it
-  // should be (the page then gets the provider's own TypeError).
-  const readTransaction = tx => {
-    try { return readTransactionMembers(tx); } catch (e) { return null; }
-  };
-  const readTransactionMembers = tx => {
-    if (tx === null || typeof tx !== 'object') { return null; }
-    const message = tx.message;
-    const versioned = message !== null && typeof message === 'object';
-    const serialized = versioned ? message.serialize() : tx.serializeMessage();
-    const bytes = byteList(serialized);
-    const signatures = tx.signatures;
-    if (bytes === null || !$Array.isArray(signatures)) { return null; }
-    const pairs = [];
-    if (versioned) {
-      const keys = message.staticAccountKeys;
-      if (!$Array.isArray(keys) || keys.length < signatures.length) { return null; }
-      for (let i = 0; i < signatures.length; ++i) {
-        const signature = byteList(signatures[i]);
-        const key = keyText(keys[i]);
-        if (signature === null || key === null) { return null; }
-        $Array.push(pairs, [signature, key]);
-      }
-    } else {
-      for (let i = 0; i < signatures.length; ++i) {
-        const entry = signatures[i];
-        if (entry === null || typeof entry !== 'object') { return null; }
-        let signature = null;
-        if (entry.signature !== null && entry.signature !== undefined) {
-          signature = byteList(entry.signature);
-          if (signature === null) { return null; }
-        }
-        const key = keyText(entry.publicKey);
-        if (key === null) { return null; }
-        $Array.push(pairs, [signature, key]);
-      }
-    }
-    return {versioned, bytes, pairs, kind: tx.constructor};
-  };
-  const rebuild = (read, signed) => {
-    const bytes = new Uint8ArrayOf(signed.bytes);
-    const kind = read.kind;
-    if (signed.version === 1) { return kind && typeof kind.deserialize === 'function' ? kind.deserialize(bytes) : undefined; }
-    return kind && typeof kind.from === 'function' ? kind.from(bytes) : undefined;
-  };
-
-  const provider = {};
-  const getter = (name, get) => define(provider, name, {get, enumerable: true, configurable: true});
-  const method = (name, value, writable) =>
-      define(provider, name, {value, writable, enumerable: true, configurable: true});
-  getter('isPhantom', () => true);
-  getter('isTalvexWallet', () => true);
-  getter('isConnected', () => natives.isConnected());
-  getter('publicKey', () => {
-    const text = natives.publicKey();
-    return text ? makeKey(text) : null;
-  });
-  method('connect', function connect(options) {
-    let sent = null;
-    if (arguments.length > 0 && options !== null && options !== undefined) {
-      if (!isDictionary(options)) { throw invalid(); }
-      sent = options;
-    }
-    return after(natives.connect(sent), text => {
-      const key = makeKey(text);
-      provider.emit('connect', key);
-      return {publicKey: key};
-    });
-  }, false);
-  method('disconnect', () => natives.disconnect(), false);
-  method('signMessage', function signMessage(message, display) {
-    if (arguments.length < 1) { throw invalid(); }
-    const bytes = byteList(message);
-    if (bytes === null) { throw invalid(); }
-    return after(natives.signMessage(bytes, typeof display === 'string' ? display : null),
-                 result => ({publicKey: makeKey(result.publicKey),
-                             signature: new Uint8ArrayOf(result.signature)}));
-  }, false);
-  method('signTransaction', function signTransaction(tx) {
-    const read = arguments.length < 1 ? null : readTransaction(tx);
-    if (read === null) { throw invalid(); }
-    return after(natives.signTransaction(read.bytes, read.pairs), signed => rebuild(read, signed));
-  }, false);
-  method('signAllTransactions', function signAllTransactions(txs) {
-    if (!$Array.isArray(txs)) { throw invalid(); }
-    const reads = [];
-    for (let i = 0; i < txs.length; ++i) {
-      const read = readTransaction(txs[i]);
-      if (read === null) { throw invalid(); }
-      $Array.push(reads, read);
-    }
-    return after(natives.signAllTransactions($Array.map(reads, read => [read.bytes, read.pairs])),
-                 signed => $Array.map(signed, (one, i) => rebuild(reads[i], one)));
-  }, false);
-  method('signAndSendTransaction', function signAndSendTransaction(tx, options) {
-    const read = arguments.length < 1 ? null : readTransaction(tx);
-    if (read === null) { throw invalid(); }
-    let sent = null;
-    if (options !== null && options !== undefined) {
-      if (!isDictionary(options)) { throw invalid(); }
-      sent = options;
-    }
-    return natives.signAndSendTransaction(read.bytes, read.pairs, sent);
-  }, false);
-  method('request', function request(args) {
-    if (arguments.length < 1 || !isDictionary(args) || typeof args.method !== 'string') {
-      throw invalid();
-    }
-    let sent = args;
-    const params = args.params;
-    if (args.method === 'signMessage' && isDictionary(params)) {
-      const bytes = byteList(params.message);
-      sent = $Object.assign({}, args, {params: $Object.assign({}, params,
-          bytes === null ? {} : {message: {bytes}})});
-    }
-    return after(natives.request(sent), result =>
-        args.method === 'connect' ? {publicKey: makeKey(result.publicKey)} : result);
-  }, false);
-  method('walletStandardInit', function walletStandardInit() { natives.walletStandardInit(); },
-         false);
-
-  const on = (name, listener) => {
-    if (typeof listener === 'function') { (listeners[name] || (listeners[name] = [])).push(listener); }
-    return provider;
-  };
-  const off = (name, listener) => {
-    const list = listeners[name];
-    const index = list ? $Array.indexOf(list, listener) : -1;
-    if (index >= 0) { $Array.splice(list, index, 1); }
-    return provider;
-  };
-  method('on', on, true);
-  method('addListener', on, true);
-  method('removeListener', off, true);
-  method('off', off, true);
-  method('emit', function emit(name) {
-    const list = listeners[name];
-    if (!list || list.length === 0) { return false; }
-    const rest = $Array.slice(arguments, 1);
-    for (const listener of $Array.slice(list)) {
-      try { $Function.apply(listener, provider, rest); }
-      catch (e) { consoleError('Uncaught ' + String(e)); }
-    }
-    return true;
-  }, false);
-  define(provider, '_makeKey', {value: makeKey, enumerable: false});
-
-  // Run once the installer has put the provider on the window.
-  const start = () => {
-    if (typeof addWindowListener === 'function') {
-      $Function.call(addWindowListener, global, 'wallet-standard:app-ready',
-                     () => provider.walletStandardInit());
-    }
-  };
-  return {provider, start};
-})JS";
 
 std::optional<mojom::SolanaSignTransactionParamPtr> ParamFrom(const base::Value& bytes_value,
                                                               const base::Value& pairs_value) {
@@ -275,25 +83,17 @@ void JSSolanaProvider::Install(content::RenderFrame* frame, script::ScriptContex
   auto owned = std::make_unique<JSSolanaProvider>(frame, context);
   JSSolanaProvider* provider = owned.get();
   frame->document_user_data().SetUserData(kDocumentDataKey, std::move(owned));
-  JS::RootedValue install(cx);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  if (!natives || !provider->DefineNatives(natives) ||
-      !wallet_renderer::RunMainWorldScript(frame, kProviderScript, &install) ||
-      !install.isObject()) {
+  if (!natives || !provider->DefineNatives(natives)) {
     return;
   }
   base::Value::Dict config;
   config.Set("invalidParameters", kInvalidParameters);
-  JS::RootedValueArray<3> argv(cx);
-  argv[0].setObject(*natives);
-  argv[1].setObject(*global);
-  if (!script::FromBaseValue(cx, base::Value(std::move(config)), argv[2])) {
-    return;
-  }
-  JS::RootedValue receiver(cx, JS::UndefinedValue());
   JS::RootedValue made(cx);
   JS::RootedValue page_object(cx);
-  if (context->Call(install, receiver, argv, &made) || !made.isObject()) {
+  if (!wallet_renderer::RunProviderScript(frame, context, natives, base::Value(std::move(config)),
+                                          provider_scripts::kSolanaProviderScript,
+                                          "solana_provider", &made)) {
     return;
   }
   JS::RootedObject parts(cx, &made.toObject());
@@ -374,13 +174,28 @@ bool JSSolanaProvider::EnsureConnected() {
   return provider_.is_bound();
 }
 
-std::optional<int> JSSolanaProvider::ReturnPromise(script::ScriptArguments& args) {
+std::optional<int> JSSolanaProvider::ReturnPromise(script::ScriptArguments& args,
+                                                   std::optional<size_t> shape_index) {
   JSContext* cx = args.cx();
   JS::RootedObject promise(cx, context_->NewPromise());
   if (!promise) {
     return std::nullopt;
   }
-  JS::RootedValue kept(cx, JS::ObjectValue(*promise));
+  // The promise and the provider script's function that makes the page's
+  // value of the browser's answer, kept together: the answer is shaped
+  // before the promise settles, not in a then() that a page could reach.
+  JS::RootedValueArray<2> pair(cx);
+  pair[0].setObject(*promise);
+  if (shape_index && *shape_index < args.size() && args.args()[*shape_index].isObject() &&
+      JS::IsCallable(&args.args()[*shape_index].toObject())) {
+    pair[1].set(args.args()[*shape_index]);
+  }
+  JS::RootedObject both(cx, JS::NewArrayObject(cx, pair));
+  if (!both) {
+    JS_ClearPendingException(cx);
+    return std::nullopt;
+  }
+  JS::RootedValue kept(cx, JS::ObjectValue(*both));
   std::optional<int> id = pending_.Keep(context_, kept);
   if (id) {
     args.ReturnObject(promise);
@@ -391,8 +206,16 @@ std::optional<int> JSSolanaProvider::ReturnPromise(script::ScriptArguments& args
 void JSSolanaProvider::Settle(int id, Error error, const std::string& message,
                               base::Value result) {
   script::ContextScope scope(context_);
-  JS::RootedValue promise(context_->cx());
-  if (!pending_.Take(context_, id, &promise)) {
+  JSContext* cx = context_->cx();
+  JS::RootedValue kept(cx);
+  if (!pending_.Take(context_, id, &kept) || !kept.isObject()) {
+    return;
+  }
+  JS::RootedObject both(cx, &kept.toObject());
+  JS::RootedValue promise(cx);
+  JS::RootedValue shape(cx);
+  if (!JS_GetElement(cx, both, 0, &promise) || !JS_GetElement(cx, both, 1, &shape)) {
+    JS_ClearPendingException(cx);
     return;
   }
   if (error != Error::kSuccess) {
@@ -402,7 +225,22 @@ void JSSolanaProvider::Settle(int id, Error error, const std::string& message,
     wallet_renderer::SettlePromise(context_, promise, true, base::Value(std::move(failure)));
     return;
   }
-  wallet_renderer::SettlePromise(context_, promise, false, result);
+  if (!shape.isObject()) {
+    wallet_renderer::SettlePromise(context_, promise, false, result);
+    return;
+  }
+  JS::RootedValueArray<1> argv(cx);
+  JS::RootedValue shaped(cx);
+  if (!script::FromBaseValue(cx, result, argv[0])) {
+    JS_ClearPendingException(cx);
+    return;
+  }
+  JS::RootedValue receiver(cx, JS::UndefinedValue());
+  // What the shaping threw is reported; the page's value is then undefined.
+  if (context_->Call(shape, receiver, argv, &shaped)) {
+    shaped.setUndefined();
+  }
+  wallet_renderer::SettlePromise(context_, promise, false, shaped);
 }
 
 bool JSSolanaProvider::Connect(script::ScriptArguments& args) {
@@ -411,7 +249,7 @@ bool JSSolanaProvider::Connect(script::ScriptArguments& args) {
   }
   std::optional<base::Value::Dict> options =
       args.size() > 0 ? OptionalDict(args.cx(), args.args()[0]) : std::nullopt;
-  std::optional<int> id = ReturnPromise(args);
+  std::optional<int> id = ReturnPromise(args, 1);
   if (!id) {
     return true;
   }
@@ -465,7 +303,7 @@ bool JSSolanaProvider::SignMessage(script::ScriptArguments& args) {
     return true;
   }
   std::optional<std::string> display = args.StringAt(1);
-  std::optional<int> id = ReturnPromise(args);
+  std::optional<int> id = ReturnPromise(args, 2);
   if (!id) {
     return true;
   }
@@ -500,7 +338,7 @@ bool JSSolanaProvider::SignTransaction(script::ScriptArguments& args) {
   if (!param) {
     return true;
   }
-  std::optional<int> id = ReturnPromise(args);
+  std::optional<int> id = ReturnPromise(args, 2);
   if (!id) {
     return true;
   }
@@ -537,7 +375,7 @@ bool JSSolanaProvider::SignAllTransactions(script::ScriptArguments& args) {
     }
     params.push_back(std::move(*param));
   }
-  std::optional<int> id = ReturnPromise(args);
+  std::optional<int> id = ReturnPromise(args, 1);
   if (!id) {
     return true;
   }
@@ -607,7 +445,7 @@ bool JSSolanaProvider::Request(script::ScriptArguments& args) {
       }
     }
   }
-  std::optional<int> id = ReturnPromise(args);
+  std::optional<int> id = ReturnPromise(args, 1);
   if (!id) {
     return true;
   }

@@ -56,7 +56,10 @@ class JSSolanaProvider : public base::SupportsUserData::Data,
 
   bool DefineNatives(JS::HandleObject natives);
   bool EnsureConnected();
-  std::optional<int> ReturnPromise(script::ScriptArguments& args);
+  // A new promise returned to the script; the argument at `shape_index`,
+  // when it is a function, makes the page's value of a successful answer.
+  std::optional<int> ReturnPromise(script::ScriptArguments& args,
+                                   std::optional<size_t> shape_index = std::nullopt);
   // Settles promise `id`: rejected with {code, message} on an error.
   void Settle(int id, Error error, const std::string& message, base::Value result);
   void FireEvent(const char* name, const std::optional<std::string>& key);

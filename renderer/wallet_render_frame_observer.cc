@@ -122,7 +122,14 @@ bool WalletRenderFrameObserver::IsProviderAllowed(content::RenderFrame* frame,
       return false;
     }
   }
-  return frame->IsMainFrame() || SubFrameAllows(frame, feature);
+  // A feature a frame's container does not pass on is off in everything
+  // that frame embeds: each sub-frame up to the main frame must allow it.
+  for (content::RenderFrame* each = frame; !each->IsMainFrame(); each = each->parent()) {
+    if (!each->parent() || !SubFrameAllows(each, feature)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void WalletRenderFrameObserver::DidClearWindowObject() {

@@ -6,6 +6,7 @@
 #include "base/base64.h"
 #include "base/strings/string_number_conversions.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/frame/platform_script.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/safe_builtins.h"
 #include "ui/base/resource/resource_bundle.h"
@@ -102,6 +103,23 @@ bool RunMainWorldScript(content::RenderFrame* frame, std::string_view script,
   return LoadScriptWithSafeBuiltins(context, script, result);
 }
 
+bool RunProviderScript(content::RenderFrame* frame, script::ScriptContext* context,
+                       JS::HandleObject natives, const base::Value& config, std::string_view body,
+                       std::string_view name, JS::MutableHandleValue result) {
+  if (frame->IsProvisional()) {
+    return false;
+  }
+  script::ContextScope scope(context);
+  JSContext* cx = context->cx();
+  JS::RootedValue converted(cx);
+  if (!script::FromBaseValue(cx, config, &converted) ||
+      !JS_DefineProperty(cx, natives, "config", converted, JSPROP_READONLY | JSPROP_PERMANENT)) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  return content::RunPlatformScript(context, body, name, natives, result) && result.isObject();
+}
+
 bool InvokeObjectMethod(content::RenderFrame* frame, JS::HandleObject object, const char* method,
                         const JS::HandleValueArray& args, JS::MutableHandleValue result) {
   script::ScriptContext* context = CommittedMainWorld(frame);
@@ -110,6 +128,11 @@ bool InvokeObjectMethod(content::RenderFrame* frame, JS::HandleObject object, co
   }
   script::ContextScope scope(context);
   JSContext* cx = context->cx();
+  // The lookup may run a page's getter: it is under the run's time budget
+  // like the call. The engine's own call, not the frame's page-script
+  // entry: it runs whatever the frame's script setting says, and leaves
+  // what it throws to the caller.
+  script::ScriptIsolate::RunScope run(context->isolate());
   JS::RootedValue function(cx);
   if (!JS_GetProperty(cx, object, method, &function)) {
     // A getter that threw: as if the method were not there.
@@ -119,10 +142,6 @@ bool InvokeObjectMethod(content::RenderFrame* frame, JS::HandleObject object, co
   if (!function.isObject() || !JS::IsCallable(&function.toObject())) {
     return false;
   }
-  // The engine's own call under the run's time budget, not the frame's
-  // page-script entry: it runs whatever the frame's script setting says, and
-  // leaves what it throws to the caller.
-  script::ScriptIsolate::RunScope run(context->isolate());
   JS::RootedValue receiver(cx, JS::ObjectValue(*object));
   return JS::Call(cx, receiver, function, args, result);
 }

@@ -70,6 +70,15 @@ void SettlePromise(script::ScriptContext* context, JS::HandleValue promise, bool
 bool RunMainWorldScript(content::RenderFrame* frame, std::string_view script,
                         JS::MutableHandleValue result);
 
+// Runs a provider's script `body` (over the platform scripts' prelude) in
+// the frame's main world, with `natives` and, as their "config", `config`,
+// and gives the object it answers. False, with nothing run, while the
+// frame is provisional; false when it fails (reported to the console) or
+// answers no object.
+bool RunProviderScript(content::RenderFrame* frame, script::ScriptContext* context,
+                       JS::HandleObject natives, const base::Value& config, std::string_view body,
+                       std::string_view name, JS::MutableHandleValue result);
+
 // Calls `object`'s `method` with `this` the object and `args`, in the
 // frame's main world, also where the frame's script is disabled. False with
 // nothing called while the frame is provisional or when the method cannot

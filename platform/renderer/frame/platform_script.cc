@@ -103,9 +103,10 @@ bool SharedBodies(script::ScriptContext* context, JS::MutableHandleObject bodies
   return true;
 }
 
-// A body outside the shared set: compiled with a prelude of its own.
+// A body outside the shared set: compiled with a prelude of its own;
+// `result` is what the body returns.
 bool RunAlone(script::ScriptContext* context, std::string_view body, std::string_view name,
-              JS::HandleObject natives) {
+              JS::HandleObject natives, JS::MutableHandleValue result) {
   std::string source = "(function(natives, global) {\n'use strict';\n";
   source += platform_scripts::kPrelude;
   source += body;
@@ -115,7 +116,7 @@ bool RunAlone(script::ScriptContext* context, std::string_view body, std::string
       source, name,
       base::BindOnce(
           [](script::ScriptContext* context, const JS::HandleObject* natives_object,
-             bool* installed, JS::HandleValue function) {
+             bool* installed, JS::MutableHandleValue* answer, JS::HandleValue function) {
             JSContext* cx = context->cx();
             if (!function.isObject()) {
               return;
@@ -124,10 +125,9 @@ bool RunAlone(script::ScriptContext* context, std::string_view body, std::string
             // Through the handle: compiling the source may have moved it.
             argv[0].setObject(**natives_object);
             argv[1].setObject(*context->global());
-            JS::RootedValue ignored(cx);
-            *installed = CallPlatformFunction(context, function, argv, &ignored);
+            *installed = CallPlatformFunction(context, function, argv, *answer);
           },
-          context, &natives, &installed),
+          context, &natives, &installed, &result),
       script::ScriptOrigin{.internal = true});
   return !error && installed;
 }
@@ -138,7 +138,8 @@ bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
                        std::string_view name, JS::HandleObject natives) {
   const std::optional<uint32_t> index = SharedScriptIndex(body);
   if (!index) {
-    return RunAlone(context, body, name, natives);
+    JS::RootedValue ignored(context->cx());
+    return RunAlone(context, body, name, natives, &ignored);
   }
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
@@ -153,6 +154,13 @@ bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
   argv[0].setObject(*natives);
   JS::RootedValue ignored(cx);
   return CallPlatformFunction(context, function, argv, &ignored);
+}
+
+bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
+                       std::string_view name, JS::HandleObject natives,
+                       JS::MutableHandleValue result) {
+  script::ContextScope scope(context);
+  return RunAlone(context, body, name, natives, result);
 }
 
 namespace {

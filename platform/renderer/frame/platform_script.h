@@ -27,6 +27,11 @@ namespace content {
 // engine ran out of memory. Inside `context`'s realm.
 bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
                        std::string_view name, JS::HandleObject natives);
+// A script of the embedder's over the same prelude (its own copy of it,
+// compiled with the body): `result` is what the body returns.
+bool RunPlatformScript(script::ScriptContext* context, std::string_view body,
+                       std::string_view name, JS::HandleObject natives,
+                       JS::MutableHandleValue result);
 
 class RenderFrame;
 

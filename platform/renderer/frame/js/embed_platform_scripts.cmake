@@ -2,9 +2,20 @@
 # and kBodies, every script but the prelude:
 #   cmake -DOUTPUT=<file.cc> -DSCRIPTS="<name>=<file.js>|..." -P embed_platform_scripts.cmake
 # The bytes go in as a character array, so no text in a script can end the
-# literal; a NUL byte in a script is refused.
-set(out "// Generated from the platform scripts under platform/renderer/frame/js; do not edit.\n")
-string(APPEND out "#include \"renderer/frame/platform_scripts.h\"\n\n#include <iterator>\n\nnamespace content::platform_scripts {\nnamespace {\n")
+# literal; a NUL byte in a script is refused. An embedder's scripts (run
+# over the same prelude) are written the same way with -DHEADER=<its
+# header> -DNAMESPACE=<its namespace> -DBODIES=OFF (no kBodies).
+if(NOT DEFINED HEADER)
+  set(HEADER "renderer/frame/platform_scripts.h")
+endif()
+if(NOT DEFINED NAMESPACE)
+  set(NAMESPACE "content::platform_scripts")
+endif()
+if(NOT DEFINED BODIES)
+  set(BODIES ON)
+endif()
+set(out "// Generated from scripts embedded by platform/renderer/frame/js/embed_platform_scripts.cmake; do not edit.\n")
+string(APPEND out "#include \"${HEADER}\"\n\n#include <iterator>\n\nnamespace ${NAMESPACE} {\nnamespace {\n")
 set(views "")
 set(bodies "")
 string(REPLACE "|" ";" SCRIPTS "${SCRIPTS}")
@@ -29,9 +40,11 @@ foreach(entry ${SCRIPTS})
     string(APPEND bodies "&${name}, ")
   endif()
 endforeach()
-string(APPEND views "const std::string_view* const kBodies[] = {${bodies}};\n")
-string(APPEND views "const size_t kBodyCount = std::size(kBodies);\n")
-string(APPEND out "}  // namespace\n\n${views}\n}  // namespace content::platform_scripts\n")
+if(BODIES)
+  string(APPEND views "const std::string_view* const kBodies[] = {${bodies}};\n")
+  string(APPEND views "const size_t kBodyCount = std::size(kBodies);\n")
+endif()
+string(APPEND out "}  // namespace\n\n${views}\n}  // namespace ${NAMESPACE}\n")
 file(WRITE "${OUTPUT}.tmp" "${out}")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.tmp")
