@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "base/functional/callback_helpers.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/permissions/permission_lifetime_manager_factory.h"
 #include "components/durezevi_content_settings/core/browser/host_content_settings_map.h"
 #include "components/permissions/permission_lifetime_manager.h"
+#include "components/permissions/permission_lifetime_options.h"
 #include "components/permissions/permission_request_manager.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
@@ -68,6 +70,15 @@ class ZelkoWalletPermissionContextTest : public testing::Test {
     }
     return origins;
   }
+  // What a request answered, waited for a bounded time: a request that
+  // never answers fails the test instead of hanging it.
+  static std::vector<Status> Answered(base::test::TestFuture<const std::vector<Status>&>& future) {
+    if (!base::test::RunUntil([&] { return future.IsReady(); }, base::Seconds(5))) {
+      ADD_FAILURE() << "the permission request never answered";
+      return {};
+    }
+    return future.Get();
+  }
   std::vector<std::string> Allowed(mojom::CoinType coin, std::vector<std::string> accounts) {
     return ZelkoWalletPermissionContext::GetAllowedAccounts(coin, frame(), accounts)
         .value_or(std::vector<std::string>{"none"});
@@ -108,7 +119,7 @@ TEST_F(ZelkoWalletPermissionContextTest, ThreeAccountsShareOnePromptAndAreAnswer
   // other case) for 24 hours.
   ASSERT_TRUE(ZelkoWalletPermissionContext::AcceptOrCancel(
       {kEth2, "0xAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"}, 1, tab_.get()));
-  EXPECT_EQ(answered.Get(), (std::vector<Status>{Status::kAsk, Status::kGranted,
+  EXPECT_EQ(Answered(answered), (std::vector<Status>{Status::kAsk, Status::kGranted,
                                                  Status::kGranted}));
   EXPECT_EQ(prompts()->last_outcome(), permissions::PermissionRequestManager::Outcome::kGranted);
   EXPECT_EQ(Allowed(mojom::CoinType::kEth, {kEth3, kEth1, kEth2}),
@@ -128,14 +139,14 @@ TEST_F(ZelkoWalletPermissionContextTest, AcceptingThePromptGrantsEveryAccountOnc
     request->SetLifetime(base::Days(7));
   }
   prompts()->Accept();
-  EXPECT_EQ(answered.Get(),
+  EXPECT_EQ(Answered(answered),
             (std::vector<Status>{Status::kGranted, Status::kGranted, Status::kGranted}));
   EXPECT_EQ(Recorded(ContentSettingsType::ZELKO_ETHEREUM), 3u);
   // Asked again, granted accounts answer without a prompt.
   base::test::TestFuture<const std::vector<Status>&> again;
   ZelkoWalletPermissionContext::RequestPermissions(mojom::CoinType::kEth, frame(), {kEth1, kEth2},
                                                    again.GetCallback());
-  EXPECT_EQ(again.Get(), (std::vector<Status>{Status::kGranted, Status::kGranted}));
+  EXPECT_EQ(Answered(again), (std::vector<Status>{Status::kGranted, Status::kGranted}));
   EXPECT_FALSE(prompts()->IsRequestInProgress());
 }
 
@@ -149,7 +160,7 @@ TEST_F(ZelkoWalletPermissionContextTest, ASolanaAccountIsMatchedExactly) {
                                                      answered.GetCallback());
     ASSERT_EQ(prompts()->Requests().size(), 1u);
     ASSERT_TRUE(ZelkoWalletPermissionContext::AcceptOrCancel({other}, 0, tab_.get()));
-    EXPECT_EQ(answered.Get(), std::vector<Status>{Status::kAsk});
+    EXPECT_EQ(Answered(answered), std::vector<Status>{Status::kAsk});
     EXPECT_EQ(prompts()->last_outcome(),
               permissions::PermissionRequestManager::Outcome::kDismissed);
   }
@@ -158,7 +169,7 @@ TEST_F(ZelkoWalletPermissionContextTest, ASolanaAccountIsMatchedExactly) {
   ZelkoWalletPermissionContext::RequestPermissions(mojom::CoinType::kSol, frame(), {kSol},
                                                    answered.GetCallback());
   ASSERT_TRUE(ZelkoWalletPermissionContext::AcceptOrCancel({kSol}, 3, tab_.get()));
-  EXPECT_EQ(answered.Get(), std::vector<Status>{Status::kGranted});
+  EXPECT_EQ(Answered(answered), std::vector<Status>{Status::kGranted});
   EXPECT_EQ(Allowed(mojom::CoinType::kSol, {kSolOtherCase, kSol, kSolSuffix}),
             std::vector<std::string>{kSol});
   bool has = false;
@@ -179,11 +190,11 @@ TEST_F(ZelkoWalletPermissionContextTest, EthereumAndSolanaRequestsOfOneSiteAreSe
                                                    sol.GetCallback());
   ASSERT_EQ(prompts()->Requests().size(), 1u);
   prompts()->Deny();
-  EXPECT_EQ(eth.Get(), std::vector<Status>{Status::kDenied});
+  EXPECT_EQ(Answered(eth), std::vector<Status>{Status::kDenied});
   ASSERT_EQ(prompts()->Requests().size(), 1u);
   EXPECT_EQ(prompts()->Requests().front()->request_type(), permissions::RequestType::kZelkoSolana);
   prompts()->Accept();
-  EXPECT_EQ(sol.Get(), std::vector<Status>{Status::kGranted});
+  EXPECT_EQ(Answered(sol), std::vector<Status>{Status::kGranted});
 }
 
 TEST_F(ZelkoWalletPermissionContextTest, RequestsThatCannotBeMadeAnswerWithNothing) {
@@ -201,18 +212,52 @@ TEST_F(ZelkoWalletPermissionContextTest, RequestsThatCannotBeMadeAnswerWithNothi
     base::test::TestFuture<const std::vector<Status>&> answered;
     ZelkoWalletPermissionContext::RequestPermissions(c.coin, frame(), c.accounts,
                                                      answered.GetCallback());
-    EXPECT_TRUE(answered.Get().empty());
+    EXPECT_TRUE(Answered(answered).empty());
   }
   base::test::TestFuture<const std::vector<Status>&> no_frame;
   ZelkoWalletPermissionContext::RequestPermissions(mojom::CoinType::kEth, nullptr, {kEth1},
                                                    no_frame.GetCallback());
-  EXPECT_TRUE(no_frame.Get().empty());
+  EXPECT_TRUE(Answered(no_frame).empty());
   EXPECT_FALSE(prompts()->IsRequestInProgress());
   // A lifetime the list does not have answers nothing.
   ZelkoWalletPermissionContext::RequestPermissions(mojom::CoinType::kEth, frame(), {kEth1},
                                                    base::DoNothing());
   EXPECT_FALSE(ZelkoWalletPermissionContext::AcceptOrCancel({kEth1}, 99, tab_.get()));
   EXPECT_TRUE(prompts()->IsRequestInProgress());
+  // The first index past the list, and the last one in it.
+  const size_t options = permissions::CreatePermissionLifetimeOptions().size();
+  ASSERT_GT(options, 0u);
+  EXPECT_FALSE(ZelkoWalletPermissionContext::AcceptOrCancel({kEth1}, options, tab_.get()));
+  EXPECT_TRUE(prompts()->IsRequestInProgress());
+  EXPECT_TRUE(ZelkoWalletPermissionContext::AcceptOrCancel({kEth1}, options - 1, tab_.get()));
+  EXPECT_FALSE(prompts()->IsRequestInProgress());
+}
+
+// A wallet-account question asks about the account's own origin; the
+// profile's next question about the page is asked for the page's origin
+// again, both after a prompt and after a stored answer was read.
+TEST_F(ZelkoWalletPermissionContextTest, AWalletAccountQuestionLeavesThePagesOriginForTheNext) {
+  map()->SetContentSettingDefaultScope(GURL("https://dapp.test/"), GURL(),
+                                       ContentSettingsType::GEOLOCATION, CONTENT_SETTING_ALLOW);
+  content::PermissionController* controller = profile_->GetPermissionController();
+  ASSERT_EQ(controller->GetPermissionStatusForCurrentDocument(
+                content::PermissionType::kGeolocation, frame()),
+            Status::kGranted);
+  ZelkoWalletPermissionContext::RequestPermissions(mojom::CoinType::kEth, frame(), {kEth1},
+                                                   base::DoNothing());
+  ASSERT_TRUE(prompts()->IsRequestInProgress());
+  EXPECT_EQ(controller->GetPermissionStatusForCurrentDocument(
+                content::PermissionType::kGeolocation, frame()),
+            Status::kGranted);
+  EXPECT_EQ(Allowed(mojom::CoinType::kEth, {kEth1}), std::vector<std::string>{});
+  EXPECT_EQ(controller->GetPermissionStatusForCurrentDocument(
+                content::PermissionType::kGeolocation, frame()),
+            Status::kGranted);
+  content::PermissionRequestDescription location;
+  location.permissions = {content::PermissionType::kGeolocation};
+  base::test::TestFuture<const std::vector<Status>&> located;
+  controller->RequestPermissionsFromCurrentDocument(frame(), location, located.GetCallback());
+  EXPECT_EQ(Answered(located), std::vector<Status>{Status::kGranted});
 }
 
 TEST_F(ZelkoWalletPermissionContextTest, APageWithoutEncryptionMayAskForAccountsButNotLocation) {
@@ -222,14 +267,14 @@ TEST_F(ZelkoWalletPermissionContextTest, APageWithoutEncryptionMayAskForAccounts
                                                    accounts.GetCallback());
   EXPECT_EQ(prompts()->Requests().size(), 1u);
   prompts()->Accept();
-  EXPECT_EQ(accounts.Get(), std::vector<Status>{Status::kGranted});
+  EXPECT_EQ(Answered(accounts), std::vector<Status>{Status::kGranted});
 
   content::PermissionRequestDescription location;
   location.permissions = {content::PermissionType::kGeolocation};
   base::test::TestFuture<const std::vector<Status>&> located;
   profile_->GetPermissionController()->RequestPermissionsFromCurrentDocument(
       frame(), location, located.GetCallback());
-  EXPECT_EQ(located.Get(), std::vector<Status>{Status::kDenied});
+  EXPECT_EQ(Answered(located), std::vector<Status>{Status::kDenied});
 }
 
 TEST_F(ZelkoWalletPermissionContextTest, ABlockedSiteHasNoAccountAndResetsLeaveOtherTypesAlone) {

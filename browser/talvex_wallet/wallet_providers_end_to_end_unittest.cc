@@ -23,6 +23,7 @@
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "base/strings/stringprintf.h"
+#include "base/strings/utf_string_conversions.h"
 #include "base/synchronization/lock.h"
 #include "base/base64.h"
 #include "base/test/metrics/histogram_tester.h"
@@ -39,7 +40,11 @@
 #include "browser/talvex_wallet/wallet_provider_delegate_impl.h"
 #include "browser/talvex_wallet/wallet_tab_helper.h"
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
+#include "browser/test/page_outline.h"
 #include "browser/test/run_script_in_page.h"
+#include "browser/ui/color/zelko_color_mixer.h"
+#include "browser/ui/test/window_drawing.h"
+#include "browser/ui/wallet_bubble_manager_delegate_impl.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/ui/zelko_browser_embedder.h"
 #include "browser/zelko_browser_process_impl.h"
@@ -83,6 +88,8 @@
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/tab_strip_model.h"
+#include "ui/views/widget/widget.h"
+#include "renderer/frame/page_poisonings_for_testing.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/zelko_content_renderer_client.h"
 
@@ -139,6 +146,73 @@ std::string MemoTransaction(const std::string& data) {
 }
 // A page function: bytes as lower-case hex.
 constexpr char kHexOf[] = "(b => Array.from(b, x => x.toString(16).padStart(2, '0')).join(''))";
+
+// A page's uses of both providers, each result written to the body as
+// data-w-<name> (a promise's once it settles, through the then() the
+// poisonings' helpers saved). It calls no builtin a poisoning replaces.
+constexpr char kProviderUses[] = R"JS(
+const put = (name, value) => document.body.setAttribute('data-w-' + name, '' + value);
+const use = (name, fn) => {
+  let value;
+  try { value = fn(); } catch (e) { value = 'threw ' + (e && e.name) + ' ' + (e && e.message); }
+  put(name, value);
+};
+const later = (name, fn) => {
+  let promise;
+  try { promise = fn(); } catch (e) { put(name, 'threw ' + (e && e.name)); return; }
+  asking = true;
+  savedApply(savedThen, promise, [value => put(name, 'ok ' + describe(value)),
+                                  e => put(name, 'rejected ' + (e && e.code))]);
+  asking = false;
+};
+const describe = value =>
+    value === null || typeof value !== 'object' ? '' + value : 'object ' + value.length;
+const events = p => {
+  let calls = '';
+  const a = () => { calls += 'a'; }, b = () => { calls += 'b'; }, c = () => { calls += 'c'; };
+  p.on('x', a); p.on('x', b); p.on('x', c);
+  p.emit('x', 1);
+  p.removeListener('x', a); p.off('x', c);
+  p.emit('x');
+  return calls;
+};
+const two = () => { const bytes = new U8(2); bytes[0] = 1; bytes[1] = 2; return bytes; };
+// Run once the page has loaded (the test starts it).
+window.runProbes = () => {
+use('eth-chain', () => talvexEthereum.chainId);
+use('eth-connected', () => talvexEthereum.isConnected());
+use('eth-events', () => {
+  const p = talvexEthereum;
+  let calls = '';
+  p.once('y', () => { calls += 'o'; });
+  p.emit('y'); p.emit('y');
+  return events(p) + ' ' + calls + ' ' + p.listenerCount('x');
+});
+use('eth-send', () => talvexEthereum.send(5));
+later('eth-request', () => talvexEthereum.request({method: 'eth_chainId'}));
+later('eth-accounts', () => talvexEthereum.request({method: 'eth_accounts'}));
+use('sol-events', () => events(talvexSolana));
+use('sol-public-key', () => talvexSolana.publicKey);
+use('sol-key', () => {
+  const key = talvexSolana._makeKey('11111111111111111111111111111112');
+  return key.toString() + ' ' + key.toBytes()[31] + ' ' + key._bn.length + ' ' +
+         key._bn.toArrayLike(U8, 'be', 32)[31] + ' ' + key._bn.byteLength() + ' ' +
+         key.equals('11111111111111111111111111111112') + ' ' + key._bn.eq(key._bn);
+});
+use('sol-invalid', () => talvexSolana.signMessage('text'));
+later('sol-sign', () => talvexSolana.signMessage(two()));
+later('sol-transaction', () => talvexSolana.signTransaction(
+    {__proto__: null, message: null, serializeMessage: two, signatures: []}));
+later('sol-request', () => talvexSolana.request({method: 'signMessage', params: {message: two()}}));
+later('sol-connect', () => talvexSolana.connect({onlyIfTrusted: true}));
+return 'started';
+};
+)JS";
+// The probes of kProviderUses, in order.
+constexpr const char* kProviderUseNames[] = {
+    "eth-chain", "eth-connected", "eth-events", "eth-send", "eth-request", "eth-accounts",
+    "sol-events", "sol-public-key", "sol-key", "sol-invalid", "sol-sign", "sol-transaction",
+    "sol-request", "sol-connect"};
 
 class SolanaStandIn {
  public:
@@ -338,6 +412,8 @@ class WalletProvidersEndToEndTest : public testing::Test {
     for (const char* host : {"localhost", "plain.test"}) {
       profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
     }
+    // The product's colours, the window's too, for the panel's drawings.
+    views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
     browser_ = Browser::Create(Browser::CreateParams(profile_.get(), /*user_gesture=*/true));
     browser_->window()->Show();
     // The renderer reads the wallet's page resources from the shared bundle,
@@ -366,6 +442,7 @@ class WalletProvidersEndToEndTest : public testing::Test {
 
   ~WalletProvidersEndToEndTest() override {
     BrowserList::GetInstance()->CloseAllBrowsersNow();
+    views::Widget::SetColorMixerHook(nullptr);
     task_environment_.RunUntilIdle();
     server_.ShutdownAndWaitUntilComplete();
     content::RenderProcessHost::RegisterRendererFactory({});
@@ -422,6 +499,38 @@ class WalletProvidersEndToEndTest : public testing::Test {
           "try { window.solana = {get isTalvexWallet() { throw new Error('not me'); }}; }"
           " catch (e) {}"
           "</script>other</body></html>");
+    } else if (path == "/nested") {
+      // Three frames of this page: one of another origin the page does not
+      // grant the wallet, one it grants it, one of its own origin. Each
+      // holds a frame of its own origin and one of this page's.
+      const std::string other = server_.GetURL("127.0.0.1", "/nest").spec();
+      response->set_content_type("text/html");
+      response->set_content(
+          "<html><body><iframe src=\"" + other + "?cross\"></iframe>"
+          "<iframe allow=\"ethereum; solana\" src=\"" + other + "?granted\"></iframe>"
+          "<iframe src=\"/nest?same\"></iframe></body></html>");
+    } else if (path == "/nest") {
+      const std::string name = request.relative_url.substr(request.relative_url.find('?') + 1);
+      response->set_content_type("text/html");
+      response->set_content("<html><body><iframe src=\"/child?" + name +
+                            "-own\"></iframe><iframe src=\"" +
+                            server_.GetURL("localhost", "/child?" + name + "-top").spec() +
+                            "\"></iframe></body></html>");
+    } else if (path == "/poisoned") {
+      // The providers used after one of the hostile poisonings (none for an
+      // index outside the table).
+      size_t index = 0;
+      std::string poisoning;
+      if (base::StringToSizeT(request.relative_url.substr(request.relative_url.find('?') + 1),
+                              &index) &&
+          index < std::size(content::test::kPoisonings)) {
+        poisoning = content::test::kPoisonings[index].script;
+      }
+      response->set_content_type("text/html");
+      response->set_content(std::string("<html><body>") + content::test::kPoisonHelpers +
+                            "<script>" + poisoning +
+                            "\ndocument.body.setAttribute('data-poisoning', 'installed');"
+                            "</script><script>" + kProviderUses + "</script></body></html>");
     } else if (path == "/frames") {
       response->set_content_type("text/html");
       response->set_content(
@@ -551,6 +660,14 @@ class WalletProvidersEndToEndTest : public testing::Test {
     ASSERT_TRUE(ZelkoWalletPermissionContext::AcceptOrCancel(accepted, 0, tab));
   }
 
+  // The page's Solana connection to the wallet's account `address`, after
+  // the user let the site see it.
+  void ConnectSolana(content::WebContents* tab, const std::string& address) {
+    Start(tab, "solana.connect().then(r => r.publicKey.toString())");
+    ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {address}, mojom::CoinType::kSol));
+    ASSERT_EQ(Text(Settled(tab)), R"({"ok":")" + address + R"("})");
+  }
+
   // Runs `script` in the page and returns what it settled to.
   base::Value Ask(content::WebContents* tab, const std::string& script) {
     Start(tab, script);
@@ -590,6 +707,102 @@ class WalletProvidersEndToEndTest : public testing::Test {
       hub()->NotifySignMessageRequestProcessed(approved, found->id, nullptr, std::nullopt);
     }
     return found;
+  }
+
+  // The wallet panel page the tab's helper shows now, once it has
+  // committed; null when none shows.
+  content::WebContents* CurrentPanel(content::WebContents* tab) {
+    WalletPanelBubbleDelegate* delegate = WalletPanelBubbleDelegate::FromTab(tab);
+    content::WebContents* panel =
+        delegate && delegate->IsShowingBubble() ? delegate->GetBubbleWebContents() : nullptr;
+    return panel && !panel->IsLoading() && panel->GetLastCommittedURL().is_valid() &&
+                   panel->GetWebUI()
+               ? panel
+               : nullptr;
+  }
+
+  // What `script` gives in the panel the tab shows, once the panel's page
+  // has read the waiting requests. The panel is looked up anew for every
+  // try: each request a page makes opens it anew, which may reload it
+  // while a test looks at it.
+  base::Value InShownPanel(content::WebContents* tab, const std::string& script) {
+    base::Value seen("<no panel>");
+    bool answered = false;
+    // RunUntil asks once more after the condition held: a script that acts
+    // (a click) runs once all the same.
+    (void)base::test::RunUntil(
+        [&] {
+          if (answered) {
+            return true;
+          }
+          content::WebContents* panel = CurrentPanel(tab);
+          std::optional<base::Value> value =
+              panel ? RunScriptInPageWithin(
+                          panel,
+                          "(() => { if (!document.body || document.body.getAttribute('data-state')"
+                          " !== 'ready') return null; return (" + script + "); })()",
+                          base::Seconds(20))
+                    : std::nullopt;
+          if (!value || value->is_none()) {
+            return false;
+          }
+          seen = std::move(*value);
+          answered = true;
+          return true;
+        },
+        base::Seconds(20));
+    return seen;
+  }
+  // What `script` gives in the panel's request the user sees first
+  // (`view`), waited for until it is `expected` when that is given.
+  std::string InCurrentRequest(content::WebContents* tab, const std::string& script,
+                               const std::string& expected = std::string()) {
+    std::string seen;
+    bool done = false;
+    (void)base::test::RunUntil(
+        [&] {
+          if (done) {
+            return true;
+          }
+          seen = Text(InShownPanel(tab, "(() => { const view = document.querySelector("
+                                        "'#pending li.current'); return view ? (" + script +
+                                        ") : '<no request>'; })()"));
+          done = expected.empty() || seen == expected;
+          return done;
+        },
+        base::Seconds(20));
+    return seen;
+  }
+  std::string FieldOf(content::WebContents* tab, const std::string& field,
+                      const std::string& expected = std::string()) {
+    return InCurrentRequest(tab, "(view.querySelector('[data-field=\"" + field +
+                                     "\"]') || {textContent: '<none>'}).textContent",
+                            expected);
+  }
+
+  // The user answers, in the panel the tab shows, the first request, which
+  // must be of `kind`: the view is drawn to `png` (when given) first. The
+  // check of the kind and the click are one step of the panel's page.
+  void AnswerInPanel(content::WebContents* tab, const std::string& kind, bool approve,
+                     const char* png = nullptr) {
+    ASSERT_EQ(InCurrentRequest(tab, "view.getAttribute('data-kind')", kind), kind);
+    if (png) {
+      // Drawn once the window has the view's outline, not the page before.
+      const std::string position = InCurrentRequest(tab, "view.querySelector('.position').textContent");
+      content::WebContents* panel = CurrentPanel(tab);
+      EXPECT_TRUE(panel && PageOutlineShows(panel, base::UTF8ToUTF16(position)) &&
+                  PageOutlineShows(panel, u"Approve"))
+          << png;
+      EXPECT_TRUE(WriteWindowWithChildrenPng(browser_->window()->GetWidget(), png));
+    }
+    EXPECT_EQ(InCurrentRequest(tab,
+                               "view.getAttribute('data-kind') === '" + kind +
+                                   "' ? (view.querySelector('button." +
+                                   (approve ? "approve" : "reject") +
+                                   "').dispatchEvent(new Event('click')), 'clicked') : "
+                                   "view.getAttribute('data-kind')",
+                               "clicked"),
+              "clicked");
   }
 
   // The transaction a page queued, approved in the wallet.
@@ -1268,9 +1481,7 @@ TEST_F(WalletProvidersEndToEndTest, ASigningRequestNamesTheChainWhoseNodeChecked
   ASSERT_NO_FATAL_FAILURE(AddSolanaChain(node, "0x66"));
 
   content::WebContents* tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
-  Start(tab, "solana.connect().then(r => r.publicKey.toString())");
-  ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {address}, mojom::CoinType::kSol));
-  ASSERT_EQ(Text(Settled(tab)), R"({"ok":")" + address + R"("})");
+  ASSERT_NO_FATAL_FAILURE(ConnectSolana(tab, address));
 
   for (const bool all : {false, true}) {
     SCOPED_TRACE(all ? "signAllTransactions" : "signTransaction");
@@ -1320,9 +1531,7 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappHasABatchSignedOnOneApproval) {
   std::string address;
   ASSERT_NO_FATAL_FAILURE(StartSolanaWallet(node, &address));
   content::WebContents* tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
-  Start(tab, "solana.connect().then(r => r.publicKey.toString())");
-  ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {address}, mojom::CoinType::kSol));
-  ASSERT_EQ(Text(Settled(tab)), R"({"ok":")" + address + R"("})");
+  ASSERT_NO_FATAL_FAILURE(ConnectSolana(tab, address));
 
   const std::string batch = "[" + MemoTransaction("104") + ", " + MemoTransaction("105, 106") +
                             ", " + MemoTransaction("107, 108, 109") + "]";
@@ -1460,9 +1669,7 @@ TEST_F(WalletProvidersEndToEndTest, AHardwareSolanaAccountSignsABatchWithTheDevi
   ASSERT_TRUE(keyring()->SetSelectedAccountSync(*hardware_id));
 
   content::WebContents* tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
-  Start(tab, "solana.connect().then(r => r.publicKey.toString())");
-  ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {address}, mojom::CoinType::kSol));
-  ASSERT_EQ(Text(Settled(tab)), R"({"ok":")" + address + R"("})");
+  ASSERT_NO_FATAL_FAILURE(ConnectSolana(tab, address));
 
   const std::string batch = "[" + MemoTransaction("104") + ", " + MemoTransaction("105, 106") + "]";
   const std::string run_batch =
@@ -1597,9 +1804,7 @@ TEST_F(WalletProvidersEndToEndTest, PermissionChangesInSiteSettingsReachThePage)
                                         " solana.on('disconnect', () => heard.push('disconnect'));"
                                         " 'listening'"),
             base::Value("listening"));
-  Start(solana_tab, "solana.connect().then(r => r.publicKey.toString())");
-  ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(solana_tab, {address}, mojom::CoinType::kSol));
-  ASSERT_EQ(Text(Settled(solana_tab)), R"({"ok":")" + address + R"("})");
+  ASSERT_NO_FATAL_FAILURE(ConnectSolana(solana_tab, address));
   // The Ethereum permission of the same site is no business of Solana's.
   ASSERT_TRUE(ZelkoWalletPermissionContext::GrantPermission(mojom::CoinType::kEth, profile_.get(),
                                                             origin, kAccount0));
@@ -2469,6 +2674,606 @@ TEST_F(WalletProvidersEndToEndTest, ACowSwapOrderIsShownToTheUserAsASwap) {
                 base::ToLowerASCII(kAccount0) + " 1700000000");
   EXPECT_EQ(Text(Settled(tab)),
             R"({"error":{"code":4001,"message":"The user rejected the request."}})");
+}
+
+
+// Every request an Ethereum page makes through ethers is shown in the
+// wallet panel in a view of its own and answered there: approved, the page
+// gets what it asked for (the signatures verify with ethers on the page);
+// rejected, it gets the provider error.
+TEST_F(WalletProvidersEndToEndTest, EveryEthereumRequestIsAnsweredInThePanel) {
+  if (std::string missing = NodeReferenceMissing({"tweetnacl"}); !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  std::unique_ptr<AnvilNode> node;
+  content::WebContents* tab = nullptr;
+  StartDappOnAnvil(&node, &tab);
+  if (!tab) {
+    return;
+  }
+  ASSERT_NO_FATAL_FAILURE(Connect(tab, kAccount0));
+  const std::string account = base::ToLowerASCII(kAccount0);
+  const std::string origin = url::Origin::Create(SecureUrl("/")).Serialize();
+  const std::string rejected = R"({"error":{"code":4001,"message":"The user rejected the request."}})";
+  const std::string signer = "(await new ethers.BrowserProvider(ethereum).getSigner())";
+  const std::string typed_data =
+      "const domain = {name: 'Mill', version: '1', chainId: 31337,"
+      "  verifyingContract: '0xCcCCccccCCCCcCCCCCCcCcCccCcCCCcCcccccccC'};"
+      "const types = {Order: [{name: 'item', type: 'string'}, {name: 'amount', type: 'uint256'}]};"
+      "const value = {item: 'flour', amount: 12};";
+
+  // personal_sign: the panel shows the message, the site and the account.
+  Start(tab, "(async () => { const signature = await " + signer +
+                 ".signMessage('Grind the wheat'); return ethers.verifyMessage("
+                 "'Grind the wheat', signature).toLowerCase(); })()");
+  ASSERT_EQ(FieldOf(tab, "message", "Grind the wheat"), "Grind the wheat");
+  EXPECT_EQ(FieldOf(tab, "site"), origin);
+  EXPECT_NE(base::ToLowerASCII(FieldOf(tab, "account")).find(account), std::string::npos);
+  EXPECT_NE(FieldOf(tab, "network").find(kChainIdHex), std::string::npos);
+  ASSERT_TRUE(CurrentPanel(tab));
+  EXPECT_TRUE(PageOutlineShows(CurrentPanel(tab), u"Signature request"));
+  ASSERT_NO_FATAL_FAILURE(
+      AnswerInPanel(tab, "signMessage", true, "wallet_panel_sign_message.png"));
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":")" + account + R"("})");
+  Start(tab, "ethereum.request({method: 'personal_sign', params: ['0x6869', '" + account + "']})");
+  ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "signMessage", false));
+  EXPECT_EQ(Text(Settled(tab)), rejected);
+
+  // eth_signTypedData_v4: the domain and the message, decoded.
+  Start(tab, "(async () => { " + typed_data + " const signature = await " + signer +
+                 ".signTypedData(domain, types, value); return ethers.verifyTypedData(domain,"
+                 " types, value, signature).toLowerCase(); })()");
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return InCurrentRequest(tab, "view.getAttribute('data-kind')") == "signTypedData";
+  }));
+  EXPECT_EQ(InCurrentRequest(tab, "view.querySelector('[data-field=typed-message] "
+                                    "[data-key=item]').textContent"),
+            "item: \"flour\"");
+  EXPECT_EQ(InCurrentRequest(tab, "view.querySelector('[data-field=domain] "
+                                    "[data-key=name]').textContent"),
+            "name: \"Mill\"");
+  ASSERT_NO_FATAL_FAILURE(
+      AnswerInPanel(tab, "signTypedData", true, "wallet_panel_sign_typed_data.png"));
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":")" + account + R"("})");
+  Start(tab, "(async () => { " + typed_data + " return ethereum.request({method:"
+             " 'eth_signTypedData_v4', params: ['" + account + "', JSON.stringify({types:"
+             " Object.assign({EIP712Domain: [{name: 'name', type: 'string'}]}, types),"
+             " primaryType: 'Order', domain: {name: 'Mill'}, message: value})]}); })()");
+  ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "signTypedData", false));
+  EXPECT_EQ(Text(Settled(tab)), rejected);
+
+  // wallet_watchAsset: the token the site offers.
+  const std::string watch =
+      "ethereum.request({method: 'wallet_watchAsset', params: {type: 'ERC20', options:"
+      " {address: '0x5fbdb2315678afecb367f032d93f642f64180aa3', symbol: 'MILL', decimals: 6,"
+      " image: 'https://tokens.test/mill.png'}}})";
+  Start(tab, watch);
+  ASSERT_EQ(FieldOf(tab, "symbol", "MILL"), "MILL");
+  EXPECT_EQ(FieldOf(tab, "contract"), "0x5FbDB2315678afecb367f032d93F642f64180aa3");
+  EXPECT_EQ(FieldOf(tab, "decimals"), "6");
+  EXPECT_EQ(FieldOf(tab, "logo"), "https://tokens.test/mill.png");
+  ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "watchAsset", false));
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":false})");
+  Start(tab, watch);
+  ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "watchAsset", true, "wallet_panel_watch_asset.png"));
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":true})");
+
+  // eth_getEncryptionPublicKey, then eth_decrypt of a message sealed to it.
+  const std::string ask_key =
+      "ethereum.request({method: 'eth_getEncryptionPublicKey', params: ['" + account + "']})";
+  Start(tab, ask_key);
+  ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "getEncryptionPublicKey", false));
+  EXPECT_EQ(Text(Settled(tab)), rejected);
+  Start(tab, ask_key);
+  ASSERT_NO_FATAL_FAILURE(
+      AnswerInPanel(tab, "getEncryptionPublicKey", true, "wallet_panel_encryption_key.png"));
+  const base::Value key = Settled(tab);
+  ASSERT_TRUE(key.is_dict() && key.GetDict().FindString("ok")) << Text(key);
+  const std::string secret = "Meet at the mill \xE2\x80\x94 <b>noon</b>";
+  nlohmann::json sealed = RunNodeReference(
+      "dapp_check.mjs", {{"action", "encrypt"}, {"publicKey", *key.GetDict().FindString("ok")},
+                         {"message", secret}});
+  ASSERT_TRUE(sealed["payload"].is_string()) << sealed.dump();
+  const std::string decrypt = "ethereum.request({method: 'eth_decrypt', params: ['" +
+                              sealed["payload"].get<std::string>() + "', '" + account + "']})";
+  Start(tab, decrypt);
+  // The opened text is shown as text, never as markup.
+  ASSERT_EQ(FieldOf(tab, "message", secret), secret);
+  EXPECT_EQ(InCurrentRequest(tab, "view.querySelectorAll('b').length"), "0");
+  ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "decrypt", true, "wallet_panel_decrypt.png"));
+  const base::Value opened = Settled(tab);
+  ASSERT_TRUE(opened.is_dict() && opened.GetDict().FindString("ok")) << Text(opened);
+  EXPECT_EQ(*opened.GetDict().FindString("ok"), secret);
+  Start(tab, decrypt);
+  ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "decrypt", false));
+  EXPECT_EQ(Text(Settled(tab)), rejected);
+
+  // wallet_switchEthereumChain to a chain the wallet knows.
+  const std::string switch_to_mainnet =
+      "ethereum.request({method: 'wallet_switchEthereumChain', params: [{chainId: '0x1'}]})";
+  Start(tab, switch_to_mainnet);
+  ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "switchChain", false));
+  EXPECT_EQ(Text(Settled(tab)), rejected);
+  Start(tab, switch_to_mainnet);
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return FieldOf(tab, "network").find("0x1") != std::string::npos; }));
+  ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "switchChain", true, "wallet_panel_switch_chain.png"));
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":"none"})");
+  EXPECT_EQ(RunScriptInPage(tab, "ethereum.chainId"), base::Value("0x1"));
+
+  // wallet_addEthereumChain: the panel shows only the URLs a page may give
+  // (https, or http to this machine), then offers the switch to it.
+  std::unique_ptr<AnvilNode> other = AnvilNode::Start(kChainId + 1);
+  ASSERT_TRUE(other);
+  const std::string add_chain =
+      "ethereum.request({method: 'wallet_addEthereumChain', params: [{chainId: '0x7a6a',"
+      " chainName: 'Mill chain', rpcUrls: ['http://rpc.mill.test/', '" + other->url().spec() +
+      "'], blockExplorerUrls: ['javascript:alert(1)', 'http://scan.mill.test/',"
+      " 'https://scan.mill.test/'], iconUrls: ['file:///etc/passwd', 'https://icons.mill.test/m.png'],"
+      " nativeCurrency: {name: 'Flour', symbol: 'FLR', decimals: 18}}]})";
+  Start(tab, add_chain);
+  ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "addChain", false));
+  EXPECT_EQ(Text(Settled(tab)), rejected);
+  Start(tab, add_chain);
+  ASSERT_EQ(FieldOf(tab, "chain-name", "Mill chain"), "Mill chain");
+  EXPECT_EQ(FieldOf(tab, "chain-id"), "0x7a6a");
+  EXPECT_EQ(FieldOf(tab, "currency"), "FLR (Flour), 18 decimals");
+  EXPECT_EQ(FieldOf(tab, "rpc-urls"), "RPC URLs" + other->url().spec());
+  EXPECT_EQ(FieldOf(tab, "explorer-urls"), "Block explorershttps://scan.mill.test/");
+  EXPECT_EQ(FieldOf(tab, "icon-urls"), "Iconshttps://icons.mill.test/m.png");
+  ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "addChain", true, "wallet_panel_add_chain.png"));
+  ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "switchChain", true));
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":"none"})");
+  Start(tab, "ethereum.request({method: 'eth_chainId'})");
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":"0x7a6a"})");
+  // Nothing waits any more, and the panel says so.
+  EXPECT_TRUE(base::test::RunUntil([&] {
+    return InShownPanel(tab, "document.body.getAttribute('data-pending')") == base::Value("0");
+  }));
+}
+
+// Several requests wait in order: the panel shows the first with its
+// buttons and the others below it, and each answer brings the next.
+TEST_F(WalletProvidersEndToEndTest, ThePanelShowsWaitingRequestsInOrder) {
+  std::unique_ptr<AnvilNode> node;
+  content::WebContents* tab = nullptr;
+  StartDappOnAnvil(&node, &tab);
+  if (!tab) {
+    return;
+  }
+  ASSERT_NO_FATAL_FAILURE(Connect(tab, kAccount0));
+  const std::string account = base::ToLowerASCII(kAccount0);
+  ASSERT_EQ(RunScriptInPage(tab,
+                            "window.answers = []; for (const text of ['first', 'second']) {"
+                            "  ethereum.request({method: 'personal_sign', params: ["
+                            "    '0x' + Array.from(text, c => c.charCodeAt(0).toString(16)).join(''),"
+                            "    '" + account + "']}).then(s => answers.push(text + ' signed'),"
+                            "    e => answers.push(text + ' ' + e.code)); } 'asked'"),
+            base::Value("asked"));
+  Start(tab, "ethereum.request({method: 'wallet_watchAsset', params: {type: 'ERC20', options:"
+             " {address: '0x5fbdb2315678afecb367f032d93f642f64180aa3', symbol: 'MILL', decimals: 6}}})");
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return InShownPanel(tab, "document.body.getAttribute('data-pending')") == base::Value("3");
+  }, base::Seconds(20)));
+  EXPECT_EQ(InShownPanel(tab, "Array.from(document.querySelectorAll('#pending li'), li =>"
+                                   " li.getAttribute('data-kind') + ' ' + li.className + ' ' +"
+                                   " li.querySelector('.position').textContent + ' ' +"
+                                   " li.querySelector('button.approve').hasAttribute('disabled'))"
+                                   ".join('|')"),
+            base::Value("signMessage current 1 of 3 false|signMessage waiting 2 of 3 true|"
+                        "watchAsset waiting 3 of 3 true"));
+  EXPECT_EQ(FieldOf(tab, "message"), "first");
+  ASSERT_TRUE(CurrentPanel(tab));
+  EXPECT_TRUE(PageOutlineShows(CurrentPanel(tab), u"3 of 3"));
+  EXPECT_TRUE(WriteWindowWithChildrenPng(browser_->window()->GetWidget(), "wallet_panel_queue.png"));
+  ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "signMessage", true));
+  ASSERT_EQ(FieldOf(tab, "message", "second"), "second");
+  ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "signMessage", false));
+  ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "watchAsset", true));
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":true})");
+  EXPECT_EQ(RunScriptInPage(tab, "answers.join()"), base::Value("first signed,second 4001"))
+      << Text(InShownPanel(tab, "document.body.getAttribute('data-answers')"));
+}
+
+// A Solana page with @solana/web3.js: its messages and transactions are
+// signed in the panel, the signatures verify with the library and
+// @noble/curves, and the provider's key is the library's own kind of key.
+TEST_F(WalletProvidersEndToEndTest, EverySolanaRequestIsAnsweredInThePanel) {
+  if (std::string missing = NodeReferenceMissing({"@solana/web3.js", "@noble/curves"});
+      !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  SolanaStandIn node;
+  std::string address;
+  ASSERT_NO_FATAL_FAILURE(StartSolanaWallet(node, &address));
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
+  ASSERT_NO_FATAL_FAILURE(ConnectSolana(tab, address));
+  const std::string rejected = R"({"error":{"code":4001,"message":"The user rejected the request."}})";
+
+  // The library takes the provider's key as it is, and the two compare
+  // equal both ways; a transaction paid by it serialises with it.
+  EXPECT_EQ(RunScriptInPage(tab,
+                            "(() => { const key = solana.publicKey;"
+                            " const mine = new solanaWeb3.PublicKey(key);"
+                            " const other = new solanaWeb3.PublicKey('11111111111111111111111111111111');"
+                            " return [mine.toBase58() === key.toBase58(), mine.equals(key),"
+                            "   key.equals(mine), other.equals(key), key.equals(other),"
+                            "   mine.toBuffer().length, mine.toBytes().join() === key.toBytes().join(),"
+                            "   solanaWeb3.PublicKey.isOnCurve(key.toBytes())].join(); })()"),
+            base::Value("true,true,true,false,false,32,true,true"));
+  const std::string library_transaction =
+      "(() => { const payer = new solanaWeb3.PublicKey(solana.publicKey);"
+      " return new solanaWeb3.Transaction({feePayer: payer,"
+      "   recentBlockhash: 'EkSnNWid2cvwEVnVx9aBqawnmiCNiDgp3gUdkDPTKN1N'}).add("
+      "   new solanaWeb3.TransactionInstruction({keys: [{pubkey: solana.publicKey, isSigner: true,"
+      "     isWritable: true}], programId: new solanaWeb3.PublicKey("
+      "     'MemoSq4gqABAXKb96qnH8TYDcWLpbXQnq4RM6K1nNHW'), data: Uint8Array.of(109, 105)})); })()";
+
+  // signMessage.
+  const std::string sign_message =
+      "solana.signMessage(Uint8Array.from('grind the rye', c => c.charCodeAt(0)))"
+      ".then(r => r.publicKey.toString() + ' ' + " + std::string(kHexOf) + "(r.signature))";
+  Start(tab, sign_message);
+  ASSERT_EQ(FieldOf(tab, "message", "grind the rye"), "grind the rye");
+  EXPECT_NE(FieldOf(tab, "account").find(address), std::string::npos);
+  ASSERT_NO_FATAL_FAILURE(
+      AnswerInPanel(tab, "signMessage", true, "wallet_panel_solana_sign_message.png"));
+  base::Value signed_message = Settled(tab);
+  const std::string* signed_text =
+      signed_message.is_dict() ? signed_message.GetDict().FindString("ok") : nullptr;
+  ASSERT_TRUE(signed_text) << Text(signed_message);
+  ASSERT_EQ(signed_text->substr(0, address.size()), address);
+  std::string rye_hex;
+  for (char c : std::string("grind the rye")) {
+    rye_hex += base::StringPrintf("%02x", static_cast<unsigned char>(c));
+  }
+  EXPECT_EQ(RunNodeReference("dapp_check.mjs",
+                             {{"action", "verifyEd25519"}, {"publicKey", address},
+                              {"message", rye_hex},
+                              {"signature", signed_text->substr(address.size() + 1)}})["valid"],
+            true);
+  Start(tab, sign_message);
+  ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "signMessage", false));
+  EXPECT_EQ(Text(Settled(tab)), rejected);
+
+  // signTransaction: the transaction comes back as the library's own
+  // object, its signature verifying with the library and @noble/curves.
+  const std::string sign_transaction =
+      "solana.signTransaction(" + library_transaction + ").then(t => (t instanceof"
+      " solanaWeb3.Transaction) + ' ' + t.verifySignatures() + ' ' + " + kHexOf +
+      "(t.serializeMessage()) + ' ' + " + kHexOf + "(t.signature))";
+  Start(tab, sign_transaction);
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return InCurrentRequest(tab, "view.getAttribute('data-kind')") == "signTransaction";
+  }));
+  EXPECT_EQ(FieldOf(tab, "fee-payer"), address);
+  EXPECT_EQ(InCurrentRequest(tab, "view.querySelector('.instructions li').getAttribute('data-program')"),
+            "MemoSq4gqABAXKb96qnH8TYDcWLpbXQnq4RM6K1nNHW");
+  ASSERT_NO_FATAL_FAILURE(
+      AnswerInPanel(tab, "signTransaction", true, "wallet_panel_solana_sign_transaction.png"));
+  base::Value signed_tx = Settled(tab);
+  const std::string* tx_text = signed_tx.is_dict() ? signed_tx.GetDict().FindString("ok") : nullptr;
+  ASSERT_TRUE(tx_text) << Text(signed_tx);
+  std::vector<std::string> parts =
+      base::SplitString(*tx_text, " ", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);
+  ASSERT_EQ(parts.size(), 4u) << *tx_text;
+  EXPECT_EQ(parts[0] + " " + parts[1], "true true");
+  EXPECT_EQ(RunNodeReference("dapp_check.mjs", {{"action", "verifyEd25519"}, {"publicKey", address},
+                                                {"message", parts[2]}, {"signature", parts[3]}})["valid"],
+            true);
+  Start(tab, sign_transaction);
+  ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "signTransaction", false));
+  EXPECT_EQ(Text(Settled(tab)), rejected);
+
+  // signAllTransactions: one view lists both; each comes back signed.
+  const std::string sign_all =
+      "solana.signAllTransactions([" + library_transaction + ", " + MemoTransaction("1, 2, 3") +
+      "]).then(all => all.map(t => (t instanceof solanaWeb3.Transaction) + ' ' +"
+      " t.verifySignatures()).join())";
+  Start(tab, sign_all);
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return InCurrentRequest(tab, "view.getAttribute('data-kind')") == "signAllTransactions";
+  }));
+  EXPECT_EQ(InCurrentRequest(tab, "view.querySelectorAll('.transaction').length"), "2");
+  ASSERT_NO_FATAL_FAILURE(
+      AnswerInPanel(tab, "signAllTransactions", true, "wallet_panel_solana_sign_all.png"));
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":"true true,true true"})");
+  Start(tab, sign_all);
+  ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "signAllTransactions", false));
+  EXPECT_EQ(Text(Settled(tab)), rejected);
+}
+
+
+// A frame gets the providers only when every frame above it lets it have
+// them: a frame of another origin needs its element's allow attribute, and
+// what it was not given it cannot pass on to a frame of its own origin.
+TEST_F(WalletProvidersEndToEndTest, NestedFramesGetAProviderOnlyWhenEveryFrameAboveAllowsIt) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/nested"));
+  std::vector<std::string> seen;
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    seen.clear();
+    tab->ForEachRenderFrameHost([&](content::RenderFrameHost* frame) {
+      if (frame->GetParent() && frame->GetLastCommittedURL().has_query()) {
+        seen.push_back(frame->GetLastCommittedURL().query() + ":" +
+                       Text(RunScriptInFrame(frame, "[typeof window.ethereum,"
+                                                    " typeof window.solana].join()")));
+      }
+    });
+    return seen.size() == 9;
+  })) << seen.size();
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "cross-own:undefined,undefined", "cross-top:undefined,undefined",
+                      "cross:undefined,undefined", "granted-own:object,object",
+                      "granted-top:undefined,undefined", "granted:object,object",
+                      "same-own:object,object", "same-top:object,object", "same:object,object"}));
+}
+
+// The provider's own limits on what one page may hold: subscriptions,
+// each polling the node, and the size of a batch shown on one approval.
+TEST_F(WalletProvidersEndToEndTest, APageHoldsABoundedNumberOfSubscriptionsAndBatchSize) {
+  PolledEthereumStandIn node;
+  ASSERT_TRUE(node.Start());
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  ASSERT_NO_FATAL_FAILURE(UseNodeAt(node.url()));
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/dapp"));
+  const size_t limit = talvex_wallet::kMaxPendingDappRequests;
+  // Up to the limit every subscription is given an id; one more is refused
+  // until one of them ends.
+  EXPECT_EQ(Text(Ask(tab, "(async () => { window.ids = []; for (let i = 0; i < " +
+                              base::NumberToString(limit) + "; ++i) { ids.push(await"
+                              " ethereum.request({method: 'eth_subscribe', params: [i % 2 ?"
+                              " 'newHeads' : 'logs', {address: '0x" + std::string(40, '1') +
+                              "'}]})); } return new Set(ids).size; })()")),
+            R"({"ok":)" + base::NumberToString(limit) + "}");
+  const std::string one_more =
+      "ethereum.request({method: 'eth_subscribe', params: ['newHeads']})";
+  EXPECT_EQ(Text(Ask(tab, one_more)),
+            R"({"error":{"code":-32603,"message":"Too many requests are waiting for an answer."}})");
+  EXPECT_EQ(Text(Ask(tab, "ethereum.request({method: 'eth_unsubscribe', params: [ids[3]]})")),
+            R"({"ok":true})");
+  const base::Value again = Ask(tab, one_more);
+  ASSERT_TRUE(again.is_dict() && again.GetDict().FindString("ok")) << Text(again);
+
+  SolanaStandIn solana_node;
+  std::string address;
+  ASSERT_TRUE(solana_node.Start());
+  ASSERT_NO_FATAL_FAILURE(UseSolanaNode(solana_node, &address));
+  content::WebContents* solana_tab = ShowInTheWindow(SecureUrl("/page"));
+  ASSERT_NO_FATAL_FAILURE(ConnectSolana(solana_tab, address));
+  // Page-made transactions of the smallest form: one signer, no account
+  // but the payer, a memo-less message.
+  const auto batch = [&](size_t count) {
+    return "solana.signAllTransactions(Array.from({length: " + base::NumberToString(count) +
+           "}, () => ({serializeMessage: () => Uint8Array.from([1, 0, 0, 1,"
+           "   ...solana.publicKey.toBytes(), ...new Uint8Array(32), 0]),"
+           "  signatures: [{publicKey: solana.publicKey, signature: null}]})))"
+           ".then(all => all.length)";
+  };
+  const int checks = solana_node.blockhash_checks();
+  Start(solana_tab, batch(limit + 1));
+  EXPECT_EQ(Text(Settled(solana_tab)),
+            R"({"error":{"code":-32603,"message":"Too many requests are waiting for an answer."}})");
+  EXPECT_EQ(solana_node.blockhash_checks(), checks) << "the node was asked for an oversized batch";
+  Start(solana_tab, batch(limit));
+  mojom::SignAllTransactionsRequestPtr asked =
+      FirstPending(&talvex_wallet::ZelkoWalletService::GetPendingSignAllTransactionsRequests);
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->tx_datas.size(), limit);
+  hub()->NotifySignAllTransactionsRequestProcessed(false, asked->id, std::nullopt, std::nullopt);
+  EXPECT_EQ(Text(Settled(solana_tab)),
+            R"({"error":{"code":4001,"message":"The user rejected the request."}})");
+}
+
+// While the wallet is locked no request signs with, or reveals a key of,
+// an account: the site is answered as one that was shown no account, and
+// nothing waits for the user.
+TEST_F(WalletProvidersEndToEndTest, ALockedWalletsAccountIsNeverUsedToSign) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/dapp"));
+  ASSERT_NO_FATAL_FAILURE(Connect(tab, kAccount0));
+  const std::string account = base::ToLowerASCII(kAccount0);
+  keyring()->Lock();
+  ASSERT_TRUE(keyring()->IsLockedSync());
+  const std::string unauthorized =
+      R"({"error":{"code":4100,"message":"The requested account and/or method has not been authorized by the user."}})";
+  for (const std::string& request : {
+           "{method: 'personal_sign', params: ['0x6869', '" + account + "']}",
+           "{method: 'eth_signTypedData_v4', params: ['" + account +
+               "', JSON.stringify({types: {EIP712Domain: [{name: 'name', type: 'string'}],"
+               " M: [{name: 'a', type: 'string'}]}, primaryType: 'M', domain: {name: 'x'},"
+               " message: {a: 'b'}})]}",
+           "{method: 'eth_getEncryptionPublicKey', params: ['" + account + "']}",
+       }) {
+    SCOPED_TRACE(request);
+    EXPECT_EQ(Text(Ask(tab, "ethereum.request(" + request + ")")), unauthorized);
+  }
+  base::test::TestFuture<std::vector<mojom::SignMessageRequestPtr>> signs;
+  hub()->GetPendingSignMessageRequests(signs.GetCallback());
+  EXPECT_TRUE(signs.Get().empty());
+  base::test::TestFuture<std::vector<mojom::GetEncryptionPublicKeyRequestPtr>> keys;
+  hub()->GetPendingGetEncryptionPublicKeyRequests(keys.GetCallback());
+  EXPECT_TRUE(keys.Get().empty());
+}
+
+// connect({onlyIfTrusted: true}) from a site the user never let in is
+// refused at once, and no prompt is shown for it.
+TEST_F(WalletProvidersEndToEndTest, ATrustedOnlySolanaConnectFromANewSiteAsksNobody) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/page"));
+  EXPECT_EQ(Text(Ask(tab, "solana.connect({onlyIfTrusted: true}).then(r => r.publicKey.toString())")),
+            R"({"error":{"code":4001,"message":"The user rejected the request."}})");
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(ZelkoWalletPermissionContext::HasRequestsInProgress(
+      tab->GetPrimaryMainFrame(), permissions::RequestType::kZelkoSolana));
+  EXPECT_EQ(RunScriptInPage(tab, "solana.isConnected"), base::Value(false));
+}
+
+// removeListener and off take out the listener named, wherever it is in
+// the list (the first one too), on both providers.
+TEST_F(WalletProvidersEndToEndTest, RemovingAListenerTakesOutTheOneNamedWhereverItIs) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/page"));
+  for (const char* provider : {"talvexEthereum", "talvexSolana"}) {
+    for (const char* remove : {"removeListener", "off"}) {
+      SCOPED_TRACE(std::string(provider) + "." + remove);
+      EXPECT_EQ(RunScriptInPage(tab, std::string("(() => { const p = window.") + provider +
+                                         "; const calls = [];"
+                                         " const a = () => calls.push('a'), b = () => calls.push('b'),"
+                                         "   c = () => calls.push('c');"
+                                         " for (const f of [a, b, c]) p.on('x', f);"
+                                         " p." + remove + "('x', a); p.emit('x');"
+                                         " p." + remove + "('x', c); p.emit('x');"
+                                         " p." + remove + "('x', b); const left = p.emit('x');"
+                                         " return calls.join('') + ' ' + left; })()"),
+                base::Value("bcb false"));
+    }
+  }
+}
+
+// A page that makes the provider's emit a getter that never returns hangs
+// nothing: the next chain change runs it under the page's run budget, the
+// budget ends it, and the page goes on answering.
+TEST_F(WalletProvidersEndToEndTest, APageThatMakesEmitLoopForeverHangsNothing) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/page"));
+  const url::Origin origin = url::Origin::Create(SecureUrl("/"));
+  // Before the fix this waited for ever; the budget is 20 s.
+  ASSERT_EQ(RunScriptInPage(tab, "window.entered = 0; Object.defineProperty(talvexEthereum,"
+                                 " 'emit', {get() { ++window.entered; for (;;) {} }}); 'redefined'"),
+            base::Value("redefined"));
+  ASSERT_EQ(RunScriptInPage(tab, "ethereum.chainId"), base::Value("0x1"));
+  ASSERT_TRUE(json_rpc()->SetNetwork("0x89", mojom::CoinType::kEth, origin));
+  // Bounded: a renderer stuck in the getter fails the test, not hangs it.
+  std::optional<base::Value> entered;
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    entered = RunScriptInPageWithin(tab, "window.entered", base::Seconds(60));
+    return !entered || *entered != base::Value(0);
+  }, base::Seconds(30)));
+  ASSERT_TRUE(entered) << "the page's renderer is stuck in the page's getter";
+  EXPECT_EQ(*entered, base::Value(1));
+  EXPECT_EQ(RunScriptInPage(tab, "ethereum.chainId"), base::Value("0x89"));
+}
+
+
+// A page's chain definition is read as a page's: only https URLs (http to
+// this machine alone), and none of the stored form's own keys (endpoint
+// index, fee model, coin) taken from it.
+TEST_F(WalletProvidersEndToEndTest, AnAddedChainIsReadByThePagesRules) {
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  content::WebContents* tab = ShowInTheWindow(SecureUrl("/dapp"));
+  ASSERT_NO_FATAL_FAILURE(Connect(tab, kAccount0));
+  const std::string invalid = R"({"error":{"code":-32602,"message":"Invalid method parameters."}})";
+  struct Case {
+    const char* what;
+    std::string fields;  // besides chainId, chainName and nativeCurrency
+    // What waits for the user: RPC URLs, explorers, icons, index and fee
+    // model, joined; empty when the page is refused at once.
+    std::string pending;
+  } cases[] = {
+      {"plain http to a remote node", "rpcUrls: ['http://rpc.mill.test/']", ""},
+      {"a name that only looks local", "rpcUrls: ['http://127.0.0.1.mill.test/']", ""},
+      {"schemes no node has", "rpcUrls: ['ftp://rpc.mill.test/', 'javascript:alert(1)']", ""},
+      {"the stored form's keys",
+       "rpcUrls: ['https://a.mill.test/', 'https://b.mill.test/'], activeRpcEndpointIndex: 1,"
+       " is_eip1559: true, coin: 501",
+       "https://a.mill.test/,https://b.mill.test/|||0|false|60"},
+      {"explorers and icons of any scheme",
+       "rpcUrls: ['http://localhost:8545/'], blockExplorerUrls: ['javascript:alert(1)',"
+       " 'data:text/html,<b>x</b>', 'http://scan.mill.test/', 'https://scan.mill.test/'],"
+       " iconUrls: ['file:///etc/passwd', 'http://127.0.0.1/i.png', 'https://i.mill.test/m.png']",
+       "http://localhost:8545/|https://scan.mill.test/|http://127.0.0.1/i.png,https://i.mill.test/m.png"
+       "|0|false|60"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(tab, "ethereum.request({method: 'wallet_addEthereumChain', params: [{chainId: '0x7a70',"
+               " chainName: 'Mill', nativeCurrency: {name: 'Flour', symbol: 'FLR', decimals: 18}, " +
+                   c.fields + "}]})");
+    if (c.pending.empty()) {
+      EXPECT_EQ(Text(Settled(tab)), invalid);
+      base::test::TestFuture<std::vector<mojom::AddChainRequestPtr>> none;
+      json_rpc()->GetPendingAddChainRequests(none.GetCallback());
+      EXPECT_TRUE(none.Get().empty());
+      continue;
+    }
+    mojom::AddChainRequestPtr request;
+    ASSERT_TRUE(base::test::RunUntil([&] {
+      base::test::TestFuture<std::vector<mojom::AddChainRequestPtr>> pending;
+      json_rpc()->GetPendingAddChainRequests(pending.GetCallback());
+      std::vector<mojom::AddChainRequestPtr> requests = pending.Take();
+      if (!requests.empty()) {
+        request = std::move(requests.front());
+      }
+      return !!request;
+    }));
+    const mojom::NetworkInfo& network = *request->network_info;
+    std::vector<std::string> rpcs;
+    for (const GURL& url : network.rpc_endpoints) {
+      rpcs.push_back(url.spec());
+    }
+    EXPECT_EQ(base::JoinString(rpcs, ",") + "|" + base::JoinString(network.block_explorer_urls, ",") +
+                  "|" + base::JoinString(network.icon_urls, ",") + "|" +
+                  base::NumberToString(network.active_rpc_endpoint_index) + "|" +
+                  (network.is_eip1559 ? "true" : "false") + "|" +
+                  base::NumberToString(static_cast<int>(network.coin)),
+              c.pending);
+    json_rpc()->AddEthereumChainRequestCompleted("0x7a70", false);
+    EXPECT_EQ(Text(Settled(tab)),
+              R"({"error":{"code":4001,"message":"The user rejected the request."}})");
+  }
+}
+
+
+// Whatever a page replaced before it uses the providers (every poisoning of
+// the platform scripts' table), they answer as on a page that replaced
+// nothing, and none of the page's replacements is called.
+TEST_F(WalletProvidersEndToEndTest, TheProvidersAnswerAlikeWhateverBuiltinsThePageReplaced) {
+  PolledEthereumStandIn node;
+  ASSERT_TRUE(node.Start());
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  ASSERT_NO_FATAL_FAILURE(UseNodeAt(node.url()));
+  std::string reader = "(() => { const names = [";
+  for (const char* name : kProviderUseNames) {
+    reader += std::string("'") + name + "', ";
+  }
+  reader += "]; let out = ''; for (let i = 0; i < names.length; ++i) {"
+            " const value = document.body.getAttribute('data-w-' + names[i]);"
+            " if (value === null) { return null; } out += names[i] + '=' + value + '\\n'; }"
+            " return out + 'poisoned=' + poisoned; })()";
+  const auto results = [&](size_t index) -> std::string {
+    content::WebContents* tab =
+        ShowInTheWindow(SecureUrl("/poisoned?" + base::NumberToString(index)));
+    if (RunScriptInPage(tab, "document.body.getAttribute('data-poisoning') + ' ' + runProbes()") !=
+        base::Value("installed started")) {
+      return "<the page did not start>";
+    }
+    std::optional<base::Value> seen;
+    if (!base::test::RunUntil(
+            [&] {
+              seen = RunScriptInPageWithin(tab, reader, base::Seconds(20));
+              return !seen || !seen->is_none();
+            },
+            base::Seconds(20)) ||
+        !seen || !seen->is_string()) {
+      return "<no answer>";
+    }
+    return seen->GetString();
+  };
+  const std::string baseline = results(std::size(content::test::kPoisonings));
+  EXPECT_EQ(baseline,
+            "eth-chain=0x7a69\neth-connected=true\neth-events=abcb o 1\n"
+            "eth-send=threw TypeError Error processing argument at index 0, conversion failure"
+            " from number\neth-request=ok 0x7a69\neth-accounts=ok object 0\nsol-events=abcb\n"
+            "sol-public-key=null\nsol-key=11111111111111111111111111111112 1 1 1 1 true true\n"
+            "sol-invalid=threw TypeError Invalid method parameters.\nsol-sign=rejected 4100\n"
+            "sol-transaction=rejected 4100\nsol-request=rejected 4100\n"
+            "sol-connect=rejected 4001\npoisoned=");
+  for (size_t i = 0; i < std::size(content::test::kPoisonings); ++i) {
+    SCOPED_TRACE(content::test::kPoisonings[i].name);
+    EXPECT_EQ(results(i), baseline);
+  }
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #ifndef BROWSER_TEST_RUN_SCRIPT_IN_PAGE_H_
 #define BROWSER_TEST_RUN_SCRIPT_IN_PAGE_H_
 
+#include <optional>
 #include <string>
 
 #include "base/strings/utf_string_conversions.h"
+#include "base/test/run_until.h"
 #include "base/test/test_future.h"
+#include "base/time/time.h"
 #include "base/values.h"
 #include "components/script_injector/common/mojom/script_injector.mojom.h"
 #include "content/public/browser/render_frame_host.h"
@@ -25,6 +28,22 @@ inline base::Value RunScriptInFrame(content::RenderFrameHost* frame, const std::
 
 inline base::Value RunScriptInPage(content::WebContents* tab, const std::string& script) {
   return RunScriptInFrame(tab->GetPrimaryMainFrame(), script);
+}
+
+// As RunScriptInPage, giving up after `timeout` of real time: none when the
+// page has not answered by then (a renderer that hangs fails the test
+// instead of hanging it).
+inline std::optional<base::Value> RunScriptInPageWithin(content::WebContents* tab,
+                                                        const std::string& script,
+                                                        base::TimeDelta timeout) {
+  mojo::Remote<script_injector::mojom::ScriptInjector> injector;
+  tab->GetPrimaryMainFrame()->GetRemoteAssociatedInterface(injector.BindNewPipeAndPassReceiver());
+  base::test::TestFuture<base::Value> result;
+  injector->RequestAsyncExecuteScript(0, base::UTF8ToUTF16(script), 0, 0, result.GetCallback());
+  if (!base::test::RunUntil([&] { return result.IsReady(); }, timeout)) {
+    return std::nullopt;
+  }
+  return result.Take();
 }
 
 // The page's string answer to `script`, or "<not a string>".

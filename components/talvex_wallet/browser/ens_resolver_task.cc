@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -47,6 +48,50 @@ bool IsLoopbackHost(const GURL& url) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t CountOccurrences(const std::string& text, std::string_view part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+std::optional<std::string> ExpandOffchainGatewayUrl(const std::string& url_template,
+                                                    const std::string& sender,
+                                                    const std::string& data, bool* has_data) {
+  constexpr std::string_view kSender = "{sender}";
+  constexpr std::string_view kData = "{data}";
+  // The size is known before anything is built. A "{data}" can only come
+  // from the template: the sender's hex text holds no braces.
+  const size_t senders = CountOccurrences(url_template, kSender);
+  const size_t datas = CountOccurrences(url_template, kData);
+  *has_data = datas > 0;
+  size_t length = url_template.size();
+  const auto grow = [&](size_t count, size_t placeholder, size_t value) {
+    if (value <= placeholder) {
+      return true;
+    }
+    const size_t room = kMaxOffchainGatewayUrlLength - std::min(length, kMaxOffchainGatewayUrlLength);
+    if (count > room / (value - placeholder)) {
+      return false;
+    }
+    length += count * (value - placeholder);
+    return true;
+  };
+  if (length > kMaxOffchainGatewayUrlLength || !grow(senders, kSender.size(), sender.size()) ||
+      !grow(datas, kData.size(), data.size()) || length > kMaxOffchainGatewayUrlLength) {
+    return std::nullopt;
+  }
+  std::string text = url_template;
+  base::ReplaceSubstringsAfterOffset(&text, 0, kSender, sender);
+  base::ReplaceSubstringsAfterOffset(&text, 0, kData, data);
+  return text;
+}
 
 bool IsAllowedOffchainGatewayUrl(const GURL& url, bool allow_loopback) {
   if (!url.is_valid()) return false;
@@ -208,11 +253,14 @@ void EnsResolverTask::FetchOffchainData() {
   GURL url;
   bool has_data_placeholder = false;
   for (const std::string& templ : lookup.urls) {
-    std::string text = templ;
-    base::ReplaceSubstringsAfterOffset(&text, 0, "{sender}", sender);
-    has_data_placeholder = text.find("{data}") != std::string::npos;
-    base::ReplaceSubstringsAfterOffset(&text, 0, "{data}", data);
-    GURL candidate(text);
+    // A template whose URL would be too long is passed over like one that
+    // does not parse.
+    std::optional<std::string> text =
+        ExpandOffchainGatewayUrl(templ, sender, data, &has_data_placeholder);
+    if (!text) {
+      continue;
+    }
+    GURL candidate(*text);
     if (IsAllowedOffchainGatewayUrl(candidate, options_.allow_loopback_gateways)) {
       url = std::move(candidate);
       break;

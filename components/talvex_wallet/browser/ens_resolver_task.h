@@ -70,6 +70,19 @@ struct OffchainLookupRequest {
 // development only) also http and https to loopback hosts.
 bool IsAllowedOffchainGatewayUrl(const GURL& url, bool allow_loopback);
 
+// The longest gateway URL a lookup builds: the resolver contract chooses
+// both the templates and the call data, so each "{data}" could otherwise
+// multiply a megabyte of revert data.
+inline constexpr size_t kMaxOffchainGatewayUrlLength = 2 * 1024 * 1024;
+
+// `url_template` with every "{sender}" and "{data}" replaced by `sender`
+// and `data`; `has_data` tells whether there was a "{data}". None, with
+// nothing built, when the result would be longer than
+// kMaxOffchainGatewayUrlLength.
+std::optional<std::string> ExpandOffchainGatewayUrl(const std::string& url_template,
+                                                    const std::string& sender,
+                                                    const std::string& data, bool* has_data);
+
 class EnsResolverTask {
  public:
   using DoneCallback = base::OnceCallback<void(EnsResolverTask* task,

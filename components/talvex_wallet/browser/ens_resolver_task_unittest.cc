@@ -81,5 +81,68 @@ TEST(EnsResolverTaskTest, OffchainLookupRevertsAreReadStrictly) {
   }
 }
 
+TEST(EnsResolverTaskTest, GatewayUrlsAreExpandedWithinTheirBound) {
+  const std::string sender = "0x" + std::string(40, 'a');
+  struct Case {
+    std::string url_template;
+    std::string data;
+    std::optional<std::string> expanded;
+    bool has_data;
+  } cases[] = {
+      {"https://gw.example/{sender}/{data}.json", "0x0102",
+       "https://gw.example/" + sender + "/0x0102.json", true},
+      {"https://gw.example/{sender}", "0x0102", "https://gw.example/" + sender, false},
+      {"https://gw.example/{data}{data}", "0x0", "https://gw.example/0x00x0", true},
+      // Exactly at the bound, and one character past it.
+      {"https://gw.example/{data}", std::string(kMaxOffchainGatewayUrlLength - 19, 'f'),
+       "https://gw.example/" + std::string(kMaxOffchainGatewayUrlLength - 19, 'f'), true},
+      {"https://gw.example/{data}", std::string(kMaxOffchainGatewayUrlLength - 18, 'f'),
+       std::nullopt, true},
+      {"https://gw.example/" + std::string(kMaxOffchainGatewayUrlLength, 'x'), "0x0",
+       std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url_template.substr(0, 60));
+    bool has_data = !c.has_data;
+    std::optional<std::string> expanded =
+        ExpandOffchainGatewayUrl(c.url_template, sender, c.data, &has_data);
+    EXPECT_EQ(expanded.has_value(), c.expanded.has_value());
+    if (expanded && c.expanded) {
+      EXPECT_TRUE(*expanded == *c.expanded);
+    }
+    EXPECT_EQ(has_data, c.has_data);
+  }
+}
+
+// A resolver's revert with a quarter megabyte of call data and a template
+// of a thousand "{data}" (half a gigabyte expanded): read as any lookup, but
+// no URL is built from it.
+TEST(EnsResolverTaskTest, AHostileLookupsTemplatesBuildNoHugeUrl) {
+  std::string many_data = "https://gw.example/";
+  for (int i = 0; i < 1000; ++i) many_data += "{data}";
+  std::vector<uint8_t> data{0x55, 0x6f, 0x18, 0x30};
+  TupleEncoder()
+      .AddFixedBytes(std::vector<uint8_t>(32, 0))
+      .AddStringArray({many_data, "https://gw.example/{sender}/{data}.json"})
+      .AddBytes(std::vector<uint8_t>(1 << 18, 0xab))
+      .AddFixedBytes(std::vector<uint8_t>{0xaa, 0xbb, 0xcc, 0xdd})
+      .AddBytes(std::vector<uint8_t>{9})
+      .EncodeTo(data);
+  auto request = OffchainLookupRequest::ExtractFromJson(*base::JSONReader::Read(ErrorReply(data)));
+  ASSERT_TRUE(request);
+  ASSERT_EQ(request->urls.size(), 2u);
+  ASSERT_EQ(request->call_data.size(), 1u << 18);
+  const std::string sender = "0x" + std::string(40, '0');
+  const std::string hex_data = ToHex(request->call_data);
+  bool has_data = false;
+  EXPECT_FALSE(ExpandOffchainGatewayUrl(request->urls[0], sender, hex_data, &has_data));
+  // The other template, with one copy of the data, fits.
+  std::optional<std::string> second =
+      ExpandOffchainGatewayUrl(request->urls[1], sender, hex_data, &has_data);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->size(), std::string("https://gw.example//.json").size() + sender.size() +
+                                hex_data.size());
+}
+
 }  // namespace
 }  // namespace talvex_wallet

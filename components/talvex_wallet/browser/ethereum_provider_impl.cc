@@ -1,5 +1,7 @@
 #include "components/talvex_wallet/browser/ethereum_provider_impl.h"
 
+#include "components/talvex_wallet/common/wallet_identifiers.h"
+
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -522,14 +524,16 @@ void EthereumProviderImpl::AddChain(const std::string& request, base::Value id, 
     ReplyError(std::move(reply), std::move(id), kInvalidParams, invalid);
     return;
   }
-  mojom::NetworkInfoPtr network = ValueToNetworkInfo((*params)[0]);
+  // The page's own form: only https URLs (http to a local host), never the
+  // stored form's endpoint index, fee model or coin.
+  mojom::NetworkInfoPtr network = ValueToEthNetworkInfo((*params)[0]);
   if (!network) {
     ReplyError(std::move(reply), std::move(id), kInvalidParams, invalid);
     return;
   }
-  // A page adds Ethereum chains only, whatever its parameters say.
-  network->coin = mojom::CoinType::kEth;
   network->chain_id = base::ToLowerASCII(network->chain_id);
+  network->supported_keyrings =
+      GetSupportedKeyringsForNetwork(mojom::CoinType::kEth, network->chain_id);
   if (GetNetworkURL(prefs_, network->chain_id, mojom::CoinType::kEth).is_valid()) {
     if (!base::EqualsCaseInsensitiveASCII(ChainIdForOrigin(), network->chain_id)) {
       SwitchChain(network->chain_id, std::move(id), std::move(reply), /*refresh=*/true);
@@ -612,6 +616,13 @@ void EthereumProviderImpl::Subscribe(const std::string& request, base::Value id,
   if (!SubscribeParamsFromJson(request, &kind, &filter)) {
     ReplyError(std::move(reply), std::move(id), kUnsupportedMethod,
                GetWalletErrorMessage(kWalletRequestErrorMessageId));
+    return;
+  }
+  // Each subscription polls the node: a page holds at most as many as the
+  // hub holds requests.
+  if (new_heads_ids_.size() + log_subscription_ids_.size() >= kMaxPendingDappRequests) {
+    ReplyError(std::move(reply), std::move(id), kInternalError,
+               GetWalletErrorMessage(kWalletTooManyRequestsMessageId));
     return;
   }
   const std::string chain_id = ChainIdForOrigin();

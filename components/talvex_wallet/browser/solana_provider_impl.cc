@@ -375,6 +375,11 @@ void SolanaProviderImpl::SignAllTransactions(
                             {});
     return;
   }
+  // One approval shows the whole batch: no more than the hub queues.
+  if (params.size() > kMaxPendingDappRequests) {
+    std::move(callback).Run(Error::kInternalError, Text(kWalletTooManyRequestsMessageId), {}, {});
+    return;
+  }
   auto state = std::make_unique<SignAllState>();
   for (const auto& param : params) {
     std::optional<SolanaMessage> decoded = param ? DecodeMessage(param->encoded_serialized_msg)
