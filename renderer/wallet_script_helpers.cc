@@ -8,6 +8,7 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/render_frame.h"
+#include "renderer/resources/wallet_provider_scripts.h"
 #include "renderer/safe_builtins.h"
 #include "ui/base/resource/resource_bundle.h"
 #include "ui/gfx/codec/png_codec.h"
@@ -117,7 +118,10 @@ bool RunProviderScript(content::RenderFrame* frame, script::ScriptContext* conte
     JS_ClearPendingException(cx);
     return false;
   }
-  return content::RunPlatformScript(context, body, name, natives, result) && result.isObject();
+  // Both providers' scripts start with the events they share.
+  const std::string source =
+      std::string(provider_scripts::kProviderEventsScript) + "\n" + std::string(body);
+  return content::RunPlatformScript(context, source, name, natives, result) && result.isObject();
 }
 
 bool InvokeObjectMethod(content::RenderFrame* frame, JS::HandleObject object, const char* method,

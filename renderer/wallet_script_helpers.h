@@ -70,7 +70,8 @@ void SettlePromise(script::ScriptContext* context, JS::HandleValue promise, bool
 bool RunMainWorldScript(content::RenderFrame* frame, std::string_view script,
                         JS::MutableHandleValue result);
 
-// Runs a provider's script `body` (over the platform scripts' prelude) in
+// Runs a provider's script `body` (over the platform scripts' prelude and
+// the providers' shared events script) in
 // the frame's main world, with `natives` and, as their "config", `config`,
 // and gives the object it answers. False, with nothing run, while the
 // frame is provisional; false when it fails (reported to the console) or

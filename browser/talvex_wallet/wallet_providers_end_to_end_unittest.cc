@@ -660,6 +660,16 @@ class WalletProvidersEndToEndTest : public testing::Test {
     ASSERT_TRUE(ZelkoWalletPermissionContext::AcceptOrCancel(accepted, 0, tab));
   }
 
+  // The wallet restored with its Solana chain served by `node` (started
+  // here), and the Solana dapp page in a tab, connected to the wallet's
+  // first Solana account `address`.
+  void StartConnectedSolanaDapp(SolanaStandIn& node, std::string* address,
+                                content::WebContents** tab) {
+    ASSERT_NO_FATAL_FAILURE(StartSolanaWallet(node, address));
+    *tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
+    ASSERT_NO_FATAL_FAILURE(ConnectSolana(*tab, *address));
+  }
+
   // The page's Solana connection to the wallet's account `address`, after
   // the user let the site see it.
   void ConnectSolana(content::WebContents* tab, const std::string& address) {
@@ -1529,9 +1539,8 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappHasABatchSignedOnOneApproval) {
   }
   SolanaStandIn node;
   std::string address;
-  ASSERT_NO_FATAL_FAILURE(StartSolanaWallet(node, &address));
-  content::WebContents* tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
-  ASSERT_NO_FATAL_FAILURE(ConnectSolana(tab, address));
+  content::WebContents* tab = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartConnectedSolanaDapp(node, &address, &tab));
 
   const std::string batch = "[" + MemoTransaction("104") + ", " + MemoTransaction("105, 106") +
                             ", " + MemoTransaction("107, 108, 109") + "]";
@@ -2885,9 +2894,8 @@ TEST_F(WalletProvidersEndToEndTest, EverySolanaRequestIsAnsweredInThePanel) {
   }
   SolanaStandIn node;
   std::string address;
-  ASSERT_NO_FATAL_FAILURE(StartSolanaWallet(node, &address));
-  content::WebContents* tab = ShowInTheWindow(SecureUrl("/solana-dapp"));
-  ASSERT_NO_FATAL_FAILURE(ConnectSolana(tab, address));
+  content::WebContents* tab = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartConnectedSolanaDapp(node, &address, &tab));
   const std::string rejected = R"({"error":{"code":4001,"message":"The user rejected the request."}})";
 
   // The library takes the provider's key as it is, and the two compare

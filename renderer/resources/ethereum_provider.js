@@ -7,7 +7,6 @@
 // object on the window and fixes its attributes, then runs start() to
 // announce it.
 const config = natives.config;
-const listeners = objectCreate(null);
 const conversionError = (index, value) => new TypeErrorOf(
     'Error processing argument at index ' + index + ', conversion failure from ' +
     (value === null ? 'null' : typeof value));
@@ -60,21 +59,9 @@ method('send', function send(first, second) {
   return natives.send(first, second);
 }, true);
 
-// A listener's exception as text (a thrown symbol has none of its own).
-const errorText = error => { try { return StringOf(error); } catch (e) { return typeof error; } };
-
 // Events, as the page's libraries expect them of an EIP-1193 provider.
-const on = (name, listener) => {
-  if (typeof listener !== 'function') { return provider; }
-  append(listeners[name] || (listeners[name] = []), listener);
-  return provider;
-};
-const off = (name, listener) => {
-  const list = listeners[name];
-  const index = list ? arrayIndexOf(list, listener) : -1;
-  if (index >= 0) { removeAt(list, index); }
-  return provider;
-};
+const events = makeProviderEvents(provider);
+const {listeners, on, off} = events;
 method('on', on, true);
 method('addListener', on, true);
 method('once', (name, listener) => {
@@ -91,18 +78,7 @@ method('removeAllListeners', name => {
   return provider;
 }, true);
 method('listenerCount', name => (listeners[name] || []).length, true);
-method('emit', function emit(name) {
-  const list = listeners[name];
-  if (!list || list.length === 0) { return false; }
-  const rest = [];
-  for (let i = 1; i < arguments.length; ++i) { append(rest, arguments[i]); }
-  const now = copyList(list);
-  for (let i = 0; i < now.length; ++i) {
-    try { ReflectApply(now[i], provider, rest); }
-    catch (e) { consoleError('Uncaught ' + errorText(e)); }
-  }
-  return true;
-}, false);
+method('emit', events.emit, false);
 
 // EIP-6963: announced now, and again whenever the page asks, each time
 // with the window's CustomEvent and dispatchEvent of that moment.

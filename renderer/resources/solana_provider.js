@@ -5,7 +5,6 @@
 // lists that become Uint8Arrays again. It answers the installer
 // {provider, start}.
 const config = natives.config;
-const listeners = objectCreate(null);
 const invalid = () => new TypeErrorOf(config.invalidParameters);
 // The natives' promises settle with what the function given last makes of
 // the browser's answer: no then() of a promise the page could reach.
@@ -259,34 +258,13 @@ method('request', function request(args) {
 method('walletStandardInit', function walletStandardInit() { natives.walletStandardInit(); },
        false);
 
-// A listener's exception as text (a thrown symbol has none of its own).
-const errorText = error => { try { return StringOf(error); } catch (e) { return typeof error; } };
-const on = (name, listener) => {
-  if (typeof listener === 'function') { append(listeners[name] || (listeners[name] = []), listener); }
-  return provider;
-};
-const off = (name, listener) => {
-  const list = listeners[name];
-  const index = list ? arrayIndexOf(list, listener) : -1;
-  if (index >= 0) { removeAt(list, index); }
-  return provider;
-};
+const events = makeProviderEvents(provider);
+const {on, off} = events;
 method('on', on, true);
 method('addListener', on, true);
 method('removeListener', off, true);
 method('off', off, true);
-method('emit', function emit(name) {
-  const list = listeners[name];
-  if (!list || list.length === 0) { return false; }
-  const rest = [];
-  for (let i = 1; i < arguments.length; ++i) { append(rest, arguments[i]); }
-  const now = copyList(list);
-  for (let i = 0; i < now.length; ++i) {
-    try { ReflectApply(now[i], provider, rest); }
-    catch (e) { consoleError('Uncaught ' + errorText(e)); }
-  }
-  return true;
-}, false);
+method('emit', events.emit, false);
 hidden(provider, '_makeKey', makePublicKeyObject);
 
 // Run once the installer has put the provider on the window.

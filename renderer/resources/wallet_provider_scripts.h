@@ -10,6 +10,8 @@
 
 namespace wallet_renderer::provider_scripts {
 
+// What both providers' scripts start with (RunProviderScript puts it first).
+extern const std::string_view kProviderEventsScript;    // provider_events.js
 extern const std::string_view kEthereumProviderScript;  // ethereum_provider.js
 extern const std::string_view kSolanaProviderScript;    // solana_provider.js
 
