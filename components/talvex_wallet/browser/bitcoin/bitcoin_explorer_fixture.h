@@ -20,12 +20,28 @@
 #include "base/files/file_util.h"
 #include "base/logging.h"
 #include "base/test/test_data_util.h"
+#include "components/talvex_wallet/browser/network_utils.h"
+#include "components/talvex_wallet/common/zelko_wallet.mojom.h"
+#include "url/gurl.h"
 
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
 #include "nlohmann/json.hpp"
 
 namespace talvex_wallet::test {
+
+// Makes `url` (the explorer's "/api/") the endpoint of "bitcoin_mainnet" in
+// `prefs`, as a custom network of the user.
+inline void UseExplorer(PrefService* prefs, const GURL& url) {
+  auto network = zelko_wallet::mojom::NetworkInfo::New();
+  network->chain_id = "bitcoin_mainnet";
+  network->chain_name = "Bitcoin on loopback";
+  network->rpc_endpoints.push_back(url);
+  network->symbol = "BTC";
+  network->decimals = 8;
+  network->coin = zelko_wallet::mojom::CoinType::kBtc;
+  AddCustomNetwork(prefs, *network);
+}
 
 // A block explorer on loopback. Addresses the fixture does not name have
 // no history. Replies may be held back to see the client's throttle, a

@@ -57,14 +57,7 @@ class BitcoinRpcExplorerTest : public testing::Test {
         base::BindRepeating(&test::ExplorerFixture::Serve, base::Unretained(&explorer_)));
     ASSERT_TRUE(server_.Start());
     RegisterNetworkPrefs(prefs_.registry());
-    auto network = mojom::NetworkInfo::New();
-    network->chain_id = kChainId;
-    network->chain_name = "Bitcoin on loopback";
-    network->rpc_endpoints.push_back(server_.GetURL("/api/"));
-    network->symbol = "BTC";
-    network->decimals = 8;
-    network->coin = mojom::CoinType::kBtc;
-    AddCustomNetwork(&prefs_, *network);
+    test::UseExplorer(&prefs_, server_.GetURL("/api/"));
     rpc_ = std::make_unique<BitcoinRpc>(&prefs_, network::NetworkURLLoaderFactory::Create());
   }
   void TearDown() override {

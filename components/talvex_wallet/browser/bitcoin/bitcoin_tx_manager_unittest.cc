@@ -57,14 +57,7 @@ class BitcoinTxManagerTest : public testing::Test {
     RegisterUserAssetPrefs(prefs_.registry());
     RegisterTransactionPrefs(prefs_.registry());
     RegisterKeyringServiceLocalStatePrefs(local_state_.registry());
-    auto network = mojom::NetworkInfo::New();
-    network->chain_id = "bitcoin_mainnet";
-    network->chain_name = "Bitcoin on loopback";
-    network->rpc_endpoints.push_back(server_.GetURL("/api/"));
-    network->symbol = "BTC";
-    network->decimals = 8;
-    network->coin = mojom::CoinType::kBtc;
-    AddCustomNetwork(&prefs_, *network);
+    test::UseExplorer(&prefs_, server_.GetURL("/api/"));
     keyring_ = std::make_unique<KeyringService>(&prefs_, &local_state_);
     json_rpc_ = std::make_unique<JsonRpcService>(network::NetworkURLLoaderFactory::Create(),
                                                  &prefs_, nullptr);

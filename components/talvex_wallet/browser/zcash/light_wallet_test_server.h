@@ -21,6 +21,9 @@
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/test/test_data_util.h"
+#include "components/talvex_wallet/browser/network_utils.h"
+#include "components/talvex_wallet/common/zelko_wallet.mojom.h"
+#include "url/gurl.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
 
@@ -99,6 +102,19 @@ inline std::vector<uint8_t> UnescapeProtoBytes(const std::string& text) {
     }
   }
   return bytes;
+}
+
+// Makes `url` (the server's "/lw/") the endpoint of "zcash_mainnet" in
+// `prefs`, as a custom network of the user.
+inline void UseLightWalletServer(PrefService* prefs, const GURL& url) {
+  auto network = zelko_wallet::mojom::NetworkInfo::New();
+  network->chain_id = "zcash_mainnet";
+  network->chain_name = "Zcash on loopback";
+  network->rpc_endpoints.push_back(url);
+  network->symbol = "ZEC";
+  network->decimals = 8;
+  network->coin = zelko_wallet::mojom::CoinType::kZec;
+  AddCustomNetwork(prefs, *network);
 }
 
 class LightWalletServer {

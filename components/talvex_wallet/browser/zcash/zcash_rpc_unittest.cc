@@ -43,14 +43,7 @@ class ZCashRpcTest : public testing::Test {
                                                        base::Unretained(&light_wallet_)));
     ASSERT_TRUE(server_.Start());
     RegisterNetworkPrefs(prefs_.registry());
-    auto network = mojom::NetworkInfo::New();
-    network->chain_id = kChainId;
-    network->chain_name = "Zcash on loopback";
-    network->rpc_endpoints.push_back(server_.GetURL("/lw/"));
-    network->symbol = "ZEC";
-    network->decimals = 8;
-    network->coin = mojom::CoinType::kZec;
-    AddCustomNetwork(&prefs_, *network);
+    test::UseLightWalletServer(&prefs_, server_.GetURL("/lw/"));
     light_wallet_.SetTip(2800000);
     light_wallet_.MarkUsed(kAddress);
   }

@@ -68,14 +68,7 @@ class ZCashWalletServiceTest : public testing::Test {
     RegisterUserAssetPrefs(prefs_.registry());
     RegisterTransactionPrefs(prefs_.registry());
     RegisterKeyringServiceLocalStatePrefs(local_state_.registry());
-    auto network = mojom::NetworkInfo::New();
-    network->chain_id = kChainId;
-    network->chain_name = "Zcash on loopback";
-    network->rpc_endpoints.push_back(server_.GetURL("/lw/"));
-    network->symbol = "ZEC";
-    network->decimals = 8;
-    network->coin = mojom::CoinType::kZec;
-    AddCustomNetwork(&prefs_, *network);
+    test::UseLightWalletServer(&prefs_, server_.GetURL("/lw/"));
     light_wallet_.SetTip(kTip);
 
     keyring_ = std::make_unique<KeyringService>(&prefs_, &local_state_);
