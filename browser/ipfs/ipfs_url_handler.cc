@@ -1,6 +1,5 @@
 #include "browser/ipfs/ipfs_url_handler.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -8,6 +7,7 @@
 #include "browser/ipfs/ipfs_service_factory.h"
 #include "browser/net/decentralized_dns_network_delegate_helper.h"
 #include "browser/profiles/zelko_profile_util.h"
+#include "components/decentralized_dns/core/utils.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "components/prefs/pref_service.h"
 #include "redoze/browser/browser_process.h"
@@ -22,10 +22,6 @@ constexpr char kIpnsLocalhostSuffix[] = ".ipns.localhost";
 constexpr char kPageScheme[] = "redoze";
 constexpr char kInternalsShortHost[] = "ipfs";
 constexpr char kInternalsHost[] = "ipfs-internals";
-
-constexpr std::array<std::string_view, 15> kUnstoppableDomainsSuffixes = {
-    ".crypto", ".x",       ".nft",    ".dao",   ".wallet",  ".blockchain", ".bitcoin", ".zil",
-    ".altimist", ".anime", ".klever", ".manga", ".polygon", ".unstoppable", ".pudgy"};
 
 int ResolveMethodOf(const PrefService* prefs) {
   return prefs && prefs->FindPreference(kIpfsResolveMethodPref)
@@ -44,16 +40,14 @@ bool IsResolvedDecentralizedName(const std::string& host) {
   if (!local_state) {
     return false;
   }
-  if (base::EndsWith(host, ".eth")) {
+  if (decentralized_dns::IsEnsTld(host)) {
     return NameServiceEnabled(local_state, zelko::kEnsResolveMethodPref);
   }
-  if (base::EndsWith(host, ".sol")) {
+  if (decentralized_dns::IsSnsTld(host)) {
     return NameServiceEnabled(local_state, zelko::kSnsResolveMethodPref);
   }
-  for (std::string_view suffix : kUnstoppableDomainsSuffixes) {
-    if (base::EndsWith(host, suffix)) {
-      return NameServiceEnabled(local_state, zelko::kUnstoppableDomainsResolveMethodPref);
-    }
+  if (decentralized_dns::IsUnstoppableDomainsTld(host)) {
+    return NameServiceEnabled(local_state, zelko::kUnstoppableDomainsResolveMethodPref);
   }
   return false;
 }
