@@ -64,12 +64,20 @@ KeyedServiceBaseFactory* NotificationDisplayFactory() {
   return NotificationDisplayServiceFactory::GetInstance();
 }
 
+constexpr char kWalletNotificationServiceName[] = "WalletNotificationService";
+
+// Every wallet page and panel reaches the transaction service through these
+// binders, and no transaction is approved without one of them: the first
+// binding of a profile makes its notification service, which then hears of
+// every transaction that finishes.
 template <typename Interface>
 void BindForContext(content::BrowserContext* context,
                     mojo::PendingReceiver<Interface> receiver) {
-  if (talvex_wallet::TxService* service = GetTxServiceForContext(context)) {
-    service->Bind(std::move(receiver));
-  }
+  talvex_wallet::TxService* service = GetTxServiceForContext(context);
+  if (!service) return;
+  service->Bind(std::move(receiver));
+  ProductServiceFactory::GetInstance(WalletNotificationServiceSpec());
+  ProductServiceFactory::GetServiceForContext(kWalletNotificationServiceName, context);
 }
 
 }  // namespace
@@ -84,10 +92,11 @@ const ProductServiceSpec& TxServiceSpec() {
 }
 
 const ProductServiceSpec& WalletNotificationServiceSpec() {
-  // Made only when asked for; it goes before the transaction service, so
-  // its closing pipe reaches a live one.
+  // Made by the first binding of the transaction service (BindForContext);
+  // it goes before the transaction service, so its closing pipe reaches a
+  // live one.
   static const ProductServiceSpec spec{
-      "WalletNotificationService", false, OffTheRecordRule::kNone, nullptr,
+      kWalletNotificationServiceName, false, OffTheRecordRule::kNone, nullptr,
       {kTxServiceName}, {&NotificationDisplayFactory}, &BuildWalletNotificationService};
   return spec;
 }

@@ -113,7 +113,8 @@ TEST_F(TxServiceFactoryTest, APageSendsATransactionThroughTheProfilesService) {
   ASSERT_TRUE(
       AddLocalChain(mojom::CoinType::kEth, kChainIdHex, "Local", "ETH", 18, node->url()));
 
-  ASSERT_TRUE(NotificationService(profile_.get()));
+  // Nobody asks for the notification service: binding the transaction
+  // service makes it.
   mojo::Remote<mojom::TxService> remote;
   BindTxServiceForContext(profile_.get(), remote.BindNewPipeAndPassReceiver());
   talvex_wallet::TxService* service = GetTxServiceForContext(profile_.get());
@@ -176,7 +177,8 @@ TEST_F(TxServiceFactoryTest, APageSendsASolanaTransferThroughTheProfilesService)
   ASSERT_TRUE(
       AddLocalChain(mojom::CoinType::kSol, "0x67", "Local Solana", "SOL", 9, node.url()));
 
-  ASSERT_TRUE(NotificationService(profile_.get()));
+  // Nobody asks for the notification service: binding the transaction
+  // service makes it.
   mojo::Remote<mojom::TxService> remote;
   BindTxServiceForContext(profile_.get(), remote.BindNewPipeAndPassReceiver());
   mojo::Remote<mojom::SolanaTxManagerProxy> solana;

@@ -45,10 +45,9 @@ void WalletNotificationService::OnTransactionStatusChanged(mojom::TransactionInf
   notification.id = tx_info->id;
   notification.notifier_id = "service.wallet";
   notification.title = talvex_wallet::GetWalletErrorMessage(title_id);
+  // A record without a sender keeps the message, its placeholder empty.
   notification.message =
-      address.empty() ? std::string()
-                      : talvex_wallet::GetWalletErrorMessage(talvex_wallet::kTxNotificationBodyId,
-                                                             address);
+      talvex_wallet::GetWalletErrorMessage(talvex_wallet::kTxNotificationBodyId, address);
   notification.link = GURL("talvex://wallet/crypto/accounts/" + address + "#" + tx_info->id);
   display->Display(notification);
 }
