@@ -6,7 +6,9 @@
 #include "base/logging.h"
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
+#include "base/functional/bind.h"
 #include "content/public/browser/browser_context.h"
+#include "content/public/browser/cookie_manager.h"
 #include "content/public/browser/local_storage_control.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/render_frame_host.h"
@@ -215,14 +217,25 @@ void WalletServiceDesktopDelegate::WebContentsDestroyed() {
   Observe(nullptr);
 }
 
+// Everything the partition keeps for the wallet pages goes: their cookies
+// (every jar), their local storage and the session storage of every tab
+// that has them open. The partition has no quota-managed storage to clear
+// besides.
 void WalletServiceDesktopDelegate::ClearWalletUIStoragePartition() {
   content::StoragePartition* partition = context_->GetDefaultStoragePartition();
   if (!partition) {
     return;
   }
-  for (const char* origin : kWalletPageOrigins) {
-    partition->GetLocalStorageControl()->DeleteStorageForOrigin(
-        url::Origin::Create(GURL(origin)));
+  for (const char* page : kWalletPageOrigins) {
+    const url::Origin origin = url::Origin::Create(GURL(page));
+    content::CookieDeletionFilter cookies;
+    cookies.including_domain = origin.host();
+    partition->GetCookieManager()->DeleteCookies(cookies);
+    partition->GetLocalStorageControl()->DeleteStorageForOrigin(origin);
+    partition->DeleteSessionStorageMatching(base::BindRepeating(
+        [](const url::Origin& page_origin, const url::Origin& area_origin,
+           const content::StorageArea&) { return area_origin == page_origin; },
+        origin));
   }
 }
 

@@ -32,7 +32,11 @@
 #include "components/talvex_wallet/browser/password_encryptor.h"
 #include "components/talvex_wallet/browser/zelko_wallet_service.h"
 #include "components/talvex_wallet/test/anvil_node.h"
+#include "content/public/browser/cookie_manager.h"
 #include "content/public/browser/local_storage_control.h"
+#include "content/public/browser/session_storage_namespace.h"
+#include "net/cookies/canonical_cookie.h"
+#include "net/cookies/cookie_store.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/render_process_host.h"
 #include "content/public/browser/storage_partition.h"
@@ -361,6 +365,26 @@ TEST_F(ZelkoWalletServiceEndToEndTest, AResetClearsEveryWalletStoreAndPreference
   ASSERT_TRUE(storage
                   ->BindStorageArea(content::StorageKey::CreateFirstParty(wallet_origin))
                   ->Put("persist:root", "{}"));
+  // The pages' session storage in an open tab, and a cookie of each page
+  // beside one of a site.
+  content::SessionStorageNamespace tab_session;
+  profile_->GetDefaultStoragePartition()->AddSessionStorageNamespace(&tab_session);
+  ASSERT_TRUE(tab_session.BindStorageArea(wallet_origin)->Put("draft", "1"));
+  const url::Origin panel_origin = url::Origin::Create(GURL("redoze://wallet-panel.top-redoze"));
+  ASSERT_TRUE(tab_session.BindStorageArea(panel_origin)->Put("draft", "2"));
+  ASSERT_TRUE(tab_session.BindStorageArea(dapp)->Put("kept", "3"));
+  content::CookieManager* cookies = profile_->GetDefaultStoragePartition()->GetCookieManager();
+  for (const char* url : {"redoze://wallet/", "redoze://wallet-panel.top-redoze/", "DAPP"}) {
+    const GURL where = std::string(url) == "DAPP" ? DappUrl() : GURL(url);
+    std::optional<net::CanonicalCookie> cookie =
+        net::CanonicalCookie::Create(where, "c=v", base::Time::Now(), std::nullopt);
+    // A scheme that keeps no cookies has none to clear.
+    if (!cookie) {
+      ASSERT_NE(std::string(url), "DAPP");
+      continue;
+    }
+    cookies->GetJar(content::CookieJarKey::Default())->SetCanonicalCookie(std::move(*cookie));
+  }
 
   PrefService* prefs = profile_->GetPrefs();
   std::vector<std::string> wallet_keys;
@@ -411,6 +435,14 @@ TEST_F(ZelkoWalletServiceEndToEndTest, AResetClearsEveryWalletStoreAndPreference
                                                           dapp, account, &has_permission));
   EXPECT_FALSE(has_permission);
   EXPECT_FALSE(storage->FindStorageArea(content::StorageKey::CreateFirstParty(wallet_origin)));
+  EXPECT_TRUE(cookies->GetCookieList(GURL("redoze://wallet/"), content::CookieJarKey::Default())
+                  .empty());
+  EXPECT_TRUE(cookies->GetCookieList(GURL("redoze://wallet-panel.top-redoze/"),
+                                     content::CookieJarKey::Default())
+                  .empty());
+  EXPECT_EQ(1u, cookies->GetCookieList(DappUrl(), content::CookieJarKey::Default()).size());
+  EXPECT_EQ(1u, tab_session.area_count());
+  profile_->GetDefaultStoragePartition()->RemoveSessionStorageNamespace(&tab_session);
 }
 
 // A fresh profile and a fresh local state hold every wallet key the wallet
