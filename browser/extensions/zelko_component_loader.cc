@@ -218,7 +218,8 @@ bool ZelkoComponentLoader::OnLegacyWalletComponentReady(const std::string& id,
   if (!registry) {
     return false;
   }
-  // 3. The legacy wallet runs as an ordinary external extension: a
+  // 3. The legacy wallet runs as an ordinary external extension, rooted at
+  // the component's install directory (its scripts and pages are there): a
   // component of its identifier goes first.
   const bool external = id == kLegacyWalletExtensionId;
   if (const extensions::Extension* installed = registry->GetInstalledExtension(id);
@@ -230,7 +231,7 @@ bool ZelkoComponentLoader::OnLegacyWalletComponentReady(const std::string& id,
       id,
       external ? extensions::Extension::Location::kExternalPref
                : extensions::Extension::Location::kComponent,
-      std::move(*parsed).TakeDict(), &error);
+      std::move(*parsed).TakeDict(), &error, install_dir);
   if (!extension) {
     LOG(ERROR) << "Cannot load the component extension from " << install_dir << ": " << error;
     return false;

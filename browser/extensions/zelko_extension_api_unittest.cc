@@ -733,6 +733,8 @@ TEST_F(ZelkoExtensionAPITest, AReadyWalletComponentLoadsAsAnExternalExtension) {
   ASSERT_TRUE(loaded);
   EXPECT_EQ(Extension::Location::kExternalPref, loaded->location());
   EXPECT_FALSE(loaded->is_component());
+  // Its files are read from the downloaded component.
+  EXPECT_EQ(dir, loaded->path());
   EXPECT_TRUE(registry->IsEnabled(kLegacyWalletExtensionId));
   // The running extension says it is ready, which answers the page.
   Remote extension = Connect(profile_.get(), ContextType::kPrivilegedExtension,
