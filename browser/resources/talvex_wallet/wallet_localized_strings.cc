@@ -950,19 +950,39 @@ constexpr WalletLocalizedString kStrings[] = {
     {"zelkoNftsTabRemove", kFirstMessageId + 932},
 };
 
+// Texts the pages' own scripts show beyond the published table.
+constexpr WalletLocalizedString kPageScriptStrings[] = {
+    {"zelkoWalletApprove", 48940},
+    {"zelkoWalletConfirm", 48941},
+    {"zelkoWalletImportFromJsonFailed", 48942},
+    {"zelkoWalletInvalidMnemonic", 48943},
+    {"zelkoWalletNothingToApprove", 48944},
+    {"zelkoWalletReject", 48945},
+    {"zelkoWalletWrongPassword", 48946},
+    {"zelkoWalletTransactionDetails", 48947},
+    {"zelkoWalletEditData", 48948},
+};
+
 }  // namespace
 
 std::span<const WalletLocalizedString> WalletLocalizedStrings() {
   return kStrings;
 }
 
+std::span<const WalletLocalizedString> WalletPageScriptStrings() {
+  return kPageScriptStrings;
+}
+
 void AddWalletLocalizedStrings(content::WebUIDataSource* source) {
   // A process without the product's resources (some tests) publishes every
   // key with no text.
   const bool bundle = ui::ResourceBundle::HasSharedInstance();
-  for (const WalletLocalizedString& entry : kStrings) {
-    source->AddString(entry.key, bundle ? zelko_l10n::GetLocalizedStringUTF16(entry.message_id)
-                                        : std::u16string());
+  for (std::span<const WalletLocalizedString> table :
+       {WalletLocalizedStrings(), WalletPageScriptStrings()}) {
+    for (const WalletLocalizedString& entry : table) {
+      source->AddString(entry.key, bundle ? zelko_l10n::GetLocalizedStringUTF16(entry.message_id)
+                                          : std::u16string());
+    }
   }
 }
 

@@ -19,8 +19,11 @@ struct WalletLocalizedString {
 };
 
 std::span<const WalletLocalizedString> WalletLocalizedStrings();
+// The texts the pages' own scripts show (buttons and messages of their
+// own), published beside the table.
+std::span<const WalletLocalizedString> WalletPageScriptStrings();
 
-// Adds every key of the table to `source`, with its text in the browser's
+// Adds every key of both tables to `source`, with its text in the browser's
 // language (empty where the locale pack has none).
 void AddWalletLocalizedStrings(content::WebUIDataSource* source);
 

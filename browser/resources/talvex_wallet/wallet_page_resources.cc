@@ -5,16 +5,21 @@ namespace talvex_wallet_resources {
 std::string WalletPageHtml() {
   return R"html(<!doctype html>
 <html><head><meta charset="utf-8"><title>Talvex Wallet</title>
-<script src="strings.js"></script></head>
+<script src="strings.js"></script>
+<style>
+  body:not([data-state="onboarding"]) #onboarding,
+  body:not([data-state="locked"]) #locked,
+  body:not([data-state="unlocked"]) #wallet { display: none; }
+</style></head>
 <body data-state="starting">
 <h1 id="title">Talvex Wallet</h1>
 <p id="message"></p>
 <p id="account-state"></p>
+<p id="phrase"></p>
 <button id="sign-in">Sign in to your account</button>
 <section id="onboarding">
   <input id="create-password" type="password">
   <button id="create">Create a new wallet</button>
-  <p id="phrase"></p>
   <textarea id="restore-phrase"></textarea>
   <input id="restore-password" type="password">
   <button id="restore">Restore from a recovery phrase</button>
@@ -24,9 +29,24 @@ std::string WalletPageHtml() {
   <button id="unlock">Unlock</button>
 </section>
 <section id="wallet">
+  <section id="tx-details" hidden>
+    <p id="tx-summary"></p>
+    <button id="tx-speedup">Speed up</button>
+    <button id="tx-cancel">Cancel the transaction</button>
+    <button id="tx-retry">Retry</button>
+    <div id="tx-edits">
+      <input id="edit-gas-price"><input id="edit-gas-limit">
+      <button id="edit-gas">Set the gas price and limit</button>
+      <input id="edit-priority-fee"><input id="edit-max-fee"><input id="edit-fee-limit">
+      <button id="edit-fees">Set the fees and limit</button>
+      <input id="edit-data"><button id="edit-data-set">Set the data</button>
+      <input id="edit-nonce"><button id="edit-nonce-set">Set the nonce</button>
+    </div>
+  </section>
   <p><img id="network-icon" alt="" width="16" height="16"> <span id="network"></span></p>
   <button id="lock">Lock</button>
   <ul id="accounts"></ul>
+  <section id="portfolio"><p id="portfolio-total"></p><ul id="portfolio-assets"></ul></section>
   <select id="add-account-coin">
     <option value="btc">Bitcoin</option><option value="zec">Zcash</option>
     <option value="eth">Ethereum</option><option value="sol">Solana</option>
@@ -192,6 +212,43 @@ std::string WalletPageScript() {
     clear('accounts');
     for (const [attributes, content] of rows) item('accounts', attributes, content);
     drawChart();
+    await refreshPortfolio(rows);
+  }
+
+  // The portfolio: what the Ethereum accounts' ether is worth, from the
+  // price service (its live price and the change over a day), summed. A
+  // price that does not come is shown as unknown, never as zero.
+  const kLivePrice = 0;
+  const kOneDay = 1;
+  async function refreshPortfolio(rows) {
+    clear('portfolio-assets');
+    const symbol = ((state.network && state.network.symbol) || 'ETH').toLowerCase();
+    let wei = 0n;
+    for (const [attributes] of rows) {
+      if (attributes['data-address'] && !attributes['data-token']) {
+        try { wei += BigInt(attributes['data-balance']); } catch (e) {}
+      }
+    }
+    const live = await services.AssetRatioService.getPrice([symbol], ['usd'], kLivePrice);
+    const day = await services.AssetRatioService.getPriceHistory(symbol, 'usd', kOneDay);
+    const price = live.success && live.values.length ? Number(live.values[0].price) : NaN;
+    const portfolio = $('portfolio');
+    if (!Number.isFinite(price)) {
+      portfolio.setAttribute('data-value', 'unknown');
+      $('portfolio-total').textContent = symbol.toUpperCase() + ' ?';
+      return;
+    }
+    // Whole micro-units of the coin keep the sum exact enough for cents.
+    const coins = Number(wei / 10n ** 12n) / 1e6;
+    const value = (coins * price).toFixed(2);
+    portfolio.setAttribute('data-value', value);
+    portfolio.setAttribute('data-price', String(price));
+    const change = live.values[0].assetTimeframeChange;
+    $('portfolio-total').textContent = value + ' USD';
+    const points = day.success ? day.values.length : 0;
+    item('portfolio-assets', {'data-asset': symbol, 'data-change': change, 'data-points': points},
+         symbol.toUpperCase() + ' ' + price + ' USD (' + change + '% over the timeframe, ' +
+             points + ' points over a day)');
   }
 
   // The balances go to the chart frame, which draws outside data away from
@@ -255,6 +312,11 @@ std::string WalletPageScript() {
       const li = item('transactions', {'data-id': info.id, 'data-status': kStatusNames[info.txStatus],
                                        'data-hash': info.txHash, 'data-coin': coinName(coin)},
                       coinName(coin) + ' ' + kStatusNames[info.txStatus] + ' ' + info.txHash);
+      const details = document.createElement('button');
+      details.className = 'details';
+      details.textContent = text('zelkoWalletTransactionDetails', 'Details');
+      details.addEventListener('click', guarded(() => showDetails(coin, chainId, info.id)));
+      li.appendChild(details);
       if (info.txStatus === kUnapproved) {
         const confirm = document.createElement('button');
         confirm.className = 'confirm';
@@ -265,6 +327,92 @@ std::string WalletPageScript() {
       }
     }
     document.body.setAttribute('data-transactions', String(transactionInfos.length));
+    if (state.details) await showDetails(...state.details);
+  }
+
+  // One transaction's details, and what can be done to it in its state: a
+  // submitted Ethereum transaction is sped up or cancelled by a replacement,
+  // a failed or dropped one retried as a new record, and an unapproved one
+  // edited (gas price and limit, the EIP-1559 fees and limit, its data, its
+  // nonce) before the user confirms it.
+  const kSubmitted = 3;
+  async function showDetails(coin, chainId, id) {
+    state.details = [coin, chainId, id];
+    const {transactionInfo: info} = await services.TxService.getTransactionInfo(coin, chainId, id);
+    const section = $('tx-details');
+    if (!info) {
+      section.hidden = true;
+      state.details = null;
+      return;
+    }
+    section.hidden = false;
+    const eth = coin === kEth;
+    const union = info.txDataUnion || {};
+    const data = union.ethTxData1559 || (union.ethTxData ? {baseData: union.ethTxData} : null);
+    const base = data ? data.baseData : null;
+    section.setAttribute('data-id', info.id);
+    section.setAttribute('data-status', kStatusNames[info.txStatus]);
+    const fields = [coinName(coin), kStatusNames[info.txStatus], info.txHash || ''];
+    if (base) {
+      const kind = data.maxFeePerGas ? 'fees ' + data.maxPriorityFeePerGas + '/' + data.maxFeePerGas
+                                     : 'gas price ' + base.gasPrice;
+      fields.push('to ' + base.to, 'value ' + base.value, 'nonce ' + (base.nonce || '?'),
+                  kind, 'gas limit ' + base.gasLimit,
+                  'data 0x' + base.data.map((b) => b.toString(16).padStart(2, '0')).join(''));
+    }
+    $('tx-summary').textContent = fields.join(' · ');
+    $('tx-speedup').hidden = $('tx-cancel').hidden = !(eth && info.txStatus === kSubmitted);
+    $('tx-retry').hidden = !info.isRetriable;
+    $('tx-edits').hidden = !(eth && info.txStatus === kUnapproved);
+  }
+
+  async function replaceTransaction(cancel) {
+    const [coin, chainId, id] = state.details;
+    const reply = await services.TxService.speedupOrCancelTransaction(coin, chainId, id, cancel);
+    note(reply.success ? (cancel ? 'cancelled by ' : 'sped up by ') + reply.txMetaId
+                       : 'not replaced: ' + reply.errorMessage);
+    if (reply.success) state.details = [coin, chainId, reply.txMetaId];
+    await refreshTransactions();
+  }
+
+  async function retryTransaction() {
+    const [coin, chainId, id] = state.details;
+    const reply = await services.TxService.retryTransaction(coin, chainId, id);
+    note(reply.success ? 'retried as ' + reply.txMetaId : 'not retried: ' + reply.errorMessage);
+    if (reply.success) state.details = [coin, chainId, reply.txMetaId];
+    await refreshTransactions();
+  }
+
+  // The four edits; numbers are typed in decimal and sent as hexadecimal,
+  // data as hexadecimal bytes.
+  function hexField(id) {
+    const typed = $(id).value.trim();
+    if (typed === '') return '';
+    if (!/^[0-9]+$/.test(typed)) throw new Error('not a number: ' + typed);
+    return hexOf(typed);
+  }
+  async function edit(what) {
+    const [, chainId, id] = state.details;
+    const proxy = services.EthTxManagerProxy;
+    let reply;
+    if (what === 'gas') {
+      reply = await proxy.setGasPriceAndLimitForUnapprovedTransaction(
+          chainId, id, hexField('edit-gas-price'), hexField('edit-gas-limit'));
+    } else if (what === 'fees') {
+      reply = await proxy.setGasFeeAndLimitForUnapprovedTransaction(
+          chainId, id, hexField('edit-priority-fee'), hexField('edit-max-fee'),
+          hexField('edit-fee-limit'));
+    } else if (what === 'data') {
+      const typed = $('edit-data').value.trim().replace(/^0x/, '');
+      if (!/^([0-9a-fA-F]{2})*$/.test(typed)) throw new Error('not hexadecimal bytes');
+      const bytes = [];
+      for (let i = 0; i < typed.length; i += 2) bytes.push(parseInt(typed.substr(i, 2), 16));
+      reply = await proxy.setDataForUnapprovedTransaction(chainId, id, bytes);
+    } else {
+      reply = await proxy.setNonceForUnapprovedTransaction(chainId, id, hexField('edit-nonce'));
+    }
+    note(reply.success ? 'edited ' + what : 'not edited: ' + what);
+    await refreshTransactions();
   }
 
   async function refresh() {
@@ -430,12 +578,34 @@ std::string WalletPageScript() {
   $('lock').addEventListener('click', guarded(() => services.KeyringService.lock() || refresh()));
   $('send').addEventListener('click', guarded(send));
   $('watch').addEventListener('click', guarded(watchToken));
+  $('tx-speedup').addEventListener('click', guarded(() => replaceTransaction(false)));
+  $('tx-cancel').addEventListener('click', guarded(() => replaceTransaction(true)));
+  $('tx-retry').addEventListener('click', guarded(retryTransaction));
+  $('edit-gas').addEventListener('click', guarded(() => edit('gas')));
+  $('edit-fees').addEventListener('click', guarded(() => edit('fees')));
+  $('edit-data-set').addEventListener('click', guarded(() => edit('data')));
+  $('edit-nonce-set').addEventListener('click', guarded(() => edit('nonce')));
   // The browser's sign-in page opens in a tab of the profile's window.
   $('sign-in').addEventListener('click', () => { services.KeyringService.openSignIn(); });
   // The button asks for the file (the click is the user's act the chooser
   // needs); the pick imports it.
   $('import-choose').addEventListener('click', () => $('import-file').click());
   $('import-file').addEventListener('change', guarded(importKeystore));
+  // The buttons' labels in the browser's language.
+  const kLabels = {
+    'sign-in': 'zelkoWalletSignIn', 'create': 'zelkoWalletWelcomeNewWalletTitle',
+    'restore': 'zelkoWalletWelcomeRestoreButton', 'unlock': 'zelkoWalletLockScreenButton',
+    'lock': 'zelkoWalletWalletPopupLock', 'add-account': 'zelkoWalletAddAccount',
+    'watch': 'zelkoWalletWatchListAdd', 'import-choose': 'zelkoWalletImportAccountFile',
+    'send': 'zelkoWalletSend', 'tx-speedup': 'zelkoWalletTransactionSpeedup',
+    'tx-cancel': 'zelkoWalletTransactionCancel', 'tx-retry': 'zelkoWalletTransactionRetry',
+    'edit-gas': 'zelkoWalletEditGasSetCustom', 'edit-fees': 'zelkoWalletEditGasSetCustom',
+    'edit-data-set': 'zelkoWalletEditData', 'edit-nonce-set': 'zelkoWalletEditNonce',
+  };
+  for (const [id, key] of Object.entries(kLabels)) {
+    const label = text(key, '');
+    if (label) $(id).textContent = label;
+  }
   window.talvexWallet = {refresh: guarded(refresh)};
   try {
     connect();

@@ -31,7 +31,11 @@
 #include "browser/keyed_services/keyring_service_factory.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/profiles/zelko_profile_util.h"
+#include "base/command_line.h"
+#include "base/synchronization/lock.h"
+#include "components/talvex_wallet/browser/asset_ratio_service.h"
 #include "browser/resources/talvex_wallet/wallet_localized_strings.h"
+#include "browser/resources/talvex_wallet/wallet_page_resources.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "ui/shell_dialogs/select_file_dialog.h"
@@ -362,6 +366,22 @@ class WalletPageEndToEndTest : public testing::Test {
         << Message(tab);
     return ConfirmLast(tab);
   }
+  // The wallet page of a fresh profile, where the user has made a wallet;
+  // null (and a failure) when the page did not get there.
+  content::WebContents* OpenNewWallet() {
+    content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
+    if (WaitFor(page, "document.body.getAttribute('data-state')", "onboarding") != "onboarding") {
+      ADD_FAILURE() << "no onboarding: " << Message(page);
+      return nullptr;
+    }
+    Type(page, "create-password", kPassword);
+    Click(page, "#create");
+    if (WaitFor(page, "document.body.getAttribute('data-state')", "unlocked") != "unlocked") {
+      ADD_FAILURE() << "not unlocked: " << Message(page);
+      return nullptr;
+    }
+    return page;
+  }
   std::string WalletAddress() {
     for (const auto& account : GetKeyringServiceForContext(profile_.get())->GetAllAccountInfos()) {
       if (account->account_id->coin == mojom::CoinType::kEth) {
@@ -503,12 +523,8 @@ TEST_F(WalletPageEndToEndTest, ThePageImportsAKeystoreFileTheUserPicks) {
   ASSERT_TRUE(base::WriteFile(keystore, kKeystore));
   ui::SelectFileDialog::SetAnswersForTesting({keystore});
 
-  content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
-  ASSERT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"));
-  Type(page, "create-password", kPassword);
-  Click(page, "#create");
-  ASSERT_EQ("unlocked", WaitFor(page, "document.body.getAttribute('data-state')", "unlocked"))
-      << Message(page);
+  content::WebContents* page = OpenNewWallet();
+  ASSERT_TRUE(page);
   // The page's network icon is one of its content-hashed assets.
   const std::string icon = Eval(page, "document.getElementById('network-icon').getAttribute('src')");
   EXPECT_EQ(icon.size(), 36u) << icon;
@@ -663,6 +679,165 @@ void DrawWindow(Browser* browser, const std::string& name) {
   const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
   ASSERT_TRUE(base::CreateDirectory(dir));
   ASSERT_TRUE(canvas->WriteToPng(dir.AppendASCII(name)));
+}
+
+// The portfolio from the price service, served by a loopback stand-in of the
+// price proxy: the wallet's ether is valued at the live price, the day's
+// history is read, and a proxy that fails leaves the value unknown rather
+// than zero.
+TEST_F(WalletPageEndToEndTest, ThePortfolioValuesTheWalletAtThePriceServicesPrice) {
+  struct PriceProxy {
+    std::unique_ptr<net::test_server::HttpResponse> Serve(
+        const net::test_server::HttpRequest& request) {
+      auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+      response->set_content_type("application/json");
+      base::AutoLock hold(lock);
+      seen.push_back(request.relative_url);
+      if (failing) {
+        response->set_code(net::HTTP_SERVICE_UNAVAILABLE);
+      } else if (request.relative_url == "/v2/relative/provider/coingecko/eth/usd/live") {
+        response->set_content(R"({"payload":{"eth":{"usd":2000.5,"usd_timeframe_change":-1.25}}})");
+      } else if (request.relative_url == "/v2/history/coingecko/eth/usd/1d") {
+        response->set_content(R"({"payload":{"prices":[[1700000000000,1990],[1700003600000,2000.5]]}})");
+      } else {
+        response->set_code(net::HTTP_NOT_FOUND);
+      }
+      return response;
+    }
+    base::Lock lock;
+    bool failing = false;
+    std::vector<std::string> seen;
+  } proxy;
+  net::test_server::EmbeddedTestServer proxy_server;
+  proxy_server.RegisterRequestHandler(
+      base::BindRepeating(&PriceProxy::Serve, base::Unretained(&proxy)));
+  ASSERT_TRUE(proxy_server.Start());
+  if (!base::CommandLine::InitializedForCurrentProcess()) base::CommandLine::Init(0, nullptr);
+  const std::string base = proxy_server.base_url().spec();
+  base::CommandLine::ForCurrentProcess()->AppendSwitchASCII(
+      talvex_wallet::kAssetRatioDevUrlSwitch, base.substr(0, base.size() - 1));
+
+  UseNode();
+  content::WebContents* page = OpenNewWallet();
+  ASSERT_TRUE(page);
+  Rpc("anvil_setBalance", {WalletAddress(), "0x29a2241af62c0000"});  // 3 ether
+  Eval(page, "talvexWallet.refresh(); 'refreshing'");
+  const std::string value = "document.getElementById('portfolio').getAttribute('data-value') || ''";
+  EXPECT_EQ("6001.50", WaitFor(page, value, "6001.50")) << Message(page);
+  EXPECT_EQ("-1.25", Eval(page, "document.querySelector('#portfolio-assets li').getAttribute('data-change')"));
+  EXPECT_EQ("2", Eval(page, "document.querySelector('#portfolio-assets li').getAttribute('data-points')"));
+  DrawWindow(browser_, "wallet_page_portfolio.png");
+  {
+    base::AutoLock hold(proxy.lock);
+    const std::set<std::string> seen(proxy.seen.begin(), proxy.seen.end());
+    EXPECT_TRUE(seen.count("/v2/relative/provider/coingecko/eth/usd/live"));
+    EXPECT_TRUE(seen.count("/v2/history/coingecko/eth/usd/1d"));
+    proxy.failing = true;
+  }
+  Eval(page, "talvexWallet.refresh(); 'refreshing'");
+  EXPECT_EQ("unknown", WaitFor(page, value, "unknown")) << Message(page);
+  base::CommandLine::ForCurrentProcess()->RemoveSwitch(talvex_wallet::kAssetRatioDevUrlSwitch);
+  proxy_server.ShutdownAndWaitUntilComplete();
+}
+
+// The transaction details screen on the node: a pending send is sped up
+// and another cancelled (the node mines each replacement in place of the
+// original), an unapproved one is edited (nonce, fees and limit, data) and,
+// once the node refused its reused nonce, retried as a new record that the
+// node mines with the edits.
+TEST_F(WalletPageEndToEndTest, TheDetailsScreenSpeedsUpCancelsEditsAndRetriesTransactions) {
+  UseNode();
+  content::WebContents* page = OpenNewWallet();
+  ASSERT_TRUE(page);
+  const std::string address = WalletAddress();
+  Rpc("anvil_setBalance", {address, "0x8ac7230489e80000"});
+  const std::string details_status = "document.getElementById('tx-details').getAttribute('data-status') || ''";
+  // The details screen in the window, for its drawing.
+  const auto ShowDetails = [](content::WebContents* tab) {
+    Eval(tab, "document.getElementById('tx-details').scrollIntoView(); 'shown'");
+  };
+  auto shown = [&](const char* id) {
+    return Eval(page, std::string("document.getElementById('") + id + "').hidden ? 'hidden' : 'shown'");
+  };
+
+  // 1. Speed-up and cancel of a send the node holds unmined.
+  Rpc("evm_setAutomine", {false});
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancel" : "speed-up");
+    const std::string original = SendFromForm(page, "eth", kRecipient, "1000");
+    ASSERT_EQ(66u, original.size()) << Message(page);
+    Click(page, "#transactions li:last-child button.details");
+    ASSERT_EQ("submitted", WaitFor(page, details_status, "submitted"));
+    EXPECT_EQ("shown", shown("tx-speedup"));
+    EXPECT_EQ("hidden", shown("tx-edits"));
+    EXPECT_EQ("hidden", shown("tx-retry"));
+    Click(page, cancel ? "#tx-cancel" : "#tx-speedup");
+    ASSERT_EQ("unapproved", WaitFor(page, details_status, "unapproved")) << Message(page);
+    if (!cancel) ShowDetails(page);
+    if (!cancel) DrawWindow(browser_, "wallet_page_tx_details_speedup.png");
+    const std::string replacement = ConfirmLast(page);
+    ASSERT_EQ(66u, replacement.size()) << Message(page);
+    ASSERT_NE(replacement, original);
+    Rpc("evm_mine", nlohmann::json::array());
+    nlohmann::json receipt = Rpc("eth_getTransactionReceipt", {replacement});
+    ASSERT_TRUE(receipt.is_object()) << receipt.dump();
+    EXPECT_EQ("0x1", receipt.value("status", ""));
+    EXPECT_EQ(cancel ? address : std::string(kRecipient),
+              base::ToLowerASCII(receipt.value("to", "")));
+    EXPECT_TRUE(Rpc("eth_getTransactionReceipt", {original}).is_null());
+  }
+  Rpc("evm_setAutomine", {true});
+
+  // 2. Edits of an unapproved send: a nonce already used, fees and limit,
+  // data. The node refuses the nonce and the record fails.
+  Type(page, "send-coin", "eth");
+  Type(page, "send-to", kRecipient);
+  Type(page, "send-amount", "777");
+  Click(page, "#send");
+  ASSERT_EQ("unapproved", WaitFor(page, "(() => { const list = document.getElementById('transactions').children;"
+                                        " return list.length ? list[list.length - 1].getAttribute('data-status') : 'none'; })()",
+                                  "unapproved"));
+  Click(page, "#transactions li:last-child button.details");
+  ASSERT_EQ("unapproved", WaitFor(page, details_status, "unapproved"));
+  EXPECT_EQ("shown", shown("tx-edits"));
+  EXPECT_EQ("hidden", shown("tx-speedup"));
+  const auto edit = [&](std::vector<std::pair<const char*, const char*>> fields, const char* button,
+                        const std::string& expected) {
+    for (const auto& [id, value] : fields) Type(page, id, value);
+    Eval(page, "document.getElementById('message').textContent = ''; 'cleared'");
+    Click(page, button);
+    EXPECT_EQ(expected, WaitFor(page, "document.getElementById('message').textContent", expected));
+  };
+  edit({{"edit-nonce", "0"}}, "#edit-nonce-set", "edited nonce");
+  edit({{"edit-priority-fee", "1000000001"}, {"edit-max-fee", "2000000001"},
+        {"edit-fee-limit", "22000"}},
+       "#edit-fees", "edited fees");
+  edit({{"edit-data", "beef"}}, "#edit-data-set", "edited data");
+  edit({{"edit-data", "not hex"}}, "#edit-data-set", "failed: not hexadecimal bytes");
+  EXPECT_NE(std::string::npos, Eval(page, "document.getElementById('tx-summary').textContent")
+                                   .find("fees 0x3b9aca01/0x77359401"));
+  ShowDetails(page);
+  DrawWindow(browser_, "wallet_page_tx_details_edits.png");
+  Click(page, "#transactions li:last-child button.confirm");
+  ASSERT_EQ("error", WaitFor(page, details_status, "error")) << Message(page);
+  EXPECT_EQ("shown", shown("tx-retry"));
+
+  // 3. The retry: a new record with the edits; its nonce left to the
+  // wallet, the node mines it.
+  Click(page, "#tx-retry");
+  ASSERT_EQ("unapproved", WaitFor(page, details_status, "unapproved")) << Message(page);
+  edit({{"edit-nonce", ""}}, "#edit-nonce-set", "edited nonce");
+  const std::string retried = ConfirmLast(page);
+  ASSERT_EQ(66u, retried.size()) << Message(page);
+  nlohmann::json mined = Rpc("eth_getTransactionByHash", {retried});
+  ASSERT_TRUE(mined.is_object()) << mined.dump();
+  EXPECT_EQ("0xbeef", mined.value("input", ""));
+  EXPECT_EQ("0x77359401", mined.value("maxFeePerGas", ""));
+  EXPECT_EQ("0x3b9aca01", mined.value("maxPriorityFeePerGas", ""));
+  EXPECT_EQ("0x55f0", mined.value("gas", ""));
+  EXPECT_EQ("0x309", mined.value("value", ""));
+  ShowDetails(page);
+  DrawWindow(browser_, "wallet_page_tx_details_retried.png");
 }
 
 // The toolbar's wallet button opens the panel bubble for the active tab;
@@ -1627,6 +1802,39 @@ TEST_F(WalletPageEndToEndTest, BothPagesPublishTheWholeStringTable) {
                 Eval(page, "loadTimeData.getString('" + key + "')"))
           << url << " " << key;
     }
+    // The scripts' own texts too, from the pack: none is left to the
+    // script's English.
+    for (const auto& entry : talvex_wallet_resources::WalletPageScriptStrings()) {
+      const auto text = shipped.find(static_cast<uint16_t>(entry.message_id));
+      ASSERT_TRUE(text != shipped.end() && !text->second.empty()) << entry.key;
+      EXPECT_EQ(text->second, Eval(page, std::string("loadTimeData.getString('") + entry.key + "')"))
+          << url << " " << entry.key;
+    }
+  }
+  // Every text the page's script looks up is published by one table, and
+  // its buttons show the pack's texts.
+  std::set<std::string> published = keys;
+  for (const auto& entry : talvex_wallet_resources::WalletPageScriptStrings()) {
+    EXPECT_TRUE(published.insert(entry.key).second) << entry.key << " is in both tables";
+  }
+  const std::string script = talvex_wallet_resources::WalletPageScript();
+  int lookups = 0;
+  for (size_t at = script.find("text('zelko"); at != std::string::npos;
+       at = script.find("text('zelko", at + 1), ++lookups) {
+    const size_t start = at + 6;
+    const std::string key = script.substr(start, script.find('\'', start) - start);
+    EXPECT_TRUE(published.count(key)) << key << " is looked up but never published";
+  }
+  EXPECT_GE(lookups, 5);
+  content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
+  const std::pair<const char*, const char*> labels[] = {
+      {"send", "zelkoWalletSend"},
+      {"unlock", "zelkoWalletLockScreenButton"},
+      {"edit-data-set", "zelkoWalletEditData"}};
+  for (const auto& [id, key] : labels) {
+    EXPECT_EQ(Eval(page, std::string("loadTimeData.getString('") + key + "')"),
+              Eval(page, std::string("document.getElementById('") + id + "').textContent"))
+        << id;
   }
 }
 
