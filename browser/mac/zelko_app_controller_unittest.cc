@@ -8,6 +8,10 @@
 #include "base/test/scoped_feature_list.h"
 #include "browser/keyed_services/product_service_factory.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
+#include "browser/ui/views/frame/zelko_browser_view.h"
+#include "redoze/browser/ui/views/location_bar/location_bar_view.h"
+#include "redoze/browser/ui/views/omnibox/omnibox_view_views.h"
+#include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 #include "content/public/browser/web_contents.h"
 #include "mac/menu.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
@@ -37,10 +41,18 @@ class ZelkoAppControllerTest : public ZelkoBrowserTestBase {
 
   // A window whose active tab is on its way to `url` (the address shows in
   // the location bar from the start of the navigation).
+  // A window showing `url`, active, its address selected in the location
+  // bar (what the clean-link item copies).
   ZelkoBrowser* WindowShowing(const GURL& url) {
     ZelkoBrowser* browser = Open(profile(), {url.spec().c_str()});
     browser->window()->Activate();
+    SelectTheAddress(browser);
     return browser;
+  }
+  static void SelectTheAddress(ZelkoBrowser* browser) {
+    OmniboxViewViews* edit =
+        ZelkoBrowserView::From(browser->window())->toolbar()->location_bar()->omnibox_view();
+    edit->SetSelectedRange(0, edit->GetText().size());
   }
 
   // "Which item carries Command-C; is the clean-link item shown".
@@ -86,11 +98,17 @@ TEST_F(ZelkoAppControllerTest, TheCleanLinkItemFollowsTheActiveWindowAndTheFeatu
   }
   EXPECT_EQ(MenuState(), "copy,shown");
 
-  // Text that is no address: hidden again.
-  browser->window()->GetLocationBar()->SetUserText(u"just words");
+  // The address shown but not selected: hidden; selected again: shown.
+  OmniboxViewViews* edit =
+      ZelkoBrowserView::From(browser->window())->toolbar()->location_bar()->omnibox_view();
+  edit->SetSelectedRange(0, 0);
   EXPECT_EQ(MenuState(), "copy,hidden");
-  browser->window()->GetLocationBar()->Revert();
+  SelectTheAddress(browser);
   EXPECT_EQ(MenuState(), "copy,shown");
+  // Text that is no address, selected: hidden again.
+  edit->SetUserText(u"just words");
+  edit->SetSelectedRange(0, edit->GetText().size());
+  EXPECT_EQ(MenuState(), "copy,hidden");
 }
 
 TEST_F(ZelkoAppControllerTest, CopyCleanLinkCopiesTheActiveWindowsAddressCleaned) {
