@@ -86,6 +86,10 @@ TEST_F(PageGraphFrameTreeTest, EachDocumentRequestCarriesItsOwnFramesDocument) {
 
   PageGraph* graph = PageGraph::FromFrame(main_.get());
   ASSERT_NE(graph, nullptr);
+  // The graph's URL is its first web document's, not a later one's.
+  const std::string graphml = graph->GenerateGraphML();
+  EXPECT_NE(graphml.find("<url>https://site.test/</url>"), std::string::npos);
+  EXPECT_EQ(graphml.find("<url>https://third.test/framed</url>"), std::string::npos);
   const struct {
     const char* url;
     int32_t frame_id;

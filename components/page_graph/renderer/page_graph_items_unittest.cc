@@ -59,6 +59,10 @@ TEST(PageGraphValuesTest, ScriptPositionsBecomeSourceOffsets) {
       // Two bytes, one unit; four bytes, two units.
       {"\xC3\xA9x\nyz", 2, 2, 4},
       {"\xF0\x9F\x98\x80x", 1, 3, 2},
+      // A four-byte character led by 0xF0 on a line before, and before the
+      // end, counts two units there too.
+      {"\xF0\x90\x80\x80\nx", 2, 1, 3},
+      {"\xF0\x90\x80\x80", 4, 1, 2},
       // Past the end: the source's length; a column past the line stops
       // at its end.
       {"ab", 5, 1, 2},
@@ -137,6 +141,9 @@ TEST(PageGraphGraphMLTest, TextIsRepairedOrCutBeforeTheDocumentSeesIt) {
       {"plain", "plain"},
       {"ok\xC3" "(rest", "ok"},                       // malformed: cut there
       {"a\xEF\xBF\xBE" "b", "a\xEF\xBF\xBD" "b"},     // U+FFFE becomes U+FFFD
+      {"a\xEF\xB7\x90" "b", "a\xEF\xBF\xBD" "b"},     // U+FDD0, the first of the block
+      {"a\xEF\xB7\xAF" "b", "a\xEF\xBF\xBD" "b"},     // U+FDEF, the last of it
+      {"a\xEF\xB7\xB0" "b", "a\xEF\xB7\xB0" "b"},     // U+FDF0 is a character
       {std::string("be\0fore", 7), "be"},             // an embedded NUL ends it
       {"x\xED\xA0\x80y", "x"},                        // a surrogate is malformed
       {"", ""},
