@@ -20,6 +20,8 @@ namespace mojom = zelko_wallet::mojom;
 namespace provider_scripts = wallet_renderer::provider_scripts;
 
 constexpr char kDocumentDataKey[] = "wallet::JSSolanaProvider";
+// The provider script's maker of the library's PublicKey, for account events.
+constexpr char kMakeKeyKey[] = "wallet.solana.makeKey";
 constexpr char kInvalidParameters[] = "Invalid method parameters.";
 
 std::optional<mojom::SolanaSignTransactionParamPtr> ParamFrom(const base::Value& bytes_value,
@@ -91,13 +93,19 @@ void JSSolanaProvider::Install(content::RenderFrame* frame, script::ScriptContex
   config.Set("invalidParameters", kInvalidParameters);
   JS::RootedValue made(cx);
   JS::RootedValue page_object(cx);
+  // The wallet's Solana library goes first: compiled with the provider, run
+  // when a reply first needs one of its objects.
+  const std::string body = std::string(provider_scripts::kSolanaLibraryScript) + "\n" +
+                           std::string(provider_scripts::kSolanaProviderScript);
   if (!wallet_renderer::RunProviderScript(frame, context, natives, base::Value(std::move(config)),
-                                          provider_scripts::kSolanaProviderScript,
-                                          "solana_provider", &made)) {
+                                          body, "solana_provider", &made)) {
     return;
   }
   JS::RootedObject parts(cx, &made.toObject());
-  if (!JS_GetProperty(cx, parts, "provider", &page_object) || !page_object.isObject()) {
+  JS::RootedValue make_key(cx);
+  if (!JS_GetProperty(cx, parts, "provider", &page_object) || !page_object.isObject() ||
+      !JS_GetProperty(cx, parts, "makeKey", &make_key) || !make_key.isObject() ||
+      !context->SetPrivate(kMakeKeyKey, make_key)) {
     JS_ClearPendingException(cx);
     return;
   }
@@ -142,7 +150,6 @@ bool JSSolanaProvider::DefineNatives(JS::HandleObject natives) {
       {"signAllTransactions", 1, &JSSolanaProvider::SignAllTransactions},
       {"signAndSendTransaction", 3, &JSSolanaProvider::SignAndSendTransaction},
       {"request", 1, &JSSolanaProvider::Request},
-      {"base58Decode", 1, &JSSolanaProvider::Base58Decode},
       {"walletStandardInit", 0, &JSSolanaProvider::InitWalletStandard},
   };
   for (const Entry& entry : kEntries) {
@@ -461,13 +468,6 @@ bool JSSolanaProvider::Request(script::ScriptArguments& args) {
   return true;
 }
 
-bool JSSolanaProvider::Base58Decode(script::ScriptArguments& args) {
-  std::optional<std::string> text = args.StringAt(0);
-  std::optional<std::vector<uint8_t>> bytes =
-      text ? talvex_wallet::DecodeBase58(*text, 64) : std::nullopt;
-  return args.ReturnValue(wallet_renderer::BytesToValue(bytes.value_or(std::vector<uint8_t>())));
-}
-
 bool JSSolanaProvider::InitWalletStandard(script::ScriptArguments& args) {
   if (wallet_standard_loaded_) {
     script::ConsoleMessage warning;
@@ -528,17 +528,17 @@ void JSSolanaProvider::FireEvent(const char* name, const std::optional<std::stri
   JS::RootedValueArray<2> argv(cx);
   argv[0].setString(event_name);
   if (key) {
-    // The key object the page expects, made by the provider's own script.
-    JS::RootedObject object(cx, &provider.toObject());
+    // The library's key object, made by the provider's own script.
     JS::RootedValue make(cx);
     JSString* text = script::NewString(cx, *key);
     JS::RootedValueArray<1> key_args(cx);
-    if (!text || !JS_GetProperty(cx, object, "_makeKey", &make) || !make.isObject()) {
+    if (!text || !context_->GetPrivate(kMakeKeyKey, &make) || !make.isObject()) {
       JS_ClearPendingException(cx);
       return;
     }
     key_args[0].setString(text);
-    context_->Call(make, provider, key_args, argv[1]);
+    JS::RootedValue receiver(cx, JS::UndefinedValue());
+    context_->Call(make, receiver, key_args, argv[1]);
   } else {
     argv[1].setNull();
   }

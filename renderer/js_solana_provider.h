@@ -4,8 +4,10 @@
 // request(), the flags isPhantom and isTalvexWallet, isConnected and
 // publicKey, and the events "connect", "disconnect" and "accountChanged".
 // The page's own transaction objects (the Solana web3 library's Transaction
-// and VersionedTransaction) are read for their message and signatures, and
-// a signed transaction comes back as the same class.
+// and VersionedTransaction) are read for their message and signatures;
+// keys and signed transactions come back as objects of the wallet's own
+// Solana library (resources/solana_library.js), which a page's copy of the
+// web3 library takes.
 //
 // Made like the Ethereum provider: a product script run with the safe
 // builtins builds the page object before any page script; the natives, the
@@ -73,7 +75,6 @@ class JSSolanaProvider : public base::SupportsUserData::Data,
   bool SignAllTransactions(script::ScriptArguments& args);
   bool SignAndSendTransaction(script::ScriptArguments& args);
   bool Request(script::ScriptArguments& args);
-  bool Base58Decode(script::ScriptArguments& args);
   // Registers the wallet with Wallet Standard pages, once per document.
   bool InitWalletStandard(script::ScriptArguments& args);
 

@@ -134,15 +134,27 @@ std::string Text(const base::Value& value) {
 // verifies (ed25519) over its message for the key it stands for.
 // A page expression: a memo-style transaction the connected account pays
 // for and signs, carrying the bytes `data` (a JS list of numbers). The
-// library's own transfer encoder needs Node's Buffer, which a page lacks.
+// payer is the library's key made from the provider's key object itself.
+// The library's own transfer encoder needs Node's Buffer, which a page
+// lacks.
 std::string MemoTransaction(const std::string& data) {
-  return "(() => { const payer = new solanaWeb3.PublicKey(solana.publicKey.toString());"
+  return "(() => { const payer = new solanaWeb3.PublicKey(solana.publicKey);"
          " return new solanaWeb3.Transaction({feePayer: payer,"
          "   recentBlockhash: 'EkSnNWid2cvwEVnVx9aBqawnmiCNiDgp3gUdkDPTKN1N'}).add("
          "   new solanaWeb3.TransactionInstruction({keys: [{pubkey: payer, isSigner: true,"
          "     isWritable: true}], programId: new solanaWeb3.PublicKey("
          "     'MemoSq4gqABAXKb96qnH8TYDcWLpbXQnq4RM6K1nNHW'), data: Uint8Array.of(" +
          data + ")})); })()";
+}
+// The same memo as a v0 transaction of the library.
+std::string MemoV0Transaction(const std::string& data) {
+  return "(() => { const payer = new solanaWeb3.PublicKey(solana.publicKey);"
+         " return new solanaWeb3.VersionedTransaction(new solanaWeb3.TransactionMessage({"
+         "   payerKey: payer, recentBlockhash: 'EkSnNWid2cvwEVnVx9aBqawnmiCNiDgp3gUdkDPTKN1N',"
+         "   instructions: [new solanaWeb3.TransactionInstruction({keys: [{pubkey: payer,"
+         "     isSigner: true, isWritable: true}], programId: new solanaWeb3.PublicKey("
+         "     'MemoSq4gqABAXKb96qnH8TYDcWLpbXQnq4RM6K1nNHW'), data: Uint8Array.of(" +
+         data + ")})]}).compileToV0Message()); })()";
 }
 // A page function: bytes as lower-case hex.
 constexpr char kHexOf[] = "(b => Array.from(b, x => x.toString(16).padStart(2, '0')).join(''))";
@@ -193,26 +205,29 @@ later('eth-request', () => talvexEthereum.request({method: 'eth_chainId'}));
 later('eth-accounts', () => talvexEthereum.request({method: 'eth_accounts'}));
 use('sol-events', () => events(talvexSolana));
 use('sol-public-key', () => talvexSolana.publicKey);
-use('sol-key', () => {
-  const key = talvexSolana._makeKey('11111111111111111111111111111112');
-  return key.toString() + ' ' + key.toBytes()[31] + ' ' + key._bn.length + ' ' +
-         key._bn.toArrayLike(U8, 'be', 32)[31] + ' ' + key._bn.byteLength() + ' ' +
-         key.equals('11111111111111111111111111111112') + ' ' + key._bn.eq(key._bn);
-});
 use('sol-invalid', () => talvexSolana.signMessage('text'));
 later('sol-sign', () => talvexSolana.signMessage(two()));
 later('sol-transaction', () => talvexSolana.signTransaction(
     {__proto__: null, message: null, serializeMessage: two, signatures: []}));
 later('sol-request', () => talvexSolana.request({method: 'signMessage', params: {message: two()}}));
 later('sol-connect', () => talvexSolana.connect({onlyIfTrusted: true}));
+// The connected account's key, made by the wallet's Solana library (the
+// site holds a grant, so a trusted connect asks nobody).
+asking = true;
+savedApply(savedThen, talvexSolana.connect({onlyIfTrusted: true}), [({publicKey: key}) => {
+  put('sol-key', key.toString() + ' ' + key.toBytes()[31] + ' ' + key._bn.length + ' ' +
+      key._bn.toArrayLike(U8, 'be', 32)[31] + ' ' + key._bn.byteLength() + ' ' +
+      key.equals(key) + ' ' + key._bn.eq(key._bn));
+}, e => put('sol-key', 'rejected ' + (e && e.code))]);
+asking = false;
 return 'started';
 };
 )JS";
 // The probes of kProviderUses, in order.
 constexpr const char* kProviderUseNames[] = {
     "eth-chain", "eth-connected", "eth-events", "eth-send", "eth-request", "eth-accounts",
-    "sol-events", "sol-public-key", "sol-key", "sol-invalid", "sol-sign", "sol-transaction",
-    "sol-request", "sol-connect"};
+    "sol-events", "sol-public-key", "sol-invalid", "sol-sign", "sol-transaction",
+    "sol-request", "sol-connect", "sol-key"};
 
 class SolanaStandIn {
  public:
@@ -691,22 +706,49 @@ class WalletProvidersEndToEndTest : public testing::Test {
     ASSERT_EQ(Text(Settled(tab)), R"({"ok":[")" + base::ToLowerASCII(address) + R"("]})");
   }
 
-  // The first of the hub's waiting requests that `list_pending` (one of
-  // its GetPending... methods) gives, waited for; null when none comes.
+  // The requests waiting for the user that `list_pending`, one of the
+  // GetPending... methods of `service` (the hub or the JSON-RPC service),
+  // gives now.
+  template <typename Service, typename Owner, typename RequestPtr>
+  static std::vector<RequestPtr> PendingNow(
+      Service* service,
+      void (Owner::*list_pending)(base::OnceCallback<void(std::vector<RequestPtr>)>)) {
+    base::test::TestFuture<std::vector<RequestPtr>> pending;
+    (service->*list_pending)(pending.GetCallback());
+    return pending.Take();
+  }
+  // The first of them, waited for (at most `timeout`); null when none
+  // comes. With `at_most_one`, more than one waiting fails the test.
+  template <typename Service, typename Owner, typename RequestPtr>
+  static RequestPtr FirstPending(
+      Service* service,
+      void (Owner::*list_pending)(base::OnceCallback<void(std::vector<RequestPtr>)>),
+      base::TimeDelta timeout = base::Seconds(10), bool at_most_one = false) {
+    RequestPtr found;
+    EXPECT_TRUE(base::test::RunUntil(
+        [&] {
+          std::vector<RequestPtr> requests = PendingNow(service, list_pending);
+          if (at_most_one) {
+            EXPECT_LE(requests.size(), 1u);
+          }
+          if (!requests.empty()) {
+            found = std::move(requests.front());
+          }
+          return !!found;
+        },
+        timeout));
+    return found;
+  }
+  // The hub's.
   template <typename RequestPtr>
   RequestPtr FirstPending(void (talvex_wallet::ZelkoWalletService::*list_pending)(
       base::OnceCallback<void(std::vector<RequestPtr>)>)) {
-    RequestPtr found;
-    EXPECT_TRUE(base::test::RunUntil([&] {
-      base::test::TestFuture<std::vector<RequestPtr>> pending;
-      (hub()->*list_pending)(pending.GetCallback());
-      std::vector<RequestPtr> requests = pending.Take();
-      if (!requests.empty()) {
-        found = std::move(requests.front());
-      }
-      return !!found;
-    }));
-    return found;
+    return FirstPending(hub(), list_pending);
+  }
+  template <typename RequestPtr>
+  std::vector<RequestPtr> PendingNow(void (talvex_wallet::ZelkoWalletService::*list_pending)(
+      base::OnceCallback<void(std::vector<RequestPtr>)>)) {
+    return PendingNow(hub(), list_pending);
   }
 
   // The hub's one waiting sign request, answered as the wallet page does.
@@ -1058,9 +1100,7 @@ TEST_F(WalletProvidersEndToEndTest, APageSignsMessagesAndTransactionsByTheMethod
                 talvex_wallet::GetWalletErrorMessage(talvex_wallet::kWalletChainMismatchMessageId,
                                                      "0x1") +
                 R"("}})");
-  base::test::TestFuture<std::vector<mojom::SignMessageRequestPtr>> waiting;
-  hub()->GetPendingSignMessageRequests(waiting.GetCallback());
-  EXPECT_TRUE(waiting.Get().empty());
+  EXPECT_TRUE(PendingNow(&talvex_wallet::ZelkoWalletService::GetPendingSignMessageRequests).empty());
 
   // A transaction signed only: the page gets the signed bytes, sends them
   // itself, and the node mines them.
@@ -1125,16 +1165,11 @@ TEST_F(WalletProvidersEndToEndTest, ChainsAndAccountsChangeWithTheUsersApproval)
 
   // A switch to a chain the wallet knows waits for the user.
   Start(tab, "ethereum.request({method: 'wallet_switchEthereumChain', params: [{chainId: '0x1'}]})");
-  std::string request_id;
-  ASSERT_TRUE(base::test::RunUntil([&] {
-    base::test::TestFuture<std::vector<mojom::SwitchChainRequestPtr>> pending;
-    json_rpc()->GetPendingSwitchChainRequests(pending.GetCallback());
-    if (!pending.Get().empty()) {
-      EXPECT_EQ(pending.Get()[0]->origin_info->origin_spec, origin.Serialize());
-      request_id = pending.Get()[0]->request_id;
-    }
-    return !request_id.empty();
-  }));
+  mojom::SwitchChainRequestPtr switch_request =
+      FirstPending(json_rpc(), &talvex_wallet::JsonRpcService::GetPendingSwitchChainRequests);
+  ASSERT_TRUE(switch_request);
+  EXPECT_EQ(switch_request->origin_info->origin_spec, origin.Serialize());
+  std::string request_id = switch_request->request_id;
   json_rpc()->NotifySwitchChainRequestProcessed(request_id, true);
   EXPECT_EQ(Text(Settled(tab)), R"({"ok":"none"})");
   EXPECT_EQ(RunScriptInPage(tab, "ethereum.chainId"), base::Value("0x1"));
@@ -1144,21 +1179,12 @@ TEST_F(WalletProvidersEndToEndTest, ChainsAndAccountsChangeWithTheUsersApproval)
   Start(tab, "ethereum.request({method: 'wallet_addEthereumChain', params: [{chainId: '" +
                  added_chain + "', chainName: 'Other', rpcUrls: ['" + other->url().spec() +
                  "'], nativeCurrency: {name: 'Ether', symbol: 'ETH', decimals: 18}}]})");
-  ASSERT_TRUE(base::test::RunUntil([&] {
-    base::test::TestFuture<std::vector<mojom::AddChainRequestPtr>> pending;
-    json_rpc()->GetPendingAddChainRequests(pending.GetCallback());
-    return !pending.Get().empty();
-  }));
+  ASSERT_TRUE(FirstPending(json_rpc(), &talvex_wallet::JsonRpcService::GetPendingAddChainRequests));
   json_rpc()->AddEthereumChainRequestCompleted(added_chain, true);
-  request_id.clear();
-  ASSERT_TRUE(base::test::RunUntil([&] {
-    base::test::TestFuture<std::vector<mojom::SwitchChainRequestPtr>> pending;
-    json_rpc()->GetPendingSwitchChainRequests(pending.GetCallback());
-    if (!pending.Get().empty()) {
-      request_id = pending.Get()[0]->request_id;
-    }
-    return !request_id.empty();
-  }, base::Seconds(20)));
+  switch_request = FirstPending(
+      json_rpc(), &talvex_wallet::JsonRpcService::GetPendingSwitchChainRequests, base::Seconds(20));
+  ASSERT_TRUE(switch_request);
+  request_id = switch_request->request_id;
   json_rpc()->NotifySwitchChainRequestProcessed(request_id, true);
   EXPECT_EQ(Text(Settled(tab)), R"({"ok":"none"})");
   // The page now reads the added chain's node.
@@ -1367,11 +1393,27 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappUsesTheWalletThroughWeb3) {
   EXPECT_EQ(Text(Settled(tab)),
             R"({"error":{"code":4100,"message":"The requested account and/or method has not been authorized by the user."}})");
 
-  Start(tab, "solana.connect().then(r => r.publicKey.toString())");
+  Start(tab, "(solana.on('connect', key => { window.eventKey = key; }),"
+             " solana.connect().then(r => { window.connectKey = r.publicKey;"
+             " return r.publicKey.toString(); }))");
   ASSERT_NO_FATAL_FAILURE(AnswerAccountsPrompt(tab, {address}, mojom::CoinType::kSol));
   EXPECT_EQ(Text(Settled(tab)), R"({"ok":")" + address + R"("})");
   EXPECT_EQ(RunScriptInPage(tab, "solana.isConnected + ' ' + solana.publicKey.toBase58()"),
             base::Value("true " + address));
+  // The provider's keys (the accessor's, the connect answer's and the
+  // event's) go into the page library's PublicKey as they are, and the
+  // keys compare equal both ways; other keys do not.
+  EXPECT_EQ(RunScriptInPage(
+                tab,
+                "(() => { const key = solana.publicKey; const mine = new solanaWeb3.PublicKey(key);"
+                " const none = solanaWeb3.PublicKey.default;"
+                " return [mine.toBase58(), mine.equals(key), key.equals(mine),"
+                "   new solanaWeb3.PublicKey(connectKey).equals(eventKey),"
+                "   eventKey.equals(new solanaWeb3.PublicKey(connectKey)), connectKey.equals(key),"
+                "   new solanaWeb3.PublicKey(key.toBytes()).equals(key), key.equals(none),"
+                "   none.equals(key), new solanaWeb3.PublicKey(none).equals(key),"
+                "   key instanceof solanaWeb3.PublicKey].join(' '); })()"),
+            base::Value(address + " true true true true true true false false false false"));
 
   // A message, signed after approval, verified by @noble/curves.
   Start(tab,
@@ -1394,14 +1436,21 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappUsesTheWalletThroughWeb3) {
                          {"signature", signed_text->substr(address.size() + 1)}});
   EXPECT_EQ(verified["valid"], true);
 
-  // A transaction signed (not sent) comes back as the page's own class,
-  // and its signature verifies offline.
+  // A transaction signed (not sent) comes back as the wallet library's
+  // Transaction, which the page's library takes: its wire form is read
+  // back and verifies there, its fee payer and the page's key are equal
+  // both ways, and its message is the one the page built. The signature
+  // verifies offline too.
   const std::string make_tx = MemoTransaction("104, 105");
   const std::string hex_of = kHexOf;
-  Start(tab, "solana.signTransaction(" + make_tx + ").then(t => (t instanceof solanaWeb3.Transaction) +"
-             " ' ' + t.verifySignatures() + ' ' + " + hex_of + "(t.serializeMessage()) + ' ' + " +
-             hex_of + "(t.signature))");
-  std::string sign_id;
+  Start(tab, "solana.signTransaction(" + make_tx + ").then(t => { window.signedTx = t;"
+             " const payer = new solanaWeb3.PublicKey(solana.publicKey);"
+             " const page = solanaWeb3.Transaction.from(t.serialize());"
+             " return [t instanceof solanaWeb3.Transaction, page.verifySignatures(),"
+             "   t.feePayer.equals(payer), payer.equals(t.feePayer),"
+             "   " + hex_of + "(page.serializeMessage()) === " + hex_of + "(" + make_tx +
+             ".serializeMessage()), " + hex_of + "(t.serializeMessage()), " + hex_of +
+             "(t.signature)].join(' '); })");
   mojom::SignTransactionRequestPtr sign_request =
       FirstPending(&talvex_wallet::ZelkoWalletService::GetPendingSignTransactionRequests);
   ASSERT_TRUE(sign_request);
@@ -1412,13 +1461,45 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappUsesTheWalletThroughWeb3) {
   ASSERT_TRUE(tx_text) << Text(signed_tx);
   std::vector<std::string> parts = base::SplitString(*tx_text, " ", base::KEEP_WHITESPACE,
                                                      base::SPLIT_WANT_ALL);
-  ASSERT_EQ(parts.size(), 4u) << *tx_text;
-  EXPECT_EQ(parts[0], "true");
-  EXPECT_EQ(parts[1], "true");
+  ASSERT_EQ(parts.size(), 7u) << *tx_text;
+  EXPECT_EQ(base::JoinString(std::vector<std::string>(parts.begin(), parts.begin() + 5), " "), "false true true true true");
   verified = RunNodeReference("dapp_check.mjs",
                               {{"action", "verifyEd25519"}, {"publicKey", address},
-                               {"message", parts[2]}, {"signature", parts[3]}});
+                               {"message", parts[5]}, {"signature", parts[6]}});
   EXPECT_EQ(verified["valid"], true);
+
+  // A v0 transaction comes back as the library's VersionedTransaction.
+  Start(tab, "solana.signTransaction(" + MemoV0Transaction("106") + ").then(t => {"
+             " const payer = new solanaWeb3.PublicKey(solana.publicKey);"
+             " const page = solanaWeb3.VersionedTransaction.deserialize(t.serialize());"
+             " return [t.version, page.version, t.message.staticAccountKeys[0].equals(payer),"
+             "   payer.equals(t.message.staticAccountKeys[0]), " + hex_of +
+             "(page.message.serialize()) === " + hex_of + "(t.message.serialize()), " + hex_of +
+             "(t.message.serialize()), " + hex_of + "(t.signatures[0])].join(' '); })");
+  mojom::SignTransactionRequestPtr v0_request =
+      FirstPending(&talvex_wallet::ZelkoWalletService::GetPendingSignTransactionRequests);
+  ASSERT_TRUE(v0_request);
+  hub()->NotifySignTransactionRequestProcessed(true, v0_request->id, nullptr, std::nullopt);
+  base::Value signed_v0 = Settled(tab);
+  const std::string* v0_text = signed_v0.is_dict() ? signed_v0.GetDict().FindString("ok") : nullptr;
+  ASSERT_TRUE(v0_text) << Text(signed_v0);
+  parts = base::SplitString(*v0_text, " ", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);
+  ASSERT_EQ(parts.size(), 7u) << *v0_text;
+  EXPECT_EQ(base::JoinString(std::vector<std::string>(parts.begin(), parts.begin() + 5), " "), "0 0 true true true");
+  EXPECT_EQ(parts[5].substr(0, 2), "80");
+  verified = RunNodeReference("dapp_check.mjs",
+                              {{"action", "verifyEd25519"}, {"publicKey", address},
+                               {"message", parts[5]}, {"signature", parts[6]}});
+  EXPECT_EQ(verified["valid"], true);
+
+  // The wallet's own transaction object goes back to the wallet as a page's
+  // would: signed and sent, the node takes it.
+  Start(tab, "solana.signAndSendTransaction(signedTx).then(r => r.signature)");
+  ASSERT_NO_FATAL_FAILURE(ApproveQueuedTransaction(mojom::CoinType::kSol, "0x67"));
+  base::Value resent = Settled(tab);
+  ASSERT_TRUE(resent.is_dict() && resent.GetDict().FindString("ok")) << Text(resent);
+  ASSERT_EQ(node.accepted().size(), 1u);
+  EXPECT_EQ(*resent.GetDict().FindString("ok"), node.accepted()[0]);
 
   // Signed and sent: the node takes it only with a valid signature.
   Start(tab, "solana.signAndSendTransaction(" + make_tx + ").then(r => r.publicKey + ' ' + r.signature)");
@@ -1426,9 +1507,9 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappUsesTheWalletThroughWeb3) {
   base::Value sent = Settled(tab);
   const std::string* sent_text = sent.is_dict() ? sent.GetDict().FindString("ok") : nullptr;
   ASSERT_TRUE(sent_text) << Text(sent);
-  ASSERT_EQ(node.accepted().size(), 1u);
+  ASSERT_EQ(node.accepted().size(), 2u);
   EXPECT_EQ(node.refused(), 0);
-  EXPECT_EQ(*sent_text, address + " " + node.accepted()[0]);
+  EXPECT_EQ(*sent_text, address + " " + node.accepted()[1]);
 
   // Disconnected, the page is refused again.
   Start(tab, "solana.disconnect()");
@@ -1472,9 +1553,8 @@ TEST_F(WalletProvidersEndToEndTest, APagesMalformedTransactionsAreRefusedBeforeT
                                        " return (e instanceof TypeError) + ' ' + e.message; } })()"),
               base::Value("true Invalid method parameters."));
   }
-  base::test::TestFuture<std::vector<mojom::SignTransactionRequestPtr>> pending;
-  hub()->GetPendingSignTransactionRequests(pending.GetCallback());
-  EXPECT_TRUE(pending.Get().empty());
+  EXPECT_TRUE(
+      PendingNow(&talvex_wallet::ZelkoWalletService::GetPendingSignTransactionRequests).empty());
 }
 
 // A transaction to sign is checked against the node of the chain selected
@@ -1546,27 +1626,16 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappHasABatchSignedOnOneApproval) {
                             ", " + MemoTransaction("107, 108, 109") + "]";
   // The one waiting batch request, once the page's call has reached the hub.
   auto pending_batch = [&] {
-    mojom::SignAllTransactionsRequestPtr found;
-    EXPECT_TRUE(base::test::RunUntil([&] {
-      base::test::TestFuture<std::vector<mojom::SignAllTransactionsRequestPtr>> pending;
-      hub()->GetPendingSignAllTransactionsRequests(pending.GetCallback());
-      std::vector<mojom::SignAllTransactionsRequestPtr> requests = pending.Take();
-      EXPECT_LE(requests.size(), 1u);
-      if (!requests.empty()) {
-        found = std::move(requests.front());
-      }
-      return !!found;
-    }));
-    return found;
+    return FirstPending(hub(), &talvex_wallet::ZelkoWalletService::GetPendingSignAllTransactionsRequests,
+                        base::Seconds(10), /*at_most_one=*/true);
   };
   auto single_requests = [&] {
-    base::test::TestFuture<std::vector<mojom::SignTransactionRequestPtr>> pending;
-    hub()->GetPendingSignTransactionRequests(pending.GetCallback());
-    return pending.Take().size();
+    return PendingNow(&talvex_wallet::ZelkoWalletService::GetPendingSignTransactionRequests).size();
   };
 
   Start(tab, "solana.signAllTransactions(" + batch + ").then(all => all.map(t =>"
-             " (t instanceof solanaWeb3.Transaction) + ' ' + t.verifySignatures() + ' ' + " +
+             " (t instanceof solanaWeb3.Transaction) + ' ' +"
+             " solanaWeb3.Transaction.from(t.serialize()).verifySignatures() + ' ' + " +
              kHexOf + "(t.serializeMessage()) + ' ' + " + kHexOf + "(t.signature)).join('|'))");
   mojom::SignAllTransactionsRequestPtr request = pending_batch();
   ASSERT_TRUE(request);
@@ -1591,7 +1660,8 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappHasABatchSignedOnOneApproval) {
     std::vector<std::string> parts =
         base::SplitString(each[i], " ", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);
     ASSERT_EQ(parts.size(), 4u) << each[i];
-    EXPECT_EQ(parts[0], "true");
+    // The wallet library's object, which the page's library reads back.
+    EXPECT_EQ(parts[0], "false");
     EXPECT_EQ(parts[1], "true");
     // The user was shown the very message that was signed, in order.
     ASSERT_TRUE(request->raw_messages[i]->is_bytes());
@@ -1605,9 +1675,8 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappHasABatchSignedOnOneApproval) {
   std::sort(messages.begin(), messages.end());
   EXPECT_EQ(std::unique(messages.begin(), messages.end()), messages.end());
   // Nothing more waits for the user.
-  base::test::TestFuture<std::vector<mojom::SignAllTransactionsRequestPtr>> left;
-  hub()->GetPendingSignAllTransactionsRequests(left.GetCallback());
-  EXPECT_TRUE(left.Get().empty());
+  EXPECT_TRUE(
+      PendingNow(&talvex_wallet::ZelkoWalletService::GetPendingSignAllTransactionsRequests).empty());
   EXPECT_EQ(single_requests(), 0u);
 
   // Refused, or answered with device signatures for only part of the
@@ -1645,9 +1714,8 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappHasABatchSignedOnOneApproval) {
   Start(tab, "solana.signAllTransactions([])");
   EXPECT_EQ(Text(Settled(tab)),
             R"({"error":{"code":-32602,"message":"Invalid method parameters."}})");
-  base::test::TestFuture<std::vector<mojom::SignAllTransactionsRequestPtr>> none;
-  hub()->GetPendingSignAllTransactionsRequests(none.GetCallback());
-  EXPECT_TRUE(none.Get().empty());
+  EXPECT_TRUE(
+      PendingNow(&talvex_wallet::ZelkoWalletService::GetPendingSignAllTransactionsRequests).empty());
 }
 
 // A hardware Solana account: the wallet holds no key of it, so each
@@ -1683,7 +1751,8 @@ TEST_F(WalletProvidersEndToEndTest, AHardwareSolanaAccountSignsABatchWithTheDevi
   const std::string batch = "[" + MemoTransaction("104") + ", " + MemoTransaction("105, 106") + "]";
   const std::string run_batch =
       "solana.signAllTransactions(" + batch + ").then(all => all.map(t =>"
-      " t.verifySignatures() + ' ' + " + std::string(kHexOf) + "(t.signature)).join('|'))";
+      " solanaWeb3.Transaction.from(t.serialize()).verifySignatures() + ' ' + " +
+      std::string(kHexOf) + "(t.signature)).join('|'))";
 
   // The device signs each message the user was shown.
   Start(tab, run_batch);
@@ -2124,9 +2193,7 @@ TEST_F(WalletProvidersEndToEndTest, APageHasAMessageSealedToTheWalletsKeyOpened)
   EXPECT_EQ(Text(Ask(tab, "ethereum.request({method: 'eth_getEncryptionPublicKey', params: ['" +
                               base::ToLowerASCII(kAccount1) + "']})")),
             unauthorized);
-  base::test::TestFuture<std::vector<mojom::DecryptRequestPtr>> left;
-  hub()->GetPendingDecryptRequests(left.GetCallback());
-  EXPECT_TRUE(left.Get().empty());
+  EXPECT_TRUE(PendingNow(&talvex_wallet::ZelkoWalletService::GetPendingDecryptRequests).empty());
 }
 
 // wallet_watchAsset: the token's fields are checked with the texts pages
@@ -2178,9 +2245,8 @@ TEST_F(WalletProvidersEndToEndTest, AWatchedTokenIsAddedOnTheUsersApproval) {
     SCOPED_TRACE(c.script);
     EXPECT_EQ(Text(Ask(tab, c.script)), c.answer);
   }
-  base::test::TestFuture<std::vector<mojom::AddSuggestTokenRequestPtr>> none;
-  hub()->GetPendingAddSuggestTokenRequests(none.GetCallback());
-  EXPECT_TRUE(none.Get().empty());
+  EXPECT_TRUE(
+      PendingNow(&talvex_wallet::ZelkoWalletService::GetPendingAddSuggestTokenRequests).empty());
 
   // A valid token (decimals given as text, a web image) waits for the user.
   Start(tab, watch("{address: '" + token_address + "', symbol: 'TKN', decimals: '36',"
@@ -2215,9 +2281,8 @@ TEST_F(WalletProvidersEndToEndTest, AWatchedTokenIsAddedOnTheUsersApproval) {
   Start(tab, "ethereum.request({method: 'metamask_watchAsset', params: {type: 'ERC20', options:"
              " {address: '" + other_token + "', symbol: 'TWO', decimals: 6}}})");
   ASSERT_TRUE(base::test::RunUntil([&] {
-    base::test::TestFuture<std::vector<mojom::AddSuggestTokenRequestPtr>> pending;
-    hub()->GetPendingAddSuggestTokenRequests(pending.GetCallback());
-    return pending.Get().size() == 1;
+    return PendingNow(&talvex_wallet::ZelkoWalletService::GetPendingAddSuggestTokenRequests).size() ==
+           1;
   }));
   hub()->NotifyAddSuggestTokenRequestsProcessed(false, {"0xe7f1725E7734CE288F8367e1Bb143E90bb3F0512"});
   EXPECT_EQ(Text(Settled(tab)), R"({"ok":false})");
@@ -2307,10 +2372,10 @@ TEST_F(WalletProvidersEndToEndTest, SignInMessagesMustNameTheSiteTheAccountAndTh
     ASSERT_TRUE(answer.is_dict() && answer.GetDict().FindDict("error")) << Text(answer);
     EXPECT_EQ(answer.GetDict().FindIntByDottedPath("error.code"), -32603);
     EXPECT_NE(Text(answer).find(c.page), std::string::npos) << Text(answer);
-    base::test::TestFuture<std::vector<mojom::SignMessageErrorPtr>> errors;
-    hub()->GetPendingSignMessageErrors(errors.GetCallback());
-    ASSERT_EQ(errors.Get().size(), 1u);
-    const mojom::SignMessageError& error = *errors.Get()[0];
+    const std::vector<mojom::SignMessageErrorPtr> errors =
+        PendingNow(&talvex_wallet::ZelkoWalletService::GetPendingSignMessageErrors);
+    ASSERT_EQ(errors.size(), 1u);
+    const mojom::SignMessageError& error = *errors[0];
     EXPECT_EQ(error.type, c.type);
     EXPECT_EQ(error.localized_error, c.panel);
     EXPECT_EQ(error.origin_info->origin_spec, site);
@@ -2319,9 +2384,8 @@ TEST_F(WalletProvidersEndToEndTest, SignInMessagesMustNameTheSiteTheAccountAndTh
                                   ? std::optional<std::string>("5")
                                   : std::nullopt);
     hub()->NotifySignMessageErrorProcessed(error.id);
-    base::test::TestFuture<std::vector<mojom::SignMessageRequestPtr>> waiting;
-    hub()->GetPendingSignMessageRequests(waiting.GetCallback());
-    EXPECT_TRUE(waiting.Get().empty());
+    EXPECT_TRUE(
+        PendingNow(&talvex_wallet::ZelkoWalletService::GetPendingSignMessageRequests).empty());
   }
 
   // A text that only looks like a sign-in (its nonce is too short) is an
@@ -2944,11 +3008,13 @@ TEST_F(WalletProvidersEndToEndTest, EverySolanaRequestIsAnsweredInThePanel) {
   ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "signMessage", false));
   EXPECT_EQ(Text(Settled(tab)), rejected);
 
-  // signTransaction: the transaction comes back as the library's own
-  // object, its signature verifying with the library and @noble/curves.
+  // signTransaction: the transaction comes back as the wallet library's
+  // object, its signature verifying with the page's library (reading its
+  // wire form) and @noble/curves.
   const std::string sign_transaction =
       "solana.signTransaction(" + library_transaction + ").then(t => (t instanceof"
-      " solanaWeb3.Transaction) + ' ' + t.verifySignatures() + ' ' + " + kHexOf +
+      " solanaWeb3.Transaction) + ' ' + solanaWeb3.Transaction.from(t.serialize())"
+      ".verifySignatures() + ' ' + " + kHexOf +
       "(t.serializeMessage()) + ' ' + " + kHexOf + "(t.signature))";
   Start(tab, sign_transaction);
   ASSERT_TRUE(base::test::RunUntil([&] {
@@ -2965,7 +3031,7 @@ TEST_F(WalletProvidersEndToEndTest, EverySolanaRequestIsAnsweredInThePanel) {
   std::vector<std::string> parts =
       base::SplitString(*tx_text, " ", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);
   ASSERT_EQ(parts.size(), 4u) << *tx_text;
-  EXPECT_EQ(parts[0] + " " + parts[1], "true true");
+  EXPECT_EQ(parts[0] + " " + parts[1], "false true");
   EXPECT_EQ(RunNodeReference("dapp_check.mjs", {{"action", "verifyEd25519"}, {"publicKey", address},
                                                 {"message", parts[2]}, {"signature", parts[3]}})["valid"],
             true);
@@ -2977,7 +3043,7 @@ TEST_F(WalletProvidersEndToEndTest, EverySolanaRequestIsAnsweredInThePanel) {
   const std::string sign_all =
       "solana.signAllTransactions([" + library_transaction + ", " + MemoTransaction("1, 2, 3") +
       "]).then(all => all.map(t => (t instanceof solanaWeb3.Transaction) + ' ' +"
-      " t.verifySignatures()).join())";
+      " solanaWeb3.Transaction.from(t.serialize()).verifySignatures()).join())";
   Start(tab, sign_all);
   ASSERT_TRUE(base::test::RunUntil([&] {
     return InCurrentRequest(tab, "view.getAttribute('data-kind')") == "signAllTransactions";
@@ -2985,7 +3051,7 @@ TEST_F(WalletProvidersEndToEndTest, EverySolanaRequestIsAnsweredInThePanel) {
   EXPECT_EQ(InCurrentRequest(tab, "view.querySelectorAll('.transaction').length"), "2");
   ASSERT_NO_FATAL_FAILURE(
       AnswerInPanel(tab, "signAllTransactions", true, "wallet_panel_solana_sign_all.png"));
-  EXPECT_EQ(Text(Settled(tab)), R"({"ok":"true true,true true"})");
+  EXPECT_EQ(Text(Settled(tab)), R"({"ok":"false true,false true"})");
   Start(tab, sign_all);
   ASSERT_NO_FATAL_FAILURE(AnswerInPanel(tab, "signAllTransactions", false));
   EXPECT_EQ(Text(Settled(tab)), rejected);
@@ -3097,12 +3163,10 @@ TEST_F(WalletProvidersEndToEndTest, ALockedWalletsAccountIsNeverUsedToSign) {
     SCOPED_TRACE(request);
     EXPECT_EQ(Text(Ask(tab, "ethereum.request(" + request + ")")), unauthorized);
   }
-  base::test::TestFuture<std::vector<mojom::SignMessageRequestPtr>> signs;
-  hub()->GetPendingSignMessageRequests(signs.GetCallback());
-  EXPECT_TRUE(signs.Get().empty());
-  base::test::TestFuture<std::vector<mojom::GetEncryptionPublicKeyRequestPtr>> keys;
-  hub()->GetPendingGetEncryptionPublicKeyRequests(keys.GetCallback());
-  EXPECT_TRUE(keys.Get().empty());
+  EXPECT_TRUE(PendingNow(&talvex_wallet::ZelkoWalletService::GetPendingSignMessageRequests).empty());
+  EXPECT_TRUE(
+      PendingNow(&talvex_wallet::ZelkoWalletService::GetPendingGetEncryptionPublicKeyRequests)
+          .empty());
 }
 
 // connect({onlyIfTrusted: true}) from a site the user never let in is
@@ -3201,21 +3265,13 @@ TEST_F(WalletProvidersEndToEndTest, AnAddedChainIsReadByThePagesRules) {
                    c.fields + "}]})");
     if (c.pending.empty()) {
       EXPECT_EQ(Text(Settled(tab)), invalid);
-      base::test::TestFuture<std::vector<mojom::AddChainRequestPtr>> none;
-      json_rpc()->GetPendingAddChainRequests(none.GetCallback());
-      EXPECT_TRUE(none.Get().empty());
+      EXPECT_TRUE(
+          PendingNow(json_rpc(), &talvex_wallet::JsonRpcService::GetPendingAddChainRequests).empty());
       continue;
     }
-    mojom::AddChainRequestPtr request;
-    ASSERT_TRUE(base::test::RunUntil([&] {
-      base::test::TestFuture<std::vector<mojom::AddChainRequestPtr>> pending;
-      json_rpc()->GetPendingAddChainRequests(pending.GetCallback());
-      std::vector<mojom::AddChainRequestPtr> requests = pending.Take();
-      if (!requests.empty()) {
-        request = std::move(requests.front());
-      }
-      return !!request;
-    }));
+    mojom::AddChainRequestPtr request =
+        FirstPending(json_rpc(), &talvex_wallet::JsonRpcService::GetPendingAddChainRequests);
+    ASSERT_TRUE(request);
     const mojom::NetworkInfo& network = *request->network_info;
     std::vector<std::string> rpcs;
     for (const GURL& url : network.rpc_endpoints) {
@@ -3242,6 +3298,11 @@ TEST_F(WalletProvidersEndToEndTest, TheProvidersAnswerAlikeWhateverBuiltinsThePa
   ASSERT_TRUE(node.Start());
   ASSERT_NO_FATAL_FAILURE(RestoreWallet());
   ASSERT_NO_FATAL_FAILURE(UseNodeAt(node.url()));
+  const std::string solana_address = FirstSolanaAddress();
+  ASSERT_TRUE(ZelkoWalletPermissionContext::GrantPermission(
+      mojom::CoinType::kSol, profile_.get(), url::Origin::Create(SecureUrl("/")), solana_address));
+  std::optional<std::vector<uint8_t>> key_bytes = talvex_wallet::DecodeBase58(solana_address, 32);
+  ASSERT_TRUE(key_bytes && key_bytes->size() == 32u);
   std::string reader = "(() => { const names = [";
   for (const char* name : kProviderUseNames) {
     reader += std::string("'") + name + "', ";
@@ -3274,10 +3335,12 @@ TEST_F(WalletProvidersEndToEndTest, TheProvidersAnswerAlikeWhateverBuiltinsThePa
             "eth-chain=0x7a69\neth-connected=true\neth-events=abcb o 1\n"
             "eth-send=threw TypeError Error processing argument at index 0, conversion failure"
             " from number\neth-request=ok 0x7a69\neth-accounts=ok object 0\nsol-events=abcb\n"
-            "sol-public-key=null\nsol-key=11111111111111111111111111111112 1 1 1 1 true true\n"
+            "sol-public-key=null\n"
             "sol-invalid=threw TypeError Invalid method parameters.\nsol-sign=rejected 4100\n"
             "sol-transaction=rejected 4100\nsol-request=rejected 4100\n"
-            "sol-connect=rejected 4001\npoisoned=");
+            "sol-connect=ok object undefined\nsol-key=" + solana_address + " " +
+                base::NumberToString((*key_bytes)[31]) + " 10 " +
+                base::NumberToString((*key_bytes)[31]) + " 32 true true\npoisoned=");
   for (size_t i = 0; i < std::size(content::test::kPoisonings); ++i) {
     SCOPED_TRACE(content::test::kPoisonings[i].name);
     EXPECT_EQ(results(i), baseline);

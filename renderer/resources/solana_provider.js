@@ -2,17 +2,13 @@
 // before any page script runs, over the platform scripts' prelude (whose
 // captured builtins it calls, never what a page put in their place). Byte
 // strings cross to the natives as lists of numbers; the natives answer
-// lists that become Uint8Arrays again. It answers the installer
-// {provider, start}.
+// lists that become Uint8Arrays again; keys and signed transactions come
+// back as objects of the wallet's Solana library. It answers the installer
+// {provider, start, makeKey}: makeKey makes the key of an account event.
 const config = natives.config;
 const invalid = () => new TypeErrorOf(config.invalidParameters);
 // The natives' promises settle with what the function given last makes of
 // the browser's answer: no then() of a promise the page could reach.
-const hidden = (object, name, value) =>
-    defineProperty(object, name, {__proto__: null, value, enumerable: false});
-const MathFloor = Math.floor, MathMax = Math.max, MathClz32 = Math.clz32;
-const BigIntOf = BigInt, bigIntToString = BigInt.prototype.toString, ArrayOf = Array;
-const kHexDigits = '0123456789abcdef';
 
 // A list as a new Uint8Array, index by index (the constructor would run the
 // list's iterator).
@@ -39,89 +35,23 @@ const keyText = value => {
   return typeof text === 'string' ? text : null;
 };
 
-// A key's number as the Solana library keeps one: 26-bit words, least
-// significant first, with no zero words on top. A page's own PublicKey
-// made from the provider's key takes this number over, and compares with
-// it, through these fields; the methods are the ones its keys call.
-const kWord = 0x4000000;
-const makeKeyNumber = bytes => {
-  const words = [];
-  let carry = 0, bits = 0;
-  for (let i = bytes.length - 1; i >= 0; --i) {
-    carry += bytes[i] * 2 ** bits;
-    bits += 8;
-    if (bits >= 26) { append(words, carry % kWord); carry = MathFloor(carry / kWord); bits -= 26; }
+// The wallet's Solana library (solana_library.js, put before this script),
+// run the first time a reply, an event or an accessor makes one of its
+// objects; undefined when it cannot run.
+let solanaLibrary = null;
+const ensureSolanaLibrary = () => {
+  if (solanaLibrary === null) {
+    try { solanaLibrary = loadSolanaLibrary(); } catch (e) { solanaLibrary = undefined; }
   }
-  append(words, carry);
-  let length = words.length;
-  while (length > 1 && words[length - 1] === 0) { --length; }
-  words.length = length;
-  let first = 0;
-  while (first < bytes.length - 1 && bytes[first] === 0) { ++first; }
-  const significant = [];
-  for (let i = first; i < bytes.length; ++i) { append(significant, bytes[i]); }
-  const byteLength = () => significant.length === 1 && significant[0] === 0 ? 0 : significant.length;
-  const cmp = other => {
-    if (other === null || typeof other !== 'object') { return NaN; }
-    if (other.negative !== 0) { return 1; }
-    if (length !== other.length) { return length > other.length ? 1 : -1; }
-    for (let i = length - 1; i >= 0; --i) {
-      const a = words[i] | 0, b = other.words[i] | 0;
-      if (a !== b) { return a > b ? 1 : -1; }
-    }
-    return 0;
-  };
-  const toArrayLike = (ArrayType, endian, size) => {
-    const used = byteLength();
-    const count = size || MathMax(1, used);
-    if (count < used) { throw new RangeErrorOf('byte array longer than desired length'); }
-    const out = typeof ArrayType.allocUnsafe === 'function' ? ArrayType.allocUnsafe(count)
-                                                             : new ArrayType(count);
-    // A typed array's elements are its own; any other list gets own data
-    // properties (an assignment would run a setter a page put on its
-    // prototype).
-    const typed = isTypedArray(out);
-    const put = (index, value) => { if (typed) { out[index] = value; } else { defineData(out, index, value); } };
-    for (let i = 0; i < count; ++i) { put(i, 0); }
-    for (let i = 0; i < used; ++i) { put(endian === 'le' ? used - 1 - i : count - used + i, significant[i]); }
-    return out;
-  };
-  const number = {negative: 0, words: freeze(words), length, red: null};
-  hidden(number, 'cmp', cmp);
-  hidden(number, 'eq', other => cmp(other) === 0);
-  hidden(number, 'isZero', () => byteLength() === 0);
-  hidden(number, 'byteLength', byteLength);
-  hidden(number, 'bitLength', () => byteLength() === 0 ? 0
-      : (byteLength() - 1) * 8 + (32 - MathClz32(significant[0])));
-  hidden(number, 'toArrayLike', toArrayLike);
-  hidden(number, 'toArray', (endian, size) => toArrayLike(ArrayOf, endian, size));
-  hidden(number, 'toString', base => {
-    let hex = '';
-    for (let i = 0; i < significant.length; ++i) {
-      const byte = significant[i];
-      if (hex !== '' || byte >= 16) { hex += kHexDigits[byte >> 4]; }
-      if (hex !== '' || byte > 0 || i === significant.length - 1) { hex += kHexDigits[byte & 15]; }
-    }
-    return base === 16 || base === 'hex' ? hex
-        : callFunction(bigIntToString, BigIntOf('0x' + hex), base || 10);
-  });
-  return freeze(number);
+  return solanaLibrary;
 };
-// The public key of an account, as pages use one: the Solana library's
+// The library's PublicKey of an account's base58 text: a page's own
 // `new PublicKey(key)` takes it, and its keys' `equals` compares with it
-// both ways.
+// both ways. Undefined when the library or the key cannot be made.
 const makePublicKeyObject = text => {
-  const key = {};
-  const get = () => text;
-  hidden(key, 'toBase58', get);
-  hidden(key, 'toString', get);
-  hidden(key, 'toJSON', get);
-  const bytes = natives.base58Decode(text);
-  hidden(key, '_bn', makeKeyNumber(bytes));
-  hidden(key, 'toBytes', () => toUint8Array(bytes));
-  hidden(key, 'toBuffer', () => toUint8Array(bytes));
-  hidden(key, 'equals', other => keyText(other) === text);
-  return freeze(key);
+  const library = ensureSolanaLibrary();
+  if (library === undefined) { return undefined; }
+  try { return new library.PublicKey(text); } catch (e) { return undefined; }
 };
 
 // [message bytes, [[signature bytes or null, public key], ...]], or null:
@@ -162,15 +92,21 @@ const readTransactionMembers = tx => {
       append(pairs, [signature, key]);
     }
   }
-  return {versioned, bytes, pairs, kind: tx.constructor};
+  return {versioned, bytes, pairs};
 };
-// A signed transaction as the page's library object: the class of the
-// transaction the page handed in rebuilds it from the wire bytes.
-const makeTransactionObject = (read, signed) => {
+// A signed transaction of the library, from its wire bytes: a
+// VersionedTransaction for a v0 message (version 1 of the interface), a
+// Transaction for a legacy one. Undefined when it cannot be made.
+const makeTransactionObject = signed => {
+  const library = ensureSolanaLibrary();
+  if (library === undefined) { return undefined; }
   const bytes = toUint8Array(signed.bytes);
-  const kind = read.kind;
-  if (signed.version === 1) { return kind && typeof kind.deserialize === 'function' ? kind.deserialize(bytes) : undefined; }
-  return kind && typeof kind.from === 'function' ? kind.from(bytes) : undefined;
+  try {
+    return signed.version === 1 ? library.VersionedTransaction.deserialize(bytes)
+                                : library.Transaction.from(bytes);
+  } catch (e) {
+    return undefined;
+  }
 };
 
 const provider = {};
@@ -209,22 +145,19 @@ method('signMessage', function signMessage(message, display) {
 method('signTransaction', function signTransaction(tx) {
   const read = arguments.length < 1 ? null : readTransaction(tx);
   if (read === null) { throw invalid(); }
-  return natives.signTransaction(read.bytes, read.pairs,
-                                 signed => makeTransactionObject(read, signed));
+  return natives.signTransaction(read.bytes, read.pairs, makeTransactionObject);
 }, false);
 method('signAllTransactions', function signAllTransactions(txs) {
   if (!isArray(txs)) { throw invalid(); }
-  const reads = [];
   const sent = [];
   for (let i = 0; i < txs.length; ++i) {
     const read = readTransaction(txs[i]);
     if (read === null) { throw invalid(); }
-    append(reads, read);
     append(sent, [read.bytes, read.pairs]);
   }
   return natives.signAllTransactions(sent, signed => {
     const made = [];
-    for (let i = 0; i < signed.length; ++i) { append(made, makeTransactionObject(reads[i], signed[i])); }
+    for (let i = 0; i < signed.length; ++i) { append(made, makeTransactionObject(signed[i])); }
     return made;
   });
 }, false);
@@ -265,7 +198,6 @@ method('addListener', on, true);
 method('removeListener', off, true);
 method('off', off, true);
 method('emit', events.emit, false);
-hidden(provider, '_makeKey', makePublicKeyObject);
 
 // Run once the installer has put the provider on the window.
 const addWindowListener = global.addEventListener;
@@ -275,4 +207,4 @@ const start = () => {
                  () => provider.walletStandardInit());
   }
 };
-return {provider, start};
+return {provider, start, makeKey: makePublicKeyObject};

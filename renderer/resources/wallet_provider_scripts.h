@@ -14,6 +14,8 @@ namespace wallet_renderer::provider_scripts {
 extern const std::string_view kProviderEventsScript;    // provider_events.js
 extern const std::string_view kEthereumProviderScript;  // ethereum_provider.js
 extern const std::string_view kSolanaProviderScript;    // solana_provider.js
+// The wallet's Solana library, put before the Solana provider's script.
+extern const std::string_view kSolanaLibraryScript;     // solana_library.js
 
 }  // namespace wallet_renderer::provider_scripts
 

@@ -88,7 +88,6 @@ const transactionOf = wire => {
   if (keyCount < count || keysAt.offset + keyCount * 32 > message.length) {
     throw new TypeErrorOf('Truncated transaction');
   }
-  const kind = freeze({from: signed => signed, deserialize: signed => signed});
   const signatures = [];
   for (let i = 0; i < count; ++i) {
     const signature = $Function.call(Uint8ArrayOf.prototype.slice, bytes, 1 + i * 64, 1 + (i + 1) * 64);
@@ -99,9 +98,7 @@ const transactionOf = wire => {
     $Array.push(signatures, {signature: signed ? signature : null,
                              publicKey: freeze({toString: () => key})});
   }
-  const transaction = {signatures, serializeMessage: () => message};
-  $Object.defineProperty(transaction, 'constructor', {value: kind});
-  return transaction;
+  return {signatures, serializeMessage: () => message};
 };
 
 class TalvexStandardAccount {
@@ -211,7 +208,12 @@ class TalvexStandardWallet {
     const signing = transactions.length === 1
         ? after(this.#provider.signTransaction(transactions[0]), signed => [signed])
         : this.#provider.signAllTransactions(transactions);
-    return after(signing, signed => $Array.map(signed, bytes => ({signedTransaction: bytes})));
+    // The provider answers the wallet library's transactions; the app gets
+    // their wire bytes, with any signature slot that others are still to
+    // fill left empty.
+    return after(signing, signed => $Array.map(signed, transaction => ({
+      signedTransaction: transaction.serialize({requireAllSignatures: false, verifySignatures: false}),
+    })));
   });
   #signAndSendTransaction = promising((...inputs) => {
     const results = [];
