@@ -1,6 +1,8 @@
 #include "components/talvex_safe_browsing/core/browser/diagnostics_recorder.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "base/base64.h"
@@ -137,6 +139,97 @@ const char* ExtendedReportingLevelName(int level) {
       return "SBER_LEVEL_SCOUT";
   }
   return "";
+}
+
+// A report enum's name from its table; empty for values it does not name.
+template <size_t N>
+std::string NameFrom(const std::pair<int, const char*> (&table)[N], int value) {
+  for (const auto& [number, name] : table) {
+    if (number == value) return name;
+  }
+  return std::string();
+}
+
+constexpr std::pair<int, const char*> kDownloadVerdictNames[] = {
+    {0, "SAFE"},           {1, "DANGEROUS"}, {2, "UNCOMMON"},
+    {3, "POTENTIALLY_UNWANTED"}, {4, "DANGEROUS_HOST"}, {5, "UNKNOWN"},
+    {8, "DANGEROUS_ACCOUNT_COMPROMISE"}};
+
+constexpr std::pair<int, const char*> kUrlApiTypeNames[] = {
+    {0, "SAFE_BROWSING_URL_API_TYPE_UNSPECIFIED"}, {2, "PVER4_NATIVE"},
+    {3, "ANDROID_SAFETYNET"},                       {5, "REAL_TIME"},
+    {6, "PVER5_NATIVE_REAL_TIME"},                  {7, "ANDROID_SAFEBROWSING_REAL_TIME"}};
+
+constexpr std::pair<int, const char*> kWarningSurfaceNames[] = {{0, "SURFACE_UNSPECIFIED"},
+                                                                {1, "BUBBLE_MAINPAGE"},
+                                                                {2, "BUBBLE_SUBPAGE"},
+                                                                {3, "DOWNLOADS_PAGE"},
+                                                                {4, "DOWNLOAD_PROMPT"}};
+
+constexpr std::pair<int, const char*> kWarningActionNames[] = {
+    {0, "ACTION_UNSPECIFIED"}, {1, "PROCEED"}, {2, "DISCARD"}, {3, "KEEP"},        {4, "CLOSE"},
+    {5, "CANCEL"},             {6, "DISMISS"}, {7, "BACK"},    {8, "OPEN_SUBPAGE"}};
+
+// The experiment's threat types; a value outside them is a fault upstream.
+std::string ExperimentThreatTypeName(int type) {
+  static constexpr std::pair<int, const char*> kNames[] = {
+      {0, "SAFE_OR_OTHER"}, {1, "MALWARE"}, {2, "PHISHING"}, {3, "UNWANTED"}, {4, "BILLING"}};
+  const std::string name = NameFrom(kNames, type);
+  return name.empty() ? "NOTREACHED" : name;
+}
+
+// Destinations 1 to 27 by name; 0 and anything else is unspecified.
+std::string RequestDestinationName(int destination) {
+  static constexpr const char* kNames[] = {
+      "EMPTY",          "AUDIO",         "AUDIO_WORKLET", "DOCUMENT",     "EMBED",
+      "FONT",           "FRAME",         "IFRAME",        "IMAGE",        "MANIFEST",
+      "OBJECT",         "PAINT_WORKLET", "REPORT",        "SCRIPT",       "SERVICE_WORKER",
+      "SHARED_WORKER",  "STYLE",         "TRACK",         "VIDEO",        "WEB_BUNDLE",
+      "WORKER",         "XSLT",          "FENCED_FRAME",  "WEB_IDENTITY", "DICTIONARY",
+      "SPECULATION_RULES", "JSON"};
+  if (destination >= 1 && destination <= static_cast<int>(std::size(kNames))) {
+    return kNames[destination - 1];
+  }
+  return "REQUEST_DESTINATION_UNSPECIFIED";
+}
+
+base::Value::List HeadersJson(
+    const google::protobuf::RepeatedPtrField<ClientSafeBrowsingReportRequest::HTTPHeader>&
+        headers) {
+  base::Value::List list;
+  for (const auto& header : headers) {
+    base::Value::Dict pair;
+    pair.Set("name", header.name());
+    pair.Set("value", header.value());
+    list.Append(std::move(pair));
+  }
+  return list;
+}
+
+base::Value::Dict ExperimentDetailsJson(
+    const ClientSafeBrowsingReportRequest::HashRealTimeExperimentDetails& details) {
+  base::Value::Dict dict;
+  if (details.has_hash_database_threat_type()) {
+    dict.Set("hash_database_threat_type",
+             ExperimentThreatTypeName(details.hash_database_threat_type()));
+  }
+  // Each real-time arm's details, flattened under the arm's prefix.
+  const auto add_arm = [&dict](const std::string& prefix, bool present, const auto& arm) {
+    if (!present) return;
+    if (arm.has_threat_type()) {
+      dict.Set(prefix + "_threat_type", ExperimentThreatTypeName(arm.threat_type()));
+    }
+    if (arm.has_matched_global_cache()) {
+      dict.Set(prefix + "_matched_global_cache", arm.matched_global_cache());
+    }
+    if (arm.has_locally_cached_results_threat_type()) {
+      dict.Set(prefix + "_locally_cached_results_threat_type",
+               ExperimentThreatTypeName(arm.locally_cached_results_threat_type()));
+    }
+  };
+  add_arm("hash_realtime", details.has_hash_realtime_details(), details.hash_realtime_details());
+  add_arm("url_realtime", details.has_url_realtime_details(), details.url_realtime_details());
+  return dict;
 }
 
 std::string V5ThreatTypeName(int type) {
@@ -371,14 +464,30 @@ std::string DiagnosticsRecorder::SerializeReport(const ClientSafeBrowsingReportR
   if (report.has_client_country()) dict.Set("client_country", report.client_country());
   if (report.has_repeat_visit()) dict.Set("repeat_visit", report.repeat_visit());
   if (report.has_did_proceed()) dict.Set("did_proceed", report.did_proceed());
+  if (report.has_download_verdict()) {
+    dict.Set("download_verdict", NameFrom(kDownloadVerdictNames, report.download_verdict()));
+  }
   if (report.has_url()) dict.Set("url", report.url());
   if (report.has_token()) dict.Set("token", report.token());
+  if (report.has_show_download_in_folder()) {
+    dict.Set("show_download_in_folder", report.show_download_in_folder());
+  }
   if (report.has_population()) dict.Set("population", PopulationJson(report.population()));
   base::Value::List resources;
   for (const auto& resource : report.resources()) {
     base::Value::Dict entry;
     entry.Set("id", resource.id());
     entry.Set("url", resource.url());
+    if (resource.has_request()) {
+      base::Value::Dict request;
+      base::Value::Dict firstline;
+      firstline.Set("verb", resource.request().firstline().verb());
+      firstline.Set("uri", resource.request().firstline().uri());
+      firstline.Set("version", resource.request().firstline().version());
+      request.Set("firstline", std::move(firstline));
+      request.Set("headers", HeadersJson(resource.request().headers()));
+      entry.Set("request", std::move(request));
+    }
     if (resource.has_response()) {
       base::Value::Dict response;
       base::Value::Dict firstline;
@@ -386,14 +495,7 @@ std::string DiagnosticsRecorder::SerializeReport(const ClientSafeBrowsingReportR
       firstline.Set("message", resource.response().firstline().message());
       firstline.Set("version", resource.response().firstline().version());
       response.Set("firstline", std::move(firstline));
-      base::Value::List headers;
-      for (const auto& header : resource.response().headers()) {
-        base::Value::Dict pair;
-        pair.Set("name", header.name());
-        pair.Set("value", header.value());
-        headers.Append(std::move(pair));
-      }
-      response.Set("headers", std::move(headers));
+      response.Set("headers", HeadersJson(resource.response().headers()));
       response.Set("body", resource.response().body());
       response.Set("remote_ip", resource.response().remote_ip());
       entry.Set("response", std::move(response));
@@ -429,10 +531,41 @@ std::string DiagnosticsRecorder::SerializeReport(const ClientSafeBrowsingReportR
   dict.Set("dom", std::move(dom));
   if (report.has_complete()) dict.Set("complete", report.complete());
   if (report.has_client_properties()) {
+    const auto& client = report.client_properties();
     base::Value::Dict properties;
-    properties.Set("url_api_type", Report::SafeBrowsingClientProperties::SafeBrowsingUrlApiType_Name(
-                                       report.client_properties().url_api_type()));
+    if (client.has_client_version()) properties.Set("client_version", client.client_version());
+    if (client.has_rozido_play_services_version()) {
+      properties.Set("rozido_play_services_version",
+                     Number(client.rozido_play_services_version()));
+    }
+    if (client.has_is_instant_apps()) properties.Set("is_instant_apps", client.is_instant_apps());
+    if (client.has_url_api_type()) {
+      properties.Set("url_api_type", NameFrom(kUrlApiTypeNames, client.url_api_type()));
+    }
     dict.Set("client_properties", std::move(properties));
+  }
+  if (report.download_warning_actions_size() > 0) {
+    base::Value::List actions;
+    for (const auto& action : report.download_warning_actions()) {
+      base::Value::Dict entry;
+      if (action.has_surface()) {
+        entry.Set("surface", NameFrom(kWarningSurfaceNames, action.surface()));
+      }
+      if (action.has_action()) entry.Set("action", NameFrom(kWarningActionNames, action.action()));
+      if (action.has_is_terminal_action()) {
+        entry.Set("is_terminal_action", action.is_terminal_action());
+      }
+      if (action.has_interval_msec()) entry.Set("interval_msec", Number(action.interval_msec()));
+      actions.Append(std::move(entry));
+    }
+    dict.Set("download_warning_actions", std::move(actions));
+  }
+  if (report.has_hash_real_time_experiment_details()) {
+    dict.Set("hash_real_time_experiment_details",
+             ExperimentDetailsJson(report.hash_real_time_experiment_details()));
+  }
+  if (report.has_url_request_destination()) {
+    dict.Set("url_request_destination", RequestDestinationName(report.url_request_destination()));
   }
   std::string wire;
   if (report.SerializeToString(&wire)) {

@@ -152,5 +152,91 @@ TEST_F(DiagnosticsRecorderTest, AListenerHearsEveryItemAsJsonUnderItsToken) {
   EXPECT_FALSE(recorder_->HasListener());
 }
 
+// The report's JSON as a diagnostics page reads it: the download warning's
+// actions, the lookup experiment's verdicts and the request's destination
+// under their names, and only the keys whose fields are set.
+TEST_F(DiagnosticsRecorderTest, AReportsDownloadExperimentAndDestinationFieldsAreNamed) {
+  using Report = ClientSafeBrowsingReportRequest;
+  const auto json_of = [](const Report& report) {
+    std::optional<base::Value> parsed =
+        base::JSONReader::Read(DiagnosticsRecorder::SerializeReport(report));
+    EXPECT_TRUE(parsed && parsed->is_dict());
+    return parsed ? std::move(*parsed).TakeDict() : base::Value::Dict();
+  };
+
+  const base::Value::Dict bare = json_of(Report());
+  for (const char* key : {"download_warning_actions", "hash_real_time_experiment_details",
+                          "url_request_destination", "download_verdict",
+                          "show_download_in_folder", "client_properties"}) {
+    EXPECT_FALSE(bare.contains(key)) << key;
+  }
+
+  Report report;
+  report.set_download_verdict(static_cast<ClientDownloadResponse::Verdict>(8));
+  report.set_show_download_in_folder(true);
+  report.mutable_client_properties()->set_url_api_type(
+      static_cast<Report::SafeBrowsingClientProperties::SafeBrowsingUrlApiType>(1));
+  report.mutable_client_properties()->set_client_version("126.2.0.37");
+  auto* opened = report.add_download_warning_actions();
+  opened->set_surface(static_cast<Report::DownloadWarningAction::Surface>(3));
+  opened->set_action(static_cast<Report::DownloadWarningAction::Action>(8));
+  opened->set_is_terminal_action(false);
+  opened->set_interval_msec(6000000000);
+  auto* kept = report.add_download_warning_actions();
+  kept->set_surface(static_cast<Report::DownloadWarningAction::Surface>(2));
+  kept->set_action(static_cast<Report::DownloadWarningAction::Action>(3));
+  kept->set_is_terminal_action(true);
+  auto* details = report.mutable_hash_real_time_experiment_details();
+  using Threat = Report::HashRealTimeExperimentDetails::ExperimentThreatType;
+  details->set_hash_database_threat_type(static_cast<Threat>(1));
+  details->mutable_url_realtime_details()->set_threat_type(static_cast<Threat>(4));
+  details->mutable_url_realtime_details()->set_matched_global_cache(true);
+  details->mutable_hash_realtime_details()->set_locally_cached_results_threat_type(
+      static_cast<Threat>(2));
+  report.set_url_request_destination(static_cast<Report::RequestDestination>(14));
+  const base::Value::Dict full = json_of(report);
+
+  EXPECT_EQ("DANGEROUS_ACCOUNT_COMPROMISE", *full.FindString("download_verdict"));
+  EXPECT_EQ(true, full.FindBool("show_download_in_folder"));
+  // Value 1 has no name of its own: it prints empty.
+  EXPECT_EQ("", *full.FindDict("client_properties")->FindString("url_api_type"));
+  EXPECT_EQ("126.2.0.37", *full.FindDict("client_properties")->FindString("client_version"));
+  const base::Value::List& actions = *full.FindList("download_warning_actions");
+  ASSERT_EQ(2u, actions.size());
+  EXPECT_EQ("DOWNLOADS_PAGE", *actions[0].GetDict().FindString("surface"));
+  EXPECT_EQ("OPEN_SUBPAGE", *actions[0].GetDict().FindString("action"));
+  EXPECT_EQ(false, actions[0].GetDict().FindBool("is_terminal_action"));
+  EXPECT_EQ(6000000000.0, actions[0].GetDict().FindDouble("interval_msec").value_or(0));
+  EXPECT_EQ("BUBBLE_SUBPAGE", *actions[1].GetDict().FindString("surface"));
+  EXPECT_EQ("KEEP", *actions[1].GetDict().FindString("action"));
+  EXPECT_FALSE(actions[1].GetDict().contains("interval_msec"));
+  const base::Value::Dict& experiment = *full.FindDict("hash_real_time_experiment_details");
+  EXPECT_EQ("MALWARE", *experiment.FindString("hash_database_threat_type"));
+  EXPECT_EQ("BILLING", *experiment.FindString("url_realtime_threat_type"));
+  EXPECT_EQ(true, experiment.FindBool("url_realtime_matched_global_cache"));
+  EXPECT_EQ("PHISHING", *experiment.FindString("hash_realtime_locally_cached_results_threat_type"));
+  EXPECT_FALSE(experiment.contains("hash_realtime_threat_type"));
+  EXPECT_FALSE(experiment.contains("url_realtime_locally_cached_results_threat_type"));
+  EXPECT_EQ("SCRIPT", *full.FindString("url_request_destination"));
+
+  // Every destination by its number.
+  const struct {
+    int value;
+    const char* name;
+  } kDestinations[] = {{0, "REQUEST_DESTINATION_UNSPECIFIED"},
+                       {1, "EMPTY"},
+                       {4, "DOCUMENT"},
+                       {8, "IFRAME"},
+                       {23, "FENCED_FRAME"},
+                       {26, "SPECULATION_RULES"},
+                       {27, "JSON"}};
+  for (const auto& destination : kDestinations) {
+    SCOPED_TRACE(destination.value);
+    Report one;
+    one.set_url_request_destination(static_cast<Report::RequestDestination>(destination.value));
+    EXPECT_EQ(destination.name, *json_of(one).FindString("url_request_destination"));
+  }
+}
+
 }  // namespace
 }  // namespace talvex_safe_browsing
