@@ -310,13 +310,10 @@ request_otr::RequestOTRComponent* ZelkoBrowserProcessImpl::GetRequestOTRComponen
 
 ipfs::ZelkoIpfsClientUpdater* ZelkoBrowserProcessImpl::GetIpfsClientUpdater() {
   if (!ipfs_client_updater_) {
+    const base::FilePath user_data = user_data_dir();
     CreateComponentUpdaterDelegateIfNeeded();
-    base::FilePath components_dir;
-    if (!base::PathService::Get(component_updater::DIR_COMPONENT_USER, &components_dir)) {
-      components_dir = user_data_dir();
-    }
     ipfs_client_updater_ = std::make_unique<ipfs::ZelkoIpfsClientUpdater>(
-        component_updater_delegate_.get(), components_dir);
+        component_updater_delegate_.get(), user_data);
   }
   return ipfs_client_updater_.get();
 }

@@ -12,7 +12,9 @@
 #include "base/task/single_thread_task_runner.h"
 #include "base/task/thread_pool.h"
 #include "base/threading/platform_thread.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
+#include "components/ipfs/zelko_ipfs_client_updater.h"
 #include "redoze/browser/browser_process.h"
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/profiles/profile_manager.h"
@@ -285,6 +287,44 @@ TEST_F(ZelkoBrowserProcessServicesTest, InitRegistersIpfsAndRewritesTheBrowsersO
   // Gone with the browser process.
   EXPECT_FALSE(durezevi::HasExtraRequestCallback());
   EXPECT_EQ(download.url, durezevi::ApplyExtraRequestCallback(download).url);
+}
+
+// The node program component is found where the component updater
+// installs under the user-data directory: a program an earlier run
+// installed (and profiles stored the path of) is ready again at once.
+TEST_F(ZelkoBrowserProcessServicesTest, TheIpfsNodeProgramAnEarlierRunInstalledIsFoundAgain) {
+  class ReadyObserver : public ipfs::ZelkoIpfsClientUpdater::Observer {
+   public:
+    void OnExecutableReady(const base::FilePath& path) override { ready = path; }
+    void OnInstallationEvent(ipfs::ZelkoIpfsClientUpdater::Events) override {}
+    base::FilePath ready;
+  };
+  const base::FilePath installed_dir = user_data_.GetPath()
+                                           .Append("components")
+                                           .Append(ipfs::kIpfsClientComponentId)
+                                           .Append("0.18.1");
+  ASSERT_TRUE(base::CreateDirectory(installed_dir));
+  ASSERT_TRUE(base::WriteFile(installed_dir.Append("manifest.json"), R"({"version": "0.18.1"})"));
+  const base::FilePath program = installed_dir.Append("go-ipfs_v0.18.1_linux-amd64");
+  ASSERT_TRUE(base::WriteFile(program, "#!/bin/sh\n"));
+  {
+    ZelkoBrowserProcessImpl process(startup_data());
+    // As the main parts do before the browser starts.
+    zelko_component_updater::SetGlobalComponentUpdateService(
+        &process.component_updater()->GetOnDemandUpdater());
+    ipfs::ZelkoIpfsClientUpdater* updater = process.GetIpfsClientUpdater();
+    ASSERT_TRUE(updater);
+    EXPECT_EQ(installed_dir.DirName(), updater->GetComponentDirectory());
+    ReadyObserver observer;
+    updater->AddObserver(&observer);
+    updater->Register();
+    ASSERT_TRUE(base::test::RunUntil([&] { return !observer.ready.empty(); }));
+    EXPECT_EQ(program, observer.ready);
+    EXPECT_EQ(program, updater->GetExecutablePath());
+    updater->RemoveObserver(&observer);
+    process.StartTearDown();
+    env_.RunUntilIdle();
+  }
 }
 
 TEST_F(ZelkoBrowserProcessServicesTest, InitClearsTheUnsupportedSystemWarningFromMacOS11) {

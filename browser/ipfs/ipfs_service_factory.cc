@@ -62,7 +62,7 @@ std::unique_ptr<KeyedService> IpfsServiceFactory::BuildServiceInstance(
   options.data_root = profile->GetPath().Append("zelko_ipfs");
   // Node programs run only from where the component installs them.
   options.component_dir = client_updater ? client_updater->GetComponentDirectory()
-                                         : user_data_dir.AppendASCII(kIpfsClientComponentId);
+                                         : ZelkoIpfsClientUpdater::ComponentDirectoryFor(user_data_dir);
   options.client_updater = client_updater;
   options.channel = GetIpfsChannel();
   // 7.-9. The DNS observer and the delegate go to the service.

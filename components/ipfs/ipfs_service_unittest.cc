@@ -460,7 +460,7 @@ TEST_F(IpfsServiceTest, TheNodeProgramRunsOnlyFromItsComponentDirectory) {
 // installed yet.
 struct ServiceWithComponent {
   explicit ServiceWithComponent(const test::TestNodeProgram& program)
-      : updater(&delegate, program.root().Append("components")) {
+      : updater(&delegate, program.root()) {
     test::EnsureIpfsUtilityServiceForTesting();
     RegisterIpfsProfilePrefs(prefs.registry());
     RegisterIpfsBinaryPathPref(prefs.registry());

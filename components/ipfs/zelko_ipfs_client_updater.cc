@@ -11,6 +11,7 @@
 #include "base/logging.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/task/thread_pool.h"
+#include "components/zelko_component_updater/zelko_component_updater_service_factory.h"
 
 namespace ipfs {
 namespace {
@@ -22,10 +23,10 @@ constexpr int kExecutablePermissions = 0755;
 }  // namespace
 
 ZelkoIpfsClientUpdater::ZelkoIpfsClientUpdater(Delegate* delegate,
-                                               const base::FilePath& components_dir)
+                                               const base::FilePath& user_data_dir)
     : ZelkoComponent(delegate),
       task_runner_(base::ThreadPool::CreateSequencedTaskRunner({base::MayBlock()})),
-      components_dir_(components_dir) {}
+      user_data_dir_(user_data_dir) {}
 
 ZelkoIpfsClientUpdater::~ZelkoIpfsClientUpdater() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
@@ -63,7 +64,15 @@ base::FilePath ZelkoIpfsClientUpdater::GetExecutablePath() const {
 }
 
 base::FilePath ZelkoIpfsClientUpdater::GetComponentDirectory() const {
-  return components_dir_.AppendASCII(kIpfsClientComponentId);
+  return ComponentDirectoryFor(user_data_dir_);
+}
+
+// static
+base::FilePath ZelkoIpfsClientUpdater::ComponentDirectoryFor(const base::FilePath& user_data_dir) {
+  // The installer's layout: programs installed by earlier runs, and the
+  // paths profiles stored to them, stay where they are.
+  return zelko_component_updater::ComponentsDirForUserDataDir(user_data_dir)
+      .AppendASCII(kIpfsClientComponentId);
 }
 
 void ZelkoIpfsClientUpdater::AddObserver(Observer* observer) {

@@ -44,9 +44,11 @@ class ZelkoIpfsClientUpdater : public zelko_component_updater::ZelkoComponent,
     virtual void OnInstallationEvent(ComponentObserver::Events event) = 0;
   };
 
-  // `delegate` must outlive the updater; the component installs into
-  // `components_dir`/<component id> (the component updater's folder).
-  ZelkoIpfsClientUpdater(Delegate* delegate, const base::FilePath& components_dir);
+  // `delegate` must outlive the updater. `user_data_dir` is the browser's
+  // user-data directory; the component lives in the folder named after its
+  // identifier inside the component updater's folder there, where earlier
+  // runs installed it.
+  ZelkoIpfsClientUpdater(Delegate* delegate, const base::FilePath& user_data_dir);
   ZelkoIpfsClientUpdater(const ZelkoIpfsClientUpdater&) = delete;
   ZelkoIpfsClientUpdater& operator=(const ZelkoIpfsClientUpdater&) = delete;
   ~ZelkoIpfsClientUpdater() override;
@@ -59,6 +61,8 @@ class ZelkoIpfsClientUpdater : public zelko_component_updater::ZelkoComponent,
   base::FilePath GetExecutablePath() const;
   // Where the component installs; the only folder node programs run from.
   base::FilePath GetComponentDirectory() const;
+  // The same for a browser whose user-data directory is `user_data_dir`.
+  static base::FilePath ComponentDirectoryFor(const base::FilePath& user_data_dir);
   bool IsRegistered() const { return registered_; }
   base::WeakPtr<ZelkoIpfsClientUpdater> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
@@ -85,7 +89,7 @@ class ZelkoIpfsClientUpdater : public zelko_component_updater::ZelkoComponent,
   scoped_refptr<base::SequencedTaskRunner> task_runner_;
   bool registered_ = false;
   bool observing_updater_ = false;
-  const base::FilePath components_dir_;
+  const base::FilePath user_data_dir_;
   base::FilePath executable_path_;
   base::ObserverList<Observer> observers_;
   base::WeakPtrFactory<ZelkoIpfsClientUpdater> weak_factory_{this};

@@ -75,7 +75,8 @@ TEST(ZelkoIpfsClientUpdaterTest, RegistersOnceUntilAnUpdateErrorAndTellsOfReadyP
   {
     ZelkoIpfsClientUpdater updater(&delegate, user_data.GetPath());
     updater.AddObserver(&observer);
-    EXPECT_EQ(user_data.GetPath().Append(kIpfsClientComponentId), updater.GetComponentDirectory());
+    EXPECT_EQ(user_data.GetPath().Append("components").Append(kIpfsClientComponentId),
+              updater.GetComponentDirectory());
     updater.Register();
     updater.Register();
     EXPECT_EQ(std::vector<std::string>{kIpfsClientComponentName}, delegate.names);

@@ -16,6 +16,10 @@ void RegisterComponentUpdaterLocalStatePrefs(PrefRegistrySimple* registry) {
   update_client::PersistedData::RegisterPrefs(registry);
 }
 
+base::FilePath ComponentsDirForUserDataDir(const base::FilePath& user_data_dir) {
+  return user_data_dir.AppendASCII("components");
+}
+
 std::unique_ptr<component_updater::ComponentUpdateService> CreateComponentUpdateService(
     const base::CommandLine* command_line, PrefService* local_state,
     scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
@@ -24,7 +28,7 @@ std::unique_ptr<component_updater::ComponentUpdateService> CreateComponentUpdate
   if (user_data_dir && !user_data_dir->empty() &&
       !base::PathService::Get(component_updater::DIR_COMPONENT_USER, &components_dir)) {
     (void)base::PathService::Override(component_updater::DIR_COMPONENT_USER,
-                                      user_data_dir->AppendASCII("components"));
+                                      ComponentsDirForUserDataDir(*user_data_dir));
   }
   auto config = base::MakeRefCounted<ZelkoConfigurator>(command_line, local_state,
                                                         std::move(url_loader_factory),

@@ -32,9 +32,15 @@ inline constexpr char kComponentUpdatesEnabled[] = "component_updates.component_
 // The component updater's keys of local state.
 void RegisterComponentUpdaterLocalStatePrefs(PrefRegistrySimple* registry);
 
+// Where components install for a user-data directory: its "components"
+// folder, each component in the folder its installer policy names. Installed
+// components and the paths stored to their files rely on this layout.
+base::FilePath ComponentsDirForUserDataDir(const base::FilePath& user_data_dir);
+
 // The service, configured by ZelkoConfigurator and checking through the
 // sequential update checker. Components are installed below
-// `user_data_dir`/"components" unless DIR_COMPONENT_USER is set already.
+// ComponentsDirForUserDataDir(`user_data_dir`) unless DIR_COMPONENT_USER is
+// set already.
 std::unique_ptr<component_updater::ComponentUpdateService> CreateComponentUpdateService(
     const base::CommandLine* command_line, PrefService* local_state,
     scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
