@@ -84,9 +84,9 @@ class ZelkoBrowsingDataRemoverDelegateTest : public testing::Test {
   }
 
   base::FilePath ComponentDir() const {
-    // Where the node program component installs when no browser-wide updater
-    // names the component updater's folder.
-    return user_data_.GetPath().AppendASCII(ipfs::kIpfsClientComponentId);
+    // Where the node program component installs under the user-data
+    // directory.
+    return ipfs::ZelkoIpfsClientUpdater::ComponentDirectoryFor(user_data_.GetPath());
   }
 
   ZelkoBrowsingDataRemoverDelegate* Delegate() {

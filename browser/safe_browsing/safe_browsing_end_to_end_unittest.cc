@@ -2,6 +2,8 @@
 // followed profile, the product's content client and a tab, against the
 // loopback V4 stand-in (its lists name malware.test/ and phish.test/login/)
 // and a loopback page server.
+#include <openssl/sha.h>
+
 #include <memory>
 #include <functional>
 #include <atomic>
@@ -72,7 +74,13 @@
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/test/hash_realtime_test_server.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_lookup_mechanism_experimenter.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
+#include "components/download/public/common/download_item.h"
+#include "components/talvex_safe_browsing/core/browser/download_file_type_table.h"
+#include "components/download/ui/download_ui_model.h"
+#include "content/public/browser/download_manager.h"
 #include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/network_service_instance.h"
+#include "services/network/network_service.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/render_process_host.h"
 #include "content/public/browser/render_widget_host.h"
@@ -159,7 +167,15 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
           auto authorization = request.headers.find("Authorization");
           self->report_authorizations_.push_back(
               authorization == request.headers.end() ? std::string() : authorization->second);
-          return std::make_unique<net::test_server::BasicHttpResponse>();
+          auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+          // The download endpoint answers with the verdict the test chose.
+          if (request.relative_url.starts_with("/safebrowsing/clientreport/download?")) {
+            tsb::ClientDownloadResponse verdict;
+            verdict.set_verdict(
+                static_cast<tsb::ClientDownloadResponse::Verdict>(self->download_verdict_.load()));
+            response->set_content(verdict.SerializeAsString());
+          }
+          return response;
         },
         base::Unretained(this)));
     ASSERT_TRUE(reports_.Start());
@@ -294,6 +310,11 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
       response->set_content_type("text/javascript");
       response->AddCustomHeader("Cache-Control", "max-age=600");
       response->set_content("var kept = 1;");
+    } else if (request.relative_url.starts_with("/files/")) {
+      // A download: its bytes name it.
+      response->set_content_type("application/octet-stream");
+      response->AddCustomHeader("Content-Disposition", "attachment");
+      response->set_content("bytes of " + request.relative_url);
     } else if (request.relative_url.ends_with(".js")) {
       response->set_content_type("text/javascript");
       response->set_content("var ran = 1;");
@@ -345,6 +366,9 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
   }
 
   base::test::TaskEnvironment task_environment_;
+  // As the browser's main loop holds it: safe browsing's own network
+  // context lives there.
+  content::NetworkServiceInstance network_service_;
   // Real renderers load what the pages ask for.
   content::ScopedInProcessRenderers renderers_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
@@ -361,6 +385,17 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
   std::vector<std::pair<std::string, std::string>> ReportRequests() {
     std::lock_guard<std::mutex> hold(reports_lock_);
     return report_requests_;
+  }
+  // The download verdict requests that reached the stand-in, parsed.
+  std::vector<tsb::ClientDownloadRequest> DownloadRequestsSent() {
+    std::vector<tsb::ClientDownloadRequest> requests;
+    for (const auto& request : ReportRequests()) {
+      if (!request.first.starts_with("/safebrowsing/clientreport/download?")) continue;
+      tsb::ClientDownloadRequest parsed;
+      EXPECT_TRUE(parsed.ParseFromString(request.second));
+      requests.push_back(std::move(parsed));
+    }
+    return requests;
   }
   // The threat reports that reached the stand-in so far, parsed.
   std::vector<tsb::ClientSafeBrowsingReportRequest> ThreatReportsSent() {
@@ -388,6 +423,8 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
   std::vector<tsb::UnsafeResource> hits_;
   // Loads of "/kept.js" that reached the server (its handler's thread).
   std::atomic<int> kept_script_served_{0};
+  // What the download endpoint answers (a ClientDownloadResponse verdict).
+  std::atomic<int> download_verdict_{0};
 };
 
 TEST_F(SafeBrowsingEndToEndTest, AListedSubresourceIsBlockedAndACleanPageAsksTheServerNothing) {
@@ -832,6 +869,132 @@ TEST_F(SafeBrowsingEndToEndTest, RealTimeVerdictsWarnAreCachedAndAFailingServerF
   Load("clean.test", "/page");
   EXPECT_TRUE(recorder_->last_error_page);  // Over the page, for its script.
   EXPECT_FALSE(LoadedOk("/login/kit.js"));
+}
+
+// Safe browsing's requests go through a network context of its own in the
+// network service; when the service goes away and comes back, the next
+// lookup makes that context again and reaches its server.
+TEST_F(SafeBrowsingEndToEndTest, LookupsReachTheirServerAgainAfterTheNetworkServiceCameBack) {
+  profile_->GetPrefs()->SetBoolean("safebrowsing.enhanced", true);
+  Load("rt-malware.test", "/page");
+  EXPECT_TRUE(recorder_->last_error_page);
+  ASSERT_EQ(1u, rt_.requests().size());
+  EXPECT_EQ(1u, network_service_.get()->network_contexts_created());
+  SafeBrowsingNetworkContextService* network = GetNetworkContextService(profile_.get());
+  ASSERT_TRUE(network);
+  ASSERT_TRUE(network->GetNetworkContext());
+  EXPECT_EQ(profile_->GetPath().Append("Safe Browsing Network").Append("Safe Browsing Cookies"),
+            network->GetNetworkContext()->cookie_database_path());
+
+  network_service_.Restart();
+  Load("rt-third.test", "/plain");
+  EXPECT_TRUE(LoadedOk("/plain"));
+  ASSERT_EQ(2u, rt_.requests().size());
+  EXPECT_EQ(pages_.GetURL("rt-third.test", "/plain").spec(), rt_.requests()[1].url());
+  EXPECT_EQ(1u, network_service_.get()->network_contexts_created());
+  EXPECT_TRUE(network->GetNetworkContext());
+}
+
+// A file a page downloads is checked before it takes its name: programs
+// and archives are described to the download endpoint (through safe
+// browsing's own network context) and its verdict decides; a dangerous one
+// never reaches the folder and the list shows it blocked; types the policy
+// does not ask about go through unasked.
+TEST_F(SafeBrowsingEndToEndTest, ADownloadedProgramGetsTheServersVerdictBeforeItIsKept) {
+  using Verdict = tsb::ClientDownloadResponse;
+  using Item = download::DownloadItem;
+  const struct {
+    const char* path;
+    Verdict::Verdict verdict;
+    bool asked;
+    Item::DownloadState state;
+    Item::DownloadDangerType danger;
+    const char16_t* status;
+  } kCases[] = {
+      {"/files/setup.exe", Verdict::DANGEROUS, true, Item::CANCELLED,
+       Item::DOWNLOAD_DANGER_TYPE_DANGEROUS_CONTENT, u"Blocked: this file is dangerous"},
+      {"/files/tool.exe", Verdict::SAFE, true, Item::COMPLETE,
+       Item::DOWNLOAD_DANGER_TYPE_NOT_DANGEROUS, nullptr},
+      {"/files/bundle.dmg", Verdict::POTENTIALLY_UNWANTED, true, Item::CANCELLED,
+       Item::DOWNLOAD_DANGER_TYPE_POTENTIALLY_UNWANTED, u"Blocked: this file is dangerous"},
+      {"/files/rare.zip", Verdict::UNCOMMON, true, Item::COMPLETE,
+       Item::DOWNLOAD_DANGER_TYPE_UNCOMMON_CONTENT, u"Uncommon file: it is not commonly downloaded"},
+      {"/files/notes.txt", Verdict::DANGEROUS, false, Item::COMPLETE,
+       Item::DOWNLOAD_DANGER_TYPE_NOT_DANGEROUS, nullptr},
+  };
+  // The shipped table's policy for these types, as the resource pack would
+  // give it (no pack here).
+  tsb::DownloadFileTypeConfig config;
+  config.set_version_id(1000000);
+  const auto add_type = [](tsb::DownloadFileType* type, const char* extension,
+                           tsb::DownloadFileType::PingSetting ping) {
+    type->set_file_extension(extension);
+    type->set_ping_setting(ping);
+    auto* settings = type->add_platform_settings();
+    settings->set_platform(tsb::DownloadFileType::PlatformSettings::PLATFORM_2);
+    settings->set_danger_level(tsb::DownloadFileType::NOT_DANGEROUS);
+  };
+  for (const char* extension : {"exe", "dmg", "zip"}) {
+    add_type(config.add_file_types(), extension, tsb::DownloadFileType::PING_FULL);
+  }
+  add_type(config.mutable_default_file_type(), "", tsb::DownloadFileType::PING_SAMPLED);
+  const tsb::ConfigUpdateResult installed =
+      tsb::DownloadFileTypeTable::GetInstance()->InstallSerializedConfig(
+          config.SerializeAsString());
+  ASSERT_TRUE(installed == tsb::ConfigUpdateResult::kSuccess ||
+              installed == tsb::ConfigUpdateResult::kSkippedVersionCheckEqual);
+
+  content::DownloadManager* downloads = profile_->GetDownloadManager();
+  ASSERT_TRUE(downloads->delegate());
+  size_t count = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.path);
+    download_verdict_ = c.verdict;
+    const size_t asked_before = DownloadRequestsSent().size();
+    const GURL url = pages_.GetURL("clean.test", c.path);
+    tab()->GetController().LoadURL(url);
+    ++count;
+    WaitUntil([&] {
+      const std::vector<Item*> items = downloads->GetAllDownloads();
+      return items.size() == count && items.back()->GetState() != Item::IN_PROGRESS;
+    });
+    Item* item = downloads->GetAllDownloads().back();
+    EXPECT_EQ(c.state, item->GetState());
+    EXPECT_EQ(c.danger, item->GetDangerType());
+    EXPECT_EQ(c.state == Item::COMPLETE, base::PathExists(item->GetTargetFilePath()));
+    if (c.status) {
+      EXPECT_EQ(c.status, download::DownloadUIModel(item).GetStatusText());
+    }
+    const std::vector<tsb::ClientDownloadRequest> sent = DownloadRequestsSent();
+    ASSERT_EQ(asked_before + (c.asked ? 1 : 0), sent.size());
+    if (!c.asked) continue;
+    // The request describes the file: where it came from, its digest and
+    // size, its name, and who asks.
+    const tsb::ClientDownloadRequest& request = sent.back();
+    EXPECT_TRUE(request.IsInitialized());
+    const std::string body = std::string("bytes of ") + c.path;
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(body.data()), body.size(), digest);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(digest), sizeof(digest)),
+              request.digests().sha256());
+    EXPECT_EQ(static_cast<int64_t>(body.size()), request.length());
+    EXPECT_EQ(url.spec(), request.url());
+    ASSERT_EQ(1, request.resources_size());
+    EXPECT_EQ(url.spec(), request.resources(0).url());
+    EXPECT_EQ(item->GetTargetFilePath().BaseName().value(), request.file_basename());
+    EXPECT_EQ(tsb::RedozeUserPopulation::SAFE_BROWSING, request.population().user_population());
+  }
+  // Switched off, safe browsing asks about nothing.
+  profile_->GetPrefs()->SetBoolean("safebrowsing.enabled", false);
+  const size_t asked = DownloadRequestsSent().size();
+  tab()->GetController().LoadURL(pages_.GetURL("clean.test", "/files/later.exe"));
+  ++count;
+  WaitUntil([&] {
+    const std::vector<Item*> items = downloads->GetAllDownloads();
+    return items.size() == count && items.back()->GetState() != Item::IN_PROGRESS;
+  });
+  EXPECT_EQ(Item::COMPLETE, downloads->GetAllDownloads().back()->GetState());
+  EXPECT_EQ(asked, DownloadRequestsSent().size());
 }
 
 // The new layout's texts name the host once at most: a listed page is

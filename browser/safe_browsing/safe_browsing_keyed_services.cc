@@ -21,6 +21,7 @@
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_service.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_navigation_observer_manager.h"
+#include "components/talvex_safe_browsing/content/browser/download_protection_service.h"
 #include "components/talvex_safe_browsing/content/browser/safe_browsing_network_context.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_protocol_manager_util.h"
 #include "components/talvex_safe_browsing/core/browser/hashprefix_realtime/hash_realtime_service.h"
@@ -41,6 +42,8 @@
 #include "redoze/browser/signin/identity_manager_factory.h"
 #include "redoze/browser/ui/hats/hats_service.h"
 #include "redoze/browser/ui/hats/hats_service_factory.h"
+#include "redoze/browser/net/extra_request_callback.h"
+#include "services/network/public/cpp/features.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 
 namespace safe_browsing {
@@ -127,9 +130,8 @@ std::unique_ptr<KeyedService> BuildMetricsCollector(content::BrowserContext* con
       Profile::FromBrowserContext(context)->GetPrefs());
 }
 
-std::unique_ptr<KeyedService> BuildNetworkContextService(content::BrowserContext*) {
-  return std::make_unique<SafeBrowsingNetworkContextService>(
-      g_browser_process ? g_browser_process->system_shared_url_loader_factory() : nullptr);
+std::unique_ptr<KeyedService> BuildNetworkContextService(content::BrowserContext* context) {
+  return std::make_unique<SafeBrowsingNetworkContextService>(context->GetPath());
 }
 
 std::unique_ptr<KeyedService> BuildNavigationObserverManager(content::BrowserContext* context) {
@@ -281,20 +283,56 @@ std::unique_ptr<KeyedService> BuildPrivateEventRouter(content::BrowserContext* c
 }  // namespace
 
 SafeBrowsingNetworkContextService::SafeBrowsingNetworkContextService(
-    scoped_refptr<network::SharedURLLoaderFactory> system_factory)
-    : network_context_(
-          std::make_unique<tsb::SafeBrowsingNetworkContext>(std::move(system_factory))) {}
+    const base::FilePath& profile_dir)
+    : network_context_(std::make_unique<tsb::SafeBrowsingNetworkContext>(
+          profile_dir,
+          base::FeatureList::IsEnabled(network::features::kTriggerNetworkDataMigration),
+          base::BindRepeating(&SafeBrowsingNetworkContextService::DefaultNetworkContextParams))),
+      // The browser's own requests pass the embedder's rewriting, these too.
+      url_loader_factory_(
+          durezevi::WrapWithExtraRequestCallback(network_context_->GetURLLoaderFactory())) {}
 
 SafeBrowsingNetworkContextService::~SafeBrowsingNetworkContextService() = default;
 
+// static
+network::NetworkContextParams SafeBrowsingNetworkContextService::DefaultNetworkContextParams() {
+  // The system context's: the stand-in network has no proxies to attach.
+  return network::NetworkContextParams();
+}
+
 scoped_refptr<network::SharedURLLoaderFactory>
 SafeBrowsingNetworkContextService::GetURLLoaderFactory() const {
-  return network_context_ ? network_context_->GetURLLoaderFactory() : nullptr;
+  return url_loader_factory_;
+}
+
+network::NetworkContext* SafeBrowsingNetworkContextService::GetNetworkContext() const {
+  return network_context_ ? network_context_->GetNetworkContext() : nullptr;
 }
 
 void SafeBrowsingNetworkContextService::Shutdown() {
-  // Services that kept the factory finish with it; nobody gets it anew.
-  network_context_.reset();
+  // Both connections close; loads still under way fail with them.
+  network_context_->ServiceShuttingDown();
+}
+
+std::unique_ptr<tsb::DownloadProtectionService> MakeDownloadProtectionService(Profile* profile) {
+  tsb::DownloadProtectionService::Params params;
+  const tsb::V4ProtocolConfig config =
+      tsb::GetV4ProtocolConfig("durezevi", HasSwitch("disable-background-networking"));
+  params.download_request_url = GURL(tsb::GetReportUrl(
+      config, tsb::DownloadProtectionService::kDownloadMethod, std::nullopt, false));
+  params.url_loader_factory = SafeBrowsingLoaderFactoryOf(profile);
+  params.prefs = profile->GetPrefs();
+  params.population = base::BindRepeating(&GetUserPopulationForProfile, profile);
+  params.referrer_chain = base::BindRepeating(
+      [](Profile* profile, const GURL& url, tsb::ReferrerChain* chain) {
+        if (tsb::SafeBrowsingNavigationObserverManager* navigations =
+                GetNavigationObserverManager(profile)) {
+          navigations->ReferrerChainForEventUrl(url, /*tab_id=*/-1, tsb::OutermostFrameId(),
+                                                /*user_gesture_limit=*/2, chain);
+        }
+      },
+      profile);
+  return std::make_unique<tsb::DownloadProtectionService>(std::move(params));
 }
 
 void EnsureSafeBrowsingKeyedServiceFactoriesBuilt() {

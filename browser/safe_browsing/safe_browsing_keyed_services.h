@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "base/files/file_path.h"
 #include "base/memory/scoped_refptr.h"
 #include "components/keyed_service/core/keyed_service.h"
 #include "components/talvex_safe_browsing/core/common/proto/csd.pb.h"
@@ -24,10 +25,13 @@ class BrowserContext;
 }
 
 namespace network {
+class NetworkContext;
+struct NetworkContextParams;
 class SharedURLLoaderFactory;
 }
 
 namespace talvex_safe_browsing {
+class DownloadProtectionService;
 class HashRealTimeService;
 class OhttpKeyService;
 class PingManager;
@@ -49,25 +53,29 @@ class RealTimeUrlLookupService;
 class RedozeEnterpriseRealTimeUrlLookupService;
 class SafeBrowsingPrivateEventRouter;
 
-// The profile's network context for safe browsing (private profiles share
-// their regular profile's).
+// The profile's network context for safe browsing, its files under the
+// profile's directory (private profiles share their regular profile's).
 class SafeBrowsingNetworkContextService : public KeyedService {
  public:
-  explicit SafeBrowsingNetworkContextService(
-      scoped_refptr<network::SharedURLLoaderFactory> system_factory);
+  explicit SafeBrowsingNetworkContextService(const base::FilePath& profile_dir);
   ~SafeBrowsingNetworkContextService() override;
 
-  talvex_safe_browsing::SafeBrowsingNetworkContext* GetNetworkContext() const {
-    return network_context_.get();
-  }
-  // Null once the profile shut down.
+  // The browser's default parameters of a network context.
+  static network::NetworkContextParams DefaultNetworkContextParams();
+
+  // The raw context in the network service (made on first use, again after
+  // the service went away); null while no service runs.
+  network::NetworkContext* GetNetworkContext() const;
+  // The factory of every safe-browsing load of the profile; after Shutdown
+  // it connects again only when used again.
   scoped_refptr<network::SharedURLLoaderFactory> GetURLLoaderFactory() const;
 
-  // KeyedService:
+  // KeyedService: drops both connections.
   void Shutdown() override;
 
  private:
-  std::unique_ptr<talvex_safe_browsing::SafeBrowsingNetworkContext> network_context_;
+  const std::unique_ptr<talvex_safe_browsing::SafeBrowsingNetworkContext> network_context_;
+  const scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;
 };
 
 // The OHTTP gateway's key endpoint (a setting).
@@ -112,6 +120,12 @@ SafeBrowsingPrivateEventRouter* GetSafeBrowsingPrivateEventRouter(
 
 // What lookups and reports say of the user and the profile.
 talvex_safe_browsing::RedozeUserPopulation GetUserPopulationForProfile(Profile* profile);
+
+// The download check of `profile`'s files: verdicts from the report
+// server's download endpoint, through the profile's safe-browsing network
+// context, with its population and referrer chains.
+std::unique_ptr<talvex_safe_browsing::DownloadProtectionService> MakeDownloadProtectionService(
+    Profile* profile);
 // The host's unexpired page-load token, or a new one; empty without a
 // verdict cache.
 talvex_safe_browsing::RedozeUserPopulation::PageLoadToken GetPageLoadTokenForUrl(

@@ -3,7 +3,9 @@
 #include "components/talvex_safe_browsing/core/browser/diagnostics_recorder.h"
 
 #include "browser/safe_browsing/safe_browsing_keyed_services.h"
+#include "components/talvex_safe_browsing/content/browser/download_protection_service.h"
 #include "components/talvex_safe_browsing/content/browser/triggers/trigger_manager.h"
+#include "content/public/browser/download_manager.h"
 #include "components/talvex_safe_browsing/core/browser/download_file_type_table.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_metrics_collector.h"
 #include <utility>
@@ -125,8 +127,12 @@ void TalvexSafeBrowsingService::OnProfileAdded(Profile* profile) {
 }
 
 void TalvexSafeBrowsingService::OnProfileManagerDestroying() {
-  // Its profiles go next: their preferences are no longer followed.
+  // Its profiles go next: their preferences are no longer followed, their
+  // downloads no longer checked.
   prefs_map_.clear();
+  while (!download_checks_.empty()) {
+    StopCheckingDownloads(download_checks_.begin()->first);
+  }
   if (observing_profile_manager_ && g_browser_process && g_browser_process->profile_manager()) {
     g_browser_process->profile_manager()->RemoveObserver(this);
   }
@@ -150,6 +156,11 @@ void TalvexSafeBrowsingService::AddProfile(Profile* profile) {
   }
   prefs_map_[prefs] = std::move(registrar);
   RefreshStateFromPrefs();
+  if (!download_checks_.count(profile)) {
+    std::unique_ptr<tsb::DownloadProtectionService> check = MakeDownloadProtectionService(profile);
+    profile->GetDownloadManager()->SetDelegate(check.get());
+    download_checks_[profile] = std::move(check);
+  }
   if (tsb::SafeBrowsingMetricsCollector* collector = GetMetricsCollector(profile)) {
     collector->BeginDailyLogging();
   }
@@ -164,7 +175,20 @@ void TalvexSafeBrowsingService::RemoveProfile(Profile* profile) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (profile) {
     prefs_map_.erase(profile->GetPrefs());
+    StopCheckingDownloads(profile);
   }
+}
+
+void TalvexSafeBrowsingService::StopCheckingDownloads(Profile* profile) {
+  auto it = download_checks_.find(profile);
+  if (it == download_checks_.end()) {
+    return;
+  }
+  content::DownloadManager* downloads = profile->GetDownloadManager();
+  if (downloads->delegate() == it->second.get()) {
+    downloads->SetDelegate(nullptr);
+  }
+  download_checks_.erase(it);
 }
 
 void TalvexSafeBrowsingService::RefreshStateFromPrefs() {

@@ -30,6 +30,7 @@ class SharedURLLoaderFactory;
 }
 
 namespace talvex_safe_browsing {
+class DownloadProtectionService;
 class TriggerManager;
 class UIManager;
 }
@@ -55,9 +56,9 @@ class TalvexSafeBrowsingService : public SafeBrowsingService, public ProfileMana
   void Initialize() override;
   void Stop(bool shutdown) override;
 
-  // Follows `profile`'s safe-browsing preferences from now on (the profile
-  // manager's profiles come here by themselves). The profile must outlive
-  // the following, or be removed first.
+  // Follows `profile`'s safe-browsing preferences from now on, and checks
+  // its downloads (the profile manager's profiles come here by themselves).
+  // The profile must outlive the following, or be removed first.
   void AddProfile(Profile* profile);
   void RemoveProfile(Profile* profile);
 
@@ -85,6 +86,7 @@ class TalvexSafeBrowsingService : public SafeBrowsingService, public ProfileMana
 
  private:
   void RefreshStateFromPrefs();
+  void StopCheckingDownloads(Profile* profile);
   void StartDatabase();
   void StopDatabase(bool shutdown);
 
@@ -103,6 +105,9 @@ class TalvexSafeBrowsingService : public SafeBrowsingService, public ProfileMana
   bool shutdown_ = false;
   bool observing_profile_manager_ = false;
   std::map<PrefService*, std::unique_ptr<PrefChangeRegistrar>> prefs_map_;
+  // Each followed profile's download check, its download manager's delegate.
+  std::map<Profile*, std::unique_ptr<talvex_safe_browsing::DownloadProtectionService>>
+      download_checks_;
   SEQUENCE_CHECKER(sequence_checker_);
 };
 

@@ -879,6 +879,8 @@ void CurlWorker::RemoveTransfer(uint64_t id) {
 
 NetworkURLLoaderFactory::Options::Options() = default;
 NetworkURLLoaderFactory::Options::Options(const Options&) = default;
+NetworkURLLoaderFactory::Options& NetworkURLLoaderFactory::Options::operator=(const Options&) =
+    default;
 NetworkURLLoaderFactory::Options::~Options() = default;
 
 scoped_refptr<NetworkURLLoaderFactory> NetworkURLLoaderFactory::Create(const Options& options) {
@@ -887,7 +889,7 @@ scoped_refptr<NetworkURLLoaderFactory> NetworkURLLoaderFactory::Create(const Opt
 
 NetworkURLLoaderFactory::NetworkURLLoaderFactory(const Options& options)
     : worker_(std::make_shared<internal::CurlWorker>(options)),
-      cache_(std::make_unique<MemoryHttpCache>()) {}
+      cache_(options.http_cache_enabled ? std::make_unique<MemoryHttpCache>() : nullptr) {}
 
 NetworkURLLoaderFactory::~NetworkURLLoaderFactory() = default;
 
@@ -895,6 +897,11 @@ std::unique_ptr<URLLoader> NetworkURLLoaderFactory::CreateLoaderAndStart(
     const ResourceRequest& request,
     const net::MutableNetworkTrafficAnnotationTag& traffic_annotation,
     URLLoaderClient* client) {
+  if (!cache_) {
+    return request.load_flags & net::LOAD_ONLY_FROM_CACHE
+               ? CreateFailingURLLoader(client, net::ERR_CACHE_MISS)
+               : StartNetworkLoad(request, client);
+  }
   if (request.load_flags & net::LOAD_ONLY_FROM_CACHE) {
     return cache_->CreateCacheOnlyLoader(request.url, client);
   }

@@ -53,6 +53,7 @@ class NetworkURLLoaderFactory : public SharedURLLoaderFactory {
   struct Options {
     Options();
     Options(const Options&);
+    Options& operator=(const Options&);
     ~Options();
 
     // Connections outside the loopback interface are refused unless set.
@@ -74,6 +75,9 @@ class NetworkURLLoaderFactory : public SharedURLLoaderFactory {
     base::TimeDelta stall_timeout = base::Seconds(30);
     // Larger request bodies fail at once with ERR_FILE_TOO_BIG.
     uint64_t max_upload_size = uint64_t{8} * 1024 * 1024 * 1024;
+    // Without it no answer is kept: loads only from the cache fail with
+    // ERR_CACHE_MISS and every other load goes to the network.
+    bool http_cache_enabled = true;
   };
 
   static scoped_refptr<NetworkURLLoaderFactory> Create(const Options& options = Options());

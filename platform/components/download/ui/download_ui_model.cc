@@ -37,6 +37,15 @@ std::u16string DownloadUIModel::GetStatusText() const {
   if (!item_) {
     return std::u16string();
   }
+  if (item_->IsDangerous()) {
+    return item_->GetDangerType() == DownloadItem::DOWNLOAD_DANGER_TYPE_UNCOMMON_CONTENT
+               ? u"Uncommon file: it is not commonly downloaded"
+               : u"Blocked: this file is dangerous";
+  }
+  if (item_->GetDangerType() == DownloadItem::DOWNLOAD_DANGER_TYPE_ASYNC_SCANNING &&
+      item_->GetState() == DownloadItem::IN_PROGRESS) {
+    return u"Checking the file";
+  }
   const auto insecure = item_->GetInsecureDownloadStatus();
   if (insecure == DownloadItem::InsecureDownloadStatus::WARN ||
       insecure == DownloadItem::InsecureDownloadStatus::BLOCK) {

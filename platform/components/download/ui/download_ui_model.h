@@ -28,7 +28,8 @@ class DownloadUIModel {
   // The entry's tooltip: the file's name; empty without an item.
   virtual std::u16string GetTooltipText() const;
   // What has become of the download: its progress, "Done" with its size,
-  // "Failed", "Cancelled", or the insecure warning.
+  // "Failed", "Cancelled", the insecure warning, or what the file check
+  // found (checking, blocked as dangerous, uncommon).
   virtual std::u16string GetStatusText() const;
   // A running download the model may stop.
   bool CanCancel() const;

@@ -147,15 +147,53 @@ class DownloadManager::UrlDownload : public network::SimpleURLLoaderStreamConsum
       Finish(download::DownloadItem::INTERRUPTED);
       return;
     }
-    // After the last piece: the sequence keeps the order.
+    // After the last piece (the sequence keeps the order), the embedder may
+    // check the whole file before it takes its name.
+    file_runner_->PostTaskAndReplyWithResult(
+        FROM_HERE,
+        base::BindOnce(
+            [](const base::FilePath& part) {
+              // An empty body writes no piece: the file is made here.
+              return base::PathExists(part) || base::WriteFile(part, std::string_view());
+            },
+            part_file_),
+        base::BindOnce(&UrlDownload::OnAllBytesWritten, weak_factory_.GetWeakPtr()));
+  }
+
+  void OnAllBytesWritten(bool ok) {
+    if (finished_) {
+      return;
+    }
+    if (!ok) {
+      Finish(download::DownloadItem::INTERRUPTED);
+      return;
+    }
+    DownloadManagerDelegate* delegate = manager_->delegate();
+    if (delegate &&
+        !delegate->ShouldCompleteDownload(
+            item_, part_file_,
+            base::BindOnce(&UrlDownload::OnCompletionChecked, weak_factory_.GetWeakPtr()))) {
+      return;
+    }
+    MoveIntoPlace();
+  }
+
+  void OnCompletionChecked(bool complete) {
+    if (finished_) {
+      return;
+    }
+    if (!complete) {
+      Finish(download::DownloadItem::CANCELLED);
+      return;
+    }
+    MoveIntoPlace();
+  }
+
+  void MoveIntoPlace() {
     file_runner_->PostTaskAndReplyWithResult(
         FROM_HERE,
         base::BindOnce(
             [](const base::FilePath& part, const base::FilePath& target) {
-              // An empty body writes no piece: the file is made here.
-              if (!base::PathExists(part) && !base::WriteFile(part, std::string_view())) {
-                return false;
-              }
               return base::ReplaceFile(part, target);
             },
             part_file_, item_->GetTargetFilePath()),

@@ -19,6 +19,7 @@
 #include "base/sequence_checker.h"
 #include "base/time/time.h"
 #include "components/download/public/common/download_item.h"
+#include "content/public/browser/download_manager_delegate.h"
 #include "url/gurl.h"
 
 namespace network {
@@ -107,6 +108,11 @@ class DownloadManager {
   };
   void DownloadForPage(PageDownloadParams params);
 
+  // The embedder's checks of finished files (download_manager_delegate.h);
+  // null for none. Must outlive the manager or be cleared first.
+  void SetDelegate(DownloadManagerDelegate* delegate) { delegate_ = delegate; }
+  DownloadManagerDelegate* delegate() const { return delegate_; }
+
   void SetDownloadDirectory(const base::FilePath& directory) { download_directory_ = directory; }
   const base::FilePath& download_directory() const { return download_directory_; }
 
@@ -129,6 +135,7 @@ class DownloadManager {
                         int64_t max_bytes, base::TimeDelta timeout, const GURL& initiator);
 
   base::FilePath download_directory_;
+  DownloadManagerDelegate* delegate_ = nullptr;
   bool shut_down_ = false;
   // The files of the downloads under way, so that two never share one.
   std::set<base::FilePath> reserved_paths_;

@@ -68,6 +68,22 @@ void DownloadItem::SetInsecureDownloadStatus(InsecureDownloadStatus status) {
   }
 }
 
+void DownloadItem::SetDangerType(DownloadDangerType danger_type) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (danger_type_ == danger_type) {
+    return;
+  }
+  danger_type_ = danger_type;
+  for (Observer& observer : observers_) {
+    observer.OnDownloadUpdated(this);
+  }
+}
+
+bool DownloadItem::IsDangerous() const {
+  return danger_type_ != DOWNLOAD_DANGER_TYPE_NOT_DANGEROUS &&
+         danger_type_ != DOWNLOAD_DANGER_TYPE_ASYNC_SCANNING;
+}
+
 void DownloadItem::Cancel() {
   SetState(CANCELLED);
 }

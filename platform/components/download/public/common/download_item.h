@@ -38,6 +38,19 @@ class DownloadItem {
     SILENT_BLOCK = 5,
   };
 
+  // What the browser's check of the file found. While the check runs the
+  // item is ASYNC_SCANNING; a file found dangerous never becomes complete.
+  enum DownloadDangerType {
+    DOWNLOAD_DANGER_TYPE_NOT_DANGEROUS = 0,
+    DOWNLOAD_DANGER_TYPE_DANGEROUS_URL = 1,
+    DOWNLOAD_DANGER_TYPE_DANGEROUS_CONTENT = 2,
+    DOWNLOAD_DANGER_TYPE_UNCOMMON_CONTENT = 3,
+    DOWNLOAD_DANGER_TYPE_DANGEROUS_HOST = 4,
+    DOWNLOAD_DANGER_TYPE_POTENTIALLY_UNWANTED = 5,
+    DOWNLOAD_DANGER_TYPE_DANGEROUS_ACCOUNT_COMPROMISE = 6,
+    DOWNLOAD_DANGER_TYPE_ASYNC_SCANNING = 7,
+  };
+
   class Observer {
    public:
     virtual void OnDownloadUpdated(DownloadItem* item) {}
@@ -82,6 +95,13 @@ class DownloadItem {
   InsecureDownloadStatus GetInsecureDownloadStatus() const { return insecure_download_status_; }
   void SetInsecureDownloadStatus(InsecureDownloadStatus status);
 
+  DownloadDangerType GetDangerType() const { return danger_type_; }
+  // Observers hear of a change.
+  void SetDangerType(DownloadDangerType danger_type);
+  // A type the file check ends a download with (not its "checking" state
+  // and not "not dangerous").
+  bool IsDangerous() const;
+
   // A download not finished yet ends as cancelled.
   void Cancel();
   // The download's own progress; observers hear of each change. A finished
@@ -96,6 +116,7 @@ class DownloadItem {
   int64_t received_bytes_ = 0;
   int64_t total_bytes_ = -1;
   InsecureDownloadStatus insecure_download_status_ = InsecureDownloadStatus::UNKNOWN;
+  DownloadDangerType danger_type_ = DOWNLOAD_DANGER_TYPE_NOT_DANGEROUS;
   bool show_in_ui_ = true;
   base::ObserverList<Observer>::Unchecked observers_;
   SEQUENCE_CHECKER(sequence_checker_);

@@ -8,10 +8,10 @@
 namespace network {
 namespace {
 
-// Reports ERR_FAILED, asynchronously, as a load would.
+// Reports its error, asynchronously, as a load would.
 class FailingURLLoader : public URLLoader {
  public:
-  explicit FailingURLLoader(URLLoaderClient* client) : client_(client) {
+  FailingURLLoader(URLLoaderClient* client, int error) : client_(client), error_(error) {
     base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
         FROM_HERE, base::BindOnce(&FailingURLLoader::Fail, weak_factory_.GetWeakPtr()));
   }
@@ -19,13 +19,18 @@ class FailingURLLoader : public URLLoader {
   void ResumeReadingBodyFromNet() override {}
 
  private:
-  void Fail() { client_->OnComplete(URLLoaderCompletionStatus(net::ERR_FAILED)); }
+  void Fail() { client_->OnComplete(URLLoaderCompletionStatus(error_)); }
 
   URLLoaderClient* client_;
+  const int error_;
   base::WeakPtrFactory<FailingURLLoader> weak_factory_{this};
 };
 
 }  // namespace
+
+std::unique_ptr<URLLoader> CreateFailingURLLoader(URLLoaderClient* client, int error) {
+  return std::make_unique<FailingURLLoader>(client, error);
+}
 
 WeakWrapperSharedURLLoaderFactory::WeakWrapperSharedURLLoaderFactory(
     mojom::URLLoaderFactory* factory)
@@ -37,7 +42,7 @@ std::unique_ptr<URLLoader> WeakWrapperSharedURLLoaderFactory::CreateLoaderAndSta
     const ResourceRequest& request,
     const net::MutableNetworkTrafficAnnotationTag& traffic_annotation,
     URLLoaderClient* client) {
-  if (!factory_) return std::make_unique<FailingURLLoader>(client);
+  if (!factory_) return CreateFailingURLLoader(client, net::ERR_FAILED);
   return factory_->CreateLoaderAndStart(request, traffic_annotation, client);
 }
 

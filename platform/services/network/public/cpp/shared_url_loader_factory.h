@@ -15,6 +15,10 @@ class SharedURLLoaderFactory : public base::RefCountedThreadSafe<SharedURLLoader
   ~SharedURLLoaderFactory() override = default;
 };
 
+// A load that fails with `error` soon after (never inside the call that
+// made it), as a load the network refused would.
+std::unique_ptr<URLLoader> CreateFailingURLLoader(URLLoaderClient* client, int error);
+
 // Shares a factory owned elsewhere. After Detach() (or when the factory is
 // gone and the owner detached it), loads fail with net::ERR_FAILED.
 class WeakWrapperSharedURLLoaderFactory : public SharedURLLoaderFactory {
