@@ -9,8 +9,17 @@
 #include "base/strings/utf_string_conversions.h"
 #include "browser/mac/autoupdate_status.h"
 #include "browser/mac/sparkle_glue.h"
+#include "ui/base/l10n/l10n_util.h"
 
 namespace zelko_update {
+namespace {
+
+// The locale pack's texts: the failure, with the status number as $1, and
+// the heading over the glue's messages.
+constexpr int kUpdateErrorMessageId = 56400;
+constexpr int kUpdateErrorDetailsMessageId = 56401;
+
+}  // namespace
 
 KeystoneObserver::KeystoneObserver(VersionUpdaterMac* version_updater)
     : version_updater_(version_updater) {
@@ -90,7 +99,8 @@ void VersionUpdaterMac::UpdateStatus(const base::Value::Dict& user_info) {
     case kAutoupdateCheckFailed:
     case kAutoupdateInstallFailed:
       page_status = FAILED;
-      message = u"Updating failed (error " + base::UTF8ToUTF16(std::to_string(*status)) + u").";
+      message = l10n_util::GetStringFUTF16(kUpdateErrorMessageId,
+                                           base::UTF8ToUTF16(std::to_string(*status)));
       break;
     default:
       // Promotion statuses, or none at all: not this updater's.
@@ -104,7 +114,7 @@ void VersionUpdaterMac::UpdateStatus(const base::Value::Dict& user_info) {
       if (!message.empty()) {
         message += u"<br/><br/>";
       }
-      message += u"Error details";
+      message += l10n_util::GetStringUTF16(kUpdateErrorDetailsMessageId);
       message += u"<br/><pre>";
       message += base::UTF8ToUTF16(base::EscapeForHTML(messages));
       message += u"</pre>";

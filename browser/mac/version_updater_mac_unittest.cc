@@ -16,6 +16,7 @@
 #include "base/test/task_environment.h"
 #include "browser/mac/sparkle_glue.h"
 #include "browser/mac/test/scoped_update_bundle.h"
+#include "browser/ui/test/product_strings.h"
 #include "gtest/gtest.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
@@ -47,6 +48,11 @@ class VersionUpdaterMacTest : public testing::Test {
     EXPECT_TRUE(server_.Start());
     base::CommandLine::ForCurrentProcess()->AppendSwitchASCII(
         kUpdateFeedUrlSwitch, server_.GetURL("/appcast.xml").spec());
+    // The failure texts are the locale pack's.
+    static int pack_number = 0;
+    LoadProductStrings(base::FilePath(TALVEX_TEST_OUTPUT_DIR)
+                           .AppendASCII("version_updater_strings_" +
+                                        std::to_string(++pack_number) + ".pak"));
   }
   ~VersionUpdaterMacTest() override {
     updater_.reset();

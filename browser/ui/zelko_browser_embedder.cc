@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "browser/mac/version_updater_mac.h"
 #include "browser/ui/bookmark/bookmark_prefs.h"
 #include "browser/ui/views/bookmarks/zelko_bookmark_context_menu.h"
 
@@ -130,6 +131,11 @@ bool ZelkoBrowserEmbedder::ServesInternalPage(std::string_view host) {
 
 std::string ZelkoBrowserEmbedder::AdjustRedozeURLsPage(std::string page) {
   return talvex_webui::RewriteRedozeURLsPage(page);
+}
+
+std::unique_ptr<VersionUpdater> ZelkoBrowserEmbedder::CreateVersionUpdater(
+    content::WebContents* web_contents) {
+  return std::make_unique<zelko_update::VersionUpdaterMac>();
 }
 
 bool ZelkoBrowserEmbedder::ToggleBookmarkBarMode(Profile* profile) {

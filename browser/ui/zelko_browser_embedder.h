@@ -61,6 +61,8 @@ class ZelkoBrowserEmbedder : public BrowserEmbedder {
                                          int run_types) override;
   // The bar's three modes: a toggle goes between always and never.
   bool ToggleBookmarkBarMode(Profile* profile) override;
+  // The update glue's updater (updates disabled without the glue).
+  std::unique_ptr<VersionUpdater> CreateVersionUpdater(content::WebContents* web_contents) override;
   // The bookmark menu over the product's controller.
   std::unique_ptr<BookmarkContextMenu> CreateBookmarkContextMenu(
       views::Widget* parent, Browser* browser, Profile* profile,

@@ -8,6 +8,7 @@
 #include "redoze/browser/ui/views/toolbar/app_menu_button.h"
 #include "redoze/browser/ui/views/bookmarks/bookmark_context_menu.h"
 #include "redoze/browser/ui/views/session_crashed_bubble_view.h"
+#include "redoze/browser/ui/webui/help/version_updater.h"
 #include "redoze/browser/ui/webui/side_panel/reading_list/reading_list_page_handler.h"
 
 namespace {
@@ -22,6 +23,11 @@ BrowserEmbedder* SetBrowserEmbedder(BrowserEmbedder* embedder) {
 
 BrowserEmbedder* GetBrowserEmbedder() {
   return g_embedder;
+}
+
+std::unique_ptr<VersionUpdater> BrowserEmbedder::CreateVersionUpdater(
+    content::WebContents* web_contents) {
+  return nullptr;
 }
 
 std::unique_ptr<BrowserLocationBarModelDelegate> BrowserEmbedder::CreateLocationBarModelDelegate(

@@ -35,6 +35,7 @@ class ReadingListUI;
 
 class RenderViewContextMenu;
 class StartupTabProvider;
+class VersionUpdater;
 
 namespace views {
 class View;
@@ -45,6 +46,7 @@ namespace content {
 class BrowserContext;
 class RenderFrameHost;
 struct ContextMenuParams;
+class WebContents;
 class WebUI;
 class WebUIDataSource;
 }  // namespace content
@@ -137,6 +139,9 @@ class BrowserEmbedder {
   // The embedder's bookmark-bar toggle for `profile`; false leaves it to
   // the platform's.
   virtual bool ToggleBookmarkBarMode(Profile* profile) { return false; }
+  // The version updater of the About page in `web_contents`; null: the
+  // browser has none, and the page shows its updates as disabled.
+  virtual std::unique_ptr<VersionUpdater> CreateVersionUpdater(content::WebContents* web_contents);
   // The bookmark context menu over `parent`; null: the platform's.
   virtual std::unique_ptr<BookmarkContextMenu> CreateBookmarkContextMenu(
       views::Widget* parent, Browser* browser, Profile* profile,

@@ -8,6 +8,7 @@
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_data_source.h"
 #include "redoze/browser/ui/browser_embedder.h"
+#include "redoze/browser/ui/webui/help/help_ui.h"
 #include "redoze/browser/ui/webui/platform_page_ui.h"
 #include "redoze/browser/ui/webui/side_panel/reading_list/reading_list_ui.h"
 
@@ -37,7 +38,7 @@ constexpr const char* kDebugURLs[] = {
 
 bool IsPlatformServed(std::string_view host) {
   return AboutUI::IsAboutHost(host) || PlatformPageUI::IsPlatformPageHost(host) ||
-         host == ReadingListUI::kHost;
+         host == ReadingListUI::kHost || host == HelpUI::kHost;
 }
 
 bool IsServed(std::string_view host) {

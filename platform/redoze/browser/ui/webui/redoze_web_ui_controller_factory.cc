@@ -2,6 +2,7 @@
 
 #include "content/public/browser/web_ui_controller.h"
 #include "redoze/browser/ui/webui/about_ui.h"
+#include "redoze/browser/ui/webui/help/help_ui.h"
 #include "redoze/browser/ui/webui/platform_page_ui.h"
 #include "redoze/browser/ui/webui/side_panel/reading_list/reading_list_ui.h"
 #include "url/gurl.h"
@@ -17,6 +18,9 @@ RedozeWebUIControllerFactory::CreateWebUIControllerForURL(content::WebUI* web_ui
                                                           const GURL& url) {
   if (url.host() == ReadingListUI::kHost) {
     return std::make_unique<ReadingListUI>(web_ui);
+  }
+  if (url.host() == HelpUI::kHost) {
+    return std::make_unique<HelpUI>(web_ui);
   }
   if (AboutUI::IsAboutHost(url.host())) {
     return std::make_unique<AboutUI>(web_ui, url.host());

@@ -7,9 +7,14 @@
 #define REDOZE_BROWSER_UI_WEBUI_HELP_VERSION_UPDATER_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/functional/callback.h"
+
+namespace content {
+class WebContents;
+}
 
 class VersionUpdater {
  public:
@@ -36,6 +41,10 @@ class VersionUpdater {
                                    const std::string& version, int64_t update_size,
                                    const std::u16string& message)>;
   using PromoteCallback = base::RepeatingCallback<void(PromotionState state)>;
+
+  // The embedder's updater for the page in `web_contents`; null when the
+  // browser has none (its updates are then disabled).
+  static std::unique_ptr<VersionUpdater> Create(content::WebContents* web_contents);
 
   virtual ~VersionUpdater() = default;
 
