@@ -5,6 +5,7 @@
 // stages nothing. Pictures go to out/default/test_output.
 #include "browser/ui/upgrade/upgrade_status_source.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,7 @@
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 #include "redoze/browser/upgrade_detector/upgrade_detector.h"
 #include "ui/gfx/canvas.h"
+#include "ui/gfx/color.h"
 #include "ui/views/window/dialog_delegate.h"
 
 namespace {
@@ -171,15 +173,23 @@ TEST_F(UpgradeStatusSourceTest, TheAppMenuButtonShowsEachSeverity) {
     EXPECT_GT(button->width(), BrowserAppMenuButton::kCollapsedWidth + 20);
     EXPECT_EQ(c.highlight, button->GetHighlightColorId());
     EXPECT_EQ(std::nullopt, button->GetForegroundColorIdForExpandedLabel());
-    // The highlight is painted behind the icon.
-    EXPECT_EQ(button->GetColor(c.highlight), [&] {
-      gfx::Canvas canvas(button->bounds().size());
-      const gfx::Rect bounds = button->bounds();
-      button->SetBounds(0, 0, bounds.width(), bounds.height());
-      button->Paint(&canvas);
-      button->SetBoundsRect(bounds);
-      return canvas.GetPixel(button->width() - 4, button->height() / 2);
-    }());
+    // The highlight is painted behind the icon, and the label reads on it:
+    // its strokes contrast with the highlight as body text must (4.5:1).
+    gfx::Canvas canvas(button->bounds().size());
+    const gfx::Rect bounds = button->bounds();
+    button->SetBounds(0, 0, bounds.width(), bounds.height());
+    button->Paint(&canvas);
+    button->SetBoundsRect(bounds);
+    const SkColor highlight = button->GetColor(c.highlight);
+    EXPECT_EQ(highlight, canvas.GetPixel(button->width() - 4, button->height() / 2));
+    double label_contrast = 0;
+    for (int y = 0; y < canvas.pixel_size().height(); ++y) {
+      for (int x = BrowserAppMenuButton::kCollapsedWidth; x < canvas.pixel_size().width(); ++x) {
+        label_contrast = std::max(label_contrast,
+                                  color_utils::GetContrastRatio(canvas.GetPixel(x, y), highlight));
+      }
+    }
+    EXPECT_GE(label_contrast, 4.5);
     // The platform's button under the refresh look: its primary colours.
     EXPECT_EQ(kColorAppMenuHighlightPrimary, platform_button.GetHighlightColorId());
     EXPECT_EQ(kColorAppMenuExpandedForegroundPrimary,

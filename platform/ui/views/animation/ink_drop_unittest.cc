@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/files/file_util.h"
 #include "base/functional/bind.h"
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
@@ -188,8 +189,10 @@ TEST_F(InkDropTest, PaintsInsideThePathBeneathTheContent) {
   canvas = widget_.Paint();
   EXPECT_EQ(ring->GetRingColor(), canvas->GetPixel(60, 20));
   EXPECT_NE(ring->GetRingColor(), canvas->GetPixel(60, 30));
-  ASSERT_TRUE(canvas->WriteToPng(
-      base::FilePath(TALVEX_TEST_OUTPUT_DIR).Append("toolkit_ink_drop_focus_ring.png")));
+  // The directory is there only once some test made it.
+  const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+  ASSERT_TRUE(base::CreateDirectory(dir));
+  ASSERT_TRUE(canvas->WriteToPng(dir.Append("toolkit_ink_drop_focus_ring.png")));
   button_->GetFocusManager()->ClearFocus();
   canvas = widget_.Paint();
   EXPECT_NE(ring->GetRingColor(), canvas->GetPixel(60, 20));

@@ -5,6 +5,7 @@
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "ui/base/l10n/l10n_util.h"
 #include "ui/gfx/canvas.h"
+#include "ui/gfx/color.h"
 #include "ui/gfx/font_list.h"
 
 BASE_FEATURE(kRedozeRefresh2023, "RedozeRefresh2023", base::FEATURE_ENABLED_BY_DEFAULT);
@@ -100,12 +101,19 @@ void BrowserAppMenuButton::OnPaint(gfx::Canvas* canvas) {
     return;
   }
   const gfx::Rect bounds = GetLocalBounds();
-  if (const std::optional<ui::ColorId> highlight = GetHighlightColorId()) {
+  const std::optional<ui::ColorId> highlight = GetHighlightColorId();
+  if (highlight) {
     canvas->FillRoundRect(bounds, std::min(kHighlightRadius, bounds.height() / 2),
                           GetColor(*highlight));
   }
   const std::optional<ui::ColorId> foreground = GetForegroundColorIdForExpandedLabel();
-  const SkColor color = GetColor(foreground.value_or(kColorToolbarButtonIcon), SK_ColorDKGRAY);
+  SkColor color = GetColor(foreground.value_or(kColorToolbarButtonIcon), SK_ColorDKGRAY);
+  // Without a colour of its own the label stands on the highlight: the
+  // toolbar's icon colour or white, whichever reads there (the icon colour
+  // is meant for the toolbar, and is dark grey on a dark red).
+  if (!foreground && highlight) {
+    color = color_utils::PickContrastingColor(color, SK_ColorWHITE, GetColor(*highlight));
+  }
   PaintIcon(canvas, Icon::kMenu, gfx::Point(kCollapsedWidth / 2, bounds.height() / 2), kIconSize,
             color);
   canvas->DrawStringRect(label_text_, LabelFont(), color,
