@@ -6,6 +6,7 @@
 #include "browser/autocomplete/classify_selection_text.h"
 #include "browser/ipfs/ipfs_service_factory.h"
 #include "browser/ipfs/ipfs_tab_helper.h"
+#include "browser/resources/ipfs/ipfs_resources.h"
 #include "components/ipfs/features.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "components/prefs/pref_service.h"
@@ -19,11 +20,34 @@
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
 #include "redoze/browser/profiles/profile.h"
+#include "ui/base/clipboard/clipboard.h"
+#include "ui/base/l10n/l10n_util.h"
+#include "ui/base/models/image_model.h"
 
 namespace {
 
 // Reserved in the product's range; this menu never offers it.
 constexpr int kReservedCommandId = 56004;
+
+// The items' labels in the locale pack.
+constexpr int kCopyCleanLinkLabelId = 56158;
+constexpr int kForcePasteLabelId = 56402;
+constexpr int kCopyTextFromImageLabelId = 56403;
+constexpr int kImportToIpfsLabelId = 56404;
+constexpr int kImportSelectedTextLabelId = 56405;
+constexpr int kImportPageLabelId = 56406;
+constexpr int kImportImageLabelId = 56407;
+constexpr int kImportVideoLabelId = 56408;
+constexpr int kImportAudioLabelId = 56409;
+constexpr int kImportLinkLabelId = 56410;
+
+std::u16string Label(int message_id) {
+  return l10n_util::GetStringUTF16(message_id);
+}
+
+ui::ImageModel IpfsIcon() {
+  return ui::ImageModel::FromResourceId(IDR_ZELKO_IPFS_ICON_PNG);
+}
 
 }  // namespace
 
@@ -47,6 +71,7 @@ GURL ZelkoRenderViewContextMenu::ClassifySelectedText(const std::u16string& text
 
 void ZelkoRenderViewContextMenu::InitMenu() {
   RenderViewContextMenu::InitMenu();
+  InsertForcePaste();
   InsertCopyTextFromImage();
   InsertCopyCleanLink();
   InsertIpfsItems();
@@ -80,32 +105,34 @@ void ZelkoRenderViewContextMenu::InsertIpfsItems() {
       click.media_type == content::ContextMenuDataMediaType::kNone) {
     model.InsertSeparatorAt(*inspect, ui::NORMAL_SEPARATOR);
     model.InsertItemAt(*inspect, IDC_CONTENT_CONTEXT_IMPORT_SELECTED_TEXT_IPFS,
-                       u"Import Selected Text to IPFS");
+                       Label(kImportSelectedTextLabelId));
+    model.SetIcon(*inspect, IpfsIcon());
     return;
   }
   const GURL page = GetPageURL();
   if (page.SchemeIsHTTPOrHTTPS() &&
       !ipfs::IsLocalNodeAPIURL(page.DeprecatedGetOriginAsURL(), ipfs::GetIpfsChannel())) {
-    ipfs_submenu_model_.AddItem(IDC_CONTENT_CONTEXT_IMPORT_IPFS_PAGE, u"Import Page");
+    ipfs_submenu_model_.AddItem(IDC_CONTENT_CONTEXT_IMPORT_IPFS_PAGE, Label(kImportPageLabelId));
   }
   if (click.has_image_contents) {
-    ipfs_submenu_model_.AddItem(IDC_CONTENT_CONTEXT_IMPORT_IMAGE_IPFS, u"Import Image");
+    ipfs_submenu_model_.AddItem(IDC_CONTENT_CONTEXT_IMPORT_IMAGE_IPFS, Label(kImportImageLabelId));
   }
   if (click.media_type == content::ContextMenuDataMediaType::kVideo) {
-    ipfs_submenu_model_.AddItem(IDC_CONTENT_CONTEXT_IMPORT_VIDEO_IPFS, u"Import Video");
+    ipfs_submenu_model_.AddItem(IDC_CONTENT_CONTEXT_IMPORT_VIDEO_IPFS, Label(kImportVideoLabelId));
   }
   if (click.media_type == content::ContextMenuDataMediaType::kAudio) {
-    ipfs_submenu_model_.AddItem(IDC_CONTENT_CONTEXT_IMPORT_AUDIO_IPFS, u"Import Audio");
+    ipfs_submenu_model_.AddItem(IDC_CONTENT_CONTEXT_IMPORT_AUDIO_IPFS, Label(kImportAudioLabelId));
   }
   if (!click.link_url.is_empty()) {
-    ipfs_submenu_model_.AddItem(IDC_CONTENT_CONTEXT_IMPORT_LINK_IPFS, u"Import Link");
+    ipfs_submenu_model_.AddItem(IDC_CONTENT_CONTEXT_IMPORT_LINK_IPFS, Label(kImportLinkLabelId));
   }
   if (ipfs_submenu_model_.GetItemCount() == 0) {
     return;
   }
   model.InsertSeparatorAt(*inspect, ui::NORMAL_SEPARATOR);
-  model.InsertSubMenuAt(*inspect, IDC_CONTENT_CONTEXT_IMPORT_IPFS, u"Import to IPFS",
+  model.InsertSubMenuAt(*inspect, IDC_CONTENT_CONTEXT_IMPORT_IPFS, Label(kImportToIpfsLabelId),
                         &ipfs_submenu_model_);
+  model.SetIcon(*inspect, IpfsIcon());
 }
 
 bool ZelkoRenderViewContextMenu::IsIpfsCommandEnabled(int command_id) const {
@@ -192,6 +219,29 @@ std::optional<base::FilePath> ZelkoRenderViewContextMenu::LocalMediaFile(const G
   return base::FilePath(path);
 }
 
+void ZelkoRenderViewContextMenu::InsertForcePaste() {
+  ui::SimpleMenuModel& model = menu_model();
+  if (std::optional<size_t> index =
+          model.GetIndexOfCommandId(IDC_CONTENT_CONTEXT_PASTE_AND_MATCH_STYLE)) {
+    model.InsertItemAt(*index + 1, IDC_CONTENT_CONTEXT_FORCE_PASTE, Label(kForcePasteLabelId));
+  }
+}
+
+void ZelkoRenderViewContextMenu::ForcePaste() {
+  content::WebContents* tab = source_web_contents();
+  if (!tab) {
+    return;
+  }
+  // One clipboard and no data rules in this build: the menu's frame reads
+  // what any reader would.
+  const std::optional<std::u16string>& text = ui::Clipboard::GetForCurrentThread()->ReadText();
+  if (!text || text->empty()) {
+    return;
+  }
+  // Typed in, not pasted: a page that refuses pastes cannot refuse this.
+  tab->ReplaceSelection(*text);
+}
+
 void ZelkoRenderViewContextMenu::InsertCopyTextFromImage() {
   if (params().media_type != content::ContextMenuDataMediaType::kImage) {
     return;
@@ -200,7 +250,7 @@ void ZelkoRenderViewContextMenu::InsertCopyTextFromImage() {
   if (std::optional<size_t> index =
           model.GetIndexOfCommandId(IDC_CONTENT_CONTEXT_COPYIMAGELOCATION)) {
     model.InsertItemAt(*index + 1, IDC_CONTENT_CONTEXT_COPY_TEXT_FROM_IMAGE,
-                       u"Copy Text From Image");
+                       Label(kCopyTextFromImageLabelId));
   }
 }
 
@@ -229,7 +279,7 @@ void ZelkoRenderViewContextMenu::InsertCopyCleanLink() {
   if (!link.is_empty() && link.SchemeIsHTTPOrHTTPS()) {
     if (std::optional<size_t> index =
             model.GetIndexOfCommandId(IDC_CONTENT_CONTEXT_COPYLINKLOCATION)) {
-      model.InsertItemAt(*index + 1, IDC_COPY_CLEAN_LINK, u"Copy Clean Link");
+      model.InsertItemAt(*index + 1, IDC_COPY_CLEAN_LINK, Label(kCopyCleanLinkLabelId));
     }
   }
   selection_url_ = ClassifySelectedText(params().selection_text);
@@ -237,7 +287,7 @@ void ZelkoRenderViewContextMenu::InsertCopyCleanLink() {
     return;
   }
   if (std::optional<size_t> index = model.GetIndexOfCommandId(IDC_CONTENT_CONTEXT_COPY)) {
-    model.InsertItemAt(*index + 1, IDC_COPY_CLEAN_LINK, u"Copy Clean Link");
+    model.InsertItemAt(*index + 1, IDC_COPY_CLEAN_LINK, Label(kCopyCleanLinkLabelId));
   }
 }
 
@@ -259,6 +309,8 @@ bool ZelkoRenderViewContextMenu::IsCommandIdEnabled(int command_id) const {
       return params().link_url.is_valid() || selection_url_.is_valid();
     case IDC_CONTENT_CONTEXT_COPY_TEXT_FROM_IMAGE:
       return params().has_image_contents;
+    case IDC_CONTENT_CONTEXT_FORCE_PASTE:
+      return RenderViewContextMenu::IsCommandIdEnabled(IDC_CONTENT_CONTEXT_PASTE_AND_MATCH_STYLE);
     case IDC_CONTENT_CONTEXT_IMPORT_IPFS:
     case IDC_CONTENT_CONTEXT_IMPORT_LINK_IPFS:
     case IDC_CONTENT_CONTEXT_IMPORT_IPFS_PAGE:
@@ -282,6 +334,12 @@ void ZelkoRenderViewContextMenu::ExecuteCommand(int command_id, int event_flags)
   }
   if (command_id == IDC_CONTENT_CONTEXT_COPY_TEXT_FROM_IMAGE) {
     CopyTextFromImage();
+    return;
+  }
+  if (command_id == IDC_CONTENT_CONTEXT_FORCE_PASTE) {
+    if (IsCommandIdEnabled(command_id)) {
+      ForcePaste();
+    }
     return;
   }
   if (command_id != IDC_COPY_CLEAN_LINK) {

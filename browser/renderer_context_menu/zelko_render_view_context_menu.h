@@ -1,4 +1,7 @@
-// The product's page menu: the platform's, plus copy clean link (after
+// The product's page menu: the platform's, plus force paste (after
+// paste-and-match-style, enabled as it is: the clipboard's text replaces
+// the selection as typed text, so a page that refuses pastes still gets
+// it), copy clean link (after
 // copy-link-address for an http(s) link, else after copy for a selection
 // that reads as a typed address) and, while pages resolve IPFS through the
 // local node, importing the selected text, or the page, link or media, into
@@ -47,6 +50,8 @@ class ZelkoRenderViewContextMenu : public RenderViewContextMenu {
  private:
   // Where `text` leads when it reads as a typed address; empty otherwise.
   GURL ClassifySelectedText(const std::u16string& text) const;
+  void InsertForcePaste();
+  void ForcePaste();
   void InsertCopyTextFromImage();
   void InsertCopyCleanLink();
   void InsertIpfsItems();

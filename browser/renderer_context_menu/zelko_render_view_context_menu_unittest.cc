@@ -21,6 +21,11 @@
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/profiles/zelko_profile_util.h"
 #include "browser/renderer_context_menu/zelko_render_view_context_menu.h"
+#include "browser/resources/ipfs/ipfs_resources.h"
+#include "browser/test/product_resources_for_testing.h"
+#include "browser/test/run_script_in_page.h"
+#include "browser/ui/color/zelko_color_mixer.h"
+#include "browser/ui/test/window_drawing.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/ui/zelko_browser_embedder.h"
 #include "browser/ui/views/text_recognition_dialog_view.h"
@@ -50,7 +55,9 @@
 #include "ui/base/clipboard/clipboard.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/font_list.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "ui/views/controls/label.h"
+#include "ui/views/controls/menu/menu_runner.h"
 #include "ui/views/window/dialog_delegate.h"
 
 namespace {
@@ -65,6 +72,14 @@ constexpr char kPage[] = R"(<html><body>
 <img id="sign" src="/sign.png" alt="a sign">
 <img id="broken" src="/missing.png" alt="nothing there">
 <script>var hidden = 'not selectable';</script>
+<input id="field">
+<div id="notes" contenteditable="true">old notes</div>
+<script>
+// The page refuses every paste, and counts what it hears.
+var pastes = 0, inputs = 0;
+document.addEventListener('paste', event => { ++pastes; event.preventDefault(); });
+document.addEventListener('input', () => { ++inputs; });
+</script>
 </body></html>)";
 
 constexpr char kSearchURL[] = "http://127.0.0.1:9/search?q={searchTerms}";
@@ -74,6 +89,8 @@ class ZelkoRenderViewContextMenuTest : public testing::Test {
   ZelkoRenderViewContextMenuTest() {
     zelko::EnsureZelkoKeyedServiceFactoriesBuilt();
     zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
+    // The window's own colours, for the pictures of its menus.
+    views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
     profile_ = TestingProfile::Builder().Build();
     content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
     server_.RegisterRequestHandler(base::BindRepeating(
@@ -102,6 +119,7 @@ class ZelkoRenderViewContextMenuTest : public testing::Test {
     content::RenderProcessHost::RegisterRendererFactory({});
     profile_.reset();
     task_environment_.RunUntilIdle();
+    views::Widget::SetColorMixerHook(nullptr);
   }
 
   // A shown window of `profile` whose one tab has loaded the page.
@@ -146,6 +164,18 @@ class ZelkoRenderViewContextMenuTest : public testing::Test {
       }
     }
     return ids;
+  }
+
+  // Shows `menu` over the window at the top left of its page, as the
+  // window shows a page menu, and draws the window with it as `name`.
+  static void DrawMenu(Browser* browser, RenderViewContextMenu* menu, const std::string& name) {
+    views::Widget* window = browser->window()->GetWidget();
+    views::MenuRunner runner(&menu->menu_model(), views::MenuRunner::CONTEXT_MENU);
+    const gfx::Rect bounds = window->GetWindowBoundsInScreen();
+    runner.RunMenuAt(window, gfx::Rect(bounds.x() + 240, bounds.y() + 200, 0, 0),
+                     views::MenuAnchorPosition::kTopLeft);
+    ASSERT_TRUE(runner.IsRunning());
+    EXPECT_TRUE(WriteWindowWithChildrenPng(window, name));
   }
 
   static std::u16string Clipboard() {
@@ -320,6 +350,110 @@ TEST_F(ZelkoRenderViewContextMenuTest, WithTheLocalNodeTheSelectionOrThePageCanB
   for (int id = kImportMenu; id <= kImportText; ++id) {
     EXPECT_FALSE(menu->IsCommandIdEnabled(id)) << id;
   }
+}
+
+// Force paste stands right after paste-and-match-style, only where the
+// platform offers that (an editable field), and is enabled exactly when
+// that is (text on the clipboard). It types the clipboard's text into the
+// field as the user's input: the page, which refuses every paste, never
+// hears one, and hears the input.
+TEST_F(ZelkoRenderViewContextMenuTest, ForcePasteTypesTheClipboardIntoAPageThatRefusesPastes) {
+  constexpr int kForcePaste = IDC_CONTENT_CONTEXT_FORCE_PASTE;
+  constexpr int kPasteAndMatchStyle = IDC_CONTENT_CONTEXT_PASTE_AND_MATCH_STYLE;
+  base::ScopedTempDir packs;
+  ASSERT_TRUE(packs.CreateUniqueTempDir());
+  ScopedProductResourcesForTesting resources(packs.GetPath());
+  ASSERT_TRUE(resources.loaded());
+  Browser* browser = OpenPage(profile_.get());
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  auto eval = [&](const std::string& script) { return RunScriptInPageForString(tab, script); };
+
+  // Nothing to edit: no paste items at all.
+  RenderViewContextMenu* menu = RightClick(browser, "", "#words");
+  ASSERT_TRUE(menu);
+  EXPECT_FALSE(menu->menu_model().GetIndexOfCommandId(kForcePaste));
+
+  // An empty clipboard: shown after paste-and-match-style, and disabled as
+  // that is.
+  menu = RightClick(browser, "", "#field");
+  ASSERT_TRUE(menu);
+  std::optional<size_t> paste = menu->menu_model().GetIndexOfCommandId(kPasteAndMatchStyle);
+  ASSERT_TRUE(paste);
+  EXPECT_EQ(kForcePaste, menu->menu_model().GetCommandIdAt(*paste + 1));
+  EXPECT_EQ(u"Force Paste", menu->menu_model().GetLabelAt(*paste + 1));
+  EXPECT_FALSE(menu->IsCommandIdEnabled(kPasteAndMatchStyle));
+  EXPECT_FALSE(menu->IsCommandIdEnabled(kForcePaste));
+  menu->ExecuteCommand(kForcePaste, 0);
+
+  {
+    ui::ScopedClipboardWriter writer;
+    writer.WriteText(u"päss-123");
+  }
+  menu = RightClick(browser, "", "#field");
+  ASSERT_TRUE(menu);
+  EXPECT_TRUE(menu->IsCommandIdEnabled(kPasteAndMatchStyle));
+  EXPECT_TRUE(menu->IsCommandIdEnabled(kForcePaste));
+  DrawMenu(browser, menu, "page_context_menu_force_paste.png");
+  menu->ExecuteCommand(kForcePaste, 0);
+  EXPECT_TRUE(base::test::RunUntil(
+      [&] { return eval("document.getElementById('field').value") == "päss-123"; }))
+      << eval("document.getElementById('field').value");
+  EXPECT_EQ("1", eval("String(inputs)"));
+  EXPECT_EQ("0", eval("String(pastes)"));
+
+  // In an editable element the selection is what the text replaces.
+  menu = RightClick(browser, "#notes", "#notes");
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(menu->IsCommandIdEnabled(kForcePaste));
+  menu->ExecuteCommand(kForcePaste, 0);
+  EXPECT_TRUE(base::test::RunUntil(
+      [&] { return eval("document.getElementById('notes').textContent") == "päss-123"; }))
+      << eval("document.getElementById('notes').textContent");
+  EXPECT_EQ("2", eval("String(inputs)"));
+  EXPECT_EQ("0", eval("String(pastes)"));
+  // The field keeps what it got.
+  EXPECT_EQ("päss-123", eval("document.getElementById('field').value"));
+}
+
+// The product's items read their labels from the locale pack, and the IPFS
+// items show the product's IPFS mark from its resource pack.
+TEST_F(ZelkoRenderViewContextMenuTest, TheProductsItemsTakeTheirLabelsAndMarkFromThePacks) {
+  base::ScopedTempDir packs;
+  ASSERT_TRUE(packs.CreateUniqueTempDir());
+  ScopedProductResourcesForTesting resources(packs.GetPath());
+  ASSERT_TRUE(resources.loaded());
+  profile_->GetPrefs()->SetInteger(ipfs::kIpfsResolveMethodPref, 2);
+  Browser* browser = OpenPage(profile_.get());
+  auto label_of = [](RenderViewContextMenu* menu, int id) {
+    std::optional<size_t> index = menu->menu_model().GetIndexOfCommandId(id);
+    return index ? menu->menu_model().GetLabelAt(*index) : u"<none>";
+  };
+  RenderViewContextMenu* menu = RightClick(browser, "#address", "#address");
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(u"Copy Clean Link", label_of(menu, kClean));
+  EXPECT_EQ(u"Import Selected Text to IPFS",
+            label_of(menu, IDC_CONTENT_CONTEXT_IMPORT_SELECTED_TEXT_IPFS));
+  std::optional<size_t> import =
+      menu->menu_model().GetIndexOfCommandId(IDC_CONTENT_CONTEXT_IMPORT_SELECTED_TEXT_IPFS);
+  ASSERT_TRUE(import);
+  EXPECT_EQ(IDR_ZELKO_IPFS_ICON_PNG, menu->menu_model().GetIconAt(*import).resource_id());
+
+  menu = RightClick(browser, "", "#link");
+  ASSERT_TRUE(menu);
+  std::optional<size_t> submenu = menu->menu_model().GetIndexOfCommandId(IDC_CONTENT_CONTEXT_IMPORT_IPFS);
+  ASSERT_TRUE(submenu);
+  EXPECT_EQ(u"Import to IPFS", menu->menu_model().GetLabelAt(*submenu));
+  EXPECT_EQ(IDR_ZELKO_IPFS_ICON_PNG, menu->menu_model().GetIconAt(*submenu).resource_id());
+  ui::MenuModel* imports = menu->menu_model().GetSubmenuModelAt(*submenu);
+  ASSERT_TRUE(imports);
+  ASSERT_EQ(2u, imports->GetItemCount());
+  EXPECT_EQ(u"Import Page", imports->GetLabelAt(0));
+  EXPECT_EQ(u"Import Link", imports->GetLabelAt(1));
+  DrawMenu(browser, menu, "page_context_menu_ipfs_import.png");
+
+  menu = RightClick(browser, "", "#sign");
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(u"Copy Text From Image", label_of(menu, IDC_CONTENT_CONTEXT_COPY_TEXT_FROM_IMAGE));
 }
 
 // A right click on an image offers to read its text. The picture comes from

@@ -1,7 +1,7 @@
 // Test helper: puts the product's shipped en-US texts (the listing the
-// framework's locale pack is built from) and the shields pages' images into
-// the shared resource bundle, as the launcher's packs give them to the
-// running browser. Makes the bundle when there is none and removes it again
+// framework's locale pack is built from), the shields pages' images and the
+// IPFS mark into the shared resource bundle, as the launcher's packs give
+// them to the running browser. Makes the bundle when there is none and removes it again
 // when it made it.
 #ifndef BROWSER_TEST_PRODUCT_RESOURCES_FOR_TESTING_H_
 #define BROWSER_TEST_PRODUCT_RESOURCES_FOR_TESTING_H_
@@ -13,6 +13,7 @@
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/test/test_data_util.h"
+#include "browser/resources/ipfs/ipfs_resources.h"
 #include "browser/resources/shields/cookie_list_opt_in_resources.h"
 #include "browser/resources/shields/shields_panel_resources.h"
 #include "ui/base/resource/data_pack.h"
@@ -41,6 +42,13 @@ class ScopedProductResourcesForTesting {
               resources);
     AddImages(shields.Append("shields_panel"), talvex_shields_resources::kShieldsPanelImages,
               resources);
+    struct Image {
+      const char* path;
+      int resource_id;
+    };
+    const Image ipfs_images[] = {{kIpfsIconFileName, IDR_ZELKO_IPFS_ICON_PNG}};
+    AddImages(base::FilePath(base::test::SourceRoot()).Append("browser/resources/ipfs"),
+              ipfs_images, resources);
     if (!ui::ResourceBundle::HasSharedInstance()) {
       ui::ResourceBundle::InitSharedInstanceForTesting();
       made_bundle_ = true;

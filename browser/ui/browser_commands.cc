@@ -18,6 +18,7 @@
 #include "components/prefs/pref_service.h"
 #include "components/query_filter/query_filter.h"
 #include "components/url_sanitizer/browser/url_sanitizer_service.h"
+#include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
 #include "redoze/browser/common/channel_info.h"
 #include "redoze/browser/profiles/profile.h"
@@ -27,6 +28,7 @@
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/tab_strip_model_delegate.h"
+#include "redoze/browser/ui/tab_utils.h"
 #include "ui/base/clipboard/clipboard.h"
 #include "url/gurl.h"
 #include "url/origin.h"
@@ -248,7 +250,9 @@ void ToggleActiveTabAudioMute(Browser* browser) {
   if (!contents || !contents->IsCurrentlyAudible()) {
     return;
   }
-  contents->SetAudioMuted(!contents->IsAudioMuted());
+  // The user's own mute, recorded as such (no extension did it).
+  SetTabAudioMuted(contents, !contents->IsAudioMuted(), TabMutedReason::kContextMenu,
+                   std::string());
   Tabs(browser)->UpdateWebContentsStateAt(Tabs(browser)->active_index(), TabChangeType::kAll);
 }
 
@@ -401,10 +405,18 @@ void UnmuteAllTabs(Browser* browser) {
 }
 
 void ScrollTabToTop(Browser* browser) {
-  // Pages are not rendered headless; there is nothing to scroll.
+  if (content::WebContents* contents =
+          Tabs(browser) ? Tabs(browser)->GetActiveWebContents() : nullptr) {
+    contents->ScrollToTopOfDocument();
+  }
 }
 
-void ScrollTabToBottom(Browser* browser) {}
+void ScrollTabToBottom(Browser* browser) {
+  content::WebContents* contents = Tabs(browser) ? Tabs(browser)->GetActiveWebContents() : nullptr;
+  if (content::RenderFrameHost* frame = contents ? contents->GetFocusedFrame() : nullptr) {
+    frame->ExecuteEditCommand("ScrollToEndOfDocument");
+  }
+}
 
 void GroupUngroupedTabs(Browser* browser) {
   TabStripModel* tabs = Tabs(browser);

@@ -1,7 +1,9 @@
 // The product's browser commands in real windows: the wallet panel
 // commands open and close the panel of the active tab of the window the
 // user used last (through that tab's wallet helper and the window's wallet
-// button), and closing duplicate tabs lets each page unload.
+// button), closing duplicate tabs lets each page unload, the scroll
+// commands move the page's document (its script reads scrollY and hears
+// scroll) and the mute command records the user's reason.
 #include <memory>
 
 #include "base/run_loop.h"
@@ -33,6 +35,7 @@
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/tab_strip_model.h"
+#include "redoze/browser/ui/tab_utils.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/zelko_content_renderer_client.h"
 #include "ui/views/widget/widget.h"
@@ -150,6 +153,101 @@ TEST_F(BrowserCommandsEndToEndTest, ClosingDuplicatesRunsEachPagesUnload) {
       " return seen.join(','); })()");
   ASSERT_TRUE(seen.is_string());
   EXPECT_EQ("after pagehide,after pagehide", seen.GetString());
+}
+
+// The scroll commands move the active page's document to its end and back
+// to its top: the page reads the position as scrollY and hears one scroll
+// event for each move. Its own scrollTo() and scrollBy() move the same
+// position, within the document; a page shorter than the window does not
+// scroll at all.
+TEST_F(BrowserCommandsEndToEndTest, TheScrollCommandsMoveThePageTheWayItsScriptSeesIt) {
+  net::test_server::EmbeddedTestServer server;
+  server.RegisterRequestHandler(base::BindRepeating(
+      [](const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        response->set_content_type("text/html");
+        const std::string body = request.relative_url == "/long"
+                                     ? "<body style=\"height: 5000px\"><p>a long page</p>"
+                                     : "<body><p>one</p><p>two</p>";
+        response->set_content("<html>" + body +
+                              "<script>var scrolls = 0;"
+                              "addEventListener('scroll', () => { ++scrolls; });</script>"
+                              "</body></html>");
+        return response;
+      }));
+  ASSERT_TRUE(server.Start());
+  Browser* browser = Browser::Create(Browser::CreateParams(profile_.get(), true));
+  browser->window()->Show();
+  const GURL url = server.GetURL("/long");
+  content::WebContents* tab = browser->AddTabAt(url, -1, /*foreground=*/true);
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return !tab->IsLoading() && tab->GetLastCommittedURL() == url; }));
+  auto eval = [&](const std::string& script) { return RunScriptInPageForString(tab, script); };
+  auto seen = [&] { return eval("scrollY + '/' + pageYOffset + '/' + scrollX + ':' + scrolls"); };
+  EXPECT_EQ("0/0/0:0", seen());
+
+  // 5000 pixels of document in an 800-pixel window.
+  ASSERT_TRUE(browser->command_controller()->ExecuteCommand(IDC_SCROLL_TAB_TO_BOTTOM));
+  EXPECT_TRUE(base::test::RunUntil([&] { return seen() == "4200/4200/0:1"; })) << seen();
+  ASSERT_TRUE(browser->command_controller()->ExecuteCommand(IDC_SCROLL_TAB_TO_TOP));
+  EXPECT_TRUE(base::test::RunUntil([&] { return seen() == "0/0/0:2"; })) << seen();
+  // Already at the top: no move, no event.
+  ASSERT_TRUE(browser->command_controller()->ExecuteCommand(IDC_SCROLL_TAB_TO_TOP));
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ("0/0/0:2", seen());
+
+  const struct {
+    const char* call;
+    const char* y;
+  } calls[] = {
+      {"scrollTo(0, 100)", "100"},
+      {"scrollBy({top: 50})", "150"},
+      {"scroll({left: 9})", "150"},
+      {"scrollBy(0, -1000)", "0"},
+      {"scrollTo(0, 1e9)", "4200"},
+      {"scrollTo(0, NaN)", "0"},
+      {"scrollTo({top: Infinity})", "0"},
+      {"scrollTo({top: 300.5})", "300.5"},
+  };
+  for (const auto& call : calls) {
+    SCOPED_TRACE(call.call);
+    EXPECT_EQ(call.y, eval("(() => { " + std::string(call.call) + "; return String(scrollY); })()"));
+  }
+  // A number alone is no options dictionary.
+  EXPECT_EQ("TypeError",
+            eval("(() => { try { scrollTo(5); return 'none'; } catch (e) { return e.name; } })()"));
+
+  // A page shorter than the window has nowhere to go.
+  const GURL short_url = server.GetURL("/short");
+  content::WebContents* short_tab = browser->AddTabAt(short_url, -1, /*foreground=*/true);
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return !short_tab->IsLoading() && short_tab->GetLastCommittedURL() == short_url; }));
+  ASSERT_TRUE(browser->command_controller()->ExecuteCommand(IDC_SCROLL_TAB_TO_BOTTOM));
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ("0:0", RunScriptInPageForString(short_tab, "scrollY + ':' + scrolls"));
+}
+
+// The mute command mutes an audible active tab as the user's act, and
+// unmutes it again; a silent tab is left alone.
+TEST_F(BrowserCommandsEndToEndTest, TheMuteCommandRecordsTheUsersReason) {
+  Browser* browser = OpenWindow();
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  ASSERT_TRUE(browser->command_controller()->ExecuteCommand(IDC_TOGGLE_TAB_MUTE));
+  EXPECT_FALSE(tab->IsAudioMuted());
+  EXPECT_EQ(TabMutedReason::kNone, GetTabAudioMutedReason(tab));
+  tab->SetCurrentlyAudible(true);
+  ASSERT_TRUE(browser->command_controller()->ExecuteCommand(IDC_TOGGLE_TAB_MUTE));
+  EXPECT_TRUE(tab->IsAudioMuted());
+  EXPECT_EQ(TabMutedReason::kContextMenu, GetTabAudioMutedReason(tab));
+  const LastMuteMetadata* metadata = LastMuteMetadata::FromWebContents(tab);
+  ASSERT_TRUE(metadata);
+  EXPECT_TRUE(metadata->extension_id.empty());
+  ASSERT_TRUE(browser->command_controller()->ExecuteCommand(IDC_TOGGLE_TAB_MUTE));
+  EXPECT_FALSE(tab->IsAudioMuted());
+  // The helper refuses an extension's reason without its id.
+  EXPECT_FALSE(SetTabAudioMuted(tab, true, TabMutedReason::kExtension, std::string()));
+  EXPECT_FALSE(tab->IsAudioMuted());
 }
 
 }  // namespace

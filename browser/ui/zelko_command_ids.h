@@ -49,6 +49,7 @@ inline constexpr int IDC_APP_MENU_IPFS_IMPORT_LOCAL_FILE = 56035;
 inline constexpr int IDC_APP_MENU_IPFS_IMPORT_LOCAL_FOLDER = 56036;
 inline constexpr int IDC_APP_MENU_IPFS_OPEN_FILES = 56037;
 inline constexpr int IDC_APP_MENU_IPFS_SHARE_LOCAL_FILE = 56038;
+inline constexpr int IDC_CONTENT_CONTEXT_FORCE_PASTE = 56039;
 inline constexpr int IDC_COPY_CLEAN_LINK = 56040;
 inline constexpr int IDC_TOGGLE_TAB_MUTE = 56041;
 inline constexpr int IDC_SIDEBAR_TOGGLE_POSITION = 56042;

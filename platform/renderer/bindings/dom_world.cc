@@ -1987,7 +1987,8 @@ void DomWorld::DispatchEvent(dom::Node* target, const std::string& type) {
       cx, NewTrustedEvent(cx, type,
                           /*bubbles=*/type == "DOMContentLoaded" || type == "fullscreenchange" ||
                               type == "fullscreenerror" || type == "input" || type == "change" ||
-                              type == "cancel" || type == "mouseover" || type == "mouseout",
+                              type == "cancel" || type == "mouseover" || type == "mouseout" ||
+                              type == "scroll",
                           /*cancelable=*/false));
   if (!event) {
     JS_ClearPendingException(cx);

@@ -133,8 +133,8 @@ class DomWorld : public ScriptContext::Data,
   // Fires an event the browser makes (isTrusted) of `type` at `target`
   // (null: the window), through the target's path; of these,
   // DOMContentLoaded, fullscreenchange, fullscreenerror, a form control's
-  // input, change and cancel, and the pointer's mouseover and mouseout
-  // bubble.
+  // input, change and cancel, the pointer's mouseover and mouseout, and
+  // the document's scroll bubble.
   void DispatchEvent(dom::Node* target, const std::string& type);
   // Delivers the queued mutation records to their observers.
   void DeliverMutations();

@@ -151,6 +151,10 @@ class Document : public Node {
   std::string SelectedText() const;
   // The node the selection lies in, or null.
   Node* selection_node() const;
+  // Where the selected run starts in the node's text, and its length (as
+  // set, before clamping).
+  size_t selection_start() const { return selection_start_; }
+  size_t selection_length() const { return selection_length_; }
 
   // Where the document's changes are reported (the frame's sink; null for a
   // document of no frame). Not owned: the frame outlives its documents.

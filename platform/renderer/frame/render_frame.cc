@@ -19,6 +19,8 @@
 #include "renderer/dom/html_parser.h"
 #include "renderer/dom/selector.h"
 #include "renderer/frame/audio_binding.h"
+#include "renderer/frame/document_scroll.h"
+#include "renderer/frame/selection_replacement.h"
 #include "renderer/frame/canvas_binding.h"
 #include "renderer/frame/device_binding.h"
 #include "renderer/frame/document_loader.h"
@@ -96,7 +98,12 @@ RenderFrame::RenderFrame(RenderThread* render_thread, int32_t routing_id,
       host_(std::move(host)),
       window_geometry_(InitialWindowGeometry()),
       loader_delegate_(std::make_unique<LoaderDelegate>(this)),
-      link_hover_(base::BindRepeating(&RenderFrame::SendTargetURL, base::Unretained(this))) {}
+      link_hover_(base::BindRepeating(&RenderFrame::SendTargetURL, base::Unretained(this))) {
+  // Unretained: the frame owns its scroll state, whose tasks die with it.
+  document_scroll_ = std::make_unique<DocumentScroll>(
+      render_thread_->task_runner(),
+      base::BindRepeating(&RenderFrame::FireDocumentScroll, base::Unretained(this)));
+}
 
 RenderFrame::~RenderFrame() {
   for (RenderFrameObserver& observer : observers_) {
@@ -167,6 +174,8 @@ void RenderFrame::ResetDocument() {
   last_image_click_.reset();
   link_hover_.DocumentChanged();
   hovered_element_ = nullptr;
+  edit_target_ = nullptr;
+  document_scroll_->Reset();
   title_notifier_.reset();
   outline_notifier_.reset();
   document_ = nullptr;
@@ -406,8 +415,9 @@ void RenderFrame::ContextMenuAt(const std::string& selector, int32_t x, int32_t 
     return;
   }
   // A selector that meets nothing is a click on the page itself.
-  mojom::UntrustworthyContextMenuParamsPtr params =
-      BuildContextMenuParams(selector.empty() ? nullptr : FindElement(selector));
+  dom::Element* target = selector.empty() ? nullptr : FindElement(selector);
+  edit_target_ = target && IsEditableElement(*target) ? target : nullptr;
+  mojom::UntrustworthyContextMenuParamsPtr params = BuildContextMenuParams(target);
   params->x = x;
   params->y = y;
   last_image_click_.reset();
@@ -415,6 +425,38 @@ void RenderFrame::ContextMenuAt(const std::string& selector, int32_t x, int32_t 
     last_image_click_ = ImageClick{x, y, GURL(params->src_url)};
   }
   host_->ShowContextMenu(std::move(params));
+}
+
+void RenderFrame::ReplaceSelection(const std::string& text) {
+  if (!document_) {
+    return;
+  }
+  dom::Element* target = edit_target_ && edit_target_->IsConnected() ? edit_target_.get() : nullptr;
+  if (!target) {
+    for (dom::Node* node = document_->selection_node(); node; node = node->parent()) {
+      if (dom::Element* element = node->AsElement(); element && IsEditableElement(*element)) {
+        target = element;
+        break;
+      }
+    }
+  }
+  scoped_refptr<dom::Element> edited(target);
+  if (!target || !ReplaceSelectionIn(*document_, *target, text)) {
+    return;
+  }
+  DispatchToAllWorlds(target, "input");
+}
+
+void RenderFrame::ExecuteEditCommand(const std::string& command) {
+  if (document_) {
+    document_scroll_->ExecuteEditCommand(*document_, command);
+  }
+}
+
+void RenderFrame::FireDocumentScroll() {
+  if (document_) {
+    DispatchToAllWorlds(document_.get(), "scroll");
+  }
 }
 
 void RenderFrame::RequestImageAtPoint(int32_t x, int32_t y,
@@ -465,9 +507,7 @@ mojom::UntrustworthyContextMenuParamsPtr RenderFrame::BuildContextMenuParams(
       if (params->media_type != mojom::ContextMenuMediaType::kNone && src && !src->empty()) {
         params->src_url = document_url_.Resolve(*src).possibly_invalid_spec();
       }
-      const std::string* editable = element->GetAttribute("contenteditable");
-      if (element->HasTag("input") || element->HasTag("textarea") ||
-          (editable && *editable != "false")) {
+      if (IsEditableElement(*element)) {
         params->is_editable = true;
         edit_flags |= kCanPaste | kCanDelete | (has_selection ? kCanCut : 0);
       }
@@ -523,6 +563,9 @@ void RenderFrame::CreateMainWorld() {
   }
   if (!InstallMessaging(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no messaging for " << document_url_.spec();
+  }
+  if (!InstallScroll(this, main_world_.get())) {
+    LOG(ERROR) << "RenderFrame::CreateMainWorld no scrolling for " << document_url_.spec();
   }
   if (!InstallDialogs(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no dialogs for " << document_url_.spec();
@@ -613,7 +656,7 @@ script::ScriptContext* RenderFrame::IsolatedWorldContext(int32_t world_id) {
   }
   if (!InstallDomScripts(context.get()) || !InstallNavigator(this, context.get()) ||
       !InstallCanvas(this, context.get()) || !InstallDocumentCookie(this, context.get()) ||
-      !InstallWebApis(context.get())) {
+      !InstallScroll(this, context.get()) || !InstallWebApis(context.get())) {
     LOG(ERROR) << "RenderFrame::IsolatedWorldContext no navigator for world " << world_id;
   }
   script::ScriptContext* raw = context.get();

@@ -55,6 +55,8 @@ class Geolocation;
 class RenderThread;
 class ResourceFetcher;
 
+class DocumentScroll;
+
 class RenderFrame : public mojom::Frame {
  public:
   RenderFrame(RenderThread* render_thread, int32_t routing_id,
@@ -87,6 +89,8 @@ class RenderFrame : public mojom::Frame {
 
   // The committed document and its origins (empty and opaque before).
   dom::Document* document() const { return document_.get(); }
+  // Where the document is scrolled to.
+  DocumentScroll* document_scroll() const { return document_scroll_.get(); }
   const GURL& document_url() const { return document_url_; }
   const url::Origin& security_origin() const { return security_origin_; }
   const ContentSecurityPolicy& content_security_policy() const { return content_security_policy_; }
@@ -219,6 +223,8 @@ class RenderFrame : public mojom::Frame {
                               mojo::ScopedMessagePipeHandle pipe) override;
   void SelectText(const std::string& selector, SelectTextCallback callback) override;
   void ContextMenuAt(const std::string& selector, int32_t x, int32_t y) override;
+  void ReplaceSelection(const std::string& text) override;
+  void ExecuteEditCommand(const std::string& command) override;
   void RequestImageAtPoint(int32_t x, int32_t y, RequestImageAtPointCallback callback) override;
   void NotifyUserActivation() override;
   void DispatchUnload(DispatchUnloadCallback callback) override;
@@ -267,6 +273,8 @@ class RenderFrame : public mojom::Frame {
   void CreateMainWorld();
   void OnParserScriptsDone();
   void DispatchToAllWorlds(dom::Node* target, const std::string& type);
+  // The document's scroll position changed.
+  void FireDocumentScroll();
   // An error page finished loading: the embedder puts its controllers on
   // the page's global (what the page's buttons call).
   void EnableErrorPageFunctions();
@@ -337,6 +345,10 @@ class RenderFrame : public mojom::Frame {
   LinkHoverNotifier link_hover_;
   // The element of the current document the pointer rests on.
   scoped_refptr<dom::Node> hovered_element_;
+  // The editable element the last right click met, where the browser's
+  // replacement of the selection goes.
+  scoped_refptr<dom::Element> edit_target_;
+  std::unique_ptr<DocumentScroll> document_scroll_;
   // A main frame's document title, as the browser hears it; goes before
   // the document.
   std::unique_ptr<DocumentTitleNotifier> title_notifier_;

@@ -84,7 +84,7 @@ void SidebarButtonView::PaintIcon(gfx::Canvas* canvas, ImageState state) const {
   if (image->IsEmpty()) {
     image = &GetImageModel(ImageState::kNormal);
   }
-  if (image->IsEmpty()) {
+  if (!image->IsVectorIcon()) {
     return;
   }
   const int size = image->size() ? image->size() : kIconSize;

@@ -198,6 +198,13 @@ class RenderFrameHost : public mojom::FrameHost {
   // goes away first.
   void DispatchUnload(base::OnceClosure done);
   void ContextMenuAt(const std::string& selector, int x = 0, int y = 0);
+  // `text` replaces the document's selection where the user edits (see
+  // mojom::Frame::ReplaceSelection); not a paste, so the page hears no
+  // paste event and cannot refuse it.
+  void ReplaceSelection(const std::u16string& text);
+  // Runs one of the browser's editing commands on the document (see
+  // mojom::Frame::ExecuteEditCommand).
+  void ExecuteEditCommand(const std::string& command);
   // The user's pointer rests on the first element `selector` matches (""
   // when it left the page's elements); the document answers with
   // UpdateTargetURL when that enters or leaves a link. (There is no layout

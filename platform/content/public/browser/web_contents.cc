@@ -684,7 +684,38 @@ void RenderFrameHost::ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr p
 }
 
 bool WebContents::ShowContextMenu(RenderFrameHost& frame, const ContextMenuParams& params) {
+  context_menu_frame_id_ = {frame.GetProcessId(), frame.GetFrameTreeNodeId()};
   return delegate_ && delegate_->HandleContextMenu(frame, params);
+}
+
+RenderFrameHost* WebContents::GetFocusedFrame() const {
+  RenderFrameHost* frame =
+      RenderFrameHost::FromID(context_menu_frame_id_.first, context_menu_frame_id_.second);
+  return frame && frame->GetWebContents() == this ? frame : GetPrimaryMainFrame();
+}
+
+void WebContents::ReplaceSelection(const std::u16string& text) {
+  if (RenderFrameHost* frame = GetFocusedFrame()) {
+    frame->ReplaceSelection(text);
+  }
+}
+
+void WebContents::ScrollToTopOfDocument() {
+  if (RenderFrameHost* frame = GetPrimaryMainFrame()) {
+    frame->ExecuteEditCommand("ScrollToBeginningOfDocument");
+  }
+}
+
+void RenderFrameHost::ReplaceSelection(const std::u16string& text) {
+  if (EnsureRendererFrame() && !last_committed_url_.is_empty()) {
+    renderer_frame_->ReplaceSelection(base::UTF16ToUTF8(text));
+  }
+}
+
+void RenderFrameHost::ExecuteEditCommand(const std::string& command) {
+  if (EnsureRendererFrame() && !last_committed_url_.is_empty()) {
+    renderer_frame_->ExecuteEditCommand(command);
+  }
 }
 
 void RenderFrameHost::NavigateFromRenderer(const GURL& url, bool should_replace_current_entry,

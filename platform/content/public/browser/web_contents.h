@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/files/file_path.h"
@@ -164,6 +165,14 @@ class WebContents : public base::SupportsUserData {
   bool IsFullscreen() const { return fullscreen_; }
   // The user pastes into the page: observers hear of it first.
   void Paste();
+  // The frame the user last acted in: the frame of the last page menu while
+  // it lives, else the main frame.
+  RenderFrameHost* GetFocusedFrame() const;
+  // `text` replaces the focused frame's selection where the user edits.
+  void ReplaceSelection(const std::u16string& text);
+  // The main frame's document scrolls to its top (its edit command
+  // "ScrollToBeginningOfDocument").
+  void ScrollToTopOfDocument();
 
   // The internal page the main frame shows; null for other documents.
   WebUI* GetWebUI() const { return web_ui_.get(); }
@@ -313,6 +322,9 @@ class WebContents : public base::SupportsUserData {
   NavigationController controller_;
   std::vector<std::unique_ptr<RenderFrameHost>> frames_;
   RenderFrameHost* main_frame_ = nullptr;
+  // The frame of the last page menu (its process and frame ids; the frame
+  // may be gone since).
+  std::pair<int, int> context_menu_frame_id_{-1, -1};
   std::unique_ptr<Page> primary_page_;
   std::vector<std::unique_ptr<FrameLoader>> loaders_;
   // Loaders that have ended, destroyed by the next MaybeStopLoading().

@@ -26,7 +26,7 @@ void IconWithBadgeImageSource::Draw(Canvas* canvas) {
   if (paint_decoration_) {
     PaintPageActionDecoration(GetIconAreaRect(), canvas);
   }
-  if (!icon_.IsEmpty()) {
+  if (icon_.IsVectorIcon()) {
     const int graphic = GetCustomGraphicSize().value_or(kDefaultGraphicSize);
     const int x = GetCustomGraphicXOffset().value_or((size_.width() - graphic) / 2);
     const int y = GetCustomGraphicYOffset().value_or((size_.height() - graphic) / 2);

@@ -1,6 +1,9 @@
 #include "ui/views/controls/image_view.h"
 
+#include <memory>
+
 #include "ui/accessibility/ax_node_data.h"
+#include "ui/base/resource/resource_bundle.h"
 
 namespace views {
 
@@ -23,15 +26,31 @@ void ImageView::OnPaint(gfx::Canvas* canvas) {
   PaintImageCentered(canvas, this, image_, GetContentsBounds());
 }
 
+void PaintImageModel(gfx::Canvas* canvas, const ui::ImageModel& image, const gfx::Point& origin,
+                     int size, SkColor color) {
+  if (image.IsVectorIcon()) {
+    gfx::PaintVectorIcon(canvas, *image.vector_icon(), origin, size, color);
+    return;
+  }
+  if (!image.resource_id() || !ui::ResourceBundle::HasSharedInstance()) {
+    return;
+  }
+  std::unique_ptr<gfx::Canvas> picture = gfx::Canvas::FromPNG(
+      ui::ResourceBundle::GetSharedInstance().GetRawDataResource(image.resource_id()));
+  if (picture) {
+    canvas->DrawCanvasScaled(*picture, gfx::Rect(origin.x, origin.y, size, size));
+  }
+}
+
 void PaintImageCentered(gfx::Canvas* canvas, const View* view, const ui::ImageModel& image,
                         const gfx::Rect& bounds) {
   if (image.IsEmpty()) {
     return;
   }
-  gfx::PaintVectorIcon(canvas, *image.vector_icon(),
-                       {bounds.x() + (bounds.width() - image.size()) / 2,
-                        bounds.y() + (bounds.height() - image.size()) / 2},
-                       image.size(), view->GetColor(image.color_id(), SK_ColorBLACK));
+  PaintImageModel(canvas, image,
+                  {bounds.x() + (bounds.width() - image.size()) / 2,
+                   bounds.y() + (bounds.height() - image.size()) / 2},
+                  image.size(), view->GetColor(image.color_id(), SK_ColorBLACK));
 }
 
 BEGIN_METADATA(ImageView, "ui/views/controls/image_view")

@@ -29,6 +29,12 @@ class ImageView : public View {
   ui::ImageModel image_;
 };
 
+// Paints `image` into the square at `origin` of side `size`: a vector icon
+// in `color`, a resource's PNG scaled to fit (nothing when no pack holds a
+// readable PNG under its id).
+void PaintImageModel(gfx::Canvas* canvas, const ui::ImageModel& image, const gfx::Point& origin,
+                     int size, SkColor color);
+
 // Paints `image` centred in `bounds` of `view`, in the colour `view`'s
 // provider gives the image's colour id; nothing for an empty image.
 void PaintImageCentered(gfx::Canvas* canvas, const View* view, const ui::ImageModel& image,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/views/controls/image_view.h"
 #include "ui/views/layout/box_layout.h"
 
 namespace views {
@@ -78,8 +79,8 @@ void MenuItemView::OnPaint(gfx::Canvas* canvas) {
   const ui::ImageModel icon = model_->GetIconAt(index_);
   const int icon_y = (bounds.height() - kIconSize) / 2;
   if (!icon.IsEmpty()) {
-    gfx::PaintVectorIcon(canvas, *icon.vector_icon(), {kHorizontalPadding, icon_y}, kIconSize,
-                         GetColor(icon.color_id() ? icon.color_id() : ui::kColorMenuIcon));
+    PaintImageModel(canvas, icon, {kHorizontalPadding, icon_y}, kIconSize,
+                    GetColor(icon.color_id() ? icon.color_id() : ui::kColorMenuIcon));
   }
   const int text_x = kHorizontalPadding + kIconSize + kHorizontalPadding;
   const int trailing = kIconSize + kHorizontalPadding;

@@ -22,7 +22,7 @@ void OverlayWindowImageButton::OnPaint(gfx::Canvas* canvas) {
     canvas->FillRoundRect(GetLocalBounds(), 6, 0x33FFFFFF);
   }
   const gfx::Rect b = GetContentsBounds();
-  if (!image_.IsEmpty()) {
+  if (image_.IsVectorIcon()) {
     const int size = image_.size();
     gfx::PaintVectorIcon(canvas, *image_.vector_icon(),
                          gfx::Point(b.x() + (b.width() - size) / 2, b.y() + (b.height() - size) / 2),
