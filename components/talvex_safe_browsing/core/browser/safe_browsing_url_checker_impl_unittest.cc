@@ -530,15 +530,17 @@ class SafeBrowsingUrlCheckerBackOffTest : public SafeBrowsingUrlCheckerImplTest 
     local_database_ = base::MakeRefCounted<V4LocalDatabaseManager>(
         dir_.GetPath().Append(V4LocalDatabaseManager::kStoreDirectoryName),
         base::BindRepeating([] { return 0; }), MigrateResultCallback(), runner, runner);
-    int updates = 0;
+    // The manager keeps the callback for its whole life and calls it on
+    // every later update, so the count lives as long as the fixture.
+    database_updates_ = 0;
     local_database_->RegisterDatabaseUpdatedCallback(
-        base::BindRepeating([](int* count) { ++*count; }, &updates));
+        base::BindRepeating([](int* count) { ++*count; }, &database_updates_));
     local_database_->Start(factory_,
                      GetV4ProtocolConfig("durezevi", false));
     WaitUntil([&] { return local_database_->IsDatabaseReady(); });
     WaitUntil([&] { return local_database_->update_manager_for_tests()->IsUpdateScheduled(); });
     local_database_->update_manager_for_tests()->ScheduleUpdateNowForTests();
-    WaitUntil([&] { return updates > 0; });
+    WaitUntil([&] { return database_updates_ > 0; });
     delegate_ = base::MakeRefCounted<RecordingDelegate>(local_database_);
   }
 
@@ -570,6 +572,7 @@ class SafeBrowsingUrlCheckerBackOffTest : public SafeBrowsingUrlCheckerImplTest 
   base::ScopedTempDir dir_;
   scoped_refptr<network::SharedURLLoaderFactory> factory_;
   scoped_refptr<V4LocalDatabaseManager> local_database_;
+  int database_updates_ = 0;
 };
 
 TEST_F(SafeBrowsingUrlCheckerBackOffTest, AListedUrlNeverProceedsDuringABackOff) {
