@@ -1,7 +1,6 @@
 #include "renderer/dom/node.h"
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -13,13 +12,16 @@
 namespace dom {
 namespace {
 
-std::atomic<int32_t> g_last_dom_node_id{0};
+// Node ids count per renderer, as they would per renderer process: each
+// renderer runs on a thread of its own here, so a page's nodes get the same
+// ids in every run whatever the other renderers of the browser are doing.
+thread_local int32_t g_last_dom_node_id = 0;
 
 }  // namespace
 
 Node::Node(Type type, Document* document)
     : type_(type),
-      dom_node_id_(g_last_dom_node_id.fetch_add(1) + 1),
+      dom_node_id_(++g_last_dom_node_id),
       document_(document),
       detached_document_(document) {}
 
