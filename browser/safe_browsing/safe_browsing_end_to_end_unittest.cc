@@ -912,13 +912,13 @@ TEST_F(SafeBrowsingEndToEndTest, ADownloadedProgramGetsTheServersVerdictBeforeIt
     const char16_t* status;
   } kCases[] = {
       {"/files/setup.exe", Verdict::DANGEROUS, true, Item::CANCELLED,
-       Item::DOWNLOAD_DANGER_TYPE_DANGEROUS_CONTENT, u"Blocked: this file is dangerous"},
+       Item::DOWNLOAD_DANGER_TYPE_DANGEROUS_CONTENT, u"Blocked: dangerous file"},
       {"/files/tool.exe", Verdict::SAFE, true, Item::COMPLETE,
        Item::DOWNLOAD_DANGER_TYPE_NOT_DANGEROUS, nullptr},
       {"/files/bundle.dmg", Verdict::POTENTIALLY_UNWANTED, true, Item::CANCELLED,
-       Item::DOWNLOAD_DANGER_TYPE_POTENTIALLY_UNWANTED, u"Blocked: this file is dangerous"},
+       Item::DOWNLOAD_DANGER_TYPE_POTENTIALLY_UNWANTED, u"Blocked: dangerous file"},
       {"/files/rare.zip", Verdict::UNCOMMON, true, Item::COMPLETE,
-       Item::DOWNLOAD_DANGER_TYPE_UNCOMMON_CONTENT, u"Uncommon file: it is not commonly downloaded"},
+       Item::DOWNLOAD_DANGER_TYPE_UNCOMMON_CONTENT, u"Uncommon file"},
       {"/files/notes.txt", Verdict::DANGEROUS, false, Item::COMPLETE,
        Item::DOWNLOAD_DANGER_TYPE_NOT_DANGEROUS, nullptr},
   };

@@ -32,6 +32,9 @@
 #include "redoze/browser/ui/views/location_bar/location_bar_view.h"
 #include "redoze/browser/ui/views/omnibox/omnibox_view_views.h"
 #include "components/download/public/common/download_item.h"
+#include "components/talvex_safe_browsing/content/browser/download_protection_service.h"
+#include "components/talvex_safe_browsing/core/browser/download_file_type_table.h"
+#include "services/network/network_url_loader_factory.h"
 #include "content/public/browser/download_manager.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/render_process_host.h"
@@ -101,6 +104,9 @@ class PageDownloadsTest : public ZelkoBrowserTestBase {
           }
           if (url == "/report") {
             return Respond("text/csv", "a,b\n1,2\n");
+          }
+          if (url == "/setup.exe") {
+            return Respond("application/octet-stream", "MZ setup", "attachment");
           }
           if (url == "/hung.bin") {
             return std::make_unique<net::test_server::HungResponse>();
@@ -494,6 +500,72 @@ TEST(DownloadUIModelTest, StatusTexts) {
   download::DownloadItem failed({GURL("https://files.test/b.bin")}, base::FilePath("/tmp/b.bin"));
   failed.SetState(download::DownloadItem::INTERRUPTED);
   EXPECT_EQ(u"Failed", download::DownloadUIModel(&failed).GetStatusText());
+  // What the browser's check of the file says, while it runs and after.
+  download::DownloadItem checked({GURL("https://files.test/c.exe")}, base::FilePath("/tmp/c.exe"));
+  const download::DownloadUIModel checked_model(&checked);
+  checked.SetDangerType(download::DownloadItem::DOWNLOAD_DANGER_TYPE_ASYNC_SCANNING);
+  EXPECT_EQ(u"Checking the file", checked_model.GetStatusText());
+  checked.SetDangerType(download::DownloadItem::DOWNLOAD_DANGER_TYPE_UNCOMMON_CONTENT);
+  EXPECT_EQ(u"Uncommon file", checked_model.GetStatusText());
+  checked.SetDangerType(download::DownloadItem::DOWNLOAD_DANGER_TYPE_DANGEROUS_HOST);
+  checked.Cancel();
+  EXPECT_EQ(u"Blocked: dangerous file", checked_model.GetStatusText());
+}
+
+// A program safe browsing's verdict refuses never reaches the folder: the
+// shelf shows it blocked (the verdict from a loopback stand-in of the
+// download endpoint).
+TEST_F(PageDownloadsTest, AProgramTheSafeBrowsingVerdictRefusesShowsBlockedOnTheShelf) {
+  net::test_server::EmbeddedTestServer endpoint;
+  endpoint.RegisterRequestHandler(base::BindRepeating(
+      [](const net::test_server::HttpRequest& request)
+          -> std::unique_ptr<net::test_server::HttpResponse> {
+        talvex_safe_browsing::ClientDownloadRequest asked;
+        auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        if (!asked.ParseFromString(request.content)) {
+          response->set_code(net::HTTP_BAD_REQUEST);
+          return response;
+        }
+        talvex_safe_browsing::ClientDownloadResponse verdict;
+        verdict.set_verdict(talvex_safe_browsing::ClientDownloadResponse::DANGEROUS);
+        response->set_content(verdict.SerializeAsString());
+        return response;
+      }));
+  ASSERT_TRUE(endpoint.Start());
+  auto file_types = talvex_safe_browsing::DownloadFileTypeTable::CreateForTesting();
+  talvex_safe_browsing::DownloadFileTypeConfig config;
+  config.set_version_id(1);
+  talvex_safe_browsing::DownloadFileType* exe = config.add_file_types();
+  exe->set_file_extension("exe");
+  exe->set_ping_setting(talvex_safe_browsing::DownloadFileType::PING_FULL);
+  exe->add_platform_settings();
+  config.mutable_default_file_type()->add_platform_settings();
+  ASSERT_EQ(talvex_safe_browsing::ConfigUpdateResult::kSuccess,
+            file_types->InstallSerializedConfig(config.SerializeAsString()));
+  talvex_safe_browsing::DownloadProtectionService::Params params;
+  params.download_request_url = endpoint.GetURL("/safebrowsing/clientreport/download");
+  params.url_loader_factory = network::NetworkURLLoaderFactory::Create();
+  params.prefs = profile()->GetPrefs();
+  params.file_types = file_types.get();
+  talvex_safe_browsing::DownloadProtectionService check(std::move(params));
+  manager()->SetDelegate(&check);
+
+  Browser* browser = OpenPage();
+  content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
+  RunScriptInPage(tab, "location.href = '/setup.exe'; 1");
+  ASSERT_TRUE(WaitForDownloads(1));
+  download::DownloadItem* item = manager()->GetAllDownloads().back();
+  EXPECT_EQ(download::DownloadItem::CANCELLED, item->GetState());
+  EXPECT_EQ(download::DownloadItem::DOWNLOAD_DANGER_TYPE_DANGEROUS_CONTENT, item->GetDangerType());
+  EXPECT_TRUE(FilesUnder(folder()).empty());
+  ZelkoBrowserView* view = ZelkoBrowserView::From(browser->window());
+  view->InvalidateLayout();
+  view->GetWidget()->LayoutRootViewIfNecessary();
+  ASSERT_EQ(1u, view->download_shelf()->item_views().size());
+  EXPECT_EQ(u"Blocked: dangerous file",
+            view->download_shelf()->item_views().front()->status_label()->GetText());
+  WriteWindowPng(browser, "download_shelf_blocked_by_safe_browsing.png");
+  manager()->SetDelegate(nullptr);
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ std::u16string DownloadUIModel::GetStatusText() const {
   }
   if (item_->IsDangerous()) {
     return item_->GetDangerType() == DownloadItem::DOWNLOAD_DANGER_TYPE_UNCOMMON_CONTENT
-               ? u"Uncommon file: it is not commonly downloaded"
-               : u"Blocked: this file is dangerous";
+               ? u"Uncommon file"
+               : u"Blocked: dangerous file";
   }
   if (item_->GetDangerType() == DownloadItem::DOWNLOAD_DANGER_TYPE_ASYNC_SCANNING &&
       item_->GetState() == DownloadItem::IN_PROGRESS) {

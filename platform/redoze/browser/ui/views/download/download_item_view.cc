@@ -41,7 +41,14 @@ void DownloadItemView::UpdateLabels() {
   const download::DownloadItem* item = model_->GetDownloadItem();
   file_name_label_->SetText(item ? base::UTF8ToUTF16(item->GetFileNameToReportUser()) : u"");
   const bool done = item && item->GetState() == download::DownloadItem::COMPLETE;
-  status_label_->SetText(done ? u"Done" : u"Downloading\u2026");
+  // A file the browser's check refused or marked, and a download that did
+  // not finish, say what became of it.
+  const bool ended_otherwise =
+      item && (item->IsDangerous() || item->GetState() == download::DownloadItem::CANCELLED ||
+               item->GetState() == download::DownloadItem::INTERRUPTED);
+  status_label_->SetText(ended_otherwise ? model_->GetStatusText()
+                         : done          ? u"Done"
+                                         : u"Downloading\u2026");
   file_name_label_->SetVisible(mode_ == Mode::kNormal);
   status_label_->SetVisible(mode_ == Mode::kNormal);
 }
