@@ -133,8 +133,8 @@ void EventListenerActionEdge::WriteGraphMLData(xmlDocPtr doc, xmlNodePtr element
 }
 
 AttributeEdge::AttributeEdge(GraphItemContext* context, Node* source, Node* target,
-                             int32_t frame_id, std::string name, bool is_style)
-    : Edge(context, source, target), frame_id_(frame_id), name_(std::move(name)), is_style_(is_style) {}
+                             int32_t frame_id, std::string name, AttributeKind kind)
+    : Edge(context, source, target), frame_id_(frame_id), name_(std::move(name)), kind_(kind) {}
 
 std::string AttributeEdge::GetItemDesc() const {
   return Edge::GetItemDesc() + Bracketed(name_);
@@ -144,13 +144,13 @@ void AttributeEdge::WriteGraphMLData(xmlDocPtr doc, xmlNodePtr element) const {
   Edge::WriteGraphMLData(doc, element);
   Key(GraphMLAttr::kEdgeFrameId).WriteDataElement(doc, element, frame_id_);
   Key(GraphMLAttr::kKey).WriteDataElement(doc, element, name_);
-  Key(GraphMLAttr::kIsStyle).WriteDataElement(doc, element, is_style_);
+  Key(GraphMLAttr::kIsStyle).WriteDataElement(doc, element, is_style());
 }
 
 AttributeSetEdge::AttributeSetEdge(GraphItemContext* context, Node* source, Node* target,
-                                   int32_t frame_id, std::string name, bool is_style,
+                                   int32_t frame_id, std::string name, AttributeKind kind,
                                    std::string value)
-    : AttributeEdge(context, source, target, frame_id, std::move(name), is_style),
+    : AttributeEdge(context, source, target, frame_id, std::move(name), kind),
       value_(std::move(value)) {}
 
 std::string AttributeSetEdge::GetItemDesc() const {

@@ -170,28 +170,31 @@ class EventListenerRemoveEdge final : public EventListenerActionEdge {
   bool IsEventListenerRemoveEdge() const override { return true; }
 };
 
+// Whether an attribute edge names a content attribute or a style property.
+enum class AttributeKind { kAttribute, kStyleProperty };
+
 class AttributeEdge : public Edge {
  public:
   AttributeEdge(GraphItemContext* context, Node* source, Node* target, int32_t frame_id,
-                std::string name, bool is_style);
+                std::string name, AttributeKind kind);
   std::string GetItemDesc() const override;
   void WriteGraphMLData(xmlDocPtr doc, xmlNodePtr element) const override;
   bool IsAttributeEdge() const override { return true; }
   virtual bool IsAttributeDeleteEdge() const { return false; }
   virtual bool IsAttributeSetEdge() const { return false; }
   const std::string& name() const { return name_; }
-  bool is_style() const { return is_style_; }
+  bool is_style() const { return kind_ == AttributeKind::kStyleProperty; }
 
  private:
   const int32_t frame_id_;
   const std::string name_;
-  const bool is_style_;
+  const AttributeKind kind_;
 };
 
 class AttributeSetEdge final : public AttributeEdge {
  public:
   AttributeSetEdge(GraphItemContext* context, Node* source, Node* target, int32_t frame_id,
-                   std::string name, bool is_style, std::string value);
+                   std::string name, AttributeKind kind, std::string value);
   std::string GetItemName() const override { return "set attribute"; }
   std::string GetItemDesc() const override;
   void WriteGraphMLData(xmlDocPtr doc, xmlNodePtr element) const override;

@@ -38,12 +38,15 @@ const xmlChar* X(const char* text) {
   return reinterpret_cast<const xmlChar*>(text);
 }
 
-// The recorders of this renderer's frames (each renderer has a thread of
-// its own, where all of its frames live).
-std::unordered_map<content::RenderFrame*, PageGraph*>& Recorders() {
-  static thread_local std::unordered_map<content::RenderFrame*, PageGraph*> recorders;
-  return recorders;
-}
+}  // namespace
+
+// The recorders of one renderer, in its data: what finds the frame of a
+// document another frame's probe reported.
+struct PageGraph::RendererRecorders {
+  std::vector<PageGraph*> recorders;
+};
+
+namespace {
 
 bool IsFrameOwner(const dom::Element& element) {
   return element.HasTag("iframe") || element.HasTag("frame");
@@ -151,39 +154,40 @@ void PageGraph::ProvideToFrame(content::RenderFrame* frame) {
     enabled = base::FeatureList::IsEnabled(kPageGraph) ? 1 : 0;
     g_feature_enabled.store(enabled);
   }
-  if (!enabled || !frame || Recorders().count(frame)) {
+  if (!enabled || !frame || FromFrame(frame)) {
     return;
   }
-  new PageGraph(frame);
+  frame->frame_data().Set<PageGraph>(std::unique_ptr<PageGraph>(new PageGraph(frame)));
 }
 
 // static
 PageGraph* PageGraph::FromFrame(content::RenderFrame* frame) {
-  auto it = Recorders().find(frame);
-  return it == Recorders().end() ? nullptr : it->second;
+  return frame ? frame->frame_data().Get<PageGraph>() : nullptr;
 }
 
 PageGraph::PageGraph(content::RenderFrame* frame)
     : content::RenderFrameObserver(frame),
       frame_(frame),
-      sink_(frame->probe_sink()),
+      script_nodes_(ScriptNodeRegistry::ForRenderThread(frame->render_thread())),
+      renderer_recorders_(frame->render_thread()->data().GetOrCreate<RendererRecorders>()),
       start_time_(base::TimeTicks::Now()),
       graph_frame_id_(frame->document() ? frame->document()->dom_node_id() : 0),
-      request_tracker_(this) {
-  Recorders()[frame] = this;
-  sink_->AddPageGraphAgent(this);
+      request_tracker_(this, skipped_events_) {
+  renderer_recorders_.recorders.push_back(this);
+  sink_registration_ = frame->probe_sink()->AddPageGraphAgent(this);
   AddFixedNodes();
   script::EnableEvalReporting(frame->render_thread()->isolate());
 }
 
 PageGraph::~PageGraph() {
-  ScriptNodeRegistry::Get().RemoveGraph(this);
+  // Off the sink before the items go: no event reaches a half-gone graph.
+  sink_registration_.reset();
+  script_nodes_.RemoveGraph(this);
+  std::erase(renderer_recorders_.recorders, this);
 }
 
 void PageGraph::OnDestruct() {
-  sink_->RemovePageGraphAgent(this);
-  Recorders().erase(frame_);
-  delete this;
+  // The frame's data owns the recorder and destroys it right after this.
 }
 
 void PageGraph::AddFixedNodes() {
@@ -291,7 +295,7 @@ PageGraph::ExecutionContextNodes* PageGraph::NodesOf(dom::Document* document) {
 }
 
 ScriptNode* PageGraph::GetScriptNode(int32_t script_id) {
-  return ScriptNodeRegistry::Get().GetScriptNode(isolate_key(), script_id);
+  return script_nodes_.GetScriptNode(isolate_key(), script_id);
 }
 
 Node* PageGraph::GetCurrentActingNode(dom::Document* document) {
@@ -301,10 +305,8 @@ Node* PageGraph::GetCurrentActingNode(dom::Document* document) {
   }
   script::ScriptIsolate* isolate = frame_->render_thread()->isolate();
   const int32_t script_id = isolate ? script::ScriptContext::CurrentScriptId(isolate->cx()) : 0;
-  static thread_local int32_t last_logged_script_id = 0;
-  if (script_id != last_logged_script_id) {
+  if (script_nodes_.TakeActingScriptForLog(script_id)) {
     VLOG(1) << "GetCurrentActingNode) script id: " << script_id;
-    last_logged_script_id = script_id;
   }
   if (script_id == 0) {
     return nodes->parser;
@@ -470,10 +472,9 @@ void PageGraph::RegisterDocumentNodeCreated(dom::Document* document) {
     // parent's document, or the parent's acting node.
     Node* cross_dom_source = nullptr;
     content::RenderFrame* holder = nullptr;
-    for (auto& [frame, recorder] : Recorders()) {
-      (void)recorder;
-      if (frame->document() == document) {
-        holder = frame;
+    for (PageGraph* recorder : renderer_recorders_.recorders) {
+      if (recorder->frame_->document() == document) {
+        holder = recorder->frame_;
         break;
       }
     }
@@ -554,7 +555,8 @@ void PageGraph::NodeInserted(dom::Node* node) {
     inserted = GetHTMLElementNode(node);
   }
   if (!actor || !parent || !inserted) {
-    LOG(ERROR) << "NodeInserted) node id: " << node->dom_node_id() << " not recorded";
+    VLOG(1) << "NodeInserted) node id: " << node->dom_node_id() << " not recorded";
+    skipped_events_.Count(SkippedEvent::kUnrecordedInsertion);
     return;
   }
   AddGraphItem(std::make_unique<NodeInsertEdge>(this, actor, inserted, FrameIdOf(document), parent,
@@ -589,7 +591,8 @@ void PageGraph::AttributeSet(dom::Element* element, std::string_view name,
     return;
   }
   AddGraphItem(std::make_unique<AttributeSetEdge>(this, actor, target, FrameIdOf(document),
-                                                  std::string(name), false, std::string(value)));
+                                                  std::string(name), AttributeKind::kAttribute,
+                                                  std::string(value)));
 }
 
 void PageGraph::AttributeRemoved(dom::Element* element, std::string_view name) {
@@ -602,7 +605,7 @@ void PageGraph::AttributeRemoved(dom::Element* element, std::string_view name) {
     return;
   }
   AddGraphItem(std::make_unique<AttributeDeleteEdge>(this, actor, target, FrameIdOf(document),
-                                                     std::string(name), false));
+                                                     std::string(name), AttributeKind::kAttribute));
 }
 
 void PageGraph::EventListenerAdded(dom::Node* target, std::string_view type,
@@ -631,7 +634,8 @@ void PageGraph::EventListenerRemoved(dom::Node* target, std::string_view type,
     return;
   }
   if (script_id == 0) {
-    LOG(ERROR) << "No script id for event listener";
+    VLOG(1) << "RegisterEventListenerRemove) no script id for event listener";
+    skipped_events_.Count(SkippedEvent::kListenerWithoutScript);
     return;
   }
   VLOG(1) << "RegisterEventListenerRemove) node id: " << target->dom_node_id()
@@ -730,7 +734,8 @@ void PageGraph::AttributeHandlerCompiled(dom::Element* element, std::string_view
   // A body's handlers of window events are compiled for the body too: the
   // recipient is always the element whose attribute holds the text.
   if (!element) {
-    LOG(ERROR) << "No event_recipient for script from attribute";
+    VLOG(1) << "RegisterScriptCompilationFromAttr) no event_recipient for script from attribute";
+    skipped_events_.Count(SkippedEvent::kHandlerWithoutElement);
     return;
   }
   VLOG(1) << "RegisterScriptCompilationFromAttr) script id: " << script_id
@@ -740,7 +745,7 @@ void PageGraph::AttributeHandlerCompiled(dom::Element* element, std::string_view
   data.dom_node_id = element->dom_node_id();
   data.attribute_name = std::string(name);
   ScriptNode* script =
-      ScriptNodeRegistry::Get().AddScriptNode(this, isolate_key(), script_id, data);
+      script_nodes_.AddScriptNode(this, isolate_key(), script_id, data);
   HTMLElementNode* recipient = GetHTMLElementNode(element);
   if (!script || !recipient) {
     return;
@@ -753,8 +758,10 @@ void PageGraph::DidCreateScriptContext(script::ScriptContext* context, int32_t w
     return;
   }
   if (!script::InstallBuiltInReporting(context) || !script::InstallWebApiReporting(context)) {
-    LOG(ERROR) << "PageGraph: the builtins or Web APIs of " << graph_url_
-               << " do not all report";
+    // The page's script engine ran out of memory while wrapping.
+    VLOG(1) << "DidCreateScriptContext) the builtins or Web APIs of " << graph_url_
+            << " do not all report";
+    skipped_events_.Count(SkippedEvent::kReportingNotInstalled);
   }
 }
 
@@ -764,8 +771,9 @@ void PageGraph::RegisterScriptCompilation(dom::Document* document, int32_t scrip
           << ", location: " << static_cast<int>(data.location) << ", script: \n"
           << (VLOG_IS_ON(2) ? data.source : "<VLOG(2)>");
   ScriptNode* script =
-      ScriptNodeRegistry::Get().AddScriptNode(this, isolate_key(), script_id, data);
+      script_nodes_.AddScriptNode(this, isolate_key(), script_id, data);
   if (!script) {
+    skipped_events_.Count(SkippedEvent::kConflictingScript);
     return;
   }
   Node* source = nullptr;
@@ -822,8 +830,9 @@ void PageGraph::WillSendRequest(dom::Document* document, const probe::RequestInf
       requester = GetScriptNode(request.initiator.script_id);
     }
   } else {
-    LOG(ERROR) << "Unhandled request id: " << request.request_id << " resource type: " << type
-               << " url: " << request.url;
+    VLOG(1) << "RegisterRequestStart) unhandled request id: " << request.request_id
+            << " resource type: " << type << " url: " << request.url;
+    skipped_events_.Count(SkippedEvent::kUnhandledRequestInitiator);
     return;
   }
   if (!requester) {
@@ -840,7 +849,8 @@ void PageGraph::WillSendRequest(dom::Document* document, const probe::RequestInf
 void PageGraph::DidRedirectRequest(uint64_t request_id, std::string_view new_url,
                                    const probe::ResponseInfo& response) {
   if (!request_tracker_.GetTrackedRequest(request_id)) {
-    LOG(ERROR) << "DidRedirectRequest) untracked request id: " << request_id;
+    VLOG(1) << "DidRedirectRequest) untracked request id: " << request_id;
+    skipped_events_.Count(SkippedEvent::kUntrackedRequest);
     return;
   }
   auto frame = request_frame_ids_.find(request_id);
@@ -857,7 +867,8 @@ void PageGraph::DidReceiveResponse(uint64_t request_id, const probe::ResponseInf
                  request_tracker_.GetDocumentRequest(request_id)) {
     document->response_headers = ResponseHeadersToString(response.headers);
   } else {
-    LOG(ERROR) << "DidReceiveResourceResponse) untracked request id: " << request_id;
+    VLOG(1) << "DidReceiveResourceResponse) untracked request id: " << request_id;
+    skipped_events_.Count(SkippedEvent::kUntrackedRequest);
   }
 }
 
@@ -867,7 +878,8 @@ void PageGraph::DidReceiveData(uint64_t request_id, std::string_view data) {
       request->AddBodyData(data);
     }
   } else if (!request_tracker_.GetDocumentRequest(request_id)) {
-    LOG(ERROR) << "DidReceiveData) untracked request id: " << request_id;
+    VLOG(1) << "DidReceiveData) untracked request id: " << request_id;
+    skipped_events_.Count(SkippedEvent::kUntrackedRequest);
   }
 }
 
@@ -875,7 +887,8 @@ void PageGraph::DidFinishLoading(uint64_t request_id, int64_t encoded_data_lengt
   auto frame = request_frame_ids_.find(request_id);
   const int32_t frame_id = frame == request_frame_ids_.end() ? 0 : frame->second;
   if (!request_tracker_.GetTrackedRequest(request_id)) {
-    LOG(ERROR) << "DidFinishLoading) untracked request id: " << request_id;
+    VLOG(1) << "DidFinishLoading) untracked request id: " << request_id;
+    skipped_events_.Count(SkippedEvent::kUntrackedRequest);
     return;
   }
   VLOG(1) << "RegisterRequestComplete) request id: " << request_id;
@@ -886,7 +899,8 @@ void PageGraph::DidFailLoading(uint64_t request_id, int32_t net_error) {
   auto frame = request_frame_ids_.find(request_id);
   const int32_t frame_id = frame == request_frame_ids_.end() ? 0 : frame->second;
   if (!request_tracker_.GetTrackedRequest(request_id)) {
-    LOG(ERROR) << "DidFailLoading) untracked request id: " << request_id;
+    VLOG(1) << "DidFailLoading) untracked request id: " << request_id;
+    skipped_events_.Count(SkippedEvent::kUntrackedRequest);
     return;
   }
   VLOG(1) << "RegisterRequestError) request id: " << request_id << " (" << net_error << ")";
@@ -897,7 +911,8 @@ void PageGraph::DidBlockRequest(uint64_t request_id, std::string_view rule) {
   auto frame = request_frame_ids_.find(request_id);
   const int32_t frame_id = frame == request_frame_ids_.end() ? 0 : frame->second;
   if (!request_tracker_.GetTrackedRequest(request_id)) {
-    LOG(ERROR) << "DidBlockRequest) untracked request id: " << request_id;
+    VLOG(1) << "DidBlockRequest) untracked request id: " << request_id;
+    skipped_events_.Count(SkippedEvent::kUntrackedRequest);
     return;
   }
   VLOG(1) << "RegisterRequestBlocked) request id: " << request_id << ", rule: " << rule;
@@ -930,11 +945,12 @@ void PageGraph::RecordBlockingRule(const std::string& url, const std::string& ru
 }
 
 void PageGraph::DocumentRequestStarted(uint64_t request_id, std::string_view url,
-                                       bool is_main_frame) {
+                                       probe::FrameKind frame_kind) {
   const std::string normalized = NormalizeUrl(url);
   VLOG(1) << "RegisterRequestStartForDocument) frame id: 0, request id: " << request_id
-          << ", url: " << normalized << ", is_main_frame: " << is_main_frame;
-  request_tracker_.TrackDocumentRequestStart(request_id, 0, normalized, is_main_frame,
+          << ", url: " << normalized
+          << ", is_main_frame: " << (frame_kind == probe::FrameKind::kMainFrame);
+  request_tracker_.TrackDocumentRequestStart(request_id, 0, normalized, frame_kind,
                                              base::TimeTicks::Now() - start_time_);
 }
 

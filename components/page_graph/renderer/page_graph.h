@@ -5,7 +5,8 @@
 // whom. The graph is never pruned; it can be written as one GraphML
 // document at any time, or summarised for one DOM node.
 //
-// Owned by its frame (goes in OnDestruct); renderer main thread.
+// Owned by its frame's data (goes right after the frame's observers heard
+// OnDestruct); renderer main thread.
 #ifndef COMPONENTS_PAGE_GRAPH_RENDERER_PAGE_GRAPH_H_
 #define COMPONENTS_PAGE_GRAPH_RENDERER_PAGE_GRAPH_H_
 
@@ -21,6 +22,7 @@
 #include "components/page_graph/renderer/graph_edge.h"
 #include "components/page_graph/renderer/graph_node.h"
 #include "components/page_graph/renderer/request_tracker.h"
+#include "components/page_graph/renderer/skipped_events.h"
 #include "renderer/core/probe/page_graph_probe.h"
 #include "renderer/frame/render_frame_observer.h"
 
@@ -29,6 +31,8 @@ class Node;
 }
 
 namespace page_graph {
+
+class ScriptNodeRegistry;
 
 class PageGraph : public GraphItemContext,
                   public probe::PageGraphAgent,
@@ -89,7 +93,7 @@ class PageGraph : public GraphItemContext,
   void DidFailLoading(uint64_t request_id, int32_t net_error) override;
   void DidBlockRequest(uint64_t request_id, std::string_view rule) override;
   void DocumentRequestStarted(uint64_t request_id, std::string_view url,
-                              bool is_main_frame) override;
+                              probe::FrameKind frame_kind) override;
   void DocumentRequestFinished(dom::Document* document, uint64_t request_id,
                                int64_t encoded_data_length) override;
   void DidCommitLoad(dom::Document* document) override;
@@ -112,10 +116,13 @@ class PageGraph : public GraphItemContext,
   const std::vector<Edge*>& edges() const { return edges_; }
   size_t item_count() const { return items_.size(); }
   const RequestTracker& request_tracker() const { return request_tracker_; }
+  // What the page made the recorder leave out, by kind.
+  const SkippedEventCounts& skipped_events() const { return skipped_events_; }
+
+  ~PageGraph() override;
 
  private:
   explicit PageGraph(content::RenderFrame* frame);
-  ~PageGraph() override;
 
   struct ExecutionContextNodes {
     ParserNode* parser = nullptr;
@@ -165,10 +172,15 @@ class PageGraph : public GraphItemContext,
 
   // Kept: the frame clears its observers' pointer before they go.
   content::RenderFrame* const frame_;
-  probe::ProbeSink* const sink_;
+  // The renderer's, which outlive every frame.
+  ScriptNodeRegistry& script_nodes_;
+  struct RendererRecorders;
+  RendererRecorders& renderer_recorders_;
   const base::TimeTicks start_time_;
   const int32_t graph_frame_id_;
   uint64_t last_item_id_ = 0;
+  // Before the tracker, which counts into it.
+  SkippedEventCounts skipped_events_;
   RequestTracker request_tracker_;
   std::vector<std::unique_ptr<GraphItem>> items_;
   std::vector<Edge*> edges_;
@@ -190,6 +202,8 @@ class PageGraph : public GraphItemContext,
   StorageCookieJarNode* cookie_jar_ = nullptr;
   StorageLocalStorageNode* local_storage_ = nullptr;
   StorageSessionStorageNode* session_storage_ = nullptr;
+  // Last member: the recorder leaves the sink before anything else goes.
+  std::unique_ptr<probe::PageGraphAgentRegistration> sink_registration_;
 };
 
 }  // namespace page_graph

@@ -227,13 +227,14 @@ TEST(PageGraphItemsTest, ElementsReplayTheirTreeAttributesAndListeners) {
   EXPECT_EQ(c->parent(), nullptr);
   graph.Add<NodeRemoveEdge>(parser, c, 0);  // no parent: nothing happens
 
-  graph.Add<AttributeSetEdge>(parser, parent, 0, "class", false, "x");
-  graph.Add<AttributeSetEdge>(parser, parent, 0, "class", false, "y");
+  graph.Add<AttributeSetEdge>(parser, parent, 0, "class", AttributeKind::kAttribute, "x");
+  graph.Add<AttributeSetEdge>(parser, parent, 0, "class", AttributeKind::kAttribute, "y");
   EXPECT_NE(parent->GetItemDesc().find("class: x"), std::string::npos);
-  graph.Add<AttributeDeleteEdge>(parser, parent, 0, "class", false);
-  graph.Add<AttributeSetEdge>(parser, parent, 0, "class", false, "y");
+  graph.Add<AttributeDeleteEdge>(parser, parent, 0, "class", AttributeKind::kAttribute);
+  graph.Add<AttributeSetEdge>(parser, parent, 0, "class", AttributeKind::kAttribute, "y");
   EXPECT_NE(parent->GetItemDesc().find("class: y"), std::string::npos);
-  graph.Add<AttributeSetEdge>(parser, parent, 0, "id", true, "styled");
+  graph.Add<AttributeSetEdge>(parser, parent, 0, "id", AttributeKind::kStyleProperty,
+                              "styled");
   EXPECT_EQ(parent->GetItemDesc().find("id: "), std::string::npos);
 
   ScriptData data;
@@ -275,7 +276,8 @@ TEST(PageGraphItemsTest, RequestsEndOnTheirFirstRequesterWithTheBodysHash) {
   auto* first = graph.Add<ParserNode>();
   auto* second = graph.Add<ParserNode>();
   auto* resource = graph.Add<ResourceNode>("https://a.test/r");
-  RequestTracker tracker(&graph);
+  SkippedEventCounts skipped;
+  RequestTracker tracker(&graph, skipped);
   tracker.TrackRequestStart(7, first, 1, resource, "Image");
   tracker.TrackRequestStart(7, second, 1, resource, "Image");
   tracker.TrackRequestComplete(7, 0, 3);
@@ -323,6 +325,15 @@ TEST(PageGraphItemsTest, RequestsEndOnTheirFirstRequesterWithTheBodysHash) {
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->headers(), "");
   EXPECT_EQ(error->size(), -1);
+  EXPECT_EQ(skipped.total(), 0u);
+
+  // Events of a request the tracker never saw (another recorder's) are
+  // counted, not recorded.
+  tracker.TrackRequestComplete(99, 0, 1);
+  tracker.TrackRequestError(99, 1);
+  tracker.TrackRequestRedirect(99, 1, "", resource);
+  EXPECT_EQ(skipped.count(SkippedEvent::kUntrackedRequest), 3u);
+  EXPECT_EQ(skipped.total(), 3u);
 }
 
 // A requester the tracker refuses (another resource, or no requester node)
@@ -334,7 +345,8 @@ TEST(PageGraphItemsTest, ARefusedRequesterIsNotCountedAsAnswered) {
   auto* second = graph.Add<ParserNode>();
   auto* resource = graph.Add<ResourceNode>("https://a.test/r");
   auto* other = graph.Add<ResourceNode>("https://a.test/other");
-  RequestTracker tracker(&graph);
+  SkippedEventCounts skipped;
+  RequestTracker tracker(&graph, skipped);
   tracker.TrackRequestStart(9, first, 1, resource, "Image");
   tracker.TrackRequestStart(9, second, 1, resource, "Image");
   tracker.TrackRequestComplete(9, 10, 1);
@@ -344,6 +356,7 @@ TEST(PageGraphItemsTest, ARefusedRequesterIsNotCountedAsAnswered) {
   tracker.TrackRequestStart(9, nullptr, 1, resource, "Image");
   ASSERT_NE(tracker.GetTrackedRequest(9), nullptr);
   EXPECT_EQ(tracker.GetTrackedRequest(9)->requesters().size(), 2u);
+  EXPECT_EQ(skipped.count(SkippedEvent::kRefusedRequester), 3u);
   // The second real requester's reply ends it.
   tracker.TrackRequestComplete(9, 10, 1);
   EXPECT_EQ(tracker.GetTrackedRequest(9), nullptr);

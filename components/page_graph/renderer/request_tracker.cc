@@ -29,14 +29,14 @@ TrackedRequest::~TrackedRequest() = default;
 bool TrackedRequest::AddRequest(Node* requester, int32_t frame_id, ResourceNode* resource,
                                 const std::string& resource_type) {
   if (!requester || !resource || resource_type.empty()) {
-    LOG(ERROR) << "AddRequest) incomplete requester of request id: " << request_id_;
+    VLOG(1) << "AddRequest) incomplete requester of request id: " << request_id_;
     return false;
   }
   if (requesters_.empty()) {
     resource_type_ = resource_type;
     resource_ = resource;
   } else if (resource_type != resource_type_ || resource != resource_) {
-    LOG(ERROR) << "AddRequest) another resource for request id: " << request_id_;
+    VLOG(1) << "AddRequest) another resource for request id: " << request_id_;
     return false;
   }
   requesters_.emplace_back(requester, frame_id);
@@ -99,7 +99,8 @@ void TrackedRequest::SetBlocked(int32_t frame_id, Node* shield) {
   context_->AddGraphItem(std::make_unique<ResourceBlockEdge>(context_, shield, resource_, "ad"));
 }
 
-RequestTracker::RequestTracker(GraphItemContext* context) : context_(context) {}
+RequestTracker::RequestTracker(GraphItemContext* context, SkippedEventCounts& skipped_events)
+    : context_(context), skipped_events_(skipped_events) {}
 RequestTracker::~RequestTracker() = default;
 
 void RequestTracker::TrackRequestStart(uint64_t request_id, Node* requester, int32_t frame_id,
@@ -109,8 +110,9 @@ void RequestTracker::TrackRequestStart(uint64_t request_id, Node* requester, int
   if (it == live_.end()) {
     if (auto done = completed_.find(request_id);
         done != completed_.end() && done->second != resource) {
-      LOG(ERROR) << "TrackRequestStart) request id: " << request_id
-                 << " came back for another resource";
+      VLOG(1) << "TrackRequestStart) request id: " << request_id
+              << " came back for another resource";
+      skipped_events_.Count(SkippedEvent::kRefusedRequester);
       return;
     }
     live_[request_id].request = std::make_unique<TrackedRequest>(
@@ -121,6 +123,8 @@ void RequestTracker::TrackRequestStart(uint64_t request_id, Node* requester, int
   // the request go before its real requesters have their replies.
   if (it->second.request->AddRequest(requester, frame_id, resource, resource_type)) {
     CountReply(request_id);
+  } else {
+    skipped_events_.Count(SkippedEvent::kRefusedRequester);
   }
 }
 
@@ -128,7 +132,8 @@ void RequestTracker::TrackRequestRedirect(uint64_t request_id, int32_t frame_id,
                                           std::string headers, ResourceNode* new_resource) {
   auto it = live_.find(request_id);
   if (it == live_.end()) {
-    LOG(ERROR) << "TrackRequestRedirect) untracked request id: " << request_id;
+    VLOG(1) << "TrackRequestRedirect) untracked request id: " << request_id;
+    skipped_events_.Count(SkippedEvent::kUntrackedRequest);
     return;
   }
   TrackedRequest& request = *it->second.request;
@@ -140,7 +145,8 @@ void RequestTracker::TrackRequestRedirect(uint64_t request_id, int32_t frame_id,
 void RequestTracker::TrackRequestComplete(uint64_t request_id, int64_t size, int32_t frame_id) {
   auto it = live_.find(request_id);
   if (it == live_.end()) {
-    LOG(ERROR) << "TrackRequestComplete) untracked request id: " << request_id;
+    VLOG(1) << "TrackRequestComplete) untracked request id: " << request_id;
+    skipped_events_.Count(SkippedEvent::kUntrackedRequest);
     return;
   }
   it->second.request->set_response_size(size);
@@ -151,7 +157,8 @@ void RequestTracker::TrackRequestComplete(uint64_t request_id, int64_t size, int
 void RequestTracker::TrackRequestError(uint64_t request_id, int32_t frame_id) {
   auto it = live_.find(request_id);
   if (it == live_.end()) {
-    LOG(ERROR) << "TrackRequestError) untracked request id: " << request_id;
+    VLOG(1) << "TrackRequestError) untracked request id: " << request_id;
+    skipped_events_.Count(SkippedEvent::kUntrackedRequest);
     return;
   }
   it->second.request->SetCompletedWithError(frame_id);
@@ -161,7 +168,8 @@ void RequestTracker::TrackRequestError(uint64_t request_id, int32_t frame_id) {
 void RequestTracker::TrackRequestBlocked(uint64_t request_id, int32_t frame_id, Node* shield) {
   auto it = live_.find(request_id);
   if (it == live_.end()) {
-    LOG(ERROR) << "TrackRequestBlocked) untracked request id: " << request_id;
+    VLOG(1) << "TrackRequestBlocked) untracked request id: " << request_id;
+    skipped_events_.Count(SkippedEvent::kUntrackedRequest);
     return;
   }
   it->second.request->SetBlocked(frame_id, shield);
@@ -198,12 +206,13 @@ ResourceNode* RequestTracker::GetCompletedResource(uint64_t request_id) const {
 }
 
 void RequestTracker::TrackDocumentRequestStart(uint64_t request_id, int32_t frame_id,
-                                               std::string url, bool is_main_frame,
+                                               std::string url, probe::FrameKind frame_kind,
                                                base::TimeDelta start_time) {
   if (auto it = document_requests_by_frame_.find(frame_id);
       frame_id != 0 && it != document_requests_by_frame_.end()) {
     if (it->second != request_id) {
-      LOG(ERROR) << "TrackDocumentRequestStart) a second request for frame id: " << frame_id;
+      VLOG(1) << "TrackDocumentRequestStart) a second request for frame id: " << frame_id;
+      skipped_events_.Count(SkippedEvent::kSecondDocumentRequest);
     }
     return;
   }
@@ -213,7 +222,7 @@ void RequestTracker::TrackDocumentRequestStart(uint64_t request_id, int32_t fram
   DocumentRequest request;
   request.request_id = request_id;
   request.url = std::move(url);
-  request.is_main_frame = is_main_frame;
+  request.is_main_frame = frame_kind == probe::FrameKind::kMainFrame;
   request.start_time = start_time;
   if (frame_id != 0) {
     document_requests_by_frame_[frame_id] = request_id;
@@ -225,7 +234,8 @@ void RequestTracker::TrackDocumentRequestComplete(uint64_t request_id, int32_t f
                                                   int64_t size, base::TimeDelta complete_time) {
   auto it = document_requests_.find(request_id);
   if (it == document_requests_.end()) {
-    LOG(ERROR) << "TrackDocumentRequestComplete) untracked request id: " << request_id;
+    VLOG(1) << "TrackDocumentRequestComplete) untracked request id: " << request_id;
+    skipped_events_.Count(SkippedEvent::kUntrackedRequest);
     return;
   }
   it->second.size = size;

@@ -17,6 +17,8 @@
 
 #include "base/time/time.h"
 #include "components/page_graph/renderer/graph_item.h"
+#include "components/page_graph/renderer/skipped_events.h"
+#include "renderer/core/probe/page_graph_probe.h"
 
 namespace page_graph {
 
@@ -82,7 +84,9 @@ class RequestTracker {
     base::TimeDelta complete_time;
   };
 
-  explicit RequestTracker(GraphItemContext* context);
+  // What a page makes the tracker leave out is counted in `skipped_events`
+  // (the recorder's, which outlives it).
+  RequestTracker(GraphItemContext* context, SkippedEventCounts& skipped_events);
   RequestTracker(const RequestTracker&) = delete;
   RequestTracker& operator=(const RequestTracker&) = delete;
   ~RequestTracker();
@@ -100,7 +104,7 @@ class RequestTracker {
   ResourceNode* GetCompletedResource(uint64_t request_id) const;
 
   void TrackDocumentRequestStart(uint64_t request_id, int32_t frame_id, std::string url,
-                                 bool is_main_frame, base::TimeDelta start_time);
+                                 probe::FrameKind frame_kind, base::TimeDelta start_time);
   void TrackDocumentRequestComplete(uint64_t request_id, int32_t frame_id, int64_t size,
                                     base::TimeDelta complete_time);
   DocumentRequest* GetDocumentRequest(uint64_t request_id);
@@ -112,6 +116,7 @@ class RequestTracker {
   void CountReply(uint64_t request_id);
 
   GraphItemContext* const context_;
+  SkippedEventCounts& skipped_events_;
   struct Record {
     std::unique_ptr<TrackedRequest> request;
     uint16_t replies = 0;

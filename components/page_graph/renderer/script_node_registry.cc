@@ -3,15 +3,15 @@
 #include <memory>
 
 #include "base/logging.h"
+#include "renderer/frame/render_thread.h"
 
 namespace page_graph {
 
 // static
-ScriptNodeRegistry& ScriptNodeRegistry::Get() {
+ScriptNodeRegistry& ScriptNodeRegistry::ForRenderThread(content::RenderThread* thread) {
   // One per renderer: renderers are threads of this process, each with its
   // own isolate and frames.
-  static thread_local ScriptNodeRegistry registry;
-  return registry;
+  return thread->data().GetOrCreate<ScriptNodeRegistry>();
 }
 
 ScriptNode* ScriptNodeRegistry::AddScriptNode(GraphItemContext* context, uint64_t isolate_key,
@@ -36,7 +36,7 @@ ScriptNode* ScriptNodeRegistry::AddScriptNode(GraphItemContext* context, uint64_
         data.location == probe::ScriptLocation::kJavaScriptUrl))) {
     return node;
   }
-  LOG(ERROR) << "AddScriptNode) conflicting registration of script id: " << script_id;
+  VLOG(1) << "AddScriptNode) conflicting registration of script id: " << script_id;
   return nullptr;
 }
 

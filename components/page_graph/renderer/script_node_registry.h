@@ -12,11 +12,22 @@
 
 #include "components/page_graph/renderer/graph_node.h"
 
+namespace content {
+class RenderThread;
+}
+
 namespace page_graph {
 
 class ScriptNodeRegistry {
  public:
-  static ScriptNodeRegistry& Get();
+  ScriptNodeRegistry() = default;
+  ScriptNodeRegistry(const ScriptNodeRegistry&) = delete;
+  ScriptNodeRegistry& operator=(const ScriptNodeRegistry&) = delete;
+  ~ScriptNodeRegistry() = default;
+
+  // `thread`'s registry (kept in its data, made on first use): it outlives
+  // the renderer's frames and so their graphs.
+  static ScriptNodeRegistry& ForRenderThread(content::RenderThread* thread);
 
   // The node for the pair, made (and given to `context`'s graph) when the
   // pair is new. Null for a registration that conflicts with the first.
@@ -27,8 +38,20 @@ class ScriptNodeRegistry {
   // A graph goes: its nodes are handed out no more.
   void RemoveGraph(const GraphItemContext* context);
 
+  // Whether `script_id` differs from the acting script logged last in this
+  // renderer (which it becomes): the acting script is logged only when it
+  // changes.
+  bool TakeActingScriptForLog(int32_t script_id) {
+    if (script_id == last_logged_acting_script_) {
+      return false;
+    }
+    last_logged_acting_script_ = script_id;
+    return true;
+  }
+
  private:
   std::map<std::pair<uint64_t, int32_t>, ScriptNode*> nodes_;
+  int32_t last_logged_acting_script_ = 0;
 };
 
 }  // namespace page_graph

@@ -110,6 +110,7 @@ RenderFrame::~RenderFrame() {
     observer.RenderFrameGone();
     observer.OnDestruct();
   }
+  frame_data_.Clear();
   ResetDocument();
 }
 
@@ -758,7 +759,9 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   // its scripts run, after the document-start step.
   const uint64_t document_request_id = probe::NextRequestId();
   probe::Dispatch(probe_sink(), [&](probe::PageGraphAgent* agent) {
-    agent->DocumentRequestStarted(document_request_id, params->url, IsMainFrame());
+    agent->DocumentRequestStarted(
+        document_request_id, params->url,
+        IsMainFrame() ? probe::FrameKind::kMainFrame : probe::FrameKind::kSubFrame);
   });
   auto parser = std::make_unique<dom::HtmlDocumentParser>(params->html, params->url);
   parser->BuildToBeforeNextScript();

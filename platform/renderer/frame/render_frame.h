@@ -43,6 +43,7 @@
 #include "renderer/frame/document_title_notifier.h"
 #include "renderer/frame/link_hover_notifier.h"
 #include "renderer/frame/render_frame_observer.h"
+#include "renderer/frame/typed_data_bag.h"
 #include "renderer/frame/web_api_hooks.h"
 #include "renderer/frame/web_content_settings_client.h"
 #include "url/gurl.h"
@@ -118,6 +119,12 @@ class RenderFrame : public mojom::Frame {
     document_user_data_.SetUserData(key, std::move(created));
     return *raw;
   }
+
+  // What the frame's modules keep for the frame's whole life, by type (the
+  // page graph's recorder): it goes right after the observers have heard
+  // OnDestruct, before the document is torn down.
+  TypedDataBag& frame_data() { return frame_data_; }
+  const TypedDataBag& frame_data() const { return frame_data_; }
 
   // The frame's window on the screen (what its tab's window is when this
   // is a top frame); it outlives the frame's documents.
@@ -339,6 +346,7 @@ class RenderFrame : public mojom::Frame {
   // Holds pointers to the worlds above: goes first.
   std::unique_ptr<Geolocation> geolocation_;
   base::SupportsUserData document_user_data_;
+  TypedDataBag frame_data_;
   std::unique_ptr<ResourceFetcher> resource_fetcher_;
   std::unique_ptr<LoaderDelegate> loader_delegate_;
   // The link under the user's pointer, as the browser last heard it.

@@ -55,6 +55,7 @@ RenderThread::~RenderThread() {
   frames_.clear();
   // Embedder state may hold script values: it goes before the isolate.
   ClearAllUserData();
+  data_.Clear();
   g_current_render_thread = nullptr;
 }
 

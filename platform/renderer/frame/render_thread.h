@@ -4,7 +4,8 @@
 // its frames through their own pipes. It owns the renderer's script
 // isolate (so the page's budgets are this renderer's), its frames, the
 // registry of interfaces the browser binds on it, and whatever per-renderer
-// state the embedder keeps (as user data).
+// state the embedder keeps (as user data, or by type in data(): each API
+// module's hooks, the page graph's registries).
 //
 // Lives on the renderer's main thread; RenderThread::Get() answers there.
 #ifndef RENDERER_FRAME_RENDER_THREAD_H_
@@ -27,6 +28,7 @@
 #include "mojo/public/cpp/bindings/self_owned_receiver.h"
 #include "renderer/bindings/script_isolate.h"
 #include "renderer/frame/render_thread_observer.h"
+#include "renderer/frame/typed_data_bag.h"
 #include "renderer/frame/web_runtime_features.h"
 
 namespace content {
@@ -67,6 +69,13 @@ class RenderThread : public mojom::Renderer, public base::SupportsUserData {
   // The frames whose parent is `parent`, in the order they were made.
   std::vector<RenderFrame*> ChildFramesOf(const RenderFrame* parent) const;
 
+  // This renderer's objects by type: the hooks each API module asks (the
+  // embedder stores its own when the thread starts, so two renderers of one
+  // process can have different ones) and per-renderer registries. They
+  // outlive the renderer's frames.
+  TypedDataBag& data() { return data_; }
+  const TypedDataBag& data() const { return data_; }
+
   void AddObserver(RenderThreadObserver* observer);
   void RemoveObserver(RenderThreadObserver* observer);
 
@@ -104,6 +113,8 @@ class RenderThread : public mojom::Renderer, public base::SupportsUserData {
   std::unique_ptr<WebRuntimeFeatures> runtime_features_ = std::make_unique<WebRuntimeFeatures>();
   const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   std::unique_ptr<script::ScriptIsolate> isolate_;
+  // Before the frames: they use it until they go.
+  TypedDataBag data_;
   InterfaceRegistry associated_interfaces_;
   base::ObserverList<RenderThreadObserver> observers_;
   std::map<int32_t, std::unique_ptr<RenderFrame>> frames_;

@@ -41,12 +41,22 @@ ProbeSink::~ProbeSink() {
   }
 }
 
-void ProbeSink::AddPageGraphAgent(PageGraphAgent* agent) {
+PageGraphAgentRegistration::PageGraphAgentRegistration(base::WeakPtr<ProbeSink> sink,
+                                                       PageGraphAgent* agent)
+    : sink_(std::move(sink)), agent_(agent) {}
+
+PageGraphAgentRegistration::~PageGraphAgentRegistration() {
+  if (sink_) {
+    sink_->RemovePageGraphAgent(agent_);
+  }
+}
+
+std::unique_ptr<PageGraphAgentRegistration> ProbeSink::AddPageGraphAgent(PageGraphAgent* agent) {
   if (!agent) {
-    return;
+    return nullptr;
   }
   if (agents_ && std::find(agents_->begin(), agents_->end(), agent) != agents_->end()) {
-    return;
+    return nullptr;
   }
   const bool was_empty = !HasPageGraphAgents();
   if (!agents_) {
@@ -58,6 +68,8 @@ void ProbeSink::AddPageGraphAgent(PageGraphAgent* agent) {
   if (was_empty) {
     SinkGainedAgents();
   }
+  return std::unique_ptr<PageGraphAgentRegistration>(
+      new PageGraphAgentRegistration(weak_factory_.GetWeakPtr(), agent));
 }
 
 void ProbeSink::RemovePageGraphAgent(PageGraphAgent* agent) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/memory/weak_ptr.h"
 #include "base/values.h"
 
 namespace dom {
@@ -53,6 +54,9 @@ struct CompiledScript {
   int32_t dom_node_id = 0;
   int32_t parent_script_id = 0;
 };
+
+// Whose navigation a document request is.
+enum class FrameKind { kMainFrame, kSubFrame };
 
 // Who started a subresource load.
 struct RequestInitiator {
@@ -133,10 +137,10 @@ class PageGraphAgent {
   // The browser's shields refused the load: `rule` is the filter that
   // decided (empty when the browser did not say).
   virtual void DidBlockRequest(uint64_t request_id, std::string_view rule) {}
-  // A frame's navigation: `is_main_frame` says whose, and `document` is the
+  // A frame's navigation: `frame_kind` says whose, and `document` is the
   // document it made (in a frame tree every recorder hears every frame's).
   virtual void DocumentRequestStarted(uint64_t request_id, std::string_view url,
-                                      bool is_main_frame) {}
+                                      FrameKind frame_kind) {}
   virtual void DocumentRequestFinished(dom::Document* document, uint64_t request_id,
                                        int64_t encoded_data_length) {}
   virtual void DidCommitLoad(dom::Document* document) {}
@@ -156,6 +160,25 @@ class PageGraphAgent {
 // probe site makes first.
 bool PageGraphAgentsExist();
 
+class ProbeSink;
+
+// An agent's place on a sink: while it lives the agent hears the sink's
+// events; destroying it takes the agent off (nothing when the sink went
+// first). The agent owns it, so an agent can never be called after it went.
+class PageGraphAgentRegistration {
+ public:
+  PageGraphAgentRegistration(const PageGraphAgentRegistration&) = delete;
+  PageGraphAgentRegistration& operator=(const PageGraphAgentRegistration&) = delete;
+  ~PageGraphAgentRegistration();
+
+ private:
+  friend class ProbeSink;
+  PageGraphAgentRegistration(base::WeakPtr<ProbeSink> sink, PageGraphAgent* agent);
+
+  const base::WeakPtr<ProbeSink> sink_;
+  PageGraphAgent* const agent_;
+};
+
 // The agents of one frame, in the order they were added.
 class ProbeSink {
  public:
@@ -164,11 +187,14 @@ class ProbeSink {
   ProbeSink& operator=(const ProbeSink&) = delete;
   ~ProbeSink();
 
-  // An agent already added is not added twice. While a dispatch is under
-  // way the list is copied first, so the dispatch keeps seeing the old one.
-  void AddPageGraphAgent(PageGraphAgent* agent);
-  void RemovePageGraphAgent(PageGraphAgent* agent);
+  // Adds `agent` until the answer is destroyed. Null for a null agent and
+  // for one that is on the sink already (its first registration holds).
+  // While a dispatch is under way the list is copied first, so the
+  // dispatch keeps seeing the old one.
+  [[nodiscard]] std::unique_ptr<PageGraphAgentRegistration> AddPageGraphAgent(
+      PageGraphAgent* agent);
   bool HasPageGraphAgents() const { return agents_ && !agents_->empty(); }
+  size_t page_graph_agent_count() const { return agents_ ? agents_->size() : 0; }
 
   // Calls `f` with each agent taken at the start of the call.
   template <typename F>
@@ -187,8 +213,12 @@ class ProbeSink {
   }
 
  private:
+  friend class PageGraphAgentRegistration;
+  void RemovePageGraphAgent(PageGraphAgent* agent);
+
   std::shared_ptr<std::vector<PageGraphAgent*>> agents_;
   unsigned dispatch_depth_ = 0;
+  base::WeakPtrFactory<ProbeSink> weak_factory_{this};
 };
 
 // Probe sites: each does nothing when `sink` is null or has no agent.
