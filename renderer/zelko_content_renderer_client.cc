@@ -56,15 +56,8 @@ bool DeAmpEnabled() {
 
 }  // namespace
 
-ZelkoContentRendererClient::ZelkoContentRendererClient() {
-  content::WebApiHooks::Set(&web_api_hooks_);
-}
-
-ZelkoContentRendererClient::~ZelkoContentRendererClient() {
-  if (&content::WebApiHooks::Get() == &web_api_hooks_) {
-    content::WebApiHooks::Set(nullptr);
-  }
-}
+ZelkoContentRendererClient::ZelkoContentRendererClient() = default;
+ZelkoContentRendererClient::~ZelkoContentRendererClient() = default;
 
 // static
 std::vector<std::string> ZelkoContentRendererClient::FilterWidevineKeySystem(
@@ -113,6 +106,8 @@ void ZelkoContentRendererClient::RegisterWebSecurityPolicySchemes() {
 }
 
 void ZelkoContentRendererClient::RenderThreadStarted() {
+  // Before any frame: every Web API of this renderer asks them.
+  ZelkoWebApiHooks::InstallOn(content::RenderThread::Get());
   RendererConfigurationObserver::CreateForCurrentRenderThread();
   // The interfaces the wallet pages' script speaks over the bridge.
   content::RegisterWebUIBridgeInterfaces(zelko_wallet::mojom::ZelkoWalletWebUIBridgeDescriptor());

@@ -26,7 +26,6 @@ class ZelkoContentRendererClient : public content::ContentRendererClient {
   // The isolated world in which cosmetic filtering runs its scripts.
   static constexpr int32_t kCosmeticFiltersWorldId = 4;
 
-  // Installs the product's Web API hooks for the process.
   ZelkoContentRendererClient();
   ~ZelkoContentRendererClient() override;
 
@@ -41,6 +40,7 @@ class ZelkoContentRendererClient : public content::ContentRendererClient {
   // The product's pages ("talvex": isolated, no "javascript:" URLs) and
   // the content-addressed schemes, which the Fetch API may load.
   void RegisterWebSecurityPolicySchemes() override;
+  // Gives the renderer the product's Web API hooks, among the rest.
   void RenderThreadStarted() override;
   void RenderFrameCreated(content::RenderFrame* render_frame) override;
   void RunScriptsAtDocumentStart(content::RenderFrame* render_frame) override;
@@ -49,9 +49,6 @@ class ZelkoContentRendererClient : public content::ContentRendererClient {
   std::vector<std::unique_ptr<content::URLLoaderThrottle>> CreateURLLoaderThrottles(
       content::RenderFrame* render_frame, const network::ResourceRequest& request) override;
   void GetSupportedKeySystems(KeySystemsReply reply) override;
-
- private:
-  ZelkoWebApiHooks web_api_hooks_;
 };
 
 #endif  // RENDERER_ZELKO_CONTENT_RENDERER_CLIENT_H_

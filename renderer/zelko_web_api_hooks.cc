@@ -8,6 +8,7 @@
 #include "content/public/renderer/content_renderer_client.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/frame/render_frame.h"
+#include "renderer/frame/render_thread.h"
 #include "renderer/frame/screen_binding.h"
 #include "base/logging.h"
 #include "renderer/talvex_navigator.h"
@@ -84,29 +85,29 @@ double FarbledDeviceMemory(const ZelkoSessionCache& cache, double value) {
 
 }  // namespace
 
-int ZelkoWebApiHooks::HardwareConcurrency(content::RenderFrame* frame, int value) {
+int ZelkoNavigatorHooks::HardwareConcurrency(content::RenderFrame* frame, int value) {
   return value > 2 ? FarbledHardwareConcurrency(&ZelkoSessionCache::From(frame), value) : value;
 }
 
-std::string ZelkoWebApiHooks::UserAgent(content::RenderFrame* frame, std::string value) {
+std::string ZelkoNavigatorHooks::UserAgent(content::RenderFrame* frame, std::string value) {
   return FarbledUserAgent(ZelkoSessionCache::From(frame), std::move(value));
 }
 
-std::vector<std::string> ZelkoWebApiHooks::Languages(content::RenderFrame* frame,
+std::vector<std::string> ZelkoNavigatorHooks::Languages(content::RenderFrame* frame,
                                                      std::vector<std::string> value) {
   return FarbledLanguages(ZelkoSessionCache::From(frame), std::move(value));
 }
 
-double ZelkoWebApiHooks::DeviceMemory(content::RenderFrame* frame, double value) {
+double ZelkoNavigatorHooks::DeviceMemory(content::RenderFrame* frame, double value) {
   return FarbledDeviceMemory(ZelkoSessionCache::From(frame), value);
 }
 
-std::unique_ptr<content::WorkerEmbedderData> ZelkoWebApiHooks::WillStartWorker(
+std::unique_ptr<content::WorkerEmbedderData> ZelkoWorkerHooks::WillStartWorker(
     content::RenderFrame* creator) {
   return talvex_shields::DedicatedWorkerContentSettingsClient::CreateForFrame(creator);
 }
 
-void ZelkoWebApiHooks::DidCreateWorkerScriptContext(content::WorkerScope* worker,
+void ZelkoWorkerHooks::DidCreateWorkerScriptContext(content::WorkerScope* worker,
                                                     script::ScriptContext* context) {
   // Workers' navigators carry the product's attributes too.
   if (!TalvexNavigator::Install(context)) {
@@ -114,25 +115,25 @@ void ZelkoWebApiHooks::DidCreateWorkerScriptContext(content::WorkerScope* worker
   }
 }
 
-int ZelkoWebApiHooks::WorkerHardwareConcurrency(content::WorkerScope* worker, int value) {
+int ZelkoWorkerHooks::WorkerHardwareConcurrency(content::WorkerScope* worker, int value) {
   return value > 2 ? FarbledHardwareConcurrency(&ZelkoSessionCache::ForWorker(worker), value)
                    : value;
 }
 
-std::string ZelkoWebApiHooks::WorkerUserAgent(content::WorkerScope* worker, std::string value) {
+std::string ZelkoWorkerHooks::WorkerUserAgent(content::WorkerScope* worker, std::string value) {
   return FarbledUserAgent(ZelkoSessionCache::ForWorker(worker), std::move(value));
 }
 
-std::vector<std::string> ZelkoWebApiHooks::WorkerLanguages(content::WorkerScope* worker,
+std::vector<std::string> ZelkoWorkerHooks::WorkerLanguages(content::WorkerScope* worker,
                                                            std::vector<std::string> value) {
   return FarbledLanguages(ZelkoSessionCache::ForWorker(worker), std::move(value));
 }
 
-double ZelkoWebApiHooks::WorkerDeviceMemory(content::WorkerScope* worker, double value) {
+double ZelkoWorkerHooks::WorkerDeviceMemory(content::WorkerScope* worker, double value) {
   return FarbledDeviceMemory(ZelkoSessionCache::ForWorker(worker), value);
 }
 
-bool ZelkoWebApiHooks::IsFontFamilyVisible(content::RenderFrame* frame, const std::string& family,
+bool ZelkoFontHooks::IsFontFamilyVisible(content::RenderFrame* frame, const std::string& family,
                                            uint32_t hash) {
   // Pages without shield decisions see every family.
   const talvex_shields::ShieldSettingsAgent* client =
@@ -143,13 +144,14 @@ bool ZelkoWebApiHooks::IsFontFamilyVisible(content::RenderFrame* frame, const st
   return ZelkoSessionCache::From(frame).IsFontFamilyVisible(client, family, hash);
 }
 
-bool ZelkoWebApiHooks::AcquireConnectionSlot(content::RenderFrame* frame,
-                                             content::ConnectionKind kind,
-                                             std::unique_ptr<content::ConnectionSlot>* slot) {
-  return talvex_shields::ConnectionPool::Gate(frame, kind, slot);
+content::ConnectionAdmission ZelkoConnectionHooks::AdmitConnection(
+    content::RenderFrame* frame, content::ConnectionKind kind) {
+  content::ConnectionAdmission admission;
+  admission.allowed = talvex_shields::ConnectionPool::Gate(frame, kind, &admission.slot);
+  return admission;
 }
 
-std::string ZelkoWebApiHooks::UsbSerialNumber(content::RenderFrame* frame, std::string value) {
+std::string ZelkoDeviceHooks::UsbSerialNumber(content::RenderFrame* frame, std::string value) {
   ZelkoSessionCache* cache = value.empty() ? nullptr : ProtectingCache(frame);
   if (!cache) {
     return value;
@@ -157,7 +159,7 @@ std::string ZelkoWebApiHooks::UsbSerialNumber(content::RenderFrame* frame, std::
   return cache->MakeRandomString(value + "WEBUSB_SERIAL_NUMBER", 16);
 }
 
-std::vector<content::SpeechVoice> ZelkoWebApiHooks::SpeechVoices(
+std::vector<content::SpeechVoice> ZelkoMediaHooks::SpeechVoices(
     content::RenderFrame* frame, std::vector<content::SpeechVoice> value) {
   ZelkoSessionCache* cache = ProtectingCache(frame);
   if (!cache) {
@@ -173,13 +175,14 @@ std::vector<content::SpeechVoice> ZelkoWebApiHooks::SpeechVoices(
   if (first_default != value.end()) {
     content::SpeechVoice twin = *first_default;
     twin.is_default = false;
-    twin.name = kFakeVoiceNames[SiteDraw(*cache) % std::size(kFakeVoiceNames)];
+    twin.name = ZelkoWebApiHooks::kFakeVoiceNames[SiteDraw(*cache) %
+                                                  std::size(ZelkoWebApiHooks::kFakeVoiceNames)];
     value.push_back(std::move(twin));
   }
   return value;
 }
 
-bool ZelkoWebApiHooks::HideKeyboard(content::RenderFrame* frame) {
+bool ZelkoNavigatorHooks::HideKeyboard(content::RenderFrame* frame) {
   return ProtectingCache(frame) != nullptr;
 }
 
@@ -214,7 +217,7 @@ content::PluginInfo InventedPlugin(const ZelkoSessionCache& cache, int number,
 
 }  // namespace
 
-std::vector<content::PluginInfo> ZelkoWebApiHooks::Plugins(
+std::vector<content::PluginInfo> ZelkoNavigatorHooks::Plugins(
     content::RenderFrame* frame, std::vector<content::PluginInfo> value) {
   static constexpr const char* kFirst[] = {"Redoze ", "Durezevi ", "Zelko ",    "Web ",
                                            "Browser ", "OpenSource ", "Online ", "JavaScript ",
@@ -276,7 +279,7 @@ ZelkoSessionCache* ScreenProtectingCache(content::RenderFrame* frame) {
 
 }  // namespace
 
-content::WindowGeometry ZelkoWebApiHooks::Window(content::RenderFrame* frame,
+content::WindowGeometry ZelkoScreenHooks::Window(content::RenderFrame* frame,
                                                  content::WindowGeometry value, int inner_width,
                                                  int inner_height) {
   ZelkoSessionCache* cache = ScreenProtectingCache(frame);
@@ -292,7 +295,7 @@ content::WindowGeometry ZelkoWebApiHooks::Window(content::RenderFrame* frame,
   return value;
 }
 
-content::ScreenGeometry ZelkoWebApiHooks::Screen(content::RenderFrame* frame,
+content::ScreenGeometry ZelkoScreenHooks::Screen(content::RenderFrame* frame,
                                                  content::ScreenGeometry value, int inner_width,
                                                  int inner_height) {
   ZelkoSessionCache* cache = ScreenProtectingCache(frame);
@@ -312,35 +315,39 @@ content::ScreenGeometry ZelkoWebApiHooks::Screen(content::RenderFrame* frame,
   return value;
 }
 
-void ZelkoWebApiHooks::TranslateWindowMove(content::RenderFrame* frame,
-                                           const content::WindowGeometry& real, int* x, int* y) {
+content::WindowPosition ZelkoScreenHooks::TranslateWindowMove(
+    content::RenderFrame* frame, const content::WindowGeometry& real,
+    content::WindowPosition asked) {
   if (!ScreenProtectingCache(frame)) {
-    return;
+    return asked;
   }
   // What the page reads now, taken back off.
   const content::WindowGeometry seen =
       Window(frame, real, content::kViewportWidth, content::kViewportHeight);
-  *x += real.screen_x - seen.screen_x;
-  *y += real.screen_y - seen.screen_y;
+  asked.x += real.screen_x - seen.screen_x;
+  asked.y += real.screen_y - seen.screen_y;
+  return asked;
 }
 
-void ZelkoWebApiHooks::TranslateWindowResize(content::RenderFrame* frame,
-                                             const content::WindowGeometry& real, int* width,
-                                             int* height) {
+content::WindowSize ZelkoScreenHooks::TranslateWindowResize(content::RenderFrame* frame,
+                                                            const content::WindowGeometry& real,
+                                                            content::WindowSize asked) {
   if (!ScreenProtectingCache(frame)) {
-    return;
+    return asked;
   }
   const content::WindowGeometry seen =
       Window(frame, real, content::kViewportWidth, content::kViewportHeight);
-  *width += real.outer_width - seen.outer_width;
-  *height += real.outer_height - seen.outer_height;
+  asked.width += real.outer_width - seen.outer_width;
+  asked.height += real.outer_height - seen.outer_height;
+  return asked;
 }
 
-void ZelkoWebApiHooks::TranslateOpenFeatures(content::RenderFrame* frame,
-                                             const content::WindowGeometry& real,
-                                             content::WindowFeatures* features) {
+content::WindowFeatures ZelkoScreenHooks::TranslateOpenFeatures(
+    content::RenderFrame* frame, const content::WindowGeometry& real,
+    content::WindowFeatures asked) {
+  content::WindowFeatures* const features = &asked;
   if (!ScreenProtectingCache(frame)) {
-    return;
+    return asked;
   }
   // Positions are relative to the opener's real place; sizes no larger
   // than the screen the page sees.
@@ -358,10 +365,13 @@ void ZelkoWebApiHooks::TranslateOpenFeatures(content::RenderFrame* frame,
   if (features->height) {
     features->height = std::min(*features->height, screen.height);
   }
+  return asked;
 }
 
-int ZelkoWebApiHooks::PointerScreenCoordinate(content::RenderFrame* frame, bool vertical,
-                                              int client, int screen) {
+int ZelkoScreenHooks::PointerScreenCoordinate(content::RenderFrame* frame,
+                                              content::ScreenAxis axis, int client,
+                                              int screen) {
+  const bool vertical = axis == content::ScreenAxis::kVertical;
   ZelkoSessionCache* cache = frame ? ScreenProtectingCache(frame) : nullptr;
   if (!cache) {
     return screen;
@@ -370,17 +380,18 @@ int ZelkoWebApiHooks::PointerScreenCoordinate(content::RenderFrame* frame, bool 
   return cache->DrawInteger(vertical ? kPointerYDraw : kPointerXDraw, client, 0, 8);
 }
 
-void ZelkoWebApiHooks::DeviceSize(content::RenderFrame* frame, int viewport_width,
-                                  int viewport_height, int* width, int* height) {
+content::WindowSize ZelkoScreenHooks::DeviceSize(content::RenderFrame* frame,
+                                                 int viewport_width, int viewport_height,
+                                                 content::WindowSize device) {
   ZelkoSessionCache* cache = ScreenProtectingCache(frame);
   if (!cache) {
-    return;
+    return device;
   }
-  *width = cache->DrawInteger(kWidthDraw, viewport_width, 0, 8);
-  *height = cache->DrawInteger(kHeightDraw, viewport_height, 0, 8);
+  return content::WindowSize{cache->DrawInteger(kWidthDraw, viewport_width, 0, 8),
+                             cache->DrawInteger(kHeightDraw, viewport_height, 0, 8)};
 }
 
-std::vector<content::MediaDeviceInfo> ZelkoWebApiHooks::MediaDevices(
+std::vector<content::MediaDeviceInfo> ZelkoMediaHooks::MediaDevices(
     content::RenderFrame* frame, std::vector<content::MediaDeviceInfo> value) {
   ZelkoSessionCache* cache = value.size() >= 3 ? ProtectingCache(frame) : nullptr;
   if (!cache) {
@@ -398,16 +409,16 @@ std::vector<content::MediaDeviceInfo> ZelkoWebApiHooks::MediaDevices(
   return value;
 }
 
-void ZelkoWebApiHooks::WillEncodeCanvasPixels(content::RenderFrame* frame, uint8_t* pixels,
+void ZelkoCanvasHooks::WillEncodeCanvasPixels(content::RenderFrame* frame, uint8_t* pixels,
                                               size_t size) {
   if (ZelkoSessionCache* cache = ProtectingCache(frame)) {
     cache->ScramblePixels(pixels, size);
   }
 }
 
-void ZelkoWebApiHooks::WillReturnImageData(content::RenderFrame* frame, uint8_t* pixels,
+void ZelkoCanvasHooks::WillReturnImageData(content::RenderFrame* frame, uint8_t* pixels,
                                            size_t size) {
-  if (IsExemptMapPage(frame->document_url())) {
+  if (ZelkoWebApiHooks::IsExemptMapPage(frame->document_url())) {
     return;
   }
   if (ZelkoSessionCache* cache = ProtectingCache(frame)) {
@@ -415,15 +426,15 @@ void ZelkoWebApiHooks::WillReturnImageData(content::RenderFrame* frame, uint8_t*
   }
 }
 
-bool ZelkoWebApiHooks::EmptyTextMetrics(content::RenderFrame* frame) {
+bool ZelkoCanvasHooks::EmptyTextMetrics(content::RenderFrame* frame) {
   return ZelkoSessionCache::From(frame).level() == FarblingLevel::kMaximum;
 }
 
-bool ZelkoWebApiHooks::RefuseCanvasHitTests(content::RenderFrame* frame) {
+bool ZelkoCanvasHooks::RefuseCanvasHitTests(content::RenderFrame* frame) {
   return ZelkoSessionCache::From(frame).level() == FarblingLevel::kMaximum;
 }
 
-std::unique_ptr<content::AudioJitter> ZelkoWebApiHooks::AudioJitterFor(
+std::unique_ptr<content::AudioJitter> ZelkoAudioHooks::AudioJitterFor(
     content::RenderFrame* frame) {
   // The record exists exactly while protection applies.
   const std::optional<talvex_shields::AudioJitterParameters>& parameters =
@@ -457,10 +468,10 @@ constexpr uint32_t kStrictNullParameters[] = {0x1F02, 0x8B8C, 0x8CA6, 0x8F36, 0x
 
 }  // namespace
 
-std::optional<double> ZelkoWebApiHooks::ChangeWebGLParameter(content::RenderFrame* frame,
-                                                             bool webgl2, uint32_t pname,
-                                                             double value) {
-  if (!webgl2) {
+std::optional<double> ZelkoWebGLHooks::ChangeWebGLParameter(content::RenderFrame* frame,
+                                                            content::WebGLVersion version,
+                                                            uint32_t pname, double value) {
+  if (version != content::WebGLVersion::kWebGL2) {
     return std::nullopt;
   }
   ZelkoSessionCache& cache = ZelkoSessionCache::From(frame);
@@ -493,7 +504,7 @@ std::optional<double> ZelkoWebApiHooks::ChangeWebGLParameter(content::RenderFram
   return std::nullopt;
 }
 
-std::optional<std::string> ZelkoWebApiHooks::UnmaskedWebGLString(content::RenderFrame* frame,
+std::optional<std::string> ZelkoWebGLHooks::UnmaskedWebGLString(content::RenderFrame* frame,
                                                                  uint32_t pname) {
   if (!IsStrict(frame)) {
     return std::nullopt;
@@ -502,7 +513,7 @@ std::optional<std::string> ZelkoWebApiHooks::UnmaskedWebGLString(content::Render
       pname == 0x9245 ? "UNMASKED_VENDOR_WEBGL" : "UNMASKED_RENDERER_WEBGL", 8);
 }
 
-std::vector<std::string> ZelkoWebApiHooks::WebGLExtensions(content::RenderFrame* frame,
+std::vector<std::string> ZelkoWebGLHooks::WebGLExtensions(content::RenderFrame* frame,
                                                            std::vector<std::string> value) {
   if (IsStrict(frame)) {
     return {kDebugRendererInfo};
@@ -510,19 +521,19 @@ std::vector<std::string> ZelkoWebApiHooks::WebGLExtensions(content::RenderFrame*
   return value;
 }
 
-bool ZelkoWebApiHooks::AllowWebGLExtension(content::RenderFrame* frame, const std::string& name) {
+bool ZelkoWebGLHooks::AllowWebGLExtension(content::RenderFrame* frame, const std::string& name) {
   return !IsStrict(frame) || name == kDebugRendererInfo;
 }
 
-bool ZelkoWebApiHooks::SkipWebGLReadPixels(content::RenderFrame* frame) {
+bool ZelkoWebGLHooks::SkipWebGLReadPixels(content::RenderFrame* frame) {
   return IsStrict(frame);
 }
 
-bool ZelkoWebApiHooks::HideWebGLObjectQueries(content::RenderFrame* frame) {
+bool ZelkoWebGLHooks::HideWebGLObjectQueries(content::RenderFrame* frame) {
   return ZelkoSessionCache::From(frame).level() == FarblingLevel::kMaximum;
 }
 
-bool ZelkoWebApiHooks::ZeroWebGLShaderPrecision(content::RenderFrame* frame) {
+bool ZelkoWebGLHooks::ZeroWebGLShaderPrecision(content::RenderFrame* frame) {
   return IsStrict(frame);
 }
 
@@ -541,7 +552,7 @@ bool ZelkoWebApiHooks::IsExemptMapPage(const GURL& url) {
   return path.starts_with("/maps/") || path == "/maps";
 }
 
-void ZelkoWebApiHooks::WillRequestHighAccuracy(content::RenderFrame* frame) {
+void ZelkoDeviceHooks::WillRequestHighAccuracy(content::RenderFrame* frame) {
   // One message on a fresh remote, dropped at once: the queued message is
   // still delivered, and a browser without a binder just drops it.
   mojo::Remote<geolocation::mojom::ZelkoGeolocationPermission> permission;
@@ -549,7 +560,7 @@ void ZelkoWebApiHooks::WillRequestHighAccuracy(content::RenderFrame* frame) {
   permission->SetHighAccuracyRequested(true);
 }
 
-void ZelkoWebApiHooks::DidRequestMediaKeySystemAccess(content::RenderFrame* frame,
+void ZelkoMediaHooks::DidRequestMediaKeySystemAccess(content::RenderFrame* frame,
                                                       const std::string& key_system) {
   // Exactly this name: no other case, no further dotted part.
   if (key_system != content::kWidevineKeySystem) {
@@ -558,4 +569,19 @@ void ZelkoWebApiHooks::DidRequestMediaKeySystemAccess(content::RenderFrame* fram
   mojo::Remote<talvex_drm::mojom::TalvexDRM> drm;
   frame->GetBrowserInterface(drm.BindNewPipeAndPassReceiver());
   drm->NotifyWidevineRequest();
+}
+
+// static
+void ZelkoWebApiHooks::InstallOn(content::RenderThread* thread) {
+  content::TypedDataBag& data = thread->data();
+  data.Set<content::NavigatorHooks>(std::make_unique<ZelkoNavigatorHooks>());
+  data.Set<content::MediaHooks>(std::make_unique<ZelkoMediaHooks>());
+  data.Set<content::DeviceHooks>(std::make_unique<ZelkoDeviceHooks>());
+  data.Set<content::ScreenHooks>(std::make_unique<ZelkoScreenHooks>());
+  data.Set<content::FontHooks>(std::make_unique<ZelkoFontHooks>());
+  data.Set<content::CanvasHooks>(std::make_unique<ZelkoCanvasHooks>());
+  data.Set<content::WebGLHooks>(std::make_unique<ZelkoWebGLHooks>());
+  data.Set<content::AudioHooks>(std::make_unique<ZelkoAudioHooks>());
+  data.Set<content::WorkerHooks>(std::make_unique<ZelkoWorkerHooks>());
+  data.Set<content::ConnectionHooks>(std::make_unique<ZelkoConnectionHooks>());
 }

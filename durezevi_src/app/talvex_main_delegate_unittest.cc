@@ -94,7 +94,6 @@ bool CaptureSteps(logging::LogSeverity, const char*, int,
 
 TEST(TalvexMainDelegateTest, ProcessClientsAreMadeOnceAndTornDownAtExit) {
   TalvexMainDelegate delegate;
-  const content::WebApiHooks* default_hooks = &content::WebApiHooks::Get();
   {
     base::AtExitManager exit_manager;
     // Two threads asking at once get the one client.
@@ -118,18 +117,12 @@ TEST(TalvexMainDelegateTest, ProcessClientsAreMadeOnceAndTornDownAtExit) {
     TalvexMainDelegate other;
     EXPECT_EQ(renderer[0], other.CreateContentRendererClient());
     EXPECT_EQ(utility[0], other.CreateContentUtilityClient());
-    // The renderer client put its page hooks in place.
-    EXPECT_NE(default_hooks, &content::WebApiHooks::Get());
   }
-  // The exit manager destroyed the renderer client: its hooks are gone.
-  EXPECT_EQ(default_hooks, &content::WebApiHooks::Get());
   // A later request (the next run in this process) makes a new one.
   {
     base::AtExitManager exit_manager;
     ASSERT_TRUE(delegate.CreateContentRendererClient());
-    EXPECT_NE(default_hooks, &content::WebApiHooks::Get());
   }
-  EXPECT_EQ(default_hooks, &content::WebApiHooks::Get());
 }
 
 TEST(TalvexStartupTest, HeadlessRunGoesThroughTheProductStepsInOrder) {

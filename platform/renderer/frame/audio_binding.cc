@@ -396,7 +396,7 @@ JSObject* NewNode(RenderFrame* frame, script::ScriptArguments& args, audio::Node
       break;
     case audio::NodeKind::kAnalyser: {
       // The document's changes as they are now stay with the node.
-      if (std::unique_ptr<AudioJitter> jitter = WebApiHooks::Get().AudioJitterFor(frame)) {
+      if (std::unique_ptr<AudioJitter> jitter = AudioHooks::For(frame).AudioJitterFor(frame)) {
         g->analyser_jitter[node] = std::move(jitter);
       }
       const struct {
@@ -577,7 +577,7 @@ bool GetChannelData(RenderFrame* frame, script::ScriptArguments& args) {
   }
   const size_t length = JS_GetTypedArrayLength(array);
   if (length > 0) {
-    if (std::unique_ptr<AudioJitter> jitter = WebApiHooks::Get().AudioJitterFor(frame)) {
+    if (std::unique_ptr<AudioJitter> jitter = AudioHooks::For(frame).AudioJitterFor(frame)) {
       JS::AutoCheckCannotGC nogc;
       bool shared = false;
       jitter->JitterChannelSamples(JS_GetFloat32ArrayData(array, &shared, nogc), length);
@@ -623,7 +623,7 @@ bool CopyChannel(RenderFrame* frame, CopyDirection direction, script::ScriptArgu
     return true;
   }
   std::unique_ptr<AudioJitter> jitter = direction == CopyDirection::kFromChannel
-                                            ? WebApiHooks::Get().AudioJitterFor(frame)
+                                            ? AudioHooks::For(frame).AudioJitterFor(frame)
                                             : nullptr;
   JS::AutoCheckCannotGC nogc;
   bool shared = false;

@@ -371,7 +371,7 @@ bool MeasureText(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArg
   canvas::TextMetrics metrics;
   // An OffscreenCanvas's context always measures.
   const CanvasElementData* entry = EntryOf(frame, args);
-  if ((entry && entry->offscreen) || !WebApiHooks::Get().EmptyTextMetrics(frame)) {
+  if ((entry && entry->offscreen) || !CanvasHooks::For(frame).EmptyTextMetrics(frame)) {
     metrics = raster->MeasureText(*text);
   }
   base::Value::Dict dict;
@@ -426,7 +426,7 @@ bool GetImageData(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptAr
   const int64_t x = rect[2] < 0 ? int64_t{rect[0]} + rect[2] : rect[0];
   const int64_t y = rect[3] < 0 ? int64_t{rect[1]} + rect[3] : rect[1];
   std::vector<uint8_t> pixels = raster->GetImageData(x, y, w, h);
-  WebApiHooks::Get().WillReturnImageData(frame, pixels.data(), pixels.size());
+  CanvasHooks::For(frame).WillReturnImageData(frame, pixels.data(), pixels.size());
   JSObject* image = NewImageData(args.cx(), w, h, pixels);
   if (!image) {
     return false;
@@ -537,7 +537,7 @@ bool IsPointIn(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArgum
   }
   const double x = (*point)[0], y = (*point)[1];
   const bool evenodd = !stroke && args.StringAt(2).value_or("nonzero") == "evenodd";
-  if (WebApiHooks::Get().RefuseCanvasHitTests(frame)) {
+  if (CanvasHooks::For(frame).RefuseCanvasHitTests(frame)) {
     args.Return(false);
     return true;
   }
@@ -1035,7 +1035,7 @@ std::string EncodeCanvas(RenderFrame* frame, dom::Element* element,
     width = raster.width();
     height = raster.height();
   }
-  WebApiHooks::Get().WillEncodeCanvasPixels(frame, pixels.data(), pixels.size());
+  CanvasHooks::For(frame).WillEncodeCanvasPixels(frame, pixels.data(), pixels.size());
   return canvas::Canvas2D::EncodePng(pixels, width, height);
 }
 

@@ -64,7 +64,7 @@ bool InstallDeviceApis(RenderFrame* frame, script::ScriptContext* context) {
                     entry.Set("manufacturerName", device.manufacturer);
                     entry.Set("productName", device.product);
                     entry.Set("serialNumber",
-                              WebApiHooks::Get().UsbSerialNumber(frame, device.serial_number));
+                              DeviceHooks::For(frame).UsbSerialNumber(frame, device.serial_number));
                     list.Append(std::move(entry));
                   }
                 }
@@ -77,7 +77,7 @@ bool InstallDeviceApis(RenderFrame* frame, script::ScriptContext* context) {
               [](RenderFrame* frame, script::ScriptArguments& args) {
                 base::Value::List list;
                 for (const SpeechVoice& voice :
-                     WebApiHooks::Get().SpeechVoices(frame, PlatformSpeechVoices())) {
+                     MediaHooks::For(frame).SpeechVoices(frame, PlatformSpeechVoices())) {
                   base::Value::Dict entry;
                   entry.Set("voiceURI", voice.voice_uri);
                   entry.Set("name", voice.name);

@@ -123,7 +123,7 @@ bool Check(RenderFrame* frame, script::ScriptArguments& args) {
     }
     // A family the page may not see is not installed, for the page.
     available = available &&
-                WebApiHooks::Get().IsFontFamilyVisible(frame, family, FontFamilyHash(family)) &&
+                FontHooks::For(frame).IsFontFamilyVisible(frame, family, FontFamilyHash(family)) &&
                 InstalledFamilies().count(lower) > 0;
   }
   args.Return(available);
@@ -196,7 +196,7 @@ std::string ResolveFontFamily(RenderFrame* frame, std::string_view families) {
     // A family the page may not see is not installed, for the page; one
     // that is not installed is passed over, as font fallback does.
     if (!family.empty() &&
-        WebApiHooks::Get().IsFontFamilyVisible(frame, family, FontFamilyHash(family)) &&
+        FontHooks::For(frame).IsFontFamilyVisible(frame, family, FontFamilyHash(family)) &&
         InstalledFamilies().count(lower) > 0) {
       return family;
     }
@@ -272,7 +272,7 @@ bool DefineTextBoxNative(RenderFrame* frame, script::ScriptContext* context,
 bool IsLocalFontAvailable(RenderFrame* frame, const std::string& unique_name) {
   // A name the page may not see is not installed, for the page; the name
   // is judged whole, as written.
-  if (!WebApiHooks::Get().IsFontFamilyVisible(frame, unique_name,
+  if (!FontHooks::For(frame).IsFontFamilyVisible(frame, unique_name,
                                               FontFamilyHash(unique_name))) {
     return false;
   }

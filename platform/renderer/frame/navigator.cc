@@ -72,7 +72,7 @@ std::vector<PluginInfo> PluginsOf(RenderFrame* frame) {
        "",
        {{"application/pdf", "", {"pdf"}}}},
   };
-  return WebApiHooks::Get().Plugins(frame, std::move(data));
+  return NavigatorHooks::For(frame).Plugins(frame, std::move(data));
 }
 
 // navigator.plugins or navigator.mimeTypes: an array with item() and
@@ -165,7 +165,7 @@ bool PluginArray(RenderFrame* frame, bool mime_types, script::ScriptArguments& a
 
 std::vector<std::string> Languages(RenderFrame* frame) {
   std::vector<std::string> languages =
-      WebApiHooks::Get().Languages(frame, AcceptLanguages(frame->render_thread()->command_line()));
+      NavigatorHooks::For(frame).Languages(frame, AcceptLanguages(frame->render_thread()->command_line()));
   if (languages.empty()) {
     languages.push_back("en-US");
   }
@@ -259,7 +259,7 @@ bool RequestMediaKeySystemAccess(RenderFrame* frame, script::ScriptArguments& ar
         },
         base::Unretained(&supported)));
   }
-  WebApiHooks::Get().DidRequestMediaKeySystemAccess(frame, key_system);
+  MediaHooks::For(frame).DidRequestMediaKeySystemAccess(frame, key_system);
   if (std::find(supported.begin(), supported.end(), key_system) == supported.end()) {
     JS::RootedObject error(cx);
     if (!NewError(cx, JSEXN_ERR, "Unsupported keySystem or supportedConfigurations.",
@@ -376,7 +376,7 @@ bool EnumerateDevices(RenderFrame* frame, script::ScriptArguments& args) {
                {"fake-camera-2", "videoinput", "", "fake-video-2"},
                {"default", "audiooutput", "", "fake-audio"}};
   }
-  devices = WebApiHooks::Get().MediaDevices(frame, std::move(devices));
+  devices = MediaHooks::For(frame).MediaDevices(frame, std::move(devices));
   base::Value::List list;
   for (const MediaDeviceInfo& device : devices) {
     base::Value::Dict entry;
@@ -496,11 +496,11 @@ bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context) {
   const bool ok =
       context->DefineAccessor(navigator, "userAgent",
                    string_getter([](RenderFrame* frame) {
-                     return WebApiHooks::Get().UserAgent(frame, PlatformUserAgent());
+                     return NavigatorHooks::For(frame).UserAgent(frame, PlatformUserAgent());
                    })) &&
       context->DefineAccessor(navigator, "appVersion",
                    string_getter([](RenderFrame* frame) {
-                     std::string ua = WebApiHooks::Get().UserAgent(frame, PlatformUserAgent());
+                     std::string ua = NavigatorHooks::For(frame).UserAgent(frame, PlatformUserAgent());
                      return ua.starts_with("Mozilla/") ? ua.substr(8) : ua;
                    })) &&
       context->DefineAccessor(navigator, "language",
@@ -528,8 +528,7 @@ bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context) {
       context->DefineAccessor(navigator, "hardwareConcurrency",
                    base::BindRepeating(
                        [](RenderFrame* frame, script::ScriptArguments& args) {
-                         args.Return(static_cast<int32_t>(WebApiHooks::Get().HardwareConcurrency(
-                             frame, base::SysInfo::NumberOfProcessors())));
+                         args.Return(static_cast<int32_t>(NavigatorHooks::For(frame).HardwareConcurrency(frame, base::SysInfo::NumberOfProcessors())));
                          return true;
                        },
                        f)) &&
@@ -537,14 +536,14 @@ bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context) {
                    base::BindRepeating(
                        [](RenderFrame* frame, script::ScriptArguments& args) {
                          args.Return(
-                             WebApiHooks::Get().DeviceMemory(frame, ApproximatedDeviceMemory()));
+                             NavigatorHooks::For(frame).DeviceMemory(frame, ApproximatedDeviceMemory()));
                          return true;
                        },
                        f)) &&
       context->DefineAccessor(navigator, "keyboard",
                    base::BindRepeating(
                        [](RenderFrame* frame, script::ScriptArguments& args) {
-                         if (WebApiHooks::Get().HideKeyboard(frame)) {
+                         if (NavigatorHooks::For(frame).HideKeyboard(frame)) {
                            args.args().rval().setNull();
                            return true;
                          }
@@ -601,7 +600,7 @@ int32_t Geolocation::StartRequest(script::ScriptContext* context, bool watch,
   if (enable_high_accuracy && !high_accuracy_) {
     high_accuracy_ = true;
     if (service_) {
-      WebApiHooks::Get().WillRequestHighAccuracy(frame_);
+      DeviceHooks::For(frame_).WillRequestHighAccuracy(frame_);
       service_->SetHighAccuracy(true);
     }
   }
@@ -624,7 +623,7 @@ void Geolocation::EnsureConnection() {
   service_.set_disconnect_handler(
       base::BindOnce(&Geolocation::OnConnectionError, weak_factory_.GetWeakPtr()));
   if (high_accuracy_) {
-    WebApiHooks::Get().WillRequestHighAccuracy(frame_);
+    DeviceHooks::For(frame_).WillRequestHighAccuracy(frame_);
     service_->SetHighAccuracy(true);
   }
   service_->QueryNextPosition(

@@ -455,15 +455,15 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                         return false;
                       }
                       const std::string url = args.StringAt(0).value_or("");
-                      std::unique_ptr<ConnectionSlot> slot;
-                      const bool allowed =
-                          frame->PolicyAllowsLoad(ContentSecurityPolicy::LoadKind::kConnect,
-                                                  GURL(url)) &&
-                          WebApiHooks::Get().AcquireConnectionSlot(
-                              frame, ConnectionKind::kWebSocket, &slot);
-                      auto socket = std::make_unique<SocketClient>(args.context(), key,
-                                                                   allowed ? std::move(slot)
-                                                                           : nullptr);
+                      ConnectionAdmission admission{false, nullptr};
+                      if (frame->PolicyAllowsLoad(ContentSecurityPolicy::LoadKind::kConnect,
+                                                  GURL(url))) {
+                        admission = ConnectionHooks::For(frame).AdmitConnection(
+                            frame, ConnectionKind::kWebSocket);
+                      }
+                      const bool allowed = admission.allowed;
+                      auto socket = std::make_unique<SocketClient>(
+                          args.context(), key, allowed ? std::move(admission.slot) : nullptr);
                       if (allowed) {
                         socket->Connect(clients.Network(frame), url);
                       } else {
@@ -589,9 +589,10 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
          define("acquireEventSourceSlot", 0,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
-                      std::unique_ptr<ConnectionSlot> slot;
-                      if (!WebApiHooks::Get().AcquireConnectionSlot(
-                              frame, ConnectionKind::kEventSource, &slot)) {
+                      ConnectionAdmission admission = ConnectionHooks::For(frame).AdmitConnection(
+                          frame, ConnectionKind::kEventSource);
+                      std::unique_ptr<ConnectionSlot>& slot = admission.slot;
+                      if (!admission.allowed) {
                         args.Return(-1);
                         return true;
                       }

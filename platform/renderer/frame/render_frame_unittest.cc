@@ -10,7 +10,9 @@
 
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
+#include "base/functional/bind.h"
 #include "base/run_loop.h"
+#include "base/synchronization/waitable_event.h"
 #include "base/strings/string_util.h"
 #include "base/test/run_until.h"
 #include "base/test/task_environment.h"
@@ -393,7 +395,7 @@ TEST_F(RenderFrameTest, AThrowingLoopingOrHoggingPageIsStoppedAndTheTabKeepsWork
   EXPECT_EQ(report->counters["data-next=1"], 1);
 }
 
-class ReportingHooks : public WebApiHooks {
+class ReportingHooks : public DeviceHooks {
  public:
   void WillRequestHighAccuracy(RenderFrame* frame) override {
     mojo::Remote<device::mojom::Geolocation> unused;
@@ -607,8 +609,16 @@ TEST_F(RenderFrameTest, APageClaimsTheUsersActOnlyAfterTheBrowserToldOfInput) {
 }
 
 TEST_F(RenderFrameTest, HighAccuracyIsReportedOnceWhenSwitchedOnOverAConnection) {
-  ReportingHooks hooks;
-  WebApiHooks::Set(&hooks);
+  // This renderer's device hooks (its thread's own data).
+  base::WaitableEvent installed;
+  renderer_->task_runner()->PostTask(FROM_HERE, base::BindOnce(
+                                                    [](base::WaitableEvent* installed) {
+                                                      RenderThread::Get()->data().Set<DeviceHooks>(
+                                                          std::make_unique<ReportingHooks>());
+                                                      installed->Signal();
+                                                    },
+                                                    &installed));
+  installed.Wait();
   FakeBrowserFrame& browser = browser_;
   // A first request without high accuracy opens the connection; a watch
   // with it, made from the answer, switches it on over that connection; a
@@ -628,7 +638,6 @@ TEST_F(RenderFrameTest, HighAccuracyIsReportedOnceWhenSwitchedOnOverAConnection)
   ASSERT_TRUE(report);
   EXPECT_EQ(browser.reports, 1);
   EXPECT_EQ(browser.high_accuracy_requests, 1);
-  WebApiHooks::Set(nullptr);
 }
 
 // A commit that comes while the document before it still waits for its

@@ -31,7 +31,7 @@ constexpr int kColorDepth = 24;
 constexpr int kWindowFrameHeight = 85;
 
 ScreenGeometry ScreenOf(RenderFrame* frame) {
-  return WebApiHooks::Get().Screen(frame, kHeadlessScreen, kViewportWidth, kViewportHeight);
+  return ScreenHooks::For(frame).Screen(frame, kHeadlessScreen, kViewportWidth, kViewportHeight);
 }
 
 // The tab's real window: its top frame's.
@@ -44,7 +44,7 @@ WindowGeometry& RealWindowOf(RenderFrame* frame) {
 }
 
 WindowGeometry WindowOf(RenderFrame* frame) {
-  return WebApiHooks::Get().Window(frame, RealWindowOf(frame), kViewportWidth, kViewportHeight);
+  return ScreenHooks::For(frame).Window(frame, RealWindowOf(frame), kViewportWidth, kViewportHeight);
 }
 
 // The platform's limits: a window fits the screen's available area.
@@ -87,22 +87,22 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
   return define("moveTo", 2,
                 [](RenderFrame* frame, script::ScriptArguments& args) {
                   WindowGeometry& real = RealWindowOf(frame);
-                  int x = IntAt(args, 0), y = IntAt(args, 1);
-                  WebApiHooks::Get().TranslateWindowMove(frame, real, &x, &y);
+                  const WindowPosition moved_to = ScreenHooks::For(frame).TranslateWindowMove(
+                      frame, real, WindowPosition{IntAt(args, 0), IntAt(args, 1)});
                   WindowGeometry moved = real;
-                  moved.screen_x = x;
-                  moved.screen_y = y;
+                  moved.screen_x = moved_to.x;
+                  moved.screen_y = moved_to.y;
                   real = Clamped(moved);
                   return true;
                 }) &&
          define("resizeTo", 2,
                 [](RenderFrame* frame, script::ScriptArguments& args) {
                   WindowGeometry& real = RealWindowOf(frame);
-                  int width = IntAt(args, 0), height = IntAt(args, 1);
-                  WebApiHooks::Get().TranslateWindowResize(frame, real, &width, &height);
+                  const WindowSize size = ScreenHooks::For(frame).TranslateWindowResize(
+                      frame, real, WindowSize{IntAt(args, 0), IntAt(args, 1)});
                   WindowGeometry resized = real;
-                  resized.outer_width = width;
-                  resized.outer_height = height;
+                  resized.outer_width = size.width;
+                  resized.outer_height = size.height;
                   real = Clamped(resized);
                   return true;
                 }) &&
@@ -156,7 +156,7 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                     args.args().rval().setNull();
                     return true;
                   }
-                  WebApiHooks::Get().TranslateOpenFeatures(frame, real, &features);
+                  features = ScreenHooks::For(frame).TranslateOpenFeatures(frame, real, features);
                   // A new window starts at the opener's place and size where
                   // the features say nothing.
                   WindowGeometry opened = real;
@@ -255,8 +255,10 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
          define("pointerScreen", 4, [](RenderFrame* frame, script::ScriptArguments& args) {
            const bool has_window = args.size() > 0 && JS::ToBoolean(args.args()[0]);
            const bool vertical = args.size() > 1 && JS::ToBoolean(args.args()[1]);
-           args.Return(static_cast<int32_t>(WebApiHooks::Get().PointerScreenCoordinate(
-               has_window ? frame : nullptr, vertical, IntAt(args, 2), IntAt(args, 3))));
+           args.Return(static_cast<int32_t>(ScreenHooks::For(frame).PointerScreenCoordinate(
+               has_window ? frame : nullptr,
+               vertical ? ScreenAxis::kVertical : ScreenAxis::kHorizontal, IntAt(args, 2),
+               IntAt(args, 3))));
            return true;
          });
 }
@@ -323,8 +325,11 @@ WindowFeatures ParseWindowFeatures(std::string_view features) {
 dom::MediaEnvironment MediaEnvironmentOf(RenderFrame* frame) {
   dom::MediaEnvironment environment{kViewportWidth, kViewportHeight, kHeadlessScreen.width,
                                     kHeadlessScreen.height, false};
-  WebApiHooks::Get().DeviceSize(frame, kViewportWidth, kViewportHeight,
-                                &environment.device_width, &environment.device_height);
+  const WindowSize device = ScreenHooks::For(frame).DeviceSize(
+      frame, kViewportWidth, kViewportHeight,
+      WindowSize{environment.device_width, environment.device_height});
+  environment.device_width = device.width;
+  environment.device_height = device.height;
   environment.prefers_dark =
       frame->web_preferences().preferred_color_scheme == mojom::PreferredColorScheme::kDark;
   return environment;
@@ -392,8 +397,9 @@ bool InstallScreen(RenderFrame* frame, script::ScriptContext* context) {
   if (script::DomWorld* world = script::DomWorld::FromContext(context)) {
     world->set_pointer_screen(base::BindRepeating(
         [](RenderFrame* frame, bool has_window, bool vertical, int32_t client, int32_t screen) {
-          return static_cast<int32_t>(WebApiHooks::Get().PointerScreenCoordinate(
-              has_window ? frame : nullptr, vertical, client, screen));
+          return static_cast<int32_t>(ScreenHooks::For(frame).PointerScreenCoordinate(
+              has_window ? frame : nullptr,
+              vertical ? ScreenAxis::kVertical : ScreenAxis::kHorizontal, client, screen));
         },
         frame));
   }

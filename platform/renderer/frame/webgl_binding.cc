@@ -166,7 +166,8 @@ bool GetParameter(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArgum
     return false;
   }
   const uint32_t pname = *pname_arg;
-  WebApiHooks& hooks = WebApiHooks::Get();
+  WebGLHooks& hooks = WebGLHooks::For(frame);
+  const WebGLVersion version = buffer.webgl2 ? WebGLVersion::kWebGL2 : WebGLVersion::kWebGL1;
   const auto text = [&](const char* value) { return ReturnValue(args, base::Value(value)); };
   switch (pname) {
     case 0x1F00:  // VENDOR
@@ -175,7 +176,7 @@ bool GetParameter(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArgum
       return text("WebKit WebGL");
     case 0x1F02:  // VERSION
     case 0x8B8C: {  // SHADING_LANGUAGE_VERSION
-      if (std::optional<double> changed = hooks.ChangeWebGLParameter(frame, buffer.webgl2, pname, 0);
+      if (std::optional<double> changed = hooks.ChangeWebGLParameter(frame, version, pname, 0);
           changed && std::isnan(*changed)) {
         args.args().rval().setNull();
         return true;
@@ -221,7 +222,7 @@ bool GetParameter(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArgum
     }
     double value = number.value;
     if (std::optional<double> changed =
-            hooks.ChangeWebGLParameter(frame, buffer.webgl2, pname, value)) {
+            hooks.ChangeWebGLParameter(frame, version, pname, value)) {
       if (std::isnan(*changed)) {
         args.args().rval().setNull();
         return true;
@@ -273,7 +274,7 @@ bool Clear(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArguments& a
 }
 
 bool ReadPixels(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArguments& args) {
-  if (WebApiHooks::Get().SkipWebGLReadPixels(frame)) {
+  if (WebGLHooks::For(frame).SkipWebGLReadPixels(frame)) {
     return true;
   }
   // GLint x, y; GLsizei width, height; GLenum format, type.
@@ -348,7 +349,7 @@ bool GetExtension(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArgum
   const std::string name = *converted;
   const bool known = std::find(std::begin(kExtensions), std::end(kExtensions), name) !=
                      std::end(kExtensions);
-  if (!known || !WebApiHooks::Get().AllowWebGLExtension(frame, name)) {
+  if (!known || !WebGLHooks::For(frame).AllowWebGLExtension(frame, name)) {
     args.args().rval().setNull();
     return true;
   }
@@ -365,7 +366,7 @@ bool GetSupportedExtensions(RenderFrame* frame, DrawingBuffer& buffer,
                             script::ScriptArguments& args) {
   std::vector<std::string> names(std::begin(kExtensions), std::end(kExtensions));
   base::Value::List list;
-  for (const std::string& name : WebApiHooks::Get().WebGLExtensions(frame, std::move(names))) {
+  for (const std::string& name : WebGLHooks::For(frame).WebGLExtensions(frame, std::move(names))) {
     list.Append(name);
   }
   return ReturnValue(args, base::Value(std::move(list)));
@@ -391,7 +392,7 @@ bool GetShaderPrecisionFormat(RenderFrame* frame, DrawingBuffer& buffer,
   }
   const bool is_float = precision <= 0x8DF2;
   base::Value::Dict format;
-  const bool zero = WebApiHooks::Get().ZeroWebGLShaderPrecision(frame);
+  const bool zero = WebGLHooks::For(frame).ZeroWebGLShaderPrecision(frame);
   format.Set("rangeMin", zero ? 0 : (is_float ? 127 : 31));
   format.Set("rangeMax", zero ? 0 : (is_float ? 127 : 30));
   format.Set("precision", zero ? 0 : (is_float ? 23 : 0));
@@ -540,7 +541,7 @@ bool InstallWebGLObjects(RenderFrame* frame, script::ScriptContext* context) {
           natives, "hideQueries", 0,
           Bind(frame,
                [](RenderFrame* frame, DrawingBuffer&, script::ScriptArguments& a) {
-                 a.Return(WebApiHooks::Get().HideWebGLObjectQueries(frame));
+                 a.Return(WebGLHooks::For(frame).HideWebGLObjectQueries(frame));
                  return true;
                })) &&
       // (call name): a draw's console warning, as the platform writes a GL

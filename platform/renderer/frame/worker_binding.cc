@@ -81,19 +81,24 @@ bool IsHeaderToken(const std::string& name) {
 // What lives on the worker's thread: its engine, its scope.
 class WorkerScopeImpl : public WorkerScope {
  public:
-  WorkerScopeImpl(url::Origin origin, base::CommandLine command_line,
+  WorkerScopeImpl(url::Origin origin, base::CommandLine command_line, WorkerHooks& hooks,
                   std::unique_ptr<WorkerEmbedderData> embedder_data)
       : origin_(std::move(origin)),
         command_line_(std::move(command_line)),
+        hooks_(hooks),
         embedder_data_(std::move(embedder_data)) {}
 
   const url::Origin& origin() const override { return origin_; }
   const base::CommandLine& command_line() const override { return command_line_; }
   WorkerEmbedderData* embedder_data() const override { return embedder_data_.get(); }
+  WorkerHooks& hooks() const override { return hooks_; }
 
  private:
   const url::Origin origin_;
   const base::CommandLine command_line_;
+  // The creator's renderer's, which outlive the worker (its thread is
+  // joined before the renderer's frames go).
+  WorkerHooks& hooks_;
   const std::unique_ptr<WorkerEmbedderData> embedder_data_;
 };
 
@@ -159,7 +164,7 @@ class DedicatedWorkerImpl : public DedicatedWorker {
     frame_ = frame->GetDocumentWeakPtr();
     auto scope = std::make_unique<WorkerScopeImpl>(
         url::Origin::Create(GURL(url)), frame->render_thread()->command_line(),
-        WebApiHooks::Get().WillStartWorker(frame));
+        WorkerHooks::For(frame), WorkerHooks::For(frame).WillStartWorker(frame));
     thread_ = std::make_unique<WorkerThread>(
         url, std::move(source), std::move(scope), frame->render_thread()->isolate()->budget(),
         base::SingleThreadTaskRunner::GetCurrentDefault(), weak_factory_.GetWeakPtr());
@@ -473,8 +478,7 @@ bool WorkerThread::InstallScope() {
       context->DefineAccessor(navigator, "userAgent",
                               base::BindRepeating(
                                   [](WorkerScopeImpl* worker, script::ScriptArguments& args) {
-                                    args.Return(WebApiHooks::Get().WorkerUserAgent(
-                                        worker, PlatformUserAgent()));
+                                    args.Return(worker->hooks().WorkerUserAgent(worker, PlatformUserAgent()));
                                     return true;
                                   },
                                   worker)) &&
@@ -483,8 +487,7 @@ bool WorkerThread::InstallScope() {
           base::BindRepeating(
               [](WorkerScopeImpl* worker, script::ScriptArguments& args) {
                 base::Value::List list;
-                for (const std::string& language : WebApiHooks::Get().WorkerLanguages(
-                         worker, AcceptLanguages(worker->command_line()))) {
+                for (const std::string& language : worker->hooks().WorkerLanguages(worker, AcceptLanguages(worker->command_line()))) {
                   list.Append(language);
                 }
                 return args.ReturnValue(base::Value(std::move(list)));
@@ -494,20 +497,18 @@ bool WorkerThread::InstallScope() {
           navigator, "language",
           base::BindRepeating(
               [](WorkerScopeImpl* worker, script::ScriptArguments& args) {
-                std::vector<std::string> languages = WebApiHooks::Get().WorkerLanguages(
-                    worker, AcceptLanguages(worker->command_line()));
+                std::vector<std::string> languages = worker->hooks().WorkerLanguages(worker, AcceptLanguages(worker->command_line()));
                 args.Return(std::string_view(languages.empty() ? "" : languages.front()));
                 return true;
               },
               worker)) &&
       number("hardwareConcurrency",
              [](WorkerScopeImpl* worker) {
-               return static_cast<double>(WebApiHooks::Get().WorkerHardwareConcurrency(
-                   worker, base::SysInfo::NumberOfProcessors()));
+               return static_cast<double>(worker->hooks().WorkerHardwareConcurrency(worker, base::SysInfo::NumberOfProcessors()));
              }) &&
       number("deviceMemory",
              [](WorkerScopeImpl* worker) {
-               return WebApiHooks::Get().WorkerDeviceMemory(worker, ApproximatedDeviceMemory());
+               return worker->hooks().WorkerDeviceMemory(worker, ApproximatedDeviceMemory());
              }) &&
       context->DefineFunction(natives, "fetch", 5,
                               base::BindRepeating(&WorkerThread::StartFetch,
@@ -532,7 +533,7 @@ bool WorkerThread::InstallScope() {
                          JSPROP_ENUMERATE | JSPROP_READONLY)) {
     return false;
   }
-  WebApiHooks::Get().DidCreateWorkerScriptContext(worker, context);
+  worker->hooks().DidCreateWorkerScriptContext(worker, context);
   return RunPlatformScript(context, platform_scripts::kWorkerScopeScript, "worker", natives) &&
          RunPlatformScript(context, platform_scripts::kBase64Script, "base64", natives) &&
          InstallStructuredClone(context) && InstallJsonParse(context);
