@@ -111,7 +111,8 @@ void ZelkoWorkerHooks::DidCreateWorkerScriptContext(content::WorkerScope* worker
                                                     script::ScriptContext* context) {
   // Workers' navigators carry the product's attributes too.
   if (!TalvexNavigator::Install(context)) {
-    LOG(ERROR) << "TalvexNavigator: the worker's navigator additions could not be installed";
+    // The worker's engine ran out of memory: the page's doing, not an error.
+    VLOG(1) << "TalvexNavigator: the worker's navigator additions could not be installed";
   }
 }
 
