@@ -175,5 +175,36 @@ document.body.dataset.results = results.join('|');
   }
 }
 
+// Each frame's recorder is its frame's own and sits on the tree's one sink
+// while the frame lives: a child frame that goes takes its recorder off
+// the sink, and the main frame's keeps recording what its page does.
+TEST_F(PageGraphFrameTreeTest, AFrameThatGoesTakesItsRecorderOffTheTreesSink) {
+  main_ = NewFrame(1, nullptr);
+  Commit(main_.get(), "https://site.test/", true, "<html><body><p>main</p></body></html>");
+  probe::ProbeSink* sink = main_->probe_sink();
+  EXPECT_EQ(sink->page_graph_agent_count(), 1u);
+  child_ = NewFrame(2, main_.get());
+  ASSERT_EQ(child_->probe_sink(), sink);
+  EXPECT_EQ(sink->page_graph_agent_count(), 2u);
+  PageGraph* child_graph = PageGraph::FromFrame(child_.get());
+  ASSERT_NE(child_graph, nullptr);
+  EXPECT_NE(child_graph, PageGraph::FromFrame(main_.get()));
+  // A frame asked again keeps its one recorder.
+  PageGraph::ProvideToFrame(child_.get());
+  EXPECT_EQ(PageGraph::FromFrame(child_.get()), child_graph);
+  EXPECT_EQ(sink->page_graph_agent_count(), 2u);
+
+  child_.reset();
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(sink->page_graph_agent_count(), 1u);
+  PageGraph* graph = PageGraph::FromFrame(main_.get());
+  ASSERT_NE(graph, nullptr);
+  const size_t before = graph->item_count();
+  Commit(main_.get(), "https://site.test/again",
+         true, "<html><body><script>document.body.setAttribute('x', '1')</script></body></html>");
+  EXPECT_GT(graph->item_count(), before);
+  EXPECT_EQ(graph->skipped_events().total(), 0u);
+}
+
 }  // namespace
 }  // namespace page_graph
