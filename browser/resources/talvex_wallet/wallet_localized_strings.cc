@@ -961,6 +961,15 @@ constexpr WalletLocalizedString kPageScriptStrings[] = {
     {"zelkoWalletWrongPassword", 48946},
     {"zelkoWalletTransactionDetails", 48947},
     {"zelkoWalletEditData", 48948},
+    {"zelkoWalletSwapGetQuote", 48970},
+    {"zelkoWalletSwapAllowSpend", 48971},
+    {"zelkoWalletSwapSellAmount", 48972},
+    {"zelkoWalletRegistryLists", 48973},
+    {"zelkoWalletRegistryTokens", 48974},
+    {"zelkoWalletRegistryCurrencies", 48975},
+    {"zelkoWalletRegistryNetworks", 48976},
+    {"zelkoWalletRegistryDapps", 48977},
+    {"zelkoWalletHardwareSendSignature", 48978},
 };
 
 }  // namespace

@@ -10,8 +10,12 @@ std::string WalletPageHtml() {
   body:not([data-state="onboarding"]) #onboarding,
   body:not([data-state="locked"]) #locked,
   body:not([data-state="unlocked"]) #wallet { display: none; }
+  body:not([data-screen="portfolio"]) #portfolio-screen,
+  body:not([data-screen="swap"]) #swap,
+  body:not([data-screen="nfts"]) #nfts,
+  body:not([data-screen="registry"]) #registry { display: none; }
 </style></head>
-<body data-state="starting">
+<body data-state="starting" data-screen="portfolio">
 <h1 id="title">Talvex Wallet</h1>
 <p id="message"></p>
 <p id="account-state"></p>
@@ -34,6 +38,11 @@ std::string WalletPageHtml() {
     <button id="tx-speedup">Speed up</button>
     <button id="tx-cancel">Cancel the transaction</button>
     <button id="tx-retry">Retry</button>
+    <div id="tx-hardware" hidden>
+      <p id="tx-hardware-message"></p>
+      <input id="hardware-v"><input id="hardware-r"><input id="hardware-s">
+      <button id="hardware-sign">Send the device's signature</button>
+    </div>
     <div id="tx-edits">
       <input id="edit-gas-price"><input id="edit-gas-limit">
       <button id="edit-gas">Set the gas price and limit</button>
@@ -45,6 +54,13 @@ std::string WalletPageHtml() {
   </section>
   <p><img id="network-icon" alt="" width="16" height="16"> <span id="network"></span></p>
   <button id="lock">Lock</button>
+  <nav id="screens">
+    <button id="nav-portfolio" data-screen="portfolio">Portfolio</button>
+    <button id="nav-swap" data-screen="swap">Swap</button>
+    <button id="nav-nfts" data-screen="nfts">NFTs</button>
+    <button id="nav-registry" data-screen="registry">Lists</button>
+  </nav>
+  <div id="portfolio-screen">
   <ul id="accounts"></ul>
   <section id="portfolio"><p id="portfolio-total"></p><ul id="portfolio-assets"></ul></section>
   <select id="add-account-coin">
@@ -59,7 +75,12 @@ std::string WalletPageHtml() {
     <button id="import-choose">Import a keystore file</button>
     <input id="import-file" type="file" accept=".json,application/json" hidden>
   </div>
+  <div id="hardware-form">
+    <input id="hardware-address"><input id="hardware-name">
+    <button id="hardware-add">Add a hardware account</button>
+  </div>
   <div id="send-form">
+    <input id="send-from">
     <select id="send-coin">
       <option value="eth">ETH</option><option value="btc">BTC</option><option value="zec">ZEC</option>
       <option value="sol">SOL</option><option value="fil">FIL</option>
@@ -67,6 +88,33 @@ std::string WalletPageHtml() {
     <input id="send-to"><input id="send-amount"><input id="send-token">
     <button id="send">Send</button>
   </div>
+  </div>
+  <section id="swap">
+    <h2 id="swap-title">Swap</h2>
+    <input id="swap-from-token"><input id="swap-to-token">
+    <input id="swap-amount"><input id="swap-slippage" value="0.5">
+    <button id="swap-quote">Get a quote</button>
+    <p id="swap-summary"></p>
+    <ol id="swap-route"></ol>
+    <button id="swap-approve" hidden>Allow the swap to spend the token</button>
+    <button id="swap-send" hidden>Swap</button>
+  </section>
+  <section id="nfts">
+    <h2 id="nfts-title">NFTs</h2>
+    <p id="pin-node"></p>
+    <input id="nft-contract"><input id="nft-token-id">
+    <button id="nft-add">Show the NFT</button>
+    <ul id="nft-list"></ul>
+  </section>
+  <section id="registry">
+    <h2 id="registry-title">Lists</h2>
+    <h3 id="registry-tokens-title">Tokens</h3><ul id="registry-tokens"></ul>
+    <h3 id="registry-buy-title">Buy</h3><ul id="registry-buy"></ul>
+    <h3 id="registry-sell-title">Sell</h3><ul id="registry-sell"></ul>
+    <h3 id="registry-currencies-title">Currencies</h3><ul id="registry-currencies"></ul>
+    <h3 id="registry-networks-title">Networks</h3><ul id="registry-networks"></ul>
+    <h3 id="registry-dapps-title">Dapps</h3><ul id="registry-dapps"></ul>
+  </section>
   <ul id="transactions"></ul>
 </section>
 <iframe id="chart" src="redoze-untrusted://line-chart-display/"></iframe>
@@ -109,7 +157,7 @@ std::string WalletPageScript() {
 
   const services = {};
   const state = {network: null, ethAccounts: [], accounts: {eth: [], btc: [], zec: [], sol: [], fil: []},
-                 tokens: [], refreshes: 0, sends: 0};
+                 tokens: [], refreshes: 0, sends: 0, swap: null};
   const coinName = (coin) => Object.keys(kCoins).find((name) => kCoins[name].coin === coin);
   // The network a transaction of `account` goes to.
   function chainOf(account) {
@@ -159,11 +207,15 @@ std::string WalletPageScript() {
       walletCreated: again, walletRestored: again, walletReset: again, locked: again,
       unlocked: again, accountsChanged: again, accountsAdded: again,
     }));
-    const transactions = () => { refreshTransactions(); };
+    // A confirmed approval can be what the swap screen waits on.
+    const transactions = () => {
+      refreshTransactions().then(checkSwapAllowance).catch((e) => note('failed: ' + e.message));
+    };
     services.TxService.addObserver(mojoBridge.newReceiver(M + 'TxServiceObserver', {
       onNewUnapprovedTx: transactions, onTransactionStatusChanged: transactions,
       onTxServiceReset: transactions,
     }));
+    observePins();
   }
 
   // Rows are gathered first and drawn at once, so that two refreshes that
@@ -317,7 +369,7 @@ std::string WalletPageScript() {
       details.textContent = text('zelkoWalletTransactionDetails', 'Details');
       details.addEventListener('click', guarded(() => showDetails(coin, chainId, info.id)));
       li.appendChild(details);
-      if (info.txStatus === kUnapproved) {
+      if (info.txStatus === kUnapproved && !isHardware(info.fromAccountId)) {
         const confirm = document.createElement('button');
         confirm.className = 'confirm';
         confirm.textContent = text('zelkoWalletConfirm', 'Confirm');
@@ -364,6 +416,7 @@ std::string WalletPageScript() {
     $('tx-speedup').hidden = $('tx-cancel').hidden = !(eth && info.txStatus === kSubmitted);
     $('tx-retry').hidden = !info.isRetriable;
     $('tx-edits').hidden = !(eth && info.txStatus === kUnapproved);
+    await showHardwareSigning(coin, chainId, info);
   }
 
   async function replaceTransaction(cancel) {
@@ -415,6 +468,343 @@ std::string WalletPageScript() {
     await refreshTransactions();
   }
 
+  // The swap screen: a quote from the swap service (the provider follows
+  // the networks: 0x within an EVM network, Jupiter within Solana, LiFi
+  // across networks), its route, the allowance a token sale needs (an
+  // ERC-20 approve the user confirms first), and the swap transaction, which
+  // goes through the transaction service like any send.
+  const kNativeAsset = '0xeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee';
+  const isNative = (token) => !token || token.toLowerCase() === kNativeAsset;
+  const bytesOf = (hex) => {
+    const digits = String(hex || '').replace(/^0x/, '');
+    if (!/^([0-9a-fA-F]{2})*$/.test(digits)) throw new Error('not hexadecimal bytes');
+    const bytes = [];
+    for (let i = 0; i < digits.length; i += 2) bytes.push(parseInt(digits.substr(i, 2), 16));
+    return bytes;
+  };
+  function swapParams() {
+    const from = state.ethAccounts[0];
+    if (!from || !state.network) throw new Error('no account');
+    const amount = $('swap-amount').value.trim();
+    if (!/^[0-9]+$/.test(amount) || BigInt(amount) === 0n) throw new Error('bad amount');
+    const slippage = $('swap-slippage').value.trim() || '0.5';
+    if (!/^[0-9]+(\.[0-9]+)?$/.test(slippage)) throw new Error('bad slippage');
+    const chainId = state.network.chainId;
+    return {fromAccountId: from.accountId, fromChainId: chainId,
+            fromToken: $('swap-from-token').value.trim(), fromAmount: amount,
+            toAccountId: from.accountId, toChainId: chainId,
+            toToken: $('swap-to-token').value.trim(), toAmount: '',
+            slippagePercentage: slippage, option: 0};
+  }
+  // The provider's refusal in words: its own reason, or the service's.
+  function swapErrorText(error, errorString) {
+    if (error && error.zeroExError) {
+      return error.zeroExError.isInsufficientLiquidity
+          ? text('zelkoWalletSwapInsufficientLiquidity', 'Insufficient liquidity')
+          : error.zeroExError.reason;
+    }
+    if (error && error.jupiterError) return error.jupiterError.message;
+    if (error && error.lifiError) return error.lifiError.message;
+    return errorString || text('zelkoWalletSwapUnknownError', 'The swap failed');
+  }
+  function showRoute(steps) {
+    clear('swap-route');
+    for (const [name, share] of steps) item('swap-route', {'data-source': name, 'data-share': share},
+                                             name + ' ' + share);
+  }
+  async function getSwapQuote() {
+    const params = swapParams();
+    const screen = $('swap');
+    state.swap = null;
+    $('swap-approve').hidden = $('swap-send').hidden = true;
+    screen.setAttribute('data-state', 'quoting');
+    const {response, error, errorString} = await services.SwapService.getQuote(params);
+    if (!response) {
+      screen.setAttribute('data-state', 'refused');
+      clear('swap-route');
+      $('swap-summary').textContent = swapErrorText(error, errorString);
+      return;
+    }
+    const swap = {params, spender: '', sell: params.fromAmount};
+    if (response.zeroExQuote) {
+      const quote = response.zeroExQuote;
+      swap.buy = quote.buyAmount;
+      swap.sell = quote.sellAmount || params.fromAmount;
+      swap.spender = quote.allowanceTarget;
+      swap.provider = 'zeroEx';
+      $('swap-summary').textContent = swap.sell + ' → ' + swap.buy + ' · ' + quote.price + ' · ' +
+                                      text('zelkoWalletConfirmTransactionGasFee', 'gas') + ' ' +
+                                      quote.estimatedGas;
+      showRoute(quote.sources.filter((s) => Number(s.proportion) > 0)
+                    .map((s) => [s.name, s.proportion]));
+    } else if (response.lifiQuote) {
+      const route = response.lifiQuote.routes[0];
+      if (!route) throw new Error(text('zelkoWalletNoRoutesFound', 'No routes found'));
+      swap.buy = route.toAmount;
+      swap.provider = 'lifi';
+      swap.step = route.steps[0];
+      swap.spender = swap.step && swap.step.estimate ? swap.step.estimate.approvalAddress : '';
+      $('swap-summary').textContent = route.fromAmount + ' → ' + route.toAmount + ' (' +
+                                      route.toAmountMin + ')';
+      showRoute(route.steps.map((step) => [step.toolDetails.name, step.type]));
+    } else {
+      const quote = response.jupiterQuote;
+      swap.buy = quote.outAmount;
+      swap.provider = 'jupiter';
+      swap.quote = quote;
+      $('swap-summary').textContent = quote.inAmount + ' → ' + quote.outAmount;
+      showRoute(quote.routePlan.map((step) => [step.swapInfo.label, step.percent]));
+    }
+    screen.setAttribute('data-buy-amount', swap.buy || '');
+    screen.setAttribute('data-provider', swap.provider);
+    state.swap = swap;
+    await checkSwapAllowance();
+  }
+  // Selling a token needs the swap's spender allowed at least the amount;
+  // the native coin needs nothing.
+  async function checkSwapAllowance() {
+    const swap = state.swap;
+    if (!swap) return;
+    const screen = $('swap');
+    let enough = true;
+    if (!isNative(swap.params.fromToken) && swap.provider !== 'jupiter') {
+      const owner = state.ethAccounts[0].address;
+      const {allowance, errorMessage} = await services.JsonRpcService.getERC20TokenAllowance(
+          swap.params.fromToken, owner, swap.spender, swap.params.fromChainId);
+      let allowed = -1n;
+      try { allowed = BigInt(allowance); } catch (e) {}
+      if (allowed < 0n) {
+        screen.setAttribute('data-allowance', 'unknown');
+        note(errorMessage || text('zelkoWalletSwapUnknownError', 'The swap failed'));
+        return;
+      }
+      enough = allowed >= BigInt(swap.sell);
+      screen.setAttribute('data-allowance', enough ? 'enough' : 'needed');
+    } else {
+      screen.setAttribute('data-allowance', 'none needed');
+    }
+    if (state.swap !== swap) return;
+    $('swap-approve').hidden = enough;
+    $('swap-send').hidden = !enough;
+    screen.setAttribute('data-state', enough ? 'ready' : 'needs approval');
+  }
+  // Queues an Ethereum transaction from the first account for the user to
+  // confirm in the list.
+  async function queueEthTransaction(to, value, data, gasLimit) {
+    const from = state.ethAccounts[0];
+    const base = {nonce: '', gasPrice: '', gasLimit: gasLimit || '', to, value, data,
+                  signOnly: false, signedTransaction: null};
+    const union = state.network.isEip1559
+        ? {ethTxData1559: {baseData: base, chainId: state.network.chainId, maxPriorityFeePerGas: '',
+                           maxFeePerGas: '', gasEstimation: null}}
+        : {ethTxData: base};
+    const reply = await services.TxService.addUnapprovedTransaction(union, state.network.chainId,
+                                                                    from.accountId);
+    note(reply.success ? 'queued ' + reply.txMetaId : 'refused: ' + reply.errorMessage);
+    await refreshTransactions();
+    return reply.success;
+  }
+  async function approveSwapSpend() {
+    const swap = state.swap;
+    if (!swap || !swap.spender) return;
+    const {success, data} =
+        await services.EthTxManagerProxy.makeERC20ApproveData(swap.spender, hexOf(swap.sell));
+    if (!success) { note(text('zelkoWalletSwapInsufficientAllowance', 'Not allowed')); return; }
+    if (await queueEthTransaction(swap.params.fromToken, '0x0', data, '')) {
+      $('swap').setAttribute('data-state', 'approving');
+    }
+  }
+  async function sendSwap() {
+    const swap = state.swap;
+    if (!swap) return;
+    let params;
+    if (swap.provider === 'zeroEx') params = {zeroExTransactionParams: swap.params};
+    else if (swap.provider === 'lifi') params = {lifiTransactionParams: swap.step};
+    else params = {jupiterTransactionParams: {quote: swap.quote, chainId: swap.params.fromChainId,
+                                              userPublicKey: state.ethAccounts[0].address}};
+    const {response, error, errorString} = await services.SwapService.getTransaction(params);
+    let transaction = null;
+    if (response && response.zeroExTransaction) {
+      const quote = response.zeroExTransaction;
+      transaction = [quote.to, hexOf(quote.value || '0'), bytesOf(quote.data),
+                     quote.gas ? hexOf(quote.gas) : ''];
+    } else if (response && response.lifiTransaction && response.lifiTransaction.evmTransaction) {
+      const evm = response.lifiTransaction.evmTransaction;
+      transaction = [evm.to, hexOf(evm.value), bytesOf(evm.data), hexOf(evm.gasLimit)];
+    }
+    if (!transaction) {
+      $('swap').setAttribute('data-state', 'refused');
+      $('swap-summary').textContent =
+          response ? text('zelkoWalletHardwareOperationUnsupportedError', 'Not supported here')
+                   : swapErrorText(error, errorString);
+      return;
+    }
+    if (await queueEthTransaction(...transaction)) $('swap').setAttribute('data-state', 'sent');
+  }
+
+  // The blockchain registry's lists for the current network: its tokens
+  // (with their market-data ids), what the on-ramps sell and the off-ramp
+  // buys (each with its provider's link), the on-ramp currencies, the
+  // networks offered for adding and the network's top dapps.
+  const kOnRampProviders = [0, 1, 2, 3, 4];
+  const kRamp = 0;
+  const kRampOffRamp = 1;
+  async function refreshRegistry() {
+    const registry = services.BlockchainRegistry;
+    const chainId = state.network.chainId;
+    const [tokens, buy, sell, currencies, networks, dapps] = await Promise.all([
+      registry.getAllTokens(chainId, kEth), registry.getProvidersBuyTokens(kOnRampProviders, chainId),
+      registry.getSellTokens(kRampOffRamp, chainId), registry.getOnRampCurrencies(),
+      registry.getPrefilledEthereumChains(), registry.getTopDapps(chainId, kEth)]);
+    const ids = await Promise.all(tokens.tokens.map(
+        (token) => registry.getCoingeckoId(chainId, token.contractAddress)));
+    // Ramp's link (made at once, without asking anyone) for what Ramp sells.
+    const {tokens: rampTokens} = await registry.getBuyTokens(kRamp, chainId);
+    const keyOf = (token) => token.symbol + ' ' + token.contractAddress;
+    const rampSells = new Set(rampTokens.map(keyOf));
+    const owner = state.ethAccounts.length ? state.ethAccounts[0].address : '';
+    // A token several providers sell is listed once.
+    const buyTokens = buy.tokens.filter(
+        (token, i) => buy.tokens.findIndex((other) => keyOf(other) === keyOf(token)) === i);
+    const buyLinks = await Promise.all(buyTokens.map((token) =>
+        rampSells.has(keyOf(token))
+            ? services.AssetRatioService.getBuyUrl(kRamp, chainId, owner, token.symbol, '100', 'USD')
+            : {url: '', error: null}));
+    const sellLinks = await Promise.all(sell.tokens.map((token) =>
+        services.AssetRatioService.getSellUrl(kRampOffRamp, chainId, token.symbol, '1', 'USD')));
+    for (const id of ['registry-tokens', 'registry-buy', 'registry-sell', 'registry-currencies',
+                      'registry-networks', 'registry-dapps']) {
+      clear(id);
+    }
+    tokens.tokens.forEach((token, i) => {
+      const id = ids[i].coingeckoId;
+      item('registry-tokens', {'data-address': token.contractAddress, 'data-symbol': token.symbol,
+                               'data-coingecko-id': id === null ? 'none' : id},
+           token.symbol + ' ' + token.name + ' ' + token.contractAddress);
+    });
+    buyTokens.forEach((token, i) => {
+      item('registry-buy', {'data-symbol': token.symbol, 'data-url': buyLinks[i].url},
+           token.symbol + ' ' + (buyLinks[i].url || buyLinks[i].error || ''));
+    });
+    sell.tokens.forEach((token, i) => {
+      item('registry-sell', {'data-symbol': token.symbol, 'data-url': sellLinks[i].url},
+           token.symbol + ' ' + (sellLinks[i].url || sellLinks[i].error || ''));
+    });
+    for (const currency of currencies.currencies) {
+      item('registry-currencies', {'data-code': currency.currencyCode},
+           currency.currencyCode + ' ' + currency.currencyName);
+    }
+    for (const network of networks.networks) {
+      item('registry-networks', {'data-chain-id': network.chainId},
+           network.chainName + ' ' + network.chainId);
+    }
+    for (const dapp of dapps.dapps) {
+      item('registry-dapps', {'data-name': dapp.name}, dapp.name + ' ' + dapp.website);
+    }
+    $('registry').setAttribute('data-chain-id', chainId);
+  }
+
+  // The user's NFTs and the state of their pins on the local IPFS node, as
+  // the pin service reports it: the page is one of the service's observers,
+  // so a state changing under way (pinning, pinned, failed, unpinning)
+  // shows as it happens, as does the node starting or stopping.
+  const kPinStates = {1: 'not pinned', 2: 'pinned', 3: 'pinning', 4: 'pinning failed',
+                      5: 'unpinning', 6: 'unpinning failed', 7: 'pinning pending',
+                      8: 'unpinning pending'};
+  const kPinTexts = {2: 'zelkoWalletNftPinningStatusPinned', 3: 'zelkoWalletNftPinningStatusPinning',
+                     4: 'zelkoWalletNftPinningStatusPinningFailed',
+                     7: 'zelkoWalletNftPinningStatusPinning'};
+  const nftKey = (token) => [token.chainId, token.contractAddress.toLowerCase(), token.tokenId].join(' ');
+  function showPinState(token, status) {
+    const code = status ? status.code : 1;
+    for (const li of $('nft-list').children) {
+      if (li.getAttribute('data-key') !== nftKey(token)) continue;
+      li.setAttribute('data-pin', kPinStates[code] || 'unknown');
+      const error = status && status.error ? ' (' + status.error.message + ')' : '';
+      li.querySelector('.pin-state').textContent =
+          text(kPinTexts[code] || '', kPinStates[code] || '') + error;
+    }
+  }
+  function showNodeState(running) {
+    $('pin-node').setAttribute('data-running', String(running));
+    $('pin-node').textContent = running
+        ? text('zelkoWalletNftPinningNodeRunningStatus', 'The IPFS node runs')
+        : text('zelkoWalletNftPinningNodeNotRunningStatus', 'The IPFS node does not run');
+  }
+  function observePins() {
+    services.WalletPinService.addObserver(mojoBridge.newReceiver(M + 'ZelkoWalletPinServiceObserver', {
+      onTokenPinStateChanged(service, token, status) { if (service === null) showPinState(token, status); },
+      onLocalNodeStatusChanged(running) { showNodeState(running); },
+    }));
+  }
+  async function pinAction(what, token) {
+    const pins = services.WalletPinService;
+    if (what === 'pin') {
+      const {result, error} = await pins.addPin(token, null);
+      note(result ? 'pinned' : text('zelkoWalletNftPinningUnableToPin', 'Not pinned') +
+                                   (error ? ': ' + error.message : ''));
+    } else if (what === 'unpin') {
+      const {result} = await pins.removePin(token, null);
+      note(result ? 'unpinned' : 'not unpinned');
+    } else {
+      const {result} = await pins.validate(token, null);
+      note('validated ' + ['valid', 'invalid', 'check failed', 'not pinned', ''][result]);
+    }
+    const {status} = await pins.getTokenStatus(token);
+    showPinState(token, status && status.local);
+  }
+  async function refreshNfts() {
+    const chainId = state.network.chainId;
+    const {tokens} = await services.ZelkoWalletService.getUserAssets(chainId, kEth);
+    const nfts = tokens.filter((token) => token.isErc721 || token.isNft);
+    const {result: running} = await services.WalletPinService.isLocalNodeRunning();
+    showNodeState(running);
+    const rows = [];
+    for (const token of nfts) {
+      const [{result: supported}, {status}] = await Promise.all([
+        services.WalletPinService.isTokenSupported(token),
+        services.WalletPinService.getTokenStatus(token)]);
+      rows.push([token, supported, status && status.local]);
+    }
+    clear('nft-list');
+    for (const [token, supported, local] of rows) {
+      const li = item('nft-list', {'data-key': nftKey(token), 'data-supported': supported},
+                      token.name + ' #' + decimal(token.tokenId) + ' ');
+      const shown = document.createElement('span');
+      shown.className = 'pin-state';
+      li.appendChild(shown);
+      for (const [what, key, fallback] of [['pin', 'zelkoWalletNftPinningPinNftsButton', 'Pin'],
+                                           ['unpin', 'zelkoWalletRemoveNftModalConfirm', 'Unpin'],
+                                           ['validate', 'zelkoWalletNftPinningCheckNftsButton', 'Check']]) {
+        const button = document.createElement('button');
+        button.className = what;
+        button.textContent = text(key, fallback);
+        button.disabled = !supported;
+        button.addEventListener('click', guarded(() => pinAction(what, token)));
+        li.appendChild(button);
+      }
+      showPinState(token, local);
+    }
+  }
+  // An ERC-721 token the user names by contract and id becomes one of the
+  // wallet's assets; the node tells whether it exists.
+  async function addNft() {
+    const contract = $('nft-contract').value.trim();
+    const typed = $('nft-token-id').value.trim();
+    if (!/^[0-9]+$/.test(typed)) { note('bad token id'); return; }
+    const chainId = state.network.chainId;
+    const tokenId = hexOf(typed);
+    const {ownerAddress, errorMessage} =
+        await services.JsonRpcService.getERC721OwnerOf(contract, tokenId, chainId);
+    if (!ownerAddress) { note('no such NFT: ' + errorMessage); return; }
+    const {success} = await services.ZelkoWalletService.addUserAsset({
+      contractAddress: contract, name: 'NFT', logo: '', isErc20: false, isErc721: true,
+      isErc1155: false, isNft: true, isSpam: false, symbol: 'NFT', decimals: 0, visible: true,
+      tokenId, coingeckoId: '', chainId, coin: kEth, splTokenProgram: 1, isCompressed: false});
+    note(success ? 'added ' + contract + ' #' + typed : 'not added');
+    await refreshNfts();
+  }
+
   async function refresh() {
     const {synced: created} = await services.KeyringService.isWalletCreated();
     if (!created) { setState('onboarding'); return; }
@@ -434,6 +824,12 @@ std::string WalletPageScript() {
     state.ethAccounts = state.accounts.eth;
     await refreshBalances();
     await refreshTransactions();
+    // A screen whose service is missing says so on itself; the wallet
+    // still opens.
+    for (const [screen, fill] of [['registry', refreshRegistry], ['nfts', refreshNfts]]) {
+      await fill().then(() => $(screen).removeAttribute('data-error'),
+                        (e) => $(screen).setAttribute('data-error', e.message));
+    }
     setState('unlocked');
     document.body.setAttribute('data-refreshed', String(++state.refreshes));
   }
@@ -474,6 +870,58 @@ std::string WalletPageScript() {
     await refresh();
   }
 
+  // The Ethereum account a send goes from: the one whose address the user
+  // typed, else the first.
+  function sendingAccount() {
+    const typed = $('send-from').value.trim().toLowerCase();
+    if (!typed) return state.ethAccounts[0];
+    return state.ethAccounts.find((account) => account.address.toLowerCase() === typed);
+  }
+  const kHardware = 2;
+  const isHardware = (accountId) => !!accountId && accountId.kind === kHardware;
+
+  // A hardware account: the device (outside the browser) knows its key; the
+  // wallet keeps its address, and the device signs each transaction.
+  async function addHardwareAccount() {
+    const address = $('hardware-address').value.trim();
+    const name = $('hardware-name').value.trim() || 'Hardware ' + (state.ethAccounts.length + 1);
+    const {accounts} = await services.KeyringService.addHardwareAccounts([{
+      address, derivationPath: "m/44'/60'/0'/0/0", name, hardwareVendor: 'Ledger',
+      deviceId: 'device', coin: kEth, keyringId: 0}]);
+    note(accounts && accounts.length ? 'added ' + name : 'not added');
+    await refresh();
+  }
+
+  // An unapproved transaction of a hardware account: its nonce is fixed
+  // first, then the unsigned message goes to the device; the device's v, r
+  // and s come back here and the wallet sends the signed transaction.
+  async function showHardwareSigning(coin, chainId, info) {
+    const box = $('tx-hardware');
+    box.hidden = !(coin === kEth && info.txStatus === kUnapproved && isHardware(info.fromAccountId));
+    if (box.hidden) return;
+    if (box.getAttribute('data-id') === info.id) return;
+    const {nonce} = await services.EthTxManagerProxy.getNonceForHardwareTransaction(chainId, info.id);
+    const {message} = await services.TxService.getTransactionMessageToSign(coin, chainId, info.id);
+    if (!nonce || !message || message.messageStr === undefined) {
+      box.setAttribute('data-id', '');
+      $('tx-hardware-message').textContent =
+          text('zelkoWalletHardwareOperationUnsupportedError', 'The device cannot sign this');
+      return;
+    }
+    box.setAttribute('data-id', info.id);
+    box.setAttribute('data-nonce', nonce);
+    box.setAttribute('data-message', message.messageStr);
+    $('tx-hardware-message').textContent = message.messageStr;
+  }
+  async function sendHardwareSignature() {
+    const [, chainId, id] = state.details;
+    const field = (name) => $('hardware-' + name).value.trim();
+    const reply = await services.EthTxManagerProxy.processHardwareSignature(
+        chainId, id, field('v'), field('r'), field('s'));
+    note(reply.success ? 'approved' : 'not approved: ' + reply.errorMessage);
+    await refreshTransactions();
+  }
+
   // A send of ETH, or of a token when a contract is given, left for the
   // user to confirm in the list.
   async function send() {
@@ -481,7 +929,7 @@ std::string WalletPageScript() {
     if (coin !== 'eth') return sendCoin(coin);
     const to = $('send-to').value.trim();
     const token = $('send-token').value.trim();
-    const from = state.ethAccounts[0];
+    const from = sendingAccount();
     if (!from || !state.network) { note('no account'); return; }
     let amount;
     try { amount = hexOf($('send-amount').value.trim()); } catch (e) { note('bad amount'); return; }
@@ -585,6 +1033,17 @@ std::string WalletPageScript() {
   $('edit-fees').addEventListener('click', guarded(() => edit('fees')));
   $('edit-data-set').addEventListener('click', guarded(() => edit('data')));
   $('edit-nonce-set').addEventListener('click', guarded(() => edit('nonce')));
+  // One screen of the wallet shows at a time; the transactions show on all.
+  for (const button of $('screens').children) {
+    button.addEventListener('click', () =>
+        document.body.setAttribute('data-screen', button.getAttribute('data-screen')));
+  }
+  $('hardware-add').addEventListener('click', guarded(addHardwareAccount));
+  $('nft-add').addEventListener('click', guarded(addNft));
+  $('hardware-sign').addEventListener('click', guarded(sendHardwareSignature));
+  $('swap-quote').addEventListener('click', guarded(getSwapQuote));
+  $('swap-approve').addEventListener('click', guarded(approveSwapSpend));
+  $('swap-send').addEventListener('click', guarded(sendSwap));
   // The browser's sign-in page opens in a tab of the profile's window.
   $('sign-in').addEventListener('click', () => { services.KeyringService.openSignIn(); });
   // The button asks for the file (the click is the user's act the chooser
@@ -601,7 +1060,27 @@ std::string WalletPageScript() {
     'tx-cancel': 'zelkoWalletTransactionCancel', 'tx-retry': 'zelkoWalletTransactionRetry',
     'edit-gas': 'zelkoWalletEditGasSetCustom', 'edit-fees': 'zelkoWalletEditGasSetCustom',
     'edit-data-set': 'zelkoWalletEditData', 'edit-nonce-set': 'zelkoWalletEditNonce',
+    'hardware-add': 'zelkoWalletAddAccountHardware', 'hardware-sign': 'zelkoWalletHardwareSendSignature',
+    'nav-portfolio': 'zelkoWalletTopNavPortfolio', 'nav-swap': 'zelkoWalletSwap',
+    'nav-nfts': 'zelkoWalletTopNavNFTS', 'nav-registry': 'zelkoWalletRegistryLists',
+    'nfts-title': 'zelkoWalletTopNavNFTS', 'nft-add': 'zelkoWalletWatchListAdd',
+    'swap-title': 'zelkoWalletSwap', 'swap-quote': 'zelkoWalletSwapGetQuote',
+    'swap-approve': 'zelkoWalletSwapAllowSpend', 'swap-send': 'zelkoWalletSwap',
+    'registry-title': 'zelkoWalletRegistryLists', 'registry-tokens-title': 'zelkoWalletRegistryTokens',
+    'registry-buy-title': 'zelkoWalletBuy', 'registry-sell-title': 'zelkoWalletSell',
+    'registry-currencies-title': 'zelkoWalletRegistryCurrencies',
+    'registry-networks-title': 'zelkoWalletRegistryNetworks',
+    'registry-dapps-title': 'zelkoWalletRegistryDapps',
   };
+  // The fields' hints in the browser's language.
+  const kHints = {
+    'swap-from-token': 'zelkoWalletSwapFrom', 'swap-to-token': 'zelkoWalletSwapTo',
+    'swap-amount': 'zelkoWalletSwapSellAmount', 'swap-slippage': 'zelkoWalletSlippageToleranceTitle',
+  };
+  for (const [id, key] of Object.entries(kHints)) {
+    const hint = text(key, '');
+    if (hint) $(id).setAttribute('placeholder', hint);
+  }
   for (const [id, key] of Object.entries(kLabels)) {
     const label = text(key, '');
     if (label) $(id).textContent = label;

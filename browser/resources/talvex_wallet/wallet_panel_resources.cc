@@ -41,7 +41,7 @@ std::string WalletPanelScript() {
   const $ = (id) => document.getElementById(id);
   const services = {};
   const state = {refreshes: 0, shown: null, networks: {}, names: {}, busy: false, again: false,
-                 answers: []};
+                 answers: [], scans: {}};
   const note = (message) => { $('message').textContent = message; };
   const text = (key, fallback) => (window.loadTimeData && loadTimeData.getString(key)) || fallback;
 
@@ -263,6 +263,51 @@ std::string WalletPanelScript() {
             body: [], dismiss: true,
             answer: () => services.ZelkoWalletService.notifySignMessageErrorProcessed(r.id)};
   }
+  // What an Ethereum transaction would do, from the simulation service
+  // where its feature is on and the network has scans: the advice, each
+  // expected change of the account's assets and each warning, beside the
+  // approve button. A refused scan says so (and is not asked again on
+  // every refresh); approving stays open either way.
+  const kScanActions = ['block', 'warn', 'none'];
+  function simulationView(info) {
+    const box = el('div', {'class': 'simulation', 'hidden': ''});
+    simulate(info, box).catch((e) => {
+      box.removeAttribute('hidden');
+      box.setAttribute('data-action', 'failed');
+      box.appendChild(el('p', {'class': 'summary'}, e.message));
+    });
+    return box;
+  }
+  async function simulate(info, box) {
+    const simulation = services.SimulationService;
+    const {result: supported} = await simulation.hasTransactionScanSupport(info.chainId, kEth);
+    if (!supported) return;
+    const scanned = state.scans[info.id] ||
+        (state.scans[info.id] = simulation.scanEVMTransaction(info, navigator.language || 'en'));
+    const {response, errorResponse, errorString} = await scanned;
+    box.removeAttribute('hidden');
+    if (!response) {
+      box.setAttribute('data-action', 'failed');
+      box.appendChild(el('p', {'class': 'summary'}, errorResponse || errorString));
+      return;
+    }
+    box.setAttribute('data-action', kScanActions[response.action] || 'none');
+    box.appendChild(el('p', {'class': 'summary'},
+                       text('zelkoWalletTransactionSimulationSeeEstimates', 'Estimated changes') +
+                           (response.error ? ' · ' + response.error.humanReadableError : '')));
+    const changes = el('ul', {'class': 'changes'});
+    for (const change of response.expectedStateChanges) {
+      changes.appendChild(el('li', {'data-kind': String(change.rawInfo.kind)}, change.humanReadableDiff));
+    }
+    const warnings = el('ul', {'class': 'warnings'});
+    for (const warning of response.warnings) {
+      warnings.appendChild(el('li', {'data-severity': String(warning.severity),
+                                     'data-kind': String(warning.kind)}, warning.message));
+    }
+    box.appendChild(changes);
+    box.appendChild(warnings);
+  }
+
   function transactionEntry(info) {
     const union = info.txDataUnion;
     const base = union.ethTxData1559 ? union.ethTxData1559.baseData : union.ethTxData;
@@ -273,6 +318,7 @@ std::string WalletPanelScript() {
     if (base) {
       fields.push(['To', base.to, 'to'], ['Value', BigInt(base.value || '0x0').toString() + ' wei', 'value']);
       if (base.data && base.data.length) fields.push(['Data', '0x' + hexOf(base.data.slice(0, 64)), 'data']);
+      body.push(simulationView(info));
     } else if (union.solanaTxData) {
       body.push(transactionView(union.solanaTxData, 0, 1));
     }

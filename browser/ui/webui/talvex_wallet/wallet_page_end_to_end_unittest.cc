@@ -34,6 +34,19 @@
 #include "base/command_line.h"
 #include "base/synchronization/lock.h"
 #include "components/talvex_wallet/browser/asset_ratio_service.h"
+#include "base/strings/string_split.h"
+#include "base/strings/stringprintf.h"
+#include "base/test/scoped_feature_list.h"
+#include "base/test/test_data_util.h"
+#include "base/run_loop.h"
+#include "browser/keyed_services/simulation_service_factory.h"
+#include "browser/keyed_services/wallet_pin_service_factories.h"
+#include "components/talvex_wallet/browser/wallet_pin_service.h"
+#include "components/talvex_wallet/browser/blockchain_registry.h"
+#include "components/talvex_wallet/browser/simulation_service.h"
+#include "components/talvex_wallet/browser/swap_request_helper.h"
+#include "components/talvex_wallet/common/features.h"
+#include "components/talvex_wallet/common/hash_utils.h"
 #include "browser/resources/talvex_wallet/wallet_localized_strings.h"
 #include "browser/resources/talvex_wallet/wallet_page_resources.h"
 #include "base/files/file_util.h"
@@ -163,6 +176,10 @@ class WalletPageEndToEndTest : public testing::Test {
     node_ = nullptr;
     delete fixture_;
     fixture_ = nullptr;
+    delete mainnet_;
+    mainnet_ = nullptr;
+    delete mainnet_fixture_;
+    mainnet_fixture_ = nullptr;
   }
 
  protected:
@@ -211,10 +228,14 @@ class WalletPageEndToEndTest : public testing::Test {
   }
 
   static nlohmann::json Rpc(const std::string& method, nlohmann::json params) {
+    return RpcAt(node_, kChainId, method, std::move(params));
+  }
+  static nlohmann::json RpcAt(AnvilNode* node, uint64_t chain_id, const std::string& method,
+                              nlohmann::json params) {
     nlohmann::json reply = RunNodeReference(
         "chain_fixture.mjs",
-        {{"rpc", node_->url().spec()},
-         {"chainId", kChainId},
+        {{"rpc", node->url().spec()},
+         {"chainId", chain_id},
          {"action", "query"},
          {"calls", {{{"kind", "rpc"}, {"method", method}, {"params", params}}}}});
     return reply.is_array() && !reply.empty() ? reply[0].value("value", nlohmann::json())
@@ -259,6 +280,50 @@ class WalletPageEndToEndTest : public testing::Test {
     json_rpc->AddChain(std::move(network), added.GetCallback());
     ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
     ASSERT_TRUE(json_rpc->SetNetwork(kChainIdHex, mojom::CoinType::kEth, std::nullopt));
+  }
+
+  // A second node that calls itself Ethereum's main network (chain 1), with
+  // the same contracts and a swap venue: the network the swap and the
+  // scanning services serve. Started by the first test that needs it; the
+  // wallet's network 0x1 is pointed at it as the user would.
+  void UseMainnetNode() {
+    if (!mainnet_) {
+      mainnet_ = AnvilNode::Start(1).release();
+      ASSERT_TRUE(mainnet_) << "the second anvil did not start";
+      mainnet_fixture_ = new nlohmann::json(RunNodeReference(
+          "chain_fixture.mjs", {{"rpc", mainnet_->url().spec()}, {"chainId", 1},
+                                {"action", "deploy"}}));
+    }
+    ASSERT_TRUE(mainnet_fixture_->is_object()) << mainnet_fixture_->dump();
+    auto network = mojom::NetworkInfo::New();
+    network->chain_id = "0x1";
+    network->chain_name = "Anvil Mainnet";
+    network->rpc_endpoints.push_back(mainnet_->url());
+    network->symbol = "ETH";
+    network->symbol_name = "Ether";
+    network->decimals = 18;
+    network->coin = mojom::CoinType::kEth;
+    network->supported_keyrings.push_back(mojom::KeyringId::kDefault);
+    network->is_eip1559 = true;
+    talvex_wallet::JsonRpcService* json_rpc = GetJsonRpcServiceForContext(profile_.get());
+    base::test::TestFuture<const std::string&, mojom::ProviderError, const std::string&> added;
+    json_rpc->AddChain(std::move(network), added.GetCallback());
+    ASSERT_EQ(added.Get<1>(), mojom::ProviderError::kSuccess) << added.Get<2>();
+    ASSERT_TRUE(json_rpc->SetNetwork("0x1", mojom::CoinType::kEth, std::nullopt));
+  }
+  static nlohmann::json MainnetRpc(const std::string& method, nlohmann::json params) {
+    return RpcAt(mainnet_, 1, method, std::move(params));
+  }
+  static std::string MainnetFixture(const std::string& name) {
+    return base::ToLowerASCII(mainnet_fixture_->value(name, std::string()));
+  }
+  // A 64-bit quantity of a node's hex reply (0 when it does not fit).
+  static uint64_t Quantity(const nlohmann::json& value) {
+    uint64_t number = 0;
+    if (!value.is_string()) return 0;
+    std::string digits = value.get<std::string>().substr(2);
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    return digits.empty() || base::HexStringToUInt64(digits, &number) ? number : 0;
   }
 
   // Counts the tab's load stops, so that a wait for one can give up.
@@ -393,6 +458,8 @@ class WalletPageEndToEndTest : public testing::Test {
 
   static AnvilNode* node_;
   static nlohmann::json* fixture_;
+  static AnvilNode* mainnet_;
+  static nlohmann::json* mainnet_fixture_;
 
   base::test::TaskEnvironment task_environment_;
   talvex_wallet::ScopedKeyringPbkdf2IterationsForTesting few_rounds_{310, 100};
@@ -410,6 +477,8 @@ class WalletPageEndToEndTest : public testing::Test {
 
 AnvilNode* WalletPageEndToEndTest::node_ = nullptr;
 nlohmann::json* WalletPageEndToEndTest::fixture_ = nullptr;
+AnvilNode* WalletPageEndToEndTest::mainnet_ = nullptr;
+nlohmann::json* WalletPageEndToEndTest::mainnet_fixture_ = nullptr;
 
 TEST_F(WalletPageEndToEndTest, ThePageCreatesUnlocksShowsBalancesAndSendsEthAndTokens) {
   UseNode();
@@ -2320,6 +2389,508 @@ TEST_F(WalletPageEndToEndTest, ThePageSendsSolAndFilToLoopbackNodes) {
   EXPECT_EQ("bad amount",
             WaitFor(page, "document.getElementById('message').textContent", "bad amount"));
   EXPECT_EQ(1u, solana.sent().size());
+}
+
+// The query of a loopback request as a map (its values are plain: hex
+// addresses, numbers).
+std::map<std::string, std::string> QueryOf(const net::test_server::HttpRequest& request) {
+  std::map<std::string, std::string> query;
+  for (const std::string& pair : base::SplitString(request.GetURL().query(), "&",
+                                                   base::KEEP_WHITESPACE,
+                                                   base::SPLIT_WANT_NONEMPTY)) {
+    const size_t equals = pair.find('=');
+    query[pair.substr(0, equals)] = equals == std::string::npos ? "" : pair.substr(equals + 1);
+  }
+  return query;
+}
+
+// The swap screen against a loopback stand-in of the 0x proxy, on a node
+// that is chain 1: the user asks for a quote of a token sale, sees its
+// route, allows the swap's spender the amount (an approve the node mines)
+// and sends the swap the proxy built (the node's swap venue takes the
+// tokens and pays ether back). A quote the proxy refuses says why.
+TEST_F(WalletPageEndToEndTest, TheSwapScreenQuotesApprovesAndSwapsATokenOnTheNode) {
+  ASSERT_NO_FATAL_FAILURE(UseMainnetNode());
+  const std::string token = MainnetFixture("erc20");
+  const std::string router = MainnetFixture("swap_router");
+  ASSERT_EQ(42u, router.size()) << mainnet_fixture_->dump();
+  // The 0x proxy: a price of 1000 wei a token unit through the venue, and
+  // an insufficient-liquidity refusal for amounts over 4000.
+  struct ZeroExProxy {
+    std::unique_ptr<net::test_server::HttpResponse> Serve(const net::test_server::HttpRequest& request) {
+      auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+      response->set_content_type("application/json");
+      std::map<std::string, std::string> query = QueryOf(request);
+      {
+        base::AutoLock hold(lock);
+        seen.push_back(query);
+        paths.push_back(request.GetURL().path());
+      }
+      uint64_t amount = 0;
+      if (request.GetURL().path() != "/swap/v1/quote" ||
+          !base::StringToUint64(query["sellAmount"], &amount)) {
+        response->set_code(net::HTTP_NOT_FOUND);
+        return response;
+      }
+      if (amount > 4000) {
+        response->set_code(net::HTTP_BAD_REQUEST);
+        response->set_content(R"({"code":"100","reason":"Validation Failed","validationErrors":)"
+                              R"([{"field":"sellAmount","code":"1004","reason":"INSUFFICIENT_ASSET_LIQUIDITY"}]})");
+        return response;
+      }
+      const std::string paid = base::NumberToString(amount * 1000);
+      const std::string data = talvex_wallet::KeccakHash("sellTokenForEth(address,uint256,uint256)")
+                                   .substr(0, 10) +
+                               std::string(24, '0') + query["sellToken"].substr(2) + Hex64(amount) +
+                               Hex64(amount * 990);
+      nlohmann::json quote = {
+          {"price", "1000"}, {"guaranteedPrice", "990"}, {"to", router}, {"data", data},
+          {"value", "0"}, {"gas", "200000"}, {"estimatedGas", "120000"},
+          {"gasPrice", "1000000000"}, {"protocolFee", "0"}, {"minimumProtocolFee", "0"},
+          {"buyTokenAddress", query["buyToken"]}, {"sellTokenAddress", query["sellToken"]},
+          {"buyAmount", paid}, {"sellAmount", query["sellAmount"]}, {"allowanceTarget", router},
+          {"sellTokenToEthRate", "1000"}, {"buyTokenToEthRate", "1"},
+          {"estimatedPriceImpact", "0"},
+          {"sources", {{{"name", "Talvex_Test_Venue"}, {"proportion", "1"}},
+                       {{"name", "Uniswap_V3"}, {"proportion", "0"}}}},
+          {"fees", {{"zeroExFee", nullptr}}}};
+      response->set_content(quote.dump());
+      return response;
+    }
+    std::string router;
+    base::Lock lock;
+    std::vector<std::map<std::string, std::string>> seen;
+    std::vector<std::string> paths;
+  } proxy;
+  proxy.router = router;
+  net::test_server::EmbeddedTestServer proxy_server;
+  proxy_server.RegisterRequestHandler(
+      base::BindRepeating(&ZeroExProxy::Serve, base::Unretained(&proxy)));
+  ASSERT_TRUE(proxy_server.Start());
+  talvex_wallet::SetSwapBaseUrlForTesting(proxy_server.base_url().spec());
+
+  content::WebContents* page = OpenNewWallet();
+  ASSERT_TRUE(page);
+  const std::string address = WalletAddress();
+  MainnetRpc("anvil_setBalance", {address, "0x8ac7230489e80000"});  // 10 ether
+  nlohmann::json funded = MainnetRpc(
+      "eth_sendTransaction",
+      {{{"from", kTokenHolder}, {"to", token},
+        {"data", "0xa9059cbb" + std::string(24, '0') + address.substr(2) + Hex64(5000)}}});
+  ASSERT_TRUE(funded.is_string()) << funded.dump();
+  const auto swap = [&](const std::string& name) {
+    return Eval(page, "document.getElementById('swap').getAttribute('" + name + "') || ''");
+  };
+  const auto route = [&] {
+    return Eval(page, "[...document.querySelectorAll('#swap-route li')].map(li =>"
+                      " li.getAttribute('data-source') + ':' + li.getAttribute('data-share')).join(',')");
+  };
+
+  // 1. A quote of 3000 token units for ether at 1% slippage: the route is
+  // the venue alone (a source of no share is not shown), and the venue may
+  // not spend the tokens yet.
+  Click(page, "#nav-swap");
+  Type(page, "swap-from-token", token);
+  Type(page, "swap-to-token", "");
+  Type(page, "swap-amount", "3000");
+  Type(page, "swap-slippage", "1");
+  Click(page, "#swap-quote");
+  ASSERT_EQ("needs approval", WaitFor(page, "document.getElementById('swap').getAttribute('data-state')",
+                                      "needs approval"))
+      << Message(page) << " " << Eval(page, "document.getElementById('swap-summary').textContent");
+  EXPECT_EQ("needed", swap("data-allowance"));
+  EXPECT_EQ("3000000", swap("data-buy-amount"));
+  EXPECT_EQ("zeroEx", swap("data-provider"));
+  EXPECT_EQ("Talvex_Test_Venue:1", route());
+  EXPECT_EQ("shown", Eval(page, "document.getElementById('swap-approve').hidden ? 'hidden' : 'shown'"));
+  EXPECT_EQ("hidden", Eval(page, "document.getElementById('swap-send').hidden ? 'hidden' : 'shown'"));
+  {
+    base::AutoLock hold(proxy.lock);
+    ASSERT_FALSE(proxy.seen.empty());
+    std::map<std::string, std::string>& asked = proxy.seen.back();
+    EXPECT_EQ("/swap/v1/quote", proxy.paths.back());
+    EXPECT_EQ(address, base::ToLowerASCII(asked["takerAddress"]));
+    EXPECT_EQ(token, base::ToLowerASCII(asked["sellToken"]));
+    EXPECT_EQ("0xeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee", asked["buyToken"]);
+    EXPECT_EQ("3000", asked["sellAmount"]);
+    EXPECT_EQ("0.010000", asked["slippagePercentage"]);
+  }
+
+  // 2. The user allows the spend: an approve of exactly the amount to the
+  // venue, confirmed in the list and mined; the screen then offers the swap.
+  Click(page, "#swap-approve");
+  const std::string approve_hash = ConfirmLast(page);
+  ASSERT_EQ(66u, approve_hash.size()) << Message(page);
+  nlohmann::json approve_receipt = MainnetRpc("eth_getTransactionReceipt", {approve_hash});
+  ASSERT_TRUE(approve_receipt.is_object()) << approve_receipt.dump();
+  EXPECT_EQ("0x1", approve_receipt.value("status", ""));
+  EXPECT_EQ(token, base::ToLowerASCII(approve_receipt.value("to", "")));
+  nlohmann::json allowance = MainnetRpc(
+      "eth_call", {{{"to", token},
+                    {"data", "0xdd62ed3e" + std::string(24, '0') + address.substr(2) +
+                                 std::string(24, '0') + router.substr(2)}},
+                   "latest"});
+  EXPECT_EQ(3000u, Quantity(allowance)) << allowance.dump();
+  ASSERT_EQ("ready", WaitFor(page, "document.getElementById('swap').getAttribute('data-state')", "ready"))
+      << Message(page);
+  EXPECT_EQ("enough", swap("data-allowance"));
+  EXPECT_TRUE(PageOutlineShows(page, u"Talvex_Test_Venue"));
+  DrawWindow(browser_, "wallet_page_swap.png");
+
+  // 3. The swap: the proxy's transaction to the venue, confirmed and mined;
+  // the tokens went to the venue and its ether came back.
+  const uint64_t ether_before = Quantity(MainnetRpc("eth_getBalance", {address, "latest"}));
+  Click(page, "#swap-send");
+  const std::string swap_hash = ConfirmLast(page);
+  ASSERT_EQ(66u, swap_hash.size()) << Message(page);
+  nlohmann::json receipt = MainnetRpc("eth_getTransactionReceipt", {swap_hash});
+  ASSERT_TRUE(receipt.is_object()) << receipt.dump();
+  EXPECT_EQ("0x1", receipt.value("status", ""));
+  EXPECT_EQ(router, base::ToLowerASCII(receipt.value("to", "")));
+  const auto token_balance = [&](const std::string& owner) {
+    return Quantity(MainnetRpc("eth_call", {{{"to", token},
+                                             {"data", "0x70a08231" + std::string(24, '0') +
+                                                          owner.substr(2)}},
+                                            "latest"}));
+  };
+  EXPECT_EQ(2000u, token_balance(address));
+  EXPECT_EQ(3000u, token_balance(router));
+  const uint64_t fee = Quantity(receipt["gasUsed"]) * Quantity(receipt["effectiveGasPrice"]);
+  EXPECT_EQ(ether_before - fee + 3000000u,
+            Quantity(MainnetRpc("eth_getBalance", {address, "latest"})));
+
+  // 4. More than the venue holds: the proxy's refusal, in words, and no
+  // swap is offered.
+  Type(page, "swap-amount", "5000");
+  Click(page, "#swap-quote");
+  EXPECT_EQ("refused", WaitFor(page, "document.getElementById('swap').getAttribute('data-state')", "refused"));
+  const std::string refusal = Eval(page, "document.getElementById('swap-summary').textContent");
+  EXPECT_NE(std::string::npos, refusal.find("nsufficient liquidity")) << refusal;
+  EXPECT_EQ("hidden", Eval(page, "document.getElementById('swap-send').hidden ? 'hidden' : 'shown'"));
+  talvex_wallet::SetSwapBaseUrlForTesting("");
+  proxy_server.ShutdownAndWaitUntilComplete();
+}
+
+// The simulation in the panel, where a site's transaction waits for the
+// user, against a loopback stand-in of the scanning proxy: with the feature
+// on, a transaction on chain 1 shows the scan's advice, expected changes and
+// warnings beside the approve button; a scan the proxy refuses says so and
+// approving stays open; with the feature off nothing is scanned.
+TEST_F(WalletPageEndToEndTest, ThePanelShowsTheSimulatedChangesBeforeApproval) {
+  std::string evm_scan;
+  ASSERT_TRUE(base::ReadFileToString(
+      base::FilePath(base::test::SourceRoot())
+          .AppendASCII("components/talvex_wallet/test/data/simulation/evm_scan.json"),
+      &evm_scan));
+  struct ScanProxy {
+    std::unique_ptr<net::test_server::HttpResponse> Serve(const net::test_server::HttpRequest& request) {
+      auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+      response->set_content_type("application/json");
+      base::AutoLock hold(lock);
+      requests.push_back(request);
+      if (failing) {
+        response->set_code(net::HTTP_BAD_REQUEST);
+        response->set_content(R"({"error":"The scan was refused"})");
+      } else {
+        response->set_content(reply);
+      }
+      return response;
+    }
+    base::Lock lock;
+    std::string reply;
+    bool failing = false;
+    std::vector<net::test_server::HttpRequest> requests;
+  } proxy;
+  // The committed reply names the changes of its own account; the proxy
+  // answers for the wallet's.
+  base::ReplaceSubstringsAfterOffset(&evm_scan, 0, "0xd8da6bf26964af9d7eed9e03e53415d37aa96045",
+                                     kTokenHolder);
+  proxy.reply = evm_scan;
+  net::test_server::EmbeddedTestServer proxy_server;
+  proxy_server.RegisterRequestHandler(
+      base::BindRepeating(&ScanProxy::Serve, base::Unretained(&proxy)));
+  ASSERT_TRUE(proxy_server.Start());
+  auto scoped_features = std::make_unique<base::test::ScopedFeatureList>();
+  scoped_features->InitAndEnableFeature(
+      talvex_wallet::features::kZelkoWalletTransactionSimulationsFeature);
+  talvex_wallet::SimulationService* simulation = GetSimulationServiceForContext(profile_.get());
+  ASSERT_TRUE(simulation);
+  const std::string base = proxy_server.base_url().spec();
+  simulation->SetScanBaseUrlForTesting(base.substr(0, base.size() - 1));
+
+  views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
+  ASSERT_NO_FATAL_FAILURE(UseMainnetNode());
+  base::test::TestFuture<bool> restored;
+  GetKeyringServiceForContext(profile_.get())
+      ->RestoreWallet(AnvilNode::kMnemonic, kPassword, false, restored.GetCallback());
+  ASSERT_TRUE(restored.Get());
+  ASSERT_EQ(kTokenHolder, WalletAddress());
+  Open(server_.GetURL("/"));
+  // A site's send of `wei` to the recipient, waiting for the user.
+  talvex_wallet::TxService* tx = GetTxServiceForContext(profile_.get());
+  const auto site_sends = [&](const char* wei) {
+    auto base_data = mojom::TxData::New();
+    base_data->to = kRecipient;
+    base_data->value = wei;
+    auto data = mojom::TxData1559::New();
+    data->base_data = std::move(base_data);
+    data->chain_id = "0x1";
+    mojom::AccountIdPtr from;
+    for (const auto& account : GetKeyringServiceForContext(profile_.get())->GetAllAccountInfos()) {
+      if (account->account_id->coin == mojom::CoinType::kEth) from = account->account_id.Clone();
+    }
+    base::test::TestFuture<bool, const std::string&, const std::string&> added;
+    tx->AddUnapprovedTransaction(mojom::TxDataUnion::NewEthTxData1559(std::move(data)), "0x1",
+                                 std::move(from), added.GetCallback());
+    EXPECT_TRUE(added.Get<0>()) << added.Get<2>();
+    return added.Get<1>();
+  };
+  const std::string first = site_sends("0x1092");  // 4242 wei
+  ZelkoBrowserView* view = ZelkoBrowserView::From(browser_->window());
+  ASSERT_TRUE(view);
+  WalletButton* button = static_cast<ZelkoToolbarView*>(view->toolbar())->wallet_button();
+  ASSERT_TRUE(button);
+  PressButton(button);
+  ASSERT_TRUE(PanelShows(ActiveTab()));
+  content::WebContents* panel = PanelOf(ActiveTab())->contents();
+  ASSERT_TRUE(panel);
+  const std::string action =
+      "(() => { const box = document.querySelector('#pending li.current .simulation');"
+      " return box ? box.getAttribute('data-action') || (box.hidden ? 'hidden' : '') : 'none'; })()";
+  const auto list = [&](const std::string& which, const std::string& attribute) {
+    return Eval(panel, "[...document.querySelectorAll('#pending li.current .simulation ." + which +
+                           " li')].map(li => li.getAttribute('" + attribute +
+                           "') + ':' + li.textContent).join('|')");
+  };
+  const auto approve = [&](const std::string& id) {
+    Click(panel, "#pending li.current button.approve");
+    EXPECT_EQ(id, WaitFor(panel, "document.body.getAttribute('data-approved') || ''", id))
+        << Message(panel);
+    base::test::TestFuture<mojom::TransactionInfoPtr> info;
+    tx->GetTransactionInfo(mojom::CoinType::kEth, "0x1", id, info.GetCallback());
+    ASSERT_TRUE(info.Get());
+    nlohmann::json receipt = MainnetRpc("eth_getTransactionReceipt", {info.Get()->tx_hash});
+    ASSERT_TRUE(receipt.is_object()) << receipt.dump();
+    EXPECT_EQ("0x1", receipt.value("status", ""));
+  };
+
+  // 1. The scan of the send: the proxy's advice, changes and warnings,
+  // beside the approve button.
+  ASSERT_EQ("warn", WaitFor(panel, action, "warn"))
+      << Message(panel) << " " << Eval(panel, "document.querySelector('#pending li.current .simulation').textContent");
+  EXPECT_EQ(first, Eval(panel, "document.querySelector('#pending li.current').getAttribute('data-id')"));
+  const std::string changes = list("changes", "data-kind");
+  EXPECT_NE(std::string::npos, changes.find("0:Receive 1530.81307 DAI")) << changes;
+  EXPECT_EQ("1:You are allowing this website to withdraw funds from your account in the future|"
+            "0:Flagged by an outside feed",
+            list("warnings", "data-severity"));
+  // The window draws the panel once its renderer outlined the scan.
+  EXPECT_TRUE(PageOutlineShows(panel, u"Flagged by an outside feed"));
+  DrawWindow(browser_, "wallet_panel_tx_simulation.png");
+  {
+    base::AutoLock hold(proxy.lock);
+    ASSERT_EQ(1u, proxy.requests.size());
+    const net::test_server::HttpRequest& scan = proxy.requests[0];
+    EXPECT_EQ("/ethereum/v0/mainnet/scan/transactions", scan.GetURL().path());
+    EXPECT_EQ(net::test_server::METHOD_POST, scan.method);
+    const nlohmann::json body = nlohmann::json::parse(scan.content, nullptr, false);
+    ASSERT_TRUE(body.is_object()) << scan.content;
+    EXPECT_EQ(kTokenHolder, base::ToLowerASCII(body.value("userAccount", ""))) << scan.content;
+    ASSERT_TRUE(body["txObjects"].is_array() && body["txObjects"].size() == 1u) << scan.content;
+    EXPECT_EQ(kRecipient, base::ToLowerASCII(body["txObjects"][0].value("to", "")));
+    EXPECT_EQ("0x1092", body["txObjects"][0].value("value", ""));
+    proxy.failing = true;
+  }
+  // Approving after the scan sends as before.
+  ASSERT_NO_FATAL_FAILURE(approve(first));
+
+  // 2. The proxy refuses the next scan: its own words, and the send is
+  // still approved.
+  const std::string second = site_sends("0x10f7");
+  ASSERT_EQ("failed", WaitFor(panel, action, "failed")) << Message(panel);
+  EXPECT_EQ("The scan was refused",
+            Eval(panel, "document.querySelector('#pending li.current .simulation .summary').textContent"));
+  ASSERT_NO_FATAL_FAILURE(approve(second));
+
+  // 3. With the feature off no scan is asked for and none is shown.
+  scoped_features.reset();
+  const std::string third = site_sends("0x115c");
+  ASSERT_EQ(third, WaitFor(panel, "(() => { const li = document.querySelector('#pending li.current');"
+                                  " return li ? li.getAttribute('data-id') : ''; })()",
+                           third));
+  EXPECT_EQ("hidden", Eval(panel, action));
+  ASSERT_NO_FATAL_FAILURE(approve(third));
+  {
+    base::AutoLock hold(proxy.lock);
+    EXPECT_EQ(2u, proxy.requests.size());
+  }
+  views::Widget::SetColorMixerHook(nullptr);
+  proxy_server.ShutdownAndWaitUntilComplete();
+}
+
+// The blockchain registry's lists on the page, from the wallet data files
+// the registry read: the network's tokens with their market-data ids, what
+// the on-ramps sell (with Ramp's link where Ramp sells it) and the off-ramp
+// buys, the currencies, the networks to add and the network's top dapps.
+TEST_F(WalletPageEndToEndTest, ThePageShowsTheRegistrysListsForItsNetwork) {
+  auto* registry = talvex_wallet::BlockchainRegistry::GetInstance();
+  base::RunLoop parsed;
+  registry->ParseLists(base::FilePath(base::test::SourceRoot())
+                           .AppendASCII("components/talvex_wallet/test/data/wallet_data_component"),
+                       parsed.QuitClosure());
+  parsed.Run();
+  ASSERT_NO_FATAL_FAILURE(UseMainnetNode());
+  content::WebContents* page = OpenNewWallet();
+  ASSERT_TRUE(page);
+  EXPECT_EQ("0x1", WaitFor(page, "document.getElementById('registry').getAttribute('data-chain-id') || ''",
+                           "0x1"));
+  const auto list = [&](const std::string& id, const std::string& attribute) {
+    return Eval(page, "[...document.querySelectorAll('#" + id + " li')].map(li =>"
+                          " li.getAttribute('" + attribute + "')).join(',')");
+  };
+  EXPECT_EQ("USDC", list("registry-tokens", "data-symbol"));
+  EXPECT_EQ("0xA0b86991c6218b36c1d19D4a2e9Eb0cE3606eB48", list("registry-tokens", "data-address"));
+  EXPECT_EQ("none", list("registry-tokens", "data-coingecko-id"));
+  // Ramp and Coinbase Pay both sell ether here: listed once, with Ramp's
+  // link to the wallet's account.
+  EXPECT_EQ("ETH", list("registry-buy", "data-symbol"));
+  const std::string buy_links = list("registry-buy", "data-url");
+  EXPECT_EQ(0u, buy_links.find("https://app.ramp.network")) << buy_links;
+  EXPECT_NE(std::string::npos, base::ToLowerASCII(buy_links).find(WalletAddress())) << buy_links;
+  EXPECT_EQ("ETH", list("registry-sell", "data-symbol"));
+  EXPECT_EQ(0u, list("registry-sell", "data-url").find("https://app.ramp.network"));
+  EXPECT_EQ("USD,EUR", list("registry-currencies", "data-code"));
+  EXPECT_EQ("0x89,0x4e454152", list("registry-networks", "data-chain-id"));
+  EXPECT_EQ("Uniswap,Aave", list("registry-dapps", "data-name"));
+  Click(page, "#nav-registry");
+  EXPECT_TRUE(PageOutlineShows(page, u"Uniswap"));
+  DrawWindow(browser_, "wallet_page_registry.png");
+  registry->UpdateParsedLists(talvex_wallet::ParsedLists());
+}
+
+// Hardware signing from the details screen: the user adds an account whose
+// key only the device holds (a test signer with anvil's first key), sends
+// from it, and the screen hands the device the unsigned message with the
+// nonce fixed; the device's v, r and s go back and the node mines the
+// transaction from that account. A signature by another key is refused
+// before anything is sent.
+TEST_F(WalletPageEndToEndTest, TheDetailsScreenSendsATransactionTheDeviceSigned) {
+  constexpr char kHolderKey[] = "0xac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80";
+  constexpr char kOtherKey[] = "0x59c6995e998f97a5a0044966f0945389dc9e86dae88c7a8412f4603b6b78690d";
+  UseNode();
+  content::WebContents* page = OpenNewWallet();
+  ASSERT_TRUE(page);
+  Type(page, "hardware-address", kTokenHolder);
+  Type(page, "hardware-name", "Device");
+  Click(page, "#hardware-add");
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    for (const auto& account : GetKeyringServiceForContext(profile_.get())->GetAllAccountInfos()) {
+      if (base::ToLowerASCII(account->address) == kTokenHolder && account->hardware) return true;
+    }
+    return false;
+  })) << Message(page);
+  const std::string hardware = "document.getElementById('tx-hardware')";
+  for (const char* key : {kOtherKey, kHolderKey}) {
+    const bool own = key == std::string(kHolderKey);
+    SCOPED_TRACE(own ? "the device's key" : "another key");
+    const int sent_before = Quantity(Rpc("eth_getTransactionCount", {kTokenHolder, "latest"}));
+    Type(page, "send-coin", "eth");
+    Type(page, "send-from", kTokenHolder);
+    Type(page, "send-to", kRecipient);
+    Type(page, "send-amount", own ? "5151" : "5150");
+    Type(page, "send-token", "");
+    Click(page, "#send");
+    ASSERT_EQ("unapproved", WaitFor(page, "(() => { const list = document.getElementById('transactions').children;"
+                                          " return list.length ? list[list.length - 1].getAttribute('data-status') : 'none'; })()",
+                                    "unapproved"));
+    // No confirm button: only the device can sign.
+    EXPECT_EQ("0", Eval(page, "String(document.querySelectorAll('#transactions li:last-child button.confirm').length)"));
+    Click(page, "#transactions li:last-child button.details");
+    const std::string id = LastTransaction(page, "data-id");
+    ASSERT_EQ(id, WaitFor(page, hardware + ".getAttribute('data-id') || ''", id)) << Message(page);
+    EXPECT_EQ("shown", Eval(page, hardware + ".hidden ? 'hidden' : 'shown'"));
+    EXPECT_EQ(base::StringPrintf("0x%x", sent_before), Eval(page, hardware + ".getAttribute('data-nonce')"));
+    const std::string message = Eval(page, hardware + ".getAttribute('data-message')");
+    ASSERT_EQ(0u, message.find("0x02")) << message;  // an EIP-1559 payload
+    if (own) DrawWindow(browser_, "wallet_page_hardware_signing.png");
+    nlohmann::json signature = RunNodeReference(
+        "chain_fixture.mjs", {{"action", "query"}, {"rpc", node_->url().spec()}, {"chainId", kChainId},
+                              {"calls", {{{"kind", "sign"}, {"key", key}, {"message", message}}}}});
+    ASSERT_TRUE(signature.is_array() && signature[0]["value"].is_object()) << signature.dump();
+    Type(page, "hardware-v", signature[0]["value"]["v"]);
+    Type(page, "hardware-r", signature[0]["value"]["r"]);
+    Type(page, "hardware-s", signature[0]["value"]["s"]);
+    Click(page, "#hardware-sign");
+    if (!own) {
+      EXPECT_EQ("error", WaitFor(page, "(() => { const list = document.getElementById('transactions').children;"
+                                       " return list[list.length - 1].getAttribute('data-status'); })()",
+                                 "error"));
+      EXPECT_EQ(0u, Message(page).find("not approved: ")) << Message(page);
+      EXPECT_EQ(sent_before, Quantity(Rpc("eth_getTransactionCount", {kTokenHolder, "latest"})));
+      continue;
+    }
+    ASSERT_TRUE(base::test::RunUntil([&] {
+      const std::string status = LastTransaction(page, "data-status");
+      return status == "submitted" || status == "confirmed";
+    }, base::Seconds(30))) << Message(page);
+    nlohmann::json mined = Rpc("eth_getTransactionByHash", {LastTransaction(page, "data-hash")});
+    ASSERT_TRUE(mined.is_object()) << mined.dump();
+    EXPECT_EQ(kTokenHolder, base::ToLowerASCII(mined.value("from", "")));
+    EXPECT_EQ(static_cast<uint64_t>(sent_before), Quantity(mined["nonce"]));
+    EXPECT_EQ(5151u, Quantity(mined["value"]));
+  }
+}
+
+// The NFTs' pinning state on the page, as the pin service reports it to
+// the page's observer: the user shows an NFT of the node's contract, asks
+// to pin it, and sees the attempt fail with the service's reason (its
+// metadata cannot be read from where the token points); a state the
+// service sets without the page asking (automatic pinning queuing the
+// token) shows too.
+TEST_F(WalletPageEndToEndTest, TheNftsScreenShowsEachPinStateThePinServiceReports) {
+  UseNode();
+  content::WebContents* page = OpenNewWallet();
+  ASSERT_TRUE(page);
+  const std::string nft = base::ToLowerASCII(fixture_->value("erc721", std::string()));
+  EXPECT_EQ("false", WaitFor(page, "document.getElementById('pin-node').getAttribute('data-running') || ''",
+                             "false"));
+  Click(page, "#nav-nfts");
+  Type(page, "nft-contract", nft);
+  Type(page, "nft-token-id", "7");
+  Click(page, "#nft-add");
+  const std::string pin_state = "(() => { const li = document.querySelector('#nft-list li');"
+                                " return li ? li.getAttribute('data-pin') : 'none'; })()";
+  ASSERT_EQ("not pinned", WaitFor(page, pin_state, "not pinned")) << Message(page);
+  EXPECT_EQ("true", Eval(page, "document.querySelector('#nft-list li').getAttribute('data-supported')"));
+
+  // 1. A pin the service cannot make: it reports the failure, with why.
+  Click(page, "#nft-list li button.pin");
+  EXPECT_EQ("pinning failed", WaitFor(page, pin_state, "pinning failed")) << Message(page);
+  const std::string shown = Eval(page, "document.querySelector('#nft-list li .pin-state').textContent");
+  EXPECT_NE(std::string::npos, shown.find("(")) << shown;
+
+  // 2. The service queues the token on its own: the page hears it.
+  auto token = mojom::BlockchainToken::New();
+  token->contract_address = nft;
+  token->is_erc721 = true;
+  token->is_nft = true;
+  token->token_id = "0x7";
+  token->chain_id = kChainIdHex;
+  token->coin = mojom::CoinType::kEth;
+  talvex_wallet::WalletPinService* pins = GetWalletPinServiceForContext(profile_.get());
+  ASSERT_TRUE(pins);
+  pins->MarkPendingPin(token, std::nullopt);
+  EXPECT_EQ("pinning pending", WaitFor(page, pin_state, "pinning pending"));
+  EXPECT_TRUE(PageOutlineShows(page, u"pinning pending"));
+  DrawWindow(browser_, "wallet_page_nft_pins.png");
+
+  // 3. A contract that owns no such token (the ERC-20 one) adds nothing.
+  Type(page, "nft-contract", Token());
+  Type(page, "nft-token-id", "1");
+  Click(page, "#nft-add");
+  EXPECT_TRUE(base::test::RunUntil([&] { return Message(page).find("no such NFT") == 0; }))
+      << Message(page);
+  EXPECT_EQ("1", Eval(page, "String(document.querySelectorAll('#nft-list li').length)"));
 }
 
 }  // namespace

@@ -119,6 +119,12 @@ async function deploy() {
                              request.gateway || 'https://gateway.test/{sender}/{data}.json');
   await (await registry.setResolver(ethers.namehash('loop.eth'),
                                     await looping.getAddress())).wait();
+  // A swap venue paying 1000 wei a token unit, with ether to pay out;
+  // deployed last, so the addresses of everything above stay as they were.
+  const router = await make('TestSwapRouter', 1000n);
+  reply.swap_router = await router.getAddress();
+  await rpc.send('anvil_setBalance', [reply.swap_router, '0x3635c9adc5dea00000']);
+
   reply.holder = holder;
   reply.spender = spender;
   return reply;
