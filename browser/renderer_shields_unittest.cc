@@ -67,6 +67,7 @@
 #include "redoze/browser/content_settings/host_content_settings_map_factory.h"
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
+#include "renderer/frame/page_poisonings_for_testing.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/zelko_content_renderer_client.h"
 
@@ -76,6 +77,7 @@ constexpr char kFilters[] =
     "||ads.test^\n"
     "site.test##.banner\n"
     "##.ad-box\n"
+    "##.late-ad\n"
     "site.test##+js(set-constant, adsEnabled, false)\n"
     "site.test#?#div.card:-abp-has(> a.sponsored)\n";
 
@@ -287,6 +289,22 @@ class RendererShieldsTest : public testing::Test {
     } else if (request.relative_url == "/data.json") {
       response->set_content_type("application/json");
       response->set_content(R"({"answer": 42})");
+    } else if (request.relative_url.starts_with("/poisoned?")) {
+      // The site's and the generic hide rules' elements after one of the
+      // hostile poisonings (none for an index outside the table).
+      size_t index = 0;
+      std::string poisoning;
+      if (base::StringToSizeT(request.relative_url.substr(10), &index) &&
+          index < std::size(content::test::kPoisonings)) {
+        poisoning = content::test::kPoisonings[index].script;
+      }
+      response->set_content_type("text/html");
+      response->set_content(std::string("<html><body>") + content::test::kPoisonHelpers +
+                            "<script>" + poisoning +
+                            "\ndocument.body.setAttribute('data-poisoning', 'installed');"
+                            "</script><div class=\"banner\" id=\"banner\">banner</div>"
+                            "<div class=\"ad-box\" id=\"box\">ad</div>"
+                            "<div class=\"story\" id=\"story\">story</div></body></html>");
     } else if (request.relative_url == "/scripts") {
       response->set_content_type("text/html");
       response->set_content(kScriptsPage);
@@ -426,6 +444,50 @@ TEST_F(RendererShieldsTest, HideRulesScriptletsAndPageObjectsActBeforeThePagesSc
   EXPECT_EQ(outcome.report.elements_hidden, 2);
   EXPECT_EQ(outcome.report.counters["scriptlets_injected"], 1);
   EXPECT_EQ(Text(outcome.seen, "deAmp"), "true");
+}
+
+// Whatever builtins a page replaced before the cosmetic filters' bundle
+// runs (every poisoning of the platform scripts' table), the bundle reports
+// the page's classes and hides the generic rules' elements, those of the
+// parser's and one the page adds later, as on a page that replaced nothing,
+// and none of the page's replacements is called.
+TEST_F(RendererShieldsTest, TheBundleHidesAlikeWhateverBuiltinsThePageReplaced) {
+  const size_t kPoisoningCount = std::size(content::test::kPoisonings);
+  const auto results = [&](size_t i) -> std::string {
+    std::unique_ptr<content::WebContents> tab =
+        content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+    Outcome outcome = Load(tab.get(), "/poisoned?" + base::NumberToString(i));
+    if (RunInPage(tab.get(), "document.body.getAttribute('data-poisoning')") !=
+        base::Value("installed")) {
+      return "<the page did not start>";
+    }
+    RunInPage(tab.get(),
+              "(() => { const late = document.createElement('div'); late.id = 'late';"
+              " late.setAttribute('class', 'late-ad'); document.body.appendChild(late);"
+              " return 1; })()");
+    const char* kReader =
+        "(() => { const display = id => getComputedStyle(document.getElementById(id)).display;"
+        " return 'banner=' + display('banner') + ' box=' + display('box') + ' story=' +"
+        " display('story') + ' late=' + display('late') + ' poisoned=' + poisoned; })()";
+    base::Value seen;
+    // The late element is hidden once the bundle reported its class and
+    // the answer came back.
+    const bool hidden = base::test::RunUntil(
+        [&] {
+          seen = RunInPage(tab.get(), kReader);
+          return seen.is_string() && seen.GetString().find("late=none") != std::string::npos;
+        },
+        base::Seconds(20));
+    return (seen.is_string() ? seen.GetString() : "<no answer>") +
+           (hidden ? "" : " (the late element stayed shown)") + " hidden at load " +
+           base::NumberToString(outcome.report.elements_hidden);
+  };
+  const std::string baseline = results(kPoisoningCount);
+  EXPECT_EQ(baseline, "banner=none box=none story=block late=none poisoned= hidden at load 2");
+  for (size_t i = 0; i < kPoisoningCount; ++i) {
+    SCOPED_TRACE(content::test::kPoisonings[i].name);
+    EXPECT_EQ(results(i), baseline);
+  }
 }
 
 // With the extra performance metrics on, the bundle marks its own phases

@@ -12,6 +12,7 @@
 #include "base/json/json_reader.h"
 #include "base/path_service.h"
 #include "base/run_loop.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "base/test/run_until.h"
@@ -60,6 +61,7 @@
 #include "redoze/browser/prefs/browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
 #include "redoze/browser/ui/browser_list.h"
+#include "renderer/frame/page_poisonings_for_testing.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/zelko_content_renderer_client.h"
 
@@ -95,6 +97,60 @@ globalThis.done = new Promise(resolve => {
   });
 });
 )JS";
+
+// A document's uses of its `redoze` object, each answer written to a data-
+// attribute of its body; the probes call nothing a poisoning replaces (only
+// what kPoisonHelpers saved before it).
+constexpr char kBindingUses[] = R"JS(
+const put = (name, value) => document.body.setAttribute('data-x-' + name, '' + value);
+const use = (name, fn) => {
+  let value;
+  try { value = fn(); } catch (e) { value = 'threw ' + (e && e.name) + ' ' + (e && e.message); }
+  put(name, value);
+};
+const key = size => { const bytes = new U8(size); for (let i = 0; i < size; ++i) { bytes[i] = 7; } return bytes; };
+window.runProbes = () => {
+  use('names', () => ('zelkoTheme' in redoze) + ' ' + ('nothing' in redoze) + ' ' +
+                     typeof redoze.nothing + ' ' + typeof redoze.runtime.lastError);
+  use('listeners', () => {
+    const event = redoze.zelkoTheme.onZelkoThemeTypeChanged;
+    const f = () => {};
+    event.addListener(f);
+    event.addListener(f);
+    const had = event.hasListener(f) + ' ' + event.hasListeners();
+    event.removeListener(f);
+    return had + ' ' + event.hasListener(f) + ' ' + event.hasListeners();
+  });
+  use('bad-listener', () => redoze.zelkoTheme.onZelkoThemeTypeChanged.addListener(5));
+  use('callback', () => redoze.zelkoTheme.getZelkoThemeType(type =>
+      put('theme', type + ' ' + typeof redoze.runtime.lastError)));
+  use('promise', () => {
+    const promise = redoze.zelkoTheme.getZelkoThemeType();
+    asking = true;
+    savedApply(savedThen, promise, [type => put('theme-promise', type),
+                                    e => put('theme-promise', 'rejected ' + e.message)]);
+    asking = false;
+    return typeof promise;
+  });
+  use('seed', () => redoze.zelkoWallet.getWalletSeed(key(32), seed =>
+      put('seed-size', savedByteLength(seed) + ' ' + savedIsBuffer(seed))));
+  use('short-key', () => redoze.zelkoWallet.getWalletSeed(key(16), none =>
+      put('short-key-error', redoze.runtime.lastError.message + ' ' + typeof none)));
+  use('short-key-promise', () => {
+    const promise = redoze.zelkoWallet.getWalletSeed(key(16));
+    asking = true;
+    savedApply(savedThen, promise, [() => put('short-key-rejected', 'resolved'),
+                                    e => put('short-key-rejected', e.message)]);
+    asking = false;
+    return 'asked';
+  });
+  return 'started';
+};
+)JS";
+constexpr const char* kBindingUseNames[] = {
+    "names", "listeners", "bad-listener", "callback", "theme", "promise", "theme-promise",
+    "seed", "seed-size", "short-key", "short-key-error", "short-key-promise",
+    "short-key-rejected"};
 
 class DocumentWaiter : public content::WebContentsObserver {
  public:
@@ -395,6 +451,78 @@ TEST_F(ExtensionContextTest, OnlyTheBrowserAndTheExtensionsOwnDocumentsReadItsFi
         request, net::MutableNetworkTrafficAnnotationTag(), &recorder);
     EXPECT_EQ(c.error, recorder.WaitForCompletion(base::Seconds(30)));
     EXPECT_EQ(c.error == 0 ? "core" : "", recorder.body());
+  }
+}
+
+// Whatever builtins an extension's document replaced before it uses its
+// `redoze` object (every poisoning of the platform scripts' table), the
+// object answers as in a document that replaced nothing, and none of the
+// document's replacements is called.
+TEST_F(ExtensionContextTest, TheRedozeObjectAnswersAlikeWhateverBuiltinsThePageReplaced) {
+  std::string helpers = content::test::kPoisonHelpers;
+  helpers = helpers.substr(std::string_view("<script>").size());
+  helpers.resize(helpers.size() - std::string_view("</script>").size());
+  std::vector<std::pair<std::string, std::string>> files = {{"helpers.js", helpers},
+                                                            {"uses.js", kBindingUses}};
+  const size_t kPoisoningCount = std::size(content::test::kPoisonings);
+  // Page i replaces what poisoning i replaces; the last replaces nothing.
+  for (size_t i = 0; i <= kPoisoningCount; ++i) {
+    const std::string index = base::NumberToString(i);
+    files.emplace_back("poisoning" + index + ".js",
+                       std::string(i < kPoisoningCount ? content::test::kPoisonings[i].script
+                                                       : "") +
+                           "\ndocument.body.setAttribute('data-poisoning', 'installed');");
+    files.emplace_back("page" + index + ".html",
+                       "<html><body><script src='helpers.js'></script><script src='poisoning" +
+                           index + ".js'></script><script src='uses.js'></script></body></html>");
+  }
+  AddExtension(kLegacyWalletExtensionId,
+               R"({"name": "Wallet", "version": "1.0", "manifest_version": 2})", files);
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  DocumentWaiter waiter(tab.get());
+  std::string reader = "(() => { const names = [";
+  for (const char* name : kBindingUseNames) {
+    reader += std::string("'") + name + "', ";
+  }
+  reader += "]; let out = ''; for (let i = 0; i < names.length; ++i) {"
+            " const value = document.body.getAttribute('data-x-' + names[i]);"
+            " if (value === null) { return null; } out += names[i] + '=' + value + '\\n'; }"
+            " return out + 'poisoned=' + poisoned; })()";
+  const auto results = [&](size_t i) -> std::string {
+    const GURL page("redoze-extension://" + std::string(kLegacyWalletExtensionId) + "/page" +
+                    base::NumberToString(i) + ".html");
+    waiter.reports.clear();
+    tab->GetController().LoadURL(page);
+    WaitForDocument(tab.get(), page, waiter);
+    if (RunScriptInPage(tab.get(),
+                        "document.body.getAttribute('data-poisoning') + ' ' + runProbes()") !=
+        base::Value("installed started")) {
+      return "<the page did not start>";
+    }
+    base::Value seen;
+    if (!base::test::RunUntil(
+            [&] {
+              seen = RunScriptInPage(tab.get(), reader);
+              return !seen.is_none();
+            },
+            base::Seconds(30)) ||
+        !seen.is_string()) {
+      return "<no answer>";
+    }
+    return seen.GetString();
+  };
+  const std::string baseline = results(kPoisoningCount);
+  EXPECT_EQ(baseline,
+            "names=true false undefined undefined\nlisteners=true true false false\n"
+            "bad-listener=threw TypeError A listener must be a function.\ncallback=undefined\n"
+            "theme=Light undefined\npromise=object\ntheme-promise=Light\n"
+            "seed=undefined\nseed-size=32 true\nshort-key=undefined\n"
+            "short-key-error=Invalid input key size undefined\nshort-key-promise=asked\n"
+            "short-key-rejected=Invalid input key size\npoisoned=");
+  for (size_t i = 0; i < kPoisoningCount; ++i) {
+    SCOPED_TRACE(content::test::kPoisonings[i].name);
+    EXPECT_EQ(results(i), baseline);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "base/trace_event/trace_event.h"
 #include "base/time/time.h"
 #include "components/cosmetic_filters/renderer/content_script_bundle.h"
+#include "renderer/frame/platform_script.h"
 #include "components/cosmetic_filters/renderer/cosmetic_filters_features.h"
 #include "components/talvex_shields/renderer/shield_settings_agent.h"
 #include "net/base/registry_controlled_domains/registry_controlled_domain.h"
@@ -485,7 +486,17 @@ void CosmeticFiltersScriptHandler::ExecuteObservingBundleEntryPoint() {
   TRACE_EVENT_NESTABLE_ASYNC_BEGIN1(kAdblockTraceCategory, "ExecuteObservingBundleEntryPoint",
                                     TRACE_ID_LOCAL(this), "url", document_url_.spec());
   bundle_injected_ = true;
-  RunInIsolatedWorld(ContentScriptBundle(), "content_cosmetic_bundle.js");
+  if (script::ScriptContext* context = render_frame_->IsolatedWorldContext(world_id_)) {
+    JSContext* cx = context->cx();
+    script::ContextScope scope(context);
+    JS::RootedObject natives(cx, JS_NewPlainObject(cx));
+    JS::RootedValue ignored(cx);
+    if (!natives || !content::RunPlatformScript(context, kContentScriptBundle,
+                                                "content_cosmetic_bundle.js", natives, &ignored)) {
+      LOG(ERROR) << "CosmeticFiltersScriptHandler::ExecuteObservingBundleEntryPoint the bundle "
+                    "did not run";
+    }
+  }
   RecordMicroseconds("Zelko.CosmeticFilters.ExecuteObservingBundleEntryPoint", start);
   TRACE_EVENT_NESTABLE_ASYNC_END0(kAdblockTraceCategory, "ExecuteObservingBundleEntryPoint",
                                   TRACE_ID_LOCAL(this));

@@ -21,6 +21,8 @@
 #include "mojo/public/cpp/bindings/receiver_set.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/bindings/script_context.h"
+#include "extensions/renderer/extension_bindings_script.h"
+#include "renderer/frame/platform_script.h"
 #include "renderer/frame/render_frame.h"
 
 namespace extensions {
@@ -31,121 +33,6 @@ constexpr char kReplyPrefix[] = "extensions.reply.";
 constexpr char kEventPrefix[] = "extensions.event.";
 constexpr char kDisconnectedError[] = "The browser is not reachable.";
 
-// The `redoze` object, given the natives. It runs before any script of the
-// document, so the builtins it takes are the document's own.
-constexpr char kBindingsScript[] = R"JS((natives, global) => {
-  const {create, defineProperty, freeze} = Object;
-  const apply = Reflect.apply;
-  const PromiseCtor = Promise;
-  const ErrorCtor = Error;
-  const TypeErrorCtor = TypeError;
-  const ProxyCtor = Proxy;
-  const consoleError = console.error;
-  const arrayPop = Array.prototype.pop;
-  const arrayPush = Array.prototype.push;
-  const arraySlice = Array.prototype.slice;
-  const arrayIndexOf = Array.prototype.indexOf;
-  const arraySplice = Array.prototype.splice;
-  let lastError;
-  const runtime = create(null);
-  defineProperty(runtime, 'lastError', {get: () => lastError, enumerable: true});
-  freeze(runtime);
-  const makeFunction = (full) => function(...args) {
-    let callback;
-    if (args.length && typeof args[args.length - 1] === 'function') {
-      callback = apply(arrayPop, args, []);
-    }
-    const call = (resolve, reject) => natives.request(full, args, (ok, results, error) => {
-      if (!callback) {
-        ok ? resolve(results[0]) : reject(new ErrorCtor(error));
-        return;
-      }
-      lastError = ok ? undefined : freeze({message: error});
-      try {
-        apply(callback, undefined, results);
-      } finally {
-        lastError = undefined;
-      }
-    });
-    if (callback) {
-      call();
-      return undefined;
-    }
-    return new PromiseCtor(call);
-  };
-  const makeEvent = (full) => {
-    const listeners = [];
-    let listening = false;
-    const dispatch = (args) => {
-      for (const listener of apply(arraySlice, listeners, [])) {
-        try {
-          apply(listener, undefined, args);
-        } catch (e) {
-          apply(consoleError, console, ['Error in event handler for ' + full + ': ' + e]);
-        }
-      }
-    };
-    return freeze({
-      addListener(listener) {
-        if (typeof listener !== 'function') {
-          throw new TypeErrorCtor('A listener must be a function.');
-        }
-        if (apply(arrayIndexOf, listeners, [listener]) < 0) {
-          apply(arrayPush, listeners, [listener]);
-        }
-        if (!listening) {
-          listening = true;
-          natives.listen(full, dispatch);
-        }
-      },
-      removeListener(listener) {
-        const at = apply(arrayIndexOf, listeners, [listener]);
-        if (at >= 0) {
-          apply(arraySplice, listeners, [at, 1]);
-        }
-      },
-      hasListener: (listener) => apply(arrayIndexOf, listeners, [listener]) >= 0,
-      hasListeners: () => listeners.length > 0,
-    });
-  };
-  const namespaces = create(null);
-  const resolve = (name) => {
-    if (name in namespaces) {
-      return namespaces[name];
-    }
-    const description = natives.describe(name);
-    let namespace;
-    if (description) {
-      namespace = create(null);
-      for (const f of description.functions) {
-        namespace[f] = makeFunction(name + '.' + f);
-      }
-      for (const e of description.events) {
-        namespace[e] = makeEvent(name + '.' + e);
-      }
-      freeze(namespace);
-    }
-    namespaces[name] = namespace;
-    return namespace;
-  };
-  // An internal page's message sender (put there before) stays beside the
-  // namespaces.
-  const pageSend = global.redoze && typeof global.redoze.send === 'function'
-      ? global.redoze.send : undefined;
-  const redoze = new ProxyCtor(create(null), {
-    get: (target, name) => typeof name !== 'string' ? undefined
-        : name === 'runtime' ? runtime
-        : name === 'send' && pageSend ? pageSend : resolve(name),
-    has: (target, name) => typeof name === 'string' &&
-        (name === 'runtime' || (name === 'send' && pageSend !== undefined) ||
-         resolve(name) !== undefined),
-    set: () => false,
-    defineProperty: () => false,
-    deleteProperty: () => false,
-  });
-  defineProperty(global, 'redoze', {value: redoze, enumerable: false, writable: false,
-                                    configurable: false});
-})JS";
 
 // Binary data (an ArrayBuffer or a view of one) as bytes; none otherwise.
 std::optional<base::Value> BinaryToValue(JS::HandleValue value) {
@@ -220,7 +107,9 @@ bool ResultsToArray(JSContext* cx, const base::Value::List& results, JS::Mutable
     } else if (!script::FromBaseValue(cx, result, &item)) {
       return false;
     }
-    if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), item)) {
+    // Defined, not set: a setter a page put on Array.prototype never sees
+    // the answer.
+    if (!JS_DefineElement(cx, array, static_cast<uint32_t>(i), item, JSPROP_ENUMERATE)) {
       return false;
     }
   }
@@ -431,24 +320,10 @@ void ExtensionFrameBindings::DidCreateScriptContext(script::ScriptContext* conte
     LOG(ERROR) << "ExtensionFrameBindings: the natives could not be made";
     return;
   }
-  std::optional<script::ScriptError> error = context->ExecuteWithValue(
-      kBindingsScript, "redoze-extension-bindings",
-      base::BindOnce(
-          [](script::ScriptContext* context, JS::HandleObject natives, JS::HandleValue install) {
-            JSContext* cx = context->cx();
-            if (!install.isObject()) {
-              return;
-            }
-            JS::RootedValueArray<2> argv(cx);
-            argv[0].setObject(*natives);
-            argv[1].setObject(*context->global());
-            JS::RootedValue none(cx, JS::UndefinedValue());
-            JS::RootedValue ignored(cx);
-            context->Call(install, none, argv, &ignored);
-          },
-          context, JS::HandleObject(natives)));
-  if (error) {
-    LOG(ERROR) << "ExtensionFrameBindings: " << error->message;
+  JS::RootedValue ignored(cx);
+  if (!content::RunPlatformScript(context, kExtensionBindingsScript, "redoze-extension-bindings",
+                                  natives, &ignored)) {
+    LOG(ERROR) << "ExtensionFrameBindings: the bindings did not install";
   }
 }
 
