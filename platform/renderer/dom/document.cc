@@ -6,6 +6,7 @@
 #include "renderer/core/probe/page_graph_probe.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -460,7 +461,30 @@ std::string Document::ResolvedValue(const Element& element, std::string_view pro
   return value;
 }
 
+namespace {
+std::atomic<uint64_t> g_tree_version{0};
+}  // namespace
+
+// static
+uint64_t Document::TreeVersion() {
+  return g_tree_version.load(std::memory_order_relaxed);
+}
+
+Document::CurrentScriptScope::CurrentScriptScope(Document* document, Element* script)
+    : document_(document) {
+  if (document_) {
+    previous_ = std::exchange(document_->current_script_, script);
+  }
+}
+
+Document::CurrentScriptScope::~CurrentScriptScope() {
+  if (document_) {
+    document_->current_script_ = std::move(previous_);
+  }
+}
+
 void Document::DidInsertNode(Node* parent, Node* child) {
+  g_tree_version.fetch_add(1, std::memory_order_relaxed);
   style_elements_dirty_ = true;
   probe::Dispatch(probe_sink_, [&](probe::PageGraphAgent* agent) { agent->NodeInserted(child); });
   if (!child->IsConnected()) {
@@ -491,6 +515,7 @@ void Document::DidInsertNode(Node* parent, Node* child) {
 }
 
 void Document::DidRemoveNode(Node* parent, Node* child) {
+  g_tree_version.fetch_add(1, std::memory_order_relaxed);
   style_elements_dirty_ = true;
   // A selection in what left the tree goes: held, a detached node would keep
   // this document alive through its own hold on it.
@@ -511,6 +536,7 @@ void Document::DidRemoveNode(Node* parent, Node* child) {
 
 void Document::DidChangeAttribute(Element* element, std::string_view name,
                                   const std::optional<std::string>& old_value) {
+  g_tree_version.fetch_add(1, std::memory_order_relaxed);
   if (element->HasTag("link")) {
     style_elements_dirty_ = true;
   }

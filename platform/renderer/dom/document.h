@@ -172,6 +172,26 @@ class Document : public Node {
   void AddObserver(DocumentObserver* observer) { observers_.AddObserver(observer); }
   void RemoveObserver(DocumentObserver* observer) { observers_.RemoveObserver(observer); }
 
+  // Counts the changes of every document's tree and attributes in the
+  // process (from any thread): a live collection filled at one count holds
+  // what the tree holds while the count stays.
+  static uint64_t TreeVersion();
+
+  // The classic script element running now (document.currentScript), or
+  // null: set by its runner for the span of the run.
+  Element* current_script() const { return current_script_.get(); }
+  class CurrentScriptScope {
+   public:
+    CurrentScriptScope(Document* document, Element* script);
+    CurrentScriptScope(const CurrentScriptScope&) = delete;
+    CurrentScriptScope& operator=(const CurrentScriptScope&) = delete;
+    ~CurrentScriptScope();
+
+   private:
+    scoped_refptr<Document> document_;
+    scoped_refptr<Element> previous_;
+  };
+
   // From the nodes.
   void DidInsertNode(Node* parent, Node* child);
   void DidRemoveNode(Node* parent, Node* child);
@@ -203,6 +223,7 @@ class Document : public Node {
   mutable std::vector<scoped_refptr<StyleSheet>> style_element_sheets_;
   base::ObserverList<DocumentObserver> observers_;
   scoped_refptr<Node> selection_node_;
+  scoped_refptr<Element> current_script_;
   size_t selection_start_ = 0;
   size_t selection_length_ = 0;
 };

@@ -712,6 +712,7 @@ bool DocumentLoader::RunPendingScript(const PendingScript& script) {
                                      : std::optional<std::string>(script.module_key));
     } else if (script.url.is_empty()) {
       if (delegate_->MayRunScript(nullptr)) {
+        dom::Document::CurrentScriptScope current(document_.get(), script.element.get());
         delegate_->RunScript(*script.source, document_url_.spec(), Delegate::Counted::kYes,
                              {.location = probe::ScriptLocation::kInline,
                               .dom_node_id = script.element->dom_node_id()});
@@ -720,10 +721,13 @@ bool DocumentLoader::RunPendingScript(const PendingScript& script) {
       delegate_->CountScriptNotLoaded(script.url);
       delegate_->FireElementEvent(script.element.get(), "error");
     } else {
-      delegate_->RunScript(*script.source, script.url.spec(), Delegate::Counted::kYes,
-                           {.location = probe::ScriptLocation::kExternalFile,
-                            .dom_node_id = script.element->dom_node_id(),
-                            .url = script.url.spec()});
+      {
+        dom::Document::CurrentScriptScope current(document_.get(), script.element.get());
+        delegate_->RunScript(*script.source, script.url.spec(), Delegate::Counted::kYes,
+                             {.location = probe::ScriptLocation::kExternalFile,
+                              .dom_node_id = script.element->dom_node_id(),
+                              .url = script.url.spec()});
+      }
       if (weak) {
         delegate_->FireElementEvent(script.element.get(), "load");
       }
@@ -842,6 +846,7 @@ void DocumentLoader::StartInsertedScript(dom::Element* script) {
   }
   started_scripts_.insert(script);
   if (delegate_->MayRunScript(nullptr)) {
+    dom::Document::CurrentScriptScope current(document_.get(), script);
     delegate_->RunScript(text, document_url_.spec(), Delegate::Counted::kNo,
                          {.location = probe::ScriptLocation::kInlineInsideGeneratedElement,
                           .dom_node_id = script->dom_node_id()});
@@ -867,10 +872,13 @@ void DocumentLoader::OnInsertedScriptLoaded(scoped_refptr<dom::Element> script, 
     return;
   }
   auto weak = weak_factory_.GetWeakPtr();
-  delegate_->RunScript(response.body, url.spec(), Delegate::Counted::kYes,
-                       {.location = probe::ScriptLocation::kExternalFile,
-                        .dom_node_id = script->dom_node_id(),
-                        .url = url.spec()});
+  {
+    dom::Document::CurrentScriptScope current(document_.get(), script.get());
+    delegate_->RunScript(response.body, url.spec(), Delegate::Counted::kYes,
+                         {.location = probe::ScriptLocation::kExternalFile,
+                          .dom_node_id = script->dom_node_id(),
+                          .url = url.spec()});
+  }
   if (weak) {
     delegate_->FireElementEvent(script.get(), "load");
   }

@@ -320,6 +320,10 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
         "loaded (document.styleSheets is in tree order), and its computed style does not see "
         "a rule inserted through the CSSOM",
         {{"link first false", "link first true"}, {"inserted 4px", "inserted 9px"}}}},
+      {"75-live-collections.html",
+       {"jsdom leaves document.currentScript null after a script that a running script "
+        "inserted has run; HTML sets it back to the script that was running",
+        {{"after inserted null", "after inserted first-script"}}}},
       {"54-geometry.html",
        {"jsdom keeps a scroll offset set on an element that has nothing to scroll; a browser "
         "clamps it to the scrollable range, here 0",

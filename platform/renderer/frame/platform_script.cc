@@ -248,6 +248,29 @@ bool SetReporter(std::string_view key, script::ScriptArguments& args) {
   return args.context()->SetPrivate(key, reporter);
 }
 
+// treeVersion(): dom::Document::TreeVersion(), for the live collections.
+bool TreeVersionNative(script::ScriptArguments& args) {
+  args.args().rval().setNumber(static_cast<double>(dom::Document::TreeVersion()));
+  return true;
+}
+
+// currentScript(): the world's document's classic script element running
+// now, or null.
+bool CurrentScriptNative(script::ScriptArguments& args) {
+  script::DomWorld* world = script::DomWorld::FromContext(args.context());
+  dom::Element* script = world ? world->document()->current_script() : nullptr;
+  if (!script) {
+    args.args().rval().setNull();
+    return true;
+  }
+  JSObject* wrapper = world->Wrap(script);
+  if (!wrapper) {
+    return false;
+  }
+  args.ReturnObject(wrapper);
+  return true;
+}
+
 }  // namespace
 
 bool InstallWebApis(script::ScriptContext* context) {
@@ -262,6 +285,8 @@ bool InstallWebApis(script::ScriptContext* context) {
                                  base::BindRepeating(&SetReporter,
                                                      script::DomWorld::kReportRejectionKey)) &&
          context->DefineFunction(natives, "randomBytes", 1, base::BindRepeating(&RandomBytes)) &&
+         context->DefineFunction(natives, "treeVersion", 0,
+                                 base::BindRepeating(&TreeVersionNative)) &&
          context->DefineFunction(natives, "parseHtmlDocument", 1,
                                  base::BindRepeating(&ParseHtmlDocumentNative)) &&
          RunPlatformScript(context, platform_scripts::kWebApisScript, "web_apis", natives) &&
@@ -283,6 +308,8 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives &&
          context->DefineFunction(natives, "parseUrl", 2, base::BindRepeating(&ParseUrl)) &&
+         context->DefineFunction(natives, "currentScript", 0,
+                                 base::BindRepeating(&CurrentScriptNative)) &&
          (!frame || DefineFormSubmissionNatives(frame, context, natives)) &&
          (!frame || DefineTextBoxNative(frame, context, natives)) &&
          RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives) &&

@@ -993,3 +993,19 @@ for (const [name, value] of [['TextEncoder', TextEncoder], ['TextDecoder', TextD
     defineProperty(global, name, {value, writable: true, configurable: true});
   }
 }
+
+// document.currentScript: the classic script element running now in this
+// document (null between scripts, in a module, and in other documents).
+{
+  const currentScriptOf = natives.currentScript;
+  const documentProto = global.Document.prototype;
+  const documentElementOf = uncurry(getOwnPropertyDescriptor(documentProto, 'documentElement').get);
+  if (!('currentScript' in documentProto)) {
+    defineProperty(documentProto, 'currentScript', {
+      get() {
+        documentElementOf(this);  // a non-document `this` throws here
+        return this === global.document ? currentScriptOf() : null;
+      },
+      enumerable: true, configurable: true});
+  }
+}

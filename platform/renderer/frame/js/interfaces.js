@@ -382,27 +382,188 @@ members(ElementOf.prototype, {
   },
 });
 
-// node.childNodes is one list per node, as the DOM's is (a sanitiser
-// tells a clobbered form by a childNodes that is not the node's own): the
-// same array each time, filled with the node's children as they are when
-// it is read.
-const childNodesGetter = getOwnPropertyDescriptor(NodeOf.prototype, 'childNodes').get;
-const childLists = new WeakMapOf();
-defineProperty(NodeOf.prototype, 'childNodes', {
-  get() {
-    const fresh = callFunction(childNodesGetter, this);
-    const list = weakMapGet(childLists, this);
-    // (A list the page froze is replaced, not refilled.)
-    if (list === undefined || !isExtensible(list)) {
-      weakMapSet(childLists, this, fresh);
-      return fresh;
+// --- Live collections ---------------------------------------------------
+// childNodes, children, getElementsBy*() and the elements of forms are
+// live, as the DOM has them: each index and the length read the tree as it
+// is now. A live list is a proxy over an array of the interface's
+// prototype, refilled from the generated getter's snapshot when the tree
+// has changed since it was last filled (natives.treeVersion counts every
+// change of any tree and its attributes). Indices cannot be set, defined
+// or deleted; other properties are the array's own, as a page's expandos.
+const treeVersion = natives.treeVersion;
+const isIndexKey = key => {
+  if (typeof key !== 'string' || key === '') { return false; }
+  for (let i = 0; i < key.length; ++i) {
+    const c = stringCharCodeAt(key, i);
+    if (c < 48 || c > 57) { return false; }
+  }
+  return key === '0' || stringCharCodeAt(key, 0) !== 48;
+};
+const ReflectHas = Reflect.has, ReflectOwnKeys = Reflect.ownKeys;
+const ReflectGetOwnPropertyDescriptor = Reflect.getOwnPropertyDescriptor;
+const ReflectSet = Reflect.set, ReflectDeleteProperty = Reflect.deleteProperty;
+// An HTMLCollection's named properties: an element by id or name, for a
+// name neither the list nor its prototypes have (form.elements.email).
+const namedItemOf = HTMLCollectionOf.prototype.namedItem;
+const HTMLCollectionPrototype = HTMLCollectionOf.prototype;
+const isPrototypeOfOf = uncurry(Object.prototype.isPrototypeOf);
+// `snapshot()`: the list's nodes now, as an array.
+function liveList(snapshot) {
+  let first = snapshot();
+  const target = [];
+  const proto = getPrototypeOf(first);
+  setPrototypeOf(target, proto);
+  const named = proto === HTMLCollectionPrototype || isPrototypeOfOf(HTMLCollectionPrototype, proto);
+  const namedItem = (t, key) => named && typeof key === 'string' && !isIndexKey(key) &&
+      !ReflectHas(t, key) ? callFunction(namedItemOf, t, key) : null;
+  let filled = -1;
+  const refresh = () => {
+    const version = treeVersion();
+    if (version === filled) { return; }
+    const nodes = first || snapshot();
+    first = null;
+    filled = version;
+    const count = nodes.length;
+    for (let i = 0; i < count; ++i) { defineData(target, i, nodes[i]); }
+    target.length = count;
+  };
+  refresh();
+  return new ProxyOf(target, {__proto__: null,
+    get(t, key, receiver) {
+      refresh();
+      const item = namedItem(t, key);
+      return item !== null ? item : ReflectGet(t, key, receiver);
+    },
+    has(t, key) { refresh(); return ReflectHas(t, key) || namedItem(t, key) !== null; },
+    ownKeys(t) { refresh(); return ReflectOwnKeys(t); },
+    getOwnPropertyDescriptor(t, key) {
+      refresh();
+      const item = namedItem(t, key);
+      // Not enumerable, as Web IDL's legacy named properties are; a
+      // proxy reports only configurable properties the target lacks.
+      return item !== null ? {__proto__: null, value: item, writable: false, enumerable: false, configurable: true}
+                           : ReflectGetOwnPropertyDescriptor(t, key);
+    },
+    set(t, key, value, receiver) {
+      return !isIndexKey(key) && key !== 'length' && ReflectSet(t, key, value, receiver);
+    },
+    defineProperty(t, key, descriptor) {
+      return !isIndexKey(key) && key !== 'length' && ReflectDefineProperty(t, key, descriptor);
+    },
+    deleteProperty(t, key) {
+      if (!isIndexKey(key)) { return ReflectDeleteProperty(t, key); }
+      refresh();
+      return !ReflectHas(t, key);
+    },
+    preventExtensions() { return false; },
+  });
+}
+// An attribute's getter whose list is live and, as the DOM's, the same
+// list every time it is read on one node (a sanitiser tells a clobbered
+// form by a childNodes that is not the node's own).
+function liveAttribute(proto, name) {
+  const descriptor = getOwnPropertyDescriptor(proto, name);
+  if (!descriptor || !descriptor.get) { return; }
+  const getter = descriptor.get;
+  const lists = new WeakMapOf();
+  defineProperty(proto, name, {
+    get() {
+      let list = weakMapGet(lists, this);
+      if (list === undefined) {
+        const self = this;
+        list = liveList(() => callFunction(getter, self));
+        weakMapSet(lists, this, list);
+      }
+      return list;
+    },
+    enumerable: descriptor.enumerable, configurable: true});
+}
+// An operation whose list is live.
+function liveOperation(proto, name) {
+  const operation = proto[name];
+  if (typeof operation !== 'function') { return; }
+  const live = {[name](...args) {
+    const self = this;
+    // The first call checks `this` and the arguments, throwing as the
+    // operation does.
+    return liveList(() => ReflectApply(operation, self, args));
+  }}[name];
+  defineProperty(live, 'length', {value: operation.length, configurable: true});
+  define(proto, name, live, true);
+}
+liveAttribute(NodeOf.prototype, 'childNodes');
+for (const I of [ElementOf, global.Document, global.DocumentFragment]) {
+  liveAttribute(I.prototype, 'children');
+}
+for (const I of [ElementOf, global.Document]) {
+  liveOperation(I.prototype, 'getElementsByTagName');
+  liveOperation(I.prototype, 'getElementsByTagNameNS');
+  liveOperation(I.prototype, 'getElementsByClassName');
+}
+for (const [I, name] of [['HTMLFormElement', 'elements'], ['HTMLFieldSetElement', 'elements'],
+                         ['HTMLDataListElement', 'options'], ['HTMLMapElement', 'areas'],
+                         ['HTMLSelectElement', 'options'], ['HTMLSelectElement', 'selectedOptions'],
+                         ['HTMLTableElement', 'rows'], ['HTMLTableElement', 'tBodies'],
+                         ['HTMLTableSectionElement', 'rows'], ['HTMLTableRowElement', 'cells']]) {
+  if (global[I]) { liveAttribute(global[I].prototype, name); }
+}
+// The document's collections by selector: forms, images, links (a and
+// area with an href), scripts, embeds (and plugins), anchors (a with a
+// name), and getElementsByName's NodeList.
+{
+  const DocumentProto = global.Document.prototype;
+  const documentQuerySelectorAll = uncurry(DocumentProto.querySelectorAll);
+  const HTMLCollectionProto = HTMLCollectionOf.prototype;
+  const byName = new WeakMapOf();
+  const collection = selector => function() {
+    const self = this;
+    // The brand check: a non-document `this` throws here.
+    documentQuerySelectorAll(self, selector);
+    let perSelector = weakMapGet(byName, self);
+    if (perSelector === undefined) { perSelector = new MapOf(); weakMapSet(byName, self, perSelector); }
+    let list = mapGet(perSelector, selector);
+    if (list === undefined) {
+      list = liveList(() => {
+        const found = documentQuerySelectorAll(self, selector);
+        const nodes = [];
+        for (let i = 0; i < found.length; ++i) { append(nodes, found[i]); }
+        setPrototypeOf(nodes, HTMLCollectionProto);
+        return nodes;
+      });
+      mapSet(perSelector, selector, list);
     }
-    const count = fresh.length;
-    for (let i = 0; i < count; ++i) { defineData(list, i, fresh[i]); }
-    list.length = count;
     return list;
-  },
-  enumerable: true, configurable: true});
+  };
+  for (const [name, selector] of [['forms', 'form'], ['images', 'img'],
+                                  ['links', 'a[href], area[href]'], ['scripts', 'script'],
+                                  ['embeds', 'embed'], ['plugins', 'embed'], ['anchors', 'a[name]']]) {
+    if (!(name in DocumentProto)) {
+      defineProperty(DocumentProto, name, {get: collection(selector), enumerable: true, configurable: true});
+    }
+  }
+  if (!('getElementsByName' in DocumentProto)) {
+    define(DocumentProto, 'getElementsByName', function getElementsByName(elementName) {
+      if (arguments.length < 1) {
+        throw new TypeErrorOf("Failed to execute 'getElementsByName' on 'Document': 1 argument required, but only 0 present.");
+      }
+      const self = this;
+      const wanted = StringOf(elementName);
+      documentQuerySelectorAll(self, '[name]');
+      return liveList(() => {
+        const found = documentQuerySelectorAll(self, '[name]');
+        const nodes = [];
+        for (let i = 0; i < found.length; ++i) {
+          if (elementNamespace(found[i]) === 'http://www.w3.org/1999/xhtml' &&
+              attrElementGetAttribute(found[i], 'name') === wanted) {
+            append(nodes, found[i]);
+          }
+        }
+        setPrototypeOf(nodes, NodeListOf.prototype);
+        return nodes;
+      });
+    }, true);
+  }
+}
 
 // node.normalize(): no empty Text node is left below the node, and no Text
 // node follows another; each run of them becomes its first, holding the
