@@ -149,6 +149,10 @@ const std::vector<LibraryPage>& Pages() {
       {"mithril.html", "Mithril (reactive rendering)"},
       {"alpine.html", "Alpine (x- attributes over a MutationObserver)"},
       {"axios.html", "axios (requests through XMLHttpRequest)"},
+      {"inferno.html", "Inferno (virtual DOM: keyed lists, batched state, refs)"},
+      {"anime.html", "anime.js (animation: staggered styles, SVG attributes, timelines)"},
+      {"validator.html", "validator.js (form validation over a form's controls)"},
+      {"luxon.html", "Luxon (dates in named zones, durations, intervals, locales)"},
       {"chartjs.html",
        "Chart.js (charts on canvas)",
        "jsdom has no canvas: its getContext returns null and Chart.js draws nothing",
@@ -181,10 +185,6 @@ const std::vector<LibraryPage>& Pages() {
 // here must still differ: one that comes to agree leaves the list.
 const std::map<std::string, std::string>& KnownDifferences() {
   static const auto* const differences = new std::map<std::string, std::string>{
-      {"lit.html",
-       "custom element reactions run at the next microtask (through a mutation observer), not "
-       "before setAttribute returns: the element's update for its new attribute comes after "
-       "the page's await"},
       {"chartjs.html",
        "the 2D context lacks setLineDash, lineDashOffset, clip, lineJoin, lineCap and "
        "direction, which Chart.js draws its axes with: its first draw throws"},

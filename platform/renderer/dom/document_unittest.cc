@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/strings/string_util.h"
 #include "gtest/gtest.h"
 #include "renderer/dom/html_parser.h"
 
@@ -175,6 +176,32 @@ TEST(DocumentTest, OneRuleIsInsertedAndTextThatEndsItAndStartsAnotherIsRefused) 
   EXPECT_FALSE(declarations.Set("color", "red; display: none", false));
   EXPECT_FALSE(declarations.Set("color", "\"open", false));
   EXPECT_FALSE(declarations.Set("col or", "red", false));
+}
+
+// A property set again keeps its place and its value loses the white space
+// around it (an animation library writes "translateX(1px) " each frame);
+// in parsed text a later declaration replaces the earlier at the end; a
+// value of white space removes the property.
+TEST(DocumentTest, InlineStyleSetsInPlaceAndParsesLaterDeclarationsLast) {
+  const struct {
+    std::vector<std::pair<const char*, const char*>> sets;
+    const char* text;
+  } kCases[] = {
+      {{{"transform", "translateX(1px) "}, {"opacity", "0.5"}, {"transform", " rotate(1turn)"}},
+       "transform: rotate(1turn); opacity: 0.5;"},
+      {{{"color", "red"}, {"width", "1px"}, {"COLOR", "blue"}}, "color: blue; width: 1px;"},
+      {{{"color", "red"}, {"width", "1px"}, {"color", "  "}}, "width: 1px;"},
+  };
+  scoped_refptr<Document> document = Document::Create("https://site.test/");
+  for (const auto& c : kCases) {
+    scoped_refptr<Element> element = document->CreateElement("div");
+    for (const auto& [property, value] : c.sets) {
+      element->SetInlineStyleProperty(base::ToLowerASCII(property), value, false);
+    }
+    EXPECT_EQ(element->inline_style().ToText(), c.text);
+  }
+  EXPECT_EQ(StyleDeclarations::Parse("color: red; width: 1px; color: blue").ToText(),
+            "width: 1px; color: blue;");
 }
 
 TEST(DocumentTest, ParserBoundsDepthAndKeepsTheDocumentShape) {

@@ -114,6 +114,11 @@ bool Element::HasClass(std::string_view name) const {
 
 void Element::SetInlineStyleProperty(std::string_view property, std::string_view value,
                                      bool important) {
+  // Only white space: as an empty value, the property goes.
+  if (base::TrimWhitespaceASCII(value, base::TRIM_ALL).empty()) {
+    RemoveInlineStyleProperty(property);
+    return;
+  }
   if (inline_style_.Set(property, value, important)) {
     WriteStyleAttribute();
   }

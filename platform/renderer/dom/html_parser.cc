@@ -5,10 +5,14 @@
 #include "base/strings/string_util.h"
 
 #include <algorithm>
+#include <string_view>
+#include <cstring>
+#include <optional>
 #include <limits>
 #include <map>
 #include <tuple>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 namespace dom {
@@ -172,6 +176,47 @@ std::string TagName(const GumboElement& element) {
 
 // Builds gumbo's `roots` (and their subtrees) under `parent`, nodes of
 // `document`, with an explicit work stack.
+// gumbo closes a form at its end tag before it inserts the text read just
+// before that tag ("<form><input>\n</form>"): that text comes out as the
+// form's next sibling, run together with any text after the tag. The part
+// of such a text node that the markup has before "</form" is the form's
+// last child.
+struct TextOfForm {
+  const GumboNode* form = nullptr;
+  size_t bytes = 0;  // the text's first bytes that are the form's
+};
+std::optional<TextOfForm> FormThatOwnsText(const GumboNode& text) {
+  if ((text.type != GUMBO_NODE_TEXT && text.type != GUMBO_NODE_WHITESPACE) || !text.parent ||
+      text.index_within_parent == 0) {
+    return std::nullopt;
+  }
+  const GumboVector* siblings = text.parent->type == GUMBO_NODE_DOCUMENT
+                                    ? &text.parent->v.document.children
+                                    : &text.parent->v.element.children;
+  if (text.index_within_parent > siblings->length) {
+    return std::nullopt;
+  }
+  auto* previous = static_cast<const GumboNode*>(siblings->data[text.index_within_parent - 1]);
+  if (previous->type != GUMBO_NODE_ELEMENT || previous->v.element.tag != GUMBO_TAG_FORM) {
+    return std::nullopt;
+  }
+  const GumboStringPiece& original = text.v.text.original_text;
+  if (!original.data) {
+    return std::nullopt;
+  }
+  const std::string_view markup(original.data, original.length);
+  const std::string lower = base::ToLowerASCII(markup);
+  const size_t end_tag = lower.find("</form");
+  // Only where the markup before the tag is the text as it reads (no
+  // character reference or carriage return changed it).
+  if (end_tag == std::string::npos || end_tag == 0 ||
+      markup.substr(0, end_tag).find_first_of("&\r") != std::string_view::npos ||
+      end_tag > strlen(text.v.text.text)) {
+    return std::nullopt;
+  }
+  return TextOfForm{previous, end_tag};
+}
+
 void BuildTree(Document* document, const GumboVector& roots, Node* parent) {
   struct Pending {
     const GumboNode* source;
@@ -182,10 +227,21 @@ void BuildTree(Document* document, const GumboVector& roots, Node* parent) {
   for (unsigned i = roots.length; i > 0; --i) {
     stack.push_back({static_cast<const GumboNode*>(roots.data[i - 1]), parent, 1});
   }
+  std::unordered_map<const GumboNode*, Element*> forms;
   while (!stack.empty()) {
     Pending item = stack.back();
     stack.pop_back();
     const GumboNode* source = item.source;
+    if (std::optional<TextOfForm> owned = FormThatOwnsText(*source)) {
+      if (auto it = forms.find(owned->form); it != forms.end()) {
+        const std::string_view text(source->v.text.text);
+        it->second->AppendChild(document->CreateTextNode(text.substr(0, owned->bytes)));
+        if (owned->bytes < text.size()) {
+          item.parent->AppendChild(document->CreateTextNode(text.substr(owned->bytes)));
+        }
+        continue;
+      }
+    }
     switch (source->type) {
       case GUMBO_NODE_ELEMENT:
       case GUMBO_NODE_TEMPLATE: {
@@ -198,6 +254,9 @@ void BuildTree(Document* document, const GumboVector& roots, Node* parent) {
         }
         Element* raw = element.get();
         item.parent->AppendChild(std::move(element));
+        if (gumbo_element.tag == GUMBO_TAG_FORM) {
+          forms[source] = raw;
+        }
         // What a template holds is its contents, out of the tree.
         Node* children_parent = source->type == GUMBO_NODE_TEMPLATE && raw->TemplateContent()
                                     ? raw->TemplateContent()
@@ -280,6 +339,10 @@ struct HtmlDocumentParser::Item {
   uint32_t script_end = 0;
   int32_t next_sibling = -1;
   int32_t last_built_child = -1;
+  // For text run together with the end of the form before it: that form's
+  // item and how many of the text's bytes are the form's.
+  int32_t form = -1;
+  size_t form_bytes = 0;
   scoped_refptr<Node> node;
 };
 
@@ -322,14 +385,33 @@ void HtmlDocumentParser::Parse() {
     stack.push_back({static_cast<const GumboNode*>(roots.data[i - 1]), -1, 1, false});
   }
   std::vector<int32_t> last_child = {-1};  // by container + 1
+  std::unordered_map<const GumboNode*, int32_t> forms;
   while (!stack.empty()) {
-    const Pending pending = stack.back();
+    Pending pending = stack.back();
     stack.pop_back();
+    int32_t owning_form = -1;
+    size_t form_bytes = 0;
+    if (std::optional<TextOfForm> owned = FormThatOwnsText(*pending.source)) {
+      if (auto it = forms.find(owned->form); it != forms.end()) {
+        owning_form = it->second;
+        form_bytes = owned->bytes;
+        // All of it the form's: it is the form's last child.
+        if (form_bytes == strlen(pending.source->v.text.text)) {
+          pending.container = owning_form;
+          owning_form = -1;
+        }
+      }
+    }
     const int32_t index = static_cast<int32_t>(items_.size());
+    if (IsElement(*pending.source) && pending.source->v.element.tag == GUMBO_TAG_FORM) {
+      forms[pending.source] = index;
+    }
     Item& item = items_.emplace_back();
     last_child.push_back(-1);
     item.source = pending.source;
     item.container = pending.container;
+    item.form = owning_form;
+    item.form_bytes = form_bytes;
     if (int32_t previous = last_child[pending.container + 1]; previous >= 0) {
       items_[previous].next_sibling = index;
     }
@@ -384,7 +466,16 @@ void HtmlDocumentParser::Build(size_t index) {
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     Item& item = items_[*it];
-    item.node = CreateNodeOf(document_.get(), *item.source);
+    if (item.form >= 0 && items_[item.form].node) {
+      // The text's start goes at the end of the form; the rest is this
+      // item's node.
+      const std::string_view text(item.source->v.text.text);
+      items_[item.form].node->AppendChild(
+          document_->CreateTextNode(text.substr(0, item.form_bytes)));
+      item.node = document_->CreateTextNode(text.substr(item.form_bytes));
+    } else {
+      item.node = CreateNodeOf(document_.get(), *item.source);
+    }
     if (!item.node) {
       item.node = document_->CreateComment("");
     }

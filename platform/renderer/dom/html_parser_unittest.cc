@@ -63,6 +63,37 @@ TEST(HtmlDocumentParserTest, BuiltScriptByScriptADocumentEndsAsBuiltWhole) {
   }
 }
 
+// Text just before a form's end tag is the form's last child, whichever
+// builder makes the tree (gumbo alone puts it after the form); text after
+// the end tag and an implied end keep their place.
+TEST(HtmlDocumentParserTest, TextBeforeAFormsEndTagStaysInTheForm) {
+  const struct {
+    const char* html;
+    const char* body;
+  } kCases[] = {
+      {"<form><input>\n</form>", "<form><input>\n</form>"},
+      {"<form>a</form>b", "<form>a</form>b"},
+      {"<form><output></output>\n  </form>\n<p>x</p>",
+       "<form><output></output>\n  </form>\n<p>x</p>"},
+      {"<form><p>in</p> </form><script>s</script> ", "<form><p>in</p> </form><script>s</script> "},
+      {"<div><form><input> </form></div>", "<div><form><input> </form></div>"},
+      {"<FORM><b>x</b> </FORM >y", "<form><b>x</b> </form>y"},
+      {"<form>open", "<form>open</form>"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.html);
+    const std::string html = std::string("<!DOCTYPE html><html><head></head><body>") + c.html;
+    const std::string expected = std::string("<html><head></head><body>") + c.body + "</body></html>";
+    EXPECT_EQ(Serialized(*ParseHtmlDocument(html, "https://site.test/")), expected);
+    EXPECT_EQ(BuildStepwise(html).whole, expected);
+  }
+  scoped_refptr<Document> document = ParseHtmlDocument("", "https://site.test/");
+  scoped_refptr<Node> fragment =
+      ParseHtmlFragment(document.get(), "<form><i>x</i>\n</form>y", "div");
+  ASSERT_TRUE(fragment);
+  EXPECT_EQ(SerializeHtml(*fragment, SerializationRoot::kChildrenOnly), "<form><i>x</i>\n</form>y");
+}
+
 // A script sees the tree up to its own end tag, not what follows.
 TEST(HtmlDocumentParserTest, AScriptSeesTheTreeUpToItsEndTag) {
   const Stepwise built =

@@ -122,6 +122,9 @@ StyleDeclarations StyleDeclarations::Parse(std::string_view text) {
     if (value.empty()) {
       continue;
     }
+    // A later declaration of the property replaces the earlier one, at the
+    // end.
+    result.Remove(base::ToLowerASCII(name));
     result.Set(name, value, important);
   }
   return result;
@@ -142,7 +145,16 @@ bool StyleDeclarations::Set(std::string_view property, std::string_view value,
     return false;
   }
   std::string name = base::ToLowerASCII(property);
-  Remove(name);
+  // The value as it serialises: without the white space around it.
+  value = base::TrimWhitespaceASCII(value, base::TRIM_ALL);
+  // A property set again keeps its place (CSSOM's setProperty).
+  for (StyleDeclaration& declaration : declarations_) {
+    if (declaration.property == name) {
+      declaration.value = std::string(value);
+      declaration.important = important;
+      return true;
+    }
+  }
   declarations_.push_back({std::move(name), std::string(value), important});
   return true;
 }

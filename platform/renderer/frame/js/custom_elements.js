@@ -5,10 +5,14 @@
 // Elements a page creates with document.createElement are constructed at
 // once; elements the parser or innerHTML made are upgraded when they are
 // (or, at define(), already are) in the document. The lifecycle callbacks
-// (connected, disconnected, attribute changes) come from a mutation
-// observer over the document, so at the end of the task's microtasks
-// rather than in the middle of the DOM call that caused them. Nothing is
-// observed until a page defines its first element.
+// (connected, disconnected, attribute changes) are read from a mutation
+// observer over the document, and run before the DOM call that caused them
+// returns to the page, as custom element reactions do: the DOM's mutating
+// methods and setters take the observer's records as they return (the
+// outermost of them, so a callback's own changes are answered before its
+// caller's next step); a change made another way is answered at the
+// microtask checkpoint. Nothing is observed until a page defines its first
+// element.
 //
 // A shadow root is a document fragment of its own kept with its host: what
 // it holds is out of the document (the document's queries never see it,
@@ -38,6 +42,7 @@ const innerHTMLOf = getOwnPropertyDescriptor(elementProtoOf, 'innerHTML');
 const innerHTMLGet = uncurry(innerHTMLOf.get), innerHTMLSet = uncurry(innerHTMLOf.set);
 const MutationObserverOf = global.MutationObserver;
 const observeOf = uncurry(MutationObserverOf.prototype.observe);
+const takeRecordsOf = uncurry(MutationObserverOf.prototype.takeRecords);
 const queueMicrotaskOf = global.queueMicrotask;
 const weakSetOf = WeakSet, weakSetAdd = uncurry(WeakSet.prototype.add);
 const weakSetHas = uncurry(WeakSet.prototype.has);
@@ -219,6 +224,61 @@ function startObserving() {
   observeOf(observer, global.document, kObserved);
 }
 
+// Custom element reactions: what a DOM call changed is answered as it
+// returns. `depth` counts the wrapped calls running, so only the outermost
+// one answers (a callback's own calls answer theirs as they return).
+let reactionDepth = 0;
+function runReactions() {
+  if (!observer) { return; }
+  const records = takeRecordsOf(observer);
+  if (records.length) { onMutations(records); }
+}
+function withReactions(native) {
+  return function(...args) {
+    ++reactionDepth;
+    try {
+      return ReflectApply(native, this, args);
+    } finally {
+      if (--reactionDepth === 0) { runReactions(); }
+    }
+  };
+}
+// The wrapper keeps the native's name and length, and is no constructor.
+function reactingMethod(proto, name) {
+  const descriptor = getOwnPropertyDescriptor(proto, name);
+  if (!descriptor || typeof descriptor.value !== 'function') { return; }
+  const native = descriptor.value;
+  const run = withReactions(native);
+  const wrapped = {[name](...args) { return ReflectApply(run, this, args); }}[name];
+  defineProperty(wrapped, 'length', {value: native.length, configurable: true});
+  defineProperty(proto, name, {value: wrapped, writable: descriptor.writable,
+                               enumerable: descriptor.enumerable, configurable: true});
+}
+function reactingSetter(proto, name) {
+  const descriptor = getOwnPropertyDescriptor(proto, name);
+  if (!descriptor || typeof descriptor.set !== 'function') { return; }
+  const set = withReactions(descriptor.set);
+  const wrapped = getOwnPropertyDescriptor({set [name](value) { return ReflectApply(set, this, [value]); }}, name).set;
+  defineProperty(proto, name, {get: descriptor.get, set: wrapped, enumerable: descriptor.enumerable,
+                               configurable: true});
+}
+function wrapMutatingMembers() {
+  const protos = [nodeProto, elementProtoOf, documentProtoOf, global.DocumentFragment.prototype,
+                  global.CharacterData.prototype, NativeHTMLElement.prototype];
+  const methods = ['appendChild', 'insertBefore', 'removeChild', 'replaceChild', 'setAttribute',
+                   'setAttributeNS', 'removeAttribute', 'removeAttributeNS', 'toggleAttribute',
+                   'setAttributeNode', 'setAttributeNodeNS', 'removeAttributeNode',
+                   'insertAdjacentHTML', 'insertAdjacentElement', 'insertAdjacentText', 'before',
+                   'after', 'replaceWith', 'remove', 'append', 'prepend', 'replaceChildren',
+                   'normalize'];
+  const setters = ['textContent', 'innerHTML', 'outerHTML', 'innerText', 'outerText', 'className',
+                   'id', 'slot', 'title', 'lang', 'dir', 'hidden', 'nodeValue'];
+  for (let p = 0; p < protos.length; ++p) {
+    for (let i = 0; i < methods.length; ++i) { reactingMethod(protos[p], methods[i]); }
+    for (let i = 0; i < setters.length; ++i) { reactingSetter(protos[p], setters[i]); }
+  }
+}
+
 class CustomElementRegistry {
   constructor(key) { if (key !== kRegistryKey) { throw new TypeErrorOf('Illegal constructor'); } }
   define(name, constructor, options = undefined) {
@@ -268,6 +328,7 @@ class CustomElementRegistry {
     startObserving();
     if (firstDefinition) {
       wrapCreateElement();
+      wrapMutatingMembers();
       // Shadow trees attached before the first definition.
       const hosts = elementsUnder(global.document);
       for (let i = 0; i < hosts.length; ++i) {
