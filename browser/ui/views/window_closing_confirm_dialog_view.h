@@ -13,6 +13,7 @@
 
 class Browser;
 class PrefService;
+class StyledLabelWithLinks;
 
 // The dialog's own box (the permission prompt has a class of the same
 // name), kept apart in its own namespace.
@@ -43,6 +44,8 @@ class WindowClosingConfirmDialogView : public views::DialogDelegateView {
   window_closing_confirm::DontAskAgainCheckbox* dont_ask_again_checkbox() const {
     return dont_ask_again_checkbox_;
   }
+  // The sentence with the bold tab count.
+  StyledLabelWithLinks* message() const { return message_; }
 
  private:
   void OnWindowClosing();
@@ -51,6 +54,7 @@ class WindowClosingConfirmDialogView : public views::DialogDelegateView {
   Browser* browser_;
   base::OnceCallback<void(bool)> response_callback_;
   PrefService* prefs_;
+  StyledLabelWithLinks* message_ = nullptr;
   window_closing_confirm::DontAskAgainCheckbox* dont_ask_again_checkbox_ = nullptr;
 };
 

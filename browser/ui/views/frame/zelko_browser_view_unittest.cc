@@ -17,6 +17,7 @@
 #include "browser/infobars/zelko_confirm_infobar_delegate.h"
 #include "browser/ui/bookmark/bookmark_prefs.h"
 #include "browser/ui/tabs/split_view_browser_data.h"
+#include "browser/ui/test/product_strings.h"
 #include "browser/ui/test/window_drawing.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/ui_features.h"
@@ -34,6 +35,7 @@
 #include "browser/ui/views/infobars/zelko_infobar_container_view.h"
 #include "browser/ui/views/sidebar/sidebar_container_view.h"
 #include "browser/ui/views/view_shadow.h"
+#include "browser/ui/views/permission_bubble/styled_label_with_links.h"
 #include "browser/ui/views/window_closing_confirm_dialog_view.h"
 #include "browser/ui/views/zelko_first_run_dialog.h"
 #include "browser/ui/views/zelko_help_bubble/zelko_help_bubble_delegate_view.h"
@@ -413,6 +415,7 @@ TEST_F(ZelkoBrowserViewTest, SplitViewKeepsItsHalvesAtEverySizeModeAndDirection)
 }
 
 TEST_F(ZelkoBrowserViewTest, ClosingAWindowWithSeveralTabsAsksFirst) {
+  LoadProductStrings(OutputPath("window_closing_confirm_strings.pak"));
   base::UserActionTester actions;
   PrefService* prefs = profile()->GetPrefs();
   ASSERT_TRUE(prefs->GetBoolean("zelko.enable_window_closing_confirm"));
@@ -433,6 +436,30 @@ TEST_F(ZelkoBrowserViewTest, ClosingAWindowWithSeveralTabsAsksFirst) {
   auto* dialog = views::DialogDelegateView::FindOpenDialog<WindowClosingConfirmDialogView>(frame);
   ASSERT_TRUE(dialog);
   ASSERT_TRUE(Draw(view)->WriteToPng(OutputPath("window_closing_confirm.png")));
+  // The pack's sentence with the count and its noun bold, inside the
+  // dialog's margins (32 above, 24 at the sides), 16 between its rows.
+  const std::u16string sentence =
+      u"You are about to close 3 tabs. Are you sure you want to continue?";
+  EXPECT_EQ(sentence, dialog->message()->GetText());
+  const std::vector<StyledLabelWithLinks::Range> bold =
+      dialog->message()->RangesOf(StyledLabelWithLinks::Style::kEmphasized);
+  ASSERT_EQ(1u, bold.size());
+  EXPECT_EQ(sentence.find(u"3"), bold[0].start);
+  EXPECT_EQ(u"3 tabs", sentence.substr(bold[0].start, bold[0].end - bold[0].start));
+  EXPECT_EQ(14, dialog->message()->font_list().GetFontSize());
+  // Measured in that font: the sentence wraps within its width, no word
+  // cut short.
+  EXPECT_LE(dialog->message()->GetPreferredSize().width(), 389);
+  EXPECT_GT(dialog->message()->GetPreferredSize().width(),
+            gfx::GetStringWidth(u"You are about to close 3 tabs.",
+                                dialog->message()->font_list()));
+  dialog->GetWidget()->LayoutRootViewIfNecessary();
+  const views::View* title = dialog->children().front();
+  EXPECT_EQ(24, title->x());
+  EXPECT_EQ(32, title->y());
+  EXPECT_EQ(24, dialog->message()->x());
+  EXPECT_EQ(title->bounds().bottom() + 16, dialog->message()->y());
+  EXPECT_EQ(u"Don't ask me again", dialog->dont_ask_again_checkbox()->GetText());
 
   // Keeping the window: it stays, and the next close asks again.
   dialog->Cancel();

@@ -108,6 +108,19 @@ std::vector<StyledLabelWithLinks::Placed> StyledLabelWithLinks::Place(int width)
   return placed;
 }
 
+void StyledLabelWithLinks::SetFontList(const gfx::FontList& font_list) {
+  font_list_ = font_list;
+  // The words are measured in the font they are drawn in.
+  for (Word& word : words_) {
+    word.width = gfx::GetStringWidth(
+        word.text, word.style == Style::kEmphasized
+                       ? font_list_.Derive(0, gfx::FontList::Weight::kSemibold)
+                       : font_list_);
+  }
+  PreferredSizeChanged();
+  SchedulePaint();
+}
+
 void StyledLabelWithLinks::SetMaximumWidth(int width) {
   maximum_width_ = width;
   PreferredSizeChanged();

@@ -58,6 +58,10 @@ class StyledLabelWithLinks : public views::View {
   // Wraps at this width at the most (0: one line); the preferred size
   // follows.
   void SetMaximumWidth(int width);
+  // The text's font (emphasized stretches take its semibold); the
+  // preferred size follows.
+  void SetFontList(const gfx::FontList& font_list);
+  const gfx::FontList& font_list() const { return font_list_; }
 
   // Opens link `index` as a click on it would.
   void ClickLink(size_t index);
