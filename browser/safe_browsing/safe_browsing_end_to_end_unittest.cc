@@ -386,6 +386,30 @@ class SafeBrowsingEndToEndTest : public testing::Test, public tsb::UIManager::Ob
     std::lock_guard<std::mutex> hold(reports_lock_);
     return report_requests_;
   }
+  // The shipped table's policy for programs, disk images and archives, as
+  // the resource pack would give it (no pack here).
+  static void InstallDownloadFileTypes() {
+    tsb::DownloadFileTypeConfig config;
+    config.set_version_id(1000000);
+    const auto add_type = [](tsb::DownloadFileType* type, const char* extension,
+                             tsb::DownloadFileType::PingSetting ping) {
+      type->set_file_extension(extension);
+      type->set_ping_setting(ping);
+      auto* settings = type->add_platform_settings();
+      settings->set_platform(tsb::DownloadFileType::PlatformSettings::PLATFORM_2);
+      settings->set_danger_level(tsb::DownloadFileType::NOT_DANGEROUS);
+    };
+    for (const char* extension : {"exe", "dmg", "zip"}) {
+      add_type(config.add_file_types(), extension, tsb::DownloadFileType::PING_FULL);
+    }
+    add_type(config.mutable_default_file_type(), "", tsb::DownloadFileType::PING_SAMPLED);
+    const tsb::ConfigUpdateResult installed =
+        tsb::DownloadFileTypeTable::GetInstance()->InstallSerializedConfig(
+            config.SerializeAsString());
+    ASSERT_TRUE(installed == tsb::ConfigUpdateResult::kSuccess ||
+                installed == tsb::ConfigUpdateResult::kSkippedVersionCheckEqual);
+  }
+
   // The download verdict requests that reached the stand-in, parsed.
   std::vector<tsb::ClientDownloadRequest> DownloadRequestsSent() {
     std::vector<tsb::ClientDownloadRequest> requests;
@@ -922,28 +946,7 @@ TEST_F(SafeBrowsingEndToEndTest, ADownloadedProgramGetsTheServersVerdictBeforeIt
       {"/files/notes.txt", Verdict::DANGEROUS, false, Item::COMPLETE,
        Item::DOWNLOAD_DANGER_TYPE_NOT_DANGEROUS, nullptr},
   };
-  // The shipped table's policy for these types, as the resource pack would
-  // give it (no pack here).
-  tsb::DownloadFileTypeConfig config;
-  config.set_version_id(1000000);
-  const auto add_type = [](tsb::DownloadFileType* type, const char* extension,
-                           tsb::DownloadFileType::PingSetting ping) {
-    type->set_file_extension(extension);
-    type->set_ping_setting(ping);
-    auto* settings = type->add_platform_settings();
-    settings->set_platform(tsb::DownloadFileType::PlatformSettings::PLATFORM_2);
-    settings->set_danger_level(tsb::DownloadFileType::NOT_DANGEROUS);
-  };
-  for (const char* extension : {"exe", "dmg", "zip"}) {
-    add_type(config.add_file_types(), extension, tsb::DownloadFileType::PING_FULL);
-  }
-  add_type(config.mutable_default_file_type(), "", tsb::DownloadFileType::PING_SAMPLED);
-  const tsb::ConfigUpdateResult installed =
-      tsb::DownloadFileTypeTable::GetInstance()->InstallSerializedConfig(
-          config.SerializeAsString());
-  ASSERT_TRUE(installed == tsb::ConfigUpdateResult::kSuccess ||
-              installed == tsb::ConfigUpdateResult::kSkippedVersionCheckEqual);
-
+  InstallDownloadFileTypes();
   content::DownloadManager* downloads = profile_->GetDownloadManager();
   ASSERT_TRUE(downloads->delegate());
   size_t count = 0;
@@ -995,6 +998,38 @@ TEST_F(SafeBrowsingEndToEndTest, ADownloadedProgramGetsTheServersVerdictBeforeIt
   });
   EXPECT_EQ(Item::COMPLETE, downloads->GetAllDownloads().back()->GetState());
   EXPECT_EQ(asked, DownloadRequestsSent().size());
+}
+
+// A private window's downloads are checked as well, and say so; the
+// private profile going ends its check.
+TEST_F(SafeBrowsingEndToEndTest, APrivateWindowsDownloadIsCheckedUntilItsProfileGoes) {
+  InstallDownloadFileTypes();
+  Profile* incognito = profile_->GetPrimaryOTRProfile(/*create_if_needed=*/true);
+  ASSERT_TRUE(service_->ChecksDownloadsOf(incognito));
+  incognito->GetDefaultStoragePartition()->AddHostResolverRule("clean.test", "127.0.0.1");
+  std::unique_ptr<content::WebContents> private_tab =
+      content::WebContents::Create(content::WebContents::CreateParams(incognito));
+  TabHelpers::AttachTabHelpers(private_tab.get());
+  download_verdict_ = tsb::ClientDownloadResponse::DANGEROUS;
+  private_tab->GetController().LoadURL(pages_.GetURL("clean.test", "/files/private.exe"));
+  content::DownloadManager* downloads = incognito->GetDownloadManager();
+  WaitUntil([&] {
+    const std::vector<download::DownloadItem*> items = downloads->GetAllDownloads();
+    return items.size() == 1 && items[0]->GetState() != download::DownloadItem::IN_PROGRESS;
+  });
+  EXPECT_EQ(download::DownloadItem::CANCELLED, downloads->GetAllDownloads()[0]->GetState());
+  EXPECT_EQ(download::DownloadItem::DOWNLOAD_DANGER_TYPE_DANGEROUS_CONTENT,
+            downloads->GetAllDownloads()[0]->GetDangerType());
+  const std::vector<tsb::ClientDownloadRequest> sent = DownloadRequestsSent();
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_TRUE(sent[0].population().is_incognito());
+  // The regular profile's own downloads are no one else's.
+  EXPECT_TRUE(profile_->GetDownloadManager()->GetAllDownloads().empty());
+
+  private_tab.reset();
+  profile_->DestroyOffTheRecordProfile(incognito);
+  EXPECT_FALSE(service_->ChecksDownloadsOf(incognito));
+  EXPECT_TRUE(service_->ChecksDownloadsOf(profile_.get()));
 }
 
 // The new layout's texts name the host once at most: a listed page is

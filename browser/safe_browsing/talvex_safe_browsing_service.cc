@@ -56,6 +56,10 @@ TalvexSafeBrowsingService::TalvexSafeBrowsingService(
       url_loader_factory_(std::move(url_loader_factory)) {}
 
 TalvexSafeBrowsingService::~TalvexSafeBrowsingService() {
+  // The profiles it still follows are alive (a going one leaves first).
+  while (!download_checks_.empty()) {
+    StopCheckingDownloads(download_checks_.begin()->first);
+  }
   if (observing_profile_manager_ && g_browser_process && g_browser_process->profile_manager()) {
     g_browser_process->profile_manager()->RemoveObserver(this);
   }
@@ -156,10 +160,9 @@ void TalvexSafeBrowsingService::AddProfile(Profile* profile) {
   }
   prefs_map_[prefs] = std::move(registrar);
   RefreshStateFromPrefs();
-  if (!download_checks_.count(profile)) {
-    std::unique_ptr<tsb::DownloadProtectionService> check = MakeDownloadProtectionService(profile);
-    profile->GetDownloadManager()->SetDelegate(check.get());
-    download_checks_[profile] = std::move(check);
+  CheckDownloadsOf(profile);
+  for (Profile* off_the_record : profile->GetAllOffTheRecordProfiles()) {
+    CheckDownloadsOf(off_the_record);
   }
   if (tsb::SafeBrowsingMetricsCollector* collector = GetMetricsCollector(profile)) {
     collector->BeginDailyLogging();
@@ -173,10 +176,45 @@ void TalvexSafeBrowsingService::AddProfile(Profile* profile) {
 
 void TalvexSafeBrowsingService::RemoveProfile(Profile* profile) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (profile) {
-    prefs_map_.erase(profile->GetPrefs());
-    StopCheckingDownloads(profile);
+  if (!profile) {
+    return;
   }
+  prefs_map_.erase(profile->GetPrefs());
+  // Its private profiles first: they go with it.
+  std::vector<Profile*> private_profiles;
+  for (const auto& [followed, check] : download_checks_) {
+    if (followed != profile && followed->GetOriginalProfile() == profile) {
+      private_profiles.push_back(followed);
+    }
+  }
+  for (Profile* off_the_record : private_profiles) {
+    StopCheckingDownloads(off_the_record);
+  }
+  StopCheckingDownloads(profile);
+}
+
+void TalvexSafeBrowsingService::OnOffTheRecordProfileCreated(Profile* off_the_record) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!shutdown_ && off_the_record) {
+    CheckDownloadsOf(off_the_record);
+  }
+}
+
+void TalvexSafeBrowsingService::OnProfileWillBeDestroyed(Profile* profile) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // Nothing keeps a profile that is going.
+  RemoveProfile(profile);
+  RefreshStateFromPrefs();
+}
+
+void TalvexSafeBrowsingService::CheckDownloadsOf(Profile* profile) {
+  if (download_checks_.count(profile)) {
+    return;
+  }
+  std::unique_ptr<tsb::DownloadProtectionService> check = MakeDownloadProtectionService(profile);
+  profile->GetDownloadManager()->SetDelegate(check.get());
+  profile->AddObserver(this);
+  download_checks_[profile] = std::move(check);
 }
 
 void TalvexSafeBrowsingService::StopCheckingDownloads(Profile* profile) {
@@ -188,6 +226,7 @@ void TalvexSafeBrowsingService::StopCheckingDownloads(Profile* profile) {
   if (downloads->delegate() == it->second.get()) {
     downloads->SetDelegate(nullptr);
   }
+  profile->RemoveObserver(this);
   download_checks_.erase(it);
 }
 

@@ -18,6 +18,7 @@
 #include "base/sequence_checker.h"
 #include "components/talvex_safe_browsing/core/browser/db/v4_local_database_manager.h"
 #include "components/talvex_safe_browsing/core/browser/safe_browsing_prefs.h"
+#include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/profiles/profile_manager_observer.h"
 #include "redoze/browser/safe_browsing/safe_browsing_service.h"
 
@@ -40,7 +41,9 @@ namespace safe_browsing {
 class TalvexBlockingPageFactory;
 class UrlCheckerDelegateImpl;
 
-class TalvexSafeBrowsingService : public SafeBrowsingService, public ProfileManagerObserver {
+class TalvexSafeBrowsingService : public SafeBrowsingService,
+                                  public ProfileManagerObserver,
+                                  public ProfileObserver {
  public:
   // The client name the server knows this browser by.
   static constexpr char kClientName[] = "durezevi";
@@ -57,14 +60,22 @@ class TalvexSafeBrowsingService : public SafeBrowsingService, public ProfileMana
   void Stop(bool shutdown) override;
 
   // Follows `profile`'s safe-browsing preferences from now on, and checks
-  // its downloads (the profile manager's profiles come here by themselves).
-  // The profile must outlive the following, or be removed first.
+  // its downloads and those of its private profiles (the profile manager's
+  // profiles come here by themselves). A profile that goes is no longer
+  // followed.
   void AddProfile(Profile* profile);
   void RemoveProfile(Profile* profile);
 
   // ProfileManagerObserver:
   void OnProfileAdded(Profile* profile) override;
   void OnProfileManagerDestroying() override;
+
+  // ProfileObserver:
+  void OnOffTheRecordProfileCreated(Profile* off_the_record) override;
+  void OnProfileWillBeDestroyed(Profile* profile) override;
+
+  // Whether `profile`'s downloads are checked (tests).
+  bool ChecksDownloadsOf(Profile* profile) const { return download_checks_.count(profile) > 0; }
 
   // The local database; null before Initialize and after Stop(true).
   talvex_safe_browsing::V4LocalDatabaseManager* database_manager() const {
@@ -86,6 +97,9 @@ class TalvexSafeBrowsingService : public SafeBrowsingService, public ProfileMana
 
  private:
   void RefreshStateFromPrefs();
+  // The download check of `profile` (regular or private) becomes its
+  // download manager's delegate; the service hears of the profile's end.
+  void CheckDownloadsOf(Profile* profile);
   void StopCheckingDownloads(Profile* profile);
   void StartDatabase();
   void StopDatabase(bool shutdown);
