@@ -970,6 +970,7 @@ constexpr WalletLocalizedString kPageScriptStrings[] = {
     {"zelkoWalletRegistryNetworks", 48976},
     {"zelkoWalletRegistryDapps", 48977},
     {"zelkoWalletHardwareSendSignature", 48978},
+    {"zelkoWalletSwapToNetwork", 48979},
 };
 
 }  // namespace

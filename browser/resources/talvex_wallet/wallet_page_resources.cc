@@ -91,7 +91,7 @@ std::string WalletPageHtml() {
   </div>
   <section id="swap">
     <h2 id="swap-title">Swap</h2>
-    <input id="swap-from-token"><input id="swap-to-token">
+    <input id="swap-from-token"><input id="swap-to-token"><input id="swap-to-chain">
     <input id="swap-amount"><input id="swap-slippage" value="0.5">
     <button id="swap-quote">Get a quote</button>
     <p id="swap-summary"></p>
@@ -474,6 +474,8 @@ std::string WalletPageScript() {
   // ERC-20 approve the user confirms first), and the swap transaction, which
   // goes through the transaction service like any send.
   const kNativeAsset = '0xeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee';
+  // What a LiFi step does: a swap, a bridge across networks, or both.
+  const kLiFiStepKinds = ['swap', 'cross', 'lifi', 'protocol'];
   const isNative = (token) => !token || token.toLowerCase() === kNativeAsset;
   const bytesOf = (hex) => {
     const digits = String(hex || '').replace(/^0x/, '');
@@ -492,7 +494,7 @@ std::string WalletPageScript() {
     const chainId = state.network.chainId;
     return {fromAccountId: from.accountId, fromChainId: chainId,
             fromToken: $('swap-from-token').value.trim(), fromAmount: amount,
-            toAccountId: from.accountId, toChainId: chainId,
+            toAccountId: from.accountId, toChainId: $('swap-to-chain').value.trim() || chainId,
             toToken: $('swap-to-token').value.trim(), toAmount: '',
             slippagePercentage: slippage, option: 0};
   }
@@ -546,7 +548,7 @@ std::string WalletPageScript() {
       swap.spender = swap.step && swap.step.estimate ? swap.step.estimate.approvalAddress : '';
       $('swap-summary').textContent = route.fromAmount + ' → ' + route.toAmount + ' (' +
                                       route.toAmountMin + ')';
-      showRoute(route.steps.map((step) => [step.toolDetails.name, step.type]));
+      showRoute(route.steps.map((step) => [step.toolDetails.name, kLiFiStepKinds[step.type] || '?']));
     } else {
       const quote = response.jupiterQuote;
       swap.buy = quote.outAmount;
@@ -1075,6 +1077,7 @@ std::string WalletPageScript() {
   // The fields' hints in the browser's language.
   const kHints = {
     'swap-from-token': 'zelkoWalletSwapFrom', 'swap-to-token': 'zelkoWalletSwapTo',
+    'swap-to-chain': 'zelkoWalletSwapToNetwork',
     'swap-amount': 'zelkoWalletSwapSellAmount', 'swap-slippage': 'zelkoWalletSlippageToleranceTitle',
   };
   for (const [id, key] of Object.entries(kHints)) {

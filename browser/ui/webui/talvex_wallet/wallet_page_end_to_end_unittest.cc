@@ -2893,5 +2893,109 @@ TEST_F(WalletPageEndToEndTest, TheNftsScreenShowsEachPinStateThePinServiceReport
   EXPECT_EQ("1", Eval(page, "String(document.querySelectorAll('#nft-list li').length)"));
 }
 
+// A swap across networks on the same screen: a LiFi route (ether on chain 1
+// to another network) from a loopback stand-in of the LiFi proxy, shown step
+// by step; ether needs no allowance, and the route's step transaction the
+// proxy builds (a deposit into the node's bridge contract) is sent through
+// the transaction service and mined.
+TEST_F(WalletPageEndToEndTest, TheSwapScreenSendsALiFiRouteAcrossNetworks) {
+  ASSERT_NO_FATAL_FAILURE(UseMainnetNode());
+  const std::string router = MainnetFixture("swap_router");
+  std::string routes;
+  ASSERT_TRUE(base::ReadFileToString(base::FilePath(base::test::SourceRoot())
+                                         .AppendASCII("components/talvex_wallet/test/data/swap/lifi_routes.json"),
+                                     &routes));
+  // The committed route goes to Solana; this one to Polygon (137), paid
+  // into the node's contract.
+  base::ReplaceSubstringsAfterOffset(&routes, 0, "1151111081099710", "137");
+  base::ReplaceSubstringsAfterOffset(&routes, 0, "So11111111111111111111111111111111111111112",
+                                     "0x0000000000000000000000000000000000001010");
+  base::ReplaceSubstringsAfterOffset(&routes, 0, "0x1231DEB6f5749EF6cE6943a275A1D3E7486F4EaE", router);
+  struct LiFiProxy {
+    std::unique_ptr<net::test_server::HttpResponse> Serve(const net::test_server::HttpRequest& request) {
+      auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+      response->set_content_type("application/json");
+      base::AutoLock hold(lock);
+      bodies[request.GetURL().path()] = request.content;
+      if (request.GetURL().path() == "/v1/advanced/routes") {
+        response->set_content(routes);
+      } else if (request.GetURL().path() == "/v1/advanced/stepTransaction") {
+        const nlohmann::json step = nlohmann::json::parse(request.content, nullptr, false);
+        const std::string from = step.is_object() && step["action"].is_object()
+                                     ? step["action"].value("fromAddress", "")
+                                     : "";
+        response->set_content(nlohmann::json({{"transactionRequest",
+                                               {{"data", talvex_wallet::KeccakHash("deposit(uint256)").substr(0, 10) + Hex64(137)},
+                                                {"from", from}, {"to", router}, {"chainId", 1},
+                                                {"value", "0xf4240"}, {"gasPrice", "0x3b9aca00"},
+                                                {"gasLimit", "0x30d40"}}}})
+                                  .dump());
+      } else {
+        response->set_code(net::HTTP_NOT_FOUND);
+      }
+      return response;
+    }
+    std::string routes;
+    std::string router;
+    base::Lock lock;
+    std::map<std::string, std::string> bodies;
+  } proxy;
+  proxy.routes = routes;
+  proxy.router = router;
+  net::test_server::EmbeddedTestServer proxy_server;
+  proxy_server.RegisterRequestHandler(base::BindRepeating(&LiFiProxy::Serve, base::Unretained(&proxy)));
+  ASSERT_TRUE(proxy_server.Start());
+  talvex_wallet::SetSwapBaseUrlForTesting(proxy_server.base_url().spec());
+
+  content::WebContents* page = OpenNewWallet();
+  ASSERT_TRUE(page);
+  const std::string address = WalletAddress();
+  MainnetRpc("anvil_setBalance", {address, "0x8ac7230489e80000"});
+  Click(page, "#nav-swap");
+  Type(page, "swap-from-token", "");
+  Type(page, "swap-to-token", "");
+  Type(page, "swap-to-chain", "0x89");
+  Type(page, "swap-amount", "1000000");
+  Type(page, "swap-slippage", "0.5");
+  Click(page, "#swap-quote");
+  ASSERT_EQ("ready", WaitFor(page, "document.getElementById('swap').getAttribute('data-state')", "ready"))
+      << Message(page) << " " << Eval(page, "document.getElementById('swap-summary').textContent");
+  EXPECT_EQ("lifi", Eval(page, "document.getElementById('swap').getAttribute('data-provider')"));
+  EXPECT_EQ("none needed", Eval(page, "document.getElementById('swap').getAttribute('data-allowance')"));
+  EXPECT_EQ("2500", Eval(page, "document.getElementById('swap').getAttribute('data-buy-amount')"));
+  EXPECT_EQ("Allbridge:lifi", Eval(page, "[...document.querySelectorAll('#swap-route li')].map(li =>"
+                                      " li.getAttribute('data-source') + ':' + li.getAttribute('data-share')).join(',')"));
+  {
+    base::AutoLock hold(proxy.lock);
+    const nlohmann::json asked = nlohmann::json::parse(proxy.bodies["/v1/advanced/routes"], nullptr, false);
+    ASSERT_TRUE(asked.is_object()) << proxy.bodies["/v1/advanced/routes"];
+    EXPECT_EQ(address, base::ToLowerASCII(asked.value("fromAddress", "")));
+    EXPECT_EQ(address, base::ToLowerASCII(asked.value("toAddress", "")));
+    EXPECT_EQ("1000000", asked.value("fromAmount", ""));
+    EXPECT_EQ("1", asked.value("fromChainId", "")) << asked.dump();
+    EXPECT_EQ("137", asked.value("toChainId", "")) << asked.dump();
+  }
+
+  Click(page, "#swap-send");
+  const std::string hash = ConfirmLast(page);
+  ASSERT_EQ(66u, hash.size()) << Message(page);
+  nlohmann::json receipt = MainnetRpc("eth_getTransactionReceipt", {hash});
+  ASSERT_TRUE(receipt.is_object()) << receipt.dump();
+  EXPECT_EQ("0x1", receipt.value("status", ""));
+  EXPECT_EQ(router, base::ToLowerASCII(receipt.value("to", "")));
+  ASSERT_EQ(1u, receipt["logs"].size()) << receipt.dump();
+  EXPECT_EQ(1000000u, Quantity(receipt["logs"][0]["data"]));
+  {
+    base::AutoLock hold(proxy.lock);
+    const nlohmann::json step =
+        nlohmann::json::parse(proxy.bodies["/v1/advanced/stepTransaction"], nullptr, false);
+    ASSERT_TRUE(step.is_object()) << proxy.bodies["/v1/advanced/stepTransaction"];
+    EXPECT_EQ("step-1", step.value("id", ""));
+    EXPECT_EQ("allbridge", step.value("tool", ""));
+  }
+  talvex_wallet::SetSwapBaseUrlForTesting("");
+  proxy_server.ShutdownAndWaitUntilComplete();
+}
+
 }  // namespace
 }  // namespace zelko
