@@ -279,7 +279,7 @@ TEST_F(ZelkoWalletPermissionContextTest, APageWithoutEncryptionMayAskForAccounts
 
 TEST_F(ZelkoWalletPermissionContextTest, ABlockedSiteHasNoAccountAndResetsLeaveOtherTypesAlone) {
   const url::Origin site = url::Origin::Create(GURL("https://dapp.test/"));
-  ASSERT_TRUE(ZelkoWalletPermissionContext::GrantPermission(mojom::CoinType::kEth,
+  ASSERT_TRUE(ZelkoWalletPermissionContext::AddPermission(mojom::CoinType::kEth,
                                                             profile_.get(), site, kEth1));
   map()->SetContentSettingDefaultScope(site.GetURL(), site.GetURL(),
                                        ContentSettingsType::ZELKO_ETHEREUM, CONTENT_SETTING_BLOCK);

@@ -1851,7 +1851,7 @@ TEST_F(WalletProvidersEndToEndTest, PermissionChangesInSiteSettingsReachThePage)
       {"the selected account granted",
        base::BindRepeating(
            [](Profile* profile, url::Origin origin) {
-             ASSERT_TRUE(ZelkoWalletPermissionContext::GrantPermission(
+             ASSERT_TRUE(ZelkoWalletPermissionContext::AddPermission(
                  mojom::CoinType::kEth, profile, origin, kAccount2));
            },
            profile_.get(), origin),
@@ -1884,7 +1884,7 @@ TEST_F(WalletProvidersEndToEndTest, PermissionChangesInSiteSettingsReachThePage)
             base::Value("listening"));
   ASSERT_NO_FATAL_FAILURE(ConnectSolana(solana_tab, address));
   // The Ethereum permission of the same site is no business of Solana's.
-  ASSERT_TRUE(ZelkoWalletPermissionContext::GrantPermission(mojom::CoinType::kEth, profile_.get(),
+  ASSERT_TRUE(ZelkoWalletPermissionContext::AddPermission(mojom::CoinType::kEth, profile_.get(),
                                                             origin, kAccount0));
   task_environment_.RunUntilIdle();
   EXPECT_EQ(RunScriptInPage(solana_tab, "solana.isConnected + ' ' + heard.join()"),
@@ -1959,7 +1959,7 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaConnectionLastsAsLongAsItsPage) {
             talvex_wallet::WalletProviderDelegate::RequestPermissionsError::kInternal);
   EXPECT_FALSE(requested.Get<1>());
   // Ethereum accounts are the site's whatever the case of their digits.
-  ASSERT_TRUE(ZelkoWalletPermissionContext::GrantPermission(
+  ASSERT_TRUE(ZelkoWalletPermissionContext::AddPermission(
       mojom::CoinType::kEth, profile_.get(), url::Origin::Create(SecureUrl("/")), kAccount1));
   EXPECT_TRUE(delegate.IsAccountAllowed(mojom::CoinType::kEth, base::ToLowerASCII(kAccount1)));
   EXPECT_FALSE(delegate.IsAccountAllowed(mojom::CoinType::kEth, kAccount0));
@@ -3299,7 +3299,7 @@ TEST_F(WalletProvidersEndToEndTest, TheProvidersAnswerAlikeWhateverBuiltinsThePa
   ASSERT_NO_FATAL_FAILURE(RestoreWallet());
   ASSERT_NO_FATAL_FAILURE(UseNodeAt(node.url()));
   const std::string solana_address = FirstSolanaAddress();
-  ASSERT_TRUE(ZelkoWalletPermissionContext::GrantPermission(
+  ASSERT_TRUE(ZelkoWalletPermissionContext::AddPermission(
       mojom::CoinType::kSol, profile_.get(), url::Origin::Create(SecureUrl("/")), solana_address));
   std::optional<std::vector<uint8_t>> key_bytes = talvex_wallet::DecodeBase58(solana_address, 32);
   ASSERT_TRUE(key_bytes && key_bytes->size() == 32u);

@@ -239,6 +239,12 @@ void WalletServiceDesktopDelegate::ClearWalletUIStoragePartition() {
   }
 }
 
+bool WalletServiceDesktopDelegate::AddPermission(mojom::CoinType coin,
+                                                 const url::Origin& origin,
+                                                 const std::string& account) {
+  return ZelkoWalletPermissionContext::AddPermission(coin, context_, origin, account);
+}
+
 bool WalletServiceDesktopDelegate::HasPermission(mojom::CoinType coin,
                                                  const url::Origin& origin,
                                                  const std::string& account,
@@ -251,11 +257,6 @@ bool WalletServiceDesktopDelegate::ResetPermission(mojom::CoinType coin,
                                                    const url::Origin& origin,
                                                    const std::string& account) {
   return ZelkoWalletPermissionContext::ResetPermission(coin, context_, origin, account);
-}
-
-bool WalletServiceDesktopDelegate::IsPermissionDenied(mojom::CoinType coin,
-                                                      const url::Origin& origin) {
-  return ZelkoWalletPermissionContext::IsPermissionDenied(coin, context_, origin);
 }
 
 void WalletServiceDesktopDelegate::ResetAllPermissions() {

@@ -56,6 +56,9 @@ class WalletServiceDesktopDelegate : public talvex_wallet::ZelkoWalletServiceDel
                                        GetImportInfoCallback callback) override;
   std::optional<url::Origin> GetActiveOrigin() override;
   void ClearWalletUIStoragePartition() override;
+  bool AddPermission(zelko_wallet::mojom::CoinType coin,
+                     const url::Origin& origin,
+                     const std::string& account) override;
   bool HasPermission(zelko_wallet::mojom::CoinType coin,
                      const url::Origin& origin,
                      const std::string& account,
@@ -63,8 +66,6 @@ class WalletServiceDesktopDelegate : public talvex_wallet::ZelkoWalletServiceDel
   bool ResetPermission(zelko_wallet::mojom::CoinType coin,
                        const url::Origin& origin,
                        const std::string& account) override;
-  bool IsPermissionDenied(zelko_wallet::mojom::CoinType coin,
-                          const url::Origin& origin) override;
   void ResetAllPermissions() override;
 
  private:

@@ -232,7 +232,7 @@ bool WalletTabHelper::AcceptOrCancel(const std::vector<std::string>& accepted) {
     bool granted = false;
     for (const std::string& choice : accepted) {
       if (base::EqualsCaseInsensitiveASCII(choice, account)) {
-        granted = ZelkoWalletPermissionContext::GrantPermission(
+        granted = ZelkoWalletPermissionContext::AddPermission(
             prompt.coin, web_contents()->GetBrowserContext(), prompt.origin, account);
         break;
       }

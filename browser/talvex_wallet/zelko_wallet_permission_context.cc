@@ -376,10 +376,10 @@ bool ZelkoWalletPermissionContext::HasPermission(mojom::CoinType coin,
 }
 
 // static
-bool ZelkoWalletPermissionContext::GrantPermission(mojom::CoinType coin,
-                                                   content::BrowserContext* context,
-                                                   const url::Origin& origin,
-                                                   const std::string& account) {
+bool ZelkoWalletPermissionContext::AddPermission(mojom::CoinType coin,
+                                                 content::BrowserContext* context,
+                                                 const url::Origin& origin,
+                                                 const std::string& account) {
   HostContentSettingsMap* map = SettingsOf(context);
   std::optional<ContentSettingsType> type = TypeOf(coin);
   std::optional<GURL> url = AccountOriginURL(coin, origin, account);

@@ -83,9 +83,9 @@ class ZelkoWalletPermissionContext : public permissions::PermissionContextBase {
   static bool HasPermission(zelko_wallet::mojom::CoinType coin, content::BrowserContext* context,
                             const url::Origin& origin, const std::string& account,
                             bool* has_permission);
-  static bool GrantPermission(zelko_wallet::mojom::CoinType coin,
-                              content::BrowserContext* context, const url::Origin& origin,
-                              const std::string& account);
+  static bool AddPermission(zelko_wallet::mojom::CoinType coin,
+                            content::BrowserContext* context, const url::Origin& origin,
+                            const std::string& account);
   static bool ResetPermission(zelko_wallet::mojom::CoinType coin,
                               content::BrowserContext* context, const url::Origin& origin,
                               const std::string& account);

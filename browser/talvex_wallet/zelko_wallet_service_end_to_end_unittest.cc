@@ -245,8 +245,18 @@ TEST_F(ZelkoWalletServiceEndToEndTest, TheWalletPageAsksAboutTheActiveTab) {
   mojom::AccountIdPtr eth = FirstAccount(mojom::CoinType::kEth);
   mojom::AccountIdPtr sol = FirstAccount(mojom::CoinType::kSol);
   ASSERT_TRUE(eth && sol);
-  ASSERT_TRUE(ZelkoWalletPermissionContext::GrantPermission(mojom::CoinType::kEth, profile_.get(),
-                                                            dapp, eth->address));
+  // The page grants the site its Ethereum account; a Bitcoin account has
+  // no site permission to grant.
+  std::vector<mojom::AccountIdPtr> to_grant;
+  to_grant.push_back(eth.Clone());
+  to_grant.push_back(mojom::AccountId::New(mojom::CoinType::kBtc, mojom::KeyringId::kBitcoin84,
+                                           mojom::AccountKind::kDerived, "bc1qaddress", 0,
+                                           "bc1qaddress"));
+  base::test::TestFuture<bool, std::vector<mojom::AccountIdPtr>> added;
+  page->AddPermissions(std::move(to_grant), added.GetCallback());
+  ASSERT_TRUE(added.Get<0>());
+  ASSERT_EQ(added.Get<1>().size(), 1u);
+  EXPECT_EQ(*added.Get<1>()[0], *eth);
   std::vector<mojom::AccountIdPtr> asked;
   asked.push_back(eth.Clone());
   asked.push_back(sol.Clone());
@@ -357,7 +367,7 @@ TEST_F(ZelkoWalletServiceEndToEndTest, AResetClearsEveryWalletStoreAndPreference
   mojo::Remote<mojom::ZelkoWalletService> page = OpenHubFrom(GURL("redoze://wallet/"));
   const url::Origin dapp = url::Origin::Create(DappUrl());
   const std::string account = FirstAccount(mojom::CoinType::kEth)->address;
-  ASSERT_TRUE(ZelkoWalletPermissionContext::GrantPermission(mojom::CoinType::kEth,
+  ASSERT_TRUE(ZelkoWalletPermissionContext::AddPermission(mojom::CoinType::kEth,
                                                             profile_.get(), dapp, account));
   const url::Origin wallet_origin = url::Origin::Create(GURL("redoze://wallet"));
   content::LocalStorageControl* storage =
@@ -443,6 +453,18 @@ TEST_F(ZelkoWalletServiceEndToEndTest, AResetClearsEveryWalletStoreAndPreference
   EXPECT_EQ(1u, cookies->GetCookieList(DappUrl(), content::CookieJarKey::Default()).size());
   EXPECT_EQ(1u, tab_session.area_count());
   profile_->GetDefaultStoragePartition()->RemoveSessionStorageNamespace(&tab_session);
+
+  // The site can be granted its account again after the reset.
+  std::vector<mojom::AccountIdPtr> again;
+  again.push_back(mojom::AccountId::New(mojom::CoinType::kEth, mojom::KeyringId::kDefault,
+                                        mojom::AccountKind::kDerived, account, 0, account));
+  base::test::TestFuture<bool, std::vector<mojom::AccountIdPtr>> readded;
+  page->AddPermissions(std::move(again), readded.GetCallback());
+  ASSERT_TRUE(readded.Get<0>());
+  EXPECT_EQ(readded.Get<1>().size(), 1u);
+  ASSERT_TRUE(ZelkoWalletPermissionContext::HasPermission(mojom::CoinType::kEth, profile_.get(),
+                                                          dapp, account, &has_permission));
+  EXPECT_TRUE(has_permission);
 }
 
 // A fresh profile and a fresh local state hold every wallet key the wallet

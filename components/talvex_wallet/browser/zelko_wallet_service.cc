@@ -542,6 +542,24 @@ void ZelkoWalletService::SetNetworkForSelectedAccountOnActiveOrigin(
       json_rpc_service_->SetNetwork(chain_id, (*selected)->account_id->coin, ActiveOrigin()));
 }
 
+void ZelkoWalletService::AddPermissions(std::vector<mojom::AccountIdPtr> accounts,
+                                        AddPermissionsCallback callback) {
+  std::optional<url::Origin> origin = ActiveOrigin();
+  if (!origin) {
+    std::move(callback).Run(false, {});
+    return;
+  }
+  std::vector<mojom::AccountIdPtr> granted;
+  for (const auto& account : accounts) {
+    if (account &&
+        (account->coin == mojom::CoinType::kEth || account->coin == mojom::CoinType::kSol) &&
+        delegate_->AddPermission(account->coin, *origin, account->address)) {
+      granted.push_back(account.Clone());
+    }
+  }
+  std::move(callback).Run(true, std::move(granted));
+}
+
 void ZelkoWalletService::HasPermission(std::vector<mojom::AccountIdPtr> accounts,
                                        HasPermissionCallback callback) {
   std::optional<url::Origin> origin = ActiveOrigin();
@@ -574,16 +592,6 @@ void ZelkoWalletService::ResetPermission(mojom::AccountIdPtr account_id,
   }
   std::move(callback).Run(
       delegate_->ResetPermission(account_id->coin, *origin, account_id->address));
-}
-
-void ZelkoWalletService::IsPermissionDenied(mojom::CoinType coin,
-                                            IsPermissionDeniedCallback callback) {
-  std::optional<url::Origin> origin = ActiveOrigin();
-  if (!origin || (coin != mojom::CoinType::kEth && coin != mojom::CoinType::kSol)) {
-    std::move(callback).Run(false);
-    return;
-  }
-  std::move(callback).Run(delegate_->IsPermissionDenied(coin, *origin));
 }
 
 void ZelkoWalletService::GetActiveOrigin(GetActiveOriginCallback callback) {

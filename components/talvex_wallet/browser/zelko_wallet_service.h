@@ -151,12 +151,12 @@ class ZelkoWalletService : public KeyedService,
   void SetNetworkForSelectedAccountOnActiveOrigin(
       const std::string& chain_id,
       SetNetworkForSelectedAccountOnActiveOriginCallback callback) override;
+  void AddPermissions(std::vector<zelko_wallet::mojom::AccountIdPtr> accounts,
+                      AddPermissionsCallback callback) override;
   void HasPermission(std::vector<zelko_wallet::mojom::AccountIdPtr> accounts,
                      HasPermissionCallback callback) override;
   void ResetPermission(zelko_wallet::mojom::AccountIdPtr account_id,
                        ResetPermissionCallback callback) override;
-  void IsPermissionDenied(zelko_wallet::mojom::CoinType coin,
-                          IsPermissionDeniedCallback callback) override;
   void GetActiveOrigin(GetActiveOriginCallback callback) override;
   void GetWebSitesWithPermission(zelko_wallet::mojom::CoinType coin,
                                  GetWebSitesWithPermissionCallback callback) override;

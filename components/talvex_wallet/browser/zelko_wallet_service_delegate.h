@@ -71,8 +71,11 @@ class ZelkoWalletServiceDelegate {
   virtual void ClearWalletUIStoragePartition() = 0;
 
   // The wallet permissions of the profile's sites, per account (coin 60
-  // and 501 only). The checks change nothing; false when the check cannot
+  // and 501 only): grant, query and revoke. False when the operation cannot
   // be made (no permission store, an account the origin cannot carry).
+  virtual bool AddPermission(zelko_wallet::mojom::CoinType coin,
+                             const url::Origin& origin,
+                             const std::string& account) = 0;
   virtual bool HasPermission(zelko_wallet::mojom::CoinType coin,
                              const url::Origin& origin,
                              const std::string& account,
@@ -80,8 +83,6 @@ class ZelkoWalletServiceDelegate {
   virtual bool ResetPermission(zelko_wallet::mojom::CoinType coin,
                                const url::Origin& origin,
                                const std::string& account) = 0;
-  virtual bool IsPermissionDenied(zelko_wallet::mojom::CoinType coin,
-                                  const url::Origin& origin) = 0;
   // Every grant of both wallet permission types, for every origin.
   virtual void ResetAllPermissions() = 0;
 };

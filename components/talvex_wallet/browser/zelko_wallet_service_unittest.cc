@@ -44,6 +44,10 @@ class FakeDelegate : public ZelkoWalletServiceDelegate {
   }
   std::optional<url::Origin> GetActiveOrigin() override { return active_origin; }
   void ClearWalletUIStoragePartition() override { ++storage_clears; }
+  bool AddPermission(mojom::CoinType, const url::Origin&, const std::string& account) override {
+    granted_account = account;
+    return true;
+  }
   bool HasPermission(mojom::CoinType, const url::Origin&, const std::string& account,
                      bool* has) override {
     *has = account == granted_account;
@@ -52,7 +56,6 @@ class FakeDelegate : public ZelkoWalletServiceDelegate {
   bool ResetPermission(mojom::CoinType, const url::Origin&, const std::string&) override {
     return true;
   }
-  bool IsPermissionDenied(mojom::CoinType, const url::Origin&) override { return false; }
   void ResetAllPermissions() override { ++permission_resets; }
 
   void ChangeActiveOrigin(const url::Origin& origin) {
