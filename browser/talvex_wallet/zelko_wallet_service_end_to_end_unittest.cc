@@ -20,7 +20,12 @@
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/keyed_services/zelko_wallet_service_factory.h"
 #include "browser/profiles/zelko_profile_util.h"
+#include "base/strings/string_split.h"
 #include "browser/talvex_wallet/zelko_wallet_permission_context.h"
+#include "browser/test/page_outline.h"
+#include "browser/test/run_script_in_page.h"
+#include "browser/ui/test/window_drawing.h"
+#include "ui/views/widget/widget.h"
 #include "browser/ui/zelko_browser_embedder.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "browser/talvex_content_browser_client.h"
@@ -465,6 +470,108 @@ TEST_F(ZelkoWalletServiceEndToEndTest, AResetClearsEveryWalletStoreAndPreference
   ASSERT_TRUE(ZelkoWalletPermissionContext::HasPermission(mojom::CoinType::kEth, profile_.get(),
                                                           dapp, account, &has_permission));
   EXPECT_TRUE(has_permission);
+}
+
+// The wallet's sign-in, as the user meets it: the wallet opens the sign-in
+// page in the window, the user signs in there with an address, and the
+// wallet is then that account's: locked until the account's password opens
+// it, its keyrings filed under the account, created once its seed phrases
+// are synced. Signing out on the page leaves the account's wallet behind.
+TEST_F(ZelkoWalletServiceEndToEndTest, TheSignInPageSignsTheWalletsAccountInAndOut) {
+  const int tabs = browser_->tab_strip_model()->count();
+  keyring()->ShowSignIn();
+  ASSERT_EQ(browser_->tab_strip_model()->count(), tabs + 1);
+  content::WebContents* page = browser_->tab_strip_model()->GetActiveWebContents();
+  ASSERT_TRUE(page);
+  const auto state = [&] {
+    return RunScriptInPage(page, "document.body ? document.body.getAttribute('data-state') : ''");
+  };
+  ASSERT_TRUE(base::test::RunUntil([&] { return state() == base::Value("signed-out"); }));
+  EXPECT_EQ(page->GetLastCommittedURL().host(), "signin");
+  const auto sign_in = [&](const std::string& email) {
+    return RunScriptInPage(page, "document.getElementById('email').value = '" + email +
+                                     "'; document.getElementById('sign-in').dispatchEvent("
+                                     "new Event('click')); 'clicked'") == base::Value("clicked");
+  };
+  const auto auth_state = [&] {
+    base::test::TestFuture<mojom::AuthInfoStatusPtr> status;
+    keyring()->GetAuthInfoStatus(status.GetCallback());
+    return status.Take();
+  };
+
+  // Addresses the page refuses leave everyone signed out.
+  for (const char* refused : {"", "no-at-sign", "two@@example.test", "@example.test",
+                              "name@nodot", "spa ce@example.test"}) {
+    SCOPED_TRACE(refused);
+    ASSERT_TRUE(sign_in(refused));
+    ASSERT_TRUE(base::test::RunUntil([&] {
+      return RunScriptInPage(page, "document.getElementById('error').textContent") !=
+             base::Value("");
+    }));
+    EXPECT_EQ(state(), base::Value("signed-out"));
+    EXPECT_FALSE(auth_state()->is_signed_in);
+    ASSERT_TRUE(RunScriptInPage(page, "document.getElementById('error').textContent = ''; 1")
+                    .is_int());
+  }
+
+  ASSERT_TRUE(sign_in("ada@example.test"));
+  ASSERT_TRUE(base::test::RunUntil([&] { return state() == base::Value("signed-in"); }));
+  EXPECT_EQ(RunScriptInPage(page, "document.getElementById('account').textContent"),
+            base::Value("Signed in as ada@example.test"));
+  // Drawn once the window has the page's outline.
+  EXPECT_TRUE(PageOutlineShows(page, u"Signed in as ada@example.test"));
+  EXPECT_TRUE(
+      WriteWindowWithChildrenPng(browser_->window()->GetWidget(), "wallet_sign_in_page.png"));
+  mojom::AuthInfoStatusPtr signed_in = auth_state();
+  EXPECT_TRUE(signed_in->is_signed_in);
+  EXPECT_EQ(signed_in->user_key, "ada@example.test");
+  EXPECT_FALSE(signed_in->is_synced);
+  // The account's wallet does not exist yet, and is locked until the
+  // account's password opens it.
+  EXPECT_FALSE(keyring()->IsWalletCreatedSync());
+  EXPECT_TRUE(keyring()->IsLockedSync());
+
+  // The wallet page creates the account's secret under the password,
+  // syncs the account's seed phrase and restores the wallet from it.
+  base::test::TestFuture<const std::string&> secret;
+  keyring()->UnlockAuthInfo("a password", secret.GetCallback());
+  EXPECT_EQ(base::SplitString(secret.Get(), " ", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)
+                .size(),
+            12u);
+  base::test::TestFuture<const std::string&> synced;
+  keyring()->SaveSeedPhrases({talvex_wallet::test::AnvilNode::kMnemonic}, "a password",
+                             synced.GetCallback());
+  EXPECT_EQ(synced.Get(), talvex_wallet::test::AnvilNode::kMnemonic);
+  EXPECT_TRUE(auth_state()->is_synced);
+  ASSERT_NO_FATAL_FAILURE(RestoreWallet());
+  EXPECT_TRUE(keyring()->IsWalletCreatedSync());
+  EXPECT_FALSE(keyring()->IsLockedSync());
+  ASSERT_TRUE(FirstAccount(mojom::CoinType::kEth));
+  const base::Value::Dict& accounts = profile_->GetPrefs()->GetDict("talvex.wallet.keyrings");
+  EXPECT_TRUE(accounts.FindDict("ada@example.test"));
+
+  // Locked, a wrong password does not open it; the account's does.
+  keyring()->Lock();
+  EXPECT_TRUE(keyring()->IsLockedSync());
+  base::test::TestFuture<bool> wrong;
+  keyring()->Unlock("not the password", wrong.GetCallback());
+  EXPECT_FALSE(wrong.Get());
+  EXPECT_TRUE(keyring()->IsLockedSync());
+  base::test::TestFuture<bool> right;
+  keyring()->Unlock("a password", right.GetCallback());
+  EXPECT_TRUE(right.Get());
+  EXPECT_FALSE(keyring()->IsLockedSync());
+
+  // Signed out on the page: nobody's wallet is open, the account's entry
+  // stays for its next sign-in.
+  ASSERT_EQ(RunScriptInPage(page, "document.getElementById('sign-out').dispatchEvent("
+                                  "new Event('click')); 'clicked'"),
+            base::Value("clicked"));
+  ASSERT_TRUE(base::test::RunUntil([&] { return state() == base::Value("signed-out"); }));
+  EXPECT_FALSE(auth_state()->is_signed_in);
+  EXPECT_FALSE(keyring()->IsWalletCreatedSync());
+  EXPECT_TRUE(
+      profile_->GetPrefs()->GetDict("talvex.wallet.keyrings").FindDict("ada@example.test"));
 }
 
 // A fresh profile and a fresh local state hold every wallet key the wallet

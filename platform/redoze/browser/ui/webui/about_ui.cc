@@ -10,6 +10,7 @@
 #include "redoze/browser/ui/browser_embedder.h"
 #include "redoze/browser/ui/webui/help/help_ui.h"
 #include "redoze/browser/ui/webui/platform_page_ui.h"
+#include "redoze/browser/ui/webui/signin_ui.h"
 #include "redoze/browser/ui/webui/side_panel/reading_list/reading_list_ui.h"
 
 namespace {
@@ -38,7 +39,7 @@ constexpr const char* kDebugURLs[] = {
 
 bool IsPlatformServed(std::string_view host) {
   return AboutUI::IsAboutHost(host) || PlatformPageUI::IsPlatformPageHost(host) ||
-         host == ReadingListUI::kHost || host == HelpUI::kHost;
+         host == ReadingListUI::kHost || host == HelpUI::kHost || host == SigninUI::kHost;
 }
 
 bool IsServed(std::string_view host) {

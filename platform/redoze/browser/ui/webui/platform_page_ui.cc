@@ -20,7 +20,6 @@ constexpr PlatformPage kPlatformPages[] = {
     {"bookmarks", IDS_BOOKMARK_MANAGER_TITLE},
     {"history", IDS_HISTORY_TITLE},
     {"settings", IDS_SETTINGS_TITLE},
-    {"signin", IDS_SIGNIN_TITLE},
 };
 
 const PlatformPage* FindPage(std::string_view host) {

@@ -1,6 +1,5 @@
 // One of the platform's plain internal pages ("redoze://bookmarks/",
-// "redoze://history/", "redoze://settings/", the account sign-in page
-// "redoze://signin/"): a document that reads its
+// "redoze://history/", "redoze://settings/"): a document that reads its
 // strings (its title among them); the embedder adds its own strings to the
 // page's data source.
 //

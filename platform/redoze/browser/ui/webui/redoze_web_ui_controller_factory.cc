@@ -5,6 +5,7 @@
 #include "redoze/browser/ui/webui/help/help_ui.h"
 #include "redoze/browser/ui/webui/platform_page_ui.h"
 #include "redoze/browser/ui/webui/side_panel/reading_list/reading_list_ui.h"
+#include "redoze/browser/ui/webui/signin_ui.h"
 #include "url/gurl.h"
 
 // static
@@ -24,6 +25,9 @@ RedozeWebUIControllerFactory::CreateWebUIControllerForURL(content::WebUI* web_ui
   }
   if (AboutUI::IsAboutHost(url.host())) {
     return std::make_unique<AboutUI>(web_ui, url.host());
+  }
+  if (url.host() == SigninUI::kHost) {
+    return std::make_unique<SigninUI>(web_ui);
   }
   if (PlatformPageUI::IsPlatformPageHost(url.host())) {
     return std::make_unique<PlatformPageUI>(web_ui, url.host());
