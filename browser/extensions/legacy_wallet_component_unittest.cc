@@ -52,6 +52,24 @@
 #include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "extensions/common/extension.h"
 #include "gtest/gtest.h"
+#include "browser/extensions/api/identity/rozido_oauth_token_flow.h"
+#include "browser/test/run_script_in_page.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
+#include "content/public/browser/render_process_host.h"
+#include "content/public/browser/web_contents.h"
+#include "extensions/browser/api/identity/identity_token_cache.h"
+#include "net/test/embedded_test_server/embedded_test_server.h"
+#include "net/test/embedded_test_server/http_request.h"
+#include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/extensions/api/identity/identity_api.h"
+#include "redoze/browser/extensions/extension_system.h"
+#include "redoze/browser/extensions/extension_system_factory.h"
+#include "redoze/browser/extensions/process_manager.h"
+#include "redoze/browser/ui/browser_list.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/zelko_content_renderer_client.h"
 #include "redoze/browser/extensions/extension_prefs.h"
 #include "redoze/browser/extensions/extension_prefs_factory.h"
 #include "redoze/browser/extensions/extension_registry.h"
@@ -108,11 +126,16 @@ class LegacyWalletComponentTest : public testing::Test {
     return true;
   }
 
-  std::string Package(const std::string& version, const std::string& manifest) {
+  // A package of `version` with `manifest`, a page and `files` (name, text).
+  std::string Package(const std::string& version, const std::string& manifest,
+                      const std::vector<std::pair<std::string, std::string>>& files = {}) {
     const base::FilePath dir = keys_.GetPath().AppendASCII("wallet-" + version);
     EXPECT_TRUE(base::CreateDirectory(dir));
     EXPECT_TRUE(base::WriteFile(dir.AppendASCII("manifest.json"), manifest));
     EXPECT_TRUE(base::WriteFile(dir.AppendASCII("home.html"), "<p>wallet</p>"));
+    for (const auto& [name, text] : files) {
+      EXPECT_TRUE(base::WriteFile(dir.AppendASCII(name), text));
+    }
     const base::FilePath out = keys_.GetPath().AppendASCII("wallet-" + version + ".crx");
     EXPECT_TRUE(crx_file::test::MakeCrx({.keys = {key_}, .dir = dir}, out));
     std::string bytes;
@@ -479,5 +502,121 @@ TEST_F(LegacyWalletComponentTest, AnImportLoadsTheExtensionForItsStorageReadAndU
   ASSERT_TRUE(imported.Get<0>()) << imported.Get<1>().value_or("");
   EXPECT_FALSE(zelko::GetKeyringServiceForContext(profile_.get())->GetAllAccountInfos().empty());
 }
+// The legacy wallet as served, with its background script: the browser
+// runs that script in a renderer as the extension's own page, and it
+// reaches the browser's seed storage (a seed the profile keeps sealed) and
+// an identity token through the sign-in window, granted by a loopback
+// authorization page.
+class LegacyWalletBackgroundTest : public LegacyWalletComponentTest {
+ protected:
+  void SetUp() override {
+    LegacyWalletComponentTest::SetUp();
+    zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
+    content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
+    authorization_.RegisterRequestHandler(
+        base::BindRepeating(&LegacyWalletBackgroundTest::Authorize));
+    ASSERT_TRUE(authorization_.Start());
+    RozidoOAuthTokenFlow::SetAuthorizationOriginForTesting(authorization_.GetURL("/"));
+  }
+
+  void TearDown() override {
+    RozidoOAuthTokenFlow::SetAuthorizationOriginForTesting(GURL());
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    task_environment_.RunUntilIdle();
+    content::RenderProcessHost::RegisterRendererFactory({});
+    LegacyWalletComponentTest::TearDown();
+  }
+
+  // Grants the token "T" for an hour: back to the redirect address given,
+  // with the request's state.
+  static std::unique_ptr<net::test_server::HttpResponse> Authorize(
+      const net::test_server::HttpRequest& request) {
+    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+    std::string redirect_uri, state;
+    for (const std::string& pair : base::SplitString(request.GetURL().query(), "&",
+                                                     base::KEEP_WHITESPACE,
+                                                     base::SPLIT_WANT_NONEMPTY)) {
+      if (pair.starts_with("redirect_uri=")) {
+        redirect_uri = pair.substr(13);
+      } else if (pair.starts_with("state=")) {
+        state = pair.substr(6);
+      }
+    }
+    if (request.GetURL().path() != "/o/oauth2/v2/auth" || redirect_uri.empty()) {
+      response->set_code(404);
+      return response;
+    }
+    base::ReplaceSubstringsAfterOffset(&redirect_uri, 0, "%3A%2F", ":/");
+    response->set_code(302);
+    response->AddCustomHeader(
+        "Location",
+        redirect_uri + "#access_token=T&token_type=Bearer&expires_in=3599&state=" + state);
+    return response;
+  }
+
+  ZelkoContentRendererClient renderer_client_;
+  net::test_server::EmbeddedTestServer authorization_;
+};
+
+TEST_F(LegacyWalletBackgroundTest, TheServedVersionsBackgroundScriptGetsItsSeedAndAToken) {
+  if (!UseOwnKey()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("openssl, protoc or python3 is missing: packages cannot be made");
+  }
+  constexpr char kBackground[] = R"JS(
+globalThis.done = new Promise(resolve => {
+  const key = new Uint8Array(32).fill(7);
+  redoze.zelkoWallet.getWalletSeed(key.buffer, seed => {
+    const bytes = Array.from(new Uint8Array(seed), b => b.toString(16).padStart(2, '0')).join('');
+    redoze.identity.getAuthToken({interactive: true}, result => {
+      resolve(JSON.stringify({seed: bytes, token: result && result.token}));
+    });
+  });
+});)JS";
+  updates_.SetOffer(
+      ZelkoComponentLoader::LegacyWalletComponentId(), "1.0.0",
+      Package("1.0.0",
+              R"({"manifest_version": 2, "name": "Legacy wallet", "version": "1.0.0",)"
+              R"( "permissions": ["identity"], "oauth2": {"client_id": "123-abc.apps.example.com",)"
+              R"( "scopes": ["email"]}, "background": {"scripts": ["background.js"]}})",
+              {{"background.js", kBackground}}));
+  extensions::ProcessManager* pages =
+      extensions::ExtensionSystemFactory::GetForBrowserContext(profile_.get())->process_manager();
+  ASSERT_TRUE(pages);
+  profile_->GetPrefs()->SetInteger("zelko.wallet.default_wallet2", 2);
+  profile_->GetPrefs()->SetBoolean("zelko.wallet.opted_in", true);
+  ZelkoComponentLoader::GetForBrowserContext(profile_.get())->MaybeLoadLegacyWalletExtension();
+  ASSERT_TRUE(WaitUntil([&] { return registry()->IsEnabled(kLegacyWalletExtensionId); }));
+  content::WebContents* host = pages->GetBackgroundHost(kLegacyWalletExtensionId);
+  ASSERT_TRUE(host);
+
+  base::Value seen_text;
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] {
+        seen_text = RunScriptInPage(host, "typeof done === 'object' ? done : null");
+        return seen_text.is_string();
+      },
+      base::Seconds(30)))
+      << seen_text.DebugString();
+  std::optional<base::Value::Dict> seen = base::JSONReader::ReadDict(seen_text.GetString());
+  ASSERT_TRUE(seen);
+  EXPECT_EQ("T", *seen->FindString("token"));
+  // The token the authorization page granted is kept for the extension.
+  EXPECT_TRUE(extensions::IdentityAPI::GetForBrowserContext(profile_.get())
+                  ->token_cache()
+                  ->PeekToken({kLegacyWalletExtensionId, "", {"email"}}));
+  // The seed is the one the profile keeps, sealed under the script's key:
+  // the browser answers the same 32 bytes for that key.
+  const std::string* seed = seen->FindString("seed");
+  ASSERT_TRUE(seed);
+  EXPECT_EQ(64u, seed->size());
+  EXPECT_EQ(64u, profile_->GetPrefs()->GetString("zelko.wallet.encrypted_seed").size());
+  EthereumRemoteClientService* service =
+      zelko::EthereumRemoteClientServiceFactory::GetForBrowserContext(profile_.get());
+  ASSERT_TRUE(service);
+  const std::vector<uint8_t> key(32, 7);
+  const talvex_wallet::SecureByteVector again = service->GetLegacyWalletSeed(key);
+  EXPECT_EQ(base::ToLowerASCII(base::HexEncode(again.data(), again.size())), *seed);
+}
+
 }  // namespace
 }  // namespace zelko_extensions
