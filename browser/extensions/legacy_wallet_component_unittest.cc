@@ -599,7 +599,9 @@ globalThis.done = new Promise(resolve => {
       << seen_text.DebugString();
   std::optional<base::Value::Dict> seen = base::JSONReader::ReadDict(seen_text.GetString());
   ASSERT_TRUE(seen);
-  EXPECT_EQ("T", *seen->FindString("token"));
+  const std::string* token = seen->FindString("token");
+  ASSERT_TRUE(token) << seen_text.GetString();
+  EXPECT_EQ("T", *token);
   // The token the authorization page granted is kept for the extension.
   EXPECT_TRUE(extensions::IdentityAPI::GetForBrowserContext(profile_.get())
                   ->token_cache()
