@@ -185,9 +185,6 @@ const std::vector<LibraryPage>& Pages() {
 // here must still differ: one that comes to agree leaves the list.
 const std::map<std::string, std::string>& KnownDifferences() {
   static const auto* const differences = new std::map<std::string, std::string>{
-      {"chartjs.html",
-       "the 2D context lacks setLineDash, lineDashOffset, clip, lineJoin, lineCap and "
-       "direction, which Chart.js draws its axes with: its first draw throws"},
   };
   return *differences;
 }

@@ -240,8 +240,14 @@ bool JSEthereumProvider::Enable(script::ScriptArguments& args) {
 
 bool JSEthereumProvider::Send(script::ScriptArguments& args) {
   args.args().rval().setUndefined();
-  std::optional<std::string> method = args.StringAt(0);
-  if (!method || args.size() < 2 || !EnsureConnected()) {
+  if (args.size() < 2) {
+    return true;
+  }
+  std::optional<std::string> method = args.DomStringAt(0);
+  if (!method) {
+    return false;
+  }
+  if (!EnsureConnected()) {
     return true;
   }
   base::Value params = script::ToBaseValue(args.cx(), args.args()[1]);

@@ -309,7 +309,15 @@ bool JSSolanaProvider::SignMessage(script::ScriptArguments& args) {
   if (!message || !EnsureConnected()) {
     return true;
   }
-  std::optional<std::string> display = args.StringAt(1);
+  // optional DOMString display: converted as Web IDL says; a throwing
+  // conversion rejects the promise.
+  std::optional<std::string> display;
+  if (!args.args().get(1).isUndefined()) {
+    display = args.DomStringAt(1);
+    if (!display) {
+      return script::idl::RejectWithPendingException(args.cx(), args.args().rval());
+    }
+  }
   std::optional<int> id = ReturnPromise(args, 2);
   if (!id) {
     return true;

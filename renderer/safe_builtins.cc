@@ -99,9 +99,12 @@ bool Apply(script::ScriptArguments& arguments) {
 
 // Save(name, value).
 bool Save(script::ScriptArguments& arguments) {
-  std::optional<std::string> name = arguments.StringAt(0);
-  if (!name || arguments.size() < 2 || !arguments.args()[1].isObject()) {
+  if (arguments.size() < 2 || !arguments.args()[1].isObject()) {
     return arguments.ThrowTypeError("Save: bad arguments");
+  }
+  std::optional<std::string> name = arguments.DomStringAt(0);
+  if (!name) {
+    return false;
   }
   JS::RootedValue value(arguments.cx(), arguments.args()[1]);
   return arguments.context()->SetPrivate(KeyOf(*name), value);

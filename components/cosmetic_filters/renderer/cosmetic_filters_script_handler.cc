@@ -503,9 +503,9 @@ void CosmeticFiltersScriptHandler::ExecuteObservingBundleEntryPoint() {
 }
 
 bool CosmeticFiltersScriptHandler::RequestHiddenClassIdSelectors(script::ScriptArguments& args) {
-  std::optional<std::string> input = args.StringAt(0);
+  std::optional<std::string> input = args.DomStringAt(0);
   if (!input) {
-    return args.ThrowTypeError("hiddenClassIdSelectors: a string is needed");
+    return false;
   }
   if (!EnsureResourcesConnection()) {
     return true;
@@ -558,9 +558,9 @@ void CosmeticFiltersScriptHandler::OnHiddenClassIdSelectors(
 }
 
 bool CosmeticFiltersScriptHandler::IsFirstPartyUrl(script::ScriptArguments& args) {
-  std::optional<std::string> text = args.StringAt(0);
+  std::optional<std::string> text = args.UsvStringAt(0);
   if (!text) {
-    return args.ThrowTypeError("isFirstPartyUrl: a string is needed");
+    return false;
   }
   const GURL url = document_url_.Resolve(*text);
   if (!url.is_valid()) {

@@ -223,9 +223,9 @@ DocumentBindings& BindingsOf(content::RenderFrame* frame) {
 }
 
 bool Describe(content::RenderFrame* frame, script::ScriptArguments& args) {
-  std::optional<std::string> name = args.StringAt(0);
+  std::optional<std::string> name = args.DomStringAt(0);
   if (!name) {
-    return args.ThrowTypeError("A namespace name is needed.");
+    return false;
   }
   bool exists = false;
   std::vector<std::string> functions;
@@ -252,9 +252,12 @@ bool Describe(content::RenderFrame* frame, script::ScriptArguments& args) {
 }
 
 bool Request(content::RenderFrame* frame, script::ScriptArguments& args) {
-  std::optional<std::string> name = args.StringAt(0);
-  if (!name || args.size() < 3 || !args.args()[2].isObject()) {
+  if (args.size() < 3 || !args.args()[2].isObject()) {
     return args.ThrowTypeError("A function name, its arguments and a callback are needed.");
+  }
+  std::optional<std::string> name = args.DomStringAt(0);
+  if (!name) {
+    return false;
   }
   std::optional<base::Value::List> arguments = ArgumentsToList(args.cx(), args.args()[1]);
   if (!arguments) {
@@ -280,9 +283,12 @@ bool Request(content::RenderFrame* frame, script::ScriptArguments& args) {
 }
 
 bool Listen(content::RenderFrame* frame, script::ScriptArguments& args) {
-  std::optional<std::string> name = args.StringAt(0);
-  if (!name || args.size() < 2 || !args.args()[1].isObject()) {
+  if (args.size() < 2 || !args.args()[1].isObject()) {
     return args.ThrowTypeError("An event name and a listener are needed.");
+  }
+  std::optional<std::string> name = args.DomStringAt(0);
+  if (!name) {
+    return false;
   }
   BindingsOf(frame).Listen(frame, args.context(), *name, args.args()[1]);
   return true;

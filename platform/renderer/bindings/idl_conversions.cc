@@ -1,7 +1,9 @@
 #include "renderer/bindings/idl_conversions.h"
 
+#include <js/CharacterEncoding.h>
 #include <js/Conversions.h>
 #include <js/ForOfIterator.h>
+#include <js/Promise.h>
 
 #include "base/strings/string_number_conversions.h"
 #include "renderer/bindings/script_context.h"
@@ -101,15 +103,31 @@ std::optional<std::string> ToDomString(JSContext* cx, JS::HandleValue value) {
   if (!string) {
     return std::nullopt;
   }
-  JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, string);
-  if (!chars) {
+  // The whole string, U+0000 included (a C string would end at the first).
+  JSLinearString* linear = JS_EnsureLinearString(cx, string);
+  if (!linear) {
     return std::nullopt;
   }
-  return std::string(chars.get());
+  std::string utf8(JS::GetDeflatedUTF8StringLength(linear), '\0');
+  const size_t written = JS::DeflateStringToUTF8Buffer(linear, mozilla::Span<char>(utf8));
+  utf8.resize(written);
+  return utf8;
 }
 
-bool ToDomStringSequence(JSContext* cx, JS::HandleValue value, std::string_view what,
-                         std::vector<std::string>* out) {
+std::optional<std::string> ToUsvString(JSContext* cx, JS::HandleValue value) {
+  // UTF-8 holds scalar values only: the encoding above already makes each
+  // lone surrogate U+FFFD, which is what USVString asks for.
+  return ToDomString(cx, value);
+}
+
+namespace {
+
+// Web IDL's sequence<T> conversion: an iterable object's items, each
+// converted by `convert` (false: an exception is pending), at most
+// kMaxSequenceLength of them.
+template <typename T, typename Convert>
+bool ToSequence(JSContext* cx, JS::HandleValue value, std::string_view what, std::vector<T>* out,
+                Convert convert) {
   out->clear();
   if (!value.isObject()) {
     return ThrowTypeError(cx, std::string(what) + " is not an iterable object.");
@@ -132,12 +150,38 @@ bool ToDomStringSequence(JSContext* cx, JS::HandleValue value, std::string_view 
       iterator.closeThrow();
       return false;
     }
-    std::optional<std::string> text = ToDomString(cx, item);
-    if (!text) {
+    std::optional<T> converted = convert(cx, item);
+    if (!converted) {
       return false;
     }
-    out->push_back(std::move(*text));
+    out->push_back(std::move(*converted));
   }
+}
+
+}  // namespace
+
+bool ToDomStringSequence(JSContext* cx, JS::HandleValue value, std::string_view what,
+                         std::vector<std::string>* out) {
+  return ToSequence(cx, value, what, out, &ToDomString);
+}
+
+bool ToUnrestrictedDoubleSequence(JSContext* cx, JS::HandleValue value, std::string_view what,
+                                  std::vector<double>* out) {
+  return ToSequence(cx, value, what, out, &ToUnrestrictedDouble);
+}
+
+bool RejectWithPendingException(JSContext* cx, JS::MutableHandleValue rval) {
+  JS::RootedValue thrown(cx);
+  if (!JS_IsExceptionPending(cx) || !JS_GetPendingException(cx, &thrown)) {
+    return false;
+  }
+  JS_ClearPendingException(cx);
+  JS::RootedObject promise(cx, JS::CallOriginalPromiseReject(cx, thrown));
+  if (!promise) {
+    return false;
+  }
+  rval.setObject(*promise);
+  return true;
 }
 
 bool ThrowNotEnoughArguments(JSContext* cx, std::string_view prefix, unsigned required,

@@ -161,8 +161,12 @@ template <typename T>
   return converted;
 }
 
-// DOMString: ToString (may run page script); UTF-8 text.
+// DOMString: ToString (may run page script: a Symbol is a TypeError, an
+// object's toString may throw), as UTF-8 text of the whole string (U+0000
+// kept). UTF-8 holds no lone surrogate: each becomes U+FFFD.
 [[nodiscard]] std::optional<std::string> ToDomString(JSContext* cx, JS::HandleValue value);
+// USVString: ToString, lone surrogates replaced by U+FFFD.
+[[nodiscard]] std::optional<std::string> ToUsvString(JSContext* cx, JS::HandleValue value);
 
 // sequence<DOMString>: an iterable object (a TypeError otherwise), each
 // item ToString'd; more than kMaxSequenceLength items is a RangeError (a
@@ -170,6 +174,15 @@ template <typename T>
 inline constexpr size_t kMaxSequenceLength = 1 << 16;
 [[nodiscard]] bool ToDomStringSequence(JSContext* cx, JS::HandleValue value, std::string_view what,
                                        std::vector<std::string>* out);
+// sequence<unrestricted double>: the same, each item ToNumber'd.
+[[nodiscard]] bool ToUnrestrictedDoubleSequence(JSContext* cx, JS::HandleValue value,
+                                                std::string_view what, std::vector<double>* out);
+
+// A promise-returning operation whose argument's conversion threw answers
+// a promise rejected with what was thrown, as Web IDL says: `rval` is that
+// promise. False when nothing can be caught (the run's budget ended it, or
+// the engine is out of memory): the native returns false then.
+[[nodiscard]] bool RejectWithPendingException(JSContext* cx, JS::MutableHandleValue rval);
 
 // "<prefix>: 2 arguments required, but only 1 present."
 bool ThrowNotEnoughArguments(JSContext* cx, std::string_view prefix, unsigned required,

@@ -327,20 +327,6 @@ bool FromBaseValue(JSContext* cx, const base::Value& value, JS::MutableHandleVal
 ScriptArguments::ScriptArguments(ScriptContext* context, JSContext* cx, JS::CallArgs& args)
     : context_(context), cx_(cx), args_(args) {}
 
-std::optional<std::string> ScriptArguments::StringAt(size_t index) const {
-  if (index >= args_.length() || !args_[index].isString()) {
-    return std::nullopt;
-  }
-  return ToUtf8(cx_, args_[index].toString());
-}
-
-std::optional<double> ScriptArguments::NumberAt(size_t index) const {
-  if (index >= args_.length() || !args_[index].isNumber()) {
-    return std::nullopt;
-  }
-  return args_[index].toNumber();
-}
-
 JSObject* ScriptArguments::Receiver() const {
   return args_.thisv().isObject() ? &args_.thisv().toObject() : nullptr;
 }

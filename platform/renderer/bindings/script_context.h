@@ -81,14 +81,11 @@ class ScriptArguments {
   JS::CallArgs& args() { return args_; }
   size_t size() const { return args_.length(); }
 
-  // The argument converted to a string (the engine's ToString), or nothing
-  // when it is missing or not a string.
-  std::optional<std::string> StringAt(size_t index) const;
-  std::optional<double> NumberAt(size_t index) const;
-
-  // Web IDL conversions of argument `index` (missing: undefined). Each may
-  // run page script; nothing means an exception is pending and the native
-  // returns false. `what` names the argument in the message.
+  // Web IDL conversions of argument `index` (missing: undefined), the same
+  // ones the generated glue runs. Each may run page script (a valueOf or
+  // toString, which may throw, loop until the run's budget ends it, or
+  // collect garbage); nothing means an exception is pending and the native
+  // returns false at once. `what` names the argument in the message.
   std::optional<double> UnrestrictedDoubleAt(size_t index) const {
     return idl::ToUnrestrictedDouble(cx_, args_.get(index));
   }
@@ -105,6 +102,17 @@ class ScriptArguments {
   }
   std::optional<std::string> DomStringAt(size_t index) const {
     return idl::ToDomString(cx_, args_.get(index));
+  }
+  std::optional<std::string> UsvStringAt(size_t index) const {
+    return idl::ToUsvString(cx_, args_.get(index));
+  }
+  // `optional DOMString x = fallback`: undefined (or missing) is
+  // `fallback`, anything else is converted.
+  std::optional<std::string> OptionalDomStringAt(size_t index, std::string_view fallback) const {
+    if (args_.get(index).isUndefined()) {
+      return std::string(fallback);
+    }
+    return DomStringAt(index);
   }
   // The object `this` refers to, or null.
   JSObject* Receiver() const;

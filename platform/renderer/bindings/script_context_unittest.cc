@@ -300,9 +300,10 @@ TEST_F(ScriptContextTest, ExposedFunctionsAndPromisesResolvedFromNativeCode) {
     JS::RootedObject global(cx, main_->global());
     ASSERT_TRUE(main_->DefineFunction(
         global, "twice", 1, base::BindRepeating([](ScriptArguments& args) {
-          std::optional<std::string> text = args.StringAt(0);
+          // DOMString: a number is its ToString; a Symbol throws.
+          std::optional<std::string> text = args.DomStringAt(0);
           if (!text) {
-            return args.ThrowTypeError("twice: a string is needed");
+            return false;
           }
           args.Return(*text + *text);
           return true;
@@ -317,9 +318,10 @@ TEST_F(ScriptContextTest, ExposedFunctionsAndPromisesResolvedFromNativeCode) {
   ScriptResult twice = main_->Execute("twice('ab')", "t.js");
   ASSERT_TRUE(twice.ok());
   EXPECT_EQ(twice.value.GetString(), "abab");
-  ScriptResult refused = main_->Execute("twice(5)", "t.js");
+  EXPECT_EQ(main_->Execute("twice(5)", "t.js").value.GetString(), "55");
+  ScriptResult refused = main_->Execute("twice(Symbol())", "t.js");
   ASSERT_FALSE(refused.ok());
-  EXPECT_NE(refused.error->message.find("a string is needed"), std::string::npos);
+  EXPECT_NE(refused.error->description.find("TypeError"), std::string::npos);
 
   ASSERT_TRUE(main_->Execute("var got; later().then(v => got = v); 0", "p.js").ok());
   EXPECT_TRUE(main_->Execute("got", "p.js").value.is_none());

@@ -57,6 +57,115 @@ bool Finite(std::initializer_list<double> values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
+// Text as a canvas draws it: ASCII whitespace is a space, and U+0000
+// (which cairo would take for the end of the text) draws nothing.
+std::string PreparedText(std::string_view text) {
+  std::string prepared;
+  prepared.reserve(text.size());
+  for (char c : text) {
+    if (c == '\0') {
+      continue;
+    }
+    prepared.push_back(c == '\t' || c == '\n' || c == '\f' || c == '\r' ? ' ' : c);
+  }
+  return prepared;
+}
+
+// The end angle as canvases read it: a sweep of a whole turn or more is
+// the full circle, and a sweep against the direction goes round to meet
+// the end.
+double ArcEnd(double start, double end, bool counter_clockwise) {
+  constexpr double kTurn = 2 * M_PI;
+  if (!counter_clockwise && end - start >= kTurn) {
+    return start + kTurn;
+  }
+  if (counter_clockwise && start - end >= kTurn) {
+    return start - kTurn;
+  }
+  if (!counter_clockwise && start > end) {
+    return start + (kTurn - std::fmod(start - end, kTurn));
+  }
+  if (counter_clockwise && start < end) {
+    return start - (kTurn - std::fmod(end - start, kTurn));
+  }
+  return end;
+}
+
+// The larger of two user-space vectors' lengths on the device.
+double DeviceLength(cairo_t* cr, double ax, double ay, double bx, double by) {
+  cairo_user_to_device_distance(cr, &ax, &ay);
+  cairo_user_to_device_distance(cr, &bx, &by);
+  return std::max(std::hypot(ax, ay), std::hypot(bx, by));
+}
+
+// A stroke crosses at most this many dash periods; a finer dash on a
+// longer path (a page asking cairo for 10^15 dashes would hang the
+// renderer, which no budget can stop inside cairo) strokes solid.
+constexpr double kMaxDashPeriods = 100000;
+
+// The length of the current path (flattened), in user space.
+double PathLength(cairo_t* cr) {
+  cairo_path_t* path = cairo_copy_path_flat(cr);
+  double length = 0, x = 0, y = 0, start_x = 0, start_y = 0;
+  for (int i = 0; path->status == CAIRO_STATUS_SUCCESS && i < path->num_data;
+       i += path->data[i].header.length) {
+    const cairo_path_data_t& data = path->data[i];
+    switch (data.header.type) {
+      case CAIRO_PATH_MOVE_TO:
+        x = start_x = path->data[i + 1].point.x;
+        y = start_y = path->data[i + 1].point.y;
+        break;
+      case CAIRO_PATH_LINE_TO:
+        length += std::hypot(path->data[i + 1].point.x - x, path->data[i + 1].point.y - y);
+        x = path->data[i + 1].point.x;
+        y = path->data[i + 1].point.y;
+        break;
+      case CAIRO_PATH_CLOSE_PATH:
+        length += std::hypot(start_x - x, start_y - y);
+        x = start_x;
+        y = start_y;
+        break;
+      case CAIRO_PATH_CURVE_TO:  // not in a flattened path
+        break;
+    }
+  }
+  cairo_path_destroy(path);
+  return length;
+}
+
+struct CompositeOperator {
+  const char* name;
+  cairo_operator_t op;
+};
+constexpr CompositeOperator kCompositeOperators[] = {
+    {"source-over", CAIRO_OPERATOR_OVER},
+    {"source-in", CAIRO_OPERATOR_IN},
+    {"source-out", CAIRO_OPERATOR_OUT},
+    {"source-atop", CAIRO_OPERATOR_ATOP},
+    {"destination-over", CAIRO_OPERATOR_DEST_OVER},
+    {"destination-in", CAIRO_OPERATOR_DEST_IN},
+    {"destination-out", CAIRO_OPERATOR_DEST_OUT},
+    {"destination-atop", CAIRO_OPERATOR_DEST_ATOP},
+    {"lighter", CAIRO_OPERATOR_ADD},
+    {"copy", CAIRO_OPERATOR_SOURCE},
+    {"xor", CAIRO_OPERATOR_XOR},
+    {"multiply", CAIRO_OPERATOR_MULTIPLY},
+    {"screen", CAIRO_OPERATOR_SCREEN},
+    {"overlay", CAIRO_OPERATOR_OVERLAY},
+    {"darken", CAIRO_OPERATOR_DARKEN},
+    {"lighten", CAIRO_OPERATOR_LIGHTEN},
+    {"color-dodge", CAIRO_OPERATOR_COLOR_DODGE},
+    {"color-burn", CAIRO_OPERATOR_COLOR_BURN},
+    {"hard-light", CAIRO_OPERATOR_HARD_LIGHT},
+    {"soft-light", CAIRO_OPERATOR_SOFT_LIGHT},
+    {"difference", CAIRO_OPERATOR_DIFFERENCE},
+    {"exclusion", CAIRO_OPERATOR_EXCLUSION},
+    {"hue", CAIRO_OPERATOR_HSL_HUE},
+    {"saturation", CAIRO_OPERATOR_HSL_SATURATION},
+    {"color", CAIRO_OPERATOR_HSL_COLOR},
+    {"luminosity", CAIRO_OPERATOR_HSL_LUMINOSITY},
+};
+
 }  // namespace
 
 std::optional<Color> ParseCssColor(std::string_view text) {
@@ -171,6 +280,59 @@ void Canvas2D::SetGlobalAlpha(double alpha) {
   }
 }
 
+void Canvas2D::SetMiterLimit(double limit) {
+  if (std::isfinite(limit) && limit > 0) {
+    state_.miter_limit = limit;
+  }
+}
+
+void Canvas2D::SetLineDash(std::vector<double> segments) {
+  if (segments.size() > kMaxDashes ||
+      !std::all_of(segments.begin(), segments.end(),
+                   [](double v) { return std::isfinite(v) && v >= 0; })) {
+    return;
+  }
+  if (segments.size() % 2 == 1) {
+    segments.insert(segments.end(), segments.begin(), segments.end());
+  }
+  state_.dash = std::move(segments);
+}
+
+void Canvas2D::SetLineDashOffset(double offset) {
+  if (std::isfinite(offset)) {
+    state_.dash_offset = offset;
+  }
+}
+
+void Canvas2D::SetShadowBlur(double blur) {
+  if (std::isfinite(blur) && blur >= 0) {
+    state_.shadow_blur = blur;
+  }
+}
+
+void Canvas2D::SetShadowOffset(double x, double y) {
+  if (std::isfinite(x)) {
+    state_.shadow_offset_x = x;
+  }
+  if (std::isfinite(y)) {
+    state_.shadow_offset_y = y;
+  }
+}
+
+bool Canvas2D::SetGlobalCompositeOperation(std::string_view name) {
+  for (const CompositeOperator& entry : kCompositeOperators) {
+    if (name == entry.name) {
+      state_.composite = entry.name;
+      if (cr_) {
+        // Part of cairo's saved state, as it is of the canvas's.
+        cairo_set_operator(cr_, entry.op);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
 void Canvas2D::SetFont(std::string_view font) {
   bool bold = false;
   bool italic = false;
@@ -279,7 +441,7 @@ void Canvas2D::StrokeRect(double x, double y, double w, double h) {
   cairo_new_path(cr_);
   cairo_rectangle(cr_, x, y, w, h);
   ApplyPaint(state_.stroke);
-  cairo_set_line_width(cr_, state_.line_width);
+  ApplyStrokeStyle();
   cairo_stroke(cr_);
   cairo_append_path(cr_, path);
   cairo_path_destroy(path);
@@ -364,39 +526,16 @@ void Canvas2D::Arc(double x, double y, double radius, double start, double end,
   if (!cr_ || !Finite({x, y, radius, start, end}) || radius < 0) {
     return;
   }
-  // The end angle as canvases read it: a sweep of a whole turn or more is
-  // the full circle, and a sweep against the direction goes round to meet
-  // the end.
-  constexpr double kTurn = 2 * M_PI;
-  if (!counter_clockwise && end - start >= kTurn) {
-    end = start + kTurn;
-  } else if (counter_clockwise && start - end >= kTurn) {
-    end = start - kTurn;
-  } else if (!counter_clockwise && start > end) {
-    end = start + (kTurn - std::fmod(start - end, kTurn));
-  } else if (counter_clockwise && start < end) {
-    end = start - (kTurn - std::fmod(end - start, kTurn));
-  }
-  // cairo splits an arc into as many segments as its radius on the device
-  // needs for its tolerance (0.1 device pixels), and searches for that
-  // count one step at a time: a radius that a large transform makes 1e70
-  // pixels would never finish. Past a million pixels (sixty times the
-  // largest canvas) the tolerance grows with the radius, a millionth of
-  // it: at most a pixel off where it can still be seen.
-  double along_x = radius, along_y = 0, across_x = 0, across_y = radius;
-  cairo_user_to_device_distance(cr_, &along_x, &along_y);
-  cairo_user_to_device_distance(cr_, &across_x, &across_y);
-  const double device_radius =
-      std::max(std::hypot(along_x, along_y), std::hypot(across_x, across_y));
+  end = ArcEnd(start, end, counter_clockwise);
+  const double device_radius = DeviceLength(cr_, radius, 0, 0, radius);
   // A transform that takes the radius past every double leaves no count
   // cairo's search could reach (the tolerance over an infinite radius is
   // zero): such an arc lies beyond any device and adds nothing.
   if (!std::isfinite(device_radius)) {
     return;
   }
-  constexpr double kExactRadius = 1e6;
   const double tolerance = cairo_get_tolerance(cr_);
-  const bool coarse = !(device_radius <= kExactRadius);
+  const bool coarse = !(device_radius <= 1e6);
   if (coarse) {
     cairo_set_tolerance(cr_, device_radius * 1e-6);
   }
@@ -410,6 +549,68 @@ void Canvas2D::Arc(double x, double y, double radius, double start, double end,
   }
 }
 
+void Canvas2D::AddArc(double start, double end, bool counter_clockwise, double device_radius) {
+  // cairo splits an arc into as many segments as its radius on the device
+  // needs for its tolerance (0.1 device pixels), and searches for that
+  // count one step at a time: a radius that a large transform makes 1e70
+  // pixels would never finish. Past a million pixels (sixty times the
+  // largest canvas) the tolerance grows with the radius, a millionth of
+  // it: at most a pixel off where it can still be seen.
+  const double tolerance = cairo_get_tolerance(cr_);
+  const bool coarse = !(device_radius <= 1e6);
+  if (coarse) {
+    cairo_set_tolerance(cr_, device_radius * 1e-6);
+  }
+  if (counter_clockwise) {
+    cairo_arc_negative(cr_, 0, 0, 1, start, end);
+  } else {
+    cairo_arc(cr_, 0, 0, 1, start, end);
+  }
+  if (coarse) {
+    cairo_set_tolerance(cr_, tolerance);
+  }
+}
+
+void Canvas2D::Ellipse(double x, double y, double rx, double ry, double rotation, double start,
+                       double end, bool counter_clockwise) {
+  if (!cr_ || !Finite({x, y, rx, ry, rotation, start, end}) || rx < 0 || ry < 0) {
+    return;
+  }
+  end = ArcEnd(start, end, counter_clockwise);
+  const double cos_r = std::cos(rotation), sin_r = std::sin(rotation);
+  const double device_radius = DeviceLength(cr_, rx * cos_r, rx * sin_r, -ry * sin_r, ry * cos_r);
+  if (!std::isfinite(device_radius)) {
+    return;
+  }
+  // The ellipse as the unit circle under (current matrix) x translate x
+  // rotate x scale. A matrix cairo cannot invert (a zero radius, or radii
+  // so small the determinant underflows) would put the whole context in
+  // an error state for good: such an ellipse is a segment, drawn as lines
+  // through points of it.
+  cairo_matrix_t saved;
+  cairo_get_matrix(cr_, &saved);
+  cairo_matrix_t ellipse;
+  cairo_matrix_init_identity(&ellipse);
+  cairo_matrix_translate(&ellipse, x, y);
+  cairo_matrix_rotate(&ellipse, rotation);
+  cairo_matrix_scale(&ellipse, rx, ry);
+  cairo_matrix_t combined;
+  cairo_matrix_multiply(&combined, &ellipse, &saved);
+  cairo_matrix_t inverse = combined;
+  if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) {
+    constexpr int kSegmentPoints = 16;
+    for (int i = 0; i <= kSegmentPoints; ++i) {
+      const double t = start + (end - start) * i / kSegmentPoints;
+      const double ux = rx * std::cos(t), uy = ry * std::sin(t);
+      LineTo(x + ux * cos_r - uy * sin_r, y + ux * sin_r + uy * cos_r);
+    }
+    return;
+  }
+  cairo_set_matrix(cr_, &combined);
+  AddArc(start, end, counter_clockwise, device_radius);
+  cairo_set_matrix(cr_, &saved);
+}
+
 void Canvas2D::Fill(bool evenodd) {
   if (!cr_) {
     return;
@@ -419,13 +620,45 @@ void Canvas2D::Fill(bool evenodd) {
   cairo_fill_preserve(cr_);
 }
 
+void Canvas2D::ApplyStrokeStyle() {
+  cairo_set_line_width(cr_, state_.line_width);
+  cairo_set_line_cap(cr_, state_.line_cap == LineCap::kRound    ? CAIRO_LINE_CAP_ROUND
+                          : state_.line_cap == LineCap::kSquare ? CAIRO_LINE_CAP_SQUARE
+                                                                : CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr_, state_.line_join == LineJoin::kRound   ? CAIRO_LINE_JOIN_ROUND
+                           : state_.line_join == LineJoin::kBevel ? CAIRO_LINE_JOIN_BEVEL
+                                                                  : CAIRO_LINE_JOIN_MITER);
+  cairo_set_miter_limit(cr_, state_.miter_limit);
+  double period = 0;
+  for (double length : state_.dash) {
+    period += length;
+  }
+  // All zeros (or nothing) is a solid line; so is a dash too fine for the
+  // path's length.
+  if (!(period > 0) || !std::isfinite(period) ||
+      PathLength(cr_) / period > kMaxDashPeriods) {
+    cairo_set_dash(cr_, nullptr, 0, 0);
+    return;
+  }
+  cairo_set_dash(cr_, state_.dash.data(), static_cast<int>(state_.dash.size()),
+                 state_.dash_offset);
+}
+
 void Canvas2D::Stroke() {
   if (!cr_) {
     return;
   }
   ApplyPaint(state_.stroke);
-  cairo_set_line_width(cr_, state_.line_width);
+  ApplyStrokeStyle();
   cairo_stroke_preserve(cr_);
+}
+
+void Canvas2D::Clip(bool evenodd) {
+  if (!cr_) {
+    return;
+  }
+  cairo_set_fill_rule(cr_, evenodd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  cairo_clip_preserve(cr_);
 }
 
 bool Canvas2D::IsPointInPath(double x, double y, bool evenodd) {
@@ -442,7 +675,7 @@ bool Canvas2D::IsPointInStroke(double x, double y) {
   if (!cr_ || !Finite({x, y})) {
     return false;
   }
-  cairo_set_line_width(cr_, state_.line_width);
+  ApplyStrokeStyle();
   cairo_device_to_user(cr_, &x, &y);
   return cairo_in_stroke(cr_, x, y);
 }
@@ -460,10 +693,13 @@ void Canvas2D::TextOrigin(std::string_view text, double* x, double* y) {
   cairo_text_extents(cr_, owned.c_str(), &extents);
   cairo_font_extents_t font;
   cairo_font_extents(cr_, &font);
+  // start and end are left and right, or the other way round for
+  // right-to-left text.
   const std::string& align = state_.text_align;
+  const bool rtl = state_.direction == TextDirection::kRtl;
   if (align == "center") {
     *x -= extents.x_advance / 2;
-  } else if (align == "right" || align == "end") {
+  } else if (align == "right" || (align == "end" && !rtl) || (align == "start" && rtl)) {
     *x -= extents.x_advance;
   }
   const std::string& baseline = state_.text_baseline;
@@ -488,44 +724,47 @@ bool Canvas2D::TextFitsTheDevice() const {
   return size <= kMaxDeviceFontSize;
 }
 
-void Canvas2D::FillText(std::string_view text, double x, double y) {
-  if (!cr_ || !Finite({x, y}) || !base::IsStringUTF8(text) || !TextFitsTheDevice()) {
+void Canvas2D::FillText(std::string_view page_text, double x, double y) {
+  if (!cr_ || !Finite({x, y}) || !base::IsStringUTF8(page_text) || !TextFitsTheDevice()) {
     return;
   }
+  const std::string text = PreparedText(page_text);
   cairo_path_t* path = cairo_copy_path(cr_);
   cairo_new_path(cr_);
   ApplyFont();
   ApplyPaint(state_.fill);
   TextOrigin(text, &x, &y);
   cairo_move_to(cr_, x, y);
-  cairo_show_text(cr_, std::string(text).c_str());
+  cairo_show_text(cr_, text.c_str());
   cairo_new_path(cr_);
   cairo_append_path(cr_, path);
   cairo_path_destroy(path);
 }
 
-void Canvas2D::StrokeText(std::string_view text, double x, double y) {
-  if (!cr_ || !Finite({x, y}) || !base::IsStringUTF8(text) || !TextFitsTheDevice()) {
+void Canvas2D::StrokeText(std::string_view page_text, double x, double y) {
+  if (!cr_ || !Finite({x, y}) || !base::IsStringUTF8(page_text) || !TextFitsTheDevice()) {
     return;
   }
+  const std::string text = PreparedText(page_text);
   cairo_path_t* path = cairo_copy_path(cr_);
   cairo_new_path(cr_);
   ApplyFont();
   ApplyPaint(state_.stroke);
-  cairo_set_line_width(cr_, state_.line_width);
   TextOrigin(text, &x, &y);
   cairo_move_to(cr_, x, y);
-  cairo_text_path(cr_, std::string(text).c_str());
+  cairo_text_path(cr_, text.c_str());
+  ApplyStrokeStyle();
   cairo_stroke(cr_);
   cairo_append_path(cr_, path);
   cairo_path_destroy(path);
 }
 
-TextMetrics Canvas2D::MeasureText(std::string_view text) {
+TextMetrics Canvas2D::MeasureText(std::string_view page_text) {
   TextMetrics metrics;
-  if (!base::IsStringUTF8(text)) {
+  if (!base::IsStringUTF8(page_text)) {
     return metrics;
   }
+  const std::string text = PreparedText(page_text);
   // A canvas without pixels still measures, on a scratch surface.
   cairo_surface_t* scratch = nullptr;
   cairo_t* cr = cr_;
@@ -539,7 +778,7 @@ TextMetrics Canvas2D::MeasureText(std::string_view text) {
   cairo_identity_matrix(cr_);
   ApplyFont();
   cairo_text_extents_t extents;
-  cairo_text_extents(cr_, std::string(text).c_str(), &extents);
+  cairo_text_extents(cr_, text.c_str(), &extents);
   cairo_font_extents_t font;
   cairo_font_extents(cr_, &font);
   cairo_restore(cr_);

@@ -1,7 +1,9 @@
 // The raster of a canvas element's 2D context, drawn with cairo: paths,
-// rectangles and arcs, solid and linear-gradient fill and stroke styles,
-// global alpha, text in the renderer's bundled face, pixel read-back and
-// write, hit tests and PNG encoding. Pixels read back are straight
+// rectangles, arcs and ellipses, solid and linear-gradient fill and stroke
+// styles, line caps, joins, miter limits and dashes, clipping regions,
+// global alpha and compositing, text in the renderer's bundled face (its
+// alignment following the direction), pixel read-back and write, hit
+// tests and PNG encoding. Pixels read back are straight
 // (not premultiplied) RGBA, 4 bytes each, rows top to bottom.
 //
 // No script here: the bindings drive it. Lives on the renderer's main
@@ -42,6 +44,10 @@ struct Paint {
   Color color;
   std::optional<LinearGradient> gradient;
 };
+
+enum class LineCap { kButt, kRound, kSquare };
+enum class LineJoin { kMiter, kRound, kBevel };
+enum class TextDirection { kInherit, kLtr, kRtl };
 
 struct TextMetrics {
   double width = 0;
@@ -91,12 +97,42 @@ class Canvas2D {
   double line_width() const { return state_.line_width; }
   void SetGlobalAlpha(double alpha);
   double global_alpha() const { return state_.global_alpha; }
+  void SetLineCap(LineCap cap) { state_.line_cap = cap; }
+  LineCap line_cap() const { return state_.line_cap; }
+  void SetLineJoin(LineJoin join) { state_.line_join = join; }
+  LineJoin line_join() const { return state_.line_join; }
+  // Ignored unless finite and positive.
+  void SetMiterLimit(double limit);
+  double miter_limit() const { return state_.miter_limit; }
+  // The dash list: ignored when a length is negative or not finite, or
+  // when there are more than kMaxDashes; an odd list is repeated to make
+  // it even. Empty (or all zeros) strokes solid lines.
+  static constexpr size_t kMaxDashes = 1024;
+  void SetLineDash(std::vector<double> segments);
+  const std::vector<double>& line_dash() const { return state_.dash; }
+  // Ignored unless finite.
+  void SetLineDashOffset(double offset);
+  double line_dash_offset() const { return state_.dash_offset; }
+  // Kept and read back; shadows are not drawn.
+  void SetShadowBlur(double blur);
+  double shadow_blur() const { return state_.shadow_blur; }
+  void SetShadowOffset(double x, double y);
+  double shadow_offset_x() const { return state_.shadow_offset_x; }
+  double shadow_offset_y() const { return state_.shadow_offset_y; }
+  // One of the compositing and blending operators' names ("source-over",
+  // "multiply", ...); false (nothing changes) for any other text.
+  bool SetGlobalCompositeOperation(std::string_view name);
+  const std::string& global_composite_operation() const { return state_.composite; }
+  void SetDirection(TextDirection direction) { state_.direction = direction; }
+  TextDirection direction() const { return state_.direction; }
   // A CSS font shorthand: "[italic] [bold] <size>px <family>"; ignored when
   // it has no pixel size.
   void SetFont(std::string_view font);
   const std::string& font() const { return state_.font; }
   void SetTextAlign(std::string_view align);
+  const std::string& text_align() const { return state_.text_align; }
   void SetTextBaseline(std::string_view baseline);
+  const std::string& text_baseline() const { return state_.text_baseline; }
   void Translate(double x, double y);
   void Scale(double x, double y);
   void Rotate(double angle);
@@ -120,9 +156,16 @@ class Canvas2D {
   void BezierCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
   void Rect(double x, double y, double w, double h);
   void Arc(double x, double y, double radius, double start, double end, bool counter_clockwise);
+  // An arc of the ellipse with radii (rx, ry) turned by `rotation`; the
+  // caller refuses negative radii.
+  void Ellipse(double x, double y, double rx, double ry, double rotation, double start,
+               double end, bool counter_clockwise);
   // `evenodd` picks the even-odd fill rule over non-zero.
   void Fill(bool evenodd = false);
   void Stroke();
+  // Intersects the clipping region with the current path (kept as the
+  // current path); Restore() brings back the region saved with it.
+  void Clip(bool evenodd = false);
   bool IsPointInPath(double x, double y, bool evenodd = false);
   bool IsPointInStroke(double x, double y);
 
@@ -148,6 +191,16 @@ class Canvas2D {
     Color shadow_color{0, 0, 0, 0};
     double line_width = 1;
     double global_alpha = 1;
+    LineCap line_cap = LineCap::kButt;
+    LineJoin line_join = LineJoin::kMiter;
+    double miter_limit = 10;
+    std::vector<double> dash;
+    double dash_offset = 0;
+    double shadow_blur = 0;
+    double shadow_offset_x = 0;
+    double shadow_offset_y = 0;
+    std::string composite = "source-over";
+    TextDirection direction = TextDirection::kInherit;
     std::string font = "10px sans-serif";
     double font_size = 10;
     bool bold = false;
@@ -157,6 +210,13 @@ class Canvas2D {
   };
 
   void ApplyPaint(const Paint& paint);
+  // The line width, cap, join, miter limit and dashes, for a stroke.
+  void ApplyStrokeStyle();
+  // An arc of the unit circle under the current matrix (already moved to
+  // the arc's centre and scaled by its radius), with cairo's tolerance
+  // kept finite for huge radii. `device_radius` is the radius on the
+  // device.
+  void AddArc(double start, double end, bool counter_clockwise, double device_radius);
   // Whether text at the font's size is drawable under the transform.
   bool TextFitsTheDevice() const;
   void ApplyFont();

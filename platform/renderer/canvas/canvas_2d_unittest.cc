@@ -1,5 +1,6 @@
 #include "renderer/canvas/canvas_2d.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -64,6 +65,128 @@ TEST(Canvas2DTest, TransformsMultiplyReplaceAndReset) {
     EXPECT_EQ(PixelAt(canvas, test.x, test.y), kRed);
     EXPECT_EQ(PixelAt(canvas, 39, 19), kClear);
   }
+}
+
+// The stroke state a charting library draws its axes and grids with: each
+// row strokes a horizontal line 4 pixels wide across a 40x20 canvas (from
+// x=5 to x=35 at y=10) and names pixels that must be painted or clear.
+TEST(Canvas2DTest, StrokesFollowTheirCapJoinDashAndClip) {
+  const Paint red{*ParseCssColor("#ff0000"), std::nullopt};
+  struct Pixel {
+    int x, y;
+  };
+  struct {
+    const char* what;
+    void (*apply)(Canvas2D&);
+    std::vector<Pixel> painted;
+    std::vector<Pixel> clear;
+  } cases[] = {
+      {"butt caps end at the ends", [](Canvas2D&) {}, {{5, 10}, {34, 10}}, {{3, 10}, {36, 10}}},
+      {"square caps reach half the width past them",
+       [](Canvas2D& c) { c.SetLineCap(LineCap::kSquare); }, {{3, 10}, {36, 10}}, {{1, 10}}},
+      {"a dash of 4 on, 4 off leaves gaps",
+       [](Canvas2D& c) { c.SetLineDash({4, 4}); }, {{6, 10}, {14, 10}}, {{10, 10}, {18, 10}}},
+      {"an odd dash list repeats itself (4 on, 4 off, 4 on...)",
+       [](Canvas2D& c) { c.SetLineDash({4}); }, {{6, 10}}, {{10, 10}}},
+      {"the offset shifts the dashes",
+       [](Canvas2D& c) { c.SetLineDash({4, 4}); c.SetLineDashOffset(4); }, {{10, 10}}, {{6, 10}}},
+      {"a negative length leaves the dashes as they were",
+       [](Canvas2D& c) { c.SetLineDash({-1, 2}); }, {{10, 10}, {18, 10}}, {}},
+      {"all zeros strokes solid", [](Canvas2D& c) { c.SetLineDash({0, 0}); }, {{10, 10}}, {}},
+      {"a dash finer than the path allows strokes solid",
+       [](Canvas2D& c) { c.SetLineDash({1e-9, 1e-9}); }, {{10, 10}, {20, 10}}, {}},
+      {"a clip keeps the stroke inside it",
+       [](Canvas2D& c) {
+         c.BeginPath();
+         c.Rect(0, 0, 20, 20);
+         c.Clip();
+       },
+       {{10, 10}}, {{25, 10}}},
+      {"restore brings back the region before the clip",
+       [](Canvas2D& c) {
+         c.Save();
+         c.BeginPath();
+         c.Rect(0, 0, 20, 20);
+         c.Clip();
+         c.Restore();
+       },
+       {{10, 10}, {25, 10}}, {}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    Canvas2D canvas(40, 20);
+    canvas.SetStrokeStyle(red);
+    canvas.SetLineWidth(4);
+    test.apply(canvas);
+    canvas.BeginPath();
+    canvas.MoveTo(5, 10);
+    canvas.LineTo(35, 10);
+    canvas.Stroke();
+    for (const Pixel& p : test.painted) {
+      EXPECT_EQ(PixelAt(canvas, p.x, p.y)[3], 255) << "(" << p.x << ", " << p.y << ")";
+    }
+    for (const Pixel& p : test.clear) {
+      EXPECT_EQ(PixelAt(canvas, p.x, p.y)[3], 0) << "(" << p.x << ", " << p.y << ")";
+    }
+  }
+}
+
+// Ellipses of every shape, the degenerate ones too, leave the context
+// drawing: a zero radius must not put cairo's context in its error state
+// for good.
+TEST(Canvas2DTest, EllipsesDrawAndDegenerateOnesLeaveTheContextWorking) {
+  const Paint red{*ParseCssColor("#ff0000"), std::nullopt};
+  Canvas2D canvas(40, 20);
+  canvas.SetFillStyle(red);
+  canvas.BeginPath();
+  canvas.Ellipse(20, 10, 15, 5, 0, 0, 2 * M_PI, false);
+  canvas.Fill();
+  EXPECT_EQ(PixelAt(canvas, 33, 10)[3], 255);
+  EXPECT_EQ(PixelAt(canvas, 20, 2)[3], 0);  // past the minor radius
+  canvas.ClearRect(0, 0, 40, 20);
+  // Turned a quarter, the long axis is vertical.
+  canvas.BeginPath();
+  canvas.Ellipse(20, 10, 9, 3, M_PI / 2, 0, 2 * M_PI, false);
+  canvas.Fill();
+  EXPECT_EQ(PixelAt(canvas, 20, 2)[3], 255);
+  EXPECT_EQ(PixelAt(canvas, 27, 10)[3], 0);
+  for (double radius : {0.0, 1e-200}) {
+    SCOPED_TRACE(radius);
+    canvas.ClearRect(0, 0, 40, 20);
+    canvas.BeginPath();
+    canvas.Ellipse(20, 10, radius, 5, 0, 0, 2 * M_PI, false);
+    canvas.Ellipse(20, 10, 1e300, 1e-300, 0.5, 0, 2 * M_PI, false);
+    canvas.Fill();
+    canvas.BeginPath();
+    canvas.Rect(0, 0, 4, 4);
+    canvas.Fill();
+    EXPECT_EQ(PixelAt(canvas, 2, 2)[3], 255) << "the context no longer draws";
+  }
+}
+
+// Text aligned to start or end follows the direction, and U+0000 and
+// ASCII whitespace in it are drawn as a canvas draws them.
+TEST(Canvas2DTest, TextStartAndEndFollowTheDirection) {
+  const Paint black{*ParseCssColor("#000"), std::nullopt};
+  Canvas2D canvas(100, 20);
+  canvas.SetFillStyle(black);
+  canvas.SetFont("16px sans-serif");
+  canvas.SetTextAlign("start");
+  canvas.SetDirection(TextDirection::kRtl);
+  canvas.FillText("MMM", 50, 15);
+  // Right to left, start is the right: the text ends at x = 50.
+  bool left_of_anchor = false, right_of_anchor = false;
+  for (int x = 0; x < 100; ++x) {
+    for (int y = 0; y < 20; ++y) {
+      if (PixelAt(canvas, x, y)[3] > 0) {
+        (x < 50 ? left_of_anchor : right_of_anchor) = true;
+      }
+    }
+  }
+  EXPECT_TRUE(left_of_anchor);
+  EXPECT_FALSE(right_of_anchor);
+  EXPECT_EQ(canvas.MeasureText(std::string_view("a\0b", 3)).width, canvas.MeasureText("ab").width);
+  EXPECT_EQ(canvas.MeasureText("a\tb").width, canvas.MeasureText("a b").width);
 }
 
 TEST(Canvas2DTest, ImageDataRoundTripsAndTextMeasuresInTheBundledFace) {

@@ -261,6 +261,22 @@ bool AnalyserRead(RenderFrame* frame, bool frequency, bool bytes, script::Script
   return true;
 }
 
+// The `optional double when = 0` of a source node's start() and stop(): a
+// TypeError for NaN or an infinity, a RangeError for a negative time.
+std::optional<double> WhenOf(script::ScriptArguments& args, const char* method) {
+  const std::string what = std::string("Failed to execute '") + method +
+                           "' on 'AudioScheduledSourceNode'";
+  if (args.args().get(0).isUndefined()) {
+    return 0.0;
+  }
+  std::optional<double> when = args.DoubleAt(0, what);
+  if (when && *when < 0) {
+    script::idl::ThrowRangeError(args.cx(), what + ": The time provided is negative.");
+    return std::nullopt;
+  }
+  return when;
+}
+
 JSObject* NewNode(RenderFrame* frame, script::ScriptArguments& args, audio::NodeKind kind) {
   AudioDocumentData::Graph* g = GraphOf(frame, args.Receiver(), &kContextClass);
   if (!g) {
@@ -326,7 +342,11 @@ JSObject* NewNode(RenderFrame* frame, script::ScriptArguments& args, audio::Node
                     if (!g) {
                       return a.ThrowTypeError("Illegal invocation");
                     }
-                    const std::string type = a.StringAt(0).value_or("");
+                    std::optional<std::string> converted = a.DomStringAt(0);
+                    if (!converted) {
+                      return false;
+                    }
+                    const std::string& type = *converted;
                     const std::pair<const char*, audio::Waveform> kTypes[] = {
                         {"sine", audio::Waveform::kSine},
                         {"square", audio::Waveform::kSquare},
@@ -346,9 +366,12 @@ JSObject* NewNode(RenderFrame* frame, script::ScriptArguments& args, audio::Node
               object, "start", 0,
               base::BindRepeating(
                   [](RenderFrame* frame, script::ScriptArguments& a) {
+                    std::optional<double> when = WhenOf(a, "start");
+                    if (!when) {
+                      return false;
+                    }
                     if (AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass)) {
-                      g->graph->SetStartStop(NodeIdOf(a.Receiver()),
-                                             std::max(0.0, a.NumberAt(0).value_or(0)), -1);
+                      g->graph->SetStartStop(NodeIdOf(a.Receiver()), *when, -1);
                     }
                     a.args().rval().setUndefined();
                     return true;
@@ -358,10 +381,14 @@ JSObject* NewNode(RenderFrame* frame, script::ScriptArguments& args, audio::Node
               object, "stop", 0,
               base::BindRepeating(
                   [](RenderFrame* frame, script::ScriptArguments& a) {
+                    std::optional<double> when = WhenOf(a, "stop");
+                    if (!when) {
+                      return false;
+                    }
                     if (AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass)) {
                       const int32_t node = NodeIdOf(a.Receiver());
                       // Started nodes only; the start time stays.
-                      g->graph->SetStartStop(node, 0, std::max(0.0, a.NumberAt(0).value_or(0)));
+                      g->graph->SetStartStop(node, 0, *when);
                     }
                     a.args().rval().setUndefined();
                     return true;

@@ -191,9 +191,9 @@ class CanvasElementData : public base::SupportsUserData::Data {
 };
 const char CanvasElementData::kKey = 0;
 
-// Up to six unrestricted doubles of one call, converted in order as Web
+// Up to seven unrestricted doubles of one call, converted in order as Web
 // IDL does (each may run the page's valueOf; a throw stops the call).
-using Numbers = std::array<double, 6>;
+using Numbers = std::array<double, 7>;
 std::optional<Numbers> UnrestrictedDoubles(const script::ScriptArguments& args, size_t first,
                                            size_t count) {
   Numbers numbers{};
@@ -268,35 +268,44 @@ std::optional<canvas::Color> CanvasColorOf(const dom::Element* canvas, std::stri
       .value_or(black);
 }
 
-// A paint from a style value: a colour string or one of the world's
-// gradients.
-std::optional<canvas::Paint> PaintOf(RenderFrame* frame, script::ScriptArguments& args) {
-  if (args.size() < 1) {
-    return std::nullopt;
-  }
-  JS::HandleValue value = args.args()[0];
+// A style value a page set: a paint, or none for a value that is no
+// colour (the setter ignores it).
+struct StyleValue {
+  std::optional<canvas::Paint> paint;
+};
+
+// A paint from a style value: one of the world's gradients, else the
+// value converted as a DOMString and parsed as a colour. Nothing when the
+// conversion threw (the setter returns false).
+std::optional<StyleValue> PaintOf(RenderFrame* frame, script::ScriptArguments& args) {
+  JS::HandleValue value = args.args().get(0);
   if (value.isObject() && JS::GetClass(&value.toObject()) == &kGradientClass) {
     canvas::LinearGradient* gradient = GradientOf(&value.toObject());
     if (!gradient) {
-      return std::nullopt;
+      return StyleValue{};
     }
     canvas::Paint paint;
     paint.gradient = *gradient;
-    return paint;
+    return StyleValue{std::move(paint)};
   }
-  std::optional<std::string> text = args.StringAt(0);
+  std::optional<std::string> text = args.DomStringAt(0);
+  if (!text) {
+    return std::nullopt;
+  }
+  // The receiver is looked up after the conversion, which may have run
+  // page script.
   JSObject* receiver = args.Receiver();
   const dom::Element* canvas =
       receiver && JS::GetClass(receiver) == &kContextClass
           ? JS::GetMaybePtrFromReservedSlot<dom::Element>(receiver, 0)
           : nullptr;
-  std::optional<canvas::Color> color = text ? CanvasColorOf(canvas, *text) : std::nullopt;
+  std::optional<canvas::Color> color = CanvasColorOf(canvas, *text);
   if (!color) {
-    return std::nullopt;
+    return StyleValue{};
   }
   canvas::Paint paint;
   paint.color = *color;
-  return paint;
+  return StyleValue{std::move(paint)};
 }
 
 // A straight-RGBA ImageData object.
@@ -383,6 +392,69 @@ bool MeasureText(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArg
   dict.Set("fontBoundingBoxAscent", metrics.font_bounding_box_ascent);
   dict.Set("fontBoundingBoxDescent", metrics.font_bounding_box_descent);
   return args.ReturnValue(base::Value(std::move(dict)));
+}
+
+// fillText and strokeText (DOMString text, unrestricted double x, y,
+// optional unrestricted double maxWidth), converted in that order.
+bool DrawText(canvas::Canvas2D* raster, script::ScriptArguments& args, bool stroke) {
+  if (args.size() < 3) {
+    return script::idl::ThrowNotEnoughArguments(
+        args.cx(),
+        std::string("Failed to execute '") + (stroke ? "strokeText" : "fillText") +
+            "' on 'CanvasRenderingContext2D'",
+        3, args.size());
+  }
+  std::optional<std::string> text = args.DomStringAt(0);
+  if (!text) {
+    return false;
+  }
+  std::optional<Numbers> point = UnrestrictedDoubles(args, 1, 2);
+  if (!point) {
+    return false;
+  }
+  // maxWidth: converted, then its refusals (not finite, not positive) draw
+  // nothing, as a canvas does; the text is not narrowed to fit.
+  if (!args.args().get(3).isUndefined()) {
+    std::optional<double> max_width = args.UnrestrictedDoubleAt(3);
+    if (!max_width) {
+      return false;
+    }
+    if (!std::isfinite(*max_width) || *max_width <= 0) {
+      return true;
+    }
+  }
+  stroke ? raster->StrokeText(*text, (*point)[0], (*point)[1])
+         : raster->FillText(*text, (*point)[0], (*point)[1]);
+  return true;
+}
+
+// setLineDash(sequence<unrestricted double> segments): a list with a
+// negative or non-finite length (or too long a list) is ignored.
+bool SetLineDash(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArguments& args) {
+  if (args.size() < 1) {
+    return script::idl::ThrowNotEnoughArguments(
+        args.cx(), "Failed to execute 'setLineDash' on 'CanvasRenderingContext2D'", 1, 0);
+  }
+  std::vector<double> segments;
+  if (!script::idl::ToUnrestrictedDoubleSequence(
+          args.cx(), args.args()[0],
+          "Failed to execute 'setLineDash' on 'CanvasRenderingContext2D': parameter 1",
+          &segments)) {
+    return false;
+  }
+  // The iteration may have run page script: the raster is looked up anew.
+  if (canvas::Canvas2D* current = RasterOf(frame, args)) {
+    current->SetLineDash(std::move(segments));
+  }
+  return true;
+}
+
+bool GetLineDash(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArguments& args) {
+  base::Value::List list;
+  for (double segment : raster->line_dash()) {
+    list.Append(segment);
+  }
+  return args.ReturnValue(base::Value(std::move(list)));
 }
 
 // The image data's size for a page's width and height: an IndexSizeError
@@ -536,7 +608,14 @@ bool IsPointIn(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArgum
     return false;
   }
   const double x = (*point)[0], y = (*point)[1];
-  const bool evenodd = !stroke && args.StringAt(2).value_or("nonzero") == "evenodd";
+  bool evenodd = false;
+  if (!stroke) {
+    std::optional<bool> rule = EvenOddRule(args, 2, "isPointInPath");
+    if (!rule) {
+      return false;
+    }
+    evenodd = *rule;
+  }
   if (CanvasHooks::For(frame).RefuseCanvasHitTests(frame)) {
     args.Return(false);
     return true;
@@ -649,16 +728,17 @@ script::NativeFunction RasterFunction(RenderFrame* frame, DrawingMethod method, 
   return base::BindRepeating(
       [](RenderFrame* frame, DrawingMethod method, size_t first, size_t count,
          script::ScriptArguments& args) {
-        canvas::Canvas2D* raster = RasterOf(frame, args);
-        if (!raster) {
+        if (!RasterOf(frame, args)) {
           return args.ThrowTypeError("Illegal invocation");
         }
         std::optional<Numbers> numbers = UnrestrictedDoubles(args, first, count);
         if (!numbers) {
           return false;
         }
+        // Looked up after the conversions, which may run page script.
+        canvas::Canvas2D* raster = RasterOf(frame, args);
         args.args().rval().setUndefined();
-        return method(raster, *numbers, args);
+        return !raster || method(raster, *numbers, args);
       },
       frame, method, first, count);
 }
@@ -736,6 +816,25 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
          r->Arc(n[0], n[1], n[2], n[3], n[4], JS::ToBoolean(a.args().get(5)));
          return true;
        }},
+      {"ellipse", 7, 0,
+       [](R* r, const N& n, A& a) {
+         if (n[2] < 0 || n[3] < 0) {
+           return script::idl::ThrowDomException(
+               a.cx(), script::idl::DomExceptionName::kIndexSizeError,
+               std::string("Failed to execute 'ellipse' on 'CanvasRenderingContext2D': The ") +
+                   (n[2] < 0 ? "major" : "minor") + "-axis radius provided is negative.");
+         }
+         r->Ellipse(n[0], n[1], n[2], n[3], n[4], n[5], n[6], JS::ToBoolean(a.args().get(7)));
+         return true;
+       }},
+      {"clip", 0, 0,
+       [](R* r, const N&, A& a) {
+         std::optional<bool> evenodd = EvenOddRule(a, 0, "clip");
+         if (evenodd) {
+           r->Clip(*evenodd);
+         }
+         return evenodd.has_value();
+       }},
       {"fill", 0, 0,
        [](R* r, const N&, A& a) {
          std::optional<bool> evenodd = EvenOddRule(a, 0, "fill");
@@ -745,22 +844,6 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
          return evenodd.has_value();
        }},
       {"stroke", 0, 0, [](R* r, const N&, A&) { r->Stroke(); return true; }},
-      {"fillText", 3, 1,
-       [](R* r, const N& n, A& a) {
-         std::optional<std::string> text = a.DomStringAt(0);
-         if (text) {
-           r->FillText(*text, n[0], n[1]);
-         }
-         return text.has_value();
-       }},
-      {"strokeText", 3, 1,
-       [](R* r, const N& n, A& a) {
-         std::optional<std::string> text = a.DomStringAt(0);
-         if (text) {
-           r->StrokeText(*text, n[0], n[1]);
-         }
-         return text.has_value();
-       }},
       {"translate", 2, 0, [](R* r, const N& n, A&) { r->Translate(n[0], n[1]); return true; }},
       {"scale", 2, 0, [](R* r, const N& n, A&) { r->Scale(n[0], n[1]); return true; }},
       {"rotate", 1, 0, [](R* r, const N& n, A&) { r->Rotate(n[0]); return true; }},
@@ -789,6 +872,12 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
     ContextMethod run;
   };
   const Full full[] = {
+      {"fillText", 3,
+       [](RenderFrame*, R* r, A& a) { return DrawText(r, a, /*stroke=*/false); }},
+      {"strokeText", 3,
+       [](RenderFrame*, R* r, A& a) { return DrawText(r, a, /*stroke=*/true); }},
+      {"setLineDash", 1, &SetLineDash},
+      {"getLineDash", 0, &GetLineDash},
       {"measureText", 1, &MeasureText},
       {"getImageData", 4, &GetImageData},
       {"putImageData", 3, &PutImageData},
@@ -823,13 +912,18 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
             frame, fill),
         base::BindRepeating(
             [](RenderFrame* frame, bool fill, A& a) {
-              canvas::Canvas2D* r = RasterOf(frame, a);
-              if (!r) {
+              if (!RasterOf(frame, a)) {
                 return a.ThrowTypeError("Illegal invocation");
               }
+              std::optional<StyleValue> style = PaintOf(frame, a);
+              if (!style) {
+                return false;
+              }
               // Values that are no colour are ignored.
-              if (std::optional<canvas::Paint> paint = PaintOf(frame, a)) {
-                fill ? r->SetFillStyle(std::move(*paint)) : r->SetStrokeStyle(std::move(*paint));
+              canvas::Canvas2D* r = RasterOf(frame, a);
+              if (r && style->paint) {
+                fill ? r->SetFillStyle(std::move(*style->paint))
+                     : r->SetStrokeStyle(std::move(*style->paint));
               }
               a.args().rval().setUndefined();
               return true;
@@ -846,6 +940,16 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
        [](R* r, double v) { r->SetLineWidth(v); }},
       {"globalAlpha", [](const R* r) { return r->global_alpha(); },
        [](R* r, double v) { r->SetGlobalAlpha(v); }},
+      {"miterLimit", [](const R* r) { return r->miter_limit(); },
+       [](R* r, double v) { r->SetMiterLimit(v); }},
+      {"lineDashOffset", [](const R* r) { return r->line_dash_offset(); },
+       [](R* r, double v) { r->SetLineDashOffset(v); }},
+      {"shadowBlur", [](const R* r) { return r->shadow_blur(); },
+       [](R* r, double v) { r->SetShadowBlur(v); }},
+      {"shadowOffsetX", [](const R* r) { return r->shadow_offset_x(); },
+       [](R* r, double v) { r->SetShadowOffset(v, r->shadow_offset_y()); }},
+      {"shadowOffsetY", [](const R* r) { return r->shadow_offset_y(); },
+       [](R* r, double v) { r->SetShadowOffset(r->shadow_offset_x(), v); }},
   };
   if (!paint_accessor("fillStyle", true) || !paint_accessor("strokeStyle", false)) {
     return false;
@@ -863,14 +967,17 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
               frame),
           base::BindRepeating(
               [](RenderFrame* frame, A& a) {
-                canvas::Canvas2D* r = RasterOf(frame, a);
-                if (!r) {
+                if (!RasterOf(frame, a)) {
                   return a.ThrowTypeError("Illegal invocation");
                 }
+                std::optional<StyleValue> style = PaintOf(frame, a);
+                if (!style) {
+                  return false;
+                }
                 // A gradient or a value that is no colour is ignored.
-                std::optional<canvas::Paint> paint = PaintOf(frame, a);
-                if (paint && !paint->gradient) {
-                  r->SetShadowColor(paint->color);
+                canvas::Canvas2D* r = RasterOf(frame, a);
+                if (r && style->paint && !style->paint->gradient) {
+                  r->SetShadowColor(style->paint->color);
                 }
                 a.args().rval().setUndefined();
                 return true;
@@ -892,15 +999,17 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
                 frame, number.get),
             base::BindRepeating(
                 [](RenderFrame* frame, void (*set)(R*, double), A& a) {
-                  canvas::Canvas2D* r = RasterOf(frame, a);
-                  if (!r) {
+                  if (!RasterOf(frame, a)) {
                     return a.ThrowTypeError("Illegal invocation");
                   }
                   std::optional<double> value = a.UnrestrictedDoubleAt(0);
                   if (!value) {
                     return false;
                   }
-                  set(r, *value);
+                  // Looked up after the conversion, which may run script.
+                  if (canvas::Canvas2D* r = RasterOf(frame, a)) {
+                    set(r, *value);
+                  }
                   a.args().rval().setUndefined();
                   return true;
                 },
@@ -916,10 +1025,52 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
   const TextState texts[] = {
       {"font", [](const R* r) { return r->font(); },
        [](R* r, const std::string& v) { r->SetFont(v); }},
-      {"textAlign", [](const R* r) { return std::string("start"); },
+      {"textAlign", [](const R* r) { return r->text_align(); },
        [](R* r, const std::string& v) { r->SetTextAlign(v); }},
-      {"textBaseline", [](const R* r) { return std::string("alphabetic"); },
+      {"textBaseline", [](const R* r) { return r->text_baseline(); },
        [](R* r, const std::string& v) { r->SetTextBaseline(v); }},
+      // Enumerations: a value outside the enum is ignored.
+      {"lineCap",
+       [](const R* r) {
+         return std::string(r->line_cap() == canvas::LineCap::kRound    ? "round"
+                            : r->line_cap() == canvas::LineCap::kSquare ? "square"
+                                                                        : "butt");
+       },
+       [](R* r, const std::string& v) {
+         if (v == "butt" || v == "round" || v == "square") {
+           r->SetLineCap(v == "round"    ? canvas::LineCap::kRound
+                         : v == "square" ? canvas::LineCap::kSquare
+                                         : canvas::LineCap::kButt);
+         }
+       }},
+      {"lineJoin",
+       [](const R* r) {
+         return std::string(r->line_join() == canvas::LineJoin::kRound   ? "round"
+                            : r->line_join() == canvas::LineJoin::kBevel ? "bevel"
+                                                                         : "miter");
+       },
+       [](R* r, const std::string& v) {
+         if (v == "miter" || v == "round" || v == "bevel") {
+           r->SetLineJoin(v == "round"   ? canvas::LineJoin::kRound
+                          : v == "bevel" ? canvas::LineJoin::kBevel
+                                         : canvas::LineJoin::kMiter);
+         }
+       }},
+      {"direction",
+       [](const R* r) {
+         return std::string(r->direction() == canvas::TextDirection::kLtr   ? "ltr"
+                            : r->direction() == canvas::TextDirection::kRtl ? "rtl"
+                                                                            : "inherit");
+       },
+       [](R* r, const std::string& v) {
+         if (v == "ltr" || v == "rtl" || v == "inherit") {
+           r->SetDirection(v == "ltr"   ? canvas::TextDirection::kLtr
+                           : v == "rtl" ? canvas::TextDirection::kRtl
+                                        : canvas::TextDirection::kInherit);
+         }
+       }},
+      {"globalCompositeOperation", [](const R* r) { return r->global_composite_operation(); },
+       [](R* r, const std::string& v) { r->SetGlobalCompositeOperation(v); }},
   };
   for (const TextState& text : texts) {
     if (!context->DefineAccessor(proto, text.name,
@@ -935,15 +1086,16 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
                 frame, text.get),
             base::BindRepeating(
                 [](RenderFrame* frame, void (*set)(R*, const std::string&), A& a) {
-                  canvas::Canvas2D* r = RasterOf(frame, a);
-                  if (!r) {
+                  if (!RasterOf(frame, a)) {
                     return a.ThrowTypeError("Illegal invocation");
                   }
                   std::optional<std::string> value = a.DomStringAt(0);
                   if (!value) {
                     return false;
                   }
-                  set(r, *value);
+                  if (canvas::Canvas2D* r = RasterOf(frame, a)) {
+                    set(r, *value);
+                  }
                   a.args().rval().setUndefined();
                   return true;
                 },

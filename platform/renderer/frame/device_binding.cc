@@ -109,8 +109,11 @@ bool InstallDeviceApis(RenderFrame* frame, script::ScriptContext* context) {
           natives, "runtimeFeature", 1,
           base::BindRepeating(
               [](RenderFrame* frame, script::ScriptArguments& args) {
-                args.Return(frame->render_thread()->runtime_features().IsEnabled(
-                    args.StringAt(0).value_or("")));
+                std::optional<std::string> name = args.DomStringAt(0);
+                if (!name) {
+                  return false;
+                }
+                args.Return(frame->render_thread()->runtime_features().IsEnabled(*name));
                 return true;
               },
               frame));

@@ -337,9 +337,12 @@ bool InstallFileInputNatives(RenderFrame* frame, script::ScriptContext* context,
              natives, "read", 1,
              base::BindRepeating(
                  [](RenderFrame* frame, script::ScriptArguments& args) {
-                   std::optional<std::string> id = args.StringAt(0);
+                   std::optional<std::string> id = args.DomStringAt(0);
+                   if (!id) {
+                     return false;
+                   }
                    JS::RootedObject promise(args.cx(), args.context()->NewPromise());
-                   if (!promise || !id ||
+                   if (!promise ||
                        !ChooserOf(frame).Read(args.context(), *id, promise)) {
                      return false;
                    }

@@ -109,11 +109,15 @@ std::vector<std::string> FamiliesOf(const std::string& font) {
 }
 
 bool Check(RenderFrame* frame, script::ScriptArguments& args) {
-  const std::vector<std::string> families = FamiliesOf(args.StringAt(0).value_or(""));
+  std::optional<std::string> font = args.DomStringAt(0);
+  if (!font) {
+    return false;
+  }
+  const std::vector<std::string> families = FamiliesOf(*font);
   if (families.empty()) {
     return args.ThrowTypeError(
-        "Failed to execute 'check' on 'FontFaceSet': Could not resolve '" +
-        args.StringAt(0).value_or("") + "' as a font.");
+        "Failed to execute 'check' on 'FontFaceSet': Could not resolve '" + *font +
+        "' as a font.");
   }
   bool available = true;
   for (const std::string& family : families) {
@@ -316,11 +320,15 @@ bool InstallFonts(RenderFrame* frame, script::ScriptContext* context) {
          context->DefineFunction(
              natives, "families", 1,
              base::BindRepeating([](script::ScriptArguments& args) {
-               const std::vector<std::string> families = FamiliesOf(args.StringAt(0).value_or(""));
+               std::optional<std::string> font = args.DomStringAt(0);
+               if (!font) {
+                 return false;
+               }
+               const std::vector<std::string> families = FamiliesOf(*font);
                if (families.empty()) {
                  return args.ThrowTypeError(
-                     "Failed to execute 'load' on 'FontFaceSet': Could not resolve '" +
-                     args.StringAt(0).value_or("") + "' as a font.");
+                     "Failed to execute 'load' on 'FontFaceSet': Could not resolve '" + *font +
+                     "' as a font.");
                }
                base::Value::List list;
                for (const std::string& family : families) {
@@ -352,7 +360,11 @@ bool InstallFonts(RenderFrame* frame, script::ScriptContext* context) {
              natives, "localFontAvailable", 1,
              base::BindRepeating(
                  [](RenderFrame* frame, script::ScriptArguments& args) {
-                   args.Return(IsLocalFontAvailable(frame, args.StringAt(0).value_or("")));
+                   std::optional<std::string> name = args.DomStringAt(0);
+                   if (!name) {
+                     return false;
+                   }
+                   args.Return(IsLocalFontAvailable(frame, *name));
                    return true;
                  },
                  frame)) &&

@@ -50,14 +50,22 @@ RenderFrame* NamedDescendant(RenderFrame* frame, const std::string& name) {
 // submitForm(url, method, contentType, body, target): false when the
 // submission was refused (nothing is sent), true when it went out.
 bool SubmitForm(RenderFrame* frame, script::ScriptArguments& args) {
-  const GURL url(args.StringAt(0).value_or(""));
-  const std::string method = base::ToUpperASCII(args.StringAt(1).value_or(""));
+  std::string texts[5];
+  for (size_t i = 0; i < 5; ++i) {
+    std::optional<std::string> text = args.OptionalDomStringAt(i, "");
+    if (!text) {
+      return false;
+    }
+    texts[i] = std::move(*text);
+  }
+  const GURL url(texts[0]);
+  const std::string method = base::ToUpperASCII(texts[1]);
   auto params = mojom::FormSubmissionParams::New();
   params->url = url.spec();
   params->method = method;
-  params->content_type = args.StringAt(2).value_or("");
-  params->body = args.StringAt(3).value_or("");
-  params->target = args.StringAt(4).value_or("");
+  params->content_type = std::move(texts[2]);
+  params->body = std::move(texts[3]);
+  params->target = std::move(texts[4]);
   // The script's own checks hold here too: the web's schemes, the two
   // methods a form has, a body only for a POST and within bounds.
   if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS() || (method != "GET" && method != "POST") ||

@@ -45,8 +45,12 @@ bool ChangeState(RenderFrame* frame, script::ScriptArguments& args) {
   }
   const GURL current(document->url());
   GURL target = current;
-  if (args.args().get(1).isString()) {
-    const std::string text = args.StringAt(1).value_or("");
+  if (!args.args().get(1).isNullOrUndefined()) {
+    std::optional<std::string> url = args.UsvStringAt(1);
+    if (!url) {
+      return false;
+    }
+    const std::string& text = *url;
     target = script::DocumentBaseUrl(document).Resolve(text);
     if (!content::CanDocumentRewriteURL(current, target)) {
       return script::idl::ThrowDomException(
@@ -112,9 +116,15 @@ bool InstallHistory(RenderFrame* frame, script::ScriptContext* context) {
          context->DefineFunction(natives, "go", 1,
                                  base::BindRepeating(
                                      [](RenderFrame* frame, script::ScriptArguments& args) {
-                                       const std::optional<double> offset = args.NumberAt(0);
-                                       frame->GoToHistoryOffset(
-                                           offset ? static_cast<int>(*offset) : 0);
+                                       // long delta.
+                                       const std::optional<int32_t> offset =
+                                           args.IntegerAt<int32_t>(
+                                               0, script::idl::IntegerConversion::kWrap,
+                                               "Failed to execute 'go' on 'History'");
+                                       if (!offset) {
+                                         return false;
+                                       }
+                                       frame->GoToHistoryOffset(*offset);
                                        return true;
                                      },
                                      frame)) &&

@@ -906,6 +906,80 @@ probe('object', () => { const params = new URLSearchParams(); params.append(both
                         {"headers", "TypeError"}, {"xhr", "TypeError"}, {"object", "text=text"}});
 }
 
+// Values a page hands the natives themselves convert as Web IDL says,
+// through the conversions the generated glue uses: a number is its text, a
+// Symbol is a TypeError, an object's toString runs and what it throws
+// reaches the page, the whole string is kept (U+0000 too), and numbers and
+// enums refuse what their type refuses.
+TEST_F(HostilePageTest, NativeArgumentsConvertAsWebIdlSays) {
+  mojom::FrameLoadReportPtr report = Load(R"(<script>
+const canvas = document.createElement('canvas');
+canvas.width = 40;
+canvas.height = 20;
+const ctx = canvas.getContext('2d');
+const throwing = {toString() { throw new RangeError('mine'); }};
+const alphaSum = () => ctx.getImageData(0, 0, 40, 20).data.filter((v, i) => i % 4 == 3).reduce((a, b) => a + b, 0);
+probe('measure-number', () => ctx.measureText(5).width === ctx.measureText('5').width && ctx.measureText(5).width > 0);
+probe('measure-object', () => ctx.measureText({toString() { return 'abc'; }}).width === ctx.measureText('abc').width);
+probe('measure-symbol', () => ctx.measureText(Symbol()).width);
+probe('measure-throwing', () => ctx.measureText(throwing).width);
+probe('measure-nul', () => ctx.measureText('a\0b').width > ctx.measureText('a').width);
+probe('fill-number', () => { ctx.clearRect(0, 0, 40, 20); ctx.font = '16px sans-serif'; ctx.fillText(123, 2, 16); return alphaSum() > 0; });
+probe('fill-throwing', () => ctx.fillText(throwing, 0, 0));
+probe('style-object', () => { ctx.fillStyle = {toString() { return 'red'; }}; return ctx.fillStyle; });
+probe('style-symbol', () => { ctx.fillStyle = Symbol(); });
+probe('style-throwing', () => { ctx.strokeStyle = throwing; });
+probe('style-not-colour', () => { ctx.fillStyle = 'no colour'; return ctx.fillStyle; });
+probe('font-throwing', () => { ctx.font = throwing; });
+probe('rule-bogus', () => ctx.isPointInPath(0, 0, 'bogus'));
+probe('rule-number', () => ctx.isPointInPath(0, 0, 1));
+probe('context-symbol', () => canvas.getContext(Symbol()));
+probe('width-symbol', () => { canvas.width = Symbol(); });
+probe('media-symbol', () => matchMedia(Symbol()).matches);
+probe('push-object-url', () => { history.pushState(null, '', {toString() { return '#pushed'; }}); return location.hash; });
+probe('push-throwing-url', () => history.pushState(null, '', throwing));
+const audio = new OfflineAudioContext(1, 100, 44100);
+const oscillator = audio.createOscillator();
+probe('start-negative', () => oscillator.start(-1));
+probe('start-nan', () => oscillator.start(NaN));
+probe('start-string', () => oscillator.start('0.5'));
+probe('wave-throwing', () => { oscillator.type = throwing; });
+</script>
+<script>
+// A toString that never returns is ended by the run's budget: nothing the
+// page can catch, and the page's next script still runs.
+probe('looping', () => 'caught');
+document.body.setAttribute('data-looping', 'started');
+ctx.measureText({toString() { for (;;) {} }});
+document.body.setAttribute('data-looping', 'finished');
+</script>)");
+  ExpectProbes(report, {{"measure-number", "true"},
+                        {"measure-object", "true"},
+                        {"measure-symbol", "TypeError"},
+                        {"measure-throwing", "RangeError"},
+                        {"measure-nul", "true"},
+                        {"fill-number", "true"},
+                        {"fill-throwing", "RangeError"},
+                        {"style-object", "#ff0000"},
+                        {"style-symbol", "TypeError"},
+                        {"style-throwing", "RangeError"},
+                        {"style-not-colour", "#ff0000"},
+                        {"font-throwing", "RangeError"},
+                        {"rule-bogus", "TypeError"},
+                        {"rule-number", "TypeError"},
+                        {"context-symbol", "TypeError"},
+                        {"width-symbol", "TypeError"},
+                        {"media-symbol", "TypeError"},
+                        {"push-object-url", "#pushed"},
+                        {"push-throwing-url", "RangeError"},
+                        {"start-negative", "RangeError"},
+                        {"start-nan", "TypeError"},
+                        {"start-string", "undefined"},
+                        {"wave-throwing", "RangeError"},
+                        {"looping", "started"}});
+  ExpectTheNextDocumentLoads();
+}
+
 // Headers a page builds keep the Fetch standard's header list: names without
 // case, values trimmed and combined, read back sorted; a name or value no
 // request could carry is a TypeError.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/files/file_path.h"
 #include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
@@ -251,6 +252,91 @@ TEST_F(LibraryPageTest, PreactRendersWithHooksAndReactsToAClick) {
   Evaluate("document.getElementById('inc').dispatchEvent(new Event('click'))");
   EXPECT_EQ(EvaluateUntil("document.querySelector('.n').textContent", "count 1"), "count 1");
   EXPECT_EQ(Errors(LaterConsoleErrors()), "");
+}
+
+// Chart.js draws on the 2D context with the stroke state its axes and
+// grids need (dashes, caps, joins, clips, the text direction): a bar chart
+// and a line chart with dashed grid lines and point styles draw without a
+// script error, their bars and lines land in their colours, the dashed
+// grid leaves gaps, and both are written to test_output for a person to
+// look at.
+TEST_F(LibraryPageTest, ChartJsDrawsBarAndLineChartsWithDashedGrids) {
+  ServePackageFile("chart.js/dist/chart.umd.min.js");
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><head>
+      <script src="/chart.js/dist/chart.umd.min.js"></script></head><body>
+      <canvas id="bar" width="400" height="200"></canvas>
+      <canvas id="line" width="400" height="200"></canvas>
+      <script>
+      const options = {animation: false, responsive: false, devicePixelRatio: 1};
+      const dashed = {grid: {color: 'rgb(200, 200, 200)', tickBorderDash: [2, 2]},
+                      border: {dash: [6, 6], color: 'rgb(120, 120, 120)'}};
+      window.bar = new Chart(document.getElementById('bar'), {
+        type: 'bar',
+        data: {labels: ['Red', 'Blue', 'Yellow', 'Green', 'Purple', 'Orange'],
+               datasets: [{label: '# of Votes', data: [12, 19, 3, 5, 2, 3], borderWidth: 1,
+                           backgroundColor: 'rgb(54, 162, 235)', borderColor: 'rgb(54, 162, 235)'}]},
+        options: {...options, plugins: {title: {display: true, text: 'Votes'}},
+                  scales: {y: {beginAtZero: true, ...dashed}, x: dashed}},
+      });
+      window.line = new Chart(document.getElementById('line'), {
+        type: 'line',
+        data: {labels: ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun'],
+               datasets: [{label: 'Visits', data: [3, 9, 4, 12, 7, 10], borderDash: [8, 4],
+                           borderColor: 'rgb(255, 99, 132)', backgroundColor: 'rgba(255, 99, 132, 0.3)',
+                           fill: true, pointStyle: 'rectRot', pointRadius: 5, borderJoinStyle: 'round',
+                           borderCapStyle: 'round', tension: 0.3},
+                          {label: 'Sales', data: [5, 4, 8, 6, 11, 9], borderColor: 'rgb(75, 192, 192)',
+                           pointStyle: 'star', pointRadius: 6, stepped: false}]},
+        options: {...options, scales: {y: dashed, x: dashed},
+                  plugins: {legend: {rtl: true, labels: {usePointStyle: true}}}},
+      });
+      </script></body></html>)");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->scripts_failed, 0) << FirstError(report);
+  EXPECT_EQ(Errors(LaterConsoleErrors()), "");
+  // A pixel's colour as "r,g,b,a".
+  Evaluate(
+      "window.pixel = (id, x, y) => Array.from(document.getElementById(id).getContext('2d')"
+      "  .getImageData(Math.round(x), Math.round(y), 1, 1).data).join(); ''");
+  EXPECT_EQ(Evaluate("(() => { const b = bar.getDatasetMeta(0).data[1];"
+                     "return pixel('bar', b.x, (b.y + b.base) / 2); })()"),
+            "54,162,235,255");
+  // The line's dashes: along the first segment of the first data set some
+  // pixels are its colour and some are not.
+  EXPECT_EQ(Evaluate("(() => { const [p, q] = line.getDatasetMeta(0).data;"
+                             "const seen = new Set();"
+                             "for (let t = 0.2; t < 0.8; t += 0.01) {"
+                             "  const [r, g, bl, a] = pixel('line', p.x + (q.x - p.x) * t,"
+                             "                              p.y + (q.y - p.y) * t).split(',');"
+                             "  seen.add(r > 200 && g < 150 ? 'line' : 'gap');"
+                             "}"
+                             "return [...seen].sort().join(); })()"),
+            "gap,line");
+  // The dashed grid line at 15 votes, across the first bar's column (whose
+  // bar stops at 12): grid-coloured dashes and clear gaps.
+  EXPECT_EQ(Evaluate("(() => { const area = bar.chartArea;"
+                     "const row = Math.floor(bar.scales.y.getPixelForValue(15));"
+                     "const kinds = new Set();"
+                     "for (let x = area.left + 2; x < area.left + area.width / 6 - 2; ++x) {"
+                     "  const [r, g, b, a] = pixel('bar', x, row).split(',').map(Number);"
+                     "  kinds.add(a === 0 ? 'gap' : Math.abs(r - 200) < 30 && r === b ? 'dash' : 'other');"
+                     "}"
+                     "return [...kinds].sort().join(); })()"),
+            "dash,gap");
+  EXPECT_EQ(Evaluate("[bar.legend.legendItems.map(i => i.text).join(), "
+                     " line.legend.legendItems.map(i => i.text).join()].join(' / ')"),
+            "# of Votes / Visits,Sales");
+  for (const char* id : {"bar", "line"}) {
+    const std::string data_url =
+        Evaluate(std::string("document.getElementById('") + id + "').toDataURL()");
+    const std::string prefix = "data:image/png;base64,";
+    ASSERT_TRUE(data_url.starts_with(prefix)) << data_url.substr(0, 80);
+    std::string png;
+    ASSERT_TRUE(base::Base64Decode(data_url.substr(prefix.size()), &png));
+    const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+    ASSERT_TRUE(base::CreateDirectory(dir));
+    ASSERT_TRUE(base::WriteFile(dir.AppendASCII(std::string("chartjs_") + id + "_chart.png"), png));
+  }
 }
 
 // lodash: its collection and string functions, templates (compiled with

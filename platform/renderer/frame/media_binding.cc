@@ -476,8 +476,15 @@ bool InstallMediaNatives(RenderFrame* frame, script::ScriptContext* context,
                 }) &&
          define("seek", 2,
                 [](RenderFrame* frame, dom::Element* element, script::ScriptArguments& args) {
-                  // The script checked the number is finite.
-                  ElementsOf(frame).Seek(element, args.NumberAt(1).value_or(0));
+                  // The script checked the number is finite: a number
+                  // converts without running script.
+                  std::optional<double> time =
+                      args.DoubleAt(1, "Failed to set the 'currentTime' property on "
+                                       "'HTMLMediaElement'");
+                  if (!time) {
+                    return false;
+                  }
+                  ElementsOf(frame).Seek(element, *time);
                   return true;
                 }) &&
          define("requestPictureInPicture", 1,
@@ -531,7 +538,11 @@ bool InstallMediaNatives(RenderFrame* frame, script::ScriptContext* context,
              natives, "setMediaSession", 3,
              base::BindRepeating(
                  [](RenderFrame* frame, script::ScriptArguments& args) {
-                   const std::string names = args.StringAt(0).value_or("");
+                   std::optional<std::string> converted = args.DomStringAt(0);
+                   if (!converted) {
+                     return false;
+                   }
+                   const std::string& names = *converted;
                    std::vector<mojom::MediaSessionAction> actions;
                    for (const auto& [action, name] : kMediaSessionActionNames) {
                      if (("," + names + ",").find(std::string(",") + name + ",") !=

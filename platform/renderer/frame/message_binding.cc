@@ -46,7 +46,8 @@ RenderFrame* WindowOf(RenderFrame* frame, WindowKind kind, script::ScriptArgumen
     case WindowKind::kTop:
       return TopOf(frame);
     case WindowKind::kChild: {
-      const double index = args.NumberAt(1).value_or(-1);
+      // The script hands a number: it converts without running script.
+      const double index = args.UnrestrictedDoubleAt(1).value_or(-1);
       std::vector<RenderFrame*> children = frame->render_thread()->ChildFramesOf(frame);
       return index >= 0 && index < children.size() ? children[static_cast<size_t>(index)]
                                                    : nullptr;
@@ -110,7 +111,11 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
              natives, "windowId", 2,
              base::BindRepeating(
                  [](RenderFrame* frame, script::ScriptArguments& args) {
-                   const double kind = args.NumberAt(0).value_or(-1);
+                   std::optional<double> kind_number = args.UnrestrictedDoubleAt(0);
+                   if (!kind_number) {
+                     return false;
+                   }
+                   const double kind = *kind_number;
                    RenderFrame* window =
                        kind >= 0 && kind <= 4
                            ? WindowOf(frame, static_cast<WindowKind>(static_cast<int>(kind)), args)
@@ -132,8 +137,12 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
              natives, "madeFrameWindow", 1,
              base::BindRepeating(
                  [](RenderFrame* frame, script::ScriptArguments& args) {
-                   const int32_t id = static_cast<int32_t>(args.NumberAt(0).value_or(-1));
-                   RenderFrame* target = frame->render_thread()->FindFrame(id);
+                   std::optional<int32_t> id = args.IntegerAt<int32_t>(
+                       0, script::idl::IntegerConversion::kWrap, "madeFrameWindow");
+                   if (!id) {
+                     return false;
+                   }
+                   RenderFrame* target = frame->render_thread()->FindFrame(*id);
                    script::ScriptContext* target_context =
                        target ? target->MainWorldContext() : nullptr;
                    args.args().rval().setNull();
@@ -171,9 +180,16 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
              natives, "post", 3,
              base::BindRepeating(
                  [](RenderFrame* frame, script::ScriptArguments& args) {
-                   const int32_t target_id = static_cast<int32_t>(args.NumberAt(0).value_or(-1));
-                   RenderFrame* target = frame->render_thread()->FindFrame(target_id);
-                   const std::string target_text = args.StringAt(2).value_or("");
+                   std::optional<int32_t> target_id = args.IntegerAt<int32_t>(
+                       0, script::idl::IntegerConversion::kWrap, "postMessage");
+                   std::optional<std::string> target_converted =
+                       target_id ? args.UsvStringAt(2) : std::nullopt;
+                   if (!target_converted) {
+                     return false;
+                   }
+                   // Looked up after the conversions, which may run script.
+                   RenderFrame* target = frame->render_thread()->FindFrame(*target_id);
+                   const std::string& target_text = *target_converted;
                    std::optional<url::Origin> target_origin;
                    if (target_text == "/") {
                      target_origin = frame->security_origin();

@@ -20,6 +20,7 @@
 #include "base/system/sys_info.h"
 #include "base/values.h"
 #include "content/public/renderer/content_renderer_client.h"
+#include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/permissions_binding.h"
 #include "renderer/frame/render_frame.h"
@@ -129,21 +130,35 @@ bool PluginArray(RenderFrame* frame, bool mime_types, script::ScriptArguments& a
           if (!self || !JS::GetArrayLength(cx, self, &length)) {
             return a.ThrowTypeError("Illegal invocation");
           }
+          // item(unsigned long index) or namedItem(DOMString name),
+          // converted before the list is read.
+          std::optional<uint32_t> index;
+          std::optional<std::string> wanted;
+          if (by_name) {
+            wanted = a.DomStringAt(0);
+            if (!wanted) {
+              return false;
+            }
+          } else {
+            index = a.IntegerAt<uint32_t>(0, script::idl::IntegerConversion::kWrap, "item");
+            if (!index) {
+              return false;
+            }
+          }
           a.args().rval().setNull();
           for (uint32_t i = 0; i < length; ++i) {
             JS::RootedValue entry(cx);
             if (!JS_GetElement(cx, self, i, &entry)) {
               return false;
             }
-            bool match = !by_name && a.NumberAt(0).value_or(-1) == i;
+            bool match = !by_name && *index == i;
             if (by_name && entry.isObject()) {
               JS::RootedObject entry_object(cx, &entry.toObject());
               JS::RootedValue name(cx);
               if (!JS_GetProperty(cx, entry_object, name_key, &name)) {
                 return false;
               }
-              match = name.isString() && script::ToUtf8(cx, name.toString()) ==
-                                             a.StringAt(0).value_or("");
+              match = name.isString() && script::ToUtf8(cx, name.toString()) == *wanted;
             }
             if (match) {
               a.Return(entry);
@@ -216,7 +231,11 @@ bool RequestMediaKeySystemAccess(RenderFrame* frame, script::ScriptArguments& ar
         "required, but only " +
         std::to_string(args.size()) + " present.");
   }
-  const std::string key_system = args.StringAt(0).value_or("");
+  std::optional<std::string> converted = args.DomStringAt(0);
+  if (!converted) {
+    return script::idl::RejectWithPendingException(cx, args.args().rval());
+  }
+  const std::string& key_system = *converted;
   if (key_system.empty()) {
     return ReturnRejected(args, JSEXN_TYPEERR, "The keySystem parameter is empty.");
   }
@@ -425,10 +444,15 @@ bool InstallGeolocation(RenderFrame* frame, script::ScriptContext* context,
           geolocation, "clearWatch", 1,
           base::BindRepeating(
               [](RenderFrame* frame, script::ScriptArguments& args) {
-                if (std::optional<double> id = args.NumberAt(0)) {
-                  if (Geolocation* geolocation = frame->GetGeolocation()) {
-                    geolocation->ClearWatch(static_cast<int32_t>(*id));
-                  }
+                // clearWatch(long watchId).
+                std::optional<int32_t> id = args.IntegerAt<int32_t>(
+                    0, script::idl::IntegerConversion::kWrap,
+                    "Failed to execute 'clearWatch' on 'Geolocation'");
+                if (!id) {
+                  return false;
+                }
+                if (Geolocation* geolocation = frame->GetGeolocation()) {
+                  geolocation->ClearWatch(*id);
                 }
                 return true;
               },
@@ -566,7 +590,14 @@ bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context) {
       context->DefineAccessor(navigator, "mimeTypes", base::BindRepeating(&PluginArray, f, true)) &&
       constant_string("appName", "Netscape") && constant_string("appCodeName", "Mozilla") &&
       constant_string("product", "Gecko") && constant_string("platform", "Linux x86_64") &&
-      constant_string("vendor", "") &&
+      constant_string("vendor", "") && constant_string("vendorSub", "") &&
+      // The date every engine has answered since Gecko's first release.
+      constant_string("productSub", "20030107") &&
+      context->DefineFunction(navigator, "javaEnabled", 0,
+                              base::BindRepeating([](script::ScriptArguments& args) {
+                                args.Return(false);
+                                return true;
+                              })) &&
       DefineConstant(cx, navigator, "cookieEnabled", true_value) &&
       DefineConstant(cx, navigator, "onLine", true_value) &&
       DefineConstant(cx, navigator, "webdriver", false_value) &&

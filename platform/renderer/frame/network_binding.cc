@@ -19,6 +19,7 @@
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/message_binding.h"
 #include "renderer/frame/render_frame.h"
@@ -421,6 +422,12 @@ void NavigateFrame(base::WeakPtr<RenderFrame> weak_frame, const GURL& url, bool 
                      frame->GetDocumentWeakPtr(), source));
 }
 
+// A client id the script hands back (a long); nothing when the
+// conversion threw.
+std::optional<int32_t> IdAt(script::ScriptArguments& args, size_t index) {
+  return args.IntegerAt<int32_t>(index, script::idl::IntegerConversion::kWrap, "network");
+}
+
 bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                     JS::HandleObject natives) {
   auto define = [&](const char* name, unsigned nargs, script::NativeFunction function) {
@@ -429,32 +436,47 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
   return define("resolve", 1,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
-                      const GURL url =
-                          frame->document_url().Resolve(args.StringAt(0).value_or(""));
+                      std::optional<std::string> text = args.UsvStringAt(0);
+                      if (!text) {
+                        return false;
+                      }
+                      const GURL url = frame->document_url().Resolve(*text);
                       args.Return(std::string_view(url.is_valid() ? url.spec() : ""));
                       return true;
                     },
                     frame)) &&
          define("utf8Length", 1,
                 base::BindRepeating([](script::ScriptArguments& args) {
-                  args.Return(static_cast<double>(args.StringAt(0).value_or("").size()));
+                  std::optional<std::string> text = args.UsvStringAt(0);
+                  if (!text) {
+                    return false;
+                  }
+                  args.Return(static_cast<double>(text->size()));
                   return true;
                 })) &&
          define("isFetchScheme", 1,
                 base::BindRepeating([](script::ScriptArguments& args) {
-                  args.Return(WebSecurityPolicy::SupportsFetchAPI(args.StringAt(0).value_or("")));
+                  std::optional<std::string> scheme = args.DomStringAt(0);
+                  if (!scheme) {
+                    return false;
+                  }
+                  args.Return(WebSecurityPolicy::SupportsFetchAPI(*scheme));
                   return true;
                 })) &&
          define("openWebSocket", 2,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
+                      std::optional<std::string> url_text = args.UsvStringAt(0);
+                      if (!url_text) {
+                        return false;
+                      }
+                      const std::string& url = *url_text;
                       NetworkClients& clients = ClientsOf(frame);
                       const int32_t id = clients.NextId();
                       const std::string key = CallbackKey(id);
                       if (!KeepCallback(args, 1, key)) {
                         return false;
                       }
-                      const std::string url = args.StringAt(0).value_or("");
                       ConnectionAdmission admission{false, nullptr};
                       if (frame->PolicyAllowsLoad(ContentSecurityPolicy::LoadKind::kConnect,
                                                   GURL(url))) {
@@ -477,34 +499,49 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
          define("sendWebSocket", 3,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
+                      std::optional<int32_t> id = IdAt(args, 0);
+                      if (!id) {
+                        return false;
+                      }
+                      const bool binary = args.size() > 1 && JS::ToBoolean(args.args()[1]);
+                      JS::RootedValue data(args.cx(), args.args().get(2));
+                      std::optional<std::string> bytes =
+                          binary ? std::optional<std::string>(Latin1Bytes(args.cx(), data))
+                                 : args.UsvStringAt(2);
+                      if (!bytes) {
+                        return false;
+                      }
                       NetworkClients& clients = ClientsOf(frame);
-                      auto it = clients.sockets.find(
-                          static_cast<int32_t>(args.NumberAt(0).value_or(0)));
+                      auto it = clients.sockets.find(*id);
                       if (it == clients.sockets.end()) {
                         return true;
                       }
-                      const bool binary = args.size() > 1 && JS::ToBoolean(args.args()[1]);
-                      JS::RootedValue data(args.cx(), args.size() > 2 ? args.args()[2]
-                                                                      : JS::UndefinedValue());
-                      std::string bytes = binary ? Latin1Bytes(args.cx(), data)
-                                                 : args.StringAt(2).value_or("");
-                      if (bytes.size() > kMaxWebSocketMessageSize) {
+                      if (bytes->size() > kMaxWebSocketMessageSize) {
                         return args.ThrowTypeError("The message is too large.");
                       }
-                      it->second->Send(binary, bytes);
+                      it->second->Send(binary, *bytes);
                       return true;
                     },
                     frame)) &&
          define("closeWebSocket", 4,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
+                      // (id, connecting, unsigned short code, USVString reason).
+                      std::optional<int32_t> id = IdAt(args, 0);
+                      std::optional<uint16_t> code =
+                          id ? args.IntegerAt<uint16_t>(
+                                   2, script::idl::IntegerConversion::kClamp, "WebSocket.close")
+                             : std::nullopt;
+                      std::optional<std::string> reason =
+                          code ? args.OptionalDomStringAt(3, "") : std::nullopt;
+                      if (!reason) {
+                        return false;
+                      }
                       NetworkClients& clients = ClientsOf(frame);
-                      auto it = clients.sockets.find(
-                          static_cast<int32_t>(args.NumberAt(0).value_or(0)));
+                      auto it = clients.sockets.find(*id);
                       if (it != clients.sockets.end()) {
                         it->second->Close(args.size() > 1 && JS::ToBoolean(args.args()[1]),
-                                          static_cast<uint16_t>(args.NumberAt(2).value_or(1005)),
-                                          args.StringAt(3).value_or(""));
+                                          *code, *reason);
                       }
                       return true;
                     },
@@ -512,6 +549,36 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
          define("fetch", 9,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
+                      // (url, method, body, headers, stream, type, callback,
+                      // initiator, body is bytes): the texts converted first,
+                      // as they may run script.
+                      ResourceFetcher::Request request;
+                      std::optional<std::string> url = args.UsvStringAt(0);
+                      std::optional<std::string> method =
+                          url ? args.OptionalDomStringAt(1, "GET") : std::nullopt;
+                      if (!method) {
+                        return false;
+                      }
+                      request.url = GURL(*url);
+                      request.method = std::move(*method);
+                      // A body of bytes (a form's files, a blob) comes as
+                      // a string of byte-valued characters; text as UTF-8.
+                      if (args.size() > 8 && JS::ToBoolean(args.args()[8])) {
+                        JS::RootedValue body(args.cx(), args.args()[2]);
+                        request.body = Latin1Bytes(args.cx(), body);
+                      } else {
+                        std::optional<std::string> body = args.OptionalDomStringAt(2, "");
+                        if (!body) {
+                          return false;
+                        }
+                        request.body = std::move(*body);
+                      }
+                      std::optional<double> type_number = args.UnrestrictedDoubleAt(5);
+                      std::optional<std::string> initiator =
+                          type_number ? args.OptionalDomStringAt(7, "") : std::nullopt;
+                      if (!initiator) {
+                        return false;
+                      }
                       NetworkClients& clients = ClientsOf(frame);
                       const int32_t id = clients.NextId();
                       const std::string key = CallbackKey(id);
@@ -519,19 +586,8 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                         return false;
                       }
                       const bool stream = args.size() > 4 && JS::ToBoolean(args.args()[4]);
-                      ResourceFetcher::Request request;
-                      request.url = GURL(args.StringAt(0).value_or(""));
-                      request.method = args.StringAt(1).value_or("GET");
-                      // A body of bytes (a form's files, a blob) comes as
-                      // a string of byte-valued characters; text as UTF-8.
-                      if (args.size() > 8 && JS::ToBoolean(args.args()[8])) {
-                        JS::RootedValue body(args.cx(), args.args()[2]);
-                        request.body = Latin1Bytes(args.cx(), body);
-                      } else {
-                        request.body = args.StringAt(2).value_or("");
-                      }
                       // Only the types the platform script names.
-                      const double type = args.NumberAt(5).value_or(0);
+                      const double type = *type_number;
                       request.type = type == static_cast<int>(ResourceType::kScript)
                                          ? ResourceType::kScript
                                      : type == static_cast<int>(ResourceType::kSubResource)
@@ -554,11 +610,10 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       }
                       // The page graph's initiator: what the platform script
                       // says it is, from a short list.
-                      const std::string initiator = args.StringAt(7).value_or("");
-                      if (initiator == "fetch" || initiator == "xmlhttprequest") {
-                        request.initiator_type = initiator;
-                        ReportNetworkWebApi(frame, initiator == "fetch" ? "Window.fetch"
-                                                                        : "XMLHttpRequest.send",
+                      if (*initiator == "fetch" || *initiator == "xmlhttprequest") {
+                        request.initiator_type = *initiator;
+                        ReportNetworkWebApi(frame, *initiator == "fetch" ? "Window.fetch"
+                                                                         : "XMLHttpRequest.send",
                                             request);
                       }
                       auto client = std::make_unique<FetchClient>(args.context(), key, stream);
@@ -574,9 +629,12 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
          define("cancelFetch", 1,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
+                      std::optional<int32_t> id = IdAt(args, 0);
+                      if (!id) {
+                        return false;
+                      }
                       NetworkClients& clients = ClientsOf(frame);
-                      auto it = clients.fetches.find(
-                          static_cast<int32_t>(args.NumberAt(0).value_or(0)));
+                      auto it = clients.fetches.find(*id);
                       if (it != clients.fetches.end()) {
                         // Maybe from inside its own callback: it goes from a task.
                         it->second->Cancel();
@@ -610,7 +668,11 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
          define("isSameOrigin", 1,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
-                      args.Return(url::Origin::Create(GURL(args.StringAt(0).value_or("")))
+                      std::optional<std::string> url = args.UsvStringAt(0);
+                      if (!url) {
+                        return false;
+                      }
+                      args.Return(url::Origin::Create(GURL(*url))
                                       .IsSameOriginWith(frame->security_origin()));
                       return true;
                     },
@@ -625,6 +687,12 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
          define("startWorker", 3,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
+                      std::optional<std::string> url = args.UsvStringAt(0);
+                      std::optional<std::string> source =
+                          url ? args.DomStringAt(1) : std::nullopt;
+                      if (!source) {
+                        return false;
+                      }
                       NetworkClients& clients = ClientsOf(frame);
                       const int32_t id = clients.NextId();
                       const std::string key = CallbackKey(id);
@@ -632,7 +700,7 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                         return false;
                       }
                       std::unique_ptr<DedicatedWorker> worker = StartDedicatedWorker(
-                          frame, args.StringAt(0).value_or(""), args.StringAt(1).value_or(""),
+                          frame, *url, *source,
                           base::BindRepeating(&DeliverWorkerEvent, args.context(), key));
                       if (worker) {
                         clients.workers[id] = std::move(worker);
@@ -644,16 +712,19 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
          define("postToWorker", 2,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
-                      NetworkClients& clients = ClientsOf(frame);
-                      auto it = clients.workers.find(
-                          static_cast<int32_t>(args.NumberAt(0).value_or(0)));
+                      std::optional<int32_t> id = IdAt(args, 0);
                       // Id 0: a worker still loading; the message is only
                       // checked here, and sent once it runs.
                       std::optional<base::Value> data =
-                          MessageDataOf(args.cx(), args.args().get(1), "Worker");
+                          id ? MessageDataOf(args.cx(), args.args().get(1), "Worker")
+                             : std::nullopt;
                       if (!data) {
                         return false;
                       }
+                      // Looked up after the message's conversion, which may
+                      // run script (and end the worker).
+                      NetworkClients& clients = ClientsOf(frame);
+                      auto it = clients.workers.find(*id);
                       if (it != clients.workers.end()) {
                         it->second->PostMessage(std::move(*data));
                       }
@@ -663,16 +734,22 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
          define("terminateWorker", 1,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
-                      ClientsOf(frame).workers.erase(
-                          static_cast<int32_t>(args.NumberAt(0).value_or(0)));
+                      std::optional<int32_t> id = IdAt(args, 0);
+                      if (!id) {
+                        return false;
+                      }
+                      ClientsOf(frame).workers.erase(*id);
                       return true;
                     },
                     frame)) &&
          define("releaseSlot", 1,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
-                      ClientsOf(frame).slots.erase(
-                          static_cast<int32_t>(args.NumberAt(0).value_or(0)));
+                      std::optional<int32_t> id = IdAt(args, 0);
+                      if (!id) {
+                        return false;
+                      }
+                      ClientsOf(frame).slots.erase(*id);
                       return true;
                     },
                     frame));

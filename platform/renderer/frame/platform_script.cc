@@ -168,10 +168,18 @@ namespace {
 // parseUrl(input, base): the URL's parts, or null when it does not parse
 // (against `base`, when one is given, which must parse itself).
 bool ParseUrl(script::ScriptArguments& args) {
-  const std::string input = args.StringAt(0).value_or("");
+  std::optional<std::string> converted = args.UsvStringAt(0);
+  if (!converted) {
+    return false;
+  }
+  const std::string& input = *converted;
   GURL url;
   if (args.size() > 1 && args.args()[1].isString()) {
-    GURL base(args.StringAt(1).value_or(""));
+    std::optional<std::string> base_text = args.UsvStringAt(1);
+    if (!base_text) {
+      return false;
+    }
+    GURL base(*base_text);
     if (!base.is_valid()) {
       args.args().rval().setNull();
       return true;
@@ -203,8 +211,11 @@ bool ParseUrl(script::ScriptArguments& args) {
 // as a list of numbers.
 bool RandomBytes(script::ScriptArguments& args) {
   constexpr size_t kMaxRandomBytes = 65536;
-  const std::optional<double> length = args.NumberAt(0);
-  if (!length || !(*length >= 0) || *length > kMaxRandomBytes) {
+  const std::optional<double> length = args.UnrestrictedDoubleAt(0);
+  if (!length) {
+    return false;
+  }
+  if (!(*length >= 0) || *length > kMaxRandomBytes) {
     return args.ThrowTypeError("randomBytes: a length of 0 to 65536");
   }
   std::vector<uint8_t> bytes(static_cast<size_t>(*length));

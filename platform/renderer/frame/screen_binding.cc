@@ -16,6 +16,7 @@
 #include "base/strings/string_util.h"
 #include "base/values.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/media_query.h"
 #include "renderer/frame/file_input_binding.h"
@@ -67,9 +68,23 @@ int ClampToInt(double value) {
 }
 
 
-// Numbers of a native's arguments, as whole numbers.
-int IntAt(script::ScriptArguments& args, size_t index) {
-  return ClampToInt(args.NumberAt(index).value_or(0));
+// Arguments `first` and `first + 1` as Web IDL longs (the script hands
+// longs already); nothing when a conversion threw.
+std::optional<std::pair<int, int>> LongsAt(script::ScriptArguments& args, size_t first) {
+  using script::idl::IntegerConversion;
+  std::optional<int32_t> a = args.IntegerAt<int32_t>(first, IntegerConversion::kWrap, "window");
+  std::optional<int32_t> b =
+      a ? args.IntegerAt<int32_t>(first + 1, IntegerConversion::kWrap, "window") : std::nullopt;
+  if (!b) {
+    return std::nullopt;
+  }
+  return std::make_pair(static_cast<int>(*a), static_cast<int>(*b));
+}
+
+// `base + delta` held to int's range (a page's delta added to a window's
+// place must not overflow).
+int AddClamped(int base, int delta) {
+  return ClampToInt(static_cast<double>(base) + delta);
 }
 
 bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
@@ -86,9 +101,13 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
   };
   return define("moveTo", 2,
                 [](RenderFrame* frame, script::ScriptArguments& args) {
+                  std::optional<std::pair<int, int>> place = LongsAt(args, 0);
+                  if (!place) {
+                    return false;
+                  }
                   WindowGeometry& real = RealWindowOf(frame);
                   const WindowPosition moved_to = ScreenHooks::For(frame).TranslateWindowMove(
-                      frame, real, WindowPosition{IntAt(args, 0), IntAt(args, 1)});
+                      frame, real, WindowPosition{place->first, place->second});
                   WindowGeometry moved = real;
                   moved.screen_x = moved_to.x;
                   moved.screen_y = moved_to.y;
@@ -97,9 +116,13 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                 }) &&
          define("resizeTo", 2,
                 [](RenderFrame* frame, script::ScriptArguments& args) {
+                  std::optional<std::pair<int, int>> asked = LongsAt(args, 0);
+                  if (!asked) {
+                    return false;
+                  }
                   WindowGeometry& real = RealWindowOf(frame);
                   const WindowSize size = ScreenHooks::For(frame).TranslateWindowResize(
-                      frame, real, WindowSize{IntAt(args, 0), IntAt(args, 1)});
+                      frame, real, WindowSize{asked->first, asked->second});
                   WindowGeometry resized = real;
                   resized.outer_width = size.width;
                   resized.outer_height = size.height;
@@ -108,30 +131,48 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                 }) &&
          define("moveBy", 2,
                 [](RenderFrame* frame, script::ScriptArguments& args) {
+                  std::optional<std::pair<int, int>> delta = LongsAt(args, 0);
+                  if (!delta) {
+                    return false;
+                  }
                   WindowGeometry& real = RealWindowOf(frame);
                   WindowGeometry moved = real;
-                  moved.screen_x += IntAt(args, 0);
-                  moved.screen_y += IntAt(args, 1);
+                  moved.screen_x = AddClamped(moved.screen_x, delta->first);
+                  moved.screen_y = AddClamped(moved.screen_y, delta->second);
                   real = Clamped(moved);
                   return true;
                 }) &&
          define("resizeBy", 2,
                 [](RenderFrame* frame, script::ScriptArguments& args) {
+                  std::optional<std::pair<int, int>> delta = LongsAt(args, 0);
+                  if (!delta) {
+                    return false;
+                  }
                   WindowGeometry& real = RealWindowOf(frame);
                   WindowGeometry resized = real;
-                  resized.outer_width += IntAt(args, 0);
-                  resized.outer_height += IntAt(args, 1);
+                  resized.outer_width = AddClamped(resized.outer_width, delta->first);
+                  resized.outer_height = AddClamped(resized.outer_height, delta->second);
                   real = Clamped(resized);
                   return true;
                 }) &&
          define("open", 3,
                 [](RenderFrame* frame, script::ScriptArguments& args) {
+                  // open(optional USVString url = "", optional DOMString
+                  // target = "_blank", optional DOMString features = "").
+                  std::optional<std::string> url_converted = args.OptionalDomStringAt(0, "");
+                  std::optional<std::string> name_converted =
+                      url_converted ? args.OptionalDomStringAt(1, "") : std::nullopt;
+                  std::optional<std::string> features_converted =
+                      name_converted ? args.OptionalDomStringAt(2, "") : std::nullopt;
+                  if (!features_converted) {
+                    return false;
+                  }
                   const WindowGeometry& real = RealWindowOf(frame);
-                  const std::string features_text = args.StringAt(2).value_or("");
+                  const std::string& features_text = *features_converted;
                   WindowFeatures features = ParseWindowFeatures(features_text);
                   // The browser decides whether the window opens: the URL
                   // as the document resolves it ("" for a blank window).
-                  const std::string url_text = args.StringAt(0).value_or("");
+                  const std::string& url_text = *url_converted;
                   GURL target;
                   if (!url_text.empty()) {
                     target = frame->document_url().Resolve(url_text);
@@ -143,7 +184,7 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                   }
                   auto request = mojom::CreateNewWindowParams::New();
                   request->target_url = target.is_valid() ? target.spec() : std::string();
-                  request->frame_name = args.StringAt(1).value_or("");
+                  request->frame_name = *name_converted;
                   request->features = features_text;
                   request->wants_popup = features.popup || features.x || features.y ||
                                          features.width || features.height;
@@ -176,8 +217,11 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                 }) &&
          define("matchMedia", 1,
                 [](RenderFrame* frame, script::ScriptArguments& args) {
-                  args.Return(dom::MatchesMediaQueryList(args.StringAt(0).value_or(""),
-                                                         MediaEnvironmentOf(frame)));
+                  std::optional<std::string> query = args.DomStringAt(0);
+                  if (!query) {
+                    return false;
+                  }
+                  args.Return(dom::MatchesMediaQueryList(*query, MediaEnvironmentOf(frame)));
                   return true;
                 }) &&
          define("screen", 0,
@@ -197,10 +241,15 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
          // A followed link with a download attribute: (href, name).
          define("download", 2,
                 [](RenderFrame* frame, script::ScriptArguments& args) {
-                  const GURL url =
-                      frame->document_url().Resolve(args.StringAt(0).value_or(""));
+                  std::optional<std::string> href = args.DomStringAt(0);
+                  std::optional<std::string> name =
+                      href ? args.OptionalDomStringAt(1, "") : std::nullopt;
+                  if (!name) {
+                    return false;
+                  }
+                  const GURL url = frame->document_url().Resolve(*href);
                   if (url.is_valid()) {
-                    frame->RequestDownload(url, args.StringAt(1).value_or(""));
+                    frame->RequestDownload(url, *name);
                   }
                   return true;
                 }) &&
@@ -211,6 +260,10 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
          define("navigateAncestor", 2,
                 [](RenderFrame* frame, script::ScriptArguments& args) {
                   const bool top = args.size() > 1 && JS::ToBoolean(args.args()[1]);
+                  std::optional<std::string> href = args.DomStringAt(0);
+                  if (!href) {
+                    return false;
+                  }
                   RenderFrame* target = frame->parent();
                   while (top && target && target->parent()) {
                     target = target->parent();
@@ -220,7 +273,7 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
                     return true;
                   }
                   args.Return(true);
-                  const GURL url = frame->document_url().Resolve(args.StringAt(0).value_or(""));
+                  const GURL url = frame->document_url().Resolve(*href);
                   const bool same_origin =
                       target->security_origin().IsSameOriginWith(frame->security_origin());
                   if (!url.is_valid() || (url.SchemeIs("javascript") && !same_origin)) {
@@ -255,10 +308,14 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
          define("pointerScreen", 4, [](RenderFrame* frame, script::ScriptArguments& args) {
            const bool has_window = args.size() > 0 && JS::ToBoolean(args.args()[0]);
            const bool vertical = args.size() > 1 && JS::ToBoolean(args.args()[1]);
+           std::optional<std::pair<int, int>> point = LongsAt(args, 2);
+           if (!point) {
+             return false;
+           }
            args.Return(static_cast<int32_t>(ScreenHooks::For(frame).PointerScreenCoordinate(
                has_window ? frame : nullptr,
-               vertical ? ScreenAxis::kVertical : ScreenAxis::kHorizontal, IntAt(args, 2),
-               IntAt(args, 3))));
+               vertical ? ScreenAxis::kVertical : ScreenAxis::kHorizontal, point->first,
+               point->second)));
            return true;
          });
 }

@@ -5,12 +5,14 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/functional/bind.h"
 #include "base/supports_user_data.h"
 #include "base/values.h"
 #include "content/common/frame_storage.mojom.h"
 #include "mojo/public/cpp/bindings/remote.h"
+#include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/core/probe/page_graph_probe.h"
 #include "renderer/frame/platform_script.h"
@@ -82,10 +84,6 @@ StorageState& StateOf(RenderFrame* frame) {
   return frame->GetOrCreateDocumentData<StorageState>(kStorageStateKey);
 }
 
-int TypeAt(script::ScriptArguments& args) {
-  return static_cast<int>(args.NumberAt(0).value_or(-1));
-}
-
 // Tells the page graph of a use of the page's storage: `name` is the
 // Storage member, `arguments` what the page passed.
 void ReportStorageUse(RenderFrame* frame, int type, const char* name,
@@ -110,83 +108,108 @@ base::Value::List ListOf(std::initializer_list<std::string> items) {
   return list;
 }
 
+// What a storage native is handed: (type, key, value), the key and value
+// converted as DOMStrings (the script passes strings already) before the
+// area is opened.
+struct StorageCall {
+  int type = -1;
+  StorageState::Area* area = nullptr;
+  std::vector<std::string> texts;
+};
+using StorageNative = bool (*)(RenderFrame*, const StorageCall&, script::ScriptArguments&);
+
 bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                     JS::HandleObject natives) {
-  auto define = [&](const char* name, unsigned nargs,
-                    bool (*run)(RenderFrame*, StorageState::Area*, script::ScriptArguments&)) {
+  auto define = [&](const char* name, unsigned nargs, StorageNative run) {
     return context->DefineFunction(
         natives, name, nargs,
         base::BindRepeating(
-            [](RenderFrame* frame,
-               bool (*run)(RenderFrame*, StorageState::Area*, script::ScriptArguments&),
+            [](RenderFrame* frame, unsigned nargs, StorageNative run,
                script::ScriptArguments& args) {
-              StorageState::Area* area = StateOf(frame).Open(frame, TypeAt(args));
-              return run(frame, area, args);
+              StorageCall call;
+              std::optional<int32_t> type = args.IntegerAt<int32_t>(
+                  0, script::idl::IntegerConversion::kWrap, "Storage");
+              if (!type) {
+                return false;
+              }
+              call.type = *type;
+              for (unsigned i = 1; i < nargs; ++i) {
+                std::optional<std::string> text = args.DomStringAt(i);
+                if (!text) {
+                  return false;
+                }
+                call.texts.push_back(std::move(*text));
+              }
+              call.area = StateOf(frame).Open(frame, call.type);
+              return run(frame, call, args);
             },
-            frame, run));
+            frame, nargs, run));
   };
   return define("open", 1,
-                [](RenderFrame*, StorageState::Area* area, script::ScriptArguments& args) {
-                  args.Return(area != nullptr);
+                [](RenderFrame*, const StorageCall& call, script::ScriptArguments& args) {
+                  args.Return(call.area != nullptr);
                   return true;
                 }) &&
          define("getItem", 2,
-                [](RenderFrame* frame, StorageState::Area* area, script::ScriptArguments& args) {
-                  const std::string key = args.StringAt(1).value_or("");
+                [](RenderFrame* frame, const StorageCall& call, script::ScriptArguments& args) {
+                  const std::string& key = call.texts[0];
+                  StorageState::Area* area = call.area;
                   auto it = area ? area->entries.find(key)
                                  : std::map<std::string, std::string>::iterator();
                   if (!area || it == area->entries.end()) {
-                    ReportStorageUse(frame, TypeAt(args), "Storage.getItem", ListOf({key}),
+                    ReportStorageUse(frame, call.type, "Storage.getItem", ListOf({key}),
                                      base::Value());
                     args.args().rval().setNull();
                     return true;
                   }
-                  ReportStorageUse(frame, TypeAt(args), "Storage.getItem", ListOf({key}),
+                  ReportStorageUse(frame, call.type, "Storage.getItem", ListOf({key}),
                                    base::Value(it->second));
                   args.Return(std::string_view(it->second));
                   return true;
                 }) &&
          define("setItem", 3,
-                [](RenderFrame* frame, StorageState::Area* area, script::ScriptArguments& args) {
-                  const std::string key = args.StringAt(1).value_or("");
-                  const std::string value = args.StringAt(2).value_or("");
-                  ReportStorageUse(frame, TypeAt(args), "Storage.setItem", ListOf({key, value}),
+                [](RenderFrame* frame, const StorageCall& call, script::ScriptArguments& args) {
+                  const std::string& key = call.texts[0];
+                  const std::string& value = call.texts[1];
+                  ReportStorageUse(frame, call.type, "Storage.setItem", ListOf({key, value}),
                                    std::nullopt);
                   bool stored = false;
-                  if (area && StateOf(frame).Storage(frame)->Put(
-                                  TypeAt(args), area->storage_origin, key, value, &stored) &&
+                  if (call.area && StateOf(frame).Storage(frame)->Put(
+                                       call.type, call.area->storage_origin, key, value,
+                                       &stored) &&
                       stored) {
-                    area->entries[key] = value;
+                    call.area->entries[key] = value;
                   }
                   args.Return(stored);
                   return true;
                 }) &&
          define("removeItem", 2,
-                [](RenderFrame* frame, StorageState::Area* area, script::ScriptArguments& args) {
-                  ReportStorageUse(frame, TypeAt(args), "Storage.removeItem",
-                                   ListOf({args.StringAt(1).value_or("")}), std::nullopt);
-                  if (area) {
-                    const std::string key = args.StringAt(1).value_or("");
-                    area->entries.erase(key);
-                    StateOf(frame).Storage(frame)->Remove(TypeAt(args), area->storage_origin, key);
+                [](RenderFrame* frame, const StorageCall& call, script::ScriptArguments& args) {
+                  const std::string& key = call.texts[0];
+                  ReportStorageUse(frame, call.type, "Storage.removeItem", ListOf({key}),
+                                   std::nullopt);
+                  if (call.area) {
+                    call.area->entries.erase(key);
+                    StateOf(frame).Storage(frame)->Remove(call.type, call.area->storage_origin,
+                                                          key);
                   }
                   return true;
                 }) &&
          define("clear", 1,
-                [](RenderFrame* frame, StorageState::Area* area, script::ScriptArguments& args) {
-                  ReportStorageUse(frame, TypeAt(args), "Storage.clear", base::Value::List(),
+                [](RenderFrame* frame, const StorageCall& call, script::ScriptArguments& args) {
+                  ReportStorageUse(frame, call.type, "Storage.clear", base::Value::List(),
                                    std::nullopt);
-                  if (area) {
-                    area->entries.clear();
-                    StateOf(frame).Storage(frame)->Clear(TypeAt(args), area->storage_origin);
+                  if (call.area) {
+                    call.area->entries.clear();
+                    StateOf(frame).Storage(frame)->Clear(call.type, call.area->storage_origin);
                   }
                   return true;
                 }) &&
          define("keys", 1,
-                [](RenderFrame*, StorageState::Area* area, script::ScriptArguments& args) {
+                [](RenderFrame*, const StorageCall& call, script::ScriptArguments& args) {
                   base::Value::List keys;
-                  if (area) {
-                    for (const auto& [key, value] : area->entries) {
+                  if (call.area) {
+                    for (const auto& [key, value] : call.area->entries) {
                       keys.Append(key);
                     }
                   }

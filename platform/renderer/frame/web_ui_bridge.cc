@@ -445,8 +445,11 @@ bool BridgeReceiver::Dispatch(mojo::Message* message,
 
 const Interface* InterfaceAt(script::ScriptArguments& args, size_t index) {
   std::optional<std::string> name =
-      args.args().get(index).isString() ? args.StringAt(index) : std::nullopt;
+      args.args().get(index).isString() ? args.DomStringAt(index) : std::nullopt;
   const Interface* interface = name ? MojomDescriptors::Get().FindInterface(*name) : nullptr;
+  if (!interface && args.args().get(index).isString() && !name) {
+    return nullptr;  // out of memory: the engine's exception is pending
+  }
   if (!interface) {
     args.ThrowTypeError(name ? "No interface named '" + *name + "' is described"
                              : std::string("The interface name must be a string"));

@@ -41,7 +41,11 @@ class WebUIMessaging : public base::SupportsUserData::Data, public mojom::WebUIP
     if (!args.args().get(0).isString()) {
       return args.ThrowTypeError("The message name must be a string");
     }
-    const std::string message = args.StringAt(0).value_or(std::string());
+    std::optional<std::string> converted = args.DomStringAt(0);
+    if (!converted) {
+      return false;
+    }
+    const std::string& message = *converted;
     if (!IsValidWebUIMessageName(message)) {
       return args.ThrowTypeError("The message name must be 1 to " +
                                  std::to_string(kMaxWebUIMessageNameLength) +

@@ -550,8 +550,12 @@ bool InstallWebGLObjects(RenderFrame* frame, script::ScriptContext* context) {
           natives, "warnNoDraw", 1,
           base::BindRepeating(
               [](RenderFrame* frame, script::ScriptArguments& a) {
+                std::optional<std::string> call = a.OptionalDomStringAt(0, "draw");
+                if (!call) {
+                  return false;
+                }
                 frame->render_thread()->AddConsoleError(
-                    "WebGL: INVALID_OPERATION: " + a.StringAt(0).value_or("draw") +
+                    "WebGL: INVALID_OPERATION: " + *call +
                     ": this renderer runs no shaders; nothing was drawn");
                 return true;
               },

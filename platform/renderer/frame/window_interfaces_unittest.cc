@@ -231,6 +231,43 @@ TEST_F(WindowInterfacesTest, TheTwoDContextIsACanvasRenderingContext2DThatKnowsI
       {"run(() => ctx.fill('bogus'))", "throw:TypeError"},
       {"run(() => ctx.fill('evenodd'))", "undefined"},
       {"run(() => ctx.fill())", "undefined"},
+      // The stroke state charting libraries set, read back as set; a value
+      // outside an enumeration or a refused number is ignored.
+      {"(ctx.setLineDash([4, 2, 1]), ctx.getLineDash().join())", "4,2,1,4,2,1"},
+      {"(ctx.setLineDash([1, -1]), ctx.getLineDash().join())", "4,2,1,4,2,1"},
+      {"(ctx.setLineDash([1, NaN]), ctx.getLineDash().join())", "4,2,1,4,2,1"},
+      {"(ctx.setLineDash(new Set(['3', 5])), ctx.getLineDash().join())", "3,5"},
+      {"ctx.getLineDash() !== ctx.getLineDash()", "true"},
+      {"run(() => ctx.setLineDash(5))", "throw:TypeError"},
+      {"run(() => ctx.setLineDash())", "throw:TypeError"},
+      {"run(() => ctx.setLineDash([Symbol()]))", "throw:TypeError"},
+      {"(ctx.lineDashOffset = 2.5, ctx.lineDashOffset = Infinity, ctx.lineDashOffset)", "2.5"},
+      {"(ctx.lineCap = 'round', ctx.lineCap = 'bogus', ctx.lineCap)", "round"},
+      {"(ctx.lineJoin = 'bevel', ctx.lineJoin = 'Bevel', ctx.lineJoin)", "bevel"},
+      {"(ctx.miterLimit = 4, ctx.miterLimit = -1, ctx.miterLimit = 0, ctx.miterLimit)", "4"},
+      {"[ctx.direction, (ctx.direction = 'rtl', ctx.direction),"
+       " (ctx.direction = 'up', ctx.direction)].join()",
+       "inherit,rtl,rtl"},
+      {"(ctx.textAlign = 'center', ctx.textAlign = 'middle', ctx.textAlign)", "center"},
+      {"(ctx.textBaseline = 'top', ctx.textBaseline)", "top"},
+      {"(ctx.globalCompositeOperation = 'multiply', ctx.globalCompositeOperation = 'bogus',"
+       " ctx.globalCompositeOperation)",
+       "multiply"},
+      {"(ctx.shadowBlur = 3, ctx.shadowBlur = -1, ctx.shadowOffsetX = 2, "
+       "[ctx.shadowBlur, ctx.shadowOffsetX, ctx.shadowOffsetY].join())",
+       "3,2,0"},
+      {"(ctx.save(), ctx.lineCap = 'square', ctx.setLineDash([9]), ctx.restore(),"
+       " ctx.lineCap + ' ' + ctx.getLineDash().join())",
+       "round 3,5"},
+      {"run(() => ctx.clip('bogus'))", "throw:TypeError"},
+      {"run(() => ctx.clip('evenodd'))", "undefined"},
+      {"run(() => ctx.ellipse(10, 10, -1, 2, 0, 0, 1))", "throw:IndexSizeError"},
+      {"run(() => ctx.ellipse(10, 10, 1, -2, 0, 0, 1))", "throw:IndexSizeError"},
+      {"run(() => ctx.ellipse(10, 10, 0, 0, 0, 0, 7, true))", "undefined"},
+      {"run(() => ctx.fillText('a', 0))", "throw:TypeError"},
+      {"run(() => ctx.fillText({toString() { throw new RangeError(); }},"
+       " {valueOf() { throw new SyntaxError(); }}, 0))",
+       "throw:RangeError"},
       // getExtension's name is a DOMString too.
       {"(() => { const gl = document.createElement('canvas').getContext('webgl');"
        "  return gl.getExtension({toString: () => 'OES_texture_float'}) !== null &&"

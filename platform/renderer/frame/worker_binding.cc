@@ -254,10 +254,19 @@ void WorkerThread::Deliver(base::Value message) {
 
 bool WorkerThread::StartFetch(script::ScriptArguments& args) {
   JSContext* cx = args.cx();
-  std::optional<std::string> url_text = args.StringAt(0);
-  std::optional<std::string> method_text = args.StringAt(1);
-  std::optional<std::string> body = args.StringAt(3);
-  if (!url_text || !method_text || !body || !args.args().get(2).isObject() ||
+  // The worker's script hands strings; anything else is refused unread.
+  for (size_t index : {0, 1, 3}) {
+    if (!args.args().get(index).isString()) {
+      return args.ThrowTypeError("Failed to execute 'fetch': the request could not be read.");
+    }
+  }
+  std::optional<std::string> url_text = args.UsvStringAt(0);
+  std::optional<std::string> method_text = url_text ? args.DomStringAt(1) : std::nullopt;
+  std::optional<std::string> body = method_text ? args.UsvStringAt(3) : std::nullopt;
+  if (!body) {
+    return false;
+  }
+  if (!args.args().get(2).isObject() ||
       !args.args().get(4).isObject() || !JS::IsCallable(&args.args().get(4).toObject())) {
     return args.ThrowTypeError("Failed to execute 'fetch': the request could not be read.");
   }
@@ -521,7 +530,12 @@ bool WorkerThread::InstallScope() {
       context->DefineFunction(natives, "reportError", 1,
                               base::BindRepeating(
                                   [](WorkerThread* thread, script::ScriptArguments& args) {
-                                    thread->Send({true, base::Value(args.StringAt(0).value_or(""))});
+                                    std::optional<std::string> message =
+                                        args.OptionalDomStringAt(0, "");
+                                    if (!message) {
+                                      return false;
+                                    }
+                                    thread->Send({true, base::Value(std::move(*message))});
                                     return true;
                                   },
                                   base::Unretained(this)));

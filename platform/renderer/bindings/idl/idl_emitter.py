@@ -131,7 +131,9 @@ class Types:
                 lines.append('}')
                 return lines
             lines.append('{')
-            lines.append('  std::optional<std::string> converted = idl::ToDomString(cx, %s);' % value)
+            function = 'ToUsvString' if type_name == 'USVString' else 'ToDomString'
+            lines.append('  std::optional<std::string> converted = idl::%s(cx, %s);' %
+                         (function, value))
             lines.append('  if (!converted) {')
             lines.append('    return false;')
             lines.append('  }')
