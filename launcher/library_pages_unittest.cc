@@ -157,13 +157,20 @@ const std::vector<LibraryPage>& Pages() {
        "Chart.js (charts on canvas)",
        "jsdom has no canvas: its getContext returns null and Chart.js draws nothing",
        // The chart owns the page's 2D context; a 400x200 canvas; the y axis
-       // from 0 to 20 in steps of 2 for votes of at most 19; six bars, the
-       // second the tallest, each filled with its colour (the corner pixel
-       // outside the chart area is left clear); the legend names the data
-       // set; after a vote of 30 the axis reaches 30 and that bar is the
-       // tallest; destroyed, the canvas has no chart.
-       {"true", "true", "400x200", "0", "20", "0,2,4,6,8,10,12,14,16,18,20",
-        "Red,Blue,Yellow,Green,Purple,Orange", "6", "true", "true", "true", "bar colour",
+       // from 0 to 20 in steps of 5 for votes of at most 19: Chart.js allows
+       // one tick per 14.4 px line (its 12 px font times 1.2) of the axis,
+       // which is 139.6 px (200 less the 32 px legend and the 28.4 px x
+       // axis), so ten at most, and steps of 2 would need eleven. Six
+       // bars, the second the tallest; the first bar's base sits half a grid
+       // line (0.5 px) above the zero line, at 171.1 against 171.6, so the
+       // two round apart. Each bar is filled with its colour (the corner
+       // pixel outside the chart area is left clear); the legend names the
+       // data set; after a vote of 30 the axis reaches 30 and that bar is
+       // the tallest; destroyed, the canvas has no chart. (Chart.js's own
+       // layout run in jsdom over a context that only measures text gives
+       // the same axis and base, for any text width a browser's fonts give.)
+       {"true", "true", "400x200", "0", "20", "0,5,10,15,20",
+        "Red,Blue,Yellow,Green,Purple,Orange", "6", "true", "true", "false", "bar colour",
         "clear", "# of Votes", "4.6.4", "30", "true", "true"}},
       {"lit.html",
        "Lit (web components as ES modules through an import map)",

@@ -98,6 +98,17 @@ double DeviceLength(cairo_t* cr, double ax, double ay, double bx, double by) {
   return std::max(std::hypot(ax, ay), std::hypot(bx, by));
 }
 
+// Whether cairo can size an arc's segments under `matrix`: it squares the
+// matrix's entries to find the major axis, and an infinite axis makes its
+// search for a segment angle never end. A transform turned that far apart
+// (scale(1e300, 1e-300) keeps a determinant of 1) draws its arcs as
+// slivers no device shows; they are left out.
+bool ArcMeasurableUnder(const cairo_matrix_t& matrix) {
+  constexpr double kMaxEntry = 1e150;
+  return std::fabs(matrix.xx) < kMaxEntry && std::fabs(matrix.yx) < kMaxEntry &&
+         std::fabs(matrix.xy) < kMaxEntry && std::fabs(matrix.yy) < kMaxEntry;
+}
+
 // A stroke crosses at most this many dash periods; a finer dash on a
 // longer path (a page asking cairo for 10^15 dashes would hang the
 // renderer, which no budget can stop inside cairo) strokes solid.
@@ -531,7 +542,9 @@ void Canvas2D::Arc(double x, double y, double radius, double start, double end,
   // A transform that takes the radius past every double leaves no count
   // cairo's search could reach (the tolerance over an infinite radius is
   // zero): such an arc lies beyond any device and adds nothing.
-  if (!std::isfinite(device_radius)) {
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr_, &matrix);
+  if (!std::isfinite(device_radius) || !ArcMeasurableUnder(matrix)) {
     return;
   }
   const double tolerance = cairo_get_tolerance(cr_);
@@ -596,6 +609,9 @@ void Canvas2D::Ellipse(double x, double y, double rx, double ry, double rotation
   cairo_matrix_scale(&ellipse, rx, ry);
   cairo_matrix_t combined;
   cairo_matrix_multiply(&combined, &ellipse, &saved);
+  if (!ArcMeasurableUnder(combined)) {
+    return;
+  }
   cairo_matrix_t inverse = combined;
   if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) {
     constexpr int kSegmentPoints = 16;

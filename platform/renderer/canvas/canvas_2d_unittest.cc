@@ -162,6 +162,20 @@ TEST(Canvas2DTest, EllipsesDrawAndDegenerateOnesLeaveTheContextWorking) {
     canvas.Fill();
     EXPECT_EQ(PixelAt(canvas, 2, 2)[3], 255) << "the context no longer draws";
   }
+  // A transform stretched this far apart keeps a determinant of 1; cairo
+  // would search for its arcs' segments for ever.
+  canvas.Save();
+  canvas.Scale(1e300, 1e-300);
+  canvas.BeginPath();
+  canvas.Arc(0, 0, 1, 0, 2 * M_PI, false);
+  canvas.Ellipse(0, 0, 1, 2, 0, 0, 2 * M_PI, false);
+  canvas.Fill();
+  canvas.Restore();
+  canvas.ClearRect(0, 0, 40, 20);
+  canvas.BeginPath();
+  canvas.Rect(0, 0, 4, 4);
+  canvas.Fill();
+  EXPECT_EQ(PixelAt(canvas, 2, 2)[3], 255);
 }
 
 // Text aligned to start or end follows the direction, and U+0000 and

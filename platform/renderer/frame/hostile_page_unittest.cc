@@ -154,6 +154,7 @@ probe('arc-huge', () => { ctx.beginPath(); ctx.arc(1e300, -1e300, 1e300, 1e300, 
 probe('rect-huge', () => { ctx.fillRect(-1e308, -1e308, 1e308, 1e308); return 'drawn'; });
 probe('text-huge-scale', () => { ctx.save(); ctx.scale(1e150, 1e150); ctx.fillText('x', 1, 1); ctx.strokeText('y', 1, 1); const w = ctx.measureText('abc').width > 0; ctx.restore(); return w; });
 probe('arc-huge-scale', () => { ctx.save(); ctx.scale(1e35, 1e35); ctx.scale(1e35, 1e35); ctx.beginPath(); ctx.arc(1, 1, 0.5, 0, 6, true); ctx.fill(); ctx.restore(); return 'drawn'; });
+probe('arc-stretched', () => { ctx.save(); ctx.scale(1e300, 1e-300); ctx.beginPath(); ctx.arc(1, 1, 1, 0, 6); ctx.ellipse(1, 1, 2, 1, 0, 0, 6); ctx.fill(); ctx.restore(); return 'drawn'; });
 probe('stop-offset', () => ctx.createLinearGradient(0, 0, 1, 1).addColorStop(2, 'red'));
 probe('stop-colour', () => ctx.createLinearGradient(0, 0, 1, 1).addColorStop(0.5, 'no colour'));
 probe('gradient-nan', () => ctx.createLinearGradient(NaN, 0, 1, 1));
@@ -180,6 +181,7 @@ probe('width-big-read', () => ctx.getImageData(0, 0, 4, 4).data.length);
                         {"rect-huge", "drawn"},
                         {"arc-huge-scale", "drawn"},
                         {"text-huge-scale", "true"},
+                        {"arc-stretched", "drawn"},
                         {"stop-offset", "IndexSizeError"},
                         {"stop-colour", "SyntaxError"},
                         {"gradient-nan", "TypeError"},
