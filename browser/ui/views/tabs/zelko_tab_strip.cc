@@ -40,6 +40,11 @@ ZelkoTabHoverCardController::ZelkoTabHoverCardController(TabStrip* tab_strip)
 ZelkoTabHoverCardController::~ZelkoTabHoverCardController() = default;
 
 bool ZelkoTabHoverCardController::ArePreviewsEnabled() const {
+  // 1. The platform's feature and local-state preference, when both say so.
+  if (ArePreviewsEnabledByLocalState()) {
+    return true;
+  }
+  // 2. Otherwise the user's hover mode.
   Browser* browser = tab_strip()->GetBrowser();
   return browser && HoverMode(browser) == static_cast<int>(tabs::TabHoverMode::kCardWithPreview);
 }

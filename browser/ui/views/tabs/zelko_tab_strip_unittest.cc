@@ -2017,3 +2017,55 @@ TEST_F(ZelkoTabStripTest, StripWidgetFollowsItsWindowsTheme) {
   }
   system->set_use_dark_colors(was_dark);
 }
+
+// Whether a card carries the page's preview: the platform's feature with
+// its local-state preference wins when both say yes; otherwise the user's
+// hover mode 2 alone does. A change of the preference reaches the open
+// window's controller while the feature is on.
+TEST_F(ZelkoTabStripTest, APreviewComesFromTheFeatureAndLocalStateOrElseTheHoverMode) {
+  TestingBrowserProcess process;
+  process.testing_local_state()->registry()->RegisterBooleanPref(kHoverCardImagePreviewsEnabled,
+                                                                 true);
+  const struct {
+    const char* name;
+    bool feature;
+    bool local_state;
+    int hover_mode;
+    bool preview;
+  } cases[] = {
+      {"hover mode 2 without the feature", false, false, 2, true},
+      {"hover mode 1, the feature and the preference on", true, true, 1, true},
+      {"hover mode 1, the feature on, the preference off", true, false, 1, false},
+      {"hover mode 1, the preference on but not the feature", false, true, 1, false},
+      {"hover mode 2, the feature on, the preference off", true, false, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::test::ScopedFeatureList feature;
+    if (c.feature) {
+      feature.InitAndEnableFeature(kTabHoverCardImages);
+    } else {
+      feature.InitAndDisableFeature(kTabHoverCardImages);
+    }
+    process.local_state()->SetBoolean(kHoverCardImagePreviewsEnabled, c.local_state);
+    profile()->GetPrefs()->SetInteger(tabs::kTabHoverMode, c.hover_mode);
+    ZelkoBrowser* browser = OpenHorizontal({"https://a.test/", "https://b.test/"});
+    ZelkoTabStrip* strip = StripOf(browser);
+    strip->UpdateHoverCard(strip->tab_at(1), HoverCardUpdateType::kHover);
+    TabHoverCardController* cards = strip->hover_card_controller();
+    ASSERT_TRUE(cards->IsHoverCardVisible());
+    EXPECT_EQ(c.preview, cards->previews_enabled());
+    EXPECT_EQ(c.preview, cards->hover_card()->with_preview());
+    if (c.feature && c.local_state && c.hover_mode == 1) {
+      // The preference switched off under the open window.
+      process.local_state()->SetBoolean(kHoverCardImagePreviewsEnabled, false);
+      EXPECT_FALSE(cards->previews_enabled());
+      strip->UpdateHoverCard(strip->tab_at(0), HoverCardUpdateType::kHover);
+      EXPECT_FALSE(cards->hover_card()->with_preview());
+    }
+    strip->UpdateHoverCard(nullptr, HoverCardUpdateType::kHover);
+    BrowserList::GetInstance()->CloseAllBrowsersNow();
+    base::RunLoop().RunUntilIdle();
+  }
+  profile()->GetPrefs()->SetInteger(tabs::kTabHoverMode, 1);
+}

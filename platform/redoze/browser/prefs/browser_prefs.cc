@@ -31,6 +31,8 @@ BrowserPrefsEmbedder* SetBrowserPrefsEmbedder(BrowserPrefsEmbedder* embedder) {
 
 void RegisterLocalState(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref(prefs::kConfirmToQuitEnabled, true);
+  // Hover cards' previews, read while the feature is on.
+  registry->RegisterBooleanPref("browser.hovercard.image_previews_enabled", true);
   StubResolverConfigReader::RegisterPrefs(registry);
   registry->RegisterBooleanPref(prefs::kMetricsReportingEnabled, false);
   registry->RegisterBooleanPref(prefs::kSuppressUnsupportedOSWarning, false);

@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <set>
 
+#include "base/functional/bind.h"
 #include "base/logging.h"
+#include "components/prefs/pref_service.h"
+#include "redoze/browser/browser_process.h"
 
 #include "base/strings/utf_string_conversions.h"
 #include "content/public/browser/web_contents.h"
@@ -207,7 +210,36 @@ BEGIN_METADATA(TabHoverCardBubbleView, "redoze/browser/ui/views/tabs/tab_hover_c
 
 // TabHoverCardController ----------------------------------------------------
 
-TabHoverCardController::TabHoverCardController(TabStrip* tab_strip) : tab_strip_(tab_strip) {}
+BASE_FEATURE(kTabHoverCardImages, "TabHoverCardImages", base::FEATURE_DISABLED_BY_DEFAULT);
+
+namespace {
+
+PrefService* LocalStateWithPreviewsPref() {
+  PrefService* local_state = g_browser_process ? g_browser_process->local_state() : nullptr;
+  return local_state && local_state->FindPreference(kHoverCardImagePreviewsEnabled) ? local_state
+                                                                                     : nullptr;
+}
+
+}  // namespace
+
+// static
+bool TabHoverCardController::ArePreviewsEnabledByLocalState() {
+  PrefService* local_state = LocalStateWithPreviewsPref();
+  return base::FeatureList::IsEnabled(kTabHoverCardImages) && local_state &&
+         local_state->GetBoolean(kHoverCardImagePreviewsEnabled);
+}
+
+TabHoverCardController::TabHoverCardController(TabStrip* tab_strip) : tab_strip_(tab_strip) {
+  previews_enabled_ = ArePreviewsEnabledByLocalState();
+  PrefService* local_state = LocalStateWithPreviewsPref();
+  if (local_state && base::FeatureList::IsEnabled(kTabHoverCardImages)) {
+    local_state_registrar_.Init(local_state);
+    // Unretained: the registrar goes with the controller.
+    local_state_registrar_.Add(kHoverCardImagePreviewsEnabled,
+                               base::BindRepeating(&TabHoverCardController::OnPreviewsEnabledChanged,
+                                                   base::Unretained(this)));
+  }
+}
 
 TabHoverCardController::~TabHoverCardController() {
   HideHoverCard();
@@ -226,7 +258,9 @@ void TabHoverCardController::HideHoverCard() {
   target_tab_ = nullptr;
 }
 
-void TabHoverCardController::OnPreviewsEnabledChanged() {}
+void TabHoverCardController::OnPreviewsEnabledChanged() {
+  previews_enabled_ = ArePreviewsEnabledByLocalState();
+}
 
 void TabHoverCardController::CreateHoverCard(Tab* tab) {
   views::Widget* widget = tab->GetWidget();

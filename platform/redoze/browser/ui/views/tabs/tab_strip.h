@@ -16,8 +16,10 @@
 #include <optional>
 #include <vector>
 
+#include "base/feature_list.h"
 #include "base/memory/weak_ptr.h"
 #include "base/scoped_observation.h"
+#include "components/prefs/pref_change_registrar.h"
 #include "redoze/browser/ui/tab_strip_model_observer.h"
 #include "redoze/browser/ui/views/tabs/tab.h"
 #include "redoze/browser/ui/views/tabs/tab_container.h"
@@ -125,8 +127,18 @@ class TabHoverCardBubbleView : public views::BubbleDialogDelegateView {
   bool with_preview_;
 };
 
+// Hover cards show a preview of the page where the local state's
+// kHoverCardImagePreviewsEnabled says so, while this feature is on (off
+// unless the feature list enables it).
+BASE_DECLARE_FEATURE(kTabHoverCardImages);
+inline constexpr char kHoverCardImagePreviewsEnabled[] = "browser.hovercard.image_previews_enabled";
+
 class TabHoverCardController {
  public:
+  // Whether the platform's rule gives cards previews: the feature on and
+  // the local state's preference true (false without a local state).
+  static bool ArePreviewsEnabledByLocalState();
+
   explicit TabHoverCardController(TabStrip* tab_strip);
   virtual ~TabHoverCardController();
 
@@ -135,7 +147,8 @@ class TabHoverCardController {
   TabHoverCardBubbleView* hover_card() const { return hover_card_; }
   Tab* target_tab() const { return target_tab_; }
   bool previews_enabled() const { return previews_enabled_; }
-  // "browser.hovercard.image_previews_enabled" changed.
+  // "browser.hovercard.image_previews_enabled" changed (the controller
+  // watches it while the feature is on).
   virtual void OnPreviewsEnabledChanged();
 
  protected:
@@ -150,6 +163,7 @@ class TabHoverCardController {
   views::Widget* hover_card_widget_ = nullptr;
   Tab* target_tab_ = nullptr;
   bool previews_enabled_ = false;
+  PrefChangeRegistrar local_state_registrar_;
 };
 
 // Told of the strip's tabs.
