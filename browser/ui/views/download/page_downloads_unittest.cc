@@ -557,7 +557,10 @@ TEST_F(PageDownloadsTest, AProgramTheSafeBrowsingVerdictRefusesShowsBlockedOnThe
   download::DownloadItem* item = manager()->GetAllDownloads().back();
   EXPECT_EQ(download::DownloadItem::CANCELLED, item->GetState());
   EXPECT_EQ(download::DownloadItem::DOWNLOAD_DANGER_TYPE_DANGEROUS_CONTENT, item->GetDangerType());
-  EXPECT_TRUE(FilesUnder(folder()).empty());
+  // The partial file goes on the download's file sequence, after the
+  // cancel: nothing of the refused file stays once that has run.
+  EXPECT_TRUE(base::test::RunUntil([&] { return FilesUnder(folder()).empty(); }))
+      << FilesUnder(folder()).size() << " files left";
   ZelkoBrowserView* view = ZelkoBrowserView::From(browser->window());
   view->InvalidateLayout();
   view->GetWidget()->LayoutRootViewIfNecessary();
