@@ -21,6 +21,7 @@
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/frame/contents_web_view.h"
 #include "redoze/browser/ui/views/status_bubble_views.h"
+#include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/zelko_content_renderer_client.h"
 #include "ui/events/event.h"

@@ -1,5 +1,8 @@
 #include "browser/ui/views/frame/zelko_browser_view.h"
 
+#include "redoze/browser/themes/theme_service.h"
+#include "redoze/browser/themes/theme_service_factory.h"
+
 #include <algorithm>
 
 #include "base/command_line.h"
@@ -832,10 +835,14 @@ scoped_refptr<ui::ThemeSupplier> ZelkoBrowserFrame::GetCustomTheme() const {
 }
 
 ui::NativeTheme* ZelkoBrowserFrame::GetNativeTheme() const {
-  // Private windows stay dark whatever the system's look.
-  const Profile* profile = browser_view()->browser()->profile();
-  if (IsPrivateKind(profile) ||
-      profile_metrics::GetBrowserProfileType(profile->GetOriginalProfile()) == profile_metrics::BrowserProfileType::kGuest) {
+  // Private windows stay dark whatever the system's look, while the
+  // profile uses the default theme; a custom theme is followed there too.
+  Profile* profile = browser_view()->browser()->profile();
+  const bool private_window =
+      IsPrivateKind(profile) || profile_metrics::GetBrowserProfileType(profile->GetOriginalProfile()) ==
+                                    profile_metrics::BrowserProfileType::kGuest;
+  ThemeService* themes = ThemeServiceFactory::GetForProfile(profile);
+  if (private_window && themes && themes->UsingDefaultTheme()) {
     return ui::NativeTheme::GetInstanceForDarkUi();
   }
   return BrowserFrame::GetNativeTheme();

@@ -18,7 +18,10 @@
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/views/tabs/tab_strip.h"
 #include "redoze/browser/ui/views/tabs/tab_strip_region_view.h"
+#include "redoze/browser/themes/theme_service.h"
+#include "redoze/browser/themes/theme_service_factory.h"
 #include "ui/color/theme_supplier.h"
+#include "ui/native_theme/native_theme.h"
 #include "ui/gfx/canvas.h"
 #include "ui/views/widget/widget.h"
 
@@ -205,6 +208,41 @@ TEST_F(ZelkoWindowThemeTest, VerticalStripWearsTheWindowsThemeAsItChanges) {
   }
   view->GetWidget()->SetCustomTheme(nullptr);
   EXPECT_EQ(nullptr, strip_widget->GetCustomTheme());
+}
+
+// A private window is dark whatever the system's look only while its
+// profile uses the default theme; with a custom theme it follows the
+// system like a regular window. The regular window takes the custom
+// theme's colours; the private one keeps the product's private colours.
+TEST_F(ZelkoWindowThemeTest, PrivateWindowsAreDarkOnlyUnderTheDefaultTheme) {
+  ThemeService* themes = ThemeServiceFactory::GetForProfile(profile());
+  ASSERT_TRUE(themes);
+  EXPECT_EQ(themes, ThemeServiceFactory::GetForProfile(incognito()));
+  ASSERT_TRUE(themes->UsingDefaultTheme());
+  ZelkoBrowser* regular = Open(profile(), {"https://a.test/"});
+  ZelkoBrowser* private_window = Open(incognito(), {"https://a.test/"});
+  views::Widget* regular_frame = ViewOf(regular)->GetWidget();
+  views::Widget* private_frame = ViewOf(private_window)->GetWidget();
+  EXPECT_EQ(ui::NativeTheme::GetInstanceForDarkUi(), private_frame->GetNativeTheme());
+  EXPECT_NE(ui::NativeTheme::GetInstanceForDarkUi(), regular_frame->GetNativeTheme());
+  EXPECT_FALSE(regular_frame->GetCustomTheme());
+
+  auto theme = base::MakeRefCounted<PictureTheme>(true, false);
+  themes->SetCustomTheme(theme);
+  EXPECT_FALSE(themes->UsingDefaultTheme());
+  EXPECT_NE(ui::NativeTheme::GetInstanceForDarkUi(), private_frame->GetNativeTheme());
+  EXPECT_EQ(regular_frame->GetNativeTheme(), private_frame->GetNativeTheme());
+  // Windows made now: the regular one wears the theme, the private one its
+  // own colours.
+  ZelkoBrowser* themed = Open(profile(), {"https://b.test/"});
+  EXPECT_EQ(theme.get(), ViewOf(themed)->GetWidget()->GetCustomTheme());
+  ZelkoBrowser* private_themed = Open(incognito(), {"https://b.test/"});
+  const ui::ThemeSupplier* private_theme = ViewOf(private_themed)->GetWidget()->GetCustomTheme();
+  ASSERT_TRUE(private_theme);
+  EXPECT_NE(theme.get(), private_theme);
+
+  themes->UseDefaultTheme();
+  EXPECT_EQ(ui::NativeTheme::GetInstanceForDarkUi(), private_frame->GetNativeTheme());
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "base/command_line.h"
 #include "base/strings/utf_string_conversions.h"
 #include "content/public/browser/web_contents.h"
+#include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/themes/theme_service.h"
+#include "redoze/browser/themes/theme_service_factory.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
@@ -165,4 +168,13 @@ void BrowserFrame::OnWidgetActivationChanged(views::Widget* widget, bool active)
     frame_view_->UpdateFrameColor();
     frame_view_->SchedulePaint();
   }
+}
+
+scoped_refptr<ui::ThemeSupplier> BrowserFrame::GetCustomTheme() const {
+  Profile* profile = browser_view_ ? browser_view_->browser()->profile() : nullptr;
+  if (!profile || profile->IsOffTheRecord()) {
+    return nullptr;
+  }
+  ThemeService* themes = ThemeServiceFactory::GetForProfile(profile);
+  return themes ? themes->GetThemeSupplier() : nullptr;
 }

@@ -84,8 +84,10 @@ class BrowserFrame : public views::Widget, public views::WidgetObserver {
   void SetTabDragKind(int kind) { tab_drag_kind_ = kind; }
   int tab_drag_kind() const { return tab_drag_kind_; }
 
-  // The window's own theme: none for the platform's windows.
-  virtual scoped_refptr<ui::ThemeSupplier> GetCustomTheme() const { return nullptr; }
+  // The window's own theme: none for an off-the-record window, else the
+  // custom theme of the profile's theme service (none while it uses the
+  // default theme).
+  virtual scoped_refptr<ui::ThemeSupplier> GetCustomTheme() const;
 
   // The native window's side (made with the frame) and the window's
   // answers to the system (made by InitBrowserFrame).
