@@ -30,9 +30,6 @@ using DangerType = download::DownloadItem::DownloadDangerType;
 constexpr auto kDownloadUrlResource = ClientDownloadRequest::Resource::RESOURCE_TYPE_0;
 constexpr auto kDownloadRedirectResource = ClientDownloadRequest::Resource::RESOURCE_TYPE_1;
 
-// How many user gestures back the referrer chain of a download goes.
-constexpr int kDownloadUserGestureLimit = 2;
-
 constexpr net::NetworkTrafficAnnotationTag kDownloadRequestAnnotation =
     net::DefineNetworkTrafficAnnotation("safe_browsing_download_request", R"(
       semantics {

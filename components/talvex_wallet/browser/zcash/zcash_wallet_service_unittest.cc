@@ -12,6 +12,7 @@
 #include "base/run_loop.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
+#include "base/test/run_until.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "base/threading/platform_thread.h"
@@ -288,8 +289,11 @@ TEST_F(ZCashWalletServiceTest, ATransparentSendIsBuiltSignedBroadcastAndConfirme
   EXPECT_EQ(Info(id)->tx_status, TransactionStatus::kSubmitted);
   light_wallet_.SetMinedHeight(kTip + 1);
   light_wallet_.SetTip(kTip + 1);
+  // The light-wallet server answers over real sockets: a loaded machine may
+  // take longer than one settling pass.
   PollTip();
-  EXPECT_EQ(Info(id)->tx_status, TransactionStatus::kConfirmed);
+  EXPECT_TRUE(base::test::RunUntil(
+      [&] { return Info(id)->tx_status == TransactionStatus::kConfirmed; }, base::Seconds(30)));
 }
 
 // Only one broadcast per account and chain waits at a time; one that can

@@ -672,14 +672,21 @@ TEST_F(WebContentsTest, APagesWebSocketReachesANameTheResolverRulesMap) {
   const std::string port = std::to_string(websockets.GetURL("/chat").EffectiveIntPort());
   FramingSite site({{"/socket.html",
                      "<script>const socket = new WebSocket('ws://chat.test:" + port +
-                         "/chat');socket.onopen = () => { document.title = 'open'; };"
+                         "/chat');let opened = false;"
+                         "socket.onopen = () => { opened = true; socket.close(); };"
+                         "socket.onclose = () => { document.title = opened ? 'open' : 'refused'; };"
                          "socket.onerror = () => { document.title = 'error'; };</script>"}});
   ASSERT_TRUE(site.Start());
   std::unique_ptr<WebContents> tab = WebContents::Create(WebContents::CreateParams(&context_));
   tab->GetController().LoadURL(site.GetURL("/socket.html"));
   ASSERT_TRUE(base::test::RunUntil(
-      [&] { return tab->GetTitle() == u"open" || tab->GetTitle() == u"error"; },
+      [&] {
+        return tab->GetTitle() == u"open" || tab->GetTitle() == u"refused" ||
+               tab->GetTitle() == u"error";
+      },
       base::Seconds(30)));
+  // The page closes its socket once open and the close ends the browser's
+  // side of it, so the test leaves no connection behind.
   EXPECT_EQ(tab->GetTitle(), u"open");
   ASSERT_EQ(websockets.handshakes().size(), 1u);
   EXPECT_EQ(websockets.handshakes()[0].at("host"), "chat.test:" + port);
