@@ -5,6 +5,8 @@
 #include <js/Array.h>
 #include <js/CallAndConstruct.h>
 
+#include <openssl/evp.h>
+
 #include "base/functional/bind.h"
 #include "components/talvex_wallet/common/base58.h"
 #include "renderer/bindings/script_context.h"
@@ -56,6 +58,24 @@ base::Value SignedValue(const std::vector<uint8_t>& bytes, mojom::SolanaMessageV
   signed_tx.Set("bytes", wallet_renderer::BytesToValue(bytes));
   signed_tx.Set("version", static_cast<int>(version));
   return base::Value(std::move(signed_tx));
+}
+
+// Whether `signature` is `key`'s Ed25519 signature of `message`.
+bool Ed25519SignatureVerifies(const std::vector<uint8_t>& key, const std::vector<uint8_t>& message,
+                              const std::vector<uint8_t>& signature) {
+  if (key.size() != 32 || signature.size() != 64) {
+    return false;
+  }
+  EVP_PKEY* public_key =
+      EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key.data(), key.size());
+  EVP_MD_CTX* context = EVP_MD_CTX_new();
+  const bool valid = public_key && context &&
+                     EVP_DigestVerifyInit(context, nullptr, nullptr, nullptr, public_key) == 1 &&
+                     EVP_DigestVerify(context, signature.data(), signature.size(), message.data(),
+                                      message.size()) == 1;
+  EVP_MD_CTX_free(context);
+  EVP_PKEY_free(public_key);
+  return valid;
 }
 
 std::optional<base::Value::Dict> OptionalDict(JSContext* cx, JS::HandleValue value) {
@@ -151,6 +171,7 @@ bool JSSolanaProvider::DefineNatives(JS::HandleObject natives) {
       {"signAndSendTransaction", 3, &JSSolanaProvider::SignAndSendTransaction},
       {"request", 1, &JSSolanaProvider::Request},
       {"walletStandardInit", 0, &JSSolanaProvider::InitWalletStandard},
+      {"verifyEd25519", 3, &JSSolanaProvider::VerifyEd25519},
   };
   for (const Entry& entry : kEntries) {
     auto function = base::BindRepeating(
@@ -473,6 +494,15 @@ bool JSSolanaProvider::Request(script::ScriptArguments& args) {
                            }
                          },
                          weak_factory_.GetWeakPtr(), *id));
+  return true;
+}
+
+bool JSSolanaProvider::VerifyEd25519(script::ScriptArguments& args) {
+  std::optional<std::vector<uint8_t>> parts[3];
+  for (size_t i = 0; i < 3 && i < args.size(); ++i) {
+    parts[i] = wallet_renderer::BytesFromValue(script::ToBaseValue(args.cx(), args.args()[i]));
+  }
+  args.Return(parts[0] && parts[1] && parts[2] && Ed25519SignatureVerifies(*parts[0], *parts[1], *parts[2]));
   return true;
 }
 

@@ -75,6 +75,9 @@ class JSSolanaProvider : public base::SupportsUserData::Data,
   bool SignAllTransactions(script::ScriptArguments& args);
   bool SignAndSendTransaction(script::ScriptArguments& args);
   bool Request(script::ScriptArguments& args);
+  // verifyEd25519(key, message, signature), byte lists: the library's
+  // signature check.
+  bool VerifyEd25519(script::ScriptArguments& args);
   // Registers the wallet with Wallet Standard pages, once per document.
   bool InitWalletStandard(script::ScriptArguments& args);
 

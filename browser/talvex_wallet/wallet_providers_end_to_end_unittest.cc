@@ -1467,6 +1467,20 @@ TEST_F(WalletProvidersEndToEndTest, ASolanaDappUsesTheWalletThroughWeb3) {
                               {{"action", "verifyEd25519"}, {"publicKey", address},
                                {"message", parts[5]}, {"signature", parts[6]}});
   EXPECT_EQ(verified["valid"], true);
+  // The library's own check agrees: the signature verifies, a changed one
+  // does not, and the wire form of a changed one is refused unless the
+  // page asks for it unchecked.
+  EXPECT_EQ(RunScriptInPage(
+                tab,
+                "(() => { const t = signedTx; const good = t.signature; const ok = t.verifySignatures();"
+                " const bad = Uint8Array.from(good); bad[0] ^= 1; t.signatures[0].signature = bad;"
+                " const refused = t.verifySignatures(); let threw = false;"
+                " try { t.serialize(); } catch (e) {"
+                "   threw = e.message.startsWith('Signature verification failed.'); }"
+                " const unchecked = t.serialize({verifySignatures: false}).length > 0;"
+                " t.signatures[0].signature = good;"
+                " return [ok, refused, threw, unchecked, t.verifySignatures()].join(' '); })()"),
+            base::Value("true false true true true"));
 
   // A v0 transaction comes back as the library's VersionedTransaction.
   Start(tab, "solana.signTransaction(" + MemoV0Transaction("106") + ").then(t => {"

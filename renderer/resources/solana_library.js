@@ -8,8 +8,8 @@
 //  - A Transaction or VersionedTransaction is read from signed wire bytes
 //    and keeps those exact message bytes while its fields are unchanged:
 //    the signatures are over them. Changed fields are compiled anew.
-// Signing and signature checks are not here: the wallet signs, and a page
-// checks with its own library.
+// Signing is not here (the wallet signs); signatures are checked by the
+// browser.
 //
 // Put before the provider's script, over the platform scripts' prelude:
 // the builtins below are captured as the provider installs, before any
@@ -22,7 +22,9 @@ const MathFloor = Math.floor, MathMax = Math.max, MathClz32 = Math.clz32;
 const BigIntOf = BigInt, bigIntToString = BigInt.prototype.toString, ArrayOf = Array;
 const toStringTagSymbol = Symbol.toStringTag;
 const byteCount = typedArrayLength;
-const loadSolanaLibrary = () => {
+// `verifyEd25519(key, message, signature)` (byte arrays) is the browser's
+// check of one signature.
+const loadSolanaLibrary = verifyEd25519 => {
 const hidden = (object, name, value) =>
     defineProperty(object, name, {__proto__: null, value, enumerable: false});
 const kPublicKeyLength = 32;
@@ -670,16 +672,53 @@ class Transaction {
     }
     throw new ErrorOf('unknown signer: ' + keyText(pubkey));
   }
-  // The wire form. Every signature must be there unless the caller says
-  // otherwise; checking that they verify is the page library's to do.
+  // The signers whose signature is there but does not verify over
+  // `message`, and those whose signature is missing (when all are asked
+  // for); null when there are none of either.
+  #signatureErrors(message, requireAll) {
+    const invalid = [], missing = [];
+    for (let i = 0; i < this.signatures.length; ++i) {
+      const {signature, publicKey} = this.signatures[i];
+      if (signature === null || signature === undefined) {
+        if (requireAll) { append(missing, publicKey); }
+        continue;
+      }
+      const bytes = copyBytes(signature);
+      if (bytes === null || byteCount(bytes) !== kSignatureLength ||
+          !verifyEd25519(new PublicKey(publicKey).toBytes(), message, bytes)) {
+        append(invalid, publicKey);
+      }
+    }
+    return invalid.length === 0 && missing.length === 0 ? null : {invalid, missing};
+  }
+  // Whether every signature there verifies (and, unless told otherwise,
+  // every signer's is there).
+  verifySignatures(requireAllSignatures) {
+    return this.#signatureErrors(this.serializeMessage(), requireAllSignatures !== false) === null;
+  }
+  // The wire form. Unless the caller says otherwise the signatures are
+  // checked first, every signer's required; a missing one is sent as zeros.
   serialize(config) {
-    const requireAll = !(config !== null && typeof config === 'object' && config.requireAllSignatures === false);
+    const options = config !== null && typeof config === 'object' ? config : {};
     const message = this.#compile().serialize();
+    if (options.verifySignatures !== false) {
+      const errors = this.#signatureErrors(message, options.requireAllSignatures !== false);
+      if (errors !== null) {
+        const names = list => {
+          let text = '';
+          for (let i = 0; i < list.length; ++i) { text += (i > 0 ? '`, `' : '') + keyText(list[i]); }
+          return text;
+        };
+        let text = 'Signature verification failed.';
+        if (errors.invalid.length > 0) { text += '\nInvalid signature for public key(s) [`' + names(errors.invalid) + '`].'; }
+        if (errors.missing.length > 0) { text += '\nMissing signature for public key(s) [`' + names(errors.missing) + '`].'; }
+        throw new ErrorOf(text);
+      }
+    }
     const signatures = [];
     for (let i = 0; i < this.signatures.length; ++i) {
       const signature = this.signatures[i].signature;
       if (signature === null || signature === undefined) {
-        if (requireAll) { throw new ErrorOf('Signature verification failed.\nMissing signature for public key [`' + keyText(this.signatures[i].publicKey) + '`].'); }
         append(signatures, new Uint8ArrayOf(kSignatureLength));
         continue;
       }

@@ -41,7 +41,12 @@ const keyText = value => {
 let solanaLibrary = null;
 const ensureSolanaLibrary = () => {
   if (solanaLibrary === null) {
-    try { solanaLibrary = loadSolanaLibrary(); } catch (e) { solanaLibrary = undefined; }
+    try {
+      solanaLibrary = loadSolanaLibrary((key, message, signature) =>
+          natives.verifyEd25519(byteList(key), byteList(message), byteList(signature)));
+    } catch (e) {
+      solanaLibrary = undefined;
+    }
   }
   return solanaLibrary;
 };
