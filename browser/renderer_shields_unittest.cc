@@ -289,6 +289,30 @@ class RendererShieldsTest : public testing::Test {
     } else if (request.relative_url == "/data.json") {
       response->set_content_type("application/json");
       response->set_content(R"({"answer": 42})");
+    } else if (request.relative_url == "/framed") {
+      // A frame that loads slowly and one the browser refuses (the page
+      // itself): the page's load waits for both, after each frame's own
+      // load event.
+      response->set_content_type("text/html");
+      response->set_content(
+          "<html><body><iframe id=\"slow\" src=\"/slow-frame\"></iframe>"
+          "<iframe id=\"refused\" src=\"/framed\"></iframe><script>"
+          "const log = [];"
+          "for (const id of ['slow', 'refused']) {"
+          "  document.getElementById(id).addEventListener('load', () => log.push(id));"
+          "}"
+          "addEventListener('load', () => { log.push('window');"
+          "  console.error('seen ' + JSON.stringify({order: log.join()})); });"
+          "</script></body></html>");
+    } else if (request.relative_url == "/slow-frame") {
+      auto slow = std::make_unique<net::test_server::DelayedHttpResponse>(base::Milliseconds(300));
+      slow->set_content_type("text/html");
+      slow->set_content("<html><body><img src=\"/slow-image\">slow</body></html>");
+      return slow;
+    } else if (request.relative_url == "/slow-image") {
+      auto slow = std::make_unique<net::test_server::DelayedHttpResponse>(base::Milliseconds(300));
+      slow->set_content_type("image/png");
+      return slow;
     } else if (request.relative_url.starts_with("/poisoned?")) {
       // The site's and the generic hide rules' elements after one of the
       // hostile poisonings (none for an index outside the table).
@@ -444,6 +468,15 @@ TEST_F(RendererShieldsTest, HideRulesScriptletsAndPageObjectsActBeforeThePagesSc
   EXPECT_EQ(outcome.report.elements_hidden, 2);
   EXPECT_EQ(outcome.report.counters["scriptlets_injected"], 1);
   EXPECT_EQ(Text(outcome.seen, "deAmp"), "true");
+}
+
+// A page's load event waits for its frames: each frame's element fires
+// load once the frame's document (and what it loads) has loaded, or at
+// once for a frame the browser does not make, and the window's load comes
+// after them.
+TEST_F(RendererShieldsTest, APagesLoadWaitsForItsFramesDocuments) {
+  Outcome outcome = Load(nullptr, "/framed");
+  EXPECT_EQ(Text(outcome.seen, "order"), "refused,slow,window");
 }
 
 // Whatever builtins a page replaced before the cosmetic filters' bundle

@@ -103,7 +103,10 @@ class Host : public content::mojom::FrameHost {
                        bool user_gesture) override {}
   void SubmitForm(content::mojom::FormSubmissionParamsPtr) override {}
   void ShowContextMenu(content::mojom::UntrustworthyContextMenuParamsPtr params) override {}
-  void CreateChildFrame(const std::string& url, const std::string& srcdoc) override {}
+  void CreateChildFrame(const std::string& url, const std::string& srcdoc,
+                        CreateChildFrameCallback callback) override {
+    std::move(callback).Run();
+  }
   void DownloadURL(const std::string&, const std::string&, bool) override {}
   void UpdateTargetURL(const std::string&) override {}
   void UpdateTitle(const std::string&) override {}

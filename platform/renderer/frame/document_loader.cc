@@ -308,13 +308,13 @@ void DocumentLoader::MaybeLoad(dom::Element* element, TemplateCheck check) {
 void DocumentLoader::StartElementLoad(dom::Element* element, const ElementLoad& load) {
   std::unique_ptr<base::ScopedClosureRunner> delay = delegate_->DelayLoadEvent();
   if (load.child_frame) {
-    delegate_->CreateChildFrame(load.url, element);
-    // The child frame loads on its own; the element's load event follows
-    // the request for it.
-    base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
-        FROM_HERE, base::BindOnce(&DocumentLoader::OnElementLoaded, weak_factory_.GetWeakPtr(),
-                                  scoped_refptr<dom::Element>(element), std::move(delay),
-                                  ResourceFetcher::Response{.status = 200}));
+    // The element's load event, and the document's, wait for the child
+    // frame's document to load.
+    delegate_->CreateChildFrame(
+        load.url, element,
+        base::BindOnce(&DocumentLoader::OnElementLoaded, weak_factory_.GetWeakPtr(),
+                       scoped_refptr<dom::Element>(element), std::move(delay),
+                       ResourceFetcher::Response{.status = 200}));
     return;
   }
   if (load.type == ResourceType::kImage && !available_images_.insert(load.url).second) {

@@ -78,8 +78,11 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
     virtual void FireElementEvent(dom::Element* element, const std::string& type) = 0;
     // Holds the document's load event back while the returned object lives.
     virtual std::unique_ptr<base::ScopedClosureRunner> DelayLoadEvent() = 0;
-    // `owner`: the element that hosts the frame.
-    virtual void CreateChildFrame(const GURL& url, dom::Element* owner) = 0;
+    // `owner`: the element that hosts the frame. `loaded` runs (from a task
+    // of its own) once the child frame's first document has loaded or
+    // failed, or when no child frame is made.
+    virtual void CreateChildFrame(const GURL& url, dom::Element* owner,
+                                  base::OnceClosure loaded) = 0;
 
    protected:
     virtual ~Delegate() = default;

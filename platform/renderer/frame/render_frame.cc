@@ -72,11 +72,12 @@ class RenderFrame::LoaderDelegate : public DocumentLoader::Delegate {
     return std::make_unique<base::ScopedClosureRunner>(
         base::BindOnce([](std::unique_ptr<LoadDelay>) {}, frame_->DelayLoad()));
   }
-  void CreateChildFrame(const GURL& url, dom::Element* owner) override {
+  void CreateChildFrame(const GURL& url, dom::Element* owner,
+                        base::OnceClosure loaded) override {
     const std::string* srcdoc =
         owner && url.spec() == url::kAboutSrcdocURL ? owner->GetAttribute("srcdoc") : nullptr;
     frame_->CreateChildFrame(url, owner ? owner->dom_node_id() : 0,
-                             srcdoc ? *srcdoc : std::string());
+                             srcdoc ? *srcdoc : std::string(), std::move(loaded));
   }
   void AddConsoleError(const std::string& text) override {
     frame_->render_thread_->AddConsoleError(text);
@@ -915,18 +916,26 @@ void RenderFrame::CountScriptNotLoaded(const GURL& url) {
 }
 
 void RenderFrame::CreateChildFrame(const GURL& url, int32_t owner_element_id,
-                                   const std::string& srcdoc) {
+                                   const std::string& srcdoc, base::OnceClosure loaded) {
   // A frame of the document's own making (about:blank, about:srcdoc) is
   // no load the policy governs.
-  if (!url.SchemeIs(url::kAboutScheme) &&
-      !content_security_policy_.AllowsFrame(url, security_origin_)) {
+  if (!host_ || (!url.SchemeIs(url::kAboutScheme) &&
+                 !content_security_policy_.AllowsFrame(url, security_origin_))) {
     VLOG(1) << "RenderFrame: frame refused by the document's policy: " << url.spec();
+    render_thread_->task_runner()->PostTask(FROM_HERE, std::move(loaded));
     return;
   }
-  if (host_) {
-    pending_child_owners_.push_back(owner_element_id);
-    host_->CreateChildFrame(url.spec(), srcdoc);
-  }
+  pending_child_owners_.push_back(owner_element_id);
+  // The answer comes once the child's document loaded; it is dropped with
+  // this document (its loader's callbacks are bound to it anyway), and a
+  // dropped answer ends the wait too.
+  host_->CreateChildFrame(
+      url.spec(), srcdoc,
+      base::BindOnce(
+          [](scoped_refptr<base::SingleThreadTaskRunner> runner, base::OnceClosure loaded) {
+            runner->PostTask(FROM_HERE, std::move(loaded));
+          },
+          render_thread_->task_runner(), std::move(loaded)));
 }
 
 int32_t RenderFrame::TakeChildFrameOwner() {

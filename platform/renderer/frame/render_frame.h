@@ -298,7 +298,8 @@ class RenderFrame : public mojom::Frame {
                  const script::ScriptOrigin& origin);
   void CountScriptNotLoaded(const GURL& url);
   void RunModule(const std::string& key);
-  void CreateChildFrame(const GURL& url, int32_t owner_element_id, const std::string& srcdoc);
+  void CreateChildFrame(const GURL& url, int32_t owner_element_id, const std::string& srcdoc,
+                        base::OnceClosure loaded);
   // The owner of the next child frame the browser makes for this frame.
   int32_t TakeChildFrameOwner();
   // Asks the content-settings client about every media element of the

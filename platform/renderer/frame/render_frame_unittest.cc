@@ -245,8 +245,10 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override {
     menus.push_back(std::move(params));
   }
-  void CreateChildFrame(const std::string& url, const std::string& srcdoc) override {
+  void CreateChildFrame(const std::string& url, const std::string& srcdoc,
+                        CreateChildFrameCallback callback) override {
     child_frames.push_back(url);
+    std::move(callback).Run();
   }
   void DownloadURL(const std::string&, const std::string&, bool) override {}
   void UpdateTargetURL(const std::string& url) override { target_urls.push_back(url); }

@@ -86,7 +86,10 @@ class SilentFrameHost : public mojom::FrameHost {
                        bool user_gesture) override {}
   void SubmitForm(mojom::FormSubmissionParamsPtr) override {}
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override {}
-  void CreateChildFrame(const std::string& url, const std::string& srcdoc) override {}
+  void CreateChildFrame(const std::string& url, const std::string& srcdoc,
+                        CreateChildFrameCallback callback) override {
+    std::move(callback).Run();
+  }
   void DownloadURL(const std::string&, const std::string&, bool) override {}
   void UpdateTargetURL(const std::string&) override {}
   void UpdateTitle(const std::string&) override {}

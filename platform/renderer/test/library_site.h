@@ -131,10 +131,12 @@ class SiteFrameHost : public mojom::FrameHost {
   void BeginNavigation(const std::string&, bool, bool) override {}
   void SubmitForm(mojom::FormSubmissionParamsPtr) override {}
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr) override {}
-  void CreateChildFrame(const std::string& url, const std::string& srcdoc) override {
+  void CreateChildFrame(const std::string& url, const std::string& srcdoc,
+                        CreateChildFrameCallback callback) override {
     if (make_child_) {
       make_child_.Run(url, srcdoc);
     }
+    std::move(callback).Run();
   }
   void DownloadURL(const std::string&, const std::string&, bool) override {}
   void UpdateTargetURL(const std::string&) override {}

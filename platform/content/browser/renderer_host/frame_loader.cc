@@ -314,6 +314,7 @@ void FrameLoader::OnRendererDone(mojom::FrameLoadReportPtr report) {
 }
 
 void FrameLoader::Done() {
+  when_done_.RunAndReset();
   web_contents_->OnFrameLoaderDone(this);
 }
 

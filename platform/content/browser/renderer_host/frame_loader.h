@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "base/functional/callback_helpers.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "content/public/browser/content_browser_client.h"
@@ -80,6 +81,9 @@ class FrameLoader {
 
   // The navigation it started; null once that ended.
   base::WeakPtr<NavigationHandle> Start();
+  // `done` runs when the load is done (its document loaded, failed, or was
+  // no document), or when the loader goes before that.
+  void RunWhenDone(base::OnceClosure done) { when_done_.ReplaceClosure(std::move(done)); }
   RenderFrameHost* frame() const { return frame_; }
   // The document's sub-resource loads still under way end as aborted: the
   // tab's observers hear of each (the document is being replaced).
@@ -105,6 +109,7 @@ class FrameLoader {
   // The committed HTML document, kept for the renderer.
   std::optional<std::string> html_;
   bool is_error_page_ = false;
+  base::ScopedClosureRunner when_done_;
   base::WeakPtrFactory<FrameLoader> weak_factory_{this};
 };
 

@@ -142,7 +142,8 @@ class RenderFrameHost : public mojom::FrameHost {
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override;
   // Only http(s) URLs, at most kMaxChildFramesPerDocument per document,
   // and no deeper than the tab allows.
-  void CreateChildFrame(const std::string& url, const std::string& srcdoc) override;
+  void CreateChildFrame(const std::string& url, const std::string& srcdoc,
+                        CreateChildFrameCallback callback) override;
   // A same-origin http(s) link is saved under the page's name for it
   // through the tab's download manager; any other address is navigated to
   // instead (the server then decides whether it is saved). A document may

@@ -750,7 +750,8 @@ void RenderFrameHost::DidCommitNavigation(const GURL& url, int64_t navigation_id
   transient_activation_expiry_ = base::TimeTicks();
 }
 
-void RenderFrameHost::CreateChildFrame(const std::string& url, const std::string& srcdoc) {
+void RenderFrameHost::CreateChildFrame(const std::string& url, const std::string& srcdoc,
+                                       CreateChildFrameCallback callback) {
   const GURL gurl(url);
   // The renderer's word is checked: its documents name http(s) pages, the
   // browser's untrusted pages (whose sources say where they may show),
@@ -764,6 +765,7 @@ void RenderFrameHost::CreateChildFrame(const std::string& url, const std::string
       (!is_srcdoc && !srcdoc.empty()) || srcdoc.size() > FrameLoader::kMaxBodySize ||
       is_error_document_ || child_frames_created_ >= kMaxChildFramesPerDocument) {
     VLOG(1) << "RenderFrameHost::CreateChildFrame refused " << gurl.possibly_invalid_spec();
+    std::move(callback).Run();
     return;
   }
   // A page framing itself (or an ancestor) would nest its frames in every
@@ -775,6 +777,7 @@ void RenderFrameHost::CreateChildFrame(const std::string& url, const std::string
     if (frame->last_committed_url_.GetWithoutRef() == page) {
       VLOG(1) << "RenderFrameHost::CreateChildFrame refused an ancestor's own page "
               << gurl.possibly_invalid_spec();
+      std::move(callback).Run();
       return;
     }
   }
@@ -783,7 +786,7 @@ void RenderFrameHost::CreateChildFrame(const std::string& url, const std::string
   for (RenderFrameHost* frame = parent_; frame; frame = frame->parent_) {
     ++depth;
   }
-  web_contents_->NavigateChildFrame(this, gurl, depth, srcdoc);
+  web_contents_->NavigateChildFrame(this, gurl, depth, srcdoc, std::move(callback));
 }
 
 void RenderFrameHost::DownloadURL(const std::string& url, const std::string& suggested_name,
@@ -1544,8 +1547,9 @@ base::WeakPtr<NavigationHandle> WebContents::StartMainFrameNavigation(
 }
 
 void WebContents::NavigateChildFrame(RenderFrameHost* parent, const GURL& url, int depth,
-                                     const std::string& srcdoc) {
+                                     const std::string& srcdoc, base::OnceClosure loaded) {
   if (depth > kMaxFrameDepth) {
+    std::move(loaded).Run();
     return;
   }
   RenderFrameHost* child = CreateFrame(parent);
@@ -1559,6 +1563,7 @@ void WebContents::NavigateChildFrame(RenderFrameHost* parent, const GURL& url, i
   params.referrer = Referrer(parent->GetLastCommittedURL(),
                              network::mojom::ReferrerPolicy::kDefault);
   loaders_.push_back(std::make_unique<FrameLoader>(this, child, params, depth));
+  loaders_.back()->RunWhenDone(std::move(loaded));
   loaders_.back()->Start();
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/functional/callback_helpers.h"
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "base/supports_user_data.h"
@@ -267,9 +268,12 @@ class WebContents : public base::SupportsUserData {
   // The content layer's loads report here (not for embedders).
   base::WeakPtr<NavigationHandle> StartMainFrameNavigation(
       const NavigationController::LoadURLParams& params);
-  // `srcdoc`: the document of an "about:srcdoc" frame.
+  // `srcdoc`: the document of an "about:srcdoc" frame. `loaded` runs once
+  // the child's first load is done (or failed), or at once when no child
+  // is made.
   void NavigateChildFrame(RenderFrameHost* parent, const GURL& url, int depth,
-                          const std::string& srcdoc = std::string());
+                          const std::string& srcdoc = std::string(),
+                          base::OnceClosure loaded = base::DoNothing());
   // Loads `params` into the sub-frame `frame`, whose own sub-frames (and
   // their loads) go first.
   void NavigateSubFrameInPlace(RenderFrameHost* frame,
