@@ -165,22 +165,24 @@ void ZelkoTabContainer::UpdateOrientation() {
   InvalidateLayout();
 }
 
-base::OnceClosure ZelkoTabContainer::SuspendLayout() {
-  layout_suspended_ = true;
-  return base::BindOnce(&ZelkoTabContainer::ResumeLayout, weak_factory_.GetWeakPtr());
+base::ScopedClosureRunner ZelkoTabContainer::SuspendLayout() {
+  ++layout_suspensions_;
+  return base::ScopedClosureRunner(
+      base::BindOnce(&ZelkoTabContainer::ResumeLayout, weak_factory_.GetWeakPtr()));
 }
 
 void ZelkoTabContainer::ResumeLayout() {
-  layout_suspended_ = false;
+  CHECK_GT(layout_suspensions_, 0);
+  if (--layout_suspensions_ > 0) {
+    return;
+  }
   InvalidateIdealBounds();
   PreferredSizeChanged();
-  if (!layout_suspended_) {
-    CompleteAnimationAndLayout();
-  }
+  CompleteAnimationAndLayout();
 }
 
 void ZelkoTabContainer::CompleteAnimationAndLayout() {
-  if (layout_suspended_) {
+  if (layout_suspended()) {
     return;
   }
   TabContainerImpl::CompleteAnimationAndLayout();
@@ -190,7 +192,7 @@ void ZelkoTabContainer::CompleteAnimationAndLayout() {
 }
 
 gfx::Size ZelkoTabContainer::CalculatePreferredSize() const {
-  if (layout_suspended_) {
+  if (layout_suspended()) {
     return gfx::Size();
   }
   if (!IsVertical()) {
@@ -337,7 +339,7 @@ void ZelkoTabContainer::SetTabSlotVisibility() {
 }
 
 void ZelkoTabContainer::StartInsertTabAnimation(int model_index) {
-  if (layout_suspended_) {
+  if (layout_suspended()) {
     return;
   }
   if (!IsVertical()) {
@@ -623,17 +625,13 @@ void ZelkoCompoundTabContainer::EnableScrolling(bool enabled) {
   Layout();
 }
 
-base::OnceClosure ZelkoCompoundTabContainer::SuspendLayout() {
-  base::OnceClosure resume_unpinned =
-      static_cast<ZelkoTabContainer*>(unpinned_tab_container())->SuspendLayout();
-  base::OnceClosure resume_pinned =
-      static_cast<ZelkoTabContainer*>(pinned_tab_container())->SuspendLayout();
-  return base::BindOnce(
-      [](base::OnceClosure a, base::OnceClosure b) {
-        std::move(a).Run();
-        std::move(b).Run();
-      },
-      std::move(resume_unpinned), std::move(resume_pinned));
+base::ScopedClosureRunner ZelkoCompoundTabContainer::SuspendLayout() {
+  // The bound runners end their suspensions when the closure runs, or
+  // when it is destroyed unrun.
+  return base::ScopedClosureRunner(base::BindOnce(
+      [](base::ScopedClosureRunner unpinned, base::ScopedClosureRunner pinned) {},
+      static_cast<ZelkoTabContainer*>(unpinned_tab_container())->SuspendLayout(),
+      static_cast<ZelkoTabContainer*>(pinned_tab_container())->SuspendLayout()));
 }
 
 Tab* ZelkoCompoundTabContainer::AddTab(std::unique_ptr<Tab> tab, int model_index, bool pinned) {

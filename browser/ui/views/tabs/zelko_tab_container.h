@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 
+#include "base/functional/callback_helpers.h"
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
 #include "base/scoped_observation.h"
@@ -76,9 +77,12 @@ class ZelkoTabContainer : public TabContainerImpl, public SplitViewBrowserDataOb
 
   ZelkoTabStrip* zelko_tab_strip() const { return tab_strip_; }
   void UpdateOrientation();
-  // Suspends layout until the returned closure runs.
-  [[nodiscard]] base::OnceClosure SuspendLayout();
-  bool layout_suspended() const { return layout_suspended_; }
+  // Suspends layout while the returned runner lives (or until it runs):
+  // dropping it ends the suspension, so no path leaves the container
+  // without layout. Suspensions nest; the last one to end lays out once.
+  // One that outlives the container does nothing when it ends.
+  [[nodiscard]] base::ScopedClosureRunner SuspendLayout();
+  bool layout_suspended() const { return layout_suspensions_ > 0; }
   VerticalDropArrow* drop_arrow() const { return drop_arrow_.get(); }
   // The tiles painted by the last paint pass, in this view's coordinates.
   const std::vector<gfx::Rect>& painted_tiles_for_testing() const { return painted_tiles_; }
@@ -128,7 +132,7 @@ class ZelkoTabContainer : public TabContainerImpl, public SplitViewBrowserDataOb
   BooleanPrefMember vertical_tabs_enabled_;
   BooleanPrefMember floating_enabled_;
   BooleanPrefMember collapsed_;
-  bool layout_suspended_ = false;
+  int layout_suspensions_ = 0;
   std::vector<gfx::Rect> painted_tiles_;
   base::ScopedObservation<SplitViewBrowserData, SplitViewBrowserDataObserver> split_view_observation_{
       this};
@@ -162,7 +166,8 @@ class ZelkoCompoundTabContainer : public CompoundTabContainer {
 
   void EnableScrolling(bool enabled);
   CustomScrollView* scroll_view() const { return scroll_view_; }
-  [[nodiscard]] base::OnceClosure SuspendLayout();
+  // Both inner containers' suspensions, ended together.
+  [[nodiscard]] base::ScopedClosureRunner SuspendLayout();
   void ScrollTabIntoView(int model_index);
   int GetAvailableWidthForUnpinnedTabs() const;
 

@@ -152,7 +152,8 @@ void ZelkoTabStrip::UpdateTabContainer() {
   const bool vertical = ShouldShowVerticalTabs();
   const bool want_compound = vertical;
   const bool is_compound = tab_container()->IsViewClass<ZelkoCompoundTabContainer>();
-  base::OnceClosure resume;
+  // The new container lays out once, when everything has moved over.
+  base::ScopedClosureRunner resume;
   if (want_compound != is_compound) {
     TabContainer* old = tab_container();
     old->CompleteAnimationAndLayout();
@@ -228,9 +229,7 @@ void ZelkoTabStrip::UpdateTabContainer() {
       tab->ActiveStateChanged();
     }
   }
-  if (resume) {
-    std::move(resume).Run();
-  }
+  resume.RunAndReset();
   PreferredSizeChanged();
   InvalidateLayout();
 }

@@ -2069,3 +2069,48 @@ TEST_F(ZelkoTabStripTest, APreviewComesFromTheFeatureAndLocalStateOrElseTheHover
   }
   profile()->GetPrefs()->SetInteger(tabs::kTabHoverMode, 1);
 }
+
+// A layout suspension is a scoped object: suspensions nest, the last one
+// to end lays the container out once (a tab added meanwhile gets its place
+// then), dropping one ends it (no path leaves the strip without layout),
+// and one that outlives its container ends without touching it.
+TEST_F(ZelkoTabStripTest, LayoutSuspensionsNestAndEndWhenDropped) {
+  ZelkoBrowser* browser = OpenHorizontal({"https://a.test/", "https://b.test/"});
+  ZelkoTabStrip* strip = StripOf(browser);
+  auto* container = static_cast<ZelkoTabContainer*>(strip->tab_container());
+  ASSERT_FALSE(container->layout_suspended());
+  {
+    base::ScopedClosureRunner outer = container->SuspendLayout();
+    {
+      base::ScopedClosureRunner inner = container->SuspendLayout();
+      EXPECT_TRUE(container->layout_suspended());
+    }
+    EXPECT_TRUE(container->layout_suspended()) << "the outer suspension still holds";
+    browser->AddTabAt(GURL("https://c.test/"), -1, /*foreground=*/false);
+    container->CompleteAnimationAndLayout();
+    ASSERT_EQ(3, strip->GetTabCount());
+    EXPECT_TRUE(strip->tab_at(2)->bounds().IsEmpty()) << "laid out while suspended";
+  }
+  EXPECT_FALSE(container->layout_suspended());
+  EXPECT_FALSE(strip->tab_at(2)->bounds().IsEmpty());
+  EXPECT_GT(strip->tab_at(2)->x(), strip->tab_at(1)->x());
+
+  // The vertical strip's compound container: both inner containers at once.
+  profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsEnabled, true);
+  Flush(browser);
+  auto* compound = static_cast<ZelkoCompoundTabContainer*>(strip->tab_container());
+  ASSERT_TRUE(compound->IsViewClass<ZelkoCompoundTabContainer>());
+  base::ScopedClosureRunner both = compound->SuspendLayout();
+  const std::vector<ZelkoTabContainer*> inner = strip->GetViewsOfClass<ZelkoTabContainer>();
+  ASSERT_EQ(2u, inner.size());
+  EXPECT_TRUE(inner[0]->layout_suspended() && inner[1]->layout_suspended());
+  both.RunAndReset();
+  EXPECT_FALSE(inner[0]->layout_suspended() || inner[1]->layout_suspended());
+
+  // Outliving the container: its end finds nothing.
+  base::ScopedClosureRunner late = inner[0]->SuspendLayout();
+  profile()->GetPrefs()->SetBoolean(tabs::kVerticalTabsEnabled, false);
+  Flush(browser);
+  EXPECT_FALSE(strip->tab_container()->IsViewClass<ZelkoCompoundTabContainer>());
+  late.RunAndReset();
+}
