@@ -48,7 +48,9 @@ class VersionUpdaterMacTest : public testing::Test {
     EXPECT_TRUE(server_.Start());
     base::CommandLine::ForCurrentProcess()->AppendSwitchASCII(
         kUpdateFeedUrlSwitch, server_.GetURL("/appcast.xml").spec());
-    // The failure texts are the locale pack's.
+    // The failure texts are the locale pack's. A bundle made here goes with
+    // the test: later tests of the binary start without one.
+    owns_bundle_ = !ui::ResourceBundle::HasSharedInstance();
     static int pack_number = 0;
     LoadProductStrings(base::FilePath(TALVEX_TEST_OUTPUT_DIR)
                            .AppendASCII("version_updater_strings_" +
@@ -59,6 +61,9 @@ class VersionUpdaterMacTest : public testing::Test {
     bundle_.reset();
     base::CommandLine::ForCurrentProcess()->RemoveSwitch(kUpdateFeedUrlSwitch);
     server_.ShutdownAndWaitUntilComplete();
+    if (owns_bundle_ && ui::ResourceBundle::HasSharedInstance()) {
+      ui::ResourceBundle::CleanupSharedInstance();
+    }
   }
 
   SparkleGlue* MakeGlue() {
@@ -77,6 +82,7 @@ class VersionUpdaterMacTest : public testing::Test {
   }
 
   base::test::TaskEnvironment task_environment_;
+  bool owns_bundle_ = false;
   net::test_server::EmbeddedTestServer server_;
   std::unique_ptr<ScopedUpdateBundle> bundle_;
   std::unique_ptr<VersionUpdaterMac> updater_ = std::make_unique<VersionUpdaterMac>();
