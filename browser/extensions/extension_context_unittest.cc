@@ -20,6 +20,7 @@
 #include "base/test/test_data_util.h"
 #include "base/test/test_future.h"
 #include "browser/extensions/api/identity/rozido_oauth_token_flow.h"
+#include "browser/extensions/api/identity/test/granting_authorization_page.h"
 #include "browser/extensions/talvex_built_in_extensions.h"
 #include "browser/extensions/zelko_extension_ids.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
@@ -181,7 +182,7 @@ class ExtensionContextTest : public testing::Test {
       return std::unique_ptr<net::test_server::HttpResponse>(std::move(response));
     }));
     EXPECT_TRUE(server_.Start());
-    provider_.RegisterRequestHandler(base::BindRepeating(&ExtensionContextTest::Authorize));
+    provider_.RegisterRequestHandler(base::BindRepeating(&test::GrantTokenAtOnce));
     EXPECT_TRUE(provider_.Start());
     RozidoOAuthTokenFlow::SetAuthorizationOriginForTesting(provider_.GetURL("/"));
   }
@@ -197,33 +198,6 @@ class ExtensionContextTest : public testing::Test {
   }
 
   const base::FilePath& user_data_dir() const { return browser_process_.user_data_dir(); }
-
-  // The authorization page: grants the token "T" at once, sending the
-  // browser back to the redirect address it was given, with its state.
-  static std::unique_ptr<net::test_server::HttpResponse> Authorize(
-      const net::test_server::HttpRequest& request) {
-    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
-    std::string redirect_uri, state;
-    for (const std::string& pair : base::SplitString(request.GetURL().query(), "&",
-                                                     base::KEEP_WHITESPACE,
-                                                     base::SPLIT_WANT_NONEMPTY)) {
-      if (pair.starts_with("redirect_uri=")) {
-        redirect_uri = pair.substr(13);
-      } else if (pair.starts_with("state=")) {
-        state = pair.substr(6);
-      }
-    }
-    if (request.GetURL().path() != "/o/oauth2/v2/auth" || redirect_uri.empty()) {
-      response->set_code(404);
-      return response;
-    }
-    base::ReplaceSubstringsAfterOffset(&redirect_uri, 0, "%3A%2F", ":/");
-    response->set_code(302);
-    response->AddCustomHeader(
-        "Location",
-        redirect_uri + "#access_token=T&token_type=Bearer&expires_in=3599&state=" + state);
-    return response;
-  }
 
   extensions::ExtensionRegistry* registry() {
     return extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get());

@@ -53,6 +53,7 @@
 #include "extensions/common/extension.h"
 #include "gtest/gtest.h"
 #include "browser/extensions/api/identity/rozido_oauth_token_flow.h"
+#include "browser/extensions/api/identity/test/granting_authorization_page.h"
 #include "browser/test/run_script_in_page.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
@@ -513,8 +514,7 @@ class LegacyWalletBackgroundTest : public LegacyWalletComponentTest {
     LegacyWalletComponentTest::SetUp();
     zelko::EnsureTalvexKeyedServiceFactoriesBuilt();
     content::RegisterInProcessRenderers(&renderer_client_, script::ScriptBudget());
-    authorization_.RegisterRequestHandler(
-        base::BindRepeating(&LegacyWalletBackgroundTest::Authorize));
+    authorization_.RegisterRequestHandler(base::BindRepeating(&test::GrantTokenAtOnce));
     ASSERT_TRUE(authorization_.Start());
     RozidoOAuthTokenFlow::SetAuthorizationOriginForTesting(authorization_.GetURL("/"));
   }
@@ -525,33 +525,6 @@ class LegacyWalletBackgroundTest : public LegacyWalletComponentTest {
     task_environment_.RunUntilIdle();
     content::RenderProcessHost::RegisterRendererFactory({});
     LegacyWalletComponentTest::TearDown();
-  }
-
-  // Grants the token "T" for an hour: back to the redirect address given,
-  // with the request's state.
-  static std::unique_ptr<net::test_server::HttpResponse> Authorize(
-      const net::test_server::HttpRequest& request) {
-    auto response = std::make_unique<net::test_server::BasicHttpResponse>();
-    std::string redirect_uri, state;
-    for (const std::string& pair : base::SplitString(request.GetURL().query(), "&",
-                                                     base::KEEP_WHITESPACE,
-                                                     base::SPLIT_WANT_NONEMPTY)) {
-      if (pair.starts_with("redirect_uri=")) {
-        redirect_uri = pair.substr(13);
-      } else if (pair.starts_with("state=")) {
-        state = pair.substr(6);
-      }
-    }
-    if (request.GetURL().path() != "/o/oauth2/v2/auth" || redirect_uri.empty()) {
-      response->set_code(404);
-      return response;
-    }
-    base::ReplaceSubstringsAfterOffset(&redirect_uri, 0, "%3A%2F", ":/");
-    response->set_code(302);
-    response->AddCustomHeader(
-        "Location",
-        redirect_uri + "#access_token=T&token_type=Bearer&expires_in=3599&state=" + state);
-    return response;
   }
 
   ZelkoContentRendererClient renderer_client_;
