@@ -971,6 +971,8 @@ constexpr WalletLocalizedString kPageScriptStrings[] = {
     {"zelkoWalletRegistryDapps", 48977},
     {"zelkoWalletHardwareSendSignature", 48978},
     {"zelkoWalletSwapToNetwork", 48979},
+    {"zelkoWalletNftAutoPin", 48980},
+    {"zelkoWalletNftGatewaySet", 48981},
 };
 
 }  // namespace

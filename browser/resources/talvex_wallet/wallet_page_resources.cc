@@ -102,6 +102,8 @@ std::string WalletPageHtml() {
   <section id="nfts">
     <h2 id="nfts-title">NFTs</h2>
     <p id="pin-node"></p>
+    <label><input type="checkbox" id="auto-pin"> <span id="auto-pin-text">Pin my NFTs by themselves</span></label>
+    <p><input id="nft-gateway"><button id="nft-gateway-set">Use this NFT gateway</button></p>
     <input id="nft-contract"><input id="nft-token-id">
     <button id="nft-add">Show the NFT</button>
     <ul id="nft-list"></ul>
@@ -157,7 +159,7 @@ std::string WalletPageScript() {
 
   const services = {};
   const state = {network: null, ethAccounts: [], accounts: {eth: [], btc: [], zec: [], sol: [], fil: []},
-                 tokens: [], refreshes: 0, sends: 0, swap: null};
+                 tokens: [], refreshes: 0, sends: 0, swap: null, nftUrls: {}};
   const coinName = (coin) => Object.keys(kCoins).find((name) => kCoins[name].coin === coin);
   // The network a transaction of `account` goes to.
   function chainOf(account) {
@@ -733,11 +735,39 @@ std::string WalletPageScript() {
         ? text('zelkoWalletNftPinningNodeRunningStatus', 'The IPFS node runs')
         : text('zelkoWalletNftPinningNodeNotRunningStatus', 'The IPFS node does not run');
   }
+  function showAutoPin(enabled) {
+    $('auto-pin').checked = enabled;
+    $('nfts').setAttribute('data-auto-pin', String(enabled));
+  }
   function observePins() {
     services.WalletPinService.addObserver(mojoBridge.newReceiver(M + 'ZelkoWalletPinServiceObserver', {
       onTokenPinStateChanged(service, token, status) { if (service === null) showPinState(token, status); },
       onLocalNodeStatusChanged(running) { showNodeState(running); },
     }));
+    services.WalletAutoPinService.addObserver(mojoBridge.newReceiver(M + 'WalletAutoPinServiceObserver', {
+      onAutoPinEnabledChanged(enabled) { showAutoPin(enabled); },
+    }));
+  }
+  // Where an NFT's document lives: its token address, and for one on IPFS
+  // the same address on the user's NFT gateway. Read once per NFT (the
+  // gateway's form again when the gateway changes).
+  async function nftAddress(token) {
+    const key = nftKey(token);
+    if (!(key in state.nftUrls)) {
+      const {tokenUrl} = await services.JsonRpcService.getERC721Metadata(
+          token.contractAddress, token.tokenId, token.chainId);
+      state.nftUrls[key] = tokenUrl || '';
+    }
+    const tokenUrl = state.nftUrls[key];
+    const {gatewayUrl} = /^ipfs:\/\//.test(tokenUrl)
+        ? await services.IpfsService.translateToNFTGatewayURL(tokenUrl)
+        : {gatewayUrl: null};
+    return [tokenUrl, gatewayUrl || ''];
+  }
+  async function setNftGateway() {
+    const {success} = await services.IpfsService.setNFTGateway($('nft-gateway').value.trim());
+    note(success ? 'gateway set' : 'not a gateway address');
+    await refreshNfts();
   }
   async function pinAction(what, token) {
     const pins = services.WalletPinService;
@@ -761,17 +791,23 @@ std::string WalletPageScript() {
     const nfts = tokens.filter((token) => token.isErc721 || token.isNft);
     const {result: running} = await services.WalletPinService.isLocalNodeRunning();
     showNodeState(running);
+    const {enabled} = await services.WalletAutoPinService.isAutoPinEnabled();
+    showAutoPin(enabled);
+    const {gatewayUrl} = await services.IpfsService.getNFTGateway();
+    $('nfts').setAttribute('data-gateway', gatewayUrl || '');
+    if (document.activeElement !== $('nft-gateway')) $('nft-gateway').value = gatewayUrl || '';
     const rows = [];
     for (const token of nfts) {
-      const [{result: supported}, {status}] = await Promise.all([
+      const [{result: supported}, {status}, [tokenUrl, gatewayUrl]] = await Promise.all([
         services.WalletPinService.isTokenSupported(token),
-        services.WalletPinService.getTokenStatus(token)]);
-      rows.push([token, supported, status && status.local]);
+        services.WalletPinService.getTokenStatus(token), nftAddress(token)]);
+      rows.push([token, supported, status && status.local, tokenUrl, gatewayUrl]);
     }
     clear('nft-list');
-    for (const [token, supported, local] of rows) {
-      const li = item('nft-list', {'data-key': nftKey(token), 'data-supported': supported},
-                      token.name + ' #' + decimal(token.tokenId) + ' ');
+    for (const [token, supported, local, tokenUrl, gatewayUrl] of rows) {
+      const li = item('nft-list', {'data-key': nftKey(token), 'data-supported': supported,
+                                   'data-token-url': tokenUrl, 'data-gateway-url': gatewayUrl},
+                      token.name + ' #' + decimal(token.tokenId) + ' ' + (gatewayUrl || tokenUrl) + ' ');
       const shown = document.createElement('span');
       shown.className = 'pin-state';
       li.appendChild(shown);
@@ -1042,6 +1078,10 @@ std::string WalletPageScript() {
   }
   $('hardware-add').addEventListener('click', guarded(addHardwareAccount));
   $('nft-add').addEventListener('click', guarded(addNft));
+  $('nft-gateway-set').addEventListener('click', guarded(setNftGateway));
+  $('auto-pin').addEventListener('change', () => {
+    services.WalletAutoPinService.setAutoPinEnabled(!!$('auto-pin').checked);
+  });
   $('hardware-sign').addEventListener('click', guarded(sendHardwareSignature));
   $('swap-quote').addEventListener('click', guarded(getSwapQuote));
   $('swap-approve').addEventListener('click', guarded(approveSwapSpend));
@@ -1065,6 +1105,7 @@ std::string WalletPageScript() {
     'hardware-add': 'zelkoWalletAddAccountHardware', 'hardware-sign': 'zelkoWalletHardwareSendSignature',
     'nav-portfolio': 'zelkoWalletTopNavPortfolio', 'nav-swap': 'zelkoWalletSwap',
     'nav-nfts': 'zelkoWalletTopNavNFTS', 'nav-registry': 'zelkoWalletRegistryLists',
+    'auto-pin-text': 'zelkoWalletNftAutoPin', 'nft-gateway-set': 'zelkoWalletNftGatewaySet',
     'nfts-title': 'zelkoWalletTopNavNFTS', 'nft-add': 'zelkoWalletWatchListAdd',
     'swap-title': 'zelkoWalletSwap', 'swap-quote': 'zelkoWalletSwapGetQuote',
     'swap-approve': 'zelkoWalletSwapAllowSpend', 'swap-send': 'zelkoWalletSwap',

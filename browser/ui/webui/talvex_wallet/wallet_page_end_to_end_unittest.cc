@@ -2891,6 +2891,45 @@ TEST_F(WalletPageEndToEndTest, TheNftsScreenShowsEachPinStateThePinServiceReport
   EXPECT_TRUE(base::test::RunUntil([&] { return Message(page).find("no such NFT") == 0; }))
       << Message(page);
   EXPECT_EQ("1", Eval(page, "String(document.querySelectorAll('#nft-list li').length)"));
+
+  // 4. An NFT whose document is on IPFS is shown at its address on the
+  // user's NFT gateway, which the user changes on the screen.
+  constexpr char kCid[] = "bafybeigdyrzt5sfp7udm7hu76uh7y26nf3efuylqabf3oclgtqy55fbzdi";
+  nlohmann::json minted = RunNodeReference(
+      "chain_fixture.mjs",
+      {{"action", "query"}, {"rpc", node_->url().spec()}, {"chainId", kChainId},
+       {"calls", {{{"kind", "mint_nft"}, {"contract", nft}, {"token_id", 9},
+                   {"uri", std::string("ipfs://") + kCid + "/9.json"}}}}});
+  ASSERT_TRUE(minted.is_array() && minted[0].value("value", false)) << minted.dump();
+  Type(page, "nft-gateway", "http://127.0.0.1:9/");
+  Click(page, "#nft-gateway-set");
+  EXPECT_EQ("gateway set", WaitFor(page, "document.getElementById('message').textContent", "gateway set"));
+  EXPECT_EQ("http://127.0.0.1:9/", profile_->GetPrefs()->GetString("zelko.ipfs.public_nft_gateway_address"));
+  Type(page, "nft-contract", nft);
+  Type(page, "nft-token-id", "9");
+  Click(page, "#nft-add");
+  const std::string on_gateway = "(() => { const li = [...document.querySelectorAll('#nft-list li')]"
+                                 ".find(li => li.getAttribute('data-key').endsWith(' 0x9'));"
+                                 " return li ? li.getAttribute('data-gateway-url') : 'none'; })()";
+  const std::string shown_at = WaitFor(page, on_gateway, "http://127.0.0.1:9/ipfs/" + std::string(kCid) + "/9.json");
+  EXPECT_EQ(0u, shown_at.find("http://127.0.0.1:9/")) << shown_at;
+  EXPECT_NE(std::string::npos, shown_at.find(kCid)) << shown_at;
+  // A text that is no address leaves the gateway as it was.
+  Type(page, "nft-gateway", "not a gateway");
+  Click(page, "#nft-gateway-set");
+  EXPECT_EQ("not a gateway address",
+            WaitFor(page, "document.getElementById('message').textContent", "not a gateway address"));
+  EXPECT_EQ("http://127.0.0.1:9/", profile_->GetPrefs()->GetString("zelko.ipfs.public_nft_gateway_address"));
+
+  // 5. Automatic pinning: the user's switch sets it, and a change made
+  // elsewhere (the settings) shows on the screen.
+  Eval(page, "const box = document.getElementById('auto-pin'); box.checked = true;"
+             " box.dispatchEvent(new Event('change')); 'switched'");
+  EXPECT_TRUE(base::test::RunUntil(
+      [&] { return profile_->GetPrefs()->GetBoolean(talvex_wallet::kAutoPinEnabledPref); }));
+  profile_->GetPrefs()->SetBoolean(talvex_wallet::kAutoPinEnabledPref, false);
+  EXPECT_EQ("false", WaitFor(page, "document.getElementById('nfts').getAttribute('data-auto-pin')", "false"));
+  EXPECT_EQ("false", Eval(page, "String(document.getElementById('auto-pin').checked)"));
 }
 
 // A swap across networks on the same screen: a LiFi route (ether on chain 1
