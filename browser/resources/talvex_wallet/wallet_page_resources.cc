@@ -159,7 +159,8 @@ std::string WalletPageScript() {
 
   const services = {};
   const state = {network: null, ethAccounts: [], accounts: {eth: [], btc: [], zec: [], sol: [], fil: []},
-                 tokens: [], refreshes: 0, sends: 0, swap: null, nftUrls: {}};
+                 tokens: [], refreshes: 0, sends: 0, swap: null, nftUrls: {},
+                 refreshing: null, again: false};
   const coinName = (coin) => Object.keys(kCoins).find((name) => kCoins[name].coin === coin);
   // The network a transaction of `account` goes to.
   function chainOf(account) {
@@ -843,7 +844,28 @@ std::string WalletPageScript() {
     await refreshNfts();
   }
 
-  async function refresh() {
+  // One refresh at a time; a change during one refreshes again after it,
+  // so an older read never overwrites the state a newer one showed (a lock
+  // heard while the refresh before it was still reading).
+  function refresh() {
+    if (state.refreshing) {
+      state.again = true;
+      return state.refreshing;
+    }
+    state.refreshing = (async () => {
+      try {
+        do {
+          state.again = false;
+          await refreshOnce();
+        } while (state.again);
+      } finally {
+        state.refreshing = null;
+      }
+    })();
+    return state.refreshing;
+  }
+
+  async function refreshOnce() {
     const {synced: created} = await services.KeyringService.isWalletCreated();
     if (!created) { setState('onboarding'); return; }
     const {locked} = await services.KeyringService.isLocked();
@@ -946,6 +968,9 @@ std::string WalletPageScript() {
           text('zelkoWalletHardwareOperationUnsupportedError', 'The device cannot sign this');
       return;
     }
+    // A new transaction starts with empty fields: a signature typed for
+    // another one is never sent for it.
+    for (const name of ['v', 'r', 's']) $('hardware-' + name).value = '';
     box.setAttribute('data-id', info.id);
     box.setAttribute('data-nonce', nonce);
     box.setAttribute('data-message', message.messageStr);

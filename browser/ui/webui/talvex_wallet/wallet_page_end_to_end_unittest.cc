@@ -516,7 +516,12 @@ TEST_F(WalletPageEndToEndTest, ThePageCreatesUnlocksShowsBalancesAndSendsEthAndT
   Click(page, "#watch");
   EXPECT_EQ("10000000000000000000", WaitFor(page, "(() => { for (const li of document.getElementById('accounts').children) if (li.getAttribute('data-address') === '" + address + "' && !li.getAttribute('data-token')) return li.getAttribute('data-balance'); return 'none'; })()", "10000000000000000000"));
   EXPECT_EQ(Decimal(BalanceOf(address)), ShownBalance(page, address));
-  EXPECT_EQ("5000", ShownBalance(page, address, Token()));
+  // The token's row comes with the refresh the watch asked for, which may
+  // follow one already under way.
+  EXPECT_EQ("5000", WaitFor(page, "(() => { for (const li of document.getElementById('accounts').children)"
+                                  " if (li.getAttribute('data-token') === '" + Token() + "')"
+                                  " return li.getAttribute('data-balance'); return 'none'; })()",
+                            "5000"));
 
   // 4. Lock from the page; a wrong password keeps it locked, the right one
   // opens it.
@@ -2789,6 +2794,11 @@ TEST_F(WalletPageEndToEndTest, TheDetailsScreenSendsATransactionTheDeviceSigned)
     }
     return false;
   })) << Message(page);
+  // The page lists the account once it has read it.
+  ASSERT_EQ(kTokenHolder, WaitFor(page, "(() => { for (const li of document.getElementById('accounts').children)"
+                                        " if (li.getAttribute('data-address') === '" + std::string(kTokenHolder) +
+                                        "') return li.getAttribute('data-address'); return 'none'; })()",
+                                  kTokenHolder));
   const std::string hardware = "document.getElementById('tx-hardware')";
   for (const char* key : {kOtherKey, kHolderKey}) {
     const bool own = key == std::string(kHolderKey);
@@ -2810,6 +2820,7 @@ TEST_F(WalletPageEndToEndTest, TheDetailsScreenSendsATransactionTheDeviceSigned)
     ASSERT_EQ(id, WaitFor(page, hardware + ".getAttribute('data-id') || ''", id)) << Message(page);
     EXPECT_EQ("shown", Eval(page, hardware + ".hidden ? 'hidden' : 'shown'"));
     EXPECT_EQ(base::StringPrintf("0x%x", sent_before), Eval(page, hardware + ".getAttribute('data-nonce')"));
+    EXPECT_EQ("", Eval(page, "document.getElementById('hardware-r').value"));
     const std::string message = Eval(page, hardware + ".getAttribute('data-message')");
     ASSERT_EQ(0u, message.find("0x02")) << message;  // an EIP-1559 payload
     if (own) DrawWindow(browser_, "wallet_page_hardware_signing.png");
