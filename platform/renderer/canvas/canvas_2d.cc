@@ -38,9 +38,12 @@ cairo_pattern_t* NewPattern(const Paint& paint, double global_alpha) {
     return cairo_pattern_create_rgba(paint.color.r, paint.color.g, paint.color.b,
                                      paint.color.a * global_alpha);
   }
-  const LinearGradient& gradient = *paint.gradient;
+  const Gradient& gradient = *paint.gradient;
   cairo_pattern_t* pattern =
-      cairo_pattern_create_linear(gradient.x0, gradient.y0, gradient.x1, gradient.y1);
+      gradient.radii
+          ? cairo_pattern_create_radial(gradient.x0, gradient.y0, gradient.radii->r0,
+                                        gradient.x1, gradient.y1, gradient.radii->r1)
+          : cairo_pattern_create_linear(gradient.x0, gradient.y0, gradient.x1, gradient.y1);
   for (const auto& [offset, color] : gradient.stops) {
     cairo_pattern_add_color_stop_rgba(pattern, offset, color.r, color.g, color.b,
                                       color.a * global_alpha);
@@ -530,6 +533,58 @@ void Canvas2D::Rect(double x, double y, double w, double h) {
   if (cr_ && Finite({x, y, w, h})) {
     cairo_rectangle(cr_, x, y, w, h);
   }
+}
+
+void Canvas2D::ArcTo(double x1, double y1, double x2, double y2, double radius) {
+  if (!cr_ || !Finite({x1, y1, x2, y2, radius}) || radius < 0) {
+    return;
+  }
+  // 1. With no current point, the subpath starts at (x1, y1).
+  if (!cairo_has_current_point(cr_)) {
+    cairo_move_to(cr_, x1, y1);
+  }
+  double x0 = 0, y0 = 0;
+  cairo_get_current_point(cr_, &x0, &y0);
+  // 2. Coincident points, a zero radius or three points on one line: a
+  // straight line to (x1, y1).
+  const double ax = x0 - x1, ay = y0 - y1, bx = x2 - x1, by = y2 - y1;
+  const double a_length = std::hypot(ax, ay), b_length = std::hypot(bx, by);
+  const double cross = ax * by - ay * bx;
+  if (a_length == 0 || b_length == 0 || radius == 0 ||
+      std::fabs(cross) <= 1e-12 * a_length * b_length) {
+    LineTo(x1, y1);
+    return;
+  }
+  // 3. The circle touching both lines: its tangent points lie `distance`
+  // from the corner along each line, its centre on the bisector.
+  const double cos_angle = std::clamp((ax * bx + ay * by) / (a_length * b_length), -1.0, 1.0);
+  const double half = std::acos(cos_angle) / 2;
+  const double distance = radius / std::tan(half);
+  const double t0x = x1 + ax / a_length * distance, t0y = y1 + ay / a_length * distance;
+  const double t1x = x1 + bx / b_length * distance, t1y = y1 + by / b_length * distance;
+  const double bisector_x = ax / a_length + bx / b_length;
+  const double bisector_y = ay / a_length + by / b_length;
+  const double bisector_length = std::hypot(bisector_x, bisector_y);
+  const double centre_distance = radius / std::sin(half);
+  const double cx = x1 + bisector_x / bisector_length * centre_distance;
+  const double cy = y1 + bisector_y / bisector_length * centre_distance;
+  if (!Finite({t0x, t0y, t1x, t1y, cx, cy})) {
+    LineTo(x1, y1);
+    return;
+  }
+  // 4. A line to the first tangent point, then the shorter arc to the
+  // second, turning the way the corner does.
+  LineTo(t0x, t0y);
+  const double start = std::atan2(t0y - cy, t0x - cx);
+  const double end = std::atan2(t1y - cy, t1x - cx);
+  double sweep = end - start;
+  while (sweep > M_PI) {
+    sweep -= 2 * M_PI;
+  }
+  while (sweep < -M_PI) {
+    sweep += 2 * M_PI;
+  }
+  Arc(cx, cy, radius, start, start + sweep, sweep < 0);
 }
 
 void Canvas2D::Arc(double x, double y, double radius, double start, double end,

@@ -33,16 +33,22 @@ struct Color {
 // it against its element).
 std::optional<Color> ParseCssColor(std::string_view text);
 
-// A linear gradient between two points with its colour stops.
-struct LinearGradient {
+// A gradient with its colour stops: linear from (x0, y0) to (x1, y1), or,
+// with radii, radial from the circle of radius r0 at (x0, y0) to the one
+// of radius r1 at (x1, y1).
+struct Gradient {
+  struct Radii {
+    double r0 = 0, r1 = 0;
+  };
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  std::optional<Radii> radii;
   std::vector<std::pair<double, Color>> stops;
 };
 
 // What fills or strokes: a colour or a gradient.
 struct Paint {
   Color color;
-  std::optional<LinearGradient> gradient;
+  std::optional<Gradient> gradient;
 };
 
 enum class LineCap { kButt, kRound, kSquare };
@@ -155,6 +161,9 @@ class Canvas2D {
   void QuadraticCurveTo(double cx, double cy, double x, double y);
   void BezierCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
   void Rect(double x, double y, double w, double h);
+  // A line towards (x1, y1) that turns into (x2, y2) along an arc of
+  // `radius` (the caller refuses a negative one).
+  void ArcTo(double x1, double y1, double x2, double y2, double radius);
   void Arc(double x, double y, double radius, double start, double end, bool counter_clockwise);
   // An arc of the ellipse with radii (rx, ry) turned by `rotation`; the
   // caller refuses negative radii.

@@ -178,6 +178,37 @@ TEST(Canvas2DTest, EllipsesDrawAndDegenerateOnesLeaveTheContextWorking) {
   EXPECT_EQ(PixelAt(canvas, 2, 2)[3], 255);
 }
 
+// A radial gradient runs from its inner circle's colour to its outer's,
+// and arcTo rounds a corner: the corner's own pixel stays clear while the
+// lines on both sides of the turn are stroked.
+TEST(Canvas2DTest, RadialGradientsAndArcToRoundCorners) {
+  Canvas2D canvas(40, 40);
+  Gradient radial{20, 20, 20, 20, Gradient::Radii{0, 20}, {}};
+  radial.stops = {{0, *ParseCssColor("#ff0000")}, {1, *ParseCssColor("#0000ff")}};
+  canvas.SetFillStyle(Paint{Color{}, radial});
+  canvas.FillRect(0, 0, 40, 40);
+  const std::vector<uint8_t> centre = PixelAt(canvas, 20, 20);
+  const std::vector<uint8_t> rim = PixelAt(canvas, 20, 1);
+  EXPECT_GT(centre[0], 230);
+  EXPECT_LT(centre[2], 25);
+  EXPECT_LT(rim[0], 40);
+  EXPECT_GT(rim[2], 215);
+
+  Canvas2D corner(40, 40);
+  corner.SetStrokeStyle(Paint{*ParseCssColor("#000"), std::nullopt});
+  corner.SetLineWidth(2);
+  corner.BeginPath();
+  corner.MoveTo(5, 5);
+  corner.ArcTo(35, 5, 35, 35, 10);
+  corner.LineTo(35, 35);
+  corner.Stroke();
+  EXPECT_EQ(PixelAt(corner, 15, 5)[3], 255);  // the top line
+  EXPECT_EQ(PixelAt(corner, 34, 25)[3], 255);  // the right line
+  EXPECT_EQ(PixelAt(corner, 34, 5)[3], 0);  // the corner, cut by the arc
+  // The arc passes 10 * (1 - 1/sqrt(2)) inside the corner on its diagonal.
+  EXPECT_GT(PixelAt(corner, 31, 8)[3], 0);
+}
+
 // Text aligned to start or end follows the direction, and U+0000 and
 // ASCII whitespace in it are drawn as a canvas draws them.
 TEST(Canvas2DTest, TextStartAndEndFollowTheDirection) {

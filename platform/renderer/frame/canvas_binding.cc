@@ -59,11 +59,11 @@ std::atomic<int64_t> g_live_gradients{0};
 // A gradient's own state, owned by its object (freed when the collector
 // takes it, not when the document goes).
 struct GradientState {
-  explicit GradientState(canvas::LinearGradient gradient) : gradient(std::move(gradient)) {
+  explicit GradientState(canvas::Gradient gradient) : gradient(std::move(gradient)) {
     ++g_live_gradients;
   }
   ~GradientState() { --g_live_gradients; }
-  canvas::LinearGradient gradient;
+  canvas::Gradient gradient;
   // What the collector was told the object holds outside its heap (so
   // that a page making many gradients with many stops gets collected).
   size_t reported_bytes = 0;
@@ -83,7 +83,7 @@ constexpr JSClassOps kGradientOps = {nullptr, nullptr, nullptr, nullptr, nullptr
 // A gradient: slot 0 holds its state.
 constexpr JSClass kGradientClass = {
     "CanvasGradient", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE, &kGradientOps};
-canvas::LinearGradient* GradientOf(JSObject* object) {
+canvas::Gradient* GradientOf(JSObject* object) {
   if (!object || JS::GetClass(object) != &kGradientClass) {
     return nullptr;
   }
@@ -280,7 +280,7 @@ struct StyleValue {
 std::optional<StyleValue> PaintOf(RenderFrame* frame, script::ScriptArguments& args) {
   JS::HandleValue value = args.args().get(0);
   if (value.isObject() && JS::GetClass(&value.toObject()) == &kGradientClass) {
-    canvas::LinearGradient* gradient = GradientOf(&value.toObject());
+    canvas::Gradient* gradient = GradientOf(&value.toObject());
     if (!gradient) {
       return StyleValue{};
     }
@@ -624,27 +624,48 @@ bool IsPointIn(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArgum
   return true;
 }
 
-bool CreateLinearGradient(RenderFrame* frame, script::ScriptArguments& args) {
+enum class GradientKind { kLinear, kRadial };
+
+// createLinearGradient(double x0, y0, x1, y1) and createRadialGradient(
+// double x0, y0, r0, x1, y1, r1): a negative radius is an IndexSizeError.
+bool CreateGradient(RenderFrame* frame, GradientKind kind, script::ScriptArguments& args) {
   if (!RasterOf(frame, args)) {
     return args.ThrowTypeError("Illegal invocation");
   }
-  // double x0, y0, x1, y1.
-  double points[4];
-  for (size_t i = 0; i < 4; ++i) {
-    std::optional<double> value = args.DoubleAt(
-        i, "Failed to execute 'createLinearGradient' on 'CanvasRenderingContext2D'");
+  const bool radial = kind == GradientKind::kRadial;
+  const std::string what = std::string("Failed to execute '") +
+                           (radial ? "createRadialGradient" : "createLinearGradient") +
+                           "' on 'CanvasRenderingContext2D'";
+  const size_t count = radial ? 6 : 4;
+  if (args.size() < count) {
+    return script::idl::ThrowNotEnoughArguments(args.cx(), what, count, args.size());
+  }
+  double numbers[6] = {};
+  for (size_t i = 0; i < count; ++i) {
+    std::optional<double> value = args.DoubleAt(i, what);
     if (!value) {
       return false;
     }
-    points[i] = *value;
+    numbers[i] = *value;
+  }
+  canvas::Gradient gradient;
+  if (radial) {
+    if (numbers[2] < 0 || numbers[5] < 0) {
+      return script::idl::ThrowDomException(
+          args.cx(), script::idl::DomExceptionName::kIndexSizeError,
+          what + ": The " + (numbers[2] < 0 ? "r0" : "r1") + " provided is less than 0.");
+    }
+    gradient = canvas::Gradient{numbers[0], numbers[1], numbers[3], numbers[4],
+                                canvas::Gradient::Radii{numbers[2], numbers[5]}, {}};
+  } else {
+    gradient = canvas::Gradient{numbers[0], numbers[1], numbers[2], numbers[3], std::nullopt, {}};
   }
   JSContext* cx = args.cx();
   JS::RootedObject object(cx, JS_NewObject(cx, &kGradientClass));
   if (!object) {
     return false;
   }
-  auto* state = new GradientState(
-      canvas::LinearGradient{points[0], points[1], points[2], points[3], {}});
+  auto* state = new GradientState(std::move(gradient));
   JS::SetReservedSlot(object, 0, JS::PrivateValue(state));
   state->Report(object, sizeof(GradientState));
   if (!args.context()->DefineFunction(
@@ -805,6 +826,17 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
          return true;
        }},
       {"rect", 4, 0, [](R* r, const N& n, A&) { r->Rect(n[0], n[1], n[2], n[3]); return true; }},
+      {"arcTo", 5, 0,
+       [](R* r, const N& n, A& a) {
+         if (n[4] < 0) {
+           return script::idl::ThrowDomException(
+               a.cx(), script::idl::DomExceptionName::kIndexSizeError,
+               "Failed to execute 'arcTo' on 'CanvasRenderingContext2D': The radius provided is "
+               "negative.");
+         }
+         r->ArcTo(n[0], n[1], n[2], n[3], n[4]);
+         return true;
+       }},
       {"arc", 5, 0,
        [](R* r, const N& n, A& a) {
          if (n[2] < 0) {
@@ -894,7 +926,11 @@ bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context)
     }
   }
   if (!context->DefineFunction(proto, "createLinearGradient", 4,
-                               base::BindRepeating(&CreateLinearGradient, frame))) {
+                               base::BindRepeating(&CreateGradient, frame,
+                                                   GradientKind::kLinear)) ||
+      !context->DefineFunction(proto, "createRadialGradient", 6,
+                               base::BindRepeating(&CreateGradient, frame,
+                                                   GradientKind::kRadial))) {
     return false;
   }
   // Style state.

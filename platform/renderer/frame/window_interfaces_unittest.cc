@@ -268,6 +268,15 @@ TEST_F(WindowInterfacesTest, TheTwoDContextIsACanvasRenderingContext2DThatKnowsI
       {"run(() => ctx.fillText({toString() { throw new RangeError(); }},"
        " {valueOf() { throw new SyntaxError(); }}, 0))",
        "throw:RangeError"},
+      {"run(() => ctx.createRadialGradient(0, 0, -1, 0, 0, 5))", "throw:IndexSizeError"},
+      {"run(() => ctx.createRadialGradient(0, 0, 1, 0, NaN, 5))", "throw:TypeError"},
+      {"run(() => ctx.createRadialGradient(0, 0, 1, 0, 0))", "throw:TypeError"},
+      {"(() => { const g = ctx.createRadialGradient(5, 5, 0, 5, 5, 5);"
+       "  g.addColorStop(0, 'red'); ctx.fillStyle = g; return ctx.fillStyle; })()",
+       "[object CanvasGradient]"},
+      {"run(() => ctx.arcTo(0, 0, 1, 1, -1))", "throw:IndexSizeError"},
+      {"run(() => (ctx.beginPath(), ctx.arcTo(0, 0, 10, 0, 5), ctx.arcTo(NaN, 0, 1, 1, 1)))",
+       "undefined"},
       // getExtension's name is a DOMString too.
       {"(() => { const gl = document.createElement('canvas').getContext('webgl');"
        "  return gl.getExtension({toString: () => 'OES_texture_float'}) !== null &&"
