@@ -15,7 +15,7 @@ constexpr int kSize = 512;
 
 std::unique_ptr<canvas::Canvas2D> DrawnCanvas() {
   auto canvas = std::make_unique<canvas::Canvas2D>(kSize, kSize);
-  canvas::LinearGradient gradient{0, 0, kSize, kSize, {}};
+  canvas::Gradient gradient{0, 0, kSize, kSize, std::nullopt, {}};
   gradient.stops.emplace_back(0, *canvas::ParseCssColor("#f60"));
   gradient.stops.emplace_back(1, *canvas::ParseCssColor("#069"));
   canvas->SetFillStyle(canvas::Paint{{}, gradient});
