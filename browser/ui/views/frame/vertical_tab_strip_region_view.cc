@@ -33,22 +33,6 @@
 
 namespace {
 
-constexpr char kShowFullscreenToolbar[] = "browser.show_fullscreen_toolbar";
-
-bool HorizontalTabsUpdate() {
-  return base::FeatureList::IsEnabled(zelko::features::kZelkoHorizontalTabsUpdate);
-}
-
-// The pinned-tab width of the tab style, three of which are the narrowest
-// expanded strip.
-int PinnedTabWidth() {
-  return HorizontalTabsUpdate() ? 38 : 56;
-}
-
-int MaxExpandedWidth() {
-  return HorizontalTabsUpdate() ? 482 : 512;
-}
-
 // A line on one side of a view.
 class SideBorder : public views::Border {
  public:
@@ -342,7 +326,7 @@ void ResettableResizeArea::OnMouseReleased(const ui::MouseEvent& event) {
                                        ui::EF_RIGHT_MOUSE_BUTTON);
   if (event.GetClickCount() > 1 && buttons == ui::EF_LEFT_MOUSE_BUTTON && region_view_) {
     // Back to the registered default; no user value is left.
-    region_view_->browser()->profile()->GetPrefs()->ClearPref(tabs::kVerticalTabsExpandedWidth);
+    region_view_->controller()->ResetExpandedWidth();
     region_view_->MarkLayoutDirty();
     region_view_->NotifyPreferredSizeChanged();
   }
@@ -489,11 +473,9 @@ class VerticalTabStripRegionView::MouseEventWatcher : public views::EventObserve
         region_view_->HandleMousePressedInWindow();
         break;
       case ui::EventType::kMouseEntered:
-        region_view_->mouse_hovered_ = true;
         region_view_->HandleMouseEntered();
         break;
       case ui::EventType::kMouseExited:
-        region_view_->mouse_hovered_ = false;
         region_view_->HandleMouseExited();
         break;
       default:
@@ -507,10 +489,15 @@ class VerticalTabStripRegionView::MouseEventWatcher : public views::EventObserve
 };
 
 VerticalTabStripRegionView::VerticalTabStripRegionView(ZelkoBrowserView* browser_view,
-                                                       TabStripRegionView* region_view)
-    : browser_view_(browser_view), browser_(browser_view->browser()), region_view_(region_view) {
+                                                       TabStripRegionView* region_view,
+                                                       VerticalTabStripController* controller)
+    : browser_view_(browser_view),
+      browser_(browser_view->browser()),
+      controller_(controller),
+      region_view_(region_view) {
+  CHECK(controller_);
   width_animation_.SetSlideDuration(base::Milliseconds(120));
-  width_animation_.Reset(1.0);
+  width_animation_.Reset(state() == State::kCollapsed ? 0 : 1);
   // 2. The header.
   header_view_ = AddChildView(std::make_unique<HeaderView>(this, browser_));
   header_view_->Build(base::BindRepeating(&VerticalTabStripRegionView::OnToggleButtonPressed,
@@ -526,72 +513,30 @@ VerticalTabStripRegionView::VerticalTabStripRegionView(ZelkoBrowserView* browser
       zelko_tabs::ShortcutTextForNewTabCommand()));
   // 6.
   resize_area_ = AddChildView(std::make_unique<ResettableResizeArea>(this));
-  // 7.
-  PrefService* prefs = browser_->profile()->GetPrefs();
-  expanded_width_.Init(tabs::kVerticalTabsExpandedWidth, prefs,
-                       base::BindRepeating(&VerticalTabStripRegionView::NotifyPreferredSizeChanged,
-                                           base::Unretained(this)));
-  show_vertical_tabs_.Init(tabs::kVerticalTabsEnabled, prefs,
-                           base::BindRepeating(&VerticalTabStripRegionView::OnShowVerticalTabsPrefChanged,
-                                               base::Unretained(this)));
+  // 7. The controller's state as it stands.
+  controller_observation_.Observe(controller_);
   UpdateTabStripRegionParent(false);
-  collapsed_.Init(tabs::kVerticalTabsCollapsed, prefs,
-                  base::BindRepeating(&VerticalTabStripRegionView::OnCollapsedPrefChanged,
-                                      base::Unretained(this)));
-  controller_observation_.Observe(&controller_);
-  SetState(collapsed_.GetValue() ? State::kCollapsed : State::kExpanded);
-  floating_enabled_.Init(tabs::kVerticalTabsFloatingEnabled, prefs,
-                         base::BindRepeating(&VerticalTabStripRegionView::OnFloatingModePrefChanged,
-                                             base::Unretained(this)));
-  if (prefs->FindPreference(kShowFullscreenToolbar)) {
-    show_fullscreen_toolbar_.Init(
-        kShowFullscreenToolbar, prefs,
-        base::BindRepeating(&VerticalTabStripRegionView::OnFullscreenStateChanged,
-                            base::Unretained(this)));
-  }
-  on_right_.Init(tabs::kVerticalTabsOnRight, prefs,
-                 base::BindRepeating(&VerticalTabStripRegionView::OnOnRightPrefChanged,
-                                     base::Unretained(this)));
   header_view_->toggle_button()->UpdateInkDropState();
   resize_area_->SetEnabled(state() == State::kExpanded);
-  // 8.
-  if (views::Widget* widget = browser_view_->GetWidget()) {
-    widget_observation_.Observe(widget);
+  if (ShouldShowVerticalTabs()) {
+    UpdateTabContainerWidth();
   }
+  UpdateVisibility();
   UpdateBorder();
 }
 
 VerticalTabStripRegionView::~VerticalTabStripRegionView() {
-  in_destruction_ = true;
-  floating_timer_.Stop();
   width_animation_.set_delegate(nullptr);
+  controller_observation_.Reset();
+  // The tab container outlives this view: it must not ask it for a width.
+  if (TabContainer* container = tab_strip()->tab_container()) {
+    container->SetAvailableWidthCallback(base::RepeatingCallback<int()>());
+  }
   UpdateTabStripRegionParent(true);
-  on_right_.Destroy();
-  show_fullscreen_toolbar_.Destroy();
-  floating_enabled_.Destroy();
-  collapsed_.Destroy();
-  show_vertical_tabs_.Destroy();
-  expanded_width_.Destroy();
-}
-
-bool VerticalTabStripRegionView::ShouldShowVerticalTabs() const {
-  return tabs::utils::ShouldShowVerticalTabs(browser_);
 }
 
 TabStrip* VerticalTabStripRegionView::tab_strip() const {
   return region_view_->tab_strip();
-}
-
-int VerticalTabStripRegionView::GetExpandedWidth() const {
-  return expanded_width_.GetValue();
-}
-
-bool VerticalTabStripRegionView::IsBrowserFullscreenWithoutToolbar() const {
-  if (!browser_view_->IsFullscreen()) {
-    return false;
-  }
-  const PrefService* prefs = browser_->profile()->GetPrefs();
-  return prefs->FindPreference(kShowFullscreenToolbar) && !prefs->GetBoolean(kShowFullscreenToolbar);
 }
 
 void VerticalTabStripRegionView::UpdateTabContainerWidth() {
@@ -603,11 +548,19 @@ void VerticalTabStripRegionView::UpdateTabContainerWidth() {
 }
 
 void VerticalTabStripRegionView::SetState(State state) {
-  controller_.SetState(state);
+  controller_->SetState(state);
+}
+
+void VerticalTabStripRegionView::UpdateVisibility() {
+  const bool visible = !controller_->ShouldHideStrip();
+  if (!visible) {
+    // Nothing to watch slide while hidden.
+    width_animation_.End();
+  }
+  SetVisible(visible);
 }
 
 void VerticalTabStripRegionView::OnVerticalTabStripStateChanged(State previous, State current) {
-  floating_timer_.Stop();
   resize_area_->SetEnabled(current == State::kExpanded);
   header_view_->toggle_button()->UpdateInkDropState();
   if (!ShouldShowVerticalTabs()) {
@@ -623,22 +576,35 @@ void VerticalTabStripRegionView::OnVerticalTabStripStateChanged(State previous, 
   } else {
     width_animation_.Reset(current == State::kCollapsed ? 0 : 1);
   }
-  if (!GetVisible() && current != State::kCollapsed) {
-    SetVisible(true);
-  }
+  UpdateVisibility();
   layout_dirty_ = true;
   PreferredSizeChanged();
   UpdateBorder();
 }
 
+void VerticalTabStripRegionView::OnVerticalTabsShownChanged() {
+  StopLocationBarAutocomplete();
+  UpdateTabStripRegionParent(false);
+  UpdateBorder();
+}
+
+void VerticalTabStripRegionView::OnVerticalTabStripGeometryChanged() {
+  if (ShouldShowVerticalTabs()) {
+    UpdateVisibility();
+  }
+  UpdateBorder();
+  layout_dirty_ = true;
+  PreferredSizeChanged();
+}
+
 gfx::Size VerticalTabStripRegionView::GetPreferredWidthForState(State state, bool include_border,
                                                                 bool ignore_animation) const {
   const int height = std::max(0, views::View::CalculatePreferredSize().height());
-  if (!ShouldShowVerticalTabs()) {
+  if (!ShouldShowVerticalTabs() ||
+      controller_->fullscreen() == VerticalTabStripController::Fullscreen::kTab) {
     return gfx::Size();
   }
-  if (browser_view_->IsFullscreen() && IsBrowserFullscreenWithoutToolbar() &&
-      state == State::kCollapsed) {
+  if (controller_->IsBrowserFullscreenWithoutToolbar() && state == State::kCollapsed) {
     return gfx::Size(kFullscreenCollapsedWidth, height);
   }
   const gfx::Insets insets = include_border ? GetInsets() : gfx::Insets();
@@ -666,7 +632,7 @@ gfx::Size VerticalTabStripRegionView::CalculatePreferredSize() const {
 }
 
 gfx::Size VerticalTabStripRegionView::GetMinimumSize() const {
-  if (IsBrowserFullscreenWithoutToolbar()) {
+  if (controller_->IsBrowserFullscreenWithoutToolbar()) {
     return gfx::Size();
   }
   // A floating strip never widens the room the window keeps.
@@ -731,13 +697,13 @@ void VerticalTabStripRegionView::Layout() {
                        (!prefs->FindPreference(tabs::kTabsSearchShow) ||
                         prefs->GetBoolean(tabs::kTabsSearchShow)));
   }
-  const int x = on_right_.GetValue() ? 0 : width() - kResizeAreaWidth;
+  const int x = controller_->IsOnRight() ? 0 : width() - kResizeAreaWidth;
   resize_area_->SetBounds(x, contents.y(), kResizeAreaWidth, contents.height());
   LayoutImmediatelyIfNeeded();
 }
 
 void VerticalTabStripRegionView::UpdateBorder() {
-  const bool on_right = on_right_.GetValue();
+  const bool on_right = controller_->IsOnRight();
   const bool rounded = base::FeatureList::IsEnabled(zelko::features::kZelkoWebViewRoundedCorners);
   if (!rounded || !browser_->is_type_normal() ||
       (ShouldShowVerticalTabs() && state() == State::kFloating)) {
@@ -785,32 +751,11 @@ void VerticalTabStripRegionView::UpdateTabStripRegionParent(bool in_destruction)
   Layout();
 }
 
-void VerticalTabStripRegionView::ScheduleFloatingModeTimer() {
-  if (floating_timer_.IsRunning()) {
-    return;
-  }
-  views::Widget* top = browser_view_->GetWidget();
-  if (!top || !top->IsActive() || state() != State::kCollapsed) {
-    return;
-  }
-  floating_timer_.Start(FROM_HERE, kFloatingModeDelay,
-                        base::BindOnce(&VerticalTabStripRegionView::OnFloatingTimerFired,
-                                       weak_factory_.GetWeakPtr()));
-}
-
-void VerticalTabStripRegionView::OnFloatingTimerFired() {
-  controller_.HandleEvent(Event::kFloatingTimerFired);
-}
-
 void VerticalTabStripRegionView::OnMouseEntered(const ui::MouseEvent& event) {
-  mouse_hovered_ = true;
   HandleMouseEntered();
 }
 
 void VerticalTabStripRegionView::OnMouseExited(const ui::MouseEvent& event) {
-  // Still over the strip when the pointer only moved onto a child.
-  const views::Widget* widget = GetWidget();
-  mouse_hovered_ = widget && widget->IsMouseInside();
   HandleMouseExited();
 }
 
@@ -825,13 +770,7 @@ void VerticalTabStripRegionView::StopLocationBarAutocomplete() {
 
 void VerticalTabStripRegionView::HandleMouseEntered() {
   StopLocationBarAutocomplete();
-  if (!IsBrowserFullscreenWithoutToolbar() && !tabs::utils::IsFloatingVerticalTabsEnabled(browser_)) {
-    return;
-  }
-  if (state() == State::kExpanded) {
-    return;
-  }
-  ScheduleFloatingModeTimer();
+  controller_->OnPointerEntered();
 }
 
 void VerticalTabStripRegionView::AddedToWidget() {
@@ -844,14 +783,7 @@ void VerticalTabStripRegionView::RemovedFromWidget() {
 
 void VerticalTabStripRegionView::HandleMousePressedInWindow() {
   StopLocationBarAutocomplete();
-  if (IsBrowserFullscreenWithoutToolbar() || tabs::utils::IsFloatingVerticalTabsEnabled(browser_)) {
-    return;
-  }
-  // A press restarts the wait before the strip floats.
-  if (floating_timer_.IsRunning()) {
-    floating_timer_.Stop();
-    ScheduleFloatingModeTimer();
-  }
+  controller_->OnPointerPressed();
 }
 
 void VerticalTabStripRegionView::HandleMouseExited() {
@@ -860,122 +792,31 @@ void VerticalTabStripRegionView::HandleMouseExited() {
   if (const views::Widget* widget = GetWidget(); widget && widget->IsMouseInside()) {
     return;
   }
-  floating_timer_.Stop();
-  if (!controller_.HandleEvent(Event::kPointerLeft)) {
-    return;
-  }
-  if (IsBrowserFullscreenWithoutToolbar()) {
-    SetVisible(false);
-  }
-}
-
-void VerticalTabStripRegionView::OnWidgetActivationChanged(views::Widget* widget, bool active) {
-  if (active) {
-    if (floating_enabled_.GetValue() && mouse_hovered_) {
-      ScheduleFloatingModeTimer();
-    }
-    return;
-  }
-  floating_timer_.Stop();
-  controller_.HandleEvent(Event::kWindowDeactivated);
-}
-
-void VerticalTabStripRegionView::OnWidgetDestroying(views::Widget* widget) {
-  widget_observation_.Reset();
-}
-
-void VerticalTabStripRegionView::OnShowVerticalTabsPrefChanged() {
-  StopLocationBarAutocomplete();
-  UpdateTabStripRegionParent(false);
-  if (!ShouldShowVerticalTabs()) {
-    floating_timer_.Stop();
-    controller_.HandleEvent(Event::kVerticalTabsHidden);
-  }
-  UpdateBorder();
-}
-
-void VerticalTabStripRegionView::OnCollapsedPrefChanged() {
-  controller_.HandleEvent(collapsed_.GetValue() ? Event::kCollapsedPrefSet
-                                                : Event::kCollapsedPrefCleared);
-}
-
-void VerticalTabStripRegionView::OnFloatingModePrefChanged() {
-  if (tabs::utils::IsFloatingVerticalTabsEnabled(browser_) && mouse_hovered_) {
-    ScheduleFloatingModeTimer();
-  }
-  if (!tabs::utils::IsFloatingVerticalTabsEnabled(browser_)) {
-    controller_.HandleEvent(Event::kFloatingDisabled);
-  }
-}
-
-void VerticalTabStripRegionView::OnOnRightPrefChanged() {
-  UpdateBorder();
-  layout_dirty_ = true;
-  PreferredSizeChanged();
-}
-
-void VerticalTabStripRegionView::OnFullscreenStateChanged() {
-  if (!ShouldShowVerticalTabs()) {
-    return;
-  }
-  if (browser_view_->IsFullscreen() && IsBrowserFullscreenWithoutToolbar()) {
-    width_animation_.End();
-    SetVisible(false);
-    controller_.HandleEvent(Event::kFullscreenWithoutToolbar);
-  } else {
-    SetVisible(true);
-  }
-  layout_dirty_ = true;
-  PreferredSizeChanged();
+  controller_->OnPointerExited();
 }
 
 void VerticalTabStripRegionView::OnToggleButtonPressed() {
-  // This window changes at once; the others follow the preference. The
-  // target is taken before the store, which this window may hear too.
-  const State target = VerticalTabStripController::Next(state(), Event::kToggle).value_or(state());
-  collapsed_.SetValue(target == State::kCollapsed);
-  SetState(target);
+  controller_->Toggle();
 }
 
 std::unique_ptr<base::ScopedClosureRunner> VerticalTabStripRegionView::ExpandTabStripForDragging() {
-  if (state() == State::kExpanded) {
-    return nullptr;
+  std::unique_ptr<base::ScopedClosureRunner> runner = controller_->ExpandForDrag();
+  if (runner) {
+    // The drag measures the strip at once, before any layout pass.
+    SetBoundsRect(gfx::Rect(bounds().origin(), GetPreferredSize()));
   }
-  auto runner = std::make_unique<base::ScopedClosureRunner>(base::BindOnce(
-      [](base::WeakPtr<VerticalTabStripRegionView> region) {
-        if (region) {
-          region->RestoreStateAfterDrag();
-        }
-      },
-      weak_factory_.GetWeakPtr()));
-  controller_.HandleEvent(Event::kTabDragStarted);
-  SetBoundsRect(gfx::Rect(bounds().origin(), GetPreferredSize()));
   return runner;
-}
-
-void VerticalTabStripRegionView::RestoreStateAfterDrag() {
-  controller_.HandleEvent(tabs::utils::IsFloatingVerticalTabsEnabled(browser_) && mouse_hovered_
-                              ? Event::kTabDragEndedOverStrip
-                              : Event::kTabDragEnded);
 }
 
 void VerticalTabStripRegionView::OnResize(int resize_amount, bool done_resizing) {
   // Reports that come after the strip left the expanded state (collapsed
   // by a command while the handle is held) are dropped by the controller.
-  const int amount = on_right_.GetValue() ? -resize_amount : resize_amount;
-  const std::optional<int> asked =
-      controller_.OnResizeStep(amount, done_resizing, width() - GetInsets().width());
-  if (!asked) {
-    return;
-  }
-  const int width = std::clamp(*asked, PinnedTabWidth() * 3, MaxExpandedWidth());
-  if (width == GetExpandedWidth()) {
+  if (!controller_->OnResize(resize_amount, done_resizing, width() - GetInsets().width())) {
     return;
   }
   if (width_animation_.is_animating()) {
     width_animation_.End();
   }
-  expanded_width_.SetValue(width);
   layout_dirty_ = true;
   PreferredSizeChanged();
 }
@@ -1066,8 +907,9 @@ VerticalTabStripWidgetDelegateView* VerticalTabStripWidgetDelegateView::Create(
 VerticalTabStripWidgetDelegateView::VerticalTabStripWidgetDelegateView(ZelkoBrowserView* browser_view,
                                                                        views::View* host_view)
     : browser_view_(browser_view), host_view_(host_view) {
-  region_view_ = AddChildView(
-      std::make_unique<VerticalTabStripRegionView>(browser_view, browser_view->tab_strip_region_view()));
+  region_view_ = AddChildView(std::make_unique<VerticalTabStripRegionView>(
+      browser_view, browser_view->tab_strip_region_view(),
+      VerticalTabStripController::CreateForBrowser(browser_view->browser())));
   host_observation_.Observe(host_view_);
   if (views::Widget* widget = host_view_->GetWidget()) {
     browser_widget_observation_.Observe(widget);

@@ -2,11 +2,12 @@
 // window's tab strip region (with the tab strip) out of the top area and
 // hosts it between a header row (collapse toggle, horizontal-tabs button,
 // tab search) and a new-tab button, with a resize handle on the side that
-// faces the page. It has three display states: collapsed (38 wide),
-// floating (drawn at the expanded width over the page while the window
-// keeps the collapsed width) and expanded (the stored width, 220 by
-// default), with a width animation between them. Only collapsed and
-// expanded are stored.
+// faces the page. It draws the three display states of the window's
+// VerticalTabStripController: collapsed (38 wide), floating (drawn at the
+// expanded width over the page while the window keeps the collapsed width)
+// and expanded (the stored width, 220 by default), with a width animation
+// between them; it reports the pointer and the handle's drags to the
+// controller and decides nothing itself.
 //
 // VerticalTabStripWidgetDelegateView puts the region in a child widget of
 // the window that follows the host view the window keeps for it.
@@ -214,7 +215,6 @@ class VerticalTabStripScrollContentsView : public views::View {
 class VerticalTabStripRegionView : public views::View,
                                    public views::ResizeAreaDelegate,
                                    public gfx::AnimationDelegate,
-                                   public views::WidgetObserver,
                                    public VerticalTabStripController::Observer {
   METADATA_HEADER(VerticalTabStripRegionView, views::View)
 
@@ -222,18 +222,21 @@ class VerticalTabStripRegionView : public views::View,
   using State = VerticalTabStripController::State;
   using Event = VerticalTabStripController::Event;
 
-  static constexpr int kCollapsedWidth = 38;
+  static constexpr int kCollapsedWidth = VerticalTabStripController::kCollapsedWidth;
   static constexpr int kHeaderHeight = 30;
   static constexpr int kResizeAreaWidth = 4;
-  static constexpr base::TimeDelta kFloatingModeDelay = base::Milliseconds(400);
-  static constexpr int kFullscreenCollapsedWidth = 2;
+  static constexpr int kFullscreenCollapsedWidth =
+      VerticalTabStripController::kFullscreenCollapsedWidth;
 
-  VerticalTabStripRegionView(ZelkoBrowserView* browser_view, TabStripRegionView* region_view);
+  // Draws the state of `controller` (the window's, which outlives this
+  // view).
+  VerticalTabStripRegionView(ZelkoBrowserView* browser_view, TabStripRegionView* region_view,
+                             VerticalTabStripController* controller);
   ~VerticalTabStripRegionView() override;
 
-  State state() const { return controller_.state(); }
-  State last_state() const { return controller_.last_state(); }
-  VerticalTabStripController* controller() { return &controller_; }
+  State state() const { return controller_->state(); }
+  State last_state() const { return controller_->last_state(); }
+  VerticalTabStripController* controller() const { return controller_; }
   bool IsAnimating() const { return width_animation_.is_animating(); }
   HeaderView* header_view() const { return header_view_; }
   VerticalTabStripScrollContentsView* contents_view() const { return contents_view_; }
@@ -241,30 +244,28 @@ class VerticalTabStripRegionView : public views::View,
   ResettableResizeArea* resize_area() const { return resize_area_; }
   Browser* browser() const { return browser_; }
   TabStripRegionView* tab_strip_region_view() const { return region_view_; }
-  bool floating_timer_running() const { return floating_timer_.IsRunning(); }
-  base::WeakPtr<VerticalTabStripRegionView> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
+  bool floating_timer_running() const { return controller_->floating_timer_running(); }
 
-  // Moves the strip to `state` at once (start-up, tests); the named
-  // changes go through the controller's events.
+  // Moves the strip to `state` at once (tests); the named changes go
+  // through the controller's events.
   void SetState(State state);
-  void ScheduleFloatingModeTimer();
   gfx::Size GetPreferredWidthForState(State state, bool include_border, bool ignore_animation) const;
-  // Expanded for a tab drag while the returned runner lives; none when it
-  // already is.
+  // Expanded for a tab drag while the returned runner lives, at its new
+  // width at once; none when it already is.
   std::unique_ptr<base::ScopedClosureRunner> ExpandTabStripForDragging();
   int GetAvailableWidthForTabContainer() const;
   // The height left for the tabs between the header and the new-tab row.
   int GetTabsAreaHeight() const;
   void UpdateTabStripRegionParent(bool in_destruction);
   void UpdateBorder();
-  int GetExpandedWidth() const;
+  int GetExpandedWidth() const { return controller_->GetExpandedWidth(); }
   // The toggle button's action.
   void OnToggleButtonPressed();
   void MarkLayoutDirty() { layout_dirty_ = true; }
   void NotifyPreferredSizeChanged() { PreferredSizeChanged(); }
-  // Whether the pointer is over the strip (a test sets it for events the
+  // Whether the pointer is over the strip (a test sends the events the
   // headless window never sends).
-  bool IsMouseHovered() const { return mouse_hovered_; }
+  bool IsMouseHovered() const { return controller_->pointer_over_strip(); }
 
   // views::View:
   gfx::Size GetMinimumSize() const override;
@@ -276,15 +277,13 @@ class VerticalTabStripRegionView : public views::View,
   // gfx::AnimationDelegate:
   void AnimationProgressed(const gfx::Animation* animation) override;
   void AnimationEnded(const gfx::Animation* animation) override;
-  // views::WidgetObserver:
-  void OnWidgetActivationChanged(views::Widget* widget, bool active) override;
-  void OnWidgetDestroying(views::Widget* widget) override;
   // VerticalTabStripController::Observer: the width, the handle, the
-  // toggle's look and the tab container follow the state.
+  // toggle's look and the tab container follow the state; the tab strip
+  // moves in and out with the vertical-tabs setting; the width, the side
+  // and full screen re-lay the strip out.
   void OnVerticalTabStripStateChanged(State previous, State current) override;
-
-  // Follows the window's fullscreen state.
-  void OnFullscreenStateChanged();
+  void OnVerticalTabsShownChanged() override;
+  void OnVerticalTabStripGeometryChanged() override;
 
  protected:
   gfx::Size CalculatePreferredSize() const override;
@@ -299,51 +298,36 @@ class VerticalTabStripRegionView : public views::View,
   // children).
   class MouseEventWatcher;
 
-  bool ShouldShowVerticalTabs() const;
+  bool ShouldShowVerticalTabs() const { return controller_->ShouldShowVerticalTabs(); }
   void HandleMousePressedInWindow();
-  bool IsBrowserFullscreenWithoutToolbar() const;
-  void OnShowVerticalTabsPrefChanged();
-  void OnCollapsedPrefChanged();
-  void OnFloatingModePrefChanged();
-  void OnOnRightPrefChanged();
   void HandleMouseEntered();
   void HandleMouseExited();
   // Stops the location bar's autocomplete and clears its result, which
   // closes its suggestions: the pointer went to the strip. Nothing without
   // a location bar.
   void StopLocationBarAutocomplete();
-  void RestoreStateAfterDrag();
-  void OnFloatingTimerFired();
+  // Shown unless full screen without the toolbar keeps a collapsed strip
+  // out of the way.
+  void UpdateVisibility();
   void UpdateTabContainerWidth();
   int InterpolateWidth(int collapsed, int expanded) const;
   TabStrip* tab_strip() const;
 
   ZelkoBrowserView* const browser_view_;
   Browser* const browser_;
+  VerticalTabStripController* const controller_;
   views::View* home_parent_ = nullptr;
   TabStripRegionView* const region_view_;
   HeaderView* header_view_ = nullptr;
   VerticalTabStripScrollContentsView* contents_view_ = nullptr;
   VerticalTabNewTabButton* new_tab_button_ = nullptr;
   ResettableResizeArea* resize_area_ = nullptr;
-  VerticalTabStripController controller_;
-  BooleanPrefMember show_vertical_tabs_;
-  BooleanPrefMember collapsed_;
-  BooleanPrefMember floating_enabled_;
-  IntegerPrefMember expanded_width_;
-  BooleanPrefMember on_right_;
-  BooleanPrefMember show_fullscreen_toolbar_;
-  base::OneShotTimer floating_timer_;
   std::unique_ptr<MouseEventWatcher> mouse_watcher_;
   bool layout_dirty_ = true;
   gfx::Size last_size_;
   gfx::SlideAnimation width_animation_{this};
-  bool mouse_hovered_ = false;
-  bool in_destruction_ = false;
-  base::ScopedObservation<views::Widget, views::WidgetObserver> widget_observation_{this};
   base::ScopedObservation<VerticalTabStripController, VerticalTabStripController::Observer>
       controller_observation_{this};
-  base::WeakPtrFactory<VerticalTabStripRegionView> weak_factory_{this};
 };
 
 // The root view of the strip's widget: a press anywhere in the strip

@@ -17,7 +17,9 @@
 #include "browser/themes/zelko_private_window_theme_supplier.h"
 #include "browser/ui/browser_commands.h"
 #include "browser/ui/color/zelko_color_id.h"
+#include "browser/ui/tabs/vertical_tab_strip_controller.h"
 #include "browser/ui/tabs/vertical_tab_utils.h"
+#include "redoze/browser/ui/exclusive_access/exclusive_access_manager.h"
 #include "browser/ui/ui_features.h"
 #include "browser/ui/views/bookmarks/zelko_bookmark_bar_view.h"
 #include "browser/ui/views/picture_in_picture/zelko_video_overlay_window_views.h"
@@ -209,6 +211,7 @@ ZelkoBrowserView::ZelkoBrowserView(Browser* browser) : BrowserView(browser, Zelk
   // 9. The vertical tab strip's place.
   if (tabs::utils::SupportsVerticalTabs(browser)) {
     vertical_tab_strip_host_view_ = AddChildView(std::make_unique<views::View>());
+    VerticalTabStripController::CreateForBrowser(browser);
   }
   // 10. The find bar's host stays above everything added here.
   if (browser->is_type_normal()) {
@@ -269,6 +272,9 @@ std::unique_ptr<BrowserViewLayout> ZelkoBrowserView::CreateBrowserViewLayout() {
 }
 
 void ZelkoBrowserView::OnWidgetActivationChanged(views::Widget* widget, bool active) {
+  if (auto* controller = VerticalTabStripController::FromBrowser(browser())) {
+    controller->OnWindowActivationChanged(active);
+  }
   if (sidebar_container_view_) {
     sidebar_container_view_->UpdateSidebarItemsState();
   }
@@ -283,6 +289,9 @@ void ZelkoBrowserView::AddedToWidget() {
   BrowserView::AddedToWidget();
   widget_observation_.Reset();
   widget_observation_.Observe(GetWidget());
+  if (auto* controller = VerticalTabStripController::FromBrowser(browser())) {
+    controller->OnWindowActivationChanged(GetWidget()->IsActive());
+  }
   // 2.
   auto* layout = static_cast<ZelkoBrowserViewLayout*>(GetBrowserViewLayout());
   layout->set_contents_background(contents_background_);
@@ -385,12 +394,15 @@ bool ZelkoBrowserView::ShouldShowWindowTitle() const {
 }
 
 void ZelkoBrowserView::Layout() {
-  // The vertical strip follows the window into and out of full screen.
-  if (IsFullscreen() != last_fullscreen_) {
-    last_fullscreen_ = IsFullscreen();
-    if (VerticalTabStripRegionView* region = vertical_tab_strip_region_view()) {
-      region->OnFullscreenStateChanged();
-    }
+  // The vertical strip follows the window into and out of full screen
+  // (the controller ignores a report that changes nothing).
+  if (auto* controller = VerticalTabStripController::FromBrowser(browser())) {
+    using Fullscreen = VerticalTabStripController::Fullscreen;
+    const ExclusiveAccessManager* access = browser()->exclusive_access_manager();
+    controller->OnFullscreenChanged(
+        !IsFullscreen()                                                       ? Fullscreen::kNone
+        : access && access->fullscreen_controller()->IsTabFullscreen() ? Fullscreen::kTab
+                                                                              : Fullscreen::kBrowser);
   }
   BrowserView::Layout();
   ApplyContentsCornerRadii();

@@ -185,7 +185,6 @@ class ZelkoBrowserView : public BrowserView,
   bool IsActiveTabInTile(const TabTile& tile) const;
 
   bool closing_confirm_dialog_open_ = false;
-  bool last_fullscreen_ = false;
   ZelkoHelpBubbleHostView* help_bubble_host_view_ = nullptr;
   SidebarContainerView* sidebar_container_view_ = nullptr;
   SidebarSeparator* sidebar_separator_ = nullptr;
