@@ -53,7 +53,6 @@ class SidebarContainerView::WindowEventObserver : public views::EventObserver {
 SidebarContainerView::~SidebarContainerView() {
   event_monitor_.reset();
   width_animation_.Stop();
-  hide_timer_.Stop();
   event_detect_widget_.reset();
   StopObservingPanels();
   model_observation_.Reset();
@@ -131,27 +130,59 @@ void SidebarContainerView::SetSidebarOnLeft(bool on_left) {
 }
 
 void SidebarContainerView::SetSidebarShowOption(ShowSidebarOption option) {
-  if (show_option_ == ShowSidebarOption::kShowOnMouseOver) {
+  if (policy_.ShowsEdgeStripWhenHidden()) {
     ShowEventDetectWidget(false);
   }
-  show_option_ = option;
-  if (option == ShowSidebarOption::kShowNever) {
-    if (side_panel_->GetVisible()) {
+  policy_.SetShowOption(option);
+}
+
+SidebarVisibilityPolicy::Facts SidebarContainerView::GetSidebarFacts() const {
+  SidebarVisibilityPolicy::Facts facts;
+  facts.panel_visible = side_panel_->GetVisible();
+  facts.panel_entry_showing = coordinator_->IsSidePanelShowing();
+  facts.kept_open = ShouldKeepSidebarOpen();
+  return facts;
+}
+
+void SidebarContainerView::ApplySidebarAction(SidebarVisibilityPolicy::Action action) {
+  using Action = SidebarVisibilityPolicy::Action;
+  switch (action) {
+    case Action::kShowSidebar:
+    case Action::kShowSidebarWithPanel:
+      ShowSidebar(action == Action::kShowSidebarWithPanel);
       return;
-    }
-    HideSidebar(true);
-    return;
+    case Action::kHidePanel:
+    case Action::kHideSidebar:
+      HideSidebar(action == Action::kHideSidebar);
+      return;
+    case Action::kWatchWindowPointer:
+      // The container hears nothing while a menu or bubble has the
+      // pointer: the window's mouse is watched instead.
+      if (!event_monitor_ && GetWidget()) {
+        if (!window_event_observer_) {
+          window_event_observer_ = std::make_unique<WindowEventObserver>(this);
+        }
+        event_monitor_ = views::EventMonitor::CreateWindowMonitor(
+            window_event_observer_.get(), GetWidget(),
+            {ui::EventType::kMousePressed, ui::EventType::kMouseDragged,
+             ui::EventType::kMouseReleased, ui::EventType::kMouseMoved,
+             ui::EventType::kMouseEntered, ui::EventType::kMouseExited,
+             ui::EventType::kMouseWheel, ui::EventType::kMouseCaptureChanged});
+      }
+      return;
+    case Action::kNone:
+    case Action::kStartHideTimer:
+      return;
   }
-  if (option == ShowSidebarOption::kShowAlways || side_panel_->GetVisible() ||
-      IsMouseOverContainer()) {
-    ShowSidebar(side_panel_->GetVisible());
-    return;
-  }
-  HideSidebar(true);
+}
+
+void SidebarContainerView::StopWatchingWindowPointer() {
+  // The monitor's own call: the widget lets it go safely.
+  event_monitor_.reset();
 }
 
 void SidebarContainerView::ShowEventDetectWidget(bool show) {
-  if (show_option_ != ShowSidebarOption::kShowOnMouseOver) {
+  if (!policy_.ShowsEdgeStripWhenHidden()) {
     if (event_detect_widget_) {
       event_detect_widget_->Hide();
     }
@@ -193,7 +224,7 @@ void SidebarContainerView::ShowSidebar(bool show_side_panel) {
   }
   control_view_->SetVisible(true);
   side_panel_->SetVisible(show_side_panel);
-  if (!show_side_panel && show_option_ == ShowSidebarOption::kShowAlways) {
+  if (!show_side_panel && policy_.show_option() == ShowSidebarOption::kShowAlways) {
     PreferredSizeChanged();
     return;
   }
@@ -379,32 +410,10 @@ void SidebarContainerView::OnItemRemoved(size_t index) {
   UpdateToolbarButtonVisibility();
 }
 
-void SidebarContainerView::HideByShowOption() {
-  switch (show_option_) {
-    case ShowSidebarOption::kShowAlways:
-      HideSidebar(false);
-      return;
-    case ShowSidebarOption::kShowNever:
-      HideSidebar(true);
-      return;
-    case ShowSidebarOption::kShowOnMouseOver:
-      HideSidebar(!IsMouseOverContainer());
-      return;
-    default:
-      return;
-  }
-}
-
 void SidebarContainerView::OnActiveIndexChanged(std::optional<size_t> old_index,
                                                 std::optional<size_t> new_index) {
-  if (new_index) {
-    ShowSidebar(true);
-    return;
-  }
-  if (coordinator_->IsSidePanelShowing()) {
-    return;
-  }
-  HideByShowOption();
+  policy_.HandleEvent(new_index ? SidebarVisibilityPolicy::Event::kItemActivated
+                                : SidebarVisibilityPolicy::Event::kItemCleared);
 }
 
 void SidebarContainerView::OnEntryShown(SidePanelEntry* entry) {
@@ -447,13 +456,7 @@ void SidebarContainerView::OnEntryHidden(SidePanelEntry* entry) {
       }
     }
   }
-  if (!coordinator_->IsSidePanelShowing()) {
-    HideByShowOption();
-  }
-}
-
-bool SidebarContainerView::IsMouseOverContainer() const {
-  return mouse_over_;
+  policy_.HandleEvent(SidebarVisibilityPolicy::Event::kPanelEntryClosed);
 }
 
 bool SidebarContainerView::ShouldKeepSidebarOpen() const {
@@ -463,34 +466,11 @@ bool SidebarContainerView::ShouldKeepSidebarOpen() const {
 }
 
 void SidebarContainerView::OnMouseEntered(const ui::MouseEvent& event) {
-  mouse_over_ = true;
-  hide_timer_.Stop();
+  policy_.OnPointerEntered();
 }
 
 void SidebarContainerView::OnMouseExited(const ui::MouseEvent& event) {
-  mouse_over_ = false;
-  if (show_option_ != ShowSidebarOption::kShowOnMouseOver) {
-    return;
-  }
-  if (!coordinator_->IsSidePanelShowing() && !ShouldKeepSidebarOpen()) {
-    hide_timer_.Start(FROM_HERE, kHideDelay,
-                      base::BindOnce(&SidebarContainerView::OnHideTimerFired,
-                                     base::Unretained(this)));
-    return;
-  }
-  // Something keeps it open (a menu, a bubble, a drag): the window's mouse
-  // is watched, as the container hears nothing while a menu or bubble
-  // has the pointer.
-  if (!event_monitor_ && GetWidget()) {
-    if (!window_event_observer_) {
-      window_event_observer_ = std::make_unique<WindowEventObserver>(this);
-    }
-    event_monitor_ = views::EventMonitor::CreateWindowMonitor(
-        window_event_observer_.get(), GetWidget(),
-        {ui::EventType::kMousePressed, ui::EventType::kMouseDragged, ui::EventType::kMouseReleased,
-         ui::EventType::kMouseMoved, ui::EventType::kMouseEntered, ui::EventType::kMouseExited,
-         ui::EventType::kMouseWheel, ui::EventType::kMouseCaptureChanged});
-  }
+  policy_.OnPointerExited();
 }
 
 void SidebarContainerView::OnWindowMouseEvent(const ui::LocatedEvent& event) {
@@ -499,23 +479,11 @@ void SidebarContainerView::OnWindowMouseEvent(const ui::LocatedEvent& event) {
           views::View::ConvertPointFromWidget(control_view_, event.location()))) {
     return;
   }
-  if (coordinator_->IsSidePanelShowing() || ShouldKeepSidebarOpen()) {
-    return;
-  }
-  // The monitor's own call: the widget lets it go safely.
-  event_monitor_.reset();
-  HideSidebar(true);
-}
-
-void SidebarContainerView::OnHideTimerFired() {
-  HideSidebar(true);
+  policy_.HandleEvent(SidebarVisibilityPolicy::Event::kPointerSeenOutside);
 }
 
 void SidebarContainerView::MenuClosed() {
-  if (show_option_ == ShowSidebarOption::kShowOnMouseOver && !IsMouseOverContainer() &&
-      !coordinator_->IsSidePanelShowing() && !ShouldKeepSidebarOpen()) {
-    HideSidebar(true);
-  }
+  policy_.HandleEvent(SidebarVisibilityPolicy::Event::kMenuClosed);
 }
 
 void SidebarContainerView::OnSidebarModelDestroying() {

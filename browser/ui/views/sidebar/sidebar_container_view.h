@@ -1,9 +1,10 @@
 // The sidebar at the side of a window: the strip of item buttons (the
-// control view) and the side panel beside it. Decides when the sidebar is
-// visible (the show option: always, on mouse over, never), on which side
-// it sits and how wide it is; animates its width over 150 ms when the
-// sidebar or the panel shows or hides; hides 400 ms after the mouse left
-// (mouse-over option); keeps the active item and the panel's entry in step.
+// control view) and the side panel beside it. Its SidebarVisibilityPolicy
+// decides when the sidebar shows (the show option, the pointer, the panel's
+// entry); the container reports the events, carries the decisions out
+// (animating its width over 150 ms when the sidebar or the panel shows or
+// hides), sits on its side and keeps the active item and the panel's entry
+// in step.
 //
 // Lives on the UI thread; a child of the browser view, owning the panel.
 #ifndef BROWSER_UI_VIEWS_SIDEBAR_SIDEBAR_CONTAINER_VIEW_H_
@@ -16,6 +17,7 @@
 #include "base/timer/timer.h"
 #include "browser/ui/sidebar/sidebar.h"
 #include "browser/ui/sidebar/sidebar_model.h"
+#include "browser/ui/sidebar/sidebar_visibility_policy.h"
 #include "browser/ui/views/side_panel/zelko_side_panel_coordinator.h"
 #include "browser/ui/views/sidebar/sidebar_control_view.h"
 #include "browser/ui/views/sidebar/sidebar_event_detect_widget.h"
@@ -39,13 +41,14 @@ class SidebarContainerView : public sidebar::Sidebar,
                              public sidebar::SidebarModel::Observer,
                              public SidePanelEntryObserver,
                              public SidePanelRegistryObserver,
-                             public TabStripModelObserver {
+                             public TabStripModelObserver,
+                             public SidebarVisibilityPolicy::Delegate {
   METADATA_HEADER(SidebarContainerView, views::View)
 
  public:
   using ShowSidebarOption = sidebar::SidebarService::ShowSidebarOption;
   static constexpr base::TimeDelta kAnimationDuration = base::Milliseconds(150);
-  static constexpr base::TimeDelta kHideDelay = base::Milliseconds(400);
+  static constexpr base::TimeDelta kHideDelay = SidebarVisibilityPolicy::kHideDelay;
 
   SidebarContainerView(Browser* browser, std::unique_ptr<SidePanel> side_panel);
   ~SidebarContainerView() override;
@@ -62,11 +65,12 @@ class SidebarContainerView : public sidebar::Sidebar,
   SidebarControlView* sidebar_control_view() const { return control_view_; }
   SidebarEventDetectWidget* event_detect_widget() const { return event_detect_widget_.get(); }
   bool IsWidthAnimating() const { return width_animation_.is_animating(); }
-  bool hide_timer_running() const { return hide_timer_.IsRunning(); }
+  bool hide_timer_running() const { return policy_.hide_timer_running(); }
+  const SidebarVisibilityPolicy& visibility_policy() const { return policy_; }
   // Whether the window's mouse is watched (it left while something kept
   // the sidebar open).
   bool has_event_monitor() const { return !!event_monitor_; }
-  ShowSidebarOption show_option() const { return show_option_; }
+  ShowSidebarOption show_option() const { return policy_.show_option(); }
   void set_operation_from_active_tab_change(bool value) {
     operation_from_active_tab_change_ = value;
   }
@@ -102,6 +106,11 @@ class SidebarContainerView : public sidebar::Sidebar,
   void OnTabStripModelChanged(TabStripModel* tab_strip_model,
                               const TabStripModelChange& change,
                               const TabStripSelectionChange& selection) override;
+  // SidebarVisibilityPolicy::Delegate: the policy decides, the container
+  // animates.
+  SidebarVisibilityPolicy::Facts GetSidebarFacts() const override;
+  void ApplySidebarAction(SidebarVisibilityPolicy::Action action) override;
+  void StopWatchingWindowPointer() override;
 
   bool IsObservingEntry(SidePanelEntry* entry) const {
     return entry_observations_.IsObservingSource(entry);
@@ -122,12 +131,9 @@ class SidebarContainerView : public sidebar::Sidebar,
   void OnThemeChanged() override;
 
  private:
-  void HideByShowOption();
   bool ShouldKeepSidebarOpen() const;
-  bool IsMouseOverContainer() const;
   void ShowEventDetectWidget(bool show);
   void CreateEventDetectWidgetIfNeeded();
-  void OnHideTimerFired();
   // A mouse event anywhere in the window while the monitor runs.
   void OnWindowMouseEvent(const ui::LocatedEvent& event);
   // Observes the registry and each of its entries not observed yet.
@@ -145,9 +151,6 @@ class SidebarContainerView : public sidebar::Sidebar,
   bool initialized_ = false;
   bool sidebar_on_left_ = true;
   bool operation_from_active_tab_change_ = false;
-  bool mouse_over_ = false;
-  base::OneShotTimer hide_timer_;
-  ShowSidebarOption show_option_ = ShowSidebarOption::kShowAlways;
   gfx::SlideAnimation width_animation_{this};
   int animation_start_width_ = 0;
   int animation_end_width_ = 0;
@@ -156,6 +159,7 @@ class SidebarContainerView : public sidebar::Sidebar,
   std::unique_ptr<WindowEventObserver> window_event_observer_;
   std::unique_ptr<views::EventMonitor> event_monitor_;
   BooleanPrefMember show_side_panel_button_;
+  SidebarVisibilityPolicy policy_{this};
   base::ScopedObservation<sidebar::SidebarModel, sidebar::SidebarModel::Observer>
       model_observation_{this};
   base::ScopedMultiSourceObservation<SidePanelEntry, SidePanelEntryObserver>
