@@ -31,6 +31,7 @@
 #include "browser/ui/views/frame/zelko_contents_layout_manager.h"
 #include "browser/ui/tabs/zelko_tab_strip_model.h"
 #include "browser/ui/views/frame/tab_cycling_event_handler.h"
+#include "browser/ui/views/frame/split_view_controller.h"
 #include "browser/ui/views/frame/vertical_tab_strip_region_view.h"
 #include "browser/ui/views/frame/zelko_tab_strip_region_view.h"
 #include "browser/ui/views/infobars/zelko_infobar_container_view.h"
@@ -77,28 +78,6 @@ constexpr char kSidePanelRightAligned[] = "side_panel.is_right_aligned";
 // Commands an application-mode window keeps shortcuts for.
 constexpr int kAppModeCommands[] = {33000, 33001, 33002, 33006, 33007, 33009, 36000, 36001,
                                     36003, 37003, 38001, 38002, 38003, 40004, 40005, 40023};
-
-// A tile's page border: square or rounded, two pixels.
-class TileBorder : public views::Border {
- public:
-  TileBorder(SkColor color, bool rounded)
-      : views::Border(gfx::Insets(2)), color_(color), rounded_(rounded) {}
-  void Paint(gfx::Canvas* canvas, const views::View* view) const override {
-    if (rounded_) {
-      canvas->DrawRoundRect(view->GetLocalBounds(), 7, 2, color_);
-      return;
-    }
-    const gfx::Rect b = view->GetLocalBounds();
-    canvas->FillRect(gfx::Rect(0, 0, b.width(), 2), color_);
-    canvas->FillRect(gfx::Rect(0, b.height() - 2, b.width(), 2), color_);
-    canvas->FillRect(gfx::Rect(0, 0, 2, b.height()), color_);
-    canvas->FillRect(gfx::Rect(b.width() - 2, 0, 2, b.height()), color_);
-  }
-
- private:
-  SkColor color_;
-  bool rounded_;
-};
 
 }  // namespace
 
@@ -197,16 +176,7 @@ ZelkoBrowserView::ZelkoBrowserView(Browser* browser) : BrowserView(browser, Zelk
     if (!data) {
       data = SplitViewBrowserData::CreateForBrowser(browser);
     }
-    secondary_devtools_web_view_ = contents_container()->AddChildView(std::make_unique<ContentsWebView>());
-    secondary_devtools_web_view_->SetVisible(false);
-    secondary_contents_web_view_ =
-        contents_container()->AddChildView(std::make_unique<ActivatableContentsWebView>(browser));
-    secondary_contents_web_view_->SetVisible(false);
-    ZelkoContentsLayoutManager* layout = zelko_contents_layout();
-    layout->SetSecondaryContentsView(secondary_contents_web_view_);
-    layout->SetSecondaryDevToolsView(secondary_devtools_web_view_);
-    layout->set_split_view_data(data);
-    split_view_observation_.Observe(data);
+    split_view_controller_ = std::make_unique<SplitViewController>(this, data);
   }
   // 9. The vertical tab strip's place.
   if (tabs::utils::SupportsVerticalTabs(browser)) {
@@ -220,28 +190,12 @@ ZelkoBrowserView::ZelkoBrowserView(Browser* browser) : BrowserView(browser, Zelk
 }
 
 ZelkoBrowserView::~ZelkoBrowserView() {
-  weak_factory_.InvalidateWeakPtrs();
-  // The tab strip region goes back to the window before the strip's widget
-  // goes with the frame.
+  // The tab strip region goes back to the window while the window's views
+  // are whole; the strip's widget itself goes with the frame, in the base's
+  // destructor. The members go in their reverse order.
   if (VerticalTabStripRegionView* region = vertical_tab_strip_region_view()) {
     region->UpdateTabStripRegionParent(true);
   }
-  vertical_tab_strip_widget_delegate_view_ = nullptr;
-  tab_cycling_event_handler_.reset();
-  split_view_observation_.Reset();
-  accelerator_observation_.Reset();
-  pref_change_registrar_.Reset();
-  contents_shadow_.reset();
-  if (frame()) {
-    frame()->GetFocusManager()->UnregisterAccelerators(accelerator_handler());
-  }
-  help_bubble_host_view_ = nullptr;
-  sidebar_container_view_ = nullptr;
-  sidebar_separator_ = nullptr;
-  contents_background_ = nullptr;
-  vertical_tab_strip_host_view_ = nullptr;
-  secondary_devtools_web_view_ = nullptr;
-  secondary_contents_web_view_ = nullptr;
 }
 
 // static
@@ -423,9 +377,8 @@ void ZelkoBrowserView::ApplyContentsCornerRadii() {
   const std::array<float, 4> radii = {r, r, r, r};
   devtools_web_view()->SetCornerRadii(radii);
   contents_web_view()->SetCornerRadii(radii);
-  if (secondary_contents_web_view_) {
-    secondary_contents_web_view_->SetCornerRadii(radii);
-    secondary_devtools_web_view_->SetCornerRadii(radii);
+  if (split_view_controller_) {
+    split_view_controller_->SetCornerRadii(radii);
   }
 }
 
@@ -435,7 +388,9 @@ void ZelkoBrowserView::OnThemeChanged() {
     vertical_tab_strip_host_view_->SetBackground(
         views::CreateSolidBackground(GetColor(kColorToolbar)));
   }
-  UpdateTileBorders();
+  if (split_view_controller_) {
+    split_view_controller_->UpdateTileBorders();
+  }
 }
 
 void ZelkoBrowserView::OnTabStripModelChanged(TabStripModel* tab_strip_model,
@@ -687,141 +642,44 @@ int ZelkoBrowserView::GetToolbarHitTestComponent(const gfx::Point& point) {
   return point.y < 9 ? HTTOP : HTBOTTOM;
 }
 
-// Split view.
-
-bool ZelkoBrowserView::IsActiveTabInTile(const TabTile& tile) const {
-  TabStripModel* model = browser()->tab_strip_model();
-  if (model->active_index() < 0) {
-    return false;
-  }
-  const int active = model->GetTabHandleAt(model->active_index());
-  return tile.first == active || tile.second == active;
-}
-
-void ZelkoBrowserView::UpdateTileBorders() {
-  SplitViewBrowserData* data = SplitViewBrowserData::FromBrowser(browser());
-  TabStripModel* model = browser()->tab_strip_model();
-  if (!data || model->empty() || browser()->is_closing() || !secondary_contents_web_view_) {
-    return;
-  }
-  const std::optional<TabTile> tile = data->FindTile(model->GetTabHandleAt(model->active_index()));
-  if (!tile) {
-    contents_web_view()->SetBorder(nullptr);
-    secondary_contents_web_view_->SetBorder(nullptr);
-    return;
-  }
-  const bool rounded = UsesRoundedContents();
-  contents_web_view()->SetBorder(std::make_unique<TileBorder>(kActiveTileBorderColor, rounded));
-  secondary_contents_web_view_->SetBorder(std::make_unique<TileBorder>(
-      GetColor(kColorZelkoSplitViewInactiveWebViewBorder, 0xFFC2C4CF), rounded));
-}
-
-void ZelkoBrowserView::UpdateSecondaryContentsView() {
-  if (!secondary_contents_web_view_) {
-    return;
-  }
-  // 1.
-  if (browser()->is_closing()) {
-    secondary_contents_web_view_->SetWebContents(nullptr);
-    return;
-  }
-  SplitViewBrowserData* data = SplitViewBrowserData::FromBrowser(browser());
-  TabStripModel* model = browser()->tab_strip_model();
-  const std::optional<TabTile> tile =
-      data && model->active_index() >= 0 ? data->FindTile(model->GetTabHandleAt(model->active_index()))
-                                         : std::nullopt;
-  if (!tile) {
-    // 3.
-    secondary_contents_web_view_->SetWebContents(nullptr);
-    secondary_devtools_web_view_->SetWebContents(nullptr);
-    secondary_contents_web_view_->SetVisible(false);
-    secondary_devtools_web_view_->SetVisible(false);
-  } else {
-    // 4. The partner's page in the second view.
-    const int active = model->GetTabHandleAt(model->active_index());
-    const int partner_handle = tile->first == active ? tile->second : tile->first;
-    content::WebContents* partner = model->GetWebContentsAt(model->GetIndexOfTab(partner_handle));
-    CHECK_NE(partner, contents_web_view()->web_contents());
-    secondary_contents_web_view_->SetWebContents(partner);
-    secondary_contents_web_view_->SetVisible(true);
-    UpdateSecondaryDevTools(partner);
-    zelko_contents_layout()->set_active_on_trailing_side(tile->second == active);
-  }
-  // 5.
-  contents_container()->InvalidateLayout();
-}
-
-void ZelkoBrowserView::UpdateSecondaryDevTools(content::WebContents* contents) {
-  // Headless pages have no docked developer tools.
-  secondary_devtools_web_view_->SetWebContents(nullptr);
-  secondary_devtools_web_view_->SetVisible(false);
-  if (zelko_contents_layout()->secondary_devtools_strategy() != DevToolsContentsResizingStrategy()) {
-    zelko_contents_layout()->SetSecondaryDevToolsStrategy({});
-    contents_container()->InvalidateLayout();
-  }
-}
-
-void ZelkoBrowserView::RefreshSplitView() {
-  if (SplitViewBrowserData::FromBrowser(browser())) {
-    UpdateTileBorders();
-    UpdateSecondaryContentsView();
-  }
-}
-
-void ZelkoBrowserView::OnTileTabs(const TabTile& tile) {
-  CHECK(base::FeatureList::IsEnabled(zelko::features::kZelkoSplitView));
-  if (!IsActiveTabInTile(tile)) {
-    return;
-  }
-  RefreshSplitView();
-}
-
-void ZelkoBrowserView::OnWillBreakTile(const TabTile& tile) {
-  CHECK(base::FeatureList::IsEnabled(zelko::features::kZelkoSplitView));
-  if (!IsActiveTabInTile(tile)) {
-    return;
-  }
-  // Once the data has removed the tile.
-  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE, base::BindOnce(&ZelkoBrowserView::RefreshSplitView, weak_factory_.GetWeakPtr()));
-}
-
 void ZelkoBrowserView::OnActiveTabChanged(content::WebContents* old_contents,
                                           content::WebContents* new_contents, int index) {
-  const bool split = secondary_contents_web_view_ != nullptr;
   // 1. No page is ever in two views while the main one switches.
-  if (split) {
-    secondary_contents_web_view_->SetWebContents(nullptr);
+  if (split_view_controller_) {
+    split_view_controller_->WillChangeActiveTab();
   }
   BrowserView::OnActiveTabChanged(old_contents, new_contents, index);
-  if (split && SplitViewBrowserData::FromBrowser(browser())) {
-    UpdateTileBorders();
-    UpdateSecondaryContentsView();
+  if (split_view_controller_) {
+    split_view_controller_->Refresh();
   }
 }
 
 void ZelkoBrowserView::UpdateDevToolsForContents(content::WebContents* contents,
                                                  bool update_devtools) {
-  if (secondary_devtools_web_view_) {
-    secondary_devtools_web_view_->SetWebContents(nullptr);
+  if (split_view_controller_) {
+    split_view_controller_->WillUpdateDevTools();
   }
   BrowserView::UpdateDevToolsForContents(contents, update_devtools);
-  if (secondary_contents_web_view_ && secondary_contents_web_view_->GetVisible()) {
-    UpdateSecondaryDevTools(secondary_contents_web_view_->web_contents());
-    contents_container()->InvalidateLayout();
+  if (split_view_controller_) {
+    split_view_controller_->DidUpdateDevTools();
   }
   ApplyContentsCornerRadii();
 }
 
 std::vector<views::View*> ZelkoBrowserView::GetAccessiblePanes() {
   std::vector<views::View*> panes = BrowserView::GetAccessiblePanes();
-  if (secondary_contents_web_view_ && secondary_contents_web_view_->GetVisible()) {
-    panes.push_back(secondary_contents_web_view_);
-  }
-  if (secondary_devtools_web_view_ && secondary_devtools_web_view_->GetVisible()) {
-    panes.push_back(secondary_devtools_web_view_);
+  if (split_view_controller_) {
+    split_view_controller_->AppendAccessiblePanes(panes);
   }
   return panes;
+}
+
+ActivatableContentsWebView* ZelkoBrowserView::secondary_contents_web_view() const {
+  return split_view_controller_ ? split_view_controller_->secondary_contents_web_view() : nullptr;
+}
+
+ContentsWebView* ZelkoBrowserView::secondary_devtools_web_view() const {
+  return split_view_controller_ ? split_view_controller_->secondary_devtools_web_view() : nullptr;
 }
 
 BEGIN_METADATA(ZelkoBrowserView, "browser/ui/views/frame/zelko_browser_view")

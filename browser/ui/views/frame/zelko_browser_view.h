@@ -1,7 +1,8 @@
 // Every browser window of the product: the platform's browser view with
 // the product's parts (its tab strip region, bookmark bar, infobar
 // container and page layout), the sidebar container around the side panel,
-// the host of the vertical tab strip, the rounded-corners look, split view,
+// the host of the vertical tab strip, the rounded-corners look, split view
+// (SplitViewController),
 // the window-closing confirmation, the profile's keyboard shortcuts and the
 // help bubble at the shields button. Laid out by ZelkoBrowserViewLayout.
 //
@@ -25,6 +26,7 @@
 #include "ui/base/interaction/element_identifier.h"
 
 class SidebarContainerView;
+class SplitViewController;
 class ZelkoSidePanelCoordinator;
 class TabCyclingEventHandler;
 class VerticalTabStripRegionView;
@@ -72,7 +74,6 @@ class ActivatableContentsWebView : public ContentsWebView {
 
 class ZelkoBrowserView : public BrowserView,
                          public commands::AcceleratorObserver,
-                         public SplitViewBrowserDataObserver,
                          public views::WidgetObserver {
   METADATA_HEADER(ZelkoBrowserView, BrowserView)
 
@@ -102,10 +103,10 @@ class ZelkoBrowserView : public BrowserView,
   }
   VerticalTabStripRegionView* vertical_tab_strip_region_view() const;
   ZelkoHelpBubbleHostView* help_bubble_host_view() const { return help_bubble_host_view_; }
-  ActivatableContentsWebView* secondary_contents_web_view() const {
-    return secondary_contents_web_view_;
-  }
-  ContentsWebView* secondary_devtools_web_view() const { return secondary_devtools_web_view_; }
+  // Split view's; null without it.
+  SplitViewController* split_view_controller() const { return split_view_controller_.get(); }
+  ActivatableContentsWebView* secondary_contents_web_view() const;
+  ContentsWebView* secondary_devtools_web_view() const;
   // The location bar's actions (the shields button); null in windows
   // without them.
   ZelkoActionsContainer* actions_container() const;
@@ -118,11 +119,6 @@ class ZelkoBrowserView : public BrowserView,
   // coordinates), so that the toolbar moves and resizes the window.
   int GetToolbarHitTestComponent(const gfx::Point& point);
 
-  // Split view.
-  void UpdateTileBorders();
-  void UpdateSecondaryContentsView();
-  void RefreshSplitView();
-  void UpdateSecondaryDevTools(content::WebContents* contents);
   // The rounded look's corner radii of the page views.
   void ApplyContentsCornerRadii();
 
@@ -163,9 +159,6 @@ class ZelkoBrowserView : public BrowserView,
 
   // commands::AcceleratorObserver:
   void OnShortcutsChanged(const commands::Accelerators& changed) override;
-  // SplitViewBrowserDataObserver:
-  void OnTileTabs(const TabTile& tile) override;
-  void OnWillBreakTile(const TabTile& tile) override;
   // views::WidgetObserver: the sidebar's add-item button and item looks
   // follow the window's activation (the active tab may have changed in
   // another window meanwhile).
@@ -182,7 +175,6 @@ class ZelkoBrowserView : public BrowserView,
   void UpdateTabSearchButtonVisibility();
   void OnWindowClosingConfirmResponse(bool close);
   ZelkoContentsLayoutManager* zelko_contents_layout() const;
-  bool IsActiveTabInTile(const TabTile& tile) const;
 
   bool closing_confirm_dialog_open_ = false;
   ZelkoHelpBubbleHostView* help_bubble_host_view_ = nullptr;
@@ -193,15 +185,12 @@ class ZelkoBrowserView : public BrowserView,
   VerticalTabStripWidgetDelegateView* vertical_tab_strip_widget_delegate_view_ = nullptr;
   std::unique_ptr<ViewShadow> contents_shadow_;
   std::unique_ptr<TabCyclingEventHandler> tab_cycling_event_handler_;
-  ContentsWebView* secondary_devtools_web_view_ = nullptr;
-  ActivatableContentsWebView* secondary_contents_web_view_ = nullptr;
+  std::unique_ptr<SplitViewController> split_view_controller_;
   std::string last_help_bubble_text_;
   PrefChangeRegistrar pref_change_registrar_;
   base::ScopedObservation<commands::AcceleratorService, commands::AcceleratorObserver>
       accelerator_observation_{this};
   base::ScopedObservation<views::Widget, views::WidgetObserver> widget_observation_{this};
-  base::ScopedObservation<SplitViewBrowserData, SplitViewBrowserDataObserver>
-      split_view_observation_{this};
   base::WeakPtrFactory<ZelkoBrowserView> weak_factory_{this};
 };
 
