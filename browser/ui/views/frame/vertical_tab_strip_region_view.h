@@ -25,8 +25,6 @@
 #include "base/timer/timer.h"
 #include "browser/ui/tabs/vertical_tab_strip_controller.h"
 #include "components/prefs/pref_member.h"
-#include "redoze/browser/ui/views/frame/browser_frame.h"
-#include "redoze/browser/ui/views/theme_copying_widget.h"
 #include "ui/gfx/animation/animation.h"
 #include "ui/gfx/path.h"
 #include "ui/views/controls/button/button.h"
@@ -328,92 +326,6 @@ class VerticalTabStripRegionView : public views::View,
   gfx::SlideAnimation width_animation_{this};
   base::ScopedObservation<VerticalTabStripController, VerticalTabStripController::Observer>
       controller_observation_{this};
-};
-
-// The root view of the strip's widget: a press anywhere in the strip
-// activates the browser window (the strip's own widget never takes
-// activation), and the wheel goes to the view under the pointer as in any
-// widget, without the window's own wheel handling over the tab strip.
-class VerticalTabStripRootView : public BrowserRootView, public views::WidgetObserver {
-  METADATA_HEADER(VerticalTabStripRootView, BrowserRootView)
-
- public:
-  VerticalTabStripRootView(BrowserView* browser_view, views::Widget* widget);
-  ~VerticalTabStripRootView() override;
-
-  // views::View:
-  bool OnMouseWheel(const ui::MouseWheelEvent& event) override;
-  // views::WidgetObserver:
-  void OnWidgetMousePressed(views::Widget* widget, const gfx::Point& location) override;
-  void OnWidgetDestroying(views::Widget* widget) override;
-
- private:
-  base::ScopedObservation<views::Widget, views::WidgetObserver> widget_observation_{this};
-};
-
-// The strip's child widget, with its own root view.
-// The strip's child widget: wears the window's theme and follows it.
-class VerticalTabStripWidget : public ThemeCopyingWidget {
- public:
-  explicit VerticalTabStripWidget(BrowserView* browser_view);
-  ~VerticalTabStripWidget() override;
-
- protected:
-  std::unique_ptr<views::internal::RootView> CreateRootView() override;
-
- private:
-  BrowserView* browser_view_;
-};
-
-// The delegate and contents of the strip's child widget.
-class VerticalTabStripWidgetDelegateView : public views::View,
-                                           public views::ViewObserver,
-                                           public views::WidgetObserver {
-  METADATA_HEADER(VerticalTabStripWidgetDelegateView, views::View)
-
- public:
-  static constexpr int kClipCornerRadius = 8;
-
-  // Makes the widget over `host_view` and shows it.
-  static VerticalTabStripWidgetDelegateView* Create(ZelkoBrowserView* browser_view,
-                                                    views::View* host_view);
-  VerticalTabStripWidgetDelegateView(ZelkoBrowserView* browser_view, views::View* host_view);
-  ~VerticalTabStripWidgetDelegateView() override;
-
-  VerticalTabStripRegionView* region_view() const { return region_view_; }
-  views::Widget* widget() const { return widget_; }
-  // The strip's shape: its bounds with the bottom corner at the window's
-  // edge rounded (8).
-  const gfx::Path& clip_path() const { return clip_path_; }
-  void UpdateLayout();
-
-  // views::ViewObserver:
-  void OnViewVisibilityChanged(views::View* observed_view, views::View* starting_view) override;
-  void OnViewBoundsChanged(views::View* observed_view) override;
-  void OnViewIsDeleting(views::View* observed_view) override;
-  // views::WidgetObserver:
-  void OnWidgetVisibilityChanged(views::Widget* widget, bool visible) override;
-  void OnWidgetBoundsChanged(views::Widget* widget, const gfx::Rect& new_bounds) override;
-  void OnWidgetDestroying(views::Widget* widget) override;
-
-  void Layout() override;
-
- protected:
-  void ChildPreferredSizeChanged(views::View* child) override;
-  void PaintChildren(gfx::Canvas* canvas) override;
-
- private:
-  void SyncHostSize(bool layout_now);
-  void UpdateClipPath(bool on_right);
-
-  ZelkoBrowserView* const browser_view_;
-  views::View* host_view_;
-  VerticalTabStripRegionView* region_view_ = nullptr;
-  views::Widget* widget_ = nullptr;
-  gfx::Path clip_path_;
-  base::ScopedObservation<views::View, views::ViewObserver> host_observation_{this};
-  base::ScopedObservation<views::Widget, views::WidgetObserver> browser_widget_observation_{this};
-  base::ScopedObservation<views::Widget, views::WidgetObserver> own_widget_observation_{this};
 };
 
 #endif  // BROWSER_UI_VIEWS_FRAME_VERTICAL_TAB_STRIP_REGION_VIEW_H_

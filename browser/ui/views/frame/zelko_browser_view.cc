@@ -33,6 +33,7 @@
 #include "browser/ui/views/frame/tab_cycling_event_handler.h"
 #include "browser/ui/views/frame/split_view_controller.h"
 #include "browser/ui/views/frame/vertical_tab_strip_region_view.h"
+#include "browser/ui/views/frame/vertical_tab_strip_widget_delegate_view.h"
 #include "browser/ui/views/frame/zelko_tab_strip_region_view.h"
 #include "browser/ui/views/infobars/zelko_infobar_container_view.h"
 #include "browser/ui/views/location_bar/zelko_actions_container.h"

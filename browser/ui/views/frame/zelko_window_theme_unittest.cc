@@ -12,6 +12,8 @@
 #include "browser/ui/tabs/tab_prefs.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/views/frame/vertical_tab_strip_region_view.h"
+#include "browser/ui/views/frame/vertical_tab_strip_widget_delegate_view.h"
+#include "redoze/browser/ui/views/theme_copying_widget.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
 #include "browser/ui/views/tabs/zelko_new_tab_button.h"
 #include "components/prefs/pref_service.h"

@@ -25,6 +25,8 @@
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/views/frame/tab_cycling_event_handler.h"
 #include "browser/ui/views/frame/vertical_tab_strip_region_view.h"
+#include "browser/ui/views/frame/vertical_tab_strip_root_view.h"
+#include "browser/ui/views/frame/vertical_tab_strip_widget_delegate_view.h"
 #include "redoze/browser/ui/browser_command_controller.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
 #include "browser/ui/views/frame/zelko_tab_strip_region_view.h"
