@@ -6,6 +6,7 @@
 #include <js/Promise.h>
 
 #include "base/logging.h"
+#include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/bindings/script_context.h"
 
 BASE_FEATURE(kZelkoGlobalPrivacyControl, "ZelkoGlobalPrivacyControl",
@@ -22,6 +23,9 @@ constexpr char kTalvexObjectKey[] = "Talvex";
 bool GlobalPrivacyControlGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
   JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   args.rval().setBoolean(base::FeatureList::IsEnabled(kZelkoGlobalPrivacyControl));
+  // The page graph records the read (nothing while none is recorded).
+  script::ReportGeneratedWebApiUse(cx, "Navigator.globalPrivacyControl.get",
+                                   script::WebApiUse::kGetter, args, true);
   return true;
 }
 
@@ -46,8 +50,7 @@ bool IsTalvex(JSContext* cx, unsigned argc, JS::Value* vp) {
   return true;
 }
 
-bool TalvexGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool TalvexObject(JSContext* cx, JS::CallArgs& args) {
   script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
   if (!context) {
     return false;
@@ -71,6 +74,14 @@ bool TalvexGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
   }
   args.rval().set(value);
   return true;
+}
+
+bool TalvexGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  const bool ok = TalvexObject(cx, args);
+  script::ReportGeneratedWebApiUse(cx, "Navigator.talvex.get", script::WebApiUse::kGetter, args,
+                                   ok);
+  return ok;
 }
 
 const JSPropertySpec kNavigatorAdditions[] = {

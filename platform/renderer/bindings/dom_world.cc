@@ -22,6 +22,7 @@
 #include "renderer/bindings/event_bindings.h"
 #include "renderer/bindings/event_handlers.h"
 #include "renderer/bindings/event_target.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/location_bindings.h"
 #include "renderer/bindings/page_graph_hooks.h"
@@ -124,15 +125,6 @@ dom::Element* ThisElementOf(JSContext* cx, const JS::CallArgs& args) {
   return element;
 }
 
-bool ReturnString(JSContext* cx, JS::CallArgs& args, std::string_view text) {
-  JSString* string = NewString(cx, text);
-  if (!string) {
-    return false;
-  }
-  args.rval().setString(string);
-  return true;
-}
-
 bool ReturnNode(JSContext* cx, JS::CallArgs& args, dom::Node* node) {
   if (!node) {
     args.rval().setNull();
@@ -170,42 +162,6 @@ bool ReturnNodeArray(JSContext* cx, JS::CallArgs& args, const Nodes& nodes,
     }
   }
   args.rval().setObject(*array);
-  return true;
-}
-
-bool ReturnStringArray(JSContext* cx, JS::CallArgs& args, const std::vector<std::string>& texts) {
-  JS::RootedValueVector values(cx);
-  for (const std::string& text : texts) {
-    JSString* string = NewString(cx, text);
-    if (!string || !values.append(JS::StringValue(string))) {
-      return false;
-    }
-  }
-  JSObject* array = JS::NewArrayObject(cx, values);
-  if (!array) {
-    return false;
-  }
-  args.rval().setObject(*array);
-  return true;
-}
-
-// The result of a promise-returning operation whose glue returned `ok`:
-// a failure with an exception becomes a promise rejected with it. An
-// uncatchable end (the script budget's) stays one.
-bool ReturnRejectionOnFailure(JSContext* cx, JS::CallArgs& args, bool ok) {
-  if (ok) {
-    return true;
-  }
-  JS::RootedValue error(cx);
-  if (!JS_IsExceptionPending(cx) || !JS_GetPendingException(cx, &error)) {
-    return false;
-  }
-  JS_ClearPendingException(cx);
-  JSObject* promise = JS::CallOriginalPromiseReject(cx, error);
-  if (!promise) {
-    return false;
-  }
-  args.rval().setObject(*promise);
   return true;
 }
 
@@ -1422,10 +1378,6 @@ bool SetChecked(JSContext*, JS::CallArgs&, dom::Element* element, bool checked) 
 }
 
 // The interfaces' members, generated from the DOM's IDL files.
-struct InterfaceConstant {
-  const char* name;
-  int32_t value;
-};
 struct InterfaceSpec {
   const char* name;
   int parent;  // index in kInterfaces, -1 for none
@@ -1795,6 +1747,34 @@ JSObject* DomWorld::NewPlatformObject(std::string_view name, const JSClass* cls)
     }
     return object;
   }
+  for (size_t i = 0; i < module_interfaces_.size(); ++i) {
+    if (name != module_interfaces_[i]->name) {
+      continue;
+    }
+    JS::RootedObject proto(cx, module_prototypes_[i]);
+    JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, cls, proto));
+    if (!object) {
+      return nullptr;
+    }
+    // Its own interface's unforgeable members, then its ancestors'.
+    for (const char* at = module_interfaces_[i]->name; at;) {
+      const ModuleInterfaceSpec* spec = nullptr;
+      for (const ModuleInterfaceSpec* candidate : module_interfaces_) {
+        if (std::string_view(candidate->name) == at) {
+          spec = candidate;
+        }
+      }
+      if (!spec) {
+        break;
+      }
+      if (!JS_DefineProperties(cx, object, spec->unforgeable_properties) ||
+          !JS_DefineFunctions(cx, object, spec->unforgeable_methods)) {
+        return nullptr;
+      }
+      at = spec->parent;
+    }
+    return object;
+  }
   return nullptr;
 }
 
@@ -1804,7 +1784,57 @@ JSObject* DomWorld::InterfacePrototype(std::string_view name) const {
       return interface_prototypes_[i];
     }
   }
+  for (size_t i = 0; i < module_interfaces_.size(); ++i) {
+    if (name == module_interfaces_[i]->name) {
+      return module_prototypes_[i];
+    }
+  }
   return nullptr;
+}
+
+bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t count) {
+  JSContext* cx = context_->cx();
+  ContextScope scope(context_);
+  JS::RootedObject global(cx, context_->global());
+  for (const ModuleInterfaceSpec* spec = specs; spec != specs + count; ++spec) {
+    JS::RootedObject parent(cx);
+    JS::RootedObject parent_constructor(cx);
+    if (spec->parent) {
+      parent = InterfacePrototype(spec->parent);
+      JS::RootedValue constructor(cx);
+      if (!parent || !JS_GetProperty(cx, parent, "constructor", &constructor) ||
+          !constructor.isObject()) {
+        LOG(ERROR) << "DomWorld: " << spec->name << " inherits from no interface";
+        return false;
+      }
+      parent_constructor = &constructor.toObject();
+    }
+    JS::RootedObject proto(cx, parent ? JS_NewObjectWithGivenProto(cx, nullptr, parent)
+                                      : JS_NewPlainObject(cx));
+    if (!proto || !JS_DefineProperties(cx, proto, spec->properties) ||
+        !JS_DefineFunctions(cx, proto, spec->methods) ||
+        !DefineConstants(cx, proto, spec->constants) ||
+        !DefineToStringTag(cx, proto, spec->name)) {
+      return false;
+    }
+    JSFunction* function =
+        JS_NewFunction(cx, spec->constructor ? spec->constructor : IllegalConstructor,
+                       spec->constructor_length, JSFUN_CONSTRUCTOR, spec->name);
+    JS::RootedObject constructor(cx, function ? JS_GetFunctionObject(function) : nullptr);
+    if (!constructor ||
+        (parent_constructor && !JS_SetPrototype(cx, constructor, parent_constructor)) ||
+        !JS_LinkConstructorAndPrototype(cx, constructor, proto) ||
+        !DefineConstants(cx, constructor, spec->constants)) {
+      return false;
+    }
+    JS::RootedValue value(cx, JS::ObjectValue(*constructor));
+    if (spec->has_interface_object && !JS_DefineProperty(cx, global, spec->name, value, 0)) {
+      return false;
+    }
+    module_interfaces_.push_back(spec);
+    module_prototypes_.emplace_back(proto);
+  }
+  return true;
 }
 
 JSObject* DomWorld::Wrap(dom::Node* node) {
@@ -1896,6 +1926,9 @@ dom::StyleSheet* DomWorld::UnwrapSheet(JSObject* object) {
 void DomWorld::Trace(JSTracer* tracer) {
   for (JS::Heap<JSObject*>& prototype : interface_prototypes_) {
     JS::TraceEdge(tracer, &prototype, "DomWorld interface prototype");
+  }
+  for (JS::Heap<JSObject*>& prototype : module_prototypes_) {
+    JS::TraceEdge(tracer, &prototype, "DomWorld module interface prototype");
   }
   // The wrappers of nodes in the document stay (with what scripts put on
   // them, their listeners among it); the others live only while script

@@ -40,6 +40,8 @@
 
 namespace script {
 
+struct ModuleInterfaceSpec;
+
 class DomWorld : public ScriptContext::Data,
                  public dom::DocumentObserver,
                  public ScriptIsolate::MicrotaskObserver,
@@ -119,6 +121,13 @@ class DomWorld : public ScriptContext::Data,
   // frame layer adds members, such as the canvas element's); null for a
   // name that is no interface.
   JSObject* InterfacePrototype(std::string_view name) const;
+  // Installs the interfaces of a Web API module (its generated table, in
+  // order): each a prototype inheriting from its parent's (an interface of
+  // the DOM's or of a module installed before) with its members, and an
+  // interface object on the global. NewPlatformObject and
+  // InterfacePrototype know them after. False when the engine ran out of
+  // memory or a parent is unknown.
+  [[nodiscard]] bool InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t count);
 
   // The wrapper of `node` in this world (created on first use); null for
   // null.
@@ -212,6 +221,10 @@ class DomWorld : public ScriptContext::Data,
   const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   // By interface, in the order of the generated interface table.
   std::vector<JS::Heap<JSObject*>> interface_prototypes_;
+  // The modules' interfaces, in the order installed, with their
+  // prototypes.
+  std::vector<const ModuleInterfaceSpec*> module_interfaces_;
+  std::vector<JS::Heap<JSObject*>> module_prototypes_;
   std::unordered_map<dom::Node*, JS::Heap<JSObject*>> node_wrappers_;
   std::unordered_map<dom::StyleSheet*, JS::Heap<JSObject*>> sheet_wrappers_;
   EventListenerList window_listeners_;

@@ -516,41 +516,20 @@ bool WrapConstructor(JSContext* cx, JS::HandleObject global, std::string_view pa
 // The instrumented members, by interface; "name.get"/"name.set" are an
 // attribute's getter and setter, "constructor" the interface object.
 // Window.fetch, XMLHttpRequest.send, Storage and Document.cookie are told
-// by the natives behind them; Location and the window's clearTimeout and
-// clearInterval by their generated glue ([PageGraphReported] in the IDL).
-// The members written in script or by hand are still wrapped here.
+// by the natives behind them; Location, the window's clearTimeout and
+// clearInterval, and the IDL modules' Navigator, Geolocation,
+// MediaDevices and Screen by their generated glue ([PageGraphReported] in
+// the IDL). The members written in script or by hand are still wrapped
+// here.
 constexpr struct {
   const char* interface_name;
   const char* members;
 } kWebApis[] = {
     {"CanvasRenderingContext2D", "measureText"},
     {"Document", "referrer.get"},
-    {"Geolocation", "clearWatch getCurrentPosition watchPosition"},
     {"HTMLCanvasElement", "getContext toBlob toDataURL"},
-    {"MediaDevices",
-     "enumerateDevices getAllScreensMedia getDisplayMedia getSupportedConstraints getUserMedia "
-     "ondevicechange.get setCaptureHandleConfig"},
-    {"Navigator",
-     "adAuctionComponents appCodeName.get appName.get appVersion.get bluetooth.get "
-     "canLoadAdAuctionFencedFrame canShare clearAppBadge clearOriginJoinedAdInterestGroups "
-     "clipboard.get connection.get contacts.get cookieDeprecationLabel.get cookieEnabled.get "
-     "createAdRequest createAuctionNonce createHandwritingRecognizer credentials.get "
-     "deprecatedReplaceInURN deprecatedRunAdAuctionEnforcesKAnonymity.get deprecatedURNToURL "
-     "deviceMemory.get devicePosture.get doNotTrack.get finalizeAd geolocation.get getBattery "
-     "getGamepads getInstalledRelatedApps getInterestGroupAdAuctionData getUserMedia "
-     "globalPrivacyControl.get gpu.get hardwareConcurrency.get talvex.get hid.get identity.get "
-     "ink.get javaEnabled joinAdInterestGroup keyboard.get language.get languages.get "
-     "leaveAdInterestGroup lockedMode.get locks.get login.get managed.get maxTouchPoints.get "
-     "mediaCapabilities.get mediaDevices.get mediaSession.get mimeTypes.get ml.get onLine.get "
-     "pdfViewerEnabled.get permissions.get platform.get plugins.get preferences.get "
-     "presentation.get printing.get product.get productSub.get protectedAudience.get "
-     "queryHandwritingRecognizer registerProtocolHandler requestMIDIAccess "
-     "requestMediaKeySystemAccess runAdAuction scheduling.get sendBeacon serial.get "
-     "serviceWorker.get setAppBadge share smartCard.get storage.get storageBuckets.get "
-     "subApps.get unregisterProtocolHandler updateAdInterestGroups usb.get userActivation.get "
-     "userAgent.get userAgentData.get vendor.get vendorSub.get vibrate virtualKeyboard.get "
-     "wakeLock.get webdriver.get webkitGetUserMedia webkitPersistentStorage.get "
-     "webkitTemporaryStorage.get windowControlsOverlay.get xr.get"},
+    // The members the platform's scripts define on the navigator.
+    {"Navigator", "joinAdInterestGroup leaveAdInterestGroup mediaSession.get runAdAuction"},
     {"OffscreenCanvasRenderingContext2D", "measureText"},
     {"Performance",
      "clearMarks clearMeasures clearResourceTimings eventCounts.get getEntries getEntriesByName "
@@ -566,9 +545,6 @@ constexpr struct {
      "navigationStart.get redirectEnd.get redirectStart.get requestStart.get responseEnd.get "
      "responseStart.get secureConnectionStart.get toJSON unloadEventEnd.get "
      "unloadEventStart.get"},
-    {"Screen",
-     "availHeight.get availLeft.get availTop.get availWidth.get colorDepth.get height.get "
-     "isExtended.get onchange.get orientation.get pixelDepth.get width.get"},
     {"WebGL2RenderingContext", "getExtension getParameter"},
     {"WebGLRenderingContext", "getExtension getParameter getShaderPrecisionFormat"},
     {"Window", "performance.get"},
@@ -590,12 +566,9 @@ constexpr struct {
   const char* path;
 } kWebApiInstances[] = {
     {"Navigator", "navigator"},
-    {"Screen", "screen"},
     {"Performance", "performance"},
     {"PerformanceTiming", "performance.timing"},
     {"PerformanceNavigation", "performance.navigation"},
-    {"MediaDevices", "navigator.mediaDevices"},
-    {"Geolocation", "navigator.geolocation"},
 };
 
 struct WebApiMember {

@@ -4,6 +4,7 @@
 #include <jsfriendapi.h>
 #include <js/Array.h>
 #include <js/Conversions.h>
+#include <js/Object.h>
 #include <js/Promise.h>
 
 #include <algorithm>
@@ -20,11 +21,13 @@
 #include "base/system/sys_info.h"
 #include "base/values.h"
 #include "content/public/renderer/content_renderer_client.h"
+#include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/permissions_binding.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
+#include "renderer/frame/web_api_dictionaries.h"
 #include "renderer/frame/web_api_hooks.h"
 
 namespace content {
@@ -40,11 +43,54 @@ constexpr char kDefaultAcceptLanguages[] = "en-US,en";
 constexpr char kKeyboardKey[] = "navigator.keyboard";
 constexpr char kPluginsKey[] = "navigator.plugins";
 constexpr char kMimeTypesKey[] = "navigator.mimeTypes";
+constexpr char kGeolocationKey[] = "navigator.geolocation";
+constexpr char kMediaDevicesKey[] = "navigator.mediaDevices";
 constexpr char kGeolocationCallbacksKey[] = "geolocation.callbacks";
 
-bool DefineConstant(JSContext* cx, JS::HandleObject target, const char* name,
-                    JS::HandleValue value) {
-  return JS_DefineProperty(cx, target, name, value, JSPROP_ENUMERATE | JSPROP_READONLY);
+// The objects of a world's navigator; slot 0: their frame (which owns
+// the world, so outlives them).
+constexpr JSClass kNavigatorClass = {"Navigator", JSCLASS_HAS_RESERVED_SLOTS(1)};
+constexpr JSClass kGeolocationClass = {"Geolocation", JSCLASS_HAS_RESERVED_SLOTS(1)};
+constexpr JSClass kMediaDevicesClass = {"MediaDevices", JSCLASS_HAS_RESERVED_SLOTS(1)};
+
+script::ScriptContext* ContextOf(JSContext* cx) {
+  return script::ScriptContext::FromCurrentRealm(cx);
+}
+
+RenderFrame* FrameOfThis(JSContext* cx, const JS::CallArgs& args, const JSClass* cls) {
+  if (!args.thisv().isObject() || JS::GetClass(&args.thisv().toObject()) != cls) {
+    script::ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+    return nullptr;
+  }
+  return JS::GetMaybePtrFromReservedSlot<RenderFrame>(&args.thisv().toObject(), 0);
+}
+
+// A new object of the interface `name` for `frame`'s world, or the one the
+// world keeps under `key`; into args.rval().
+bool ReturnWorldObject(JSContext* cx, JS::CallArgs& args, RenderFrame* frame, const char* key,
+                       const char* name, const JSClass* cls) {
+  script::ScriptContext* context = ContextOf(cx);
+  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
+  if (!world) {
+    return script::ThrowError(cx, JSEXN_TYPEERR, "The document has no window.");
+  }
+  JS::RootedValue cached(cx);
+  if (!context->GetPrivate(key, &cached)) {
+    return false;
+  }
+  if (!cached.isObject()) {
+    JSObject* object = world->NewPlatformObject(name, cls);
+    if (!object) {
+      return false;
+    }
+    JS::SetReservedSlot(object, 0, JS::PrivateValue(frame));
+    cached.setObject(*object);
+    if (!context->SetPrivate(key, cached)) {
+      return false;
+    }
+  }
+  args.rval().set(cached);
+  return true;
 }
 
 // The plugins a page sees: the fixed list of the five standard PDF
@@ -78,15 +124,18 @@ std::vector<PluginInfo> PluginsOf(RenderFrame* frame) {
 
 // navigator.plugins or navigator.mimeTypes: an array with item() and
 // namedItem(), made once per world and document.
-bool PluginArray(RenderFrame* frame, bool mime_types, script::ScriptArguments& args) {
-  JSContext* cx = args.cx();
+bool PluginArray(JSContext* cx, JS::CallArgs& args, RenderFrame* frame, bool mime_types) {
+  script::ScriptContext* context = ContextOf(cx);
+  if (!context) {
+    return false;
+  }
   const char* key = mime_types ? kMimeTypesKey : kPluginsKey;
   JS::RootedValue cached(cx);
-  if (!args.context()->GetPrivate(key, &cached)) {
+  if (!context->GetPrivate(key, &cached)) {
     return false;
   }
   if (cached.isObject()) {
-    args.Return(cached);
+    args.rval().set(cached);
     return true;
   }
   base::Value::List list;
@@ -169,12 +218,12 @@ bool PluginArray(RenderFrame* frame, bool mime_types, script::ScriptArguments& a
         },
         name_key, by_name);
   };
-  if (!args.context()->DefineFunction(array, "item", 1, finder(false)) ||
-      !args.context()->DefineFunction(array, "namedItem", 1, finder(true)) ||
-      !JS_FreezeObject(cx, array) || !args.context()->SetPrivate(key, value)) {
+  if (!context->DefineFunction(array, "item", 1, finder(false)) ||
+      !context->DefineFunction(array, "namedItem", 1, finder(true)) ||
+      !JS_FreezeObject(cx, array) || !context->SetPrivate(key, value)) {
     return false;
   }
-  args.Return(value);
+  args.rval().set(value);
   return true;
 }
 
@@ -207,9 +256,8 @@ bool NewError(JSContext* cx, JSExnType type, std::string_view message, const cha
 }
 
 // Returns a promise already rejected with a new error.
-bool ReturnRejected(script::ScriptArguments& args, JSExnType type, std::string_view message,
+bool ReturnRejected(JSContext* cx, JS::CallArgs& args, JSExnType type, std::string_view message,
                     const char* name = nullptr) {
-  JSContext* cx = args.cx();
   JS::RootedObject reason(cx);
   if (!NewError(cx, type, message, name, &reason)) {
     return false;
@@ -219,35 +267,216 @@ bool ReturnRejected(script::ScriptArguments& args, JSExnType type, std::string_v
   if (!promise) {
     return false;
   }
-  args.ReturnObject(promise);
+  args.rval().setObject(*promise);
   return true;
 }
 
-bool RequestMediaKeySystemAccess(RenderFrame* frame, script::ScriptArguments& args) {
-  JSContext* cx = args.cx();
-  if (args.size() < 2) {
-    return args.ThrowTypeError(
-        "Failed to execute 'requestMediaKeySystemAccess' on 'Navigator': 2 arguments "
-        "required, but only " +
-        std::to_string(args.size()) + " present.");
+// getCurrentPosition / watchPosition.
+bool StartGeolocationRequest(JSContext* cx, JS::CallArgs& args, RenderFrame* frame, bool watch,
+                             JS::HandleObject success, JS::HandleObject error,
+                             const script::PositionOptions& options) {
+  script::ScriptContext* context = ContextOf(cx);
+  Geolocation* geolocation = frame->GetGeolocation();
+  if (!context || !geolocation) {
+    return script::ThrowError(cx, JSEXN_TYPEERR, "The document has no geolocation.");
   }
-  std::optional<std::string> converted = args.DomStringAt(0);
-  if (!converted) {
-    return script::idl::RejectWithPendingException(cx, args.args().rval());
+  // The callbacks stay with the world until the request is answered.
+  JS::RootedValue holder(cx);
+  if (!context->GetPrivate(kGeolocationCallbacksKey, &holder)) {
+    return false;
   }
-  const std::string& key_system = *converted;
+  if (!holder.isObject()) {
+    holder.setObjectOrNull(JS_NewPlainObject(cx));
+    if (!holder.isObject() || !context->SetPrivate(kGeolocationCallbacksKey, holder)) {
+      return false;
+    }
+  }
+  JS::RootedValueArray<2> pair(cx);
+  pair[0].setObject(*success);
+  if (error) {
+    pair[1].setObject(*error);
+  }
+  JS::RootedObject entry(cx, JS::NewArrayObject(cx, pair));
+  if (!entry) {
+    return false;
+  }
+  const int32_t id = geolocation->StartRequest(context, watch, options.enableHighAccuracy);
+  JS::RootedObject holder_object(cx, &holder.toObject());
+  JS::RootedValue entry_value(cx, JS::ObjectValue(*entry));
+  if (!JS_DefineProperty(cx, holder_object, std::to_string(id).c_str(), entry_value,
+                         JSPROP_ENUMERATE)) {
+    return false;
+  }
+  if (watch) {
+    args.rval().setInt32(id);
+  } else {
+    args.rval().setUndefined();
+  }
+  return true;
+}
+
+// The switch that gives a headless renderer its fake capture and output
+// devices (a browser switch; in-process renderers see the browser's).
+constexpr char kFakeMediaDevicesSwitch[] = "use-fake-device-for-media-stream";
+
+}  // namespace
+
+RenderFrame* ThisNavigator(JSContext* cx, const JS::CallArgs& args) {
+  return FrameOfThis(cx, args, &kNavigatorClass);
+}
+
+std::string NavigatorAppCodeName(RenderFrame*) {
+  return "Mozilla";
+}
+
+std::string NavigatorAppName(RenderFrame*) {
+  return "Netscape";
+}
+
+std::string NavigatorAppVersion(RenderFrame* frame) {
+  std::string ua = NavigatorUserAgent(frame);
+  return ua.starts_with("Mozilla/") ? ua.substr(8) : ua;
+}
+
+std::string NavigatorPlatform(RenderFrame*) {
+  return "Linux x86_64";
+}
+
+std::string NavigatorProduct(RenderFrame*) {
+  return "Gecko";
+}
+
+std::string NavigatorProductSub(RenderFrame*) {
+  // The date every engine has answered since Gecko's first release.
+  return "20030107";
+}
+
+std::string NavigatorUserAgent(RenderFrame* frame) {
+  return NavigatorHooks::For(frame).UserAgent(frame, PlatformUserAgent());
+}
+
+std::string NavigatorVendor(RenderFrame*) {
+  return std::string();
+}
+
+std::string NavigatorVendorSub(RenderFrame*) {
+  return std::string();
+}
+
+std::string NavigatorLanguage(RenderFrame* frame) {
+  return Languages(frame).front();
+}
+
+bool NavigatorLanguages(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
+  base::Value::List list;
+  for (const std::string& language : Languages(frame)) {
+    list.Append(language);
+  }
+  JS::RootedValue value(cx);
+  if (!script::FromBaseValue(cx, base::Value(std::move(list)), &value)) {
+    return false;
+  }
+  JS::RootedObject array(cx, &value.toObject());
+  if (!JS_FreezeObject(cx, array)) {
+    return false;
+  }
+  args.rval().set(value);
+  return true;
+}
+
+bool NavigatorOnLine(RenderFrame*) {
+  return true;
+}
+
+bool NavigatorCookieEnabled(RenderFrame*) {
+  return true;
+}
+
+bool NavigatorPlugins(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
+  return PluginArray(cx, args, frame, /*mime_types=*/false);
+}
+
+bool NavigatorMimeTypes(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
+  return PluginArray(cx, args, frame, /*mime_types=*/true);
+}
+
+bool NavigatorJavaEnabled(JSContext*, JS::CallArgs& args, RenderFrame*) {
+  args.rval().setBoolean(false);
+  return true;
+}
+
+uint64_t NavigatorHardwareConcurrency(RenderFrame* frame) {
+  return static_cast<uint64_t>(NavigatorHooks::For(frame).HardwareConcurrency(
+      frame, base::SysInfo::NumberOfProcessors()));
+}
+
+double NavigatorDeviceMemory(RenderFrame* frame) {
+  return NavigatorHooks::For(frame).DeviceMemory(frame, ApproximatedDeviceMemory());
+}
+
+bool NavigatorWebdriver(RenderFrame*) {
+  return false;
+}
+
+int32_t NavigatorMaxTouchPoints(RenderFrame*) {
+  return 0;
+}
+
+std::optional<std::string> NavigatorDoNotTrack(RenderFrame*) {
+  return std::nullopt;
+}
+
+bool NavigatorKeyboard(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
+  script::ScriptContext* context = ContextOf(cx);
+  if (!context) {
+    return false;
+  }
+  if (NavigatorHooks::For(frame).HideKeyboard(frame)) {
+    args.rval().setNull();
+    return true;
+  }
+  JS::RootedValue keyboard(cx);
+  if (!context->GetPrivate(kKeyboardKey, &keyboard)) {
+    return false;
+  }
+  if (!keyboard.isObject()) {
+    keyboard.setObjectOrNull(JS_NewPlainObject(cx));
+    if (!keyboard.isObject() || !context->SetPrivate(kKeyboardKey, keyboard)) {
+      return false;
+    }
+  }
+  args.rval().set(keyboard);
+  return true;
+}
+
+bool NavigatorGeolocation(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
+  return ReturnWorldObject(cx, args, frame, kGeolocationKey, "Geolocation", &kGeolocationClass);
+}
+
+bool NavigatorMediaDevices(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
+  return ReturnWorldObject(cx, args, frame, kMediaDevicesKey, "MediaDevices",
+                           &kMediaDevicesClass);
+}
+
+bool NavigatorRequestMediaKeySystemAccess(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                                          const std::string& key_system,
+                                          JS::HandleValue configurations) {
+  script::ScriptContext* context = ContextOf(cx);
+  if (!context) {
+    return false;
+  }
   if (key_system.empty()) {
-    return ReturnRejected(args, JSEXN_TYPEERR, "The keySystem parameter is empty.");
+    return ReturnRejected(cx, args, JSEXN_TYPEERR, "The keySystem parameter is empty.");
   }
-  JS::RootedValue configurations(cx, args.args()[1]);
-  bool is_array = false;
-  uint32_t length = 0;
   if (!configurations.isObject()) {
-    return args.ThrowTypeError(
+    return script::ThrowError(
+        cx, JSEXN_TYPEERR,
         "Failed to execute 'requestMediaKeySystemAccess' on 'Navigator': The provided value "
         "cannot be converted to a sequence.");
   }
   JS::RootedObject configurations_object(cx, &configurations.toObject());
+  bool is_array = false;
+  uint32_t length = 0;
   if (!JS::IsArrayObject(cx, configurations_object, &is_array)) {
     return false;
   }
@@ -255,13 +484,15 @@ bool RequestMediaKeySystemAccess(RenderFrame* frame, script::ScriptArguments& ar
     return false;
   }
   if (length == 0) {
-    return ReturnRejected(args, JSEXN_TYPEERR, "The supportedConfigurations parameter is empty.");
+    return ReturnRejected(cx, args, JSEXN_TYPEERR,
+                          "The supportedConfigurations parameter is empty.");
   }
   if (!frame->document()) {
-    return ReturnRejected(args, JSEXN_ERR, "The context provided is not associated with a page.",
+    return ReturnRejected(cx, args, JSEXN_ERR,
+                          "The context provided is not associated with a page.",
                           "InvalidStateError");
   }
-  JS::RootedObject promise(cx, args.context()->NewPromise());
+  JS::RootedObject promise(cx, context->NewPromise());
   if (!promise) {
     return false;
   }
@@ -292,14 +523,15 @@ bool RequestMediaKeySystemAccess(RenderFrame* frame, script::ScriptArguments& ar
   } else {
     JS::RootedObject access(cx, JS_NewPlainObject(cx));
     JS::RootedValue name(cx, JS::StringValue(script::NewString(cx, key_system)));
-    if (!access || !DefineConstant(cx, access, "keySystem", name)) {
+    if (!access ||
+        !JS_DefineProperty(cx, access, "keySystem", name, JSPROP_ENUMERATE | JSPROP_READONLY)) {
       return false;
     }
     // The configuration stays where only this world's natives reach it.
     static thread_local int32_t next_access_id = 0;
     const std::string key = "media_key_system_access." + std::to_string(++next_access_id);
-    if (!args.context()->SetPrivate(key, first_configuration) ||
-        !args.context()->DefineFunction(
+    if (!context->SetPrivate(key, first_configuration) ||
+        !context->DefineFunction(
             access, "getConfiguration", 0,
             base::BindRepeating(
                 [](const std::string& key, script::ScriptArguments& call) {
@@ -318,76 +550,46 @@ bool RequestMediaKeySystemAccess(RenderFrame* frame, script::ScriptArguments& ar
       return false;
     }
   }
-  args.ReturnObject(promise);
+  args.rval().setObject(*promise);
   return true;
 }
 
-// getCurrentPosition / watchPosition.
-bool StartGeolocationRequest(RenderFrame* frame, bool watch, script::ScriptArguments& args) {
-  JSContext* cx = args.cx();
-  const char* method = watch ? "watchPosition" : "getCurrentPosition";
-  if (args.size() < 1 || !args.args()[0].isObject() ||
-      !JS::IsCallable(&args.args()[0].toObject())) {
-    return args.ThrowTypeError(std::string("Failed to execute '") + method +
-                               "' on 'Geolocation': parameter 1 is not of type "
-                               "'PositionCallback'.");
-  }
-  bool enable_high_accuracy = false;
-  if (args.size() > 2 && args.args()[2].isObject()) {
-    JS::RootedObject options(cx, &args.args()[2].toObject());
-    JS::RootedValue value(cx);
-    if (!JS_GetProperty(cx, options, "enableHighAccuracy", &value)) {
-      return false;
-    }
-    enable_high_accuracy = JS::ToBoolean(value);
-  }
-  Geolocation* geolocation = frame->GetGeolocation();
-  if (!geolocation) {
-    return args.ThrowTypeError("The document has no geolocation.");
-  }
-  // The callbacks stay with the world until the request is answered.
-  JS::RootedValue holder(cx);
-  if (!args.context()->GetPrivate(kGeolocationCallbacksKey, &holder)) {
-    return false;
-  }
-  if (!holder.isObject()) {
-    holder.setObjectOrNull(JS_NewPlainObject(cx));
-    if (!holder.isObject() || !args.context()->SetPrivate(kGeolocationCallbacksKey, holder)) {
-      return false;
-    }
-  }
-  JS::RootedValueArray<2> pair(cx);
-  pair[0].set(args.args()[0]);
-  if (args.size() > 1) {
-    pair[1].set(args.args()[1]);
-  }
-  JS::RootedObject entry(cx, JS::NewArrayObject(cx, pair));
-  if (!entry) {
-    return false;
-  }
-  const int32_t id = geolocation->StartRequest(args.context(), watch, enable_high_accuracy);
-  JS::RootedObject holder_object(cx, &holder.toObject());
-  JS::RootedValue entry_value(cx, JS::ObjectValue(*entry));
-  if (!JS_DefineProperty(cx, holder_object, std::to_string(id).c_str(), entry_value,
-                         JSPROP_ENUMERATE)) {
-    return false;
-  }
-  if (watch) {
-    args.Return(id);
-  } else {
-    args.args().rval().setUndefined();
+RenderFrame* ThisGeolocation(JSContext* cx, const JS::CallArgs& args) {
+  return FrameOfThis(cx, args, &kGeolocationClass);
+}
+
+bool GeolocationGetCurrentPosition(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                                   JS::HandleObject success, JS::HandleObject error,
+                                   const script::PositionOptions& options) {
+  return StartGeolocationRequest(cx, args, frame, /*watch=*/false, success, error, options);
+}
+
+bool GeolocationWatchPosition(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                              JS::HandleObject success, JS::HandleObject error,
+                              const script::PositionOptions& options) {
+  return StartGeolocationRequest(cx, args, frame, /*watch=*/true, success, error, options);
+}
+
+bool GeolocationClearWatch(JSContext*, JS::CallArgs&, RenderFrame* frame, int32_t id) {
+  if (Geolocation* geolocation = frame->GetGeolocation()) {
+    geolocation->ClearWatch(id);
   }
   return true;
 }
 
-// The switch that gives a headless renderer its fake capture and output
-// devices (a browser switch; in-process renderers see the browser's).
-constexpr char kFakeMediaDevicesSwitch[] = "use-fake-device-for-media-stream";
+RenderFrame* ThisMediaDevices(JSContext* cx, const JS::CallArgs& args) {
+  return FrameOfThis(cx, args, &kMediaDevicesClass);
+}
 
-bool EnumerateDevices(RenderFrame* frame, script::ScriptArguments& args) {
+bool MediaDevicesEnumerateDevices(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
+  script::ScriptContext* context = ContextOf(cx);
+  if (!context) {
+    return false;
+  }
   std::vector<MediaDeviceInfo> devices;
   if (frame->render_thread()->command_line().HasSwitch(kFakeMediaDevicesSwitch) ||
-      base::CommandLine::ForCurrentProcess()->HasSwitch(kFakeMediaDevicesSwitch)) {
+      (base::CommandLine::InitializedForCurrentProcess() &&
+       base::CommandLine::ForCurrentProcess()->HasSwitch(kFakeMediaDevicesSwitch))) {
     // Labels stay empty without a capture permission.
     devices = {{"default", "audioinput", "", "fake-audio"},
                {"fake-microphone-2", "audioinput", "", "fake-audio-2"},
@@ -405,65 +607,15 @@ bool EnumerateDevices(RenderFrame* frame, script::ScriptArguments& args) {
     entry.Set("groupId", device.group_id);
     list.Append(std::move(entry));
   }
-  JSContext* cx = args.cx();
   JS::RootedValue value(cx);
-  JS::RootedObject promise(cx, args.context()->NewPromise());
+  JS::RootedObject promise(cx, context->NewPromise());
   if (!promise || !script::FromBaseValue(cx, base::Value(std::move(list)), &value) ||
       !script::ScriptContext::ResolvePromise(cx, promise, value)) {
     return false;
   }
-  args.ReturnObject(promise);
+  args.rval().setObject(*promise);
   return true;
 }
-
-bool InstallMediaDevices(RenderFrame* frame, script::ScriptContext* context,
-                         JS::HandleObject navigator) {
-  JSContext* cx = context->cx();
-  JS::RootedObject media_devices(cx, JS_NewPlainObject(cx));
-  if (!media_devices || !context->DefineFunction(media_devices, "enumerateDevices", 0,
-                                                 base::BindRepeating(&EnumerateDevices, frame))) {
-    return false;
-  }
-  JS::RootedValue value(cx, JS::ObjectValue(*media_devices));
-  return DefineConstant(cx, navigator, "mediaDevices", value);
-}
-
-bool InstallGeolocation(RenderFrame* frame, script::ScriptContext* context,
-                        JS::HandleObject navigator) {
-  JSContext* cx = context->cx();
-  JS::RootedObject geolocation(cx, JS_NewPlainObject(cx));
-  if (!geolocation) {
-    return false;
-  }
-  RenderFrame* const f = frame;
-  if (!context->DefineFunction(geolocation, "getCurrentPosition", 1,
-                               base::BindRepeating(&StartGeolocationRequest, f, false)) ||
-      !context->DefineFunction(geolocation, "watchPosition", 1,
-                               base::BindRepeating(&StartGeolocationRequest, f, true)) ||
-      !context->DefineFunction(
-          geolocation, "clearWatch", 1,
-          base::BindRepeating(
-              [](RenderFrame* frame, script::ScriptArguments& args) {
-                // clearWatch(long watchId).
-                std::optional<int32_t> id = args.IntegerAt<int32_t>(
-                    0, script::idl::IntegerConversion::kWrap,
-                    "Failed to execute 'clearWatch' on 'Geolocation'");
-                if (!id) {
-                  return false;
-                }
-                if (Geolocation* geolocation = frame->GetGeolocation()) {
-                  geolocation->ClearWatch(*id);
-                }
-                return true;
-              },
-              f))) {
-    return false;
-  }
-  JS::RootedValue value(cx, JS::ObjectValue(*geolocation));
-  return DefineConstant(cx, navigator, "geolocation", value);
-}
-
-}  // namespace
 
 std::vector<std::string> AcceptLanguages(const base::CommandLine& command_line) {
   std::string list = command_line.GetSwitchValueASCII(kAcceptLanguagesSwitch);
@@ -495,125 +647,19 @@ std::string PlatformUserAgent() {
 bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
+  script::DomWorld* world = script::DomWorld::FromContext(context);
   JS::RootedObject global(cx, context->global());
-  JS::RootedObject navigator(cx, JS_NewPlainObject(cx));
+  JS::RootedObject navigator(cx,
+                             world ? world->NewPlatformObject("Navigator", &kNavigatorClass)
+                                   : nullptr);
   if (!navigator) {
-    return false;
-  }
-  RenderFrame* const f = frame;
-  const auto string_getter = [f](std::string (*read)(RenderFrame*)) {
-    return base::BindRepeating(
-        [](RenderFrame* frame, std::string (*read)(RenderFrame*), script::ScriptArguments& args) {
-          args.Return(read(frame));
-          return true;
-        },
-        f, read);
-  };
-  JS::RootedValue true_value(cx, JS::TrueValue());
-  JS::RootedValue false_value(cx, JS::FalseValue());
-  JS::RootedValue zero(cx, JS::Int32Value(0));
-  JS::RootedValue null_value(cx, JS::NullValue());
-  const auto constant_string = [cx, &navigator](const char* name, const char* text) {
-    JS::RootedValue value(cx, JS::StringValue(script::NewString(cx, text)));
-    return DefineConstant(cx, navigator, name, value);
-  };
-  const bool ok =
-      context->DefineAccessor(navigator, "userAgent",
-                   string_getter([](RenderFrame* frame) {
-                     return NavigatorHooks::For(frame).UserAgent(frame, PlatformUserAgent());
-                   })) &&
-      context->DefineAccessor(navigator, "appVersion",
-                   string_getter([](RenderFrame* frame) {
-                     std::string ua = NavigatorHooks::For(frame).UserAgent(frame, PlatformUserAgent());
-                     return ua.starts_with("Mozilla/") ? ua.substr(8) : ua;
-                   })) &&
-      context->DefineAccessor(navigator, "language",
-                   string_getter([](RenderFrame* frame) { return Languages(frame).front(); })) &&
-      context->DefineAccessor(navigator, "languages",
-                   base::BindRepeating(
-                       [](RenderFrame* frame, script::ScriptArguments& args) {
-                         base::Value::List list;
-                         for (const std::string& language : Languages(frame)) {
-                           list.Append(language);
-                         }
-                         JS::RootedValue value(args.cx());
-                         if (!script::FromBaseValue(args.cx(), base::Value(std::move(list)),
-                                                    &value)) {
-                           return false;
-                         }
-                         JS::RootedObject array(args.cx(), &value.toObject());
-                         if (!JS_FreezeObject(args.cx(), array)) {
-                           return false;
-                         }
-                         args.Return(value);
-                         return true;
-                       },
-                       f)) &&
-      context->DefineAccessor(navigator, "hardwareConcurrency",
-                   base::BindRepeating(
-                       [](RenderFrame* frame, script::ScriptArguments& args) {
-                         args.Return(static_cast<int32_t>(NavigatorHooks::For(frame).HardwareConcurrency(frame, base::SysInfo::NumberOfProcessors())));
-                         return true;
-                       },
-                       f)) &&
-      context->DefineAccessor(navigator, "deviceMemory",
-                   base::BindRepeating(
-                       [](RenderFrame* frame, script::ScriptArguments& args) {
-                         args.Return(
-                             NavigatorHooks::For(frame).DeviceMemory(frame, ApproximatedDeviceMemory()));
-                         return true;
-                       },
-                       f)) &&
-      context->DefineAccessor(navigator, "keyboard",
-                   base::BindRepeating(
-                       [](RenderFrame* frame, script::ScriptArguments& args) {
-                         if (NavigatorHooks::For(frame).HideKeyboard(frame)) {
-                           args.args().rval().setNull();
-                           return true;
-                         }
-                         JS::RootedValue keyboard(args.cx());
-                         if (!args.context()->GetPrivate(kKeyboardKey, &keyboard)) {
-                           return false;
-                         }
-                         if (!keyboard.isObject()) {
-                           keyboard.setObjectOrNull(JS_NewPlainObject(args.cx()));
-                           if (!keyboard.isObject() ||
-                               !args.context()->SetPrivate(kKeyboardKey, keyboard)) {
-                             return false;
-                           }
-                         }
-                         args.Return(keyboard);
-                         return true;
-                       },
-                       f)) &&
-      context->DefineAccessor(navigator, "plugins", base::BindRepeating(&PluginArray, f, false)) &&
-      context->DefineAccessor(navigator, "mimeTypes", base::BindRepeating(&PluginArray, f, true)) &&
-      constant_string("appName", "Netscape") && constant_string("appCodeName", "Mozilla") &&
-      constant_string("product", "Gecko") && constant_string("platform", "Linux x86_64") &&
-      constant_string("vendor", "") && constant_string("vendorSub", "") &&
-      // The date every engine has answered since Gecko's first release.
-      constant_string("productSub", "20030107") &&
-      context->DefineFunction(navigator, "javaEnabled", 0,
-                              base::BindRepeating([](script::ScriptArguments& args) {
-                                args.Return(false);
-                                return true;
-                              })) &&
-      DefineConstant(cx, navigator, "cookieEnabled", true_value) &&
-      DefineConstant(cx, navigator, "onLine", true_value) &&
-      DefineConstant(cx, navigator, "webdriver", false_value) &&
-      DefineConstant(cx, navigator, "maxTouchPoints", zero) &&
-      DefineConstant(cx, navigator, "doNotTrack", null_value) &&
-      InstallGeolocation(frame, context, navigator) &&
-      InstallPermissionBindings(frame, context, navigator) &&
-      InstallMediaDevices(frame, context, navigator) &&
-      context->DefineFunction(navigator, "requestMediaKeySystemAccess", 2,
-                              base::BindRepeating(&RequestMediaKeySystemAccess, f));
-  if (!ok) {
     JS_ClearPendingException(cx);
     return false;
   }
+  JS::SetReservedSlot(navigator, 0, JS::PrivateValue(frame));
   JS::RootedValue value(cx, JS::ObjectValue(*navigator));
-  if (!JS_DefineProperty(cx, global, "navigator", value, JSPROP_ENUMERATE | JSPROP_READONLY)) {
+  if (!InstallPermissionBindings(frame, context, navigator) ||
+      !JS_DefineProperty(cx, global, "navigator", value, JSPROP_ENUMERATE | JSPROP_READONLY)) {
     JS_ClearPendingException(cx);
     return false;
   }

@@ -4,6 +4,11 @@
 // own navigator object; the state behind geolocation is the document's
 // (one per frame document, shared by its worlds).
 //
+// The interfaces are declared in idl/navigator.idl, idl/geolocation.idl
+// and idl/media_devices.idl; their generated glue checks `this` with the
+// This* functions below and converts the arguments before it calls the
+// others.
+//
 // Lives on the renderer's main thread.
 #ifndef RENDERER_FRAME_NAVIGATOR_H_
 #define RENDERER_FRAME_NAVIGATOR_H_
@@ -13,6 +18,10 @@
 #include <string>
 #include <vector>
 
+#include <jsapi.h>
+
+#include <optional>
+
 #include "base/command_line.h"
 #include "base/memory/weak_ptr.h"
 #include "content/common/geolocation.mojom.h"
@@ -20,6 +29,7 @@
 
 namespace script {
 class ScriptContext;
+struct PositionOptions;
 }
 
 namespace content {
@@ -34,8 +44,53 @@ std::vector<std::string> AcceptLanguages(const base::CommandLine& command_line);
 double ApproximatedDeviceMemory();
 
 // Installs `navigator` on `context`'s global (a world of `frame`'s current
-// document). False when the engine ran out of memory.
+// document, whose Navigator interface is installed). False when the engine
+// ran out of memory.
 bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context);
+
+// Navigator: `this` a frame's navigator (its frame), else a TypeError.
+RenderFrame* ThisNavigator(JSContext* cx, const JS::CallArgs& args);
+std::string NavigatorAppCodeName(RenderFrame* frame);
+std::string NavigatorAppName(RenderFrame* frame);
+std::string NavigatorAppVersion(RenderFrame* frame);
+std::string NavigatorPlatform(RenderFrame* frame);
+std::string NavigatorProduct(RenderFrame* frame);
+std::string NavigatorProductSub(RenderFrame* frame);
+std::string NavigatorUserAgent(RenderFrame* frame);
+std::string NavigatorVendor(RenderFrame* frame);
+std::string NavigatorVendorSub(RenderFrame* frame);
+std::string NavigatorLanguage(RenderFrame* frame);
+bool NavigatorLanguages(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+bool NavigatorOnLine(RenderFrame* frame);
+bool NavigatorCookieEnabled(RenderFrame* frame);
+bool NavigatorPlugins(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+bool NavigatorMimeTypes(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+bool NavigatorJavaEnabled(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+uint64_t NavigatorHardwareConcurrency(RenderFrame* frame);
+double NavigatorDeviceMemory(RenderFrame* frame);
+bool NavigatorWebdriver(RenderFrame* frame);
+int32_t NavigatorMaxTouchPoints(RenderFrame* frame);
+std::optional<std::string> NavigatorDoNotTrack(RenderFrame* frame);
+bool NavigatorKeyboard(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+bool NavigatorGeolocation(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+bool NavigatorMediaDevices(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
+bool NavigatorRequestMediaKeySystemAccess(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                                          const std::string& key_system,
+                                          JS::HandleValue configurations);
+
+// Geolocation: `this` a frame's navigator.geolocation.
+RenderFrame* ThisGeolocation(JSContext* cx, const JS::CallArgs& args);
+bool GeolocationGetCurrentPosition(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                                   JS::HandleObject success, JS::HandleObject error,
+                                   const script::PositionOptions& options);
+bool GeolocationWatchPosition(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                              JS::HandleObject success, JS::HandleObject error,
+                              const script::PositionOptions& options);
+bool GeolocationClearWatch(JSContext* cx, JS::CallArgs& args, RenderFrame* frame, int32_t id);
+
+// MediaDevices: `this` a frame's navigator.mediaDevices.
+RenderFrame* ThisMediaDevices(JSContext* cx, const JS::CallArgs& args);
+bool MediaDevicesEnumerateDevices(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
 
 // The geolocation of one frame document: its high-accuracy flag, its
 // connection to the browser's service and its pending requests.

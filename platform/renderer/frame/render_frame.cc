@@ -28,6 +28,7 @@
 #include "renderer/frame/resource_fetcher.h"
 #include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/navigator.h"
+#include "renderer/frame/web_api_interfaces.h"
 #include "renderer/frame/performance_binding.h"
 #include "renderer/frame/network_binding.h"
 #include "renderer/frame/platform_script.h"
@@ -555,6 +556,10 @@ void RenderFrame::CreateMainWorld() {
     main_world_.reset();
     return;
   }
+  if (!InstallWebApiInterfaces(main_world_.get())) {
+    LOG(ERROR) << "RenderFrame::CreateMainWorld no Web API interfaces for "
+               << document_url_.spec();
+  }
   if (!InstallDomScripts(main_world_.get(), this)) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no DOM scripts for " << document_url_.spec();
   }
@@ -656,7 +661,8 @@ script::ScriptContext* RenderFrame::IsolatedWorldContext(int32_t world_id) {
     LOG(ERROR) << "RenderFrame::IsolatedWorldContext no context for world " << world_id;
     return nullptr;
   }
-  if (!InstallDomScripts(context.get()) || !InstallNavigator(this, context.get()) ||
+  if (!InstallWebApiInterfaces(context.get()) || !InstallDomScripts(context.get()) ||
+      !InstallNavigator(this, context.get()) ||
       !InstallCanvas(this, context.get()) || !InstallDocumentCookie(this, context.get()) ||
       !InstallScroll(this, context.get()) || !InstallWebApis(context.get())) {
     LOG(ERROR) << "RenderFrame::IsolatedWorldContext no navigator for world " << world_id;

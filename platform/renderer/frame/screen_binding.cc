@@ -2,6 +2,7 @@
 
 #include <jsapi.h>
 #include <js/Conversions.h>
+#include <js/Object.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,8 @@ namespace content {
 namespace {
 
 constexpr int kColorDepth = 24;
+// A world's screen; slot 0: its frame (which owns the world).
+constexpr JSClass kScreenClass = {"Screen", JSCLASS_HAS_RESERVED_SLOTS(1)};
 // Title bar and borders of the headless window.
 constexpr int kWindowFrameHeight = 85;
 
@@ -398,28 +401,68 @@ bool EvaluateMediaQuery(std::string_view query, int viewport_width, int viewport
       query, {viewport_width, viewport_height, device_width, device_height, prefers_dark});
 }
 
+RenderFrame* ThisScreen(JSContext* cx, const JS::CallArgs& args) {
+  if (!args.thisv().isObject() || JS::GetClass(&args.thisv().toObject()) != &kScreenClass) {
+    script::ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+    return nullptr;
+  }
+  return JS::GetMaybePtrFromReservedSlot<RenderFrame>(&args.thisv().toObject(), 0);
+}
+
+int32_t ScreenAvailWidth(RenderFrame* frame) {
+  return ScreenOf(frame).avail_width;
+}
+
+int32_t ScreenAvailHeight(RenderFrame* frame) {
+  return ScreenOf(frame).avail_height;
+}
+
+int32_t ScreenWidth(RenderFrame* frame) {
+  return ScreenOf(frame).width;
+}
+
+int32_t ScreenHeight(RenderFrame* frame) {
+  return ScreenOf(frame).height;
+}
+
+uint32_t ScreenColorDepth(RenderFrame*) {
+  return kColorDepth;
+}
+
+uint32_t ScreenPixelDepth(RenderFrame*) {
+  return kColorDepth;
+}
+
+int32_t ScreenAvailLeft(RenderFrame* frame) {
+  return ScreenOf(frame).avail_left;
+}
+
+int32_t ScreenAvailTop(RenderFrame* frame) {
+  return ScreenOf(frame).avail_top;
+}
+
+bool ScreenIsExtended(RenderFrame* frame) {
+  return ScreenOf(frame).is_extended;
+}
+
 bool InstallScreen(RenderFrame* frame, script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
   JS::RootedObject global(cx, context->global());
-  JS::RootedObject screen(cx, JS_NewPlainObject(cx));
+  script::DomWorld* world = script::DomWorld::FromContext(context);
+  JS::RootedObject screen(cx, world ? world->NewPlatformObject("Screen", &kScreenClass) : nullptr);
   if (!screen) {
+    JS_ClearPendingException(cx);
     return false;
   }
+  JS::SetReservedSlot(screen, 0, JS::PrivateValue(frame));
+  // The window's geometry (its own members, not yet declared in IDL).
   struct Getter {
     JS::HandleObject target;
     const char* name;
     int (*read)(RenderFrame*);
   };
   const Getter getters[] = {
-      {screen, "width", [](RenderFrame* f) { return ScreenOf(f).width; }},
-      {screen, "height", [](RenderFrame* f) { return ScreenOf(f).height; }},
-      {screen, "availWidth", [](RenderFrame* f) { return ScreenOf(f).avail_width; }},
-      {screen, "availHeight", [](RenderFrame* f) { return ScreenOf(f).avail_height; }},
-      {screen, "availLeft", [](RenderFrame* f) { return ScreenOf(f).avail_left; }},
-      {screen, "availTop", [](RenderFrame* f) { return ScreenOf(f).avail_top; }},
-      {screen, "colorDepth", [](RenderFrame*) { return kColorDepth; }},
-      {screen, "pixelDepth", [](RenderFrame*) { return kColorDepth; }},
       {global, "outerWidth", [](RenderFrame* f) { return WindowOf(f).outer_width; }},
       {global, "outerHeight", [](RenderFrame* f) { return WindowOf(f).outer_height; }},
       {global, "screenX", [](RenderFrame* f) { return WindowOf(f).screen_x; }},

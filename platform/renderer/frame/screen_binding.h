@@ -11,6 +11,9 @@
 #ifndef RENDERER_FRAME_SCREEN_BINDING_H_
 #define RENDERER_FRAME_SCREEN_BINDING_H_
 
+#include <jsapi.h>
+
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -34,7 +37,22 @@ inline constexpr int kMinimumWindowSize = 100;
 // A tab's window when it opens.
 WindowGeometry InitialWindowGeometry();
 
+// Installs `screen` (its Screen interface installed) and the window's
+// geometry on `context`'s global.
 bool InstallScreen(RenderFrame* frame, script::ScriptContext* context);
+
+// Screen (declared in idl/screen.idl): `this` a frame's screen, else a
+// TypeError; then what the screen hooks tell the page.
+RenderFrame* ThisScreen(JSContext* cx, const JS::CallArgs& args);
+int32_t ScreenAvailWidth(RenderFrame* frame);
+int32_t ScreenAvailHeight(RenderFrame* frame);
+int32_t ScreenWidth(RenderFrame* frame);
+int32_t ScreenHeight(RenderFrame* frame);
+uint32_t ScreenColorDepth(RenderFrame* frame);
+uint32_t ScreenPixelDepth(RenderFrame* frame);
+int32_t ScreenAvailLeft(RenderFrame* frame);
+int32_t ScreenAvailTop(RenderFrame* frame);
+bool ScreenIsExtended(RenderFrame* frame);
 
 // A window.open() features string as the platform reads it: "left" or
 // "screenx", "top" or "screeny", "width" or "innerwidth", "height" or

@@ -292,5 +292,74 @@ TEST_F(WindowInterfacesTest, TheTwoDContextIsACanvasRenderingContext2DThatKnowsI
   }
 }
 
+// The navigator, its geolocation and media devices, and the screen are
+// objects of their interfaces, declared in the frame's IDL modules: their
+// members live on the prototypes, check `this` (another object is a
+// TypeError, where the hand-made accessors answered for any object) and
+// convert their arguments as Web IDL says (an error callback that is no
+// function, options that are no dictionary, a missing watch id are
+// refused; a promise's operation rejects instead of throwing).
+TEST_F(WindowInterfacesTest, TheNavigatorAndTheScreenAreObjectsOfTheirInterfaces) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
+  const std::string prelude =
+      "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };"
+      "const getter = (I, name) => Object.getOwnPropertyDescriptor(I.prototype, name).get;"
+      "const rejects = p => p instanceof Promise;";
+  const struct {
+    const char* expression;
+    const char* expected;
+  } kCases[] = {
+      {"navigator instanceof Navigator", "true"},
+      {"Object.getPrototypeOf(navigator) === Navigator.prototype", "true"},
+      {"Object.prototype.toString.call(navigator)", "[object Navigator]"},
+      {"Object.getOwnPropertyNames(navigator).includes('userAgent')", "false"},
+      {"getter(Navigator, 'userAgent').call(navigator) === navigator.userAgent", "true"},
+      {"run(() => getter(Navigator, 'userAgent').call({}))", "throw:TypeError"},
+      {"run(() => getter(Navigator, 'hardwareConcurrency').call(screen))", "throw:TypeError"},
+      {"run(() => Navigator.prototype.javaEnabled.call(undefined))", "throw:TypeError"},
+      {"run(() => new Navigator())", "throw:TypeError"},
+      {"navigator.javaEnabled()", "false"},
+      {"typeof navigator.hardwareConcurrency", "number"},
+      {"navigator.doNotTrack", "null"},
+      {"navigator.appName + ' ' + navigator.product", "Netscape Gecko"},
+      {"Object.isFrozen(navigator.languages) && navigator.languages[0] === navigator.language",
+       "true"},
+      {"navigator.plugins === navigator.plugins", "true"},
+      {"navigator.geolocation instanceof Geolocation", "true"},
+      {"navigator.geolocation === navigator.geolocation", "true"},
+      {"run(() => navigator.geolocation.getCurrentPosition())", "throw:TypeError"},
+      {"run(() => navigator.geolocation.getCurrentPosition(5))", "throw:TypeError"},
+      {"run(() => navigator.geolocation.getCurrentPosition(() => {}, 5))", "throw:TypeError"},
+      {"run(() => navigator.geolocation.watchPosition(() => {}, null, 5))", "throw:TypeError"},
+      {"run(() => navigator.geolocation.watchPosition(() => {}, null,"
+       " {get enableHighAccuracy() { throw new RangeError(); }}))",
+       "throw:RangeError"},
+      {"run(() => navigator.geolocation.clearWatch())", "throw:TypeError"},
+      {"run(() => navigator.geolocation.clearWatch({valueOf() { return 7; }}))", "undefined"},
+      {"run(() => Geolocation.prototype.clearWatch.call(navigator, 1))", "throw:TypeError"},
+      {"navigator.mediaDevices instanceof MediaDevices", "true"},
+      {"rejects(navigator.mediaDevices.enumerateDevices())", "true"},
+      {"rejects(MediaDevices.prototype.enumerateDevices.call({}))", "true"},
+      {"rejects(navigator.requestMediaKeySystemAccess())", "true"},
+      {"rejects(navigator.requestMediaKeySystemAccess('org.w3.clearkey', 5))", "true"},
+      {"screen instanceof Screen", "true"},
+      {"Object.prototype.toString.call(screen)", "[object Screen]"},
+      {"[screen.width, screen.height, screen.colorDepth].join()", "1920,1080,24"},
+      {"typeof screen.isExtended", "boolean"},
+      {"Object.getOwnPropertyNames(screen).length", "0"},
+      {"run(() => getter(Screen, 'width').call(navigator))", "throw:TypeError"},
+      {"run(() => new Screen())", "throw:TypeError"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.expression);
+    EXPECT_EQ(
+        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
+        test.expected);
+  }
+}
+
 }  // namespace
 }  // namespace content

@@ -58,6 +58,14 @@ Interfaces (and "interface mixin M {...};" with "I includes M;"):
                               object `this` is (a pointer, or a value that
                               tests false), with a TypeError thrown when not
   [LegacyNoInterfaceObject]   no interface object on the global
+  [ScriptImpl]                (in a module) the members are a platform
+                              script's: the glue checks that `this` is an
+                              object the script branded as one of the
+                              interface, converts the arguments, then
+                              calls the script's implementation with them
+                              (DefineScriptImplementationNatives); the
+                              script implementations take strings,
+                              booleans, numbers, any and objects
   [LegacyFactoryFunction=N(args)]  a constructor N on the global (new
                               Image()) calling Construct<N>(cx, args,
                               converted...), whose prototype is the
@@ -73,7 +81,18 @@ as Web IDL orders the members: null or undefined to a dictionary, objects
 to the first object member they are, then booleans, numbers, strings); T?
 for nullable and "T... name" for a variadic last argument.
 
+Modules: a Web API area (the navigator, the screen...) declared in files of
+its own is generated apart, into an include its layer compiles with the
+C++ functions the declarations name:
+  generate_dom_bindings.py --module OUTPUT HEADER DOM.idl... -- MODULE.idl...
+writes the glue and tables of MODULE's interfaces (checked with the DOM's,
+whose interfaces they may inherit from and whose types they use) and the
+table kModuleInterfaces the layer installs with
+DomWorld::InstallModuleInterfaces; its dictionaries (and unions the DOM
+has not) go to HEADER, which the layer's functions include.
+
 Usage: generate_dom_bindings.py OUTPUT DICTIONARIES_HEADER INPUT.idl...
+       generate_dom_bindings.py --module OUTPUT HEADER INPUT.idl... -- MODULE.idl...
 """
 
 import os
@@ -97,7 +116,38 @@ def write_if_changed(path, text):
         output.write(text)
 
 
+def main_module(argv):
+    """--module OUTPUT HEADER DOM.idl... -- MODULE.idl..."""
+    if '--' not in argv or argv.index('--') < 5:
+        sys.stderr.write(__doc__)
+        return 2
+    split = argv.index('--')
+    base, modules = argv[4:split], argv[split + 1:]
+    if not modules:
+        sys.stderr.write(__doc__)
+        return 2
+    try:
+        model = idl_model.Model(base + modules)
+        types = idl_emitter.Types(model.dictionaries, model.callbacks, model.callback_interfaces,
+                                  model.node_interfaces)
+        ours = lambda declaration: declaration['source'] in modules
+        # The DOM's unions are the DOM header's; the module's own new ones
+        # are written into its include.
+        idl_emitter.emit([i for i in model.interfaces if not ours(i)], types)
+        text, header = idl_emitter.emit_module([i for i in model.interfaces if ours(i)],
+                                               [d for d in model.dictionaries if ours(d)], types,
+                                               os.path.basename(argv[3]))
+    except ParseError as error:
+        sys.stderr.write('generate_dom_bindings: %s\n' % error)
+        return 1
+    write_if_changed(argv[2], text)
+    write_if_changed(argv[3], header)
+    return 0
+
+
 def main(argv):
+    if len(argv) > 1 and argv[1] == '--module':
+        return main_module(argv)
     if len(argv) < 4:
         sys.stderr.write(__doc__)
         return 2

@@ -8,7 +8,7 @@ their converters.
 
 import re
 
-from idl_model import required_arguments
+from idl_model import SCRIPT_IMPL_THIS, required_arguments
 from idl_parser import ParseError
 
 # --- Argument conversions ----------------------------------------------------
@@ -407,8 +407,112 @@ def glue_name(interface, member, role):
     return 'Generated_%s_%s_%s' % (interface['name'], role, member['name'])
 
 
-def this_lines(this):
+def this_lines(this, interface_name=None):
+    if this == SCRIPT_IMPL_THIS:
+        return ['JS::RootedObject self(cx, %s(cx, args, "%s"));' % (this, interface_name),
+                'if (!self) {', '  return false;', '}']
     return ['auto self = %s(cx, args);' % this, 'if (!self) {', '  return false;', '}']
+
+
+def script_value_lines(types, argument, var, target):
+    """Lines setting the rooted value `target` to the converted argument
+    `var`, for a script implementation."""
+    type_name, nullable = argument['type']
+    kind = types.kind(type_name)
+    optional = argument['optional'] and argument['default'] is None and kind not in (
+        'any', 'object', 'callback')
+    value = '*' + var if optional else var
+    if kind == 'string':
+        inner = ['JSString* text = NewString(cx, %s);' % ('*' + value if nullable else value),
+                 'if (!text) {', '  return false;', '}', '%s.setString(text);' % target]
+        if nullable:
+            inner = (['if (!%s) {' % value, '  %s.setNull();' % target, '} else {'] +
+                     ['  ' + line for line in inner] + ['}'])
+        lines = ['{'] + ['  ' + line for line in inner] + ['}']
+    elif kind == 'boolean':
+        lines = ['%s.setBoolean(%s);' % (target, value)]
+    elif kind in ('integer', 'number'):
+        lines = ['%s.set(JS::NumberValue(static_cast<double>(%s)));' % (target, value)]
+    elif kind == 'any':
+        lines = ['%s.set(%s);' % (target, var)]
+    elif kind in ('object', 'callback'):
+        lines = ['%s.setObjectOrNull(%s);' % (target, var)]
+    else:
+        raise ParseError('%s: a script implementation takes no %s (take any)' %
+                         (argument['name'], type_name))
+    if optional:
+        return ['if (%s) {' % var] + ['  ' + line for line in lines] + ['}']
+    return lines
+
+
+def script_call_lines(key, values):
+    if not values:
+        return ['return CallScriptImplementation(cx, args, "%s", '
+                'JS::HandleValueArray::empty());' % key]
+    return ['return CallScriptImplementation(cx, args, "%s", %s);' % (key, values)]
+
+
+def emit_script_impl_member(types, interface, member, label, out):
+    """The glue of a [ScriptImpl] interface's member: `this` branded,
+    arguments counted and converted, then the script's implementation
+    called with them (undefined for a missing optional one)."""
+    name = interface['name']
+    this = this_lines(SCRIPT_IMPL_THIS, name)
+    if member['kind'] == 'operation':
+        if any(argument['variadic'] for argument in member['arguments']):
+            raise ParseError('%s.%s: a script implementation takes no variadic argument' %
+                             (name, member['name']))
+        prefix = "Failed to execute '%s' on '%s'" % (member['name'], label)
+        body = list(this)
+        body.extend(count_check(member, prefix))
+        lines, passed = argument_lines(types, member, 0, prefix)
+        body.extend(lines)
+        count = len(passed)
+        if count:
+            body.append('JS::RootedValueArray<%d> values(cx);' % count)
+            for index, (argument, var) in enumerate(zip(member['arguments'], passed)):
+                body.extend(script_value_lines(types, argument, var, 'values[%d]' % index))
+        body.extend(script_call_lines('%s.%s' % (name, member['name']),
+                                      'values' if count else None))
+        if is_promise(member):
+            emit_native(out, glue_name(interface, member, 'run'), body)
+            emit_native(out, glue_name(interface, member, 'call'),
+                        ['return ReturnRejectionOnFailure(cx, args, %s(cx, argc, vp));' %
+                         glue_name(interface, member, 'run')])
+        else:
+            emit_native(out, glue_name(interface, member, 'call'), body)
+        return
+    if member['kind'] != 'attribute':
+        return
+    key = '%s.%s' % (name, member['name'])
+    emit_native(out, glue_name(interface, member, 'get'),
+                this + script_call_lines(key + '.get', None))
+    if member['readonly']:
+        return
+    prefix = "Failed to set the '%s' property on '%s'" % (member['name'], label)
+    body = list(this)
+    body.append('JS::RootedValueArray<1> values(cx);')
+    if member['type'] == 'EventHandler':
+        # A handler is a function or an object; anything else is null.
+        body.append('if (args.get(0).isObject()) {')
+        body.append('  values[0].set(args.get(0));')
+        body.append('} else {')
+        body.append('  values[0].setNull();')
+        body.append('}')
+    else:
+        declaration, _ = types.declare(member['type'], member['nullable'], 'value', None, False)
+        body.append(declaration)
+        body.extend(types.convert_into(member['type'], member['nullable'], member['attributes'],
+                                       'args.get(0)', 'value', '"%s"' % prefix))
+        body.extend(script_value_lines(
+            types, {'name': member['name'], 'type': (member['type'], member['nullable']),
+                    'optional': False, 'default': None}, 'value', 'values[0]'))
+    body.append('if (!CallScriptImplementation(cx, args, "%s.set", values)) {' % key)
+    body.append('  return false;')
+    body.append('}')
+    body.append('args.rval().setUndefined();')
+    body.append('return true;')
+    emit_native(out, glue_name(interface, member, 'set'), body)
 
 
 def put_forwards_lines(this, name, forward):
@@ -478,6 +582,9 @@ def emit_glue(types, interface, out):
     for member in interface['members']:
         attributes = member.get('attributes', {})
         this = attributes.get('This', interface_this)
+        if interface_this == SCRIPT_IMPL_THIS:
+            emit_script_impl_member(types, interface, member, label, out)
+            continue
         if member['kind'] == 'constructor':
             impl = attributes['Impl']
             prefix = "Failed to construct '%s'" % name
@@ -849,6 +956,18 @@ def emit_dictionaries(types, dictionaries):
     out.append('')
     out.append('namespace script {')
     out.append('')
+    out.extend(dictionary_definitions(types, dictionaries, types.unions))
+    out.append('}  // namespace script')
+    out.append('')
+    out.append('#endif  // RENDERER_BINDINGS_DOM_DICTIONARIES_H_')
+    out.append('')
+    return '\n'.join(out)
+
+
+def dictionary_definitions(types, dictionaries, unions):
+    """The structs of `dictionaries`, each with its converter, and of
+    `unions`."""
+    out = []
     for dictionary in dictionaries:
         name = dictionary['name']
         parent = dictionary['parent']
@@ -926,10 +1045,62 @@ def emit_dictionaries(types, dictionaries):
         out.append('  return true;')
         out.append('}')
         out.append('')
-    for union in types.unions:
+    for union in unions:
         out.extend(union_struct_lines(types, union))
-    out.append('}  // namespace script')
+    return out
+
+
+def emit_module(interfaces, dictionaries, types, header_name):
+    """A module's include (the glue and tables of its interfaces, and
+    kModuleInterfaces, whose parents are named: an interface of the DOM's
+    or of the module, declared before) and its header (its dictionaries
+    and the unions the DOM's header has not)."""
+    known_unions = len(types.unions)
+    glue = []
+    for interface in interfaces:
+        if 'Global' in interface['attributes'] or interface['attributes'].get('Tags'):
+            raise ParseError('%s: a module declares no window or element interface' %
+                             interface['name'])
+        name = interface['name']
+        emit_glue(types, interface, glue)
+        emit_tables(interface, glue)
+        glue.append('const InterfaceConstant k%sConstants[] = {' % name)
+        for member in interface['members']:
+            if member['kind'] == 'const':
+                glue.append('    {"%s", %d},' % (member['name'], member['value']))
+        glue.append('    {nullptr, 0}};')
+        glue.append('')
+    unions = types.unions[known_unions:]
+    guard = 'RENDERER_GENERATED_%s_' % re.sub(r'[^A-Za-z0-9]', '_', header_name).upper()
+    header = ['// Generated by generate_dom_bindings.py from a Web API module\'s IDL files. '
+              'Do not edit.',
+              '// The dictionaries its operations take, each with its converter.',
+              '#ifndef ' + guard, '#define ' + guard, '',
+              '#include "renderer/bindings/dom_dictionaries.h"', '', 'namespace script {', '']
+    header.extend(dictionary_definitions(types, dictionaries, unions))
+    header.extend(['}  // namespace script', '', '#endif  // ' + guard, ''])
+    out = ['// Generated by generate_dom_bindings.py from a Web API module\'s IDL files. '
+           'Do not edit.',
+           '// Included by the module\'s layer after the functions its declarations name.',
+           '']
+    for dictionary in dictionaries:
+        out.append('using script::%s;' % dictionary['name'])
+        out.append('using script::Convert%s;' % dictionary['name'])
+    for union in unions:
+        out.append('using script::%s;' % union_struct(union))
     out.append('')
-    out.append('#endif  // RENDERER_BINDINGS_DOM_DICTIONARIES_H_')
+    out.extend(glue)
+    out.append('const ModuleInterfaceSpec kModuleInterfaces[] = {')
+    for interface in interfaces:
+        name = interface['name']
+        constructors = [m for m in interface['members'] if m['kind'] == 'constructor']
+        constructor = glue_name(interface, constructors[0], 'new') if constructors else 'nullptr'
+        length = required_arguments(constructors[0]) if constructors else 0
+        exposed = 'false' if 'LegacyNoInterfaceObject' in interface['attributes'] else 'true'
+        parent = '"%s"' % interface['parent'] if interface['parent'] else 'nullptr'
+        out.append('    {"%s", %s, k%sProperties, k%sMethods, k%sUnforgeableProperties, '
+                   'k%sUnforgeableMethods, k%sConstants, %s, %d, %s},' %
+                   (name, parent, name, name, name, name, name, constructor, length, exposed))
+    out.append('};')
     out.append('')
-    return '\n'.join(out)
+    return '\n'.join(out), '\n'.join(header)

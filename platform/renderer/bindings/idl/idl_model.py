@@ -16,6 +16,11 @@ REFLECTED_TYPES = {
 }
 
 
+# The `this` check of a [ScriptImpl] interface: an object the world's
+# script branded as one of it.
+SCRIPT_IMPL_THIS = 'ThisScriptImplemented'
+
+
 def derives_from(interface, ancestor, by_name):
     while interface:
         if interface['name'] == ancestor:
@@ -26,8 +31,10 @@ def derives_from(interface, ancestor, by_name):
 
 def effective_this(interface, by_name):
     """The [This] function of an interface's members: its own, else a brand
-    check of the interface for elements' interfaces below Element, else its
-    parent's."""
+    check of the interface for elements' interfaces below Element or for a
+    [ScriptImpl] interface, else its parent's."""
+    if 'ScriptImpl' in interface['attributes']:
+        return SCRIPT_IMPL_THIS
     own = interface['attributes'].get('This')
     if own:
         return own
@@ -50,6 +57,8 @@ def check(interfaces, source):
         by_name[interface['name']] = interface
         members = set()
         needs_this = 'CSSProperties' in interface['attributes']
+        # Its members are the world's script's, behind the glue.
+        script_impl = 'ScriptImpl' in interface['attributes']
         for member in interface['members']:
             if member['name'] in members:
                 raise ParseError('%s: %s.%s declared twice' %
@@ -59,6 +68,12 @@ def check(interfaces, source):
             where = '%s: %s.%s' % (source, interface['name'], member['name'])
             if member['kind'] in ('attribute', 'operation') and 'This' not in attributes:
                 needs_this = True
+            if script_impl:
+                if member['kind'] == 'constructor' or 'Impl' in attributes or \
+                        'Get' in attributes or 'Reflect' in attributes:
+                    raise ParseError('%s: a [ScriptImpl] interface\'s members are its '
+                                     'script\'s' % where)
+                continue
             if member['kind'] == 'attribute':
                 if 'ReflectURL' in attributes and member['type'] != 'USVString':
                     raise ParseError('%s: a URL is reflected as USVString' % where)
@@ -107,7 +122,12 @@ class Model:
         for path in paths:
             with open(path, encoding='utf-8') as source:
                 parser = Parser(tokenize(source.read()), path)
-                self.interfaces.extend(parser.interfaces())
+                interfaces = parser.interfaces()
+                # Which file declared what (a module's glue is generated
+                # apart from the DOM's).
+                for declaration in interfaces + parser.dictionaries:
+                    declaration['source'] = path
+                self.interfaces.extend(interfaces)
                 self.dictionaries.extend(parser.dictionaries)
                 self.callbacks |= parser.callbacks
                 self.callback_interfaces |= parser.callback_interfaces

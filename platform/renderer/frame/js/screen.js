@@ -28,8 +28,6 @@ class ScreenDetails extends PlatformEventTarget {
 }
 define(global, 'getScreenDetails',
        () => promiseResolve(new ScreenDetails([new ScreenDetailed(natives.screen())])));
-defineProperty(global.screen, 'isExtended', {get: () => natives.screen().isExtended,
-                                                   enumerable: true});
 
 define(global, 'moveTo', (x, y) => natives.moveTo(toLong(x), toLong(y)));
 define(global, 'resizeTo', (w, h) => natives.resizeTo(toLong(w), toLong(h)));

@@ -1,0 +1,73 @@
+// What generated glue calls besides the functions its IDL declarations
+// name: results made from C++ values, promise rejections, and the tables
+// a Web API module's include hands DomWorld::InstallModuleInterfaces.
+//
+// Renderer main thread.
+#ifndef RENDERER_BINDINGS_GENERATED_GLUE_H_
+#define RENDERER_BINDINGS_GENERATED_GLUE_H_
+
+#include <jsapi.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace script {
+
+// A constant of an interface (on its interface object and its prototype).
+struct InterfaceConstant {
+  const char* name;
+  int32_t value;
+};
+
+// An interface of a Web API module, generated from the module's IDL file.
+struct ModuleInterfaceSpec {
+  const char* name;
+  // The interface it inherits from (the DOM's, or a module's installed
+  // before it), or null.
+  const char* parent;
+  const JSPropertySpec* properties;
+  const JSFunctionSpec* methods;
+  // [LegacyUnforgeable] members: each object's own, permanent.
+  const JSPropertySpec* unforgeable_properties;
+  const JSFunctionSpec* unforgeable_methods;
+  const InterfaceConstant* constants;
+  JSNative constructor;  // null: the interface object cannot be called
+  unsigned constructor_length;
+  bool has_interface_object;
+};
+
+// args.rval() set to `text` (a string) or `texts` (a new array of
+// strings); false when the engine ran out of memory.
+bool ReturnString(JSContext* cx, JS::CallArgs& args, std::string_view text);
+bool ReturnStringArray(JSContext* cx, JS::CallArgs& args, const std::vector<std::string>& texts);
+
+// The result of a promise-returning operation whose glue returned `ok`:
+// a failure with an exception becomes a promise rejected with it. An
+// uncatchable end (the script budget's) stays one.
+bool ReturnRejectionOnFailure(JSContext* cx, JS::CallArgs& args, bool ok);
+
+// [ScriptImpl] interfaces: their members are functions of the world's
+// platform script, which the glue calls after its checks and conversions.
+
+// `this` when the world's script branded it as an object of
+// `interface_name` (natives.brand), else null with a TypeError thrown.
+JSObject* ThisScriptImplemented(JSContext* cx, const JS::CallArgs& args,
+                                const char* interface_name);
+// Calls the current world's implementation of `key` ("Performance.now",
+// "Performance.timeOrigin.get") with args' `this` and `values`, into
+// args.rval(). A key no script implemented is a TypeError.
+bool CallScriptImplementation(JSContext* cx, JS::CallArgs& args, const char* key,
+                              const JS::HandleValueArray& values);
+
+class ScriptContext;
+// Defines on `natives` (a platform script's) the functions it registers
+// its implementations with: implement(interfaceName, table), whose
+// methods and accessors implement the interface's operations and
+// attributes, and brand(interfaceName, object). False when out of memory.
+bool DefineScriptImplementationNatives(ScriptContext* context, JS::HandleObject natives);
+
+}  // namespace script
+
+#endif  // RENDERER_BINDINGS_GENERATED_GLUE_H_

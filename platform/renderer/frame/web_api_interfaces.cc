@@ -1,0 +1,44 @@
+#include "renderer/frame/web_api_interfaces.h"
+
+#include <jsapi.h>
+#include <js/PropertySpec.h>
+
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/generated_glue.h"
+#include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/page_graph_hooks.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/frame/navigator.h"
+#include "renderer/frame/screen_binding.h"
+#include "renderer/frame/web_api_dictionaries.h"
+
+namespace content {
+namespace {
+
+namespace idl = script::idl;
+using script::InterfaceConstant;
+using script::ModuleInterfaceSpec;
+using script::ReportGeneratedWebApiUse;
+using script::ReturnRejectionOnFailure;
+using script::ReturnString;
+using script::ReturnStringArray;
+using script::WebApiUse;
+
+#include "renderer/frame/web_api_interfaces.inc"
+
+}  // namespace
+
+bool InstallWebApiInterfaces(script::ScriptContext* context) {
+  script::DomWorld* world = script::DomWorld::FromContext(context);
+  if (!world || !world->InstallModuleInterfaces(kModuleInterfaces, std::size(kModuleInterfaces))) {
+    JS_ClearPendingException(context->cx());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace content
