@@ -58,7 +58,8 @@ VerticalTabStripWidgetDelegateView* VerticalTabStripWidgetDelegateView::Create(
   params.kind_color_mixers.push_back(&AddRedozeColorMixers);
   params.rtl = browser_widget->IsRTL();
   widget->Init(std::move(params));
-  widget->SetNativeWindowProperty("__BROWSER_VIEW__", static_cast<BrowserView*>(browser_view));
+  widget->SetNativeWindowProperty(BrowserView::kBrowserViewWindowProperty,
+                                  static_cast<BrowserView*>(browser_view));
   widget->SetContentsView(std::move(delegate));
   raw->widget_ = browser_widget->AddOwnedChildWidget(std::move(widget));
   raw->own_widget_observation_.Observe(raw->widget_);

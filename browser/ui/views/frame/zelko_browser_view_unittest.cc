@@ -162,7 +162,7 @@ TEST_F(ZelkoBrowserViewTest, EveryKindOfWindowIsTheProductsViewsAndIsDrawn) {
     EXPECT_TRUE(view->bookmark_bar()->IsViewClass<ZelkoBookmarkBarView>());
     EXPECT_EQ(1u, frame->GetRootView()->GetViewsOfClass<ZelkoBrowserView>().size());
     EXPECT_EQ(view, BrowserView::GetBrowserViewForWidget(frame));
-    EXPECT_EQ(k.profile, frame->GetNativeWindowProperty("__PROFILE__"));
+    EXPECT_EQ(k.profile, frame->GetNativeWindowProperty(BrowserView::kProfileWindowProperty));
     ASSERT_TRUE(view->sidebar_container_view());
     // Private kinds take their own colours and the dark native look.
     const bool private_kind = k.profile != profile();

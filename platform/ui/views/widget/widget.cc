@@ -251,16 +251,16 @@ void Widget::SetContentsViewImpl(std::unique_ptr<View> view) {
   root_view_->RunLayout();
 }
 
-void Widget::SetNativeWindowProperty(const std::string& name, void* value) {
+void Widget::SetNativeWindowPropertyImpl(const void* key, void* value) {
   if (value) {
-    properties_[name] = value;
+    properties_[key] = value;
   } else {
-    properties_.erase(name);
+    properties_.erase(key);
   }
 }
 
-void* Widget::GetNativeWindowProperty(const std::string& name) const {
-  auto it = properties_.find(name);
+void* Widget::GetNativeWindowPropertyImpl(const void* key) const {
+  auto it = properties_.find(key);
   return it == properties_.end() ? nullptr : it->second;
 }
 

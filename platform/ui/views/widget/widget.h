@@ -26,6 +26,7 @@
 #include "ui/gfx/geometry/rect.h"
 #include "ui/native_theme/native_theme.h"
 #include "ui/views/view.h"
+#include "ui/views/widget/native_window_property_key.h"
 
 namespace views {
 
@@ -222,9 +223,17 @@ class Widget {
   static void CancelShellDrag();
   View* GetPressedViewForTesting() const { return pressed_view_; }
 
-  // Native-window properties: values kept by name for whoever knows them.
-  void SetNativeWindowProperty(const std::string& name, void* value);
-  void* GetNativeWindowProperty(const std::string& name) const;
+  // Native-window properties: values kept on the window under a typed key
+  // (see NativeWindowPropertyKey), so a value is read back only as the type
+  // it was set as. Setting null clears the value.
+  template <typename T>
+  void SetNativeWindowProperty(const NativeWindowPropertyKey<T>& key, T* value) {
+    SetNativeWindowPropertyImpl(&key, value);
+  }
+  template <typename T>
+  T* GetNativeWindowProperty(const NativeWindowPropertyKey<T>& key) const {
+    return static_cast<T*>(GetNativeWindowPropertyImpl(&key));
+  }
 
   const gfx::Rect& GetWindowBoundsInScreen() const { return bounds_; }
   void SetBounds(const gfx::Rect& bounds);
@@ -293,6 +302,8 @@ class Widget {
  private:
   friend class View;
   void SetContentsViewImpl(std::unique_ptr<View> view);
+  void SetNativeWindowPropertyImpl(const void* key, void* value);
+  void* GetNativeWindowPropertyImpl(const void* key) const;
   // From View: `view`'s subtree is leaving the tree; it is still alive.
   void ViewRemovedFromWidget(View* view);
   // From View: `view` is being hidden.
@@ -333,7 +344,8 @@ class Widget {
   std::unique_ptr<FocusManager> focus_manager_;
   ui::ColorProvider color_provider_;
   scoped_refptr<ui::ThemeSupplier> custom_theme_;
-  std::map<std::string, void*> properties_;
+  // By key object: two keys of one name never share a value.
+  std::map<const void*, void*> properties_;
   std::vector<std::unique_ptr<Widget>> owned_children_;
   gfx::Rect bounds_;
   ui::ColorProvider::ColorMode color_mode_ = ui::ColorProvider::ColorMode::kLight;

@@ -215,6 +215,32 @@ TEST_F(WidgetSurfaceTest, AViewDisabledAfterItsPressGetsNoDragOrRelease) {
                                             "handle release 5,10"}));
 }
 
+// Keys of one name and two types, as two parts of a program might declare
+// them.
+struct Thing {
+  int n = 0;
+};
+constexpr NativeWindowPropertyKey<View> kViewProperty{"__SHARED_NAME__"};
+constexpr NativeWindowPropertyKey<Thing> kThingProperty{"__SHARED_NAME__"};
+
+TEST_F(WidgetSurfaceTest, AWindowPropertyIsReadBackOnlyThroughItsOwnKey) {
+  View* contents = window_.GetContentsView();
+  Thing thing{7};
+  EXPECT_EQ(nullptr, window_.GetNativeWindowProperty(kViewProperty));
+  window_.SetNativeWindowProperty(kViewProperty, contents);
+  // The other key of the same name holds nothing: a View is never read
+  // back as a Thing.
+  EXPECT_EQ(nullptr, window_.GetNativeWindowProperty(kThingProperty));
+  window_.SetNativeWindowProperty(kThingProperty, &thing);
+  EXPECT_EQ(contents, window_.GetNativeWindowProperty(kViewProperty));
+  EXPECT_EQ(7, window_.GetNativeWindowProperty(kThingProperty)->n);
+  // Null clears one key and leaves the other.
+  window_.SetNativeWindowProperty(kViewProperty, static_cast<View*>(nullptr));
+  EXPECT_EQ(nullptr, window_.GetNativeWindowProperty(kViewProperty));
+  EXPECT_EQ(&thing, window_.GetNativeWindowProperty(kThingProperty));
+  window_.SetNativeWindowProperty(kThingProperty, static_cast<Thing*>(nullptr));
+}
+
 TEST(ViewLayerTest, AViewKeepsItsLayerAndWhatIsSetOnIt) {
   View view;
   EXPECT_EQ(view.layer(), nullptr);

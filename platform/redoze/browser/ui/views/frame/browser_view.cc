@@ -28,9 +28,6 @@
 
 namespace {
 
-constexpr char kBrowserViewKey[] = "__BROWSER_VIEW__";
-constexpr char kProfileKey[] = "__PROFILE__";
-
 template <typename T>
 std::unique_ptr<T> Make(const std::function<std::unique_ptr<T>(BrowserView*)>& factory,
                         BrowserView* view, std::function<std::unique_ptr<T>()> platform) {
@@ -130,8 +127,7 @@ BrowserView::~BrowserView() {
 
 // static
 BrowserView* BrowserView::GetBrowserViewForWidget(const views::Widget* widget) {
-  return widget ? static_cast<BrowserView*>(widget->GetNativeWindowProperty(kBrowserViewKey))
-                : nullptr;
+  return widget ? widget->GetNativeWindowProperty(kBrowserViewWindowProperty) : nullptr;
 }
 
 void BrowserView::SetFrame(std::unique_ptr<BrowserFrame> frame) {
@@ -438,8 +434,8 @@ void BrowserView::Layout() {
 void BrowserView::AddedToWidget() {
   views::Widget* widget = GetWidget();
   SetLayoutManager(CreateBrowserViewLayout());
-  widget->SetNativeWindowProperty(kBrowserViewKey, this);
-  widget->SetNativeWindowProperty(kProfileKey, browser_->profile());
+  widget->SetNativeWindowProperty(kBrowserViewWindowProperty, this);
+  widget->SetNativeWindowProperty(kProfileWindowProperty, browser_->profile());
   LoadAccelerators();
 }
 

@@ -25,8 +25,10 @@
 #include "redoze/browser/ui/tab_strip_model_observer.h"
 #include "ui/base/accelerators/accelerator_target.h"
 #include "ui/views/view.h"
+#include "ui/views/widget/native_window_property_key.h"
 
 class Browser;
+class Profile;
 class BrowserFrame;
 class BrowserViewLayout;
 class StatusBubbleViews;
@@ -79,6 +81,13 @@ class BrowserView : public views::View,
   BrowserView(const BrowserView&) = delete;
   BrowserView& operator=(const BrowserView&) = delete;
   ~BrowserView() override;
+
+  // The window's native-window properties: its browser view (also set on
+  // child widgets that stand for the window, the vertical tab strip's) and
+  // its profile.
+  static constexpr views::NativeWindowPropertyKey<BrowserView> kBrowserViewWindowProperty{
+      "__BROWSER_VIEW__"};
+  static constexpr views::NativeWindowPropertyKey<Profile> kProfileWindowProperty{"__PROFILE__"};
 
   // The browser view of a window, through its native window property.
   static BrowserView* GetBrowserViewForWidget(const views::Widget* widget);
