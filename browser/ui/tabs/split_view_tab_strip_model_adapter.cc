@@ -10,12 +10,10 @@
 SplitViewTabStripModelAdapter::SplitViewTabStripModelAdapter(SplitViewBrowserData* data,
                                                              TabStripModel* model)
     : data_(data), model_(model) {
-  model_->AddObserver(this);
+  model_observation_.Observe(model_);
 }
 
-SplitViewTabStripModelAdapter::~SplitViewTabStripModelAdapter() {
-  model_->RemoveObserver(this);
-}
+SplitViewTabStripModelAdapter::~SplitViewTabStripModelAdapter() = default;
 
 bool SplitViewTabStripModelAdapter::IsLive(const TabTile& tile) const {
   const std::optional<TabTile> now = data_->FindTile(tile.first);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "base/memory/weak_ptr.h"
+#include "base/scoped_observation.h"
 #include "browser/ui/tabs/split_view_browser_data.h"
 #include "redoze/browser/ui/tab_strip_model_observer.h"
 
@@ -54,6 +55,8 @@ class SplitViewTabStripModelAdapter : public TabStripModelObserver {
 
   SplitViewBrowserData* const data_;
   TabStripModel* const model_;
+  // The browser's user data, which holds this, goes before its tabs.
+  base::ScopedObservation<TabStripModel, TabStripModelObserver> model_observation_{this};
   bool changing_group_ = false;
   bool moving_ = false;
   base::WeakPtrFactory<SplitViewTabStripModelAdapter> weak_factory_{this};

@@ -81,17 +81,16 @@ CookieListOptInPromptController* CookieListOptInPromptController::CreateForBrows
 
 CookieListOptInPromptController::CookieListOptInPromptController(Browser* browser)
     : browser_(browser) {
-  browser_->tab_strip_model()->AddObserver(this);
+  tab_strip_observation_.Observe(browser_->tab_strip_model());
   Observe(browser_->tab_strip_model()->GetActiveWebContents());
 }
 
 CookieListOptInPromptController::~CookieListOptInPromptController() {
   // The restore's callback goes first, then the bubble (closing it if it
-  // still shows), then the observation.
+  // still shows), then the observations.
   session_restored_subscription_ = {};
   bubble_manager_.reset();
   Observe(nullptr);
-  browser_->tab_strip_model()->RemoveObserver(this);
 }
 
 void CookieListOptInPromptController::TabChangedAt(content::WebContents* contents, int index,

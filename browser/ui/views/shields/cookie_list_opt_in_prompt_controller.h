@@ -14,6 +14,7 @@
 
 #include "base/callback_list.h"
 #include "base/memory/raw_ptr.h"
+#include "base/scoped_observation.h"
 #include "base/supports_user_data.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "redoze/browser/ui/tab_strip_model_observer.h"
@@ -60,6 +61,9 @@ class CookieListOptInPromptController : public base::SupportsUserData::Data,
   void MaybeShow();
 
   const raw_ptr<Browser> browser_;
+  // The window's tabs, which outlive this (the browser's user data goes
+  // first); ends after the members below.
+  base::ScopedObservation<TabStripModel, TabStripModelObserver> tab_strip_observation_{this};
   std::unique_ptr<ShieldsPanelBubbleManager> bubble_manager_;
   // Held while the offer waits for the end of the profile's restore.
   base::CallbackListSubscription session_restored_subscription_;

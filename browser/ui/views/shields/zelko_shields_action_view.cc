@@ -100,8 +100,7 @@ ZelkoShieldsActionView::ZelkoShieldsActionView(Profile* profile, TabStripModel* 
       profile_(profile),
       tab_strip_model_(tab_strip_model) {
   if (ZelkoShieldsTabHelper* helper = ActiveHelper()) {
-    observed_helper_ = helper;
-    helper->AddObserver(this);
+    helper_observation_.Observe(helper);
   }
   SetTooltipText(FeatureName());
   // Hover and press look like the other toolbar buttons': their ink-drop
@@ -120,7 +119,7 @@ ZelkoShieldsActionView::ZelkoShieldsActionView(Profile* profile, TabStripModel* 
   SetHorizontalAlignment(gfx::ALIGN_CENTER);
   SetProperty(views::kElementIdentifierKey, kShieldsActionIcon);
   ink_drop->SetVisibleOpacity(kInkDropVisibleOpacity);
-  tab_strip_model_->AddObserver(this);
+  tab_strip_observation_.Observe(tab_strip_model_);
   SetBorder(CreateDefaultBorder());
   // The panel opens as the pointer goes down, as a menu does.
   auto menu_button_controller = std::make_unique<views::MenuButtonController>(
@@ -136,15 +135,13 @@ std::unique_ptr<views::Border> ZelkoShieldsActionView::CreateDefaultBorder() con
 }
 
 ZelkoShieldsActionView::~ZelkoShieldsActionView() {
-  if (observed_helper_) {
-    observed_helper_->RemoveObserver(this);
-  }
+  helper_observation_.Reset();
   bubble_manager_.reset();
-  tab_strip_model_->RemoveObserver(this);
 }
 
 ZelkoShieldsTabHelper* ZelkoShieldsActionView::ActiveHelper() const {
-  content::WebContents* contents = tab_strip_model_->GetActiveWebContents();
+  content::WebContents* contents =
+      tab_strip_model_ ? tab_strip_model_->GetActiveWebContents() : nullptr;
   return contents ? ZelkoShieldsTabHelper::FromWebContents(contents) : nullptr;
 }
 
@@ -199,21 +196,29 @@ void ZelkoShieldsActionView::OnTabStripModelChanged(TabStripModel*, const TabStr
   ZelkoShieldsTabHelper* next = selection.new_contents
                                     ? ZelkoShieldsTabHelper::FromWebContents(selection.new_contents)
                                     : nullptr;
+  helper_observation_.Reset();
   if (next) {
-    next->AddObserver(this);
+    helper_observation_.Observe(next);
   }
-  if (observed_helper_) {
-    observed_helper_->RemoveObserver(this);
-  }
-  observed_helper_ = next;
   // The new tab's state at once; a redraw the old one was waiting for
   // would show nothing new.
   icon_update_throttle_.Cancel();
   UpdateIconState();
 }
 
+void ZelkoShieldsActionView::OnTabStripModelDestroyed(TabStripModel* tab_strip_model) {
+  // The tabs, and their helpers, go with the model.
+  helper_observation_.Reset();
+  tab_strip_observation_.Reset();
+  tab_strip_model_ = nullptr;
+}
+
 void ZelkoShieldsActionView::ButtonPressed() {
-  content::WebContents* contents = tab_strip_model_->GetActiveWebContents();
+  content::WebContents* contents =
+      tab_strip_model_ ? tab_strip_model_->GetActiveWebContents() : nullptr;
+  if (!tab_strip_model_) {
+    return;
+  }
   if (contents && IsShieldsFreeScheme(contents->GetLastCommittedURL())) {
     return;
   }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/memory/raw_ptr.h"
+#include "base/scoped_observation.h"
 #include "browser/shields/shields_update_throttle.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "redoze/browser/ui/tab_strip_model_observer.h"
@@ -59,6 +60,7 @@ class ZelkoShieldsActionView : public views::LabelButton,
   // TabStripModelObserver:
   void OnTabStripModelChanged(TabStripModel* tab_strip_model, const TabStripModelChange& change,
                               const TabStripSelectionChange& selection) override;
+  void OnTabStripModelDestroyed(TabStripModel* tab_strip_model) override;
 
   // What the icon shows (tests).
   enum class IconKind { kShieldsDown, kShieldsUp, kShieldsUpBadge };
@@ -83,8 +85,12 @@ class ZelkoShieldsActionView : public views::LabelButton,
   // Owned by the button (its controller).
   raw_ptr<views::MenuButtonController> menu_button_controller_ = nullptr;
   raw_ptr<Profile> profile_;
+  // Null once the model has gone (the window's end).
   raw_ptr<TabStripModel> tab_strip_model_;
-  raw_ptr<ZelkoShieldsTabHelper> observed_helper_ = nullptr;
+  base::ScopedObservation<TabStripModel, TabStripModelObserver> tab_strip_observation_{this};
+  // The active tab's helper.
+  base::ScopedObservation<ZelkoShieldsTabHelper, ZelkoShieldsTabHelper::Observer>
+      helper_observation_{this};
   std::unique_ptr<ShieldsBadgeImageSource> image_source_;
   IconKind icon_kind_ = IconKind::kShieldsDown;
   std::string badge_text_;

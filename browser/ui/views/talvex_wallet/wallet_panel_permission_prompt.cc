@@ -25,7 +25,7 @@ WalletPanelPermissionPrompt::WalletPanelPermissionPrompt(
       web_contents_(web_contents),
       delegate_(delegate ? delegate->GetWeakPtr() : nullptr) {
   if (browser) {
-    browser->tab_strip_model()->AddObserver(this);
+    tab_strip_observation_.Observe(browser->tab_strip_model());
   }
   if (auto* helper = zelko::WalletTabHelper::FromWebContents(web_contents_)) {
     helper->ShowWalletPanelBubble();
@@ -33,12 +33,13 @@ WalletPanelPermissionPrompt::WalletPanelPermissionPrompt(
 }
 
 WalletPanelPermissionPrompt::~WalletPanelPermissionPrompt() {
-  if (browser_) {
-    browser_->tab_strip_model()->RemoveObserver(this);
-  }
   if (auto* helper = zelko::WalletTabHelper::FromWebContents(web_contents_)) {
     helper->CloseWalletPanelBubble();
   }
+}
+
+void WalletPanelPermissionPrompt::OnTabStripModelDestroyed(TabStripModel*) {
+  tab_strip_observation_.Reset();
 }
 
 void WalletPanelPermissionPrompt::OnTabStripModelChanged(

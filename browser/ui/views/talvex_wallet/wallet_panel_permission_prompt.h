@@ -10,6 +10,7 @@
 #define BROWSER_UI_VIEWS_TALVEX_WALLET_WALLET_PANEL_PERMISSION_PROMPT_H_
 
 #include "base/memory/weak_ptr.h"
+#include "base/scoped_observation.h"
 #include "components/permissions/permission_prompt.h"
 #include "redoze/browser/ui/tab_strip_model_observer.h"
 
@@ -35,6 +36,7 @@ class WalletPanelPermissionPrompt : public permissions::PermissionPrompt,
   // TabStripModelObserver:
   void OnTabStripModelChanged(TabStripModel* tab_strip_model, const TabStripModelChange& change,
                               const TabStripSelectionChange& selection) override;
+  void OnTabStripModelDestroyed(TabStripModel* tab_strip_model) override;
 
  private:
   void DismissForTabSwitch();
@@ -42,6 +44,8 @@ class WalletPanelPermissionPrompt : public permissions::PermissionPrompt,
   base::WeakPtr<Browser> browser_;
   content::WebContents* const web_contents_;
   base::WeakPtr<permissions::PermissionPrompt::Delegate> delegate_;
+  // The window's tabs; a switch away dismisses the prompt.
+  base::ScopedObservation<TabStripModel, TabStripModelObserver> tab_strip_observation_{this};
   base::WeakPtrFactory<WalletPanelPermissionPrompt> weak_factory_{this};
 };
 

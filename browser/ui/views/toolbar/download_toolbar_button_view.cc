@@ -12,11 +12,7 @@
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "ui/views/widget/widget.h"
 
-DownloadToolbarButtonView::~DownloadToolbarButtonView() {
-  if (views::InkDropHost* ink_drop = views::InkDrop::Get(this)) {
-    ink_drop->RemoveObserver(this);
-  }
-}
+DownloadToolbarButtonView::~DownloadToolbarButtonView() = default;
 
 bool DownloadToolbarButtonView::HasInsecureDownloads() const {
   DownloadBubbleUpdateService* service =
@@ -73,7 +69,7 @@ SkColor DownloadToolbarButtonView::GetIconColor() const {
 
 void DownloadToolbarButtonView::OnThemeChanged() {
   DownloadToolbarButtonViewDurezevi::OnThemeChanged();
-  toolbar_button_accent::OnThemeChanged(this, this, last_ripple_activated_);
+  toolbar_button_accent::OnThemeChanged(this, ink_drop_observation_, last_ripple_activated_);
 }
 
 void DownloadToolbarButtonView::InkDropRippleAnimationEnded(views::InkDropState state) {

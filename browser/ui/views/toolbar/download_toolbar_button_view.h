@@ -8,6 +8,7 @@
 #ifndef BROWSER_UI_VIEWS_TOOLBAR_DOWNLOAD_TOOLBAR_BUTTON_VIEW_H_
 #define BROWSER_UI_VIEWS_TOOLBAR_DOWNLOAD_TOOLBAR_BUTTON_VIEW_H_
 
+#include "base/scoped_observation.h"
 #include "redoze/browser/ui/views/download/download_toolbar_button_view.h"
 #include "ui/views/animation/ink_drop.h"
 
@@ -40,6 +41,9 @@ class DownloadToolbarButtonView : public DownloadToolbarButtonViewDurezevi,
 
  private:
   bool last_ripple_activated_ = false;
+  // The button's own ink drop, which goes with the button's view after
+  // this.
+  base::ScopedObservation<views::InkDropHost, views::InkDropObserver> ink_drop_observation_{this};
 };
 
 #endif  // BROWSER_UI_VIEWS_TOOLBAR_DOWNLOAD_TOOLBAR_BUTTON_VIEW_H_

@@ -6,12 +6,16 @@
 
 namespace toolbar_button_accent {
 
-void OnThemeChanged(ToolbarButton_DurezeviImpl* button, views::InkDropObserver* observer,
-                    bool last_ripple_activated) {
+void OnThemeChanged(
+    ToolbarButton_DurezeviImpl* button,
+    base::ScopedObservation<views::InkDropHost, views::InkDropObserver>& observation,
+    bool last_ripple_activated) {
   ConfigureInkDropForToolbar(button);
   views::InkDropHost* ink_drop = views::InkDrop::Get(button);
-  // Added once however many theme changes come.
-  ink_drop->AddObserver(observer);
+  // Begun once however many theme changes come.
+  if (!observation.IsObserving()) {
+    observation.Observe(ink_drop);
+  }
   const views::InkDropState target =
       last_ripple_activated ? views::InkDropState::kActivated : views::InkDropState::kDeactivated;
   if (ink_drop->GetTargetInkDropState() != target) {
@@ -52,15 +56,11 @@ void PaintIconInAccent(ToolbarButton_DurezeviImpl* button) {
 
 }  // namespace toolbar_button_accent
 
-ToolbarButton::~ToolbarButton() {
-  if (views::InkDropHost* ink_drop = views::InkDrop::Get(this)) {
-    ink_drop->RemoveObserver(this);
-  }
-}
+ToolbarButton::~ToolbarButton() = default;
 
 void ToolbarButton::OnThemeChanged() {
   ToolbarButton_DurezeviImpl::OnThemeChanged();
-  toolbar_button_accent::OnThemeChanged(this, this, last_ripple_activated_);
+  toolbar_button_accent::OnThemeChanged(this, ink_drop_observation_, last_ripple_activated_);
 }
 
 void ToolbarButton::InkDropAnimationStarted() {}

@@ -10,6 +10,7 @@
 #ifndef BROWSER_UI_VIEWS_TOOLBAR_TOOLBAR_BUTTON_H_
 #define BROWSER_UI_VIEWS_TOOLBAR_TOOLBAR_BUTTON_H_
 
+#include "base/scoped_observation.h"
 #include "redoze/browser/ui/views/toolbar/toolbar_view.h"
 #include "ui/views/animation/ink_drop.h"
 
@@ -31,15 +32,21 @@ class ToolbarButton : public ToolbarButton_DurezeviImpl, public views::InkDropOb
 
  private:
   bool last_ripple_activated_ = false;
+  // The button's own ink drop, which goes with the button's view after
+  // this.
+  base::ScopedObservation<views::InkDropHost, views::InkDropObserver> ink_drop_observation_{this};
 };
 
 // The accent look for a toolbar button of another platform class (the
 // download button): the same steps as ToolbarButton's, for `button`, which
-// hears its ink drop through `observer` and keeps the flag.
+// hears its ink drop through `observation` (begun on the first theme
+// change) and keeps the flag.
 namespace toolbar_button_accent {
 
-void OnThemeChanged(ToolbarButton_DurezeviImpl* button, views::InkDropObserver* observer,
-                    bool last_ripple_activated);
+void OnThemeChanged(
+    ToolbarButton_DurezeviImpl* button,
+    base::ScopedObservation<views::InkDropHost, views::InkDropObserver>& observation,
+    bool last_ripple_activated);
 // Sets `last_ripple_activated` from `state` and repaints.
 void OnRippleEnded(ToolbarButton_DurezeviImpl* button, views::InkDropState state,
                    bool& last_ripple_activated);

@@ -2,11 +2,7 @@
 
 #include "browser/ui/views/toolbar/toolbar_button.h"
 
-ZelkoBrowserAppMenuButton::~ZelkoBrowserAppMenuButton() {
-  if (views::InkDropHost* ink_drop = views::InkDrop::Get(this)) {
-    ink_drop->RemoveObserver(this);
-  }
-}
+ZelkoBrowserAppMenuButton::~ZelkoBrowserAppMenuButton() = default;
 
 std::optional<ui::ColorId> ZelkoBrowserAppMenuButton::GetHighlightColorId() const {
   return GetSeverityHighlightColorId();
@@ -18,7 +14,7 @@ std::optional<ui::ColorId> ZelkoBrowserAppMenuButton::GetForegroundColorIdForExp
 
 void ZelkoBrowserAppMenuButton::OnThemeChanged() {
   BrowserAppMenuButton::OnThemeChanged();
-  toolbar_button_accent::OnThemeChanged(this, this, last_ripple_activated_);
+  toolbar_button_accent::OnThemeChanged(this, ink_drop_observation_, last_ripple_activated_);
 }
 
 void ZelkoBrowserAppMenuButton::InkDropRippleAnimationEnded(views::InkDropState state) {

@@ -7,6 +7,7 @@
 #ifndef BROWSER_UI_VIEWS_TOOLBAR_ZELKO_BROWSER_APP_MENU_BUTTON_H_
 #define BROWSER_UI_VIEWS_TOOLBAR_ZELKO_BROWSER_APP_MENU_BUTTON_H_
 
+#include "base/scoped_observation.h"
 #include "redoze/browser/ui/views/toolbar/browser_app_menu_button.h"
 #include "ui/views/animation/ink_drop.h"
 
@@ -32,6 +33,9 @@ class ZelkoBrowserAppMenuButton : public BrowserAppMenuButton, public views::Ink
 
  private:
   bool last_ripple_activated_ = false;
+  // The button's own ink drop, which goes with the button's view after
+  // this.
+  base::ScopedObservation<views::InkDropHost, views::InkDropObserver> ink_drop_observation_{this};
 };
 
 #endif  // BROWSER_UI_VIEWS_TOOLBAR_ZELKO_BROWSER_APP_MENU_BUTTON_H_

@@ -56,18 +56,11 @@ ShieldsDataHandlerImpl::ShieldsDataHandlerImpl(
   if (!tab_strip_model_) {
     return;
   }
-  tab_strip_model_->AddObserver(this);
+  tab_strip_observation_.Observe(tab_strip_model_);
   ObserveTab(tab_strip_model_->GetActiveWebContents());
 }
 
-ShieldsDataHandlerImpl::~ShieldsDataHandlerImpl() {
-  if (active_shields_data_controller_) {
-    active_shields_data_controller_->RemoveObserver(this);
-  }
-  if (tab_strip_model_) {
-    tab_strip_model_->RemoveObserver(this);
-  }
-}
+ShieldsDataHandlerImpl::~ShieldsDataHandlerImpl() = default;
 
 void ShieldsDataHandlerImpl::ObserveTab(content::WebContents* contents) {
   if (!contents) {
@@ -81,7 +74,7 @@ void ShieldsDataHandlerImpl::ObserveTab(content::WebContents* contents) {
   // The new tab's record at once, in place of one the old tab waited for.
   info_update_throttle_.Cancel();
   UpdateSiteShieldsInfo();
-  helper->AddObserver(this);
+  helper_observation_.Observe(helper);
 }
 
 void ShieldsDataHandlerImpl::AttachUIHandler(
@@ -214,11 +207,17 @@ void ShieldsDataHandlerImpl::OnTabStripModelChanged(TabStripModel*, const TabStr
   if (!selection.active_tab_changed()) {
     return;
   }
-  if (active_shields_data_controller_) {
-    active_shields_data_controller_->RemoveObserver(this);
-    active_shields_data_controller_ = nullptr;
-  }
+  helper_observation_.Reset();
+  active_shields_data_controller_ = nullptr;
   ObserveTab(selection.new_contents);
+}
+
+void ShieldsDataHandlerImpl::OnTabStripModelDestroyed(TabStripModel*) {
+  // The tabs, and their helpers, go with the model.
+  helper_observation_.Reset();
+  active_shields_data_controller_ = nullptr;
+  tab_strip_observation_.Reset();
+  tab_strip_model_ = nullptr;
 }
 
 void ShieldsDataHandlerImpl::UpdateSiteShieldsInfo() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/memory/raw_ptr.h"
+#include "base/scoped_observation.h"
 #include "browser/shields/shields_update_throttle.h"
 #include "browser/shields/zelko_shields_tab_helper.h"
 #include "components/talvex_shields/core/common/zelko_shields.mojom.h"
@@ -59,6 +60,7 @@ class ShieldsDataHandlerImpl : public zelko_shields::mojom::DataHandler,
   // TabStripModelObserver:
   void OnTabStripModelChanged(TabStripModel* tab_strip_model, const TabStripModelChange& change,
                               const TabStripSelectionChange& selection) override;
+  void OnTabStripModelDestroyed(TabStripModel* tab_strip_model) override;
 
   // The broken-site report the panel opened for `contents`, or null; it
   // lives with the tab (tests).
@@ -79,7 +81,11 @@ class ShieldsDataHandlerImpl : public zelko_shields::mojom::DataHandler,
   mojo::Remote<zelko_shields::mojom::UIHandler> ui_handler_remote_;
   [[maybe_unused]] raw_ptr<ShieldsPanelWebUI> webui_controller_;
   raw_ptr<TabStripModel> tab_strip_model_;
+  base::ScopedObservation<TabStripModel, TabStripModelObserver> tab_strip_observation_{this};
+  // The observed helper's tab; null while no tab is observed.
   raw_ptr<ZelkoShieldsTabHelper> active_shields_data_controller_ = nullptr;
+  base::ScopedObservation<ZelkoShieldsTabHelper, ZelkoShieldsTabHelper::Observer>
+      helper_observation_{this};
   zelko_shields::mojom::SiteShieldsInfo site_shields_info_;
   // Each record copies every list to the page: a page whose requests are
   // blocked by the thousand gets one record per frame interval.

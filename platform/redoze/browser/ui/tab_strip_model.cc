@@ -15,7 +15,11 @@ TabStripModel::TabStripModel(TabStripModelDelegate* delegate, Profile* profile)
 
 TabStripModel::~TabStripModel() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  // Observers are gone or going with the window; tabs die without telling.
+  // An observer that outlives the model (one of the window's views, a
+  // service) lets go of it here; tabs die without telling.
+  for (TabStripModelObserver& observer : observers_) {
+    observer.OnTabStripModelDestroyed(this);
+  }
   tabs_.clear();
 }
 

@@ -113,6 +113,9 @@ class TabStripModelObserver : public base::CheckedObserver {
   virtual void OnTabGroupChanged(const TabGroupChange& change) {}
   // The last tab has gone.
   virtual void TabStripEmpty() {}
+  // The model is being destroyed; observers still on it stop observing here
+  // (a ScopedObservation resets), as the model must not be reached after.
+  virtual void OnTabStripModelDestroyed(TabStripModel* tab_strip_model) {}
 
  protected:
   ~TabStripModelObserver() override = default;

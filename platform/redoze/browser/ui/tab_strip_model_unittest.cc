@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "base/scoped_observation.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/task_environment.h"
-#include "redoze/browser/test/base/testing_profile.h"
-#include "redoze/browser/ui/tab_strip_model_delegate.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
+#include "redoze/browser/test/base/testing_profile.h"
+#include "redoze/browser/ui/tab_strip_model_delegate.h"
 
 namespace {
 
@@ -239,6 +240,37 @@ TEST_F(TabStripModelTest, DetachedContentsLiveOnAndHandlesStayWithTheirTabs) {
   EXPECT_EQ(u"c", detached->GetTitle());
   EXPECT_EQ(TabStripModel::kNoTab, model_.GetIndexOfTab(handle_c));
   EXPECT_EQ(nullptr, model_.DetachWebContentsAtForInsertion(9));
+}
+
+// An observer that outlives its model (a window's view, a service) hears of
+// the model's end and lets go of it there, so its own end reaches nothing.
+class OutlivingObserver : public TabStripModelObserver {
+ public:
+  void Observe(TabStripModel* model) { observation_.Observe(model); }
+  void OnTabStripModelDestroyed(TabStripModel* model) override {
+    ASSERT_TRUE(observation_.IsObservingSource(model));
+    observation_.Reset();
+    ++destroyed_calls;
+  }
+  bool observing() const { return observation_.IsObserving(); }
+  int destroyed_calls = 0;
+
+ private:
+  base::ScopedObservation<TabStripModel, TabStripModelObserver> observation_{this};
+};
+
+TEST_F(TabStripModelTest, AModelTellsItsObserversOfItsEndWhileItStillHoldsItsTabs) {
+  auto model = std::make_unique<TabStripModel>(&delegate_, &profile_);
+  model->AppendWebContents(Tab("a"), /*foreground=*/true);
+  OutlivingObserver first;
+  OutlivingObserver second;
+  first.Observe(model.get());
+  second.Observe(model.get());
+  model.reset();
+  EXPECT_EQ(1, first.destroyed_calls);
+  EXPECT_EQ(1, second.destroyed_calls);
+  EXPECT_FALSE(first.observing());
+  EXPECT_FALSE(second.observing());
 }
 
 }  // namespace
