@@ -9,6 +9,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "browser/mac/autoupdate_status.h"
 #include "browser/mac/sparkle_glue.h"
+#include "framework/resources/locale_message_ids.h"
 #include "ui/base/l10n/l10n_util.h"
 
 namespace zelko_update {
@@ -16,8 +17,8 @@ namespace {
 
 // The locale pack's texts: the failure, with the status number as $1, and
 // the heading over the glue's messages.
-constexpr int kUpdateErrorMessageId = 56400;
-constexpr int kUpdateErrorDetailsMessageId = 56401;
+constexpr int kUpdateErrorMessageId = IDS_UPDATE_FAILED_WITH_ERROR;
+constexpr int kUpdateErrorDetailsMessageId = IDS_UPDATE_ERROR_DETAILS;
 
 }  // namespace
 

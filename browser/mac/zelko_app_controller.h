@@ -11,6 +11,7 @@
 
 #include "base/feature_list.h"
 #include "base/memory/raw_ptr.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/ui/cocoa/app_controller_mac.h"
 
 namespace zelko_app {
@@ -20,7 +21,7 @@ BASE_DECLARE_FEATURE(kCopyCleanLinkByDefault);
 // The Edit menu item's tag; the browser command of the same number copies
 // the clean link.
 inline constexpr int kCopyCleanLinkTag = 56040;
-inline constexpr int kCopyCleanLinkTitleId = 56158;
+inline constexpr int kCopyCleanLinkTitleId = IDS_COPY_CLEAN_LINK;
 
 class ZelkoAppController : public AppController {
  public:

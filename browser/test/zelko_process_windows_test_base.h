@@ -1,15 +1,19 @@
 // Test fixture: the product's browser process (its local state, metrics
 // and content client) with the product's window classes, a regular and a
 // guest profile, and windows opened on them or on the regular profile's
-// private and Tor profiles. Every window is closed at the end.
+// private and Tor profiles, with the locale pack's texts as the running
+// browser has them. Every window is closed at the end.
 #ifndef BROWSER_TEST_ZELKO_PROCESS_WINDOWS_TEST_BASE_H_
 #define BROWSER_TEST_ZELKO_PROCESS_WINDOWS_TEST_BASE_H_
 
 #include <memory>
 
+#include "base/files/scoped_temp_dir.h"
+#include "base/logging.h"
 #include "base/test/task_environment.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/profiles/zelko_profile_util.h"
+#include "browser/test/product_resources_for_testing.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/ui/color/zelko_color_mixer.h"
 #include "browser/ui/zelko_browser_embedder.h"
@@ -34,6 +38,8 @@ class ZelkoProcessWindowsTestBase : public testing::Test {
     views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
     profile_ = TestingProfile::Builder().Build();
     guest_ = TestingProfile::Builder().SetKind(Profile::Kind::kGuest).Build();
+    CHECK(texts_dir_.CreateUniqueTempDir());
+    texts_ = std::make_unique<ScopedProductResourcesForTesting>(texts_dir_.GetPath());
   }
   ~ZelkoProcessWindowsTestBase() override {
     BrowserList::GetInstance()->CloseAllBrowsersNow();
@@ -68,6 +74,10 @@ class ZelkoProcessWindowsTestBase : public testing::Test {
   }
 
   base::test::TaskEnvironment task_environment_;
+  // The shipped texts, which the windows' views and menus take; they go
+  // after the windows.
+  base::ScopedTempDir texts_dir_;
+  std::unique_ptr<ScopedProductResourcesForTesting> texts_;
   ScopedBrowserPrefsEmbedder prefs_embedder_{TalvexBrowserPrefs::GetInstance()};
   ScopedZelkoBrowserProcess browser_process_;
   ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};

@@ -6,9 +6,11 @@
 #include "components/infobars/content/content_infobar_manager.h"
 #include "components/infobars/core/infobar_manager.h"
 #include "content/public/browser/web_contents.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/common/channel_info.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/tab_strip_model.h"
+#include "ui/base/l10n/l10n_util.h"
 
 namespace zelko {
 
@@ -21,12 +23,11 @@ DevChannelMigrationInfoBarDelegate::DevChannelMigrationInfoBarDelegate() = defau
 DevChannelMigrationInfoBarDelegate::~DevChannelMigrationInfoBarDelegate() = default;
 
 std::u16string DevChannelMigrationInfoBarDelegate::GetMessageText() const {
-  return u"The Dev channel is going away. Move your data to the Nightly, Beta or Release "
-         u"channel to keep it.";
+  return l10n_util::GetStringUTF16(IDS_DEV_CHANNEL_MIGRATION_MESSAGE);
 }
 
 std::u16string DevChannelMigrationInfoBarDelegate::GetLinkText() const {
-  return u"How to move your data";
+  return l10n_util::GetStringUTF16(IDS_DEV_CHANNEL_MIGRATION_LINK);
 }
 
 GURL DevChannelMigrationInfoBarDelegate::GetLinkURL() const {

@@ -5,8 +5,11 @@
 #include "browser/ui/toolbar/bookmark_sub_menu_models.h"
 #include "browser/ui/zelko_command_ids.h"
 #include "components/prefs/pref_service.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/toolbar/app_menu_strings.h"
+#include "ui/base/l10n/l10n_util.h"
 
 ZelkoBookmarkContextMenuController::ZelkoBookmarkContextMenuController(Browser* browser,
                                                                        Profile* profile,
@@ -17,10 +20,12 @@ ZelkoBookmarkContextMenuController::ZelkoBookmarkContextMenuController(Browser* 
   if (std::optional<size_t> toggle = model->GetIndexOfCommandId(IDC_BOOKMARK_BAR_ALWAYS_SHOW)) {
     model->RemoveItemAt(*toggle);
     bookmark_bar_menu_ = std::make_unique<BookmarkBarSubMenuModel>(profile);
-    model->InsertSubMenuAt(*toggle, IDC_ZELKO_BOOKMARK_BAR_SUBMENU, u"Bookmarks bar",
+    model->InsertSubMenuAt(*toggle, IDC_ZELKO_BOOKMARK_BAR_SUBMENU,
+                           l10n_util::GetStringUTF16(IDS_BOOKMARK_BAR_MENU),
                            bookmark_bar_menu_.get());
   }
-  model->AddCheckItem(IDC_TOGGLE_ALL_BOOKMARKS_BUTTON_VISIBILITY, u"Show all bookmarks button");
+  model->AddCheckItem(IDC_TOGGLE_ALL_BOOKMARKS_BUTTON_VISIBILITY,
+                      l10n_util::GetStringUTF16(IDS_SHOW_ALL_BOOKMARKS_BUTTON));
 }
 
 ZelkoBookmarkContextMenuController::~ZelkoBookmarkContextMenuController() = default;

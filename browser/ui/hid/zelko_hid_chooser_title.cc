@@ -3,6 +3,7 @@
 #include "browser/ui/webui/talvex_wallet/wallet_common_ui.h"
 #include "components/l10n/common/locale_util.h"
 #include "content/public/browser/render_frame_host.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/ui/hid/hid_chooser_controller.h"
 #include "ui/base/resource/resource_bundle.h"
 #include "url/origin.h"
@@ -11,7 +12,7 @@ namespace zelko {
 namespace {
 
 // "Talvex Wallet"
-constexpr int kWalletNameMessageId = 41651;
+constexpr int kWalletNameMessageId = IDS_HID_CHOOSER_WALLET_NAME;
 
 }  // namespace
 

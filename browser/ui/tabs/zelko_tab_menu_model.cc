@@ -1,17 +1,18 @@
 #include "browser/ui/tabs/zelko_tab_menu_model.h"
 
 #include "base/feature_list.h"
-#include "base/strings/string_number_conversions.h"
 #include "browser/ui/browser_commands.h"
 #include "browser/zelko_features.h"
 #include "components/sessions/core/tab_restore_service.h"
 #include "components/sessions/core/tab_restore_types.h"
 #include "content/public/browser/web_contents.h"
-#include "redoze/browser/ui/browser.h"
-#include "redoze/browser/ui/browser_list.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/sessions/tab_restore_service_factory.h"
+#include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/tab_strip_model.h"
+#include "ui/base/l10n/l10n_util.h"
 
 namespace {
 
@@ -59,10 +60,8 @@ void ZelkoTabMenuModel::Build(TabStripModel* model, int index) {
   }
   // 3.-4.
   AddSeparator(ui::NORMAL_SEPARATOR);
-  const std::u16string count = base::NumberToString16(indices.size());
-  const std::u16string mute = indices.size() == 1 ? (all_muted_ ? u"Unmute tab" : u"Mute tab")
-                                                  : (all_muted_ ? u"Unmute " + count + u" tabs"
-                                                                : u"Mute " + count + u" tabs");
+  const std::u16string mute = l10n_util::GetPluralStringFUTF16(
+      all_muted_ ? IDS_TAB_MENU_UNMUTE : IDS_TAB_MENU_MUTE, static_cast<int>(indices.size()));
   if (std::optional<size_t> at = IndexOfCommand(this, kCommandToggleSiteMuted)) {
     InsertItemAt(*at, kCommandToggleTabMuted, mute);
   } else {
@@ -75,16 +74,21 @@ void ZelkoTabMenuModel::Build(TabStripModel* model, int index) {
       TabRestoreServiceFactory::GetForProfile(browser->profile());
   const bool reopens_window = restore && !restore->entries().empty() &&
                               restore->entries().front()->type == sessions::tab_restore::WINDOW;
-  AddItem(kCommandRestoreTab, reopens_window ? u"Reopen closed window" : u"Reopen closed tab");
-  AddItem(kCommandBookmarkAllTabs, u"Bookmark all tabs");
-  AddItem(kCommandBringAllTabsToThisWindow, u"Bring all tabs to this window");
+  AddItem(kCommandRestoreTab,
+          l10n_util::GetStringUTF16(reopens_window ? IDS_TAB_MENU_REOPEN_CLOSED_WINDOW
+                                                   : IDS_TAB_MENU_REOPEN_CLOSED_TAB));
+  AddItem(kCommandBookmarkAllTabs, l10n_util::GetStringUTF16(IDS_TAB_MENU_BOOKMARK_ALL_TABS));
+  AddItem(kCommandBringAllTabsToThisWindow,
+          l10n_util::GetStringUTF16(IDS_TAB_MENU_BRING_ALL_TABS_TO_THIS_WINDOW));
   AddSeparator(ui::NORMAL_SEPARATOR);
-  AddCheckItem(kCommandShowVerticalTabs, u"Use vertical tabs");
+  AddCheckItem(kCommandShowVerticalTabs, l10n_util::GetStringUTF16(IDS_TAB_MENU_USE_VERTICAL_TABS));
   // 8.
   if (std::optional<size_t> at = IndexOfCommand(this, kCommandCloseOtherTabs)) {
-    InsertItemAt(*at, kCommandCloseDuplicateTabs, u"Close duplicate tabs");
+    InsertItemAt(*at, kCommandCloseDuplicateTabs,
+                 l10n_util::GetStringUTF16(IDS_TAB_MENU_CLOSE_DUPLICATE_TABS));
   } else {
-    AddItem(kCommandCloseDuplicateTabs, u"Close duplicate tabs");
+    AddItem(kCommandCloseDuplicateTabs,
+            l10n_util::GetStringUTF16(IDS_TAB_MENU_CLOSE_DUPLICATE_TABS));
   }
   // 9. The split view item right after reload.
   if (base::FeatureList::IsEnabled(zelko::features::kZelkoSplitView)) {
@@ -99,9 +103,10 @@ void ZelkoTabMenuModel::Build(TabStripModel* model, int index) {
       command = kCommandBreakTile;
     }
     if (command) {
-      const std::u16string label = *command == kCommandBreakTile   ? u"Break tile"
-                                   : *command == kCommandTileTabs ? u"Tile tabs"
-                                                                  : u"Open in split view";
+      const std::u16string label = l10n_util::GetStringUTF16(
+          *command == kCommandBreakTile  ? IDS_TAB_MENU_BREAK_TILE
+          : *command == kCommandTileTabs ? IDS_TAB_MENU_TILE_TABS
+                                         : IDS_TAB_MENU_OPEN_IN_SPLIT_VIEW);
       InsertItemAt(*reload + 1, *command, label);
     }
   }
@@ -111,10 +116,10 @@ std::u16string ZelkoTabMenuModel::GetLabelAt(size_t index) const {
   if (is_vertical_tab_) {
     const int command = GetCommandIdAt(index);
     if (command == kCommandNewTabToRight) {
-      return u"New tab below";
+      return l10n_util::GetStringUTF16(IDS_TAB_MENU_NEW_TAB_BELOW);
     }
     if (command == kCommandCloseTabsToRight) {
-      return u"Close tabs below";
+      return l10n_util::GetStringUTF16(IDS_TAB_MENU_CLOSE_TABS_BELOW);
     }
   }
   return TabMenuModel::GetLabelAt(index);

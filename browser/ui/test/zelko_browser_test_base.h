@@ -1,22 +1,26 @@
 // A test fixture with the product's window classes and preferences in
 // place: a regular profile, its private and Tor profiles, a guest profile,
-// and windows opened on any of them. Every window is closed at the end.
+// and windows opened on any of them, with the locale pack's texts as the
+// running browser has them. Every window is closed at the end.
 #ifndef BROWSER_UI_TEST_ZELKO_BROWSER_TEST_BASE_H_
 #define BROWSER_UI_TEST_ZELKO_BROWSER_TEST_BASE_H_
 
 #include <memory>
 
+#include "base/files/scoped_temp_dir.h"
+#include "base/logging.h"
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
 #include "browser/autocomplete/zelko_autocomplete_controller_embedder.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/profiles/zelko_profile_util.h"
+#include "browser/test/product_resources_for_testing.h"
 #include "browser/ui/color/zelko_color_mixer.h"
 #include "browser/ui/zelko_browser.h"
 #include "browser/ui/zelko_browser_embedder.h"
+#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "gtest/gtest.h"
 #include "redoze/browser/prefs/browser_prefs.h"
-#include "durezevi_src/redoze/browser/prefs/talvex_browser_prefs.h"
 #include "redoze/browser/test/base/testing_profile.h"
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/browser_window.h"
@@ -34,6 +38,8 @@ class ZelkoBrowserTestBase : public testing::Test {
     views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
     profile_ = TestingProfile::Builder().Build();
     guest_ = TestingProfile::Builder().SetKind(Profile::Kind::kGuest).Build();
+    CHECK(texts_dir_.CreateUniqueTempDir());
+    texts_ = std::make_unique<ScopedProductResourcesForTesting>(texts_dir_.GetPath());
   }
   ~ZelkoBrowserTestBase() override {
     BrowserList::GetInstance()->CloseAllBrowsersNow();
@@ -62,6 +68,10 @@ class ZelkoBrowserTestBase : public testing::Test {
   }
 
   base::test::TaskEnvironment task_environment_;
+  // The shipped texts, which the windows' views and menus take; they go
+  // after the windows.
+  base::ScopedTempDir texts_dir_;
+  std::unique_ptr<ScopedProductResourcesForTesting> texts_;
   // As the browser's toolkit start-up makes it.
   std::unique_ptr<views::LayoutProvider> layout_provider_ =
       std::make_unique<views::LayoutProvider>();

@@ -3,11 +3,14 @@
 #include "base/logging.h"
 #include "browser/ui/bookmark/bookmark_prefs.h"
 #include "browser/ui/zelko_command_ids.h"
-#include "components/sidebar/browser/pref_names.h"
 #include "components/prefs/pref_service.h"
+#include "components/sidebar/browser/pref_names.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
+#include "redoze/browser/ui/toolbar/app_menu_strings.h"
+#include "ui/base/l10n/l10n_util.h"
 
 namespace {
 
@@ -33,9 +36,11 @@ int SidebarOptionForCommand(int command_id) {
 
 BookmarkBarSubMenuModel::BookmarkBarSubMenuModel(Profile* profile)
     : ui::SimpleMenuModel(this), profile_(profile) {
-  AddCheckItem(IDC_ZELKO_BOOKMARK_BAR_ALWAYS, u"Always");
-  AddCheckItem(IDC_ZELKO_BOOKMARK_BAR_NEVER, u"Never");
-  AddCheckItem(IDC_ZELKO_BOOKMARK_BAR_NTP, u"Only on the new tab page");
+  AddCheckItem(IDC_ZELKO_BOOKMARK_BAR_ALWAYS,
+               l10n_util::GetStringUTF16(IDS_BOOKMARK_BAR_SHOW_ALWAYS));
+  AddCheckItem(IDC_ZELKO_BOOKMARK_BAR_NEVER,
+               l10n_util::GetStringUTF16(IDS_BOOKMARK_BAR_SHOW_NEVER));
+  AddCheckItem(IDC_ZELKO_BOOKMARK_BAR_NTP, l10n_util::GetStringUTF16(IDS_BOOKMARK_BAR_SHOW_ON_NTP));
 }
 
 BookmarkBarSubMenuModel::~BookmarkBarSubMenuModel() = default;
@@ -70,15 +75,18 @@ void ZelkoBookmarkSubMenuModel::Build() {
   }
   RemoveItemAt(*index);
   bookmark_bar_menu_ = std::make_unique<BookmarkBarSubMenuModel>(browser()->profile());
-  InsertSubMenuAt(*index, IDC_ZELKO_BOOKMARK_BAR_SUBMENU, u"Bookmarks bar",
-                  bookmark_bar_menu_.get());
+  InsertSubMenuAt(*index, IDC_ZELKO_BOOKMARK_BAR_SUBMENU,
+                  l10n_util::GetStringUTF16(IDS_BOOKMARK_BAR_MENU), bookmark_bar_menu_.get());
 }
 
 SidebarShowOptionsMenuModel::SidebarShowOptionsMenuModel(Browser* browser)
     : ui::SimpleMenuModel(this), browser_(browser) {
-  AddCheckItem(IDC_SIDEBAR_SHOW_OPTION_ALWAYS, u"Always show");
-  AddCheckItem(IDC_SIDEBAR_SHOW_OPTION_MOUSEOVER, u"Show on mouse over");
-  AddCheckItem(IDC_SIDEBAR_SHOW_OPTION_NEVER, u"Never show");
+  AddCheckItem(IDC_SIDEBAR_SHOW_OPTION_ALWAYS,
+               l10n_util::GetStringUTF16(IDS_SIDEBAR_SHOW_OPTION_ALWAYS_ITEM));
+  AddCheckItem(IDC_SIDEBAR_SHOW_OPTION_MOUSEOVER,
+               l10n_util::GetStringUTF16(IDS_SIDEBAR_SHOW_OPTION_MOUSEOVER_ITEM));
+  AddCheckItem(IDC_SIDEBAR_SHOW_OPTION_NEVER,
+               l10n_util::GetStringUTF16(IDS_SIDEBAR_SHOW_OPTION_NEVER_ITEM));
 }
 
 SidebarShowOptionsMenuModel::~SidebarShowOptionsMenuModel() = default;

@@ -11,15 +11,18 @@
 #include "browser/ui/toolbar/zelko_recent_tabs_sub_menu_model.h"
 #include "browser/ui/zelko_command_ids.h"
 #include "browser/zelko_features.h"
-#include "redoze/browser/app/durezevi_command_ids.h"
-#include "redoze/browser/ui/browser.h"
 #include "components/ipfs/features.h"
 #include "components/ipfs/ipfs_service.h"
 #include "components/ipfs/ipfs_utils.h"
 #include "components/ipfs/keys/ipns_keys_manager.h"
 #include "components/prefs/pref_service.h"
+#include "framework/resources/locale_message_ids.h"
+#include "redoze/browser/app/durezevi_command_ids.h"
 #include "redoze/browser/profiles/profile.h"
+#include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/tab_strip_model.h"
+#include "redoze/browser/ui/toolbar/app_menu_strings.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "ui/color/color_id.h"
 #include "ui/shell_dialogs/select_file_dialog.h"
 
@@ -167,7 +170,7 @@ void ZelkoAppMenuModel::Build() {
   // 1.
   AppMenuModel::Build();
   if (std::optional<size_t> index = GetIndexOfCommandId(IDC_NEW_INCOGNITO_WINDOW)) {
-    SetLabel(*index, u"New private window");
+    SetLabel(*index, l10n_util::GetStringUTF16(IDS_APP_MENU_NEW_PRIVATE_WINDOW));
   }
   // 2.
   ui::SimpleMenuModel* more_tools = FindSubMenu(IDC_MORE_TOOLS_MENU);
@@ -200,7 +203,7 @@ void ZelkoAppMenuModel::Build() {
   // 9., 10.
   if (IsCommandIdEnabled(IDC_NEW_TOR_CONNECTION_FOR_SITE)) {
     InsertItemAt(GetIndexOfCommandId(IDC_NEW_WINDOW).value_or(0), IDC_NEW_TOR_CONNECTION_FOR_SITE,
-                 u"New Tor connection for this site");
+                 l10n_util::GetStringUTF16(IDS_APP_MENU_NEW_TOR_CONNECTION_FOR_SITE));
   }
   if (IsCommandIdEnabled(IDC_NEW_OFFTHERECORD_WINDOW_TOR)) {
     // After the private-window item, or after the new-window item where
@@ -210,31 +213,39 @@ void ZelkoAppMenuModel::Build() {
       before = GetIndexOfCommandId(IDC_NEW_WINDOW);
     }
     InsertItemAt(before ? *before + 1 : 0, IDC_NEW_OFFTHERECORD_WINDOW_TOR,
-                 u"New private window with Tor");
+                 l10n_util::GetStringUTF16(IDS_APP_MENU_NEW_PRIVATE_WINDOW_WITH_TOR));
   }
   // 11.
   bool product_items = false;
   if (IsCommandIdEnabled(IDC_SHOW_ZELKO_WALLET)) {
-    InsertItemAt(GetProductItemsIndex(), IDC_SHOW_ZELKO_WALLET, u"Wallet");
+    InsertItemAt(GetProductItemsIndex(), IDC_SHOW_ZELKO_WALLET,
+                 l10n_util::GetStringUTF16(IDS_APP_MENU_WALLET));
     product_items = true;
   }
   // 12.
   if (IsCommandIdEnabled(IDC_APP_MENU_IPFS)) {
-    ipfs_submenu_model_.AddItem(IDC_APP_MENU_IPFS_IMPORT_LOCAL_FILE, u"Share a file");
-    ipfs_submenu_model_.AddItem(IDC_APP_MENU_IPFS_IMPORT_LOCAL_FOLDER, u"Share a folder");
-    ipfs_submenu_model_.AddItem(IDC_APP_MENU_IPFS_OPEN_FILES, u"Open the node's files");
+    ipfs_submenu_model_.AddItem(IDC_APP_MENU_IPFS_IMPORT_LOCAL_FILE,
+                                l10n_util::GetStringUTF16(IDS_APP_MENU_IPFS_SHARE_FILE));
+    ipfs_submenu_model_.AddItem(IDC_APP_MENU_IPFS_IMPORT_LOCAL_FOLDER,
+                                l10n_util::GetStringUTF16(IDS_APP_MENU_IPFS_SHARE_FOLDER));
+    ipfs_submenu_model_.AddItem(IDC_APP_MENU_IPFS_OPEN_FILES,
+                                l10n_util::GetStringUTF16(IDS_APP_MENU_IPFS_OPEN_FILES));
     const IpnsKeys keys = IpnsKeysOf(browser());
     if (!keys.empty()) {
-      ipfs_submenu_model_.AddSubMenu(IDC_APP_MENU_IPFS_SHARE_LOCAL_FILE, u"Share with a key",
+      ipfs_submenu_model_.AddSubMenu(IDC_APP_MENU_IPFS_SHARE_LOCAL_FILE,
+                                     l10n_util::GetStringUTF16(IDS_APP_MENU_IPFS_SHARE_WITH_KEY),
                                      &ipfs_share_submenu_model_);
-      const size_t files = AddIpnsKeysSubMenu(IDC_APP_MENU_IPFS_PUBLISH_LOCAL_FILE,
-                                              u"Publish a file", IDC_ZELKO_COMMANDS_IPNS_KEYS_START,
-                                              keys);
-      AddIpnsKeysSubMenu(IDC_APP_MENU_IPFS_PUBLISH_LOCAL_FOLDER, u"Publish a folder",
+      const size_t files =
+          AddIpnsKeysSubMenu(IDC_APP_MENU_IPFS_PUBLISH_LOCAL_FILE,
+                             l10n_util::GetStringUTF16(IDS_APP_MENU_IPFS_PUBLISH_FILE),
+                             IDC_ZELKO_COMMANDS_IPNS_KEYS_START, keys);
+      AddIpnsKeysSubMenu(IDC_APP_MENU_IPFS_PUBLISH_LOCAL_FOLDER,
+                         l10n_util::GetStringUTF16(IDS_APP_MENU_IPFS_PUBLISH_FOLDER),
                          IDC_ZELKO_COMMANDS_IPNS_KEYS_START + static_cast<int>(files), keys);
     }
     const size_t index = GetProductItemsIndex();
-    InsertSubMenuAt(index, IDC_APP_MENU_IPFS, u"IPFS", &ipfs_submenu_model_);
+    InsertSubMenuAt(index, IDC_APP_MENU_IPFS, l10n_util::GetStringUTF16(IDS_APP_MENU_IPFS),
+                    &ipfs_submenu_model_);
     SetIcon(index, ui::ImageModel::FromVectorIcon(zelko_icons::kTalvexIpfsIcon, ui::kColorMenuIcon));
     product_items = true;
   }
@@ -245,12 +256,13 @@ void ZelkoAppMenuModel::Build() {
   // 14.
   if (std::optional<size_t> bookmarks = GetIndexOfCommandId(IDC_BOOKMARKS_MENU)) {
     RemoveIfPresent(this, IDC_SHOW_DOWNLOADS);
-    InsertItemAt(*bookmarks, IDC_SHOW_DOWNLOADS, u"Downloads");
+    InsertItemAt(*bookmarks, IDC_SHOW_DOWNLOADS, l10n_util::GetStringUTF16(IDS_APP_MENU_DOWNLOADS));
   }
   // 15.
   if (IsCommandIdEnabled(IDC_MANAGE_EXTENSIONS)) {
     if (std::optional<size_t> downloads = GetIndexOfCommandId(IDC_SHOW_DOWNLOADS)) {
-      InsertItemAt(*downloads + 1, IDC_EXTENSIONS_SUBMENU_MANAGE_EXTENSIONS, u"Extensions");
+      InsertItemAt(*downloads + 1, IDC_EXTENSIONS_SUBMENU_MANAGE_EXTENSIONS,
+                   l10n_util::GetStringUTF16(IDS_APP_MENU_EXTENSIONS));
     }
   }
   // 16.
@@ -258,11 +270,13 @@ void ZelkoAppMenuModel::Build() {
     size_t p = 0;
     bool profile_items = false;
     if (IsCommandIdEnabled(IDC_ADD_NEW_PROFILE)) {
-      more_tools->InsertItemAt(p++, IDC_ADD_NEW_PROFILE, u"Add new profile");
+      more_tools->InsertItemAt(p++, IDC_ADD_NEW_PROFILE,
+                               l10n_util::GetStringUTF16(IDS_APP_MENU_ADD_NEW_PROFILE));
       profile_items = true;
     }
     if (IsCommandIdEnabled(IDC_OPEN_GUEST_PROFILE)) {
-      more_tools->InsertItemAt(p++, IDC_OPEN_GUEST_PROFILE, u"Open guest window");
+      more_tools->InsertItemAt(p++, IDC_OPEN_GUEST_PROFILE,
+                               l10n_util::GetStringUTF16(IDS_APP_MENU_OPEN_GUEST_WINDOW));
       profile_items = true;
     }
     if (profile_items) {
@@ -271,25 +285,30 @@ void ZelkoAppMenuModel::Build() {
     if (browser()->is_type_normal()) {
       ui::SimpleMenuModel* sidebar =
           AddOwnedSubMenu(std::make_unique<SidebarShowOptionsMenuModel>(browser()));
-      more_tools->InsertSubMenuAt(p, IDC_SIDEBAR_SHOW_OPTION_MENU, u"Sidebar", sidebar);
+      more_tools->InsertSubMenuAt(p, IDC_SIDEBAR_SHOW_OPTION_MENU,
+                                  l10n_util::GetStringUTF16(IDS_APP_MENU_SIDEBAR), sidebar);
       more_tools->InsertSeparatorAt(p + 1, ui::NORMAL_SEPARATOR);
       p += 2;
     }
     if (std::optional<size_t> name_window = more_tools->GetIndexOfCommandId(IDC_NAME_WINDOW);
         name_window && base::FeatureList::IsEnabled(zelko::features::kZelkoCommander)) {
-      more_tools->InsertItemAt(*name_window + 1, IDC_COMMANDER, u"Command palette");
+      more_tools->InsertItemAt(*name_window + 1, IDC_COMMANDER,
+                               l10n_util::GetStringUTF16(IDS_APP_MENU_COMMAND_PALETTE));
     }
     if (std::optional<size_t> task_manager = more_tools->GetIndexOfCommandId(IDC_TASK_MANAGER)) {
-      more_tools->InsertItemAt(*task_manager, IDC_DEV_TOOLS, u"Developer tools");
+      more_tools->InsertItemAt(*task_manager, IDC_DEV_TOOLS,
+                               l10n_util::GetStringUTF16(IDS_APP_MENU_DEVELOPER_TOOLS));
     }
   }
   // 17.
   if (std::optional<size_t> settings = GetIndexOfCommandId(IDC_OPTIONS)) {
     auto help = std::make_unique<ui::SimpleMenuModel>(this);
-    help->AddItem(IDC_ABOUT, u"About Talvex");
-    help->AddItem(IDC_HELP_PAGE_VIA_MENU, u"Help center");
-    help->AddItem(IDC_SHOW_ZELKO_WEBCOMPAT_REPORTER, u"Report a broken site");
-    InsertSubMenuAt(*settings, IDC_HELP_MENU, u"Help", AddOwnedSubMenu(std::move(help)));
+    help->AddItem(IDC_ABOUT, l10n_util::GetStringUTF16(IDS_APP_MENU_ABOUT));
+    help->AddItem(IDC_HELP_PAGE_VIA_MENU, l10n_util::GetStringUTF16(IDS_APP_MENU_HELP_CENTER));
+    help->AddItem(IDC_SHOW_ZELKO_WEBCOMPAT_REPORTER,
+                  l10n_util::GetStringUTF16(IDS_APP_MENU_REPORT_BROKEN_SITE));
+    InsertSubMenuAt(*settings, IDC_HELP_MENU, l10n_util::GetStringUTF16(IDS_APP_MENU_HELP),
+                    AddOwnedSubMenu(std::move(help)));
   }
   // 18.
   ApplyAppMenuIcons(this);

@@ -1,5 +1,7 @@
 #include "browser/ui/toolbar/zelko_app_menu_model.h"
 
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -7,8 +9,11 @@
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/test/required_tool.h"
 #include "base/test/test_future.h"
 #include "browser/ipfs/ipfs_service_factory.h"
+#include "browser/ui/sidebar/sidebar_service_factory.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/toolbar/bookmark_sub_menu_models.h"
 #include "browser/ui/zelko_command_ids.h"
@@ -19,11 +24,11 @@
 #include "components/ipfs/test/test_node_program.h"
 #include "components/prefs/pref_service.h"
 #include "components/sidebar/browser/sidebar_service.h"
-#include "browser/ui/sidebar/sidebar_service_factory.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
+#include "redoze/browser/ui/toolbar/app_menu_strings.h"
 #include "ui/views/controls/menu/menu_view.h"
 #include "ui/views/widget/widget.h"
-#include "base/test/required_tool.h"
 
 namespace {
 
@@ -115,6 +120,66 @@ TEST_F(ZelkoAppMenuModelTest, MenuOfANormalWindowDrawnByTheToolkit) {
   EXPECT_EQ(widget.GetColorProvider()->GetColor(ui::kColorMenuSeparator), line);
   EXPECT_EQ(widget.GetColorProvider()->GetColor(ui::kColorMenuBackground),
             canvas->GetPixel(4, rows[0]->y() + 4));
+}
+
+// Every item's label, submenus' included, as "id label" lines; an item
+// whose text the locale pack lacks shows as "id " with nothing after.
+void CollectLabels(const ui::MenuModel* model, std::vector<std::string>* labels) {
+  for (size_t i = 0; i < model->GetItemCount(); ++i) {
+    if (model->GetTypeAt(i) == ui::MenuModel::TYPE_SEPARATOR) {
+      continue;
+    }
+    labels->push_back(base::NumberToString(model->GetCommandIdAt(i)) + " " +
+                      base::UTF16ToUTF8(model->GetLabelAt(i)));
+    if (const ui::MenuModel* sub = model->GetSubmenuModelAt(i)) {
+      CollectLabels(sub, labels);
+    }
+  }
+}
+
+// The menus' labels are the shipped locale pack's texts, the platform's and
+// the product's: no item of any window kind's menu is left without one, and
+// the product's own items read as the pack words them.
+TEST_F(ZelkoAppMenuModelTest, EveryLabelOfEveryKindOfWindowsMenuIsTheLocalePacksText) {
+  const std::map<uint16_t, std::string> shipped = ScopedProductResourcesForTesting::ShippedTexts();
+  ASSERT_FALSE(shipped.empty());
+  struct Case {
+    const char* name;
+    Profile* profile;
+    Browser::Type type;
+  } cases[] = {{"normal", profile(), Browser::TYPE_NORMAL},
+               {"private", incognito(), Browser::TYPE_NORMAL},
+               {"tor", tor(), Browser::TYPE_NORMAL},
+               {"guest", guest(), Browser::TYPE_NORMAL},
+               {"popup", profile(), Browser::TYPE_POPUP}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZelkoAppMenuModel model(Open(c.profile, {}, c.type));
+    model.Init();
+    std::vector<std::string> labels;
+    CollectLabels(&model, &labels);
+    ASSERT_FALSE(labels.empty());
+    for (const std::string& line : labels) {
+      EXPECT_NE(line.back(), ' ') << "no text for item " << line;
+    }
+  }
+  ZelkoAppMenuModel model(Open(profile()));
+  model.Init();
+  const struct {
+    int command_id;
+    int message_id;
+  } rows[] = {{IDC_NEW_INCOGNITO_WINDOW, IDS_APP_MENU_NEW_PRIVATE_WINDOW},
+              {IDC_SHOW_ZELKO_WALLET, IDS_APP_MENU_WALLET},
+              {IDC_SHOW_DOWNLOADS, IDS_APP_MENU_DOWNLOADS},
+              {IDC_HELP_MENU, IDS_APP_MENU_HELP},
+              {IDC_OPTIONS, IDS_APP_MENU_SETTINGS}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.command_id);
+    const std::optional<size_t> index = model.GetIndexOfCommandId(row.command_id);
+    ASSERT_TRUE(index);
+    EXPECT_EQ(base::UTF8ToUTF16(shipped.at(static_cast<uint16_t>(row.message_id))),
+              model.GetLabelAt(*index));
+  }
 }
 
 TEST_F(ZelkoAppMenuModelTest, PrivateAndPopUpWindowsGetTheirOwnMenus) {

@@ -2,6 +2,7 @@
 
 #include "base/time/time.h"
 #include "components/l10n/common/locale_util.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_command_controller.h"
@@ -11,7 +12,7 @@
 namespace {
 
 // "More tabs from this device…"
-constexpr int kMoreTabsMessageId = 41650;
+constexpr int kMoreTabsMessageId = IDS_RECENT_TABS_MORE_TABS_FROM_DEVICE;
 
 }  // namespace
 

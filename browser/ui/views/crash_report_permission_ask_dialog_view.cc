@@ -9,6 +9,7 @@
 #include "browser/ui/toolbar/app_menu_icons.h"
 #include "browser/zelko_local_state_prefs.h"
 #include "components/prefs/pref_service.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/browser_process.h"
 #include "redoze/browser/common/pref_names.h"
 #include "redoze/browser/metrics/metrics_reporting_state.h"
@@ -18,6 +19,7 @@
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/views/session_crashed_bubble_view.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "ui/views/controls/button/checkbox.h"
 #include "ui/views/controls/image_view.h"
 #include "ui/views/controls/label.h"
@@ -30,15 +32,6 @@ constexpr char kForceEnableMetricsReportingSwitch[] = "force-enable-metrics-repo
 constexpr char kPrivacySettingsURL[] = "redoze://settings/privacy";
 
 constexpr int kNoteMaximumWidth = 350;
-constexpr char16_t kAcceptLabel[] = u"Send reports";
-constexpr char16_t kCancelLabel[] = u"No thanks";
-constexpr char16_t kMainText[] = u"Talvex closed unexpectedly. $1";
-constexpr char16_t kMainEmphasis[] = u"Help us fix it by sending crash reports.";
-constexpr char16_t kNote[] =
-    u"Reports say what went wrong, never what you browsed. You can change this any time.";
-constexpr char16_t kCheckboxLabel[] = u"Don't ask again";
-constexpr char16_t kFootnoteText[] = u"Change this later in $1";
-constexpr char16_t kFootnoteLink[] = u"privacy settings";
 
 // `text` with its one "$1" replaced by `value`.
 std::u16string Replace(const std::u16string& text, const std::u16string& value) {
@@ -84,8 +77,8 @@ CrashReportPermissionAskDialogView* CrashReportPermissionAskDialogView::GetOpenD
 }
 
 CrashReportPermissionAskDialogView::CrashReportPermissionAskDialogView(Browser* browser) {
-  SetButtonLabel(kOk, kAcceptLabel);
-  SetButtonLabel(kCancel, kCancelLabel);
+  SetButtonLabel(kOk, l10n_util::GetStringUTF16(IDS_CRASH_REPORT_ASK_ACCEPT));
+  SetButtonLabel(kCancel, l10n_util::GetStringUTF16(IDS_CRASH_REPORT_ASK_CANCEL));
   SetAcceptCallback(base::BindOnce(&CrashReportPermissionAskDialogView::OnCrashReportDialogAccepted,
                                    base::Unretained(this)));
   RegisterWindowClosingCallback(base::BindOnce(
@@ -107,7 +100,10 @@ CrashReportPermissionAskDialogView::CrashReportPermissionAskDialogView(Browser* 
   header->AddChildView(std::make_unique<views::ImageView>())
       ->SetImage(ui::ImageModel::FromVectorIcon(zelko_icons::kZelkoSadIcon,
                                                 kColorZelkoCrashReportIcon, kIconSize));
-  header->AddChildView(std::make_unique<views::Label>(Replace(kMainText, kMainEmphasis)))
+  header
+      ->AddChildView(std::make_unique<views::Label>(
+          Replace(l10n_util::GetStringUTF16(IDS_CRASH_REPORT_ASK_MAIN_TEXT),
+                  l10n_util::GetStringUTF16(IDS_CRASH_REPORT_ASK_MAIN_EMPHASIS))))
       ->SetFontList(DialogFont(14, gfx::FontList::Weight::kSemibold));
   AddChildView(std::move(header));
 
@@ -117,12 +113,14 @@ CrashReportPermissionAskDialogView::CrashReportPermissionAskDialogView(Browser* 
       views::BoxLayout::Orientation::kVertical, gfx::Insets::TLBR(0, kIconSize + 16, 0, 0), 5));
   details_layout->set_main_axis_alignment(views::LayoutAlignment::kStart);
   details_layout->set_cross_axis_alignment(views::LayoutAlignment::kStretch);
-  auto* note = details->AddChildView(std::make_unique<views::Label>(kNote));
+  auto* note = details->AddChildView(
+      std::make_unique<views::Label>(l10n_util::GetStringUTF16(IDS_CRASH_REPORT_ASK_NOTE)));
   note->SetFontList(DialogFont(13, gfx::FontList::Weight::kNormal));
   note->SetHorizontalAlignment(gfx::Canvas::TEXT_ALIGN_LEFT);
   note->SetMultiLine(true);
   note->SetMaximumWidth(kNoteMaximumWidth);
-  dont_ask_again_checkbox_ = details->AddChildView(std::make_unique<views::Checkbox>(kCheckboxLabel));
+  dont_ask_again_checkbox_ = details->AddChildView(std::make_unique<views::Checkbox>(
+      l10n_util::GetStringUTF16(IDS_CRASH_REPORT_ASK_DONT_ASK_AGAIN)));
   AddChildView(std::move(details));
 
   // The footnote: its link opens the privacy settings.
@@ -134,7 +132,8 @@ CrashReportPermissionAskDialogView::CrashReportPermissionAskDialogView(Browser* 
   footnote->SetBackground(views::CreateThemedSolidBackground(ui::kColorDialogBackground));
   auto* link = footnote->AddChildView(std::make_unique<views::LabelButton>(
       base::BindRepeating(&CrashReportPermissionAskDialogView::OpenPrivacySettingsFromFootnote),
-      Replace(kFootnoteText, kFootnoteLink)));
+      Replace(l10n_util::GetStringUTF16(IDS_CRASH_REPORT_ASK_FOOTNOTE),
+              l10n_util::GetStringUTF16(IDS_CRASH_REPORT_ASK_FOOTNOTE_LINK))));
   link->label()->SetFontList(DialogFont(12, gfx::FontList::Weight::kNormal));
   link->label()->SetEnabledColorId(ui::kColorAccent);
   footnote_ = AddChildView(std::move(footnote));

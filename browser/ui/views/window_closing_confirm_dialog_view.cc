@@ -6,12 +6,13 @@
 
 #include "base/functional/bind.h"
 #include "base/strings/utf_string_conversions.h"
+#include "browser/ui/views/permission_bubble/styled_label_with_links.h"
 #include "components/prefs/pref_service.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_window.h"
 #include "redoze/browser/ui/tab_strip_model.h"
-#include "browser/ui/views/permission_bubble/styled_label_with_links.h"
 #include "ui/base/l10n/l10n_util.h"
 #include "ui/views/controls/label.h"
 #include "ui/views/layout/box_layout.h"
@@ -23,12 +24,12 @@ constexpr char kEnableWindowClosingConfirm[] = "zelko.enable_window_closing_conf
 
 // The dialog's texts in the locale pack. The message's $1 is the number of
 // tabs; the count phrase ($1 too) is the part of it shown bold.
-constexpr int kCloseLabelId = 56420;
-constexpr int kCancelLabelId = 56421;
-constexpr int kTitleId = 56422;
-constexpr int kMessageId = 56423;
-constexpr int kTabCountPhraseId = 56424;
-constexpr int kDontAskAgainLabelId = 56425;
+constexpr int kCloseLabelId = IDS_WINDOW_CLOSING_CONFIRM_CLOSE;
+constexpr int kCancelLabelId = IDS_WINDOW_CLOSING_CONFIRM_CANCEL;
+constexpr int kTitleId = IDS_WINDOW_CLOSING_CONFIRM_TITLE;
+constexpr int kMessageId = IDS_WINDOW_CLOSING_CONFIRM_MESSAGE;
+constexpr int kTabCountPhraseId = IDS_WINDOW_CLOSING_CONFIRM_TAB_COUNT;
+constexpr int kDontAskAgainLabelId = IDS_WINDOW_CLOSING_CONFIRM_DONT_ASK_AGAIN;
 
 constexpr int kMessageWidth = 389;
 

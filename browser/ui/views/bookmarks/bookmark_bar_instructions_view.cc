@@ -5,8 +5,10 @@
 #include "base/functional/bind.h"
 #include "base/metrics/user_metrics.h"
 #include "browser/ui/color/zelko_color_id.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "url/gurl.h"
 
 namespace {
@@ -20,11 +22,12 @@ void ShowImportDialog(Browser* browser) {
 
 BookmarkBarInstructionsView::BookmarkBarInstructionsView(Browser* browser) : browser_(browser) {
   SetID(kViewId);
-  instructions_ = AddChildView(std::make_unique<views::Label>(
-      u"For quick access, place your bookmarks here on the bookmarks bar."));
+  instructions_ = AddChildView(
+      std::make_unique<views::Label>(l10n_util::GetStringUTF16(IDS_BOOKMARK_BAR_INSTRUCTIONS)));
   instructions_->SetFontList(gfx::FontList().DeriveWithSizeDelta(-1));
   import_link_ = AddChildView(std::make_unique<views::LabelButton>(
-      base::BindRepeating(&ShowImportDialog, browser), u"Import bookmarks now\u2026"));
+      base::BindRepeating(&ShowImportDialog, browser),
+      l10n_util::GetStringUTF16(IDS_BOOKMARK_BAR_IMPORT_LINK)));
   import_link_->SetFocusBehavior(false);
   import_link_->label()->SetFontList(gfx::FontList().DeriveWithSizeDelta(-1));
 }

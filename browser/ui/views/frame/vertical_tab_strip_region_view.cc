@@ -9,27 +9,29 @@
 #include "browser/ui/tabs/vertical_tab_utils.h"
 #include "browser/ui/ui_features.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
-#include "browser/ui/views/toolbar/new_tab_shortcut_text.h"
 #include "browser/ui/views/tabs/tab_strip_icons.h"
 #include "browser/ui/views/tabs/zelko_tab_container.h"
 #include "browser/ui/views/tabs/zelko_tab_strip.h"
+#include "browser/ui/views/toolbar/new_tab_shortcut_text.h"
 #include "components/omnibox/browser/autocomplete_controller.h"
 #include "components/omnibox/browser/omnibox_controller.h"
 #include "components/prefs/pref_service.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_window.h"
-#include "redoze/browser/ui/location_bar.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
+#include "redoze/browser/ui/location_bar.h"
 #include "redoze/browser/ui/views/frame/browser_frame.h"
 #include "redoze/browser/ui/views/tabs/tab_strip_region_view.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "ui/gfx/font_list.h"
 #include "ui/gfx/path.h"
 #include "ui/views/animation/ink_drop.h"
-#include "ui/views/event_monitor.h"
-#include "ui/views/layout/box_layout.h"
 #include "ui/views/controls/focus_ring.h"
 #include "ui/views/controls/highlight_path_generator.h"
+#include "ui/views/event_monitor.h"
+#include "ui/views/layout/box_layout.h"
 
 namespace {
 
@@ -65,8 +67,8 @@ ToggleButton::~ToggleButton() {
 std::u16string ToggleButton::GetTooltipText(const gfx::Point& point) const {
   CHECK(region_view_);
   return region_view_->state() == VerticalTabStripRegionView::State::kExpanded
-             ? u"Collapse the tab strip"
-             : u"Expand the tab strip";
+             ? l10n_util::GetStringUTF16(IDS_VERTICAL_TAB_STRIP_COLLAPSE)
+             : l10n_util::GetStringUTF16(IDS_VERTICAL_TAB_STRIP_EXPAND);
 }
 
 void ToggleButton::UpdateInkDropState() {
@@ -123,7 +125,8 @@ VerticalTabSearchButton::VerticalTabSearchButton(BrowserTabStripController* cont
                                                  Browser* browser)
     : ZelkoTabSearchButton(controller, Edge::kNone) {
   SetPreferredSize(gfx::Size(26, 26));
-  SetTooltipText(u"Search tabs");
+  SetTooltipText(l10n_util::GetStringUTF16(IDS_TOOLTIP_TAB_SEARCH));
+  SetAccessibleName(l10n_util::GetStringUTF16(IDS_ACCNAME_TAB_SEARCH));
   SetBorder(nullptr);
   on_right_.Init(tabs::kVerticalTabsOnRight, browser->profile()->GetPrefs(),
                  base::BindRepeating(&VerticalTabSearchButton::UpdateBubbleArrow,
@@ -219,7 +222,8 @@ VerticalTabNewTabButton::VerticalTabNewTabButton(VerticalTabStripRegionView* reg
                          .WithWeight(1)
                          .WithAlignment(views::LayoutAlignment::kStretch));
   // The label takes what is left, last to get room and first to lose it.
-  text_ = AddChildView(std::make_unique<views::Label>(u"New Tab"));
+  text_ = AddChildView(std::make_unique<views::Label>(
+      l10n_util::GetStringUTF16(IDS_VERTICAL_TAB_STRIP_NEW_TAB_LABEL)));
   text_->SetFontList(font);
   text_->SetHorizontalAlignment(gfx::Canvas::TEXT_ALIGN_LEFT);
   text_->SetProperty(views::kFlexBehaviorKey,
@@ -245,7 +249,9 @@ VerticalTabNewTabButton::VerticalTabNewTabButton(VerticalTabStripRegionView* reg
                              static_cast<views::View*>(shortcut_text_)}) {
     child->SetCanProcessEventsWithinSubtree(false);
   }
-  SetTooltipText(u"New tab");
+  SetTooltipText(l10n_util::GetStringUTF16(IDS_VERTICAL_TAB_STRIP_NEW_TAB_TOOLTIP));
+  // Assistive technology reads the row's label.
+  SetAccessibleName(text_->GetText());
   // The hover and press look over the rounded contents, not the whole row.
   views::InstallRoundRectHighlightPathGenerator(this, gfx::Insets(2), 4);
   views::InkDropHost* ink_drop = views::InkDrop::Install(this);

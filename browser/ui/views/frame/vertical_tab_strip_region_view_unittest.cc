@@ -243,6 +243,9 @@ TEST_F(ZelkoTabStripTest, VerticalSearchButtonArrowFollowsTheSideAndTheInkDropCo
   VerticalTabStripRegionView* region = ViewOf(browser)->vertical_tab_strip_region_view();
   ASSERT_TRUE(region);
   VerticalTabSearchButton* search = region->header_view()->tab_search_button();
+  // The platform's tab-search texts.
+  EXPECT_EQ(u"Search tabs", search->GetTooltipText());
+  EXPECT_EQ(u"Search tabs", search->GetAccessibleName());
   ZelkoTabSearchBubbleHost* host = search->zelko_bubble_host();
   ASSERT_TRUE(host->bubble_arrow());
   EXPECT_EQ(views::BubbleDialogDelegateView::Arrow::kLeftTop, *host->bubble_arrow());
@@ -367,6 +370,10 @@ TEST_F(ZelkoTabStripTest, NewTabRowOutlineIsItsContentsWithSmallCorners) {
   VerticalTabStripRegionView* region = ViewOf(browser)->vertical_tab_strip_region_view();
   ASSERT_TRUE(region);
   VerticalTabNewTabButton* button = region->new_tab_button();
+  // Its texts are the locale pack's: the tooltip, and the label's as the
+  // name assistive technology reads.
+  EXPECT_EQ(u"New tab", button->GetTooltipText());
+  EXPECT_EQ(u"New Tab", button->GetAccessibleName());
   button->SetSize({48, 50});
   for (const auto& [origin, scale, extend] :
        {std::tuple{gfx::Point{0, 0}, 1.0f, false}, std::tuple{gfx::Point{7, 3}, 2.0f, true}}) {

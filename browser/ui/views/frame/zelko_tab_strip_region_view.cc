@@ -5,7 +5,9 @@
 #include "browser/ui/views/tabs/zelko_tab_context_menu_contents.h"
 #include "browser/ui/views/tabs/zelko_tab_search_button.h"
 #include "browser/ui/views/tabs/zelko_tab_strip.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/ui/browser.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "ui/views/widget/widget.h"
 
 ZelkoTabStripRegionView::ZelkoTabStripRegionView(Browser* browser)
@@ -15,7 +17,7 @@ ZelkoTabStripRegionView::ZelkoTabStripRegionView(Browser* browser)
   // The brand view stands first; with the 2023 refresh look (the default)
   // the region keeps no room for it, so it is not laid out.
   brand_view_ = AddChildViewAt(std::make_unique<TalvexBrandView>(browser), 0);
-  brand_view_->SetTooltipText(u"Talvex");
+  brand_view_->SetTooltipText(l10n_util::GetStringUTF16(IDS_TALVEX_BRAND_NAME));
   ReplaceTabSearchButton(
       std::make_unique<ZelkoTabSearchButton>(tab_strip()->controller(), TabStripControlButton::Edge::kNone));
 }

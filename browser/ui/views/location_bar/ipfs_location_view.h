@@ -6,6 +6,7 @@
 #ifndef BROWSER_UI_VIEWS_LOCATION_BAR_IPFS_LOCATION_VIEW_H_
 #define BROWSER_UI_VIEWS_LOCATION_BAR_IPFS_LOCATION_VIEW_H_
 
+#include "framework/resources/locale_message_ids.h"
 #include "ui/views/controls/button/label_button.h"
 #include "ui/views/view.h"
 #include "url/gurl.h"
@@ -50,7 +51,7 @@ class IPFSLocationView : public views::View {
 
  public:
   // The button's label (the product's message).
-  static constexpr int kLabelMessageId = 57396;
+  static constexpr int kLabelMessageId = IDS_IPFS_LOCATION_LABEL;
 
   explicit IPFSLocationView(Profile* profile);
   ~IPFSLocationView() override;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/scoped_observation.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/ui/views/location_bar/location_bar_view.h"
 
 class IPFSLocationView;
@@ -28,7 +29,7 @@ class ZelkoLocationBarView : public LocationBarView, public views::ViewObserver 
   static constexpr ui::ColorId kPrivateFocusRingColorId = 1234;
   static constexpr ui::ColorId kShadowColorId = 1235;
   // The location icon's label for pages the local IPFS node resolves.
-  static constexpr int kLocalIpfsLabelMessageId = 57395;
+  static constexpr int kLocalIpfsLabelMessageId = IDS_LOCAL_IPFS_LOCATION_LABEL;
 
   ZelkoLocationBarView(Browser* browser, Profile* profile, bool is_popup_mode);
   ~ZelkoLocationBarView() override;

@@ -1,22 +1,22 @@
 #include "browser/ui/views/omnibox/zelko_omnibox_view_views.h"
 
-#include "ui/base/clipboard/clipboard.h"
-
 #include "base/feature_list.h"
 #include "browser/mac/zelko_app_controller.h"
 #include "browser/ui/browser_commands.h"
-#include "browser/ui/views/omnibox/zelko_omnibox_popup_view_views.h"
 #include "browser/ui/omnibox/omnibox_strings.h"
+#include "browser/ui/views/omnibox/zelko_omnibox_popup_view_views.h"
 #include "components/omnibox/browser/autocomplete_classifier.h"
 #include "components/omnibox/browser/omnibox_edit_model.h"
 #include "components/search_engines/template_url_service.h"
 #include "content/public/browser/open_url_params.h"
 #include "content/public/browser/web_contents.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/location_bar/location_bar_view.h"
 #include "ui/base/clipboard/clipboard.h"
+#include "ui/base/l10n/l10n_util.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ std::u16string ZelkoOmniboxViewViews::TruncateForLabel(const std::u16string& tex
 std::u16string ZelkoOmniboxViewViews::GetLabelForCommandId(int command_id) const {
   if (command_id == kPasteAndGo) {
     if (const std::optional<std::u16string> text = GetClipboardTextForPasteAndSearch()) {
-      return u"Paste and search for \u201c" + TruncateForLabel(*text) + u"\u201d";
+      return l10n_util::GetStringFUTF16(IDS_OMNIBOX_PASTE_AND_SEARCH, TruncateForLabel(*text));
     }
   }
   return OmniboxViewViews::GetLabelForCommandId(command_id);

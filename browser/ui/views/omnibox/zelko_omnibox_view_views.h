@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/ui/views/omnibox/omnibox_view_views.h"
 
 class ZelkoOmniboxViewViews : public OmniboxViewViews {
@@ -18,7 +19,7 @@ class ZelkoOmniboxViewViews : public OmniboxViewViews {
 
  public:
   static constexpr int kCopyCleanLinkCommand = 56040;
-  static constexpr int kCopyCleanLinkLabelId = 56158;
+  static constexpr int kCopyCleanLinkLabelId = IDS_COPY_CLEAN_LINK;
   // The longest search text the paste-and-search label shows.
   static constexpr size_t kPasteSearchLabelLength = 50;
 

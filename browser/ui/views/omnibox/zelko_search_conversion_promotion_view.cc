@@ -4,18 +4,19 @@
 #include <limits>
 
 #include "base/functional/bind.h"
+#include "browser/ui/omnibox/omnibox_strings.h"
 #include "browser/ui/views/omnibox/color_or.h"
 #include "browser/ui/views/sidebar/sidebar_icons.h"
-#include "browser/ui/omnibox/omnibox_strings.h"
 #include "components/omnibox/browser/omnibox_controller.h"
 #include "components/omnibox/browser/omnibox_edit_model.h"
 #include "components/zelko_search_conversion/p3a.h"
 #include "components/zelko_search_conversion/utils.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/ui/views/location_bar/location_bar_view.h"
 #include "redoze/browser/ui/views/omnibox/omnibox_popup_view_views.h"
 #include "redoze/browser/ui/views/omnibox/omnibox_result_view.h"
-#include "ui/gfx/canvas.h"
 #include "ui/accessibility/ax_node_data.h"
+#include "ui/gfx/canvas.h"
 #include "ui/views/animation/ink_drop.h"
 #include "ui/views/controls/button/image_button.h"
 #include "ui/views/controls/focus_ring.h"
@@ -32,11 +33,11 @@ constexpr int kTextMargin = 13;
 constexpr int kDescriptionRightMargin = 70;
 constexpr int kCloseButtonSize = 24;
 constexpr int kCloseMargin = 8;
-constexpr int kPromotionButtonId = 56260;
-constexpr int kCloseTooltipId = 56261;
-constexpr int kLaterTooltipId = 56262;
-constexpr int kLaterTextId = 56263;
-constexpr int kCloseAccessibleNameId = 56264;
+constexpr int kPromotionButtonId = IDS_SEARCH_PROMOTION_BUTTON;
+constexpr int kCloseTooltipId = IDS_SEARCH_PROMOTION_CLOSE_TOOLTIP;
+constexpr int kLaterTooltipId = IDS_SEARCH_PROMOTION_LATER_TOOLTIP;
+constexpr int kLaterTextId = IDS_SEARCH_PROMOTION_LATER;
+constexpr int kCloseAccessibleNameId = IDS_SEARCH_PROMOTION_CLOSE_ACCNAME;
 constexpr int kMaxDescriptionLines = 5;
 
 // Title and description messages of the banner kinds.

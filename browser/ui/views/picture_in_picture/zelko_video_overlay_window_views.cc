@@ -6,13 +6,15 @@
 
 #include "base/functional/bind.h"
 #include "base/strings/utf_string_conversions.h"
+#include "browser/ui/views/sidebar/sidebar_icons.h"
 #include "content/public/browser/picture_in_picture_window_controller.h"
+#include "framework/resources/locale_message_ids.h"
+#include "redoze/browser/ui/color/redoze_color_id.h"
+#include "ui/base/l10n/l10n_util.h"
+#include "ui/base/models/image_model.h"
 #include "ui/events/event.h"
 #include "ui/gfx/canvas.h"
 #include "ui/views/controls/label.h"
-#include "browser/ui/views/sidebar/sidebar_icons.h"
-#include "redoze/browser/ui/color/redoze_color_id.h"
-#include "ui/base/models/image_model.h"
 
 namespace {
 
@@ -94,7 +96,7 @@ void ZelkoVideoOverlayWindowViews::SetUpViews() {
       base::BindRepeating(&content::PictureInPictureWindowController::RequestFullscreen,
                           base::Unretained(controller())),
       OverlayWindowImageButton::Glyph::kFullscreen));
-  fullscreen_button_->SetTooltipText(u"Full screen");
+  fullscreen_button_->SetTooltipText(l10n_util::GetStringUTF16(IDS_PICTURE_IN_PICTURE_FULL_SCREEN));
   fullscreen_button_->SetPaintToLayer();
   fullscreen_button_->layer()->SetName("FullscreenButton");
   fullscreen_button_->layer()->SetFillsBoundsOpaquely(false);

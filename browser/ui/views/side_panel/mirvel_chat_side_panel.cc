@@ -12,9 +12,11 @@
 #include "browser/ui/views/side_panel/zelko_side_panel_coordinator.h"
 #include "components/sidebar/browser/sidebar_strings.h"
 #include "content/public/browser/web_contents.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/views/side_panel/side_panel_registry.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "ui/events/event.h"
 #include "ui/gfx/canvas.h"
 #include "ui/views/controls/textfield.h"
@@ -25,10 +27,6 @@ constexpr int kPagePanelHeight = 58;
 constexpr int kFieldHeight = 32;
 constexpr int kTurnGap = 8;
 constexpr int kTurnLineHeight = 18;
-
-constexpr char16_t kUnreachableAnswer[] =
-    u"Talvex Talk answers from its service, which this browser cannot reach. Your question is "
-    u"kept with this tab.";
 
 // The page the tab's conversation is about.
 class PageView : public views::View {
@@ -41,10 +39,11 @@ class PageView : public views::View {
     }
     canvas->FillRoundRect(gfx::Rect(12, 8, width() - 24, height() - 12), 8, 0xFFF1F3F5);
     const std::string host = conversation_->PageHost();
-    canvas->DrawStringRect(host.empty() ? u"About this page"
-                                        : u"About this page \u00B7 " + base::UTF8ToUTF16(host),
-                           gfx::FontList(), 0xFF868E96,
-                           gfx::Rect(24, 12, width() - 48, 16));
+    canvas->DrawStringRect(
+        host.empty()
+            ? l10n_util::GetStringUTF16(IDS_CHAT_ABOUT_THIS_PAGE)
+            : l10n_util::GetStringFUTF16(IDS_CHAT_ABOUT_THIS_PAGE_ON_HOST, base::UTF8ToUTF16(host)),
+        gfx::FontList(), 0xFF868E96, gfx::Rect(24, 12, width() - 48, 16));
     canvas->DrawStringRect(conversation_->PageTitle(),
                            gfx::FontList().Derive(0, gfx::FontList::Weight::kSemibold),
                            GetColor(kColorSidebarPanelHeaderTitle, 0xFF1D1F25),
@@ -82,7 +81,7 @@ class TurnsView : public views::View {
       bottom = bubble.y() - kTurnGap;
     }
     if (turns.empty()) {
-      canvas->DrawMultilineText(u"Ask Talvex Talk about this page.", font, 0xFF868E96,
+      canvas->DrawMultilineText(l10n_util::GetStringUTF16(IDS_CHAT_EMPTY), font, 0xFF868E96,
                                 gfx::Rect(16, 16, width() - 32, 40));
     }
   }
@@ -95,7 +94,7 @@ class TurnsView : public views::View {
 class QuestionField : public views::Textfield {
  public:
   explicit QuestionField(base::RepeatingClosure submit) : submit_(std::move(submit)) {
-    SetPlaceholderText(u"Ask about this page");
+    SetPlaceholderText(l10n_util::GetStringUTF16(IDS_CHAT_QUESTION_PLACEHOLDER));
   }
   bool OnKeyPressed(const ui::KeyEvent& event) override {
     if (event.key_code() == ui::VKEY_RETURN) {
@@ -141,7 +140,7 @@ bool MirvelTabConversation::Ask(const std::u16string& question) {
     text.resize(kMaxQuestionLength);
   }
   turns_.push_back({true, std::move(text)});
-  turns_.push_back({false, kUnreachableAnswer});
+  turns_.push_back({false, l10n_util::GetStringUTF16(IDS_CHAT_UNREACHABLE_ANSWER)});
   if (turns_.size() > kMaxTurns) {
     turns_.erase(turns_.begin(), turns_.begin() + (turns_.size() - kMaxTurns));
   }

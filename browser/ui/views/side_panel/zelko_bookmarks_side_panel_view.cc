@@ -9,9 +9,11 @@
 #include "components/sidebar/browser/sidebar_strings.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/bookmarks/bookmark_model_factory.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/tab_strip_model.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "ui/events/event.h"
 #include "ui/gfx/canvas.h"
 
@@ -43,8 +45,8 @@ class BookmarkListView : public views::View {
     const SkColor text = GetColor(kColorSidebarPanelHeaderTitle, 0xFF1D1F25);
     const std::vector<Row>& rows = panel_->rows();
     if (rows.empty()) {
-      canvas->DrawStringRect(u"Pages you bookmark show here", gfx::FontList(), 0xFF868E96,
-                             gfx::Rect(16, 16, width() - 32, 20));
+      canvas->DrawStringRect(l10n_util::GetStringUTF16(IDS_SIDE_PANEL_BOOKMARKS_EMPTY),
+                             gfx::FontList(), 0xFF868E96, gfx::Rect(16, 16, width() - 32, 20));
       return;
     }
     for (size_t i = 0; i < rows.size(); ++i) {

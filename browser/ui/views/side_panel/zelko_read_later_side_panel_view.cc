@@ -9,9 +9,11 @@
 #include "browser/ui/views/side_panel/zelko_side_panel_coordinator.h"
 #include "browser/ui/views/sidebar/sidebar_icons.h"
 #include "components/sidebar/browser/sidebar_strings.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/views/side_panel/read_later_side_panel_web_view.h"
 #include "redoze/browser/ui/views/side_panel/side_panel_content_proxy.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "ui/base/models/image_model.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/vector_icon.h"
@@ -28,7 +30,7 @@ constexpr int kHeaderIconSize = 20;
 
 SidePanelCloseButton::SidePanelCloseButton(PressedCallback callback)
     : views::Button(std::move(callback)) {
-  SetTooltipText(u"Close");
+  SetTooltipText(l10n_util::GetStringUTF16(IDS_SIDE_PANEL_CLOSE));
 }
 
 SidePanelCloseButton::~SidePanelCloseButton() = default;

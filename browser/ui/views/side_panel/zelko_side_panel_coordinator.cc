@@ -13,8 +13,10 @@
 #include "browser/ui/views/side_panel/zelko_side_panel.h"
 #include "browser/ui/views/sidebar/sidebar_container_view.h"
 #include "components/sidebar/browser/sidebar_strings.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "ui/views/controls/label.h"
 #include "ui/views/widget/widget.h"
 
@@ -29,7 +31,7 @@ std::u16string EntryTitle(sidebar::SidePanelEntryId id) {
     case sidebar::SidePanelEntryId::kPlaylist:
       return sidebar::SidebarString(sidebar::kPlaylistTitleMessage);
     case sidebar::SidePanelEntryId::kChatUI:
-      return u"Mirvel";
+      return l10n_util::GetStringUTF16(IDS_SIDE_PANEL_CHAT);
     default:
       return u"";
   }

@@ -1,10 +1,12 @@
 #include "browser/ui/views/tabs/talvex_brand_view.h"
 
 #include "content/public/browser/web_contents.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/upgrade_detector/upgrade_detector.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "ui/gfx/font_list.h"
 #include "ui/views/widget/widget.h"
 
@@ -36,7 +38,8 @@ void TalvexBrandLogoView::OnPaint(gfx::Canvas* canvas) {
   canvas->FillPolygon({{c.x - 8, c.y - 8}, {c.x + 8, c.y - 8}, {c.x + 6, c.y + 4}, {c.x, c.y + 9},
                        {c.x - 6, c.y + 4}},
                       0xFFFB542B);
-  canvas->DrawStringRect(u"Talvex", gfx::FontList().Derive(0, gfx::FontList::Weight::kSemibold),
+  canvas->DrawStringRect(l10n_util::GetStringUTF16(IDS_TALVEX_BRAND_NAME),
+                         gfx::FontList().Derive(0, gfx::FontList::Weight::kSemibold),
                          dark_ ? SK_ColorWHITE : 0xFF1D1F25,
                          gfx::Rect(r.x() + 24, r.y(), std::max(0, r.width() - 24), r.height()));
 }
@@ -44,7 +47,7 @@ void TalvexBrandLogoView::OnPaint(gfx::Canvas* canvas) {
 BEGIN_METADATA(TalvexBrandLogoView, "talvex/browser/ui/views/tabs/talvex_brand_logo_view")
 
 TalvexBrandNewUpdateView::TalvexBrandNewUpdateView() {
-  SetTooltipText(u"Update Talvex");
+  SetTooltipText(l10n_util::GetStringUTF16(IDS_TALVEX_BRAND_UPDATE_TOOLTIP));
   SetBorder(views::CreateEmptyBorder(gfx::Insets::TLBR(6, 12, 6, 0)));
 }
 TalvexBrandNewUpdateView::~TalvexBrandNewUpdateView() = default;
@@ -52,7 +55,8 @@ TalvexBrandNewUpdateView::~TalvexBrandNewUpdateView() = default;
 void TalvexBrandNewUpdateView::OnPaint(gfx::Canvas* canvas) {
   const gfx::Rect r = GetContentsBounds();
   canvas->FillRoundRect(r, r.height() / 2, 0xFF3F39E8);
-  canvas->DrawStringRect(u"Update", gfx::FontList().DeriveWithSizeDelta(-1), SK_ColorWHITE, r,
+  canvas->DrawStringRect(l10n_util::GetStringUTF16(IDS_TALVEX_BRAND_UPDATE_LABEL),
+                         gfx::FontList().DeriveWithSizeDelta(-1), SK_ColorWHITE, r,
                          gfx::Canvas::TEXT_ALIGN_CENTER);
 }
 

@@ -3,10 +3,12 @@
 #include "browser/ui/tabs/tab_prefs.h"
 #include "browser/ui/views/tabs/tab_strip_icons.h"
 #include "components/prefs/pref_service.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "redoze/browser/ui/views/tabs/tab_strip.h"
+#include "ui/base/l10n/l10n_util.h"
 
 VerticalTabButton::VerticalTabButton(BrowserTabStripController* controller, Edge flat_edge)
     : TabStripControlButton(controller, PressedCallback(), kVerticalTabIcon, u"", flat_edge),
@@ -38,7 +40,7 @@ BEGIN_METADATA(VerticalTabButton, "browser/ui/views/tabs/vertical_tab_button")
 HorizontalTabButton::HorizontalTabButton(BrowserTabStripController* controller, Edge flat_edge)
     : VerticalTabButton(controller, flat_edge) {
   SetPreferredSize(gfx::Size(26, 26));
-  SetTooltipText(u"Use horizontal tabs");
+  SetTooltipText(l10n_util::GetStringUTF16(IDS_TAB_STRIP_USE_HORIZONTAL_TABS));
   SetBorder(nullptr);
   UpdateColors();
 }

@@ -88,6 +88,30 @@ TEST_F(ZelkoTabStripTest, TheReopenItemNamesWhatWillReopen) {
   EXPECT_EQ(u"Reopen closed tab", reopen_label());
 }
 
+// The mute item counts the tabs it acts on, in the locale pack's plural
+// words, and says unmute when they are all muted.
+TEST_F(ZelkoTabStripTest, TheMuteItemCountsTheSelectedTabs) {
+  ZelkoBrowser* browser = OpenHorizontal({"https://a.test/", "https://b.test/", "https://c.test/"});
+  TabStripModel* model = browser->tab_strip_model();
+  auto mute_label = [&](int index) {
+    ZelkoTabMenuModel menu(nullptr, model, index, /*is_vertical_tab=*/false);
+    std::optional<size_t> at = menu.GetIndexOfCommandId(kCommandToggleTabMuted);
+    return at ? menu.GetLabelAt(*at) : std::u16string();
+  };
+  model->ActivateTabAt(0);
+  EXPECT_EQ(u"Mute tab", mute_label(0));
+  model->ToggleSelectionAt(1);
+  model->ToggleSelectionAt(2);
+  ASSERT_TRUE(model->IsTabSelected(0) && model->IsTabSelected(1) && model->IsTabSelected(2));
+  EXPECT_EQ(u"Mute 3 tabs", mute_label(0));
+  for (int i = 0; i < 3; ++i) {
+    model->GetWebContentsAt(i)->SetAudioMuted(true);
+  }
+  EXPECT_EQ(u"Unmute 3 tabs", mute_label(1));
+  model->ActivateTabAt(2);
+  EXPECT_EQ(u"Unmute tab", mute_label(2));
+}
+
 TEST_F(ZelkoTabStripTest, ContextMenuActsOnlyOnTheTabItWasOpenedFor) {
   ZelkoBrowser* browser = OpenHorizontal({"https://a.test/", "https://b.test/", "https://c.test/"});
   ZelkoTabStrip* strip = StripOf(browser);

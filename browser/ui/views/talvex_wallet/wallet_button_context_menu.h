@@ -4,6 +4,7 @@
 #define BROWSER_UI_VIEWS_TALVEX_WALLET_WALLET_BUTTON_CONTEXT_MENU_H_
 
 #include "base/memory/raw_ptr.h"
+#include "framework/resources/locale_message_ids.h"
 #include "ui/base/models/simple_menu_model.h"
 
 class PrefService;
@@ -13,7 +14,7 @@ class WalletButtonContextMenu : public ui::SimpleMenuModel, public ui::SimpleMen
   static constexpr int kHideWalletButtonCommand = 0;
   // The item's text in the locale packs, and what it says while the packs
   // have none (views made without the product's resources).
-  static constexpr int kHideWalletButtonLabelId = 47231;
+  static constexpr int kHideWalletButtonLabelId = IDS_HIDE_WALLET_BUTTON;
   static constexpr char16_t kHideWalletButtonLabel[] = u"Hide the wallet button";
 
   explicit WalletButtonContextMenu(PrefService* prefs);

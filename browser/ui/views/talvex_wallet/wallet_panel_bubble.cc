@@ -7,12 +7,14 @@
 #include "browser/ui/views/talvex_wallet/panel_deactivation_guard.h"
 #include "browser/ui/views/talvex_wallet/wallet_webui_bubble_dialog_view.h"
 #include "content/public/browser/web_contents.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/profiles/profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_list.h"
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/frame/browser_view.h"
 #include "redoze/browser/ui/views/frame/contents_web_view.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "ui/views/controls/button/button.h"
 
 namespace {
@@ -32,9 +34,14 @@ void ClosePopups(std::vector<base::WeakPtr<content::WebContents>> popups) {
 
 }  // namespace
 
-WalletPanelBubbleManager::WalletPanelBubbleManager(views::View* anchor, Browser* browser,
-                                                   Profile* profile, const GURL& url)
-    : WebUIBubbleManagerImpl<WalletPanelUI>(anchor, profile, url, u"Wallet panel",
+WalletPanelBubbleManager::WalletPanelBubbleManager(views::View* anchor,
+                                                   Browser* browser,
+                                                   Profile* profile,
+                                                   const GURL& url)
+    : WebUIBubbleManagerImpl<WalletPanelUI>(anchor,
+                                            profile,
+                                            url,
+                                            l10n_util::GetStringUTF16(IDS_WALLET_PANEL_TITLE),
                                             /*force_load_on_create=*/false),
       browser_(browser ? browser->AsWeakPtr() : nullptr),
       wallet_anchor_view_(anchor) {}

@@ -15,6 +15,7 @@
 
 #include "base/memory/weak_ptr.h"
 #include "browser/ui/views/toolbar/toolbar_button.h"
+#include "framework/resources/locale_message_ids.h"
 #include "url/gurl.h"
 
 class BadgedToolbarIconImageSource;
@@ -36,7 +37,7 @@ class WalletButton : public ToolbarButton {
 
  public:
   // The tooltip's text in the locale packs.
-  static constexpr int kTooltipMessageId = 47230;
+  static constexpr int kTooltipMessageId = IDS_WALLET_BUTTON_TOOLTIP;
 
   // `fallback_anchor`: where the wallet panel hangs without this button.
   WalletButton(views::View* fallback_anchor, Profile* profile);

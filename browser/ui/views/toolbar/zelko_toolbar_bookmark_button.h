@@ -9,14 +9,15 @@
 #define BROWSER_UI_VIEWS_TOOLBAR_ZELKO_TOOLBAR_BOOKMARK_BUTTON_H_
 
 #include "browser/ui/views/toolbar/toolbar_button.h"
+#include "framework/resources/locale_message_ids.h"
 
 class ZelkoToolbarBookmarkButton : public ToolbarButton {
   METADATA_HEADER(ZelkoToolbarBookmarkButton, ToolbarButton)
 
  public:
   // The tooltips' messages.
-  static constexpr int kBookmarkedTooltipId = 47220;
-  static constexpr int kNotBookmarkedTooltipId = 47221;
+  static constexpr int kBookmarkedTooltipId = IDS_TOOLBAR_BOOKMARKED_TOOLTIP;
+  static constexpr int kNotBookmarkedTooltipId = IDS_TOOLBAR_NOT_BOOKMARKED_TOOLTIP;
 
   explicit ZelkoToolbarBookmarkButton(PressedCallback callback);
   ~ZelkoToolbarBookmarkButton() override;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "base/strings/utf_string_conversions.h"
+#include "framework/resources/locale_message_ids.h"
 #include "redoze/browser/ui/color/redoze_color_id.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "ui/views/controls/label.h"
 #include "ui/views/layout/box_layout.h"
 
@@ -98,7 +100,7 @@ ZelkoHelpBubbleDelegateView::ZelkoHelpBubbleDelegateView(views::View* anchor_vie
   title_label->SetBorder(views::CreateEmptyBorder(gfx::Insets::TLBR(10, 0, 8, 0)));
   ConfigureBubbleLabel(title_label, base::UTF8ToUTF16(title), 16, gfx::FontList::Weight::kSemibold);
   auto* body = AddChildView(std::make_unique<views::Label>());
-  ConfigureBubbleLabel(body, u"Click the Talvex icon to see what was blocked on this page.", 14,
+  ConfigureBubbleLabel(body, l10n_util::GetStringUTF16(IDS_SHIELDS_HELP_BUBBLE_BODY), 14,
                        gfx::FontList::Weight::kNormal);
 }
 

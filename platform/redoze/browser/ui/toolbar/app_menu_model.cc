@@ -1,8 +1,5 @@
 #include "redoze/browser/ui/toolbar/app_menu_model.h"
 
-#include "redoze/browser/upgrade_detector/upgrade_detector.h"
-#include "ui/base/l10n/l10n_util.h"
-
 #include "base/metrics/user_metrics.h"
 #include "base/metrics/user_metrics_action.h"
 #include "redoze/browser/app/durezevi_command_ids.h"
@@ -10,20 +7,26 @@
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_command_controller.h"
 #include "redoze/browser/ui/browser_window.h"
+#include "redoze/browser/ui/toolbar/app_menu_strings.h"
+#include "redoze/browser/upgrade_detector/upgrade_detector.h"
+#include "ui/base/l10n/l10n_util.h"
 
 BookmarkSubMenuModel::BookmarkSubMenuModel(ui::SimpleMenuModel::Delegate* delegate,
                                            Browser* browser)
     : ui::SimpleMenuModel(delegate), browser_(browser) {
-  AddItem(IDC_BOOKMARK_THIS_TAB, u"Bookmark this tab…");
-  AddItem(IDC_BOOKMARK_ALL_TABS, u"Bookmark all tabs…");
-  AddCheckItem(IDC_SHOW_BOOKMARK_BAR, u"Show bookmarks bar");
-  AddItem(IDC_SHOW_BOOKMARK_MANAGER, u"Bookmark manager");
-  AddItem(IDC_IMPORT_SETTINGS, u"Import bookmarks and settings…");
+  AddItem(IDC_BOOKMARK_THIS_TAB, l10n_util::GetStringUTF16(IDS_BOOKMARK_THIS_TAB));
+  AddItem(IDC_BOOKMARK_ALL_TABS, l10n_util::GetStringUTF16(IDS_BOOKMARK_ALL_TABS));
+  AddCheckItem(IDC_SHOW_BOOKMARK_BAR, l10n_util::GetStringUTF16(IDS_SHOW_BOOKMARK_BAR));
+  AddItem(IDC_SHOW_BOOKMARK_MANAGER, l10n_util::GetStringUTF16(IDS_BOOKMARK_MANAGER));
+  AddItem(IDC_IMPORT_SETTINGS, l10n_util::GetStringUTF16(IDS_IMPORT_SETTINGS));
   AddSeparator(ui::NORMAL_SEPARATOR);
   reading_list_model_ = std::make_unique<ui::SimpleMenuModel>(delegate);
-  reading_list_model_->AddItem(IDC_READING_LIST_MENU_ADD_TAB, u"Add tab to reading list");
-  reading_list_model_->AddItem(IDC_READING_LIST_MENU_SHOW_UI, u"Show all");
-  AddSubMenu(IDC_READING_LIST_MENU, u"Reading list", reading_list_model_.get());
+  reading_list_model_->AddItem(IDC_READING_LIST_MENU_ADD_TAB,
+                               l10n_util::GetStringUTF16(IDS_READING_LIST_ADD_TAB));
+  reading_list_model_->AddItem(IDC_READING_LIST_MENU_SHOW_UI,
+                               l10n_util::GetStringUTF16(IDS_READING_LIST_SHOW_ALL));
+  AddSubMenu(IDC_READING_LIST_MENU, l10n_util::GetStringUTF16(IDS_READING_LIST_MENU),
+             reading_list_model_.get());
 }
 
 BookmarkSubMenuModel::~BookmarkSubMenuModel() = default;
@@ -56,65 +59,74 @@ void AppMenuModel::Build() {
     AddItem(IDC_UPGRADE_DIALOG, l10n_util::GetStringUTF16(IDS_RELAUNCH_TO_UPDATE));
     AddSeparator(ui::NORMAL_SEPARATOR);
   }
-  AddItem(IDC_NEW_TAB, u"New tab");
-  AddItem(IDC_NEW_WINDOW, u"New window");
+  AddItem(IDC_NEW_TAB, l10n_util::GetStringUTF16(IDS_APP_MENU_NEW_TAB));
+  AddItem(IDC_NEW_WINDOW, l10n_util::GetStringUTF16(IDS_APP_MENU_NEW_WINDOW));
   // Guests have no private windows and no bookmarks; off-the-record
   // windows keep no history to show.
   const Profile* profile = browser_->profile();
   const bool guest = profile->IsGuestSession();
   if (!guest) {
-    AddItem(IDC_NEW_INCOGNITO_WINDOW, u"New Incognito window");
+    AddItem(IDC_NEW_INCOGNITO_WINDOW, l10n_util::GetStringUTF16(IDS_APP_MENU_NEW_INCOGNITO_WINDOW));
   }
   AddSeparator(ui::NORMAL_SEPARATOR);
 
   auto profile_menu = std::make_unique<ui::SimpleMenuModel>(this);
-  profile_menu->AddItem(IDC_ADD_NEW_PROFILE, u"Add new profile");
-  profile_menu->AddItem(IDC_OPEN_GUEST_PROFILE, u"Open guest profile");
-  AddSubMenu(IDC_PROFILE_MENU_IN_APP_MENU, u"Profile", AddOwnedSubMenu(std::move(profile_menu)));
+  profile_menu->AddItem(IDC_ADD_NEW_PROFILE,
+                        l10n_util::GetStringUTF16(IDS_APP_MENU_ADD_NEW_PROFILE));
+  profile_menu->AddItem(IDC_OPEN_GUEST_PROFILE,
+                        l10n_util::GetStringUTF16(IDS_APP_MENU_OPEN_GUEST_WINDOW));
+  AddSubMenu(IDC_PROFILE_MENU_IN_APP_MENU, l10n_util::GetStringUTF16(IDS_APP_MENU_PROFILE),
+             AddOwnedSubMenu(std::move(profile_menu)));
   AddSeparator(ui::SPACING_SEPARATOR);
 
   if (!profile->IsOffTheRecord()) {
     std::unique_ptr<RecentTabsSubMenuModel> history = CreateRecentTabsSubMenuModel();
     history->Init();
     recent_tabs_sub_menu_model_ = history.get();
-    AddSubMenu(IDC_RECENT_TABS_MENU, u"History", AddOwnedSubMenu(std::move(history)));
+    AddSubMenu(IDC_RECENT_TABS_MENU, l10n_util::GetStringUTF16(IDS_APP_MENU_HISTORY),
+               AddOwnedSubMenu(std::move(history)));
   }
-  AddItem(IDC_SHOW_DOWNLOADS, u"Downloads");
+  AddItem(IDC_SHOW_DOWNLOADS, l10n_util::GetStringUTF16(IDS_APP_MENU_DOWNLOADS));
   if (!guest) {
     std::unique_ptr<BookmarkSubMenuModel> bookmarks = CreateBookmarkSubMenuModel();
     bookmark_sub_menu_model_ = bookmarks.get();
-    AddSubMenu(IDC_BOOKMARKS_MENU, u"Bookmarks and lists", AddOwnedSubMenu(std::move(bookmarks)));
+    AddSubMenu(IDC_BOOKMARKS_MENU, l10n_util::GetStringUTF16(IDS_APP_MENU_BOOKMARKS_AND_LISTS),
+               AddOwnedSubMenu(std::move(bookmarks)));
   }
   auto extensions = std::make_unique<ui::SimpleMenuModel>(this);
-  extensions->AddItem(IDC_EXTENSIONS_SUBMENU_MANAGE_EXTENSIONS, u"Manage extensions");
-  AddSubMenu(IDC_EXTENSIONS_SUBMENU, u"Extensions", AddOwnedSubMenu(std::move(extensions)));
+  extensions->AddItem(IDC_EXTENSIONS_SUBMENU_MANAGE_EXTENSIONS,
+                      l10n_util::GetStringUTF16(IDS_APP_MENU_MANAGE_EXTENSIONS));
+  AddSubMenu(IDC_EXTENSIONS_SUBMENU, l10n_util::GetStringUTF16(IDS_APP_MENU_EXTENSIONS),
+             AddOwnedSubMenu(std::move(extensions)));
   AddSeparator(ui::NORMAL_SEPARATOR);
 
-  AddItem(IDC_SHOW_PASSWORD_MANAGER, u"Passwords and autofill");
-  AddItem(IDC_ZOOM_MENU, u"Zoom");
-  AddItem(IDC_PRINT, u"Print…");
-  AddItem(IDC_SHOW_TRANSLATE, u"Translate…");
-  AddItem(IDC_FIND, u"Find and edit");
+  AddItem(IDC_SHOW_PASSWORD_MANAGER, l10n_util::GetStringUTF16(IDS_APP_MENU_PASSWORDS));
+  AddItem(IDC_ZOOM_MENU, l10n_util::GetStringUTF16(IDS_APP_MENU_ZOOM));
+  AddItem(IDC_PRINT, l10n_util::GetStringUTF16(IDS_APP_MENU_PRINT));
+  AddItem(IDC_SHOW_TRANSLATE, l10n_util::GetStringUTF16(IDS_APP_MENU_TRANSLATE));
+  AddItem(IDC_FIND, l10n_util::GetStringUTF16(IDS_APP_MENU_FIND));
   auto save_and_share = std::make_unique<ui::SimpleMenuModel>(this);
-  save_and_share->AddItem(IDC_SAVE_PAGE, u"Save page as…");
-  save_and_share->AddItem(IDC_CREATE_SHORTCUT, u"Create shortcut…");
-  save_and_share->AddItem(IDC_ROUTE_MEDIA, u"Cast…");
-  AddSubMenu(IDC_SAVE_AND_SHARE_MENU, u"Cast, save, and share",
+  save_and_share->AddItem(IDC_SAVE_PAGE, l10n_util::GetStringUTF16(IDS_APP_MENU_SAVE_PAGE));
+  save_and_share->AddItem(IDC_CREATE_SHORTCUT,
+                          l10n_util::GetStringUTF16(IDS_APP_MENU_CREATE_SHORTCUT));
+  save_and_share->AddItem(IDC_ROUTE_MEDIA, l10n_util::GetStringUTF16(IDS_APP_MENU_CAST));
+  AddSubMenu(IDC_SAVE_AND_SHARE_MENU, l10n_util::GetStringUTF16(IDS_APP_MENU_SAVE_AND_SHARE),
              AddOwnedSubMenu(std::move(save_and_share)));
   auto more_tools = std::make_unique<ui::SimpleMenuModel>(this);
-  more_tools->AddItem(IDC_NAME_WINDOW, u"Name window…");
+  more_tools->AddItem(IDC_NAME_WINDOW, l10n_util::GetStringUTF16(IDS_APP_MENU_NAME_WINDOW));
   more_tools->AddSeparator(ui::NORMAL_SEPARATOR);
-  more_tools->AddItem(IDC_PERFORMANCE, u"Performance");
+  more_tools->AddItem(IDC_PERFORMANCE, l10n_util::GetStringUTF16(IDS_APP_MENU_PERFORMANCE));
   more_tools->AddSeparator(ui::NORMAL_SEPARATOR);
-  more_tools->AddItem(IDC_DEV_TOOLS, u"Developer tools");
-  more_tools->AddItem(IDC_TASK_MANAGER, u"Task manager");
-  AddSubMenu(IDC_MORE_TOOLS_MENU, u"More tools", AddOwnedSubMenu(std::move(more_tools)));
+  more_tools->AddItem(IDC_DEV_TOOLS, l10n_util::GetStringUTF16(IDS_APP_MENU_DEVELOPER_TOOLS));
+  more_tools->AddItem(IDC_TASK_MANAGER, l10n_util::GetStringUTF16(IDS_APP_MENU_TASK_MANAGER));
+  AddSubMenu(IDC_MORE_TOOLS_MENU, l10n_util::GetStringUTF16(IDS_APP_MENU_MORE_TOOLS),
+             AddOwnedSubMenu(std::move(more_tools)));
   AddSeparator(ui::NORMAL_SEPARATOR);
-  AddItem(IDC_EDIT_MENU, u"Edit");
+  AddItem(IDC_EDIT_MENU, l10n_util::GetStringUTF16(IDS_APP_MENU_EDIT));
   AddSeparator(ui::NORMAL_SEPARATOR);
-  AddItem(IDC_OPTIONS, u"Settings");
-  AddItem(IDC_ABOUT, u"About");
-  AddItem(IDC_EXIT, u"Exit");
+  AddItem(IDC_OPTIONS, l10n_util::GetStringUTF16(IDS_APP_MENU_SETTINGS));
+  AddItem(IDC_ABOUT, l10n_util::GetStringUTF16(IDS_APP_MENU_ABOUT));
+  AddItem(IDC_EXIT, l10n_util::GetStringUTF16(IDS_APP_MENU_EXIT));
 }
 
 bool AppMenuModel::IsCommandIdEnabled(int command_id) const {

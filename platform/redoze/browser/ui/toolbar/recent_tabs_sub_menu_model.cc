@@ -16,6 +16,8 @@
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_command_controller.h"
 #include "redoze/browser/ui/tab_strip_model.h"
+#include "redoze/browser/ui/toolbar/app_menu_strings.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "ui/events/event_constants.h"
 
 RecentTabsSubMenuModel::RecentTabsSubMenuModel(
@@ -54,8 +56,8 @@ void RecentTabsSubMenuModel::Build() {
   sub_menus_.clear();
   next_command_id_ = kFirstItemCommandId;
 
-  AddItem(IDC_SHOW_HISTORY, u"History");
-  AddItem(IDC_CLEAR_BROWSING_DATA, u"Delete browsing data…");
+  AddItem(IDC_SHOW_HISTORY, l10n_util::GetStringUTF16(IDS_HISTORY_SHOW_HISTORY));
+  AddItem(IDC_CLEAR_BROWSING_DATA, l10n_util::GetStringUTF16(IDS_HISTORY_CLEAR_BROWSING_DATA));
   BuildLocalEntries();
   AddSeparator(ui::NORMAL_SEPARATOR);
   BuildDevices();
@@ -99,15 +101,14 @@ void RecentTabsSubMenuModel::BuildLocalEntries() {
       break;
     }
     auto menu = std::make_unique<ui::SimpleMenuModel>(this);
-    menu->AddItem(id, u"Restore window");
+    menu->AddItem(id, l10n_util::GetStringUTF16(IDS_HISTORY_RESTORE_WINDOW));
     window_items_.emplace(id, window.id);
     menu->AddSeparator(ui::NORMAL_SEPARATOR);
     for (const auto& tab : window.tabs) {
       AddLocalTabItem(menu.get(), *tab);
     }
-    const std::u16string label = window.tabs.size() == 1
-                                     ? std::u16string(u"1 tab")
-                                     : base::NumberToString16(static_cast<int>(window.tabs.size())) + u" tabs";
+    const std::u16string label = l10n_util::GetPluralStringFUTF16(
+        IDS_HISTORY_WINDOW_TAB_COUNT, static_cast<int>(window.tabs.size()));
     AddSubMenu(row_id, label, menu.get());
     sub_menus_.push_back(std::move(menu));
     ++added;
@@ -170,7 +171,7 @@ void RecentTabsSubMenuModel::BuildDevices() {
     ++devices;
   }
   if (devices == 0) {
-    AddItem(IDC_RECENT_TABS_NO_DEVICE_TABS, u"No tabs from other devices");
+    AddItem(IDC_RECENT_TABS_NO_DEVICE_TABS, l10n_util::GetStringUTF16(IDS_HISTORY_NO_DEVICE_TABS));
   }
 }
 

@@ -2,17 +2,18 @@
 
 #include "base/functional/bind.h"
 #include "redoze/browser/lifetime/application_lifetime.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "ui/views/controls/label.h"
 #include "ui/views/layout/box_layout.h"
 
 UpdateRecommendedMessageBox::UpdateRecommendedMessageBox() {
-  SetTitle(u"Relaunch to update");
-  SetButtonLabel(kOk, u"Relaunch");
-  SetButtonLabel(kCancel, u"Not now");
+  SetTitle(l10n_util::GetStringUTF16(IDS_UPDATE_RECOMMENDED_TITLE));
+  SetButtonLabel(kOk, l10n_util::GetStringUTF16(IDS_UPDATE_RECOMMENDED_RELAUNCH));
+  SetButtonLabel(kCancel, l10n_util::GetStringUTF16(IDS_UPDATE_RECOMMENDED_NOT_NOW));
   SetLayoutManager(std::make_unique<views::BoxLayout>(views::BoxLayout::Orientation::kVertical,
                                                       gfx::Insets::VH(12, 20)));
-  auto* message = AddChildView(std::make_unique<views::Label>(
-      u"A new version has been downloaded. Relaunch to finish updating; your tabs reopen."));
+  auto* message = AddChildView(
+      std::make_unique<views::Label>(l10n_util::GetStringUTF16(IDS_UPDATE_RECOMMENDED_MESSAGE)));
   message->SetMultiLine(true);
   message->SetMaximumWidth(kMessageWidth);
   SetAcceptCallback(base::BindOnce(

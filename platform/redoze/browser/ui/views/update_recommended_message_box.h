@@ -10,6 +10,12 @@
 
 #include "ui/views/window/dialog_delegate.h"
 
+// The dialog's texts in the locale pack.
+inline constexpr int IDS_UPDATE_RECOMMENDED_TITLE = 20170;
+inline constexpr int IDS_UPDATE_RECOMMENDED_RELAUNCH = 20171;
+inline constexpr int IDS_UPDATE_RECOMMENDED_NOT_NOW = 20172;
+inline constexpr int IDS_UPDATE_RECOMMENDED_MESSAGE = 20173;
+
 class UpdateRecommendedMessageBox : public views::DialogDelegateView {
   METADATA_HEADER(UpdateRecommendedMessageBox, views::DialogDelegateView)
 

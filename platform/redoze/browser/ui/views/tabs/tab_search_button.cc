@@ -15,6 +15,7 @@
 #include "redoze/browser/ui/tab_strip_model.h"
 #include "redoze/browser/ui/views/tabs/tab.h"
 #include "redoze/browser/ui/views/tabs/tab_strip.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/font_list.h"
 #include "ui/views/controls/textfield.h"
@@ -413,7 +414,8 @@ TabSearchButton::TabSearchButton(BrowserTabStripController* controller, Edge fla
                             base::BindRepeating(&TabSearchButton::OnPressed, base::Unretained(this)),
                             kCaretDownIcon, u"", flat_edge),
       bubble_host_(std::make_unique<TabSearchBubbleHost>(this, controller->browser())) {
-  SetTooltipText(u"Search tabs");
+  SetTooltipText(l10n_util::GetStringUTF16(IDS_TOOLTIP_TAB_SEARCH));
+  SetAccessibleName(l10n_util::GetStringUTF16(IDS_ACCNAME_TAB_SEARCH));
 }
 
 TabSearchButton::~TabSearchButton() = default;

@@ -25,6 +25,10 @@
 #include "redoze/browser/ui/views/tabs/tab_strip_control_button.h"
 #include "ui/views/window/dialog_delegate.h"
 
+// The tab search button's tooltip and accessible name in the locale pack.
+inline constexpr int IDS_TOOLTIP_TAB_SEARCH = 20180;
+inline constexpr int IDS_ACCNAME_TAB_SEARCH = 20181;
+
 class Browser;
 class TabSearchButton;
 
