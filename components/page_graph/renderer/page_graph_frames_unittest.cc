@@ -128,6 +128,8 @@ results.push(new Date(Date.UTC(2020, 0, 2)).toISOString());
 class Later extends Date {}
 results.push(new Later(0) instanceof Date);
 results.push(typeof navigator.userAgent);
+results.push(screen.width > 0 && performance.now() >= 0 &&
+             navigator.geolocation instanceof Geolocation);
 const xhr = new XMLHttpRequest();
 results.push(xhr instanceof XMLHttpRequest && xhr.readyState === 0);
 try { JSON.parse('{'); } catch (e) { results.push(e.name); }
@@ -142,7 +144,8 @@ document.body.dataset.results = results.join('|');
   const std::string* results = body->GetAttribute("data-results");
   ASSERT_NE(results, nullptr);
   EXPECT_EQ(*results,
-            "3|42|{\"k\":[1,2]}|2020-01-02T00:00:00.000Z|true|string|true|SyntaxError|https:|true");
+            "3|42|{\"k\":[1,2]}|2020-01-02T00:00:00.000Z|true|string|true|true|SyntaxError|https:|"
+            "true");
   const std::string* clicked = body->GetAttribute("data-clicked");
   EXPECT_EQ(clicked ? *clicked : "", "click");
 
@@ -170,7 +173,8 @@ document.body.dataset.results = results.join('|');
                            "XMLHttpRequest.constructor", "XMLHttpRequest.readyState.get",
                            // Reported by their generated glue.
                            "Location.protocol.get", "Location.toString", "Location.href.get",
-                           "Window.clearTimeout"}) {
+                           "Window.clearTimeout", "Screen.width.get", "Performance.now",
+                           "Navigator.geolocation.get"}) {
     EXPECT_TRUE(called.count(name)) << name;
   }
 }

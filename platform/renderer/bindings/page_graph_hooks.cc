@@ -518,8 +518,8 @@ bool WrapConstructor(JSContext* cx, JS::HandleObject global, std::string_view pa
 // Window.fetch, XMLHttpRequest.send, Storage and Document.cookie are told
 // by the natives behind them; Location, the window's clearTimeout and
 // clearInterval, and the IDL modules' Navigator, Geolocation,
-// MediaDevices and Screen by their generated glue ([PageGraphReported] in
-// the IDL). The members written in script or by hand are still wrapped
+// MediaDevices, Screen and Performance by their generated glue
+// ([PageGraphReported] in the IDL). The members written in script or by hand are still wrapped
 // here.
 constexpr struct {
   const char* interface_name;
@@ -531,11 +531,6 @@ constexpr struct {
     // The members the platform's scripts define on the navigator.
     {"Navigator", "joinAdInterestGroup leaveAdInterestGroup mediaSession.get runAdAuction"},
     {"OffscreenCanvasRenderingContext2D", "measureText"},
-    {"Performance",
-     "clearMarks clearMeasures clearResourceTimings eventCounts.get getEntries getEntriesByName "
-     "getEntriesByType interactionCount.get mark measure measureUserAgentSpecificMemory "
-     "memory.get navigation.get now onresourcetimingbufferfull.get setResourceTimingBufferSize "
-     "softNavPaintMetricsSupported.get timeOrigin.get timing.get toJSON"},
     {"PerformanceNavigation", "redirectCount.get toJSON type.get"},
     {"PerformanceObserver", "constructor disconnect observe supportedEntryTypes.get takeRecords"},
     {"PerformanceTiming",
@@ -566,7 +561,6 @@ constexpr struct {
   const char* path;
 } kWebApiInstances[] = {
     {"Navigator", "navigator"},
-    {"Performance", "performance"},
     {"PerformanceTiming", "performance.timing"},
     {"PerformanceNavigation", "performance.navigation"},
 };

@@ -4,6 +4,7 @@
 
 #include "base/functional/bind.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
@@ -24,7 +25,7 @@ bool InstallPerformance(script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  return natives &&
+  return natives && script::DefineScriptImplementationNatives(context, natives) &&
          context->DefineFunction(natives, "now", 0,
                                  base::BindRepeating(&ReturnClock,
                                                      &script::DomWorld::PerformanceNow)) &&

@@ -20,12 +20,15 @@ namespace content {
 namespace {
 
 namespace idl = script::idl;
+using script::CallScriptImplementation;
 using script::InterfaceConstant;
 using script::ModuleInterfaceSpec;
+using script::NewString;
 using script::ReportGeneratedWebApiUse;
 using script::ReturnRejectionOnFailure;
 using script::ReturnString;
 using script::ReturnStringArray;
+using script::ThisScriptImplemented;
 using script::WebApiUse;
 
 #include "renderer/frame/web_api_interfaces.inc"

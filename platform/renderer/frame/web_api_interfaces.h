@@ -1,8 +1,9 @@
 // The Web API interfaces a frame's worlds get from the IDL modules in
-// idl/ (the navigator, geolocation, media devices, the screen): their
-// prototypes and interface objects, whose generated glue checks `this`,
-// converts the arguments as Web IDL says, calls the area's C++ functions
-// and reports the use of a [PageGraphReported] member to the page graph.
+// idl/ (the navigator, geolocation, media devices, the screen,
+// performance): their prototypes and interface objects, whose generated
+// glue checks `this`, converts the arguments as Web IDL says, calls the
+// area's C++ functions (or its script's implementation) and reports the
+// use of a [PageGraphReported] member to the page graph.
 //
 // Renderer main thread.
 #ifndef RENDERER_FRAME_WEB_API_INTERFACES_H_

@@ -292,14 +292,15 @@ TEST_F(WindowInterfacesTest, TheTwoDContextIsACanvasRenderingContext2DThatKnowsI
   }
 }
 
-// The navigator, its geolocation and media devices, and the screen are
-// objects of their interfaces, declared in the frame's IDL modules: their
+// The navigator, its geolocation and media devices, the screen and
+// performance are objects of their interfaces, declared in the frame's IDL
+// modules: their
 // members live on the prototypes, check `this` (another object is a
 // TypeError, where the hand-made accessors answered for any object) and
 // convert their arguments as Web IDL says (an error callback that is no
 // function, options that are no dictionary, a missing watch id are
 // refused; a promise's operation rejects instead of throwing).
-TEST_F(WindowInterfacesTest, TheNavigatorAndTheScreenAreObjectsOfTheirInterfaces) {
+TEST_F(WindowInterfacesTest, TheNavigatorScreenAndPerformanceAreObjectsOfTheirInterfaces) {
   script::ScriptBudget budget;
   SiteRenderer site(budget);
   ASSERT_TRUE(site.started());
@@ -352,6 +353,25 @@ TEST_F(WindowInterfacesTest, TheNavigatorAndTheScreenAreObjectsOfTheirInterfaces
       {"Object.getOwnPropertyNames(screen).length", "0"},
       {"run(() => getter(Screen, 'width').call(navigator))", "throw:TypeError"},
       {"run(() => new Screen())", "throw:TypeError"},
+      // performance: its script implements it behind the generated glue.
+      {"performance instanceof Performance", "true"},
+      {"Object.prototype.toString.call(performance)", "[object Performance]"},
+      {"Object.getOwnPropertyNames(performance).length", "0"},
+      {"typeof performance.now() === 'number' && performance.now() >= 0", "true"},
+      {"performance.toJSON().timeOrigin === performance.timeOrigin", "true"},
+      {"run(() => Performance.prototype.now.call({}))", "throw:TypeError"},
+      {"run(() => getter(Performance, 'timeOrigin').call(navigator))", "throw:TypeError"},
+      {"run(() => new Performance())", "throw:TypeError"},
+      {"performance.mark({toString: () => 'm1'}).name", "m1"},
+      {"performance.getEntriesByName('m1', 'mark').length", "1"},
+      {"run(() => performance.mark())", "throw:TypeError"},
+      {"run(() => performance.mark(Symbol()))", "throw:TypeError"},
+      // A type is required (it was read as the text "undefined").
+      {"run(() => performance.getEntriesByType())", "throw:TypeError"},
+      {"performance.measure('m', 'm1').entryType", "measure"},
+      {"run(() => performance.measure('m', 'no such mark'))", "throw:SyntaxError"},
+      {"(performance.clearMarks('m1'), performance.getEntriesByType('mark').length)", "0"},
+      {"typeof performance.addEventListener", "function"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.expression);

@@ -1,9 +1,11 @@
 // The window's `performance`: the document's clock (natives.now and
 // natives.timeOrigin, coarsened in the world's native) and the marks and
-// measures a page records against it.
+// measures a page records against it. Its interface is declared in
+// idl/performance.idl: the generated glue checks `this` and converts the
+// arguments, then calls the implementation registered below.
 const numberIsFiniteOf = Number.isFinite;
 const arrayPush = uncurry(Array.prototype.push), arrayFilter = uncurry(Array.prototype.filter);
-const illegal = () => new TypeErrorOf('Illegal invocation');
+const setPrototypeOfOf = Object.setPrototypeOf;
 const entries = [];
 const performanceToken = {};
 
@@ -51,33 +53,29 @@ const timeOf = (value, what) => {
                                 name + "' does not exist.");
 };
 
-let thePerformance = null;
-class Performance extends PlatformEventTarget {
-  constructor(token) {
-    if (token !== performanceToken) {
-      throw new TypeErrorOf('Illegal constructor');
-    }
-    super();
+// The one Performance of the world: an event target of the platform's
+// scripts (its listeners its own) that takes the interface's prototype.
+const PerformanceOf = global.Performance;
+setPrototypeOfOf(PerformanceOf.prototype, PlatformEventTarget.prototype);
+setPrototypeOfOf(PerformanceOf, PlatformEventTarget);
+const thePerformance = new PlatformEventTarget();
+setPrototypeOfOf(thePerformance, PerformanceOf.prototype);
+natives.brand('Performance', thePerformance);
+
+const clear = (type, wanted) => {
+  const kept = arrayFilter(entries, entry => entry.entryType !== type ||
+                                             (wanted !== undefined && entry.name !== wanted));
+  entries.length = 0;
+  for (let i = 0; i < kept.length; ++i) {
+    arrayPush(entries, kept[i]);
   }
-  now() {
-    if (this !== thePerformance) throw illegal();
-    return natives.now();
-  }
-  get timeOrigin() {
-    if (this !== thePerformance) throw illegal();
-    return natives.timeOrigin();
-  }
-  toJSON() {
-    if (this !== thePerformance) throw illegal();
-    return {timeOrigin: natives.timeOrigin()};
-  }
-  mark(name, options) {
-    if (this !== thePerformance) throw illegal();
-    if (arguments.length < 1) {
-      throw new TypeErrorOf("Failed to execute 'mark' on 'Performance': 1 argument required, " +
-                            'but only 0 present.');
-    }
-    const markName = StringOf(name);
+};
+// The names and types come converted (DOMStrings); the options as given.
+natives.implement('Performance', {
+  now() { return natives.now(); },
+  get timeOrigin() { return natives.timeOrigin(); },
+  toJSON() { return {timeOrigin: natives.timeOrigin()}; },
+  mark(markName, options) {
     let startTime = natives.now(), detail = null;
     if (options !== undefined && options !== null) {
       if (typeof options !== 'object' && typeof options !== 'function') {
@@ -94,14 +92,8 @@ class Performance extends PlatformEventTarget {
     const mark = new PerformanceMark(performanceToken, markName, 'mark', startTime, 0, detail);
     arrayPush(entries, mark);
     return mark;
-  }
-  measure(name, startOrOptions, endMark) {
-    if (this !== thePerformance) throw illegal();
-    if (arguments.length < 1) {
-      throw new TypeErrorOf("Failed to execute 'measure' on 'Performance': 1 argument " +
-                            'required, but only 0 present.');
-    }
-    const measureName = StringOf(name);
+  },
+  measure(measureName, startOrOptions, endMark) {
     let start = 0, end = natives.now(), detail = null;
     if (startOrOptions !== null && typeof startOrOptions === 'object') {
       if (startOrOptions.start !== undefined) start = timeOf(startOrOptions.start, 'start');
@@ -123,38 +115,17 @@ class Performance extends PlatformEventTarget {
                                            end - start, detail);
     arrayPush(entries, measure);
     return measure;
-  }
-  getEntries() {
-    if (this !== thePerformance) throw illegal();
-    return arrayFilter(entries, () => true);
-  }
-  getEntriesByType(type) {
-    if (this !== thePerformance) throw illegal();
-    const wanted = StringOf(type);
-    return arrayFilter(entries, entry => entry.entryType === wanted);
-  }
+  },
+  getEntries() { return arrayFilter(entries, () => true); },
+  getEntriesByType(type) { return arrayFilter(entries, entry => entry.entryType === type); },
   getEntriesByName(name, type) {
-    if (this !== thePerformance) throw illegal();
-    const wanted = StringOf(name), wantedType = type === undefined ? undefined : StringOf(type);
-    return arrayFilter(entries, entry => entry.name === wanted &&
-                                         (wantedType === undefined || entry.entryType === wantedType));
-  }
-  clearMarks(name) { this.#clear('mark', name); }
-  clearMeasures(name) { this.#clear('measure', name); }
-  #clear(type, name) {
-    if (this !== thePerformance) throw illegal();
-    const wanted = name === undefined ? undefined : StringOf(name);
-    const kept = arrayFilter(entries, entry => entry.entryType !== type ||
-                                               (wanted !== undefined && entry.name !== wanted));
-    entries.length = 0;
-    for (let i = 0; i < kept.length; ++i) {
-      arrayPush(entries, kept[i]);
-    }
-  }
-}
+    return arrayFilter(entries, entry => entry.name === name &&
+                                         (type === undefined || entry.entryType === type));
+  },
+  clearMarks(name) { clear('mark', name); },
+  clearMeasures(name) { clear('measure', name); },
+});
 
-thePerformance = new Performance(performanceToken);
-define(global, 'Performance', Performance, true);
 define(global, 'PerformanceEntry', PerformanceEntry, true);
 define(global, 'PerformanceMark', PerformanceMark, true);
 define(global, 'PerformanceMeasure', PerformanceMeasure, true);
