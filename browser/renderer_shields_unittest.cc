@@ -1081,6 +1081,30 @@ TEST_F(RendererShieldsTest, FontFamiliesOffTheCommonListAreHiddenWhenLanguageIsR
   EXPECT_NE(Text(not_reduced.seen, "fonts").find("DejaVu Sans"), std::string::npos);
 }
 
+// The flag the browser sends as a navigation starts holds for the document
+// that navigation commits, also when the renderer reads both at once: here
+// its thread is busy with the previous page's script while the browser
+// sends the flag (on a pipe of its own) and then the commit.
+TEST_F(RendererShieldsTest, TheLanguageFlagHoldsForTheDocumentOfItsNavigationWhenBothArriveAtOnce) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  ZelkoShieldsTabHelper::CreateForWebContents(tab.get());
+  profile_->GetPrefs()->SetBoolean("zelko.reduce_language", false);
+  Outcome shown = Load(tab.get(), "/fingerprint");
+  ASSERT_NE(Text(shown.seen, "fonts").find("DejaVu Sans"), std::string::npos);
+  profile_->GetPrefs()->SetBoolean("zelko.reduce_language", true);
+  // Busy from the next task on, for long enough that the browser's flag
+  // and commit are both waiting when it is done.
+  ASSERT_EQ(RunInPage(tab.get(),
+                      "setTimeout(() => { const end = Date.now() + 1500; "
+                      "while (Date.now() < end) {} }, 0); 'queued'"),
+            base::Value("queued"));
+  Outcome hidden = Load(tab.get(), "/fingerprint");
+  ASSERT_FALSE(hidden.seen.empty());
+  EXPECT_EQ(Text(hidden.seen, "fonts").find("DejaVu Sans"), std::string::npos)
+      << Text(hidden.seen, "fonts");
+}
+
 TEST_F(RendererShieldsTest, MediaDevicesComeInTheSitesOrder) {
   base::CommandLine::ForCurrentProcess()->AppendSwitch("use-fake-device-for-media-stream");
   const std::string platform_order =
@@ -1949,6 +1973,78 @@ TEST_F(RendererShieldsTest, TextInAPagesOwnFrameMeasuresInItsFontAsProtectionSho
   // Protection off for the site shows them again.
   zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW, PageUrl());
   EXPECT_EQ(Text(measure(), "inter"), Text(shown, "inter"));
+}
+
+// A frame reached in the task that inserted it, as ThumbmarkJS reaches its
+// font frame: its document, what is measured in it at once, and what
+// became of both frames once the browser committed theirs (the srcdoc
+// frame's document has arrived).
+constexpr char kFrameReachedAtOnce[] = R"(
+new Promise(resolve => {
+  const blank = document.createElement('iframe');
+  blank.src = 'about:blank';
+  document.body.appendChild(blank);
+  const doc = blank.contentDocument;
+  if (!doc) { resolve({reached: false}); return; }
+  const span = family => {
+    const s = doc.createElement('span');
+    s.style.fontFamily = family;
+    s.style.fontSize = '48px';
+    s.textContent = 'mmMwWLliI0O&1';
+    doc.body.appendChild(s);
+    return String(s.offsetWidth);
+  };
+  const first = {
+    reached: true, ready: doc.readyState, url: doc.URL,
+    sameWindow: blank.contentWindow.document === doc,
+    canvas: !!doc.createElement('canvas').getContext('2d'),
+    monospace: span('monospace'), dejavu: span("'DejaVu Sans', monospace"),
+  };
+  doc.body.appendChild(doc.createElement('p')).id = 'kept';
+  const later = document.createElement('iframe');
+  later.setAttribute('srcdoc', '<p id=later>later</p>');
+  document.body.appendChild(later);
+  first.srcdocFirst = later.contentDocument ? later.contentDocument.URL : 'none';
+  const poll = () => {
+    if (!later.contentDocument || !later.contentDocument.getElementById('later')) {
+      setTimeout(poll, 10);
+      return;
+    }
+    setTimeout(() => resolve(Object.assign(first, {
+      kept: blank.contentDocument === doc && !!doc.getElementById('kept'),
+      srcdocLater: later.contentDocument.URL,
+    })), 50);
+  };
+  poll();
+}))";
+
+// A new frame has its initial about:blank at once: complete, of the page's
+// origin, and measured in its fonts as protection shows them to the page
+// (the frame restricts them before the browser has told it anything). The
+// browser's about:blank keeps that document; a srcdoc replaces it.
+TEST_F(RendererShieldsTest, ANewFrameHasItsEmptyDocumentAtOnceAndKeepsItsProtection) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  ShieldsTabObserver::CreateForWebContents(tab.get());
+  const auto run = [&] { return RunOnBlankPage(tab.get(), kFrameReachedAtOnce); };
+  profile_->GetPrefs()->SetBoolean("zelko.reduce_language", false);
+  const base::Value::Dict shown = run();
+  EXPECT_EQ(shown.FindBool("reached"), true);
+  EXPECT_EQ(Text(shown, "ready"), "complete");
+  EXPECT_EQ(Text(shown, "url"), "about:blank");
+  EXPECT_EQ(shown.FindBool("sameWindow"), true);
+  EXPECT_EQ(shown.FindBool("canvas"), true);
+  EXPECT_EQ(Text(shown, "srcdocFirst"), "about:blank");
+  EXPECT_EQ(shown.FindBool("kept"), true);
+  EXPECT_EQ(Text(shown, "srcdocLater"), "about:srcdoc");
+  EXPECT_NE(Text(shown, "monospace"), "0");
+  EXPECT_NE(Text(shown, "dejavu"), Text(shown, "monospace"));
+
+  profile_->GetPrefs()->SetBoolean("zelko.reduce_language", true);
+  const base::Value::Dict hidden = run();
+  EXPECT_EQ(hidden.FindBool("reached"), true);
+  EXPECT_EQ(Text(hidden, "monospace"), Text(shown, "monospace"));
+  EXPECT_EQ(Text(hidden, "dejavu"), Text(hidden, "monospace"));
 }
 
 // What canvases, audio contexts and media queries answer the scripts.

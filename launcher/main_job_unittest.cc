@@ -699,15 +699,11 @@ TEST_F(MainJobFingerprintingTest, LibrariesSeeOneIdPerSiteAndSessionAndStrictMod
                                  "other sites other ids: yes; protection off, one id on every "
                                  "site: yes; no source failed: "),
                 std::string::npos);
-      // No source failed, but ThumbmarkJS's font source, which reads the
-      // document of a frame in the same task as it inserts the frame (here
-      // a frame's document comes from the browser, a task later).
+      // No source failed (ThumbmarkJS's font source reads the document of
+      // a frame in the task that inserts the frame).
       for (const auto& [key, load] : session.loads) {
         if (key.second == library) {
-          EXPECT_EQ(load.errors, library == std::string("thumbmark")
-                                     ? "errors 1 (fonts: Component 'fonts' timed out)"
-                                     : "errors 0")
-              << key.first;
+          EXPECT_EQ(load.errors, "errors 0") << key.first;
         }
       }
       auto load = [&](const char* step) {
@@ -744,6 +740,30 @@ TEST_F(MainJobFingerprintingTest, LibrariesSeeOneIdPerSiteAndSessionAndStrictMod
     EXPECT_EQ(standard_ids.size(), 3u);
     EXPECT_EQ(strict_ids.size(), 3u);
     EXPECT_EQ(off_ids.size(), 1u);
+  }
+  // fingerprintjs2 in a dedicated worker of the page reads its navigator
+  // and clock as the page reads them, in every mode and on both sites: the
+  // worker is farbled as its page is. (Strict mode reports at most 8
+  // processors there too.)
+  for (const Session& session : sessions) {
+    SCOPED_TRACE(session.out);
+    int runs = 0;
+    for (const auto& [key, load] : session.loads) {
+      if (key.second != "fingerprintjs2-worker") {
+        continue;
+      }
+      ++runs;
+      EXPECT_EQ(load.errors, "errors 0") << key.first;
+      EXPECT_FALSE(load.id.empty()) << key.first;
+      EXPECT_EQ(session.Sample(key.first, key.second, "unlikeThePage"), "[]") << key.first;
+    }
+    EXPECT_GE(runs, 6);
+    int cores = 0;
+    const std::string strict_cores =
+        session.Sample("strict: site A", "fingerprintjs2-worker", "hardwareConcurrency");
+    EXPECT_TRUE(base::StringToInt(strict_cores, &cores)) << strict_cores;
+    EXPECT_LE(cores, 8);
+    EXPECT_EQ(strict_cores, session.Sample("strict: site A", "fingerprintjs2", "hardwareConcurrency"));
   }
 }
 

@@ -119,6 +119,14 @@ ShieldSettingsAgent::ShieldSettingsAgent(content::RenderFrame* render_frame)
   // The registry goes with the frame, before this agent.
   render_frame->associated_interfaces()->AddInterface<zelko_shields::mojom::ZelkoShields>(
       base::BindRepeating(&ShieldSettingsAgent::BindShields, base::Unretained(this)));
+  // A frame its parent's document makes shows its first document before
+  // the browser can tell it anything: until it does, the frame restricts
+  // languages and fonts as its parent does (else a page could measure
+  // fonts in a fresh frame of its own).
+  if (const ShieldSettingsAgent* parent =
+          render_frame->parent() ? Get(render_frame->parent()) : nullptr) {
+    language_farbling_enabled_ = parent->language_farbling_enabled_;
+  }
 }
 
 void ShieldSettingsAgent::BindShields(

@@ -182,6 +182,8 @@ void RenderFrame::ResetDocument() {
   title_notifier_.reset();
   outline_notifier_.reset();
   document_ = nullptr;
+  initial_empty_document_ = false;
+  initial_child_frames_made_ = 0;
   // The user acted on the document that goes, not on the next one.
   transient_activation_expiry_ = base::TimeTicks();
 }
@@ -715,6 +717,16 @@ void RenderFrame::CommitNavigation(mojom::CommitNavigationParamsPtr params,
 
 void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
                             CommitNavigationCallback callback) {
+  // The browser's about:blank in a frame that shows its initial one, of
+  // the same origin: the document stays (what the page did to it too).
+  if (initial_empty_document_) {
+    initial_empty_document_ = false;
+    if (document_ && !params->is_error_page && params->url == url::kAboutBlankURL &&
+        security_origin_.IsSameOriginWith(url::Origin::Create(GURL(params->origin)))) {
+      std::move(callback).Run(report_.Clone());
+      return;
+    }
+  }
   // A document still loading is replaced: its commit is answered now, with
   // what it reported so far. Left unanswered, the call would close the
   // frame's connection, and this commit's answer would be lost with it.
@@ -726,7 +738,9 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   }
   ResetDocument();
   report_ = mojom::FrameLoadReport();
-  (void)render_thread_->TakeConsoleErrors();
+  if (!committing_initial_document_) {
+    (void)render_thread_->TakeConsoleErrors();
+  }
   const GURL url(params->url);
   // 1. The navigation is ready to commit: observers fetch what they need.
   for (RenderFrameObserver& observer : observers_) {
@@ -931,7 +945,24 @@ void RenderFrame::CreateChildFrame(const GURL& url, int32_t owner_element_id,
     render_thread_->task_runner()->PostTask(FROM_HERE, std::move(loaded));
     return;
   }
-  pending_child_owners_.push_back(owner_element_id);
+  // The element's frame has its initial empty document before the
+  // element's insertion returns; a frame the element has already keeps its
+  // document until the browser's commit.
+  int32_t local_routing_id = 0;
+  const std::vector<RenderFrame*> children = render_thread_->ChildFramesOf(this);
+  const bool has_frame =
+      owner_element_id != 0 &&
+      std::any_of(children.begin(), children.end(), [&](const RenderFrame* child) {
+        return child->owner_element_id() == owner_element_id;
+      });
+  if (!has_frame && initial_child_frames_made_ < kMaxInitialChildFramesPerDocument) {
+    if (RenderFrame* child = render_thread_->CreateLocalChildFrame(this, owner_element_id)) {
+      ++initial_child_frames_made_;
+      local_routing_id = child->routing_id();
+      child->CommitInitialEmptyDocument();
+    }
+  }
+  pending_children_.push_back({owner_element_id, local_routing_id});
   // The answer comes once the child's document loaded; it is dropped with
   // this document (its loader's callbacks are bound to it anyway), and a
   // dropped answer ends the wait too.
@@ -944,13 +975,49 @@ void RenderFrame::CreateChildFrame(const GURL& url, int32_t owner_element_id,
           render_thread_->task_runner(), std::move(loaded)));
 }
 
-int32_t RenderFrame::TakeChildFrameOwner() {
-  if (pending_child_owners_.empty()) {
-    return 0;
+RenderFrame::PendingChild RenderFrame::TakePendingChild() {
+  if (pending_children_.empty()) {
+    return {};
   }
-  const int32_t owner = pending_child_owners_.front();
-  pending_child_owners_.pop_front();
-  return owner;
+  const PendingChild child = pending_children_.front();
+  pending_children_.pop_front();
+  return child;
+}
+
+void RenderFrame::CommitInitialEmptyDocument() {
+  if (!parent_) {
+    return;
+  }
+  // Of its creator's origin and top origin, with its preferences.
+  auto params = mojom::CommitNavigationParams::New();
+  params->url = url::kAboutBlankURL;
+  params->origin = parent_->security_origin().Serialize();
+  params->is_main_frame = false;
+  params->top_origin = parent_->top_origin().Serialize();
+  params->web_preferences = mojom::WebPreferences::New();
+  params->web_preferences->preferred_color_scheme =
+      parent_->web_preferences().preferred_color_scheme;
+  params->web_preferences->allow_non_empty_navigator_plugins =
+      parent_->web_preferences().allow_non_empty_navigator_plugins;
+  params->history_length = 1;
+  // The console errors so far are the loading parent's.
+  committing_initial_document_ = true;
+  RunCommit(std::move(params), base::DoNothing());
+  committing_initial_document_ = false;
+  initial_empty_document_ = document_ != nullptr;
+  // Nothing to parse or load: the document is complete within the call
+  // (unless the embedder's document-start step holds it).
+  MaybeFinishLoad();
+}
+
+void RenderFrame::ConnectToBrowser(const base::UnguessableToken& frame_token,
+                                   mojo::PendingReceiver<mojom::Frame> receiver,
+                                   mojo::PendingRemote<mojom::FrameHost> host) {
+  frame_token_ = frame_token;
+  host_.reset();
+  host_.Bind(std::move(host));
+  receiver_.reset();
+  Bind(std::move(receiver));
 }
 
 void RenderFrame::CheckAutoplayElements() {
@@ -992,6 +1059,10 @@ void RenderFrame::FinishLoad(CommitNavigationCallback callback) {
     if (!document_) {
       return;
     }
+  }
+  // An initial empty document reports to nobody.
+  if (initial_empty_document_) {
+    return;
   }
   // 6. The report waits for the loads the document started (fetches its
   // scripts made among them), so it tells all that went out.

@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/memory/weak_ptr.h"
@@ -69,9 +70,36 @@ class RenderFrame : public mojom::Frame {
 
   void Bind(mojo::PendingReceiver<mojom::Frame> receiver);
 
+  // A child frame's first document, made as its <iframe> connects: an
+  // empty about:blank of the parent's origin, complete at once, so that
+  // the parent's script reaches it in the task that inserted the element.
+  // The browser's first commit replaces it, unless that is about:blank too.
+  void CommitInitialEmptyDocument();
+  bool HasInitialEmptyDocument() const { return initial_empty_document_; }
+  // The browser made the frame this renderer made already (see
+  // CommitInitialEmptyDocument()): from now on it is the browser's.
+  void ConnectToBrowser(const base::UnguessableToken& frame_token,
+                        mojo::PendingReceiver<mojom::Frame> receiver,
+                        mojo::PendingRemote<mojom::FrameHost> host);
+
+  // The child frame the browser makes next for this frame, in the order
+  // they were asked for: the element that hosts it, and the frame the
+  // renderer made for it already (0: none).
+  struct PendingChild {
+    int32_t owner_element_id = 0;
+    int32_t local_routing_id = 0;
+  };
+  PendingChild TakePendingChild();
+  // The owner the next child frame made for this frame takes.
+  void set_next_child_owner(int32_t owner_element_id) { next_child_owner_ = owner_element_id; }
+  // Child frames a document makes itself at most (as many as the browser
+  // makes for it).
+  static constexpr int kMaxInitialChildFramesPerDocument = 64;
+
   RenderThread* render_thread() const { return render_thread_; }
   int32_t routing_id() const { return routing_id_; }
-  // How the browser's interfaces know this frame.
+  // How the browser's interfaces know this frame (a token of the
+  // renderer's own until the browser takes over a frame it made).
   const base::UnguessableToken& frame_token() const { return frame_token_; }
   RenderFrame* parent() const { return parent_; }
   bool IsMainFrame() const { return parent_ == nullptr; }
@@ -300,22 +328,28 @@ class RenderFrame : public mojom::Frame {
   void RunModule(const std::string& key);
   void CreateChildFrame(const GURL& url, int32_t owner_element_id, const std::string& srcdoc,
                         base::OnceClosure loaded);
-  // The owner of the next child frame the browser makes for this frame.
-  int32_t TakeChildFrameOwner();
+  // The owner of the child frame being made (see set_next_child_owner()).
+  int32_t TakeChildFrameOwner() { return std::exchange(next_child_owner_, 0); }
   // Asks the content-settings client about every media element of the
   // document that would start playing by itself.
   void CheckAutoplayElements();
 
   RenderThread* const render_thread_;
   const int32_t routing_id_;
-  const base::UnguessableToken frame_token_;
+  base::UnguessableToken frame_token_;
   RenderFrame* const parent_;
   // Before every document and world: they report to it. Shared by the
   // frames of one tree, whichever of them goes first.
   const std::shared_ptr<probe::ProbeSink> probe_sink_;
   const int32_t owner_element_id_;
-  // Owner elements of the child frames asked of the browser, in order.
-  std::deque<int32_t> pending_child_owners_;
+  // The child frames asked of the browser, in order.
+  std::deque<PendingChild> pending_children_;
+  int32_t next_child_owner_ = 0;
+  // The current document is the frame's initial about:blank.
+  bool initial_empty_document_ = false;
+  bool committing_initial_document_ = false;
+  // Child frames the current document made itself.
+  int initial_child_frames_made_ = 0;
   mojo::Remote<mojom::FrameHost> host_;
   mojo::Receiver<mojom::Frame> receiver_{this};
   InterfaceRegistry associated_interfaces_;

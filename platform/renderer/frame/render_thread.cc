@@ -1,5 +1,6 @@
 #include "renderer/frame/render_thread.h"
 
+#include <limits>
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -64,8 +65,29 @@ void RenderThread::Bind(mojo::PendingReceiver<mojom::Renderer> receiver) {
 }
 
 RenderFrame* RenderThread::FindFrame(int32_t routing_id) const {
+  if (auto alias = browser_routing_ids_.find(routing_id); alias != browser_routing_ids_.end()) {
+    routing_id = alias->second;
+  }
   auto it = frames_.find(routing_id);
   return it == frames_.end() ? nullptr : it->second.get();
+}
+
+RenderFrame* RenderThread::CreateLocalChildFrame(RenderFrame* parent, int32_t owner_element_id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (next_local_routing_id_ == std::numeric_limits<int32_t>::max()) {
+    return nullptr;
+  }
+  const int32_t routing_id = next_local_routing_id_++;
+  parent->set_next_child_owner(owner_element_id);
+  auto render_frame = std::make_unique<RenderFrame>(
+      this, routing_id, base::UnguessableToken::Create(), parent,
+      mojo::PendingRemote<mojom::FrameHost>());
+  RenderFrame* raw = render_frame.get();
+  frames_[routing_id] = std::move(render_frame);
+  if (client_) {
+    client_->RenderFrameCreated(raw);
+  }
+  return raw;
 }
 
 void RenderThread::AddObserver(RenderThreadObserver* observer) {
@@ -116,11 +138,24 @@ void RenderThread::CreateFrame(int32_t routing_id, int32_t parent_routing_id,
                                mojo::PendingReceiver<mojom::Frame> frame,
                                mojo::PendingRemote<mojom::FrameHost> host) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (frames_.count(routing_id)) {
+  if (frames_.count(routing_id) || browser_routing_ids_.count(routing_id) ||
+      routing_id >= kFirstLocalRoutingId) {
     receiver_.ReportBadMessage("CreateFrame: the routing id is taken");
     return;
   }
   RenderFrame* parent = parent_routing_id >= 0 ? FindFrame(parent_routing_id) : nullptr;
+  if (parent) {
+    // The frame may be one the renderer made already, its initial empty
+    // document shown: the browser takes it over.
+    const RenderFrame::PendingChild pending = parent->TakePendingChild();
+    RenderFrame* local = pending.local_routing_id ? FindFrame(pending.local_routing_id) : nullptr;
+    if (local && local->parent() == parent) {
+      browser_routing_ids_[routing_id] = pending.local_routing_id;
+      local->ConnectToBrowser(frame_token, std::move(frame), std::move(host));
+      return;
+    }
+    parent->set_next_child_owner(pending.owner_element_id);
+  }
   auto render_frame =
       std::make_unique<RenderFrame>(this, routing_id, frame_token, parent, std::move(host));
   RenderFrame* raw = render_frame.get();

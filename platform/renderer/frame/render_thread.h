@@ -65,7 +65,13 @@ class RenderThread : public mojom::Renderer, public base::SupportsUserData {
   script::ScriptIsolate* isolate() const { return isolate_.get(); }
   scoped_refptr<base::SingleThreadTaskRunner> task_runner() const { return task_runner_; }
   InterfaceRegistry* associated_interfaces() { return &associated_interfaces_; }
+  // By the renderer's id of the frame or the browser's.
   RenderFrame* FindFrame(int32_t routing_id) const;
+  // A child frame of `parent` for the element `owner_element_id`, made by
+  // the renderer before the browser knows of it (for its initial empty
+  // document); the browser's CreateFrame for it takes it over. Its routing
+  // id is the renderer's own, out of the browser's range.
+  RenderFrame* CreateLocalChildFrame(RenderFrame* parent, int32_t owner_element_id);
   // The frames whose parent is `parent`, in the order they were made.
   std::vector<RenderFrame*> ChildFramesOf(const RenderFrame* parent) const;
 
@@ -118,6 +124,10 @@ class RenderThread : public mojom::Renderer, public base::SupportsUserData {
   InterfaceRegistry associated_interfaces_;
   base::ObserverList<RenderThreadObserver> observers_;
   std::map<int32_t, std::unique_ptr<RenderFrame>> frames_;
+  // The browser's routing id of a frame the renderer made -> its own.
+  std::map<int32_t, int32_t> browser_routing_ids_;
+  int32_t next_local_routing_id_ = kFirstLocalRoutingId;
+  static constexpr int32_t kFirstLocalRoutingId = 1 << 30;
   std::vector<std::string> console_errors_;
   std::map<int32_t, std::string> isolated_world_origins_;
   mojo::Receiver<mojom::Renderer> receiver_{this};

@@ -37,6 +37,7 @@ namespace content {
 namespace {
 
 constexpr char kDispatcherKey[] = "worker.dispatch";
+constexpr char kTimersKey[] = "worker.timers";
 constexpr char kFetchCallbackPrefix[] = "worker.fetch.";
 // Fetches of one worker in flight at once; more are refused.
 constexpr int kMaxFetchesInFlight = 64;
@@ -127,6 +128,10 @@ class WorkerThread : public base::Thread {
   // (headers a flat list of names and values); `callback` gets (status,
   // url, headers, text, bytes, error) once the whole response is there.
   bool StartFetch(script::ScriptArguments& args);
+  // natives.startTimer(id, ms): the scope's timer `id` fires once `ms`
+  // have passed (the scope keeps what it runs).
+  bool StartTimer(script::ScriptArguments& args);
+  void FireTimer(double id);
   void OnFetched(uint64_t id, bool cross_origin, ResourceFetcher::Response response);
 
  protected:
@@ -248,6 +253,37 @@ void WorkerThread::Deliver(base::Value message) {
   JS::RootedValue ignored(cx);
   JS::RootedValue receiver(cx, JS::UndefinedValue());
   if (std::optional<script::ScriptError> error = context_->Call(dispatch, receiver, argv, &ignored)) {
+    Send({true, base::Value(error->message)});
+  }
+}
+
+bool WorkerThread::StartTimer(script::ScriptArguments& args) {
+  const double id = args.NumberAt(0).value_or(0);
+  const double ms = std::clamp(args.NumberAt(1).value_or(0), 0.0, 2147483647.0);
+  // The thread ends its tasks with itself; a task left after the scope
+  // went finds no context.
+  task_runner()->PostDelayedTask(
+      FROM_HERE, base::BindOnce(&WorkerThread::FireTimer, base::Unretained(this), id),
+      base::Microseconds(static_cast<int64_t>(ms * 1000)));
+  args.args().rval().setUndefined();
+  return true;
+}
+
+void WorkerThread::FireTimer(double id) {
+  if (!context_ || closed_) {
+    return;
+  }
+  JSContext* cx = context_->cx();
+  script::ContextScope scope(context_.get());
+  JS::RootedValue fire(cx);
+  if (!context_->GetPrivate(kTimersKey, &fire) || !fire.isObject()) {
+    return;
+  }
+  JS::RootedValueArray<1> argv(cx);
+  argv[0].setNumber(id);
+  JS::RootedValue ignored(cx);
+  JS::RootedValue receiver(cx, JS::UndefinedValue());
+  if (std::optional<script::ScriptError> error = context_->Call(fire, receiver, argv, &ignored)) {
     Send({true, base::Value(error->message)});
   }
 }
@@ -522,6 +558,14 @@ bool WorkerThread::InstallScope() {
       context->DefineFunction(natives, "fetch", 5,
                               base::BindRepeating(&WorkerThread::StartFetch,
                                                   base::Unretained(this))) &&
+      context->DefineFunction(natives, "startTimer", 2,
+                              base::BindRepeating(&WorkerThread::StartTimer,
+                                                  base::Unretained(this))) &&
+      context->DefineFunction(natives, "keepTimers", 1,
+                              base::BindRepeating([](script::ScriptArguments& args) {
+                                return args.size() > 0 &&
+                                       args.context()->SetPrivate(kTimersKey, args.args()[0]);
+                              })) &&
       context->DefineFunction(natives, "keep", 1,
                               base::BindRepeating([](script::ScriptArguments& args) {
                                 return args.size() > 0 &&

@@ -53,6 +53,61 @@
         resolve({id, components, errors, durations: {all: performance.now() - started}});
       });
     }),
+    // fingerprintjs2 again, in a dedicated worker of the page (where the
+    // page asks for it), on what a worker has of its own: the navigator
+    // and the clock. A worker is farbled as its page: these sources read
+    // as the page's own fingerprintjs2 reads them.
+    'fingerprintjs2-worker': () => window.fingerprintInWorker && typeof Worker === 'function' &&
+      fetch('/lib/fingerprintjs2/fingerprint2.js').then(response => response.text()).then(text => {
+        const kept = ['userAgent', 'language', 'deviceMemory', 'hardwareConcurrency',
+                      'timezoneOffset'];
+        const runner = `
+          const kept = ${JSON.stringify(kept)};
+          const excludes = {};
+          for (const key of ['webdriver', 'colorDepth', 'pixelRatio', 'screenResolution',
+              'availableScreenResolution', 'timezone', 'sessionStorage', 'localStorage',
+              'indexedDb', 'addBehavior', 'openDatabase', 'cpuClass', 'platform', 'doNotTrack',
+              'plugins', 'canvas', 'webgl', 'webglVendorAndRenderer', 'adBlock',
+              'hasLiedLanguages', 'hasLiedResolution', 'hasLiedOs', 'hasLiedBrowser',
+              'touchSupport', 'fonts', 'fontsFlash', 'audio', 'enumerateDevices']) {
+            excludes[key] = true;
+          }
+          // From a timer, as a page would run it.
+          setTimeout(() => Fingerprint2.get({excludes}, list => postMessage(list)), 1);`;
+        const url = URL.createObjectURL(new Blob([text, runner], {type: 'text/javascript'}));
+        const started = performance.now();
+        return new Promise((resolve, reject) => {
+          const worker = new Worker(url);
+          const timeout = setTimeout(() => reject(new Error('the worker did not answer')), 20000);
+          worker.onerror = event => {
+            clearTimeout(timeout);
+            reject(new Error('worker: ' + (event.message || 'error')));
+          };
+          worker.onmessage = event => {
+            clearTimeout(timeout);
+            worker.terminate();
+            URL.revokeObjectURL(url);
+            const components = {}, errors = [];
+            for (const {key, value} of event.data) {
+              components[key] = value;
+            }
+            for (const key of kept) {
+              if (!(key in components)) { errors.push(key + ': missing'); }
+            }
+            // The sources the worker read otherwise than its page does.
+            const page = {
+              userAgent: navigator.userAgent, language: navigator.language,
+              deviceMemory: navigator.deviceMemory || 'not available',
+              hardwareConcurrency: navigator.hardwareConcurrency || 'not available',
+              timezoneOffset: new Date().getTimezoneOffset(),
+            };
+            components.unlikeThePage = kept.filter(key => page[key] !== components[key]);
+            const id = Fingerprint2.x64hash128(
+                event.data.map(c => JSON.stringify(c.value)).join(), 31);
+            resolve({id, components, errors, durations: {all: performance.now() - started}});
+          };
+        });
+      }),
   };
 
   // 32-bit FNV-1a over a value's JSON, as 8 hex digits.

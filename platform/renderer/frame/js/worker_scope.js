@@ -137,3 +137,61 @@ defineProperty(global, 'fetch', {value: function fetch(input, init = undefined) 
     return promiseReject(e);
   }
 }, writable: true, configurable: true});
+
+// Timers: setTimeout and setInterval (a function, or a string compiled in
+// the scope's global), cleared by id. The thread runs each when its delay
+// has passed; nested ones wait at least 4 ms, as in a window.
+const timers = new MapOf();
+let timerCount = 0;
+let nextTimerId = 1;
+const globalEval = global.eval;
+let timerNesting = 0;
+const kMaxTimers = 10000;
+function startTimer(handler, delay, args, repeat) {
+  if (timerCount >= kMaxTimers) {
+    throw new DOMExceptionOf('A worker keeps at most ' + kMaxTimers + ' timers.', 'QuotaExceededError');
+  }
+  const id = nextTimerId++;
+  let ms = NumberOf(delay);
+  ms = ms === ms && ms > 0 ? (ms > 2147483647 ? 0 : ms) : 0;
+  if (timerNesting >= 5 && ms < 4) { ms = 4; }
+  const callback = typeof handler === 'function' ? handler : StringOf(handler);
+  mapSet(timers, id, {__proto__: null, callback, args, repeat, ms, nesting: timerNesting + 1});
+  ++timerCount;
+  natives.startTimer(id, ms);
+  return id;
+}
+natives.keepTimers(id => {
+  const timer = mapGet(timers, id);
+  if (!timer) { return; }
+  if (!timer.repeat) { mapDelete(timers, id); --timerCount; }
+  const saved = timerNesting;
+  timerNesting = timer.nesting;
+  try {
+    if (typeof timer.callback === 'function') {
+      ReflectApply(timer.callback, global, timer.args);
+    } else {
+      callFunction(globalEval, undefined, timer.callback);
+    }
+  } catch (e) {
+    natives.reportError(StringOf(e));
+  } finally {
+    timerNesting = saved;
+  }
+  if (timer.repeat && mapHas(timers, id)) {
+    if (timer.nesting >= 5 && timer.ms < 4) { timer.ms = 4; }
+    ++timer.nesting;
+    natives.startTimer(id, timer.ms);
+  }
+});
+const clearTimer = id => { if (mapDelete(timers, NumberOf(id))) { --timerCount; } };
+defineProperty(global, 'setTimeout', {value: function setTimeout(handler, delay = 0, ...args) {
+  return startTimer(handler, delay, args, false);
+}, writable: true, configurable: true, enumerable: true});
+defineProperty(global, 'setInterval', {value: function setInterval(handler, delay = 0, ...args) {
+  return startTimer(handler, delay, args, true);
+}, writable: true, configurable: true, enumerable: true});
+defineProperty(global, 'clearTimeout', {value: function clearTimeout(id) { clearTimer(id); },
+                                        writable: true, configurable: true, enumerable: true});
+defineProperty(global, 'clearInterval', {value: function clearInterval(id) { clearTimer(id); },
+                                         writable: true, configurable: true, enumerable: true});
