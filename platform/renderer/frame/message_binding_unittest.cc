@@ -248,6 +248,41 @@ TEST_F(CrossDocumentMessagingTest, AWorkersMessagesHoldToTheBoundsBothWays) {
             base::JSONReader::Read(reported).value_or(base::Value(reported)));
 }
 
+// A worker's timers: in order of their delays, with their arguments; a
+// string compiles in the worker's global; a cleared one never runs; an
+// interval repeats until cleared; a handler that throws does not stop the
+// others.
+constexpr char kWorkerTimersScript[] = R"(
+const log = [];
+setTimeout((a, b) => log.push('late:' + a + b), 30, 'x', 2);
+setTimeout(() => log.push('early'), 0);
+const cleared = setTimeout(() => log.push('cleared'), 5);
+clearTimeout(cleared);
+setTimeout("log.push('string:' + typeof self)", 10);
+setTimeout(() => { throw new Error('a bad handler'); }, 12);
+let ticks = 0;
+const interval = setInterval(() => { if (++ticks === 3) { clearInterval(interval); } }, 1);
+setTimeout(() => postMessage({log, ticks, ids: typeof cleared}), 80);
+)";
+constexpr char kWorkerTimersPage[] = R"(<html><body><script>
+const worker = new Worker('/worker.js');
+worker.onmessage = event => fetch('/report?' + encodeURIComponent(JSON.stringify(event.data)));
+</script></body></html>)";
+
+TEST_F(CrossDocumentMessagingTest, AWorkersTimersRunInTheOrderOfTheirDelays) {
+  const std::string page = kWorkerTimersPage;
+  ServePage(&page, kWorkerTimersScript);
+  ASSERT_TRUE(page_server_.Start());
+  tab_ = WebContents::Create(WebContents::CreateParams(&context_));
+  tab_->GetController().LoadURL(page_server_.GetURL("/"));
+  const std::string reported = WaitForReport();
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  EXPECT_EQ(base::JSONReader::Read(R"({"log": ["early", "string:object", "late:x2"],
+                                       "ticks": 3, "ids": "number"})")
+                .value(),
+            base::JSONReader::Read(reported).value_or(base::Value(reported)));
+}
+
 // A worker made from a blob: URL fetches through its document's frame: a
 // same-origin answer with its status, headers and body (read once, as text
 // or JSON), another origin's answer only where that origin allows it, a
