@@ -1,8 +1,10 @@
 // getImageData of a drawn 512x512 canvas, with and without the site's
-// pixel scrambling, and the scrambling alone.
+// pixel scrambling, and the scrambling alone; a script's wide canvas
+// encoded as toDataURL encodes it, with and without the scrambling.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "components/talvex_shields/renderer/audio_farbling.h"
@@ -59,6 +61,34 @@ void BM_ScramblePixels(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScramblePixels)->Unit(benchmark::kMillisecond);
+
+// toDataURL's encoding of a fingerprinting script's canvas (a wide one,
+// mostly transparent, with a rectangle and text, as fingerprintjs2 draws
+// it), without (0) and with (1) the site's pixel scrambling first.
+void BM_EncodeScriptCanvas(benchmark::State& state) {
+  canvas::Canvas2D canvas(2000, 200);
+  canvas.SetFillStyle(canvas::Paint{*canvas::ParseCssColor("#f60"), std::nullopt});
+  canvas.FillRect(125, 1, 62, 20);
+  canvas.SetFont("11pt no-real-font-123");
+  canvas.SetFillStyle(canvas::Paint{*canvas::ParseCssColor("#069"), std::nullopt});
+  canvas.FillText("Cwm fjordbank glyphs vext quiz, \xF0\x9F\x98\x83", 2, 15);
+  std::unique_ptr<talvex_shields::ZelkoSessionCache> cache =
+      talvex_shields::ZelkoSessionCache::CreateForSite("example.com", 12345,
+                                                       talvex_shields::FarblingLevel::kBalanced);
+  const std::vector<uint8_t> drawn = canvas.Snapshot();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::vector<uint8_t> pixels = drawn;
+    if (state.range(0) == 1) {
+      cache->ScramblePixels(pixels.data(), pixels.size());
+    }
+    const std::string png = canvas::Canvas2D::EncodePng(pixels, 2000, 200);
+    bytes = png.size();
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EncodeScriptCanvas)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A second of samples at 44.1 kHz read back under each protecting level.
 void BM_AudioFarbling(benchmark::State& state) {

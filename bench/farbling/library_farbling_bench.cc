@@ -3,8 +3,9 @@
 // product's renderer client, with fingerprinting protection at its standard
 // level ("on") and off. Each iteration commits the library's page and waits
 // for the library's readings; the counters are the time each source took
-// as the library itself reports it (fingerprintjs2 reports only its whole
-// run, "all"), averaged over the iterations, and their sum ("sources_ms").
+// as the library itself reports it (fingerprintjs2 by handing each value
+// to its preprocessor as the source ends), averaged over the iterations,
+// and their sum ("sources_ms").
 // The farbling's cost is the ratio of "on" to "off". "failed_sources"
 // counts the sources a library reported failing, per run.
 #include <spawn.h>

@@ -36,10 +36,19 @@
         const errors = (result.error || []).map(e => (e.component || e.type) + ': ' + e.message);
         return {id: result.thumbmark, components: result.components, errors, durations};
       }),
-    // The library reports no time per source: only the whole run's.
+    // The library hands each source's value to its preprocessor as the
+    // source ends, one after another: the time since the previous one is
+    // the source's.
     fingerprintjs2: () => typeof Fingerprint2 === 'function' && new Promise(resolve => {
-      const started = performance.now();
-      Fingerprint2.get({}, list => {
+      const durations = {};
+      let last = performance.now();
+      const preprocessor = (key, value) => {
+        const now = performance.now();
+        durations[key] = now - last;
+        last = now;
+        return value;
+      };
+      Fingerprint2.get({preprocessor}, list => {
         const components = {}, errors = [];
         for (const {key, value} of list) {
           // The library writes its failures in place of the value.
@@ -50,7 +59,7 @@
           }
         }
         const id = Fingerprint2.x64hash128(list.map(c => JSON.stringify(c.value)).join(), 31);
-        resolve({id, components, errors, durations: {all: performance.now() - started}});
+        resolve({id, components, errors, durations});
       });
     }),
     // fingerprintjs2 again, in a dedicated worker of the page (where the
