@@ -1693,6 +1693,77 @@ TEST_F(RendererShieldsTest, WebGLPixelsReadBackAsPicturesAreFarbledLikeACanvas) 
   EXPECT_EQ(Text(read(), "read"), "0:0:0:0");
 }
 
+// A triangle drawn with a colour per corner (a varying), over the lower
+// left half of a 16x16 canvas cleared to black, read back by readPixels at
+// three pixels and as a picture.
+constexpr char kWebGLDraw[] = R"(
+(() => {
+  const canvas = document.createElement('canvas');
+  canvas.width = 16;
+  canvas.height = 16;
+  const gl = canvas.getContext('webgl');
+  const shader = (type, source) => {
+    const made = gl.createShader(type);
+    gl.shaderSource(made, source);
+    gl.compileShader(made);
+    return made;
+  };
+  const program = gl.createProgram();
+  gl.attachShader(program, shader(gl.VERTEX_SHADER,
+      'attribute vec2 position; attribute vec3 colour; varying vec3 tint;' +
+      'void main() { tint = colour; gl_Position = vec4(position, 0.0, 1.0); }'));
+  gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
+      'precision mediump float; varying vec3 tint;' +
+      'void main() { gl_FragColor = vec4(tint, 1.0); }'));
+  gl.linkProgram(program);
+  gl.useProgram(program);
+  gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+  gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, 0, 0,  1, -1, 0, 1, 0,
+                                                   -1, 1, 0, 0, 1]), gl.STATIC_DRAW);
+  const position = gl.getAttribLocation(program, 'position');
+  const colour = gl.getAttribLocation(program, 'colour');
+  gl.enableVertexAttribArray(position);
+  gl.vertexAttribPointer(position, 2, gl.FLOAT, false, 20, 0);
+  gl.enableVertexAttribArray(colour);
+  gl.vertexAttribPointer(colour, 3, gl.FLOAT, false, 20, 8);
+  gl.clearColor(0, 0, 0, 1);
+  gl.clear(gl.COLOR_BUFFER_BIT);
+  gl.drawArrays(gl.TRIANGLES, 0, 3);
+  const drawError = gl.getError();
+  const pixels = new Uint8Array(16 * 16 * 4);
+  gl.readPixels(0, 0, 16, 16, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+  const at = (x, y) => Array.from(pixels.slice((y * 16 + x) * 4, (y * 16 + x) * 4 + 4)).join(':');
+  return {drawError, corner: at(0, 0), inside: at(2, 2), edge: at(7, 7), outside: at(15, 15),
+          dataUrl: canvas.toDataURL()};
+})())";
+
+// What a draw rasterised reads back as the rasteriser drew it (colours
+// interpolated across the triangle: 15/16 red at the first pixel's
+// centre), unchanged at the standard level, nothing at the strict one; the
+// picture of it is farbled at the standard level.
+TEST_F(RendererShieldsTest, PixelsOfARealWebGLDrawReadBackAsDrawnUnlessStrict) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  const auto read = [&] { return RunOnBlankPage(tab.get(), kWebGLDraw); };
+  const base::Value::Dict standard = read();
+  EXPECT_EQ(standard.FindInt("drawError"), 0);
+  EXPECT_EQ(Text(standard, "corner"), "239:8:8:255");
+  EXPECT_EQ(Text(standard, "inside"), "175:40:40:255");
+  // (7.5, 7.5): on the triangle's long edge's inner side.
+  EXPECT_EQ(Text(standard, "edge"), "16:120:120:255");
+  EXPECT_EQ(Text(standard, "outside"), "0:0:0:255");
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW, PageUrl());
+  const base::Value::Dict off = read();
+  for (const char* key : {"corner", "inside", "edge", "outside"}) {
+    EXPECT_EQ(Text(off, key), Text(standard, key)) << key;
+  }
+  EXPECT_NE(Text(off, "dataUrl"), Text(standard, "dataUrl"));
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::BLOCK, PageUrl());
+  const base::Value::Dict strict = read();
+  EXPECT_EQ(Text(strict, "corner"), "0:0:0:0");
+  EXPECT_EQ(Text(strict, "inside"), "0:0:0:0");
+}
+
 // The twelve WebGL 2 limits that standard protection jitters, each read as
 // a number.
 constexpr char kWebGL2Limits[] = R"(

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -685,6 +686,16 @@ TEST_F(MainJobFingerprintingTest, LibrariesSeeOneIdPerSiteAndSessionAndStrictMod
   std::vector<Session> sessions;
   for (int number = 0; number < 3; ++number) {
     sessions.push_back(FinishSession(number, pids[number]));
+  }
+  // The check's own verdict lines (which sources changed between the two
+  // sites in each mode), for the reader of the test's log.
+  for (const Session& session : sessions) {
+    std::istringstream lines(session.out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(": sources changed between the sites: ") != std::string::npos) {
+        std::cout << line << "\n";
+      }
+    }
   }
   for (const char* library : kLibraries) {
     SCOPED_TRACE(library);

@@ -252,7 +252,7 @@ TEST_F(CrossDocumentMessagingTest, AWorkersMessagesHoldToTheBoundsBothWays) {
 // string compiles in the worker's global; a cleared one never runs; an
 // interval repeats until cleared; a handler that throws does not stop the
 // others.
-constexpr char kWorkerTimersScript[] = R"(
+constexpr char kWorkerTimersScript[] = R"js(
 const log = [];
 setTimeout((a, b) => log.push('late:' + a + b), 30, 'x', 2);
 setTimeout(() => log.push('early'), 0);
@@ -263,7 +263,7 @@ setTimeout(() => { throw new Error('a bad handler'); }, 12);
 let ticks = 0;
 const interval = setInterval(() => { if (++ticks === 3) { clearInterval(interval); } }, 1);
 setTimeout(() => postMessage({log, ticks, ids: typeof cleared}), 80);
-)";
+)js";
 constexpr char kWorkerTimersPage[] = R"(<html><body><script>
 const worker = new Worker('/worker.js');
 worker.onmessage = event => fetch('/report?' + encodeURIComponent(JSON.stringify(event.data)));

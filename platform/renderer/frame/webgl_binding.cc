@@ -273,6 +273,35 @@ bool Clear(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArguments& a
   return true;
 }
 
+bool WriteSpan(RenderFrame*, DrawingBuffer& buffer, script::ScriptArguments& args) {
+  std::optional<int32_t> x = IntAt(args, 0);
+  std::optional<int32_t> y = x ? IntAt(args, 1) : std::nullopt;
+  JSObject* source = args.size() > 2 && args.args()[2].isObject() ? &args.args()[2].toObject()
+                                                                  : nullptr;
+  if (!y || !source || !JS_IsUint8Array(source)) {
+    return args.ThrowTypeError("Illegal invocation");
+  }
+  int64_t x0 = 0, y0 = 0, x1 = buffer.width, y1 = buffer.height;
+  if (buffer.scissor_test) {
+    x0 = std::max<int64_t>(0, buffer.scissor[0]);
+    y0 = std::max<int64_t>(0, buffer.scissor[1]);
+    x1 = std::min<int64_t>(x1, int64_t{buffer.scissor[0]} + buffer.scissor[2]);
+    y1 = std::min<int64_t>(y1, int64_t{buffer.scissor[1]} + buffer.scissor[3]);
+  }
+  if (*y < y0 || *y >= y1) {
+    return true;
+  }
+  JS::AutoCheckCannotGC nogc;
+  bool shared = false;
+  const uint8_t* in = JS_GetUint8ArrayData(source, &shared, nogc);
+  const int64_t count = static_cast<int64_t>(JS_GetTypedArrayLength(source) / 4);
+  for (int64_t i = std::max<int64_t>(0, x0 - *x); i < count && *x + i < x1; ++i) {
+    std::copy(in + i * 4, in + i * 4 + 4,
+              &buffer.pixels[(static_cast<size_t>(*y) * buffer.width + (*x + i)) * 4]);
+  }
+  return true;
+}
+
 bool ReadPixels(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArguments& args) {
   if (WebGLHooks::For(frame).SkipWebGLReadPixels(frame)) {
     return true;
@@ -560,6 +589,20 @@ bool InstallWebGLObjects(RenderFrame* frame, script::ScriptContext* context) {
                 return true;
               },
               frame)) &&
+      // (): [width, height] of the drawing buffer.
+      context->DefineFunction(
+          natives, "bufferSize", 0,
+          Bind(frame,
+               [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
+                 base::Value::List size;
+                 size.Append(b.width);
+                 size.Append(b.height);
+                 return ReturnValue(a, base::Value(std::move(size)));
+               })) &&
+      // (x, y, rgba): a draw's pixels of row y from column x on (RGBA
+      // bytes, rows counted from the bottom), within the buffer and the
+      // scissor box.
+      context->DefineFunction(natives, "writeSpan", 3, Bind(frame, &WriteSpan)) &&
       context->DefineFunction(natives, "keep", 1,
                               base::BindRepeating([](script::ScriptArguments& args) {
                                 return args.size() > 0 &&

@@ -3,8 +3,9 @@
 // rasteriser, a colour buffer that clear() fills (within the scissor box
 // when the scissor test is on), and readPixels of that buffer; in the
 // page's world also shaders (compiled from their declarations), programs,
-// buffers, textures and renderbuffers with their queries. Nothing is drawn
-// by shaders.
+// buffers, textures and renderbuffers with their queries, and draws of
+// triangles and lines whose shaders are plain assignments, by a small
+// software rasteriser.
 //
 // Lives on the renderer's main thread.
 #ifndef RENDERER_FRAME_WEBGL_BINDING_H_
