@@ -1734,7 +1734,7 @@ constexpr char kWebGLDraw[] = R"(
   gl.readPixels(0, 0, 16, 16, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
   const at = (x, y) => Array.from(pixels.slice((y * 16 + x) * 4, (y * 16 + x) * 4 + 4)).join(':');
   return {drawError, corner: at(0, 0), inside: at(2, 2), edge: at(7, 7), outside: at(15, 15),
-          dataUrl: canvas.toDataURL()};
+          dataUrl: gl.canvas === canvas ? gl.canvas.toDataURL() : 'no canvas'};
 })())";
 
 // What a draw rasterised reads back as the rasteriser drew it (colours

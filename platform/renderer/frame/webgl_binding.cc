@@ -663,7 +663,15 @@ JSObject* WebGLContextFor(RenderFrame* frame, script::ScriptContext* context,
   JS::SetReservedSlot(object, 0, JS::PrivateValue(canvas));
   JS::RootedValue w(cx, JS::Int32Value(data->buffer.width));
   JS::RootedValue h(cx, JS::Int32Value(data->buffer.height));
+  // context.canvas: the element it draws on (scripts read the picture of
+  // a draw through it).
+  JSObject* wrapper = world->Wrap(canvas);
+  if (!wrapper) {
+    return nullptr;
+  }
+  JS::RootedValue element(cx, JS::ObjectValue(*wrapper));
   if (!InstallMethods(frame, context, object) ||
+      !JS_DefineProperty(cx, object, "canvas", element, JSPROP_ENUMERATE | JSPROP_READONLY) ||
       !JS_DefineProperty(cx, object, "drawingBufferWidth", w, JSPROP_ENUMERATE) ||
       !JS_DefineProperty(cx, object, "drawingBufferHeight", h, JSPROP_ENUMERATE) ||
       !world->AttachObject(canvas, kWebGLContextKey, object)) {
