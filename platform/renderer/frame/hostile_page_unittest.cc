@@ -389,7 +389,18 @@ Promise.resolve = () => { throw new Error('replaced'); };
 const gl = document.createElement('canvas').getContext('webgl');
 probe('shader', () => { const s = gl.createShader(gl.VERTEX_SHADER); gl.shaderSource(s, 'void main() {}'); gl.compileShader(s); return gl.getShaderParameter(s, gl.COMPILE_STATUS); });
 probe('bad-shader', () => String(gl.createShader(1)) + ' ' + gl.getError());
-probe('frozen', () => Object.isFrozen(gl.createProgram()));
+probe('frozen', () => {
+  const program = gl.createProgram();
+  for (const [type, source] of [[gl.VERTEX_SHADER, 'attribute vec2 a; void main() {}'],
+                                [gl.FRAGMENT_SHADER, 'void main() {}']]) {
+    const shader = gl.createShader(type);
+    gl.shaderSource(shader, source);
+    gl.compileShader(shader);
+    gl.attachShader(program, shader);
+  }
+  gl.linkProgram(program);
+  return Object.isFrozen(gl.getActiveAttrib(program, 0));
+});
 probe('blob', () => new Blob(['ab', 'c']).size);
 probe('offscreen', () => new OffscreenCanvas(2, 2).width);
 probe('leaks', () => seen.filter(entry => entry.endsWith(':function')).length);

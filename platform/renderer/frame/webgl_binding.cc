@@ -589,6 +589,12 @@ bool InstallWebGLObjects(RenderFrame* frame, script::ScriptContext* context) {
                 return true;
               },
               frame)) &&
+      context->DefineFunction(natives, "isWebGL2", 0,
+                              Bind(frame,
+                                   [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
+                                     a.Return(b.webgl2);
+                                     return true;
+                                   })) &&
       // (): [width, height] of the drawing buffer.
       context->DefineFunction(
           natives, "bufferSize", 0,

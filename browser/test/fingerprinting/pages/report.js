@@ -51,8 +51,10 @@
       Fingerprint2.get({preprocessor}, list => {
         const components = {}, errors = [];
         for (const {key, value} of list) {
-          // The library writes its failures in place of the value.
-          if (value === 'error' || value === 'audioTimeout') {
+          // The library writes its failures in place of the value: its
+          // markers, or the text of what a source threw.
+          if (value === 'error' || value === 'audioTimeout' ||
+              (typeof value === 'string' && /^[A-Za-z]*Error: /.test(value))) {
             errors.push(key + ': ' + value);
           } else {
             components[key] = value;

@@ -23,7 +23,9 @@ const constants = {
   CURRENT_VERTEX_ATTRIB: 0x8626, VERTEX_ATTRIB_ARRAY_ENABLED: 0x8622,
   VERTEX_ATTRIB_ARRAY_POINTER: 0x8645, FLOAT: 0x1406, UNSIGNED_SHORT: 0x1403, INT: 0x1404,
   DYNAMIC_DRAW: 0x88E8, STREAM_DRAW: 0x88E0, POINTS: 0, LINES: 1, LINE_LOOP: 2, LINE_STRIP: 3,
-  TRIANGLES: 4, TRIANGLE_STRIP: 5, TRIANGLE_FAN: 6,
+  TRIANGLES: 4, TRIANGLE_STRIP: 5, TRIANGLE_FAN: 6, DEPTH_TEST: 0x0B71, NEVER: 0x0200,
+  LESS: 0x0201, EQUAL: 0x0202, LEQUAL: 0x0203, GREATER: 0x0204, NOTEQUAL: 0x0205, GEQUAL: 0x0206,
+  ALWAYS: 0x0207,
 };
 // object -> {context, kind, deleted, ...}: records without a prototype, so
 // no setter or getter a page put on Object.prototype sees or answers them.
@@ -31,7 +33,8 @@ const objects = new WeakMapOf();
 const make = (context, kind, fields) => {
   const object = objectCreate(null);
   weakMapSet(objects, object, assign(objectCreate(null), fields, {context, kind, deleted: false}));
-  return freeze(object);
+  // Extensible, as the platform's are: scripts keep their own fields on them.
+  return object;
 };
 const plainRecord = fields => assign(objectCreate(null), fields);
 // A GL type's GLSL name ('' for none).
@@ -95,6 +98,7 @@ const activeInfo = entry => freeze({name: entry.size > 1 ? entry.name + '[0]' : 
 // here: triangles (lists, strips, fans) and lines are rasterised into the
 // colour buffer, varyings interpolated across them. Any other shader draws
 // nothing: the draw answers INVALID_OPERATION and says why on the console.
+const ReflectSetPrototypeOf = Reflect.setPrototypeOf;
 const Float64ArrayOf = Float64Array, Uint16ArrayOf = Uint16Array, Float32View = Float32Array;
 const mathFloor = Math.floor, mathMin = Math.min, mathMax = Math.max, mathAbs = Math.abs;
 const mathRound = Math.round;
@@ -358,7 +362,18 @@ function runMain(statements, inputs) {
 }
 const toByte = c => { c = c !== c ? 0 : mathMin(1, mathMax(0, c)); return mathRound(c * 255); };
 
+// The interfaces of the two kinds of context: what scripts look for before
+// they ask a canvas for one. Only canvases make them.
+const contextInterfaces = [];
+for (const name of ['WebGLRenderingContext', 'WebGL2RenderingContext']) {
+  const made = function () { throw new TypeErrorOf('Illegal constructor'); };
+  defineProperty(made, 'name', {value: name});
+  defineProperty(made.prototype, Symbol.toStringTag, {value: name, configurable: true});
+  defineProperty(global, name, {value: made, writable: true, configurable: true});
+  append(contextInterfaces, made.prototype);
+}
 const decorate = gl => {
+  ReflectSetPrototypeOf(gl, contextInterfaces[callFunction(natives.isWebGL2, gl) ? 1 : 0]);
   // Each context is decorated when the page asks for it: by index, through
   // descriptors without a prototype.
   const define = (name, value) => defineData(gl, name, value);
@@ -682,6 +697,16 @@ const decorate = gl => {
                         'uniform3fv', 'uniform4fv', 'uniform1iv', 'uniform2iv', 'uniform3iv',
                         'uniform4iv', 'uniformMatrix2fv', 'uniformMatrix3fv', 'uniformMatrix4fv'];
   for (let i = 0; i < uniformNames.length; ++i) { uniform(uniformNames[i]); }
+  // The depth function is kept (the buffer has no depth to test).
+  let depthFunction = constants.LESS;
+  define('depthFunc', func => {
+    func = NumberOf(func) >>> 0;
+    if (func < constants.NEVER || func > constants.ALWAYS) {
+      callFunction(natives.setError, gl, INVALID_ENUM);
+      return;
+    }
+    depthFunction = func;
+  });
   let viewport = null;
   define('viewport', (x, y, width, height) => {
     if (NumberOf(width) < 0 || NumberOf(height) < 0) {
@@ -850,7 +875,32 @@ const decorate = gl => {
     }
     return true;
   };
+  // WEBGL_lose_context: the page loses its context and gets it back. A
+  // lost context says so (isContextLost(), one CONTEXT_LOST_WEBGL error)
+  // and draws nothing.
+  let lost = false, lossReported = true;
+  const nativeGetExtension = gl.getExtension, nativeGetError = gl.getError;
+  define('getExtension', (...args) => {
+    if (args.length === 0) { return callFunction(nativeGetExtension, gl); }
+    // Converted once, as a DOMString (a symbol throws).
+    const name = `${args[0]}`;
+    const extension = callFunction(nativeGetExtension, gl, name);
+    if (extension !== null && typeof extension === 'object' && name === 'WEBGL_lose_context') {
+      defineData(extension, 'loseContext', () => { if (!lost) { lost = true; lossReported = false; } });
+      defineData(extension, 'restoreContext', () => {
+        if (!lost) { callFunction(natives.setError, gl, INVALID_OPERATION); return; }
+        lost = false;
+      });
+    }
+    return extension;
+  });
+  define('isContextLost', () => lost);
+  define('getError', () => {
+    if (!lossReported) { lossReported = true; return 0x9242; }
+    return lost ? 0 : callFunction(nativeGetError, gl);
+  });
   const tryDraw = (name, mode, indices) => {
+    if (lost) { return; }
     let drawn = false;
     try {
       drawn = rasterise(NumberOf(mode) >>> 0, indices);
