@@ -258,8 +258,13 @@ void WorkerThread::Deliver(base::Value message) {
 }
 
 bool WorkerThread::StartTimer(script::ScriptArguments& args) {
-  const double id = args.NumberAt(0).value_or(0);
-  const double ms = std::clamp(args.NumberAt(1).value_or(0), 0.0, 2147483647.0);
+  std::optional<double> id_arg = args.UnrestrictedDoubleAt(0);
+  std::optional<double> ms_arg = id_arg ? args.UnrestrictedDoubleAt(1) : std::nullopt;
+  if (!ms_arg) {
+    return false;
+  }
+  const double id = *id_arg;
+  const double ms = *ms_arg >= 0 ? std::min(*ms_arg, 2147483647.0) : 0.0;
   // The thread ends its tasks with itself; a task left after the scope
   // went finds no context.
   task_runner()->PostDelayedTask(
