@@ -314,10 +314,19 @@ void RenderFrame::RequestDownload(const GURL& url, const std::string& suggested_
 }
 
 bool RenderFrame::SubmitForm(mojom::FormSubmissionParamsPtr params) {
+  params->user_gesture = HasTransientUserActivation();
+  // A frame the renderer made before the browser did: the browser's first
+  // commit replaces its document, so the submission follows that commit.
+  if (initial_empty_document_) {
+    if (submissions_before_browser_.size() >= kMaxSubmissionsBeforeBrowser) {
+      return false;
+    }
+    submissions_before_browser_.push_back(std::move(params));
+    return true;
+  }
   if (!host_) {
     return false;
   }
-  params->user_gesture = HasTransientUserActivation();
   host_->SubmitForm(std::move(params));
   return true;
 }
@@ -717,6 +726,13 @@ void RenderFrame::CommitNavigation(mojom::CommitNavigationParamsPtr params,
 
 void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
                             CommitNavigationCallback callback) {
+  // The browser's first commit of a frame the renderer made: submissions
+  // made into it meanwhile navigate it now, after this document.
+  if (host_ && !submissions_before_browser_.empty()) {
+    render_thread_->task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(&RenderFrame::SendSubmissionsBeforeBrowser,
+                                  commit_weak_factory_.GetWeakPtr()));
+  }
   // The browser's about:blank in a frame that shows its initial one, of
   // the same origin: the document stays (what the page did to it too).
   if (initial_empty_document_) {
@@ -1018,6 +1034,16 @@ void RenderFrame::ConnectToBrowser(const base::UnguessableToken& frame_token,
   host_.Bind(std::move(host));
   receiver_.reset();
   Bind(std::move(receiver));
+}
+
+void RenderFrame::SendSubmissionsBeforeBrowser() {
+  std::vector<mojom::FormSubmissionParamsPtr> submissions;
+  submissions.swap(submissions_before_browser_);
+  for (mojom::FormSubmissionParamsPtr& submission : submissions) {
+    if (host_) {
+      host_->SubmitForm(std::move(submission));
+    }
+  }
 }
 
 void RenderFrame::CheckAutoplayElements() {

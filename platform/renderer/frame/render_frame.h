@@ -209,8 +209,12 @@ class RenderFrame : public mojom::Frame {
   // navigates to it when it is another site's).
   void RequestDownload(const GURL& url, const std::string& suggested_name);
   // A form of the document submits (see form_submission.h); false when
-  // the frame has no browser to send it to.
+  // the frame has no browser to send it to. Into a child frame the browser
+  // has not made yet (one showing its initial empty document), the
+  // submission waits for the browser's first commit of the frame, then
+  // navigates it (at most kMaxSubmissionsBeforeBrowser wait).
   bool SubmitForm(mojom::FormSubmissionParamsPtr params);
+  static constexpr size_t kMaxSubmissionsBeforeBrowser = 8;
 
   // The user's activation of the current document: live for a short while
   // after the browser told of the user's input. A window the document opens
@@ -330,6 +334,7 @@ class RenderFrame : public mojom::Frame {
                         base::OnceClosure loaded);
   // The owner of the child frame being made (see set_next_child_owner()).
   int32_t TakeChildFrameOwner() { return std::exchange(next_child_owner_, 0); }
+  void SendSubmissionsBeforeBrowser();
   // Asks the content-settings client about every media element of the
   // document that would start playing by itself.
   void CheckAutoplayElements();
@@ -347,6 +352,8 @@ class RenderFrame : public mojom::Frame {
   int32_t next_child_owner_ = 0;
   // The current document is the frame's initial about:blank.
   bool initial_empty_document_ = false;
+  // Submissions into the frame before the browser made it.
+  std::vector<mojom::FormSubmissionParamsPtr> submissions_before_browser_;
   bool committing_initial_document_ = false;
   // Child frames the current document made itself.
   int initial_child_frames_made_ = 0;
@@ -415,8 +422,8 @@ class RenderFrame : public mojom::Frame {
   // started end.
   CommitNavigationCallback pending_report_;
   base::WeakPtrFactory<RenderFrame> weak_factory_{this};
-  // For commits waiting in the task queue; documents going does not drop
-  // them.
+  // For commits waiting in the task queue (and the submissions that
+  // follow a frame's first commit); documents going does not drop them.
   base::WeakPtrFactory<RenderFrame> commit_weak_factory_{this};
 };
 
