@@ -255,6 +255,14 @@ class RendererShieldsTest : public testing::Test {
           "    base64: btoa('worker') + ' ' + atob('d29ya2Vy'),"
           "    clone: structuredClone(new Map([[1, {x: 'copied'}]])).get(1).x}));"
           "addEventListener('message', event => postMessage({echo: event.data}));");
+    } else if (request.relative_url == "/shared-worker.js") {
+      response->set_content_type("text/javascript");
+      response->set_content(
+          "onconnect = event => { const port = event.ports[0];"
+          "  port.onmessage = () => port.postMessage({"
+          "    ua: navigator.userAgent, languages: navigator.languages.join(','),"
+          "    cores: navigator.hardwareConcurrency, memory: navigator.deviceMemory,"
+          "    name: self.name}); };");
     } else if (request.relative_url == "/throwing-worker.js") {
       response->set_content_type("text/javascript");
       response->set_content("throw new Error('worker failed');");
@@ -2399,6 +2407,72 @@ new Promise(resolve => {
   };
   worker.onerror = event => resolve({error: event.message});
 }))";
+
+constexpr char kAskSharedWorker[] = R"(
+new Promise(resolve => {
+  const worker = new SharedWorker('/shared-worker.js', 'fingerprint');
+  worker.port.onmessage = event => resolve({worker: event.data, page: {
+      ua: navigator.userAgent, languages: navigator.languages.join(','),
+      cores: navigator.hardwareConcurrency, memory: navigator.deviceMemory}});
+  worker.onerror = event => resolve({error: event.message});
+  worker.port.postMessage('ask');
+}))";
+
+// A shared worker has no frame: the browser answers its level for its own
+// script URL (as the worker hooks of the browser client decide), so it is
+// farbled as a page of its site is, and follows the site's setting.
+TEST_F(RendererShieldsTest, SharedWorkersAskTheBrowserForTheirSitesLevel) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  // Each load is a new document, so a new worker: a worker keeps the level
+  // it read first.
+  const auto ask = [&] {
+    Load(tab.get(), "/blank");
+    base::Value value = RunInPage(tab.get(), kAskSharedWorker);
+    EXPECT_TRUE(value.is_dict()) << value.DebugString();
+    return value.is_dict() ? std::move(value.GetDict()) : base::Value::Dict();
+  };
+  const auto worker = [](const base::Value::Dict& seen) {
+    const base::Value::Dict* dict = seen.FindDict("worker");
+    return dict ? dict->Clone() : base::Value::Dict();
+  };
+  const base::Value::Dict standard = ask();
+  const base::Value::Dict* page = standard.FindDict("page");
+  ASSERT_TRUE(page) << standard.DebugString();
+  for (const char* key : {"ua", "languages", "cores", "memory"}) {
+    EXPECT_EQ(*worker(standard).Find(key), *page->Find(key)) << key;
+  }
+  EXPECT_EQ(Text(worker(standard), "languages"), "en-US");
+  EXPECT_EQ(Text(worker(standard), "name"), "fingerprint");
+
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::BLOCK,
+                                              PageUrl());
+  const base::Value::Dict strict = ask();
+  EXPECT_EQ(Text(worker(strict), "languages"), "en-US,en");
+  EXPECT_LE(worker(strict).FindInt("cores").value_or(99), 8);
+  const base::Value::Dict* strict_page = strict.FindDict("page");
+  ASSERT_TRUE(strict_page) << strict.DebugString();
+  EXPECT_EQ(worker(strict).FindInt("cores"), strict_page->FindInt("cores"));
+
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW,
+                                              PageUrl());
+  const base::Value::Dict off = worker(ask());
+  EXPECT_EQ(Text(off, "languages"), "en-US,en");
+  EXPECT_EQ(off.FindInt("cores"), base::SysInfo::NumberOfProcessors());
+
+  // Shields down for the site: no protection either, whatever the
+  // fingerprinting setting.
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::BLOCK,
+                                              PageUrl());
+  zelko_shields::SetZelkoShieldsEnabled(map(), false, PageUrl());
+  EXPECT_EQ(worker(ask()).FindInt("cores"), base::SysInfo::NumberOfProcessors());
+  zelko_shields::SetZelkoShieldsEnabled(map(), true, PageUrl());
+
+  EXPECT_EQ(RunInPage(tab.get(),
+                      "try { new SharedWorker('http://other.test/worker.js'); 'made' } "
+                      "catch (e) { e.name }"),
+            base::Value("SecurityError"));
+}
 
 TEST_F(RendererShieldsTest, DedicatedWorkersAreFarbledForTheirOwnSite) {
   std::unique_ptr<content::WebContents> tab =

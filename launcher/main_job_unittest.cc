@@ -752,29 +752,34 @@ TEST_F(MainJobFingerprintingTest, LibrariesSeeOneIdPerSiteAndSessionAndStrictMod
     EXPECT_EQ(strict_ids.size(), 3u);
     EXPECT_EQ(off_ids.size(), 1u);
   }
-  // fingerprintjs2 in a dedicated worker of the page reads its navigator
-  // and clock as the page reads them, in every mode and on both sites: the
-  // worker is farbled as its page is. (Strict mode reports at most 8
-  // processors there too.)
-  for (const Session& session : sessions) {
-    SCOPED_TRACE(session.out);
-    int runs = 0;
-    for (const auto& [key, load] : session.loads) {
-      if (key.second != "fingerprintjs2-worker") {
-        continue;
+  // fingerprintjs2 in a dedicated worker of the page (which reads its
+  // frame's rules) and in a shared worker of the page's origin (whose level
+  // the browser answers) reads its navigator and clock as the page reads
+  // them, in every mode and on both sites: the worker is farbled as its
+  // page is. (Strict mode reports at most 8 processors there too.)
+  for (const char* worker : {"fingerprintjs2-worker", "fingerprintjs2-shared-worker"}) {
+    SCOPED_TRACE(worker);
+    for (const Session& session : sessions) {
+      SCOPED_TRACE(session.out);
+      int runs = 0;
+      for (const auto& [key, load] : session.loads) {
+        if (key.second != worker) {
+          continue;
+        }
+        ++runs;
+        EXPECT_EQ(load.errors, "errors 0") << key.first;
+        EXPECT_FALSE(load.id.empty()) << key.first;
+        EXPECT_EQ(session.Sample(key.first, key.second, "unlikeThePage"), "[]") << key.first;
       }
-      ++runs;
-      EXPECT_EQ(load.errors, "errors 0") << key.first;
-      EXPECT_FALSE(load.id.empty()) << key.first;
-      EXPECT_EQ(session.Sample(key.first, key.second, "unlikeThePage"), "[]") << key.first;
+      EXPECT_GE(runs, 6);
+      int cores = 0;
+      const std::string strict_cores =
+          session.Sample("strict: site A", worker, "hardwareConcurrency");
+      EXPECT_TRUE(base::StringToInt(strict_cores, &cores)) << strict_cores;
+      EXPECT_LE(cores, 8);
+      EXPECT_EQ(strict_cores,
+                session.Sample("strict: site A", "fingerprintjs2", "hardwareConcurrency"));
     }
-    EXPECT_GE(runs, 6);
-    int cores = 0;
-    const std::string strict_cores =
-        session.Sample("strict: site A", "fingerprintjs2-worker", "hardwareConcurrency");
-    EXPECT_TRUE(base::StringToInt(strict_cores, &cores)) << strict_cores;
-    EXPECT_LE(cores, 8);
-    EXPECT_EQ(strict_cores, session.Sample("strict: site A", "fingerprintjs2", "hardwareConcurrency"));
   }
 }
 

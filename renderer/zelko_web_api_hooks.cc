@@ -16,6 +16,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "components/talvex_shields/renderer/audio_farbling.h"
 #include "components/talvex_shields/renderer/connection_pool.h"
+#include "components/talvex_shields/renderer/shared_worker_content_settings_client.h"
 #include "components/talvex_shields/renderer/zelko_session_cache.h"
 
 namespace {
@@ -105,6 +106,13 @@ double ZelkoNavigatorHooks::DeviceMemory(content::RenderFrame* frame, double val
 std::unique_ptr<content::WorkerEmbedderData> ZelkoWorkerHooks::WillStartWorker(
     content::RenderFrame* creator) {
   return talvex_shields::DedicatedWorkerContentSettingsClient::CreateForFrame(creator);
+}
+
+// A shared worker has no frame to copy: it asks the browser.
+std::unique_ptr<content::WorkerEmbedderData> ZelkoWorkerHooks::WillStartSharedWorker(
+    content::RenderFrame* creator,
+    mojo::PendingRemote<tarnel::mojom::WorkerContentSettingsProxy> settings) {
+  return std::make_unique<talvex_shields::SharedWorkerContentSettingsClient>(std::move(settings));
 }
 
 void ZelkoWorkerHooks::DidCreateWorkerScriptContext(content::WorkerScope* worker,

@@ -120,6 +120,9 @@ class ZelkoWorkerHooks : public content::WorkerHooks {
  public:
   std::unique_ptr<content::WorkerEmbedderData> WillStartWorker(
       content::RenderFrame* creator) override;
+  std::unique_ptr<content::WorkerEmbedderData> WillStartSharedWorker(
+      content::RenderFrame* creator,
+      mojo::PendingRemote<tarnel::mojom::WorkerContentSettingsProxy> settings) override;
   int WorkerHardwareConcurrency(content::WorkerScope* worker, int value) override;
   std::string WorkerUserAgent(content::WorkerScope* worker, std::string value) override;
   std::vector<std::string> WorkerLanguages(content::WorkerScope* worker,

@@ -121,10 +121,21 @@ class ShieldSettingsAgent : public content::RenderFrameObserver,
   mojo::ReceiverSet<zelko_shields::mojom::ZelkoShields> shields_receivers_;
 };
 
+// What a worker's session cache asks its content-settings client (a
+// worker has no agent): one of the two kinds below, used on the worker's
+// thread.
+class WorkerContentSettingsClient : public content::WorkerEmbedderData {
+ public:
+  virtual FarblingLevel GetZelkoFarblingLevel() const = 0;
+  // Workers never restrict languages and fonts.
+  bool IsLanguageFarblingEnabled() const { return false; }
+  virtual bool HasShieldRules() const = 0;
+};
+
 // The content-settings client of a dedicated worker: a copy of its
 // creating frame's rules (with the product lists) and of the top frame's
 // origin, taken when the worker starts. Used on the worker's thread.
-class DedicatedWorkerContentSettingsClient : public content::WorkerEmbedderData {
+class DedicatedWorkerContentSettingsClient : public WorkerContentSettingsClient {
  public:
   // Null rules: the renderer had none yet.
   DedicatedWorkerContentSettingsClient(zelko_shields::mojom::ShieldSettingsRulesPtr rules,
@@ -135,10 +146,8 @@ class DedicatedWorkerContentSettingsClient : public content::WorkerEmbedderData 
   static std::unique_ptr<DedicatedWorkerContentSettingsClient> CreateForFrame(
       content::RenderFrame* frame);
 
-  FarblingLevel GetZelkoFarblingLevel() const;
-  // Workers never restrict languages and fonts.
-  bool IsLanguageFarblingEnabled() const { return false; }
-  bool HasShieldRules() const { return !rules_.is_null(); }
+  FarblingLevel GetZelkoFarblingLevel() const override;
+  bool HasShieldRules() const override { return !rules_.is_null(); }
 
  private:
   const zelko_shields::mojom::ShieldSettingsRulesPtr rules_;

@@ -239,7 +239,7 @@ ZelkoSessionCache& ZelkoSessionCache::ForWorker(content::WorkerScope* worker) {
   raw->DeriveKeys(domain, SessionKeyFromToken(SessionTokenOf(worker->command_line())));
   // 7. The scope's client: none for the excluded schemes.
   FarblingLevel level = FarblingLevel::kOff;
-  auto* client = static_cast<DedicatedWorkerContentSettingsClient*>(worker->embedder_data());
+  auto* client = static_cast<WorkerContentSettingsClient*>(worker->embedder_data());
   if (client && !IsExcludedScheme(origin)) {
     const FarblingLevel asked = client->GetZelkoFarblingLevel();
     level = base::FeatureList::IsEnabled(kZelkoShowStrictFingerprintingMode) ||

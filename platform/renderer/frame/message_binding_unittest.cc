@@ -283,6 +283,62 @@ TEST_F(CrossDocumentMessagingTest, AWorkersTimersRunInTheOrderOfTheirDelays) {
             base::JSONReader::Read(reported).value_or(base::Value(reported)));
 }
 
+// A shared worker is one per script URL and name: two SharedWorkers of one
+// name reach one worker (each by a port of its own, numbered in the order
+// they connected), another name another worker; the scope hears its name
+// and fetches a relative URL as its script's; a script of another origin
+// is refused at once.
+constexpr char kSharedWorkerScript[] = R"js(
+'use strict';
+let connections = 0;
+const fetched = fetch('worker.js').then(response => response.status);
+onconnect = event => {
+  const port = event.ports[0];
+  const number = ++connections;
+  port.onmessage = message => fetched.then(status => port.postMessage(
+      {echo: message.data, number, name: self.name, isPort: port instanceof MessagePort,
+       source: event.source === port, postsOnItsOwn: typeof postMessage, status}));
+};
+)js";
+constexpr char kSharedWorkerPage[] = R"(<html><body><script>
+let refused;
+try { new SharedWorker('http://other.test/worker.js'); refused = 'made'; }
+catch (e) { refused = e.name; }
+const ask = (worker, label) => new Promise(resolve => {
+  worker.port.onmessage = event => resolve(event.data);
+  worker.port.postMessage(label);
+});
+const one = new SharedWorker('/worker.js', 'one');
+const again = new SharedWorker('/worker.js', {name: 'one'});
+const two = new SharedWorker('/worker.js', 'two');
+Promise.all([ask(one, 'a'), ask(again, 'b'), ask(two, 'c')]).then(answers => {
+  const numbers = [answers[0].number, answers[1].number].sort();
+  const two = answers[2].number;
+  for (const answer of answers) { delete answer.number; }
+  fetch('/report?' + encodeURIComponent(JSON.stringify({answers, numbers, two, refused})));
+});
+</script></body></html>)";
+
+TEST_F(CrossDocumentMessagingTest, SharedWorkersAreOnePerScriptAndName) {
+  const std::string page = kSharedWorkerPage;
+  ServePage(&page, kSharedWorkerScript);
+  ASSERT_TRUE(page_server_.Start());
+  tab_ = WebContents::Create(WebContents::CreateParams(&context_));
+  tab_->GetController().LoadURL(page_server_.GetURL("/"));
+  const std::string reported = WaitForReport();
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  EXPECT_EQ(base::JSONReader::Read(R"({"answers": [
+      {"echo": "a", "name": "one", "isPort": true, "source": true, "postsOnItsOwn": "undefined",
+       "status": 200},
+      {"echo": "b", "name": "one", "isPort": true, "source": true, "postsOnItsOwn": "undefined",
+       "status": 200},
+      {"echo": "c", "name": "two", "isPort": true, "source": true, "postsOnItsOwn": "undefined",
+       "status": 200}],
+      "numbers": [1, 2], "two": 1, "refused": "SecurityError"})")
+                .value(),
+            base::JSONReader::Read(reported).value_or(base::Value(reported)));
+}
+
 // A worker made from a blob: URL fetches through its document's frame: a
 // same-origin answer with its status, headers and body (read once, as text
 // or JSON), another origin's answer only where that origin allows it, a

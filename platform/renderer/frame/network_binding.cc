@@ -311,7 +311,8 @@ class NetworkClients : public base::SupportsUserData::Data {
   std::map<int32_t, std::unique_ptr<SocketClient>> sockets;
   std::map<int32_t, std::unique_ptr<FetchClient>> fetches;
   std::map<int32_t, std::unique_ptr<ConnectionSlot>> slots;
-  std::map<int32_t, std::unique_ptr<DedicatedWorker>> workers;
+  // Dedicated workers and connections to shared ones.
+  std::map<int32_t, std::unique_ptr<WorkerConnection>> workers;
 
  private:
   void DropFinished() { finished_.clear(); }
@@ -704,6 +705,41 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                           base::BindRepeating(&DeliverWorkerEvent, args.context(), key));
                       if (worker) {
                         clients.workers[id] = std::move(worker);
+                      }
+                      args.Return(id);
+                      return true;
+                    },
+                    frame)) &&
+         define("connectSharedWorker", 4,
+                base::BindRepeating(
+                    [](RenderFrame* frame, script::ScriptArguments& args) {
+                      std::optional<std::string> url = args.UsvStringAt(0);
+                      std::optional<std::string> name = url ? args.DomStringAt(1) : std::nullopt;
+                      std::optional<std::string> source =
+                          name ? args.DomStringAt(2) : std::nullopt;
+                      if (!source) {
+                        return false;
+                      }
+                      // Only a worker of the document's own origin.
+                      const GURL script_url(*url);
+                      if (!script_url.SchemeIsHTTPOrHTTPS() ||
+                          !url::Origin::Create(script_url).IsSameOriginWith(
+                              frame->security_origin())) {
+                        return args.ThrowTypeError(
+                            "Failed to construct 'SharedWorker': the script is not of the "
+                            "document's origin.");
+                      }
+                      NetworkClients& clients = ClientsOf(frame);
+                      const int32_t id = clients.NextId();
+                      const std::string key = CallbackKey(id);
+                      if (!KeepCallback(args, 3, key)) {
+                        return false;
+                      }
+                      std::unique_ptr<WorkerConnection> connection = ConnectSharedWorker(
+                          frame, script_url.spec(), *name, *source,
+                          base::BindRepeating(&DeliverWorkerEvent, args.context(), key));
+                      if (connection) {
+                        clients.workers[id] = std::move(connection);
                       }
                       args.Return(id);
                       return true;

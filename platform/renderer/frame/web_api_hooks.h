@@ -20,6 +20,8 @@
 
 #include "base/command_line.h"
 #include "base/supports_user_data.h"
+#include "mojo/public/cpp/bindings/pending_remote.h"
+#include "renderer/public/mojom/worker_content_settings_proxy.mojom.h"
 #include "url/origin.h"
 
 namespace script {
@@ -132,9 +134,9 @@ class WorkerEmbedderData {
   virtual ~WorkerEmbedderData() = default;
 };
 
-// A dedicated worker's global scope as the hooks see it, on the worker's
-// thread: its own origin, its renderer's command line, the embedder's
-// data for it, and whatever the embedder keeps per scope.
+// A worker's global scope (dedicated or shared) as the hooks see it, on
+// the worker's thread: its own origin, its renderer's command line, the
+// embedder's data for it, and whatever the embedder keeps per scope.
 class WorkerScope : public base::SupportsUserData {
  public:
   virtual const url::Origin& origin() const = 0;
@@ -341,8 +343,8 @@ class AudioHooks {
   virtual std::unique_ptr<AudioJitter> AudioJitterFor(RenderFrame* frame) { return nullptr; }
 };
 
-// Dedicated workers: asked on the creator's thread when one starts, then on
-// the worker's thread through its scope's hooks().
+// Workers (dedicated and shared): asked on the creator's thread when one
+// starts, then on the worker's thread through its scope's hooks().
 class WorkerHooks {
  public:
   static WorkerHooks& For(const RenderFrame* frame);
@@ -351,6 +353,15 @@ class WorkerHooks {
   // A dedicated worker of `creator`'s document is about to start: what the
   // embedder keeps for it (null: nothing).
   virtual std::unique_ptr<WorkerEmbedderData> WillStartWorker(RenderFrame* creator) {
+    return nullptr;
+  }
+  // A shared worker of `creator`'s document's origin is about to start:
+  // what the embedder keeps for it (null: nothing). `settings` reaches the
+  // browser's answers for the worker's script URL; it is bound, if at all,
+  // on the worker's thread.
+  virtual std::unique_ptr<WorkerEmbedderData> WillStartSharedWorker(
+      RenderFrame* creator,
+      mojo::PendingRemote<tarnel::mojom::WorkerContentSettingsProxy> settings) {
     return nullptr;
   }
   // A worker's navigator, as the frame's (on the worker's thread).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "base/system/sys_info.h"
 #include "base/task/single_thread_task_runner.h"
 #include "base/threading/thread.h"
+#include "mojo/public/cpp/bindings/pending_remote.h"
+#include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/bindings/script_isolate.h"
@@ -30,6 +33,7 @@
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/resource_fetcher.h"
 #include "renderer/frame/web_api_hooks.h"
+#include "renderer/public/mojom/worker_content_settings_proxy.mojom.h"
 #include "net/base/net_errors.h"
 #include "url/gurl.h"
 
@@ -38,6 +42,8 @@ namespace {
 
 constexpr char kDispatcherKey[] = "worker.dispatch";
 constexpr char kTimersKey[] = "worker.timers";
+constexpr char kConnectKey[] = "worker.connect";
+constexpr char kSharedWorkersKey[] = "worker.shared";
 constexpr char kFetchCallbackPrefix[] = "worker.fetch.";
 // Fetches of one worker in flight at once; more are refused.
 constexpr int kMaxFetchesInFlight = 64;
@@ -103,17 +109,44 @@ class WorkerScopeImpl : public WorkerScope {
   const std::unique_ptr<WorkerEmbedderData> embedder_data_;
 };
 
-class DedicatedWorkerImpl;
+// The creator's thread's side of a running worker: it hears the worker's
+// events and sends the worker's requests through a document's frame.
+class WorkerHost {
+ public:
+  virtual void OnEvent(WorkerEvent event) = 0;
+  virtual void Fetch(ResourceFetcher::Request request,
+                     base::OnceCallback<void(ResourceFetcher::Response)> reply) = 0;
+
+ protected:
+  virtual ~WorkerHost() = default;
+};
+
+// Sends `request` through `frame` (gone: ERR_ABORTED), as the document's
+// own loads go (its policy, its throttles, the browser's shields).
+void FetchThrough(RenderFrame* frame, ResourceFetcher::Request request,
+                  base::OnceCallback<void(ResourceFetcher::Response)> reply) {
+  if (!frame || !frame->resource_fetcher()) {
+    ResourceFetcher::Response aborted;
+    aborted.net_error = net::ERR_ABORTED;
+    std::move(reply).Run(std::move(aborted));
+    return;
+  }
+  frame->resource_fetcher()->Load(std::move(request), std::move(reply));
+}
+
+enum class WorkerKind { kDedicated, kShared };
 
 // The worker's thread: it makes the engine and the scope, runs the
 // script, and ends both when stopped.
 class WorkerThread : public base::Thread {
  public:
-  WorkerThread(std::string url, std::string source, std::unique_ptr<WorkerScopeImpl> scope,
-               script::ScriptBudget budget,
+  WorkerThread(WorkerKind kind, std::string name, std::string url, std::string source,
+               std::unique_ptr<WorkerScopeImpl> scope, script::ScriptBudget budget,
                scoped_refptr<base::SingleThreadTaskRunner> creator,
-               base::WeakPtr<DedicatedWorkerImpl> worker)
-      : base::Thread("Dedicated worker"),
+               base::WeakPtr<WorkerHost> worker)
+      : base::Thread(kind == WorkerKind::kShared ? "Shared worker" : "Dedicated worker"),
+        kind_(kind),
+        name_(std::move(name)),
         url_(std::move(url)),
         source_(std::move(source)),
         scope_(std::move(scope)),
@@ -122,8 +155,12 @@ class WorkerThread : public base::Thread {
         worker_(std::move(worker)) {}
   ~WorkerThread() override { Stop(); }
 
-  // On the worker's thread.
-  void Deliver(base::Value message);
+  // On the worker's thread. `connection`: a shared worker's port (0 for a
+  // dedicated worker's scope).
+  void Deliver(base::Value message, int32_t connection);
+  // A shared worker's new connection: the scope hears "connect" with its
+  // port.
+  void Connect(int32_t connection);
   // natives.fetch(url, method, headers, body, callback): sends the request
   // (headers a flat list of names and values); `callback` gets (status,
   // url, headers, text, bytes, error) once the whole response is there.
@@ -146,12 +183,14 @@ class WorkerThread : public base::Thread {
   bool InstallScope();
   void Send(WorkerEvent event);
 
+  const WorkerKind kind_;
+  const std::string name_;
   const std::string url_;
   const std::string source_;
   std::unique_ptr<WorkerScopeImpl> scope_;
   const script::ScriptBudget budget_;
   const scoped_refptr<base::SingleThreadTaskRunner> creator_;
-  const base::WeakPtr<DedicatedWorkerImpl> worker_;
+  const base::WeakPtr<WorkerHost> worker_;
   std::unique_ptr<script::ScriptIsolate> isolate_;
   std::unique_ptr<script::ScriptContext> context_;
   bool closed_ = false;
@@ -159,7 +198,7 @@ class WorkerThread : public base::Thread {
   uint64_t next_fetch_id_ = 1;
 };
 
-class DedicatedWorkerImpl : public DedicatedWorker {
+class DedicatedWorkerImpl : public DedicatedWorker, public WorkerHost {
  public:
   explicit DedicatedWorkerImpl(base::RepeatingCallback<void(WorkerEvent)> on_event)
       : on_event_(std::move(on_event)) {}
@@ -171,7 +210,8 @@ class DedicatedWorkerImpl : public DedicatedWorker {
         url::Origin::Create(GURL(url)), frame->render_thread()->command_line(),
         WorkerHooks::For(frame), WorkerHooks::For(frame).WillStartWorker(frame));
     thread_ = std::make_unique<WorkerThread>(
-        url, std::move(source), std::move(scope), frame->render_thread()->isolate()->budget(),
+        WorkerKind::kDedicated, std::string(), url, std::move(source), std::move(scope),
+        frame->render_thread()->isolate()->budget(),
         base::SingleThreadTaskRunner::GetCurrentDefault(), weak_factory_.GetWeakPtr());
     base::Thread::Options options;
     options.stack_size = 8u << 20;
@@ -182,26 +222,16 @@ class DedicatedWorkerImpl : public DedicatedWorker {
     if (thread_) {
       thread_->task_runner()->PostTask(
           FROM_HERE, base::BindOnce(&WorkerThread::Deliver, base::Unretained(thread_.get()),
-                                    std::move(message)));
+                                    std::move(message), 0));
     }
   }
 
-  void OnEvent(WorkerEvent event) { on_event_.Run(std::move(event)); }
-
-  // On the creator's thread: the worker's request goes out through its
-  // document's frame, as the document's own loads do (its policy, its
-  // throttles, the browser's shields); a document that went answers
-  // ERR_ABORTED.
+  // WorkerHost:
+  void OnEvent(WorkerEvent event) override { on_event_.Run(std::move(event)); }
+  // The worker's requests go out through its document's frame.
   void Fetch(ResourceFetcher::Request request,
-             base::OnceCallback<void(ResourceFetcher::Response)> reply) {
-    RenderFrame* frame = frame_.get();
-    if (!frame || !frame->resource_fetcher()) {
-      ResourceFetcher::Response aborted;
-      aborted.net_error = net::ERR_ABORTED;
-      std::move(reply).Run(std::move(aborted));
-      return;
-    }
-    frame->resource_fetcher()->Load(std::move(request), std::move(reply));
+             base::OnceCallback<void(ResourceFetcher::Response)> reply) override {
+    FetchThrough(frame_.get(), std::move(request), std::move(reply));
   }
 
  private:
@@ -212,8 +242,7 @@ class DedicatedWorkerImpl : public DedicatedWorker {
 };
 
 void WorkerThread::Send(WorkerEvent event) {
-  creator_->PostTask(FROM_HERE,
-                     base::BindOnce(&DedicatedWorkerImpl::OnEvent, worker_, std::move(event)));
+  creator_->PostTask(FROM_HERE, base::BindOnce(&WorkerHost::OnEvent, worker_, std::move(event)));
 }
 
 void WorkerThread::Init() {
@@ -236,7 +265,7 @@ void WorkerThread::Init() {
   }
 }
 
-void WorkerThread::Deliver(base::Value message) {
+void WorkerThread::Deliver(base::Value message, int32_t connection) {
   if (!context_ || closed_) {
     return;
   }
@@ -246,13 +275,33 @@ void WorkerThread::Deliver(base::Value message) {
   if (!context_->GetPrivate(kDispatcherKey, &dispatch) || !dispatch.isObject()) {
     return;
   }
-  JS::RootedValueArray<1> argv(cx);
+  JS::RootedValueArray<2> argv(cx);
   if (!script::FromBaseValue(cx, message, argv[0])) {
     return;
   }
+  argv[1].setInt32(connection);
   JS::RootedValue ignored(cx);
   JS::RootedValue receiver(cx, JS::UndefinedValue());
   if (std::optional<script::ScriptError> error = context_->Call(dispatch, receiver, argv, &ignored)) {
+    Send({true, base::Value(error->message)});
+  }
+}
+
+void WorkerThread::Connect(int32_t connection) {
+  if (!context_ || closed_) {
+    return;
+  }
+  JSContext* cx = context_->cx();
+  script::ContextScope scope(context_.get());
+  JS::RootedValue connect(cx);
+  if (!context_->GetPrivate(kConnectKey, &connect) || !connect.isObject()) {
+    return;
+  }
+  JS::RootedValueArray<1> argv(cx);
+  argv[0].setInt32(connection);
+  JS::RootedValue ignored(cx);
+  JS::RootedValue receiver(cx, JS::UndefinedValue());
+  if (std::optional<script::ScriptError> error = context_->Call(connect, receiver, argv, &ignored)) {
     Send({true, base::Value(error->message)});
   }
 }
@@ -311,7 +360,12 @@ bool WorkerThread::StartFetch(script::ScriptArguments& args) {
       !args.args().get(4).isObject() || !JS::IsCallable(&args.args().get(4).toObject())) {
     return args.ThrowTypeError("Failed to execute 'fetch': the request could not be read.");
   }
-  const GURL url(*url_text);
+  // A relative URL is the worker's script's (a blob: script's, its
+  // origin's).
+  GURL url = GURL(url_).Resolve(*url_text);
+  if (!url.is_valid()) {
+    url = scope_->origin().GetURL().Resolve(*url_text);
+  }
   const std::string method = base::ToUpperASCII(*method_text);
   if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS()) {
     return args.ThrowTypeError("Failed to fetch: only http and https URLs are fetched.");
@@ -382,7 +436,7 @@ bool WorkerThread::StartFetch(script::ScriptArguments& args) {
   creator_->PostTask(
       FROM_HERE,
       base::BindOnce(
-          &DedicatedWorkerImpl::Fetch, worker_, std::move(request),
+          &WorkerHost::Fetch, worker_, std::move(request),
           base::BindOnce(
               [](scoped_refptr<base::SingleThreadTaskRunner> worker_thread, WorkerThread* thread,
                  uint64_t id, bool cross_origin, ResourceFetcher::Response response) {
@@ -504,20 +558,54 @@ bool WorkerThread::InstallScope() {
             },
             worker, read));
   };
+  // A dedicated worker posts to its Worker; a shared one through the port
+  // of a connection (natives.postToPort(connection, data)).
+  const bool shared = kind_ == WorkerKind::kShared;
+  const bool posts =
+      shared
+          ? context->DefineFunction(
+                natives, "postToPort", 2,
+                base::BindRepeating(
+                    [](WorkerThread* thread, script::ScriptArguments& args) {
+                      std::optional<int32_t> connection = args.IntegerAt<int32_t>(
+                          0, script::idl::IntegerConversion::kWrap, "worker");
+                      std::optional<base::Value> data =
+                          connection ? MessageDataOf(args.cx(), args.args().get(1), "MessagePort")
+                                     : std::nullopt;
+                      if (!data) {
+                        return false;
+                      }
+                      thread->Send({false, std::move(*data), *connection});
+                      return true;
+                    },
+                    base::Unretained(this))) &&
+                context->DefineFunction(natives, "keepConnect", 1,
+                                        base::BindRepeating([](script::ScriptArguments& args) {
+                                          return args.size() > 0 &&
+                                                 args.context()->SetPrivate(kConnectKey,
+                                                                            args.args()[0]);
+                                        }))
+          : context->DefineFunction(
+                global, "postMessage", 1,
+                base::BindRepeating(
+                    [](WorkerThread* thread, script::ScriptArguments& args) {
+                      std::optional<base::Value> data = MessageDataOf(
+                          args.cx(), args.args().get(0), "DedicatedWorkerGlobalScope");
+                      if (!data) {
+                        return false;
+                      }
+                      thread->Send({false, std::move(*data)});
+                      return true;
+                    },
+                    base::Unretained(this)));
+  JS::RootedValue kind_value(cx, JS::BooleanValue(shared));
+  JS::RootedValue name_value(cx);
+  if (!posts || !script::FromBaseValue(cx, base::Value(name_), &name_value) ||
+      !JS_DefineProperty(cx, natives, "sharedWorker", kind_value, 0) ||
+      !JS_DefineProperty(cx, natives, "workerName", name_value, 0)) {
+    return false;
+  }
   const bool ok =
-      context->DefineFunction(
-          global, "postMessage", 1,
-          base::BindRepeating(
-              [](WorkerThread* thread, script::ScriptArguments& args) {
-                std::optional<base::Value> data = MessageDataOf(
-                    args.cx(), args.args().get(0), "DedicatedWorkerGlobalScope");
-                if (!data) {
-                  return false;
-                }
-                thread->Send({false, std::move(*data)});
-                return true;
-              },
-              base::Unretained(this))) &&
       context->DefineFunction(global, "close", 0,
                               base::BindRepeating(
                                   [](bool* closed, script::ScriptArguments& args) {
@@ -602,7 +690,162 @@ bool WorkerThread::InstallScope() {
          InstallStructuredClone(context) && InstallJsonParse(context);
 }
 
+class SharedWorkerImpl;
+
+// The renderer's running shared workers, by origin, script URL and name;
+// kept on the render thread.
+class SharedWorkers : public base::SupportsUserData::Data {
+ public:
+  static SharedWorkers& Of(RenderThread* thread) {
+    if (auto* workers = static_cast<SharedWorkers*>(thread->GetUserData(kSharedWorkersKey))) {
+      return *workers;
+    }
+    auto made = std::make_unique<SharedWorkers>();
+    SharedWorkers* raw = made.get();
+    thread->SetUserData(kSharedWorkersKey, std::move(made));
+    return *raw;
+  }
+
+  std::map<std::string, std::unique_ptr<SharedWorkerImpl>> workers;
+};
+
+// One running shared worker and its connected documents, on the render
+// thread. Its registry owns it; it ends when its last connection goes.
+class SharedWorkerImpl : public WorkerHost {
+ public:
+  SharedWorkerImpl(SharedWorkers* registry, std::string key)
+      : registry_(registry), key_(std::move(key)) {}
+  ~SharedWorkerImpl() override { thread_.reset(); }
+
+  bool Start(RenderFrame* frame, const std::string& url, const std::string& name,
+             std::string source) {
+    // The browser binds the worker's settings as it starts.
+    mojo::PendingRemote<tarnel::mojom::WorkerContentSettingsProxy> settings;
+    auto settings_receiver = settings.InitWithNewPipeAndPassReceiver();
+    frame->GetBrowserInterface(connector_.BindNewPipeAndPassReceiver());
+    connector_->Connect(url, name, std::move(settings_receiver));
+    WorkerHooks& hooks = WorkerHooks::For(frame);
+    auto scope = std::make_unique<WorkerScopeImpl>(
+        url::Origin::Create(GURL(url)), frame->render_thread()->command_line(), hooks,
+        hooks.WillStartSharedWorker(frame, std::move(settings)));
+    thread_ = std::make_unique<WorkerThread>(
+        WorkerKind::kShared, name, url, std::move(source), std::move(scope),
+        frame->render_thread()->isolate()->budget(),
+        base::SingleThreadTaskRunner::GetCurrentDefault(), weak_factory_.GetWeakPtr());
+    base::Thread::Options options;
+    options.stack_size = 8u << 20;
+    return thread_->StartWithOptions(std::move(options));
+  }
+
+  int32_t AddConnection(RenderFrame* frame, base::RepeatingCallback<void(WorkerEvent)> on_event) {
+    const int32_t id = next_connection_++;
+    connections_[id] = Connection{frame->GetDocumentWeakPtr(), std::move(on_event)};
+    thread_->task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(&WorkerThread::Connect, base::Unretained(thread_.get()), id));
+    return id;
+  }
+
+  void PostMessage(int32_t connection, base::Value message) {
+    thread_->task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(&WorkerThread::Deliver, base::Unretained(thread_.get()),
+                                  std::move(message), connection));
+  }
+
+  // The last connection's going destroys the worker: nothing may follow.
+  void Disconnect(int32_t connection) {
+    connections_.erase(connection);
+    if (connections_.empty()) {
+      const std::string key = key_;  // the worker, and its key, go now
+      registry_->workers.erase(key);
+    }
+  }
+
+  base::WeakPtr<SharedWorkerImpl> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
+  // WorkerHost: a port's message to its document; an error to every one.
+  void OnEvent(WorkerEvent event) override {
+    std::vector<base::RepeatingCallback<void(WorkerEvent)>> targets;
+    for (const auto& [id, connection] : connections_) {
+      if (event.error || id == event.connection) {
+        targets.push_back(connection.on_event);
+      }
+    }
+    // A document's listener may end its connection, and the worker with it.
+    base::WeakPtr<SharedWorkerImpl> alive = weak_factory_.GetWeakPtr();
+    for (const auto& target : targets) {
+      target.Run(WorkerEvent{event.error, event.data.Clone(), event.connection});
+      if (!alive) {
+        return;
+      }
+    }
+  }
+  // Through the frame of the first connected document still there.
+  void Fetch(ResourceFetcher::Request request,
+             base::OnceCallback<void(ResourceFetcher::Response)> reply) override {
+    RenderFrame* frame = nullptr;
+    for (const auto& [id, connection] : connections_) {
+      if ((frame = connection.frame.get())) {
+        break;
+      }
+    }
+    FetchThrough(frame, std::move(request), std::move(reply));
+  }
+
+ private:
+  struct Connection {
+    base::WeakPtr<RenderFrame> frame;
+    base::RepeatingCallback<void(WorkerEvent)> on_event;
+  };
+
+  SharedWorkers* const registry_;
+  const std::string key_;
+  mojo::Remote<tarnel::mojom::SharedWorkerConnector> connector_;
+  std::map<int32_t, Connection> connections_;
+  int32_t next_connection_ = 1;
+  std::unique_ptr<WorkerThread> thread_;
+  base::WeakPtrFactory<SharedWorkerImpl> weak_factory_{this};
+};
+
+// A document's connection to a shared worker.
+class SharedWorkerConnectionImpl : public WorkerConnection {
+ public:
+  SharedWorkerConnectionImpl(base::WeakPtr<SharedWorkerImpl> worker, int32_t id)
+      : worker_(std::move(worker)), id_(id) {}
+  ~SharedWorkerConnectionImpl() override {
+    if (SharedWorkerImpl* worker = worker_.get()) {
+      worker->Disconnect(id_);
+    }
+  }
+
+  void PostMessage(base::Value message) override {
+    if (SharedWorkerImpl* worker = worker_.get()) {
+      worker->PostMessage(id_, std::move(message));
+    }
+  }
+
+ private:
+  const base::WeakPtr<SharedWorkerImpl> worker_;
+  const int32_t id_;
+};
+
 }  // namespace
+
+std::unique_ptr<WorkerConnection> ConnectSharedWorker(
+    RenderFrame* frame, const std::string& url, const std::string& name, std::string source,
+    base::RepeatingCallback<void(WorkerEvent)> on_event) {
+  SharedWorkers& registry = SharedWorkers::Of(frame->render_thread());
+  const std::string key = frame->security_origin().Serialize() + "\n" + url + "\n" + name;
+  std::unique_ptr<SharedWorkerImpl>& worker = registry.workers[key];
+  if (!worker) {
+    worker = std::make_unique<SharedWorkerImpl>(&registry, key);
+    if (!worker->Start(frame, url, name, std::move(source))) {
+      registry.workers.erase(key);
+      return nullptr;
+    }
+  }
+  const int32_t id = worker->AddConnection(frame, std::move(on_event));
+  return std::make_unique<SharedWorkerConnectionImpl>(worker->GetWeakPtr(), id);
+}
 
 std::unique_ptr<DedicatedWorker> StartDedicatedWorker(
     RenderFrame* frame, const std::string& url, std::string source,

@@ -1,17 +1,24 @@
-// Dedicated workers of a frame's documents: `new Worker(url)` (same origin
-// as the document; the script comes through the frame's network) runs the
-// script on a thread of its own with a script engine of its own and a
-// global scope with `self`, `postMessage`, `onmessage`/message listeners,
-// `close`, `console` and a `navigator` (user agent, languages, processors,
-// memory, each through the embedder's worker hooks). Messages are copied
-// as JSON-like values. A worker ends with terminate(), close() or its
-// document; its script runs under the renderer's budget.
+// Workers of a frame's documents. A dedicated worker (`new Worker(url)`,
+// same origin as the document; the script comes through the frame's
+// network) runs the script on a thread of its own with a script engine of
+// its own and a global scope with `self`, `postMessage`,
+// `onmessage`/message listeners, `close`, `console`, timers, `fetch` and a
+// `navigator` (user agent, languages, processors, memory, each through the
+// embedder's worker hooks). A shared worker (`new SharedWorker(url, name)`)
+// is the renderer's one worker of its origin, script URL and name for every
+// document that connects to it: its scope hears a `connect` event with a
+// port per connection, and each document's SharedWorker talks to its port.
+// The browser binds the shared worker's content-settings proxy as it
+// starts. Messages are copied as JSON-like values. A dedicated worker ends
+// with terminate(), close() or its document; a shared one with its last
+// connected document; a worker's script runs under the renderer's budget.
 //
-// The Worker objects live on the renderer's main thread; each worker's
-// scope only on its own thread.
+// The Worker and SharedWorker objects live on the renderer's main thread;
+// each worker's scope only on its own thread.
 #ifndef RENDERER_FRAME_WORKER_BINDING_H_
 #define RENDERER_FRAME_WORKER_BINDING_H_
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,24 +33,41 @@ namespace content {
 
 class RenderFrame;
 
-// A message or an error of a worker, for its Worker object.
+// A message or an error of a worker, for its Worker or SharedWorker object.
 struct WorkerEvent {
   bool error = false;
   base::Value data;  // the message, or the error's text
+  // A shared worker's message: the connection whose port posted it (its
+  // errors go to every connection).
+  int32_t connection = 0;
 };
 
-// One running worker: its thread and its scope. Destroying it ends the
-// worker (after the script that runs now ends, within its budget).
-class DedicatedWorker {
+// One document's end of a running worker.
+class WorkerConnection {
  public:
-  virtual ~DedicatedWorker() = default;
+  virtual ~WorkerConnection() = default;
   virtual void PostMessage(base::Value message) = 0;
 };
+
+// A dedicated worker: its thread and its scope. Destroying it ends the
+// worker (after the script that runs now ends, within its budget).
+class DedicatedWorker : public WorkerConnection {};
 
 // Starts `source` as a worker of `frame`'s document; `on_event` runs on
 // the frame's thread (never after the returned worker is gone).
 std::unique_ptr<DedicatedWorker> StartDedicatedWorker(
     RenderFrame* frame, const std::string& url, std::string source,
+    base::RepeatingCallback<void(WorkerEvent)> on_event);
+
+// Connects `frame`'s document to the renderer's shared worker of the
+// document's origin, `url` (of that origin) and `name`, starting it with
+// `source` when there is none (a running one keeps its script). `on_event`
+// runs on the frame's thread with the messages of this connection's port
+// and the worker's errors, never after the returned connection is gone.
+// Destroying the connection leaves the worker; the last one ends it. Null
+// when the worker's thread cannot start.
+std::unique_ptr<WorkerConnection> ConnectSharedWorker(
+    RenderFrame* frame, const std::string& url, const std::string& name, std::string source,
     base::RepeatingCallback<void(WorkerEvent)> on_event);
 
 }  // namespace content

@@ -10,6 +10,40 @@
 // the same without the frame's (settled before the frame runs).
 'use strict';
 (() => {
+  // What fingerprintjs2 reads in a worker: the worker's own navigator and
+  // clock (every other source is the page's).
+  const workerKept = ['userAgent', 'language', 'deviceMemory', 'hardwareConcurrency',
+                      'timezoneOffset'];
+  const workerExcludes = {};
+  for (const key of ['webdriver', 'colorDepth', 'pixelRatio', 'screenResolution',
+      'availableScreenResolution', 'timezone', 'sessionStorage', 'localStorage',
+      'indexedDb', 'addBehavior', 'openDatabase', 'cpuClass', 'platform', 'doNotTrack',
+      'plugins', 'canvas', 'webgl', 'webglVendorAndRenderer', 'adBlock',
+      'hasLiedLanguages', 'hasLiedResolution', 'hasLiedOs', 'hasLiedBrowser',
+      'touchSupport', 'fonts', 'fontsFlash', 'audio', 'enumerateDevices']) {
+    workerExcludes[key] = true;
+  }
+  // A worker's list of {key, value}, as a reading: with the sources the
+  // worker read otherwise than its page does ("unlikeThePage").
+  const workerReading = (list, started) => {
+    const components = {}, errors = [];
+    for (const {key, value} of list) {
+      components[key] = value;
+    }
+    for (const key of workerKept) {
+      if (!(key in components)) { errors.push(key + ': missing'); }
+    }
+    const page = {
+      userAgent: navigator.userAgent, language: navigator.language,
+      deviceMemory: navigator.deviceMemory || 'not available',
+      hardwareConcurrency: navigator.hardwareConcurrency || 'not available',
+      timezoneOffset: new Date().getTimezoneOffset(),
+    };
+    components.unlikeThePage = workerKept.filter(key => page[key] !== components[key]);
+    const id = Fingerprint2.x64hash128(list.map(c => JSON.stringify(c.value)).join(), 31);
+    return {id, components, errors, durations: {all: performance.now() - started}};
+  };
+
   // Each library as its own documentation runs it, by the global it
   // defines: {id, components: {name: value}, errors: [text], durations:
   // {name: ms}}.
@@ -70,21 +104,10 @@
     // as the page's own fingerprintjs2 reads them.
     'fingerprintjs2-worker': () => window.fingerprintInWorker && typeof Worker === 'function' &&
       fetch('/lib/fingerprintjs2/fingerprint2.js').then(response => response.text()).then(text => {
-        const kept = ['userAgent', 'language', 'deviceMemory', 'hardwareConcurrency',
-                      'timezoneOffset'];
         const runner = `
-          const kept = ${JSON.stringify(kept)};
-          const excludes = {};
-          for (const key of ['webdriver', 'colorDepth', 'pixelRatio', 'screenResolution',
-              'availableScreenResolution', 'timezone', 'sessionStorage', 'localStorage',
-              'indexedDb', 'addBehavior', 'openDatabase', 'cpuClass', 'platform', 'doNotTrack',
-              'plugins', 'canvas', 'webgl', 'webglVendorAndRenderer', 'adBlock',
-              'hasLiedLanguages', 'hasLiedResolution', 'hasLiedOs', 'hasLiedBrowser',
-              'touchSupport', 'fonts', 'fontsFlash', 'audio', 'enumerateDevices']) {
-            excludes[key] = true;
-          }
           // From a timer, as a page would run it.
-          setTimeout(() => Fingerprint2.get({excludes}, list => postMessage(list)), 1);`;
+          setTimeout(() => Fingerprint2.get({excludes: ${JSON.stringify(workerExcludes)}},
+                                            list => postMessage(list)), 1);`;
         const url = URL.createObjectURL(new Blob([text, runner], {type: 'text/javascript'}));
         const started = performance.now();
         return new Promise((resolve, reject) => {
@@ -98,26 +121,31 @@
             clearTimeout(timeout);
             worker.terminate();
             URL.revokeObjectURL(url);
-            const components = {}, errors = [];
-            for (const {key, value} of event.data) {
-              components[key] = value;
-            }
-            for (const key of kept) {
-              if (!(key in components)) { errors.push(key + ': missing'); }
-            }
-            // The sources the worker read otherwise than its page does.
-            const page = {
-              userAgent: navigator.userAgent, language: navigator.language,
-              deviceMemory: navigator.deviceMemory || 'not available',
-              hardwareConcurrency: navigator.hardwareConcurrency || 'not available',
-              timezoneOffset: new Date().getTimezoneOffset(),
-            };
-            components.unlikeThePage = kept.filter(key => page[key] !== components[key]);
-            const id = Fingerprint2.x64hash128(
-                event.data.map(c => JSON.stringify(c.value)).join(), 31);
-            resolve({id, components, errors, durations: {all: performance.now() - started}});
+            resolve(workerReading(event.data, started));
           };
         });
+      }),
+    // And in a shared worker of the page's origin, which has no frame: the
+    // browser decides its protection for the worker's own script.
+    'fingerprintjs2-shared-worker': () => window.fingerprintInWorker &&
+      typeof SharedWorker === 'function' && new Promise((resolve, reject) => {
+        const started = performance.now();
+        const worker = new SharedWorker('/fingerprinting/shared_worker.js', 'fingerprintjs2');
+        const timeout = setTimeout(() => reject(new Error('the worker did not answer')), 20000);
+        worker.onerror = event => {
+          clearTimeout(timeout);
+          reject(new Error('shared worker: ' + (event.message || 'error')));
+        };
+        worker.port.onmessage = event => {
+          clearTimeout(timeout);
+          worker.port.close();
+          if (event.data && event.data.error) {
+            reject(new Error('shared worker: ' + event.data.error));
+            return;
+          }
+          resolve(workerReading(event.data, started));
+        };
+        worker.port.postMessage({excludes: workerExcludes});
       }),
   };
 

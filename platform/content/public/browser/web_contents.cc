@@ -27,6 +27,7 @@
 #include "content/browser/renderer_host/net_error_page.h"
 #include "content/browser/bad_message.h"
 #include "content/browser/webui/web_ui_url_loader_factory.h"
+#include "content/browser/worker_host/shared_worker_connector_impl.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/context_menu_params.h"
 #include "content/public/browser/content_browser_client.h"
@@ -239,6 +240,8 @@ void RenderFrameHost::GetInterface(const std::string& name, mojo::ScopedMessageP
           frame->GetOrCreateFileChooserHost()->Bind(std::move(receiver));
         },
         base::Unretained(this)));
+    broker_.AddInterface<tarnel::mojom::SharedWorkerConnector>(
+        base::BindRepeating(&SharedWorkerConnectorImpl::Create, base::Unretained(this)));
     broker_.AddInterface<device::mojom::Geolocation>(
         base::BindRepeating(&GeolocationServiceImpl::Create, base::Unretained(this)));
     broker_.AddInterface<content::mojom::PermissionService>(

@@ -1099,8 +1099,78 @@ class Worker extends PlatformEventTarget {
   }
 }
 
+// Shared workers: the renderer's one worker of the document's origin,
+// script URL and name; this document talks to it through `port`. The
+// script is loaded through the frame's network (a running worker keeps
+// its own).
+const sharedWorkerPorts = new WeakMapOf();
+class SharedWorkerPort extends PlatformEventTarget {
+  constructor(key) {
+    super();
+    if (key !== sharedWorkerPorts) { throw new TypeErrorOf('Illegal constructor'); }
+    weakMapSet(sharedWorkerPorts, this, {__proto__: null, id: 0, pending: [], closed: false});
+  }
+  postMessage(message) {
+    const state = weakMapGet(sharedWorkerPorts, this);
+    if (!state) { throw new TypeErrorOf('Illegal invocation'); }
+    if (state.closed) { return; }
+    if (state.id) {
+      natives.postToWorker(state.id, message);
+    } else {
+      natives.postToWorker(0, message);  // what cannot be sent throws now
+      append(state.pending, message);
+    }
+  }
+  start() {}
+  close() {
+    const state = weakMapGet(sharedWorkerPorts, this);
+    if (!state || state.closed) { return; }
+    state.closed = true;
+    if (state.id) { natives.terminateWorker(state.id); }
+  }
+}
+class SharedWorker extends PlatformEventTarget {
+  #port = new SharedWorkerPort(sharedWorkerPorts);
+  constructor(url, options = undefined) {
+    super();
+    const name = options === undefined ? '' :
+      options !== null && typeof options === 'object'
+        ? (options.name === undefined ? '' : StringOf(options.name)) : StringOf(options);
+    const resolved = natives.resolve(StringOf(url));
+    if (!resolved) {
+      throw domError('SyntaxError', "Failed to construct 'SharedWorker': The URL '" +
+                     StringOf(url) + "' is invalid.");
+    }
+    if (!natives.isSameOrigin(resolved)) {
+      throw domError('SecurityError', "Failed to construct 'SharedWorker': Script at '" +
+                     resolved + "' cannot be accessed from origin '" + natives.origin() + "'.");
+    }
+    const port = this.#port;
+    const state = weakMapGet(sharedWorkerPorts, port);
+    let status = 0;
+    const fetchId = natives.fetch(resolved, 'GET', '', {}, false, kScriptLoad, (kind, a, b) => {
+      if (kind === 'response') { status = a; return; }
+      if (kind !== 'complete') { return; }
+      natives.cancelFetch(fetchId);
+      if (state.closed) { return; }
+      if (a !== 0 || status < 200 || status >= 300) {
+        platformDispatch(this, makeEvent('error', this, {message: 'The worker script could not be loaded.'}));
+        return;
+      }
+      state.id = natives.connectSharedWorker(resolved, name, b, (error, data) => error
+          ? platformDispatch(this, makeEvent('error', this, {message: data}))
+          : platformDispatch(port, makeEvent('message', port, {data})));
+      const pending = state.pending;
+      for (let i = 0; i < pending.length; ++i) { natives.postToWorker(state.id, pending[i]); }
+      state.pending = [];
+    });
+  }
+  get port() { return this.#port; }
+}
+
 for (const [name, value] of [['WebSocket', WebSocket], ['EventSource', EventSource],
-                             ['Worker', Worker], ['XMLHttpRequest', XMLHttpRequest],
+                             ['Worker', Worker], ['SharedWorker', SharedWorker],
+                             ['XMLHttpRequest', XMLHttpRequest],
                              ['XMLHttpRequestEventTarget', XMLHttpRequestEventTarget],
                              ['XMLHttpRequestUpload', XMLHttpRequestUpload],
                              ['Headers', Headers], ['Request', Request], ['Response', Response],

@@ -1,24 +1,81 @@
-// The scope's message listeners, over the natives below.
-const listeners = [];
+// The scope's listeners, over the natives below: a dedicated worker's
+// messages, a shared worker's connections.
+const listeners = {__proto__: null, message: [], connect: []};
 defineProperty(global, 'self', {value: global, enumerable: true});
 defineProperty(global, 'addEventListener', {value(type, callback) {
-  if (type === 'message' && typeof callback === 'function' && !arrayIncludes(listeners, callback)) {
-    append(listeners, callback);
+  const list = listeners[StringOf(type)];
+  if (list && typeof callback === 'function' && !arrayIncludes(list, callback)) {
+    append(list, callback);
   }
 }, writable: true, configurable: true});
 defineProperty(global, 'removeEventListener', {value(type, callback) {
-  const index = arrayIndexOf(listeners, callback);
-  if (index >= 0) { removeAt(listeners, index); }
+  const list = listeners[StringOf(type)];
+  const index = list ? arrayIndexOf(list, callback) : -1;
+  if (index >= 0) { removeAt(list, index); }
 }, writable: true, configurable: true});
-natives.keep(data => {
-  const event = makeEvent('message', global, {data});
-  // A copy, by index: a listener may remove itself or others.
-  const all = typeof global.onmessage === 'function' ? [global.onmessage] : [];
-  for (let i = 0; i < listeners.length; ++i) { append(all, listeners[i]); }
+// `handler` (the on<type> property) first, then the listeners, each on a
+// copy: a listener may remove itself or others.
+function fire(target, handler, list, event) {
+  const all = typeof handler === 'function' ? [handler] : [];
+  for (let i = 0; i < list.length; ++i) { append(all, list[i]); }
   for (let i = 0; i < all.length; ++i) {
-    try { callFunction(all[i], global, event); } catch (e) { natives.reportError(StringOf(e)); }
+    try { callFunction(all[i], target, event); } catch (e) { natives.reportError(StringOf(e)); }
   }
-});
+}
+// The scope's event handler property, there from the start (so a strict
+// script can set it).
+defineProperty(global, natives.sharedWorker ? 'onconnect' : 'onmessage',
+               {value: null, writable: true, enumerable: true, configurable: true});
+if (natives.sharedWorker) {
+  // A shared worker: a port per connected document, heard from "connect".
+  const ports = new MapOf();
+  class MessagePort {
+    #connection;
+    #listeners = [];
+    #onmessage = null;
+    constructor(key, connection) {
+      if (key !== ports) { throw new TypeErrorOf('Illegal constructor'); }
+      this.#connection = connection;
+    }
+    get onmessage() { return this.#onmessage; }
+    set onmessage(value) { this.#onmessage = typeof value === 'function' ? value : null; }
+    postMessage(message) { natives.postToPort(this.#connection, message); }
+    start() {}
+    close() { mapDelete(ports, this.#connection); }
+    addEventListener(type, callback) {
+      if (StringOf(type) === 'message' && typeof callback === 'function' &&
+          !arrayIncludes(this.#listeners, callback)) {
+        append(this.#listeners, callback);
+      }
+    }
+    removeEventListener(type, callback) {
+      const index = arrayIndexOf(this.#listeners, callback);
+      if (index >= 0) { removeAt(this.#listeners, index); }
+    }
+    deliver(data) {
+      fire(this, this.#onmessage, this.#listeners, makeEvent('message', this, {data}));
+    }
+  }
+  const deliver = MessagePort.prototype.deliver;
+  delete MessagePort.prototype.deliver;
+  defineProperty(global, 'MessagePort', {value: MessagePort, writable: true, configurable: true});
+  defineProperty(global, 'name', {value: natives.workerName, writable: true, enumerable: true,
+                                  configurable: true});
+  natives.keepConnect(connection => {
+    const port = new MessagePort(ports, connection);
+    mapSet(ports, connection, port);
+    fire(global, global.onconnect, listeners.connect,
+         makeEvent('connect', global, {data: '', ports: freeze([port]), source: port}));
+  });
+  natives.keep((data, connection) => {
+    const port = mapGet(ports, connection);
+    if (port) { callFunction(deliver, port, data); }
+  });
+} else {
+  natives.keep(data => {
+    fire(global, global.onmessage, listeners.message, makeEvent('message', global, {data}));
+  });
+}
 
 // fetch(): the worker's requests go out through its document's frame, as
 // the document's own loads do; the answer is read whole, into a Response
