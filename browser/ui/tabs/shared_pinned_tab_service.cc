@@ -144,7 +144,7 @@ void SharedPinnedTabService::OnBrowserAdded(Browser* browser) {
   if (browser->profile() != profile_ || !browser->is_type_normal()) {
     return;
   }
-  browser->tab_strip_model()->AddObserver(this);
+  tab_strip_observations_.AddObservation(browser->tab_strip_model());
   browsers_.push_back(browser);
 }
 
@@ -498,7 +498,7 @@ void SharedPinnedTabService::OnBrowserClosing(Browser* browser) {
         record.owner = model;
       }
     }
-    model->RemoveObserver(this);
+    tab_strip_observations_.RemoveObservation(model);
     return;
   }
   // Others remain: the real pages wait in the cache for the next window
@@ -515,17 +515,30 @@ void SharedPinnedTabService::OnBrowserClosing(Browser* browser) {
       record.owner = nullptr;
     }
   }
-  model->RemoveObserver(this);
+  tab_strip_observations_.RemoveObservation(model);
 }
 
 void SharedPinnedTabService::OnBrowserRemoved(Browser* browser) {
   closing_.erase(browser);
 }
 
-void SharedPinnedTabService::Shutdown() {
-  for (Browser* browser : browsers_) {
-    browser->tab_strip_model()->RemoveObserver(this);
+void SharedPinnedTabService::OnTabStripModelDestroyed(TabStripModel* model) {
+  // A window that went without closing first (its browser destroyed
+  // outright): nothing of it is reached again.
+  tab_strip_observations_.RemoveObservation(model);
+  std::erase_if(browsers_, [model](Browser* b) { return b->tab_strip_model() == model; });
+  if (last_active_ && last_active_->tab_strip_model() == model) {
+    last_active_ = nullptr;
   }
+  for (Record& record : records_) {
+    if (record.owner == model) {
+      record.owner = nullptr;
+    }
+  }
+}
+
+void SharedPinnedTabService::Shutdown() {
+  tab_strip_observations_.RemoveAllObservations();
   browsers_.clear();
   last_active_ = nullptr;
   closing_.clear();

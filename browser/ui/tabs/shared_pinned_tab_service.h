@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/memory/weak_ptr.h"
+#include "base/scoped_observation.h"
 #include "base/supports_user_data.h"
 #include "components/keyed_service/core/keyed_service.h"
 #include "redoze/browser/ui/browser_list_observer.h"
@@ -94,6 +95,7 @@ class SharedPinnedTabService : public KeyedService,
   void TabChangedAt(content::WebContents* contents, int index, TabChangeType change_type) override;
   void TabPinnedStateChanged(TabStripModel* model, content::WebContents* contents,
                              int index) override;
+  void OnTabStripModelDestroyed(TabStripModel* model) override;
   // KeyedService:
   void Shutdown() override;
 
@@ -129,6 +131,9 @@ class SharedPinnedTabService : public KeyedService,
   std::vector<std::unique_ptr<content::WebContents>> cached_contents_;
   std::vector<Record> records_;
   TabStripModel* change_source_ = nullptr;
+  // The tabs of each window in `browsers_`.
+  base::ScopedMultiSourceObservation<TabStripModel, TabStripModelObserver> tab_strip_observations_{
+      this};
   base::WeakPtrFactory<SharedPinnedTabService> weak_factory_{this};
 };
 
