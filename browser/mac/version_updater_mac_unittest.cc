@@ -16,7 +16,7 @@
 #include "base/test/task_environment.h"
 #include "browser/mac/sparkle_glue.h"
 #include "browser/mac/test/scoped_update_bundle.h"
-#include "browser/ui/test/product_strings.h"
+#include "browser/test/product_resources_for_testing.h"
 #include "gtest/gtest.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
@@ -48,22 +48,12 @@ class VersionUpdaterMacTest : public testing::Test {
     EXPECT_TRUE(server_.Start());
     base::CommandLine::ForCurrentProcess()->AppendSwitchASCII(
         kUpdateFeedUrlSwitch, server_.GetURL("/appcast.xml").spec());
-    // The failure texts are the locale pack's. A bundle made here goes with
-    // the test: later tests of the binary start without one.
-    owns_bundle_ = !ui::ResourceBundle::HasSharedInstance();
-    static int pack_number = 0;
-    LoadProductStrings(base::FilePath(TALVEX_TEST_OUTPUT_DIR)
-                           .AppendASCII("version_updater_strings_" +
-                                        std::to_string(++pack_number) + ".pak"));
   }
   ~VersionUpdaterMacTest() override {
     updater_.reset();
     bundle_.reset();
     base::CommandLine::ForCurrentProcess()->RemoveSwitch(kUpdateFeedUrlSwitch);
     server_.ShutdownAndWaitUntilComplete();
-    if (owns_bundle_ && ui::ResourceBundle::HasSharedInstance()) {
-      ui::ResourceBundle::CleanupSharedInstance();
-    }
   }
 
   SparkleGlue* MakeGlue() {
@@ -82,7 +72,9 @@ class VersionUpdaterMacTest : public testing::Test {
   }
 
   base::test::TaskEnvironment task_environment_;
-  bool owns_bundle_ = false;
+  // The failure texts are the locale pack's. A bundle made for them goes
+  // with the test: later tests of the binary start without one.
+  ScopedProductResourcesForTesting texts_;
   net::test_server::EmbeddedTestServer server_;
   std::unique_ptr<ScopedUpdateBundle> bundle_;
   std::unique_ptr<VersionUpdaterMac> updater_ = std::make_unique<VersionUpdaterMac>();

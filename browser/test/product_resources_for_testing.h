@@ -1,8 +1,9 @@
 // Test helper: puts the product's shipped en-US texts (the listing the
 // framework's locale pack is built from), the shields pages' images and the
 // IPFS mark into the shared resource bundle, as the launcher's packs give
-// them to the running browser. Makes the bundle when there is none and removes it again
-// when it made it.
+// them to the running browser. Makes the bundle when there is none and
+// removes it again when it made it. The window tests' fixtures hold one, so
+// every window takes its texts as the running browser does.
 #ifndef BROWSER_TEST_PRODUCT_RESOURCES_FOR_TESTING_H_
 #define BROWSER_TEST_PRODUCT_RESOURCES_FOR_TESTING_H_
 
@@ -12,6 +13,8 @@
 
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/logging.h"
 #include "base/test/test_data_util.h"
 #include "browser/resources/ipfs/ipfs_resources.h"
 #include "browser/resources/shields/cookie_list_opt_in_resources.h"
@@ -34,8 +37,31 @@ class ScopedProductResourcesForTesting {
     return texts;
   }
 
+  // The pack is written into a directory of its own, deleted with this.
+  ScopedProductResourcesForTesting() : ScopedProductResourcesForTesting(MakeDir()) {}
   // `dir` takes the pack written from them.
-  explicit ScopedProductResourcesForTesting(const base::FilePath& dir) {
+  explicit ScopedProductResourcesForTesting(const base::FilePath& dir) { Load(dir); }
+  ScopedProductResourcesForTesting(const ScopedProductResourcesForTesting&) = delete;
+  ScopedProductResourcesForTesting& operator=(const ScopedProductResourcesForTesting&) = delete;
+  ~ScopedProductResourcesForTesting() {
+    if (made_bundle_) {
+      ui::ResourceBundle::CleanupSharedInstance();
+    }
+  }
+
+  bool loaded() const { return loaded_; }
+
+ private:
+  static base::ScopedTempDir MakeDir() {
+    base::ScopedTempDir dir;
+    CHECK(dir.CreateUniqueTempDir());
+    return dir;
+  }
+  explicit ScopedProductResourcesForTesting(base::ScopedTempDir dir) : own_dir_(std::move(dir)) {
+    Load(own_dir_.GetPath());
+  }
+
+  void Load(const base::FilePath& dir) {
     std::map<uint16_t, std::string> resources = ShippedTexts();
     const base::FilePath shields = base::FilePath(base::test::SourceRoot()).Append("browser/resources/shields");
     AddImages(shields.Append("cookie_list_opt_in"), talvex_shields_resources::kCookieListOptInImages,
@@ -58,17 +84,7 @@ class ScopedProductResourcesForTesting {
               ui::ResourceBundle::GetSharedInstance().AddDataPackFromPath(pack,
                                                                           ui::kScaleFactorNone);
   }
-  ScopedProductResourcesForTesting(const ScopedProductResourcesForTesting&) = delete;
-  ScopedProductResourcesForTesting& operator=(const ScopedProductResourcesForTesting&) = delete;
-  ~ScopedProductResourcesForTesting() {
-    if (made_bundle_) {
-      ui::ResourceBundle::CleanupSharedInstance();
-    }
-  }
 
-  bool loaded() const { return loaded_; }
-
- private:
   // Each image of `images` read from `dir`, under its resource id.
   template <typename Images>
   static void AddImages(const base::FilePath& dir, const Images& images,
@@ -81,6 +97,7 @@ class ScopedProductResourcesForTesting {
     }
   }
 
+  base::ScopedTempDir own_dir_;
   bool made_bundle_ = false;
   bool loaded_ = false;
 };

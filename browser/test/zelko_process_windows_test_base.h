@@ -8,8 +8,6 @@
 
 #include <memory>
 
-#include "base/files/scoped_temp_dir.h"
-#include "base/logging.h"
 #include "base/test/task_environment.h"
 #include "browser/keyed_services/zelko_keyed_service_factories.h"
 #include "browser/profiles/zelko_profile_util.h"
@@ -38,8 +36,6 @@ class ZelkoProcessWindowsTestBase : public testing::Test {
     views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
     profile_ = TestingProfile::Builder().Build();
     guest_ = TestingProfile::Builder().SetKind(Profile::Kind::kGuest).Build();
-    CHECK(texts_dir_.CreateUniqueTempDir());
-    texts_ = std::make_unique<ScopedProductResourcesForTesting>(texts_dir_.GetPath());
   }
   ~ZelkoProcessWindowsTestBase() override {
     BrowserList::GetInstance()->CloseAllBrowsersNow();
@@ -76,8 +72,7 @@ class ZelkoProcessWindowsTestBase : public testing::Test {
   base::test::TaskEnvironment task_environment_;
   // The shipped texts, which the windows' views and menus take; they go
   // after the windows.
-  base::ScopedTempDir texts_dir_;
-  std::unique_ptr<ScopedProductResourcesForTesting> texts_;
+  ScopedProductResourcesForTesting texts_;
   ScopedBrowserPrefsEmbedder prefs_embedder_{TalvexBrowserPrefs::GetInstance()};
   ScopedZelkoBrowserProcess browser_process_;
   ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};

@@ -7,8 +7,6 @@
 
 #include <memory>
 
-#include "base/files/scoped_temp_dir.h"
-#include "base/logging.h"
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
 #include "browser/autocomplete/zelko_autocomplete_controller_embedder.h"
@@ -38,8 +36,6 @@ class ZelkoBrowserTestBase : public testing::Test {
     views::Widget::SetColorMixerHook(&AddZelkoColorMixers);
     profile_ = TestingProfile::Builder().Build();
     guest_ = TestingProfile::Builder().SetKind(Profile::Kind::kGuest).Build();
-    CHECK(texts_dir_.CreateUniqueTempDir());
-    texts_ = std::make_unique<ScopedProductResourcesForTesting>(texts_dir_.GetPath());
   }
   ~ZelkoBrowserTestBase() override {
     BrowserList::GetInstance()->CloseAllBrowsersNow();
@@ -70,8 +66,7 @@ class ZelkoBrowserTestBase : public testing::Test {
   base::test::TaskEnvironment task_environment_;
   // The shipped texts, which the windows' views and menus take; they go
   // after the windows.
-  base::ScopedTempDir texts_dir_;
-  std::unique_ptr<ScopedProductResourcesForTesting> texts_;
+  ScopedProductResourcesForTesting texts_;
   // As the browser's toolkit start-up makes it.
   std::unique_ptr<views::LayoutProvider> layout_provider_ =
       std::make_unique<views::LayoutProvider>();

@@ -8,7 +8,6 @@
 #include "browser/ui/views/toolbar/zelko_toolbar_view.h"
 #include "browser/ui/views/toolbar/zelko_browser_app_menu_button.h"
 #include "browser/ui/test/view_clicks.h"
-#include "browser/ui/test/product_strings.h"
 
 #include "ui/gfx/color.h"
 #include "ui/native_theme/native_theme.h"
@@ -140,8 +139,6 @@ class ZelkoToolbarViewTest : public ZelkoBrowserTestBase {
   }
 
   void SetUp() override {
-    static int pack_number = 0;
-    LoadProductStrings(OutputPath("omnibox_strings_" + std::to_string(++pack_number) + ".pak"));
     // A loopback engine: searches go nowhere outside this machine.
     base::Value::Dict engine;
     engine.Set("short_name", "Loopback");

@@ -13,7 +13,6 @@
 #include "base/files/file_util.h"
 #include "base/test/scoped_feature_list.h"
 #include "browser/mac/autoupdate_status.h"
-#include "browser/ui/test/product_strings.h"
 #include "browser/ui/test/window_drawing.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/views/frame/zelko_browser_view.h"
@@ -54,12 +53,6 @@ class UpgradeStatusSourceTest : public ZelkoBrowserTestBase {
  protected:
   UpgradeStatusSourceTest() : source_(process_.upgrade_detector()) {
     views::DialogDelegateView::SetInputProtectionDisabledForTesting(true);
-  }
-
-  void SetUp() override {
-    static int pack_number = 0;
-    LoadProductStrings(base::FilePath(TALVEX_TEST_OUTPUT_DIR)
-                           .AppendASCII("upgrade_strings_" + std::to_string(++pack_number) + ".pak"));
   }
 
   // The windows observe the process's detector: they go first.

@@ -17,7 +17,6 @@
 #include "browser/infobars/zelko_confirm_infobar_delegate.h"
 #include "browser/ui/bookmark/bookmark_prefs.h"
 #include "browser/ui/tabs/split_view_browser_data.h"
-#include "browser/ui/test/product_strings.h"
 #include "browser/ui/test/window_drawing.h"
 #include "browser/ui/test/zelko_browser_test_base.h"
 #include "browser/ui/ui_features.h"
@@ -415,7 +414,6 @@ TEST_F(ZelkoBrowserViewTest, SplitViewKeepsItsHalvesAtEverySizeModeAndDirection)
 }
 
 TEST_F(ZelkoBrowserViewTest, ClosingAWindowWithSeveralTabsAsksFirst) {
-  LoadProductStrings(OutputPath("window_closing_confirm_strings.pak"));
   base::UserActionTester actions;
   PrefService* prefs = profile()->GetPrefs();
   ASSERT_TRUE(prefs->GetBoolean("zelko.enable_window_closing_confirm"));

@@ -20,7 +20,7 @@
 #include "browser/test/run_script_in_page.h"
 #include "browser/test/scoped_zelko_browser_process.h"
 #include "browser/ui/color/zelko_color_mixer.h"
-#include "browser/ui/test/product_strings.h"
+#include "browser/test/product_resources_for_testing.h"
 #include "browser/ui/test/window_drawing.h"
 #include "browser/ui/zelko_browser_embedder.h"
 #include "content/public/browser/render_process_host.h"
@@ -56,10 +56,6 @@ class HelpPageEndToEndTest : public testing::Test {
     if (!base::CommandLine::InitializedForCurrentProcess()) {
       base::CommandLine::Init(0, nullptr);
     }
-    static int pack_number = 0;
-    LoadProductStrings(base::FilePath(TALVEX_TEST_OUTPUT_DIR)
-                           .AppendASCII("help_page_strings_" + std::to_string(++pack_number) +
-                                        ".pak"));
     // A feed with nothing newer than the running version.
     server_.RegisterRequestHandler(base::BindRepeating(
         [](std::atomic<int>* requests, const net::test_server::HttpRequest&)
@@ -128,6 +124,9 @@ class HelpPageEndToEndTest : public testing::Test {
   }
 
   base::test::TaskEnvironment task_environment_;
+  // The page's texts, the locale pack's; a bundle made for them goes with
+  // the test.
+  ScopedProductResourcesForTesting texts_;
   ScopedBrowserPrefsEmbedder embedder_{TalvexBrowserPrefs::GetInstance()};
   ScopedZelkoBrowserProcess process_;
   ScopedBrowserEmbedder browser_embedder_{ZelkoBrowserEmbedder::GetInstance()};
