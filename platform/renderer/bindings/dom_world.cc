@@ -5,10 +5,12 @@
 #include <jsfriendapi.h>
 #include <js/Array.h>
 #include <js/Conversions.h>
+#include <js/Date.h>
 #include <js/GCVector.h>
 #include <js/Object.h>
 #include <js/Promise.h>
 #include <js/PropertySpec.h>
+#include <js/RegExp.h>
 
 #include <algorithm>
 #include <string_view>
@@ -17,7 +19,9 @@
 
 #include "base/functional/bind.h"
 #include "base/logging.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
+#include "base/strings/utf_string_conversions.h"
 #include "renderer/bindings/event.h"
 #include "renderer/bindings/event_bindings.h"
 #include "renderer/bindings/event_handlers.h"
@@ -28,6 +32,7 @@
 #include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/bindings/style_bindings.h"
 #include "renderer/dom/element.h"
+#include "renderer/dom/form_controls.h"
 #include "renderer/dom/html_parser.h"
 #include "renderer/dom/html_serializer.h"
 #include "renderer/dom/selector.h"
@@ -313,6 +318,8 @@ bool CreateDocumentFragment(JSContext* cx, JS::CallArgs& args, dom::Document* do
 bool CreateHtmlDocument(JSContext* cx, JS::CallArgs& args, dom::Document*,
                         const std::optional<std::string>& title) {
   scoped_refptr<dom::Document> created = dom::ParseHtmlDocument("", "about:blank");
+  // Made with a doctype of its own: never in quirks mode.
+  created->set_quirks_mode(false);
   if (title) {
     scoped_refptr<dom::Element> title_element = created->CreateElement("title");
     title_element->SetTextContent(*title);
@@ -395,8 +402,37 @@ std::string ReflectedUrl(dom::Element* element, const char* name) {
   return url.is_valid() ? url.spec() : *value;
 }
 
-int32_t ReflectedLong(dom::Element* element, const char* name) {
-  return ParseHtmlInteger(element->GetAttribute(name)).value_or(0);
+// `non_negative`: a negative value is no value either (the default).
+int32_t ReflectedLong(dom::Element* element, const char* name, int32_t fallback,
+                      bool non_negative) {
+  const std::optional<int32_t> value = ParseHtmlInteger(element->GetAttribute(name));
+  return value && (!non_negative || *value >= 0) ? *value : fallback;
+}
+
+// An unsigned long: a value in 0 to 2147483647 (1 to it when `positive`),
+// else the default.
+double ReflectedUnsignedLong(dom::Element* element, const char* name, uint32_t fallback,
+                             bool positive) {
+  const std::optional<int32_t> value = ParseHtmlInteger(element->GetAttribute(name));
+  return value && *value >= (positive ? 1 : 0) ? *value : fallback;
+}
+
+// An enumerated attribute: the keyword of `keywords` (null-terminated) its
+// value matches, ASCII case-insensitively; `missing` when it is absent,
+// `invalid` when it matches none (either may be null, for null).
+const char* ReflectedKeyword(dom::Element* element, const char* name,
+                             const char* const* keywords, const char* missing,
+                             const char* invalid) {
+  const std::string* value = element->GetAttribute(name);
+  if (!value) {
+    return missing;
+  }
+  for (const char* const* keyword = keywords; *keyword; ++keyword) {
+    if (base::EqualsCaseInsensitiveASCII(*value, *keyword)) {
+      return *keyword;
+    }
+  }
+  return invalid;
 }
 
 void SetReflectedBoolean(dom::Element* element, const char* name, bool value) {
@@ -666,6 +702,44 @@ bool GetClassList(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
     return false;
   }
   args.rval().setObject(*list);
+  return true;
+}
+
+bool GetRelList(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  JSObject* list = ElementRelList(cx, World(cx), element);
+  if (!list) {
+    return false;
+  }
+  args.rval().setObject(*list);
+  return true;
+}
+
+bool GetHtmlForList(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  JSObject* list = ElementHtmlFor(cx, World(cx), element);
+  if (!list) {
+    return false;
+  }
+  args.rval().setObject(*list);
+  return true;
+}
+
+// The text of an element's text children (a title's, a script's).
+std::string ChildText(dom::Element* element) {
+  std::string text;
+  for (const dom::Node* child = element->FirstChild(); child; child = child->NextSibling()) {
+    if (child->type() == dom::Node::Type::kText) {
+      text += child->data();
+    }
+  }
+  return text;
+}
+
+std::string DescendantText(dom::Element* element) {
+  return element->TextContent();
+}
+
+bool SetChildText(JSContext*, JS::CallArgs&, dom::Element* element, const std::string& text) {
+  element->SetTextContent(text);
   return true;
 }
 
@@ -1323,29 +1397,14 @@ bool IsTextControl(const dom::Element& element) {
 // A form control's value: what script or the user set last, else what the
 // markup says (a text area's text, a select's chosen option).
 std::string ControlValue(const dom::Element& element) {
-  if (element.dirty_value()) {
+  if (element.dirty_value() && !element.HasTag("select")) {
     return *element.dirty_value();
   }
   if (element.HasTag("textarea")) {
     return element.TextContent();
   }
   if (element.HasTag("select")) {
-    const dom::Element* chosen = nullptr;
-    for (const dom::Node* node = element.FirstChild(); node; node = node->NextInTree(&element)) {
-      if (node->IsElement() && node->AsElement()->HasTag("option") &&
-          (!chosen || node->AsElement()->HasAttribute("selected"))) {
-        const bool first = !chosen;
-        chosen = node->AsElement();
-        if (!first && chosen->HasAttribute("selected")) {
-          break;
-        }
-      }
-    }
-    if (!chosen) {
-      return std::string();
-    }
-    const std::string* value = chosen->GetAttribute("value");
-    return value ? *value : chosen->TextContent();
+    return dom::SelectValue(element);
   }
   const std::string* value = element.GetAttribute("value");
   return value ? *value : std::string();
@@ -1353,8 +1412,7 @@ std::string ControlValue(const dom::Element& element) {
 
 std::string GetControlValue(dom::Element* element) {
   if (element->HasTag("option")) {
-    const std::string* value = element->GetAttribute("value");
-    return value ? *value : element->TextContent();
+    return dom::OptionValue(*element);
   }
   return IsTextControl(*element) ? ControlValue(*element) : std::string();
 }
@@ -1362,8 +1420,15 @@ std::string GetControlValue(dom::Element* element) {
 bool SetControlValue(JSContext*, JS::CallArgs&, dom::Element* element, const std::string& value) {
   if (element->HasTag("option")) {
     element->SetAttribute("value", value);
+  } else if (element->HasTag("select")) {
+    dom::SetSelectValue(*element, value);
   } else {
+    // A new value puts the cursor at its end.
+    const bool changed = !IsTextControl(*element) || ControlValue(*element) != value;
     element->set_dirty_value(value);
+    if (changed) {
+      dom::CollapseSelectionToEnd(*element, base::UTF8ToUTF16(value));
+    }
   }
   return true;
 }
@@ -1375,6 +1440,1471 @@ bool GetChecked(dom::Element* element) {
 bool SetChecked(JSContext*, JS::CallArgs&, dom::Element* element, bool checked) {
   element->set_dirty_checkedness(checked);
   return true;
+}
+
+// --- HTMLElement's and SVGElement's own ----------------------------------------
+
+// A hyperlink counts as focusable of its kind with or without an href, as
+// browsers have it.
+int32_t TabIndexOf(dom::Element* element) {
+  if (std::optional<int32_t> index = ParseHtmlInteger(element->GetAttribute("tabindex"))) {
+    return *index;
+  }
+  if (!element->IsHtml()) {
+    return element->HasTag("a") && element->HasAttribute("href") ? 0 : -1;
+  }
+  for (const char* tag : {"a", "area", "button", "input", "select", "textarea", "iframe", "summary", "object",
+                          "embed"}) {
+    if (element->HasTag(tag)) {
+      return 0;
+    }
+  }
+  return -1;
+}
+
+bool SetTabIndexOf(JSContext*, JS::CallArgs&, dom::Element* element, int32_t value) {
+  element->SetAttribute("tabindex", std::to_string(value));
+  return true;
+}
+
+bool DraggableOf(dom::Element* element) {
+  if (const std::string* value = element->GetAttribute("draggable")) {
+    if (base::EqualsCaseInsensitiveASCII(*value, "true")) {
+      return true;
+    }
+    if (base::EqualsCaseInsensitiveASCII(*value, "false")) {
+      return false;
+    }
+  }
+  return element->HasTag("img") || (element->HasTag("a") && element->HasAttribute("href"));
+}
+
+bool SetDraggableOf(JSContext*, JS::CallArgs&, dom::Element* element, bool value) {
+  element->SetAttribute("draggable", value ? "true" : "false");
+  return true;
+}
+
+// translate: the nearest "translate" attribute saying yes (or "") or no,
+// on the element or an ancestor; yes when none does.
+bool TranslateOf(dom::Element* element) {
+  for (const dom::Element* up = element; up; up = up->ParentElement()) {
+    if (const std::string* value = up->GetAttribute("translate")) {
+      if (value->empty() || base::EqualsCaseInsensitiveASCII(*value, "yes")) {
+        return true;
+      }
+      if (base::EqualsCaseInsensitiveASCII(*value, "no")) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool SetTranslateOf(JSContext*, JS::CallArgs&, dom::Element* element, bool value) {
+  element->SetAttribute("translate", value ? "yes" : "no");
+  return true;
+}
+
+dom::Element* OwnerSvgElement(dom::Element* element) {
+  for (dom::Element* up = element->ParentElement(); up; up = up->ParentElement()) {
+    if (up->element_namespace() == dom::Element::Namespace::kSvg && up->HasTag("svg")) {
+      return up;
+    }
+  }
+  return nullptr;
+}
+
+bool SvgSuspendRedraw(JSContext*, JS::CallArgs& args, dom::Element*, uint32_t) {
+  args.rval().setInt32(1);
+  return true;
+}
+bool SvgUnsuspendRedraw(JSContext*, JS::CallArgs&, dom::Element*, uint32_t) {
+  return true;
+}
+bool SvgRedrawNoOp(JSContext*, JS::CallArgs&, dom::Element*) {
+  return true;
+}
+
+dom::Node* NoNestedDocument(dom::Element*) {
+  return nullptr;
+}
+
+// --- Attributes by namespace -----------------------------------------------------
+
+constexpr char kXlinkNamespace[] = "http://www.w3.org/1999/xlink";
+constexpr char kXmlNamespace[] = "http://www.w3.org/XML/1998/namespace";
+constexpr char kXmlnsNamespace[] = "http://www.w3.org/2000/xmlns/";
+
+// Elements keep no prefix: createElementNS drops it and the parser makes
+// none.
+std::optional<std::string> ElementPrefix(dom::Element*) {
+  return std::nullopt;
+}
+
+// The name the tree keeps the attribute (namespace, localName) under, or
+// none for a namespace it keeps none in.
+std::optional<std::string> StoredAttributeName(const std::optional<std::string>& ns,
+                                               const std::string& local) {
+  if (!ns || ns->empty()) {
+    return local;
+  }
+  if (*ns == kXlinkNamespace) {
+    return "xlink:" + local;
+  }
+  if (*ns == kXmlNamespace) {
+    return "xml:" + local;
+  }
+  if (*ns == kXmlnsNamespace) {
+    return local == "xmlns" ? local : "xmlns:" + local;
+  }
+  return std::nullopt;
+}
+
+bool GetAttributeNs(JSContext* cx, JS::CallArgs& args, dom::Element* element,
+                    const std::optional<std::string>& ns, const std::string& local) {
+  const std::optional<std::string> name = StoredAttributeName(ns, local);
+  const std::string* value = name ? element->GetAttribute(*name) : nullptr;
+  if (!value) {
+    args.rval().setNull();
+    return true;
+  }
+  return ReturnString(cx, args, *value);
+}
+
+bool HasAttributeNs(JSContext*, JS::CallArgs& args, dom::Element* element,
+                    const std::optional<std::string>& ns, const std::string& local) {
+  const std::optional<std::string> name = StoredAttributeName(ns, local);
+  args.rval().setBoolean(name && element->HasAttribute(*name));
+  return true;
+}
+
+bool RemoveAttributeNs(JSContext*, JS::CallArgs&, dom::Element* element,
+                       const std::optional<std::string>& ns, const std::string& local) {
+  if (const std::optional<std::string> name = StoredAttributeName(ns, local)) {
+    element->RemoveAttribute(*name);
+  }
+  return true;
+}
+
+// setAttributeNS: the qualified name checked against the namespace as the
+// DOM's "validate and extract" does.
+bool SetAttributeNs(JSContext* cx, JS::CallArgs&, dom::Element* element,
+                    const std::optional<std::string>& given_ns, const std::string& qualified,
+                    const std::string& value) {
+  const std::optional<std::string> ns =
+      given_ns && !given_ns->empty() ? given_ns : std::optional<std::string>();
+  const char* prefix_text = "Failed to execute 'setAttributeNS' on 'Element': ";
+  if (qualified.empty() || qualified.find_first_of(" \t\n\f\r<>/\"'=") != std::string::npos ||
+      qualified.front() == ':' || qualified.back() == ':' ||
+      std::count(qualified.begin(), qualified.end(), ':') > 1) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kInvalidCharacterError,
+        std::string(prefix_text) + "'" + qualified + "' is not a valid qualified name.");
+  }
+  const size_t colon = qualified.find(':');
+  const std::optional<std::string> prefix =
+      colon == std::string::npos ? std::nullopt : std::optional<std::string>(qualified.substr(0, colon));
+  const std::string local = colon == std::string::npos ? qualified : qualified.substr(colon + 1);
+  const bool xmlns_name = qualified == "xmlns" || prefix == "xmlns";
+  if ((prefix && !ns) || (prefix == "xml" && ns != kXmlNamespace) ||
+      (xmlns_name && ns != kXmlnsNamespace) || (ns == kXmlnsNamespace && !xmlns_name)) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kNamespaceError,
+        std::string(prefix_text) + "The namespace and the qualified name '" + qualified +
+            "' do not agree.");
+  }
+  const std::optional<std::string> stored = StoredAttributeName(ns, local);
+  element->SetAttribute(stored ? *stored : qualified, value);
+  return true;
+}
+
+bool GetElementsByTagNameNs(JSContext* cx, JS::CallArgs& args, dom::Node* root,
+                            const std::optional<std::string>& ns, const std::string& local) {
+  std::vector<dom::Element*> found;
+  for (dom::Node* next = root->FirstChild(); next; next = next->NextInTree(root)) {
+    dom::Element* element = next->AsElement();
+    if (!element) {
+      continue;
+    }
+    const bool namespace_matches = ns == "*" || (ns && !ns->empty() && *ns == NamespaceUri(element));
+    if (namespace_matches && (local == "*" || element->tag_name() == local)) {
+      found.push_back(element);
+    }
+  }
+  return ReturnNodeArray(cx, args, found, "HTMLCollection");
+}
+
+// --- Document's own ------------------------------------------------------------------
+
+std::string DocumentCharacterSet(dom::Document*) {
+  return "UTF-8";
+}
+
+std::string DocumentCompatMode(dom::Document* document) {
+  return document->quirks_mode() ? "BackCompat" : "CSS1Compat";
+}
+
+// document.dir: the root html element's "dir", as a keyword.
+std::string DocumentDir(dom::Document* document) {
+  dom::Element* root = document->DocumentElement();
+  if (!root || !root->IsHtml() || !root->HasTag("html")) {
+    return std::string();
+  }
+  static constexpr const char* kKeywords[] = {"ltr", "rtl", "auto", nullptr};
+  return ReflectedKeyword(root, "dir", kKeywords, "", "");
+}
+
+bool SetDocumentDir(JSContext*, JS::CallArgs&, dom::Document* document, const std::string& dir) {
+  dom::Element* root = document->DocumentElement();
+  if (root && root->IsHtml() && root->HasTag("html")) {
+    root->SetAttribute("dir", dir);
+  }
+  return true;
+}
+
+std::vector<dom::Element*> NoElements(dom::Document*) {
+  return {};
+}
+
+bool DocumentNoOp(JSContext*, JS::CallArgs&, dom::Document*) {
+  return true;
+}
+
+// --- Form controls ----------------------------------------------------------
+// Select and option, labels, text selections, numbers and dates, and
+// constraint validation (the rules are dom/form_controls.h's).
+
+std::u16string ValueUtf16(const dom::Element& element) {
+  return base::UTF8ToUTF16(ControlValue(element));
+}
+
+bool ThrowInvalidState(JSContext* cx, const std::string& message) {
+  return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kInvalidStateError,
+                                        message);
+}
+
+uint32_t NoVideoSize(dom::Element*) {
+  return 0;
+}
+
+// An unsigned long reflected clamped to [min, max] (colSpan, rowSpan,
+// span): the default when it does not parse.
+double ClampedUnsigned(dom::Element* element, const char* name, uint32_t fallback, uint32_t min,
+                       uint32_t max) {
+  const std::string* text = element->GetAttribute(name);
+  const std::optional<int32_t> value = ParseHtmlInteger(text);
+  if (!value || *value < 0) {
+    return fallback;
+  }
+  return std::clamp<uint32_t>(static_cast<uint32_t>(*value), min, max);
+}
+
+bool SetUnsignedAttribute(dom::Element* element, const char* name, uint32_t value,
+                          uint32_t fallback) {
+  element->SetAttribute(name, std::to_string(value <= 2147483647u ? value : fallback));
+  return true;
+}
+
+uint32_t TableColSpan(dom::Element* element) {
+  return static_cast<uint32_t>(ClampedUnsigned(element, "span", 1, 1, 1000));
+}
+bool SetTableColSpan(JSContext*, JS::CallArgs&, dom::Element* element, uint32_t value) {
+  return SetUnsignedAttribute(element, "span", value, 1);
+}
+uint32_t CellColSpan(dom::Element* element) {
+  return static_cast<uint32_t>(ClampedUnsigned(element, "colspan", 1, 1, 1000));
+}
+bool SetCellColSpan(JSContext*, JS::CallArgs&, dom::Element* element, uint32_t value) {
+  return SetUnsignedAttribute(element, "colspan", value, 1);
+}
+uint32_t CellRowSpan(dom::Element* element) {
+  return static_cast<uint32_t>(ClampedUnsigned(element, "rowspan", 1, 0, 65534));
+}
+bool SetCellRowSpan(JSContext*, JS::CallArgs&, dom::Element* element, uint32_t value) {
+  return SetUnsignedAttribute(element, "rowspan", value, 1);
+}
+
+// --- constraint validation ---
+
+bool WillValidateOf(dom::Element* element) {
+  return dom::WillValidate(*element);
+}
+
+// Whether the control's value matches its "pattern" attribute as a whole
+// (a pattern that does not compile constrains nothing).
+bool PatternMatches(JSContext* cx, const dom::Element& element, const std::string& value,
+                    bool* matches) {
+  *matches = true;
+  const std::string* pattern = element.GetAttribute("pattern");
+  if (!pattern || value.empty()) {
+    return true;
+  }
+  const std::u16string source = u"^(?:" + base::UTF8ToUTF16(*pattern) + u")$";
+  JS::RootedObject regexp(cx, JS::NewUCRegExpObject(cx, source.data(), source.size(),
+                                                    JS::RegExpFlag::Unicode));
+  if (!regexp) {
+    if (JS_IsExceptionPending(cx)) {
+      JS::RootedValue error(cx);
+      JS_GetPendingException(cx, &error);
+      JS_ClearPendingException(cx);
+    }
+    return true;
+  }
+  const std::u16string text = base::UTF8ToUTF16(value);
+  size_t index = 0;
+  JS::RootedValue result(cx);
+  if (!JS::ExecuteRegExpNoStatics(cx, regexp, text.data(), text.size(), &index, true, &result)) {
+    return false;
+  }
+  *matches = result.isTrue();
+  return true;
+}
+
+// The control's flags now; false when the engine failed (the pattern's
+// match ran out of budget).
+bool FlagsOf(JSContext* cx, const dom::Element& element, dom::ValidityFlags* flags) {
+  const std::string value = element.HasTag("input") || element.HasTag("textarea")
+                                ? ControlValue(element)
+                                : std::string();
+  bool matches = true;
+  if (element.HasTag("input") && !PatternMatches(cx, element, value, &matches)) {
+    return false;
+  }
+  *flags = dom::ValidityOf(element, value, matches, GURL(value).is_valid());
+  return true;
+}
+
+void FinalizeValidity(JS::GCContext*, JSObject* object) {
+  ReleaseSlot<dom::Node>(object);
+}
+constexpr JSClassOps kValidityOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, FinalizeValidity};
+// Slot 0: the control (a reference).
+constexpr JSClass kValidityClass = {
+    "ValidityState", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE, &kValidityOps};
+constexpr char kValidityKey = 0;
+
+dom::Element* ThisValidityState(JSContext* cx, const JS::CallArgs& args) {
+  dom::Node* node = ThisPart<dom::Node>(cx, args, &kValidityClass);
+  return node ? node->AsElement() : nullptr;
+}
+
+bool GetValidity(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  DomWorld* world = World(cx);
+  JS::RootedObject validity(cx, world->AttachedObject(element, &kValidityKey));
+  if (!validity) {
+    JS::RootedObject proto(cx, world->InterfacePrototype("ValidityState"));
+    validity = JS_NewObjectWithGivenProto(cx, &kValidityClass, proto);
+    if (!validity) {
+      return false;
+    }
+    element->AddRef();
+    JS::SetReservedSlot(validity, 0, JS::PrivateValue(static_cast<dom::Node*>(element)));
+    if (!world->AttachObject(element, &kValidityKey, validity)) {
+      return false;
+    }
+  }
+  args.rval().setObject(*validity);
+  return true;
+}
+
+template <bool dom::ValidityFlags::*kFlag>
+bool ValidityFlag(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  dom::ValidityFlags flags;
+  if (!FlagsOf(cx, *element, &flags)) {
+    return false;
+  }
+  args.rval().setBoolean(flags.*kFlag);
+  return true;
+}
+
+bool ValidityValid(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  dom::ValidityFlags flags;
+  if (!FlagsOf(cx, *element, &flags)) {
+    return false;
+  }
+  args.rval().setBoolean(flags.Valid());
+  return true;
+}
+
+bool ValidationMessageOf(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  dom::ValidityFlags flags;
+  if (!FlagsOf(cx, *element, &flags)) {
+    return false;
+  }
+  return ReturnString(cx, args,
+                      dom::WillValidate(*element) ? dom::ValidationMessage(*element, flags) : "");
+}
+
+// Checks one control: an invalid one gets a cancelable invalid event.
+bool CheckOne(JSContext* cx, dom::Element* element, bool* valid) {
+  *valid = true;
+  if (!dom::WillValidate(*element)) {
+    return true;
+  }
+  dom::ValidityFlags flags;
+  if (!FlagsOf(cx, *element, &flags)) {
+    return false;
+  }
+  if (flags.Valid()) {
+    return true;
+  }
+  *valid = false;
+  JS::RootedObject event(cx, NewTrustedEvent(cx, "invalid", /*bubbles=*/false,
+                                             /*cancelable=*/true));
+  if (!event) {
+    return false;
+  }
+  scoped_refptr<dom::Element> keep(element);
+  return DispatchEventAt(World(cx), element, event) != DispatchOutcome::kStopped ||
+         !JS_IsExceptionPending(cx);
+}
+
+bool CheckValidityOf(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  bool valid = true;
+  if (!CheckOne(cx, element, &valid)) {
+    return false;
+  }
+  args.rval().setBoolean(valid);
+  return true;
+}
+
+bool SetCustomValidityOf(JSContext*, JS::CallArgs&, dom::Element* element,
+                         const std::string& message) {
+  element->set_custom_validity(message);
+  return true;
+}
+
+bool FormCheckValidity(JSContext* cx, JS::CallArgs& args, dom::Element* form) {
+  bool all = true;
+  std::vector<scoped_refptr<dom::Element>> controls;
+  for (dom::Element* control : dom::FormControls(*form)) {
+    controls.push_back(control);
+  }
+  for (const scoped_refptr<dom::Element>& control : controls) {
+    bool valid = true;
+    if (!CheckOne(cx, control.get(), &valid)) {
+      return false;
+    }
+    all = all && valid;
+  }
+  args.rval().setBoolean(all);
+  return true;
+}
+
+// form.reset(): a cancelable reset event, then each control as its
+// markup says.
+bool FormReset(JSContext* cx, JS::CallArgs&, dom::Element* form) {
+  JS::RootedObject event(cx, NewTrustedEvent(cx, "reset", /*bubbles=*/true, /*cancelable=*/true));
+  if (!event) {
+    return false;
+  }
+  scoped_refptr<dom::Element> keep(form);
+  const DispatchOutcome outcome = DispatchEventAt(World(cx), form, event);
+  if (outcome != DispatchOutcome::kNotCanceled) {
+    return outcome != DispatchOutcome::kStopped || !JS_IsExceptionPending(cx);
+  }
+  for (dom::Element* control : dom::FormControls(*form)) {
+    if (control->HasTag("select")) {
+      dom::ResetSelect(*control);
+    } else if (control->HasTag("output")) {
+      if (control->dirty_value()) {
+        const std::string value = *control->dirty_value();
+        control->ClearDirtiness();
+        control->SetTextContent(value);
+      }
+    } else {
+      control->ClearDirtiness();
+      control->set_indeterminate(false);
+      control->set_text_selection(dom::Element::TextSelection());
+    }
+  }
+  return true;
+}
+
+// --- labels ---
+
+bool GetLabels(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  if (!dom::IsLabelable(*element)) {
+    args.rval().setNull();
+    return true;
+  }
+  return ReturnNodeArray(cx, args, dom::LabelsOf(*element), "NodeList");
+}
+
+dom::Element* LabelControl(dom::Element* label) {
+  return dom::LabeledControl(*label);
+}
+
+dom::Element* LabelForm(dom::Element* label) {
+  dom::Element* control = dom::LabeledControl(*label);
+  return control ? dom::FormOwner(*control) : nullptr;
+}
+
+// --- select and option ---
+
+std::string SelectType(dom::Element* select) {
+  return select->HasAttribute("multiple") ? "select-multiple" : "select-one";
+}
+
+bool SelectOptionsGetter(JSContext* cx, JS::CallArgs& args, dom::Element* select) {
+  return ReturnNodeArray(cx, args, dom::SelectOptions(*select), "HTMLOptionsCollection");
+}
+
+uint32_t SelectOptionCount(dom::Element* select) {
+  return static_cast<uint32_t>(dom::SelectOptions(*select).size());
+}
+
+// select.length = n: options added at the end, or the last ones removed.
+// A length past 100000 is ignored, as browsers do.
+bool SetSelectOptionCount(JSContext*, JS::CallArgs&, dom::Element* select, uint32_t length) {
+  if (length > 100000) {
+    return true;
+  }
+  std::vector<dom::Element*> options = dom::SelectOptions(*select);
+  for (size_t count = options.size(); count < length; ++count) {
+    select->AppendChild(select->document()->CreateElement("option"));
+  }
+  while (options.size() > length) {
+    options.back()->Remove();
+    options.pop_back();
+  }
+  return true;
+}
+
+std::vector<dom::Element*> SelectSelectedOptions(dom::Element* select) {
+  return dom::SelectedOptions(*select);
+}
+
+int32_t SelectSelectedIndex(dom::Element* select) {
+  return dom::SelectedIndex(*select);
+}
+
+bool SetSelectSelectedIndex(JSContext*, JS::CallArgs&, dom::Element* select, int32_t index) {
+  dom::SetSelectedIndex(*select, index);
+  return true;
+}
+
+bool SelectItem(JSContext* cx, JS::CallArgs& args, dom::Element* select, uint32_t index) {
+  const std::vector<dom::Element*> options = dom::SelectOptions(*select);
+  return ReturnNode(cx, args, index < options.size() ? options[index] : nullptr);
+}
+
+bool SelectNamedItem(JSContext* cx, JS::CallArgs& args, dom::Element* select,
+                     const std::string& name) {
+  for (dom::Element* option : dom::SelectOptions(*select)) {
+    const std::string* named = option->GetAttribute("name");
+    if (!name.empty() && (option->id() == name || (named && *named == name))) {
+      return ReturnNode(cx, args, option);
+    }
+  }
+  args.rval().setNull();
+  return true;
+}
+
+bool SelectAdd(JSContext* cx, JS::CallArgs&, dom::Element* select, dom::Element* element,
+               JS::HandleValue before) {
+  const char* prefix = "Failed to execute 'add' on 'HTMLSelectElement': ";
+  if (!element->IsHtml() || (!element->HasTag("option") && !element->HasTag("optgroup"))) {
+    return script::idl::ThrowTypeError(
+        cx, std::string(prefix) +
+                "The provided value is not of type '(HTMLOptionElement or HTMLOptGroupElement)'.");
+  }
+  dom::Node* reference = nullptr;
+  if (before.isObject()) {
+    reference = DomWorld::UnwrapNode(&before.toObject());
+    if (!reference || !reference->IsElement() || !reference->AsElement()->IsHtml()) {
+      return script::idl::ThrowTypeError(
+          cx, std::string(prefix) + "The provided value is not of type '(HTMLElement or long)'.");
+    }
+  } else if (!before.isNullOrUndefined()) {
+    std::optional<int32_t> index = script::idl::ToInteger<int32_t>(
+        cx, before, script::idl::IntegerConversion::kWrap, "parameter 2");
+    if (!index) {
+      return false;
+    }
+    const std::vector<dom::Element*> options = dom::SelectOptions(*select);
+    reference = *index >= 0 && static_cast<size_t>(*index) < options.size()
+                    ? options[*index]
+                    : nullptr;
+  }
+  if (element->Contains(select)) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kHierarchyRequestError,
+        std::string(prefix) + "The new child element contains the parent.");
+  }
+  if (reference && !select->Contains(reference)) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kNotFoundError,
+        std::string(prefix) + "The node before which the new node is to be inserted is not a "
+                              "child of this node.");
+  }
+  if (reference == element) {
+    return true;
+  }
+  dom::Node* parent = reference ? reference->parent() : select;
+  if (!parent->InsertBefore(element, reference)) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kHierarchyRequestError,
+        std::string(prefix) + "The new child cannot go here.");
+  }
+  return true;
+}
+
+bool SelectRemove(JSContext*, JS::CallArgs& args, dom::Element* select,
+                  std::optional<int32_t> index) {
+  if (args.length() == 0) {
+    select->Remove();
+    return true;
+  }
+  const std::vector<dom::Element*> options = dom::SelectOptions(*select);
+  const int32_t at = index.value_or(0);
+  if (at >= 0 && static_cast<size_t>(at) < options.size()) {
+    options[at]->Remove();
+  }
+  return true;
+}
+
+// new Option(text, value, defaultSelected, selected).
+bool ConstructOption(JSContext* cx, JS::CallArgs& args, const std::string& text,
+                     std::optional<std::string> value, bool default_selected, bool selected) {
+  DomWorld* world = World(cx);
+  if (!world) {
+    return IllegalInvocation(cx);
+  }
+  scoped_refptr<dom::Element> option = world->document()->CreateElement("option");
+  if (!text.empty()) {
+    option->SetTextContent(text);
+  }
+  if (value) {
+    option->SetAttribute("value", *value);
+  }
+  if (default_selected) {
+    option->SetAttribute("selected", "");
+  }
+  option->set_dirty_checkedness(selected);
+  return ReturnNode(cx, args, option.get());
+}
+
+bool OptionSelectedOf(dom::Element* option) {
+  return dom::OptionSelected(*option);
+}
+
+bool SetOptionSelectedOf(JSContext*, JS::CallArgs&, dom::Element* option, bool selected) {
+  dom::SetOptionSelected(*option, selected);
+  return true;
+}
+
+int32_t OptionIndexOf(dom::Element* option) {
+  dom::Element* select = dom::OptionOwnerSelect(*option);
+  if (!select) {
+    return 0;
+  }
+  const std::vector<dom::Element*> options = dom::SelectOptions(*select);
+  auto it = std::find(options.begin(), options.end(), option);
+  return it == options.end() ? 0 : static_cast<int32_t>(it - options.begin());
+}
+
+std::string OptionLabelOf(dom::Element* option) {
+  const std::string* label = option->GetAttribute("label");
+  return label ? *label : dom::OptionText(*option);
+}
+
+bool SetOptionLabelOf(JSContext*, JS::CallArgs&, dom::Element* option, const std::string& label) {
+  option->SetAttribute("label", label);
+  return true;
+}
+
+std::string OptionTextOf(dom::Element* option) {
+  return dom::OptionText(*option);
+}
+
+bool SetOptionTextOf(JSContext*, JS::CallArgs&, dom::Element* option, const std::string& text) {
+  option->SetTextContent(text);
+  return true;
+}
+
+dom::Element* OptionFormOf(dom::Element* option) {
+  dom::Element* select = dom::OptionOwnerSelect(*option);
+  return select ? dom::FormOwner(*select) : nullptr;
+}
+
+// --- input and textarea ---
+
+bool GetIndeterminate(dom::Element* input) {
+  return input->indeterminate();
+}
+
+bool SetIndeterminate(JSContext*, JS::CallArgs&, dom::Element* input, bool value) {
+  input->set_indeterminate(value);
+  return true;
+}
+
+// input.list: the datalist its "list" attribute names, in its tree.
+dom::Element* InputList(dom::Element* input) {
+  const std::string* id = input->GetAttribute("list");
+  const std::string type = dom::InputType(*input);
+  if (!id || id->empty() || type == "hidden" || type == "checkbox" || type == "radio" ||
+      type == "file" || type == "submit" || type == "image" || type == "reset" ||
+      type == "button" || type == "password") {
+    return nullptr;
+  }
+  const dom::Node* root = input;
+  while (root->parent()) {
+    root = root->parent();
+  }
+  for (dom::Node* node = root->FirstChild(); node; node = node->NextInTree(root)) {
+    dom::Element* element = node->AsElement();
+    if (element && element->id() == *id) {
+      return element->HasTag("datalist") ? element : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+std::string TextAreaDefaultValue(dom::Element* textarea) {
+  return textarea->TextContent();
+}
+
+bool SetTextAreaDefaultValue(JSContext*, JS::CallArgs&, dom::Element* textarea,
+                             const std::string& value) {
+  textarea->SetTextContent(value);
+  return true;
+}
+
+uint32_t TextAreaTextLength(dom::Element* textarea) {
+  return static_cast<uint32_t>(ValueUtf16(*textarea).size());
+}
+
+std::string TextAreaType(dom::Element*) {
+  return "textarea";
+}
+
+bool RefuseSelection(JSContext* cx, const char* member) {
+  return ThrowInvalidState(cx, std::string("The input element's type does not support "
+                                           "selection (") + member + ").");
+}
+
+bool SelectionPart(JSContext* cx, JS::CallArgs& args, dom::Element* control, int part) {
+  if (!dom::HasTextSelection(*control)) {
+    args.rval().setNull();
+    return true;
+  }
+  const dom::TextSelectionRange range = dom::TextSelectionOf(*control, ValueUtf16(*control));
+  if (part == 2) {
+    return ReturnString(cx, args, range.direction);
+  }
+  args.rval().setNumber(part == 0 ? range.start : range.end);
+  return true;
+}
+
+// Sets the selection and queues its select event (which bubbles).
+void SelectRange(JSContext* cx, dom::Element* control, uint32_t start, uint32_t end,
+                 std::string direction) {
+  const uint32_t length = static_cast<uint32_t>(ValueUtf16(*control).size());
+  end = std::min(end, length);
+  start = std::min(start, end);
+  if (direction != "forward" && direction != "backward") {
+    direction = "none";
+  }
+  dom::SetTextSelection(*control, start, end, std::move(direction));
+  DomWorld* world = World(cx);
+  if (world && world->task_runner()) {
+    world->task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(
+                       [](base::WeakPtr<DomWorld> world, scoped_refptr<dom::Element> control) {
+                         if (world) {
+                           world->DispatchEvent(control.get(), "select");
+                         }
+                       },
+                       world->GetWeakPtr(), scoped_refptr<dom::Element>(control)));
+  }
+}
+
+bool SelectionStart(JSContext* cx, JS::CallArgs& args, dom::Element* control) {
+  return SelectionPart(cx, args, control, 0);
+}
+bool SelectionEnd(JSContext* cx, JS::CallArgs& args, dom::Element* control) {
+  return SelectionPart(cx, args, control, 1);
+}
+bool SelectionDirection(JSContext* cx, JS::CallArgs& args, dom::Element* control) {
+  return SelectionPart(cx, args, control, 2);
+}
+
+bool SetSelectionStart(JSContext* cx, JS::CallArgs&, dom::Element* control, uint32_t start) {
+  if (!dom::HasTextSelection(*control)) {
+    return RefuseSelection(cx, "selectionStart");
+  }
+  const dom::TextSelectionRange range = dom::TextSelectionOf(*control, ValueUtf16(*control));
+  SelectRange(cx, control, start, std::max(start, range.end), range.direction);
+  return true;
+}
+
+bool SetSelectionEnd(JSContext* cx, JS::CallArgs&, dom::Element* control, uint32_t end) {
+  if (!dom::HasTextSelection(*control)) {
+    return RefuseSelection(cx, "selectionEnd");
+  }
+  const dom::TextSelectionRange range = dom::TextSelectionOf(*control, ValueUtf16(*control));
+  SelectRange(cx, control, range.start, end, range.direction);
+  return true;
+}
+
+bool SetSelectionDirection(JSContext* cx, JS::CallArgs&, dom::Element* control,
+                           const std::optional<std::string>& direction) {
+  if (!dom::HasTextSelection(*control)) {
+    return RefuseSelection(cx, "selectionDirection");
+  }
+  const dom::TextSelectionRange range = dom::TextSelectionOf(*control, ValueUtf16(*control));
+  SelectRange(cx, control, range.start, range.end, direction.value_or("null"));
+  return true;
+}
+
+bool SetSelectionRange(JSContext* cx, JS::CallArgs&, dom::Element* control, uint32_t start,
+                       uint32_t end, std::optional<std::string> direction) {
+  if (!dom::HasTextSelection(*control)) {
+    return RefuseSelection(cx, "setSelectionRange");
+  }
+  SelectRange(cx, control, start, end, direction.value_or("none"));
+  return true;
+}
+
+bool ControlSelect(JSContext* cx, JS::CallArgs&, dom::Element* control) {
+  if (dom::HasTextSelection(*control)) {
+    SelectRange(cx, control, 0, UINT32_MAX, "none");
+  }
+  return true;
+}
+
+// setRangeText(replacement[, start, end[, selectionMode]]).
+bool SetRangeText(JSContext* cx, JS::CallArgs& args, dom::Element* control,
+                  const std::string& replacement, std::optional<uint32_t> start_arg,
+                  std::optional<uint32_t> end_arg, const std::string& mode) {
+  if (!dom::HasTextSelection(*control)) {
+    return RefuseSelection(cx, "setRangeText");
+  }
+  if (args.length() == 2) {
+    return script::idl::ThrowTypeError(
+        cx, "Failed to execute 'setRangeText' on 'HTMLInputElement': 2 arguments given, but "
+            "setRangeText takes 1, 3 or 4.");
+  }
+  if (args.length() >= 4 && mode != "select" && mode != "start" && mode != "end" &&
+      mode != "preserve") {
+    return script::idl::ThrowTypeError(
+        cx, "Failed to execute 'setRangeText' on 'HTMLInputElement': The provided value '" +
+                mode + "' is not a valid enum value of type SelectionMode.");
+  }
+  std::u16string value = ValueUtf16(*control);
+  const dom::TextSelectionRange selection = dom::TextSelectionOf(*control, value);
+  const uint32_t length = static_cast<uint32_t>(value.size());
+  uint32_t start = start_arg && args.length() >= 3 ? *start_arg : selection.start;
+  uint32_t end = end_arg && args.length() >= 3 ? *end_arg : selection.end;
+  if (start > end) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kIndexSizeError,
+        "Failed to execute 'setRangeText' on 'HTMLInputElement': The provided start value (" +
+            std::to_string(start) + ") is larger than the provided end value (" +
+            std::to_string(end) + ").");
+  }
+  start = std::min(start, length);
+  end = std::min(end, length);
+  uint32_t selection_start = selection.start;
+  uint32_t selection_end = selection.end;
+  const std::u16string text = base::UTF8ToUTF16(replacement);
+  value.replace(start, end - start, text);
+  const uint32_t new_length = static_cast<uint32_t>(text.size());
+  const uint32_t new_end = start + new_length;
+  const std::string selection_mode = args.length() >= 4 ? mode : "preserve";
+  if (selection_mode == "select") {
+    selection_start = start;
+    selection_end = new_end;
+  } else if (selection_mode == "start") {
+    selection_start = selection_end = start;
+  } else if (selection_mode == "end") {
+    selection_start = selection_end = new_end;
+  } else {
+    const int64_t delta = static_cast<int64_t>(new_length) - (end - start);
+    if (selection_start > end) {
+      selection_start = static_cast<uint32_t>(selection_start + delta);
+    } else if (selection_start > start) {
+      selection_start = start;
+    }
+    if (selection_end > end) {
+      selection_end = static_cast<uint32_t>(selection_end + delta);
+    } else if (selection_end > start) {
+      selection_end = new_end;
+    }
+  }
+  control->set_dirty_value(base::UTF16ToUTF8(value));
+  SelectRange(cx, control, selection_start, selection_end, selection.direction);
+  return true;
+}
+
+// --- numbers and dates ---
+
+bool NumberText(JSContext* cx, double number, std::string* out) {
+  JS::RootedValue value(cx, JS::NumberValue(number));
+  std::optional<std::string> text = script::idl::ToDomString(cx, value);
+  if (!text) {
+    return false;
+  }
+  *out = std::move(*text);
+  return true;
+}
+
+// The value an input of a numeric type gets for `number`.
+bool InputNumberText(JSContext* cx, dom::Element* input, double number, std::string* out) {
+  const std::string type = dom::InputType(*input);
+  if (type == "number" || type == "range") {
+    return NumberText(cx, number, out);
+  }
+  *out = dom::SerializeInputNumber(*input, number);
+  return true;
+}
+
+bool ValueAsNumber(JSContext*, JS::CallArgs& args, dom::Element* input) {
+  const std::optional<double> number =
+      dom::HasNumericValue(*input) ? dom::ParseInputNumber(*input, ControlValue(*input))
+                                   : std::nullopt;
+  args.rval().setDouble(number.value_or(std::nan("")));
+  return true;
+}
+
+void SetInputValue(dom::Element* input, std::string value) {
+  const bool changed = ControlValue(*input) != value;
+  input->set_dirty_value(std::move(value));
+  if (changed) {
+    dom::CollapseSelectionToEnd(*input, ValueUtf16(*input));
+  }
+}
+
+bool SetValueAsNumber(JSContext* cx, JS::CallArgs&, dom::Element* input, double number) {
+  if (std::isinf(number)) {
+    return script::idl::ThrowTypeError(
+        cx, "Failed to set the 'valueAsNumber' property on 'HTMLInputElement': The value "
+            "provided is infinite.");
+  }
+  if (!dom::HasNumericValue(*input)) {
+    return ThrowInvalidState(cx, "This input element does not support Number values.");
+  }
+  std::string text;
+  if (!std::isnan(number) && !InputNumberText(cx, input, number, &text)) {
+    return false;
+  }
+  SetInputValue(input, std::move(text));
+  return true;
+}
+
+bool ValueAsDate(JSContext* cx, JS::CallArgs& args, dom::Element* input) {
+  const std::optional<double> ms = dom::HasDateValue(*input)
+                                       ? dom::ParseInputDate(*input, ControlValue(*input))
+                                       : std::nullopt;
+  if (!ms) {
+    args.rval().setNull();
+    return true;
+  }
+  JSObject* date = JS::NewDateObject(cx, JS::TimeClip(*ms));
+  if (!date) {
+    return false;
+  }
+  args.rval().setObject(*date);
+  return true;
+}
+
+bool SetValueAsDate(JSContext* cx, JS::CallArgs&, dom::Element* input, JS::HandleValue value) {
+  if (!dom::HasDateValue(*input)) {
+    return ThrowInvalidState(cx, "This input element does not support Date values.");
+  }
+  if (value.isNull()) {
+    SetInputValue(input, std::string());
+    return true;
+  }
+  bool is_date = false;
+  JS::RootedObject object(cx, value.isObject() ? &value.toObject() : nullptr);
+  if (object && !JS::ObjectIsDate(cx, object, &is_date)) {
+    return false;
+  }
+  if (!is_date) {
+    return script::idl::ThrowTypeError(
+        cx, "Failed to set the 'valueAsDate' property on 'HTMLInputElement': The provided "
+            "value is not a Date.");
+  }
+  double ms = 0;
+  if (!js::DateGetMsecSinceEpoch(cx, object, &ms)) {
+    return false;
+  }
+  SetInputValue(input, std::isnan(ms) ? std::string() : dom::SerializeInputDate(*input, ms));
+  return true;
+}
+
+bool StepBy(JSContext* cx, dom::Element* input, int32_t n, const char* method) {
+  bool refused = false;
+  const std::optional<double> number = dom::SteppedNumber(*input, ControlValue(*input), n, refused);
+  if (refused) {
+    return ThrowInvalidState(cx, std::string("Failed to execute '") + method +
+                                     "' on 'HTMLInputElement': This form element does not "
+                                     "have an allowed value step.");
+  }
+  if (!number) {
+    return true;
+  }
+  std::string text;
+  if (!InputNumberText(cx, input, *number, &text)) {
+    return false;
+  }
+  SetInputValue(input, std::move(text));
+  return true;
+}
+
+bool StepUp(JSContext* cx, JS::CallArgs&, dom::Element* input, int32_t n) {
+  return StepBy(cx, input, n, "stepUp");
+}
+bool StepDown(JSContext* cx, JS::CallArgs&, dom::Element* input, int32_t n) {
+  return StepBy(cx, input, n == INT32_MIN ? INT32_MAX : -n, "stepDown");
+}
+
+// --- output ---
+// An output's default value override is kept as its dirty value.
+
+std::string OutputDefaultValue(dom::Element* output) {
+  return output->dirty_value().value_or(output->TextContent());
+}
+
+bool SetOutputDefaultValue(JSContext*, JS::CallArgs&, dom::Element* output,
+                           const std::string& value) {
+  if (output->dirty_value()) {
+    output->set_dirty_value(value);
+  } else {
+    output->SetTextContent(value);
+  }
+  return true;
+}
+
+std::string OutputValue(dom::Element* output) {
+  return output->TextContent();
+}
+
+bool SetOutputValue(JSContext*, JS::CallArgs&, dom::Element* output, const std::string& value) {
+  if (!output->dirty_value()) {
+    output->set_dirty_value(output->TextContent());
+  }
+  output->SetTextContent(value);
+  return true;
+}
+
+// --- meter and progress ---
+
+std::optional<double> AttributeNumber(const dom::Element& element, const char* name) {
+  const std::string* text = element.GetAttribute(name);
+  if (!text) {
+    return std::nullopt;
+  }
+  std::string_view trimmed = base::TrimWhitespaceASCII(*text, base::TRIM_LEADING);
+  double value = 0;
+  // The rules for parsing floating-point number values: the longest
+  // number the text starts with.
+  size_t end = 0;
+  while (end < trimmed.size() && (base::IsAsciiDigit(trimmed[end]) || trimmed[end] == '.' ||
+                                  trimmed[end] == '-' || trimmed[end] == '+' ||
+                                  trimmed[end] == 'e' || trimmed[end] == 'E')) {
+    ++end;
+  }
+  while (end > 0 && !base::StringToDouble(trimmed.substr(0, end), &value)) {
+    --end;
+  }
+  if (end == 0 || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+enum class MeterPart { kValue, kMin, kMax, kLow, kHigh, kOptimum };
+
+template <MeterPart kPart>
+double MeterNumber(dom::Element* meter) {
+  const double min = AttributeNumber(*meter, "min").value_or(0);
+  const double max = std::max(min, AttributeNumber(*meter, "max").value_or(1));
+  switch (kPart) {
+    case MeterPart::kMin:
+      return min;
+    case MeterPart::kMax:
+      return max;
+    case MeterPart::kValue:
+      return std::clamp(AttributeNumber(*meter, "value").value_or(0), min, max);
+    case MeterPart::kLow:
+      return std::clamp(AttributeNumber(*meter, "low").value_or(min), min, max);
+    case MeterPart::kHigh: {
+      const double low = std::clamp(AttributeNumber(*meter, "low").value_or(min), min, max);
+      return std::clamp(AttributeNumber(*meter, "high").value_or(max), low, max);
+    }
+    case MeterPart::kOptimum:
+      return std::clamp(AttributeNumber(*meter, "optimum").value_or((min + max) / 2), min, max);
+  }
+  return 0;
+}
+
+template <MeterPart kPart>
+bool SetMeterNumber(JSContext* cx, JS::CallArgs&, dom::Element* meter, double value) {
+  static constexpr const char* kNames[] = {"value", "min", "max", "low", "high", "optimum"};
+  std::string text;
+  if (!NumberText(cx, value, &text)) {
+    return false;
+  }
+  meter->SetAttribute(kNames[static_cast<int>(kPart)], text);
+  return true;
+}
+
+double ProgressMax(dom::Element* progress) {
+  const std::optional<double> max = AttributeNumber(*progress, "max");
+  return max && *max > 0 ? *max : 1;
+}
+
+double ProgressValue(dom::Element* progress) {
+  const std::optional<double> value = AttributeNumber(*progress, "value");
+  return value && *value > 0 ? std::min(*value, ProgressMax(progress)) : 0;
+}
+
+double ProgressPosition(dom::Element* progress) {
+  if (!AttributeNumber(*progress, "value")) {
+    return -1;
+  }
+  return ProgressValue(progress) / ProgressMax(progress);
+}
+
+bool SetProgressValue(JSContext* cx, JS::CallArgs&, dom::Element* progress, double value) {
+  std::string text;
+  if (!NumberText(cx, value, &text)) {
+    return false;
+  }
+  progress->SetAttribute("value", text);
+  return true;
+}
+
+bool SetProgressMax(JSContext* cx, JS::CallArgs&, dom::Element* progress, double value) {
+  if (value <= 0) {
+    return true;
+  }
+  std::string text;
+  if (!NumberText(cx, value, &text)) {
+    return false;
+  }
+  progress->SetAttribute("max", text);
+  return true;
+}
+
+// --- Tables -------------------------------------------------------------------
+
+bool IsHtmlChild(const dom::Node* node, std::string_view tag) {
+  return node && node->IsElement() && node->AsElement()->IsHtml() &&
+         node->AsElement()->HasTag(tag);
+}
+
+dom::Element* FirstChildTagged(dom::Element* parent, std::string_view tag) {
+  for (dom::Node* child = parent->FirstChild(); child; child = child->NextSibling()) {
+    if (IsHtmlChild(child, tag)) {
+      return child->AsElement();
+    }
+  }
+  return nullptr;
+}
+
+std::vector<dom::Element*> ChildrenTagged(dom::Element* parent,
+                                          std::initializer_list<std::string_view> tags) {
+  std::vector<dom::Element*> found;
+  for (dom::Node* child = parent->FirstChild(); child; child = child->NextSibling()) {
+    for (std::string_view tag : tags) {
+      if (IsHtmlChild(child, tag)) {
+        found.push_back(child->AsElement());
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+// A table's rows: its head's, then its own and its bodies' in tree order,
+// then its foot's.
+std::vector<dom::Element*> TableRows(dom::Element* table) {
+  std::vector<dom::Element*> rows;
+  for (dom::Element* head : ChildrenTagged(table, {"thead"})) {
+    for (dom::Element* row : ChildrenTagged(head, {"tr"})) {
+      rows.push_back(row);
+    }
+  }
+  for (dom::Element* child : ChildrenTagged(table, {"tr", "tbody"})) {
+    if (child->HasTag("tr")) {
+      rows.push_back(child);
+    } else {
+      for (dom::Element* row : ChildrenTagged(child, {"tr"})) {
+        rows.push_back(row);
+      }
+    }
+  }
+  for (dom::Element* foot : ChildrenTagged(table, {"tfoot"})) {
+    for (dom::Element* row : ChildrenTagged(foot, {"tr"})) {
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+std::vector<dom::Element*> TableBodies(dom::Element* table) {
+  return ChildrenTagged(table, {"tbody"});
+}
+std::vector<dom::Element*> SectionRows(dom::Element* section) {
+  return ChildrenTagged(section, {"tr"});
+}
+std::vector<dom::Element*> RowCells(dom::Element* row) {
+  return ChildrenTagged(row, {"td", "th"});
+}
+
+bool ThrowIndexSize(JSContext* cx, const std::string& method, int32_t index) {
+  return script::idl::ThrowDomException(
+      cx, script::idl::DomExceptionName::kIndexSizeError,
+      "Failed to execute '" + method + "': The index provided (" + std::to_string(index) +
+          ") is outside the range.");
+}
+
+// The part (caption, thead, tfoot) a table's getter returns: its first
+// child of the tag.
+bool TablePart(JSContext* cx, JS::CallArgs& args, dom::Element* table, std::string_view tag) {
+  return ReturnNode(cx, args, FirstChildTagged(table, tag));
+}
+
+// Setting a part: the old one goes, the new one (null: none) goes where
+// its kind belongs; an element of another kind is refused.
+bool SetTablePart(JSContext* cx, dom::Element* table, JS::HandleValue value,
+                  std::string_view tag) {
+  dom::Element* element = nullptr;
+  if (!value.isNull()) {
+    dom::Node* node = value.isObject() ? DomWorld::UnwrapNode(&value.toObject()) : nullptr;
+    element = node ? node->AsElement() : nullptr;
+    // The attribute's type: a caption, or a table section (a section of
+    // another kind is a HierarchyRequestError).
+    const bool section = element && (IsHtmlChild(element, "thead") || IsHtmlChild(element, "tbody") ||
+                                     IsHtmlChild(element, "tfoot"));
+    if (!element || (tag == "caption" ? !IsHtmlChild(element, tag) : !section)) {
+      return script::idl::ThrowTypeError(
+          cx, tag == "caption"
+                  ? "The provided value is not of type 'HTMLTableCaptionElement'."
+                  : "The provided value is not of type 'HTMLTableSectionElement'.");
+    }
+    if (!IsHtmlChild(element, tag)) {
+      return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kHierarchyRequestError,
+                                            "Not a " + std::string(tag) + " element.");
+    }
+  }
+  if (dom::Element* old = FirstChildTagged(table, tag)) {
+    if (old == element) {
+      return true;
+    }
+    old->Remove();
+  }
+  if (!element) {
+    return true;
+  }
+  dom::Node* before = nullptr;
+  if (tag == "caption") {
+    before = table->FirstChild();
+  } else if (tag == "thead") {
+    for (before = table->FirstChild(); before; before = before->NextSibling()) {
+      if (before->IsElement() && !IsHtmlChild(before, "caption") && !IsHtmlChild(before, "colgroup")) {
+        break;
+      }
+    }
+  }
+  table->InsertBefore(element, before);
+  return true;
+}
+
+// createCaption() and the like: the part there is, or a new one put
+// where its kind belongs.
+bool CreateTablePart(JSContext* cx, JS::CallArgs& args, dom::Element* table,
+                     std::string_view tag) {
+  if (dom::Element* existing = FirstChildTagged(table, tag)) {
+    return ReturnNode(cx, args, existing);
+  }
+  scoped_refptr<dom::Element> part = table->document()->CreateElement(tag);
+  JS::RootedObject wrapper(cx, World(cx)->Wrap(part.get()));
+  if (!wrapper) {
+    return false;
+  }
+  JS::RootedValue value(cx, JS::ObjectValue(*wrapper));
+  if (tag == "tfoot") {
+    table->AppendChild(part);
+  } else if (!SetTablePart(cx, table, value, tag)) {
+    return false;
+  }
+  return ReturnNode(cx, args, part.get());
+}
+
+bool DeleteTablePart(dom::Element* table, std::string_view tag) {
+  if (dom::Element* part = FirstChildTagged(table, tag)) {
+    part->Remove();
+  }
+  return true;
+}
+
+bool TableCaption(JSContext* cx, JS::CallArgs& args, dom::Element* table) {
+  return TablePart(cx, args, table, "caption");
+}
+bool SetTableCaption(JSContext* cx, JS::CallArgs&, dom::Element* table, JS::HandleValue value) {
+  return SetTablePart(cx, table, value, "caption");
+}
+bool TableCreateCaption(JSContext* cx, JS::CallArgs& args, dom::Element* table) {
+  return CreateTablePart(cx, args, table, "caption");
+}
+bool TableDeleteCaption(JSContext*, JS::CallArgs&, dom::Element* table) {
+  return DeleteTablePart(table, "caption");
+}
+bool TableHead(JSContext* cx, JS::CallArgs& args, dom::Element* table) {
+  return TablePart(cx, args, table, "thead");
+}
+bool SetTableHead(JSContext* cx, JS::CallArgs&, dom::Element* table, JS::HandleValue value) {
+  return SetTablePart(cx, table, value, "thead");
+}
+bool TableCreateTHead(JSContext* cx, JS::CallArgs& args, dom::Element* table) {
+  return CreateTablePart(cx, args, table, "thead");
+}
+bool TableDeleteTHead(JSContext*, JS::CallArgs&, dom::Element* table) {
+  return DeleteTablePart(table, "thead");
+}
+bool TableFoot(JSContext* cx, JS::CallArgs& args, dom::Element* table) {
+  return TablePart(cx, args, table, "tfoot");
+}
+bool SetTableFoot(JSContext* cx, JS::CallArgs&, dom::Element* table, JS::HandleValue value) {
+  return SetTablePart(cx, table, value, "tfoot");
+}
+bool TableCreateTFoot(JSContext* cx, JS::CallArgs& args, dom::Element* table) {
+  return CreateTablePart(cx, args, table, "tfoot");
+}
+bool TableDeleteTFoot(JSContext*, JS::CallArgs&, dom::Element* table) {
+  return DeleteTablePart(table, "tfoot");
+}
+
+// createTBody(): after the table's last tbody (at the end with none).
+bool TableCreateTBody(JSContext* cx, JS::CallArgs& args, dom::Element* table) {
+  scoped_refptr<dom::Element> body = table->document()->CreateElement("tbody");
+  const std::vector<dom::Element*> bodies = TableBodies(table);
+  table->InsertBefore(body, bodies.empty() ? nullptr : bodies.back()->NextSibling());
+  return ReturnNode(cx, args, body.get());
+}
+
+bool TableInsertRow(JSContext* cx, JS::CallArgs& args, dom::Element* table, int32_t index) {
+  const std::vector<dom::Element*> rows = TableRows(table);
+  if (index < -1 || index > static_cast<int64_t>(rows.size())) {
+    return ThrowIndexSize(cx, "insertRow", index);
+  }
+  scoped_refptr<dom::Element> row = table->document()->CreateElement("tr");
+  const std::vector<dom::Element*> bodies = TableBodies(table);
+  if (rows.empty()) {
+    if (bodies.empty()) {
+      scoped_refptr<dom::Element> body = table->document()->CreateElement("tbody");
+      body->AppendChild(row);
+      table->AppendChild(body);
+    } else {
+      bodies.back()->AppendChild(row);
+    }
+  } else if (index == -1 || index == static_cast<int64_t>(rows.size())) {
+    rows.back()->parent()->AppendChild(row);
+  } else {
+    rows[index]->parent()->InsertBefore(row, rows[index]);
+  }
+  return ReturnNode(cx, args, row.get());
+}
+
+// deleteRow(-1) removes the last row (none: nothing).
+bool DeleteRowOf(JSContext* cx, const std::vector<dom::Element*>& rows, int32_t index) {
+  if (index == -1) {
+    if (!rows.empty()) {
+      rows.back()->Remove();
+    }
+    return true;
+  }
+  if (index < 0 || index >= static_cast<int64_t>(rows.size())) {
+    return ThrowIndexSize(cx, "deleteRow", index);
+  }
+  rows[index]->Remove();
+  return true;
+}
+
+bool TableDeleteRow(JSContext* cx, JS::CallArgs&, dom::Element* table, int32_t index) {
+  return DeleteRowOf(cx, TableRows(table), index);
+}
+
+// A section's or a row's insertRow / insertCell: a new child of `tag`,
+// before the index-th of `items` or at the end.
+bool InsertChildAt(JSContext* cx, JS::CallArgs& args, dom::Element* parent,
+                   const std::vector<dom::Element*>& items, int32_t index, std::string_view tag,
+                   const char* method) {
+  if (index < -1 || index > static_cast<int64_t>(items.size())) {
+    return ThrowIndexSize(cx, method, index);
+  }
+  scoped_refptr<dom::Element> made = parent->document()->CreateElement(tag);
+  if (index == -1 || index == static_cast<int64_t>(items.size())) {
+    parent->AppendChild(made);
+  } else {
+    parent->InsertBefore(made, items[index]);
+  }
+  return ReturnNode(cx, args, made.get());
+}
+
+bool SectionInsertRow(JSContext* cx, JS::CallArgs& args, dom::Element* section, int32_t index) {
+  return InsertChildAt(cx, args, section, SectionRows(section), index, "tr", "insertRow");
+}
+bool SectionDeleteRow(JSContext* cx, JS::CallArgs&, dom::Element* section, int32_t index) {
+  return DeleteRowOf(cx, SectionRows(section), index);
+}
+bool RowInsertCell(JSContext* cx, JS::CallArgs& args, dom::Element* row, int32_t index) {
+  return InsertChildAt(cx, args, row, RowCells(row), index, "td", "insertCell");
+}
+bool RowDeleteCell(JSContext* cx, JS::CallArgs&, dom::Element* row, int32_t index) {
+  const std::vector<dom::Element*> cells = RowCells(row);
+  if (index == -1) {
+    if (!cells.empty()) {
+      cells.back()->Remove();
+    }
+    return true;
+  }
+  if (index < 0 || index >= static_cast<int64_t>(cells.size())) {
+    return ThrowIndexSize(cx, "deleteCell", index);
+  }
+  cells[index]->Remove();
+  return true;
+}
+
+int32_t IndexIn(const std::vector<dom::Element*>& items, const dom::Element* item) {
+  auto it = std::find(items.begin(), items.end(), item);
+  return it == items.end() ? -1 : static_cast<int32_t>(it - items.begin());
+}
+
+int32_t RowIndexOf(dom::Element* row) {
+  dom::Element* parent = row->ParentElement();
+  if (IsHtmlChild(parent, "table")) {
+    return IndexIn(TableRows(parent), row);
+  }
+  if (IsHtmlChild(parent, "thead") || IsHtmlChild(parent, "tbody") ||
+      IsHtmlChild(parent, "tfoot")) {
+    dom::Element* table = parent->ParentElement();
+    return IsHtmlChild(table, "table") ? IndexIn(TableRows(table), row) : -1;
+  }
+  return -1;
+}
+
+int32_t SectionRowIndexOf(dom::Element* row) {
+  dom::Element* parent = row->ParentElement();
+  if (IsHtmlChild(parent, "table")) {
+    return IndexIn(TableRows(parent), row);
+  }
+  if (IsHtmlChild(parent, "thead") || IsHtmlChild(parent, "tbody") ||
+      IsHtmlChild(parent, "tfoot")) {
+    return IndexIn(SectionRows(parent), row);
+  }
+  return -1;
+}
+
+int32_t CellIndexOf(dom::Element* cell) {
+  dom::Element* parent = cell->ParentElement();
+  return IsHtmlChild(parent, "tr") ? IndexIn(RowCells(parent), cell) : -1;
 }
 
 // The interfaces' members, generated from the DOM's IDL files.
@@ -2021,7 +3551,7 @@ void DomWorld::DispatchEvent(dom::Node* target, const std::string& type) {
                           /*bubbles=*/type == "DOMContentLoaded" || type == "fullscreenchange" ||
                               type == "fullscreenerror" || type == "input" || type == "change" ||
                               type == "cancel" || type == "mouseover" || type == "mouseout" ||
-                              type == "scroll",
+                              type == "scroll" || type == "select",
                           /*cancelable=*/false));
   if (!event) {
     JS_ClearPendingException(cx);

@@ -54,7 +54,9 @@ struct EventState {
   std::vector<scoped_refptr<dom::Node>> path;
   bool path_ends_at_window = false;
 
-  // A UI event's fields (UIEvent and its kinds).
+  // A UI event's fields (UIEvent and its kinds); a mouse event's
+  // relatedTarget is kept on the event object (where a custom event keeps
+  // its detail).
   struct UiFields {
     enum class Kind { kUi, kMouse, kPointer, kKeyboard };
     Kind kind = Kind::kUi;
@@ -76,6 +78,10 @@ struct EventState {
     std::string key;
     std::string code;
     bool repeat = false;
+    uint32_t location = 0;
+    bool is_composing = false;
+    uint32_t char_code = 0;
+    uint32_t key_code = 0;
   };
   std::optional<UiFields> ui;
 };

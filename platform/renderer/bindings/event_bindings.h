@@ -68,6 +68,24 @@ bool ConstructKeyboardEvent(JSContext* cx, JS::CallArgs& args, const std::string
                             const KeyboardEventInit& init);
 bool UiEventView(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
 bool UiEventDetail(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool UiEventWhich(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool InitUiEvent(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self,
+                 const std::string& type, bool bubbles, bool cancelable, JS::HandleValue view,
+                 int32_t detail);
+bool MouseEventRelatedTarget(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool InitMouseEvent(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self,
+                    const std::string& type, bool bubbles, bool cancelable, JS::HandleValue view,
+                    int32_t detail, int32_t screen_x, int32_t screen_y, int32_t client_x,
+                    int32_t client_y, bool ctrl_key, bool alt_key, bool shift_key, bool meta_key,
+                    int16_t button, JS::HandleValue related_target);
+bool KeyboardEventLocation(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool KeyboardEventIsComposing(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool KeyboardEventCharCode(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool KeyboardEventKeyCode(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
+bool InitKeyboardEvent(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self,
+                       const std::string& type, bool bubbles, bool cancelable,
+                       JS::HandleValue view, const std::string& key, uint32_t location,
+                       bool ctrl_key, bool alt_key, bool shift_key, bool meta_key);
 bool MouseEventClientX(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
 bool MouseEventClientY(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);
 bool MouseEventScreenX(JSContext* cx, JS::CallArgs& args, EventState::UiFields* self);

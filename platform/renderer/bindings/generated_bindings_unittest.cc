@@ -230,13 +230,43 @@ constexpr Case kCases[] = {
      "return n; })()",
      "ok:1"},
     // Reflected attributes: a long is the integer the value starts with,
-    // 0 when none; a boolean is presence; strings go through toString.
+    // its default when none (an ol's start: 1); a boolean is presence;
+    // strings go through toString.
     {"(() => { const o = document.createElement('ol'); o.start = '7.9';"
      "return o.getAttribute('start') + ',' + o.start; })()",
      "ok:7,7"},
     {"(() => { const o = document.createElement('ol'); o.setAttribute('start', '  -12abc');"
      "const a = o.start; o.setAttribute('start', 'x'); return a + ',' + o.start; })()",
-     "ok:-12,0"},
+     "ok:-12,1"},
+    // Limited numbers: a positive unsigned long refuses 0 and reads an
+    // unparsable or 0 value as its default; a non-negative long refuses a
+    // negative number; an unsigned long past 2147483647 is written as the
+    // default.
+    {"document.createElement('input').size = 0", "throw:IndexSizeError"},
+    {"(() => { const i = document.createElement('input'); i.setAttribute('size', '0');"
+     "const a = i.size; i.size = 7; return a + ',' + i.getAttribute('size'); })()",
+     "ok:20,7"},
+    {"document.createElement('textarea').maxLength = -1", "throw:IndexSizeError"},
+    {"(() => { const t = document.createElement('textarea'); t.setAttribute('maxlength', '-3');"
+     "return t.maxLength; })()",
+     "ok:-1"},
+    {"(() => { const i = document.createElement('img'); i.hspace = 4294967295;"
+     "return i.getAttribute('hspace') + ',' + i.hspace; })()",
+     "ok:0,0"},
+    // Keywords: matched in any case, an unknown one its invalid default;
+    // a nullable string is null when absent and removed when set null.
+    {"(() => { const i = document.createElement('img'); i.setAttribute('crossorigin', 'Use-Credentials');"
+     "const a = i.crossOrigin; i.setAttribute('crossorigin', 'x'); const b = i.crossOrigin;"
+     "i.crossOrigin = null; return [a, b, i.hasAttribute('crossorigin'), i.crossOrigin].join(); })()",
+     "ok:use-credentials,anonymous,false,"},
+    {"(() => { el.ariaLabel = 5; const a = el.getAttribute('aria-label'); el.ariaLabel = null;"
+     "return a + ',' + el.ariaLabel + ',' + el.hasAttribute('aria-label'); })()",
+     "ok:5,null,false"},
+    {"Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'size').get.call(el)",
+     "throw:TypeError"},
+    {"Object.getOwnPropertyDescriptor(HTMLButtonElement.prototype, 'type').get.call("
+     "document.createElement('input'))",
+     "throw:TypeError"},
     {"(el.hidden = 'false', JSON.stringify(el.getAttribute('hidden')))", "ok:\"\""},
     {"(el.hidden = 0, el.hasAttribute('hidden'))", "ok:false"},
     {"(el.id = {toString() { return 'z'; }}, el.id + document.getElementById('z').className)",

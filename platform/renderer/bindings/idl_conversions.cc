@@ -221,6 +221,8 @@ const char* DomExceptionNameText(DomExceptionName name) {
       return "NetworkError";
     case DomExceptionName::kNoModificationAllowedError:
       return "NoModificationAllowedError";
+    case DomExceptionName::kNamespaceError:
+      return "NamespaceError";
   }
   return "Error";
 }
@@ -249,6 +251,8 @@ int DomExceptionLegacyCode(DomExceptionName name) {
       return 19;
     case DomExceptionName::kNoModificationAllowedError:
       return 7;
+    case DomExceptionName::kNamespaceError:
+      return 14;
     case DomExceptionName::kAbortError:
       return 20;
     case DomExceptionName::kQuotaExceededError:

@@ -206,6 +206,7 @@ enum class DomExceptionName {
   kAbortError,             // 20
   kNetworkError,           // 19
   kNoModificationAllowedError,  // 7
+  kNamespaceError,              // 14
 };
 const char* DomExceptionNameText(DomExceptionName name);
 int DomExceptionLegacyCode(DomExceptionName name);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/idl_conversions.h"
@@ -23,15 +24,21 @@ struct StyleDeclarationTarget {
   bool computed = false;
 };
 
+struct TokenListTarget {
+  scoped_refptr<dom::Element> element;
+  // The attribute whose tokens the list is ("class", "rel", "for").
+  const char* attribute;
+  // The tokens supports() knows, null-terminated; null: supports() throws.
+  const char* const* supported;
+};
+
 namespace {
 
 void FinalizeDeclaration(JS::GCContext*, JSObject* object) {
   delete JS::GetMaybePtrFromReservedSlot<StyleDeclarationTarget>(object, 0);
 }
 void FinalizeTokenList(JS::GCContext*, JSObject* object) {
-  if (auto* element = JS::GetMaybePtrFromReservedSlot<dom::Element>(object, 0)) {
-    element->Release();
-  }
+  delete JS::GetMaybePtrFromReservedSlot<TokenListTarget>(object, 0);
 }
 void FinalizeSheet(JS::GCContext*, JSObject* object) {
   if (auto* sheet = JS::GetMaybePtrFromReservedSlot<dom::StyleSheet>(object, 0)) {
@@ -171,8 +178,51 @@ bool CheckToken(JSContext* cx, std::string_view method, const std::string& token
   return true;
 }
 
-void WriteClasses(dom::Element& element, const std::vector<std::string>& classes) {
-  element.SetAttribute("class", base::JoinString(classes, " "));
+// The list's tokens: its attribute's value split at ASCII white space,
+// each once, in order.
+std::vector<std::string> TokensOf(const TokenListTarget& target) {
+  if (std::string_view(target.attribute) == "class") {
+    return target.element->classes();
+  }
+  std::vector<std::string> tokens;
+  const std::string* value = target.element->GetAttribute(target.attribute);
+  if (!value) {
+    return tokens;
+  }
+  for (const std::string& token : base::SplitString(*value, " \t\n\r\f", base::KEEP_WHITESPACE,
+                                                    base::SPLIT_WANT_NONEMPTY)) {
+    if (std::find(tokens.begin(), tokens.end(), token) == tokens.end()) {
+      tokens.push_back(token);
+    }
+  }
+  return tokens;
+}
+
+void WriteTokens(const TokenListTarget& target, const std::vector<std::string>& tokens) {
+  target.element->SetAttribute(target.attribute, base::JoinString(tokens, " "));
+}
+
+// The link types the renderer acts on: a hyperlink's window-opening ones,
+// a link's style sheets.
+constexpr const char* kHyperlinkRelTokens[] = {"noopener", "noreferrer", "opener", nullptr};
+constexpr const char* kLinkRelTokens[] = {"stylesheet", nullptr};
+
+constexpr char kRelListKey = 0;
+constexpr char kHtmlForKey = 0;
+
+JSObject* TokenListOf(JSContext* cx, DomWorld* world, dom::Element* element, const void* key,
+                      const char* attribute, const char* const* supported) {
+  return KeptWithElement(cx, world, element, key, [&]() -> JSObject* {
+    auto target = std::make_unique<TokenListTarget>();
+    target->element = element;
+    target->attribute = attribute;
+    target->supported = supported;
+    JSObject* object = NewObjectOf(cx, world, &kTokenListClass, "DOMTokenList", target.get());
+    if (object) {
+      target.release();
+    }
+    return object;
+  });
 }
 
 }  // namespace
@@ -203,13 +253,16 @@ JSObject* NewComputedStyle(JSContext* cx, DomWorld* world, dom::Element* element
 }
 
 JSObject* ElementClassList(JSContext* cx, DomWorld* world, dom::Element* element) {
-  return KeptWithElement(cx, world, element, &kClassListKey, [&]() -> JSObject* {
-    JSObject* object = NewObjectOf(cx, world, &kTokenListClass, "DOMTokenList", element);
-    if (object) {
-      element->AddRef();
-    }
-    return object;
-  });
+  return TokenListOf(cx, world, element, &kClassListKey, "class", nullptr);
+}
+
+JSObject* ElementRelList(JSContext* cx, DomWorld* world, dom::Element* element) {
+  return TokenListOf(cx, world, element, &kRelListKey, "rel",
+                     element->HasTag("link") ? kLinkRelTokens : kHyperlinkRelTokens);
+}
+
+JSObject* ElementHtmlFor(JSContext* cx, DomWorld* world, dom::Element* element) {
+  return TokenListOf(cx, world, element, &kHtmlForKey, "for", nullptr);
 }
 
 JSObject* NewSheetWrapper(JSContext* cx, JS::HandleObject prototype, dom::StyleSheet* sheet) {
@@ -324,105 +377,106 @@ bool SetCssProperty(JSContext* cx, JS::CallArgs&, StyleDeclarationTarget* self,
 
 // --- DOMTokenList -----------------------------------------------------------
 
-dom::Element* ThisTokenList(JSContext* cx, const JS::CallArgs& args) {
-  return SlotOfThis<dom::Element>(cx, args, &kTokenListClass);
+TokenListTarget* ThisTokenList(JSContext* cx, const JS::CallArgs& args) {
+  return SlotOfThis<TokenListTarget>(cx, args, &kTokenListClass);
 }
 
-bool TokenListLength(JSContext*, JS::CallArgs& args, dom::Element* self) {
-  args.rval().setNumber(static_cast<uint32_t>(self->classes().size()));
+bool TokenListLength(JSContext*, JS::CallArgs& args, TokenListTarget* self) {
+  args.rval().setNumber(static_cast<uint32_t>(TokensOf(*self).size()));
   return true;
 }
 
-bool TokenListValue(JSContext* cx, JS::CallArgs& args, dom::Element* self) {
-  const std::string* value = self->GetAttribute("class");
+bool TokenListValue(JSContext* cx, JS::CallArgs& args, TokenListTarget* self) {
+  const std::string* value = self->element->GetAttribute(self->attribute);
   return ReturnString(cx, args, value ? *value : "");
 }
 
-bool SetTokenListValue(JSContext*, JS::CallArgs&, dom::Element* self, const std::string& value) {
-  self->SetAttribute("class", value);
+bool SetTokenListValue(JSContext*, JS::CallArgs&, TokenListTarget* self, const std::string& value) {
+  self->element->SetAttribute(self->attribute, value);
   return true;
 }
 
-bool TokenListToString(JSContext* cx, JS::CallArgs& args, dom::Element* self) {
+bool TokenListToString(JSContext* cx, JS::CallArgs& args, TokenListTarget* self) {
   return TokenListValue(cx, args, self);
 }
 
-bool TokenListItem(JSContext* cx, JS::CallArgs& args, dom::Element* self, uint32_t index) {
-  if (index >= self->classes().size()) {
+bool TokenListItem(JSContext* cx, JS::CallArgs& args, TokenListTarget* self, uint32_t index) {
+  const std::vector<std::string> tokens = TokensOf(*self);
+  if (index >= tokens.size()) {
     args.rval().setNull();
     return true;
   }
-  return ReturnString(cx, args, self->classes()[index]);
+  return ReturnString(cx, args, tokens[index]);
 }
 
-bool TokenListContains(JSContext*, JS::CallArgs& args, dom::Element* self,
+bool TokenListContains(JSContext*, JS::CallArgs& args, TokenListTarget* self,
                        const std::string& token) {
-  const std::vector<std::string>& classes = self->classes();
+  const std::vector<std::string> classes = TokensOf(*self);
   args.rval().setBoolean(std::find(classes.begin(), classes.end(), token) != classes.end());
   return true;
 }
 
-bool TokenListAdd(JSContext* cx, JS::CallArgs&, dom::Element* self,
+bool TokenListAdd(JSContext* cx, JS::CallArgs&, TokenListTarget* self,
                   const std::vector<std::string>& tokens) {
   for (const std::string& token : tokens) {
     if (!CheckToken(cx, "add", token)) {
       return false;
     }
   }
-  std::vector<std::string> classes = self->classes();
+  std::vector<std::string> classes = TokensOf(*self);
   for (const std::string& token : tokens) {
     if (std::find(classes.begin(), classes.end(), token) == classes.end()) {
       classes.push_back(token);
     }
   }
-  WriteClasses(*self, classes);
+  WriteTokens(*self, classes);
   return true;
 }
 
-bool TokenListRemove(JSContext* cx, JS::CallArgs&, dom::Element* self,
+bool TokenListRemove(JSContext* cx, JS::CallArgs&, TokenListTarget* self,
                      const std::vector<std::string>& tokens) {
   for (const std::string& token : tokens) {
     if (!CheckToken(cx, "remove", token)) {
       return false;
     }
   }
-  std::vector<std::string> classes = self->classes();
+  std::vector<std::string> classes = TokensOf(*self);
   std::erase_if(classes, [&](const std::string& name) {
     return std::find(tokens.begin(), tokens.end(), name) != tokens.end();
   });
   // An element without the attribute gets none from a remove.
-  if (self->GetAttribute("class") || !classes.empty()) {
-    WriteClasses(*self, classes);
+  if (self->element->GetAttribute(self->attribute) || !classes.empty()) {
+    WriteTokens(*self, classes);
   }
   return true;
 }
 
-bool TokenListToggle(JSContext* cx, JS::CallArgs& args, dom::Element* self,
+bool TokenListToggle(JSContext* cx, JS::CallArgs& args, TokenListTarget* self,
                      const std::string& token, std::optional<bool> force) {
   if (!CheckToken(cx, "toggle", token)) {
     return false;
   }
-  std::vector<std::string> classes = self->classes();
+  std::vector<std::string> classes = TokensOf(*self);
   auto it = std::find(classes.begin(), classes.end(), token);
   const bool present = it != classes.end();
   const bool want = force.value_or(!present);
   if (want && !present) {
     classes.push_back(token);
-    WriteClasses(*self, classes);
+    WriteTokens(*self, classes);
   } else if (!want && present) {
     classes.erase(it);
-    WriteClasses(*self, classes);
+    WriteTokens(*self, classes);
   }
   args.rval().setBoolean(want);
   return true;
 }
 
-bool TokenListReplace(JSContext* cx, JS::CallArgs& args, dom::Element* self,
+bool TokenListReplace(JSContext* cx, JS::CallArgs& args, TokenListTarget* self,
                       const std::string& token, const std::string& new_token) {
   if (!CheckToken(cx, "replace", token) || !CheckToken(cx, "replace", new_token)) {
     return false;
   }
-  std::vector<std::string> classes = self->classes();
+  std::vector<std::string> classes = TokensOf(*self);
   auto it = std::find(classes.begin(), classes.end(), token);
   if (it == classes.end()) {
     args.rval().setBoolean(false);
@@ -434,8 +488,25 @@ bool TokenListReplace(JSContext* cx, JS::CallArgs& args, dom::Element* self,
   } else {
     *it = new_token;
   }
-  WriteClasses(*self, classes);
+  WriteTokens(*self, classes);
   args.rval().setBoolean(true);
+  return true;
+}
+
+// supports(token): whether the renderer acts on the token (a list of an
+// attribute without supported tokens throws).
+bool TokenListSupports(JSContext* cx, JS::CallArgs& args, TokenListTarget* self,
+                       const std::string& token) {
+  if (!self->supported) {
+    return idl::ThrowTypeError(cx, "Failed to execute 'supports' on 'DOMTokenList': DOMTokenList "
+                                   "has no supported tokens.");
+  }
+  const std::string lower = base::ToLowerASCII(token);
+  bool found = false;
+  for (const char* const* supported = self->supported; *supported; ++supported) {
+    found = found || lower == *supported;
+  }
+  args.rval().setBoolean(found);
   return true;
 }
 

@@ -27,6 +27,8 @@ class DomWorld;
 // What a CSSStyleDeclaration stands for: an element's inline style, or
 // its computed style (read-only).
 struct StyleDeclarationTarget;
+// What a DOMTokenList stands for: one of an element's attributes.
+struct TokenListTarget;
 
 // el.style (one object per element and world) and getComputedStyle(el)
 // (a new object each call); null when out of memory.
@@ -34,6 +36,9 @@ JSObject* ElementStyle(JSContext* cx, DomWorld* world, dom::Element* element);
 JSObject* NewComputedStyle(JSContext* cx, DomWorld* world, dom::Element* element);
 // el.classList (one object per element and world); null when out of memory.
 JSObject* ElementClassList(JSContext* cx, DomWorld* world, dom::Element* element);
+// a.relList, area.relList, link.relList and output.htmlFor, the same way.
+JSObject* ElementRelList(JSContext* cx, DomWorld* world, dom::Element* element);
+JSObject* ElementHtmlFor(JSContext* cx, DomWorld* world, dom::Element* element);
 // A new wrapper of `sheet` with `prototype`, and the sheet of a wrapper
 // (of any world) or null.
 JSObject* NewSheetWrapper(JSContext* cx, JS::HandleObject prototype, dom::StyleSheet* sheet);
@@ -63,23 +68,25 @@ bool SetCssProperty(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarget* s
                     const char* css_name, const std::string& value);
 
 // --- DOMTokenList ---
-dom::Element* ThisTokenList(JSContext* cx, const JS::CallArgs& args);
-bool TokenListLength(JSContext* cx, JS::CallArgs& args, dom::Element* self);
-bool TokenListValue(JSContext* cx, JS::CallArgs& args, dom::Element* self);
-bool SetTokenListValue(JSContext* cx, JS::CallArgs& args, dom::Element* self,
+TokenListTarget* ThisTokenList(JSContext* cx, const JS::CallArgs& args);
+bool TokenListLength(JSContext* cx, JS::CallArgs& args, TokenListTarget* self);
+bool TokenListValue(JSContext* cx, JS::CallArgs& args, TokenListTarget* self);
+bool SetTokenListValue(JSContext* cx, JS::CallArgs& args, TokenListTarget* self,
                        const std::string& value);
-bool TokenListItem(JSContext* cx, JS::CallArgs& args, dom::Element* self, uint32_t index);
-bool TokenListContains(JSContext* cx, JS::CallArgs& args, dom::Element* self,
+bool TokenListItem(JSContext* cx, JS::CallArgs& args, TokenListTarget* self, uint32_t index);
+bool TokenListContains(JSContext* cx, JS::CallArgs& args, TokenListTarget* self,
                        const std::string& token);
-bool TokenListAdd(JSContext* cx, JS::CallArgs& args, dom::Element* self,
+bool TokenListAdd(JSContext* cx, JS::CallArgs& args, TokenListTarget* self,
                   const std::vector<std::string>& tokens);
-bool TokenListRemove(JSContext* cx, JS::CallArgs& args, dom::Element* self,
+bool TokenListRemove(JSContext* cx, JS::CallArgs& args, TokenListTarget* self,
                      const std::vector<std::string>& tokens);
-bool TokenListToggle(JSContext* cx, JS::CallArgs& args, dom::Element* self,
+bool TokenListToggle(JSContext* cx, JS::CallArgs& args, TokenListTarget* self,
                      const std::string& token, std::optional<bool> force);
-bool TokenListReplace(JSContext* cx, JS::CallArgs& args, dom::Element* self,
+bool TokenListReplace(JSContext* cx, JS::CallArgs& args, TokenListTarget* self,
                       const std::string& token, const std::string& new_token);
-bool TokenListToString(JSContext* cx, JS::CallArgs& args, dom::Element* self);
+bool TokenListToString(JSContext* cx, JS::CallArgs& args, TokenListTarget* self);
+bool TokenListSupports(JSContext* cx, JS::CallArgs& args, TokenListTarget* self,
+                       const std::string& token);
 
 // --- CSSStyleSheet ---
 dom::StyleSheet* ThisSheet(JSContext* cx, const JS::CallArgs& args);

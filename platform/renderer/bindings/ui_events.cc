@@ -44,11 +44,26 @@ void TakeMouse(const MouseEventInit& init, UiFields* fields) {
   fields->buttons = init.buttons;
 }
 
+// A mouse event's relatedTarget: null, a node or the window (a TypeError
+// for another value).
+bool CheckRelatedTarget(JSContext* cx, JS::HandleValue value) {
+  if (value.isNullOrUndefined()) {
+    return true;
+  }
+  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
+  if (value.isObject() && (DomWorld::UnwrapNode(&value.toObject()) ||
+                           (context && &value.toObject() == context->global()))) {
+    return true;
+  }
+  return idl::ThrowTypeError(cx, "The provided value is not of type 'EventTarget'.");
+}
+
 bool Finish(JSContext* cx, JS::CallArgs& args, const std::string& type,
-            std::unique_ptr<EventState> state, UiFields fields) {
+            std::unique_ptr<EventState> state, UiFields fields,
+            JS::HandleValue related_target = JS::NullHandleValue) {
   state->type = type;
   state->ui = std::move(fields);
-  JS::RootedValue detail(cx, JS::NullValue());
+  JS::RootedValue detail(cx, related_target.isUndefined() ? JS::NullValue() : related_target.get());
   JSObject* event = NewEventForConstructor(cx, args, std::move(state), detail);
   if (!event) {
     return false;
@@ -131,7 +146,10 @@ bool ConstructMouseEvent(JSContext* cx, JS::CallArgs& args, const std::string& t
   TakeUiInit(cx, init, state.get(), &fields);
   TakeModifiers(init, &fields);
   TakeMouse(init, &fields);
-  return Finish(cx, args, type, std::move(state), std::move(fields));
+  if (!CheckRelatedTarget(cx, init.relatedTarget)) {
+    return false;
+  }
+  return Finish(cx, args, type, std::move(state), std::move(fields), init.relatedTarget);
 }
 
 bool ConstructPointerEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
@@ -145,7 +163,10 @@ bool ConstructPointerEvent(JSContext* cx, JS::CallArgs& args, const std::string&
   fields.pointer_id = init.pointerId;
   fields.pointer_type = init.pointerType;
   fields.is_primary = init.isPrimary;
-  return Finish(cx, args, type, std::move(state), std::move(fields));
+  if (!CheckRelatedTarget(cx, init.relatedTarget)) {
+    return false;
+  }
+  return Finish(cx, args, type, std::move(state), std::move(fields), init.relatedTarget);
 }
 
 bool ConstructKeyboardEvent(JSContext* cx, JS::CallArgs& args, const std::string& type,
@@ -158,6 +179,10 @@ bool ConstructKeyboardEvent(JSContext* cx, JS::CallArgs& args, const std::string
   fields.key = init.key;
   fields.code = init.code;
   fields.repeat = init.repeat;
+  fields.location = init.location;
+  fields.is_composing = init.isComposing;
+  fields.char_code = init.charCode;
+  fields.key_code = init.keyCode;
   return Finish(cx, args, type, std::move(state), std::move(fields));
 }
 
@@ -234,6 +259,108 @@ bool KeyboardEventCode(JSContext* cx, JS::CallArgs& args, UiFields* self) {
 }
 bool KeyboardEventRepeat(JSContext*, JS::CallArgs& args, UiFields* self) {
   return ReturnBool(args, self->repeat);
+}
+bool KeyboardEventLocation(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setNumber(self->location);
+  return true;
+}
+bool KeyboardEventIsComposing(JSContext*, JS::CallArgs& args, UiFields* self) {
+  return ReturnBool(args, self->is_composing);
+}
+bool KeyboardEventCharCode(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setNumber(self->char_code);
+  return true;
+}
+bool KeyboardEventKeyCode(JSContext*, JS::CallArgs& args, UiFields* self) {
+  args.rval().setNumber(self->key_code);
+  return true;
+}
+
+bool UiEventWhich(JSContext*, JS::CallArgs& args, UiFields* self) {
+  uint32_t which = 0;
+  if (self->kind == UiFields::Kind::kKeyboard) {
+    which = self->key_code ? self->key_code : self->char_code;
+  } else if (self->kind == UiFields::Kind::kMouse || self->kind == UiFields::Kind::kPointer) {
+    which = static_cast<uint32_t>(self->button + 1);
+  }
+  args.rval().setNumber(which);
+  return true;
+}
+
+bool MouseEventRelatedTarget(JSContext* cx, JS::CallArgs& args, UiFields*) {
+  return CustomEventDetail(cx, args, StateOfThis(args));
+}
+
+// The init*Event() methods: as initEvent, then the kind's own fields
+// (none while the event is being dispatched).
+bool InitUiFields(JSContext* cx, JS::CallArgs& args, UiFields* self, const std::string& type,
+                  bool bubbles, bool cancelable, JS::HandleValue view, int32_t detail) {
+  EventState* state = StateOfThis(args);
+  const bool was_dispatching = state->dispatching;
+  if (!EventInitEvent(cx, args, state, type, bubbles, cancelable)) {
+    return false;
+  }
+  if (was_dispatching) {
+    return true;
+  }
+  ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
+  self->has_view = context && view.isObject() && &view.toObject() == context->global();
+  self->detail = detail;
+  return true;
+}
+
+bool InitUiEvent(JSContext* cx, JS::CallArgs& args, UiFields* self, const std::string& type,
+                 bool bubbles, bool cancelable, JS::HandleValue view, int32_t detail) {
+  return InitUiFields(cx, args, self, type, bubbles, cancelable, view, detail);
+}
+
+bool InitMouseEvent(JSContext* cx, JS::CallArgs& args, UiFields* self, const std::string& type,
+                    bool bubbles, bool cancelable, JS::HandleValue view, int32_t detail,
+                    int32_t screen_x, int32_t screen_y, int32_t client_x, int32_t client_y,
+                    bool ctrl_key, bool alt_key, bool shift_key, bool meta_key, int16_t button,
+                    JS::HandleValue related_target) {
+  if (!CheckRelatedTarget(cx, related_target)) {
+    return false;
+  }
+  const bool was_dispatching = StateOfThis(args)->dispatching;
+  if (!InitUiFields(cx, args, self, type, bubbles, cancelable, view, detail)) {
+    return false;
+  }
+  if (was_dispatching) {
+    return true;
+  }
+  self->screen_x = screen_x;
+  self->screen_y = screen_y;
+  self->client_x = client_x;
+  self->client_y = client_y;
+  self->ctrl_key = ctrl_key;
+  self->alt_key = alt_key;
+  self->shift_key = shift_key;
+  self->meta_key = meta_key;
+  self->button = button;
+  JS::RootedValue target(cx, related_target.isUndefined() ? JS::NullValue() : related_target.get());
+  return CustomEventInitCustomEvent(cx, args, StateOfThis(args), type, bubbles, cancelable,
+                                    target);
+}
+
+bool InitKeyboardEvent(JSContext* cx, JS::CallArgs& args, UiFields* self, const std::string& type,
+                       bool bubbles, bool cancelable, JS::HandleValue view, const std::string& key,
+                       uint32_t location, bool ctrl_key, bool alt_key, bool shift_key,
+                       bool meta_key) {
+  const bool was_dispatching = StateOfThis(args)->dispatching;
+  if (!InitUiFields(cx, args, self, type, bubbles, cancelable, view, 0)) {
+    return false;
+  }
+  if (was_dispatching) {
+    return true;
+  }
+  self->key = key;
+  self->location = location;
+  self->ctrl_key = ctrl_key;
+  self->alt_key = alt_key;
+  self->shift_key = shift_key;
+  self->meta_key = meta_key;
+  return true;
 }
 
 }  // namespace script

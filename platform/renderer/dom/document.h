@@ -72,6 +72,10 @@ class Document : public Node {
   void set_url(std::string url) { url_ = std::move(url); }
   ReadyState ready_state() const { return ready_state_; }
   void set_ready_state(ReadyState state) { ready_state_ = state; }
+  // Whether the parser put the document in quirks mode (its markup had no
+  // doctype, or an old one); a document made by script is not.
+  bool quirks_mode() const { return quirks_mode_; }
+  void set_quirks_mode(bool quirks) { quirks_mode_ = quirks; }
 
   Element* DocumentElement() const;
   Element* Head() const;
@@ -212,6 +216,7 @@ class Document : public Node {
   std::string url_;
   MediaEnvironment media_environment_{800, 600, 800, 600, false};
   ReadyState ready_state_ = ReadyState::kLoading;
+  bool quirks_mode_ = false;
   bool parsing_ = false;
   HtmlDocumentParser* active_parser_ = nullptr;
   probe::ProbeSink* probe_sink_ = nullptr;

@@ -55,12 +55,35 @@ class Element : public Node {
                               bool important);
   void RemoveInlineStyleProperty(std::string_view property);
 
-  // A form control's current value and checkedness, once script or the
-  // user set them (until then the content attributes say).
+  // A form control's current value and checkedness (an option's
+  // selectedness), once script or the user set them (until then the
+  // content attributes say); a form's reset forgets them.
   const std::optional<std::string>& dirty_value() const { return dirty_value_; }
   void set_dirty_value(std::string value) { dirty_value_ = std::move(value); }
   const std::optional<bool>& dirty_checkedness() const { return dirty_checkedness_; }
   void set_dirty_checkedness(bool checked) { dirty_checkedness_ = checked; }
+  void ClearDirtiness() {
+    dirty_value_.reset();
+    dirty_checkedness_.reset();
+  }
+
+  // A text field's selection, in UTF-16 code units of its value (clamped
+  // to the value when read), and its direction.
+  struct TextSelection {
+    uint32_t start = 0;
+    uint32_t end = 0;
+    std::string direction = "none";
+  };
+  const TextSelection& text_selection() const { return text_selection_; }
+  void set_text_selection(TextSelection selection) { text_selection_ = std::move(selection); }
+
+  // A checkbox's indeterminate flag (script's alone: no attribute).
+  bool indeterminate() const { return indeterminate_; }
+  void set_indeterminate(bool indeterminate) { indeterminate_ = indeterminate; }
+
+  // The message a script's setCustomValidity gave ("": none).
+  const std::string& custom_validity() const { return custom_validity_; }
+  void set_custom_validity(std::string message) { custom_validity_ = std::move(message); }
 
   // A template element's contents: a fragment of its own, out of the tree
   // (what the markup put inside the template goes here). Made on first use;
@@ -106,6 +129,9 @@ class Element : public Node {
   StyleDeclarations inline_style_;
   std::optional<std::string> dirty_value_;
   std::optional<bool> dirty_checkedness_;
+  TextSelection text_selection_;
+  std::string custom_validity_;
+  bool indeterminate_ = false;
   bool script_already_started_ = false;
   scoped_refptr<Node> template_content_;
   scoped_refptr<StyleSheet> owned_sheet_;

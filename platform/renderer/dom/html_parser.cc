@@ -217,6 +217,24 @@ std::optional<TextOfForm> FormThatOwnsText(const GumboNode& text) {
   return TextOfForm{previous, end_tag};
 }
 
+// An attribute's name as the tree keeps it: a foreign element's xlink,
+// xml and xmlns attributes with their prefixes (xlink:href), as the DOM
+// names them; gumbo gives their local names alone.
+std::string QualifiedAttributeName(const GumboAttribute& attribute) {
+  const std::string name(attribute.name);
+  switch (attribute.attr_namespace) {
+    case GUMBO_ATTR_NAMESPACE_XLINK:
+      return "xlink:" + name;
+    case GUMBO_ATTR_NAMESPACE_XML:
+      return "xml:" + name;
+    case GUMBO_ATTR_NAMESPACE_XMLNS:
+      return name == "xmlns" ? name : "xmlns:" + name;
+    case GUMBO_ATTR_NAMESPACE_NONE:
+      break;
+  }
+  return name;
+}
+
 void BuildTree(Document* document, const GumboVector& roots, Node* parent) {
   struct Pending {
     const GumboNode* source;
@@ -250,7 +268,7 @@ void BuildTree(Document* document, const GumboVector& roots, Node* parent) {
             document->CreateElement(TagName(gumbo_element), NamespaceOf(gumbo_element));
         for (unsigned a = 0; a < gumbo_element.attributes.length; ++a) {
           auto* attribute = static_cast<const GumboAttribute*>(gumbo_element.attributes.data[a]);
-          element->SetAttribute(attribute->name, attribute->value);
+          element->SetAttribute(QualifiedAttributeName(*attribute), attribute->value);
         }
         Element* raw = element.get();
         item.parent->AppendChild(std::move(element));
@@ -300,7 +318,7 @@ scoped_refptr<Node> CreateNodeOf(Document* document, const GumboNode& source) {
           document->CreateElement(TagName(gumbo_element), NamespaceOf(gumbo_element));
       for (unsigned a = 0; a < gumbo_element.attributes.length; ++a) {
         auto* attribute = static_cast<const GumboAttribute*>(gumbo_element.attributes.data[a]);
-        element->SetAttribute(attribute->name, attribute->value);
+        element->SetAttribute(QualifiedAttributeName(*attribute), attribute->value);
       }
       return element;
     }
@@ -371,6 +389,8 @@ void HtmlDocumentParser::Parse() {
     build_order_.clear();
     return;
   }
+  document_->set_quirks_mode(output->document->v.document.doc_type_quirks_mode ==
+                             GUMBO_DOCTYPE_QUIRKS);
   // gumbo's tree in tree order, with an explicit work stack; elements past
   // the depth limit go where their parent is, as the one-pass build puts them.
   struct Pending {
@@ -629,6 +649,8 @@ scoped_refptr<Document> ParseHtmlDocument(std::string_view html, std::string url
   GumboOutput* output = gumbo_parse_with_options(&ParserOptions(), input.data(),
                                                  input.size());
   if (output) {
+    document->set_quirks_mode(output->document->v.document.doc_type_quirks_mode ==
+                              GUMBO_DOCTYPE_QUIRKS);
     BuildTree(document.get(), output->document->v.document.children, document.get());
     gumbo_destroy_output(&ParserOptions(), output);
   }

@@ -468,6 +468,28 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
          {"variable: [object Object]", "variable: SyntaxError"},
          {"stringValue of a number: XPathException", "stringValue of a number: TypeError"},
          {"unknown prefix: TypeError", "unknown prefix: NamespaceError"}}}},
+      {"78-text-field-selection-and-values.html",
+       {"jsdom writes a time's milliseconds when they are none; browsers write the shortest "
+        "form",
+        {{"01:01:01.000", "01:01:01"}}}},
+      {"79-constraint-validation.html",
+       {"jsdom's object element reports a custom error no script gave it",
+        {{"obj:false:customError:true:false", "obj:false:valid:true:false"}}}},
+      {"82-reflected-attributes.html",
+       {"jsdom reflects crossorigin, kind and inputmode as plain strings (HTML gives them "
+        "keywords, with defaults for a missing or unknown value), writes an unsigned long past "
+        "2147483647 (HTML writes the default, 0) and gives a marquee's scrollAmount and "
+        "scrollDelay no default (6 and 85)",
+        {{"crossOrigin USE-CREDENTIALS,whatever,whatever,,false,",
+          "crossOrigin use-credentials,anonymous,whatever,,false,anonymous"},
+         {"width 4294967295 4294967295", "width 0 0"},
+         {"marquee 0,0,0", "marquee 6,85,0"},
+         {"kind nonsense,", "kind metadata,subtitles"},
+         {"inputMode NUMERIC,", "inputMode numeric,"}}}},
+      {"83-legacy-events-and-small-members.html",
+       {"jsdom's which is always 0; it is a key's code (a character's for keypress) and a "
+        "mouse button's number plus one",
+        {{"which 0,0,0", "which 65,97,0"}, {"mouse which 0,0", "mouse which 3,1"}}}},
       {"29-text-encoder.html",
        {"jsdom has no TextEncoder or TextDecoder",
         {},

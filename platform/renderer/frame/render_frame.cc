@@ -857,6 +857,11 @@ void RenderFrame::OnParserScriptsDone() {
   CheckAutoplayElements();
   document_->set_ready_state(dom::Document::ReadyState::kInteractive);
   document_loader_->LoadStyleElementImports();
+  // The readiness changed: readystatechange, then DOMContentLoaded.
+  DispatchToAllWorlds(document_.get(), "readystatechange");
+  if (!commit_callback_ || !document_) {
+    return;
+  }
   DispatchToAllWorlds(document_.get(), "DOMContentLoaded");
   // A listener of the page may have ended this load already (a new
   // document took its place): only the document still loading is told.
@@ -1070,6 +1075,10 @@ void RenderFrame::DispatchToAllWorlds(dom::Node* target, const std::string& type
 
 void RenderFrame::FinishLoad(CommitNavigationCallback callback) {
   document_->set_ready_state(dom::Document::ReadyState::kComplete);
+  DispatchToAllWorlds(document_.get(), "readystatechange");
+  if (!document_) {
+    return;
+  }
   DispatchToAllWorlds(nullptr, "load");
   if (!document_) {
     return;

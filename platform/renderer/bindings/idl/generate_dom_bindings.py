@@ -14,6 +14,17 @@ TypeError names the argument), then a C++ function runs.
 Members:
   [Reflect] / [Reflect=name]  a content attribute reflected as the IDL type
                               says (DOMString, USVString, boolean, long)
+                              (and unsigned long, T? for a string that is
+                              null when absent and removed when set null)
+  [ReflectDefault=n]          a number's value when absent or unparsable
+  [ReflectPositive]           unsigned long limited to positive numbers
+                              (0 reads as the default, setting 0 throws)
+  [ReflectNonNegative]        long limited to non-negative numbers (default
+                              -1; setting a negative number throws)
+  [ReflectEnum=(a, "b-c")]    an enumerated attribute: the keyword the value
+                              matches in any case, else [ReflectInvalid]
+                              (when present) or [ReflectMissing] (when
+                              absent; "" unless given, null when nullable)
   [ReflectURL]                a URL content attribute: read resolved
                               against the document's base URL (as written
                               when it does not parse, empty when absent)

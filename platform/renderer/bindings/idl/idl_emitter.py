@@ -537,22 +537,78 @@ def is_promise(member):
     return member['return'][0].startswith('Promise<')
 
 
+def reflect_keywords(member):
+    """A [ReflectEnum=(a, b)] attribute's keywords, its missing value default
+    ([ReflectMissing], "" unless given; null for a nullable one) and its
+    invalid value default ([ReflectInvalid], the missing one unless given)."""
+    attributes = member['attributes']
+    keywords = [keyword.strip('"') for keyword in attributes['ReflectEnum']]
+    missing = attributes.get('ReflectMissing')
+    invalid = attributes.get('ReflectInvalid', missing)
+    literal = lambda value: 'nullptr' if value is None else '"%s"' % value
+    if missing is None and not member['nullable']:
+        missing = ''
+        invalid = attributes.get('ReflectInvalid', '')
+    table = '{' + ''.join('"%s", ' % keyword for keyword in keywords) + 'nullptr}'
+    return table, literal(missing), literal(invalid)
+
+
 def reflect_getter_lines(member, content):
-    if 'ReflectURL' in member['attributes']:
+    attributes = member['attributes']
+    if 'ReflectURL' in attributes:
         return ['return ReturnString(cx, args, ReflectedUrl(self, "%s"));' % content]
+    if 'ReflectEnum' in attributes:
+        table, missing, invalid = reflect_keywords(member)
+        return ['static constexpr const char* kKeywords[] = %s;' % table,
+                'const char* keyword = ReflectedKeyword(self, "%s", kKeywords, %s, %s);' %
+                (content, missing, invalid),
+                'if (!keyword) {', '  args.rval().setNull();', '  return true;', '}',
+                'return ReturnString(cx, args, keyword);']
     if member['type'] in ('DOMString', 'USVString'):
+        if member['nullable']:
+            return ['const std::string* value = self->GetAttribute("%s");' % content,
+                    'if (!value) {', '  args.rval().setNull();', '  return true;', '}',
+                    'return ReturnString(cx, args, *value);']
         return ['return ReturnString(cx, args, ReflectedString(self, "%s"));' % content]
     if member['type'] == 'boolean':
         return ['args.rval().setBoolean(self->HasAttribute("%s"));' % content, 'return true;']
-    return ['args.rval().setInt32(ReflectedLong(self, "%s"));' % content, 'return true;']
+    default = attributes.get('ReflectDefault', '-1' if 'ReflectNonNegative' in attributes
+                             else '0')
+    if member['type'] == 'unsigned long':
+        return ['args.rval().setNumber(ReflectedUnsignedLong(self, "%s", %s, %s));' %
+                (content, default, 'true' if 'ReflectPositive' in attributes else 'false'),
+                'return true;']
+    return ['args.rval().setInt32(ReflectedLong(self, "%s", %s, %s));' %
+            (content, default, 'true' if 'ReflectNonNegative' in attributes else 'false'),
+            'return true;']
 
 
 def reflect_setter_call(member, content):
+    """The lines that set a reflected attribute's content attribute from
+    `value`: a number out of its range is refused with an IndexSizeError
+    where the reflection is limited ([ReflectPositive],
+    [ReflectNonNegative]), else written as the default."""
+    attributes = member['attributes']
     if member['type'] in ('DOMString', 'USVString'):
-        return 'self->SetAttribute("%s", value);' % content
+        if member['nullable']:
+            return ['if (!value) {', '  self->RemoveAttribute("%s");' % content, '} else {',
+                    '  self->SetAttribute("%s", *value);' % content, '}']
+        return ['self->SetAttribute("%s", value);' % content]
     if member['type'] == 'boolean':
-        return 'SetReflectedBoolean(self, "%s", value);' % content
-    return 'self->SetAttribute("%s", std::to_string(value));' % content
+        return ['SetReflectedBoolean(self, "%s", value);' % content]
+    refuse = ('  return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::'
+              'kIndexSizeError, "%s: the value is out of range");' % member['name'])
+    if member['type'] == 'unsigned long':
+        default = attributes.get('ReflectDefault', '0')
+        lines = []
+        if 'ReflectPositive' in attributes:
+            lines += ['if (value == 0) {', refuse, '}']
+        return lines + ['self->SetAttribute("%s", std::to_string(value <= 2147483647u ? value : '
+                        '%s));' % (content, default)]
+    if 'ReflectNonNegative' in attributes:
+        return ['if (value < 0) {', refuse, '}',
+                'self->SetAttribute("%s", std::to_string(value));' % content]
+    return ['self->SetAttribute("%s", std::to_string(value));' % content]
 
 
 def emit_glue(types, interface, out):
@@ -643,8 +699,12 @@ def emit_glue(types, interface, out):
             content = member['name'].lower() if content is True else content
             getter.extend(reflect_getter_lines(member, content))
             emit_native(out, glue_name(interface, member, 'get'), getter)
+            if member.get('stringifier'):
+                emit_native(out, 'Generated_%s_call_toString' % name,
+                            ['return %s(cx, argc, vp);' % glue_name(interface, member, 'get')],
+                            with_args=False)
             emit_setter(types, interface, member, label, this,
-                        [reflect_setter_call(member, content), 'return true;'], out)
+                        reflect_setter_call(member, content) + ['return true;'], out)
             continue
         if 'PutForwards' in attributes:
             emit_native(out, glue_name(interface, member, 'set'),

@@ -13,6 +13,7 @@ REFLECTED_TYPES = {
     'USVString': 'ReflectedString',
     'boolean': 'ReflectedBoolean',
     'long': 'ReflectedLong',
+    'unsigned long': 'ReflectedUnsignedLong',
 }
 
 
@@ -80,6 +81,10 @@ def check(interfaces, source):
                 if 'Reflect' in attributes or 'ReflectURL' in attributes:
                     if member['type'] not in REFLECTED_TYPES:
                         raise ParseError('%s: %s is not reflected' % (where, member['type']))
+                    if member['nullable'] and member['type'] not in ('DOMString', 'USVString'):
+                        raise ParseError('%s: only a string is reflected as nullable' % where)
+                    if 'ReflectEnum' in attributes and member['type'] != 'DOMString':
+                        raise ParseError('%s: a keyword is reflected as DOMString' % where)
                 elif member['type'] == 'EventHandler':
                     if not member['name'].startswith('on'):
                         raise ParseError('%s: an event handler is named on<type>' % where)

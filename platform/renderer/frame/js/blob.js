@@ -43,6 +43,24 @@ class Blob {
     try { return promiseResolve(decodeURIComponentOf(escapeOf(bytes))); }
     catch (e) { return promiseResolve(bytes); }
   }
+  // The bytes from `start` to `end` (negative ones count from the end),
+  // as a new blob of `contentType`.
+  slice(start = undefined, end = undefined, contentType = undefined) {
+    const bytes = weakMapGet(blobBytes, this);
+    const size = bytes.length;
+    const relative = (value, fallback) => {
+      if (value === undefined) { return fallback; }
+      let number = NumberOf(value);
+      number = number !== number ? 0 : number < 0 ? Math.ceil(number) : Math.floor(number);
+      return number < 0 ? (size + number > 0 ? size + number : 0) : (number < size ? number : size);
+    };
+    const from = relative(start, 0);
+    const to = relative(end, size);
+    const type = contentType === undefined ? '' : blobType(StringOf(contentType));
+    const part = new Blob(undefined, {__proto__: null, type});
+    weakMapSet(blobBytes, part, to > from ? stringSlice(bytes, from, to) : '');
+    return part;
+  }
 }
 // Object URLs: "blob:<origin>/<id>" names one of the document's blobs
 // until it is revoked; what the document loads from one (a worker's

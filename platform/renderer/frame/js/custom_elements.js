@@ -321,7 +321,14 @@ class CustomElementRegistry {
         for (const attribute of observed) { append(observedAttributes, StringOf(attribute)); }
       }
     }
-    const definition = {__proto__: null, name, constructor, callbacks, observedAttributes};
+    // static disabledFeatures: "internals" keeps attachInternals() from
+    // the class's elements.
+    let disableInternals = false;
+    const disabled = constructor.disabledFeatures;
+    if (disabled !== undefined && disabled !== null) {
+      for (const feature of disabled) { disableInternals = disableInternals || StringOf(feature) === 'internals'; }
+    }
+    const definition = {__proto__: null, name, constructor, callbacks, observedAttributes, disableInternals};
     mapSet(definitionsByName, name, definition);
     mapSet(definitionsByConstructor, constructor, definition);
     const firstDefinition = observer === null;
@@ -509,3 +516,151 @@ const nativeIsConnected = getOwnPropertyDescriptor(nodeProto, 'isConnected');
 defineProperty(nodeProto, 'isConnected', {
   get() { return isConnectedNow(this) || isComposedConnected(this); },
   enumerable: nativeIsConnected.enumerable, configurable: true});
+
+// --- element internals ----------------------------------------------------------
+// attachInternals(): a custom element's one ElementInternals, with ARIA's
+// attributes kept on the internals (not on the element's attributes) and
+// its open or closed shadow root. No class here is form-associated, so the
+// form members refuse as they do for such an element.
+const ElementInternalsOf = global.ElementInternals;
+const internalsState = new WeakMapOf();
+const attachedInternals = new WeakMapOf();
+if (ElementInternalsOf) {
+  const internalsOf = self => {
+    const state = self !== null && typeof self === 'object' ? weakMapGet(internalsState, self) : undefined;
+    if (state === undefined) { throw new TypeErrorOf('Illegal invocation'); }
+    return state;
+  };
+  const notFormAssociated = member => function () {
+    internalsOf(this);
+    throw domError('NotSupportedError', "Failed to execute '" + member + "' on 'ElementInternals': The target element is not a form-associated custom element.");
+  };
+  const table = objectCreate(null);
+  const ariaNames = ['role'];
+  const elementProto = global.Element.prototype;
+  const keys = Object.getOwnPropertyNames(elementProto);
+  for (let i = 0; i < keys.length; ++i) {
+    if (stringStartsWith(keys[i], 'aria') && keys[i].length > 4) { append(ariaNames, keys[i]); }
+  }
+  for (let i = 0; i < ariaNames.length; ++i) {
+    const name = ariaNames[i];
+    defineProperty(table, name, {
+      get() { const value = internalsOf(this).aria[name]; return value === undefined ? null : value; },
+      set(value) { internalsOf(this).aria[name] = value === null || value === undefined ? null : StringOf(value); },
+      configurable: true});
+  }
+  defineProperty(table, 'shadowRoot', {
+    get() {
+      const root = weakMapGet(shadowRoots, internalsOf(this).element);
+      return root === undefined ? null : root;
+    },
+    configurable: true});
+  for (const name of ['form', 'willValidate', 'validity', 'validationMessage', 'labels']) {
+    defineProperty(table, name, {get: notFormAssociated(name), configurable: true});
+  }
+  for (const name of ['setFormValue', 'setValidity', 'checkValidity', 'reportValidity']) {
+    defineProperty(table, name, {value: notFormAssociated(name), writable: true, configurable: true});
+  }
+  const names = Object.getOwnPropertyNames(table);
+  for (let i = 0; i < names.length; ++i) {
+    const descriptor = getOwnPropertyDescriptor(table, names[i]);
+    descriptor.enumerable = true;
+    defineProperty(ElementInternalsOf.prototype, names[i], descriptor);
+  }
+  defineProperty(NativeHTMLElement.prototype, 'attachInternals', {
+    value: function attachInternals() {
+      if (!isElementNode(this)) { throw new TypeErrorOf('Illegal invocation'); }
+      const definition = mapGet(definitionsByName, localNameOf(this));
+      const refuse = why => domError('NotSupportedError', "Failed to execute 'attachInternals' on 'HTMLElement': " + why);
+      if (!definition || !(this instanceof definition.constructor)) {
+        throw refuse('Unable to attach ElementInternals to non-custom elements.');
+      }
+      if (definition.disableInternals) { throw refuse('ElementInternals is disabled by disabledFeature static field.'); }
+      if (weakMapHas(attachedInternals, this)) { throw refuse('ElementInternals for the specified element was already attached.'); }
+      const internals = objectCreate(ElementInternalsOf.prototype);
+      weakMapSet(internalsState, internals, {__proto__: null, element: this, aria: objectCreate(null)});
+      weakMapSet(attachedInternals, this, internals);
+      return internals;
+    },
+    writable: true, enumerable: true, configurable: true});
+}
+
+// --- slots ------------------------------------------------------------------------
+// A shadow tree's slots take the host's children whose slot name is
+// theirs ("" for the default slot; text goes there too).
+const slotNameOf = node => nodeTypeNow(node) === 1 ? (getAttributeNow(node, 'slot') || '') : '';
+const isSlottable = node => { const type = nodeTypeNow(node); return type === 1 || type === 3; };
+const rootOfNode = node => { for (let parent = parentOfNode(node); parent; parent = parentOfNode(node)) { node = parent; } return node; };
+// The host's first slot (tree order) named `name`, or null.
+function slotFor(root, name) {
+  const slots = elementQuerySelectorAllOfFragment(root);
+  for (let i = 0; i < slots.length; ++i) {
+    if ((getAttributeNow(slots[i], 'name') || '') === name) { return slots[i]; }
+  }
+  return null;
+}
+const fragmentQuerySelectorAll = uncurry(global.DocumentFragment.prototype.querySelectorAll);
+const elementQuerySelectorAllOfFragment = root => fragmentQuerySelectorAll(root, 'slot');
+function assignedSlotOf(node, openOnly) {
+  const parent = parentOfNode(node);
+  const root = parent && weakMapGet(shadowRoots, parent);
+  if (!root || !isSlottable(node)) { return null; }
+  if (openOnly && weakMapGet(shadowState, root).mode !== 'open') { return null; }
+  return slotFor(root, slotNameOf(node));
+}
+function assignedNodesOf(slot) {
+  const root = rootOfNode(slot);
+  const state = weakMapGet(shadowState, root);
+  const nodes = [];
+  if (!state) { return nodes; }
+  for (let child = firstChildNow(state.host); child; child = nextSiblingNow(child)) {
+    if (isSlottable(child) && assignedSlotOf(child, false) === slot) { append(nodes, child); }
+  }
+  return nodes;
+}
+// With {flatten: true}: a slot among them gives its own (or, with none,
+// its children), as far down as they go.
+function flattened(slot, depth) {
+  let nodes = assignedNodesOf(slot);
+  if (nodes.length === 0) {
+    for (let child = firstChildNow(slot); child; child = nextSiblingNow(child)) {
+      if (isSlottable(child)) { append(nodes, child); }
+    }
+  }
+  const out = [];
+  for (let i = 0; i < nodes.length; ++i) {
+    const node = nodes[i];
+    if (depth < 100 && nodeTypeNow(node) === 1 && localNameOf(node) === 'slot' && weakMapHas(shadowState, rootOfNode(node))) {
+      const inner = flattened(node, depth + 1);
+      for (let j = 0; j < inner.length; ++j) { append(out, inner[j]); }
+    } else {
+      append(out, node);
+    }
+  }
+  return out;
+}
+const HTMLSlotElementOf = global.HTMLSlotElement;
+if (HTMLSlotElementOf) {
+  const slotTag = uncurry(getOwnPropertyDescriptor(HTMLSlotElementOf.prototype, 'name').get);
+  const nodesFor = (slot, options) => {
+    slotTag(slot);
+    return options !== undefined && options !== null && options.flatten ? flattened(slot, 0) : assignedNodesOf(slot);
+  };
+  for (const [name, elementsOnly] of [['assignedNodes', false], ['assignedElements', true]]) {
+    defineProperty(HTMLSlotElementOf.prototype, name, {
+      value: {[name](options = undefined) {
+        const nodes = nodesFor(this, options);
+        const out = [];
+        for (let i = 0; i < nodes.length; ++i) {
+          if (!elementsOnly || nodeTypeNow(nodes[i]) === 1) { append(out, nodes[i]); }
+        }
+        return out;
+      }}[name],
+      writable: true, enumerable: true, configurable: true});
+  }
+}
+for (const I of [global.Element, global.Text]) {
+  defineProperty(I.prototype, 'assignedSlot', {
+    get() { nodeTypeNow(this); return assignedSlotOf(this, true); },
+    enumerable: true, configurable: true});
+}

@@ -124,7 +124,9 @@ members(HTMLCollectionOf.prototype, {
   get length() { return listLength(checkedList(this, 'HTMLCollection')); },
 });
 defineProperty(HTMLCollectionOf.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
-const HTMLOptionsCollection = plainInterface('HTMLOptionsCollection', HTMLCollectionOf);
+// A select's options list is generated (select.options); its own members
+// are these.
+const HTMLOptionsCollection = global.HTMLOptionsCollection || plainInterface('HTMLOptionsCollection', HTMLCollectionOf);
 const HTMLFormControlsCollection = plainInterface('HTMLFormControlsCollection', HTMLCollectionOf);
 const RadioNodeList = plainInterface('RadioNodeList', NodeListOf);
 members(HTMLFormControlsCollection.prototype, {
@@ -205,17 +207,19 @@ const attrValue = state => state.element === null ? state.detachedValue
                                                     : (attrElementGetAttribute(state.element, state.name) || '');
 const prefixOf = name => { const at = stringIndexOf(name, ':'); return at < 0 ? null : stringSlice(name, 0, at); };
 const localOf = name => { const at = stringIndexOf(name, ':'); return at < 0 ? name : stringSlice(name, at + 1); };
+// The namespace of an attribute the tree keeps under `name`: the xlink,
+// xml and xmlns ones by their prefixes, none for others.
+const attrNamespaceOf = name => {
+  const prefix = prefixOf(name);
+  return prefix === 'xlink' ? 'http://www.w3.org/1999/xlink' :
+         prefix === 'xml' ? 'http://www.w3.org/XML/1998/namespace' :
+         name === 'xmlns' || prefix === 'xmlns' ? 'http://www.w3.org/2000/xmlns/' : null;
+};
 members(Attr.prototype, {
   get name() { return liveAttr(this).name; },
   get localName() { return localOf(liveAttr(this).name); },
   get prefix() { return prefixOf(liveAttr(this).name); },
-  get namespaceURI() {
-    const name = liveAttr(this).name;
-    const prefix = prefixOf(name);
-    return prefix === 'xlink' ? 'http://www.w3.org/1999/xlink' :
-           prefix === 'xml' ? 'http://www.w3.org/XML/1998/namespace' :
-           name === 'xmlns' || prefix === 'xmlns' ? 'http://www.w3.org/2000/xmlns/' : null;
-  },
+  get namespaceURI() { return attrNamespaceOf(liveAttr(this).name); },
   get ownerElement() { return liveAttr(this).element; },
   get specified() { liveAttr(this); return true; },
   get value() { return attrValue(liveAttr(this)); },
@@ -362,6 +366,19 @@ members(ElementOf.prototype, {
     return attrElementHasAttribute(this, name) ? attrFor(this, name) : null;
   },
   hasAttributes() { return attrElementNames(this).length > 0; },
+  getAttributeNodeNS(namespace, localName) {
+    requireArguments(arguments, 2, 'getAttributeNodeNS', 'Element');
+    const names = attrElementNames(this);
+    const ns = namespace === undefined || namespace === null || namespace === '' ? null : StringOf(namespace);
+    const local = StringOf(localName);
+    for (let i = 0; i < names.length; ++i) {
+      const namespaceOfName = attrNamespaceOf(names[i]);
+      if (namespaceOfName === ns && (ns === null ? names[i] === local : localOf(names[i]) === local)) {
+        return attrFor(this, names[i]);
+      }
+    }
+    return null;
+  },
   setAttributeNode(attr) { return callFunction(setNamedItem, attributeMapOf(this), attr); },
   setAttributeNodeNS(attr) { return callFunction(setNamedItem, attributeMapOf(this), attr); },
   // The attribute `attr` is, removed from the element (a sanitiser removes
@@ -382,9 +399,49 @@ members(ElementOf.prototype, {
   },
 });
 
+// document.createAttribute(NS): an Attr of no element yet, its value "".
+function detachedAttr(name) {
+  const attr = objectCreate(Attr.prototype);
+  weakMapSet(attrState, attr, {__proto__: null, element: null, name, detachedValue: ''});
+  return attr;
+}
+const attrNameSplit = uncurry(String.prototype.split);
+const isXmlName = name => regExpTest(/^[A-Za-z_:\u00C0-\uFFFF][A-Za-z0-9_:.\-\u00B7\u00C0-\uFFFF]*$/, name);
+members(global.Document.prototype, {
+  createAttribute(localName) {
+    requireArguments(arguments, 1, 'createAttribute', 'Document');
+    nodeOwnerDocument(this);
+    const name = StringOf(localName);
+    if (!isXmlName(name)) {
+      throw domError('InvalidCharacterError', "Failed to execute 'createAttribute' on 'Document': The localName provided ('" + name + "') contains an invalid character.");
+    }
+    return detachedAttr(stringToLowerCase(name));
+  },
+  createAttributeNS(namespace, qualifiedName) {
+    requireArguments(arguments, 2, 'createAttributeNS', 'Document');
+    nodeOwnerDocument(this);
+    const ns = namespace === null || namespace === undefined || namespace === '' ? null : StringOf(namespace);
+    const name = StringOf(qualifiedName);
+    const parts = attrNameSplit(name, ':');
+    if (!isXmlName(name) || parts.length > 2 || parts[0] === '' || parts[parts.length - 1] === '') {
+      throw domError('InvalidCharacterError', "Failed to execute 'createAttributeNS' on 'Document': The qualified name provided ('" + name + "') contains an invalid character.");
+    }
+    const prefix = parts.length === 2 ? parts[0] : null;
+    const xmlnsName = name === 'xmlns' || prefix === 'xmlns';
+    // The tree keeps the xlink, xml and xmlns namespaces by their prefixes
+    // alone: an attribute of another namespace keeps its qualified name.
+    if ((prefix !== null && ns === null) || (prefix === 'xml' && ns !== 'http://www.w3.org/XML/1998/namespace') ||
+        (xmlnsName !== (ns === 'http://www.w3.org/2000/xmlns/'))) {
+      throw domError('NamespaceError', "Failed to execute 'createAttributeNS' on 'Document': The namespace and the qualified name provided ('" + name + "') do not agree.");
+    }
+    return detachedAttr(name);
+  },
+});
+
 // --- Live collections ---------------------------------------------------
 // childNodes, children, getElementsBy*() and the elements of forms are
-// live, as the DOM has them: each index and the length read the tree as it
+// live, as the DOM has them (a select's selectedOptions follows what is
+// selected, not the tree: it is read anew each time): each index and the length read the tree as it
 // is now. A live list is a proxy over an array of the interface's
 // prototype, refilled from the generated getter's snapshot when the tree
 // has changed since it was last filled (natives.treeVersion counts every
@@ -502,7 +559,7 @@ for (const I of [ElementOf, global.Document]) {
 }
 for (const [I, name] of [['HTMLFormElement', 'elements'], ['HTMLFieldSetElement', 'elements'],
                          ['HTMLDataListElement', 'options'], ['HTMLMapElement', 'areas'],
-                         ['HTMLSelectElement', 'options'], ['HTMLSelectElement', 'selectedOptions'],
+                         ['HTMLSelectElement', 'options'],
                          ['HTMLTableElement', 'rows'], ['HTMLTableElement', 'tBodies'],
                          ['HTMLTableSectionElement', 'rows'], ['HTMLTableRowElement', 'cells']]) {
   if (global[I]) { liveAttribute(global[I].prototype, name); }
@@ -1303,7 +1360,7 @@ members(StyleSheetListOf.prototype, {
 });
 
 // --- Interfaces of objects nothing here makes yet ---------------------------
-// SVG's animated values, form validity and element internals: their
+// SVG's animated values and element internals: their
 // interface objects exist for the tests libraries make; no object of them
 // is ever handed out, so each member refuses any `this`.
 const kept = new WeakMapOf();
@@ -1331,9 +1388,6 @@ refusingMembers(plainInterface('SVGAnimatedString', null), ['baseVal', 'animVal'
 refusingMembers(plainInterface('SVGNumber', null), ['value'], 'SVGNumber');
 refusingMembers(plainInterface('SVGStringList', null), ['length', 'numberOfItems'], 'SVGStringList',
                 ['clear', 'initialize', 'getItem', 'insertItemBefore', 'replaceItem', 'removeItem', 'appendItem']);
-refusingMembers(plainInterface('ValidityState', null),
-                ['valueMissing', 'typeMismatch', 'patternMismatch', 'tooLong', 'tooShort', 'rangeUnderflow',
-                 'rangeOverflow', 'stepMismatch', 'badInput', 'customError', 'valid'], 'ValidityState');
 refusingMembers(plainInterface('ElementInternals', null),
                 ['shadowRoot', 'form', 'willValidate', 'validity', 'validationMessage', 'labels', 'states', 'role'],
                 'ElementInternals', ['setFormValue', 'setValidity', 'checkValidity', 'reportValidity']);
@@ -1428,9 +1482,84 @@ setPrototypeOf(PlatformEventTarget, EventTargetOf);
 // Tags of the interfaces written in script before this one.
 for (const name of ['URL', 'URLSearchParams', 'Blob', 'File', 'FileList', 'XMLHttpRequestEventTarget',
                     'XMLHttpRequestUpload', 'XMLHttpRequest', 'WebSocket', 'Storage', 'Performance',
-                    'EventSource', 'Worker', 'AbortSignal', 'AbortController']) {
+                    'EventSource', 'Worker', 'AbortSignal', 'AbortController', 'ValidityState',
+                    'HTMLOptionsCollection']) {
   const I = global[name];
   if (typeof I === 'function' && I.prototype && !getOwnPropertyDescriptor(I.prototype, toStringTag)) { tag(I, name); }
+}
+
+// --- Event handler attributes of the platform's event targets -------------
+// on<type> accessors on the interface's prototype (a page's handler is
+// the target's own: platformDispatch calls what target['on' + type]
+// reads before the listeners).
+function handlerAttributes(I, types) {
+  if (typeof I !== 'function' || !I.prototype) { return; }
+  for (let i = 0; i < types.length; ++i) {
+    const handlers = new WeakMapOf();
+    const name = 'on' + types[i];
+    if (getOwnPropertyDescriptor(I.prototype, name)) { continue; }
+    defineProperty(I.prototype, name, {
+      get() {
+        if (!(this instanceof I)) { throw new TypeErrorOf('Illegal invocation'); }
+        const handler = weakMapGet(handlers, this);
+        return handler === undefined ? null : handler;
+      },
+      set(value) {
+        if (!(this instanceof I)) { throw new TypeErrorOf('Illegal invocation'); }
+        weakMapSet(handlers, this, typeof value === 'function' || (value !== null && typeof value === 'object') ? value : null);
+      },
+      enumerable: true, configurable: true});
+  }
+}
+handlerAttributes(global.WebSocket, ['open', 'error', 'close', 'message']);
+handlerAttributes(global.XMLHttpRequestEventTarget, ['loadstart', 'progress', 'abort', 'error', 'load', 'timeout', 'loadend']);
+handlerAttributes(global.XMLHttpRequest, ['readystatechange']);
+handlerAttributes(global.AbortSignal, ['abort']);
+
+// --- A mouse event's place on the page ---------------------------------------
+// Its client position plus how far the document is scrolled (the frame's
+// scroll accessors, as they were before any page script).
+{
+  const scrollOf = name => {
+    const descriptor = getOwnPropertyDescriptor(global, name);
+    return descriptor && descriptor.get ? uncurry(descriptor.get) : () => 0;
+  };
+  const scrollXOf = scrollOf('scrollX'), scrollYOf = scrollOf('scrollY');
+  const clientXOf = protoGetter(MouseEventOf.prototype, 'clientX');
+  const clientYOf = protoGetter(MouseEventOf.prototype, 'clientY');
+  members(MouseEventOf.prototype, {
+    get pageX() { return clientXOf(this) + scrollXOf(global); },
+    get pageY() { return clientYOf(this) + scrollYOf(global); },
+  });
+}
+
+// --- DOMTokenList's iteration ------------------------------------------------
+// An indexed list of strings: its tokens through item(), read live.
+{
+  const DOMTokenListOf = global.DOMTokenList;
+  const tokenItem = uncurry(DOMTokenListOf.prototype.item);
+  const tokenLength = protoGetter(DOMTokenListOf.prototype, 'length');
+  function* tokens(list, kind) {
+    for (let i = 0; i < tokenLength(list); ++i) {
+      const token = tokenItem(list, i);
+      yield kind === 'keys' ? i : kind === 'values' ? token : [i, token];
+    }
+  }
+  const iteratorOf = kind => ({[kind]() { tokenLength(this); return tokens(this, kind); }})[kind];
+  const values = iteratorOf('values');
+  members(DOMTokenListOf.prototype, {
+    entries: iteratorOf('entries'),
+    keys: iteratorOf('keys'),
+    values,
+    forEach(callback, thisArg = undefined) {
+      tokenLength(this);
+      if (typeof callback !== 'function') {
+        throw new TypeErrorOf("Failed to execute 'forEach' on 'DOMTokenList': The callback provided as parameter 1 is not a function.");
+      }
+      for (let i = 0; i < tokenLength(this); ++i) { callFunction(callback, thisArg, tokenItem(this, i), i, this); }
+    },
+  });
+  defineProperty(DOMTokenListOf.prototype, iteratorSymbol, {value: values, writable: true, configurable: true});
 }
 
 // --- Reporting what scripts left uncaught ---------------------------------

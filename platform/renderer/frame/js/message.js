@@ -76,6 +76,7 @@ function windowFor(id) {
   return remote;
 }
 
+const messageEventPhase = uncurry(getOwnPropertyDescriptor(EventOf.prototype, 'eventPhase').get);
 class MessageEvent extends EventOf {
   #data; #origin; #lastEventId; #source; #ports;
   constructor(type, init) {
@@ -95,6 +96,23 @@ class MessageEvent extends EventOf {
   get lastEventId() { return this.#lastEventId; }
   get source() { return this.#source; }
   get ports() { return this.#ports; }
+  initMessageEvent(type, bubbles = false, cancelable = false, data = null, origin = '', lastEventId = '',
+                   source = null, ports = []) {
+    if (arguments.length < 1) {
+      throw new TypeErrorOf("Failed to execute 'initMessageEvent' on 'MessageEvent': 1 argument required, but only 0 present.");
+    }
+    const portList = freeze(arrayFrom(ports));
+    // initEvent leaves an event being dispatched as it is; so do its
+    // own fields.
+    this.#data;
+    if (messageEventPhase(this) !== 0) { return; }
+    callFunction(EventOf.prototype.initEvent, this, type, bubbles, cancelable);
+    this.#data = data;
+    this.#origin = StringOf(origin);
+    this.#lastEventId = StringOf(lastEventId);
+    this.#source = source;
+    this.#ports = portList;
+  }
 }
 define(global, 'MessageEvent', MessageEvent);
 define(global, 'postMessage', function postMessage(...args) { post(selfId, args); });

@@ -352,6 +352,8 @@ function headerValue(value, method) {
 let copyHeaders, headerOf, setHeader, headersRecordOf;
 class Headers {
   #map = new MapOf();
+  // Set-Cookie's values one by one (the map holds them combined).
+  #setCookies = [];
   // `init`: another Headers, pairs from any iterable, or a record; or, from
   // the network's side only, a response's record of lower-case names.
   constructor(init, source = undefined) {
@@ -387,6 +389,7 @@ class Headers {
     value = headerValue(value, method);
     const old = mapGet(this.#map, name);
     mapSet(this.#map, name, old === undefined ? value : old + ', ' + value);
+    if (name === 'set-cookie') { append(this.#setCookies, value); }
   }
   static {
     // The platform's own reads and writes of a header list (the page may
@@ -394,6 +397,7 @@ class Headers {
     copyHeaders = from => {
       const copy = new Headers();
       mapForEach(from.#map, (value, name) => { mapSet(copy.#map, name, value); });
+      for (let i = 0; i < from.#setCookies.length; ++i) { append(copy.#setCookies, from.#setCookies[i]); }
       return copy;
     };
     headerOf = (headers, name) => { const value = mapGet(headers.#map, name); return value === undefined ? null : value; };
@@ -405,8 +409,22 @@ class Headers {
     };
   }
   append(name, value) { this.#append(name, value, 'append'); }
-  set(name, value) { mapSet(this.#map, headerName(name, 'set'), headerValue(value, 'set')); }
-  delete(name) { mapDelete(this.#map, headerName(name, 'delete')); }
+  set(name, value) {
+    name = headerName(name, 'set');
+    value = headerValue(value, 'set');
+    mapSet(this.#map, name, value);
+    if (name === 'set-cookie') { this.#setCookies = [value]; }
+  }
+  delete(name) {
+    name = headerName(name, 'delete');
+    mapDelete(this.#map, name);
+    if (name === 'set-cookie') { this.#setCookies = []; }
+  }
+  getSetCookie() {
+    const values = [];
+    for (let i = 0; i < this.#setCookies.length; ++i) { append(values, this.#setCookies[i]); }
+    return values;
+  }
   get(name) { const value = mapGet(this.#map, headerName(name, 'get')); return value === undefined ? null : value; }
   has(name) { return mapHas(this.#map, headerName(name, 'has')); }
   #sorted() {
@@ -414,7 +432,14 @@ class Headers {
     mapForEach(this.#map, (value, name) => { append(names, name); });
     arraySort(names);
     const pairs = [];
-    for (let i = 0; i < names.length; ++i) { append(pairs, [names[i], mapGet(this.#map, names[i])]); }
+    for (let i = 0; i < names.length; ++i) {
+      // Set-Cookie's values are not combined: each is a pair of its own.
+      if (names[i] === 'set-cookie' && this.#setCookies.length) {
+        for (let j = 0; j < this.#setCookies.length; ++j) { append(pairs, [names[i], this.#setCookies[j]]); }
+      } else {
+        append(pairs, [names[i], mapGet(this.#map, names[i])]);
+      }
+    }
     return pairs;
   }
   forEach(callback, thisArg = undefined) {

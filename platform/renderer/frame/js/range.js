@@ -172,6 +172,27 @@ class Range {
     return comparePoints(node, at, this.#startNode, this.#startOffset) >= 0 &&
            comparePoints(node, at, this.#endNode, this.#endOffset) <= 0;
   }
+  // -1, 0 or 1: the point before, in or after the range.
+  comparePoint(node, offset) {
+    checkedRangeNode(node, 'comparePoint', 'Range');
+    if (rootOf(node) !== rootOf(this.#startNode)) {
+      throw domError('WrongDocumentError', "Failed to execute 'comparePoint' on 'Range': The node provided and the Range are not in the same tree.");
+    }
+    const at = checkedBoundary(node, offset, 'comparePoint');
+    if (comparePoints(node, at, this.#startNode, this.#startOffset) < 0) { return -1; }
+    if (comparePoints(node, at, this.#endNode, this.#endOffset) > 0) { return 1; }
+    return 0;
+  }
+  // Whether any of `node` lies within the range.
+  intersectsNode(node) {
+    checkedRangeNode(node, 'intersectsNode', 'Range');
+    if (rootOf(node) !== rootOf(this.#startNode)) { return false; }
+    const parent = rangeParent(node);
+    if (parent === null) { return true; }
+    const index = indexOfChild(node);
+    return comparePoints(parent, index, this.#endNode, this.#endOffset) < 0 &&
+           comparePoints(parent, index + 1, this.#startNode, this.#startOffset) > 0;
+  }
   // The text of the text nodes in the range, in tree order.
   toString() {
     const startNode = this.#startNode, endNode = this.#endNode;

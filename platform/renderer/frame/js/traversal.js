@@ -10,9 +10,9 @@ const documentElementOf =
     uncurry(getOwnPropertyDescriptor(global.Document.prototype, 'documentElement').get);
 
 const FILTER_ACCEPT = 1, FILTER_REJECT = 2, FILTER_SKIP = 3;
-// A callback interface's object: a function nobody may call, holding the
-// constants.
-const NodeFilter = function NodeFilter() { throw new TypeErrorOf('Illegal constructor'); };
+// A callback interface's object: a function nobody may call or construct,
+// with no prototype, holding the constants.
+const NodeFilter = {NodeFilter() { throw new TypeErrorOf('Illegal constructor'); }}.NodeFilter;
 for (const [name, value] of [
     ['FILTER_ACCEPT', 1], ['FILTER_REJECT', 2], ['FILTER_SKIP', 3], ['SHOW_ALL', 0xFFFFFFFF],
     ['SHOW_ELEMENT', 0x1], ['SHOW_ATTRIBUTE', 0x2], ['SHOW_TEXT', 0x4],

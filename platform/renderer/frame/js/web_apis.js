@@ -328,6 +328,12 @@ defineMissing(htmlElementProto, 'blur', function blur() {
   const document = ownerDocumentOf(this);
   if (focusedOf(document) === this) { moveFocus(document, null); }
 });
+// SVG's elements take focus as HTML's do (with a tabindex, here).
+const svgElementProto = global.SVGElement && global.SVGElement.prototype;
+if (htmlElementProto && svgElementProto) {
+  defineMissing(svgElementProto, 'focus', htmlElementProto.focus);
+  defineMissing(svgElementProto, 'blur', htmlElementProto.blur);
+}
 defineProperty(documentProto, 'activeElement', {
   get() { return focusedOf(this) || nativeActiveElement(this); },
   enumerable: true, configurable: true});
