@@ -13,7 +13,8 @@ std::string WalletPageHtml() {
   body:not([data-screen="portfolio"]) #portfolio-screen,
   body:not([data-screen="swap"]) #swap,
   body:not([data-screen="nfts"]) #nfts,
-  body:not([data-screen="registry"]) #registry { display: none; }
+  body:not([data-screen="registry"]) #registry,
+  body:not([data-screen="settings"]) #settings { display: none; }
 </style></head>
 <body data-state="starting" data-screen="portfolio">
 <h1 id="title">Talvex Wallet</h1>
@@ -21,12 +22,26 @@ std::string WalletPageHtml() {
 <p id="account-state"></p>
 <p id="phrase"></p>
 <button id="sign-in">Sign in to your account</button>
+<section id="account" hidden>
+  <p id="account-user"></p>
+  <textarea id="account-phrase"></textarea>
+  <input id="account-password" type="password">
+  <button id="account-setup">Keep this wallet with my account</button>
+  <button id="account-register">Register my addresses with my account</button>
+  <button id="account-forget">Forget my account's wallet</button>
+</section>
 <section id="onboarding">
   <input id="create-password" type="password">
   <button id="create">Create a new wallet</button>
   <textarea id="restore-phrase"></textarea>
   <input id="restore-password" type="password">
   <button id="restore">Restore from a recovery phrase</button>
+  <div id="import-wallet" hidden>
+    <p id="import-wallet-text">Another wallet extension holds a wallet</p>
+    <input id="import-wallet-password" type="password">
+    <input id="import-wallet-new-password" type="password">
+    <button id="import-wallet-button">Import its wallet</button>
+  </div>
 </section>
 <section id="locked">
   <input id="unlock-password" type="password">
@@ -59,10 +74,12 @@ std::string WalletPageHtml() {
     <button id="nav-swap" data-screen="swap">Swap</button>
     <button id="nav-nfts" data-screen="nfts">NFTs</button>
     <button id="nav-registry" data-screen="registry">Lists</button>
+    <button id="nav-settings" data-screen="settings">Settings</button>
   </nav>
   <div id="portfolio-screen">
   <ul id="accounts"></ul>
-  <section id="portfolio"><p id="portfolio-total"></p><ul id="portfolio-assets"></ul></section>
+  <section id="portfolio"><p id="portfolio-total"></p><ul id="portfolio-assets"></ul>
+    <h3 id="markets-title">Market</h3><ul id="markets"></ul></section>
   <select id="add-account-coin">
     <option value="btc">Bitcoin</option><option value="zec">Zcash</option>
     <option value="eth">Ethereum</option><option value="sol">Solana</option>
@@ -91,6 +108,7 @@ std::string WalletPageHtml() {
   </div>
   <section id="swap">
     <h2 id="swap-title">Swap</h2>
+    <p id="swap-support"></p>
     <input id="swap-from-token"><input id="swap-to-token"><input id="swap-to-chain">
     <input id="swap-amount"><input id="swap-slippage" value="0.5">
     <button id="swap-quote">Get a quote</button>
@@ -116,6 +134,26 @@ std::string WalletPageHtml() {
     <h3 id="registry-currencies-title">Currencies</h3><ul id="registry-currencies"></ul>
     <h3 id="registry-networks-title">Networks</h3><ul id="registry-networks"></ul>
     <h3 id="registry-dapps-title">Dapps</h3><ul id="registry-dapps"></ul>
+  </section>
+  <section id="settings">
+    <h2 id="settings-title">Settings</h2>
+    <p><span id="default-eth-wallet-text">Ethereum pages use</span>
+      <select id="default-eth-wallet"></select></p>
+    <p><span id="default-sol-wallet-text">Solana pages use</span>
+      <select id="default-sol-wallet"></select></p>
+    <p><input id="base-currency"><input id="base-cryptocurrency">
+      <button id="currencies-set">Show values in these currencies</button></p>
+    <label><input type="checkbox" id="nft-discovery"> <span id="nft-discovery-text">Find my NFTs</span></label>
+    <label><input type="checkbox" id="private-windows"> <span id="private-windows-text">Use the wallet in private windows</span></label>
+    <p><span id="simulation-opt-in-text">Show what a transaction would do</span>
+      <select id="simulation-opt-in"></select></p>
+    <p><input id="ipfs-gateway"><button id="ipfs-gateway-set">Use this IPFS gateway</button></p>
+    <p id="private-window"></p>
+    <p id="discovery-chains"></p>
+    <button id="discover-assets">Find my assets</button>
+    <ul id="discovered-assets"></ul>
+    <h3 id="sites-title">Connected sites</h3><ul id="permitted-sites"></ul>
+    <button id="reset-wallet">Reset the wallet</button>
   </section>
   <ul id="transactions"></ul>
 </section>
@@ -170,6 +208,15 @@ std::string WalletPageScript() {
   }
 
   function setState(name) { document.body.setAttribute('data-state', name); }
+  // A field shows the stored value until the user types in it: a refresh
+  // never takes away what the user typed and has not sent yet.
+  function fillField(id, value) {
+    const field = $(id);
+    if (field.value !== (field.getAttribute('data-filled') || '')) return;
+    field.value = value;
+    field.setAttribute('data-filled', value);
+  }
+  function sentField(id) { $(id).setAttribute('data-filled', $(id).value); }
   function note(message) { $('message').textContent = message; }
   function item(listId, attributes, content) {
     const li = document.createElement('li');
@@ -201,8 +248,14 @@ std::string WalletPageScript() {
       receivers.push(pipe.receiver);
     }
     const page = mojoBridge.newReceiver(M + 'Page', {
-      onAccountSignedIn(email) { $('account-state').textContent = 'signed in ' + email; },
-      onAccountSignedOut() { $('account-state').textContent = 'signed out'; },
+      onAccountSignedIn(email) {
+        $('account-state').textContent = 'signed in ' + email;
+        refresh();
+      },
+      onAccountSignedOut() {
+        $('account-state').textContent = 'signed out';
+        refresh();
+      },
     });
     factory.createPageHandler(page, ...receivers);
     const again = () => { refresh(); };
@@ -219,6 +272,21 @@ std::string WalletPageScript() {
       onTxServiceReset: transactions,
     }));
     observePins();
+    // The hub's settings and asset list: a change made here or anywhere
+    // else (another wallet page, the panel, the settings page) shows.
+    const settings = () => { refreshSettings().catch((e) => note('failed: ' + e.message)); };
+    services.ZelkoWalletService.addObserver(mojoBridge.newReceiver(M + 'ZelkoWalletServiceObserver', {
+      onActiveOriginChanged() {}, onDefaultEthereumWalletChanged: settings,
+      onDefaultSolanaWalletChanged: settings, onDefaultBaseCurrencyChanged: again,
+      onDefaultBaseCryptocurrencyChanged: settings, onNetworkListChanged: again,
+      onDiscoverAssetsStarted() { $('settings').setAttribute('data-discovery', 'running'); },
+      onDiscoverAssetsCompleted(assets) { showDiscovered(assets); again(); },
+      onResetWallet: again,
+    }));
+    services.ZelkoWalletService.addTokenObserver(
+        mojoBridge.newReceiver(M + 'ZelkoWalletServiceTokenObserver', {
+          onTokenAdded: again, onTokenRemoved: again,
+        }));
   }
 
   // Rows are gathered first and drawn at once, so that two refreshes that
@@ -226,18 +294,31 @@ std::string WalletPageScript() {
   async function refreshBalances() {
     const chainId = state.network.chainId;
     const rows = [];
+    // The tokens are the user's assets of the network: a hidden one or one
+    // marked as spam keeps its row (so it can be shown again) but no balance.
+    const {tokens: assets} = await services.ZelkoWalletService.getUserAssets(chainId, kEth);
+    const tokens = assets.filter((token) => token.isErc20);
     for (const account of state.ethAccounts) {
       const {balance, errorMessage} =
           await services.JsonRpcService.getBalance(account.address, kEth, chainId);
       rows.push([{'data-address': account.address.toLowerCase(), 'data-balance': decimal(balance)},
                  account.name + ' ' + account.address + ' ' + decimal(balance) + ' wei' +
                      (errorMessage ? ' (' + errorMessage + ')' : '')]);
-      for (const token of state.tokens) {
-        const reply =
-            await services.JsonRpcService.getERC20TokenBalance(token, account.address, chainId);
+      for (const token of tokens) {
+        const shown = token.visible && !token.isSpam;
+        let amount = 'hidden';
+        if (shown) {
+          const reply = await services.JsonRpcService.getERC20TokenBalance(
+              token.contractAddress, account.address, chainId);
+          amount = decimal(reply.balance);
+        }
         rows.push([{'data-address': account.address.toLowerCase(),
-                    'data-token': token.toLowerCase(), 'data-balance': decimal(reply.balance)},
-                   '  ' + token + ' ' + decimal(reply.balance)]);
+                    'data-token': token.contractAddress.toLowerCase(), 'data-balance': amount,
+                    'data-visible': token.visible, 'data-spam': token.isSpam},
+                   '  ' + (token.symbol || token.contractAddress) + ' ' +
+                       (shown ? amount : (token.isSpam ? text('zelkoWalletTokenIsSpam', 'marked as spam')
+                                      : text('zelkoWalletTokenHidden', 'hidden'))),
+                   account === state.ethAccounts[0] ? token : null]);
       }
     }
     // Bitcoin: the next unused receive and change addresses are found
@@ -265,7 +346,13 @@ std::string WalletPageScript() {
       rows.push(coinRow('fil', account, error === 0 ? decimal(balance) : null, errorMessage));
     }
     clear('accounts');
-    for (const [attributes, content] of rows) item('accounts', attributes, content);
+    for (const [attributes, content, token] of rows) {
+      const li = item('accounts', attributes, content);
+      if (token) assetButtons(li, token);
+      if (attributes['data-coin'] === 'btc' || attributes['data-coin'] === 'zec') {
+        receiveButton(li, attributes['data-account']);
+      }
+    }
     drawChart();
     await refreshPortfolio(rows);
   }
@@ -284,8 +371,10 @@ std::string WalletPageScript() {
         try { wei += BigInt(attributes['data-balance']); } catch (e) {}
       }
     }
-    const live = await services.AssetRatioService.getPrice([symbol], ['usd'], kLivePrice);
-    const day = await services.AssetRatioService.getPriceHistory(symbol, 'usd', kOneDay);
+    const currency = (state.currency || 'USD').toLowerCase();
+    const live = await services.AssetRatioService.getPrice([symbol], [currency], kLivePrice);
+    const day = await services.AssetRatioService.getPriceHistory(symbol, currency, kOneDay);
+    await refreshMarkets(currency);
     const price = live.success && live.values.length ? Number(live.values[0].price) : NaN;
     const portfolio = $('portfolio');
     if (!Number.isFinite(price)) {
@@ -299,11 +388,31 @@ std::string WalletPageScript() {
     portfolio.setAttribute('data-value', value);
     portfolio.setAttribute('data-price', String(price));
     const change = live.values[0].assetTimeframeChange;
-    $('portfolio-total').textContent = value + ' USD';
+    const shownCurrency = currency.toUpperCase();
+    portfolio.setAttribute('data-currency', shownCurrency);
+    $('portfolio-total').textContent = value + ' ' + shownCurrency;
     const points = day.success ? day.values.length : 0;
     item('portfolio-assets', {'data-asset': symbol, 'data-change': change, 'data-points': points},
-         symbol.toUpperCase() + ' ' + price + ' USD (' + change + '% over the timeframe, ' +
-             points + ' points over a day)');
+         symbol.toUpperCase() + ' ' + price + ' ' + shownCurrency + ' (' + change +
+             '% over the timeframe, ' + points + ' points over a day)');
+  }
+  // The coins with the largest markets, priced in the user's currency; a
+  // market list that does not come says so instead of showing none.
+  const kMarketCount = 10;
+  async function refreshMarkets(currency) {
+    const {success, values} = await services.AssetRatioService.getCoinMarkets(currency, kMarketCount);
+    clear('markets');
+    $('markets').setAttribute('data-state', success ? 'shown' : 'failed');
+    if (!success) {
+      item('markets', {}, text('zelkoWalletMarketsFailed', 'No market data'));
+      return;
+    }
+    for (const market of values) {
+      item('markets', {'data-id': market.id, 'data-rank': market.marketCapRank,
+                       'data-price': market.currentPrice},
+           market.marketCapRank + '. ' + market.name + ' ' + market.currentPrice + ' ' +
+               currency.toUpperCase() + ' (' + market.priceChangePercentage24h + '%)');
+    }
   }
 
   // The balances go to the chart frame, which draws outside data away from
@@ -332,6 +441,23 @@ std::string WalletPageScript() {
       document.body.setAttribute('data-chart', 'drawn ' + data.count);
     }
   });
+
+  // A Bitcoin or Zcash account hands out a fresh address to receive on.
+  function receiveButton(li, uniqueKey) {
+    const button = document.createElement('button');
+    button.className = 'receive';
+    button.textContent = text('zelkoWalletNewReceiveAddress', 'New receive address');
+    button.addEventListener('click', guarded(async () => {
+      const account = state.accounts.btc.concat(state.accounts.zec)
+                          .find((a) => a.accountId.uniqueKey === uniqueKey);
+      if (!account) return;
+      const {address, errorMessage} =
+          await services.ZelkoWalletService.generateReceiveAddress(account.accountId);
+      li.setAttribute('data-receive-address', address || '');
+      note(address ? address : 'no address: ' + errorMessage);
+    }));
+    li.appendChild(button);
+  }
 
   function coinRow(name, account, total, errorMessage) {
     const shown = total === null || total === undefined ? '?' : String(total);
@@ -517,9 +643,25 @@ std::string WalletPageScript() {
     for (const [name, share] of steps) item('swap-route', {'data-source': name, 'data-share': share},
                                              name + ' ' + share);
   }
+  // Whether the swap service serves the wallet's network; a network it
+  // does not serve is never asked for a quote.
+  async function refreshSwapSupport() {
+    const {result} = await services.SwapService.isSwapSupported(state.network.chainId);
+    state.swapSupported = result;
+    $('swap').setAttribute('data-supported', String(result));
+    $('swap-support').textContent =
+        result ? text('zelkoWalletSwapSupported', 'Swaps are offered on this network')
+               : text('zelkoWalletSwapNotSupported', 'Swaps are not offered on this network');
+  }
   async function getSwapQuote() {
     const params = swapParams();
     const screen = $('swap');
+    if (state.swapSupported === false) {
+      screen.setAttribute('data-state', 'unsupported');
+      $('swap-summary').textContent =
+          text('zelkoWalletSwapNotSupported', 'Swaps are not offered on this network');
+      return;
+    }
     state.swap = null;
     $('swap-approve').hidden = $('swap-send').hidden = true;
     screen.setAttribute('data-state', 'quoting');
@@ -760,13 +902,21 @@ std::string WalletPageScript() {
       state.nftUrls[key] = tokenUrl || '';
     }
     const tokenUrl = state.nftUrls[key];
-    const {gatewayUrl} = /^ipfs:\/\//.test(tokenUrl)
-        ? await services.IpfsService.translateToNFTGatewayURL(tokenUrl)
-        : {gatewayUrl: null};
-    return [tokenUrl, gatewayUrl || ''];
+    // A document on a public gateway is an IPFS document too: it is shown
+    // on the user's gateways as well.
+    let ipfsUrl = /^ipfs:\/\//.test(tokenUrl) ? tokenUrl : null;
+    if (!ipfsUrl && /^https?:\/\//.test(tokenUrl)) {
+      ({ipfsUrl} = await services.IpfsService.extractIpfsUrlFromGatewayUrl(tokenUrl));
+    }
+    if (!ipfsUrl) return [tokenUrl, '', '', ''];
+    const [{gatewayUrl}, {gatewayUrl: publicUrl}] = await Promise.all([
+      services.IpfsService.translateToNFTGatewayURL(ipfsUrl),
+      services.IpfsService.translateToGatewayURL(ipfsUrl)]);
+    return [tokenUrl, gatewayUrl || '', publicUrl || '', ipfsUrl];
   }
   async function setNftGateway() {
     const {success} = await services.IpfsService.setNFTGateway($('nft-gateway').value.trim());
+    sentField('nft-gateway');
     note(success ? 'gateway set' : 'not a gateway address');
     await refreshNfts();
   }
@@ -796,18 +946,19 @@ std::string WalletPageScript() {
     showAutoPin(enabled);
     const {gatewayUrl} = await services.IpfsService.getNFTGateway();
     $('nfts').setAttribute('data-gateway', gatewayUrl || '');
-    if (document.activeElement !== $('nft-gateway')) $('nft-gateway').value = gatewayUrl || '';
+    fillField('nft-gateway', gatewayUrl || '');
     const rows = [];
     for (const token of nfts) {
-      const [{result: supported}, {status}, [tokenUrl, gatewayUrl]] = await Promise.all([
+      const [{result: supported}, {status}, addresses] = await Promise.all([
         services.WalletPinService.isTokenSupported(token),
         services.WalletPinService.getTokenStatus(token), nftAddress(token)]);
-      rows.push([token, supported, status && status.local, tokenUrl, gatewayUrl]);
+      rows.push([token, supported, status && status.local, ...addresses]);
     }
     clear('nft-list');
-    for (const [token, supported, local, tokenUrl, gatewayUrl] of rows) {
+    for (const [token, supported, local, tokenUrl, gatewayUrl, publicUrl, ipfsUrl] of rows) {
       const li = item('nft-list', {'data-key': nftKey(token), 'data-supported': supported,
-                                   'data-token-url': tokenUrl, 'data-gateway-url': gatewayUrl},
+                                   'data-token-url': tokenUrl, 'data-gateway-url': gatewayUrl,
+                                   'data-public-url': publicUrl, 'data-ipfs-url': ipfsUrl},
                       token.name + ' #' + decimal(token.tokenId) + ' ' + (gatewayUrl || tokenUrl) + ' ');
       const shown = document.createElement('span');
       shown.className = 'pin-state';
@@ -866,8 +1017,13 @@ std::string WalletPageScript() {
   }
 
   async function refreshOnce() {
+    await refreshAccount();
     const {synced: created} = await services.KeyringService.isWalletCreated();
-    if (!created) { setState('onboarding'); return; }
+    if (!created) {
+      await refreshImport();
+      setState('onboarding');
+      return;
+    }
     const {locked} = await services.KeyringService.isLocked();
     if (locked) { setState('locked'); return; }
     const {network} = await services.JsonRpcService.getNetwork(kEth, null);
@@ -882,16 +1038,116 @@ std::string WalletPageScript() {
                  (name === 'eth' || a.accountId.keyringId in kCoins[name].keyrings));
     }
     state.ethAccounts = state.accounts.eth;
+    const {currency} = await services.ZelkoWalletService.getDefaultBaseCurrency();
+    state.currency = currency;
     await refreshBalances();
     await refreshTransactions();
     // A screen whose service is missing says so on itself; the wallet
     // still opens.
-    for (const [screen, fill] of [['registry', refreshRegistry], ['nfts', refreshNfts]]) {
+    for (const [screen, fill] of [['settings', refreshSettings], ['registry', refreshRegistry],
+                                  ['nfts', refreshNfts], ['swap', refreshSwapSupport]]) {
       await fill().then(() => $(screen).removeAttribute('data-error'),
                         (e) => $(screen).setAttribute('data-error', e.message));
     }
     setState('unlocked');
     document.body.setAttribute('data-refreshed', String(++state.refreshes));
+  }
+
+  // The wallet of the account signed in to the browser: whose it is,
+  // whether its recovery phrase is kept with the account, and what the
+  // user can do with it here.
+  async function refreshAccount() {
+    const {status} = await services.KeyringService.getAuthInfoStatus();
+    const box = $('account');
+    box.hidden = !status.isSignedIn;
+    box.setAttribute('data-signed-in', String(status.isSignedIn));
+    box.setAttribute('data-synced', String(status.isSynced));
+    box.setAttribute('data-user', status.userKey || '');
+    $('account-user').textContent = !status.isSignedIn ? '' :
+        text('zelkoWalletAccountSignedInAs', 'Signed in as') + ' ' + status.userKey + ' · ' +
+            (status.isSynced ? text('zelkoWalletAccountWalletKept', 'its wallet is kept with the account')
+                             : text('zelkoWalletAccountWalletNotKept', 'it keeps no wallet yet'));
+    $('account-setup').hidden = $('account-phrase').hidden = !!status.isSynced;
+  }
+  // The account's wallet from a recovery phrase: the account's secret is
+  // made under the password, the phrase kept with the account, and the
+  // wallet restored from it under the same password.
+  async function setUpAccountWallet() {
+    const keyring = services.KeyringService;
+    const password = $('account-password').value;
+    const phrase = $('account-phrase').value.trim().split(/\s+/).join(' ');
+    if (!password || !phrase) {
+      note(text('zelkoWalletAccountNeedsPhrase', 'A recovery phrase and a password are needed'));
+      return;
+    }
+    const {deviceShare} = await keyring.unlockAuthInfo(password);
+    if (!deviceShare) {
+      note(text('zelkoWalletAccountNotSetUp', 'The account did not take the password'));
+      return;
+    }
+    const {seedPhrases} = await keyring.getLocalSeedPhrases(password);
+    $('account').setAttribute('data-local-phrases', String(seedPhrases.length));
+    const {result} = await keyring.saveSeedPhrases([phrase], password);
+    if (result !== phrase) {
+      note(text('zelkoWalletAccountNotSetUp', 'The account did not take the password'));
+      return;
+    }
+    const {isValidMnemonic} = await keyring.restoreWallet(phrase, password, false);
+    note(isValidMnemonic ? 'account wallet set up'
+                         : text('zelkoWalletInvalidMnemonic', 'The recovery phrase is not valid'));
+    $('account-password').value = $('account-phrase').value = '';
+    await refresh();
+  }
+  async function registerAddresses() {
+    const addresses = [];
+    for (const name of Object.keys(kCoins)) {
+      for (const account of state.accounts[name]) {
+        addresses.push({address: account.address, coin: kCoins[name].coin});
+      }
+    }
+    const {success} = await services.KeyringService.registerWalletAddresses(addresses);
+    $('account').setAttribute('data-registered', String(success));
+    note(success ? 'registered'
+                 : text('zelkoWalletAccountNotRegistered', 'The account service did not take the addresses'));
+  }
+  async function forgetAccountWallet() {
+    const user = $('account').getAttribute('data-user') || '';
+    const {success} = await services.KeyringService.resetAccountWallet(user);
+    note(success ? 'forgotten' : 'not forgotten');
+    await refresh();
+  }
+
+  // Another wallet extension of the profile that holds a wallet: its vault,
+  // opened with that wallet's password, becomes this wallet (under a new
+  // password of its own).
+  const kExternalWallets = [[1, 'metamask'], [0, 'legacy']];
+  async function refreshImport() {
+    const hub = services.ZelkoWalletService;
+    const box = $('import-wallet');
+    box.hidden = true;
+    box.removeAttribute('data-wallet');
+    for (const [type, name] of kExternalWallets) {
+      const {installed} = await hub.isExternalWalletInstalled(type);
+      if (!installed) continue;
+      const {initialized} = await hub.isExternalWalletInitialized(type);
+      if (!initialized) continue;
+      box.hidden = false;
+      box.setAttribute('data-wallet', name);
+      box.setAttribute('data-type', String(type));
+      $('import-wallet-text').textContent = type === 1
+          ? text('zelkoWalletExternalWalletMetaMask', 'MetaMask holds a wallet')
+          : text('zelkoWalletExternalWalletLegacy', 'The legacy wallet holds a wallet');
+      return;
+    }
+  }
+  async function importWallet() {
+    const box = $('import-wallet');
+    if (box.hidden) return;
+    const type = Number(box.getAttribute('data-type'));
+    const {success, errorMessage} = await services.ZelkoWalletService.importFromExternalWallet(
+        type, $('import-wallet-password').value, $('import-wallet-new-password').value);
+    note(success ? 'imported' : errorMessage || text('zelkoWalletExternalWalletNotImported', 'Not imported'));
+    await refresh();
   }
 
   async function createWallet() {
@@ -1033,14 +1289,29 @@ std::string WalletPageScript() {
     } else if (name === 'zec') {
       union = {zecTxData: {to, amount: typed, fee: 0, inputs: [], outputs: []}};
     } else if (name === 'sol') {
+      const {result: isKey} = await services.ZelkoWalletService.isBase58EncodedSolanaPubkey(to);
+      if (!isKey) {
+        note(text('zelkoWalletNotASolanaAddress', 'Not a Solana address'));
+        return;
+      }
       const {txData, errorMessage} =
           await services.SolanaTxManagerProxy.makeSystemProgramTransferTxData(from.address, to,
                                                                               typed);
       if (!txData) { note('refused: ' + errorMessage); return; }
       union = {solanaTxData: txData};
     } else {
-      union = {filTxData: {nonce: '', gasPremium: '', gasFeeCap: '', gasLimit: '', maxFee: '', to,
-                           value: typed}};
+      // An Ethereum-form recipient is the Filecoin network's delegated
+      // address of the same account.
+      let recipient = to;
+      if (/^0x[0-9a-fA-F]{40}$/.test(to)) {
+        const {result} = await services.ZelkoWalletService.convertFEVMToFVMAddress(
+            chainOf(from) === 'f', [to]);
+        recipient = result[to] || '';
+        if (!recipient) { note('refused: ' + to); return; }
+        $('send-form').setAttribute('data-filecoin-recipient', recipient);
+      }
+      union = {filTxData: {nonce: '', gasPremium: '', gasFeeCap: '', gasLimit: '', maxFee: '',
+                           to: recipient, value: typed}};
     }
     const reply = await services.TxService.addUnapprovedTransaction(union, chainOf(from),
                                                                     from.accountId);
@@ -1074,10 +1345,179 @@ std::string WalletPageScript() {
     await refresh();
   }
 
-  function watchToken() {
-    const token = $('watch-token').value.trim();
-    if (token && !state.tokens.includes(token)) state.tokens.push(token);
-    return refresh();
+  // A token the user names by its contract address or its symbol becomes
+  // one of the wallet's assets: the registry's record where its lists know
+  // it, else what the contract says of itself.
+  function blankToken(contractAddress, chainId) {
+    return {contractAddress, name: '', logo: '', isErc20: true, isErc721: false, isErc1155: false,
+            isNft: false, isSpam: false, symbol: '', decimals: 0, visible: true, tokenId: '',
+            coingeckoId: '', chainId, coin: kEth, splTokenProgram: 1, isCompressed: false};
+  }
+  async function watchToken() {
+    const typed = $('watch-token').value.trim();
+    if (!typed || !state.network) return;
+    const chainId = state.network.chainId;
+    const registry = services.BlockchainRegistry;
+    const isAddress = /^0x[0-9a-fA-F]{40}$/.test(typed);
+    let {token} = isAddress ? await registry.getTokenByAddress(chainId, kEth, typed)
+                            : await registry.getTokenBySymbol(chainId, kEth, typed.toUpperCase());
+    $('watch').setAttribute('data-found', token ? 'registry' : isAddress ? 'contract' : 'none');
+    if (!token && isAddress) {
+      const reply = await services.JsonRpcService.getEthTokenInfo(typed, chainId);
+      token = reply.token || blankToken(typed, chainId);
+      token.isErc20 = true;
+    }
+    if (!token) {
+      note(text('zelkoWalletTokenNotFound', 'No such token'));
+      return;
+    }
+    token.chainId = chainId;
+    token.visible = true;
+    const {success} = await services.ZelkoWalletService.addUserAsset(token);
+    note(success ? 'watching ' + (token.symbol || typed)
+                 : text('zelkoWalletTokenNotAdded', 'The token is not added'));
+    await refresh();
+  }
+  // A token row's own actions: hide it or show it again, mark it as spam or
+  // not, and take it off the list.
+  function assetButtons(li, token) {
+    const hub = services.ZelkoWalletService;
+    const actions = [
+      ['visibility', token.visible ? text('zelkoWalletTokenHide', 'Hide')
+                                   : text('zelkoWalletTokenShow', 'Show'),
+       () => hub.setUserAssetVisible(token, !token.visible)],
+      ['spam', token.isSpam ? text('zelkoWalletTokenNotSpam', 'Not spam')
+                            : text('zelkoWalletTokenSpam', 'Spam'),
+       () => hub.setAssetSpamStatus(token, !token.isSpam)],
+      ['remove', text('zelkoWalletTokenRemove', 'Remove'), () => hub.removeUserAsset(token)],
+    ];
+    for (const [name, label, act] of actions) {
+      const button = document.createElement('button');
+      button.className = name;
+      button.textContent = label;
+      button.addEventListener('click', guarded(async () => {
+        const {success} = await act();
+        note(success ? name + ' changed' : name + ' unchanged');
+        await refresh();
+      }));
+      li.appendChild(button);
+    }
+  }
+
+  // The wallet's settings as the hub keeps them: which wallet serves the
+  // pages' providers, the currencies values are shown in, the discovery and
+  // private-window switches, the simulation opt-in and the IPFS gateway.
+  const kDefaultWallets = [[1, text('zelkoWalletNone', 'None')],
+                           [2, text('zelkoWalletDefaultWalletLegacy', 'The legacy wallet extension')],
+                           [3, text('zelkoWalletDefaultWalletPreferExtensions',
+                                    'Another wallet extension first')],
+                           [4, text('zelkoWallet', 'Talvex Wallet')]];
+  const kOptIns = [[1, text('zelkoWalletSimulationUndecided', 'Not decided')],
+                   [2, text('zelkoWalletSimulationOn', 'Yes')],
+                   [3, text('zelkoWalletSimulationOff', 'No thanks')]];
+  function fillSelect(id, choices, chosen) {
+    const select = $(id);
+    if (!select.firstChild) {
+      for (const [value, label] of choices) {
+        const option = document.createElement('option');
+        option.value = String(value);
+        option.textContent = label;
+        select.appendChild(option);
+      }
+    }
+    select.value = String(chosen);
+  }
+  async function refreshSettings() {
+    const hub = services.ZelkoWalletService;
+    const [eth, sol, currency, crypto, nfts, privateWindows, optIn, inPrivate, scanner, ankr,
+           gateway] = await Promise.all([
+      hub.getDefaultEthereumWallet(), hub.getDefaultSolanaWallet(), hub.getDefaultBaseCurrency(),
+      hub.getDefaultBaseCryptocurrency(), hub.getNftDiscoveryEnabled(),
+      hub.getPrivateWindowsEnabled(), hub.getTransactionSimulationOptInStatus(),
+      hub.isPrivateWindow(), hub.getBalanceScannerSupportedChains(),
+      hub.getAnkrSupportedChainIds(), services.IpfsService.getGateway()]);
+    const screen = $('settings');
+    fillSelect('default-eth-wallet', kDefaultWallets, eth.defaultWallet);
+    fillSelect('default-sol-wallet', kDefaultWallets, sol.defaultWallet);
+    fillSelect('simulation-opt-in', kOptIns, optIn.status);
+    state.currency = currency.currency;
+    fillField('base-currency', currency.currency);
+    fillField('base-cryptocurrency', crypto.cryptocurrency);
+    fillField('ipfs-gateway', gateway.gatewayUrl || '');
+    $('nft-discovery').checked = nfts.enabled;
+    $('private-windows').checked = privateWindows.enabled;
+    screen.setAttribute('data-eth-wallet', String(eth.defaultWallet));
+    screen.setAttribute('data-sol-wallet', String(sol.defaultWallet));
+    screen.setAttribute('data-currency', currency.currency);
+    screen.setAttribute('data-cryptocurrency', crypto.cryptocurrency);
+    screen.setAttribute('data-nft-discovery', String(nfts.enabled));
+    screen.setAttribute('data-private-windows', String(privateWindows.enabled));
+    screen.setAttribute('data-simulation-opt-in', String(optIn.status));
+    screen.setAttribute('data-gateway', gateway.gatewayUrl || '');
+    screen.setAttribute('data-private', String(inPrivate.isPrivate));
+    $('private-window').textContent = inPrivate.isPrivate
+        ? text('zelkoWalletPrivateWindow', 'This is a private window')
+        : text('zelkoWalletRegularWindow', 'This is a regular window');
+    $('discovery-chains').textContent = text('zelkoWalletDiscoveryNetworks', 'Networks searched for assets') +
+        ': ' + scanner.chainIds.concat(ankr.chainIds.filter((id) => !scanner.chainIds.includes(id)))
+                   .join(', ');
+    // The hub keeps no list of sites: permissions live with the sites.
+    clear('permitted-sites');
+    for (const coin of [kEth, kCoins.sol.coin]) {
+      const {websites} = await hub.getWebSitesWithPermission(coin);
+      for (const site of websites) {
+        const li = item('permitted-sites', {'data-site': site}, site + ' ');
+        const forget = document.createElement('button');
+        forget.textContent = text('zelkoWalletRevokeSite', 'Revoke');
+        forget.addEventListener('click', guarded(async () => {
+          const {success} = await hub.resetWebSitePermission(coin, site);
+          note(success ? 'revoked ' + site : 'not revoked ' + site);
+          await refreshSettings();
+        }));
+        li.appendChild(forget);
+      }
+    }
+    screen.setAttribute('data-sites', String($('permitted-sites').children.length));
+  }
+  async function setCurrencies() {
+    const currency = $('base-currency').value.trim().toUpperCase();
+    const crypto = $('base-cryptocurrency').value.trim().toUpperCase();
+    if (!/^[A-Z]{3,5}$/.test(currency) || !/^[A-Z]{2,6}$/.test(crypto)) {
+      note(text('zelkoWalletNotACurrency', 'Not a currency'));
+      return;
+    }
+    sentField('base-currency');
+    sentField('base-cryptocurrency');
+    services.ZelkoWalletService.setDefaultBaseCurrency(currency);
+    services.ZelkoWalletService.setDefaultBaseCryptocurrency(crypto);
+  }
+  async function setGateway() {
+    const {success} = await services.IpfsService.setGateway($('ipfs-gateway').value.trim());
+    sentField('ipfs-gateway');
+    note(success ? 'gateway set' : 'not a gateway address');
+    await refreshSettings();
+    await refreshNfts();
+  }
+  function showDiscovered(assets) {
+    $('settings').setAttribute('data-discovery', 'done ' + assets.length);
+    clear('discovered-assets');
+    for (const token of assets) {
+      item('discovered-assets', {'data-token': token.contractAddress.toLowerCase()},
+           (token.symbol || token.contractAddress) + ' ' + token.chainId);
+    }
+  }
+  // A reset forgets every account, transaction and setting of the wallet:
+  // the user confirms it on the page first.
+  async function resetWallet() {
+    const button = $('reset-wallet');
+    if (button.getAttribute('data-confirm') !== 'asked') {
+      button.setAttribute('data-confirm', 'asked');
+      note(text('zelkoWalletResetConfirmation', 'Press again to reset the wallet'));
+      return;
+    }
+    button.removeAttribute('data-confirm');
+    services.ZelkoWalletService.reset();
+    note('reset');
   }
 
   // Every action reports its failure on the page rather than dropping it.
@@ -1108,6 +1548,35 @@ std::string WalletPageScript() {
     services.WalletAutoPinService.setAutoPinEnabled(!!$('auto-pin').checked);
   });
   $('hardware-sign').addEventListener('click', guarded(sendHardwareSignature));
+  $('default-eth-wallet').addEventListener('change', () => {
+    services.ZelkoWalletService.setDefaultEthereumWallet(Number($('default-eth-wallet').value));
+  });
+  $('default-sol-wallet').addEventListener('change', () => {
+    services.ZelkoWalletService.setDefaultSolanaWallet(Number($('default-sol-wallet').value));
+  });
+  $('simulation-opt-in').addEventListener('change', guarded(async () => {
+    services.ZelkoWalletService.setTransactionSimulationOptInStatus(
+        Number($('simulation-opt-in').value));
+    await refreshSettings();
+  }));
+  $('nft-discovery').addEventListener('change', guarded(async () => {
+    services.ZelkoWalletService.setNftDiscoveryEnabled(!!$('nft-discovery').checked);
+    await refreshSettings();
+  }));
+  $('private-windows').addEventListener('change', guarded(async () => {
+    services.ZelkoWalletService.setPrivateWindowsEnabled(!!$('private-windows').checked);
+    await refreshSettings();
+  }));
+  $('currencies-set').addEventListener('click', guarded(setCurrencies));
+  $('ipfs-gateway-set').addEventListener('click', guarded(setGateway));
+  $('discover-assets').addEventListener('click', () => {
+    services.ZelkoWalletService.discoverAssetsOnAllSupportedChains(true);
+  });
+  $('reset-wallet').addEventListener('click', guarded(resetWallet));
+  $('import-wallet-button').addEventListener('click', guarded(importWallet));
+  $('account-setup').addEventListener('click', guarded(setUpAccountWallet));
+  $('account-register').addEventListener('click', guarded(registerAddresses));
+  $('account-forget').addEventListener('click', guarded(forgetAccountWallet));
   $('swap-quote').addEventListener('click', guarded(getSwapQuote));
   $('swap-approve').addEventListener('click', guarded(approveSwapSpend));
   $('swap-send').addEventListener('click', guarded(sendSwap));
@@ -1139,12 +1608,27 @@ std::string WalletPageScript() {
     'registry-currencies-title': 'zelkoWalletRegistryCurrencies',
     'registry-networks-title': 'zelkoWalletRegistryNetworks',
     'registry-dapps-title': 'zelkoWalletRegistryDapps',
+    'nav-settings': 'zelkoWalletSettings', 'settings-title': 'zelkoWalletSettings',
+    'markets-title': 'zelkoWalletMarketsTitle', 'currencies-set': 'zelkoWalletCurrenciesSet',
+    'nft-discovery-text': 'zelkoWalletNftDiscovery',
+    'private-windows-text': 'zelkoWalletPrivateWindowsSwitch',
+    'simulation-opt-in-text': 'zelkoWalletSimulationOptIn',
+    'default-eth-wallet-text': 'zelkoWalletDefaultEthereumWallet',
+    'default-sol-wallet-text': 'zelkoWalletDefaultSolanaWallet',
+    'ipfs-gateway-set': 'zelkoWalletIpfsGatewaySet', 'discover-assets': 'zelkoWalletDiscoverAssets',
+    'sites-title': 'zelkoWalletConnectedSites', 'reset-wallet': 'zelkoWalletResetWallet',
+    'import-wallet-button': 'zelkoWalletImportExternalWallet',
+    'account-setup': 'zelkoWalletAccountSetUp', 'account-register': 'zelkoWalletAccountRegister',
+    'account-forget': 'zelkoWalletAccountForget',
   };
   // The fields' hints in the browser's language.
   const kHints = {
     'swap-from-token': 'zelkoWalletSwapFrom', 'swap-to-token': 'zelkoWalletSwapTo',
     'swap-to-chain': 'zelkoWalletSwapToNetwork',
     'swap-amount': 'zelkoWalletSwapSellAmount', 'swap-slippage': 'zelkoWalletSlippageToleranceTitle',
+    'import-wallet-password': 'zelkoWalletExternalWalletPassword',
+    'import-wallet-new-password': 'zelkoWalletNewPassword',
+    'account-phrase': 'zelkoWalletAccountPhrase', 'account-password': 'zelkoWalletAccountPassword',
   };
   for (const [id, key] of Object.entries(kHints)) {
     const hint = text(key, '');

@@ -15,6 +15,12 @@ std::string WalletPanelHtml() {
   <button id="connect">Connect</button>
   <button id="cancel-connect">Cancel</button>
 </section>
+<section id="active-site" hidden>
+  <h2 id="active-site-title">This site</h2>
+  <p id="active-origin"></p>
+  <p><span id="site-network-text">Network</span> <select id="site-network"></select></p>
+  <ul id="active-accounts"></ul>
+</section>
 <ol id="pending"></ol>
 <label><input type="checkbox" id="keep-open"> Keep open</label>
 <button id="close">Close</button>
@@ -41,7 +47,7 @@ std::string WalletPanelScript() {
   const $ = (id) => document.getElementById(id);
   const services = {};
   const state = {refreshes: 0, shown: null, networks: {}, names: {}, busy: false, again: false,
-                 answers: [], scans: {}};
+                 answers: [], scans: {}, accounts: [], site: null};
   const note = (message) => { $('message').textContent = message; };
   const text = (key, fallback) => (window.loadTimeData && loadTimeData.getString(key)) || fallback;
 
@@ -199,7 +205,8 @@ std::string WalletPanelScript() {
     return {kind: 'signTransaction', id: String(r.id), key: 'signtx:' + r.id, title: 'Sign a transaction',
             fields: [['Site', site(r), 'site'], ['Account', accountText(r.fromAddress), 'account'],
                      ['Network', networkText(r.coin, r.chainId), 'network']],
-            body: data ? [transactionView(data, 0, 1)] : [],
+            body: data ? [transactionView(data, 0, 1),
+                          solanaScanView(r.chainId, 'signtx:' + r.id, {signTransactionRequest: r})] : [],
             answer: (approved) => services.ZelkoWalletService.notifySignTransactionRequestProcessed(
                 approved, r.id, null, null)};
   }
@@ -209,7 +216,9 @@ std::string WalletPanelScript() {
             title: 'Sign ' + datas.length + ' transactions',
             fields: [['Site', site(r), 'site'], ['Account', accountText(r.fromAddress), 'account'],
                      ['Network', networkText(r.coin, r.chainId), 'network']],
-            body: datas.map((data, index) => transactionView(data, index, datas.length)),
+            body: datas.map((data, index) => transactionView(data, index, datas.length))
+                      .concat(datas.length ? [solanaScanView(r.chainId, 'signall:' + r.id,
+                                                             {signAllTransactionsRequest: r})] : []),
             answer: (approved) => services.ZelkoWalletService.notifySignAllTransactionsRequestProcessed(
                 approved, r.id, null, null)};
   }
@@ -263,27 +272,37 @@ std::string WalletPanelScript() {
             body: [], dismiss: true,
             answer: () => services.ZelkoWalletService.notifySignMessageErrorProcessed(r.id)};
   }
-  // What an Ethereum transaction would do, from the simulation service
-  // where its feature is on and the network has scans: the advice, each
-  // expected change of the account's assets and each warning, beside the
-  // approve button. A refused scan says so (and is not asked again on
-  // every refresh); approving stays open either way.
+  // What a transaction (or a site's Solana signing request) would do, from
+  // the simulation service where its feature is on and the network has
+  // scans: the advice, each expected change of the account's assets and
+  // each warning, beside the approve button. A refused scan says so (and is
+  // not asked again on every refresh); approving stays open either way.
   const kScanActions = ['block', 'warn', 'none'];
   function simulationView(info) {
+    return scanView(kEth, info.chainId, 'tx:' + info.id,
+                    () => services.SimulationService.scanEVMTransaction(info, navigator.language || 'en'));
+  }
+  function solanaScanView(chainId, key, request) {
+    return scanView(kSol, chainId, key,
+                    () => services.SimulationService.scanSolanaTransaction(request, navigator.language || 'en'));
+  }
+  function scanView(coin, chainId, key, scan) {
     const box = el('div', {'class': 'simulation', 'hidden': ''});
-    simulate(info, box).catch((e) => {
+    simulate(coin, chainId, key, scan, box).catch((e) => {
       box.removeAttribute('hidden');
       box.setAttribute('data-action', 'failed');
       box.appendChild(el('p', {'class': 'summary'}, e.message));
     });
     return box;
   }
-  async function simulate(info, box) {
+  async function simulate(coin, chainId, key, scan, box) {
     const simulation = services.SimulationService;
-    const {result: supported} = await simulation.hasTransactionScanSupport(info.chainId, kEth);
+    const {result: supported} = await simulation.hasTransactionScanSupport(chainId, coin);
     if (!supported) return;
-    const scanned = state.scans[info.id] ||
-        (state.scans[info.id] = simulation.scanEVMTransaction(info, navigator.language || 'en'));
+    // Where the scans cover Ethereum itself, not only its other networks.
+    const {result: ethereum} = await simulation.hasEthereumOnlyScanSupport(chainId, coin);
+    box.setAttribute('data-scans', coin === kSol ? 'solana' : ethereum ? 'ethereum' : 'evm');
+    const scanned = state.scans[key] || (state.scans[key] = scan());
     const {response, errorResponse, errorString} = await scanned;
     box.removeAttribute('hidden');
     if (!response) {
@@ -321,6 +340,7 @@ std::string WalletPanelScript() {
       body.push(simulationView(info));
     } else if (union.solanaTxData) {
       body.push(transactionView(union.solanaTxData, 0, 1));
+      body.push(solanaScanView(info.chainId, 'tx:' + info.id, {transactionInfo: info}));
     }
     return {kind: 'transaction', id: info.id, key: 'tx:' + info.id, title: 'Approve a transaction', fields, body,
             transaction: true,
@@ -342,9 +362,87 @@ std::string WalletPanelScript() {
       for (const network of networks) state.networks[coin + ':' + network.chainId.toLowerCase()] = network;
     }
     const {allAccounts} = await services.KeyringService.getAllAccounts();
-    for (const account of (allAccounts && allAccounts.accounts) || []) {
+    state.accounts = (allAccounts && allAccounts.accounts) || [];
+    for (const account of state.accounts) {
       state.names[account.address.toLowerCase()] = account.name;
     }
+  }
+
+  // The site of the tab under the panel, as the hub sees it: which of the
+  // wallet's Ethereum and Solana accounts it may use (each connected or
+  // disconnected here), and the network its selected account is on there.
+  // Drawn anew only when one of them changed.
+  async function refreshSite() {
+    const hub = services.ZelkoWalletService;
+    const {originInfo} = await hub.getActiveOrigin();
+    const origin = originInfo ? originInfo.originSpec : '';
+    const box = $('active-site');
+    if (!/^https?:\/\//.test(origin)) {
+      box.setAttribute('hidden', '');
+      state.site = null;
+      return;
+    }
+    const accounts = state.accounts.filter(
+        (account) => account.accountId.coin === kEth || account.accountId.coin === kSol);
+    const {grantedAccountIds} = await hub.hasPermission(accounts.map((a) => a.accountId));
+    const granted = new Set((grantedAccountIds || []).map((id) => id.uniqueKey));
+    // The network of the selected account's coin: the site may be on
+    // another network of each coin than the wallet is.
+    const {network} = await hub.getNetworkForSelectedAccountOnActiveOrigin();
+    const chainId = network ? network.chainId : '';
+    const chosen = network ? network.coin + ':' + network.chainId.toLowerCase() : '';
+    const key = [origin, chosen, ...[...granted].sort()].join('|');
+    if (key === state.site) return;
+    state.site = key;
+    box.removeAttribute('hidden');
+    box.setAttribute('data-origin', origin);
+    box.setAttribute('data-chain-id', chainId);
+    box.setAttribute('data-coin', network ? String(network.coin) : '');
+    box.setAttribute('data-connected', String(granted.size));
+    $('active-origin').textContent = origin;
+    const select = $('site-network');
+    while (select.firstChild) select.removeChild(select.firstChild);
+    for (const id of Object.keys(state.networks)) {
+      select.appendChild(el('option', {'value': id}, state.networks[id].chainName));
+    }
+    select.value = chosen;
+    const list = $('active-accounts');
+    while (list.firstChild) list.removeChild(list.firstChild);
+    for (const account of accounts) {
+      const connected = granted.has(account.accountId.uniqueKey);
+      const item = el('li', {'data-address': account.address, 'data-connected': String(connected)},
+                      accountText(account.address) + ' ');
+      const button = el('button', {'class': connected ? 'disconnect' : 'connect'},
+                        connected ? text('zelkoWalletSiteDisconnect', 'Disconnect')
+                                  : text('zelkoWalletSiteConnect', 'Connect'));
+      button.addEventListener('click', () => siteAccount(account, connected)
+                                                 .catch((e) => note('failed: ' + e.message)));
+      item.appendChild(button);
+      list.appendChild(item);
+    }
+  }
+  async function siteAccount(account, connected) {
+    const hub = services.ZelkoWalletService;
+    if (connected) {
+      const {success} = await hub.resetPermission(account.accountId);
+      note(success ? 'disconnected ' + account.address : 'not disconnected');
+    } else {
+      const {success, grantedAccountIds} = await hub.addPermissions([account.accountId]);
+      note(success && grantedAccountIds.length ? 'connected ' + account.address : 'not connected');
+    }
+    await refreshSite();
+  }
+  // The site's network: the selected account made one of the network's
+  // coin that can use it first.
+  async function chooseSiteNetwork() {
+    const hub = services.ZelkoWalletService;
+    const [coin, chainId] = $('site-network').value.split(':');
+    const network = state.networks[coin + ':' + chainId];
+    if (!network) return;
+    await hub.ensureSelectedAccountForChain(Number(coin), network.chainId);
+    const {success} = await hub.setNetworkForSelectedAccountOnActiveOrigin(network.chainId);
+    note(success ? 'network ' + chainId : 'network not changed');
+    await refreshSite();
   }
 
   async function collect() {
@@ -423,6 +521,7 @@ std::string WalletPanelScript() {
         const {locked} = await services.KeyringService.isLocked();
         if (locked) { document.body.setAttribute('data-state', 'locked'); return; }
         await readContext();
+        await refreshSite();
         const entries = await collect();
         const shown = entries.map((entry) => entry.key).join('|');
         if (shown !== state.shown) {
@@ -458,6 +557,13 @@ std::string WalletPanelScript() {
     });
     $('cancel-connect').addEventListener('click', () => services.PanelHandler.cancelSitePermission());
     $('close').addEventListener('click', () => services.PanelHandler.closePanel());
+    $('site-network').addEventListener('change', () =>
+        chooseSiteNetwork().catch((e) => note('failed: ' + e.message)));
+    for (const [id, key] of [['active-site-title', 'zelkoWalletThisSite'],
+                             ['site-network-text', 'zelkoWalletSiteNetwork']]) {
+      const label = text(key, '');
+      if (label) $(id).textContent = label;
+    }
     $('keep-open').addEventListener('change', () =>
         services.PanelHandler.setCloseWhenDeactivated(!$('keep-open').checked));
     connect();

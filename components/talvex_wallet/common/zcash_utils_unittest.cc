@@ -9,6 +9,7 @@
 #include "base/test/test_data_util.h"
 #include "components/talvex_wallet/common/base58.h"
 #include "components/talvex_wallet/common/bech32.h"
+#include "components/talvex_wallet/common/blake2b.h"
 #include "components/talvex_wallet/common/bitcoin_serializer_stream.h"
 #include "components/talvex_wallet/common/hash_utils.h"
 #include "components/talvex_wallet/common/hex_utils.h"
@@ -86,6 +87,50 @@ std::string MakeUnifiedAddress(const std::vector<Receiver>& receivers,
 const std::vector<uint8_t> kHash(20, 0x5a);
 const std::vector<uint8_t> kSapling(43, 0x11);
 const std::vector<uint8_t> kOrchard(43, 0x22);
+
+// The published F4Jumble vectors (zcash-test-vectors, f4jumble.py; their
+// licence beside them): each message jumbles to its vector and back, and
+// the two long ones (the bytes 00 01 02 ... of 3246395 bytes and of the
+// largest length) are checked by the BLAKE2b-512 of the jumbled bytes.
+TEST(ZCashUtilsTest, PublishedF4JumbleVectors) {
+  const auto read = [](const char* name) {
+    std::string text;
+    EXPECT_TRUE(base::ReadFileToString(
+        base::FilePath(base::test::SourceRoot())
+            .Append("components/talvex_wallet/common/test_data")
+            .Append(name),
+        &text));
+    return nlohmann::json::parse(text, nullptr, false);
+  };
+  const nlohmann::json vectors = read("zcash_f4jumble.json");
+  ASSERT_TRUE(vectors.is_array());
+  size_t checked = 0;
+  // The first two rows are the source and the column names.
+  for (size_t row = 2; row < vectors.size(); ++row, ++checked) {
+    std::vector<uint8_t> normal, jumbled;
+    ASSERT_TRUE(base::HexStringToBytes(vectors[row][0].get<std::string>(), &normal));
+    ASSERT_TRUE(base::HexStringToBytes(vectors[row][1].get<std::string>(), &jumbled));
+    SCOPED_TRACE(normal.size());
+    EXPECT_EQ(F4Jumble(normal), jumbled);
+    EXPECT_EQ(F4JumbleInverse(jumbled), normal);
+  }
+  EXPECT_EQ(checked, 8u);
+  const nlohmann::json long_vectors = read("zcash_f4jumble_long.json");
+  ASSERT_TRUE(long_vectors.is_array());
+  checked = 0;
+  for (size_t row = 2; row < long_vectors.size(); ++row, ++checked) {
+    const size_t length = long_vectors[row][0].get<size_t>();
+    SCOPED_TRACE(length);
+    const std::vector<uint8_t> message = Counting(length);
+    const auto jumbled = F4Jumble(message);
+    ASSERT_TRUE(jumbled);
+    EXPECT_EQ(HexEncodeLower(Blake2bHash(*jumbled, 64)), long_vectors[row][1].get<std::string>());
+    EXPECT_EQ(F4JumbleInverse(*jumbled), message);
+  }
+  EXPECT_EQ(checked, 2u);
+  // One byte past the largest length is refused.
+  EXPECT_FALSE(F4Jumble(Counting(kF4JumbleMaxLength + 1)));
+}
 
 TEST(ZCashUtilsTest, TransparentPartOfUnifiedAddresses) {
   const std::string expected_main = [] {

@@ -44,6 +44,8 @@
 #include "components/talvex_wallet/browser/wallet_pin_service.h"
 #include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/simulation_service.h"
+#include "components/talvex_wallet/browser/solana_message.h"
+#include "components/talvex_wallet/browser/solana_instruction_builder.h"
 #include "components/talvex_wallet/browser/swap_request_helper.h"
 #include "components/talvex_wallet/common/features.h"
 #include "components/talvex_wallet/common/hash_utils.h"
@@ -57,6 +59,7 @@
 #include "browser/keyed_services/zelko_wallet_service_factory.h"
 #include "components/talvex_wallet/browser/zelko_wallet_service.h"
 #include "browser/talvex_wallet/wallet_tab_helper.h"
+#include "browser/talvex_wallet/zelko_wallet_permission_context.h"
 #include "browser/test/page_outline.h"
 #include "browser/test/run_script_in_page.h"
 #include "components/script_injector/common/mojom/script_injector.mojom.h"
@@ -97,6 +100,7 @@
 #include "browser/ui/zelko_browser_embedder.h"
 #include "browser/zelko_browser_process_impl.h"
 #include "components/prefs/pref_service.h"
+#include "components/ipfs/ipfs_utils.h"
 #include "components/talvex_wallet/browser/bitcoin/bitcoin_explorer_fixture.h"
 #include "components/talvex_wallet/browser/filecoin_node_fixture.h"
 #include "components/talvex_wallet/browser/solana_node_fixture.h"
@@ -127,6 +131,15 @@
 #include "net/test/embedded_test_server/http_response.h"
 #include "nlohmann/json.hpp"
 #include "redoze/browser/prefs/browser_prefs.h"
+#include "base/json/json_reader.h"
+#include "browser/talvex_wallet/external_wallets_importer.h"
+#include "components/talvex_wallet/browser/wallet_error_messages.h"
+#include "components/value_store/value_store.h"
+#include "redoze/browser/extensions/api/storage/storage_frontend.h"
+#include "redoze/browser/extensions/extension_prefs.h"
+#include "redoze/browser/extensions/extension_prefs_factory.h"
+#include "redoze/browser/extensions/extension_registry.h"
+#include "redoze/browser/extensions/extension_registry_factory.h"
 #include "redoze/browser/test/base/testing_profile.h"
 #include "redoze/browser/ui/browser.h"
 #include "redoze/browser/ui/browser_embedder.h"
@@ -755,6 +768,83 @@ void DrawWindow(Browser* browser, const std::string& name) {
   ASSERT_TRUE(canvas->WriteToPng(dir.AppendASCII(name)));
 }
 
+// Another wallet extension of the profile (MetaMask) holds a wallet: the
+// onboarding screen offers to import it, a wrong password leaves the
+// wallet unmade, and the right one makes the vault's accounts this
+// wallet's, under the new password the user gave. The vault is written by
+// an outside implementation (test/js/wallet_vault_fixture.mjs).
+TEST_F(WalletPageEndToEndTest, TheOnboardingScreenImportsAnotherWalletExtensionsWallet) {
+  if (std::string missing = NodeReferenceMissing({"@noble/hashes"}); !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  constexpr char kOtherPassword[] = "the other wallets password";
+  const nlohmann::json keyrings = nlohmann::json::array(
+      {{{"type", "Simple Key Pair"}, {"data", nlohmann::json::array()}},
+       {{"type", "HD Key Tree"},
+        {"data", {{"mnemonic", AnvilNode::kMnemonic}, {"numberOfAccounts", 2}}}}});
+  const nlohmann::json written = RunNodeReference(
+      "wallet_vault_fixture.mjs",
+      {{"password", kOtherPassword}, {"keyrings", keyrings}, {"iterations", 600000}});
+  ASSERT_TRUE(written.is_object()) << written.dump();
+  std::optional<base::Value::Dict> storage = base::JSONReader::ReadDict(written.dump());
+  ASSERT_TRUE(storage);
+  // The extension, installed, with its vault in its local storage area.
+  std::string error;
+  base::Value::Dict manifest;
+  manifest.Set("name", "Another wallet");
+  scoped_refptr<const extensions::Extension> extension = extensions::Extension::Create(
+      kMetaMaskExtensionId, extensions::Extension::Location::kInternal, std::move(manifest),
+      &error, profile_->GetPath().AppendASCII("Extensions").AppendASCII(kMetaMaskExtensionId));
+  ASSERT_TRUE(extension) << error;
+  extensions::ExtensionRegistryFactory::GetForBrowserContext(profile_.get())->AddExtension(extension);
+  extensions::ExtensionPrefsFactory::GetForBrowserContext(profile_.get())
+      ->UpdateExtensionPref(kMetaMaskExtensionId, "state", base::Value(1));
+  base::test::TestFuture<bool> stored;
+  extensions::StorageFrontend::Get(profile_.get())
+      ->RunWithStorage(extension, extensions::settings_namespace::Namespace::kLocal,
+                       base::BindOnce(
+                           [](base::Value::Dict storage, base::OnceCallback<void(bool)> done,
+                              value_store::ValueStore* store) {
+                             bool ok = store != nullptr;
+                             for (auto [key, value] : storage) ok = ok && store->Set(key, value.Clone());
+                             std::move(done).Run(ok);
+                           },
+                           storage->Clone(), stored.GetSequenceBoundCallback()));
+  ASSERT_TRUE(stored.Get());
+
+  content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
+  EXPECT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"));
+  EXPECT_EQ("metamask", WaitFor(page, "document.getElementById('import-wallet').getAttribute('data-wallet') || ''",
+                                "metamask"));
+  EXPECT_EQ("false", Eval(page, "String(document.getElementById('import-wallet').hidden)"));
+  DrawWindow(browser_, "wallet_page_import_wallet.png");
+  talvex_wallet::KeyringService* keyring = GetKeyringServiceForContext(profile_.get());
+  Type(page, "import-wallet-password", "not the password");
+  Type(page, "import-wallet-new-password", kPassword);
+  Click(page, "#import-wallet-button");
+  const std::string refused = talvex_wallet::GetWalletErrorMessage(
+      talvex_wallet::kWalletImportPasswordErrorMessageId);
+  EXPECT_EQ(refused, WaitFor(page, "document.getElementById('message').textContent", refused));
+  EXPECT_EQ("onboarding", State(page));
+  EXPECT_FALSE(keyring->IsWalletCreatedSync());
+
+  Type(page, "import-wallet-password", kOtherPassword);
+  Click(page, "#import-wallet-button");
+  EXPECT_EQ("unlocked", WaitFor(page, "document.body.getAttribute('data-state')", "unlocked"))
+      << Message(page);
+  EXPECT_EQ(kTokenHolder, WalletAddress());
+  size_t eth_accounts = 0;
+  for (const auto& account : keyring->GetAllAccountInfos()) {
+    eth_accounts += account->account_id->coin == mojom::CoinType::kEth;
+  }
+  EXPECT_EQ(2u, eth_accounts);
+  // The imported wallet opens with the new password.
+  keyring->Lock();
+  base::test::TestFuture<bool> unlocked;
+  keyring->Unlock(kPassword, unlocked.GetCallback());
+  EXPECT_TRUE(unlocked.Get());
+}
+
 // The portfolio from the price service, served by a loopback stand-in of the
 // price proxy: the wallet's ether is valued at the live price, the day's
 // history is read, and a proxy that fails leaves the value unknown rather
@@ -771,8 +861,22 @@ TEST_F(WalletPageEndToEndTest, ThePortfolioValuesTheWalletAtThePriceServicesPric
         response->set_code(net::HTTP_SERVICE_UNAVAILABLE);
       } else if (request.relative_url == "/v2/relative/provider/coingecko/eth/usd/live") {
         response->set_content(R"({"payload":{"eth":{"usd":2000.5,"usd_timeframe_change":-1.25}}})");
-      } else if (request.relative_url == "/v2/history/coingecko/eth/usd/1d") {
+      } else if (request.relative_url == "/v2/history/coingecko/eth/usd/1d" ||
+                 request.relative_url == "/v2/history/coingecko/eth/eur/1d") {
         response->set_content(R"({"payload":{"prices":[[1700000000000,1990],[1700003600000,2000.5]]}})");
+      } else if (request.relative_url == "/v2/relative/provider/coingecko/eth/eur/live") {
+        response->set_content(R"({"payload":{"eth":{"eur":1800,"eur_timeframe_change":0.5}}})");
+      } else if (request.relative_url == "/v2/market/provider/coingecko?vsCurrency=usd&limit=10" ||
+                 request.relative_url == "/v2/market/provider/coingecko?vsCurrency=eur&limit=10") {
+        const bool eur = request.relative_url.find("eur") != std::string::npos;
+        response->set_content(base::StringPrintf(
+            R"({"payload":[{"id":"bitcoin","symbol":"btc","name":"Bitcoin","image":"",)"
+            R"("market_cap":1000,"market_cap_rank":1,"current_price":%s,"price_change_24h":1,)"
+            R"("price_change_percentage_24h":2.5,"total_volume":10},)"
+            R"({"id":"ethereum","symbol":"eth","name":"Ethereum","image":"","market_cap":500,)"
+            R"("market_cap_rank":2,"current_price":%s,"price_change_24h":-3,)"
+            R"("price_change_percentage_24h":-0.5,"total_volume":5}]})",
+            eur ? "39000" : "42000", eur ? "1800" : "2000.5"));
       } else {
         response->set_code(net::HTTP_NOT_FOUND);
       }
@@ -800,16 +904,40 @@ TEST_F(WalletPageEndToEndTest, ThePortfolioValuesTheWalletAtThePriceServicesPric
   EXPECT_EQ("6001.50", WaitFor(page, value, "6001.50")) << Message(page);
   EXPECT_EQ("-1.25", Eval(page, "document.querySelector('#portfolio-assets li').getAttribute('data-change')"));
   EXPECT_EQ("2", Eval(page, "document.querySelector('#portfolio-assets li').getAttribute('data-points')"));
+  // The largest coin markets, priced in the same currency.
+  const std::string markets = "[...document.querySelectorAll('#markets li')]"
+                              ".map(li => li.getAttribute('data-id') + ' ' + li.getAttribute('data-price')).join(', ')";
+  EXPECT_EQ("bitcoin 42000, ethereum 2000.5", WaitFor(page, markets, "bitcoin 42000, ethereum 2000.5"));
   DrawWindow(browser_, "wallet_page_portfolio.png");
   {
     base::AutoLock hold(proxy.lock);
     const std::set<std::string> seen(proxy.seen.begin(), proxy.seen.end());
     EXPECT_TRUE(seen.count("/v2/relative/provider/coingecko/eth/usd/live"));
     EXPECT_TRUE(seen.count("/v2/history/coingecko/eth/usd/1d"));
+  }
+  // The user shows values in euros (on the settings screen): the portfolio
+  // and the markets are priced in euros from then on.
+  Click(page, "#nav-settings");
+  Type(page, "base-currency", "eur");
+  Type(page, "base-cryptocurrency", "eth");
+  Click(page, "#currencies-set");
+  EXPECT_EQ("5400.00", WaitFor(page, value, "5400.00")) << Message(page);
+  EXPECT_EQ("EUR", profile_->GetPrefs()->GetString("zelko.wallet.default_base_currency"));
+  EXPECT_EQ("ETH", profile_->GetPrefs()->GetString("zelko.wallet.default_base_cryptocurrency"));
+  EXPECT_EQ("EUR", Eval(page, "document.getElementById('portfolio').getAttribute('data-currency')"));
+  EXPECT_EQ("bitcoin 39000, ethereum 1800", WaitFor(page, markets, "bitcoin 39000, ethereum 1800"));
+  // Text that names no currency changes nothing.
+  Type(page, "base-currency", "euros!");
+  Click(page, "#currencies-set");
+  EXPECT_EQ("Not a currency", WaitFor(page, "document.getElementById('message').textContent", "Not a currency"));
+  EXPECT_EQ("EUR", profile_->GetPrefs()->GetString("zelko.wallet.default_base_currency"));
+  {
+    base::AutoLock hold(proxy.lock);
     proxy.failing = true;
   }
   Eval(page, "talvexWallet.refresh(); 'refreshing'");
   EXPECT_EQ("unknown", WaitFor(page, value, "unknown")) << Message(page);
+  EXPECT_EQ("failed", WaitFor(page, "document.getElementById('markets').getAttribute('data-state')", "failed"));
   base::CommandLine::ForCurrentProcess()->RemoveSwitch(talvex_wallet::kAssetRatioDevUrlSwitch);
   proxy_server.ShutdownAndWaitUntilComplete();
 }
@@ -1024,6 +1152,77 @@ TEST_F(WalletPageEndToEndTest, TheButtonOpensThePanelWhichApprovesAPendingTransa
   helper->CloseWalletPanelBubble();
   EXPECT_FALSE(PanelShows(site));
   views::Widget::SetColorMixerHook(nullptr);
+}
+
+// The panel over a site: it shows the site the hub sees under it, which of
+// the wallet's accounts the site may use (the user connects one and
+// disconnects it again there, and the wallet's permission follows) and the
+// network the site is on, which the user changes for that site alone.
+TEST_F(WalletPageEndToEndTest, ThePanelConnectsTheSiteUnderItAndPicksItsNetwork) {
+  UseNode();
+  base::test::TestFuture<bool> restored;
+  talvex_wallet::KeyringService* keyring = GetKeyringServiceForContext(profile_.get());
+  keyring->RestoreWallet(AnvilNode::kMnemonic, kPassword, false, restored.GetCallback());
+  ASSERT_TRUE(restored.Get());
+  std::string address;
+  for (const auto& account : keyring->GetAllAccountInfos()) {
+    if (account->account_id->coin == mojom::CoinType::kEth) address = account->address;
+  }
+  ASSERT_FALSE(address.empty());
+  content::WebContents* site = Open(server_.GetURL("/"));
+  ASSERT_EQ(site, browser_->tab_strip_model()->GetActiveWebContents());
+  const url::Origin origin = url::Origin::Create(server_.GetURL("/"));
+
+  ZelkoBrowserView* view = ZelkoBrowserView::From(browser_->window());
+  ASSERT_TRUE(view);
+  WalletButton* button = static_cast<ZelkoToolbarView*>(view->toolbar())->wallet_button();
+  ASSERT_TRUE(button);
+  PressButton(button);
+  ASSERT_TRUE(PanelShows(ActiveTab()));
+  content::WebContents* panel = PanelOf(ActiveTab())->contents();
+  ASSERT_TRUE(panel);
+  const auto site_attribute = [](const std::string& name) {
+    return "document.getElementById('active-site').getAttribute('data-" + name + "') || ''";
+  };
+  EXPECT_EQ(origin.Serialize(), WaitFor(panel, site_attribute("origin"), origin.Serialize()))
+      << Message(panel);
+  EXPECT_EQ("0", Eval(panel, site_attribute("connected")));
+  // The network of the selected account's coin on the site: where the
+  // wallet is, until the site gets one of its own.
+  talvex_wallet::JsonRpcService* json_rpc = GetJsonRpcServiceForContext(profile_.get());
+  const std::string coin = Eval(panel, site_attribute("coin"));
+  ASSERT_TRUE(coin == "60" || coin == "501") << coin;
+  EXPECT_EQ(json_rpc->GetNetworkSync(coin == "60" ? mojom::CoinType::kEth : mojom::CoinType::kSol,
+                                     std::nullopt)
+                ->chain_id,
+            Eval(panel, site_attribute("chain-id")));
+
+  // 1. Connect: the site may use the account.
+  const std::string row = "#active-accounts li[data-address=\"" + address + "\"]";
+  Click(panel, row + " button.connect");
+  EXPECT_EQ("1", WaitFor(panel, site_attribute("connected"), "1")) << Message(panel);
+  bool permitted = false;
+  ASSERT_TRUE(ZelkoWalletPermissionContext::HasPermission(mojom::CoinType::kEth, profile_.get(),
+                                                          origin, address, &permitted));
+  EXPECT_TRUE(permitted);
+  EXPECT_EQ("true", WaitFor(panel, "document.querySelector('" + row + "').getAttribute('data-connected')",
+                            "true"));
+  DrawWindow(browser_, "wallet_panel_site.png");
+
+  // 2. The site's network, for it alone: the wallet's own stays.
+  Eval(panel, "(() => { const select = document.getElementById('site-network'); select.value = '60:0x1';"
+              " select.dispatchEvent(new Event('change')); return 'chosen'; })()");
+  EXPECT_EQ("0x1", WaitFor(panel, site_attribute("chain-id"), "0x1")) << Message(panel);
+  EXPECT_EQ("60", Eval(panel, site_attribute("coin")));
+  EXPECT_EQ("0x1", json_rpc->GetNetworkSync(mojom::CoinType::kEth, origin)->chain_id);
+  EXPECT_EQ(kChainIdHex, json_rpc->GetNetworkSync(mojom::CoinType::kEth, std::nullopt)->chain_id);
+
+  // 3. Disconnect: the permission goes.
+  Click(panel, row + " button.disconnect");
+  EXPECT_EQ("0", WaitFor(panel, site_attribute("connected"), "0")) << Message(panel);
+  ASSERT_TRUE(ZelkoWalletPermissionContext::HasPermission(mojom::CoinType::kEth, profile_.get(),
+                                                          origin, address, &permitted));
+  EXPECT_FALSE(permitted);
 }
 
 // The panel closes when the user goes back to the window or to another
@@ -1353,6 +1552,71 @@ TEST_F(WalletPageEndToEndTest, SigningOutOfTheWalletAccountResetsTheWalletAndTel
   EXPECT_TRUE(keyring->GetAllAccountInfos().empty());
   EXPECT_FALSE(keyring->IsWalletCreatedSync());
   EXPECT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"));
+}
+
+// The wallet of the account signed in to the browser, from the wallet
+// page: the user signs in on the sign-in page the page opens, keeps a
+// recovery phrase with the account there (the account's secret made under
+// the password, the phrase synced, the wallet restored from it), sees that
+// a local account's addresses cannot be registered with the account
+// service (it has no token), and forgets the account's wallet again.
+TEST_F(WalletPageEndToEndTest, ThePageKeepsTheSignedInAccountsWallet) {
+  UseNode();
+  content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
+  EXPECT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"));
+  EXPECT_EQ("true", Eval(page, "String(document.getElementById('account').hidden)"));
+  const int tabs = browser_->tab_strip_model()->count();
+  Click(page, "#sign-in");
+  ASSERT_TRUE(base::test::RunUntil([&] { return browser_->tab_strip_model()->count() == tabs + 1; }));
+  content::WebContents* sign_in = browser_->tab_strip_model()->GetActiveWebContents();
+  ASSERT_TRUE(sign_in);
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return sign_in->GetWebUI() != nullptr && !sign_in->IsLoading(); }));
+  EXPECT_EQ("signed-out", WaitFor(sign_in, "document.body ? document.body.getAttribute('data-state') || '' : ''",
+                                  "signed-out"));
+  Eval(sign_in, "document.getElementById('email').value = 'ada@example.test';"
+                " document.getElementById('sign-in').dispatchEvent(new Event('click')); 'clicked'");
+  EXPECT_EQ("signed-in", WaitFor(sign_in, "document.body.getAttribute('data-state') || ''", "signed-in"));
+
+  // The wallet page hears of the account.
+  const auto account = [](const std::string& name) {
+    return "document.getElementById('account').getAttribute('data-" + name + "') || ''";
+  };
+  EXPECT_EQ("ada@example.test", WaitFor(page, account("user"), "ada@example.test")) << Message(page);
+  EXPECT_EQ("false", Eval(page, account("synced")));
+  EXPECT_EQ("false", Eval(page, "String(document.getElementById('account').hidden)"));
+  talvex_wallet::KeyringService* keyring = GetKeyringServiceForContext(profile_.get());
+  EXPECT_FALSE(keyring->IsWalletCreatedSync());
+
+  // 1. A password without a phrase keeps nothing.
+  Type(page, "account-password", kPassword);
+  Click(page, "#account-setup");
+  EXPECT_EQ("A recovery phrase and a password are needed",
+            WaitFor(page, "document.getElementById('message').textContent",
+                    "A recovery phrase and a password are needed"));
+  EXPECT_EQ("false", Eval(page, account("synced")));
+
+  // 2. The phrase kept with the account becomes the wallet.
+  Type(page, "account-phrase", AnvilNode::kMnemonic);
+  Click(page, "#account-setup");
+  EXPECT_EQ("unlocked", WaitFor(page, "document.body.getAttribute('data-state')", "unlocked"))
+      << Message(page);
+  EXPECT_EQ("true", WaitFor(page, account("synced"), "true")) << Message(page);
+  EXPECT_EQ("0", Eval(page, account("local-phrases")));
+  EXPECT_EQ(kTokenHolder, WalletAddress());
+  EXPECT_TRUE(profile_->GetPrefs()->GetDict("talvex.wallet.keyrings").FindDict("ada@example.test"));
+  DrawWindow(browser_, "wallet_page_account.png");
+
+  // 3. A local account has no token: the account service is not asked.
+  Click(page, "#account-register");
+  EXPECT_EQ("false", WaitFor(page, account("registered"), "false")) << Message(page);
+
+  // 4. Forgetting the account's wallet leaves the page to make one again.
+  Click(page, "#account-forget");
+  EXPECT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"))
+      << Message(page);
+  EXPECT_FALSE(keyring->IsWalletCreatedSync());
+  EXPECT_FALSE(profile_->GetPrefs()->GetDict("talvex.wallet.keyrings").FindDict("ada@example.test"));
 }
 
 // The page's sign-in button opens the browser's sign-in page in a tab of
@@ -2210,6 +2474,38 @@ TEST_F(WalletPageEndToEndTest, ThePageSendsBitcoinAndZcashToLoopbackServers) {
   EXPECT_EQ("215000", WaitFor(page, balance_of("btc"), "215000")) << Message(page);
   EXPECT_EQ("300000", WaitFor(page, balance_of("zec"), "300000")) << Message(page);
 
+  // Each account hands out a fresh address to receive on, found past the
+  // addresses the explorer and the light-wallet server say were used.
+  const std::string receive_address =
+      "(() => { const li = [...document.getElementById('accounts').children]"
+      ".find(li => li.getAttribute('data-coin') === '%s');"
+      " return li ? li.getAttribute('data-receive-address') || '' : 'none'; })()";
+  for (const char* coin : {"btc", "zec"}) {
+    std::string script = receive_address;
+    script.replace(script.find("%s"), 2, coin);
+    Click(page, std::string("#accounts li[data-coin=\"") + coin + "\"] button.receive");
+    std::string shown;
+    EXPECT_TRUE(base::test::RunUntil([&] { return !(shown = Eval(page, script)).empty(); },
+                                     base::Seconds(30)))
+        << coin << ": " << Message(page);
+    if (std::string(coin) == "btc") {
+      EXPECT_EQ(0u, shown.find("bc1q")) << shown;
+      auto known = keyring->GetBitcoinAddresses(*btc);
+      ASSERT_TRUE(known);
+      EXPECT_TRUE(std::any_of(known->begin(), known->end(), [&](const auto& address) {
+        return address->address_string == shown && address->key_id->change == 0;
+      })) << shown;
+    } else {
+      EXPECT_EQ(0u, shown.find("t1")) << shown;
+      bool ours = false;
+      for (uint32_t index = 0; index < 20 && !ours; ++index) {
+        auto derived = keyring->GetZCashAddress(*zec, mojom::ZCashKeyId(0, 0, index));
+        ours = derived && *derived && (*derived)->address_string == shown;
+      }
+      EXPECT_TRUE(ours) << shown;
+    }
+  }
+
   // 3. A Bitcoin send: queued from the page's form, confirmed in its list,
   // posted to the explorer.
   const std::string btc_hash = SendFromForm(page, "btc", kBtcRecipient, "100000");
@@ -2354,6 +2650,17 @@ TEST_F(WalletPageEndToEndTest, ThePageSendsSolAndFilToLoopbackNodes) {
       << Message(page);
 
 
+  // A Solana recipient that is no key is refused on the page; nothing is
+  // queued or sent.
+  Type(page, "send-coin", "sol");
+  Type(page, "send-to", "0x3c44cdddb6a900fa2b585dd299e03d12fa4293bc");
+  Type(page, "send-amount", "5");
+  Click(page, "#send");
+  EXPECT_EQ("Not a Solana address",
+            WaitFor(page, "document.getElementById('message').textContent", "Not a Solana address"));
+  EXPECT_EQ("none", LastTransaction(page, "data-coin"));
+  EXPECT_TRUE(solana.sent().empty());
+
   // SOL: a system transfer of 12345 lamports, signed by the account.
   constexpr char kSolRecipient[] = "9xQeWvG816bUx9EPjHmaT23yvVM2ZWbrrpZb9PusVFin";
   const std::string sol_hash = SendFromForm(page, "sol", kSolRecipient, "12345");
@@ -2386,6 +2693,33 @@ TEST_F(WalletPageEndToEndTest, ThePageSendsSolAndFilToLoopbackNodes) {
   EXPECT_EQ(message["GasLimit"], 1500000);
   EXPECT_EQ(pushed["params"][0]["Signature"]["Type"], 1);
   EXPECT_TRUE(pushed["params"][0]["Signature"]["Data"].is_string());
+
+  // FIL to an Ethereum-form address goes to that account's delegated
+  // Filecoin address (f4, namespace 10, with its blake2b checksum).
+  Type(page, "send-coin", "fil");
+  Type(page, "send-to", "0xd388ab098ed3e84c0d808776440b48f685198498");
+  Type(page, "send-amount", "7");
+  Click(page, "#send");
+  EXPECT_EQ("f410f2oekwcmo2pueydmaq53eic2i62crtbeyuzx2gmy",
+            WaitFor(page, "document.getElementById('send-form').getAttribute('data-filecoin-recipient') || ''",
+                    "f410f2oekwcmo2pueydmaq53eic2i62crtbeyuzx2gmy"))
+      << Message(page);
+  EXPECT_EQ("unapproved", WaitFor(page, "(() => { const list = document.getElementById('transactions').children;"
+                                        " const last = list[list.length - 1];"
+                                        " return last && last.getAttribute('data-coin') === 'fil' ?"
+                                        " last.getAttribute('data-status') : 'none'; })()",
+                                  "unapproved"))
+      << Message(page);
+  base::test::TestFuture<std::vector<mojom::TransactionInfoPtr>> fil_infos;
+  GetTxServiceForContext(profile_.get())
+      ->GetAllTransactionInfo(mojom::CoinType::kFil, "f", nullptr, fil_infos.GetCallback());
+  bool queued_to_f4 = false;
+  for (const auto& info : fil_infos.Get()) {
+    queued_to_f4 |= info->tx_status == mojom::TransactionStatus::kUnapproved &&
+                    info->tx_data_union->get_fil_tx_data()->to ==
+                        "f410f2oekwcmo2pueydmaq53eic2i62crtbeyuzx2gmy";
+  }
+  EXPECT_TRUE(queued_to_f4);
 
   // An amount that is no whole number of the smallest unit queues nothing.
   Type(page, "send-coin", "sol");
@@ -2729,6 +3063,64 @@ TEST_F(WalletPageEndToEndTest, ThePanelShowsTheSimulatedChangesBeforeApproval) {
     base::AutoLock hold(proxy.lock);
     EXPECT_EQ(2u, proxy.requests.size());
   }
+
+  // 4. A site's Solana request on Solana's main network, scanned too: the
+  // proxy's advice, the changes to the account and the warnings.
+  scoped_features = std::make_unique<base::test::ScopedFeatureList>();
+  scoped_features->InitAndEnableFeature(
+      talvex_wallet::features::kZelkoWalletTransactionSimulationsFeature);
+  std::string solana_scan;
+  ASSERT_TRUE(base::ReadFileToString(
+      base::FilePath(base::test::SourceRoot())
+          .AppendASCII("components/talvex_wallet/test/data/simulation/solana_scan.json"),
+      &solana_scan));
+  {
+    base::AutoLock hold(proxy.lock);
+    proxy.reply = solana_scan;
+    proxy.failing = false;
+  }
+  constexpr char kSolanaAccount[] = "8eekKfUAGSJbq3CdA2TmHb8tKuyzd5gtEas3MYAZXzrT";
+  std::optional<talvex_wallet::SolanaInstruction> transfer = talvex_wallet::MakeSystemTransferInstruction(
+      kSolanaAccount, "9xQeWvG816bUx9EPjHmaT23yvVM2ZWbrrpZb9PusVFin", 2000000000);
+  ASSERT_TRUE(transfer);
+  std::optional<talvex_wallet::SolanaMessage> message = talvex_wallet::SolanaMessage::BuildLegacy(
+      "EkSnNWid2cvwEVnVx9aBqawnmiCNiDgp3gUdkDPTKN1N", 0, kSolanaAccount, {*transfer});
+  ASSERT_TRUE(message);
+  auto sign = mojom::SignTransactionRequest::New();
+  sign->origin_info = mojom::OriginInfo::New(url::Origin::Create(server_.GetURL("/")).Serialize(), "");
+  sign->id = 77;
+  sign->from_account_id = mojom::AccountId::New();
+  sign->from_address = kSolanaAccount;
+  sign->tx_data = mojom::TxDataUnion::NewSolanaTxData(message->ToSolanaTxData());
+  sign->raw_message = mojom::ByteArrayStringUnion::NewStr("");
+  sign->coin = mojom::CoinType::kSol;
+  sign->chain_id = "0x65";
+  base::test::TestFuture<bool, mojom::ByteArrayStringUnionPtr, const std::optional<std::string>&>
+      signed_answer;
+  GetZelkoWalletServiceForContext(profile_.get())
+      ->AddSignTransactionRequest(std::move(sign), signed_answer.GetCallback());
+  ASSERT_EQ("block", WaitFor(panel, action, "block")) << Message(panel);
+  EXPECT_EQ("signTransaction", Eval(panel, "document.querySelector('#pending li.current').getAttribute('data-kind')"));
+  const std::string solana_changes = list("changes", "data-kind");
+  EXPECT_NE(std::string::npos, solana_changes.find(":Send 2 SOL")) << solana_changes;
+  EXPECT_NE(std::string::npos, solana_changes.find(":Receive 5 USDC")) << solana_changes;
+  EXPECT_NE(std::string::npos, list("warnings", "data-severity").find("0:This transaction transfers more SOL than you hold"));
+  EXPECT_NE(std::string::npos,
+            Eval(panel, "document.querySelector('#pending li.current .simulation .summary').textContent")
+                .find("Error processing instruction 0"));
+  DrawWindow(browser_, "wallet_panel_solana_simulation.png");
+  {
+    base::AutoLock hold(proxy.lock);
+    ASSERT_EQ(3u, proxy.requests.size());
+    EXPECT_EQ("/solana/v0/mainnet/scan/transactions", proxy.requests.back().GetURL().path());
+    const nlohmann::json body = nlohmann::json::parse(proxy.requests.back().content, nullptr, false);
+    ASSERT_TRUE(body.is_object()) << proxy.requests.back().content;
+    EXPECT_EQ(kSolanaAccount, body.value("userAccount", ""));
+    ASSERT_TRUE(body["transactions"].is_array() && body["transactions"].size() == 1u);
+  }
+  // The user's refusal answers the site.
+  Click(panel, "#pending li.current button.reject");
+  EXPECT_FALSE(signed_answer.Get<0>());
   views::Widget::SetColorMixerHook(nullptr);
   proxy_server.ShutdownAndWaitUntilComplete();
 }
@@ -2770,7 +3162,147 @@ TEST_F(WalletPageEndToEndTest, ThePageShowsTheRegistrysListsForItsNetwork) {
   Click(page, "#nav-registry");
   EXPECT_TRUE(PageOutlineShows(page, u"Uniswap"));
   DrawWindow(browser_, "wallet_page_registry.png");
+  // The watch field finds a listed token by its symbol, or by its address,
+  // and the token joins the user's list for the network.
+  Click(page, "#nav-portfolio");
+  for (const char* typed : {"usdc", "0xA0b86991c6218b36c1d19D4a2e9Eb0cE3606eB48"}) {
+    Eval(page, "document.getElementById('watch').removeAttribute('data-found'); 'cleared'");
+    Type(page, "watch-token", typed);
+    Click(page, "#watch");
+    EXPECT_EQ("registry", WaitFor(page, "document.getElementById('watch').getAttribute('data-found') || ''",
+                                  "registry"))
+        << typed << ": " << Message(page);
+  }
+  EXPECT_EQ("1", WaitFor(page, "String(document.querySelectorAll('#accounts li[data-token="
+                               "\"0xa0b86991c6218b36c1d19d4a2e9eb0ce3606eb48\"]').length)",
+                         "1"))
+      << Message(page);
+  // Swaps are offered on this network.
+  EXPECT_EQ("true", WaitFor(page, "document.getElementById('swap').getAttribute('data-supported') || ''", "true"));
   registry->UpdateParsedLists(talvex_wallet::ParsedLists());
+}
+
+// The settings screen over the wallet hub: the wallet that serves pages'
+// providers, the currencies, the discovery and private-window switches and
+// the simulation opt-in are the hub's settings (a change made elsewhere
+// shows too); the tokens of the user's list are hidden, marked as spam and
+// removed on their rows; swaps are not offered on a network the swap
+// service does not serve; and the reset, asked twice, forgets the wallet.
+TEST_F(WalletPageEndToEndTest, TheSettingsScreenKeepsTheHubsSettingsAndResetsTheWallet) {
+  UseNode();
+  content::WebContents* page = OpenNewWallet();
+  ASSERT_TRUE(page);
+  PrefService* prefs = profile_->GetPrefs();
+  Click(page, "#nav-settings");
+  const auto setting = [](const std::string& name) {
+    return "document.getElementById('settings').getAttribute('data-" + name + "') || ''";
+  };
+  EXPECT_EQ("4", WaitFor(page, setting("eth-wallet"), "4"))
+      << Message(page) << " " << Eval(page, setting("error"));
+  EXPECT_EQ("3", Eval(page, setting("sol-wallet")));
+  EXPECT_EQ("USD", Eval(page, setting("currency")));
+  EXPECT_EQ("BTC", Eval(page, setting("cryptocurrency")));
+  EXPECT_EQ("1", Eval(page, setting("simulation-opt-in")));
+  EXPECT_EQ("false", Eval(page, setting("private")));
+  EXPECT_EQ("0", Eval(page, setting("sites")));
+  EXPECT_NE(std::string::npos,
+            Eval(page, "document.getElementById('discovery-chains').textContent").find("0x1"));
+
+  // 1. What the user picks is stored in the profile...
+  const auto choose = [&](const char* id, const char* value) {
+    Eval(page, std::string("(() => { const select = document.getElementById('") + id +
+                   "'); select.value = '" + value +
+                   "'; select.dispatchEvent(new Event('change')); return 'chosen'; })()");
+  };
+  choose("default-sol-wallet", "1");
+  EXPECT_EQ("1", WaitFor(page, setting("sol-wallet"), "1"));
+  EXPECT_EQ(1, prefs->GetInteger("zelko.wallet.default_solana_wallet"));
+  choose("simulation-opt-in", "2");
+  EXPECT_EQ("2", WaitFor(page, setting("simulation-opt-in"), "2"));
+  EXPECT_EQ(2, prefs->GetInteger("zelko.wallet.transaction_simulation_opt_in_status"));
+  const std::pair<const char*, const char*> switches[] = {
+      {"nft-discovery", "zelko.wallet.nft_discovery_enabled"},
+      {"private-windows", "zelko.wallet.private_windows_enabled"}};
+  for (const auto& entry : switches) {
+    const char* const box = entry.first;
+    const char* const pref = entry.second;
+    const bool before = prefs->GetBoolean(pref);
+    Eval(page, std::string("(() => { const box = document.getElementById('") + box + "'); box.checked = " +
+                   (before ? "false" : "true") +
+                   "; box.dispatchEvent(new Event('change')); return 'switched'; })()");
+    EXPECT_TRUE(base::test::RunUntil([&] { return prefs->GetBoolean(pref) != before; })) << box;
+    EXPECT_EQ(before ? "false" : "true", WaitFor(page, setting(box), before ? "false" : "true"))
+        << box;
+  }
+  // ...and a change made elsewhere (the settings page) shows on the screen.
+  prefs->SetInteger("zelko.wallet.default_wallet2", 3);
+  EXPECT_EQ("3", WaitFor(page, setting("eth-wallet"), "3"));
+  EXPECT_EQ("3", Eval(page, "document.getElementById('default-eth-wallet').value"));
+  prefs->SetString("zelko.wallet.default_base_cryptocurrency", "SOL");
+  EXPECT_EQ("SOL", WaitFor(page, setting("cryptocurrency"), "SOL"));
+  choose("default-eth-wallet", "4");
+  EXPECT_TRUE(base::test::RunUntil([&] { return prefs->GetInteger("zelko.wallet.default_wallet2") == 4; }));
+
+  // 2. Asset discovery, asked from the screen, starts and ends (no network
+  // it searches answers here, so it finds nothing).
+  Click(page, "#discover-assets");
+  EXPECT_EQ("done 0", WaitFor(page, setting("discovery"), "done 0")) << Message(page);
+  DrawWindow(browser_, "wallet_page_settings.png");
+
+  // 3. A token the user watches joins the list; its row hides it, shows it
+  // again, marks it as spam (which hides it) and back, and removes it.
+  const std::string address = WalletAddress();
+  const std::string transfer_in = "0xa9059cbb" + std::string(24, '0') + address.substr(2) +
+                                  Hex64(5000);
+  ASSERT_TRUE(Rpc("eth_sendTransaction",
+                  {{{"from", kTokenHolder}, {"to", Token()}, {"data", transfer_in}}})
+                  .is_string());
+  Click(page, "#nav-portfolio");
+  Type(page, "watch-token", Token());
+  Click(page, "#watch");
+  const std::string row = "#accounts li[data-token=\"" + Token() + "\"]";
+  const auto row_attribute = [&](const std::string& name) {
+    return "(() => { const li = document.querySelector('" + row + "');"
+           " return li ? li.getAttribute('" + name + "') : 'none'; })()";
+  };
+  EXPECT_EQ("5000", WaitFor(page, row_attribute("data-balance"), "5000")) << Message(page);
+  EXPECT_EQ("contract", Eval(page, "document.getElementById('watch').getAttribute('data-found')"));
+  Click(page, row + " button.visibility");
+  EXPECT_EQ("hidden", WaitFor(page, row_attribute("data-balance"), "hidden")) << Message(page);
+  EXPECT_EQ("false", Eval(page, row_attribute("data-visible")));
+  Click(page, row + " button.visibility");
+  EXPECT_EQ("5000", WaitFor(page, row_attribute("data-balance"), "5000")) << Message(page);
+  Click(page, row + " button.spam");
+  EXPECT_EQ("true", WaitFor(page, row_attribute("data-spam"), "true")) << Message(page);
+  EXPECT_EQ("hidden", Eval(page, row_attribute("data-balance")));
+  Click(page, row + " button.spam");
+  EXPECT_EQ("false", WaitFor(page, row_attribute("data-spam"), "false")) << Message(page);
+  EXPECT_EQ("5000", WaitFor(page, row_attribute("data-balance"), "5000"));
+  Click(page, row + " button.remove");
+  EXPECT_EQ("none", WaitFor(page, row_attribute("data-balance"), "none")) << Message(page);
+  // A symbol none of the network's lists knows adds nothing.
+  Type(page, "watch-token", "NOPE");
+  Click(page, "#watch");
+  EXPECT_EQ("No such token", WaitFor(page, "document.getElementById('message').textContent", "No such token"));
+  EXPECT_EQ("none", Eval(page, "document.getElementById('watch').getAttribute('data-found')"));
+
+  // 4. The node's network is no network the swap service serves: the swap
+  // screen says so and asks for no quote.
+  Click(page, "#nav-swap");
+  EXPECT_EQ("false", WaitFor(page, "document.getElementById('swap').getAttribute('data-supported') || ''", "false"));
+  Type(page, "swap-amount", "1");
+  Click(page, "#swap-quote");
+  EXPECT_EQ("unsupported", WaitFor(page, "document.getElementById('swap').getAttribute('data-state') || ''", "unsupported"));
+
+  // 5. The reset asks once more before it forgets the wallet.
+  Click(page, "#nav-settings");
+  Click(page, "#reset-wallet");
+  EXPECT_EQ("asked", Eval(page, "document.getElementById('reset-wallet').getAttribute('data-confirm')"));
+  EXPECT_TRUE(GetKeyringServiceForContext(profile_.get())->IsWalletCreatedSync());
+  Click(page, "#reset-wallet");
+  EXPECT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"))
+      << Message(page);
+  EXPECT_FALSE(GetKeyringServiceForContext(profile_.get())->IsWalletCreatedSync());
 }
 
 // Hardware signing from the details screen: the user adds an account whose
@@ -2925,7 +3457,46 @@ TEST_F(WalletPageEndToEndTest, TheNftsScreenShowsEachPinStateThePinServiceReport
   const std::string shown_at = WaitFor(page, on_gateway, "http://127.0.0.1:9/ipfs/" + std::string(kCid) + "/9.json");
   EXPECT_EQ(0u, shown_at.find("http://127.0.0.1:9/")) << shown_at;
   EXPECT_NE(std::string::npos, shown_at.find(kCid)) << shown_at;
-  // A text that is no address leaves the gateway as it was.
+  // An NFT whose document sits on a public gateway is the same IPFS
+  // document: shown on the user's NFT gateway and on the general gateway,
+  // which the user sets on the settings screen.
+  minted = RunNodeReference(
+      "chain_fixture.mjs",
+      {{"action", "query"}, {"rpc", node_->url().spec()}, {"chainId", kChainId},
+       {"calls", {{{"kind", "mint_nft"}, {"contract", nft}, {"token_id", 10},
+                   {"uri", std::string("https://ipfs.io/ipfs/") + kCid + "/10.json"}}}}});
+  ASSERT_TRUE(minted.is_array() && minted[0].value("value", false)) << minted.dump();
+  Click(page, "#nav-settings");
+  Type(page, "ipfs-gateway", "http://127.0.0.1:8/");
+  Click(page, "#ipfs-gateway-set");
+  // The service answers a loopback gateway by the name its subdomain
+  // addresses need.
+  EXPECT_EQ("http://localhost:8/",
+            WaitFor(page, "document.getElementById('settings').getAttribute('data-gateway')", "http://localhost:8/"));
+  EXPECT_EQ("http://127.0.0.1:8/", profile_->GetPrefs()->GetString(ipfs::kIpfsPublicGatewayPref));
+  Click(page, "#nav-nfts");
+  Type(page, "nft-contract", nft);
+  Type(page, "nft-token-id", "10");
+  Click(page, "#nft-add");
+  auto of_ten = [](const char* attribute) {
+    return std::string("(() => { const li = [...document.querySelectorAll('#nft-list li')]"
+                       ".find(li => li.getAttribute('data-key').endsWith(' 0xa'));"
+                       " return li ? li.getAttribute('") + attribute + "') : 'none'; })()";
+  };
+  EXPECT_EQ(std::string("ipfs://") + kCid + "/10.json",
+            WaitFor(page, of_ten("data-ipfs-url"), std::string("ipfs://") + kCid + "/10.json"))
+      << Message(page);
+  EXPECT_EQ(std::string("http://127.0.0.1:9/ipfs/") + kCid + "/10.json", Eval(page, of_ten("data-gateway-url")));
+  EXPECT_EQ(std::string("http://localhost:8/ipfs/") + kCid + "/10.json", Eval(page, of_ten("data-public-url")));
+  // A text that is no address leaves either gateway as it was.
+  Click(page, "#nav-settings");
+  Type(page, "ipfs-gateway", "not a gateway");
+  Click(page, "#ipfs-gateway-set");
+  EXPECT_EQ("not a gateway address",
+            WaitFor(page, "document.getElementById('message').textContent", "not a gateway address"));
+  EXPECT_EQ("http://127.0.0.1:8/", profile_->GetPrefs()->GetString(ipfs::kIpfsPublicGatewayPref));
+  Eval(page, "document.getElementById('message').textContent = ''; 'cleared'");
+  Click(page, "#nav-nfts");
   Type(page, "nft-gateway", "not a gateway");
   Click(page, "#nft-gateway-set");
   EXPECT_EQ("not a gateway address",
