@@ -1091,6 +1091,26 @@ node
   ExpectTheNextDocumentLoads();
 }
 
+// A field's pattern is the page's regular expression, run when its
+// validity is read: one that backtracks for ever is ended by the run's
+// budget like any script (the page's next script runs, the tab goes on),
+// and one that does not compile constrains nothing.
+TEST_F(HostilePageTest, AFieldsPatternThatBacktracksForEverIsEndedByTheBudget) {
+  mojom::FrameLoadReportPtr report = Load(R"(<input id="broken" pattern="(" value="x">
+<input id="slow" pattern="(a|aa)+b" value="aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaac">
+<script>
+probe('broken-pattern', () => document.getElementById('broken').validity.valid);
+probe('slow-started', () => 'yes');
+probe('slow-valid', () => document.getElementById('slow').checkValidity());
+</script>
+<script>probe('next-script', () => 'ran')</script>)");
+  ExpectProbes(report, {{"broken-pattern", "true"}, {"slow-started", "yes"},
+                        {"next-script", "ran"}});
+  EXPECT_EQ(report->counters["slow-valid=false"] + report->counters["slow-valid=true"], 0)
+      << Said(report);
+  ExpectTheNextDocumentLoads();
+}
+
 // Texts and messages too big to take end in an error the page catches, not
 // in the end of its script; what fits still goes through.
 TEST_F(HostilePageTest, DeepJsonAndHugeMessagesThrowWhatThePageCanCatch) {

@@ -1343,6 +1343,18 @@ adopt(global.screen, 'Screen', null);
 ensure('Navigator', null);
 ensure('Screen', null);
 adopt(global.external, 'External', null);
+// window.external: its two methods do nothing, as HTML has them.
+if (!global.external) {
+  const External = global.External || plainInterface('External', null);
+  const externalState = new WeakMapOf();
+  members(External.prototype, {
+    AddSearchProvider() { stateOf(externalState, this, 'External'); },
+    IsSearchProviderInstalled() { stateOf(externalState, this, 'External'); },
+  });
+  const external = objectCreate(External.prototype);
+  weakMapSet(externalState, external, true);
+  defineProperty(global, 'external', {value: external, writable: true, enumerable: true, configurable: true});
+}
 for (const name of ['locationbar', 'menubar', 'personalbar', 'scrollbars', 'statusbar', 'toolbar']) {
   const bar = global[name];
   if (bar !== null && typeof bar === 'object') { adopt(bar, 'BarProp', null); }
@@ -1384,7 +1396,35 @@ refusingMembers(ensure('MimeTypeArray', null), ['length'], 'MimeTypeArray', ['it
 refusingMembers(ensure('Plugin', null), ['description', 'filename', 'length', 'name'], 'Plugin',
                 ['item', 'namedItem']);
 refusingMembers(ensure('MimeType', null), ['description', 'enabledPlugin', 'suffixes', 'type'], 'MimeType');
-refusingMembers(plainInterface('SVGAnimatedString', null), ['baseVal', 'animVal'], 'SVGAnimatedString');
+// An SVG element's className: its class attribute as an animated string
+// (nothing animates here: animVal is baseVal), one object per element.
+{
+  const SVGAnimatedString = plainInterface('SVGAnimatedString', null);
+  const animatedState = new WeakMapOf();
+  const ownerOf = self => stateOf(animatedState, self, 'SVGAnimatedString');
+  members(SVGAnimatedString.prototype, {
+    get baseVal() { return attrElementGetAttribute(ownerOf(this), 'class') || ''; },
+    set baseVal(value) { attrElementSetAttribute(ownerOf(this), 'class', StringOf(value)); },
+    get animVal() { return attrElementGetAttribute(ownerOf(this), 'class') || ''; },
+  });
+  const SVGElementOf = global.SVGElement;
+  if (SVGElementOf) {
+    const classNames = new WeakMapOf();
+    const svgStyle = protoGetter(SVGElementOf.prototype, 'style');
+    members(SVGElementOf.prototype, {
+      get className() {
+        svgStyle(this);  // an SVG element, or a TypeError
+        let animated = weakMapGet(classNames, this);
+        if (animated === undefined) {
+          animated = objectCreate(SVGAnimatedString.prototype);
+          weakMapSet(animatedState, animated, this);
+          weakMapSet(classNames, this, animated);
+        }
+        return animated;
+      },
+    });
+  }
+}
 refusingMembers(plainInterface('SVGNumber', null), ['value'], 'SVGNumber');
 refusingMembers(plainInterface('SVGStringList', null), ['length', 'numberOfItems'], 'SVGStringList',
                 ['clear', 'initialize', 'getItem', 'insertItemBefore', 'replaceItem', 'removeItem', 'appendItem']);
