@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,8 @@ void RunLibrary(benchmark::State& state, const char* page, bool farbling) {
   content::SiteRenderer& site = *g_renderer->site;
   g_renderer->SetFarbling(farbling);
   std::map<std::string, double> source_ms;
+  // What the failed sources said, for the report's label.
+  std::set<std::string> failures;
   for (auto _ : state) {
     content::mojom::FrameLoadReportPtr report = site.Commit(html);
     mojo::Remote<script_injector::mojom::ScriptInjector> injector;
@@ -137,6 +140,13 @@ void RunLibrary(benchmark::State& state, const char* page, bool farbling) {
       // A failed source still took its time (ThumbmarkJS's font source
       // waits out its time-out here): counted, not hidden.
       source_ms["failed_sources"] += errors ? static_cast<double>(errors->size()) : 0;
+      if (errors) {
+        for (const base::Value& error : *errors) {
+          if (error.is_string()) {
+            failures.insert(error.GetString());
+          }
+        }
+      }
       for (const auto [source, ms] : *durations) {
         if (ms.is_int() || ms.is_double()) {
           source_ms[source] += ms.GetDouble();
@@ -148,6 +158,11 @@ void RunLibrary(benchmark::State& state, const char* page, bool farbling) {
   for (const auto& [source, ms] : source_ms) {
     state.counters[source] = benchmark::Counter(ms, benchmark::Counter::kAvgIterations);
   }
+  std::string label;
+  for (const std::string& failure : failures) {
+    label += (label.empty() ? "" : "; ") + failure;
+  }
+  state.SetLabel(label);
 }
 
 void BM_FingerprintJS(benchmark::State& state) {
