@@ -315,7 +315,8 @@ Promise.all([ask(one, 'a'), ask(again, 'b'), ask(two, 'c')]).then(answers => {
   const numbers = [answers[0].number, answers[1].number].sort();
   const two = answers[2].number;
   for (const answer of answers) { delete answer.number; }
-  fetch('/report?' + encodeURIComponent(JSON.stringify({answers, numbers, two, refused})));
+  fetch('/report?' + encodeURIComponent(JSON.stringify(
+      {answers, numbers, two, refused, tag: String(one)})));
 });
 </script></body></html>)";
 
@@ -334,7 +335,8 @@ TEST_F(CrossDocumentMessagingTest, SharedWorkersAreOnePerScriptAndName) {
        "status": 200},
       {"echo": "c", "name": "two", "isPort": true, "source": true, "postsOnItsOwn": "undefined",
        "status": 200}],
-      "numbers": [1, 2], "two": 1, "refused": "SecurityError"})")
+      "numbers": [1, 2], "two": 1, "refused": "SecurityError",
+      "tag": "[object SharedWorker]"})")
                 .value(),
             base::JSONReader::Read(reported).value_or(base::Value(reported)));
 }
