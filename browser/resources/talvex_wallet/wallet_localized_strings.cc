@@ -1031,6 +1031,9 @@ constexpr WalletLocalizedString kPageScriptStrings[] = {
     {"zelkoWalletAccountForget", 49037},
     {"zelkoWalletAccountPhrase", 49038},
     {"zelkoWalletAccountPassword", 49039},
+    {"zelkoWalletSpamNftsShow", 49040},
+    {"zelkoWalletSpamNftsMore", 49041},
+    {"zelkoWalletAssetsOnAllNetworks", 49042},
 };
 
 }  // namespace

@@ -125,6 +125,9 @@ std::string WalletPageHtml() {
     <input id="nft-contract"><input id="nft-token-id">
     <button id="nft-add">Show the NFT</button>
     <ul id="nft-list"></ul>
+    <button id="spam-nfts-show">Show the NFTs marked as spam</button>
+    <ul id="spam-nfts"></ul>
+    <button id="spam-nfts-more" hidden>More</button>
   </section>
   <section id="registry">
     <h2 id="registry-title">Lists</h2>
@@ -149,6 +152,7 @@ std::string WalletPageHtml() {
       <select id="simulation-opt-in"></select></p>
     <p><input id="ipfs-gateway"><button id="ipfs-gateway-set">Use this IPFS gateway</button></p>
     <p id="private-window"></p>
+    <p id="all-assets"></p>
     <p id="discovery-chains"></p>
     <button id="discover-assets">Find my assets</button>
     <ul id="discovered-assets"></ul>
@@ -1429,6 +1433,7 @@ std::string WalletPageScript() {
   }
   async function refreshSettings() {
     const hub = services.ZelkoWalletService;
+    const screen = $('settings');
     const [eth, sol, currency, crypto, nfts, privateWindows, optIn, inPrivate, scanner, ankr,
            gateway] = await Promise.all([
       hub.getDefaultEthereumWallet(), hub.getDefaultSolanaWallet(), hub.getDefaultBaseCurrency(),
@@ -1436,7 +1441,10 @@ std::string WalletPageScript() {
       hub.getPrivateWindowsEnabled(), hub.getTransactionSimulationOptInStatus(),
       hub.isPrivateWindow(), hub.getBalanceScannerSupportedChains(),
       hub.getAnkrSupportedChainIds(), services.IpfsService.getGateway()]);
-    const screen = $('settings');
+    const {tokens: everyAsset} = await hub.getAllUserAssets();
+    screen.setAttribute('data-assets', String(everyAsset.length));
+    $('all-assets').textContent = text('zelkoWalletAssetsOnAllNetworks', 'Assets on all networks') +
+                                  ': ' + everyAsset.length;
     fillSelect('default-eth-wallet', kDefaultWallets, eth.defaultWallet);
     fillSelect('default-sol-wallet', kDefaultWallets, sol.defaultWallet);
     fillSelect('simulation-opt-in', kOptIns, optIn.status);
@@ -1479,6 +1487,27 @@ std::string WalletPageScript() {
     }
     screen.setAttribute('data-sites', String($('permitted-sites').children.length));
   }
+  // The NFTs of the first Ethereum account on the network that the NFT
+  // indexing service marks as spam (with NFT discovery on), a page at a
+  // time.
+  async function showSpamNfts(more) {
+    const owner = state.ethAccounts[0];
+    if (!owner || !state.network) return;
+    if (!more) {
+      clear('spam-nfts');
+      state.spamCursor = null;
+    }
+    const {tokens, cursor} = await services.ZelkoWalletService.getSimpleHashSpamNFTs(
+        owner.address, [state.network.chainId], kEth, more ? state.spamCursor : null);
+    for (const token of tokens) {
+      item('spam-nfts', {'data-key': nftKey(token)},
+           (token.name || token.symbol) + ' #' + decimal(token.tokenId));
+    }
+    state.spamCursor = cursor;
+    $('spam-nfts-more').hidden = !cursor;
+    $('nfts').setAttribute('data-spam', String($('spam-nfts').children.length));
+  }
+
   async function setCurrencies() {
     const currency = $('base-currency').value.trim().toUpperCase();
     const crypto = $('base-cryptocurrency').value.trim().toUpperCase();
@@ -1574,6 +1603,8 @@ std::string WalletPageScript() {
   });
   $('reset-wallet').addEventListener('click', guarded(resetWallet));
   $('import-wallet-button').addEventListener('click', guarded(importWallet));
+  $('spam-nfts-show').addEventListener('click', guarded(() => showSpamNfts(false)));
+  $('spam-nfts-more').addEventListener('click', guarded(() => showSpamNfts(true)));
   $('account-setup').addEventListener('click', guarded(setUpAccountWallet));
   $('account-register').addEventListener('click', guarded(registerAddresses));
   $('account-forget').addEventListener('click', guarded(forgetAccountWallet));
@@ -1620,6 +1651,7 @@ std::string WalletPageScript() {
     'import-wallet-button': 'zelkoWalletImportExternalWallet',
     'account-setup': 'zelkoWalletAccountSetUp', 'account-register': 'zelkoWalletAccountRegister',
     'account-forget': 'zelkoWalletAccountForget',
+    'spam-nfts-show': 'zelkoWalletSpamNftsShow', 'spam-nfts-more': 'zelkoWalletSpamNftsMore',
   };
   // The fields' hints in the browser's language.
   const kHints = {

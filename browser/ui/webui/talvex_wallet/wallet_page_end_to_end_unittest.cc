@@ -42,6 +42,8 @@
 #include "browser/keyed_services/simulation_service_factory.h"
 #include "browser/keyed_services/wallet_pin_service_factories.h"
 #include "components/talvex_wallet/browser/wallet_pin_service.h"
+#include "components/talvex_wallet/browser/simple_hash_client.h"
+#include "components/talvex_wallet/browser/wallet_prefs.h"
 #include "components/talvex_wallet/browser/blockchain_registry.h"
 #include "components/talvex_wallet/browser/simulation_service.h"
 #include "components/talvex_wallet/browser/solana_message.h"
@@ -3512,6 +3514,95 @@ TEST_F(WalletPageEndToEndTest, TheNftsScreenShowsEachPinStateThePinServiceReport
   profile_->GetPrefs()->SetBoolean(talvex_wallet::kAutoPinEnabledPref, false);
   EXPECT_EQ("false", WaitFor(page, "document.getElementById('nfts').getAttribute('data-auto-pin')", "false"));
   EXPECT_EQ("false", Eval(page, "String(document.getElementById('auto-pin').checked)"));
+}
+
+// The NFTs the NFT indexing service marks as spam, from a loopback
+// stand-in of its proxy on Ethereum's main network: nothing is asked while
+// NFT discovery is off; with it on, the spam NFTs of the wallet's account
+// come a page at a time (the service's cursor asks for the next page).
+TEST_F(WalletPageEndToEndTest, TheNftsScreenListsTheSpamNftsOfTheIndexingService) {
+  struct Indexer {
+    std::unique_ptr<net::test_server::HttpResponse> Serve(const net::test_server::HttpRequest& request) {
+      auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+      response->set_content_type("application/json");
+      base::AutoLock hold(lock);
+      requests.push_back(request.relative_url);
+      const auto nft = [](const char* contract, const char* id, int spam_score) {
+        return base::StringPrintf(
+            R"({"chain":"ethereum","contract_address":"%s","name":"Junk %s","image_url":"",)"
+            R"("contract":{"type":"ERC721","symbol":"JNK"},"collection":{"spam_score":%d},)"
+            R"("token_id":"%s"})",
+            contract, id, spam_score, id);
+      };
+      const bool second = request.relative_url.find("cursor=page2") != std::string::npos;
+      response->set_content(
+          second ? R"({"next_cursor":null,"nfts":[)" +
+                       nft("0x6B175474E89094C44Da98b954EedeAC495271d0F", "4", 100) + "]}"
+                 : R"({"next_cursor":"page2","nfts":[)" +
+                       nft("0x06012c8cf97BEaD5deAe237070F9587f8E7A266d", "1", 100) + "," +
+                       nft("0x06012c8cf97BEaD5deAe237070F9587f8E7A266d", "2", 0) + "]}");
+      return response;
+    }
+    base::Lock lock;
+    std::vector<std::string> requests;
+  } indexer;
+  net::test_server::EmbeddedTestServer indexer_server;
+  indexer_server.RegisterRequestHandler(
+      base::BindRepeating(&Indexer::Serve, base::Unretained(&indexer)));
+  ASSERT_TRUE(indexer_server.Start());
+  ASSERT_NO_FATAL_FAILURE(UseMainnetNode());
+  content::WebContents* page = OpenNewWallet();
+  ASSERT_TRUE(page);
+  talvex_wallet::ZelkoWalletService* hub = GetZelkoWalletServiceForContext(profile_.get());
+  ASSERT_TRUE(hub && hub->simple_hash_client());
+  hub->simple_hash_client()->SetBaseUrlForTesting(indexer_server.GetURL("/"));
+  Click(page, "#nav-nfts");
+  const std::string shown = "document.getElementById('nfts').getAttribute('data-spam') || ''";
+
+  // 1. Discovery off: the page asks, the service is not asked.
+  Click(page, "#spam-nfts-show");
+  EXPECT_EQ("0", WaitFor(page, shown, "0")) << Message(page);
+  {
+    base::AutoLock hold(indexer.lock);
+    EXPECT_TRUE(indexer.requests.empty());
+  }
+
+  // 2. Discovery on: the spam NFTs, a page at a time.
+  profile_->GetPrefs()->SetBoolean(talvex_wallet::kNftDiscoveryEnabled, true);
+  Eval(page, "document.getElementById('nfts').removeAttribute('data-spam'); 'cleared'");
+  Click(page, "#spam-nfts-show");
+  EXPECT_EQ("1", WaitFor(page, shown, "1")) << Message(page);
+  EXPECT_EQ("false", Eval(page, "String(document.getElementById('spam-nfts-more').hidden)"));
+  Click(page, "#spam-nfts-more");
+  EXPECT_EQ("2", WaitFor(page, shown, "2")) << Message(page);
+  EXPECT_EQ("true", Eval(page, "String(document.getElementById('spam-nfts-more').hidden)"));
+  const std::string keys =
+      Eval(page, "[...document.querySelectorAll('#spam-nfts li')].map(li => li.getAttribute('data-key')).join(',')");
+  EXPECT_EQ(0u, keys.find("0x1 0x06012c8cf97bead5deae237070f9587f8e7a266d ")) << keys;
+  EXPECT_NE(std::string::npos, keys.find(",0x1 0x6b175474e89094c44da98b954eedeac495271d0f ")) << keys;
+  DrawWindow(browser_, "wallet_page_spam_nfts.png");
+  {
+    // The switch also starts the wallet's own NFT discovery, which asks
+    // the same service: the page's two asks are among the requests.
+    base::AutoLock hold(indexer.lock);
+    const std::string first =
+        "/api/v0/nfts/owners?chains=ethereum&wallet_addresses=" + WalletAddress();
+    int pages = 0;
+    for (const std::string& sent : indexer.requests) {
+      EXPECT_EQ(0u, sent.find("/api/v0/nfts/owners?")) << sent;
+      if (base::ToLowerASCII(sent).find(first) == 0) ++pages;
+    }
+    EXPECT_GE(pages, 2);
+    EXPECT_TRUE(std::any_of(indexer.requests.begin(), indexer.requests.end(), [&](const std::string& sent) {
+      return base::ToLowerASCII(sent).find(first) == 0 && sent.find("&cursor=page2") != std::string::npos;
+    }));
+  }
+  // Every asset of every network is counted on the settings screen.
+  Click(page, "#nav-settings");
+  const std::string assets = "document.getElementById('settings').getAttribute('data-assets') || ''";
+  EXPECT_TRUE(base::test::RunUntil([&] { return !Eval(page, assets).empty(); }));
+  EXPECT_NE("0", Eval(page, assets));
+  indexer_server.ShutdownAndWaitUntilComplete();
 }
 
 // A swap across networks on the same screen: a LiFi route (ether on chain 1
