@@ -70,16 +70,12 @@ void PanelDeactivationGuard::OnWillChangeFocus(views::View* focused_before,
 }
 
 void PanelDeactivationGuard::StartObserving() {
-  web_view_ = bubble_->web_view();
-  web_view_->AddObserver(this);
+  web_view_observation_.Observe(bubble_->web_view());
   focus_manager_->AddFocusChangeListener(this);
 }
 
 void PanelDeactivationGuard::StopObserving() {
-  if (web_view_) {
-    web_view_->RemoveObserver(this);
-    web_view_ = nullptr;
-  }
+  web_view_observation_.Reset();
   if (focus_manager_) {
     focus_manager_->RemoveFocusChangeListener(this);
   }

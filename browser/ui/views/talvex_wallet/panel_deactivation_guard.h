@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "base/memory/weak_ptr.h"
+#include "base/scoped_observation.h"
 #include "ui/views/focus/focus_manager.h"
 #include "ui/views/view.h"
 
@@ -54,7 +55,7 @@ class PanelDeactivationGuard : public views::ViewObserver, public views::FocusCh
 
   // Both go with the web view (the bubble's child): forgotten then.
   WebUIBubbleDialogView* bubble_;
-  views::View* web_view_ = nullptr;
+  base::ScopedObservation<views::View, views::ViewObserver> web_view_observation_{this};
   base::WeakPtr<views::FocusManager> focus_manager_;
   std::optional<bool> saved_;
 };
