@@ -14,6 +14,7 @@
 #include "redoze/browser/ui/views/location_bar/location_bar_view.h"
 #include "redoze/browser/ui/views/omnibox/omnibox_popup_view_views.h"
 #include "ui/base/clipboard/clipboard.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "ui/events/event.h"
 #include "ui/gfx/canvas.h"
 #include "ui/gfx/font_list.h"
@@ -159,12 +160,12 @@ std::unique_ptr<ui::SimpleMenuModel> OmniboxViewViews::BuildContextMenu() {
 }
 
 void OmniboxViewViews::UpdateContextMenu(ui::SimpleMenuModel* menu) {
-  menu->AddItem(kUndo, u"Undo");
-  menu->AddItem(kCut, u"Cut");
-  menu->AddItem(kCopy, u"Copy");
-  menu->AddItem(kPaste, u"Paste");
-  menu->AddItem(kPasteAndGo, u"Paste and go");
-  menu->AddItem(kSelectAll, u"Select all");
+  menu->AddItem(kUndo, l10n_util::GetStringUTF16(IDS_OMNIBOX_UNDO));
+  menu->AddItem(kCut, l10n_util::GetStringUTF16(IDS_OMNIBOX_CUT));
+  menu->AddItem(kCopy, l10n_util::GetStringUTF16(IDS_OMNIBOX_COPY));
+  menu->AddItem(kPaste, l10n_util::GetStringUTF16(IDS_OMNIBOX_PASTE));
+  menu->AddItem(kPasteAndGo, l10n_util::GetStringUTF16(IDS_OMNIBOX_PASTE_AND_GO));
+  menu->AddItem(kSelectAll, l10n_util::GetStringUTF16(IDS_OMNIBOX_SELECT_ALL));
 }
 
 std::u16string OmniboxViewViews::GetLabelForCommandId(int command_id) const {
@@ -355,7 +356,7 @@ void OmniboxViewViews::OnPaint(gfx::Canvas* canvas) {
   const std::u16string& text = GetText();
   const gfx::FontList font = gfx::FontList().DeriveWithSizeDelta(1);
   if (text.empty()) {
-    canvas->DrawStringRect(u"Search the web privately or type a URL", font,
+    canvas->DrawStringRect(l10n_util::GetStringUTF16(IDS_OMNIBOX_EMPTY_HINT), font,
                            GetColor(kColorLocationBarSecondaryForeground, SK_ColorGRAY),
                            GetLocalBounds());
     return;

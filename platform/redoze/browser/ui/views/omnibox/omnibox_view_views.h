@@ -19,6 +19,15 @@
 #include "ui/views/controls/textfield.h"
 #include "url/gurl.h"
 
+// The omnibox's edit menu and its empty field's hint in the locale pack.
+inline constexpr int IDS_OMNIBOX_UNDO = 20200;
+inline constexpr int IDS_OMNIBOX_CUT = 20201;
+inline constexpr int IDS_OMNIBOX_COPY = 20202;
+inline constexpr int IDS_OMNIBOX_PASTE = 20203;
+inline constexpr int IDS_OMNIBOX_PASTE_AND_GO = 20204;
+inline constexpr int IDS_OMNIBOX_SELECT_ALL = 20205;
+inline constexpr int IDS_OMNIBOX_EMPTY_HINT = 20206;
+
 class LocationBarView;
 class OmniboxController;
 class OmniboxEditModel;

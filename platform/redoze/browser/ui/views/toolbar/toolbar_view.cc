@@ -18,6 +18,7 @@
 #include "redoze/browser/ui/views/bookmarks/bookmark_bubble_view.h"
 #include "redoze/browser/ui/views/download/download_toolbar_button_view.h"
 #include "redoze/browser/ui/views/location_bar/location_bar_view.h"
+#include "ui/base/l10n/l10n_util.h"
 #include "ui/views/animation/ink_drop.h"
 #include "ui/views/accessibility/view_accessibility.h"
 #include "ui/views/controls/focus_ring.h"
@@ -238,12 +239,12 @@ void ToolbarView::Init() {
   auto* layout = static_cast<views::FlexLayout*>(container_->GetLayoutManager());
   if (display_mode_ == DisplayMode::NORMAL) {
     back_ = container_->AddChildView(CreateToolbarButton(views::Button::PressedCallback(), ToolbarButton_DurezeviImpl::Icon::kBack));
-    back_->SetTooltipText(u"Back");
+    back_->SetTooltipText(l10n_util::GetStringUTF16(IDS_TOOLTIP_BACK));
     forward_ = container_->AddChildView(CreateToolbarButton(views::Button::PressedCallback(), ToolbarButton_DurezeviImpl::Icon::kForward));
-    forward_->SetTooltipText(u"Forward");
+    forward_->SetTooltipText(l10n_util::GetStringUTF16(IDS_TOOLTIP_FORWARD));
     forward_->SetEnabled(false);
     reload_ = container_->AddChildView(CreateToolbarButton(views::Button::PressedCallback(), ToolbarButton_DurezeviImpl::Icon::kReload));
-    reload_->SetTooltipText(u"Reload");
+    reload_->SetTooltipText(l10n_util::GetStringUTF16(IDS_TOOLTIP_RELOAD));
   }
   location_bar_ = container_->AddChildView(CreateLocationBar());
   location_bar_->SetProperty(views::kMarginsKey, gfx::Insets::VH(0, 8));
@@ -258,9 +259,9 @@ void ToolbarView::Init() {
   if (display_mode_ == DisplayMode::NORMAL) {
     // The avatar before the extensions here; an embedder may move it.
     avatar_ = container_->AddChildView(CreateToolbarButton(views::Button::PressedCallback(), ToolbarButton_DurezeviImpl::Icon::kAvatar));
-    avatar_->SetTooltipText(u"Profile");
+    avatar_->SetTooltipText(l10n_util::GetStringUTF16(IDS_TOOLTIP_AVATAR));
     extensions_container_ = container_->AddChildView(CreateToolbarButton(views::Button::PressedCallback(), ToolbarButton_DurezeviImpl::Icon::kExtensions));
-    extensions_container_->SetTooltipText(u"Extensions");
+    extensions_container_->SetTooltipText(l10n_util::GetStringUTF16(IDS_TOOLTIP_EXTENSIONS));
     side_panel_button_ = container_->AddChildView(CreateToolbarButton(
         base::BindRepeating(
             [](Browser* browser) {
@@ -270,11 +271,11 @@ void ToolbarView::Init() {
             },
             browser_),
         ToolbarButton_DurezeviImpl::Icon::kSidebar));
-    side_panel_button_->SetTooltipText(u"Show side panel");
+    side_panel_button_->SetTooltipText(l10n_util::GetStringUTF16(IDS_TOOLTIP_SIDE_PANEL));
     download_button_ = container_->AddChildView(std::move(download_button));
     app_menu_button_ = container_->AddChildView(CreateAppMenuButton(
         base::BindRepeating(&ToolbarView::ShowAppMenu, base::Unretained(this))));
-    app_menu_button_->SetTooltipText(u"Customize and control Talvex");
+    app_menu_button_->SetTooltipText(l10n_util::GetStringUTF16(IDS_TOOLTIP_APP_MENU));
     app_menu_ = std::make_unique<AppMenuButton>(app_menu_button_);
   }
   initialized_ = true;

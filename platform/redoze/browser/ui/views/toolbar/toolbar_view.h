@@ -118,6 +118,15 @@ class ToolbarButton_DurezeviImpl : public views::Button {
 // again keeps the ink drop (and its state) it finds.
 void ConfigureInkDropForToolbar(views::Button* button);
 
+// The toolbar's tooltips in the locale pack.
+inline constexpr int IDS_TOOLTIP_BACK = 20190;
+inline constexpr int IDS_TOOLTIP_FORWARD = 20191;
+inline constexpr int IDS_TOOLTIP_RELOAD = 20192;
+inline constexpr int IDS_TOOLTIP_AVATAR = 20193;
+inline constexpr int IDS_TOOLTIP_EXTENSIONS = 20194;
+inline constexpr int IDS_TOOLTIP_SIDE_PANEL = 20195;
+inline constexpr int IDS_TOOLTIP_APP_MENU = 20196;
+
 class ToolbarView : public views::View {
   METADATA_HEADER(ToolbarView, views::View)
 
