@@ -3,15 +3,14 @@
 #ifndef BROWSER_UI_WEBUI_ZELKO_TOOLBAR_STRINGS_H_
 #define BROWSER_UI_WEBUI_ZELKO_TOOLBAR_STRINGS_H_
 
+// The product's toolbar titles: IDS_ZELKO_UI_DOWNLOADS_TITLE,
+// IDS_ZELKO_UI_REWARDS_TITLE and IDS_ZELKO_UI_WALLET_TITLE.
+#include "framework/resources/locale_message_ids.h"
+
 namespace content {
 class BrowserContext;
 class WebUIDataSource;
 }  // namespace content
-
-// Message identifiers of the product's toolbar titles.
-inline constexpr int IDS_ZELKO_UI_DOWNLOADS_TITLE = 41600;
-inline constexpr int IDS_ZELKO_UI_REWARDS_TITLE = 41601;
-inline constexpr int IDS_ZELKO_UI_WALLET_TITLE = 41602;
 
 // The six titles (as messages, resolved in the page's language), the
 // rewards-button switch (always off) and whether the wallet may run for
