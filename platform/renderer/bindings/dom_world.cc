@@ -3322,6 +3322,21 @@ JSObject* DomWorld::InterfacePrototype(std::string_view name) const {
   return nullptr;
 }
 
+bool DomWorld::ModuleInterfaceDerivesFrom(std::string_view name,
+                                          std::string_view ancestor) const {
+  // Parents are installed before their children: a walk up ends.
+  for (size_t i = module_interfaces_.size(); i > 0 && !name.empty();) {
+    if (name == ancestor) {
+      return true;
+    }
+    const ModuleInterfaceSpec* spec = module_interfaces_[--i];
+    if (name == spec->name) {
+      name = spec->parent ? std::string_view(spec->parent) : std::string_view();
+    }
+  }
+  return !name.empty() && name == ancestor;
+}
+
 bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t count) {
   JSContext* cx = context_->cx();
   ContextScope scope(context_);

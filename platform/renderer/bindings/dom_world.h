@@ -128,6 +128,8 @@ class DomWorld : public ScriptContext::Data,
   // InterfacePrototype know them after. False when the engine ran out of
   // memory or a parent is unknown.
   [[nodiscard]] bool InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t count);
+  // Whether the module interface `name` is `ancestor` or inherits from it.
+  bool ModuleInterfaceDerivesFrom(std::string_view name, std::string_view ancestor) const;
 
   // The wrapper of `node` in this world (created on first use); null for
   // null.

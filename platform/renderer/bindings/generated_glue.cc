@@ -7,6 +7,7 @@
 #include <js/WeakMap.h>
 
 #include "base/functional/bind.h"
+#include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/script_context.h"
 
 namespace script {
@@ -44,7 +45,7 @@ bool Implement(ScriptArguments& args) {
   const std::string interface_name = ToUtf8(cx, args.args()[0].toString());
   JS::RootedObject table(cx, &args.args()[1].toObject());
   JS::RootedIdVector keys(cx);
-  if (!js::GetPropertyKeys(cx, table, JSITER_OWNONLY, &keys)) {
+  if (!js::GetPropertyKeys(cx, table, JSITER_OWNONLY | JSITER_HIDDEN, &keys)) {
     return false;
   }
   for (size_t i = 0; i < keys.length(); ++i) {
@@ -150,7 +151,9 @@ JSObject* ThisScriptImplemented(JSContext* cx, const JS::CallArgs& args,
       return nullptr;
     }
   }
-  if (!brand.isString() || ToUtf8(cx, brand.toString()) != interface_name) {
+  DomWorld* world = context ? DomWorld::FromContext(context) : nullptr;
+  if (!brand.isString() || !world ||
+      !world->ModuleInterfaceDerivesFrom(ToUtf8(cx, brand.toString()), interface_name)) {
     ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
     return nullptr;
   }

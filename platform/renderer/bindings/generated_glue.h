@@ -52,7 +52,8 @@ bool ReturnRejectionOnFailure(JSContext* cx, JS::CallArgs& args, bool ok);
 // platform script, which the glue calls after its checks and conversions.
 
 // `this` when the world's script branded it as an object of
-// `interface_name` (natives.brand), else null with a TypeError thrown.
+// `interface_name` or of an interface inheriting from it (natives.brand),
+// else null with a TypeError thrown.
 JSObject* ThisScriptImplemented(JSContext* cx, const JS::CallArgs& args,
                                 const char* interface_name);
 // Calls the current world's implementation of `key` ("Performance.now",

@@ -518,9 +518,9 @@ bool WrapConstructor(JSContext* cx, JS::HandleObject global, std::string_view pa
 // Window.fetch, XMLHttpRequest.send, Storage and Document.cookie are told
 // by the natives behind them; Location, the window's clearTimeout and
 // clearInterval, and the IDL modules' Navigator, Geolocation,
-// MediaDevices, Screen and Performance by their generated glue
-// ([PageGraphReported] in the IDL). The members written in script or by hand are still wrapped
-// here.
+// MediaDevices, Screen, Performance and XMLHttpRequest by their generated
+// glue ([PageGraphReported] in the IDL). The members written in script or
+// by hand are still wrapped here.
 constexpr struct {
   const char* interface_name;
   const char* members;
@@ -543,15 +543,6 @@ constexpr struct {
     {"WebGL2RenderingContext", "getExtension getParameter"},
     {"WebGLRenderingContext", "getExtension getParameter getShaderPrecisionFormat"},
     {"Window", "performance.get"},
-    {"XMLHttpRequest",
-     "abort constructor getAllResponseHeaders getResponseHeader onreadystatechange.get open "
-     "overrideMimeType readyState.get response.get responseText.get responseType.get "
-     "responseType.set responseURL.get responseXML.get setAttributionReporting "
-     "setPrivateToken setRequestHeader status.get statusText.get timeout.get timeout.set "
-     "upload.get withCredentials.get withCredentials.set"},
-    {"XMLHttpRequestEventTarget",
-     "onabort.get onerror.get onload.get onloadend.get onloadstart.get onprogress.get "
-     "ontimeout.get"},
 };
 
 // Where a world keeps an interface's one instance when the interface has

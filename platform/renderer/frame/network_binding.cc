@@ -19,6 +19,7 @@
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/message_binding.h"
@@ -818,7 +819,8 @@ bool InstallNetwork(RenderFrame* frame, script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  if (!natives || !InstallNatives(frame, context, natives)) {
+  if (!natives || !InstallNatives(frame, context, natives) ||
+      !script::DefineScriptImplementationNatives(context, natives)) {
     return false;
   }
   if (script::DomWorld* world = script::DomWorld::FromContext(context)) {

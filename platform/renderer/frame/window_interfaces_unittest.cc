@@ -292,15 +292,15 @@ TEST_F(WindowInterfacesTest, TheTwoDContextIsACanvasRenderingContext2DThatKnowsI
   }
 }
 
-// The navigator, its geolocation and media devices, the screen and
-// performance are objects of their interfaces, declared in the frame's IDL
-// modules: their
+// The navigator, its geolocation and media devices, the screen,
+// performance and XMLHttpRequest are objects of their interfaces, declared
+// in the frame's IDL modules: their
 // members live on the prototypes, check `this` (another object is a
 // TypeError, where the hand-made accessors answered for any object) and
 // convert their arguments as Web IDL says (an error callback that is no
 // function, options that are no dictionary, a missing watch id are
 // refused; a promise's operation rejects instead of throwing).
-TEST_F(WindowInterfacesTest, TheNavigatorScreenAndPerformanceAreObjectsOfTheirInterfaces) {
+TEST_F(WindowInterfacesTest, TheWindowsApisDeclaredInModulesAreObjectsOfTheirInterfaces) {
   script::ScriptBudget budget;
   SiteRenderer site(budget);
   ASSERT_TRUE(site.started());
@@ -372,6 +372,33 @@ TEST_F(WindowInterfacesTest, TheNavigatorScreenAndPerformanceAreObjectsOfTheirIn
       {"run(() => performance.measure('m', 'no such mark'))", "throw:SyntaxError"},
       {"(performance.clearMarks('m1'), performance.getEntriesByType('mark').length)", "0"},
       {"typeof performance.addEventListener", "function"},
+      // XMLHttpRequest: its script implements it behind the generated glue.
+      {"new XMLHttpRequest() instanceof XMLHttpRequest", "true"},
+      {"new XMLHttpRequest().upload instanceof XMLHttpRequestUpload", "true"},
+      {"new XMLHttpRequest() instanceof XMLHttpRequestEventTarget", "true"},
+      {"XMLHttpRequest.DONE === 4 && XMLHttpRequest.prototype.OPENED === 1", "true"},
+      {"(() => { class Mine extends XMLHttpRequest {} const x = new Mine();"
+       " return x instanceof Mine && x.readyState === 0; })()",
+       "true"},
+      {"run(() => XMLHttpRequest())", "throw:TypeError"},
+      {"run(() => XMLHttpRequest.prototype.open.call({}, 'GET', '/x'))", "throw:TypeError"},
+      {"run(() => getter(XMLHttpRequest, 'readyState').call(performance))", "throw:TypeError"},
+      // The URL is required (it was read as the text "undefined").
+      {"run(() => new XMLHttpRequest().open('GET'))", "throw:TypeError"},
+      {"(() => { const x = new XMLHttpRequest(); x.open({toString: () => 'get'}, '/x');"
+       " return x.readyState; })()",
+       "1"},
+      {"run(() => new XMLHttpRequest().open('GET', '/x', 0))", "throw:InvalidAccessError"},
+      {"run(() => { const x = new XMLHttpRequest(); x.open('GET', '/x'); x.setRequestHeader('a'); })",
+       "throw:TypeError"},
+      {"run(() => new XMLHttpRequest().overrideMimeType())", "throw:TypeError"},
+      {"(() => { const x = new XMLHttpRequest(); x.timeout = -1; return x.timeout; })()",
+       "4294967295"},
+      // A handler is a function or an object; another value is null.
+      {"(() => { const x = new XMLHttpRequest(); x.onload = 5; return x.onload; })()", "null"},
+      {"(() => { const x = new XMLHttpRequest(), f = () => {}; x.onload = f;"
+       " return x.onload === f && new XMLHttpRequest().onload === null; })()",
+       "true"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.expression);

@@ -458,6 +458,29 @@ def emit_script_impl_member(types, interface, member, label, out):
     called with them (undefined for a missing optional one)."""
     name = interface['name']
     this = this_lines(SCRIPT_IMPL_THIS, name)
+    if member['kind'] == 'constructor':
+        # The implementation makes the object (and brands it), told the
+        # constructor `new` was called on first.
+        prefix = "Failed to construct '%s'" % name
+        body = ['if (!args.isConstructing()) {',
+                '  return idl::ThrowTypeError(cx, "%s: Please use the \'new\' operator, this DOM '
+                'object constructor cannot be called as a function.");' % prefix, '}']
+        body.extend(count_check(member, prefix))
+        lines, passed = argument_lines(types, member, 0, prefix)
+        body.extend(lines)
+        body.append('JS::RootedValueArray<%d> values(cx);' % (len(passed) + 1))
+        body.append('values[0].set(args.newTarget());')
+        for index, (argument, var) in enumerate(zip(member['arguments'], passed)):
+            body.extend(script_value_lines(types, argument, var, 'values[%d]' % (index + 1)))
+        body.append('if (!CallScriptImplementation(cx, args, "%s.constructor", values)) {' % name)
+        body.append('  return false;')
+        body.append('}')
+        body.append('if (!args.rval().isObject()) {')
+        body.append('  return idl::ThrowTypeError(cx, "%s: no object was made.");' % prefix)
+        body.append('}')
+        body.append('return true;')
+        emit_native(out, glue_name(interface, member, 'new'), body)
+        return
     if member['kind'] == 'operation':
         if any(argument['variadic'] for argument in member['arguments']):
             raise ParseError('%s.%s: a script implementation takes no variadic argument' %

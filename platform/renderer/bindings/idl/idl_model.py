@@ -70,8 +70,7 @@ def check(interfaces, source):
             if member['kind'] in ('attribute', 'operation') and 'This' not in attributes:
                 needs_this = True
             if script_impl:
-                if member['kind'] == 'constructor' or 'Impl' in attributes or \
-                        'Get' in attributes or 'Reflect' in attributes:
+                if 'Impl' in attributes or 'Get' in attributes or 'Reflect' in attributes:
                     raise ParseError('%s: a [ScriptImpl] interface\'s members are its '
                                      'script\'s' % where)
                 continue

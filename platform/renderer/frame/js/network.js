@@ -927,7 +927,7 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
   set withCredentials(value) { this.#withCredentials = !!value; }
   get upload() { return this.#upload; }
   open(method, url, async) {
-    if (arguments.length > 2 && !async) {
+    if (!async) {
       throw domError('InvalidAccessError', "Failed to execute 'open' on 'XMLHttpRequest': Synchronous requests are not supported.");
     }
     const normalized = normalizeMethod(StringOf(method));
@@ -1056,12 +1056,54 @@ class XMLHttpRequest extends XMLHttpRequestEventTarget {
     platformDispatch(this, makeEvent(type, this));
   }
 }
-for (const [name, value] of [['UNSENT', kUnsent], ['OPENED', kOpened],
-                             ['HEADERS_RECEIVED', kHeadersReceived], ['LOADING', kLoading],
-                             ['DONE', kDone]]) {
-  defineProperty(XMLHttpRequest, name, {value, enumerable: true});
-  defineProperty(XMLHttpRequest.prototype, name, {value, enumerable: true});
+// The interfaces (idl/xhr.idl) are the generated glue's; the classes above
+// are their implementation: an object a page gets is one of the classes'
+// (its state in their private fields), branded and given the interface's
+// prototype, whose members call the classes' (the arguments converted).
+const xhrSetPrototypeOf = Object.setPrototypeOf, xhrOwnNames = Object.getOwnPropertyNames;
+const XhrEventTargetInterface = global.XMLHttpRequestEventTarget;
+const XhrUploadInterface = global.XMLHttpRequestUpload;
+const XhrInterface = global.XMLHttpRequest;
+xhrSetPrototypeOf(XhrEventTargetInterface.prototype, PlatformEventTarget.prototype);
+xhrSetPrototypeOf(XhrEventTargetInterface, PlatformEventTarget);
+const xhrHandlers = new WeakMapOf();
+const handlerAccessors = types => {
+  const table = objectCreate(null);
+  for (const type of types) {
+    defineProperty(table, 'on' + type, {
+      get() {
+        const own = weakMapGet(xhrHandlers, this);
+        return own && own[type] !== undefined ? own[type] : null;
+      },
+      set(value) {
+        let own = weakMapGet(xhrHandlers, this);
+        if (!own) { own = objectCreate(null); weakMapSet(xhrHandlers, this, own); }
+        own[type] = value;
+      },
+      enumerable: true});
+  }
+  return table;
+};
+natives.implement('XMLHttpRequestEventTarget',
+                  handlerAccessors(['loadstart', 'progress', 'abort', 'error', 'load', 'timeout',
+                                    'loadend']));
+const xhrTable = handlerAccessors(['readystatechange']);
+for (const name of xhrOwnNames(XMLHttpRequest.prototype)) {
+  if (name !== 'constructor') {
+    defineProperty(xhrTable, name, getOwnPropertyDescriptor(XMLHttpRequest.prototype, name));
+  }
 }
+xhrTable.constructor = newTarget => {
+  const request = new XMLHttpRequest();
+  const proto = newTarget.prototype;
+  xhrSetPrototypeOf(request, proto !== null && typeof proto === 'object' ? proto : XhrInterface.prototype);
+  natives.brand('XMLHttpRequest', request);
+  const upload = request.upload;
+  xhrSetPrototypeOf(upload, XhrUploadInterface.prototype);
+  natives.brand('XMLHttpRequestUpload', upload);
+  return request;
+};
+natives.implement('XMLHttpRequest', xhrTable);
 
 // Dedicated workers: the script is loaded through the frame's network.
 class Worker extends PlatformEventTarget {
@@ -1195,9 +1237,6 @@ class SharedWorker extends PlatformEventTarget {
 
 for (const [name, value] of [['WebSocket', WebSocket], ['EventSource', EventSource],
                              ['Worker', Worker], ['SharedWorker', SharedWorker],
-                             ['XMLHttpRequest', XMLHttpRequest],
-                             ['XMLHttpRequestEventTarget', XMLHttpRequestEventTarget],
-                             ['XMLHttpRequestUpload', XMLHttpRequestUpload],
                              ['Headers', Headers], ['Request', Request], ['Response', Response],
                              ['fetch', fetch]]) {
   defineProperty(global, name, {value, writable: true, configurable: true});
