@@ -69,6 +69,7 @@
 #include "redoze/browser/test/base/testing_profile.h"
 #include "renderer/frame/page_poisonings_for_testing.h"
 #include "renderer/frame/render_thread.h"
+#include "renderer/public/mojom/worker_content_settings_proxy.mojom.h"
 #include "renderer/zelko_content_renderer_client.h"
 
 namespace {
@@ -2472,6 +2473,56 @@ TEST_F(RendererShieldsTest, SharedWorkersAskTheBrowserForTheirSitesLevel) {
                       "try { new SharedWorker('http://other.test/worker.js'); 'made' } "
                       "catch (e) { e.name }"),
             base::Value("SecurityError"));
+}
+
+// The browser's end, as a renderer reaches it: a frame's document gets
+// the settings of a shared worker of its own origin only, answered by the
+// browser client's worker hooks (level and whether fingerprinting is
+// allowed); a worker of another origin gets no answer at all.
+TEST_F(RendererShieldsTest, TheBrowserAnswersSharedWorkersOfTheFramesOwnOriginOnly) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  Load(tab.get(), "/blank");
+  const auto connect = [&](const GURL& script) {
+    mojo::Remote<tarnel::mojom::SharedWorkerConnector> connector;
+    tab->GetPrimaryMainFrame()->GetInterface(tarnel::mojom::SharedWorkerConnector::Name_,
+                                             connector.BindNewPipeAndPassReceiver().PassPipe());
+    mojo::Remote<tarnel::mojom::WorkerContentSettingsProxy> proxy;
+    connector->Connect(script.spec(), "worker", proxy.BindNewPipeAndPassReceiver());
+    connector.FlushForTesting();
+    return proxy;
+  };
+  const struct {
+    const char* name;
+    zelko_shields::ControlType type;
+    uint8_t level;
+    bool allowed;
+  } kCases[] = {
+      {"standard", zelko_shields::ControlType::DEFAULT, 0, true},
+      {"strict", zelko_shields::ControlType::BLOCK, 2, false},
+      {"allow", zelko_shields::ControlType::ALLOW, 1, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    zelko_shields::SetFingerprintingControlType(map(), c.type, PageUrl());
+    mojo::Remote<tarnel::mojom::WorkerContentSettingsProxy> proxy =
+        connect(server_.GetURL("site.test", "/shared-worker.js"));
+    base::test::TestFuture<uint8_t> level;
+    proxy->GetZelkoFarblingLevel(level.GetCallback());
+    EXPECT_EQ(level.Get(), c.level);
+    base::test::TestFuture<bool> allowed;
+    proxy->AllowFingerprinting(allowed.GetCallback());
+    EXPECT_EQ(allowed.Get(), c.allowed);
+  }
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::DEFAULT,
+                                              PageUrl());
+  for (const GURL& refused : {server_.GetURL("other.test", "/shared-worker.js"),
+                              GURL("data:text/javascript,1"), GURL("not a url")}) {
+    SCOPED_TRACE(refused.possibly_invalid_spec());
+    mojo::Remote<tarnel::mojom::WorkerContentSettingsProxy> proxy = connect(refused);
+    proxy.FlushForTesting();
+    EXPECT_FALSE(proxy.is_connected());
+  }
 }
 
 TEST_F(RendererShieldsTest, DedicatedWorkersAreFarbledForTheirOwnSite) {
