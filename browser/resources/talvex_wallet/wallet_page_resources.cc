@@ -1128,21 +1128,28 @@ std::string WalletPageScript() {
   async function refreshImport() {
     const hub = services.ZelkoWalletService;
     const box = $('import-wallet');
-    box.hidden = true;
-    box.removeAttribute('data-wallet');
+    // The box changes only once every answer is in: hidden while they were
+    // asked, it dropped a click the user made meanwhile.
+    let found = null;
     for (const [type, name] of kExternalWallets) {
       const {installed} = await hub.isExternalWalletInstalled(type);
       if (!installed) continue;
       const {initialized} = await hub.isExternalWalletInitialized(type);
       if (!initialized) continue;
-      box.hidden = false;
-      box.setAttribute('data-wallet', name);
-      box.setAttribute('data-type', String(type));
-      $('import-wallet-text').textContent = type === 1
-          ? text('zelkoWalletExternalWalletMetaMask', 'MetaMask holds a wallet')
-          : text('zelkoWalletExternalWalletLegacy', 'The legacy wallet holds a wallet');
+      found = {type, name};
+      break;
+    }
+    if (!found) {
+      box.hidden = true;
+      box.removeAttribute('data-wallet');
       return;
     }
+    box.hidden = false;
+    box.setAttribute('data-wallet', found.name);
+    box.setAttribute('data-type', String(found.type));
+    $('import-wallet-text').textContent = found.type === 1
+        ? text('zelkoWalletExternalWalletMetaMask', 'MetaMask holds a wallet')
+        : text('zelkoWalletExternalWalletLegacy', 'The legacy wallet holds a wallet');
   }
   async function importWallet() {
     const box = $('import-wallet');

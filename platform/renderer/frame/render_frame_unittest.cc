@@ -378,7 +378,7 @@ TEST_F(RenderFrameTest, AThrowingLoopingOrHoggingPageIsStoppedAndTheTabKeepsWork
   mojom::FrameLoadReportPtr report = Commit(R"(<html><body>
       <script>throw new Error('page error')</script>
       <script>for (;;) {}</script>
-      <script>(() => { const a = []; for (;;) a.push('x'.repeat(1 << 23) + a.length); })()</script>
+      <script>(() => { const a = []; for (;;) a.push('x'.repeat(1 << 25) + a.length); })()</script>
       <script>document.body.setAttribute('data-after', 'ran')</script>
       </body></html>)");
   ASSERT_TRUE(report);
