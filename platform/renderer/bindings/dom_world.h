@@ -154,6 +154,8 @@ class DomWorld : public ScriptContext::Data,
   void Trace(JSTracer* tracer) override;
   // dom::DocumentObserver:
   void OnMutation(const dom::MutationRecord& record) override;
+  // A page may observe nodes it has not put in the document.
+  bool ObservesNodesOutsideTheTree() const override { return true; }
   void OnElementAttributeChanged(dom::Element* element, std::string_view name) override;
   // ScriptIsolate::MicrotaskObserver:
   void OnMicrotaskCheckpoint() override { DeliverMutations(); }

@@ -487,17 +487,13 @@ void Document::DidInsertNode(Node* parent, Node* child) {
   g_tree_version.fetch_add(1, std::memory_order_relaxed);
   style_elements_dirty_ = true;
   probe::Dispatch(probe_sink_, [&](probe::PageGraphAgent* agent) { agent->NodeInserted(child); });
-  if (!child->IsConnected()) {
-    return;
-  }
   MutationRecord record;
   record.type = MutationRecord::Type::kChildList;
   record.target = parent;
   record.added = child;
-  for (DocumentObserver& observer : observers_) {
-    observer.OnMutation(record);
-  }
-  if (parsing_) {
+  const bool in_tree = child->IsConnected();
+  NotifyMutation(record, in_tree);
+  if (!in_tree || parsing_) {
     return;
   }
   // Script elements that entered the document run now, in tree order.
@@ -522,16 +518,11 @@ void Document::DidRemoveNode(Node* parent, Node* child) {
   if (selection_node_ && child->Contains(selection_node_.get())) {
     ClearSelection();
   }
-  if (!parent->IsConnected()) {
-    return;
-  }
   MutationRecord record;
   record.type = MutationRecord::Type::kChildList;
   record.target = parent;
   record.removed = child;
-  for (DocumentObserver& observer : observers_) {
-    observer.OnMutation(record);
-  }
+  NotifyMutation(record, parent->IsConnected());
 }
 
 void Document::DidChangeAttribute(Element* element, std::string_view name,
@@ -550,30 +541,28 @@ void Document::DidChangeAttribute(Element* element, std::string_view name,
   for (DocumentObserver& observer : observers_) {
     observer.OnElementAttributeChanged(element, name);
   }
-  if (!element->IsConnected()) {
-    return;
-  }
   MutationRecord record;
   record.type = MutationRecord::Type::kAttributes;
   record.target = element;
   record.attribute_name = std::string(name);
   record.old_value = old_value;
-  for (DocumentObserver& observer : observers_) {
-    observer.OnMutation(record);
-  }
+  NotifyMutation(record, element->IsConnected());
 }
 
 void Document::DidChangeCharacterData(Node* node, std::string old_data) {
   style_elements_dirty_ = true;
-  if (!node->IsConnected()) {
-    return;
-  }
   MutationRecord record;
   record.type = MutationRecord::Type::kCharacterData;
   record.target = node;
   record.old_value = std::move(old_data);
+  NotifyMutation(record, node->IsConnected());
+}
+
+void Document::NotifyMutation(const MutationRecord& record, bool in_tree) {
   for (DocumentObserver& observer : observers_) {
-    observer.OnMutation(record);
+    if (in_tree || observer.ObservesNodesOutsideTheTree()) {
+      observer.OnMutation(record);
+    }
   }
 }
 

@@ -44,7 +44,11 @@ struct MutationRecord {
 
 class DocumentObserver : public base::CheckedObserver {
  public:
+  // A change in the document's tree; also one of the document's nodes
+  // outside it (detached, or in a fragment of its own) for an observer
+  // that asks for those (what the page's mutation observers may watch).
   virtual void OnMutation(const MutationRecord& record) {}
+  virtual bool ObservesNodesOutsideTheTree() const { return false; }
   // A script element entered the document outside of parsing: it runs
   // now, in the page's own world.
   virtual void OnScriptElementConnected(Element* script) {}
@@ -226,6 +230,9 @@ class Document : public Node {
   // the tree or a sheet.
   mutable bool style_elements_dirty_ = true;
   mutable std::vector<scoped_refptr<StyleSheet>> style_element_sheets_;
+  // Tells the observers of `record`, whose target is in the tree or not.
+  void NotifyMutation(const MutationRecord& record, bool in_tree);
+
   base::ObserverList<DocumentObserver> observers_;
   scoped_refptr<Node> selection_node_;
   scoped_refptr<Element> current_script_;
