@@ -174,8 +174,34 @@ std::string TagName(const GumboElement& element) {
       std::string_view(original.data ? original.data : "", original.data ? original.length : 0));
 }
 
-// Builds gumbo's `roots` (and their subtrees) under `parent`, nodes of
-// `document`, with an explicit work stack.
+// The length of the text that `markup`, text alone, reads as (its
+// character references decoded, its line breaks made LF): none when it
+// holds anything but text.
+std::optional<size_t> TextLengthOf(std::string_view markup) {
+  GumboOptions options = ParserOptions();
+  options.fragment_context = GUMBO_TAG_DIV;
+  options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+  GumboOutput* output = gumbo_parse_with_options(&options, markup.data(), markup.size());
+  if (!output) {
+    return std::nullopt;
+  }
+  std::optional<size_t> length;
+  if (output->root && output->root->type == GUMBO_NODE_ELEMENT) {
+    length = 0;
+    const GumboVector& children = output->root->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i) {
+      auto* child = static_cast<const GumboNode*>(children.data[i]);
+      if (child->type != GUMBO_NODE_TEXT && child->type != GUMBO_NODE_WHITESPACE) {
+        length.reset();
+        break;
+      }
+      *length += strlen(child->v.text.text);
+    }
+  }
+  gumbo_destroy_output(&options, output);
+  return length;
+}
+
 // gumbo closes a form at its end tag before it inserts the text read just
 // before that tag ("<form><input>\n</form>"): that text comes out as the
 // form's next sibling, run together with any text after the tag. The part
@@ -207,14 +233,21 @@ std::optional<TextOfForm> FormThatOwnsText(const GumboNode& text) {
   const std::string_view markup(original.data, original.length);
   const std::string lower = base::ToLowerASCII(markup);
   const size_t end_tag = lower.find("</form");
-  // Only where the markup before the tag is the text as it reads (no
-  // character reference or carriage return changed it).
-  if (end_tag == std::string::npos || end_tag == 0 ||
-      markup.substr(0, end_tag).find_first_of("&\r") != std::string_view::npos ||
-      end_tag > strlen(text.v.text.text)) {
+  if (end_tag == std::string::npos || end_tag == 0) {
     return std::nullopt;
   }
-  return TextOfForm{previous, end_tag};
+  // The markup before the tag is the text's start as it was written; a
+  // character reference or a carriage return reads otherwise, so it is
+  // read again on its own.
+  const std::string_view before = markup.substr(0, end_tag);
+  std::optional<size_t> bytes = before.size();
+  if (before.find_first_of("&\r") != std::string_view::npos) {
+    bytes = TextLengthOf(before);
+  }
+  if (!bytes || *bytes == 0 || *bytes > strlen(text.v.text.text)) {
+    return std::nullopt;
+  }
+  return TextOfForm{previous, *bytes};
 }
 
 // An attribute's name as the tree keeps it: a foreign element's xlink,
@@ -235,6 +268,8 @@ std::string QualifiedAttributeName(const GumboAttribute& attribute) {
   return name;
 }
 
+// Builds gumbo's `roots` (and their subtrees) under `parent`, nodes of
+// `document`, with an explicit work stack.
 void BuildTree(Document* document, const GumboVector& roots, Node* parent) {
   struct Pending {
     const GumboNode* source;

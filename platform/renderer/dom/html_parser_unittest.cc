@@ -79,6 +79,12 @@ TEST(HtmlDocumentParserTest, TextBeforeAFormsEndTagStaysInTheForm) {
       {"<div><form><input> </form></div>", "<div><form><input> </form></div>"},
       {"<FORM><b>x</b> </FORM >y", "<form><b>x</b> </form>y"},
       {"<form>open", "<form>open</form>"},
+      // Character references and carriage returns read otherwise than
+      // they are written: the form keeps the text they read as.
+      {"<form><input>a&amp;b</form>c", "<form><input>a&amp;b</form>c"},
+      {"<form><input>&lt;&#x41;&nbsp;&copy</form>&gt;", "<form><input>&lt;A&nbsp;\u00a9</form>&gt;"},
+      {"<form><input>\r\n\r</form>\r\nz", "<form><input>\n\n</form>\nz"},
+      {"<form><input>\u00e9&eacute;</form>", "<form><input>\u00e9\u00e9</form>"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.html);
