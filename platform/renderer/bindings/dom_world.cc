@@ -1410,15 +1410,40 @@ std::string ControlValue(const dom::Element& element) {
   return value ? *value : std::string();
 }
 
+// How an input's value reads and writes, by its type: buttons and hidden
+// fields are their value attribute (or ""), check boxes and radio buttons
+// too (or "on"); the others keep a value of their own.
+enum class InputValueMode { kValue, kDefault, kDefaultOn };
+InputValueMode ValueModeOf(const dom::Element& input) {
+  const std::string* type = input.GetAttribute("type");
+  const std::string lower = type ? base::ToLowerASCII(*type) : std::string();
+  if (lower == "hidden" || lower == "submit" || lower == "image" || lower == "reset" ||
+      lower == "button") {
+    return InputValueMode::kDefault;
+  }
+  if (lower == "checkbox" || lower == "radio") {
+    return InputValueMode::kDefaultOn;
+  }
+  return InputValueMode::kValue;
+}
+
 std::string GetControlValue(dom::Element* element) {
   if (element->HasTag("option")) {
     return dom::OptionValue(*element);
+  }
+  if (element->HasTag("input")) {
+    const InputValueMode mode = ValueModeOf(*element);
+    if (mode != InputValueMode::kValue) {
+      const std::string* value = element->GetAttribute("value");
+      return value ? *value : mode == InputValueMode::kDefaultOn ? "on" : "";
+    }
   }
   return IsTextControl(*element) ? ControlValue(*element) : std::string();
 }
 
 bool SetControlValue(JSContext*, JS::CallArgs&, dom::Element* element, const std::string& value) {
-  if (element->HasTag("option")) {
+  if (element->HasTag("option") ||
+      (element->HasTag("input") && ValueModeOf(*element) != InputValueMode::kValue)) {
     element->SetAttribute("value", value);
   } else if (element->HasTag("select")) {
     dom::SetSelectValue(*element, value);
@@ -1437,8 +1462,39 @@ bool GetChecked(dom::Element* element) {
   return element->dirty_checkedness().value_or(element->HasAttribute("checked"));
 }
 
+bool IsRadioButton(const dom::Element& element) {
+  const std::string* type = element.GetAttribute("type");
+  return element.HasTag("input") && type && base::EqualsCaseInsensitiveASCII(*type, "radio");
+}
+
+// A radio button checked unchecks the others of its group: those of its
+// tree with its name and its form owner.
+void UncheckRestOfRadioGroup(dom::Element* radio) {
+  const std::string* name = radio->GetAttribute("name");
+  if (!name || name->empty()) {
+    return;
+  }
+  dom::Node* root = radio;
+  while (root->parent()) {
+    root = root->parent();
+  }
+  const dom::Element* form = dom::FormOwner(*radio);
+  for (dom::Node* node = root->NextInTree(root); node; node = node->NextInTree(root)) {
+    dom::Element* other = node->AsElement();
+    if (other && other != radio && IsRadioButton(*other) && dom::FormOwner(*other) == form) {
+      const std::string* other_name = other->GetAttribute("name");
+      if (other_name && *other_name == *name) {
+        other->set_dirty_checkedness(false);
+      }
+    }
+  }
+}
+
 bool SetChecked(JSContext*, JS::CallArgs&, dom::Element* element, bool checked) {
   element->set_dirty_checkedness(checked);
+  if (checked && IsRadioButton(*element)) {
+    UncheckRestOfRadioGroup(element);
+  }
   return true;
 }
 

@@ -490,6 +490,10 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
        {"jsdom's which is always 0; it is a key's code (a character's for keypress) and a "
         "mouse button's number plus one",
         {{"which 0,0,0", "which 65,97,0"}, {"mouse which 0,0", "mouse which 3,1"}}}},
+      {"86-form-controls-by-name.html",
+       {"jsdom's RadioNodeList keeps the length it had when it was made; the list is live, "
+        "and its value already sees the control added since",
+        {{"after adding 4", "after adding 5"}}}},
       {"29-text-encoder.html",
        {"jsdom has no TextEncoder or TextDecoder",
         {},

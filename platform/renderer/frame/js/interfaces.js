@@ -129,16 +129,61 @@ defineProperty(HTMLCollectionOf.prototype, iteratorSymbol, {value: arrayProto.va
 const HTMLOptionsCollection = global.HTMLOptionsCollection || plainInterface('HTMLOptionsCollection', HTMLCollectionOf);
 const HTMLFormControlsCollection = plainInterface('HTMLFormControlsCollection', HTMLCollectionOf);
 const RadioNodeList = plainInterface('RadioNodeList', NodeListOf);
+// A form's controls by name: one control is itself; several sharing the
+// name (a group of radio buttons, most often) are a live RadioNodeList of
+// them, in the collection's order.
+const elementLocalName = protoGetter(ElementOf.prototype, 'localName');
+const namesControl = (element, name) =>
+    elementId(element) === name || attrElementGetAttribute(element, 'name') === name;
+function radioNodeList(collection, name) {
+  return liveList(() => {
+    const nodes = [];
+    for (let i = 0; i < listLength(collection); ++i) {
+      if (namesControl(collection[i], name)) { append(nodes, collection[i]); }
+    }
+    setPrototypeOf(nodes, RadioNodeList.prototype);
+    return nodes;
+  });
+}
 members(HTMLFormControlsCollection.prototype, {
-  namedItem(name) { return callFunction(HTMLCollectionOf.prototype.namedItem, this, name); },
+  namedItem(name) {
+    const list = checkedList(this, 'HTMLFormControlsCollection');
+    name = StringOf(name);
+    if (name === '') { return null; }
+    let first = null;
+    for (let i = 0; i < listLength(list); ++i) {
+      if (!namesControl(list[i], name)) { continue; }
+      if (first !== null) { return radioNodeList(list, name); }
+      first = list[i];
+    }
+    return first;
+  },
 });
+const inputPrototype = global.HTMLInputElement.prototype;
+const inputChecked = protoGetter(inputPrototype, 'checked');
+const setInputChecked = uncurry(getOwnPropertyDescriptor(inputPrototype, 'checked').set);
+const inputValue = protoGetter(inputPrototype, 'value');
+const isRadioButton = element => elementLocalName(element) === 'input' &&
+    stringToLowerCase(attrElementGetAttribute(element, 'type') || '') === 'radio';
 members(RadioNodeList.prototype, {
+  // The value of the first checked radio button ("on" for one without a
+  // value); setting it checks the first radio button of that value.
   get value() {
     const list = checkedList(this, 'RadioNodeList');
     for (let i = 0; i < listLength(list); ++i) {
-      if (list[i].checked) { return list[i].value; }
+      if (isRadioButton(list[i]) && inputChecked(list[i])) { return inputValue(list[i]); }
     }
     return '';
+  },
+  set value(value) {
+    const list = checkedList(this, 'RadioNodeList');
+    value = StringOf(value);
+    for (let i = 0; i < listLength(list); ++i) {
+      if (isRadioButton(list[i]) && inputValue(list[i]) === value) {
+        setInputChecked(list[i], true);
+        return;
+      }
+    }
   },
 });
 members(HTMLOptionsCollection.prototype, {
@@ -464,6 +509,23 @@ const ReflectSet = Reflect.set, ReflectDeleteProperty = Reflect.deleteProperty;
 const namedItemOf = HTMLCollectionOf.prototype.namedItem;
 const HTMLCollectionPrototype = HTMLCollectionOf.prototype;
 const isPrototypeOfOf = uncurry(Object.prototype.isPrototypeOf);
+// The names of `list`'s elements not in `seen`, appended to `out`.
+function appendNames(list, out, seen) {
+  const names = [];
+  for (let i = 0; i < list.length; ++i) {
+    const element = list[i];
+    append(names, elementId(element));
+    if (elementNamespace(element) === 'http://www.w3.org/1999/xhtml') {
+      append(names, attrElementGetAttribute(element, 'name') || '');
+    }
+  }
+  for (let i = 0; i < names.length; ++i) {
+    if (names[i] !== '' && !setHas(seen, names[i])) {
+      setAdd(seen, names[i]);
+      append(out, names[i]);
+    }
+  }
+}
 // `snapshot()`: the list's nodes now, as an array.
 function liveList(snapshot) {
   let first = snapshot();
@@ -471,8 +533,13 @@ function liveList(snapshot) {
   const proto = getPrototypeOf(first);
   setPrototypeOf(target, proto);
   const named = proto === HTMLCollectionPrototype || isPrototypeOfOf(HTMLCollectionPrototype, proto);
+  // A form's controls answer a shared name with a RadioNodeList over the
+  // live list itself.
+  const namedOperation = proto === HTMLFormControlsCollection.prototype
+      ? HTMLFormControlsCollection.prototype.namedItem : namedItemOf;
+  let list = null;
   const namedItem = (t, key) => named && typeof key === 'string' && !isIndexKey(key) &&
-      !ReflectHas(t, key) ? callFunction(namedItemOf, t, key) : null;
+      !ReflectHas(t, key) ? callFunction(namedOperation, list, key) : null;
   let filled = -1;
   const refresh = () => {
     const version = treeVersion();
@@ -485,14 +552,30 @@ function liveList(snapshot) {
     target.length = count;
   };
   refresh();
-  return new ProxyOf(target, {__proto__: null,
+  list = new ProxyOf(target, {__proto__: null,
     get(t, key, receiver) {
       refresh();
       const item = namedItem(t, key);
       return item !== null ? item : ReflectGet(t, key, receiver);
     },
     has(t, key) { refresh(); return ReflectHas(t, key) || namedItem(t, key) !== null; },
-    ownKeys(t) { refresh(); return ReflectOwnKeys(t); },
+    ownKeys(t) {
+      refresh();
+      const keys = ReflectOwnKeys(t);
+      if (!named) { return keys; }
+      // The indices, then the names the list answers to (each element's id,
+      // and an HTML element's name), then the list's other properties.
+      const count = t.length;
+      const out = [];
+      const seen = new SetOf();
+      for (let i = 0; i < keys.length; ++i) { setAdd(seen, keys[i]); }
+      for (let i = 0; i < keys.length; ++i) {
+        if (i === count) { appendNames(t, out, seen); }
+        append(out, keys[i]);
+      }
+      if (keys.length === count) { appendNames(t, out, seen); }
+      return out;
+    },
     getOwnPropertyDescriptor(t, key) {
       refresh();
       const item = namedItem(t, key);
@@ -514,11 +597,13 @@ function liveList(snapshot) {
     },
     preventExtensions() { return false; },
   });
+  return list;
 }
 // An attribute's getter whose list is live and, as the DOM's, the same
 // list every time it is read on one node (a sanitiser tells a clobbered
 // form by a childNodes that is not the node's own).
-function liveAttribute(proto, name) {
+// `listProto`: the list's interface where it is not the generated one's.
+function liveAttribute(proto, name, listProto = null) {
   const descriptor = getOwnPropertyDescriptor(proto, name);
   if (!descriptor || !descriptor.get) { return; }
   const getter = descriptor.get;
@@ -528,7 +613,11 @@ function liveAttribute(proto, name) {
       let list = weakMapGet(lists, this);
       if (list === undefined) {
         const self = this;
-        list = liveList(() => callFunction(getter, self));
+        list = liveList(() => {
+          const nodes = callFunction(getter, self);
+          if (listProto !== null) { setPrototypeOf(nodes, listProto); }
+          return nodes;
+        });
         weakMapSet(lists, this, list);
       }
       return list;
@@ -557,7 +646,10 @@ for (const I of [ElementOf, global.Document]) {
   liveOperation(I.prototype, 'getElementsByTagNameNS');
   liveOperation(I.prototype, 'getElementsByClassName');
 }
-for (const [I, name] of [['HTMLFormElement', 'elements'], ['HTMLFieldSetElement', 'elements'],
+if (global.HTMLFormElement) {
+  liveAttribute(global.HTMLFormElement.prototype, 'elements', HTMLFormControlsCollection.prototype);
+}
+for (const [I, name] of [['HTMLFieldSetElement', 'elements'],
                          ['HTMLDataListElement', 'options'], ['HTMLMapElement', 'areas'],
                          ['HTMLSelectElement', 'options'],
                          ['HTMLTableElement', 'rows'], ['HTMLTableElement', 'tBodies'],
