@@ -313,6 +313,62 @@ class RendererShieldsTest : public testing::Test {
           "addEventListener('load', () => { log.push('window');"
           "  console.error('seen ' + JSON.stringify({order: log.join()})); });"
           "</script></body></html>");
+    } else if (request.relative_url == "/fetching-framed") {
+      // A frame whose document fetches something slow once it has run:
+      // the frame's element loads with its document, not with the fetch.
+      response->set_content_type("text/html");
+      response->set_content(
+          "<html><body><iframe id=\"fetching\" src=\"/fetching-frame\"></iframe><script>"
+          "const log = [];"
+          "addEventListener('message', e => log.push(e.data));"
+          "document.getElementById('fetching').addEventListener('load', () => log.push('frame'));"
+          "addEventListener('load', () => { log.push('window');"
+          "  console.error('seen ' + JSON.stringify({order: log.join()})); });"
+          "</script></body></html>");
+    } else if (request.relative_url == "/unloadable-framed") {
+      // Frames whose URLs cannot load: a closed port (the network's error),
+      // a scheme no frame loads and a URL that does not parse.
+      response->set_content_type("text/html");
+      response->set_content(
+          "<html><body><iframe id=\"closed\" src=\"http://127.0.0.1:1/\"></iframe>"
+          "<iframe id=\"ftp\" src=\"ftp://files.test/a\"></iframe>"
+          "<iframe id=\"unparsed\" src=\"http://[broken\"></iframe><script>"
+          "const log = [];"
+          "for (const frame of document.querySelectorAll('iframe')) {"
+          "  frame.addEventListener('load', () => log.push(frame.id));"
+          "  frame.addEventListener('error', () => log.push(frame.id + ' error'));"
+          "}"
+          "addEventListener('load', () => {"
+          "  console.error('seen ' + JSON.stringify({order: log.sort().join() + ',window'})); });"
+          "</script></body></html>");
+    } else if (request.relative_url == "/fetching-frame") {
+      response->set_content_type("text/html");
+      response->set_content(
+          "<html><body>fetching<script>"
+          "fetch('/slow-data').then(r => r.text()).then(() => parent.postMessage('fetched', '*'));"
+          "</script></body></html>");
+    } else if (request.relative_url == "/slow-data") {
+      auto slow = std::make_unique<net::test_server::DelayedHttpResponse>(base::Milliseconds(500));
+      slow->set_content_type("text/plain");
+      slow->set_content("late");
+      return slow;
+    } else if (request.relative_url == "/owners") {
+      // A frame the browser refuses (the page itself), then one that loads
+      // slowly and one the page makes itself, which is there first.
+      response->set_content_type("text/html");
+      response->set_content(
+          "<html><body><iframe id=\"refused\" src=\"/owners\"></iframe>"
+          "<iframe id=\"slow\" src=\"/slow-owned\"></iframe>"
+          "<iframe id=\"made\" srcdoc=\"<body>made<script>addEventListener('message',"
+          " e => parent.postMessage('made', '*'))</script></body>\"></iframe>"
+          "</body></html>");
+    } else if (request.relative_url == "/slow-owned") {
+      auto frame = std::make_unique<net::test_server::DelayedHttpResponse>(base::Milliseconds(300));
+      frame->set_content_type("text/html");
+      frame->set_content(
+          "<html><body>slow<script>addEventListener('message',"
+          " e => e.source.postMessage('slow', '*'))</script></body></html>");
+      return frame;
     } else if (request.relative_url == "/slow-frame") {
       auto slow = std::make_unique<net::test_server::DelayedHttpResponse>(base::Milliseconds(300));
       slow->set_content_type("text/html");
@@ -486,6 +542,53 @@ TEST_F(RendererShieldsTest, HideRulesScriptletsAndPageObjectsActBeforeThePagesSc
 TEST_F(RendererShieldsTest, APagesLoadWaitsForItsFramesDocuments) {
   Outcome outcome = Load(nullptr, "/framed");
   EXPECT_EQ(Text(outcome.seen, "order"), "refused,slow,window");
+}
+
+// A frame whose URL cannot load still fires load on its element (never
+// error), before the window's.
+TEST_F(RendererShieldsTest, AFrameWhoseURLCannotLoadStillFiresLoad) {
+  Outcome outcome = Load(nullptr, "/unloadable-framed");
+  EXPECT_EQ(Text(outcome.seen, "order"), "closed,ftp,unparsed,window");
+}
+
+// A fetch is no part of a document's load: a frame whose script fetches
+// something slow loads its element, and the window, before the answer
+// comes.
+TEST_F(RendererShieldsTest, AFramesElementLoadsWithoutWaitingForTheFramesFetches) {
+  Outcome outcome = Load(nullptr, "/fetching-framed");
+  EXPECT_EQ(Text(outcome.seen, "order"), "frame,window");
+}
+
+// A frame's element is named with the request for it: one the browser
+// refuses, and frames whose documents come in another order than they were
+// asked for, never give an element another element's frame.
+TEST_F(RendererShieldsTest, EachFramesElementHasItsOwnFramesWindowAndDocument) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  Load(tab.get(), "/owners");
+  // Each element's window is asked who it is, one at a time; its document
+  // is reached only for the frame the page made.
+  const base::Value seen = RunInPage(tab.get(), R"((async () => {
+    const seen = {};
+    for (const id of ['refused', 'slow', 'made']) {
+      const frame = document.getElementById(id);
+      const doc = frame.contentDocument;
+      const window = frame.contentWindow;
+      const answer = !window ? 'none' : await new Promise(resolve => {
+        const timer = setTimeout(() => resolve('silent'), 3000);
+        addEventListener('message', e => { clearTimeout(timer); resolve(e.data); }, {once: true});
+        window.postMessage('who', '*');
+      });
+      seen[id] = answer + ' ' +
+          (!doc ? 'none' : doc.body && doc.body.firstChild ? doc.body.firstChild.data : 'empty');
+    }
+    return seen;
+  })())");
+  ASSERT_TRUE(seen.is_dict()) << seen.DebugString();
+  // The refused frame keeps its initial empty document, which hears nothing.
+  EXPECT_EQ(Text(seen.GetDict(), "refused"), "silent empty");
+  EXPECT_EQ(Text(seen.GetDict(), "slow"), "slow none");
+  EXPECT_EQ(Text(seen.GetDict(), "made"), "made made");
 }
 
 // Whatever builtins a page replaced before the cosmetic filters' bundle

@@ -116,7 +116,7 @@ TEST_F(ZelkoContentRendererClientTest, JavascriptUrlsRunOnlyWhereTheSchemeAllows
   mojo::PendingRemote<content::mojom::FrameHost> host;
   mojo::PendingReceiver<content::mojom::FrameHost> host_receiver =
       host.InitWithNewPipeAndPassReceiver();
-  renderer_remote->CreateFrame(1, -1, base::UnguessableToken::Create(),
+  renderer_remote->CreateFrame(1, -1, base::UnguessableToken::Create(), 0,
                                frame.BindNewPipeAndPassReceiver(), std::move(host));
   const auto run = [&](const std::string& url) {
     auto params = content::mojom::CommitNavigationParams::New();

@@ -103,7 +103,7 @@ class Host : public content::mojom::FrameHost {
                        bool user_gesture) override {}
   void SubmitForm(content::mojom::FormSubmissionParamsPtr) override {}
   void ShowContextMenu(content::mojom::UntrustworthyContextMenuParamsPtr params) override {}
-  void CreateChildFrame(const std::string& url, const std::string& srcdoc,
+  void CreateChildFrame(const std::string& url, const std::string& srcdoc, int32_t,
                         CreateChildFrameCallback callback) override {
     std::move(callback).Run();
   }
@@ -141,7 +141,7 @@ void BM_ApplyCosmeticResourcesTo5000Elements(benchmark::State& state) {
           },
           browser.task_runner(), host.InitWithNewPipeAndPassReceiver()));
   auto frame = std::make_unique<content::RenderFrame>(thread.get(), 1, base::UnguessableToken::Create(),
-                                                     nullptr, std::move(host));
+                                                     nullptr, 0, std::move(host));
   new talvex_shields::ShieldSettingsAgent(frame.get());
   auto* observer = new cosmetic_filters::CosmeticFiltersJsRenderFrameObserver(
       frame.get(), 4, base::BindRepeating([] { return true; }));

@@ -67,7 +67,7 @@ std::unique_ptr<content::RenderFrame> NewFrame(content::RenderThread* thread) {
   mojo::MakeSelfOwnedReceiver(std::make_unique<page_graph::QuietFrameHost>(),
                               host.InitWithNewPipeAndPassReceiver());
   auto frame = std::make_unique<content::RenderFrame>(
-      thread, 1, base::UnguessableToken::Create(), nullptr, std::move(host));
+      thread, 1, base::UnguessableToken::Create(), nullptr, 0, std::move(host));
   page_graph::PageGraph::ProvideToFrame(frame.get());
   return frame;
 }

@@ -45,7 +45,7 @@ class PageGraphFrameTreeTest : public testing::Test {
     mojo::MakeSelfOwnedReceiver(std::make_unique<QuietFrameHost>(),
                                 host.InitWithNewPipeAndPassReceiver());
     auto frame = std::make_unique<content::RenderFrame>(
-        thread_.get(), routing_id, base::UnguessableToken::Create(), parent, std::move(host));
+        thread_.get(), routing_id, base::UnguessableToken::Create(), parent, 0, std::move(host));
     PageGraph::ProvideToFrame(frame.get());
     return frame;
   }

@@ -63,7 +63,7 @@ struct Renderer {
     started = thread->Start();
     mojo::PendingRemote<content::mojom::FrameHost> pending_host;
     host.Bind(pending_host.InitWithNewPipeAndPassReceiver());
-    remote->CreateFrame(1, -1, base::UnguessableToken::Create(),
+    remote->CreateFrame(1, -1, base::UnguessableToken::Create(), 0,
                         frame.BindNewPipeAndPassReceiver(), std::move(pending_host));
   }
   ~Renderer() {

@@ -24,7 +24,7 @@ class QuietFrameHost : public content::mojom::FrameHost {
                        bool user_gesture) override {}
   void SubmitForm(content::mojom::FormSubmissionParamsPtr) override {}
   void ShowContextMenu(content::mojom::UntrustworthyContextMenuParamsPtr params) override {}
-  void CreateChildFrame(const std::string& url, const std::string& srcdoc,
+  void CreateChildFrame(const std::string& url, const std::string& srcdoc, int32_t,
                         CreateChildFrameCallback callback) override {
     std::move(callback).Run();
   }

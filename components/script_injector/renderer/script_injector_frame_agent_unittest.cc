@@ -34,7 +34,7 @@ class ScriptInjectorTest : public testing::Test {
     ASSERT_TRUE(renderer_->Start());
     mojo::PendingRemote<content::mojom::FrameHost> host;
     host_receiver_ = host.InitWithNewPipeAndPassReceiver();
-    renderer_remote_->CreateFrame(1, -1, base::UnguessableToken::Create(), frame_.BindNewPipeAndPassReceiver(), std::move(host));
+    renderer_remote_->CreateFrame(1, -1, base::UnguessableToken::Create(), 0, frame_.BindNewPipeAndPassReceiver(), std::move(host));
     auto params = content::mojom::CommitNavigationParams::New();
     params->url = "https://site.test/";
     params->origin = "https://site.test";

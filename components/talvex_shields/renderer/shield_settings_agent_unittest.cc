@@ -68,7 +68,7 @@ class ShieldSettingsAgentTest : public testing::Test {
               const std::string& url, bool main) {
     mojo::PendingRemote<content::mojom::FrameHost> host;
     hosts_.push_back(host.InitWithNewPipeAndPassReceiver());
-    renderer_remote_->CreateFrame(routing_id, parent, base::UnguessableToken::Create(),
+    renderer_remote_->CreateFrame(routing_id, parent, base::UnguessableToken::Create(), 0,
                                   frame.BindNewPipeAndPassReceiver(), std::move(host));
     auto params = content::mojom::CommitNavigationParams::New();
     params->url = url;

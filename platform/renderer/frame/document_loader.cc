@@ -247,7 +247,10 @@ std::optional<DocumentLoader::ElementLoad> DocumentLoader::LoadOf(dom::Element& 
       !(load.child_frame && load.url.is_valid() &&
         (load.url.SchemeIs("redoze-untrusted") || load.url.spec() == url::kAboutBlankURL ||
          load.url.spec() == url::kAboutSrcdocURL))) {
-    return std::nullopt;
+    if (!load.child_frame) {
+      return std::nullopt;
+    }
+    load.unreachable_frame = true;
   }
   return load;
 }
@@ -307,6 +310,15 @@ void DocumentLoader::MaybeLoad(dom::Element* element, TemplateCheck check) {
 
 void DocumentLoader::StartElementLoad(dom::Element* element, const ElementLoad& load) {
   std::unique_ptr<base::ScopedClosureRunner> delay = delegate_->DelayLoadEvent();
+  if (load.unreachable_frame) {
+    // Its navigation ends at once, and an iframe's element fires load
+    // however its navigation ended (never error).
+    base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(&DocumentLoader::OnElementLoaded, weak_factory_.GetWeakPtr(),
+                                  scoped_refptr<dom::Element>(element), std::move(delay),
+                                  ResourceFetcher::Response{.status = 200}));
+    return;
+  }
   if (load.child_frame) {
     // The element's load event, and the document's, wait for the child
     // frame's document to load.

@@ -144,6 +144,9 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
     ResourceType type = ResourceType::kSubResource;
     GURL url;
     bool child_frame = false;
+    // A frame whose URL this renderer never loads (another scheme, or no
+    // URL at all): no frame is asked for, but its element still loads.
+    bool unreachable_frame = false;
   };
   std::optional<ElementLoad> LoadOf(dom::Element& element) const;
   bool IsLoadable(const GURL& url) const;

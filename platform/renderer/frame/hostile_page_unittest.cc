@@ -73,7 +73,7 @@ class HostilePageTest : public testing::Test {
     ASSERT_TRUE(renderer_->Start());
     mojo::PendingRemote<mojom::FrameHost> host;
     host_receiver_ = host.InitWithNewPipeAndPassReceiver();
-    renderer_remote_->CreateFrame(1, -1, base::UnguessableToken::Create(),
+    renderer_remote_->CreateFrame(1, -1, base::UnguessableToken::Create(), 0,
                                   frame_.BindNewPipeAndPassReceiver(), std::move(host));
   }
 

@@ -8,6 +8,7 @@
 #include "base/command_line.h"
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
+#include "base/task/bind_post_task.h"
 #include "base/logging.h"
 #include "base/metrics/histogram_functions.h"
 #include "base/strings/string_util.h"
@@ -90,13 +91,13 @@ class RenderFrame::LoaderDelegate : public DocumentLoader::Delegate {
 
 RenderFrame::RenderFrame(RenderThread* render_thread, int32_t routing_id,
                          const base::UnguessableToken& frame_token, RenderFrame* parent,
-                         mojo::PendingRemote<mojom::FrameHost> host)
+                         int32_t owner_element_id, mojo::PendingRemote<mojom::FrameHost> host)
     : render_thread_(render_thread),
       routing_id_(routing_id),
       frame_token_(frame_token),
       parent_(parent),
       probe_sink_(parent ? parent->probe_sink_ : std::make_shared<probe::ProbeSink>()),
-      owner_element_id_(parent ? parent->TakeChildFrameOwner() : 0),
+      owner_element_id_(parent ? owner_element_id : 0),
       host_(std::move(host)),
       window_geometry_(InitialWindowGeometry()),
       loader_delegate_(std::make_unique<LoaderDelegate>(this)),
@@ -983,25 +984,40 @@ void RenderFrame::CreateChildFrame(const GURL& url, int32_t owner_element_id,
       child->CommitInitialEmptyDocument();
     }
   }
-  pending_children_.push_back({owner_element_id, local_routing_id});
-  // The answer comes once the child's document loaded; it is dropped with
-  // this document (its loader's callbacks are bound to it anyway), and a
-  // dropped answer ends the wait too.
+  // The element loads when the child's first document has fired its load
+  // event: the child made here says so itself (ChildFrameLoaded), before
+  // the browser's answer, which comes once the child's report is in (after
+  // its fetches too) or at once for a frame it does not make. Whichever
+  // comes first runs `loaded`. A dropped answer ends the wait too. The
+  // owner goes with the request and comes back with the frame the browser
+  // makes, if any: frames it refuses or makes late never stand for another
+  // element.
+  const uint64_t request = ++last_child_load_request_;
+  pending_children_.push_back({owner_element_id, local_routing_id, request});
+  pending_child_loads_.push_back({request, owner_element_id, std::move(loaded)});
+  base::ScopedClosureRunner answered(base::BindPostTask(
+      render_thread_->task_runner(),
+      base::BindOnce(&RenderFrame::OnChildFrameAnswered, weak_factory_.GetWeakPtr(), request)));
   host_->CreateChildFrame(
-      url.spec(), srcdoc,
-      base::BindOnce(
-          [](scoped_refptr<base::SingleThreadTaskRunner> runner, base::OnceClosure loaded) {
-            runner->PostTask(FROM_HERE, std::move(loaded));
-          },
-          render_thread_->task_runner(), std::move(loaded)));
+      url.spec(), srcdoc, owner_element_id,
+      base::BindOnce([](base::ScopedClosureRunner answered) { answered.RunAndReset(); },
+                     std::move(answered)));
 }
 
-RenderFrame::PendingChild RenderFrame::TakePendingChild() {
-  if (pending_children_.empty()) {
+RenderFrame::PendingChild RenderFrame::TakePendingChild(int32_t owner_element_id) {
+  // The browser names the element it made the frame for; without a name,
+  // the oldest request.
+  auto it = owner_element_id == 0
+                ? pending_children_.begin()
+                : std::find_if(pending_children_.begin(), pending_children_.end(),
+                               [owner_element_id](const PendingChild& child) {
+                                 return child.owner_element_id == owner_element_id;
+                               });
+  if (it == pending_children_.end()) {
     return {};
   }
-  const PendingChild child = pending_children_.front();
-  pending_children_.pop_front();
+  const PendingChild child = *it;
+  pending_children_.erase(it);
   return child;
 }
 
@@ -1051,6 +1067,32 @@ void RenderFrame::SendSubmissionsBeforeBrowser() {
   }
 }
 
+void RenderFrame::OnChildFrameAnswered(uint64_t request) {
+  // A frame the browser did not make leaves no request behind.
+  std::erase_if(pending_children_,
+                [request](const PendingChild& child) { return child.request == request; });
+  auto it = std::find_if(pending_child_loads_.begin(), pending_child_loads_.end(),
+                         [request](const PendingChildLoad& load) { return load.request == request; });
+  if (it == pending_child_loads_.end()) {
+    return;  // the child's own word came first
+  }
+  base::OnceClosure loaded = std::move(it->loaded);
+  pending_child_loads_.erase(it);
+  std::move(loaded).Run();
+}
+
+void RenderFrame::ChildFrameLoaded(int32_t owner_element_id) {
+  auto it = std::find_if(
+      pending_child_loads_.begin(), pending_child_loads_.end(),
+      [owner_element_id](const PendingChildLoad& load) { return load.owner == owner_element_id; });
+  if (it == pending_child_loads_.end()) {
+    return;
+  }
+  // Not inside the child's load event: the element's comes as a task.
+  render_thread_->task_runner()->PostTask(FROM_HERE, std::move(it->loaded));
+  pending_child_loads_.erase(it);
+}
+
 void RenderFrame::CheckAutoplayElements() {
   if (!content_settings_client_ || !document_) {
     return;
@@ -1098,6 +1140,12 @@ void RenderFrame::FinishLoad(CommitNavigationCallback callback) {
   // An initial empty document reports to nobody.
   if (initial_empty_document_) {
     return;
+  }
+  // The element that holds this frame loads with the frame's first
+  // document (not the initial empty one), whatever that document still fetches.
+  if (parent_ && !told_owner_of_load_) {
+    told_owner_of_load_ = true;
+    parent_->ChildFrameLoaded(owner_element_id_);
   }
   // 6. The report waits for the loads the document started (fetches its
   // scripts made among them), so it tells all that went out.

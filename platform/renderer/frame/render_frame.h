@@ -16,7 +16,6 @@
 #define RENDERER_FRAME_RENDER_FRAME_H_
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,9 +60,11 @@ class DocumentScroll;
 
 class RenderFrame : public mojom::Frame {
  public:
+  // `owner_element_id`: the element of the parent's document that hosts
+  // the frame, as this renderer named it when it asked for the frame.
   RenderFrame(RenderThread* render_thread, int32_t routing_id,
               const base::UnguessableToken& frame_token, RenderFrame* parent,
-              mojo::PendingRemote<mojom::FrameHost> host);
+              int32_t owner_element_id, mojo::PendingRemote<mojom::FrameHost> host);
   RenderFrame(const RenderFrame&) = delete;
   RenderFrame& operator=(const RenderFrame&) = delete;
   ~RenderFrame() override;
@@ -82,16 +83,17 @@ class RenderFrame : public mojom::Frame {
                         mojo::PendingReceiver<mojom::Frame> receiver,
                         mojo::PendingRemote<mojom::FrameHost> host);
 
-  // The child frame the browser makes next for this frame, in the order
-  // they were asked for: the element that hosts it, and the frame the
-  // renderer made for it already (0: none).
+  // A child frame asked of the browser that it has not made yet: the
+  // element that hosts it, the frame the renderer made for it already (0:
+  // none) and the request's number.
   struct PendingChild {
     int32_t owner_element_id = 0;
     int32_t local_routing_id = 0;
+    uint64_t request = 0;
   };
-  PendingChild TakePendingChild();
-  // The owner the next child frame made for this frame takes.
-  void set_next_child_owner(int32_t owner_element_id) { next_child_owner_ = owner_element_id; }
+  // The one the browser makes now, for the element `owner_element_id`
+  // (0: the oldest); none when it asked for none.
+  PendingChild TakePendingChild(int32_t owner_element_id);
   // Child frames a document makes itself at most (as many as the browser
   // makes for it).
   static constexpr int kMaxInitialChildFramesPerDocument = 64;
@@ -332,9 +334,12 @@ class RenderFrame : public mojom::Frame {
   void RunModule(const std::string& key);
   void CreateChildFrame(const GURL& url, int32_t owner_element_id, const std::string& srcdoc,
                         base::OnceClosure loaded);
-  // The owner of the child frame being made (see set_next_child_owner()).
-  int32_t TakeChildFrameOwner() { return std::exchange(next_child_owner_, 0); }
   void SendSubmissionsBeforeBrowser();
+  // The browser's answer to child frame request `request`.
+  void OnChildFrameAnswered(uint64_t request);
+  // A child frame of this one, held by element `owner_element_id`, fired
+  // its first document's load event.
+  void ChildFrameLoaded(int32_t owner_element_id);
   // Asks the content-settings client about every media element of the
   // document that would start playing by itself.
   void CheckAutoplayElements();
@@ -348,8 +353,7 @@ class RenderFrame : public mojom::Frame {
   const std::shared_ptr<probe::ProbeSink> probe_sink_;
   const int32_t owner_element_id_;
   // The child frames asked of the browser, in order.
-  std::deque<PendingChild> pending_children_;
-  int32_t next_child_owner_ = 0;
+  std::vector<PendingChild> pending_children_;
   // The current document is the frame's initial about:blank.
   bool initial_empty_document_ = false;
   // Submissions into the frame before the browser made it.
@@ -357,6 +361,16 @@ class RenderFrame : public mojom::Frame {
   bool committing_initial_document_ = false;
   // Child frames the current document made itself.
   int initial_child_frames_made_ = 0;
+  // Whether this frame told its parent of its first document's load.
+  bool told_owner_of_load_ = false;
+  // The child frames asked for whose elements wait to load, in order.
+  struct PendingChildLoad {
+    uint64_t request = 0;
+    int32_t owner = 0;
+    base::OnceClosure loaded;
+  };
+  std::vector<PendingChildLoad> pending_child_loads_;
+  uint64_t last_child_load_request_ = 0;
   mojo::Remote<mojom::FrameHost> host_;
   mojo::Receiver<mojom::Frame> receiver_{this};
   InterfaceRegistry associated_interfaces_;

@@ -245,7 +245,7 @@ class FakeBrowserFrame : public mojom::FrameHost, public device::mojom::Geolocat
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override {
     menus.push_back(std::move(params));
   }
-  void CreateChildFrame(const std::string& url, const std::string& srcdoc,
+  void CreateChildFrame(const std::string& url, const std::string& srcdoc, int32_t,
                         CreateChildFrameCallback callback) override {
     child_frames.push_back(url);
     std::move(callback).Run();
@@ -305,7 +305,7 @@ class RenderFrameTest : public testing::Test {
     ASSERT_TRUE(renderer_->Start());
     mojo::PendingRemote<mojom::FrameHost> host;
     host_.Bind(host.InitWithNewPipeAndPassReceiver());
-    renderer_remote_->CreateFrame(1, -1, base::UnguessableToken::Create(), frame_.BindNewPipeAndPassReceiver(), std::move(host));
+    renderer_remote_->CreateFrame(1, -1, base::UnguessableToken::Create(), 0, frame_.BindNewPipeAndPassReceiver(), std::move(host));
   }
 
   static mojom::CommitNavigationParamsPtr Params(const std::string& html) {
@@ -841,6 +841,45 @@ TEST_F(RenderFrameTest, WhatTheDocumentLoadsGoesOutOnceEachAndItsElementsHearHow
     EXPECT_NE(log.find(event), std::string::npos) << event << " in " << log;
   }
   // The window's load event comes after every element's.
+  EXPECT_TRUE(log.ends_with("window load;")) << log;
+}
+
+// A frame whose URL this renderer never loads (another scheme, an unknown
+// one, one that does not parse) asks the browser for nothing, yet its
+// element fires load (never error), inserted or parsed, and the window's
+// load comes after it.
+TEST_F(RenderFrameTest, AFrameThatCannotLoadStillFiresItsLoadBeforeTheWindows) {
+  mojom::FrameLoadReportPtr report = Commit(R"HTML(<html><body data-log="">
+      <script>
+        const log = what => document.body.setAttribute('data-log',
+            document.body.getAttribute('data-log') + what + ';');
+        const cases = {ftp: 'ftp://files.test/a.html', unknown: 'talvex-nothing:frame',
+                       unparsed: 'http://[broken', javascript: 'javascript:1'};
+        for (const [id, src] of Object.entries(cases)) {
+          const frame = document.createElement('iframe');
+          frame.id = id;
+          frame.addEventListener('load', () => log(id + ' load'));
+          frame.addEventListener('error', () => log(id + ' error'));
+          frame.src = src;
+          document.body.appendChild(frame);
+        }
+        addEventListener('load', () => log('window load'));
+      </script>
+      <iframe id="parsed" src="ftp://files.test/b.html"
+              onload="log('parsed load')" onerror="log('parsed error')"></iframe>
+      </body></html>)HTML");
+  ASSERT_TRUE(report);
+  EXPECT_TRUE(browser_.child_frames.empty());
+  std::string log;
+  for (const auto& [counter, count] : report->counters) {
+    if (counter.starts_with("data-log=")) {
+      log = counter.substr(std::string_view("data-log=").size());
+    }
+  }
+  for (const char* id : {"ftp", "unknown", "unparsed", "javascript", "parsed"}) {
+    EXPECT_NE(log.find(std::string(id) + " load;"), std::string::npos) << id << " in " << log;
+  }
+  EXPECT_EQ(log.find("error"), std::string::npos) << log;
   EXPECT_TRUE(log.ends_with("window load;")) << log;
 }
 

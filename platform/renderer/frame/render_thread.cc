@@ -78,9 +78,8 @@ RenderFrame* RenderThread::CreateLocalChildFrame(RenderFrame* parent, int32_t ow
     return nullptr;
   }
   const int32_t routing_id = next_local_routing_id_++;
-  parent->set_next_child_owner(owner_element_id);
   auto render_frame = std::make_unique<RenderFrame>(
-      this, routing_id, base::UnguessableToken::Create(), parent,
+      this, routing_id, base::UnguessableToken::Create(), parent, owner_element_id,
       mojo::PendingRemote<mojom::FrameHost>());
   RenderFrame* raw = render_frame.get();
   frames_[routing_id] = std::move(render_frame);
@@ -135,6 +134,7 @@ std::vector<RenderFrame*> RenderThread::ChildFramesOf(const RenderFrame* parent)
 
 void RenderThread::CreateFrame(int32_t routing_id, int32_t parent_routing_id,
                                const base::UnguessableToken& frame_token,
+                               int32_t owner_element_id,
                                mojo::PendingReceiver<mojom::Frame> frame,
                                mojo::PendingRemote<mojom::FrameHost> host) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
@@ -147,17 +147,20 @@ void RenderThread::CreateFrame(int32_t routing_id, int32_t parent_routing_id,
   if (parent) {
     // The frame may be one the renderer made already, its initial empty
     // document shown: the browser takes it over.
-    const RenderFrame::PendingChild pending = parent->TakePendingChild();
+    const RenderFrame::PendingChild pending = parent->TakePendingChild(owner_element_id);
     RenderFrame* local = pending.local_routing_id ? FindFrame(pending.local_routing_id) : nullptr;
     if (local && local->parent() == parent) {
       browser_routing_ids_[routing_id] = pending.local_routing_id;
       local->ConnectToBrowser(frame_token, std::move(frame), std::move(host));
       return;
     }
-    parent->set_next_child_owner(pending.owner_element_id);
+    if (owner_element_id == 0) {
+      owner_element_id = pending.owner_element_id;
+    }
   }
   auto render_frame =
-      std::make_unique<RenderFrame>(this, routing_id, frame_token, parent, std::move(host));
+      std::make_unique<RenderFrame>(this, routing_id, frame_token, parent, owner_element_id,
+                                    std::move(host));
   RenderFrame* raw = render_frame.get();
   frames_[routing_id] = std::move(render_frame);
   raw->Bind(std::move(frame));

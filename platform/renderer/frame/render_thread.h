@@ -102,7 +102,7 @@ class RenderThread : public mojom::Renderer, public base::SupportsUserData {
 
   // mojom::Renderer:
   void CreateFrame(int32_t routing_id, int32_t parent_routing_id,
-                   const base::UnguessableToken& frame_token,
+                   const base::UnguessableToken& frame_token, int32_t owner_element_id,
                    mojo::PendingReceiver<mojom::Frame> frame,
                    mojo::PendingRemote<mojom::FrameHost> host) override;
   void GetAssociatedInterface(const std::string& name,

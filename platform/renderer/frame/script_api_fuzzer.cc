@@ -86,7 +86,7 @@ class SilentFrameHost : public mojom::FrameHost {
                        bool user_gesture) override {}
   void SubmitForm(mojom::FormSubmissionParamsPtr) override {}
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr params) override {}
-  void CreateChildFrame(const std::string& url, const std::string& srcdoc,
+  void CreateChildFrame(const std::string& url, const std::string& srcdoc, int32_t,
                         CreateChildFrameCallback callback) override {
     std::move(callback).Run();
   }
@@ -116,7 +116,7 @@ class Harness {
     }
     mojo::PendingRemote<mojom::FrameHost> host;
     host_.Bind(host.InitWithNewPipeAndPassReceiver());
-    renderer_remote_->CreateFrame(1, -1, base::UnguessableToken::Create(),
+    renderer_remote_->CreateFrame(1, -1, base::UnguessableToken::Create(), 0,
                                   frame_.BindNewPipeAndPassReceiver(), std::move(host));
   }
 

@@ -113,7 +113,8 @@ class SiteNetwork : public mojom::FrameNetwork {
 class SiteFrameHost : public mojom::FrameHost {
  public:
   // Asked for each frame the page's document inserts (its URL and srcdoc).
-  using ChildFrameMaker = base::RepeatingCallback<void(const std::string&, const std::string&)>;
+  using ChildFrameMaker =
+      base::RepeatingCallback<void(const std::string&, const std::string&, int32_t)>;
 
   explicit SiteFrameHost(SiteNetwork* network, ChildFrameMaker make_child = {})
       : network_(network), make_child_(std::move(make_child)) {}
@@ -132,9 +133,9 @@ class SiteFrameHost : public mojom::FrameHost {
   void SubmitForm(mojom::FormSubmissionParamsPtr) override {}
   void ShowContextMenu(mojom::UntrustworthyContextMenuParamsPtr) override {}
   void CreateChildFrame(const std::string& url, const std::string& srcdoc,
-                        CreateChildFrameCallback callback) override {
+                        int32_t owner_element_id, CreateChildFrameCallback callback) override {
     if (make_child_) {
-      make_child_.Run(url, srcdoc);
+      make_child_.Run(url, srcdoc, owner_element_id);
     }
     std::move(callback).Run();
   }
@@ -180,7 +181,7 @@ class SiteRenderer {
     started_ = renderer_->Start();
     mojo::PendingRemote<mojom::FrameHost> host;
     host_.Bind(host.InitWithNewPipeAndPassReceiver());
-    renderer_remote_->CreateFrame(1, -1, base::UnguessableToken::Create(),
+    renderer_remote_->CreateFrame(1, -1, base::UnguessableToken::Create(), 0,
                                   frame_.BindNewPipeAndPassReceiver(), std::move(host));
   }
   bool started() const { return started_; }
@@ -242,7 +243,8 @@ class SiteRenderer {
 
  private:
   // A child frame of frame `parent` (its routing id).
-  void MakeChildFrame(int32_t parent, const std::string& url, const std::string& srcdoc) {
+  void MakeChildFrame(int32_t parent, const std::string& url, const std::string& srcdoc,
+                      int32_t owner_element_id) {
     if (!make_own_children_ || (url != "about:blank" && url != "about:srcdoc") ||
         children_.size() >= 64) {
       return;
@@ -256,7 +258,7 @@ class SiteRenderer {
     mojo::PendingRemote<mojom::FrameHost> host;
     child.host->Bind(host.InitWithNewPipeAndPassReceiver());
     renderer_remote_->CreateFrame(routing_id, parent, base::UnguessableToken::Create(),
-                                  child.frame.BindNewPipeAndPassReceiver(), std::move(host));
+                                  owner_element_id, child.frame.BindNewPipeAndPassReceiver(), std::move(host));
     mojom::CommitNavigationParamsPtr params = SitePageParams(srcdoc);
     params->url = url;
     params->is_main_frame = false;

@@ -40,8 +40,11 @@ class NavigationEntry;
 
 class RenderFrameHost : public mojom::FrameHost {
  public:
+  // `owner_element_id`: the parent document's renderer's word for the
+  // element holding this frame (0 for a main frame), handed back to it as
+  // the renderer's frame is made.
   RenderFrameHost(WebContents* web_contents, RenderFrameHost* parent, int frame_tree_node_id,
-                  int process_id);
+                  int process_id, int32_t owner_element_id = 0);
   RenderFrameHost(const RenderFrameHost&) = delete;
   RenderFrameHost& operator=(const RenderFrameHost&) = delete;
   ~RenderFrameHost() override;
@@ -143,7 +146,7 @@ class RenderFrameHost : public mojom::FrameHost {
   // Only http(s) URLs, at most kMaxChildFramesPerDocument per document,
   // and no deeper than the tab allows.
   void CreateChildFrame(const std::string& url, const std::string& srcdoc,
-                        CreateChildFrameCallback callback) override;
+                        int32_t owner_element_id, CreateChildFrameCallback callback) override;
   // A same-origin http(s) link is saved under the page's name for it
   // through the tab's download manager; any other address is navigated to
   // instead (the server then decides whether it is saved). A document may
@@ -229,6 +232,7 @@ class RenderFrameHost : public mojom::FrameHost {
   RenderFrameHost* const parent_;
   const int frame_tree_node_id_;
   const int process_id_;
+  const int32_t owner_element_id_;
   const base::UnguessableToken frame_token_ = base::UnguessableToken::Create();
   GURL last_committed_url_;
   url::Origin last_committed_origin_;

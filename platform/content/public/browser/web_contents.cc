@@ -74,11 +74,13 @@ std::map<base::UnguessableToken, RenderFrameHost*>& FramesByToken() {
 // RenderFrameHost
 
 RenderFrameHost::RenderFrameHost(WebContents* web_contents, RenderFrameHost* parent,
-                                 int frame_tree_node_id, int process_id)
+                                 int frame_tree_node_id, int process_id,
+                                 int32_t owner_element_id)
     : web_contents_(web_contents),
       parent_(parent),
       frame_tree_node_id_(frame_tree_node_id),
       process_id_(process_id),
+      owner_element_id_(owner_element_id),
       // The widget is the frame's own: it never outlives it.
       widget_host_(base::BindRepeating(&RenderFrameHost::NotifyUserActivation,
                                        base::Unretained(this))) {
@@ -125,7 +127,7 @@ bool RenderFrameHost::EnsureRendererFrame() {
   host_receiver_.reset();
   process->GetRendererInterface()->CreateFrame(
       frame_tree_node_id_, parent_ ? parent_->frame_tree_node_id_ : -1, frame_token_,
-      renderer_frame_.BindNewPipeAndPassReceiver(), host_receiver_.BindNewPipeAndPassRemote());
+      owner_element_id_, renderer_frame_.BindNewPipeAndPassReceiver(), host_receiver_.BindNewPipeAndPassRemote());
   // The remote is the frame's own: the handler never outlives it.
   renderer_frame_.set_disconnect_handler(
       base::BindOnce(&RenderFrameHost::OnRendererFrameGone, base::Unretained(this)));
@@ -754,6 +756,7 @@ void RenderFrameHost::DidCommitNavigation(const GURL& url, int64_t navigation_id
 }
 
 void RenderFrameHost::CreateChildFrame(const std::string& url, const std::string& srcdoc,
+                                       int32_t owner_element_id,
                                        CreateChildFrameCallback callback) {
   const GURL gurl(url);
   // The renderer's word is checked: its documents name http(s) pages, the
@@ -789,7 +792,8 @@ void RenderFrameHost::CreateChildFrame(const std::string& url, const std::string
   for (RenderFrameHost* frame = parent_; frame; frame = frame->parent_) {
     ++depth;
   }
-  web_contents_->NavigateChildFrame(this, gurl, depth, srcdoc, std::move(callback));
+  web_contents_->NavigateChildFrame(this, gurl, depth, owner_element_id, srcdoc,
+                                    std::move(callback));
 }
 
 void RenderFrameHost::DownloadURL(const std::string& url, const std::string& suggested_name,
@@ -1036,9 +1040,9 @@ void WebContents::RemoveObserver(WebContentsObserver* observer) {
   observers_.RemoveObserver(observer);
 }
 
-RenderFrameHost* WebContents::CreateFrame(RenderFrameHost* parent) {
+RenderFrameHost* WebContents::CreateFrame(RenderFrameHost* parent, int32_t owner_element_id) {
   frames_.push_back(std::make_unique<RenderFrameHost>(this, parent, g_next_frame_tree_node_id++,
-                                                      process_id_));
+                                                      process_id_, owner_element_id));
   return frames_.back().get();
 }
 
@@ -1550,12 +1554,13 @@ base::WeakPtr<NavigationHandle> WebContents::StartMainFrameNavigation(
 }
 
 void WebContents::NavigateChildFrame(RenderFrameHost* parent, const GURL& url, int depth,
-                                     const std::string& srcdoc, base::OnceClosure loaded) {
+                                     int32_t owner_element_id, const std::string& srcdoc,
+                                     base::OnceClosure loaded) {
   if (depth > kMaxFrameDepth) {
     std::move(loaded).Run();
     return;
   }
-  RenderFrameHost* child = CreateFrame(parent);
+  RenderFrameHost* child = CreateFrame(parent, owner_element_id);
   NavigationController::LoadURLParams params(url);
   if (url.spec() == url::kAboutSrcdocURL) {
     params.srcdoc = srcdoc;

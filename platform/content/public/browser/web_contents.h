@@ -271,8 +271,9 @@ class WebContents : public base::SupportsUserData {
   // `srcdoc`: the document of an "about:srcdoc" frame. `loaded` runs once
   // the child's first load is done (or failed), or at once when no child
   // is made.
+  // `owner_element_id`: the parent's renderer's word for the child's element.
   void NavigateChildFrame(RenderFrameHost* parent, const GURL& url, int depth,
-                          const std::string& srcdoc = std::string(),
+                          int32_t owner_element_id, const std::string& srcdoc = std::string(),
                           base::OnceClosure loaded = base::DoNothing());
   // Loads `params` into the sub-frame `frame`, whose own sub-frames (and
   // their loads) go first.
@@ -305,7 +306,7 @@ class WebContents : public base::SupportsUserData {
   // this tab's documents then run in too; null: a renderer of its own.
   WebContents(BrowserContext* browser_context, std::shared_ptr<RenderProcessHost> shared_process);
 
-  RenderFrameHost* CreateFrame(RenderFrameHost* parent);
+  RenderFrameHost* CreateFrame(RenderFrameHost* parent, int32_t owner_element_id = 0);
   void UpdateVisibility(Visibility visibility);
   void MaybeStopLoading();
   // Ends the sub-resource loads under way; false when that destroyed this.
