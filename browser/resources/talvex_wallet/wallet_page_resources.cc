@@ -1028,6 +1028,7 @@ std::string WalletPageScript() {
       setState('onboarding');
       return;
     }
+    state.importChecked = false;
     const {locked} = await services.KeyringService.isLocked();
     if (locked) { setState('locked'); return; }
     const {network} = await services.JsonRpcService.getNetwork(kEth, null);
@@ -1126,6 +1127,11 @@ std::string WalletPageScript() {
   // password of its own).
   const kExternalWallets = [[1, 'metamask'], [0, 'legacy']];
   async function refreshImport() {
+    // Asked once while the page is on its onboarding screen: the hub reads
+    // the other wallet's storage anew for each question, and a question
+    // asked during an import would take the import's reading away.
+    if (state.importChecked) return;
+    state.importChecked = true;
     const hub = services.ZelkoWalletService;
     const box = $('import-wallet');
     // The box changes only once every answer is in: hidden while they were

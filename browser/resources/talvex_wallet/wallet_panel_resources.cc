@@ -15,13 +15,13 @@ std::string WalletPanelHtml() {
   <button id="connect">Connect</button>
   <button id="cancel-connect">Cancel</button>
 </section>
+<ol id="pending"></ol>
 <section id="active-site" hidden>
   <h2 id="active-site-title">This site</h2>
   <p id="active-origin"></p>
   <p><span id="site-network-text">Network</span> <select id="site-network"></select></p>
   <ul id="active-accounts"></ul>
 </section>
-<ol id="pending"></ol>
 <label><input type="checkbox" id="keep-open"> Keep open</label>
 <button id="close">Close</button>
 <script src="talvex_wallet_panel.bundle.js"></script>

@@ -819,6 +819,7 @@ TEST_F(WalletPageEndToEndTest, TheOnboardingScreenImportsAnotherWalletExtensions
   EXPECT_EQ("metamask", WaitFor(page, "document.getElementById('import-wallet').getAttribute('data-wallet') || ''",
                                 "metamask"));
   EXPECT_EQ("false", Eval(page, "String(document.getElementById('import-wallet').hidden)"));
+  EXPECT_TRUE(PageOutlineShows(page, u"MetaMask holds a wallet"));
   DrawWindow(browser_, "wallet_page_import_wallet.png");
   talvex_wallet::KeyringService* keyring = GetKeyringServiceForContext(profile_.get());
   Type(page, "import-wallet-password", "not the password");
@@ -1209,6 +1210,7 @@ TEST_F(WalletPageEndToEndTest, ThePanelConnectsTheSiteUnderItAndPicksItsNetwork)
   EXPECT_TRUE(permitted);
   EXPECT_EQ("true", WaitFor(panel, "document.querySelector('" + row + "').getAttribute('data-connected')",
                             "true"));
+  EXPECT_TRUE(PageOutlineShows(panel, u"Disconnect"));
   DrawWindow(browser_, "wallet_panel_site.png");
 
   // 2. The site's network, for it alone: the wallet's own stays.
@@ -1607,6 +1609,7 @@ TEST_F(WalletPageEndToEndTest, ThePageKeepsTheSignedInAccountsWallet) {
   EXPECT_EQ("0", Eval(page, account("local-phrases")));
   EXPECT_EQ(kTokenHolder, WalletAddress());
   EXPECT_TRUE(profile_->GetPrefs()->GetDict("talvex.wallet.keyrings").FindDict("ada@example.test"));
+  EXPECT_TRUE(PageOutlineShows(page, u"its wallet is kept with the account"));
   DrawWindow(browser_, "wallet_page_account.png");
 
   // 3. A local account has no token: the account service is not asked.
@@ -3110,6 +3113,8 @@ TEST_F(WalletPageEndToEndTest, ThePanelShowsTheSimulatedChangesBeforeApproval) {
   EXPECT_NE(std::string::npos,
             Eval(panel, "document.querySelector('#pending li.current .simulation .summary').textContent")
                 .find("Error processing instruction 0"));
+  // Drawn once the window has the panel's outline of the scan.
+  EXPECT_TRUE(PageOutlineShows(panel, u"Send 2 SOL"));
   DrawWindow(browser_, "wallet_panel_solana_simulation.png");
   {
     base::AutoLock hold(proxy.lock);
@@ -3249,6 +3254,7 @@ TEST_F(WalletPageEndToEndTest, TheSettingsScreenKeepsTheHubsSettingsAndResetsThe
   // it searches answers here, so it finds nothing).
   Click(page, "#discover-assets");
   EXPECT_EQ("done 0", WaitFor(page, setting("discovery"), "done 0")) << Message(page);
+  EXPECT_TRUE(PageOutlineShows(page, u"Show values in these currencies"));
   DrawWindow(browser_, "wallet_page_settings.png");
 
   // 3. A token the user watches joins the list; its row hides it, shows it
@@ -3580,6 +3586,7 @@ TEST_F(WalletPageEndToEndTest, TheNftsScreenListsTheSpamNftsOfTheIndexingService
       Eval(page, "[...document.querySelectorAll('#spam-nfts li')].map(li => li.getAttribute('data-key')).join(',')");
   EXPECT_EQ(0u, keys.find("0x1 0x06012c8cf97bead5deae237070f9587f8e7a266d ")) << keys;
   EXPECT_NE(std::string::npos, keys.find(",0x1 0x6b175474e89094c44da98b954eedeac495271d0f ")) << keys;
+  EXPECT_TRUE(PageOutlineShows(page, u"Junk 4"));
   DrawWindow(browser_, "wallet_page_spam_nfts.png");
   {
     // The switch also starts the wallet's own NFT discovery, which asks
