@@ -528,8 +528,9 @@ constexpr struct {
     {"CanvasRenderingContext2D", "measureText"},
     {"Document", "referrer.get"},
     {"HTMLCanvasElement", "getContext toBlob toDataURL"},
-    // The members the platform's scripts define on the navigator.
-    {"Navigator", "joinAdInterestGroup leaveAdInterestGroup mediaSession.get runAdAuction"},
+    // The members the platform's scripts define on the navigator (behind a
+    // runtime feature).
+    {"Navigator", "joinAdInterestGroup leaveAdInterestGroup runAdAuction"},
     {"OffscreenCanvasRenderingContext2D", "measureText"},
     {"PerformanceNavigation", "redirectCount.get toJSON type.get"},
     {"PerformanceObserver", "constructor disconnect observe supportedEntryTypes.get takeRecords"},

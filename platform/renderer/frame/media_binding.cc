@@ -21,6 +21,7 @@
 #include "content/common/media_player.mojom.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
@@ -602,6 +603,7 @@ bool InstallMedia(RenderFrame* frame, script::ScriptContext* context) {
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives && InstallMediaNatives(frame, context, natives) &&
+         script::DefineScriptImplementationNatives(context, natives) &&
          RunPlatformScript(context, platform_scripts::kMediaScript, "media", natives);
 }
 

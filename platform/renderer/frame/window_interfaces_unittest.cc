@@ -329,6 +329,10 @@ TEST_F(WindowInterfacesTest, TheWindowsApisDeclaredInModulesAreObjectsOfTheirInt
       {"Object.isFrozen(navigator.languages) && navigator.languages[0] === navigator.language",
        "true"},
       {"navigator.plugins === navigator.plugins", "true"},
+      // Implemented by the media script behind the glue.
+      {"navigator.mediaSession instanceof MediaSession", "true"},
+      {"navigator.mediaSession === navigator.mediaSession", "true"},
+      {"run(() => getter(Navigator, 'mediaSession').call({}))", "throw:TypeError"},
       {"navigator.geolocation instanceof Geolocation", "true"},
       {"navigator.geolocation === navigator.geolocation", "true"},
       {"run(() => navigator.geolocation.getCurrentPosition())", "throw:TypeError"},

@@ -76,7 +76,9 @@ Interfaces (and "interface mixin M {...};" with "I includes M;"):
                               calls the script's implementation with them
                               (DefineScriptImplementationNatives); the
                               script implementations take strings,
-                              booleans, numbers, any and objects
+                              booleans, numbers, any and objects; on a
+                              member, that member alone (`this` checked
+                              by the interface's [This])
   [LegacyFactoryFunction=N(args)]  a constructor N on the global (new
                               Image()) calling Construct<N>(cx, args,
                               converted...), whose prototype is the

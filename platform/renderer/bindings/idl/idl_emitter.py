@@ -452,12 +452,13 @@ def script_call_lines(key, values):
     return ['return CallScriptImplementation(cx, args, "%s", %s);' % (key, values)]
 
 
-def emit_script_impl_member(types, interface, member, label, out):
-    """The glue of a [ScriptImpl] interface's member: `this` branded,
-    arguments counted and converted, then the script's implementation
-    called with them (undefined for a missing optional one)."""
+def emit_script_impl_member(types, interface, member, label, out, this_check):
+    """The glue of a [ScriptImpl] member (or a [ScriptImpl] interface's):
+    `this` checked (branded, for a [ScriptImpl] interface), arguments
+    counted and converted, then the script's implementation called with
+    them (undefined for a missing optional one)."""
     name = interface['name']
-    this = this_lines(SCRIPT_IMPL_THIS, name)
+    this = this_lines(this_check, name)
     if member['kind'] == 'constructor':
         # The implementation makes the object (and brands it), told the
         # constructor `new` was called on first.
@@ -661,8 +662,8 @@ def emit_glue(types, interface, out):
     for member in interface['members']:
         attributes = member.get('attributes', {})
         this = attributes.get('This', interface_this)
-        if interface_this == SCRIPT_IMPL_THIS:
-            emit_script_impl_member(types, interface, member, label, out)
+        if interface_this == SCRIPT_IMPL_THIS or 'ScriptImpl' in attributes:
+            emit_script_impl_member(types, interface, member, label, out, this)
             continue
         if member['kind'] == 'constructor':
             impl = attributes['Impl']

@@ -69,10 +69,9 @@ def check(interfaces, source):
             where = '%s: %s.%s' % (source, interface['name'], member['name'])
             if member['kind'] in ('attribute', 'operation') and 'This' not in attributes:
                 needs_this = True
-            if script_impl:
+            if script_impl or 'ScriptImpl' in attributes:
                 if 'Impl' in attributes or 'Get' in attributes or 'Reflect' in attributes:
-                    raise ParseError('%s: a [ScriptImpl] interface\'s members are its '
-                                     'script\'s' % where)
+                    raise ParseError('%s: a [ScriptImpl] member is its script\'s' % where)
                 continue
             if member['kind'] == 'attribute':
                 if 'ReflectURL' in attributes and member['type'] != 'USVString':

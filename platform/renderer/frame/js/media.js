@@ -165,7 +165,5 @@ class MediaSession {
   }
 }
 const mediaSession = new MediaSession();
-defineProperty(global.navigator, 'mediaSession',
-               {get: function mediaSession_() { return mediaSession; }, configurable: true,
-                enumerable: true});
+natives.implement('Navigator', {get mediaSession() { return mediaSession; }});
 defineProperty(global, 'MediaSession', {value: MediaSession, writable: true, configurable: true});
