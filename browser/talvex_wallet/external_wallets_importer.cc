@@ -473,13 +473,13 @@ void ExternalWalletsImporter::GetImportInfo(const std::string& password,
   // Argon2 first for the former wallet's): on the thread pool, not here.
   base::ThreadPool::PostTaskAndReplyWithResult(
       FROM_HERE, {base::MayBlock()}, base::BindOnce(&OpenVault, password, snapshot_->Clone()),
-      base::BindOnce(&ExternalWalletsImporter::OnVaultOpened, weak_ptr_factory_.GetWeakPtr(),
-                     std::move(callback)));
+      base::BindOnce(&ExternalWalletsImporter::OnVaultOpened, std::move(callback)));
 }
 
+// Static: the caller gets its answer even when this importer has gone
+// meanwhile (its owner keeps only the newest one).
 void ExternalWalletsImporter::OnVaultOpened(GetImportInfoCallback callback,
                                             VaultReadResult result) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   std::move(callback).Run(result.success, std::move(result.info), result.error);
 }
 

@@ -83,7 +83,7 @@ class ExternalWalletsImporter {
   void OnLegacyExtensionLoaded(InitCallback callback);
   void GetLocalStorage(const extensions::Extension& extension, InitCallback callback);
   void OnLocalStorageRead(InitCallback callback, base::Value::Dict settings);
-  void OnVaultOpened(GetImportInfoCallback callback, VaultReadResult result);
+  static void OnVaultOpened(GetImportInfoCallback callback, VaultReadResult result);
 
   SEQUENCE_CHECKER(sequence_checker_);
   const zelko_wallet::mojom::ExternalWalletType type_;

@@ -1,5 +1,6 @@
 #include "browser/talvex_wallet/wallet_service_desktop_delegate.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -69,27 +70,36 @@ void WalletServiceDesktopDelegate::IsExternalWalletInstalled(mojom::ExternalWall
   std::move(callback).Run(ExternalWalletsImporter(type, context_).IsInstalled());
 }
 
-// Every call reads the extension's storage afresh: a new importer replaces
-// the kind's earlier one (and its pending work).
+// Every question reads the extension's storage afresh, with an importer of
+// its own kept until it answers: a later question never drops an earlier
+// one's work (nor the import waiting on it). The newest importer that read
+// the storage serves the imports after it.
 void WalletServiceDesktopDelegate::IsExternalWalletInitialized(mojom::ExternalWalletType type,
                                                                BoolCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  std::unique_ptr<ExternalWalletsImporter>& importer = importers_[type];
-  importer = std::make_unique<ExternalWalletsImporter>(type, context_);
+  auto importer = std::make_unique<ExternalWalletsImporter>(type, context_);
   if (!importer->IsInstalled()) {
     std::move(callback).Run(false);
     return;
   }
-  importer->Initialize(base::BindOnce(&WalletServiceDesktopDelegate::OnExternalWalletInitialized,
-                                      weak_ptr_factory_.GetWeakPtr(), type, std::move(callback)));
+  ExternalWalletsImporter* reading = importer.get();
+  reading_importers_.push_back(std::move(importer));
+  reading->Initialize(base::BindOnce(&WalletServiceDesktopDelegate::OnExternalWalletInitialized,
+                                     weak_ptr_factory_.GetWeakPtr(), type, reading,
+                                     std::move(callback)));
 }
 
 void WalletServiceDesktopDelegate::OnExternalWalletInitialized(mojom::ExternalWalletType type,
+                                                               ExternalWalletsImporter* reading,
                                                                BoolCallback callback,
                                                                bool success) {
-  const std::unique_ptr<ExternalWalletsImporter>& importer = importers_[type];
-  std::move(callback).Run(success && importer && importer->IsInitialized() &&
-                          importer->snapshot()->FindByDottedPath("data.KeyringController"));
+  std::unique_ptr<ExternalWalletsImporter> importer = TakeReadingImporter(reading);
+  const bool initialized = success && importer && importer->IsInitialized() &&
+                           importer->snapshot()->FindByDottedPath("data.KeyringController");
+  if (importer && importer->IsInitialized()) {
+    importers_[type] = std::move(importer);
+  }
+  std::move(callback).Run(initialized);
 }
 
 // The snapshot an earlier question took is used as it was.
@@ -98,30 +108,46 @@ void WalletServiceDesktopDelegate::GetImportInfoFromExternalWallet(
     const std::string& password,
     GetImportInfoCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  std::unique_ptr<ExternalWalletsImporter>& importer = importers_[type];
-  if (!importer) {
-    importer = std::make_unique<ExternalWalletsImporter>(type, context_);
-  }
-  if (importer->IsInitialized()) {
-    importer->GetImportInfo(password, std::move(callback));
+  if (auto it = importers_.find(type); it != importers_.end() && it->second->IsInitialized()) {
+    it->second->GetImportInfo(password, std::move(callback));
     return;
   }
-  importer->Initialize(base::BindOnce(&WalletServiceDesktopDelegate::ContinueImport,
-                                      weak_ptr_factory_.GetWeakPtr(), type, password,
-                                      std::move(callback)));
+  auto importer = std::make_unique<ExternalWalletsImporter>(type, context_);
+  ExternalWalletsImporter* reading = importer.get();
+  reading_importers_.push_back(std::move(importer));
+  reading->Initialize(base::BindOnce(&WalletServiceDesktopDelegate::ContinueImport,
+                                     weak_ptr_factory_.GetWeakPtr(), type, reading, password,
+                                     std::move(callback)));
 }
 
 void WalletServiceDesktopDelegate::ContinueImport(mojom::ExternalWalletType type,
+                                                  ExternalWalletsImporter* reading,
                                                   const std::string& password,
                                                   GetImportInfoCallback callback,
                                                   bool success) {
-  const std::unique_ptr<ExternalWalletsImporter>& importer = importers_[type];
-  if (!success || !importer) {
+  std::unique_ptr<ExternalWalletsImporter> importer = TakeReadingImporter(reading);
+  if (!success || !importer || !importer->IsInitialized()) {
     std::move(callback).Run(false, talvex_wallet::ImportInfo(),
                             talvex_wallet::ImportFailure::kInternal);
     return;
   }
-  importer->GetImportInfo(password, std::move(callback));
+  ExternalWalletsImporter* serving = importer.get();
+  importers_[type] = std::move(importer);
+  // The vault's answer does not need its importer alive, so a newer one
+  // taking its place meanwhile loses nothing.
+  serving->GetImportInfo(password, std::move(callback));
+}
+
+std::unique_ptr<ExternalWalletsImporter> WalletServiceDesktopDelegate::TakeReadingImporter(
+    ExternalWalletsImporter* reading) {
+  auto it = std::find_if(reading_importers_.begin(), reading_importers_.end(),
+                         [reading](const auto& importer) { return importer.get() == reading; });
+  if (it == reading_importers_.end()) {
+    return nullptr;
+  }
+  std::unique_ptr<ExternalWalletsImporter> importer = std::move(*it);
+  reading_importers_.erase(it);
+  return importer;
 }
 
 // Only this profile's own windows: a private window's sites never reach the

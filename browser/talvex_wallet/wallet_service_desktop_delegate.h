@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/memory/raw_ptr.h"
 #include "base/memory/weak_ptr.h"
@@ -90,20 +91,29 @@ class WalletServiceDesktopDelegate : public talvex_wallet::ZelkoWalletServiceDel
   void Update(Notify notify = Notify::kWhenMoved);
 
   void OnExternalWalletInitialized(zelko_wallet::mojom::ExternalWalletType type,
+                                   ExternalWalletsImporter* reading,
                                    BoolCallback callback,
                                    bool success);
   void ContinueImport(zelko_wallet::mojom::ExternalWalletType type,
+                      ExternalWalletsImporter* reading,
                       const std::string& password,
                       GetImportInfoCallback callback,
                       bool success);
+  // Hands over the importer that was reading for one question (null when
+  // the delegate no longer holds it).
+  std::unique_ptr<ExternalWalletsImporter> TakeReadingImporter(ExternalWalletsImporter* reading);
 
   SEQUENCE_CHECKER(sequence_checker_);
   const raw_ptr<content::BrowserContext> context_;
   std::optional<url::Origin> last_reported_origin_;
   base::ObserverList<Observer> observers_;
-  // One importer per kind of other wallet; replaced, never erased.
+  // Per kind of other wallet, the newest importer that has read its
+  // storage; replaced, never erased.
   std::map<zelko_wallet::mojom::ExternalWalletType, std::unique_ptr<ExternalWalletsImporter>>
       importers_;
+  // Importers still reading the storage for a question, each kept until it
+  // answers.
+  std::vector<std::unique_ptr<ExternalWalletsImporter>> reading_importers_;
   base::WeakPtrFactory<WalletServiceDesktopDelegate> weak_ptr_factory_{this};
 };
 

@@ -85,6 +85,7 @@
 #include "redoze/browser/ui/color/redoze_color_id.h"
 #include "browser/ui/views/talvex_wallet/panel_deactivation_guard.h"
 #include "browser/ui/views/talvex_wallet/wallet_panel_bubble.h"
+#include "browser/talvex_wallet/wallet_service_desktop_delegate.h"
 #include "browser/ui/wallet_bubble_manager_delegate_impl.h"
 #include "redoze/browser/ui/views/frame/contents_web_view.h"
 #include "redoze/browser/ui/signin_view_controller.h"
@@ -813,6 +814,31 @@ TEST_F(WalletPageEndToEndTest, TheOnboardingScreenImportsAnotherWalletExtensions
                            },
                            storage->Clone(), stored.GetSequenceBoundCallback()));
   ASSERT_TRUE(stored.Get());
+
+  // Questions asked while an import reads the vault each get their answer,
+  // and so does the import: a later question never drops the work of one
+  // asked before it (the page asks again whenever it refreshes).
+  {
+    zelko::WalletServiceDesktopDelegate delegate(profile_.get());
+    constexpr mojom::ExternalWalletType kOther = mojom::ExternalWalletType::kMetaMask;
+    base::test::TestFuture<bool> first;
+    base::test::TestFuture<bool> second;
+    std::optional<bool> imported;
+    delegate.IsExternalWalletInitialized(kOther, first.GetCallback());
+    delegate.GetImportInfoFromExternalWallet(
+        kOther, kOtherPassword,
+        base::BindOnce(
+            [](std::optional<bool>* imported, bool success, talvex_wallet::ImportInfo info,
+               talvex_wallet::ImportFailure) { *imported = success && !info.mnemonic.empty(); },
+            &imported));
+    delegate.IsExternalWalletInitialized(kOther, second.GetCallback());
+    ASSERT_TRUE(base::test::RunUntil(
+        [&] { return first.IsReady() && second.IsReady() && imported.has_value(); },
+        base::Seconds(60)));
+    EXPECT_TRUE(first.Get());
+    EXPECT_TRUE(second.Get());
+    EXPECT_TRUE(*imported);
+  }
 
   content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
   EXPECT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"));
