@@ -166,7 +166,23 @@ class TestBrowserClient : public TalvexContentBrowserClient {
   bool AllowStorageAccess(content::RenderFrameHost* frame, int32_t type) override {
     return !refuse_cross_site_storage || frame->IsInPrimaryMainFrame();
   }
+  // Counts the workers' questions; may refuse fingerprinting to workers
+  // whatever level their site has.
+  bool IsWorkerFingerprintingAllowed(const GURL& url,
+                                     content::BrowserContext* browser_context) override {
+    ++worker_fingerprinting_asked;
+    return !refuse_worker_fingerprinting &&
+           TalvexContentBrowserClient::IsWorkerFingerprintingAllowed(url, browser_context);
+  }
+  uint8_t GetWorkerFarblingLevel(const GURL& url,
+                                 content::BrowserContext* browser_context) override {
+    ++worker_level_asked;
+    return TalvexContentBrowserClient::GetWorkerFarblingLevel(url, browser_context);
+  }
   bool refuse_cross_site_storage = false;
+  bool refuse_worker_fingerprinting = false;
+  int worker_fingerprinting_asked = 0;
+  int worker_level_asked = 0;
 };
 
 class RendererShieldsTest : public testing::Test {
@@ -205,7 +221,9 @@ class RendererShieldsTest : public testing::Test {
 
     server_.RegisterRequestHandler(base::BindRepeating(&RendererShieldsTest::Serve));
     EXPECT_TRUE(server_.Start());
-    for (const char* host : {"site.test", "ads.test", "other.test"}) {
+    // "site.localhost" is a secure site of its own (loopback) for service
+    // workers.
+    for (const char* host : {"site.test", "ads.test", "other.test", "site.localhost"}) {
       profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
     }
   }
@@ -264,6 +282,17 @@ class RendererShieldsTest : public testing::Test {
           "    ua: navigator.userAgent, languages: navigator.languages.join(','),"
           "    cores: navigator.hardwareConcurrency, memory: navigator.deviceMemory,"
           "    name: self.name}); };");
+    } else if (request.relative_url == "/service-worker.js") {
+      response->set_content_type("text/javascript");
+      response->set_content(
+          "onmessage = event => postMessage({"
+          "  ua: navigator.userAgent, languages: navigator.languages.join(','),"
+          "  cores: navigator.hardwareConcurrency, memory: navigator.deviceMemory,"
+          "  scope: registration.scope, got: event.data, source: String(event.source)});");
+    } else if (request.relative_url == "/missing-service-worker.js") {
+      response->set_code(net::HTTP_NOT_FOUND);
+      response->set_content_type("text/javascript");
+      response->set_content("postMessage('never');");
     } else if (request.relative_url == "/throwing-worker.js") {
       response->set_content_type("text/javascript");
       response->set_content("throw new Error('worker failed');");
@@ -2558,6 +2587,21 @@ TEST_F(RendererShieldsTest, SharedWorkersAskTheBrowserForTheirSitesLevel) {
   ASSERT_TRUE(strict_page) << strict.DebugString();
   EXPECT_EQ(worker(strict).FindInt("cores"), strict_page->FindInt("cores"));
 
+  // A site whose level is standard but where the browser does not allow
+  // fingerprinting: the worker reads what the strict level gives it.
+  zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::DEFAULT,
+                                              PageUrl());
+  client_.refuse_worker_fingerprinting = true;
+  const int asked = client_.worker_fingerprinting_asked;
+  const base::Value::Dict refused = worker(ask());
+  client_.refuse_worker_fingerprinting = false;
+  EXPECT_GT(client_.worker_fingerprinting_asked, asked);
+  for (const char* key : {"ua", "languages", "cores", "memory"}) {
+    ASSERT_TRUE(refused.Find(key)) << key;
+    EXPECT_EQ(*refused.Find(key), *worker(strict).Find(key)) << key;
+  }
+  EXPECT_NE(Text(refused, "languages"), Text(worker(standard), "languages"));
+
   zelko_shields::SetFingerprintingControlType(map(), zelko_shields::ControlType::ALLOW,
                                               PageUrl());
   const base::Value::Dict off = worker(ask());
@@ -2626,6 +2670,112 @@ TEST_F(RendererShieldsTest, TheBrowserAnswersSharedWorkersOfTheFramesOwnOriginOn
     proxy.FlushForTesting();
     EXPECT_FALSE(proxy.is_connected());
   }
+}
+
+constexpr char kAskServiceWorker[] = R"(
+(async () => {
+  const container = navigator.serviceWorker;
+  const registration = await container.register('/service-worker.js');
+  const ready = await container.ready;
+  const reply = new Promise(resolve => {
+    container.onmessage = event => resolve(
+        {data: event.data, messageEvent: event instanceof MessageEvent});
+  });
+  registration.active.postMessage({ask: [1, 'two']});
+  const got = await reply;
+  return {worker: got.data, messageEvent: got.messageEvent, ready: ready === registration,
+          again: (await container.register('/service-worker.js')) === registration,
+          scope: registration.scope, scriptURL: registration.active.scriptURL,
+          state: registration.active.state, noController: container.controller === null,
+          tag: Object.prototype.toString.call(container),
+          page: {ua: navigator.userAgent, languages: navigator.languages.join(','),
+                 cores: navigator.hardwareConcurrency, memory: navigator.deviceMemory}};
+})())";
+
+// A secure page's service worker is started in the renderer and asks the
+// browser for its site's level, as a shared worker does: on one site it
+// reads the page's own farbled navigator.
+TEST_F(RendererShieldsTest, ServiceWorkersAskTheBrowserForTheirSitesLevel) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  const GURL page = server_.GetURL("site.localhost", "/blank");
+  const auto load = [&] {
+    Run(tab.get(), base::BindOnce([](content::WebContents* tab,
+                                     const GURL& url) { tab->GetController().LoadURL(url); },
+                                  tab.get(), page));
+  };
+  const auto ask = [&] {
+    load();
+    base::Value value = RunInPage(tab.get(), kAskServiceWorker);
+    EXPECT_TRUE(value.is_dict()) << value.DebugString();
+    return value.is_dict() ? std::move(value.GetDict()) : base::Value::Dict();
+  };
+  const auto worker = [](const base::Value::Dict& seen) {
+    const base::Value::Dict* dict = seen.FindDict("worker");
+    return dict ? dict->Clone() : base::Value::Dict();
+  };
+
+  const int levels_asked = client_.worker_level_asked;
+  const base::Value::Dict standard = ask();
+  EXPECT_GT(client_.worker_level_asked, levels_asked);
+  const base::Value::Dict* page_seen = standard.FindDict("page");
+  ASSERT_TRUE(page_seen) << standard.DebugString();
+  for (const char* key : {"ua", "languages", "cores", "memory"}) {
+    ASSERT_TRUE(worker(standard).Find(key)) << key;
+    EXPECT_EQ(*worker(standard).Find(key), *page_seen->Find(key)) << key;
+  }
+  // Farbled as the standard level does (off would list "en-US,en").
+  EXPECT_EQ(Text(worker(standard), "languages"), "en-US");
+  EXPECT_EQ(Text(worker(standard), "scope"), page.GetWithEmptyPath().spec());
+  EXPECT_EQ(Text(worker(standard), "source"), "undefined");
+  const base::Value::Dict standard_worker = worker(standard);
+  const base::Value::Dict* got = standard_worker.FindDict("got");
+  ASSERT_TRUE(got);
+  EXPECT_EQ(base::Value(got->Clone()), base::JSONReader::Read(R"({"ask": [1, "two"]})"));
+  EXPECT_EQ(standard.FindBool("messageEvent"), true);
+  EXPECT_EQ(standard.FindBool("ready"), true);
+  EXPECT_EQ(standard.FindBool("again"), true);
+  EXPECT_EQ(Text(standard, "scriptURL"),
+            server_.GetURL("site.localhost", "/service-worker.js").spec());
+  EXPECT_EQ(Text(standard, "state"), "activated");
+  EXPECT_EQ(standard.FindBool("noController"), true);
+  EXPECT_EQ(Text(standard, "tag"), "[object ServiceWorkerContainer]");
+
+  // Where the site does not allow fingerprinting, the worker is strict.
+  client_.refuse_worker_fingerprinting = true;
+  const base::Value::Dict refused = worker(ask());
+  client_.refuse_worker_fingerprinting = false;
+  EXPECT_EQ(Text(refused, "languages"), "en-US,en");
+  EXPECT_LE(refused.FindInt("cores").value_or(99), 8);
+
+  // Shields down for the site: the worker reads the machine's count.
+  zelko_shields::SetZelkoShieldsEnabled(map(), false, page);
+  EXPECT_EQ(worker(ask()).FindInt("cores"), base::SysInfo::NumberOfProcessors());
+  zelko_shields::SetZelkoShieldsEnabled(map(), true, page);
+}
+
+// register() settles, refusing what a page may not start: another origin's
+// script or scope, a scope outside the script's path (SecurityError), a URL
+// that is not http(s), does not parse or does not load (TypeError). A page
+// that is not a secure context has no navigator.serviceWorker.
+TEST_F(RendererShieldsTest, ServiceWorkerRegistrationsThatCannotBeRefuse) {
+  std::unique_ptr<content::WebContents> tab =
+      content::WebContents::Create(content::WebContents::CreateParams(profile_.get()));
+  Run(tab.get(),
+      base::BindOnce([](content::WebContents* tab,
+                        const GURL& url) { tab->GetController().LoadURL(url); },
+                     tab.get(), server_.GetURL("site.localhost", "/blank")));
+  const std::string other = server_.GetURL("other.test", "/").spec();
+  const base::Value seen = RunInPage(tab.get(), R"(Promise.all([
+      [')" + other + R"(service-worker.js'], ['ftp://site.localhost/service-worker.js'],
+      ['http://[bad/'], ['/service-worker.js', {scope: ')" + other + R"('}],
+      ['/sub/service-worker.js', {scope: '/'}], ['/missing-service-worker.js'],
+      [{toString() { throw new RangeError('no'); }}]].map(([url, options]) =>
+        navigator.serviceWorker.register(url, options).then(() => 'resolved', e => e.name))))");
+  EXPECT_EQ(seen, base::JSONReader::Read(R"(["SecurityError", "TypeError", "TypeError",
+      "SecurityError", "SecurityError", "TypeError", "RangeError"])"));
+  Load(tab.get(), "/blank");
+  EXPECT_EQ(RunInPage(tab.get(), "typeof navigator.serviceWorker"), base::Value("undefined"));
 }
 
 TEST_F(RendererShieldsTest, DedicatedWorkersAreFarbledForTheirOwnSite) {

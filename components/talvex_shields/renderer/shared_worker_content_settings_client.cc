@@ -20,6 +20,12 @@ tarnel::mojom::WorkerContentSettingsProxy* SharedWorkerContentSettingsClient::Pr
 
 FarblingLevel SharedWorkerContentSettingsClient::GetZelkoFarblingLevel() const {
   tarnel::mojom::WorkerContentSettingsProxy* proxy = Proxy();
+  // Where the site does not allow fingerprinting, the worker's surfaces
+  // are as the strict level leaves them, whatever level it names.
+  bool allowed = true;
+  if (proxy && proxy->AllowFingerprinting(&allowed) && !allowed) {
+    return FarblingLevel::kMaximum;
+  }
   uint8_t level = 1;
   // A failed call keeps the preset answer: off.
   if (!proxy || !proxy->GetZelkoFarblingLevel(&level)) {

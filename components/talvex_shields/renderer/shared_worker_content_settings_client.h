@@ -1,7 +1,8 @@
 // The content-settings client of a shared worker: it has no frame, so it
 // asks the browser, synchronously, over the worker's
 // tarnel.mojom.WorkerContentSettingsProxy (bound on first use, on the
-// worker's thread). The answer 0 is kBalanced, 1 kOff, anything else
+// worker's thread). A worker whose site does not allow fingerprinting is
+// kMaximum; else the level's answer 0 is kBalanced, 1 kOff, anything else
 // kMaximum; a call that fails leaves kOff. It holds no shield rules.
 //
 // Made on the creating frame's thread; used only on the worker's thread.

@@ -31,6 +31,7 @@
 #include "renderer/frame/web_api_hooks.h"
 #include "renderer/frame/web_security_policy.h"
 #include "renderer/frame/worker_binding.h"
+#include "services/network/public/cpp/is_potentially_trustworthy.h"
 #include "url/gurl.h"
 
 namespace content {
@@ -389,6 +390,12 @@ std::string Latin1Bytes(JSContext* cx, JS::HandleValue value) {
 
 // A navigation a page's `location` asked for: javascript: URLs run in the
 // page (where its scheme allows them), others go to the browser.
+// Whether a document of `origin` is a secure context (its own origin only:
+// its ancestors are not asked).
+bool IsSecureOrigin(const url::Origin& origin) {
+  return !origin.opaque() && network::IsUrlPotentiallyTrustworthy(origin.GetURL());
+}
+
 void NavigateFrame(base::WeakPtr<RenderFrame> weak_frame, const GURL& url, bool replace) {
   RenderFrame* frame = weak_frame.get();
   if (!frame) {
@@ -738,6 +745,53 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                       }
                       std::unique_ptr<WorkerConnection> connection = ConnectSharedWorker(
                           frame, script_url.spec(), *name, *source,
+                          base::BindRepeating(&DeliverWorkerEvent, args.context(), key));
+                      if (connection) {
+                        clients.workers[id] = std::move(connection);
+                      }
+                      args.Return(id);
+                      return true;
+                    },
+                    frame)) &&
+         define("isSecureContext", 0,
+                base::BindRepeating(
+                    [](RenderFrame* frame, script::ScriptArguments& args) {
+                      args.Return(IsSecureOrigin(frame->security_origin()));
+                      return true;
+                    },
+                    frame)) &&
+         define("connectServiceWorker", 4,
+                base::BindRepeating(
+                    [](RenderFrame* frame, script::ScriptArguments& args) {
+                      std::optional<std::string> url = args.UsvStringAt(0);
+                      std::optional<std::string> scope = url ? args.UsvStringAt(1) : std::nullopt;
+                      std::optional<std::string> source =
+                          scope ? args.DomStringAt(2) : std::nullopt;
+                      if (!source) {
+                        return false;
+                      }
+                      // Only a worker of a secure document's own origin, for
+                      // a scope of that origin.
+                      const GURL script_url(*url);
+                      const GURL scope_url(*scope);
+                      if (!IsSecureOrigin(frame->security_origin()) ||
+                          !script_url.SchemeIsHTTPOrHTTPS() ||
+                          !url::Origin::Create(script_url).IsSameOriginWith(
+                              frame->security_origin()) ||
+                          !url::Origin::Create(scope_url).IsSameOriginWith(
+                              frame->security_origin())) {
+                        return args.ThrowTypeError(
+                            "Failed to register a ServiceWorker: the script is not of the "
+                            "document's secure origin.");
+                      }
+                      NetworkClients& clients = ClientsOf(frame);
+                      const int32_t id = clients.NextId();
+                      const std::string key = CallbackKey(id);
+                      if (!KeepCallback(args, 3, key)) {
+                        return false;
+                      }
+                      std::unique_ptr<WorkerConnection> connection = ConnectServiceWorker(
+                          frame, script_url.spec(), scope_url.spec(), *source,
                           base::BindRepeating(&DeliverWorkerEvent, args.context(), key));
                       if (connection) {
                         clients.workers[id] = std::move(connection);

@@ -134,7 +134,7 @@ void FetchThrough(RenderFrame* frame, ResourceFetcher::Request request,
   frame->resource_fetcher()->Load(std::move(request), std::move(reply));
 }
 
-enum class WorkerKind { kDedicated, kShared };
+enum class WorkerKind { kDedicated, kShared, kService };
 
 // The worker's thread: it makes the engine and the scope, runs the
 // script, and ends both when stopped.
@@ -144,7 +144,9 @@ class WorkerThread : public base::Thread {
                std::unique_ptr<WorkerScopeImpl> scope, script::ScriptBudget budget,
                scoped_refptr<base::SingleThreadTaskRunner> creator,
                base::WeakPtr<WorkerHost> worker)
-      : base::Thread(kind == WorkerKind::kShared ? "Shared worker" : "Dedicated worker"),
+      : base::Thread(kind == WorkerKind::kShared    ? "Shared worker"
+                     : kind == WorkerKind::kService ? "Service worker"
+                                                    : "Dedicated worker"),
         kind_(kind),
         name_(std::move(name)),
         url_(std::move(url)),
@@ -559,8 +561,12 @@ bool WorkerThread::InstallScope() {
             worker, read));
   };
   // A dedicated worker posts to its Worker; a shared one through the port
-  // of a connection (natives.postToPort(connection, data)).
+  // of a connection (natives.postToPort(connection, data)); a service
+  // worker to every connected document (connection 0).
   const bool shared = kind_ == WorkerKind::kShared;
+  const char* const scope_interface = kind_ == WorkerKind::kService
+                                          ? "ServiceWorkerGlobalScope"
+                                          : "DedicatedWorkerGlobalScope";
   const bool posts =
       shared
           ? context->DefineFunction(
@@ -588,20 +594,24 @@ bool WorkerThread::InstallScope() {
           : context->DefineFunction(
                 global, "postMessage", 1,
                 base::BindRepeating(
-                    [](WorkerThread* thread, script::ScriptArguments& args) {
-                      std::optional<base::Value> data = MessageDataOf(
-                          args.cx(), args.args().get(0), "DedicatedWorkerGlobalScope");
+                    [](WorkerThread* thread, const char* interface,
+                       script::ScriptArguments& args) {
+                      std::optional<base::Value> data =
+                          MessageDataOf(args.cx(), args.args().get(0), interface);
                       if (!data) {
                         return false;
                       }
                       thread->Send({false, std::move(*data)});
                       return true;
                     },
-                    base::Unretained(this)));
+                    base::Unretained(this), scope_interface));
   JS::RootedValue kind_value(cx, JS::BooleanValue(shared));
+  JS::RootedValue service_value(cx, JS::BooleanValue(kind_ == WorkerKind::kService));
+  // A service worker's name is its registration's scope.
   JS::RootedValue name_value(cx);
   if (!posts || !script::FromBaseValue(cx, base::Value(name_), &name_value) ||
       !JS_DefineProperty(cx, natives, "sharedWorker", kind_value, 0) ||
+      !JS_DefineProperty(cx, natives, "serviceWorker", service_value, 0) ||
       !JS_DefineProperty(cx, natives, "workerName", name_value, 0)) {
     return false;
   }
@@ -692,8 +702,8 @@ bool WorkerThread::InstallScope() {
 
 class SharedWorkerImpl;
 
-// The renderer's running shared workers, by origin, script URL and name;
-// kept on the render thread.
+// The renderer's running shared workers, by origin, script URL and name,
+// and service workers, by origin and scope; kept on the render thread.
 class SharedWorkers : public base::SupportsUserData::Data {
  public:
   static SharedWorkers& Of(RenderThread* thread) {
@@ -709,12 +719,13 @@ class SharedWorkers : public base::SupportsUserData::Data {
   std::map<std::string, std::unique_ptr<SharedWorkerImpl>> workers;
 };
 
-// One running shared worker and its connected documents, on the render
-// thread. Its registry owns it; it ends when its last connection goes.
+// One running shared (or service) worker and its connected documents, on
+// the render thread. Its registry owns it; it ends when its last
+// connection goes.
 class SharedWorkerImpl : public WorkerHost {
  public:
-  SharedWorkerImpl(SharedWorkers* registry, std::string key)
-      : registry_(registry), key_(std::move(key)) {}
+  SharedWorkerImpl(SharedWorkers* registry, std::string key, WorkerKind kind)
+      : registry_(registry), key_(std::move(key)), kind_(kind) {}
   ~SharedWorkerImpl() override { thread_.reset(); }
 
   bool Start(RenderFrame* frame, const std::string& url, const std::string& name,
@@ -729,7 +740,7 @@ class SharedWorkerImpl : public WorkerHost {
         url::Origin::Create(GURL(url)), frame->render_thread()->command_line(), hooks,
         hooks.WillStartSharedWorker(frame, std::move(settings)));
     thread_ = std::make_unique<WorkerThread>(
-        WorkerKind::kShared, name, url, std::move(source), std::move(scope),
+        kind_, name, url, std::move(source), std::move(scope),
         frame->render_thread()->isolate()->budget(),
         base::SingleThreadTaskRunner::GetCurrentDefault(), weak_factory_.GetWeakPtr());
     base::Thread::Options options;
@@ -762,11 +773,12 @@ class SharedWorkerImpl : public WorkerHost {
 
   base::WeakPtr<SharedWorkerImpl> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
-  // WorkerHost: a port's message to its document; an error to every one.
+  // WorkerHost: a port's message to its document; an error, and a
+  // service worker's message, to every one.
   void OnEvent(WorkerEvent event) override {
     std::vector<base::RepeatingCallback<void(WorkerEvent)>> targets;
     for (const auto& [id, connection] : connections_) {
-      if (event.error || id == event.connection) {
+      if (event.error || event.connection == 0 || id == event.connection) {
         targets.push_back(connection.on_event);
       }
     }
@@ -799,6 +811,7 @@ class SharedWorkerImpl : public WorkerHost {
 
   SharedWorkers* const registry_;
   const std::string key_;
+  const WorkerKind kind_;
   mojo::Remote<tarnel::mojom::SharedWorkerConnector> connector_;
   std::map<int32_t, Connection> connections_;
   int32_t next_connection_ = 1;
@@ -830,14 +843,16 @@ class SharedWorkerConnectionImpl : public WorkerConnection {
 
 }  // namespace
 
-std::unique_ptr<WorkerConnection> ConnectSharedWorker(
-    RenderFrame* frame, const std::string& url, const std::string& name, std::string source,
-    base::RepeatingCallback<void(WorkerEvent)> on_event) {
+namespace {
+
+std::unique_ptr<WorkerConnection> Connect(RenderFrame* frame, WorkerKind kind,
+                                          const std::string& key, const std::string& url,
+                                          const std::string& name, std::string source,
+                                          base::RepeatingCallback<void(WorkerEvent)> on_event) {
   SharedWorkers& registry = SharedWorkers::Of(frame->render_thread());
-  const std::string key = frame->security_origin().Serialize() + "\n" + url + "\n" + name;
   std::unique_ptr<SharedWorkerImpl>& worker = registry.workers[key];
   if (!worker) {
-    worker = std::make_unique<SharedWorkerImpl>(&registry, key);
+    worker = std::make_unique<SharedWorkerImpl>(&registry, key, kind);
     if (!worker->Start(frame, url, name, std::move(source))) {
       registry.workers.erase(key);
       return nullptr;
@@ -845,6 +860,24 @@ std::unique_ptr<WorkerConnection> ConnectSharedWorker(
   }
   const int32_t id = worker->AddConnection(frame, std::move(on_event));
   return std::make_unique<SharedWorkerConnectionImpl>(worker->GetWeakPtr(), id);
+}
+
+}  // namespace
+
+std::unique_ptr<WorkerConnection> ConnectSharedWorker(
+    RenderFrame* frame, const std::string& url, const std::string& name, std::string source,
+    base::RepeatingCallback<void(WorkerEvent)> on_event) {
+  return Connect(frame, WorkerKind::kShared,
+                 "shared\n" + frame->security_origin().Serialize() + "\n" + url + "\n" + name,
+                 url, name, std::move(source), std::move(on_event));
+}
+
+std::unique_ptr<WorkerConnection> ConnectServiceWorker(
+    RenderFrame* frame, const std::string& url, const std::string& scope, std::string source,
+    base::RepeatingCallback<void(WorkerEvent)> on_event) {
+  return Connect(frame, WorkerKind::kService,
+                 "service\n" + frame->security_origin().Serialize() + "\n" + scope, url, scope,
+                 std::move(source), std::move(on_event));
 }
 
 std::unique_ptr<DedicatedWorker> StartDedicatedWorker(

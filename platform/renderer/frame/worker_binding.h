@@ -8,8 +8,11 @@
 // is the renderer's one worker of its origin, script URL and name for every
 // document that connects to it: its scope hears a `connect` event with a
 // port per connection, and each document's SharedWorker talks to its port.
-// The browser binds the shared worker's content-settings proxy as it
-// starts. Messages are copied as JSON-like values. A dedicated worker ends
+// A service worker (`navigator.serviceWorker.register(url, {scope})`) is
+// the renderer's one worker of its origin and scope, run as a shared one
+// is: its scope has `registration`, hears `message` and posts to every
+// connected document. The browser binds a shared or service worker's
+// content-settings proxy as it starts. Messages are copied as JSON-like values. A dedicated worker ends
 // with terminate(), close() or its document; a shared one with its last
 // connected document; a worker's script runs under the renderer's budget.
 //
@@ -68,6 +71,13 @@ std::unique_ptr<DedicatedWorker> StartDedicatedWorker(
 // when the worker's thread cannot start.
 std::unique_ptr<WorkerConnection> ConnectSharedWorker(
     RenderFrame* frame, const std::string& url, const std::string& name, std::string source,
+    base::RepeatingCallback<void(WorkerEvent)> on_event);
+
+// As ConnectSharedWorker, for the renderer's service worker of the
+// document's origin and `scope`: a running one keeps its script. Its
+// messages (connection 0) go to every connected document.
+std::unique_ptr<WorkerConnection> ConnectServiceWorker(
+    RenderFrame* frame, const std::string& url, const std::string& scope, std::string source,
     base::RepeatingCallback<void(WorkerEvent)> on_event);
 
 }  // namespace content

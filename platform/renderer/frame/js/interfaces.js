@@ -1614,7 +1614,8 @@ setPrototypeOf(PlatformEventTarget, EventTargetOf);
 // Tags of the interfaces written in script before this one.
 for (const name of ['URL', 'URLSearchParams', 'Blob', 'File', 'FileList', 'XMLHttpRequestEventTarget',
                     'XMLHttpRequestUpload', 'XMLHttpRequest', 'WebSocket', 'Storage', 'Performance',
-                    'EventSource', 'Worker', 'SharedWorker', 'AbortSignal', 'AbortController',
+                    'EventSource', 'Worker', 'SharedWorker', 'ServiceWorker',
+                    'ServiceWorkerRegistration', 'ServiceWorkerContainer', 'AbortSignal', 'AbortController',
                     'ValidityState', 'HTMLOptionsCollection']) {
   const I = global[name];
   if (typeof I === 'function' && I.prototype && !getOwnPropertyDescriptor(I.prototype, toStringTag)) { tag(I, name); }

@@ -1235,6 +1235,144 @@ class SharedWorker extends PlatformEventTarget {
   get port() { return this.#port; }
 }
 
+// Service workers: register() starts the renderer's one worker of the
+// document's origin and the scope, from a script of that origin, on a
+// secure page. The worker controls no document and intercepts no fetch
+// (controller stays null); what it posts comes as a MessageEvent on
+// navigator.serviceWorker.
+const MessageEventForWorkers = global.MessageEvent;
+const serviceWorkerKey = objectCreate(null);
+const serviceWorkerState = new WeakMapOf();
+const registrationState = new WeakMapOf();
+function serviceWorkerOf(self) {
+  const state = self !== null && typeof self === 'object' ? weakMapGet(serviceWorkerState, self) : undefined;
+  if (state === undefined) { throw new TypeErrorOf('Illegal invocation'); }
+  return state;
+}
+function registrationOf(self) {
+  const state = self !== null && typeof self === 'object' ? weakMapGet(registrationState, self) : undefined;
+  if (state === undefined) { throw new TypeErrorOf('Illegal invocation'); }
+  return state;
+}
+class ServiceWorker extends PlatformEventTarget {
+  constructor(key, scriptURL) {
+    super();
+    if (key !== serviceWorkerKey) { throw new TypeErrorOf('Illegal constructor'); }
+    weakMapSet(serviceWorkerState, this, {__proto__: null, id: 0, scriptURL});
+  }
+  get scriptURL() { return serviceWorkerOf(this).scriptURL; }
+  get state() { serviceWorkerOf(this); return 'activated'; }
+  postMessage(message) {
+    const state = serviceWorkerOf(this);
+    natives.postToWorker(state.id, message);
+  }
+}
+class ServiceWorkerRegistration extends PlatformEventTarget {
+  constructor(key, scope, active) {
+    super();
+    if (key !== serviceWorkerKey) { throw new TypeErrorOf('Illegal constructor'); }
+    weakMapSet(registrationState, this, {__proto__: null, scope, active});
+  }
+  get scope() { return registrationOf(this).scope; }
+  get active() { return registrationOf(this).active; }
+  get installing() { registrationOf(this); return null; }
+  get waiting() { registrationOf(this); return null; }
+}
+// The directory of `url` (its path up to the last "/", without query or
+// fragment): a script's default, and widest, scope.
+function directoryOf(url) {
+  let slash = -1;
+  for (let i = 0; i < url.length && url[i] !== '?' && url[i] !== '#'; ++i) {
+    if (url[i] === '/') { slash = i; }
+  }
+  return stringSlice(url, 0, slash + 1);
+}
+const isHttpUrl = url => stringStartsWith(url, 'http:') || stringStartsWith(url, 'https:');
+class ServiceWorkerContainer extends PlatformEventTarget {
+  // Scope to the promise of its registration, for this document.
+  #registrations = new MapOf();
+  #ready;
+  #resolveReady;
+  constructor(key) {
+    super();
+    if (key !== serviceWorkerKey) { throw new TypeErrorOf('Illegal constructor'); }
+    this.#ready = new PromiseOf(resolve => { this.#resolveReady = resolve; });
+  }
+  get controller() { return null; }
+  get ready() { return this.#ready; }
+  register(scriptURL, options = undefined) {
+    let script, scopeText;
+    try {
+      script = StringOf(scriptURL);
+      scopeText = options === undefined || options === null ? undefined : options.scope;
+      if (scopeText !== undefined) { scopeText = StringOf(scopeText); }
+    } catch (e) {
+      return promiseReject(e);
+    }
+    const fail = (name, message) => promiseReject(
+        name === 'TypeError' ? new TypeErrorOf("Failed to register a ServiceWorker: " + message)
+                             : domError(name, "Failed to register a ServiceWorker: " + message));
+    const resolved = natives.resolve(script);
+    if (!resolved || !isHttpUrl(resolved)) {
+      return fail('TypeError', "The script URL '" + script + "' is not an http(s) URL.");
+    }
+    if (!natives.isSecureContext()) {
+      return fail('SecurityError', 'The document is not a secure context.');
+    }
+    if (!natives.isSameOrigin(resolved)) {
+      return fail('SecurityError', "The script at '" + resolved +
+                  "' is not of the origin '" + natives.origin() + "'.");
+    }
+    const widest = directoryOf(resolved);
+    const scope = scopeText === undefined ? widest : natives.resolve(scopeText);
+    if (!scope || !isHttpUrl(scope)) {
+      return fail('TypeError', "The scope URL '" + scopeText + "' is not an http(s) URL.");
+    }
+    if (!natives.isSameOrigin(scope)) {
+      return fail('SecurityError', "The scope '" + scope + "' is not of the origin '" +
+                  natives.origin() + "'.");
+    }
+    if (!stringStartsWith(scope, widest)) {
+      return fail('SecurityError', "The scope '" + scope + "' is outside the script's path '" +
+                  widest + "'.");
+    }
+    const known = mapGet(this.#registrations, scope);
+    if (known) { return known; }
+    const made = new PromiseOf((resolve, reject) => {
+      let status = 0;
+      const fetchId = natives.fetch(resolved, 'GET', '', {}, false, kScriptLoad, (kind, a, b) => {
+        if (kind === 'response') { status = a; return; }
+        if (kind !== 'complete') { return; }
+        natives.cancelFetch(fetchId);
+        if (a !== 0 || status < 200 || status >= 300) {
+          mapDelete(this.#registrations, scope);
+          reject(new TypeErrorOf("Failed to register a ServiceWorker: the script at '" +
+                                 resolved + "' could not be loaded."));
+          return;
+        }
+        const worker = new ServiceWorker(serviceWorkerKey, resolved);
+        try {
+          serviceWorkerOf(worker).id = natives.connectServiceWorker(resolved, scope, b,
+            (error, data) => error
+                ? platformDispatch(worker, makeEvent('error', worker, {message: data}))
+                : platformDispatch(this, MessageEventForWorkers
+                    ? new MessageEventForWorkers('message', {data, origin: natives.origin()})
+                    : makeEvent('message', this, {data, origin: natives.origin(), source: null})));
+        } catch (e) {
+          mapDelete(this.#registrations, scope);
+          reject(e);
+          return;
+        }
+        const registration = new ServiceWorkerRegistration(serviceWorkerKey, scope, worker);
+        resolve(registration);
+        this.#resolveReady(registration);
+      });
+    });
+    mapSet(this.#registrations, scope, made);
+    return made;
+  }
+}
+
 for (const [name, value] of [['WebSocket', WebSocket], ['EventSource', EventSource],
                              ['Worker', Worker], ['SharedWorker', SharedWorker],
                              ['Headers', Headers], ['Request', Request], ['Response', Response],
@@ -1245,6 +1383,18 @@ for (const [name, value] of [['WebSocket', WebSocket], ['EventSource', EventSour
   // On the interface where there is one, else on the navigator itself (never
   // on a prototype it may share with plain objects).
   const navigatorHolder = global.Navigator ? global.Navigator.prototype : global.navigator;
+  // Service workers on secure pages only.
+  if (navigatorHolder && natives.isSecureContext() &&
+      getOwnPropertyDescriptor(navigatorHolder, 'serviceWorker') === undefined) {
+    const container = new ServiceWorkerContainer(serviceWorkerKey);
+    for (const [name, value] of [['ServiceWorker', ServiceWorker],
+                                 ['ServiceWorkerRegistration', ServiceWorkerRegistration],
+                                 ['ServiceWorkerContainer', ServiceWorkerContainer]]) {
+      defineProperty(global, name, {value, writable: true, configurable: true});
+    }
+    defineProperty(navigatorHolder, 'serviceWorker',
+                   {get() { return container; }, enumerable: true, configurable: true});
+  }
   if (navigatorHolder && navigatorHolder.sendBeacon === undefined) {
     defineProperty(navigatorHolder, 'sendBeacon',
                    {value: sendBeacon, writable: true, enumerable: true, configurable: true});

@@ -76,6 +76,23 @@ if (natives.sharedWorker) {
     fire(global, global.onmessage, listeners.message, makeEvent('message', global, {data}));
   });
 }
+if (natives.serviceWorker) {
+  // A service worker's registration: its scope (it has no clients; its
+  // postMessage reaches every document of the registration).
+  const registrationScope = natives.workerName;
+  let registrationMade = false;
+  class ServiceWorkerRegistration {
+    constructor() {
+      if (registrationMade) { throw new TypeErrorOf('Illegal constructor'); }
+      registrationMade = true;
+    }
+    get scope() { return registrationScope; }
+  }
+  const registration = new ServiceWorkerRegistration();
+  defineProperty(global, 'ServiceWorkerRegistration',
+                 {value: ServiceWorkerRegistration, writable: true, configurable: true});
+  defineProperty(global, 'registration', {value: registration, enumerable: true, configurable: true});
+}
 
 // fetch(): the worker's requests go out through its document's frame, as
 // the document's own loads do; the answer is read whole, into a Response
