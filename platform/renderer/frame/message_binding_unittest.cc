@@ -405,6 +405,50 @@ worker.onerror = event => fetch('/report?' + encodeURIComponent(JSON.stringify({
   EXPECT_EQ(seen, (std::vector<std::string>{"GET /open", "GET /closed"}));
 }
 
+// Each worker is a thread with an engine of its own, so a document holds a
+// bounded number: past it a new worker is refused at once (a blob worker's
+// constructor throws, a fetched one fires its error event), and one ended
+// makes room for the next.
+constexpr char kTooManyWorkersPage[] = R"(<html><body><script>
+const script = URL.createObjectURL(new Blob(['onmessage = e => postMessage(e.data)'],
+                                            {type: 'text/javascript'}));
+const made = [];
+let refused = 0, message = '';
+for (let i = 0; i < 40; ++i) {
+  try { made.push(new Worker(script)); }
+  catch (e) { ++refused; message = e.name + ': ' + e.message; }
+}
+const fetched = new Promise(resolve => {
+  const late = new Worker('/worker.js');
+  late.onerror = event => resolve('error: ' + event.message);
+  late.onmessage = () => resolve('ran');
+  late.postMessage('x');
+});
+fetched.then(late => {
+  made.pop().terminate();
+  const next = new Worker(script);
+  next.onmessage = event => fetch('/report?' + encodeURIComponent(JSON.stringify(
+      {made: made.length + 1, refused, message, late, after: event.data})));
+  next.postMessage('room again');
+});
+</script></body></html>)";
+
+TEST_F(CrossDocumentMessagingTest, ADocumentsWorkersAreBounded) {
+  const std::string page = kTooManyWorkersPage;
+  ServePage(&page, "onmessage = e => postMessage(e.data)");
+  ASSERT_TRUE(page_server_.Start());
+  tab_ = WebContents::Create(WebContents::CreateParams(&context_));
+  tab_->GetController().LoadURL(page_server_.GetURL("/"));
+  const std::string reported = WaitForReport();
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  EXPECT_EQ(base::JSONReader::Read(R"({"made": 32, "refused": 8,
+      "message": "TypeError: Failed to construct 'Worker': the document has too many workers.",
+      "late": "error: Failed to construct 'Worker': the document has too many workers.",
+      "after": "room again"})")
+                .value(),
+            base::JSONReader::Read(reported).value_or(base::Value(reported)));
+}
+
 // Documents that come from their own URL: empty frames, a srcdoc and data:
 // frames, images, scripts and fetches. The frames say where they are and
 // whose they are by writing to the page; the page reports, then tries to

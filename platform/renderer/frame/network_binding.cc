@@ -313,8 +313,12 @@ class NetworkClients : public base::SupportsUserData::Data {
   std::map<int32_t, std::unique_ptr<SocketClient>> sockets;
   std::map<int32_t, std::unique_ptr<FetchClient>> fetches;
   std::map<int32_t, std::unique_ptr<ConnectionSlot>> slots;
-  // Dedicated workers and connections to shared ones.
+  // Dedicated workers and connections to shared and service ones.
   std::map<int32_t, std::unique_ptr<WorkerConnection>> workers;
+  // Each of them is a thread with an engine of its own: a document gets
+  // this many at once, and a page that keeps asking for more is refused.
+  static constexpr size_t kMaxWorkers = 32;
+  bool CanStartWorker() const { return workers.size() < kMaxWorkers; }
 
  private:
   void DropFinished() { finished_.clear(); }
@@ -703,6 +707,10 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                         return false;
                       }
                       NetworkClients& clients = ClientsOf(frame);
+                      if (!clients.CanStartWorker()) {
+                        return args.ThrowTypeError(
+                            "Failed to construct 'Worker': the document has too many workers.");
+                      }
                       const int32_t id = clients.NextId();
                       const std::string key = CallbackKey(id);
                       if (!KeepCallback(args, 2, key)) {
@@ -738,6 +746,11 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                             "document's origin.");
                       }
                       NetworkClients& clients = ClientsOf(frame);
+                      if (!clients.CanStartWorker()) {
+                        return args.ThrowTypeError(
+                            "Failed to construct 'SharedWorker': the document has too many "
+                            "workers.");
+                      }
                       const int32_t id = clients.NextId();
                       const std::string key = CallbackKey(id);
                       if (!KeepCallback(args, 3, key)) {
@@ -785,6 +798,11 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                             "document's secure origin.");
                       }
                       NetworkClients& clients = ClientsOf(frame);
+                      if (!clients.CanStartWorker()) {
+                        return args.ThrowTypeError(
+                            "Failed to register a ServiceWorker: the document has too many "
+                            "workers.");
+                      }
                       const int32_t id = clients.NextId();
                       const std::string key = CallbackKey(id);
                       if (!KeepCallback(args, 3, key)) {

@@ -1143,9 +1143,15 @@ class Worker extends PlatformEventTarget {
         platformDispatch(this, makeEvent('error', this, {message: 'The worker script could not be loaded.'}));
         return;
       }
-      this.#id = natives.startWorker(resolved, b, (error, data) => platformDispatch(this,
-          error ? makeEvent('error', this, {message: data})
-                : makeEvent('message', this, {data})));
+      try {
+        this.#id = natives.startWorker(resolved, b, (error, data) => platformDispatch(this,
+            error ? makeEvent('error', this, {message: data})
+                  : makeEvent('message', this, {data})));
+      } catch (e) {
+        // Refused (too many workers): the page hears it as the worker's error.
+        platformDispatch(this, makeEvent('error', this, {message: StringOf(e.message)}));
+        return;
+      }
       const pending = this.#pending;
       for (let i = 0; i < pending.length; ++i) { natives.postToWorker(this.#id, pending[i]); }
       this.#pending = [];
@@ -1224,9 +1230,14 @@ class SharedWorker extends PlatformEventTarget {
         platformDispatch(this, makeEvent('error', this, {message: 'The worker script could not be loaded.'}));
         return;
       }
-      state.id = natives.connectSharedWorker(resolved, name, b, (error, data) => error
-          ? platformDispatch(this, makeEvent('error', this, {message: data}))
-          : platformDispatch(port, makeEvent('message', port, {data})));
+      try {
+        state.id = natives.connectSharedWorker(resolved, name, b, (error, data) => error
+            ? platformDispatch(this, makeEvent('error', this, {message: data}))
+            : platformDispatch(port, makeEvent('message', port, {data})));
+      } catch (e) {
+        platformDispatch(this, makeEvent('error', this, {message: StringOf(e.message)}));
+        return;
+      }
       const pending = state.pending;
       for (let i = 0; i < pending.length; ++i) { natives.postToWorker(state.id, pending[i]); }
       state.pending = [];
