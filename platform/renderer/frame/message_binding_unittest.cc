@@ -441,7 +441,7 @@ TEST_F(CrossDocumentMessagingTest, ADocumentsWorkersAreBounded) {
   tab_->GetController().LoadURL(page_server_.GetURL("/"));
   const std::string reported = WaitForReport();
   ASSERT_FALSE(reported.empty()) << "the page never reported";
-  EXPECT_EQ(base::JSONReader::Read(R"({"made": 32, "refused": 8,
+  EXPECT_EQ(base::JSONReader::Read(R"({"made": 16, "refused": 24,
       "message": "TypeError: Failed to construct 'Worker': the document has too many workers.",
       "late": "error: Failed to construct 'Worker': the document has too many workers.",
       "after": "room again"})")

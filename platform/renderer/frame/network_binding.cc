@@ -317,7 +317,7 @@ class NetworkClients : public base::SupportsUserData::Data {
   std::map<int32_t, std::unique_ptr<WorkerConnection>> workers;
   // Each of them is a thread with an engine of its own: a document gets
   // this many at once, and a page that keeps asking for more is refused.
-  static constexpr size_t kMaxWorkers = 32;
+  static constexpr size_t kMaxWorkers = 16;
   bool CanStartWorker() const { return workers.size() < kMaxWorkers; }
 
  private:
