@@ -327,6 +327,21 @@ class ShieldsPanelEndToEndTest : public testing::Test {
     return shown;
   }
 
+  // Runs until `script` reads `expected` in `page` (a reloaded page's own
+  // script may run a task or so after its requests were seen).
+  static std::string WaitForText(content::WebContents* page, const std::string& script,
+                                 const std::string& expected) {
+    std::string shown;
+    for (int i = 0; i < 50; ++i) {
+      shown = Text(page, script);
+      if (shown == expected) {
+        break;
+      }
+      base::RunLoop().RunUntilIdle();
+    }
+    return shown;
+  }
+
   // Runs until the panel shows `expected` (pushes come a task or so after
   // the reload that brings them, the last at most a frame later).
   std::string WaitForPanel(content::WebContents* panel, const std::string& expected) {
@@ -1008,11 +1023,11 @@ TEST_F(ShieldsPanelEndToEndTest, EachLevelOfThePanelDecidesTheSitesNextLoad) {
   content::WebContents* tab = browser->tab_strip_model()->GetActiveWebContents();
   content::WebContents* panel = OpenPanel(ButtonOf(browser));
   ASSERT_EQ("1 1 scripts-allowed", WaitForLevels(panel, "1 1 scripts-allowed"));
-  auto reading = [&] {
-    return Text(tab, "navigator.languages.join(',') + ' ' + "
-                     "(navigator.keyboard === null ? 'null' : typeof navigator.keyboard) + ' ' + "
-                     "String(window.ownRan)");
-  };
+  const std::string kReading =
+      "navigator.languages.join(',') + ' ' + "
+      "(navigator.keyboard === null ? 'null' : typeof navigator.keyboard) + ' ' + "
+      "String(window.ownRan)";
+  auto reading = [&] { return Text(tab, kReading); };
   EXPECT_EQ(0, log_.Count("ads.test/banner.png"));
   EXPECT_EQ(1, log_.Count("site.test/own-ad.png"));
   EXPECT_EQ("en-US null true", reading());
@@ -1044,8 +1059,10 @@ TEST_F(ShieldsPanelEndToEndTest, EachLevelOfThePanelDecidesTheSitesNextLoad) {
     EXPECT_EQ(step.levels, WaitForLevels(panel, step.levels));
     EXPECT_EQ(step.third_party_ads, log_.Count("ads.test/banner.png"));
     EXPECT_EQ(step.first_party_ads, log_.Count("site.test/own-ad.png"));
+    EXPECT_TRUE(base::test::RunUntil(
+        [&] { return log_.Count("site.test/own.js") >= step.own_scripts; }));
     EXPECT_EQ(step.own_scripts, log_.Count("site.test/own.js"));
-    EXPECT_EQ(step.reading, reading());
+    EXPECT_EQ(step.reading, WaitForText(tab, kReading, step.reading));
   }
 }
 
