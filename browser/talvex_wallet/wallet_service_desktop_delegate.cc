@@ -82,8 +82,7 @@ void WalletServiceDesktopDelegate::IsExternalWalletInitialized(mojom::ExternalWa
     std::move(callback).Run(false);
     return;
   }
-  ExternalWalletsImporter* reading = importer.get();
-  reading_importers_.push_back(std::move(importer));
+  ExternalWalletsImporter* reading = KeepReading(std::move(importer));
   reading->Initialize(base::BindOnce(&WalletServiceDesktopDelegate::OnExternalWalletInitialized,
                                      weak_ptr_factory_.GetWeakPtr(), type, reading,
                                      std::move(callback)));
@@ -112,9 +111,8 @@ void WalletServiceDesktopDelegate::GetImportInfoFromExternalWallet(
     it->second->GetImportInfo(password, std::move(callback));
     return;
   }
-  auto importer = std::make_unique<ExternalWalletsImporter>(type, context_);
-  ExternalWalletsImporter* reading = importer.get();
-  reading_importers_.push_back(std::move(importer));
+  ExternalWalletsImporter* reading =
+      KeepReading(std::make_unique<ExternalWalletsImporter>(type, context_));
   reading->Initialize(base::BindOnce(&WalletServiceDesktopDelegate::ContinueImport,
                                      weak_ptr_factory_.GetWeakPtr(), type, reading, password,
                                      std::move(callback)));
@@ -136,6 +134,12 @@ void WalletServiceDesktopDelegate::ContinueImport(mojom::ExternalWalletType type
   // The vault's answer does not need its importer alive, so a newer one
   // taking its place meanwhile loses nothing.
   serving->GetImportInfo(password, std::move(callback));
+}
+
+ExternalWalletsImporter* WalletServiceDesktopDelegate::KeepReading(
+    std::unique_ptr<ExternalWalletsImporter> importer) {
+  reading_importers_.push_back(std::move(importer));
+  return reading_importers_.back().get();
 }
 
 std::unique_ptr<ExternalWalletsImporter> WalletServiceDesktopDelegate::TakeReadingImporter(

@@ -99,6 +99,8 @@ class WalletServiceDesktopDelegate : public talvex_wallet::ZelkoWalletServiceDel
                       const std::string& password,
                       GetImportInfoCallback callback,
                       bool success);
+  // Keeps `importer` while it reads for one question; returns it.
+  ExternalWalletsImporter* KeepReading(std::unique_ptr<ExternalWalletsImporter> importer);
   // Hands over the importer that was reading for one question (null when
   // the delegate no longer holds it).
   std::unique_ptr<ExternalWalletsImporter> TakeReadingImporter(ExternalWalletsImporter* reading);
