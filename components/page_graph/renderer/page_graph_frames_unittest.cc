@@ -1,6 +1,7 @@
 // The recorders of a real frame tree (a renderer thread, a main frame and a
 // child frame of it, each with its recorder on the tree's one probe sink):
 // what each records of the other's navigation.
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -176,6 +177,52 @@ document.body.dataset.results = results.join('|');
                            "Window.clearTimeout", "Screen.width.get", "Performance.now",
                            "Navigator.geolocation.get"}) {
     EXPECT_TRUE(called.count(name)) << name;
+  }
+}
+
+// The canvas members the page graph reports are reported by their
+// generated glue, each call once (a wrapper made by name as well would
+// make it twice), whatever the context's kind.
+TEST_F(PageGraphFrameTreeTest, EachCanvasCallIsRecordedOnceByItsGlue) {
+  main_ = NewFrame(1, nullptr);
+  Commit(main_.get(), "https://site.test/", true, R"html(<html><body><canvas id="c"></canvas>
+<script>
+const c = document.getElementById('c');
+const ctx = c.getContext('2d');
+const width = ctx.measureText('abc').width;
+const url = c.toDataURL();
+c.toBlob(() => {});
+const offscreen = new OffscreenCanvas(4, 4).getContext('2d');
+offscreen.measureText('x');
+try { CanvasRenderingContext2D.prototype.measureText.call(offscreen, 'y'); } catch (e) {}
+document.body.dataset.results = [width > 0, url.startsWith('data:image/png')].join('|');
+</script></body></html>)html");
+  ASSERT_NE(main_->document(), nullptr);
+  const std::string* results = main_->document()->Body()->GetAttribute("data-results");
+  EXPECT_EQ(results ? *results : "", "true|true");
+
+  PageGraph* graph = PageGraph::FromFrame(main_.get());
+  ASSERT_NE(graph, nullptr);
+  std::map<std::string, int> calls;
+  for (const Edge* edge : graph->edges()) {
+    if (edge->GetItemName() == "js call" && edge->target()->IsJSNode()) {
+      ++calls[static_cast<const JSNode*>(edge->target())->GetMethodName()];
+    }
+  }
+  const struct {
+    const char* method;
+    int calls;
+  } kExpected[] = {
+      // The page's, and the one the OffscreenCanvas asks of its canvas.
+      {"HTMLCanvasElement.getContext", 2},
+      {"HTMLCanvasElement.toDataURL", 1},
+      {"HTMLCanvasElement.toBlob", 1},
+      // The call with another context's `this` threw, and is reported too.
+      {"CanvasRenderingContext2D.measureText", 2},
+      {"OffscreenCanvasRenderingContext2D.measureText", 1},
+  };
+  for (const auto& want : kExpected) {
+    EXPECT_EQ(calls[want.method], want.calls) << want.method;
   }
 }
 

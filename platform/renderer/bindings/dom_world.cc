@@ -3398,6 +3398,19 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
   ContextScope scope(context_);
   JS::RootedObject global(cx, context_->global());
   for (const ModuleInterfaceSpec* spec = specs; spec != specs + count; ++spec) {
+    if (spec->partial) {
+      JS::RootedObject proto(cx, InterfacePrototype(spec->name));
+      if (!proto) {
+        LOG(ERROR) << "DomWorld: partial interface " << spec->name << " of no interface";
+        return false;
+      }
+      if (!JS_DefineProperties(cx, proto, spec->properties) ||
+          !JS_DefineFunctions(cx, proto, spec->methods) ||
+          !DefineConstants(cx, proto, spec->constants)) {
+        return false;
+      }
+      continue;
+    }
     JS::RootedObject parent(cx);
     JS::RootedObject parent_constructor(cx);
     if (spec->parent) {

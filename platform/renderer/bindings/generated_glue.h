@@ -36,6 +36,9 @@ struct ModuleInterfaceSpec {
   JSNative constructor;  // null: the interface object cannot be called
   unsigned constructor_length;
   bool has_interface_object;
+  // A partial interface: its members join the prototype of the interface
+  // named (the DOM's, or a module's installed before it).
+  bool partial;
 };
 
 // args.rval() set to `text` (a string) or `texts` (a new array of

@@ -518,20 +518,17 @@ bool WrapConstructor(JSContext* cx, JS::HandleObject global, std::string_view pa
 // Window.fetch, XMLHttpRequest.send, Storage and Document.cookie are told
 // by the natives behind them; Location, the window's clearTimeout and
 // clearInterval, and the IDL modules' Navigator, Geolocation,
-// MediaDevices, Screen, Performance and XMLHttpRequest by their generated
-// glue ([PageGraphReported] in the IDL). The members written in script or
+// MediaDevices, Screen, Performance, XMLHttpRequest and canvas interfaces
+// by their generated glue ([PageGraphReported] in the IDL). The members written in script or
 // by hand are still wrapped here.
 constexpr struct {
   const char* interface_name;
   const char* members;
 } kWebApis[] = {
-    {"CanvasRenderingContext2D", "measureText"},
     {"Document", "referrer.get"},
-    {"HTMLCanvasElement", "getContext toBlob toDataURL"},
     // The members the platform's scripts define on the navigator (behind a
     // runtime feature).
     {"Navigator", "joinAdInterestGroup leaveAdInterestGroup runAdAuction"},
-    {"OffscreenCanvasRenderingContext2D", "measureText"},
     {"PerformanceNavigation", "redirectCount.get toJSON type.get"},
     {"PerformanceObserver", "constructor disconnect observe supportedEntryTypes.get takeRecords"},
     {"PerformanceTiming",

@@ -24,7 +24,9 @@
 #include "base/strings/stringprintf.h"
 #include "base/supports_user_data.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/canvas/canvas_2d.h"
 #include "renderer/dom/css_color.h"
@@ -46,10 +48,12 @@ constexpr int kDefaultHeight = 150;
 
 constexpr JSClassOps kContextOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
                                     nullptr, ReleaseCanvasElement};
-// A 2D context: slot 0 holds its canvas element (a reference), released on
-// the main thread.
+// A 2D context: its canvas element (a reference), released on the main
+// thread, and whether it is an OffscreenCanvas's.
+constexpr size_t kContextElementSlot = 0;
+constexpr size_t kContextOffscreenSlot = 1;
 constexpr JSClass kContextClass = {
-    "CanvasRenderingContext2D", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+    "CanvasRenderingContext2D", JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_FOREGROUND_FINALIZE,
     &kContextOps};
 
 // The most colour stops one gradient keeps; later ones are ignored (their
@@ -125,11 +129,13 @@ class CanvasDocumentData : public base::SupportsUserData::Data {
 // back when the collector takes their wrappers).
 class CanvasElementData : public base::SupportsUserData::Data {
  public:
-  explicit CanvasElementData(CanvasDocumentData& document)
-      : id(document.NextCanvasId()), live_pixels_(document.live_pixels()) {}
+  CanvasElementData(CanvasDocumentData& document, dom::Element* element)
+      : id(document.NextCanvasId()), element(element), live_pixels_(document.live_pixels()) {}
   ~CanvasElementData() override { *live_pixels_ -= counted_pixels_; }
 
   const int32_t id;
+  // The element that owns this state.
+  dom::Element* const element;
   std::unique_ptr<canvas::Canvas2D> raster = std::make_unique<canvas::Canvas2D>(0, 0);
   // The context kind asked for first: 0 none, 1 2d, 2 webgl, 3 webgl2.
   int kind = 0;
@@ -142,7 +148,7 @@ class CanvasElementData : public base::SupportsUserData::Data {
     if (CanvasElementData* data = Find(element)) {
       return *data;
     }
-    auto data = std::make_unique<CanvasElementData>(CanvasDocumentData::From(frame));
+    auto data = std::make_unique<CanvasElementData>(CanvasDocumentData::From(frame), element);
     data->Resize(frame, context, Dimension(element, "width", kDefaultWidth),
                  Dimension(element, "height", kDefaultHeight));
     CanvasElementData* made = data.get();
@@ -191,51 +197,38 @@ class CanvasElementData : public base::SupportsUserData::Data {
 };
 const char CanvasElementData::kKey = 0;
 
-// Up to seven unrestricted doubles of one call, converted in order as Web
-// IDL does (each may run the page's valueOf; a throw stops the call).
-using Numbers = std::array<double, 7>;
-std::optional<Numbers> UnrestrictedDoubles(const script::ScriptArguments& args, size_t first,
-                                           size_t count) {
-  Numbers numbers{};
-  for (size_t i = 0; i < count && i < numbers.size(); ++i) {
-    std::optional<double> number = args.UnrestrictedDoubleAt(first + i);
-    if (!number) {
-      return std::nullopt;
-    }
-    numbers[i] = *number;
-  }
-  return numbers;
-}
-
 constexpr char kGetImageData[] =
     "Failed to execute 'getImageData' on 'CanvasRenderingContext2D'";
-constexpr char kPutImageData[] =
-    "Failed to execute 'putImageData' on 'CanvasRenderingContext2D'";
 constexpr char kCreateImageData[] =
     "Failed to execute 'createImageData' on 'CanvasRenderingContext2D'";
 
 // The most bytes of pixels one ImageData may hold.
 constexpr uint64_t kMaxImageDataBytes = static_cast<uint64_t>(canvas::Canvas2D::kMaxPixels) * 4;
 
-// The canvas element a node method was called on, or null.
-dom::Element* CanvasOf(script::ScriptArguments& args) {
-  dom::Node* node = script::DomWorld::UnwrapNode(args.Receiver());
-  dom::Element* element = node ? node->AsElement() : nullptr;
-  return element && element->HasTag("canvas") ? element : nullptr;
-}
+// The frame of the current world, kept in an object of the world (the
+// generated glue's natives are bound to nothing).
+constexpr JSClass kFrameHolderClass = {"CanvasFrame", JSCLASS_HAS_RESERVED_SLOTS(1)};
+constexpr char kFrameKey[] = "canvas.frame";
 
-// The canvas behind a context method's receiver, or null.
-CanvasElementData* EntryOf(RenderFrame* frame, script::ScriptArguments& args) {
-  JSObject* receiver = args.Receiver();
-  if (!receiver || JS::GetClass(receiver) != &kContextClass) {
+RenderFrame* FrameOf(JSContext* cx) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  JS::RootedValue holder(cx);
+  if (!context || !context->GetPrivate(kFrameKey, &holder) || !holder.isObject() ||
+      JS::GetClass(&holder.toObject()) != &kFrameHolderClass) {
+    JS_ClearPendingException(cx);
     return nullptr;
   }
-  auto* element = JS::GetMaybePtrFromReservedSlot<dom::Element>(receiver, 0);
-  return element ? CanvasElementData::Find(element) : nullptr;
+  return JS::GetMaybePtrFromReservedSlot<RenderFrame>(&holder.toObject(), 0);
 }
-canvas::Canvas2D* RasterOf(RenderFrame* frame, script::ScriptArguments& args) {
-  CanvasElementData* entry = EntryOf(frame, args);
-  return entry ? entry->raster.get() : nullptr;
+
+// The frame a member needs, or null with a TypeError thrown (a world
+// whose canvas was never installed).
+RenderFrame* RequireFrame(JSContext* cx) {
+  RenderFrame* frame = FrameOf(cx);
+  if (!frame) {
+    script::idl::ThrowTypeError(cx, "The canvas has no document.");
+  }
+  return frame;
 }
 
 std::string SerializeColor(const canvas::Color& c) {
@@ -268,46 +261,6 @@ std::optional<canvas::Color> CanvasColorOf(const dom::Element* canvas, std::stri
       .value_or(black);
 }
 
-// A style value a page set: a paint, or none for a value that is no
-// colour (the setter ignores it).
-struct StyleValue {
-  std::optional<canvas::Paint> paint;
-};
-
-// A paint from a style value: one of the world's gradients, else the
-// value converted as a DOMString and parsed as a colour. Nothing when the
-// conversion threw (the setter returns false).
-std::optional<StyleValue> PaintOf(RenderFrame* frame, script::ScriptArguments& args) {
-  JS::HandleValue value = args.args().get(0);
-  if (value.isObject() && JS::GetClass(&value.toObject()) == &kGradientClass) {
-    canvas::Gradient* gradient = GradientOf(&value.toObject());
-    if (!gradient) {
-      return StyleValue{};
-    }
-    canvas::Paint paint;
-    paint.gradient = *gradient;
-    return StyleValue{std::move(paint)};
-  }
-  std::optional<std::string> text = args.DomStringAt(0);
-  if (!text) {
-    return std::nullopt;
-  }
-  // The receiver is looked up after the conversion, which may have run
-  // page script.
-  JSObject* receiver = args.Receiver();
-  const dom::Element* canvas =
-      receiver && JS::GetClass(receiver) == &kContextClass
-          ? JS::GetMaybePtrFromReservedSlot<dom::Element>(receiver, 0)
-          : nullptr;
-  std::optional<canvas::Color> color = CanvasColorOf(canvas, *text);
-  if (!color) {
-    return StyleValue{};
-  }
-  canvas::Paint paint;
-  paint.color = *color;
-  return StyleValue{std::move(paint)};
-}
-
 // A straight-RGBA ImageData object.
 JSObject* NewImageData(JSContext* cx, int width, int height, const std::vector<uint8_t>& pixels) {
   JS::RootedObject data(cx, JS_NewUint8ClampedArray(cx, pixels.size()));
@@ -334,129 +287,6 @@ JSObject* NewImageData(JSContext* cx, int width, int height, const std::vector<u
   return image;
 }
 
-using ContextMethod = bool (*)(RenderFrame*, canvas::Canvas2D*, script::ScriptArguments&);
-
-// Runs `method` on the receiver's canvas; "Illegal invocation" for other
-// receivers.
-bool CallOnRaster(RenderFrame* frame, ContextMethod method, script::ScriptArguments& args) {
-  canvas::Canvas2D* raster = RasterOf(frame, args);
-  if (!raster) {
-    return args.ThrowTypeError("Illegal invocation");
-  }
-  args.args().rval().setUndefined();
-  return method(frame, raster, args);
-}
-
-// A CanvasFillRule argument (missing: "nonzero"): whether it is
-// "evenodd"; nothing (a TypeError thrown) for a value the enum lacks.
-std::optional<bool> EvenOddRule(script::ScriptArguments& args, size_t index, const char* method) {
-  if (args.args().get(index).isUndefined()) {
-    return false;
-  }
-  std::optional<std::string> rule = args.DomStringAt(index);
-  if (!rule) {
-    return std::nullopt;
-  }
-  if (*rule != "nonzero" && *rule != "evenodd") {
-    args.ThrowTypeError(std::string("Failed to execute '") + method +
-                        "' on 'CanvasRenderingContext2D': The provided value '" + *rule +
-                        "' is not a valid enum value of type CanvasFillRule.");
-    return std::nullopt;
-  }
-  return *rule == "evenodd";
-}
-
-bool MeasureText(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArguments& args) {
-  // The text is a DOMString: measureText(5) measures "5".
-  if (args.size() < 1) {
-    return args.ThrowTypeError(
-        "Failed to execute 'measureText' on 'CanvasRenderingContext2D': 1 argument required, "
-        "but only 0 present.");
-  }
-  std::optional<std::string> text = args.DomStringAt(0);
-  if (!text) {
-    return false;
-  }
-  canvas::TextMetrics metrics;
-  // An OffscreenCanvas's context always measures.
-  const CanvasElementData* entry = EntryOf(frame, args);
-  if ((entry && entry->offscreen) || !CanvasHooks::For(frame).EmptyTextMetrics(frame)) {
-    metrics = raster->MeasureText(*text);
-  }
-  base::Value::Dict dict;
-  dict.Set("width", metrics.width);
-  dict.Set("actualBoundingBoxLeft", metrics.actual_bounding_box_left);
-  dict.Set("actualBoundingBoxRight", metrics.actual_bounding_box_right);
-  dict.Set("actualBoundingBoxAscent", metrics.actual_bounding_box_ascent);
-  dict.Set("actualBoundingBoxDescent", metrics.actual_bounding_box_descent);
-  dict.Set("fontBoundingBoxAscent", metrics.font_bounding_box_ascent);
-  dict.Set("fontBoundingBoxDescent", metrics.font_bounding_box_descent);
-  return args.ReturnValue(base::Value(std::move(dict)));
-}
-
-// fillText and strokeText (DOMString text, unrestricted double x, y,
-// optional unrestricted double maxWidth), converted in that order.
-bool DrawText(canvas::Canvas2D* raster, script::ScriptArguments& args, bool stroke) {
-  if (args.size() < 3) {
-    return script::idl::ThrowNotEnoughArguments(
-        args.cx(),
-        std::string("Failed to execute '") + (stroke ? "strokeText" : "fillText") +
-            "' on 'CanvasRenderingContext2D'",
-        3, args.size());
-  }
-  std::optional<std::string> text = args.DomStringAt(0);
-  if (!text) {
-    return false;
-  }
-  std::optional<Numbers> point = UnrestrictedDoubles(args, 1, 2);
-  if (!point) {
-    return false;
-  }
-  // maxWidth: converted, then its refusals (not finite, not positive) draw
-  // nothing, as a canvas does; the text is not narrowed to fit.
-  if (!args.args().get(3).isUndefined()) {
-    std::optional<double> max_width = args.UnrestrictedDoubleAt(3);
-    if (!max_width) {
-      return false;
-    }
-    if (!std::isfinite(*max_width) || *max_width <= 0) {
-      return true;
-    }
-  }
-  stroke ? raster->StrokeText(*text, (*point)[0], (*point)[1])
-         : raster->FillText(*text, (*point)[0], (*point)[1]);
-  return true;
-}
-
-// setLineDash(sequence<unrestricted double> segments): a list with a
-// negative or non-finite length (or too long a list) is ignored.
-bool SetLineDash(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArguments& args) {
-  if (args.size() < 1) {
-    return script::idl::ThrowNotEnoughArguments(
-        args.cx(), "Failed to execute 'setLineDash' on 'CanvasRenderingContext2D'", 1, 0);
-  }
-  std::vector<double> segments;
-  if (!script::idl::ToUnrestrictedDoubleSequence(
-          args.cx(), args.args()[0],
-          "Failed to execute 'setLineDash' on 'CanvasRenderingContext2D': parameter 1",
-          &segments)) {
-    return false;
-  }
-  // The iteration may have run page script: the raster is looked up anew.
-  if (canvas::Canvas2D* current = RasterOf(frame, args)) {
-    current->SetLineDash(std::move(segments));
-  }
-  return true;
-}
-
-bool GetLineDash(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArguments& args) {
-  base::Value::List list;
-  for (double segment : raster->line_dash()) {
-    list.Append(segment);
-  }
-  return args.ReturnValue(base::Value(std::move(list)));
-}
-
 // The image data's size for a page's width and height: an IndexSizeError
 // for an empty one, a RangeError past what one ImageData may hold.
 std::optional<std::pair<int, int>> ImageDataSize(JSContext* cx, int64_t w, int64_t h,
@@ -475,247 +305,70 @@ std::optional<std::pair<int, int>> ImageDataSize(JSContext* cx, int64_t w, int64
   return std::make_pair(static_cast<int>(width), static_cast<int>(height));
 }
 
-bool GetImageData(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArguments& args) {
-  using script::idl::IntegerConversion;
-  // [EnforceRange] long sx, sy, sw, sh.
-  int32_t rect[4];
-  for (size_t i = 0; i < 4; ++i) {
-    std::optional<int32_t> value =
-        args.IntegerAt<int32_t>(i, IntegerConversion::kEnforceRange, kGetImageData);
-    if (!value) {
-      return false;
-    }
-    rect[i] = *value;
+// A CanvasFillRule: whether it is "evenodd"; nothing (a TypeError thrown)
+// for a value the enum lacks.
+std::optional<bool> EvenOddRule(JSContext* cx, const std::string& rule, const char* method) {
+  if (rule != "nonzero" && rule != "evenodd") {
+    script::idl::ThrowTypeError(cx, std::string("Failed to execute '") + method +
+                                        "' on 'CanvasRenderingContext2D': The provided value '" +
+                                        rule +
+                                        "' is not a valid enum value of type CanvasFillRule.");
+    return std::nullopt;
   }
-  std::optional<std::pair<int, int>> size = ImageDataSize(args.cx(), rect[2], rect[3],
-                                                          kGetImageData);
-  if (!size) {
-    return false;
-  }
-  const auto [w, h] = *size;
-  // A negative width or height reaches back from the point (64-bit: the sum
-  // of two longs).
-  const int64_t x = rect[2] < 0 ? int64_t{rect[0]} + rect[2] : rect[0];
-  const int64_t y = rect[3] < 0 ? int64_t{rect[1]} + rect[3] : rect[1];
-  std::vector<uint8_t> pixels = raster->GetImageData(x, y, w, h);
-  CanvasHooks::For(frame).WillReturnImageData(frame, pixels.data(), pixels.size());
-  JSObject* image = NewImageData(args.cx(), w, h, pixels);
-  if (!image) {
-    return false;
-  }
-  args.ReturnObject(image);
-  return true;
+  return rule == "evenodd";
 }
 
-bool PutImageData(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArguments& args) {
-  JSContext* cx = args.cx();
-  if (args.size() < 3 || !args.args()[0].isObject()) {
-    return args.ThrowTypeError(
-        "Failed to execute 'putImageData' on 'CanvasRenderingContext2D': parameter 1 is not of "
-        "type 'ImageData'.");
+// --- `this` of the module's interfaces ---------------------------------------
+
+dom::Element* ThisCanvasElement(JSContext* cx, const JS::CallArgs& args) {
+  dom::Node* node =
+      args.thisv().isObject() ? script::DomWorld::UnwrapNode(&args.thisv().toObject()) : nullptr;
+  dom::Element* element = node ? node->AsElement() : nullptr;
+  if (!element || !element->HasTag("canvas")) {
+    script::idl::ThrowTypeError(cx, "Illegal invocation");
+    return nullptr;
   }
-  JS::RootedObject image(cx, &args.args()[0].toObject());
-  JS::RootedValue w(cx), h(cx), data(cx);
-  if (!JS_GetProperty(cx, image, "width", &w) || !JS_GetProperty(cx, image, "height", &h) ||
-      !JS_GetProperty(cx, image, "data", &data)) {
-    return false;
-  }
-  if (!w.isInt32() || !h.isInt32() || !data.isObject() ||
-      !JS_IsUint8ClampedArray(&data.toObject())) {
-    return args.ThrowTypeError(
-        "Failed to execute 'putImageData' on 'CanvasRenderingContext2D': parameter 1 is not of "
-        "type 'ImageData'.");
-  }
-  JSObject* array = &data.toObject();
-  const size_t expected = static_cast<size_t>(std::max(0, w.toInt32())) *
-                          static_cast<size_t>(std::max(0, h.toInt32())) * 4;
-  if (JS_GetTypedArrayLength(array) != expected) {
-    return args.ThrowTypeError("The ImageData's data does not match its size.");
-  }
-  std::vector<uint8_t> pixels(expected);
-  {
-    JS::AutoCheckCannotGC nogc;
-    bool shared = false;
-    const uint8_t* bytes = JS_GetUint8ClampedArrayData(array, &shared, nogc);
-    if (expected) {
-      std::memcpy(pixels.data(), bytes, expected);
-    }
-  }
-  // [EnforceRange] long dx, dy.
-  std::optional<int32_t> dx =
-      args.IntegerAt<int32_t>(1, script::idl::IntegerConversion::kEnforceRange, kPutImageData);
-  std::optional<int32_t> dy =
-      dx ? args.IntegerAt<int32_t>(2, script::idl::IntegerConversion::kEnforceRange,
-                                   kPutImageData)
-         : std::nullopt;
-  if (!dy) {
-    return false;
-  }
-  raster->PutImageData(pixels.data(), w.toInt32(), h.toInt32(), *dx, *dy);
-  return true;
+  return element;
 }
 
-bool CreateImageData(RenderFrame* frame, canvas::Canvas2D* raster,
-                     script::ScriptArguments& args) {
-  JSContext* cx = args.cx();
-  int64_t w = 0, h = 0;
-  if (args.size() == 1 && args.args()[0].isObject()) {
-    // createImageData(imagedata): an empty one of the same size.
-    JS::RootedObject image(cx, &args.args()[0].toObject());
-    JS::RootedValue width(cx), height(cx);
-    if (!JS_GetProperty(cx, image, "width", &width) ||
-        !JS_GetProperty(cx, image, "height", &height)) {
-      return false;
-    }
-    if (!width.isInt32() || !height.isInt32()) {
-      return args.ThrowTypeError(std::string(kCreateImageData) +
-                                 ": parameter 1 is not of type 'ImageData'.");
-    }
-    w = width.toInt32();
-    h = height.toInt32();
-  } else {
-    // [EnforceRange] long sw, sh.
-    using script::idl::IntegerConversion;
-    std::optional<int32_t> sw =
-        args.IntegerAt<int32_t>(0, IntegerConversion::kEnforceRange, kCreateImageData);
-    std::optional<int32_t> sh =
-        sw ? args.IntegerAt<int32_t>(1, IntegerConversion::kEnforceRange, kCreateImageData)
-           : std::nullopt;
-    if (!sh) {
-      return false;
-    }
-    w = *sw;
-    h = *sh;
+// The canvas a context of `offscreen` kind draws on.
+CanvasElementData* ThisContext(JSContext* cx, const JS::CallArgs& args, bool offscreen) {
+  JSObject* object = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
+  CanvasElementData* entry = nullptr;
+  if (object && JS::GetClass(object) == &kContextClass &&
+      JS::GetReservedSlot(object, kContextOffscreenSlot).isTrue() == offscreen) {
+    auto* element = JS::GetMaybePtrFromReservedSlot<dom::Element>(object, kContextElementSlot);
+    entry = element ? CanvasElementData::Find(element) : nullptr;
   }
-  std::optional<std::pair<int, int>> size = ImageDataSize(cx, w, h, kCreateImageData);
-  if (!size) {
-    return false;
+  if (!entry) {
+    script::idl::ThrowTypeError(cx, "Illegal invocation");
   }
-  const std::vector<uint8_t> pixels(static_cast<size_t>(size->first) * size->second * 4, 0);
-  JSObject* image = NewImageData(cx, size->first, size->second, pixels);
-  if (!image) {
-    return false;
-  }
-  args.ReturnObject(image);
-  return true;
+  return entry;
+}
+CanvasElementData* ThisCanvas2D(JSContext* cx, const JS::CallArgs& args) {
+  return ThisContext(cx, args, /*offscreen=*/false);
+}
+CanvasElementData* ThisOffscreenCanvas2D(JSContext* cx, const JS::CallArgs& args) {
+  return ThisContext(cx, args, /*offscreen=*/true);
 }
 
-bool IsPointIn(RenderFrame* frame, canvas::Canvas2D* raster, script::ScriptArguments& args,
-               bool stroke) {
-  // Path objects are not supported: the current path only.
-  std::optional<Numbers> point = UnrestrictedDoubles(args, 0, 2);
-  if (!point) {
-    return false;
+GradientState* ThisCanvasGradient(JSContext* cx, const JS::CallArgs& args) {
+  JSObject* object = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
+  GradientState* state = object && JS::GetClass(object) == &kGradientClass
+                             ? JS::GetMaybePtrFromReservedSlot<GradientState>(object, 0)
+                             : nullptr;
+  if (!state) {
+    script::idl::ThrowTypeError(cx, "Illegal invocation");
   }
-  const double x = (*point)[0], y = (*point)[1];
-  bool evenodd = false;
-  if (!stroke) {
-    std::optional<bool> rule = EvenOddRule(args, 2, "isPointInPath");
-    if (!rule) {
-      return false;
-    }
-    evenodd = *rule;
-  }
-  if (CanvasHooks::For(frame).RefuseCanvasHitTests(frame)) {
-    args.Return(false);
-    return true;
-  }
-  args.Return(stroke ? raster->IsPointInStroke(x, y) : raster->IsPointInPath(x, y, evenodd));
-  return true;
+  return state;
 }
 
-enum class GradientKind { kLinear, kRadial };
+// --- HTMLCanvasElement -------------------------------------------------------
 
-// createLinearGradient(double x0, y0, x1, y1) and createRadialGradient(
-// double x0, y0, r0, x1, y1, r1): a negative radius is an IndexSizeError.
-bool CreateGradient(RenderFrame* frame, GradientKind kind, script::ScriptArguments& args) {
-  if (!RasterOf(frame, args)) {
-    return args.ThrowTypeError("Illegal invocation");
-  }
-  const bool radial = kind == GradientKind::kRadial;
-  const std::string what = std::string("Failed to execute '") +
-                           (radial ? "createRadialGradient" : "createLinearGradient") +
-                           "' on 'CanvasRenderingContext2D'";
-  const size_t count = radial ? 6 : 4;
-  if (args.size() < count) {
-    return script::idl::ThrowNotEnoughArguments(args.cx(), what, count, args.size());
-  }
-  double numbers[6] = {};
-  for (size_t i = 0; i < count; ++i) {
-    std::optional<double> value = args.DoubleAt(i, what);
-    if (!value) {
-      return false;
-    }
-    numbers[i] = *value;
-  }
-  canvas::Gradient gradient;
-  if (radial) {
-    if (numbers[2] < 0 || numbers[5] < 0) {
-      return script::idl::ThrowDomException(
-          args.cx(), script::idl::DomExceptionName::kIndexSizeError,
-          what + ": The " + (numbers[2] < 0 ? "r0" : "r1") + " provided is less than 0.");
-    }
-    gradient = canvas::Gradient{numbers[0], numbers[1], numbers[3], numbers[4],
-                                canvas::Gradient::Radii{numbers[2], numbers[5]}, {}};
-  } else {
-    gradient = canvas::Gradient{numbers[0], numbers[1], numbers[2], numbers[3], std::nullopt, {}};
-  }
-  JSContext* cx = args.cx();
-  JS::RootedObject object(cx, JS_NewObject(cx, &kGradientClass));
-  if (!object) {
-    return false;
-  }
-  auto* state = new GradientState(std::move(gradient));
-  JS::SetReservedSlot(object, 0, JS::PrivateValue(state));
-  state->Report(object, sizeof(GradientState));
-  if (!args.context()->DefineFunction(
-          object, "addColorStop", 2,
-          base::BindRepeating(
-              [](script::ScriptArguments& call) {
-                JS::RootedObject self(call.cx(), call.Receiver());
-                if (!GradientOf(self)) {
-                  return call.ThrowTypeError("Illegal invocation");
-                }
-                // double offset, DOMString color. (Their conversions may run
-                // page script; the gradient is looked up after them.)
-                std::optional<double> offset = call.DoubleAt(
-                    0, "Failed to execute 'addColorStop' on 'CanvasGradient'");
-                std::optional<std::string> text = offset ? call.DomStringAt(1) : std::nullopt;
-                if (!text) {
-                  return false;
-                }
-                if (*offset < 0 || *offset > 1) {
-                  return script::idl::ThrowDomException(
-                      call.cx(), script::idl::DomExceptionName::kIndexSizeError,
-                      "Failed to execute 'addColorStop' on 'CanvasGradient': The provided value "
-                      "is outside the range [0, 1].");
-                }
-                // A gradient belongs to no element: currentcolor is black.
-                std::optional<canvas::Color> color = CanvasColorOf(nullptr, *text);
-                if (!color) {
-                  return script::idl::ThrowDomException(
-                      call.cx(), script::idl::DomExceptionName::kSyntaxError,
-                      "Failed to execute 'addColorStop' on 'CanvasGradient': The value provided "
-                      "could not be parsed as a color.");
-                }
-                auto* state = JS::GetMaybePtrFromReservedSlot<GradientState>(self, 0);
-                if (state && state->gradient.stops.size() < kMaxGradientStops) {
-                  state->gradient.stops.emplace_back(*offset, *color);
-                  state->Report(self, sizeof(state->gradient.stops.back()));
-                }
-                call.args().rval().setUndefined();
-                return true;
-              }))) {
-    return false;
-  }
-  args.ReturnObject(object);
-  return true;
-}
-
-// The world's context object for canvas `id` (one per canvas and world).
 // The world's context object of `element` (one per canvas and world,
-// kept with the element's wrapper).
-JSObject* ContextObject(script::ScriptContext* context, dom::Element* element) {
+// kept with the element's wrapper), of the interface its kind of canvas
+// has.
+JSObject* ContextObject(script::ScriptContext* context, dom::Element* element, bool offscreen) {
   JSContext* cx = context->cx();
   script::DomWorld* world = script::DomWorld::FromContext(context);
   if (!world) {
@@ -724,482 +377,53 @@ JSObject* ContextObject(script::ScriptContext* context, dom::Element* element) {
   if (JSObject* existing = world->AttachedObject(element, kContextObjectKey)) {
     return existing;
   }
-  JS::RootedValue prototype(cx);
-  if (!context->GetPrivate("canvas.context_prototype", &prototype) || !prototype.isObject()) {
+  JS::RootedObject proto(cx, world->InterfacePrototype(offscreen
+                                                           ? "OffscreenCanvasRenderingContext2D"
+                                                           : "CanvasRenderingContext2D"));
+  if (!proto) {
+    script::idl::ThrowTypeError(cx, "The world has no 2D context interface.");
     return nullptr;
   }
-  JS::RootedObject proto(cx, &prototype.toObject());
   JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, &kContextClass, proto));
   if (!object) {
     return nullptr;
   }
   element->AddRef();
-  JS::SetReservedSlot(object, 0, JS::PrivateValue(element));
+  JS::SetReservedSlot(object, kContextElementSlot, JS::PrivateValue(element));
+  JS::SetReservedSlot(object, kContextOffscreenSlot, JS::BooleanValue(offscreen));
   if (!world->AttachObject(element, kContextObjectKey, object)) {
     return nullptr;
   }
   return object;
 }
 
-// A drawing method: its unrestricted double arguments [first, first +
-// count) are converted before it runs; it returns false when it threw.
-using DrawingMethod = bool (*)(canvas::Canvas2D*, const Numbers&, script::ScriptArguments&);
-script::NativeFunction RasterFunction(RenderFrame* frame, DrawingMethod method, size_t first,
-                                      size_t count) {
-  return base::BindRepeating(
-      [](RenderFrame* frame, DrawingMethod method, size_t first, size_t count,
-         script::ScriptArguments& args) {
-        if (!RasterOf(frame, args)) {
-          return args.ThrowTypeError("Illegal invocation");
-        }
-        std::optional<Numbers> numbers = UnrestrictedDoubles(args, first, count);
-        if (!numbers) {
-          return false;
-        }
-        // Looked up after the conversions, which may run page script.
-        canvas::Canvas2D* raster = RasterOf(frame, args);
-        args.args().rval().setUndefined();
-        return !raster || method(raster, *numbers, args);
-      },
-      frame, method, first, count);
-}
-
-bool IllegalContextConstructor(JSContext* cx, unsigned, JS::Value*) {
-  return script::idl::ThrowTypeError(cx, "Illegal constructor");
-}
-
-// The CanvasRenderingContext2D interface object on the global, its
-// prototype the contexts' (instanceof, and the interface's tag).
-bool DefineContextInterface(JSContext* cx, script::ScriptContext* context,
-                            JS::HandleObject proto) {
-  JSFunction* function = JS_NewFunction(cx, IllegalContextConstructor, 0, JSFUN_CONSTRUCTOR,
-                                        "CanvasRenderingContext2D");
-  JS::RootedObject constructor(cx, function ? JS_GetFunctionObject(function) : nullptr);
-  if (!constructor || !JS_LinkConstructorAndPrototype(cx, constructor, proto)) {
+bool CanvasGetContext(JSContext* cx, JS::CallArgs& args, dom::Element* element,
+                      const std::string& type, JS::HandleValue) {
+  RenderFrame* frame = RequireFrame(cx);
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  if (!frame || !context) {
     return false;
   }
-  JS::RootedId tag(cx, JS::GetWellKnownSymbolKey(cx, JS::SymbolCode::toStringTag));
-  JS::RootedString name(cx, JS_NewStringCopyZ(cx, "CanvasRenderingContext2D"));
-  if (!name) {
-    return false;
-  }
-  JS::RootedValue name_value(cx, JS::StringValue(name));
-  JS::RootedValue constructor_value(cx, JS::ObjectValue(*constructor));
-  JS::RootedObject global(cx, context->global());
-  return JS_DefinePropertyById(cx, proto, tag, name_value, JSPROP_READONLY) &&
-         JS_DefineProperty(cx, global, "CanvasRenderingContext2D", constructor_value, 0);
-}
-
-bool InstallContextPrototype(RenderFrame* frame, script::ScriptContext* context) {
-  JSContext* cx = context->cx();
-  JS::RootedObject proto(cx, JS_NewPlainObject(cx));
-  if (!proto) {
-    return false;
-  }
-  using A = script::ScriptArguments;
-  using R = canvas::Canvas2D;
-  using N = Numbers;
-  struct Simple {
-    const char* name;
-    unsigned nargs;
-    size_t first_number;  // the unrestricted doubles: [first_number, nargs)
-    DrawingMethod run;
-  };
-  const Simple simple[] = {
-      {"save", 0, 0, [](R* r, const N&, A&) { r->Save(); return true; }},
-      {"restore", 0, 0, [](R* r, const N&, A&) { r->Restore(); return true; }},
-      {"fillRect", 4, 0,
-       [](R* r, const N& n, A&) { r->FillRect(n[0], n[1], n[2], n[3]); return true; }},
-      {"strokeRect", 4, 0,
-       [](R* r, const N& n, A&) { r->StrokeRect(n[0], n[1], n[2], n[3]); return true; }},
-      {"clearRect", 4, 0,
-       [](R* r, const N& n, A&) { r->ClearRect(n[0], n[1], n[2], n[3]); return true; }},
-      {"beginPath", 0, 0, [](R* r, const N&, A&) { r->BeginPath(); return true; }},
-      {"closePath", 0, 0, [](R* r, const N&, A&) { r->ClosePath(); return true; }},
-      {"moveTo", 2, 0, [](R* r, const N& n, A&) { r->MoveTo(n[0], n[1]); return true; }},
-      {"lineTo", 2, 0, [](R* r, const N& n, A&) { r->LineTo(n[0], n[1]); return true; }},
-      {"quadraticCurveTo", 4, 0,
-       [](R* r, const N& n, A&) { r->QuadraticCurveTo(n[0], n[1], n[2], n[3]); return true; }},
-      {"bezierCurveTo", 6, 0,
-       [](R* r, const N& n, A&) {
-         r->BezierCurveTo(n[0], n[1], n[2], n[3], n[4], n[5]);
-         return true;
-       }},
-      {"rect", 4, 0, [](R* r, const N& n, A&) { r->Rect(n[0], n[1], n[2], n[3]); return true; }},
-      {"arcTo", 5, 0,
-       [](R* r, const N& n, A& a) {
-         if (n[4] < 0) {
-           return script::idl::ThrowDomException(
-               a.cx(), script::idl::DomExceptionName::kIndexSizeError,
-               "Failed to execute 'arcTo' on 'CanvasRenderingContext2D': The radius provided is "
-               "negative.");
-         }
-         r->ArcTo(n[0], n[1], n[2], n[3], n[4]);
-         return true;
-       }},
-      {"arc", 5, 0,
-       [](R* r, const N& n, A& a) {
-         if (n[2] < 0) {
-           return script::idl::ThrowDomException(
-               a.cx(), script::idl::DomExceptionName::kIndexSizeError,
-               "Failed to execute 'arc' on 'CanvasRenderingContext2D': The radius provided is "
-               "negative.");
-         }
-         r->Arc(n[0], n[1], n[2], n[3], n[4], JS::ToBoolean(a.args().get(5)));
-         return true;
-       }},
-      {"ellipse", 7, 0,
-       [](R* r, const N& n, A& a) {
-         if (n[2] < 0 || n[3] < 0) {
-           return script::idl::ThrowDomException(
-               a.cx(), script::idl::DomExceptionName::kIndexSizeError,
-               std::string("Failed to execute 'ellipse' on 'CanvasRenderingContext2D': The ") +
-                   (n[2] < 0 ? "major" : "minor") + "-axis radius provided is negative.");
-         }
-         r->Ellipse(n[0], n[1], n[2], n[3], n[4], n[5], n[6], JS::ToBoolean(a.args().get(7)));
-         return true;
-       }},
-      {"clip", 0, 0,
-       [](R* r, const N&, A& a) {
-         std::optional<bool> evenodd = EvenOddRule(a, 0, "clip");
-         if (evenodd) {
-           r->Clip(*evenodd);
-         }
-         return evenodd.has_value();
-       }},
-      {"fill", 0, 0,
-       [](R* r, const N&, A& a) {
-         std::optional<bool> evenodd = EvenOddRule(a, 0, "fill");
-         if (evenodd) {
-           r->Fill(*evenodd);
-         }
-         return evenodd.has_value();
-       }},
-      {"stroke", 0, 0, [](R* r, const N&, A&) { r->Stroke(); return true; }},
-      {"translate", 2, 0, [](R* r, const N& n, A&) { r->Translate(n[0], n[1]); return true; }},
-      {"scale", 2, 0, [](R* r, const N& n, A&) { r->Scale(n[0], n[1]); return true; }},
-      {"rotate", 1, 0, [](R* r, const N& n, A&) { r->Rotate(n[0]); return true; }},
-      {"transform", 6, 0,
-       [](R* r, const N& n, A&) {
-         r->Transform(n[0], n[1], n[2], n[3], n[4], n[5]);
-         return true;
-       }},
-      {"setTransform", 6, 0,
-       [](R* r, const N& n, A&) {
-         r->SetTransform(n[0], n[1], n[2], n[3], n[4], n[5]);
-         return true;
-       }},
-      {"resetTransform", 0, 0, [](R* r, const N&, A&) { r->ResetTransform(); return true; }},
-  };
-  for (const Simple& method : simple) {
-    if (!context->DefineFunction(proto, method.name, method.nargs,
-                                 RasterFunction(frame, method.run, method.first_number,
-                                                method.nargs - method.first_number))) {
-      return false;
-    }
-  }
-  struct Full {
-    const char* name;
-    unsigned nargs;
-    ContextMethod run;
-  };
-  const Full full[] = {
-      {"fillText", 3,
-       [](RenderFrame*, R* r, A& a) { return DrawText(r, a, /*stroke=*/false); }},
-      {"strokeText", 3,
-       [](RenderFrame*, R* r, A& a) { return DrawText(r, a, /*stroke=*/true); }},
-      {"setLineDash", 1, &SetLineDash},
-      {"getLineDash", 0, &GetLineDash},
-      {"measureText", 1, &MeasureText},
-      {"getImageData", 4, &GetImageData},
-      {"putImageData", 3, &PutImageData},
-      {"createImageData", 2, &CreateImageData},
-      {"isPointInPath", 2,
-       [](RenderFrame* f, R* r, A& a) { return IsPointIn(f, r, a, /*stroke=*/false); }},
-      {"isPointInStroke", 2,
-       [](RenderFrame* f, R* r, A& a) { return IsPointIn(f, r, a, /*stroke=*/true); }},
-  };
-  for (const Full& method : full) {
-    if (!context->DefineFunction(proto, method.name, method.nargs,
-                                 base::BindRepeating(&CallOnRaster, frame, method.run))) {
-      return false;
-    }
-  }
-  if (!context->DefineFunction(proto, "createLinearGradient", 4,
-                               base::BindRepeating(&CreateGradient, frame,
-                                                   GradientKind::kLinear)) ||
-      !context->DefineFunction(proto, "createRadialGradient", 6,
-                               base::BindRepeating(&CreateGradient, frame,
-                                                   GradientKind::kRadial))) {
-    return false;
-  }
-  // Style state.
-  const auto paint_accessor = [frame, context, &proto](const char* name, bool fill) {
-    return context->DefineAccessor(proto, name,
-        base::BindRepeating(
-            [](RenderFrame* frame, bool fill, A& a) {
-              canvas::Canvas2D* r = RasterOf(frame, a);
-              if (!r) {
-                return a.ThrowTypeError("Illegal invocation");
-              }
-              a.Return(SerializeColor(fill ? r->fill_style() : r->stroke_style()));
-              return true;
-            },
-            frame, fill),
-        base::BindRepeating(
-            [](RenderFrame* frame, bool fill, A& a) {
-              if (!RasterOf(frame, a)) {
-                return a.ThrowTypeError("Illegal invocation");
-              }
-              std::optional<StyleValue> style = PaintOf(frame, a);
-              if (!style) {
-                return false;
-              }
-              // Values that are no colour are ignored.
-              canvas::Canvas2D* r = RasterOf(frame, a);
-              if (r && style->paint) {
-                fill ? r->SetFillStyle(std::move(*style->paint))
-                     : r->SetStrokeStyle(std::move(*style->paint));
-              }
-              a.args().rval().setUndefined();
-              return true;
-            },
-            frame, fill));
-  };
-  struct NumberState {
-    const char* name;
-    double (*get)(const R*);
-    void (*set)(R*, double);
-  };
-  const NumberState numbers[] = {
-      {"lineWidth", [](const R* r) { return r->line_width(); },
-       [](R* r, double v) { r->SetLineWidth(v); }},
-      {"globalAlpha", [](const R* r) { return r->global_alpha(); },
-       [](R* r, double v) { r->SetGlobalAlpha(v); }},
-      {"miterLimit", [](const R* r) { return r->miter_limit(); },
-       [](R* r, double v) { r->SetMiterLimit(v); }},
-      {"lineDashOffset", [](const R* r) { return r->line_dash_offset(); },
-       [](R* r, double v) { r->SetLineDashOffset(v); }},
-      {"shadowBlur", [](const R* r) { return r->shadow_blur(); },
-       [](R* r, double v) { r->SetShadowBlur(v); }},
-      {"shadowOffsetX", [](const R* r) { return r->shadow_offset_x(); },
-       [](R* r, double v) { r->SetShadowOffset(v, r->shadow_offset_y()); }},
-      {"shadowOffsetY", [](const R* r) { return r->shadow_offset_y(); },
-       [](R* r, double v) { r->SetShadowOffset(r->shadow_offset_x(), v); }},
-  };
-  if (!paint_accessor("fillStyle", true) || !paint_accessor("strokeStyle", false)) {
-    return false;
-  }
-  if (!context->DefineAccessor(proto, "shadowColor",
-          base::BindRepeating(
-              [](RenderFrame* frame, A& a) {
-                canvas::Canvas2D* r = RasterOf(frame, a);
-                if (!r) {
-                  return a.ThrowTypeError("Illegal invocation");
-                }
-                a.Return(SerializeColor(r->shadow_color()));
-                return true;
-              },
-              frame),
-          base::BindRepeating(
-              [](RenderFrame* frame, A& a) {
-                if (!RasterOf(frame, a)) {
-                  return a.ThrowTypeError("Illegal invocation");
-                }
-                std::optional<StyleValue> style = PaintOf(frame, a);
-                if (!style) {
-                  return false;
-                }
-                // A gradient or a value that is no colour is ignored.
-                canvas::Canvas2D* r = RasterOf(frame, a);
-                if (r && style->paint && !style->paint->gradient) {
-                  r->SetShadowColor(style->paint->color);
-                }
-                a.args().rval().setUndefined();
-                return true;
-              },
-              frame))) {
-    return false;
-  }
-  for (const NumberState& number : numbers) {
-    if (!context->DefineAccessor(proto, number.name,
-            base::BindRepeating(
-                [](RenderFrame* frame, double (*get)(const R*), A& a) {
-                  canvas::Canvas2D* r = RasterOf(frame, a);
-                  if (!r) {
-                    return a.ThrowTypeError("Illegal invocation");
-                  }
-                  a.Return(get(r));
-                  return true;
-                },
-                frame, number.get),
-            base::BindRepeating(
-                [](RenderFrame* frame, void (*set)(R*, double), A& a) {
-                  if (!RasterOf(frame, a)) {
-                    return a.ThrowTypeError("Illegal invocation");
-                  }
-                  std::optional<double> value = a.UnrestrictedDoubleAt(0);
-                  if (!value) {
-                    return false;
-                  }
-                  // Looked up after the conversion, which may run script.
-                  if (canvas::Canvas2D* r = RasterOf(frame, a)) {
-                    set(r, *value);
-                  }
-                  a.args().rval().setUndefined();
-                  return true;
-                },
-                frame, number.set))) {
-      return false;
-    }
-  }
-  struct TextState {
-    const char* name;
-    std::string (*get)(const R*);
-    void (*set)(R*, const std::string&);
-  };
-  const TextState texts[] = {
-      {"font", [](const R* r) { return r->font(); },
-       [](R* r, const std::string& v) { r->SetFont(v); }},
-      {"textAlign", [](const R* r) { return r->text_align(); },
-       [](R* r, const std::string& v) { r->SetTextAlign(v); }},
-      {"textBaseline", [](const R* r) { return r->text_baseline(); },
-       [](R* r, const std::string& v) { r->SetTextBaseline(v); }},
-      // Enumerations: a value outside the enum is ignored.
-      {"lineCap",
-       [](const R* r) {
-         return std::string(r->line_cap() == canvas::LineCap::kRound    ? "round"
-                            : r->line_cap() == canvas::LineCap::kSquare ? "square"
-                                                                        : "butt");
-       },
-       [](R* r, const std::string& v) {
-         if (v == "butt" || v == "round" || v == "square") {
-           r->SetLineCap(v == "round"    ? canvas::LineCap::kRound
-                         : v == "square" ? canvas::LineCap::kSquare
-                                         : canvas::LineCap::kButt);
-         }
-       }},
-      {"lineJoin",
-       [](const R* r) {
-         return std::string(r->line_join() == canvas::LineJoin::kRound   ? "round"
-                            : r->line_join() == canvas::LineJoin::kBevel ? "bevel"
-                                                                         : "miter");
-       },
-       [](R* r, const std::string& v) {
-         if (v == "miter" || v == "round" || v == "bevel") {
-           r->SetLineJoin(v == "round"   ? canvas::LineJoin::kRound
-                          : v == "bevel" ? canvas::LineJoin::kBevel
-                                         : canvas::LineJoin::kMiter);
-         }
-       }},
-      {"direction",
-       [](const R* r) {
-         return std::string(r->direction() == canvas::TextDirection::kLtr   ? "ltr"
-                            : r->direction() == canvas::TextDirection::kRtl ? "rtl"
-                                                                            : "inherit");
-       },
-       [](R* r, const std::string& v) {
-         if (v == "ltr" || v == "rtl" || v == "inherit") {
-           r->SetDirection(v == "ltr"   ? canvas::TextDirection::kLtr
-                           : v == "rtl" ? canvas::TextDirection::kRtl
-                                        : canvas::TextDirection::kInherit);
-         }
-       }},
-      {"globalCompositeOperation", [](const R* r) { return r->global_composite_operation(); },
-       [](R* r, const std::string& v) { r->SetGlobalCompositeOperation(v); }},
-  };
-  for (const TextState& text : texts) {
-    if (!context->DefineAccessor(proto, text.name,
-            base::BindRepeating(
-                [](RenderFrame* frame, std::string (*get)(const R*), A& a) {
-                  canvas::Canvas2D* r = RasterOf(frame, a);
-                  if (!r) {
-                    return a.ThrowTypeError("Illegal invocation");
-                  }
-                  a.Return(get(r));
-                  return true;
-                },
-                frame, text.get),
-            base::BindRepeating(
-                [](RenderFrame* frame, void (*set)(R*, const std::string&), A& a) {
-                  if (!RasterOf(frame, a)) {
-                    return a.ThrowTypeError("Illegal invocation");
-                  }
-                  std::optional<std::string> value = a.DomStringAt(0);
-                  if (!value) {
-                    return false;
-                  }
-                  if (canvas::Canvas2D* r = RasterOf(frame, a)) {
-                    set(r, *value);
-                  }
-                  a.args().rval().setUndefined();
-                  return true;
-                },
-                frame, text.set))) {
-      return false;
-    }
-  }
-  // context.canvas: the canvas element the context draws on (charting
-  // libraries are handed the context and find their canvas through it).
-  if (!context->DefineAccessor(proto, "canvas", base::BindRepeating([](A& a) {
-        JSObject* receiver = a.Receiver();
-        if (!receiver || JS::GetClass(receiver) != &kContextClass) {
-          return a.ThrowTypeError("Illegal invocation");
-        }
-        auto* element = JS::GetMaybePtrFromReservedSlot<dom::Element>(receiver, 0);
-        script::DomWorld* world = script::DomWorld::FromContext(a.context());
-        JSObject* wrapper = element && world ? world->Wrap(element) : nullptr;
-        if (!wrapper) {
-          return false;
-        }
-        a.ReturnObject(wrapper);
-        return true;
-      }), script::NativeFunction())) {
-    return false;
-  }
-  if (!DefineContextInterface(cx, context, proto)) {
-    return false;
-  }
-  JS::RootedValue value(cx, JS::ObjectValue(*proto));
-  return context->SetPrivate("canvas.context_prototype", value);
-}
-
-bool GetContext(RenderFrame* frame, script::ScriptArguments& args) {
-  dom::Element* element = CanvasOf(args);
-  if (!element) {
-    args.args().rval().setUndefined();
-    return true;
-  }
-  if (args.size() < 1) {
-    return args.ThrowTypeError(
-        "Failed to execute 'getContext' on 'HTMLCanvasElement': 1 argument required, but only 0 "
-        "present.");
-  }
-  std::optional<std::string> converted = args.DomStringAt(0);
-  if (!converted) {
-    return false;
-  }
-  const std::string type = *converted;
-  CanvasElementData& entry = CanvasElementData::For(frame, args.context(), element);
+  CanvasElementData& entry = CanvasElementData::For(frame, context, element);
   const bool webgl = type == "webgl" || type == "experimental-webgl" || type == "webgl2";
   // A canvas has one kind of context: the first one asked for.
   const int kind = type == "2d" ? 1 : webgl ? (type == "webgl2" ? 3 : 2) : 0;
   if (kind == 0 || (entry.kind != 0 && entry.kind != kind)) {
-    args.args().rval().setNull();
+    args.rval().setNull();
     return true;
   }
   entry.kind = kind;
   JSObject* object =
       // The drawing buffer takes the room the canvas was given in the
       // document's bound (none past it).
-      webgl ? WebGLContextFor(frame, args.context(), element, kind == 3,
+      webgl ? WebGLContextFor(frame, context, element, kind == 3,
                               entry.raster->has_pixels() ? entry.raster->width() : 0,
                               entry.raster->has_pixels() ? entry.raster->height() : 0)
-            : ContextObject(args.context(), element);
+            : ContextObject(context, element, entry.offscreen);
   if (!object) {
     return false;
   }
-  args.ReturnObject(object);
+  args.rval().setObject(*object);
   return true;
 }
 
@@ -1227,26 +451,656 @@ std::string EncodeCanvas(RenderFrame* frame, dom::Element* element,
   return canvas::Canvas2D::EncodePng(pixels, width, height);
 }
 
-bool ToDataUrl(RenderFrame* frame, script::ScriptArguments& args) {
-  dom::Element* element = CanvasOf(args);
-  if (!element) {
-    return args.ThrowTypeError("Illegal invocation");
+bool CanvasToDataUrl(JSContext* cx, JS::CallArgs& args, dom::Element* element,
+                     const std::optional<std::string>&, JS::HandleValue) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return false;
   }
-  const std::string png =
-      EncodeCanvas(frame, element, CanvasElementData::For(frame, args.context(), element));
-  if (png.empty()) {
-    args.Return(std::string_view("data:,"));
-    return true;
+  const std::string png = EncodeCanvas(
+      frame, element,
+      CanvasElementData::For(frame, script::ScriptContext::FromCurrentRealm(cx), element));
+  return script::ReturnString(cx, args,
+                      png.empty() ? std::string("data:,")
+                                  : "data:image/png;base64," + base::Base64Encode(png));
+}
+
+bool Dimension(JSContext* cx, JS::CallArgs& args, dom::Element* element, bool width) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return false;
   }
-  args.Return("data:image/png;base64," + base::Base64Encode(png));
+  const canvas::Canvas2D& raster =
+      *CanvasElementData::For(frame, script::ScriptContext::FromCurrentRealm(cx), element).raster;
+  args.rval().setInt32(width ? raster.width() : raster.height());
+  return true;
+}
+bool SetDimension(JSContext* cx, dom::Element* element, bool width, uint32_t value) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return false;
+  }
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  CanvasElementData& entry = CanvasElementData::For(frame, context, element);
+  const canvas::Canvas2D& raster = *entry.raster;
+  // Reflected as a non-negative integer: past 2^31 - 1 it is the default.
+  const int size = value <= static_cast<uint32_t>(INT32_MAX)
+                       ? static_cast<int>(value)
+                       : (width ? kDefaultWidth : kDefaultHeight);
+  element->SetAttribute(width ? "width" : "height", base::NumberToString(size));
+  // Setting a dimension clears the canvas.
+  entry.Resize(frame, context, width ? size : raster.width(), width ? raster.height() : size);
+  return true;
+}
+bool CanvasWidth(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  return Dimension(cx, args, element, true);
+}
+bool CanvasHeight(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  return Dimension(cx, args, element, false);
+}
+bool SetCanvasWidth(JSContext* cx, JS::CallArgs&, dom::Element* element, uint32_t value) {
+  return SetDimension(cx, element, true, value);
+}
+bool SetCanvasHeight(JSContext* cx, JS::CallArgs&, dom::Element* element, uint32_t value) {
+  return SetDimension(cx, element, false, value);
+}
+
+// --- CanvasGradient ----------------------------------------------------------
+
+bool CanvasGradientAddColorStop(JSContext* cx, JS::CallArgs& args, GradientState* state,
+                                double offset, const std::string& text) {
+  if (offset < 0 || offset > 1) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kIndexSizeError,
+        "Failed to execute 'addColorStop' on 'CanvasGradient': The provided value is outside "
+        "the range [0, 1].");
+  }
+  // A gradient belongs to no element: currentcolor is black.
+  std::optional<canvas::Color> color = CanvasColorOf(nullptr, text);
+  if (!color) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kSyntaxError,
+        "Failed to execute 'addColorStop' on 'CanvasGradient': The value provided could not be "
+        "parsed as a color.");
+  }
+  if (state->gradient.stops.size() < kMaxGradientStops) {
+    state->gradient.stops.emplace_back(offset, *color);
+    state->Report(&args.thisv().toObject(), sizeof(state->gradient.stops.back()));
+  }
   return true;
 }
 
-// The blob encoder's bytes (toBlob and convertToBlob), as a string of
-// byte-valued characters: the pixels are changed before anything is
-// handed on, so no later step sees them unchanged.
+// --- The 2D contexts ---------------------------------------------------------
+
+using Entry = CanvasElementData;
+using Args = JS::CallArgs;
+
+bool Canvas2DSave(JSContext*, Args&, Entry* e) {
+  e->raster->Save();
+  return true;
+}
+bool Canvas2DRestore(JSContext*, Args&, Entry* e) {
+  e->raster->Restore();
+  return true;
+}
+bool Canvas2DScale(JSContext*, Args&, Entry* e, double x, double y) {
+  e->raster->Scale(x, y);
+  return true;
+}
+bool Canvas2DRotate(JSContext*, Args&, Entry* e, double angle) {
+  e->raster->Rotate(angle);
+  return true;
+}
+bool Canvas2DTranslate(JSContext*, Args&, Entry* e, double x, double y) {
+  e->raster->Translate(x, y);
+  return true;
+}
+bool Canvas2DTransform(JSContext*, Args&, Entry* e, double a, double b, double c, double d,
+                       double f1, double f2) {
+  e->raster->Transform(a, b, c, d, f1, f2);
+  return true;
+}
+bool Canvas2DSetTransform(JSContext*, Args&, Entry* e, double a, double b, double c, double d,
+                          double f1, double f2) {
+  e->raster->SetTransform(a, b, c, d, f1, f2);
+  return true;
+}
+bool Canvas2DResetTransform(JSContext*, Args&, Entry* e) {
+  e->raster->ResetTransform();
+  return true;
+}
+
+double Canvas2DGlobalAlpha(Entry* e) {
+  return e->raster->global_alpha();
+}
+bool SetCanvas2DGlobalAlpha(JSContext*, Args&, Entry* e, double value) {
+  e->raster->SetGlobalAlpha(value);
+  return true;
+}
+std::string Canvas2DGlobalCompositeOperation(Entry* e) {
+  return e->raster->global_composite_operation();
+}
+bool SetCanvas2DGlobalCompositeOperation(JSContext*, Args&, Entry* e, const std::string& value) {
+  e->raster->SetGlobalCompositeOperation(value);
+  return true;
+}
+
+// A paint from a style value: one of the world's gradients, else the
+// value converted as a DOMString and parsed as a colour (nothing for a
+// value that is no colour: the setter ignores it). False when the
+// conversion threw.
+bool PaintOf(JSContext* cx, Entry* e, JS::HandleValue value,
+             std::optional<canvas::Paint>* paint) {
+  if (value.isObject() && JS::GetClass(&value.toObject()) == &kGradientClass) {
+    if (canvas::Gradient* gradient = GradientOf(&value.toObject())) {
+      canvas::Paint made;
+      made.gradient = *gradient;
+      *paint = std::move(made);
+    }
+    return true;
+  }
+  std::optional<std::string> text = script::idl::ToDomString(cx, value);
+  if (!text) {
+    return false;
+  }
+  if (std::optional<canvas::Color> color = CanvasColorOf(e->element, *text)) {
+    canvas::Paint made;
+    made.color = *color;
+    *paint = std::move(made);
+  }
+  return true;
+}
+bool Canvas2DFillStyle(JSContext* cx, Args& args, Entry* e) {
+  return script::ReturnString(cx, args, SerializeColor(e->raster->fill_style()));
+}
+bool SetCanvas2DFillStyle(JSContext* cx, Args&, Entry* e, JS::HandleValue value) {
+  std::optional<canvas::Paint> paint;
+  if (!PaintOf(cx, e, value, &paint)) {
+    return false;
+  }
+  if (paint) {
+    e->raster->SetFillStyle(std::move(*paint));
+  }
+  return true;
+}
+bool Canvas2DStrokeStyle(JSContext* cx, Args& args, Entry* e) {
+  return script::ReturnString(cx, args, SerializeColor(e->raster->stroke_style()));
+}
+bool SetCanvas2DStrokeStyle(JSContext* cx, Args&, Entry* e, JS::HandleValue value) {
+  std::optional<canvas::Paint> paint;
+  if (!PaintOf(cx, e, value, &paint)) {
+    return false;
+  }
+  if (paint) {
+    e->raster->SetStrokeStyle(std::move(*paint));
+  }
+  return true;
+}
+
+// createLinearGradient(x0, y0, x1, y1) and createRadialGradient(x0, y0,
+// r0, x1, y1, r1): a negative radius is an IndexSizeError.
+bool ReturnGradient(JSContext* cx, Args& args, canvas::Gradient gradient) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
+  JS::RootedObject proto(cx, world ? world->InterfacePrototype("CanvasGradient") : nullptr);
+  if (!proto) {
+    return script::idl::ThrowTypeError(cx, "The world has no CanvasGradient interface.");
+  }
+  JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, &kGradientClass, proto));
+  if (!object) {
+    return false;
+  }
+  auto* state = new GradientState(std::move(gradient));
+  JS::SetReservedSlot(object, 0, JS::PrivateValue(state));
+  state->Report(object, sizeof(GradientState));
+  args.rval().setObject(*object);
+  return true;
+}
+bool Canvas2DCreateLinearGradient(JSContext* cx, Args& args, Entry*, double x0, double y0,
+                                  double x1, double y1) {
+  return ReturnGradient(cx, args, canvas::Gradient{x0, y0, x1, y1, std::nullopt, {}});
+}
+bool Canvas2DCreateRadialGradient(JSContext* cx, Args& args, Entry*, double x0, double y0,
+                                  double r0, double x1, double y1, double r1) {
+  if (r0 < 0 || r1 < 0) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kIndexSizeError,
+        std::string("Failed to execute 'createRadialGradient' on 'CanvasRenderingContext2D': "
+                    "The ") +
+            (r0 < 0 ? "r0" : "r1") + " provided is less than 0.");
+  }
+  return ReturnGradient(cx, args,
+                        canvas::Gradient{x0, y0, x1, y1, canvas::Gradient::Radii{r0, r1}, {}});
+}
+
+double Canvas2DShadowOffsetX(Entry* e) {
+  return e->raster->shadow_offset_x();
+}
+bool SetCanvas2DShadowOffsetX(JSContext*, Args&, Entry* e, double value) {
+  e->raster->SetShadowOffset(value, e->raster->shadow_offset_y());
+  return true;
+}
+double Canvas2DShadowOffsetY(Entry* e) {
+  return e->raster->shadow_offset_y();
+}
+bool SetCanvas2DShadowOffsetY(JSContext*, Args&, Entry* e, double value) {
+  e->raster->SetShadowOffset(e->raster->shadow_offset_x(), value);
+  return true;
+}
+double Canvas2DShadowBlur(Entry* e) {
+  return e->raster->shadow_blur();
+}
+bool SetCanvas2DShadowBlur(JSContext*, Args&, Entry* e, double value) {
+  e->raster->SetShadowBlur(value);
+  return true;
+}
+std::string Canvas2DShadowColor(Entry* e) {
+  return SerializeColor(e->raster->shadow_color());
+}
+bool SetCanvas2DShadowColor(JSContext*, Args&, Entry* e, const std::string& value) {
+  // A value that is no colour is ignored.
+  if (std::optional<canvas::Color> color = CanvasColorOf(e->element, value)) {
+    e->raster->SetShadowColor(*color);
+  }
+  return true;
+}
+
+bool Canvas2DClearRect(JSContext*, Args&, Entry* e, double x, double y, double w, double h) {
+  e->raster->ClearRect(x, y, w, h);
+  return true;
+}
+bool Canvas2DFillRect(JSContext*, Args&, Entry* e, double x, double y, double w, double h) {
+  e->raster->FillRect(x, y, w, h);
+  return true;
+}
+bool Canvas2DStrokeRect(JSContext*, Args&, Entry* e, double x, double y, double w, double h) {
+  e->raster->StrokeRect(x, y, w, h);
+  return true;
+}
+
+bool Canvas2DBeginPath(JSContext*, Args&, Entry* e) {
+  e->raster->BeginPath();
+  return true;
+}
+bool Canvas2DFill(JSContext* cx, Args&, Entry* e, const std::string& rule) {
+  std::optional<bool> evenodd = EvenOddRule(cx, rule, "fill");
+  if (evenodd) {
+    e->raster->Fill(*evenodd);
+  }
+  return evenodd.has_value();
+}
+bool Canvas2DStroke(JSContext*, Args&, Entry* e) {
+  e->raster->Stroke();
+  return true;
+}
+bool Canvas2DClip(JSContext* cx, Args&, Entry* e, const std::string& rule) {
+  std::optional<bool> evenodd = EvenOddRule(cx, rule, "clip");
+  if (evenodd) {
+    e->raster->Clip(*evenodd);
+  }
+  return evenodd.has_value();
+}
+// Hit tests answer false where the embedder refuses them.
+bool Canvas2DIsPointInPath(JSContext* cx, Args& args, Entry* e, double x, double y,
+                           const std::string& rule) {
+  std::optional<bool> evenodd = EvenOddRule(cx, rule, "isPointInPath");
+  RenderFrame* frame = evenodd ? RequireFrame(cx) : nullptr;
+  if (!frame) {
+    return false;
+  }
+  args.rval().setBoolean(!CanvasHooks::For(frame).RefuseCanvasHitTests(frame) &&
+                         e->raster->IsPointInPath(x, y, *evenodd));
+  return true;
+}
+bool Canvas2DIsPointInStroke(JSContext* cx, Args& args, Entry* e, double x, double y) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return false;
+  }
+  args.rval().setBoolean(!CanvasHooks::For(frame).RefuseCanvasHitTests(frame) &&
+                         e->raster->IsPointInStroke(x, y));
+  return true;
+}
+
+// maxWidth's refusals (not finite, not positive) draw nothing, as a canvas
+// does; the text is not narrowed to fit.
+bool DrawsText(const std::optional<double>& max_width) {
+  return !max_width || (std::isfinite(*max_width) && *max_width > 0);
+}
+bool Canvas2DFillText(JSContext*, Args&, Entry* e, const std::string& text, double x, double y,
+                      const std::optional<double>& max_width) {
+  if (DrawsText(max_width)) {
+    e->raster->FillText(text, x, y);
+  }
+  return true;
+}
+bool Canvas2DStrokeText(JSContext*, Args&, Entry* e, const std::string& text, double x,
+                        double y, const std::optional<double>& max_width) {
+  if (DrawsText(max_width)) {
+    e->raster->StrokeText(text, x, y);
+  }
+  return true;
+}
+// The metrics are empty where the embedder hides them (an OffscreenCanvas's
+// context always measures).
+bool Canvas2DMeasureText(JSContext* cx, Args& args, Entry* e, const std::string& text) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return false;
+  }
+  canvas::TextMetrics metrics;
+  if (e->offscreen || !CanvasHooks::For(frame).EmptyTextMetrics(frame)) {
+    metrics = e->raster->MeasureText(text);
+  }
+  base::Value::Dict dict;
+  dict.Set("width", metrics.width);
+  dict.Set("actualBoundingBoxLeft", metrics.actual_bounding_box_left);
+  dict.Set("actualBoundingBoxRight", metrics.actual_bounding_box_right);
+  dict.Set("actualBoundingBoxAscent", metrics.actual_bounding_box_ascent);
+  dict.Set("actualBoundingBoxDescent", metrics.actual_bounding_box_descent);
+  dict.Set("fontBoundingBoxAscent", metrics.font_bounding_box_ascent);
+  dict.Set("fontBoundingBoxDescent", metrics.font_bounding_box_descent);
+  return script::FromBaseValue(cx, base::Value(std::move(dict)), args.rval());
+}
+
+// createImageData(imagedata): an empty one of the same size; else
+// ([EnforceRange] long sw, [EnforceRange] long sh).
+bool Canvas2DCreateImageData(JSContext* cx, Args& args, Entry*, JS::HandleValue first,
+                             JS::HandleValue second) {
+  int64_t w = 0, h = 0;
+  if (args.length() == 1 && first.isObject()) {
+    JS::RootedObject image(cx, &first.toObject());
+    JS::RootedValue width(cx), height(cx);
+    if (!JS_GetProperty(cx, image, "width", &width) ||
+        !JS_GetProperty(cx, image, "height", &height)) {
+      return false;
+    }
+    if (!width.isInt32() || !height.isInt32()) {
+      return script::idl::ThrowTypeError(
+          cx, std::string(kCreateImageData) + ": parameter 1 is not of type 'ImageData'.");
+    }
+    w = width.toInt32();
+    h = height.toInt32();
+  } else {
+    using script::idl::IntegerConversion;
+    std::optional<int32_t> sw =
+        script::idl::ToInteger<int32_t>(cx, first, IntegerConversion::kEnforceRange,
+                                        kCreateImageData);
+    std::optional<int32_t> sh =
+        sw ? script::idl::ToInteger<int32_t>(cx, second, IntegerConversion::kEnforceRange,
+                                             kCreateImageData)
+           : std::nullopt;
+    if (!sh) {
+      return false;
+    }
+    w = *sw;
+    h = *sh;
+  }
+  std::optional<std::pair<int, int>> size = ImageDataSize(cx, w, h, kCreateImageData);
+  if (!size) {
+    return false;
+  }
+  const std::vector<uint8_t> pixels(static_cast<size_t>(size->first) * size->second * 4, 0);
+  JSObject* image = NewImageData(cx, size->first, size->second, pixels);
+  if (!image) {
+    return false;
+  }
+  args.rval().setObject(*image);
+  return true;
+}
+// The pixels go through the embedder's step before the page sees them.
+bool Canvas2DGetImageData(JSContext* cx, Args& args, Entry* e, int32_t sx, int32_t sy,
+                          int32_t sw, int32_t sh) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return false;
+  }
+  std::optional<std::pair<int, int>> size = ImageDataSize(cx, sw, sh, kGetImageData);
+  if (!size) {
+    return false;
+  }
+  const auto [w, h] = *size;
+  // A negative width or height reaches back from the point (64-bit: the sum
+  // of two longs).
+  const int64_t x = sw < 0 ? int64_t{sx} + sw : sx;
+  const int64_t y = sh < 0 ? int64_t{sy} + sh : sy;
+  std::vector<uint8_t> pixels = e->raster->GetImageData(x, y, w, h);
+  CanvasHooks::For(frame).WillReturnImageData(frame, pixels.data(), pixels.size());
+  JSObject* image = NewImageData(cx, w, h, pixels);
+  if (!image) {
+    return false;
+  }
+  args.rval().setObject(*image);
+  return true;
+}
+bool Canvas2DPutImageData(JSContext* cx, Args&, Entry* e, JS::HandleValue value, int32_t dx,
+                          int32_t dy) {
+  constexpr char kNotImageData[] =
+      "Failed to execute 'putImageData' on 'CanvasRenderingContext2D': parameter 1 is not of "
+      "type 'ImageData'.";
+  if (!value.isObject()) {
+    return script::idl::ThrowTypeError(cx, kNotImageData);
+  }
+  JS::RootedObject image(cx, &value.toObject());
+  JS::RootedValue w(cx), h(cx), data(cx);
+  if (!JS_GetProperty(cx, image, "width", &w) || !JS_GetProperty(cx, image, "height", &h) ||
+      !JS_GetProperty(cx, image, "data", &data)) {
+    return false;
+  }
+  if (!w.isInt32() || !h.isInt32() || !data.isObject() ||
+      !JS_IsUint8ClampedArray(&data.toObject())) {
+    return script::idl::ThrowTypeError(cx, kNotImageData);
+  }
+  JSObject* array = &data.toObject();
+  const size_t expected = static_cast<size_t>(std::max(0, w.toInt32())) *
+                          static_cast<size_t>(std::max(0, h.toInt32())) * 4;
+  if (JS_GetTypedArrayLength(array) != expected) {
+    return script::idl::ThrowTypeError(cx, "The ImageData's data does not match its size.");
+  }
+  std::vector<uint8_t> pixels(expected);
+  {
+    JS::AutoCheckCannotGC nogc;
+    bool shared = false;
+    const uint8_t* bytes = JS_GetUint8ClampedArrayData(array, &shared, nogc);
+    if (expected) {
+      std::memcpy(pixels.data(), bytes, expected);
+    }
+  }
+  e->raster->PutImageData(pixels.data(), w.toInt32(), h.toInt32(), dx, dy);
+  return true;
+}
+
+double Canvas2DLineWidth(Entry* e) {
+  return e->raster->line_width();
+}
+bool SetCanvas2DLineWidth(JSContext*, Args&, Entry* e, double value) {
+  e->raster->SetLineWidth(value);
+  return true;
+}
+std::string Canvas2DLineCap(Entry* e) {
+  const canvas::LineCap cap = e->raster->line_cap();
+  return cap == canvas::LineCap::kRound    ? "round"
+         : cap == canvas::LineCap::kSquare ? "square"
+                                           : "butt";
+}
+// Enumerations: a value outside the enum is ignored.
+bool SetCanvas2DLineCap(JSContext*, Args&, Entry* e, const std::string& v) {
+  if (v == "butt" || v == "round" || v == "square") {
+    e->raster->SetLineCap(v == "round"    ? canvas::LineCap::kRound
+                          : v == "square" ? canvas::LineCap::kSquare
+                                          : canvas::LineCap::kButt);
+  }
+  return true;
+}
+std::string Canvas2DLineJoin(Entry* e) {
+  const canvas::LineJoin join = e->raster->line_join();
+  return join == canvas::LineJoin::kRound   ? "round"
+         : join == canvas::LineJoin::kBevel ? "bevel"
+                                            : "miter";
+}
+bool SetCanvas2DLineJoin(JSContext*, Args&, Entry* e, const std::string& v) {
+  if (v == "miter" || v == "round" || v == "bevel") {
+    e->raster->SetLineJoin(v == "round"   ? canvas::LineJoin::kRound
+                           : v == "bevel" ? canvas::LineJoin::kBevel
+                                          : canvas::LineJoin::kMiter);
+  }
+  return true;
+}
+double Canvas2DMiterLimit(Entry* e) {
+  return e->raster->miter_limit();
+}
+bool SetCanvas2DMiterLimit(JSContext*, Args&, Entry* e, double value) {
+  e->raster->SetMiterLimit(value);
+  return true;
+}
+bool Canvas2DSetLineDash(JSContext* cx, Args&, Entry* e, JS::HandleValue value) {
+  std::vector<double> segments;
+  if (!script::idl::ToUnrestrictedDoubleSequence(
+          cx, value, "Failed to execute 'setLineDash' on 'CanvasRenderingContext2D': parameter 1",
+          &segments)) {
+    return false;
+  }
+  e->raster->SetLineDash(std::move(segments));
+  return true;
+}
+bool Canvas2DGetLineDash(JSContext* cx, Args& args, Entry* e) {
+  base::Value::List list;
+  for (double segment : e->raster->line_dash()) {
+    list.Append(segment);
+  }
+  return script::FromBaseValue(cx, base::Value(std::move(list)), args.rval());
+}
+double Canvas2DLineDashOffset(Entry* e) {
+  return e->raster->line_dash_offset();
+}
+bool SetCanvas2DLineDashOffset(JSContext*, Args&, Entry* e, double value) {
+  e->raster->SetLineDashOffset(value);
+  return true;
+}
+
+std::string Canvas2DFont(Entry* e) {
+  return e->raster->font();
+}
+bool SetCanvas2DFont(JSContext*, Args&, Entry* e, const std::string& value) {
+  e->raster->SetFont(value);
+  return true;
+}
+std::string Canvas2DTextAlign(Entry* e) {
+  return e->raster->text_align();
+}
+bool SetCanvas2DTextAlign(JSContext*, Args&, Entry* e, const std::string& value) {
+  e->raster->SetTextAlign(value);
+  return true;
+}
+std::string Canvas2DTextBaseline(Entry* e) {
+  return e->raster->text_baseline();
+}
+bool SetCanvas2DTextBaseline(JSContext*, Args&, Entry* e, const std::string& value) {
+  e->raster->SetTextBaseline(value);
+  return true;
+}
+std::string Canvas2DDirection(Entry* e) {
+  const canvas::TextDirection direction = e->raster->direction();
+  return direction == canvas::TextDirection::kLtr   ? "ltr"
+         : direction == canvas::TextDirection::kRtl ? "rtl"
+                                                    : "inherit";
+}
+bool SetCanvas2DDirection(JSContext*, Args&, Entry* e, const std::string& v) {
+  if (v == "ltr" || v == "rtl" || v == "inherit") {
+    e->raster->SetDirection(v == "ltr"   ? canvas::TextDirection::kLtr
+                            : v == "rtl" ? canvas::TextDirection::kRtl
+                                         : canvas::TextDirection::kInherit);
+  }
+  return true;
+}
+
+bool Canvas2DClosePath(JSContext*, Args&, Entry* e) {
+  e->raster->ClosePath();
+  return true;
+}
+bool Canvas2DMoveTo(JSContext*, Args&, Entry* e, double x, double y) {
+  e->raster->MoveTo(x, y);
+  return true;
+}
+bool Canvas2DLineTo(JSContext*, Args&, Entry* e, double x, double y) {
+  e->raster->LineTo(x, y);
+  return true;
+}
+bool Canvas2DQuadraticCurveTo(JSContext*, Args&, Entry* e, double cpx, double cpy, double x,
+                              double y) {
+  e->raster->QuadraticCurveTo(cpx, cpy, x, y);
+  return true;
+}
+bool Canvas2DBezierCurveTo(JSContext*, Args&, Entry* e, double cp1x, double cp1y, double cp2x,
+                           double cp2y, double x, double y) {
+  e->raster->BezierCurveTo(cp1x, cp1y, cp2x, cp2y, x, y);
+  return true;
+}
+bool Canvas2DArcTo(JSContext* cx, Args&, Entry* e, double x1, double y1, double x2, double y2,
+                   double radius) {
+  if (radius < 0) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kIndexSizeError,
+        "Failed to execute 'arcTo' on 'CanvasRenderingContext2D': The radius provided is "
+        "negative.");
+  }
+  e->raster->ArcTo(x1, y1, x2, y2, radius);
+  return true;
+}
+bool Canvas2DRect(JSContext*, Args&, Entry* e, double x, double y, double w, double h) {
+  e->raster->Rect(x, y, w, h);
+  return true;
+}
+bool Canvas2DArc(JSContext* cx, Args&, Entry* e, double x, double y, double radius,
+                 double start, double end, bool counterclockwise) {
+  if (radius < 0) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kIndexSizeError,
+        "Failed to execute 'arc' on 'CanvasRenderingContext2D': The radius provided is "
+        "negative.");
+  }
+  e->raster->Arc(x, y, radius, start, end, counterclockwise);
+  return true;
+}
+bool Canvas2DEllipse(JSContext* cx, Args&, Entry* e, double x, double y, double rx, double ry,
+                     double rotation, double start, double end, bool counterclockwise) {
+  if (rx < 0 || ry < 0) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kIndexSizeError,
+        std::string("Failed to execute 'ellipse' on 'CanvasRenderingContext2D': The ") +
+            (rx < 0 ? "major" : "minor") + "-axis radius provided is negative.");
+  }
+  e->raster->Ellipse(x, y, rx, ry, rotation, start, end, counterclockwise);
+  return true;
+}
+
+bool Canvas2DCanvas(JSContext* cx, Args& args, Entry* e) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
+  JSObject* wrapper = world ? world->Wrap(e->element) : nullptr;
+  if (!wrapper) {
+    return false;
+  }
+  args.rval().setObject(*wrapper);
+  return true;
+}
+
+// --- blob.js's natives -------------------------------------------------------
+
+// The canvas element a native was handed first, or null.
+dom::Element* CanvasArgument(script::ScriptArguments& args) {
+  dom::Node* node = args.size() > 0 && args.args()[0].isObject()
+                        ? script::DomWorld::UnwrapNode(&args.args()[0].toObject())
+                        : nullptr;
+  dom::Element* element = node ? node->AsElement() : nullptr;
+  return element && element->HasTag("canvas") ? element : nullptr;
+}
+
+// (canvas): the blob encoder's bytes (toBlob and convertToBlob), as a
+// string of byte-valued characters: the pixels are changed before
+// anything is handed on, so no later step sees them unchanged.
 bool EncodeForBlob(RenderFrame* frame, script::ScriptArguments& args) {
-  dom::Element* element = CanvasOf(args);
+  dom::Element* element = CanvasArgument(args);
   if (!element) {
     return args.ThrowTypeError("Illegal invocation");
   }
@@ -1262,45 +1116,24 @@ bool EncodeForBlob(RenderFrame* frame, script::ScriptArguments& args) {
 
 // Marks the canvas behind an OffscreenCanvas.
 bool MarkOffscreen(RenderFrame* frame, script::ScriptArguments& args) {
-  dom::Node* node = args.size() > 0 && args.args()[0].isObject()
-                        ? script::DomWorld::UnwrapNode(&args.args()[0].toObject())
-                        : nullptr;
-  dom::Element* element = node ? node->AsElement() : nullptr;
-  if (element && element->HasTag("canvas") && !element->parent()) {
+  dom::Element* element = CanvasArgument(args);
+  if (element && !element->parent()) {
     CanvasElementData::For(frame, args.context(), element).offscreen = true;
   }
   return true;
 }
 
+namespace idl = script::idl;
+using script::CallScriptImplementation;
+using script::DomWorld;
+using script::InterfaceConstant;
+using script::ModuleInterfaceSpec;
+using script::NewString;
+using script::ReportGeneratedWebApiUse;
+using script::ReturnString;
+using script::WebApiUse;
 
-bool Dimension(RenderFrame* frame, bool width, bool set, script::ScriptArguments& args) {
-  dom::Element* element = CanvasOf(args);
-  if (!element) {
-    args.args().rval().setUndefined();
-    return true;
-  }
-  CanvasElementData& entry = CanvasElementData::For(frame, args.context(), element);
-  canvas::Canvas2D& raster = *entry.raster;
-  if (!set) {
-    args.Return(static_cast<int32_t>(width ? raster.width() : raster.height()));
-    return true;
-  }
-  // unsigned long, reflected as a non-negative integer: past 2^31 - 1 it is
-  // the default.
-  std::optional<uint32_t> value = args.IntegerAt<uint32_t>(
-      0, script::idl::IntegerConversion::kWrap, "Failed to set the canvas dimension");
-  if (!value) {
-    return false;
-  }
-  const int size = *value <= static_cast<uint32_t>(INT32_MAX)
-                       ? static_cast<int>(*value)
-                       : (width ? kDefaultWidth : kDefaultHeight);
-  element->SetAttribute(width ? "width" : "height", base::NumberToString(size));
-  // Setting a dimension clears the canvas.
-  entry.Resize(frame, args.context(), width ? size : raster.width(), width ? raster.height() : size);
-  args.args().rval().setUndefined();
-  return true;
-}
+#include "renderer/frame/canvas_interfaces.inc"
 
 }  // namespace
 
@@ -1311,21 +1144,15 @@ bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context) {
   }
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
-  JS::RootedObject canvas_prototype(cx, world->InterfacePrototype("HTMLCanvasElement"));
-  RenderFrame* const f = frame;
-  const bool ok =
-      InstallContextPrototype(frame, context) &&
-      context->DefineFunction(canvas_prototype, "getContext", 1,
-                              base::BindRepeating(&GetContext, f)) &&
-      context->DefineFunction(canvas_prototype, "toDataURL", 0,
-                              base::BindRepeating(&ToDataUrl, f)) &&
-      context->DefineAccessor(canvas_prototype, "width",
-                     base::BindRepeating(&Dimension, f, true, false),
-                     base::BindRepeating(&Dimension, f, true, true)) &&
-      context->DefineAccessor(canvas_prototype, "height",
-                     base::BindRepeating(&Dimension, f, false, false),
-                     base::BindRepeating(&Dimension, f, false, true));
-  if (!ok) {
+  JS::RootedObject holder(cx, JS_NewObject(cx, &kFrameHolderClass));
+  if (!holder) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  JS::SetReservedSlot(holder, 0, JS::PrivateValue(frame));
+  JS::RootedValue holder_value(cx, JS::ObjectValue(*holder));
+  if (!context->SetPrivate(kFrameKey, holder_value) ||
+      !world->InstallModuleInterfaces(kModuleInterfaces, std::size(kModuleInterfaces))) {
     JS_ClearPendingException(cx);
     return false;
   }
@@ -1333,9 +1160,11 @@ bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context) {
   if (!context->is_main_world()) {
     return true;
   }
+  RenderFrame* const f = frame;
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives && InstallWebGLObjects(frame, context) &&
-         context->DefineFunction(natives, "encodeForBlob", 0,
+         script::DefineScriptImplementationNatives(context, natives) &&
+         context->DefineFunction(natives, "encodeForBlob", 1,
                                  base::BindRepeating(&EncodeForBlob, f)) &&
          context->DefineFunction(natives, "markOffscreen", 1,
                                  base::BindRepeating(&MarkOffscreen, f)) &&

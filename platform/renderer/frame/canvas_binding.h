@@ -1,9 +1,11 @@
-// `<canvas>` for a frame's documents: width and height, getContext("2d")
-// with the 2D context's drawing, text, read-back and hit-test operations,
-// and toDataURL. The pixels of each canvas element belong to the document
-// (every world draws into the same raster); each world has its own context
-// and gradient objects (a gradient's stops are its object's own, freed
-// with it).
+// `<canvas>` for a frame's documents, declared in idl/canvas.idl: width
+// and height, getContext("2d") with the 2D context's drawing, text,
+// read-back and hit-test operations, toDataURL and toBlob, behind the
+// generated glue (which checks `this` and converts the arguments). The
+// pixels of each canvas element belong to the document (every world
+// draws into the same raster); each world has its own context and
+// gradient objects (a gradient's stops are its object's own, freed with
+// it).
 //
 // Lives on the renderer's main thread.
 #ifndef RENDERER_FRAME_CANVAS_BINDING_H_
@@ -19,8 +21,10 @@ namespace content {
 
 class RenderFrame;
 
-// Adds the canvas interfaces to the node wrappers of `context`, a world of
-// `frame`'s current document. False when the engine ran out of memory.
+// Installs the canvas interfaces in `context`, a world of `frame`'s
+// current document (and, in the page's own world, the blob encoder,
+// OffscreenCanvas and WebGL's objects). False when the engine ran out of
+// memory.
 bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context);
 
 // The gradients alive in every renderer of the process (for tests).

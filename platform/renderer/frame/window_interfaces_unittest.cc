@@ -277,6 +277,47 @@ TEST_F(WindowInterfacesTest, TheTwoDContextIsACanvasRenderingContext2DThatKnowsI
       {"run(() => ctx.arcTo(0, 0, 1, 1, -1))", "throw:IndexSizeError"},
       {"run(() => (ctx.beginPath(), ctx.arcTo(0, 0, 10, 0, 5), ctx.arcTo(NaN, 0, 1, 1, 1)))",
        "undefined"},
+      // Declared in the canvas module: every member checks `this` and
+      // counts its arguments (a missing one was read as NaN).
+      {"run(() => CanvasRenderingContext2D.prototype.fillRect.call({}, 0, 0, 1, 1))",
+       "throw:TypeError"},
+      {"run(() => CanvasRenderingContext2D.prototype.measureText.call(c, 'a'))",
+       "throw:TypeError"},
+      {"run(() => ctx.fillRect(0, 0, 1))", "throw:TypeError"},
+      {"run(() => ctx.moveTo(0))", "throw:TypeError"},
+      {"run(() => ctx.arc(0, 0, 1, 0))", "throw:TypeError"},
+      {"run(() => ctx.getImageData(0, 0, 1))", "throw:TypeError"},
+      {"run(() => ctx.getImageData(0, 0, 1, 2 ** 31))", "throw:TypeError"},
+      {"run(() => ctx.putImageData({}, 0, 0))", "throw:TypeError"},
+      {"run(() => ctx.setTransform())", "undefined"},
+      {"run(() => HTMLCanvasElement.prototype.getContext.call(document.body, '2d'))",
+       "throw:TypeError"},
+      {"run(() => HTMLCanvasElement.prototype.toDataURL.call({}))", "throw:TypeError"},
+      {"run(() => Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, 'width')"
+       ".get.call(document.body))",
+       "throw:TypeError"},
+      {"run(() => HTMLCanvasElement.prototype.toBlob.call(document.body, () => {}))",
+       "throw:TypeError"},
+      {"run(() => c.toBlob())", "throw:TypeError"},
+      {"run(() => c.toBlob(5))", "throw:TypeError"},
+      {"(c.width = 30, c.width = 2 ** 32 + 7, c.width)", "7"},
+      {"c.toDataURL().startsWith('data:image/png;base64,')", "true"},
+      {"ctx.createLinearGradient(0, 0, 1, 1) instanceof CanvasGradient", "true"},
+      {"run(() => CanvasGradient.prototype.addColorStop.call({}, 0, 'red'))", "throw:TypeError"},
+      {"run(() => ctx.createLinearGradient(0, 0, 1, 1).addColorStop(0))", "throw:TypeError"},
+      {"run(() => ctx.createLinearGradient(0, 0, 1, 1).addColorStop(2, 'red'))",
+       "throw:IndexSizeError"},
+      {"run(() => new CanvasGradient())", "throw:TypeError"},
+      // An OffscreenCanvas's context is of its own interface.
+      {"new OffscreenCanvas(4, 4).getContext('2d') instanceof OffscreenCanvasRenderingContext2D",
+       "true"},
+      {"new OffscreenCanvas(4, 4).getContext('2d') instanceof CanvasRenderingContext2D", "false"},
+      {"run(() => CanvasRenderingContext2D.prototype.fillRect.call("
+       "new OffscreenCanvas(4, 4).getContext('2d'), 0, 0, 1, 1))",
+       "throw:TypeError"},
+      {"run(() => OffscreenCanvasRenderingContext2D.prototype.measureText.call(ctx, 'a'))",
+       "throw:TypeError"},
+      {"new OffscreenCanvas(4, 4).getContext('2d').measureText('ab').width > 0", "true"},
       // getExtension's name is a DOMString too.
       {"(() => { const gl = document.createElement('canvas').getContext('webgl');"
        "  return gl.getExtension({toString: () => 'OES_texture_float'}) !== null &&"

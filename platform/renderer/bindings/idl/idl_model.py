@@ -49,13 +49,27 @@ def check(interfaces, source):
     names = set()
     by_name = {}
     for interface in interfaces:
-        if interface['name'] in names:
+        if interface.get('partial'):
+            # Its members join an interface declared before (whose own
+            # members they must not repeat); `this` is its own [This]'s or
+            # the interface's.
+            if interface['name'] not in by_name:
+                raise ParseError('%s: partial interface %s: %s is not declared before it' %
+                                 (source, interface['name'], interface['name']))
+            base = by_name[interface['name']]
+            own = set(member['name'] for member in base['members'])
+            for member in interface['members']:
+                if member['name'] in own:
+                    raise ParseError('%s: %s.%s declared twice' %
+                                     (source, interface['name'], member['name']))
+        elif interface['name'] in names:
             raise ParseError('%s: %s declared twice' % (source, interface['name']))
         if interface['parent'] and interface['parent'] not in names:
             raise ParseError('%s: %s inherits from %s, which is not declared before it' %
                              (source, interface['name'], interface['parent']))
-        names.add(interface['name'])
-        by_name[interface['name']] = interface
+        if not interface.get('partial'):
+            names.add(interface['name'])
+            by_name[interface['name']] = interface
         members = set()
         needs_this = 'CSSProperties' in interface['attributes']
         # Its members are the world's script's, behind the glue.
@@ -98,7 +112,9 @@ def check(interfaces, source):
                 for index, argument in enumerate(member['arguments']):
                     if argument['variadic'] and index != len(member['arguments']) - 1:
                         raise ParseError('%s(): only the last argument is variadic' % where)
-        interface['this'] = effective_this(interface, by_name)
+        interface['this'] = (interface['attributes'].get('This') or
+                             by_name[interface['name']]['this']
+                             if interface.get('partial') else effective_this(interface, by_name))
         if needs_this and not interface['this']:
             raise ParseError('%s: %s has generated members but no [This]' %
                              (source, interface['name']))
@@ -135,7 +151,9 @@ class Model:
                 self.callbacks |= parser.callbacks
                 self.callback_interfaces |= parser.callback_interfaces
         check(self.interfaces, ' '.join(paths))
-        by_name = {interface['name']: interface for interface in self.interfaces}
+        by_name = {interface['name']: interface for interface in self.interfaces
+                   if not interface.get('partial')}
         # The interfaces whose objects are node wrappers.
         self.node_interfaces = [interface['name'] for interface in self.interfaces
-                                if derives_from(interface, 'Node', by_name)]
+                                if not interface.get('partial') and
+                                derives_from(interface, 'Node', by_name)]

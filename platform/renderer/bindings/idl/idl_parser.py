@@ -144,7 +144,12 @@ class Parser:
             if self.peek() == 'dictionary':
                 self.dictionaries.append(self.dictionary())
                 continue
-            if self.peek() != 'interface':
+            # "partial interface I { ... };": more members of an interface
+            # declared elsewhere (a module's members of the DOM's).
+            partial = self.peek() == 'partial'
+            if partial:
+                self.take('partial')
+            elif self.peek() != 'interface':
                 # "A includes B;": the mixin's members join the interface.
                 target = self.take()
                 self.take('includes')
@@ -157,7 +162,7 @@ class Parser:
                 found[0]['members'].extend(dict(m) for m in mixins[mixin])
                 continue
             self.take('interface')
-            is_mixin = self.peek() == 'mixin'
+            is_mixin = not partial and self.peek() == 'mixin'
             if is_mixin:
                 self.take('mixin')
             name, parent = self.name_and_parent()
@@ -169,8 +174,10 @@ class Parser:
             if is_mixin:
                 mixins[name] = members
                 continue
+            if partial and parent:
+                raise ParseError('%s: partial interface %s names no parent' % (self.source, name))
             result.append({'name': name, 'parent': parent, 'attributes': attributes,
-                           'members': members})
+                           'members': members, 'partial': partial})
         return result
 
     def name_and_parent(self):

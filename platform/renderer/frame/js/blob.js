@@ -1,7 +1,6 @@
 // toBlob(), OffscreenCanvas and Blob, over the canvas natives (encodeForBlob, markOffscreen).
 const setTimeoutOf = global.setTimeout;
 const createElement = global.document.createElement.bind(global.document);
-const canvasPrototype = getPrototypeOf(createElement('canvas'));
 // Blobs are known by their bytes' entry (an instanceof would ask the
 // page's Symbol.hasInstance).
 const toBytes = part => {
@@ -104,13 +103,12 @@ function withBytes(bytes) {
   weakMapSet(blobBytes, blob, bytes);
   return blob;
 }
-defineProperty(canvasPrototype, 'toBlob', {value(callback, type, quality) {
-  if (typeof callback !== 'function') {
-    throw new TypeErrorOf("Failed to execute 'toBlob' on 'HTMLCanvasElement': parameter 1 is not of type 'Function'.");
-  }
-  const bytes = callFunction(natives.encodeForBlob, this);
+// HTMLCanvasElement.toBlob behind its glue, which checks `this` and that
+// the callback is a function.
+natives.implement('HTMLCanvasElement', {toBlob(callback, type, quality) {
+  const bytes = natives.encodeForBlob(this);
   setTimeoutOf(() => callback(bytes === '' ? null : withBytes(bytes)), 0);
-}, writable: true, configurable: true, enumerable: true});
+}});
 class OffscreenCanvas {
   #canvas;
   constructor(width, height) {
@@ -128,7 +126,7 @@ class OffscreenCanvas {
   set height(value) { this.#canvas.height = value; }
   getContext(type) { return this.#canvas.getContext(type); }
   convertToBlob(options) {
-    const bytes = callFunction(natives.encodeForBlob, this.#canvas);
+    const bytes = natives.encodeForBlob(this.#canvas);
     if (bytes === '') {
       return promiseReject(domError('IndexSizeError', 'The size of the OffscreenCanvas is zero.'));
     }
