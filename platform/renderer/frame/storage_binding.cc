@@ -12,6 +12,7 @@
 #include "base/values.h"
 #include "content/common/frame_storage.mojom.h"
 #include "mojo/public/cpp/bindings/remote.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/core/probe/page_graph_probe.h"
@@ -109,8 +110,8 @@ base::Value::List ListOf(std::initializer_list<std::string> items) {
 }
 
 // What a storage native is handed: (type, key, value), the key and value
-// converted as DOMStrings (the script passes strings already) before the
-// area is opened.
+// DOMStrings (the generated glue converted them; these natives are the
+// platform script's alone) before the area is opened.
 struct StorageCall {
   int type = -1;
   StorageState::Area* area = nullptr;
@@ -223,7 +224,8 @@ bool InstallStorage(RenderFrame* frame, script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  return natives && InstallNatives(frame, context, natives) &&
+  return natives && script::DefineScriptImplementationNatives(context, natives) &&
+         InstallNatives(frame, context, natives) &&
          RunPlatformScript(context, platform_scripts::kStorageScript, "storage", natives);
 }
 

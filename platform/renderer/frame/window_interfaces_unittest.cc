@@ -334,7 +334,7 @@ TEST_F(WindowInterfacesTest, TheTwoDContextIsACanvasRenderingContext2DThatKnowsI
 }
 
 // The navigator, its geolocation and media devices, the screen,
-// performance and XMLHttpRequest are objects of their interfaces, declared
+// performance, XMLHttpRequest and Storage are objects of their interfaces, declared
 // in the frame's IDL modules: their
 // members live on the prototypes, check `this` (another object is a
 // TypeError, where the hand-made accessors answered for any object) and
@@ -443,6 +443,31 @@ TEST_F(WindowInterfacesTest, TheWindowsApisDeclaredInModulesAreObjectsOfTheirInt
       {"(() => { const x = new XMLHttpRequest(); x.onload = 5; return x.onload; })()", "null"},
       {"(() => { const x = new XMLHttpRequest(), f = () => {}; x.onload = f;"
        " return x.onload === f && new XMLHttpRequest().onload === null; })()",
+       "true"},
+      // Storage: its script implements it behind the generated glue (the
+      // items as properties by name: the corpus page compares them with
+      // jsdom's).
+      {"localStorage instanceof Storage && sessionStorage instanceof Storage", "true"},
+      {"Object.prototype.toString.call(localStorage)", "[object Storage]"},
+      {"localStorage.getItem === Storage.prototype.getItem", "true"},
+      {"run(() => Storage.prototype.getItem.call({}, 'a'))", "throw:TypeError"},
+      {"run(() => Storage.prototype.setItem.call(Object.create(localStorage), 'a', 'b'))",
+       "throw:TypeError"},
+      {"run(() => getter(Storage, 'length').call(navigator))", "throw:TypeError"},
+      // No constructor (it made an area's object of its own).
+      {"run(() => new Storage(0))", "throw:TypeError"},
+      // A key and a value are required (they were read as "undefined").
+      {"run(() => localStorage.getItem())", "throw:TypeError"},
+      {"run(() => localStorage.setItem('k'))", "throw:TypeError"},
+      {"run(() => localStorage.removeItem())", "throw:TypeError"},
+      {"run(() => localStorage.setItem(Symbol(), 'v'))", "throw:TypeError"},
+      {"(localStorage.setItem(5, {toString: () => 'v'}), localStorage.getItem('5'))", "v"},
+      {"localStorage.key({valueOf: () => 4294967296})", "5"},
+      {"run(() => { localStorage.item = Symbol(); })", "throw:TypeError"},
+      {"(localStorage.clear(), localStorage.length)", "0"},
+      // Its event's area is a Storage (one was refused before Storage
+      // existed on the window).
+      {"new StorageEvent('storage', {storageArea: localStorage}).storageArea === localStorage",
        "true"},
   };
   for (const auto& test : kCases) {

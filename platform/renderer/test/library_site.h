@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/files/file_path.h"
@@ -21,7 +22,10 @@
 #include "base/test/test_data_util.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/test/test_future.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/threading/thread.h"
 #include "content/common/frame_network.mojom.h"
+#include "content/common/frame_storage.mojom.h"
 #include "content/common/renderer.mojom.h"
 #include "content/public/renderer/content_renderer_client.h"
 #include "mojo/public/cpp/bindings/receiver.h"
@@ -110,17 +114,79 @@ class SiteNetwork : public mojom::FrameNetwork {
   mojo::ReceiverSet<mojom::FrameNetwork> receivers_;
 };
 
+// The browser's DOM storage for the site's frames: every area in memory,
+// every use allowed, none ephemeral. It answers on a thread of its own: the
+// renderer asks synchronously, also while the test's thread waits for it.
+class SiteStorage : public mojom::FrameStorage {
+ public:
+  SiteStorage() : thread_("site storage") { thread_.Start(); }
+  SiteStorage(const SiteStorage&) = delete;
+  SiteStorage& operator=(const SiteStorage&) = delete;
+  ~SiteStorage() override {
+    base::WaitableEvent done;
+    thread_.task_runner()->PostTask(FROM_HERE, base::BindOnce(
+                                                   [](SiteStorage* self, base::WaitableEvent* done) {
+                                                     self->receivers_.Clear();
+                                                     done->Signal();
+                                                   },
+                                                   base::Unretained(this), &done));
+    done.Wait();
+    thread_.Stop();
+  }
+
+  void Bind(mojo::PendingReceiver<mojom::FrameStorage> receiver) {
+    thread_.task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(
+                       [](SiteStorage* self, mojo::PendingReceiver<mojom::FrameStorage> receiver) {
+                         self->receivers_.Add(self, std::move(receiver),
+                                              base::SequencedTaskRunner::GetCurrentDefault());
+                       },
+                       base::Unretained(this), std::move(receiver)));
+  }
+
+  void AllowStorageAccess(int32_t, AllowStorageAccessCallback callback) override {
+    std::move(callback).Run(true);
+  }
+  void AllowEphemeralStorageAccess(const std::string&, const std::string&, const std::string&,
+                                   AllowEphemeralStorageAccessCallback callback) override {
+    std::move(callback).Run(std::string());
+  }
+  void GetAll(int32_t type, const std::string& storage_origin, GetAllCallback callback) override {
+    std::move(callback).Run(areas_[{type, storage_origin}]);
+  }
+  void Put(int32_t type, const std::string& storage_origin, const std::string& key,
+           const std::string& value, PutCallback callback) override {
+    areas_[{type, storage_origin}][key] = value;
+    std::move(callback).Run(true);
+  }
+  void Remove(int32_t type, const std::string& storage_origin, const std::string& key) override {
+    areas_[{type, storage_origin}].erase(key);
+  }
+  void Clear(int32_t type, const std::string& storage_origin) override {
+    areas_[{type, storage_origin}].clear();
+  }
+
+ private:
+  base::Thread thread_;
+  // On the thread.
+  mojo::ReceiverSet<mojom::FrameStorage> receivers_;
+  std::map<std::pair<int32_t, std::string>, std::map<std::string, std::string>> areas_;
+};
+
 class SiteFrameHost : public mojom::FrameHost {
  public:
   // Asked for each frame the page's document inserts (its URL and srcdoc).
   using ChildFrameMaker =
       base::RepeatingCallback<void(const std::string&, const std::string&, int32_t)>;
 
-  explicit SiteFrameHost(SiteNetwork* network, ChildFrameMaker make_child = {})
-      : network_(network), make_child_(std::move(make_child)) {}
+  explicit SiteFrameHost(SiteNetwork* network, ChildFrameMaker make_child = {},
+                         SiteStorage* storage = nullptr)
+      : network_(network), make_child_(std::move(make_child)), storage_(storage) {}
   void GetInterface(const std::string& name, mojo::ScopedMessagePipeHandle pipe) override {
     if (name == mojom::FrameNetwork::Name_) {
       network_->Bind(mojo::PendingReceiver<mojom::FrameNetwork>(std::move(pipe)));
+    } else if (name == mojom::FrameStorage::Name_ && storage_) {
+      storage_->Bind(mojo::PendingReceiver<mojom::FrameStorage>(std::move(pipe)));
     }
   }
   void CreateNewWindow(mojom::CreateNewWindowParamsPtr,
@@ -153,6 +219,7 @@ class SiteFrameHost : public mojom::FrameHost {
  private:
   SiteNetwork* const network_;
   const ChildFrameMaker make_child_;
+  SiteStorage* const storage_;
 };
 
 // The site's page, committed in a frame: https://site.test/page.
@@ -201,24 +268,23 @@ class SiteRenderer {
 
   // Runs `source` in the page's main world as a task of the renderer (after
   // the tasks the page queued so far): its completion value when that is a
-  // string, else "error: <message>" (or "error: not a string").
+  // string, else "error: <message>" (or "error: not a string"). The calling
+  // thread answers the frame's interfaces meanwhile (the script may ask the
+  // browser for one).
   std::string EvaluateString(const std::string& source) {
-    std::string out;
-    base::WaitableEvent done;
+    base::test::TestFuture<std::string> out;
     renderer_->task_runner()->PostTask(
         FROM_HERE, base::BindOnce(
                        [](FrameCatchingClient* client, const std::string& source,
-                          std::string* out, base::WaitableEvent* done) {
+                          base::RepeatingCallback<void(std::string)> done) {
                          script::ScriptResult result =
                              client->frame()->MainWorldContext()->Execute(source, "test");
-                         *out = !result.ok() ? "error: " + result.error->message
-                                : result.value.is_string() ? result.value.GetString()
-                                                           : "error: not a string";
-                         done->Signal();
+                         done.Run(!result.ok() ? "error: " + result.error->message
+                                  : result.value.is_string() ? result.value.GetString()
+                                                             : "error: not a string");
                        },
-                       &client_, source, &out, &done));
-    done.Wait();
-    return out;
+                       &client_, source, out.GetSequenceBoundCallback()));
+    return out.Take();
   }
   // The renderer's console errors since the last call (or the last load
   // report), taken on its thread.
@@ -252,8 +318,9 @@ class SiteRenderer {
     Child& child = *children_.emplace_back(std::make_unique<Child>());
     const int32_t routing_id = 100 + static_cast<int32_t>(children_.size());
     child.browser = std::make_unique<SiteFrameHost>(
-        &network_, base::BindRepeating(&SiteRenderer::MakeChildFrame, base::Unretained(this),
-                                       routing_id));
+        &network_,
+        base::BindRepeating(&SiteRenderer::MakeChildFrame, base::Unretained(this), routing_id),
+        &storage_);
     child.host = std::make_unique<mojo::Receiver<mojom::FrameHost>>(child.browser.get());
     mojo::PendingRemote<mojom::FrameHost> host;
     child.host->Bind(host.InitWithNewPipeAndPassReceiver());
@@ -275,8 +342,11 @@ class SiteRenderer {
   mojo::Remote<mojom::Renderer> renderer_remote_;
   mojo::Remote<mojom::Frame> frame_;
   SiteNetwork network_;
-  SiteFrameHost browser_{&network_, base::BindRepeating(&SiteRenderer::MakeChildFrame,
-                                                        base::Unretained(this), 1)};
+  SiteStorage storage_;
+  SiteFrameHost browser_{&network_,
+                         base::BindRepeating(&SiteRenderer::MakeChildFrame,
+                                             base::Unretained(this), 1),
+                         &storage_};
   mojo::Receiver<mojom::FrameHost> host_{&browser_};
   bool make_own_children_ = false;
   std::vector<std::unique_ptr<Child>> children_;

@@ -79,6 +79,12 @@ Interfaces (and "interface mixin M {...};" with "I includes M;"):
                               booleans, numbers, any and objects; on a
                               member, that member alone (`this` checked
                               by the interface's [This])
+  getter/setter/deleter op    (of a [ScriptImpl] interface) the operation
+                              is also its named property getter, setter
+                              or deleter: the script's object (a proxy)
+                              answers a property by name through the
+                              operation's glue, so the name and value are
+                              converted as the operation's arguments are
   [LegacyFactoryFunction=N(args)]  a constructor N on the global (new
                               Image()) calling Construct<N>(cx, args,
                               converted...), whose prototype is the

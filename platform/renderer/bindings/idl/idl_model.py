@@ -83,6 +83,9 @@ def check(interfaces, source):
             where = '%s: %s.%s' % (source, interface['name'], member['name'])
             if member['kind'] in ('attribute', 'operation') and 'This' not in attributes:
                 needs_this = True
+            if member.get('special') and not script_impl:
+                # The object's own exotic behaviour is its script's.
+                raise ParseError('%s: named properties are a [ScriptImpl] interface\'s' % where)
             if script_impl or 'ScriptImpl' in attributes:
                 if 'Impl' in attributes or 'Get' in attributes or 'Reflect' in attributes:
                     raise ParseError('%s: a [ScriptImpl] member is its script\'s' % where)

@@ -273,10 +273,15 @@ class Parser:
             self.take(';')
             return {'kind': 'attribute', 'name': name, 'type': type_name, 'nullable': nullable,
                     'readonly': readonly, 'attributes': attributes, 'stringifier': stringifier}
+        # "getter T name(...)": the operation is also the interface's named
+        # property getter (setter, deleter).
+        special = []
+        while self.peek() in ('getter', 'setter', 'deleter'):
+            special.append(self.take())
         return_type = self.type()
         name = self.take()
         arguments = self.arguments()
         self.take(';')
         return {'kind': 'operation', 'name': name, 'return': return_type,
-                'arguments': arguments, 'attributes': attributes}
+                'arguments': arguments, 'attributes': attributes, 'special': special}
 

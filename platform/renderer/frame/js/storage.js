@@ -1,54 +1,107 @@
-const ReflectSet = Reflect.set;
+// localStorage and sessionStorage. Their interface is declared in
+// idl/storage.idl: the generated glue checks `this` and converts the
+// arguments, then calls the implementation registered below. Each area's
+// object is a proxy answering its items by name as a legacy platform
+// object with a named getter, setter and deleter does; it reaches the
+// items through the glue, so a name and a value are converted as getItem's
+// and setItem's arguments are.
+const ReflectSet = Reflect.set, ReflectHas = Reflect.has;
+const ReflectDeleteProperty = Reflect.deleteProperty, ReflectOwnKeys = Reflect.ownKeys;
+const ReflectGetOwnPropertyDescriptor = Reflect.getOwnPropertyDescriptor;
+const objectHasOwn = Object.hasOwn;
 const names = ['localStorage', 'sessionStorage'];
-function setItem(type, key, value) {
-  if (!natives.setItem(type, StringOf(key), StringOf(value))) {
-    throw domError('QuotaExceededError', "Failed to execute 'setItem' on 'Storage': Setting " +
-                   "the value of '" + StringOf(key) + "' exceeded the quota.");
-  }
-}
-class Storage {
-  #type;
-  constructor(type) { this.#type = type; }
-  get length() { return natives.keys(this.#type).length; }
+const StorageOf = global.Storage;
+const storagePrototype = StorageOf.prototype;
+const glueGetItem = storagePrototype.getItem, glueSetItem = storagePrototype.setItem;
+const glueRemoveItem = storagePrototype.removeItem;
+// The area (0 local, 1 session) of each storage object.
+const areaOf = new WeakMapOf();
+const area = storage => weakMapGet(areaOf, storage);
+
+// The key and value come converted (DOMStrings), the index as an unsigned
+// long.
+natives.implement('Storage', {
+  get length() { return natives.keys(area(this)).length; },
   key(index) {
-    const keys = natives.keys(this.#type);
-    index = index >>> 0;
+    const keys = natives.keys(area(this));
     return index < keys.length ? keys[index] : null;
-  }
-  getItem(key) { return natives.getItem(this.#type, StringOf(key)); }
-  setItem(key, value) { setItem(this.#type, key, value); }
-  removeItem(key) { natives.removeItem(this.#type, StringOf(key)); }
-  clear() { natives.clear(this.#type); }
-}
-const own = name => typeof name === 'string' && !(name in Storage.prototype);
+  },
+  getItem(key) { return natives.getItem(area(this), key); },
+  setItem(key, value) {
+    if (!natives.setItem(area(this), key, value)) {
+      throw domError('QuotaExceededError', "Failed to execute 'setItem' on 'Storage': Setting " +
+                     "the value of '" + key + "' exceeded the quota.");
+    }
+  },
+  removeItem(key) { natives.removeItem(area(this), key); },
+  clear() { natives.clear(area(this)); },
+});
+
 function makeStorage(type) {
-  const storage = new Storage(type);
-  return new ProxyOf(storage, {
-    get(target, name) {
-      if (own(name)) {
-        const value = natives.getItem(type, name);
-        if (value !== null) { return value; }
+  // The object's own properties (a page's expandos) live on the target;
+  // its items are the area's.
+  const target = objectCreate(storagePrototype);
+  let storage = null;
+  // An item shows as a property unless the object or its prototype chain
+  // has a property of that name.
+  const visible = name => {
+    if (typeof name !== 'string' || objectHasOwn(target, name)) { return false; }
+    const prototype = getPrototypeOf(target);
+    return prototype === null || !ReflectHas(prototype, name);
+  };
+  // The item's value where it shows as a property, else null.
+  const named = name => visible(name) ? callFunction(glueGetItem, storage, name) : null;
+  const ownDescriptor = (shadow, name) => {
+    const value = named(name);
+    return value !== null ? dataDescriptor(value) : ReflectGetOwnPropertyDescriptor(shadow, name);
+  };
+  storage = new ProxyOf(target, {__proto__: null,
+    getOwnPropertyDescriptor: ownDescriptor,
+    get(shadow, name, receiver) {
+      const value = named(name);
+      return value !== null ? value : ReflectGet(shadow, name, receiver);
+    },
+    has(shadow, name) { return named(name) !== null || ReflectHas(shadow, name); },
+    // Any string set on the object itself is an item, even one its
+    // prototype has (localStorage.key = 'x' stores the item "key").
+    set(shadow, name, value, receiver) {
+      if (receiver === storage && typeof name === 'string') {
+        callFunction(glueSetItem, storage, name, value);
+        return true;
       }
-      const value = ReflectGet(target, name, target);
-      return typeof value === 'function' ? functionBind(value, target) : value;
+      return ReflectSet(shadow, name, value, receiver);
     },
-    set(target, name, value) {
-      if (!own(name)) { return ReflectSet(target, name, value, target); }
-      setItem(type, name, value);
-      return true;
+    defineProperty(shadow, name, descriptor) {
+      if (typeof name === 'string' && !objectHasOwn(shadow, name)) {
+        if (!objectHasOwn(descriptor, 'value')) { return false; }
+        callFunction(glueSetItem, storage, name, descriptor.value);
+        return true;
+      }
+      return ReflectDefineProperty(shadow, name, descriptor);
     },
-    has(target, name) { return (own(name) && natives.getItem(type, name) !== null) || name in target; },
-    deleteProperty(target, name) {
-      if (own(name)) { natives.removeItem(type, name); }
-      return true;
+    deleteProperty(shadow, name) {
+      if (named(name) !== null) {
+        callFunction(glueRemoveItem, storage, name);
+        return true;
+      }
+      return ReflectDeleteProperty(shadow, name);
     },
-    ownKeys() { return natives.keys(type); },
-    getOwnPropertyDescriptor(target, name) {
-      if (!own(name)) { return undefined; }
-      const value = natives.getItem(type, name);
-      return value === null ? undefined : dataDescriptor(value);
+    // The items' names, then the object's own keys.
+    ownKeys(shadow) {
+      const keys = natives.keys(type);
+      const result = [];
+      for (let i = 0; i < keys.length; ++i) {
+        if (visible(keys[i])) { append(result, keys[i]); }
+      }
+      const own = ReflectOwnKeys(shadow);
+      for (let i = 0; i < own.length; ++i) { append(result, own[i]); }
+      return result;
     },
+    preventExtensions() { return false; },
   });
+  weakMapSet(areaOf, storage, type);
+  natives.brand('Storage', storage);
+  return storage;
 }
 for (let type = 0; type < 2; ++type) {
   let storage = null;
@@ -63,4 +116,3 @@ for (let type = 0; type < 2; ++type) {
     },
     enumerable: true, configurable: true});
 }
-global.Storage = Storage;
