@@ -3393,6 +3393,41 @@ bool DomWorld::ModuleInterfaceDerivesFrom(std::string_view name,
   return !name.empty() && name == ancestor;
 }
 
+namespace {
+
+int InterfaceNamed(std::string_view name) {
+  for (size_t i = 0; i < std::size(kInterfaces); ++i) {
+    if (name == kInterfaces[i].name) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+dom::Element* ThisElementOfInterface(JSContext* cx, const JS::CallArgs& args,
+                                     const char* interface_name) {
+  const int interface = InterfaceNamed(interface_name);
+  dom::Element* element = ThisElement(cx, args);
+  if (element && (interface < 0 || !InterfaceDerivesFrom(InterfaceOf(*element), interface))) {
+    IllegalInvocation(cx);
+    return nullptr;
+  }
+  return element;
+}
+
+dom::Node* ThisNodeOfInterface(JSContext* cx, const JS::CallArgs& args,
+                               const char* interface_name) {
+  const int interface = InterfaceNamed(interface_name);
+  dom::Node* node = ThisNode(cx, args);
+  if (node && (interface < 0 || !InterfaceDerivesFrom(InterfaceOf(*node), interface))) {
+    IllegalInvocation(cx);
+    return nullptr;
+  }
+  return node;
+}
+
 bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t count) {
   JSContext* cx = context_->cx();
   ContextScope scope(context_);
@@ -3404,10 +3439,19 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
         LOG(ERROR) << "DomWorld: partial interface " << spec->name << " of no interface";
         return false;
       }
+      // Constants on its interface object too.
+      JS::RootedValue constructor(cx);
       if (!JS_DefineProperties(cx, proto, spec->properties) ||
           !JS_DefineFunctions(cx, proto, spec->methods) ||
-          !DefineConstants(cx, proto, spec->constants)) {
+          !DefineConstants(cx, proto, spec->constants) ||
+          !JS_GetProperty(cx, proto, "constructor", &constructor)) {
         return false;
+      }
+      if (constructor.isObject()) {
+        JS::RootedObject constructor_object(cx, &constructor.toObject());
+        if (!DefineConstants(cx, constructor_object, spec->constants)) {
+          return false;
+        }
       }
       continue;
     }

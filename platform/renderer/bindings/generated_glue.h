@@ -13,6 +13,11 @@
 #include <string_view>
 #include <vector>
 
+namespace dom {
+class Element;
+class Node;
+}
+
 namespace script {
 
 // A constant of an interface (on its interface object and its prototype).
@@ -64,6 +69,16 @@ JSObject* ThisScriptImplemented(JSContext* cx, const JS::CallArgs& args,
 // args.rval(). A key no script implemented is a TypeError.
 bool CallScriptImplementation(JSContext* cx, JS::CallArgs& args, const char* key,
                               const JS::HandleValueArray& values);
+
+// `this` as an element of the DOM's element interface `interface_name`
+// (or of one derived from it), else null with a TypeError thrown: the
+// brand check of a module's partial interface of an element interface.
+dom::Element* ThisElementOfInterface(JSContext* cx, const JS::CallArgs& args,
+                                     const char* interface_name);
+// The same for a node of the DOM's node interface `interface_name` (the
+// document's).
+dom::Node* ThisNodeOfInterface(JSContext* cx, const JS::CallArgs& args,
+                               const char* interface_name);
 
 class ScriptContext;
 // Defines on `natives` (a platform script's) the functions it registers

@@ -463,6 +463,12 @@ void DocumentLoader::OnImportLoaded(scoped_refptr<dom::StyleSheet> parent, size_
 void DocumentLoader::OnElementLoaded(scoped_refptr<dom::Element> element,
                                      std::unique_ptr<base::ScopedClosureRunner> delay,
                                      ResourceFetcher::Response response) {
+  // A media element has no load event, and its error comes from its own
+  // load algorithm (media.js), with the MediaError it sets: its fetch here
+  // is the request alone.
+  if (element->HasTag("video") || element->HasTag("audio")) {
+    return;
+  }
   delegate_->FireElementEvent(element.get(), response.ok() ? "load" : "error");
   // `delay` goes now: the event ran before the document's load event.
 }

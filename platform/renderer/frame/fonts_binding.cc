@@ -16,6 +16,7 @@
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/script_context.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/values.h"
@@ -295,28 +296,10 @@ uint32_t FontFamilyHash(std::string_view family) {
 bool InstallFonts(RenderFrame* frame, script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
-  JS::RootedObject global(cx, context->global());
-  JS::RootedValue document(cx);
-  if (!JS_GetProperty(cx, global, "document", &document) || !document.isObject()) {
-    JS_ClearPendingException(cx);
-    return false;
-  }
-  JS::RootedObject document_object(cx, &document.toObject());
-  JS::RootedObject fonts(cx, JS_NewPlainObject(cx));
-  JS::RootedValue status(cx, JS::StringValue(script::NewString(cx, "loaded")));
-  if (!fonts || !JS_DefineProperty(cx, fonts, "status", status, JSPROP_ENUMERATE) ||
-      !context->DefineFunction(fonts, "check", 1, base::BindRepeating(&Check, frame))) {
-    JS_ClearPendingException(cx);
-    return false;
-  }
-  JS::RootedValue value(cx, JS::ObjectValue(*fonts));
-  if (!JS_DefineProperty(cx, document_object, "fonts", value,
-                         JSPROP_ENUMERATE | JSPROP_READONLY)) {
-    JS_ClearPendingException(cx);
-    return false;
-  }
+  // The natives of the script behind the interfaces of idl/fonts.idl.
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  return natives &&
+  return natives && script::DefineScriptImplementationNatives(context, natives) &&
+         context->DefineFunction(natives, "check", 1, base::BindRepeating(&Check, frame)) &&
          context->DefineFunction(
              natives, "families", 1,
              base::BindRepeating([](script::ScriptArguments& args) {

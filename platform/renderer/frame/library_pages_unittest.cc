@@ -494,6 +494,18 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
        {"jsdom's RadioNodeList keeps the length it had when it was made; the list is live, "
         "and its value already sees the control added since",
         {{"after adding 4", "after adding 5"}}}},
+      {"88-media-load-algorithm.html",
+       {"jsdom's media elements have no load() and their play() returns nothing; the values "
+        "are those of the media element load algorithm for a renderer that decodes no media "
+        "(every source fails as one that cannot be played)",
+        {},
+        {"s after load 3 0 true null", "fresh at once 3",
+         "s s:abort:2:- s:emptied:2:- s:loadstart:2:- s:error:3:4",
+         "s then 3,0,4,true,true,true,true,0,0", "s pending play NotSupportedError",
+         "s play again NotSupportedError",
+         "c c:abort:2:- c:emptied:2:- c:loadstart:2:- c1:error::- c2:error::-",
+         "c then 3,,true", "t t:emptied:2:- t:loadstart:2:- t:error:3:4",
+         "e e:loadstart:2:- e:error:3:4", "e then \"\" 4", "fresh |0 null"}}},
       {"29-text-encoder.html",
        {"jsdom has no TextEncoder or TextDecoder",
         {},

@@ -154,6 +154,24 @@ class MediaElements : public base::SupportsUserData::Data,
     return std::clamp(media.position + moved, 0.0, media.duration);
   }
 
+  // A load() of the element: its stand-in stops where it is, paused, and
+  // forgets its media (events already queued still fire).
+  void Reset(dom::Element* element) {
+    auto it = media_.find(element);
+    if (it == media_.end()) {
+      return;
+    }
+    if (picture_in_picture_.get() == element) {
+      LeavePictureInPicture(/*tell_browser=*/true);
+    }
+    media_.erase(it);
+  }
+
+  // Fires an event of `type` at `element` now (the script queued it).
+  void FireNow(dom::Element* element, const std::string& type) {
+    Fire(scoped_refptr<dom::Element>(element), type);
+  }
+
   bool Play(dom::Element* element) {
     Media* media = Find(element);
     if (!media) {
@@ -441,17 +459,7 @@ bool InstallMediaNatives(RenderFrame* frame, script::ScriptContext* context,
             },
             frame, run));
   };
-  return define("isMedia", 1,
-                [](RenderFrame*, dom::Element* element, script::ScriptArguments& args) {
-                  args.Return(true);
-                  return true;
-                }) &&
-         define("isVideo", 1,
-                [](RenderFrame*, dom::Element* element, script::ScriptArguments& args) {
-                  args.Return(element->HasTag("video"));
-                  return true;
-                }) &&
-         define("state", 1,
+  return define("state", 1,
                 [](RenderFrame* frame, dom::Element* element, script::ScriptArguments& args) {
                   MediaElements& elements = ElementsOf(frame);
                   base::Value::Dict state;
@@ -465,6 +473,36 @@ bool InstallMediaNatives(RenderFrame* frame, script::ScriptContext* context,
                   state.Set("ended", media && media->ended);
                   return args.ReturnValue(base::Value(std::move(state)));
                 }) &&
+         define("reset", 1,
+                [](RenderFrame* frame, dom::Element* element, script::ScriptArguments& args) {
+                  ElementsOf(frame).Reset(element);
+                  return true;
+                }) &&
+         // (element, type): a media element or one of its <source>
+         // children, and the event the script's queued task fires.
+         context->DefineFunction(
+             natives, "fire", 2,
+             base::BindRepeating(
+                 [](RenderFrame* frame, script::ScriptArguments& args) {
+                   args.args().rval().setUndefined();
+                   if (args.size() < 2 || !args.args()[0].isObject() ||
+                       !args.args()[1].isString()) {
+                     return true;
+                   }
+                   dom::Node* node = script::DomWorld::UnwrapNode(&args.args()[0].toObject());
+                   dom::Element* element = node ? node->AsElement() : nullptr;
+                   if (!element || !(element->HasTag("video") || element->HasTag("audio") ||
+                                     element->HasTag("source"))) {
+                     return true;
+                   }
+                   std::optional<std::string> type = args.DomStringAt(1);
+                   if (!type) {
+                     return false;
+                   }
+                   ElementsOf(frame).FireNow(element, *type);
+                   return true;
+                 },
+                 frame)) &&
          define("play", 1,
                 [](RenderFrame* frame, dom::Element* element, script::ScriptArguments& args) {
                   args.Return(ElementsOf(frame).Play(element));

@@ -675,7 +675,8 @@ script::ScriptContext* RenderFrame::IsolatedWorldContext(int32_t world_id) {
   }
   if (!InstallWebApiInterfaces(context.get()) || !InstallDomScripts(context.get()) ||
       !InstallNavigator(this, context.get()) ||
-      !InstallCanvas(this, context.get()) || !InstallDocumentCookie(this, context.get()) ||
+      !InstallCanvas(this, context.get()) || !InstallFonts(this, context.get()) ||
+      !InstallDocumentCookie(this, context.get()) ||
       !InstallScroll(this, context.get()) || !InstallWebApis(context.get())) {
     LOG(ERROR) << "RenderFrame::IsolatedWorldContext no navigator for world " << world_id;
   }

@@ -28,6 +28,8 @@ using script::ReportGeneratedWebApiUse;
 using script::ReturnRejectionOnFailure;
 using script::ReturnString;
 using script::ReturnStringArray;
+using script::ThisElementOfInterface;
+using script::ThisNodeOfInterface;
 using script::ThisScriptImplemented;
 using script::WebApiUse;
 

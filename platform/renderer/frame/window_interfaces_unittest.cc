@@ -478,5 +478,188 @@ TEST_F(WindowInterfacesTest, TheWindowsApisDeclaredInModulesAreObjectsOfTheirInt
   }
 }
 
+// The media elements' members are their IDL module's (idl/media.idl):
+// the glue checks `this` (an element of the interface), counts and
+// converts the arguments, and the script's rules follow (a volume out of
+// range, a text track of no kind); the objects they hand out are of their
+// interfaces. Nothing is decoded: every type is one that cannot be played.
+TEST_F(WindowInterfacesTest, TheMediaElementsMembersAreTheirModulesGlue) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><video id=v src='/clip.webm#t=,30'></video>"
+                          "<audio id=a></audio>"));
+  const std::string prelude =
+      "const v = document.getElementById('v'), a = document.getElementById('a');"
+      "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };"
+      "const getter = (I, name) => Object.getOwnPropertyDescriptor(I.prototype, name).get;"
+      "const setter = (I, name) => Object.getOwnPropertyDescriptor(I.prototype, name).set;";
+  const struct {
+    const char* expression;
+    const char* expected;
+  } kCases[] = {
+      // The members are the prototype's, checking `this`.
+      {"Object.getOwnPropertyNames(v).length", "0"},
+      {"typeof HTMLMediaElement.prototype.load", "function"},
+      {"run(() => HTMLMediaElement.prototype.load.call({}))", "throw:TypeError"},
+      {"run(() => HTMLMediaElement.prototype.canPlayType.call(document.body, 'video/mp4'))",
+       "throw:TypeError"},
+      {"run(() => getter(HTMLMediaElement, 'volume').call(document.body))", "throw:TypeError"},
+      {"run(() => getter(HTMLMediaElement, 'networkState').call(navigator))", "throw:TypeError"},
+      {"run(() => setter(HTMLMediaElement, 'muted').call({}, true))", "throw:TypeError"},
+      {"HTMLMediaElement.prototype.play.call({}) instanceof Promise", "true"},
+      {"run(() => HTMLVideoElement.prototype.requestPictureInPicture.call(a) instanceof Promise)",
+       "true"},
+      {"getter(HTMLMediaElement, 'paused').call(a)", "true"},
+      // Arguments counted and converted.
+      {"run(() => v.canPlayType())", "throw:TypeError"},
+      {"run(() => v.canPlayType(Symbol()))", "throw:TypeError"},
+      {"v.canPlayType('video/mp4') + '|' + v.canPlayType({toString: () => 'audio/ogg'}) + '|' +"
+       " v.canPlayType('')",
+       "||"},
+      {"run(() => v.addTextTrack())", "throw:TypeError"},
+      {"run(() => v.addTextTrack('karaoke'))", "throw:TypeError"},
+      {"run(() => { v.volume = NaN; })", "throw:TypeError"},
+      {"run(() => { v.volume = 'x'; })", "throw:TypeError"},
+      {"run(() => { v.currentTime = Infinity; })", "throw:TypeError"},
+      {"run(() => { v.playbackRate = -Infinity; })", "throw:TypeError"},
+      // The volume's range.
+      {"run(() => { v.volume = 1.5; })", "throw:IndexSizeError"},
+      {"run(() => { v.volume = -0.1; })", "throw:IndexSizeError"},
+      {"(v.volume = '0.25', v.volume)", "0.25"},
+      {"(v.muted = 1, v.muted)", "true"},
+      {"(a.playbackRate = 2, a.defaultPlaybackRate = {valueOf: () => 0.5},"
+       " a.playbackRate + ',' + a.defaultPlaybackRate)",
+       "2,0.5"},
+      // The states and the objects they hand out.
+      {"[v.networkState, v.readyState, a.networkState, a.readyState].join()", "1,4,0,0"},
+      {"HTMLMediaElement.NETWORK_NO_SOURCE + HTMLMediaElement.prototype.HAVE_ENOUGH_DATA", "7"},
+      {"v.error === null && v.seeking === false", "true"},
+      {"v.currentSrc === new URL('/clip.webm#t=,30', document.baseURI).href && a.currentSrc === ''",
+       "true"},
+      {"v.buffered instanceof TimeRanges && v.buffered !== v.buffered", "true"},
+      {"v.buffered.length + ',' + v.seekable.length + ',' + v.seekable.end(0)", "0,1,30"},
+      {"run(() => v.buffered.start(0))", "throw:IndexSizeError"},
+      {"run(() => v.seekable.end())", "throw:TypeError"},
+      {"run(() => TimeRanges.prototype.start.call({}, 0))", "throw:TypeError"},
+      {"run(() => getter(TimeRanges, 'length').call(v))", "throw:TypeError"},
+      {"run(() => new TimeRanges())", "throw:TypeError"},
+      {"Object.prototype.toString.call(v.played)", "[object TimeRanges]"},
+      {"v.textTracks instanceof TextTrackList && v.textTracks === v.textTracks", "true"},
+      {"v.audioTracks instanceof AudioTrackList && v.videoTracks instanceof VideoTrackList",
+       "true"},
+      {"v.audioTracks.length + ',' + v.videoTracks.selectedIndex + ',' +"
+       " v.videoTracks.getTrackById('x')",
+       "0,-1,null"},
+      {"run(() => getter(TextTrackList, 'length').call(v.audioTracks))", "throw:TypeError"},
+      {"(() => { const t = v.addTextTrack('captions', 'English', 'en');"
+       " return [t instanceof TextTrack, t.kind, t.label, t.language, t.mode,"
+       " v.textTracks.length, v.textTracks[0] === t].join(); })()",
+       "true,captions,English,en,hidden,1,true"},
+      {"(() => { const t = v.textTracks[0]; t.mode = 'showing'; t.mode = 'bogus';"
+       " return t.mode; })()",
+       "showing"},
+      {"(() => { const t = v.addTextTrack('metadata'); return t.label + '|' + t.language; })()",
+       "|"},
+      {"(() => { const l = v.textTracks, f = () => {}; l.onaddtrack = f; l.onchange = 5;"
+       " return (l.onaddtrack === f) + ',' + l.onchange; })()",
+       "true,null"},
+      {"MediaError.MEDIA_ERR_SRC_NOT_SUPPORTED + MediaError.prototype.MEDIA_ERR_ABORTED", "5"},
+      {"run(() => getter(MediaError, 'code').call({}))", "throw:TypeError"},
+      // The media session and the document's picture-in-picture members.
+      {"Object.prototype.toString.call(navigator.mediaSession)", "[object MediaSession]"},
+      {"run(() => new MediaSession())", "throw:TypeError"},
+      {"run(() => MediaSession.prototype.setActionHandler.call({}, 'play', null))",
+       "throw:TypeError"},
+      {"run(() => navigator.mediaSession.setActionHandler('play'))", "throw:TypeError"},
+      {"run(() => navigator.mediaSession.setActionHandler('play', 5))", "throw:TypeError"},
+      {"run(() => navigator.mediaSession.setActionHandler('fly', null))", "throw:TypeError"},
+      {"run(() => navigator.mediaSession.setActionHandler({toString: () => 'play'}, null))",
+       "undefined"},
+      {"(navigator.mediaSession.playbackState = 'playing',"
+       " navigator.mediaSession.playbackState = 'bogus', navigator.mediaSession.playbackState)",
+       "playing"},
+      {"document.pictureInPictureEnabled + ',' + document.pictureInPictureElement", "true,null"},
+      {"run(() => getter(Document, 'pictureInPictureEnabled').call(v))", "throw:TypeError"},
+      {"Document.prototype.exitPictureInPicture.call(v) instanceof Promise", "true"},
+      {"typeof PictureInPictureWindow + ',' + run(() => new PictureInPictureWindow())",
+       "function,throw:TypeError"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.expression);
+    EXPECT_EQ(
+        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
+        test.expected);
+  }
+}
+
+// FontFace, FontFaceSet and document.fonts are their IDL module's
+// (idl/fonts.idl): `this` checked, the arguments converted; what the set
+// answers about installed fonts is the font hooks' (their own tests in the
+// browser's shields tests).
+TEST_F(WindowInterfacesTest, TheFontInterfacesAreTheirModulesGlue) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
+  const std::string prelude =
+      "const fonts = document.fonts;"
+      "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };"
+      "const getter = (I, name) => Object.getOwnPropertyDescriptor(I.prototype, name).get;";
+  const struct {
+    const char* expression;
+    const char* expected;
+  } kCases[] = {
+      {"fonts instanceof FontFaceSet && fonts === document.fonts", "true"},
+      {"Object.prototype.toString.call(fonts)", "[object FontFaceSet]"},
+      {"Object.getOwnPropertyNames(document).includes('fonts')", "false"},
+      {"run(() => getter(Document, 'fonts').call(document.body))", "throw:TypeError"},
+      {"run(() => new FontFaceSet())", "throw:TypeError"},
+      {"run(() => FontFaceSet.prototype.check.call({}, '12px serif'))", "throw:TypeError"},
+      {"run(() => getter(FontFaceSet, 'size').call(navigator))", "throw:TypeError"},
+      {"run(() => fonts.check())", "throw:TypeError"},
+      {"run(() => fonts.check(Symbol()))", "throw:TypeError"},
+      {"fonts.check({toString: () => '12px serif'})", "true"},
+      {"run(() => fonts.check('serif'))", "throw:TypeError"},
+      {"fonts.status + ',' + (fonts.ready instanceof Promise) + ',' + (fonts.ready === fonts.ready)",
+       "loaded,true,true"},
+      {"FontFaceSet.prototype.load.call({}, '12px a') instanceof Promise", "true"},
+      // A promise's operation rejects rather than throwing.
+      {"run(() => fonts.load() instanceof Promise)", "true"},
+      {"typeof fonts.addEventListener", "function"},
+      {"run(() => new FontFace('x'))", "throw:TypeError"},
+      {"run(() => FontFace('x', 'local(x)'))", "throw:TypeError"},
+      {"run(() => new FontFace('F', 'local(x)', 5))", "throw:TypeError"},
+      {"(() => { const f = new FontFace({toString: () => 'F'}, 'url(/x.woff)', {weight: 700});"
+       " return [f instanceof FontFace, f.family, f.weight, f.style, f.display, f.status].join();"
+       " })()",
+       "true,F,700,normal,auto,unloaded"},
+      {"(() => { const f = new FontFace('F', new ArrayBuffer(4)); f.style = 'italic';"
+       " return f.style + ',' + Object.getOwnPropertyNames(f).length; })()",
+       "italic,0"},
+      {"(() => { class Mine extends FontFace {} return new Mine('a', 'local(b)') instanceof Mine;"
+       " })()",
+       "true"},
+      {"run(() => getter(FontFace, 'status').call(fonts))", "throw:TypeError"},
+      {"FontFace.prototype.load.call(fonts) instanceof Promise", "true"},
+      {"run(() => fonts.add({}))", "throw:TypeError"},
+      {"run(() => fonts.add(5))", "throw:TypeError"},
+      {"(() => { const f = new FontFace('G', 'local(nothing)'); const r = [fonts.add(f) === fonts,"
+       " fonts.size, fonts.has(f)]; let seen = 0; fonts.forEach(face => { seen += face === f; });"
+       " r.push(seen, fonts.delete(f), fonts.size); return r.join(); })()",
+       "true,1,true,1,true,0"},
+      {"run(() => fonts.forEach(5))", "throw:TypeError"},
+      {"(() => { const f = () => {}; fonts.onloadingdone = f; return fonts.onloadingdone === f;"
+       " })()",
+       "true"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.expression);
+    EXPECT_EQ(
+        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
+        test.expected);
+  }
+}
+
 }  // namespace
 }  // namespace content

@@ -69,6 +69,12 @@ Interfaces (and "interface mixin M {...};" with "I includes M;"):
                               object `this` is (a pointer, or a value that
                               tests false), with a TypeError thrown when not
   [LegacyNoInterfaceObject]   no interface object on the global
+  partial interface I {...}   (in a module) `this` checked by its [This],
+                              else as I's own members check it (for the
+                              DOM's node interfaces, a node of I by name:
+                              ThisElementOfInterface, ThisNodeOfInterface);
+                              with [ScriptImpl], its members are the
+                              script's, `this` checked so
   [ScriptImpl]                (in a module) the members are a platform
                               script's: the glue checks that `this` is an
                               object the script branded as one of the

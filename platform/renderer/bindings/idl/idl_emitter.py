@@ -8,7 +8,7 @@ their converters.
 
 import re
 
-from idl_model import SCRIPT_IMPL_THIS, required_arguments
+from idl_model import PARTIAL_NODE_THIS, SCRIPT_IMPL_THIS, required_arguments
 from idl_parser import ParseError
 
 # --- Argument conversions ----------------------------------------------------
@@ -662,7 +662,8 @@ def emit_glue(types, interface, out):
     for member in interface['members']:
         attributes = member.get('attributes', {})
         this = attributes.get('This', interface_this)
-        if interface_this == SCRIPT_IMPL_THIS or 'ScriptImpl' in attributes:
+        if (interface_this == SCRIPT_IMPL_THIS or 'ScriptImpl' in attributes or
+                (interface.get('partial') and 'ScriptImpl' in interface['attributes'])):
             emit_script_impl_member(types, interface, member, label, out, this)
             continue
         if member['kind'] == 'constructor':
@@ -904,7 +905,7 @@ def method_entries(interface, on_instance=False):
 
 
 def emit_tables(interface, out):
-    name = interface['name']
+    name = interface.get('table', interface['name'])
     out.append('const JSPropertySpec k%sProperties[] = {' % name)
     out.extend(accessor_entries(interface))
     out.append('    JS_PS_END};')
@@ -1145,14 +1146,27 @@ def emit_module(interfaces, dictionaries, types, header_name):
     and the unions the DOM's header has not)."""
     known_unions = len(types.unions)
     glue = []
+    partials = {}
     for interface in interfaces:
         if 'Global' in interface['attributes'] or interface['attributes'].get('Tags'):
             raise ParseError('%s: a module declares no window or element interface' %
                              interface['name'])
         name = interface['name']
+        if interface.get('partial'):
+            # Its tables are named apart from its interface's (and from
+            # another partial's of it).
+            partials[name] = partials.get(name, 0) + 1
+            interface['table'] = '%sPartial%d' % (name, partials[name])
+            if interface['this'] == PARTIAL_NODE_THIS % name and partials[name] == 1:
+                node = interface['partial_node']
+                glue.append('dom::%s* %s(JSContext* cx, const JS::CallArgs& args) {' %
+                            (node, interface['this']))
+                glue.append('  return This%sOfInterface(cx, args, "%s");' % (node, name))
+                glue.append('}')
+                glue.append('')
         emit_glue(types, interface, glue)
         emit_tables(interface, glue)
-        glue.append('const InterfaceConstant k%sConstants[] = {' % name)
+        glue.append('const InterfaceConstant k%sConstants[] = {' % interface.get('table', name))
         for member in interface['members']:
             if member['kind'] == 'const':
                 glue.append('    {"%s", %d},' % (member['name'], member['value']))
@@ -1189,10 +1203,11 @@ def emit_module(interfaces, dictionaries, types, header_name):
         partial = 'true' if interface.get('partial') else 'false'
         if interface.get('partial') and constructors:
             raise ParseError('partial interface %s: no constructor' % name)
+        table = interface.get('table', name)
         out.append('    {"%s", %s, k%sProperties, k%sMethods, k%sUnforgeableProperties, '
                    'k%sUnforgeableMethods, k%sConstants, %s, %d, %s, %s},' %
-                   (name, parent, name, name, name, name, name, constructor, length, exposed,
-                    partial))
+                   (name, parent, table, table, table, table, table, constructor, length,
+                    exposed, partial))
     out.append('};')
     out.append('')
     return '\n'.join(out), '\n'.join(header)

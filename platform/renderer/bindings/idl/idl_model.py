@@ -20,6 +20,10 @@ REFLECTED_TYPES = {
 # The `this` check of a [ScriptImpl] interface: an object the world's
 # script branded as one of it.
 SCRIPT_IMPL_THIS = 'ThisScriptImplemented'
+# The `this` check a module's partial interface of a DOM node interface
+# emits for itself when it names none (the DOM's own check is the DOM's
+# glue's): a node (an element) of the interface, by name.
+PARTIAL_NODE_THIS = 'ThisPartial%s'
 
 
 def derives_from(interface, ancestor, by_name):
@@ -43,6 +47,21 @@ def effective_this(interface, by_name):
         return 'ThisElementOf<k%sInterface>' % interface['name']
     parent = interface['parent']
     return effective_this(by_name[parent], by_name) if parent in by_name else None
+
+
+def partial_this(partial, by_name):
+    """The `this` check of a partial interface's members: its own [This],
+    else its interface's; for a DOM node interface whose check is the
+    DOM's glue's own (its elements' brand check), one by name."""
+    own = partial['attributes'].get('This')
+    if own:
+        return own
+    target = by_name[partial['name']]
+    this = target.get('this')
+    if this == SCRIPT_IMPL_THIS or not derives_from(target, 'Node', by_name):
+        return this
+    partial['partial_node'] = 'Element' if derives_from(target, 'Element', by_name) else 'Node'
+    return PARTIAL_NODE_THIS % partial['name']
 
 
 def check(interfaces, source):
@@ -115,9 +134,8 @@ def check(interfaces, source):
                 for index, argument in enumerate(member['arguments']):
                     if argument['variadic'] and index != len(member['arguments']) - 1:
                         raise ParseError('%s(): only the last argument is variadic' % where)
-        interface['this'] = (interface['attributes'].get('This') or
-                             by_name[interface['name']]['this']
-                             if interface.get('partial') else effective_this(interface, by_name))
+        interface['this'] = (partial_this(interface, by_name) if interface.get('partial')
+                             else effective_this(interface, by_name))
         if needs_this and not interface['this']:
             raise ParseError('%s: %s has generated members but no [This]' %
                              (source, interface['name']))
