@@ -1,7 +1,10 @@
 #include "renderer/frame/history_binding.h"
 
 #include <jsapi.h>
+#include <js/Object.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "base/functional/bind.h"
 #include "content/common/session_history_rules.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/location_bindings.h"
 #include "renderer/bindings/script_context.h"
@@ -23,18 +27,25 @@ namespace content {
 namespace {
 
 constexpr char kPopStateDispatcherKey[] = "popStateDispatcher";
+// The world's copy of the entry's state and the frame's state version it
+// was read at.
+constexpr char kStateKey[] = "historyState";
+constexpr char kStateVersionKey[] = "historyStateVersion";
+constexpr char kScrollRestorationKey[] = "historyScrollRestoration";
+// A world's history object; slot 0: its frame (which owns the world).
+constexpr JSClass kHistoryClass = {"History", JSCLASS_HAS_RESERVED_SLOTS(1)};
 
-// change(data, url or null, replace): pushState() and replaceState().
-bool ChangeState(RenderFrame* frame, script::ScriptArguments& args) {
-  JSContext* cx = args.cx();
+// pushState() and replaceState(): the document's URL changed within its
+// origin, with `data` serialised onto the entry.
+bool ChangeState(JSContext* cx, RenderFrame* frame, JS::HandleValue data,
+                 const std::optional<std::string>& url, bool replace) {
   dom::Document* document = frame->document();
   if (!document) {
     return true;
   }
-  const bool replace = args.args().get(2).isTrue();
   const std::string what = replace ? "replaceState" : "pushState";
   std::vector<uint8_t> state;
-  if (!SerializeForStorage(cx, args.args().get(0), &state)) {
+  if (!SerializeForStorage(cx, data, &state)) {
     return false;
   }
   if (state.size() > kMaxHistoryStateBytes) {
@@ -45,89 +56,135 @@ bool ChangeState(RenderFrame* frame, script::ScriptArguments& args) {
   }
   const GURL current(document->url());
   GURL target = current;
-  if (!args.args().get(1).isNullOrUndefined()) {
-    std::optional<std::string> url = args.UsvStringAt(1);
-    if (!url) {
-      return false;
-    }
-    const std::string& text = *url;
-    target = script::DocumentBaseUrl(document).Resolve(text);
+  if (url) {
+    target = script::DocumentBaseUrl(document).Resolve(*url);
     if (!content::CanDocumentRewriteURL(current, target)) {
       return script::idl::ThrowDomException(
           cx, script::idl::DomExceptionName::kSecurityError,
           "Failed to execute '" + what + "' on 'History': A history state object with URL '" +
-              text + "' cannot be created in a document with URL '" + current.spec() + "'.");
+              *url + "' cannot be created in a document with URL '" + current.spec() + "'.");
     }
   }
   frame->DidNavigateSameDocument(target, replace, std::move(state));
   return true;
 }
 
-bool ReadState(RenderFrame* frame, script::ScriptArguments& args) {
-  const std::optional<std::vector<uint8_t>>& state = frame->history_state();
-  if (!state) {
-    args.args().rval().setNull();
+}  // namespace
+
+RenderFrame* ThisHistory(JSContext* cx, const JS::CallArgs& args) {
+  if (!args.thisv().isObject() || JS::GetClass(&args.thisv().toObject()) != &kHistoryClass) {
+    script::ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+    return nullptr;
+  }
+  return JS::GetMaybePtrFromReservedSlot<RenderFrame>(&args.thisv().toObject(), 0);
+}
+
+uint32_t HistoryLength(RenderFrame* frame) {
+  return static_cast<uint32_t>(std::max(frame->history_length(), 0));
+}
+
+bool HistoryScrollRestoration(JSContext* cx, JS::CallArgs& args, RenderFrame*) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  if (!context || !context->GetPrivate(kScrollRestorationKey, args.rval())) {
+    return false;
+  }
+  return args.rval().isString() || script::ReturnString(cx, args, "auto");
+}
+
+bool SetHistoryScrollRestoration(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                                 const std::string& value) {
+  // An enumeration: another value is ignored.
+  if (value != "auto" && value != "manual") {
     return true;
   }
-  JS::RootedValue value(args.cx());
-  if (!DeserializeFromStorage(args.cx(), *state, &value)) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  JSString* text = context ? script::NewString(cx, value) : nullptr;
+  if (!text) {
+    return false;
+  }
+  JS::RootedValue stored(cx, JS::StringValue(text));
+  return context->SetPrivate(kScrollRestorationKey, stored);
+}
+
+bool HistoryState(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  if (!context) {
+    return false;
+  }
+  // Read once per state the frame holds.
+  const double version = static_cast<double>(frame->history_state_version());
+  JS::RootedValue cached_version(cx);
+  if (!context->GetPrivate(kStateVersionKey, &cached_version)) {
+    return false;
+  }
+  if (cached_version.isNumber() && cached_version.toNumber() == version) {
+    return context->GetPrivate(kStateKey, args.rval());
+  }
+  JS::RootedValue value(cx, JS::NullValue());
+  if (const std::optional<std::vector<uint8_t>>& state = frame->history_state();
+      state && !DeserializeFromStorage(cx, *state, &value)) {
     // Bytes this engine cannot read (another build's) read as no state.
-    JS_ClearPendingException(args.cx());
+    JS_ClearPendingException(cx);
     value.setNull();
   }
-  args.args().rval().set(value);
+  cached_version.setNumber(version);
+  if (!context->SetPrivate(kStateKey, value) ||
+      !context->SetPrivate(kStateVersionKey, cached_version)) {
+    return false;
+  }
+  args.rval().set(value);
   return true;
 }
 
-}  // namespace
+bool HistoryGo(JSContext*, JS::CallArgs&, RenderFrame* frame, int32_t delta) {
+  frame->GoToHistoryOffset(delta);
+  return true;
+}
+
+bool HistoryBack(JSContext*, JS::CallArgs&, RenderFrame* frame) {
+  frame->GoToHistoryOffset(-1);
+  return true;
+}
+
+bool HistoryForward(JSContext*, JS::CallArgs&, RenderFrame* frame) {
+  frame->GoToHistoryOffset(1);
+  return true;
+}
+
+bool HistoryPushState(JSContext* cx, JS::CallArgs&, RenderFrame* frame, JS::HandleValue data,
+                      const std::string&, const std::optional<std::string>& url) {
+  return ChangeState(cx, frame, data, url, /*replace=*/false);
+}
+
+bool HistoryReplaceState(JSContext* cx, JS::CallArgs&, RenderFrame* frame, JS::HandleValue data,
+                         const std::string&, const std::optional<std::string>& url) {
+  return ChangeState(cx, frame, data, url, /*replace=*/true);
+}
 
 bool InstallHistory(RenderFrame* frame, script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
-  if (script::DomWorld* world = script::DomWorld::FromContext(context)) {
-    world->set_same_document_handler(base::BindRepeating(
-        [](base::WeakPtr<RenderFrame> frame, const GURL& url, bool replace) {
-          // A new fragment's entry holds no state.
-          if (frame) {
-            frame->DidNavigateSameDocument(url, replace, std::nullopt);
-          }
-        },
-        frame->GetDocumentWeakPtr()));
+  script::DomWorld* world = script::DomWorld::FromContext(context);
+  if (!world) {
+    return false;
   }
-  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  return natives &&
-         context->DefineFunction(natives, "length", 0,
-                                 base::BindRepeating(
-                                     [](RenderFrame* frame, script::ScriptArguments& args) {
-                                       args.Return(static_cast<int32_t>(frame->history_length()));
-                                       return true;
-                                     },
-                                     frame)) &&
-         context->DefineFunction(natives, "stateVersion", 0,
-                                 base::BindRepeating(
-                                     [](RenderFrame* frame, script::ScriptArguments& args) {
-                                       args.Return(
-                                           static_cast<double>(frame->history_state_version()));
-                                       return true;
-                                     },
-                                     frame)) &&
-         context->DefineFunction(natives, "readState", 0, base::BindRepeating(&ReadState, frame)) &&
-         context->DefineFunction(natives, "change", 3, base::BindRepeating(&ChangeState, frame)) &&
-         context->DefineFunction(natives, "go", 1,
-                                 base::BindRepeating(
-                                     [](RenderFrame* frame, script::ScriptArguments& args) {
-                                       // long delta.
-                                       const std::optional<int32_t> offset =
-                                           args.IntegerAt<int32_t>(
-                                               0, script::idl::IntegerConversion::kWrap,
-                                               "Failed to execute 'go' on 'History'");
-                                       if (!offset) {
-                                         return false;
-                                       }
-                                       frame->GoToHistoryOffset(*offset);
-                                       return true;
-                                     },
-                                     frame)) &&
+  world->set_same_document_handler(base::BindRepeating(
+      [](base::WeakPtr<RenderFrame> frame, const GURL& url, bool replace) {
+        // A new fragment's entry holds no state.
+        if (frame) {
+          frame->DidNavigateSameDocument(url, replace, std::nullopt);
+        }
+      },
+      frame->GetDocumentWeakPtr()));
+  JS::RootedObject history(cx, world->NewPlatformObject("History", &kHistoryClass));
+  JS::RootedObject natives(cx, history ? JS_NewPlainObject(cx) : nullptr);
+  if (!natives) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  JS::SetReservedSlot(history, 0, JS::PrivateValue(frame));
+  JS::RootedValue history_value(cx, JS::ObjectValue(*history));
+  return JS_DefineProperty(cx, natives, "history", history_value, JSPROP_READONLY) &&
          context->DefineFunction(natives, "keep", 1,
                                  base::BindRepeating([](script::ScriptArguments& args) {
                                    return args.size() > 0 &&

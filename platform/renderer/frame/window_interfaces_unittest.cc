@@ -334,7 +334,7 @@ TEST_F(WindowInterfacesTest, TheTwoDContextIsACanvasRenderingContext2DThatKnowsI
 }
 
 // The navigator, its geolocation and media devices, the screen,
-// performance, XMLHttpRequest and Storage are objects of their interfaces, declared
+// performance, XMLHttpRequest, Storage and History are objects of their interfaces, declared
 // in the frame's IDL modules: their
 // members live on the prototypes, check `this` (another object is a
 // TypeError, where the hand-made accessors answered for any object) and
@@ -469,6 +469,32 @@ TEST_F(WindowInterfacesTest, TheWindowsApisDeclaredInModulesAreObjectsOfTheirInt
       // existed on the window).
       {"new StorageEvent('storage', {storageArea: localStorage}).storageArea === localStorage",
        "true"},
+      // History: implemented in C++ behind the generated glue.
+      {"history instanceof History && history === window.history", "true"},
+      {"Object.prototype.toString.call(history)", "[object History]"},
+      {"Object.getOwnPropertyNames(history).length", "0"},
+      {"run(() => History.prototype.back.call({}))", "throw:TypeError"},
+      {"run(() => getter(History, 'length').call(navigator))", "throw:TypeError"},
+      {"run(() => getter(History, 'state').call(Object.create(history)))", "throw:TypeError"},
+      {"run(() => new History())", "throw:TypeError"},
+      {"typeof history.length", "number"},
+      {"run(() => history.pushState({}))", "throw:TypeError"},
+      // The title is a DOMString (a symbol was taken unconverted).
+      {"run(() => history.pushState(null, Symbol()))", "throw:TypeError"},
+      {"(history.replaceState({a: [1]}, '', '?x'), history.state.a[0] + location.search)", "1?x"},
+      {"history.state === history.state && history.state !== null", "true"},
+      {"(history.pushState(7, {toString: () => 't'}, {toString: () => '#y'}), history.state +"
+       " location.hash)",
+       "7#y"},
+      {"run(() => history.pushState(() => 1, ''))", "throw:DataCloneError"},
+      {"run(() => history.replaceState(null, '', 'https://other.test/'))", "throw:SecurityError"},
+      {"(history.scrollRestoration = 'manual', history.scrollRestoration)", "manual"},
+      {"(history.scrollRestoration = 'sideways', history.scrollRestoration)", "manual"},
+      {"(history.scrollRestoration = {toString: () => 'auto'}, history.scrollRestoration)",
+       "auto"},
+      {"run(() => { history.scrollRestoration = Symbol(); })", "throw:TypeError"},
+      {"run(() => history.go({valueOf() { throw new RangeError(); }}))", "throw:RangeError"},
+      {"new PopStateEvent('popstate', {state: 3}).state", "3"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.expression);
