@@ -32,10 +32,6 @@ bool ZelkoIpfsRequestSupport::IsIpfsResolveMethodAsk(const PrefService* prefs) c
   return IsIpfsAskMode(prefs);
 }
 
-GURL ZelkoIpfsRequestSupport::ContentHashToIpfsUrl(std::span<const uint8_t> content_hash) const {
-  return ipfs::ContentHashToIpfsUrl(content_hash);
-}
-
 bool ZelkoIpfsRequestSupport::TranslateIPFSURI(const GURL& url, GURL* out, const GURL& gateway,
                                                bool use_subdomain) const {
   return ipfs::TranslateIPFSURI(url, out, gateway, use_subdomain);

@@ -16,7 +16,6 @@ class ZelkoIpfsRequestSupport : public zelko::IpfsRequestSupport {
   bool IsDefaultGatewayURL(const GURL& url, const PrefService* prefs) const override;
   bool IsIpfsDisabled(const PrefService* prefs) const override;
   bool IsIpfsResolveMethodAsk(const PrefService* prefs) const override;
-  GURL ContentHashToIpfsUrl(std::span<const uint8_t> content_hash) const override;
   bool TranslateIPFSURI(const GURL& url, GURL* out, const GURL& gateway,
                         bool use_subdomain) const override;
   GURL GetGatewayURL(const PrefService* prefs) const override;

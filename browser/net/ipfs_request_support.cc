@@ -7,55 +7,12 @@
 #include "base/strings/string_util.h"
 #include "browser/net/zelko_network_features.h"
 #include "browser/net/zelko_request_prefs.h"
+#include "components/ipfs/content_hash.h"
 #include "components/prefs/pref_service.h"
 #include "url/origin.h"
 
 namespace zelko {
 namespace {
-
-// Multicodec numbers of the ENS content-hash namespaces.
-constexpr uint64_t kIpfsNamespaceCodec = 0xe3;
-constexpr uint64_t kIpnsNamespaceCodec = 0xe5;
-// A version-0 CID is a bare SHA-256 multihash; version 1 adds the version
-// and the content codec (dag-pb) in front.
-constexpr uint8_t kSha256Code = 0x12;
-constexpr uint8_t kSha256Length = 0x20;
-constexpr uint8_t kCidVersion1 = 0x01;
-constexpr uint8_t kDagPbCodec = 0x70;
-
-// Reads one unsigned LEB128 number; false when the bytes end inside it.
-bool ReadVarint(std::span<const uint8_t>& bytes, uint64_t* value) {
-  uint64_t result = 0;
-  for (size_t i = 0; i < bytes.size() && i < 9; ++i) {
-    result |= static_cast<uint64_t>(bytes[i] & 0x7f) << (7 * i);
-    if ((bytes[i] & 0x80) == 0) {
-      *value = result;
-      bytes = bytes.subspan(i + 1);
-      return true;
-    }
-  }
-  return false;
-}
-
-// Multibase base32: lower case, no padding (RFC 4648 alphabet).
-std::string Base32Lower(std::span<const uint8_t> bytes) {
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz234567";
-  std::string out;
-  uint32_t buffer = 0;
-  int bits = 0;
-  for (uint8_t byte : bytes) {
-    buffer = (buffer << 8) | byte;
-    bits += 8;
-    while (bits >= 5) {
-      out.push_back(kAlphabet[(buffer >> (bits - 5)) & 0x1f]);
-      bits -= 5;
-    }
-  }
-  if (bits > 0) {
-    out.push_back(kAlphabet[(buffer << (5 - bits)) & 0x1f]);
-  }
-  return out;
-}
 
 bool IsCidText(std::string_view text) {
   if (text.empty()) {
@@ -110,20 +67,7 @@ bool IpfsRequestSupport::IsIpfsResolveMethodAsk(const PrefService* prefs) const 
 }
 
 GURL IpfsRequestSupport::ContentHashToIpfsUrl(std::span<const uint8_t> content_hash) const {
-  std::span<const uint8_t> rest = content_hash;
-  uint64_t codec = 0;
-  if (!ReadVarint(rest, &codec) ||
-      (codec != kIpfsNamespaceCodec && codec != kIpnsNamespaceCodec) || rest.empty()) {
-    return GURL();
-  }
-  std::vector<uint8_t> cid(rest.begin(), rest.end());
-  if (cid.size() == 34 && cid[0] == kSha256Code && cid[1] == kSha256Length) {
-    cid.insert(cid.begin(), {kCidVersion1, kDagPbCodec});
-  } else if (cid[0] != kCidVersion1) {
-    return GURL();
-  }
-  const char* scheme = codec == kIpfsNamespaceCodec ? "ipfs://b" : "ipns://b";
-  return GURL(scheme + Base32Lower(cid));
+  return ipfs::ContentHashToIpfsUrl(content_hash);
 }
 
 bool IpfsRequestSupport::TranslateIPFSURI(const GURL& url, GURL* out, const GURL& gateway,

@@ -307,40 +307,6 @@ std::optional<GURL> IpfsPathToURL(std::string_view path) {
   return url;
 }
 
-GURL ContentHashToIpfsUrl(std::span<const uint8_t> content_hash) {
-  uint64_t codec = 0;
-  size_t offset = 0;
-  for (int shift = 0;; shift += 7) {
-    if (offset >= content_hash.size() || shift > 63) {
-      return GURL();
-    }
-    const uint8_t byte = content_hash[offset++];
-    codec |= static_cast<uint64_t>(byte & 0x7f) << shift;
-    if ((byte & 0x80) == 0) {
-      break;
-    }
-  }
-  if ((codec != 227 && codec != 229) || offset >= content_hash.size()) {
-    return GURL();
-  }
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz234567";
-  std::string text = "b";
-  uint32_t buffer = 0;
-  int bits = 0;
-  for (uint8_t byte : content_hash.subspan(offset)) {
-    buffer = (buffer << 8) | byte;
-    bits += 8;
-    while (bits >= 5) {
-      text.push_back(kAlphabet[(buffer >> (bits - 5)) & 0x1f]);
-      bits -= 5;
-    }
-  }
-  if (bits > 0) {
-    text.push_back(kAlphabet[(buffer << (5 - bits)) & 0x1f]);
-  }
-  return GURL((codec == 227 ? "ipfs://" : "ipns://") + text);
-}
-
 bool HasIpfsScheme(const GURL& url) {
   return url.SchemeIs("ipfs") || url.SchemeIs("ipns");
 }

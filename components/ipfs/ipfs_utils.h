@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "components/ipfs/content_hash.h"
 #include "url/gurl.h"
 
 class PrefService;
@@ -89,8 +90,6 @@ GURL RewriteToPublicGateway(const GURL& url, const PrefService* prefs);
 std::optional<GURL> GatewayURLToIpfsURL(const GURL& url);
 // "/ipfs/<cid>..." or "/ipns/<name>..." as a URL.
 std::optional<GURL> IpfsPathToURL(std::string_view path);
-// "ipfs://b..." or "ipns://b..." for an ENS content hash of those namespaces.
-GURL ContentHashToIpfsUrl(std::span<const uint8_t> content_hash);
 
 bool HasIpfsScheme(const GURL& url);
 bool HasIpfsNamespacePath(const GURL& url);

@@ -150,7 +150,7 @@ TEST_F(IpfsUtilsTest, ResolveMethodAndPolicy) {
   EXPECT_TRUE(IsIpfsResolutionDisabled(&prefs_));
 }
 
-TEST_F(IpfsUtilsTest, PathsPeersLabelsAndContentHashes) {
+TEST_F(IpfsUtilsTest, PathsPeersAndLabels) {
   EXPECT_EQ(IpfsPathToURL(Sub("/ipfs/{cid}/a")), GURL(Sub("ipfs://{cid}/a")));
   EXPECT_EQ(IpfsPathToURL("/ipns/docs.example"), GURL("ipns://docs.example"));
   EXPECT_FALSE(IpfsPathToURL("/ipfs/"));
@@ -169,18 +169,6 @@ TEST_F(IpfsUtilsTest, PathsPeersLabelsAndContentHashes) {
   EXPECT_EQ(UnfoldSubdomainLabel("x-y--z-w"), "x.y-z.w");
   EXPECT_EQ(UnfoldSubdomainLabel("a.b-c"), "a.b-c");
   EXPECT_EQ(UnfoldSubdomainLabel(""), "");
-
-  // 0xe3 0x01 (ipfs namespace) + a binary CIDv1: "ipfs://b" + base32.
-  std::vector<uint8_t> hash = {0xe3, 0x01, 0x01, 0x55, 0x12, 0x20};
-  for (int i = 0; i < 32; ++i) {
-    hash.push_back(static_cast<uint8_t>(i));
-  }
-  const GURL url = ContentHashToIpfsUrl(hash);
-  EXPECT_TRUE(base::StartsWith(url.spec(), "ipfs://bafkreiaaaebagbafaydqqcikbmga2dqpcaireeyuculbogazdinryhi"))
-      << url.spec();
-  hash[0] = 0xe4;
-  EXPECT_FALSE(ContentHashToIpfsUrl(hash).is_valid());
-  EXPECT_FALSE(ContentHashToIpfsUrl(std::vector<uint8_t>{0xe3, 0x01}).is_valid());
 }
 
 }  // namespace

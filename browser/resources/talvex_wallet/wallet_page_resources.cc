@@ -14,6 +14,7 @@ std::string WalletPageHtml() {
   body:not([data-screen="swap"]) #swap,
   body:not([data-screen="nfts"]) #nfts,
   body:not([data-screen="registry"]) #registry,
+  body:not([data-screen="allowances"]) #allowances,
   body:not([data-screen="settings"]) #settings { display: none; }
 </style></head>
 <body data-state="starting" data-screen="portfolio">
@@ -74,6 +75,7 @@ std::string WalletPageHtml() {
     <button id="nav-swap" data-screen="swap">Swap</button>
     <button id="nav-nfts" data-screen="nfts">NFTs</button>
     <button id="nav-registry" data-screen="registry">Lists</button>
+    <button id="nav-allowances" data-screen="allowances">Allowances</button>
     <button id="nav-settings" data-screen="settings">Settings</button>
   </nav>
   <div id="portfolio-screen">
@@ -109,13 +111,19 @@ std::string WalletPageHtml() {
   <section id="swap">
     <h2 id="swap-title">Swap</h2>
     <p id="swap-support"></p>
-    <input id="swap-from-token"><input id="swap-to-token"><input id="swap-to-chain">
+    <input id="swap-from-chain"><input id="swap-from-token"><input id="swap-to-token"><input id="swap-to-chain">
     <input id="swap-amount"><input id="swap-slippage" value="0.5">
     <button id="swap-quote">Get a quote</button>
     <p id="swap-summary"></p>
     <ol id="swap-route"></ol>
     <button id="swap-approve" hidden>Allow the swap to spend the token</button>
     <button id="swap-send" hidden>Swap</button>
+    <p id="swap-sent"></p>
+  </section>
+  <section id="allowances">
+    <h2 id="allowances-title">Allowances</h2>
+    <button id="allowances-find">Find the allowances my accounts granted</button>
+    <ul id="allowance-list"></ul>
   </section>
   <section id="nfts">
     <h2 id="nfts-title">NFTs</h2>
@@ -151,6 +159,8 @@ std::string WalletPageHtml() {
     <p><span id="simulation-opt-in-text">Show what a transaction would do</span>
       <select id="simulation-opt-in"></select></p>
     <p><input id="ipfs-gateway"><button id="ipfs-gateway-set">Use this IPFS gateway</button></p>
+    <p id="name-form"><input id="name-lookup"><button id="name-find">Find the name's content</button>
+      <a id="name-content" target="_blank"></a></p>
     <p id="private-window"></p>
     <p id="all-assets"></p>
     <p id="discovery-chains"></p>
@@ -494,6 +504,7 @@ std::string WalletPageScript() {
     transactionInfos.sort((a, b) => created(a) - created(b));
     clear('transactions');
     for (const [coin, chainId, info] of transactionInfos) {
+      if (state.swapSent === info.id) showSwapSent(info);
       const li = item('transactions', {'data-id': info.id, 'data-status': kStatusNames[info.txStatus],
                                        'data-hash': info.txHash, 'data-coin': coinName(coin)},
                       coinName(coin) + ' ' + kStatusNames[info.txStatus] + ' ' + info.txHash);
@@ -617,17 +628,21 @@ std::string WalletPageScript() {
     for (let i = 0; i < digits.length; i += 2) bytes.push(parseInt(digits.substr(i, 2), 16));
     return bytes;
   };
+  // A swap within Solana's main network is Jupiter's, from the first
+  // Solana account; any other from the first Ethereum account.
+  const kSolanaMainnet = '0x65';
   function swapParams() {
-    const from = state.ethAccounts[0];
-    if (!from || !state.network) throw new Error('no account');
+    if (!state.network) throw new Error('no account');
+    const fromChainId = $('swap-from-chain').value.trim() || state.network.chainId;
+    const from = fromChainId === kSolanaMainnet ? state.accounts.sol[0] : state.ethAccounts[0];
+    if (!from) throw new Error('no account');
     const amount = $('swap-amount').value.trim();
     if (!/^[0-9]+$/.test(amount) || BigInt(amount) === 0n) throw new Error('bad amount');
     const slippage = $('swap-slippage').value.trim() || '0.5';
     if (!/^[0-9]+(\.[0-9]+)?$/.test(slippage)) throw new Error('bad slippage');
-    const chainId = state.network.chainId;
-    return {fromAccountId: from.accountId, fromChainId: chainId,
+    return {fromAccountId: from.accountId, fromChainId,
             fromToken: $('swap-from-token').value.trim(), fromAmount: amount,
-            toAccountId: from.accountId, toChainId: $('swap-to-chain').value.trim() || chainId,
+            toAccountId: from.accountId, toChainId: $('swap-to-chain').value.trim() || fromChainId,
             toToken: $('swap-to-token').value.trim(), toAmount: '',
             slippagePercentage: slippage, option: 0};
   }
@@ -650,7 +665,8 @@ std::string WalletPageScript() {
   // Whether the swap service serves the wallet's network; a network it
   // does not serve is never asked for a quote.
   async function refreshSwapSupport() {
-    const {result} = await services.SwapService.isSwapSupported(state.network.chainId);
+    const chainId = $('swap-from-chain').value.trim() || state.network.chainId;
+    const {result} = await services.SwapService.isSwapSupported(chainId);
     state.swapSupported = result;
     $('swap').setAttribute('data-supported', String(result));
     $('swap-support').textContent =
@@ -660,6 +676,8 @@ std::string WalletPageScript() {
   async function getSwapQuote() {
     const params = swapParams();
     const screen = $('swap');
+    // The network the swap starts on may be another than the wallet's.
+    await refreshSwapSupport();
     if (state.swapSupported === false) {
       screen.setAttribute('data-state', 'unsupported');
       $('swap-summary').textContent =
@@ -667,6 +685,10 @@ std::string WalletPageScript() {
       return;
     }
     state.swap = null;
+    state.swapSent = null;
+    $('swap-sent').textContent = '';
+    screen.removeAttribute('data-sent-status');
+    screen.removeAttribute('data-sent-hash');
     $('swap-approve').hidden = $('swap-send').hidden = true;
     screen.setAttribute('data-state', 'quoting');
     const {response, error, errorString} = await services.SwapService.getQuote(params);
@@ -676,7 +698,9 @@ std::string WalletPageScript() {
       $('swap-summary').textContent = swapErrorText(error, errorString);
       return;
     }
-    const swap = {params, spender: '', sell: params.fromAmount};
+    const swap = {params, spender: '', sell: params.fromAmount,
+                  account: params.fromChainId === kSolanaMainnet ? state.accounts.sol[0]
+                                                                 : state.ethAccounts[0]};
     if (response.zeroExQuote) {
       const quote = response.zeroExQuote;
       swap.buy = quote.buyAmount;
@@ -715,7 +739,8 @@ std::string WalletPageScript() {
   // the native coin needs nothing.
   async function checkSwapAllowance() {
     const swap = state.swap;
-    if (!swap) return;
+    // A sent swap is done with; the next quote starts another.
+    if (!swap || swap.sent) return;
     const screen = $('swap');
     let enough = true;
     if (!isNative(swap.params.fromToken) && swap.provider !== 'jupiter') {
@@ -739,17 +764,17 @@ std::string WalletPageScript() {
     $('swap-send').hidden = !enough;
     screen.setAttribute('data-state', enough ? 'ready' : 'needs approval');
   }
-  // Queues an Ethereum transaction from the first account for the user to
-  // confirm in the list.
-  async function queueEthTransaction(to, value, data, gasLimit) {
-    const from = state.ethAccounts[0];
+  // Queues an Ethereum transaction (from the first account on the wallet's
+  // network unless told otherwise) for the user to confirm in the list.
+  async function queueEthTransaction(to, value, data, gasLimit, from = state.ethAccounts[0],
+                                     network = state.network) {
     const base = {nonce: '', gasPrice: '', gasLimit: gasLimit || '', to, value, data,
                   signOnly: false, signedTransaction: null};
-    const union = state.network.isEip1559
-        ? {ethTxData1559: {baseData: base, chainId: state.network.chainId, maxPriorityFeePerGas: '',
+    const union = network.isEip1559
+        ? {ethTxData1559: {baseData: base, chainId: network.chainId, maxPriorityFeePerGas: '',
                            maxFeePerGas: '', gasEstimation: null}}
         : {ethTxData: base};
-    const reply = await services.TxService.addUnapprovedTransaction(union, state.network.chainId,
+    const reply = await services.TxService.addUnapprovedTransaction(union, network.chainId,
                                                                     from.accountId);
     note(reply.success ? 'queued ' + reply.txMetaId : 'refused: ' + reply.errorMessage);
     await refreshTransactions();
@@ -772,8 +797,12 @@ std::string WalletPageScript() {
     if (swap.provider === 'zeroEx') params = {zeroExTransactionParams: swap.params};
     else if (swap.provider === 'lifi') params = {lifiTransactionParams: swap.step};
     else params = {jupiterTransactionParams: {quote: swap.quote, chainId: swap.params.fromChainId,
-                                              userPublicKey: state.ethAccounts[0].address}};
+                                              userPublicKey: swap.account.address}};
     const {response, error, errorString} = await services.SwapService.getTransaction(params);
+    if (response && typeof response.jupiterTransaction === 'string') {
+      await sendSolanaSwap(swap, response.jupiterTransaction);
+      return;
+    }
     let transaction = null;
     if (response && response.zeroExTransaction) {
       const quote = response.zeroExTransaction;
@@ -790,7 +819,120 @@ std::string WalletPageScript() {
                    : swapErrorText(error, errorString);
       return;
     }
-    if (await queueEthTransaction(...transaction)) $('swap').setAttribute('data-state', 'sent');
+    if (await queueEthTransaction(...transaction)) {
+      swap.sent = true;
+      $('swap').setAttribute('data-state', 'sent');
+    }
+  }
+  // Jupiter's swap is a whole Solana transaction for the account to sign:
+  // the Solana transaction manager takes it as it comes (its instructions
+  // and blockhash are Jupiter's), and the user confirms it in the list
+  // like any other. Its type is that of a transaction handed in whole,
+  // which is never retried: its blockhash expires with it.
+  const kSolanaSwapType = 13;
+  async function sendSolanaSwap(swap, encoded) {
+    const screen = $('swap');
+    const {txData, errorMessage} =
+        await services.SolanaTxManagerProxy.makeTxDataFromBase64EncodedTransaction(
+            encoded, kSolanaSwapType, null);
+    if (!txData) {
+      screen.setAttribute('data-state', 'refused');
+      $('swap-summary').textContent = errorMessage ||
+          text('zelkoWalletSwapUnknownError', 'The swap failed');
+      return;
+    }
+    const reply = await services.TxService.addUnapprovedTransaction(
+        {solanaTxData: txData}, swap.params.fromChainId, swap.account.accountId);
+    note(reply.success ? 'queued ' + reply.txMetaId : 'refused: ' + reply.errorMessage);
+    if (!reply.success) {
+      screen.setAttribute('data-state', 'refused');
+      return;
+    }
+    state.swapSent = reply.txMetaId;
+    swap.sent = true;
+    screen.setAttribute('data-state', 'sent');
+    await refreshTransactions();
+  }
+  // The swap screen follows the transaction it sent until it is confirmed.
+  function showSwapSent(info) {
+    const screen = $('swap');
+    const status = kStatusNames[info.txStatus];
+    screen.setAttribute('data-sent-status', status);
+    screen.setAttribute('data-sent-hash', info.txHash || '');
+    const shown = {
+      unapproved: text('zelkoWalletTransactionStatusUnapproved', status),
+      approved: text('zelkoWalletTransactionStatusApproved', status),
+      rejected: text('zelkoWalletTransactionStatusRejected', status),
+      submitted: text('zelkoWalletTransactionStatusSubmitted', status),
+      confirmed: text('zelkoWalletTransactionStatusConfirmed', status),
+      error: text('zelkoWalletTransactionStatusError', status),
+      dropped: text('zelkoWalletTransactionStatusDropped', status),
+      signed: text('zelkoWalletTransactionStatusSigned', status),
+    }[status] || status;
+    $('swap-sent').textContent = text('zelkoWalletSolanaSwap', 'Solana swap') + ' · ' + shown +
+        (info.txHash ? ' · ' + info.txHash : '');
+  }
+
+  // The ERC-20 allowances the Ethereum accounts granted, as the hub's scan
+  // of the registry's tokens finds them on the networks it covers. Each can
+  // be revoked: an approve of nothing to the same spender, which the user
+  // confirms in the list like any transaction.
+  const kUnlimitedAmount = 2n ** 256n - 1n;
+  // The approver and spender come as log topics: the address is their last
+  // twenty bytes.
+  const topicAddress = (topic) => {
+    const digits = String(topic || '').replace(/^0x/, '');
+    return /^[0-9a-fA-F]{64}$/.test(digits) ? '0x' + digits.slice(24).toLowerCase() : '';
+  };
+  async function findAllowances() {
+    const screen = $('allowances');
+    screen.setAttribute('data-state', 'finding');
+    const {allowances} = await services.ZelkoWalletService.discoverEthAllowances();
+    const rows = [];
+    for (const allowance of allowances) {
+      const approver = topicAddress(allowance.approverAddress);
+      const spender = topicAddress(allowance.spenderAddress);
+      let amount = -1n;
+      try { amount = BigInt(allowance.amount); } catch (e) {}
+      if (!approver || !spender || amount < 0n) continue;
+      const {token} = await services.BlockchainRegistry.getTokenByAddress(
+          allowance.chainId, kEth, allowance.contractAddress);
+      rows.push({allowance, approver, spender, amount, symbol: token ? token.symbol : ''});
+    }
+    clear('allowance-list');
+    for (const row of rows) {
+      const contract = row.allowance.contractAddress.toLowerCase();
+      const shown = row.amount === kUnlimitedAmount
+          ? text('zelkoWalletUnlimitedAssetAmount', 'Unlimited') : row.amount.toString();
+      const li = item('allowance-list',
+                      {'data-chain-id': row.allowance.chainId, 'data-contract': contract,
+                       'data-approver': row.approver, 'data-spender': row.spender,
+                       'data-amount': row.amount.toString()},
+                      (row.symbol || contract) + ' ' + shown + ' · ' + row.approver + ' · ' +
+                          text('zelkoWalletSpenderAddress', 'Spender') + ' ' + row.spender + ' · ' +
+                          row.allowance.chainId);
+      const revoke = document.createElement('button');
+      revoke.className = 'revoke';
+      revoke.textContent = text('zelkoWalletRevokeSite', 'Revoke');
+      revoke.addEventListener('click', guarded(
+          () => revokeAllowance(row.allowance.chainId, contract, row.approver, row.spender)));
+      li.appendChild(revoke);
+    }
+    if (!rows.length) item('allowance-list', {}, text('zelkoWalletAllowancesNone', 'None found'));
+    screen.setAttribute('data-count', String(rows.length));
+    screen.setAttribute('data-state', 'found');
+  }
+  async function revokeAllowance(chainId, contract, approver, spender) {
+    const from = state.ethAccounts.find((account) => account.address.toLowerCase() === approver);
+    if (!from) { note('no account'); return; }
+    const {networks} = await services.JsonRpcService.getAllNetworks(kEth);
+    const network = networks.find((n) => n.chainId === chainId);
+    if (!network) { note('no network ' + chainId); return; }
+    const {success, data} = await services.EthTxManagerProxy.makeERC20ApproveData(spender, '0x0');
+    if (!success) { note('refused'); return; }
+    if (await queueEthTransaction(contract, '0x0', data, '', from, network)) {
+      $('allowances').setAttribute('data-state', 'revoking');
+    }
   }
 
   // The blockchain registry's lists for the current network: its tokens
@@ -1540,6 +1682,41 @@ std::string WalletPageScript() {
     await refreshSettings();
     await refreshNfts();
   }
+  // An ENS name's content: its content hash read on chain, as an ipfs://
+  // or ipns:// address (a hash of another kind has none), and that address
+  // on the user's gateway, which the link opens. A name served off chain
+  // waits for the user's consent, which the browser asks for when the name
+  // is opened in a tab.
+  async function findNameContent() {
+    const form = $('name-form');
+    const link = $('name-content');
+    link.removeAttribute('href');
+    link.textContent = '';
+    form.setAttribute('data-state', 'finding');
+    const name = $('name-lookup').value.trim();
+    const {contentHash, requireOffchainConsent, error, errorMessage} =
+        await services.JsonRpcService.ensGetContentHash(name);
+    if (requireOffchainConsent) {
+      form.setAttribute('data-state', 'needs consent');
+      note(text('zelkoWalletEnsOffChainLookupTitle', 'Off-chain lookup'));
+      return;
+    }
+    if (error !== 0 || !contentHash.length) {
+      form.setAttribute('data-state', 'none');
+      note(errorMessage || text('zelkoWalletNameContentNone', 'No content'));
+      return;
+    }
+    const {ipfsUrl} = await services.IpfsService.contentHashToIpfsUrl(contentHash);
+    if (!ipfsUrl) {
+      form.setAttribute('data-state', 'not ipfs');
+      note(text('zelkoWalletNameContentNone', 'No content'));
+      return;
+    }
+    const {gatewayUrl} = await services.IpfsService.translateToGatewayURL(ipfsUrl);
+    link.textContent = ipfsUrl;
+    if (gatewayUrl) link.setAttribute('href', gatewayUrl);
+    form.setAttribute('data-state', 'found');
+  }
   function showDiscovered(assets) {
     $('settings').setAttribute('data-discovery', 'done ' + assets.length);
     clear('discovered-assets');
@@ -1611,6 +1788,7 @@ std::string WalletPageScript() {
   }));
   $('currencies-set').addEventListener('click', guarded(setCurrencies));
   $('ipfs-gateway-set').addEventListener('click', guarded(setGateway));
+  $('name-find').addEventListener('click', guarded(findNameContent));
   $('discover-assets').addEventListener('click', () => {
     services.ZelkoWalletService.discoverAssetsOnAllSupportedChains(true);
   });
@@ -1624,6 +1802,7 @@ std::string WalletPageScript() {
   $('swap-quote').addEventListener('click', guarded(getSwapQuote));
   $('swap-approve').addEventListener('click', guarded(approveSwapSpend));
   $('swap-send').addEventListener('click', guarded(sendSwap));
+  $('allowances-find').addEventListener('click', guarded(findAllowances));
   // The browser's sign-in page opens in a tab of the profile's window.
   $('sign-in').addEventListener('click', () => { services.KeyringService.openSignIn(); });
   // The button asks for the file (the click is the user's act the chooser
@@ -1643,6 +1822,8 @@ std::string WalletPageScript() {
     'hardware-add': 'zelkoWalletAddAccountHardware', 'hardware-sign': 'zelkoWalletHardwareSendSignature',
     'nav-portfolio': 'zelkoWalletTopNavPortfolio', 'nav-swap': 'zelkoWalletSwap',
     'nav-nfts': 'zelkoWalletTopNavNFTS', 'nav-registry': 'zelkoWalletRegistryLists',
+    'nav-allowances': 'zelkoWalletAllowances', 'allowances-title': 'zelkoWalletAllowances',
+    'allowances-find': 'zelkoWalletAllowancesFind',
     'auto-pin-text': 'zelkoWalletNftAutoPin', 'nft-gateway-set': 'zelkoWalletNftGatewaySet',
     'nfts-title': 'zelkoWalletTopNavNFTS', 'nft-add': 'zelkoWalletWatchListAdd',
     'swap-title': 'zelkoWalletSwap', 'swap-quote': 'zelkoWalletSwapGetQuote',
@@ -1659,7 +1840,8 @@ std::string WalletPageScript() {
     'simulation-opt-in-text': 'zelkoWalletSimulationOptIn',
     'default-eth-wallet-text': 'zelkoWalletDefaultEthereumWallet',
     'default-sol-wallet-text': 'zelkoWalletDefaultSolanaWallet',
-    'ipfs-gateway-set': 'zelkoWalletIpfsGatewaySet', 'discover-assets': 'zelkoWalletDiscoverAssets',
+    'ipfs-gateway-set': 'zelkoWalletIpfsGatewaySet', 'name-find': 'zelkoWalletNameContentFind',
+    'discover-assets': 'zelkoWalletDiscoverAssets',
     'sites-title': 'zelkoWalletConnectedSites', 'reset-wallet': 'zelkoWalletResetWallet',
     'import-wallet-button': 'zelkoWalletImportExternalWallet',
     'account-setup': 'zelkoWalletAccountSetUp', 'account-register': 'zelkoWalletAccountRegister',
@@ -1669,7 +1851,7 @@ std::string WalletPageScript() {
   // The fields' hints in the browser's language.
   const kHints = {
     'swap-from-token': 'zelkoWalletSwapFrom', 'swap-to-token': 'zelkoWalletSwapTo',
-    'swap-to-chain': 'zelkoWalletSwapToNetwork',
+    'swap-to-chain': 'zelkoWalletSwapToNetwork', 'swap-from-chain': 'zelkoWalletSwapFromNetwork',
     'swap-amount': 'zelkoWalletSwapSellAmount', 'swap-slippage': 'zelkoWalletSlippageToleranceTitle',
     'import-wallet-password': 'zelkoWalletExternalWalletPassword',
     'import-wallet-new-password': 'zelkoWalletNewPassword',

@@ -1,8 +1,9 @@
 // A Solana node on loopback for tests: one blockhash (always valid), a
 // balance of kBalance lamports for every account, every transaction sent
 // kept and answered with its first signature, and each signature asked
-// about reported finalized. The handler runs on the test server's thread;
-// the rest is thread-safe.
+// about reported finalized. With a signature check, a transaction the check
+// refuses is answered with the node's verification error and not kept.
+// The handler runs on the test server's thread; the rest is thread-safe.
 #ifndef COMPONENTS_TALVEX_WALLET_BROWSER_SOLANA_NODE_FIXTURE_H_
 #define COMPONENTS_TALVEX_WALLET_BROWSER_SOLANA_NODE_FIXTURE_H_
 
@@ -15,6 +16,7 @@
 
 #include "base/base64.h"
 #include "base/functional/bind.h"
+#include "base/functional/callback.h"
 #include "base/json/json_reader.h"
 #include "base/synchronization/lock.h"
 #include "base/values.h"
@@ -37,6 +39,11 @@ class FinalizingSolanaNode {
   }
   // The handler writes `sent_`, declared after the server: its threads end first.
   ~FinalizingSolanaNode() { server_.ShutdownAndWaitUntilComplete(); }
+  // `check` gets each sent transaction's base64 text, on the server's
+  // thread; true when all its signatures verify. Set before Start().
+  void SetSignatureCheck(base::RepeatingCallback<bool(const std::string&)> check) {
+    check_ = std::move(check);
+  }
   bool Start() { return server_.Start(); }
   GURL url() { return server_.GetURL("/"); }
   std::vector<std::string> sent() {
@@ -65,6 +72,14 @@ class FinalizingSolanaNode {
       result = "400";
     } else if (method && *method == "sendTransaction" && params && !params->empty() &&
                (*params)[0].is_string()) {
+      if (check_ && !check_.Run((*params)[0].GetString())) {
+        auto refusal = std::make_unique<net::test_server::BasicHttpResponse>();
+        refusal->set_content_type("application/json");
+        refusal->set_content(
+            R"({"jsonrpc":"2.0","id":1,"error":{"code":-32003,)"
+            R"("message":"Transaction signature verification failure"}})");
+        return refusal;
+      }
       sent_.push_back((*params)[0].GetString());
       std::optional<std::vector<uint8_t>> bytes = base::Base64Decode(sent_.back());
       if (bytes && bytes->size() > 65) {
@@ -88,6 +103,7 @@ class FinalizingSolanaNode {
   }
 
   net::test_server::EmbeddedTestServer server_;
+  base::RepeatingCallback<bool(const std::string&)> check_;
   base::Lock lock_;
   std::vector<std::string> sent_;
 };

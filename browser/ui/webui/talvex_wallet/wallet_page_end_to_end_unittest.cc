@@ -45,6 +45,9 @@
 #include "components/talvex_wallet/browser/simple_hash_client.h"
 #include "components/talvex_wallet/browser/wallet_prefs.h"
 #include "components/talvex_wallet/browser/blockchain_registry.h"
+#include "components/talvex_wallet/browser/blockchain_list_parser.h"
+#include "components/decentralized_dns/core/utils.h"
+#include "base/process/process.h"
 #include "components/talvex_wallet/browser/simulation_service.h"
 #include "components/talvex_wallet/browser/solana_message.h"
 #include "components/talvex_wallet/browser/solana_instruction_builder.h"
@@ -3740,6 +3743,462 @@ TEST_F(WalletPageEndToEndTest, TheSwapScreenSendsALiFiRouteAcrossNetworks) {
   }
   talvex_wallet::SetSwapBaseUrlForTesting("");
   proxy_server.ShutdownAndWaitUntilComplete();
+}
+
+// The allowances screen over the hub's scan of the chains' Approval logs:
+// approvals the wallet's account granted on the node (chain 1) for a token
+// of the registry's list are listed with their spender and amount, a later
+// approval overriding an earlier one and another account's not listed; a
+// revoke from the screen is an approve of nothing that the node mines, and
+// the next scan, which reads only the blocks after the last one it read,
+// drops it.
+TEST_F(WalletPageEndToEndTest, TheAllowancesScreenListsAndRevokesTheAccountsApprovals) {
+  ASSERT_NO_FATAL_FAILURE(UseMainnetNode());
+  const std::string token = MainnetFixture("erc20");
+  const std::string router = MainnetFixture("swap_router");
+  auto* registry = talvex_wallet::BlockchainRegistry::GetInstance();
+  {
+    talvex_wallet::ParsedLists lists;
+    auto listed = mojom::BlockchainToken::New();
+    listed->contract_address = token;
+    listed->name = "Talvex Test Token";
+    listed->symbol = "TTT";
+    listed->decimals = 18;
+    listed->is_erc20 = true;
+    listed->visible = true;
+    listed->chain_id = "0x1";
+    listed->coin = mojom::CoinType::kEth;
+    lists.token_lists[talvex_wallet::GetTokenListKey(mojom::CoinType::kEth, "0x1")].push_back(
+        std::move(listed));
+    registry->UpdateParsedLists(std::move(lists));
+  }
+  content::WebContents* page = OpenNewWallet();
+  ASSERT_TRUE(page);
+  const std::string address = WalletAddress();
+  MainnetRpc("anvil_setBalance", {address, "0x8ac7230489e80000"});
+  // The account approves as a site would have had it do: the node signs
+  // for it.
+  MainnetRpc("anvil_impersonateAccount", {address});
+  const auto approve = [&](const std::string& spender, const std::string& word) {
+    nlohmann::json sent = MainnetRpc(
+        "eth_sendTransaction",
+        {{{"from", address}, {"to", token},
+          {"data", "0x095ea7b3" + std::string(24, '0') + spender.substr(2) + word}}});
+    EXPECT_TRUE(sent.is_string()) << sent.dump();
+  };
+  approve(kRecipient, Hex64(5000));
+  approve(router, std::string(64, 'f'));
+  approve(kRecipient, Hex64(6000));
+  MainnetRpc("anvil_stopImpersonatingAccount", {address});
+
+  const auto find = [&] {
+    Eval(page, "document.getElementById('allowances').removeAttribute('data-state'); 'reset'");
+    Click(page, "#allowances-find");
+    return WaitFor(page, "document.getElementById('allowances').getAttribute('data-state') || ''",
+                   "found");
+  };
+  const auto rows = [&] {
+    return Eval(page, "[...document.querySelectorAll('#allowance-list li[data-spender]')].map(li =>"
+                      " ['data-chain-id', 'data-contract', 'data-approver', 'data-spender',"
+                      " 'data-amount'].map(a => li.getAttribute(a)).join(' ')).sort().join(',')");
+  };
+  const std::string unlimited =
+      "115792089237316195423570985008687907853269984665640564039457584007913129639935";
+  Click(page, "#nav-allowances");
+  ASSERT_EQ("found", find()) << Message(page);
+  std::vector<std::string> expected = {
+      "0x1 " + token + " " + address + " " + kRecipient + " 6000",
+      "0x1 " + token + " " + address + " " + router + " " + unlimited};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected[0] + "," + expected[1], rows());
+  EXPECT_TRUE(PageOutlineShows(page, u"TTT Unlimited"));
+  DrawWindow(browser_, "wallet_page_allowances.png");
+
+  // The revoke: an approve of zero to the same spender, from the account
+  // that granted it, confirmed in the list and mined.
+  Click(page, std::string("#allowance-list li[data-spender=\"") + kRecipient + "\"] button.revoke");
+  const std::string hash = ConfirmLast(page);
+  ASSERT_EQ(66u, hash.size()) << Message(page);
+  nlohmann::json receipt = MainnetRpc("eth_getTransactionReceipt", {hash});
+  ASSERT_TRUE(receipt.is_object()) << receipt.dump();
+  EXPECT_EQ("0x1", receipt.value("status", ""));
+  EXPECT_EQ(token, base::ToLowerASCII(receipt.value("to", "")));
+  EXPECT_EQ(address, base::ToLowerASCII(receipt.value("from", "")));
+  nlohmann::json left = MainnetRpc(
+      "eth_call", {{{"to", token},
+                    {"data", "0xdd62ed3e" + std::string(24, '0') + address.substr(2) +
+                                 std::string(24, '0') + std::string(kRecipient).substr(2)}},
+                   "latest"});
+  EXPECT_EQ(0u, Quantity(left)) << left.dump();
+  ASSERT_EQ("found", find()) << Message(page);
+  EXPECT_EQ("0x1 " + token + " " + address + " " + router + " " + unlimited, rows());
+  EXPECT_EQ("1", Eval(page, "document.getElementById('allowances').getAttribute('data-count')"));
+  registry->UpdateParsedLists(talvex_wallet::ParsedLists());
+}
+
+// A Solana swap through Jupiter, against loopback stand-ins of its API and
+// of a Solana node that checks every signature with an outside library:
+// the user asks for a quote of SOL for USDC on Solana's network, sees its
+// route and sends the swap. Jupiter's transaction (built for the wallet's
+// account by @solana/web3.js, its signature left empty) is signed by the
+// wallet's Solana keyring and sent; the node verifies it and reports it
+// finalized, and the swap screen shows it confirmed. An amount Jupiter has
+// no route for is refused in its words.
+TEST_F(WalletPageEndToEndTest, TheSwapScreenSignsAndSendsAJupiterSwap) {
+  if (std::string missing = NodeReferenceMissing({"@solana/web3.js", "@noble/curves", "ethers"});
+      !missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
+  }
+  constexpr char kUsdc[] = "EPjFWdd5AufqSSqeM2qN1xzybapC8G4wEGGkZwyTDt1v";
+  std::atomic<int> refused{0};
+  talvex_wallet::test::FinalizingSolanaNode solana;
+  solana.SetSignatureCheck(base::BindRepeating(
+      [](std::atomic<int>* refused, const std::string& wire) {
+        const nlohmann::json read = RunNodeReference(
+            "solana_cross_check.mjs", {{"verify", nlohmann::json::array({wire})}});
+        bool verified = read.is_array() && read.size() == 1u && read[0].is_object() &&
+                        read[0]["signed"].is_array() && !read[0]["signed"].empty();
+        for (const nlohmann::json& one : verified ? read[0]["signed"] : nlohmann::json::array()) {
+          verified = verified && one.is_boolean() && one.get<bool>();
+        }
+        if (!verified) ++*refused;
+        return verified;
+      },
+      &refused));
+  ASSERT_TRUE(solana.Start());
+  UseLoopbackNetwork(profile_->GetPrefs(), mojom::CoinType::kSol, "0x65", solana.url(), "SOL");
+  UseNode();
+
+  std::string quote;
+  std::string no_route;
+  const base::FilePath swap_data = base::FilePath(base::test::SourceRoot())
+                                       .AppendASCII("components/talvex_wallet/test/data/swap");
+  ASSERT_TRUE(base::ReadFileToString(swap_data.AppendASCII("jupiter_quote.json"), &quote));
+  ASSERT_TRUE(base::ReadFileToString(swap_data.AppendASCII("jupiter_error.json"), &no_route));
+  // Jupiter's API: its quote, a refusal for an amount of 999, and for a
+  // swap the transaction for the account the body names.
+  struct JupiterApi {
+    std::unique_ptr<net::test_server::HttpResponse> Serve(const net::test_server::HttpRequest& request) {
+      auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+      response->set_content_type("application/json");
+      const std::string path = request.GetURL().path();
+      base::AutoLock hold(lock);
+      if (path == "/v6/quote") {
+        queries.push_back(QueryOf(request));
+        if (queries.back()["amount"] == "999") {
+          response->set_code(net::HTTP_BAD_REQUEST);
+          response->set_content(no_route);
+        } else {
+          response->set_content(quote);
+        }
+      } else if (path == "/v6/swap") {
+        swap_body = request.content;
+        const nlohmann::json body = nlohmann::json::parse(request.content, nullptr, false);
+        const std::string payer = body.is_object() ? body.value("userPublicKey", "") : "";
+        const nlohmann::json built = RunNodeReference(
+            "solana_cross_check.mjs",
+            {{"unsigned", {{"payer", payer},
+                           {"blockhash", talvex_wallet::test::FinalizingSolanaNode::kBlockhash},
+                           {"to", "EPjFWdd5AufqSSqeM2qN1xzybapC8G4wEGGkZwyTDt1v"},
+                           {"lamports", 1000},
+                           {"units", 300000}}}});
+        transaction = built.is_object() ? built.value("transaction", "") : "";
+        response->set_content(nlohmann::json({{"swapTransaction", transaction},
+                                              {"lastValidBlockHeight", 500}})
+                                  .dump());
+      } else {
+        response->set_code(net::HTTP_NOT_FOUND);
+      }
+      return response;
+    }
+    std::string quote;
+    std::string no_route;
+    base::Lock lock;
+    std::vector<std::map<std::string, std::string>> queries;
+    std::string swap_body;
+    std::string transaction;
+  } api;
+  api.quote = quote;
+  api.no_route = no_route;
+  net::test_server::EmbeddedTestServer api_server;
+  api_server.RegisterRequestHandler(base::BindRepeating(&JupiterApi::Serve, base::Unretained(&api)));
+  ASSERT_TRUE(api_server.Start());
+  talvex_wallet::SetSwapBaseUrlForTesting(api_server.base_url().spec());
+
+  content::WebContents* page = OpenNewWallet();
+  ASSERT_TRUE(page);
+  // The swap is the wallet's first Solana account's.
+  talvex_wallet::KeyringService* keyring = GetKeyringServiceForContext(profile_.get());
+  const auto first_sol_account = [&] {
+    for (const auto& account : keyring->GetAllAccountInfos()) {
+      if (account->account_id->coin == mojom::CoinType::kSol) return account->address;
+    }
+    return std::string();
+  };
+  if (first_sol_account().empty()) {
+    Type(page, "add-account-coin", "sol");
+    Click(page, "#add-account");
+  }
+  std::string sol_address;
+  EXPECT_TRUE(base::test::RunUntil([&] { return !(sol_address = first_sol_account()).empty(); }))
+      << Message(page);
+  ASSERT_FALSE(sol_address.empty());
+  Eval(page, "talvexWallet.refresh(); 'refreshing'");
+  const auto swap = [&](const std::string& name) {
+    return Eval(page, "document.getElementById('swap').getAttribute('" + name + "') || ''");
+  };
+
+  // 1. The quote: 0.1 SOL for USDC at 0.5%, through one venue.
+  Click(page, "#nav-swap");
+  Type(page, "swap-from-chain", "0x65");
+  Type(page, "swap-from-token", "");
+  Type(page, "swap-to-token", kUsdc);
+  Type(page, "swap-amount", "100000000");
+  Type(page, "swap-slippage", "0.5");
+  Click(page, "#swap-quote");
+  ASSERT_EQ("ready", WaitFor(page, "document.getElementById('swap').getAttribute('data-state')", "ready"))
+      << Message(page) << " " << Eval(page, "document.getElementById('swap-summary').textContent");
+  EXPECT_EQ("jupiter", swap("data-provider"));
+  EXPECT_EQ("none needed", swap("data-allowance"));
+  EXPECT_EQ("10886298", swap("data-buy-amount"));
+  EXPECT_EQ("Raydium CLMM:100",
+            Eval(page, "[...document.querySelectorAll('#swap-route li')].map(li =>"
+                       " li.getAttribute('data-source') + ':' + li.getAttribute('data-share')).join(',')"));
+  {
+    base::AutoLock hold(api.lock);
+    ASSERT_EQ(1u, api.queries.size());
+    EXPECT_EQ("So11111111111111111111111111111111111111112", api.queries[0]["inputMint"]);
+    EXPECT_EQ(kUsdc, api.queries[0]["outputMint"]);
+    EXPECT_EQ("100000000", api.queries[0]["amount"]);
+    EXPECT_EQ("50", api.queries[0]["slippageBps"]);
+  }
+
+  // 2. The swap: Jupiter's transaction for the account, confirmed in the
+  // list, signed and sent; the node verified its signature.
+  Click(page, "#swap-send");
+  EXPECT_EQ("sent", WaitFor(page, "document.getElementById('swap').getAttribute('data-state')", "sent"))
+      << Message(page) << " " << Eval(page, "document.getElementById('swap-summary').textContent");
+  const std::string hash = ConfirmLast(page);
+  ASSERT_FALSE(hash.empty()) << Message(page);
+  EXPECT_EQ(0, refused.load());
+  ASSERT_EQ(1u, solana.sent().size());
+  {
+    base::AutoLock hold(api.lock);
+    const nlohmann::json body = nlohmann::json::parse(api.swap_body, nullptr, false);
+    ASSERT_TRUE(body.is_object()) << api.swap_body;
+    EXPECT_EQ(sol_address, body.value("userPublicKey", ""));
+    ASSERT_TRUE(body["quoteResponse"].is_object()) << api.swap_body;
+    EXPECT_EQ("100000000", body["quoteResponse"].value("inAmount", ""));
+    ASSERT_FALSE(api.transaction.empty());
+    // What the node got is Jupiter's message, signed: the same message bytes
+    // after the signature.
+    std::optional<std::vector<uint8_t>> unsigned_wire = base::Base64Decode(api.transaction);
+    std::optional<std::vector<uint8_t>> signed_wire = base::Base64Decode(solana.sent()[0]);
+    ASSERT_TRUE(unsigned_wire && signed_wire && signed_wire->size() == unsigned_wire->size());
+    EXPECT_TRUE(std::equal(unsigned_wire->begin() + 65, unsigned_wire->end(), signed_wire->begin() + 65));
+    EXPECT_EQ(hash, talvex_wallet::EncodeBase58(std::span<const uint8_t>(*signed_wire).subspan(1, 64)));
+  }
+  const nlohmann::json read = RunNodeReference(
+      "solana_cross_check.mjs", {{"verify", nlohmann::json::array({solana.sent()[0]})}});
+  ASSERT_TRUE(read.is_array() && read.size() == 1u) << read.dump();
+  EXPECT_EQ(read[0]["signers"], nlohmann::json::array({sol_address}));
+  EXPECT_EQ(read[0]["signed"], nlohmann::json::array({true}));
+  EXPECT_EQ(read[0]["blockhash"], talvex_wallet::test::FinalizingSolanaNode::kBlockhash);
+  ASSERT_EQ(2u, read[0]["instructions"].size()) << read.dump();
+  EXPECT_EQ(read[0]["instructions"][0]["programId"], "ComputeBudget111111111111111111111111111111");
+  EXPECT_EQ(read[0]["instructions"][1]["programId"], "11111111111111111111111111111111");
+  // 3. The screen follows the swap to its confirmation.
+  EXPECT_EQ("confirmed", WaitFor(page, "document.getElementById('swap').getAttribute('data-sent-status') || ''",
+                                 "confirmed"))
+      << Message(page);
+  EXPECT_EQ(hash, swap("data-sent-hash"));
+  EXPECT_TRUE(PageOutlineShows(page, u"Solana swap"));
+  DrawWindow(browser_, "wallet_page_jupiter_sent.png");
+
+  // 4. No route: Jupiter's refusal in its words; nothing more is sent.
+  Type(page, "swap-amount", "999");
+  Click(page, "#swap-quote");
+  EXPECT_EQ("refused", WaitFor(page, "document.getElementById('swap').getAttribute('data-state')", "refused"));
+  const std::string refusal = Eval(page, "document.getElementById('swap-summary').textContent");
+  EXPECT_NE(std::string::npos, refusal.find("No routes found")) << refusal;
+  EXPECT_EQ("hidden", Eval(page, "document.getElementById('swap-send').hidden ? 'hidden' : 'shown'"));
+  EXPECT_EQ(1u, solana.sent().size());
+  talvex_wallet::SetSwapBaseUrlForTesting("");
+  api_server.ShutdownAndWaitUntilComplete();
+}
+
+// What the multiformats library (components/ipfs/test/js) reads in each
+// content hash: its ipfs:// or ipns:// address, or empty.
+std::vector<std::string> ReferenceContentAddresses(const std::vector<std::string>& hashes) {
+  const base::FilePath dir =
+      base::FilePath(base::test::SourceRoot()).Append("components/ipfs/test/js");
+  base::ScopedTempDir temp;
+  if (!temp.CreateUniqueTempDir()) return {};
+  const base::FilePath request = temp.GetPath().AppendASCII("hashes.json");
+  if (!base::WriteFile(request, nlohmann::json({{"hashes", hashes}}).dump())) return {};
+  std::optional<base::AppOutput> output = base::GetAppOutputWithTimeout(
+      {"/usr/bin/node", dir.Append("content_hash_cross_check.mjs").value(), request.value()},
+      base::LaunchOptions(), base::Seconds(60), 1024 * 1024);
+  if (!output || output->exit_code != 0) return {};
+  const nlohmann::json read = nlohmann::json::parse(output->output, nullptr, false);
+  std::vector<std::string> addresses;
+  for (const nlohmann::json& one : read.is_array() ? read : nlohmann::json::array()) {
+    addresses.push_back(one.is_object() && one["url"].is_string() ? one["url"].get<std::string>() : "");
+  }
+  return addresses;
+}
+
+// A name's IPFS content, on the node's ENS registry and resolver (chain
+// fixture contracts at the registry's fixed address): a tab opened at
+// "site.eth" is sent to the ipfs:// address of the name's content hash and
+// on to the user's gateway (a loopback stand-in that serves the page whose
+// bytes the content id names), and an IPNS name to its ipns:// address; a
+// Swarm hash is no IPFS content, so its name is not redirected, and a name
+// served off chain ends on the consent page. The wallet page's name field
+// finds the same address through the wallet's IPFS service and links it
+// on the gateway.
+TEST_F(WalletPageEndToEndTest, ANamesIpfsContentOpensInATabAndOnTheWalletPage) {
+  if (!base::PathExists(base::FilePath(base::test::SourceRoot())
+                            .Append("components/ipfs/test/js/node_modules/multiformats"))) {
+    SKIP_OR_FAIL_WITHOUT_TOOL("npm package multiformats: run `npm ci` in components/ipfs/test/js");
+  }
+  const std::string page_text = fixture_->value("site_page", std::string());
+  const std::vector<std::string> addresses = ReferenceContentAddresses(
+      {fixture_->value("site_contenthash", std::string()),
+       fixture_->value("pages_contenthash", std::string()),
+       fixture_->value("swarm_contenthash", std::string())});
+  ASSERT_EQ(3u, addresses.size()) << fixture_->dump();
+  const std::string site = addresses[0];
+  const std::string pages = addresses[1];
+  ASSERT_EQ(0u, site.find("ipfs://b")) << site;
+  ASSERT_EQ(0u, pages.find("ipns://b")) << pages;
+  EXPECT_EQ("", addresses[2]);
+  // The gateway: the page under its content id, a page for the IPNS name.
+  struct Gateway {
+    std::unique_ptr<net::test_server::HttpResponse> Serve(const net::test_server::HttpRequest& request) {
+      auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+      response->set_content_type("text/html");
+      const std::string path = request.GetURL().path();
+      base::AutoLock hold(lock);
+      paths.push_back(path);
+      if (path == "/ipfs/" + site_id || path == "/ipfs/" + site_id + "/") {
+        response->set_content(page);
+      } else if (path == "/ipns/" + pages_name || path == "/ipns/" + pages_name + "/") {
+        response->set_content("<html><body>pages by name</body></html>");
+      } else {
+        response->set_code(net::HTTP_NOT_FOUND);
+      }
+      return response;
+    }
+    std::string site_id;
+    std::string pages_name;
+    std::string page;
+    base::Lock lock;
+    std::vector<std::string> paths;
+  } gateway;
+  gateway.site_id = site.substr(strlen("ipfs://"));
+  gateway.pages_name = pages.substr(strlen("ipns://"));
+  gateway.page = page_text;
+  net::test_server::EmbeddedTestServer gateway_server;
+  gateway_server.RegisterRequestHandler(base::BindRepeating(&Gateway::Serve, base::Unretained(&gateway)));
+  ASSERT_TRUE(gateway_server.Start());
+
+  UseNode();
+  PrefService* prefs = profile_->GetPrefs();
+  prefs->SetInteger(ipfs::kIpfsResolveMethodPref, 1);  // through the gateway
+  prefs->SetString(ipfs::kIpfsPublicGatewayPref, gateway_server.base_url().spec());
+  // The node stands in for Ethereum's main network, where names live.
+  GetJsonRpcServiceForContext(profile_.get())->SetEnsEndpointForTesting(node_->url(), false);
+  decentralized_dns::SetEnsResolveMethodPref(browser_process_->local_state(), 3);
+  // Nothing of these names may reach a real resolver.
+  for (const char* host : {"site.eth", "pages.eth", "swarm.eth", "offchain.eth"}) {
+    profile_->GetDefaultStoragePartition()->AddHostResolverRule(host, "127.0.0.1");
+  }
+
+  struct Redirects : content::WebContentsObserver {
+    explicit Redirects(content::WebContents* tab) : content::WebContentsObserver(tab) {}
+    void DidFinishNavigation(content::NavigationHandle* handle) override {
+      if (handle->IsInPrimaryMainFrame()) chain = handle->GetRedirectChain();
+    }
+    std::vector<GURL> chain;
+  };
+  const auto open = [&](const std::string& url, std::vector<GURL>* chain) {
+    browser_->AddTabAt(GURL(), -1, /*foreground=*/true);
+    task_environment_.RunUntilIdle();
+    content::WebContents* tab = browser_->tab_strip_model()->GetActiveWebContents();
+    Redirects redirects(tab);
+    StopCounter counter(tab);
+    tab->GetController().LoadURL(GURL(url));
+    EXPECT_TRUE(base::test::RunUntil([&] { return counter.stops > 0; }, base::Seconds(30))) << url;
+    *chain = redirects.chain;
+    return tab;
+  };
+  const auto spec_of = [](const std::vector<GURL>& chain) {
+    std::string text;
+    for (const GURL& url : chain) text += url.spec() + " ";
+    return text;
+  };
+
+  // The name's content, through its ipfs:// address, on the gateway.
+  std::vector<GURL> chain;
+  content::WebContents* tab = open("http://site.eth/", &chain);
+  const GURL on_gateway = gateway_server.GetURL("/ipfs/" + gateway.site_id);
+  ASSERT_GE(chain.size(), 3u) << spec_of(chain);
+  EXPECT_EQ(GURL("http://site.eth/"), chain[0]);
+  EXPECT_EQ(GURL(site), chain[1]) << spec_of(chain);
+  EXPECT_EQ(on_gateway.path(), chain.back().path()) << spec_of(chain);
+  EXPECT_EQ("Talvex on IPFS", WaitFor(tab, "document.querySelector('h1') ? document.querySelector('h1').textContent : ''",
+                                      "Talvex on IPFS"));
+  DrawWindow(browser_, "ens_name_ipfs_content.png");
+
+  // The IPNS name's address.
+  content::WebContents* by_name = open("http://pages.eth/", &chain);
+  ASSERT_GE(chain.size(), 2u) << spec_of(chain);
+  EXPECT_EQ(GURL(pages), chain[1]) << spec_of(chain);
+  EXPECT_EQ("pages by name", WaitFor(by_name, "document.body ? document.body.textContent : ''", "pages by name"));
+
+  // A Swarm hash: the name goes to the network as it is (a port nothing
+  // listens on).
+  open("http://swarm.eth:1/", &chain);
+  ASSERT_FALSE(chain.empty());
+  EXPECT_EQ(GURL("http://swarm.eth:1/"), chain.back()) << spec_of(chain);
+
+  // A name served off chain asks first.
+  content::WebContents* consent = open("http://offchain.eth/", &chain);
+  EXPECT_EQ("Don't use off-chain lookups",
+            WaitFor(consent, "(document.getElementById('dont-proceed-button') || {}).textContent || ''",
+                    "Don't use off-chain lookups"));
+  {
+    base::AutoLock hold(gateway.lock);
+    EXPECT_EQ(2u, gateway.paths.size());
+  }
+
+  // The wallet page's name field: the same address, linked on the gateway;
+  // a Swarm name has no IPFS content, an off-chain one waits for consent.
+  content::WebContents* page = OpenNewWallet();
+  ASSERT_TRUE(page);
+  Click(page, "#nav-settings");
+  const auto find = [&](const std::string& name) {
+    Eval(page, "document.getElementById('name-form').removeAttribute('data-state'); 'reset'");
+    Type(page, "name-lookup", name);
+    Click(page, "#name-find");
+    std::string state;
+    (void)base::test::RunUntil([&] {
+      state = Eval(page, "document.getElementById('name-form').getAttribute('data-state') || ''");
+      return !state.empty() && state != "finding";
+    }, base::Seconds(30));
+    return state;
+  };
+  ASSERT_EQ("found", find("site.eth")) << Message(page);
+  EXPECT_EQ(site, Eval(page, "document.getElementById('name-content').textContent"));
+  EXPECT_EQ(on_gateway.path(), GURL(Eval(page, "document.getElementById('name-content').href")).path());
+  DrawWindow(browser_, "wallet_page_name_content.png");
+  EXPECT_EQ("found", find("pages.eth")) << Message(page);
+  EXPECT_EQ(pages, Eval(page, "document.getElementById('name-content').textContent"));
+  EXPECT_EQ("not ipfs", find("swarm.eth")) << Message(page);
+  EXPECT_EQ("", Eval(page, "document.getElementById('name-content').getAttribute('href') || ''"));
+  EXPECT_EQ("needs consent", find("offchain.eth")) << Message(page);
+  gateway_server.ShutdownAndWaitUntilComplete();
 }
 
 }  // namespace

@@ -125,6 +125,23 @@ async function deploy() {
   reply.swap_router = await router.getAddress();
   await rpc.send('anvil_setBalance', [reply.swap_router, '0x3635c9adc5dea00000']);
 
+  // Names whose content is on IPFS, named last for the same reason: a page
+  // whose content id is a raw-block CID of its bytes, an IPNS name (an
+  // ed25519 key's CID), and a Swarm hash, which is no IPFS content.
+  reply.site_page = '<html><body><h1>Talvex on IPFS</h1></body></html>';
+  const contents = {
+    site: '0xe3010155' + '1220' + ethers.sha256(ethers.toUtf8Bytes(reply.site_page)).slice(2),
+    pages: '0xe50101720024080112' + '20' + 'cd'.repeat(32),
+    swarm: '0xe40101fa011b20' + 'ef'.repeat(32),
+  };
+  for (const [name, hash] of Object.entries(contents)) {
+    const node = ethers.namehash(name + '.eth');
+    await (await registry.setSubnodeOwner(eth, label(name), me)).wait();
+    await (await registry.setResolver(node, await resolver.getAddress())).wait();
+    await (await resolver.setContenthash(node, hash)).wait();
+    reply[name + '_contenthash'] = hash;
+  }
+
   reply.holder = holder;
   reply.spender = spender;
   return reply;

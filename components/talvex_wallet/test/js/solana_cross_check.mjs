@@ -8,17 +8,36 @@
 // An instruction is {programId, keys: [{pubkey, isSigner, isWritable}], data (hex)}.
 // With {verify: [base64 signed transactions]} instead, it reads each and
 // checks its signatures: [{signers, blockhash, instructions, signed: [bool]}].
+// With {unsigned: {payer, blockhash, to, lamports, units}} it builds the
+// version-0 transaction a swap aggregator hands a wallet to sign: a compute
+// budget and a transfer from `payer`, who pays the fee; its signature left
+// empty.
+// Prints {transaction (base64)}.
 import { readFileSync } from 'node:fs';
 import { Mnemonic } from 'ethers';
 import {
-  AddressLookupTableAccount, Keypair, PublicKey, TransactionInstruction, TransactionMessage,
-  VersionedTransaction,
+  AddressLookupTableAccount, ComputeBudgetProgram, Keypair, PublicKey, SystemProgram, TransactionInstruction,
+  TransactionMessage, VersionedTransaction,
 } from '@solana/web3.js';
 import { ed25519 } from '@noble/curves/ed25519';
 import { hmac } from '@noble/hashes/hmac.js';
 import { sha512 } from '@noble/hashes/sha2.js';
 
-const { mnemonic, cases, verify } = JSON.parse(readFileSync(process.argv[2], 'utf8'));
+const { mnemonic, cases, verify, unsigned } = JSON.parse(readFileSync(process.argv[2], 'utf8'));
+if (unsigned) {
+  const payer = new PublicKey(unsigned.payer);
+  const budget = ComputeBudgetProgram.setComputeUnitLimit({ units: unsigned.units });
+  const transfer = SystemProgram.transfer({ fromPubkey: payer, toPubkey: new PublicKey(unsigned.to),
+                                            lamports: unsigned.lamports });
+  const message = new TransactionMessage({
+    payerKey: payer, recentBlockhash: unsigned.blockhash, instructions: [budget, transfer],
+  }).compileToV0Message();
+  const tx = new VersionedTransaction(message);
+  process.stdout.write(JSON.stringify({
+    transaction: Buffer.from(tx.serialize()).toString('base64'),
+  }));
+  process.exit(0);
+}
 if (verify) {
   process.stdout.write(JSON.stringify(verify.map((text) => {
     try {
