@@ -314,7 +314,6 @@ bool CreateDocumentFragment(JSContext* cx, JS::CallArgs& args, dom::Document* do
 }
 
 // A new empty HTML document (<html>, <head>, <body>, the title given).
-// A new empty HTML document (<html>, <head>, <body>, the title given).
 bool CreateHtmlDocument(JSContext* cx, JS::CallArgs& args, dom::Document*,
                         const std::optional<std::string>& title) {
   scoped_refptr<dom::Document> created = dom::ParseHtmlDocument("", "about:blank");
@@ -604,12 +603,10 @@ bool ElementsBy(JSContext* cx, JS::CallArgs& args, dom::Node* node, const std::s
 }
 
 // A control's form (null when it has none).
-// A control's form (null when it has none).
 dom::Element* GetFormOwner(dom::Element* element) {
   return dom::FormOwner(*element);
 }
 
-// A form's controls, as a snapshot.
 // A form's controls, as a snapshot.
 std::vector<dom::Element*> GetFormElements(dom::Element* form) {
   return dom::FormControls(*form);
@@ -844,6 +841,47 @@ bool ConstructImage(JSContext* cx, JS::CallArgs& args, std::optional<uint32_t> w
     image->SetAttribute("height", std::to_string(*height));
   }
   return ReturnNode(cx, args, image.get());
+}
+
+// `new Audio(src)`: an audio element of the world's document, not in its
+// tree, asked to load its whole resource.
+bool ConstructAudio(JSContext* cx, JS::CallArgs& args, const std::optional<std::string>& src) {
+  DomWorld* world = World(cx);
+  if (!world) {
+    return IllegalInvocation(cx);
+  }
+  scoped_refptr<dom::Element> audio = world->document()->CreateElement("audio");
+  audio->SetAttribute("preload", "auto");
+  if (src) {
+    audio->SetAttribute("src", *src);
+  }
+  return ReturnNode(cx, args, audio.get());
+}
+
+// `new Text(data)`, `new Comment(data)`, `new DocumentFragment()`: nodes of
+// the world's document, in no tree.
+bool ConstructText(JSContext* cx, JS::CallArgs& args, const std::string& data) {
+  DomWorld* world = World(cx);
+  if (!world) {
+    return IllegalInvocation(cx);
+  }
+  return ReturnNode(cx, args, world->document()->CreateTextNode(data).get());
+}
+
+bool ConstructComment(JSContext* cx, JS::CallArgs& args, const std::string& data) {
+  DomWorld* world = World(cx);
+  if (!world) {
+    return IllegalInvocation(cx);
+  }
+  return ReturnNode(cx, args, world->document()->CreateComment(data).get());
+}
+
+bool ConstructDocumentFragment(JSContext* cx, JS::CallArgs& args) {
+  DomWorld* world = World(cx);
+  if (!world) {
+    return IllegalInvocation(cx);
+  }
+  return ReturnNode(cx, args, dom::CreateDocumentFragment(world->document()).get());
 }
 
 bool CreateTextNode(JSContext* cx, JS::CallArgs& args, dom::Document* document,
@@ -1164,7 +1202,6 @@ bool HasChildNodes(JSContext*, JS::CallArgs& args, dom::Node* node) {
 }
 
 // replaceChild(node, child): `node` takes `child`'s place; returns child.
-// replaceChild(node, child): `node` takes `child`'s place; returns child.
 bool ReplaceChild(JSContext* cx, JS::CallArgs& args, dom::Node* parent, dom::Node* node,
                   dom::Node* child) {
   if (child->parent() != parent) {
@@ -1240,7 +1277,6 @@ bool GetAttributeNames(JSContext* cx, JS::CallArgs& args, dom::Element* element)
   return ReturnStringArray(cx, args, names);
 }
 
-// toggleAttribute(name, force): present afterwards or not.
 // toggleAttribute(name, force): present afterwards or not.
 bool ToggleAttribute(JSContext*, JS::CallArgs& args, dom::Element* element,
                      const std::string& name, std::optional<bool> force) {
@@ -1346,13 +1382,22 @@ bool CreateDocument(JSContext* cx, JS::CallArgs& args, dom::Document*,
   return ReturnNode(cx, args, created.get());
 }
 
-// template.content: the template's contents fragment.
+// `new Document()`: an empty document of its own (no children, no window,
+// no loads), as createDocument() with no name makes.
+bool ConstructDocument(JSContext* cx, JS::CallArgs& args) {
+  scoped_refptr<dom::Document> created = dom::ParseHtmlDocument("", "about:blank");
+  while (dom::Node* child = created->FirstChild()) {
+    created->RemoveChild(child);
+  }
+  created->set_quirks_mode(false);
+  return ReturnNode(cx, args, created.get());
+}
+
 // template.content: the template's contents fragment.
 dom::Node* TemplateContentGetter(dom::Element* element) {
   return element->TemplateContent();
 }
 
-// No element has focus: the active element is the body (or the root).
 // No element has focus: the active element is the body (or the root).
 dom::Node* ActiveElement(dom::Document* document) {
   dom::Node* active = document->Body();

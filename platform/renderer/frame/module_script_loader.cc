@@ -283,6 +283,13 @@ void ModuleScriptLoader::OnFetched(GURL url, script::ModuleMap::Referrer referre
            "Failed to load module script: '" + url.spec() + "' is larger than modules may be.");
     return;
   }
+  if (response.body.size() > kMaxDocumentModuleBytes - document_module_bytes_) {
+    Settle(url, Entry::State::kFailed,
+           "Failed to load module script: '" + url.spec() +
+               "' would take the page's modules past what a page may load.");
+    return;
+  }
+  document_module_bytes_ += response.body.size();
   std::optional<std::vector<GURL>> imports =
       CompileAndResolve(url.spec(), response.body, final_url, final_url, referrer);
   if (!imports) {

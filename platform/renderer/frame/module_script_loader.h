@@ -36,7 +36,11 @@ namespace content {
 class ModuleScriptLoader {
  public:
   static constexpr size_t kMaxModuleBytes = 4u << 20;
-  static constexpr size_t kMaxGraphModules = 128;
+  // Real applications import hundreds of modules (a date library's index
+  // alone is some 250); the bound that keeps a page's memory in check is
+  // the document's total of module source, below.
+  static constexpr size_t kMaxGraphModules = 4096;
+  static constexpr size_t kMaxDocumentModuleBytes = 64u << 20;
   static constexpr int kMaxImportDepth = 32;
   static constexpr base::TimeDelta kFetchTimeout = base::Seconds(30);
 
@@ -118,6 +122,8 @@ class ModuleScriptLoader {
 
   const GURL document_url_;
   ResourceFetcher* const fetcher_;
+  // The source of every module compiled for the document so far.
+  size_t document_module_bytes_ = 0;
   Delegate* const delegate_;
   std::optional<ImportMap> import_map_;
   // Import maps count only before the first module graph.

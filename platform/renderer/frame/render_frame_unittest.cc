@@ -1379,6 +1379,63 @@ TEST_F(RenderFrameTest, ModuleScriptsRunDeferredInOrderWithTheirImportsOnce) {
   EXPECT_EQ(asked["https://site.test/m/b.js"], 1);
 }
 
+// A module graph as real libraries ship it (an index re-exporting some
+// hundreds of files that share helpers) loads and runs whole; what bounds
+// a page is the total of its module source, past which a script's graph
+// fails with an error event and the page goes on.
+TEST_F(RenderFrameTest, AGraphOfHundredsOfModulesRunsAndThePagesModuleSourceIsBounded) {
+  const std::string js = "text/javascript";
+  constexpr int kFiles = 300;
+  std::string index;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string n = std::to_string(i);
+    index += "export * from './f" + n + ".js';\n";
+    network_.ServeTyped("https://site.test/lib/f" + n + ".js",
+                        "import {twice} from './util/twice.js';\n"
+                        "export const f" + n + " = () => twice(" + n + ");",
+                        js);
+  }
+  network_.ServeTyped("https://site.test/lib/index.js", index, js);
+  network_.ServeTyped("https://site.test/lib/util/twice.js", "export const twice = x => 2 * x;",
+                      js);
+  // Big modules (a comment each, under the one-module limit) until the
+  // page's total is past its bound.
+  const std::string big = "// " + std::string((7u << 19) - 8, 'x') + "\nexport const big = 1;";
+  for (int i = 0; i < 20; ++i) {
+    network_.ServeTyped("https://site.test/big/" + std::to_string(i) + ".js", big, js);
+  }
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><body>
+      <script type="module">
+        import * as lib from '/lib/index.js';
+        let sum = 0;
+        for (const name of Object.keys(lib)) sum += lib[name]();
+        document.body.setAttribute('data-lib', Object.keys(lib).length + ' ' + sum);
+      </script>
+      <script>
+        let loaded = 0, failed = 0;
+        const settle = () => document.body.setAttribute('data-big', loaded + ' ' + failed);
+        for (let i = 0; i < 20; ++i) {
+          const s = document.createElement('script');
+          s.type = 'module';
+          s.src = '/big/' + i + '.js';
+          s.onload = () => { ++loaded; settle(); };
+          s.onerror = () => { ++failed; settle(); };
+          document.body.appendChild(s);
+        }
+      </script>
+      </body></html>)");
+  ASSERT_TRUE(report);
+  // 2 * (0 + 1 + ... + 299)
+  EXPECT_EQ(report->counters["data-lib=300 89700"], 1);
+  // 64 MiB hold 18 modules of 3.5 MiB; the rest fail.
+  EXPECT_EQ(report->counters["data-big=18 2"], 1);
+  size_t bound_errors = 0;
+  for (const std::string& error : report->console_errors) {
+    bound_errors += error.find("past what a page may load") != std::string::npos;
+  }
+  EXPECT_EQ(bound_errors, 2u);
+}
+
 }  // namespace
 }  // namespace content
 

@@ -51,6 +51,25 @@ const std::map<std::string, std::string>& StandardParents() {
   return *parents;
 }
 
+// Where jsdom's constructors depart from the standards: whether `new` with
+// no arguments makes an object, and the constructor's length. Its style
+// sheet and XPath classes are plain classes anyone can make; its XPath expressions and results take
+// their makers' arguments. (HTMLDocument is Document in both windows.)
+struct Construction {
+  bool constructs;
+  int length;
+};
+const std::map<std::string, Construction>& StandardConstruction() {
+  static const auto* const construction = new std::map<std::string, Construction>{
+      {"StyleSheet", {false, 0}},         {"MediaList", {false, 0}},
+      {"CSSRule", {false, 0}},            {"CSSStyleRule", {false, 0}},
+      {"CSSMediaRule", {false, 0}},       {"CSSImportRule", {false, 0}},
+      {"CSSStyleDeclaration", {false, 0}}, {"XPathException", {false, 0}},
+      {"XPathExpression", {false, 0}},    {"XPathResult", {false, 0}},
+  };
+  return *construction;
+}
+
 // Where our parent is not the standards' yet, and why.
 const std::map<std::string, std::string>& KnownParents() {
   static const auto* const parents = new std::map<std::string, std::string>{
@@ -158,6 +177,20 @@ TEST_F(WindowInterfacesTest, EveryInterfaceOfJsdomIsOnTheWindowAsTheStandardsCha
       const std::string* tag = our_one->FindString("tag");
       EXPECT_EQ(tag ? *tag : "", name == "HTMLDocument" ? "Document" : name);
     }
+    // Made by `new` or not as the standards say: `new Text()` and
+    // `new DocumentFragment()` are how templating libraries make nodes.
+    std::optional<bool> constructs = jsdom_one->FindBool("constructs");
+    std::optional<int> length = jsdom_one->FindInt("length");
+    auto construction = StandardConstruction().find(name);
+    if (construction != StandardConstruction().end()) {
+      EXPECT_FALSE(constructs == construction->second.constructs &&
+                   length == construction->second.length)
+          << "jsdom now constructs it as the standards say: drop the correction";
+      constructs = construction->second.constructs;
+      length = construction->second.length;
+    }
+    EXPECT_EQ(our_one->FindBool("constructs"), constructs) << "`new " << name << "()`";
+    EXPECT_EQ(our_one->FindInt("length"), length) << name << ".length";
     if (name == "CSSStyleDeclaration") {
       continue;
     }
@@ -192,6 +225,60 @@ TEST_F(WindowInterfacesTest, EveryInterfaceOfJsdomIsOnTheWindowAsTheStandardsCha
     absent_text += name + " ";
   }
   EXPECT_TRUE(absent.empty()) << absent.size() << " interfaces missing: " << absent_text;
+}
+
+// What `new` makes of the node interfaces and the named constructors:
+// nodes of the window's document in no tree (templating libraries make
+// their markers with `new Text()` and `new Comment()`), an empty document
+// of its own, an audio element that loads; the interfaces a page may not
+// make refuse, and a constructor that needs an argument throws without it.
+TEST_F(WindowInterfacesTest, NewMakesNodesOfTheWindowsDocumentAndRefusesWhatAPageMayNotMake) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><p id=p>x</p>"));
+  const std::string prelude =
+      "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };";
+  const struct {
+    const char* expression;
+    const char* expected;
+  } kCases[] = {
+      {"[new Text('a b').data, new Text().data, new Text(5).data, new Text(null).data].join('|')",
+       "a b||5|null"},
+      {"(() => { const t = new Text('x'); return [t.nodeType, t.parentNode, "
+       "t.ownerDocument === document, t instanceof CharacterData].join(); })()",
+       "3,,true,true"},
+      {"(() => { const c = new Comment('c'); document.getElementById('p').append(c);"
+       " return [c.nodeType, c.data, document.getElementById('p').innerHTML].join('|'); })()",
+       "8|c|x<!--c-->"},
+      {"(() => { const f = new DocumentFragment(); f.append('a', new Text('b'));"
+       " return [f.nodeType, f.childNodes.length, f.textContent,"
+       " f.ownerDocument === document].join(); })()",
+       "11,2,ab,true"},
+      {"(() => { const d = new Document(); const p = d.createElement('p');"
+       " return [d instanceof Document, d.childNodes.length, d.documentElement,"
+       " p.ownerDocument === d, d === document].join(); })()",
+       "true,0,,true,false"},
+      {"run(() => Text('x'))", "throw:TypeError"},
+      {"run(() => DocumentFragment())", "throw:TypeError"},
+      {"(() => { const a = new Audio('/a.ogg'); return [a instanceof HTMLAudioElement,"
+       " a.getAttribute('src'), a.preload, a.parentNode, new Audio().hasAttribute('src')]"
+       ".join(); })()",
+       "true,/a.ogg,auto,,false"},
+      {"[Image.length, Audio.length, Option.length, Text.length, Document.length,"
+       " DOMRect.length, Blob.length, Headers.length, WebSocket.length, CloseEvent.length,"
+       " ErrorEvent.length, MessageEvent.length, PopStateEvent.length].join()",
+       "0,0,0,0,0,0,0,0,1,1,1,1,1"},
+      {"run(() => new WebSocket())", "throw:TypeError"},
+      {"run(() => new Storage())", "throw:TypeError"},
+      {"[new DOMRect().x, new DOMRect(undefined, 2).y, new DOMRect(1).width].join()", "0,2,0"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.expression);
+    EXPECT_EQ(
+        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
+        test.expected);
+  }
 }
 
 // The 2D context a canvas hands out is a CanvasRenderingContext2D that

@@ -19,7 +19,7 @@ function blobType(type) {
 }
 class Blob {
   #type;
-  constructor(parts, options) {
+  constructor(parts = undefined, options = undefined) {
     // The parts are a sequence: taken through their iterator, as Web IDL
     // converts one.
     const list = parts === undefined || parts === null ? [] : arrayFrom(parts);

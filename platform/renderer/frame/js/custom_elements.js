@@ -280,7 +280,7 @@ function wrapMutatingMembers() {
 }
 
 class CustomElementRegistry {
-  constructor(key) { if (key !== kRegistryKey) { throw new TypeErrorOf('Illegal constructor'); } }
+  constructor(key = undefined) { if (key !== kRegistryKey) { throw new TypeErrorOf('Illegal constructor'); } }
   define(name, constructor, options = undefined) {
     if (arguments.length < 2) {
       throw new TypeErrorOf("Failed to execute 'define' on 'CustomElementRegistry': 2 arguments required, but only " + arguments.length + ' present.');

@@ -5,7 +5,7 @@ const dispatchEventOfHistory = uncurry(global.EventTarget.prototype.dispatchEven
 
 class PopStateEvent extends EventOfHistory {
   #state;
-  constructor(type, init) {
+  constructor(type, init = undefined) {
     if (arguments.length < 1) {
       throw new TypeErrorOf("Failed to construct 'PopStateEvent': 1 argument required, but only 0 present.");
     }

@@ -930,7 +930,7 @@ const toUnsignedLongLong = value => {
 
 class ErrorEvent extends EventBase {
   #message; #filename; #lineno; #colno; #error;
-  constructor(type, init) {
+  constructor(type, init = undefined) {
     requireType(arguments, 'ErrorEvent');
     init = checkInit(init, 'ErrorEvent');
     super(type, init);
@@ -951,7 +951,7 @@ platformShared.ErrorEvent = ErrorEvent;
 
 class PromiseRejectionEvent extends EventBase {
   #promise; #reason;
-  constructor(type, init) {
+  constructor(type, init = undefined) {
     if (arguments.length < 2) {
       throw new TypeErrorOf("Failed to construct 'PromiseRejectionEvent': 2 arguments required, but only " + arguments.length + " present.");
     }
@@ -971,7 +971,7 @@ platformShared.PromiseRejectionEvent = PromiseRejectionEvent;
 
 class CloseEvent extends EventBase {
   #wasClean; #code; #reason;
-  constructor(type, init) {
+  constructor(type, init = undefined) {
     requireType(arguments, 'CloseEvent');
     init = checkInit(init, 'CloseEvent');
     super(type, init);
@@ -987,7 +987,7 @@ classInterface(CloseEvent, 'CloseEvent');
 
 class ProgressEvent extends EventBase {
   #lengthComputable; #loaded; #total;
-  constructor(type, init) {
+  constructor(type, init = undefined) {
     requireType(arguments, 'ProgressEvent');
     init = checkInit(init, 'ProgressEvent');
     super(type, init);
@@ -1004,7 +1004,7 @@ platformShared.ProgressEvent = ProgressEvent;
 
 class PageTransitionEvent extends EventBase {
   #persisted;
-  constructor(type, init) {
+  constructor(type, init = undefined) {
     requireType(arguments, 'PageTransitionEvent');
     init = checkInit(init, 'PageTransitionEvent');
     super(type, init);
@@ -1017,7 +1017,7 @@ classInterface(PageTransitionEvent, 'PageTransitionEvent');
 const isHtmlElement = value => value !== null && typeof value === 'object' && value instanceof global.HTMLElement;
 class SubmitEvent extends EventBase {
   #submitter;
-  constructor(type, init) {
+  constructor(type, init = undefined) {
     requireType(arguments, 'SubmitEvent');
     init = checkInit(init, 'SubmitEvent');
     const submitter = init.submitter === undefined ? null : init.submitter;
@@ -1033,7 +1033,7 @@ classInterface(SubmitEvent, 'SubmitEvent');
 
 class HashChangeEvent extends EventBase {
   #oldURL; #newURL;
-  constructor(type, init) {
+  constructor(type, init = undefined) {
     requireType(arguments, 'HashChangeEvent');
     init = checkInit(init, 'HashChangeEvent');
     super(type, init);
@@ -1048,7 +1048,7 @@ classInterface(HashChangeEvent, 'HashChangeEvent');
 const StorageOf = global.Storage;
 class StorageEvent extends EventBase {
   #key; #oldValue; #newValue; #url; #storageArea;
-  constructor(type, init) {
+  constructor(type, init = undefined) {
     requireType(arguments, 'StorageEvent');
     init = checkInit(init, 'StorageEvent');
     const area = init.storageArea === undefined ? null : init.storageArea;
@@ -1081,7 +1081,7 @@ classInterface(StorageEvent, 'StorageEvent');
 const isEventTarget = value => value !== null && typeof value === 'object' && value instanceof global.EventTarget;
 class FocusEvent extends UIEventOf {
   #relatedTarget;
-  constructor(type, init) {
+  constructor(type, init = undefined) {
     requireType(arguments, 'FocusEvent');
     init = checkInit(init, 'FocusEvent');
     const related = init.relatedTarget === undefined ? null : init.relatedTarget;
@@ -1097,7 +1097,7 @@ classInterface(FocusEvent, 'FocusEvent');
 
 class InputEvent extends UIEventOf {
   #data; #isComposing; #inputType;
-  constructor(type, init) {
+  constructor(type, init = undefined) {
     requireType(arguments, 'InputEvent');
     init = checkInit(init, 'InputEvent');
     super(type, init);
@@ -1113,7 +1113,7 @@ classInterface(InputEvent, 'InputEvent');
 
 class CompositionEvent extends UIEventOf {
   #data;
-  constructor(type, init) {
+  constructor(type, init = undefined) {
     requireType(arguments, 'CompositionEvent');
     init = checkInit(init, 'CompositionEvent');
     super(type, init);
@@ -1129,7 +1129,7 @@ classInterface(CompositionEvent, 'CompositionEvent');
 
 class WheelEvent extends MouseEventOf {
   #deltaX; #deltaY; #deltaZ; #deltaMode;
-  constructor(type, init) {
+  constructor(type, init = undefined) {
     requireType(arguments, 'WheelEvent');
     init = checkInit(init, 'WheelEvent');
     super(type, init);
@@ -1150,7 +1150,7 @@ constants(WheelEvent, {DOM_DELTA_PIXEL: 0, DOM_DELTA_LINE: 1, DOM_DELTA_PAGE: 2}
 if (!global.TouchEvent) {
   class TouchEvent extends UIEventOf {
     #modifiers; #lists;
-    constructor(type, init) {
+    constructor(type, init = undefined) {
       requireType(arguments, 'TouchEvent');
       init = checkInit(init, 'TouchEvent');
       super(type, init);
@@ -1177,7 +1177,7 @@ const maxOf = (a, b) => (a !== a || b !== b) ? NaN : a > b ? a : b;
 let rectSlots;
 class DOMRectReadOnly {
   #x; #y; #width; #height;
-  constructor(x, y, width, height) {
+  constructor(x = undefined, y = undefined, width = undefined, height = undefined) {
     this.#x = unrestricted(x); this.#y = unrestricted(y);
     this.#width = unrestricted(width); this.#height = unrestricted(height);
   }
@@ -1211,7 +1211,9 @@ classInterface(DOMRectReadOnly, 'DOMRectReadOnly');
 const rectGetter = name => uncurry(getOwnPropertyDescriptor(DOMRectReadOnly.prototype, name).get);
 const rectX = rectGetter('x'), rectY = rectGetter('y'), rectWidth = rectGetter('width'), rectHeight = rectGetter('height');
 class DOMRect extends DOMRectReadOnly {
-  constructor(x, y, width, height) { super(x, y, width, height); }
+  constructor(x = undefined, y = undefined, width = undefined, height = undefined) {
+    super(x, y, width, height);
+  }
   static fromRect(other) {
     const o = initOf(other);
     return new DOMRect(o.x, o.y, o.width, o.height);

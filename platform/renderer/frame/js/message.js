@@ -79,7 +79,7 @@ function windowFor(id) {
 const messageEventPhase = uncurry(getOwnPropertyDescriptor(EventOf.prototype, 'eventPhase').get);
 class MessageEvent extends EventOf {
   #data; #origin; #lastEventId; #source; #ports;
-  constructor(type, init) {
+  constructor(type, init = undefined) {
     if (arguments.length < 1) {
       throw new TypeErrorOf("Failed to construct 'MessageEvent': 1 argument required, but only 0 present.");
     }

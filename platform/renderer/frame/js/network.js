@@ -108,8 +108,11 @@ class WebSocket extends PlatformEventTarget {
   #protocol = '';
   #extensions = '';
   #binaryType = 'blob';
-  constructor(url, protocols) {
+  constructor(url, protocols = undefined) {
     super();
+    if (arguments.length < 1) {
+      throw new TypeErrorOf("Failed to construct 'WebSocket': 1 argument required, but only 0 present.");
+    }
     let resolved = natives.resolve(StringOf(url));
     if (!resolved) {
       throw domError('SyntaxError', "Failed to construct 'WebSocket': The URL '" + StringOf(url) +
@@ -356,7 +359,7 @@ class Headers {
   #setCookies = [];
   // `init`: another Headers, pairs from any iterable, or a record; or, from
   // the network's side only, a response's record of lower-case names.
-  constructor(init, source = undefined) {
+  constructor(init = undefined, source = undefined) {
     if (init === undefined) { return; }
     if (source === kFromNetwork) {
       const names = objectKeys(init);

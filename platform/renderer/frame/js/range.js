@@ -295,7 +295,7 @@ defineProperty(Range.prototype, Symbol.toStringTag, {value: 'Range', configurabl
 
 class Selection {
   #range = null;
-  constructor(key) { if (key !== kSelectionKey) { throw new TypeErrorOf('Illegal constructor'); } }
+  constructor(key = undefined) { if (key !== kSelectionKey) { throw new TypeErrorOf('Illegal constructor'); } }
   get rangeCount() { return this.#range === null ? 0 : 1; }
   get isCollapsed() { return this.#range === null || this.#range.collapsed; }
   get type() { return this.#range === null ? 'None' : this.#range.collapsed ? 'Caret' : 'Range'; }

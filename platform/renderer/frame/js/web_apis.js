@@ -56,7 +56,7 @@ const checkedElement = (value, what) => {
 const kMaxRandomBytes = 65536;
 const hexDigits = '0123456789abcdef';
 class Crypto {
-  constructor(key) { if (key !== kCryptoKey) { illegal(); } }
+  constructor(key = undefined) { if (key !== kCryptoKey) { illegal(); } }
   // Fills an integer typed array with random numbers, as a source of keys
   // may rely on: never a float array, never more than 64 KiB at once.
   getRandomValues(array) {
@@ -103,7 +103,7 @@ const signalAbort = new WeakMapOf();
 class AbortSignal extends PlatformEventTarget {
   #aborted = false;
   #reason = undefined;
-  constructor(key) {
+  constructor(key = undefined) {
     super();
     if (key !== kSignalKey) { illegal(); }
     weakMapSet(signalAbort, this, reason => this.#abort(reason));

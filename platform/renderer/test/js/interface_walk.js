@@ -2,10 +2,11 @@
 // each as a page sees it: whether the global has it, the name of its
 // parent interface (the interface object's prototype), the names of its
 // prototype's own members, the prototype's Symbol.toStringTag, and whether
-// its prototype chain is the parent's. Run the same way in the renderer
+// its prototype chain is the parent's, its constructor's length and
+// whether `new` with no arguments makes an object. Run the same way in the renderer
 // and in jsdom, so the two descriptions compare field by field.
 //
-// (names) => {name: {present, parent, members, tag, chained}}
+// (names) => {name: {present, parent, members, tag, chained, length, constructs}}
 (names) => {
   const out = {};
   for (const name of names) {
@@ -42,10 +43,12 @@
     for (let p = proto; p && Object.getPrototypeOf(p); p = Object.getPrototypeOf(p)) {
       for (const m of Object.getOwnPropertyNames(p)) { chainMembers.add(m); }
     }
+    let constructs = true;
+    try { Reflect.construct(I, []); } catch (e) { constructs = false; }
     const tagDescriptor = Object.getOwnPropertyDescriptor(proto, Symbol.toStringTag);
     out[name] = {present: true, parent: parentName, members, chainMembers: [...chainMembers].sort(),
                  tag: tagDescriptor && typeof tagDescriptor.value === 'string' ? tagDescriptor.value : null,
-                 chained};
+                 chained, length: I.length, constructs};
   }
   return out;
 }
