@@ -21,7 +21,10 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/supports_user_data.h"
 #include "renderer/audio/offline_audio_graph.h"
+#include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
+#include "renderer/frame/audio_dictionaries.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/web_api_hooks.h"
@@ -32,11 +35,18 @@ namespace {
 const void* const kAudioDataKey = &kAudioDataKey;
 
 // Slot 0: the graph's id; slot 1: the node's id (nodes and parameters);
-// slot 2: the parameter's name index (parameters).
-constexpr JSClass kContextClass = {"OfflineAudioContext", JSCLASS_HAS_RESERVED_SLOTS(1)};
-constexpr JSClass kNodeClass = {"AudioNode", JSCLASS_HAS_RESERVED_SLOTS(2)};
+// slot 2: the parameter's name index (parameters). A node keeps its
+// parameters' objects in slots 2 to 6, a context its destination in slot
+// 1 and its oncomplete handler in slot 2.
+constexpr int kFirstParamSlot = 2;
+constexpr int kMaxParams = 5;
+constexpr JSClass kContextClass = {"OfflineAudioContext", JSCLASS_HAS_RESERVED_SLOTS(3)};
+constexpr JSClass kNodeClass = {"AudioNode", JSCLASS_HAS_RESERVED_SLOTS(kFirstParamSlot + kMaxParams)};
 constexpr JSClass kParamClass = {"AudioParam", JSCLASS_HAS_RESERVED_SLOTS(3)};
 constexpr JSClass kBufferClass = {"AudioBuffer", JSCLASS_HAS_RESERVED_SLOTS(1)};
+// The world's frame, for the generated glue's `this` checks.
+constexpr JSClass kFrameHolderClass = {"AudioFrame", JSCLASS_HAS_RESERVED_SLOTS(1)};
+constexpr char kFrameKey[] = "audio.frame";
 
 constexpr const char* kParamNames[] = {"frequency", "detune", "gain",   "threshold",
                                        "knee",      "ratio",  "attack", "release"};
@@ -93,128 +103,311 @@ std::string PendingRenderingKey(int32_t graph_id) {
 constexpr char kCompletionHandlerScript[] = "(context => context.oncomplete)";
 constexpr char kCompletionHandlerKey[] = "audio.oncomplete";
 
-AudioDocumentData::Graph* GraphOf(RenderFrame* frame, JSObject* object, const JSClass* clasp) {
-  if (!object || JS::GetClass(object) != clasp) {
+// What `this` names for the generated glue: the world's frame and the
+// graph, node and parameter of the object. The graph is looked up again
+// (GraphOf) after the arguments' conversions, which may run page script
+// that makes another context.
+struct AudioSelf {
+  RenderFrame* frame = nullptr;
+  int32_t graph_id = -1;
+  int32_t node = -1;
+  int32_t param = -1;
+  explicit operator bool() const { return frame != nullptr; }
+};
+
+RenderFrame* FrameOf(JSContext* cx) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  JS::RootedValue holder(cx);
+  if (!context || !context->GetPrivate(kFrameKey, &holder) || !holder.isObject() ||
+      JS::GetClass(&holder.toObject()) != &kFrameHolderClass) {
+    JS_ClearPendingException(cx);
     return nullptr;
   }
-  const JS::Value slot = JS::GetReservedSlot(object, 0);
-  AudioDocumentData& data = AudioDocumentData::From(frame);
-  if (!slot.isInt32() || slot.toInt32() < 0 ||
-      static_cast<size_t>(slot.toInt32()) >= data.graphs.size()) {
+  return JS::GetMaybePtrFromReservedSlot<RenderFrame>(&holder.toObject(), 0);
+}
+
+AudioDocumentData::Graph* GraphOf(const AudioSelf& self) {
+  AudioDocumentData& data = AudioDocumentData::From(self.frame);
+  if (self.graph_id < 0 || static_cast<size_t>(self.graph_id) >= data.graphs.size()) {
     return nullptr;
   }
-  return &data.graphs[slot.toInt32()];
+  return &data.graphs[self.graph_id];
 }
 
-int32_t NodeIdOf(JSObject* object) {
-  const JS::Value slot = JS::GetReservedSlot(object, 1);
-  return slot.isInt32() ? slot.toInt32() : -1;
+// `this` as an object of `clasp` with a graph of the document (a node of
+// one of `kinds`, when given), else a TypeError.
+AudioSelf ThisOf(JSContext* cx, const JS::CallArgs& args, const JSClass* clasp,
+                 std::initializer_list<audio::NodeKind> kinds = {}) {
+  AudioSelf self;
+  JSObject* object = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
+  RenderFrame* frame = object && JS::GetClass(object) == clasp ? FrameOf(cx) : nullptr;
+  if (frame) {
+    self.frame = frame;
+    const JS::Value graph = JS::GetReservedSlot(object, 0);
+    self.graph_id = graph.isInt32() ? graph.toInt32() : -1;
+    if (clasp == &kNodeClass || clasp == &kParamClass) {
+      const JS::Value node = JS::GetReservedSlot(object, 1);
+      self.node = node.isInt32() ? node.toInt32() : -1;
+    }
+    if (clasp == &kParamClass) {
+      const JS::Value param = JS::GetReservedSlot(object, 2);
+      self.param = param.isInt32() ? param.toInt32() : -1;
+    }
+    AudioDocumentData::Graph* g = GraphOf(self);
+    if (!g || (clasp == &kNodeClass && !g->graph->IsValid(self.node)) ||
+        (kinds.size() && std::find(kinds.begin(), kinds.end(), g->graph->kind(self.node)) ==
+                             kinds.end())) {
+      self.frame = nullptr;
+    }
+  }
+  if (!self) {
+    script::idl::ThrowTypeError(cx, "Illegal invocation");
+  }
+  return self;
 }
 
-JSObject* NewParam(RenderFrame* frame, script::ScriptArguments& args, int32_t graph,
-                   int32_t node, int32_t param) {
-  JSContext* cx = args.cx();
-  JS::RootedObject object(cx, JS_NewObject(cx, &kParamClass));
+AudioSelf ThisAudioParam(JSContext* cx, const JS::CallArgs& args) {
+  return ThisOf(cx, args, &kParamClass);
+}
+AudioSelf ThisAudioNode(JSContext* cx, const JS::CallArgs& args) {
+  return ThisOf(cx, args, &kNodeClass);
+}
+AudioSelf ThisAudioScheduledSourceNode(JSContext* cx, const JS::CallArgs& args) {
+  return ThisOf(cx, args, &kNodeClass,
+                {audio::NodeKind::kOscillator, audio::NodeKind::kBufferSource});
+}
+AudioSelf ThisOscillatorNode(JSContext* cx, const JS::CallArgs& args) {
+  return ThisOf(cx, args, &kNodeClass, {audio::NodeKind::kOscillator});
+}
+AudioSelf ThisGainNode(JSContext* cx, const JS::CallArgs& args) {
+  return ThisOf(cx, args, &kNodeClass, {audio::NodeKind::kGain});
+}
+AudioSelf ThisDynamicsCompressorNode(JSContext* cx, const JS::CallArgs& args) {
+  return ThisOf(cx, args, &kNodeClass, {audio::NodeKind::kCompressor});
+}
+AudioSelf ThisAnalyserNode(JSContext* cx, const JS::CallArgs& args) {
+  return ThisOf(cx, args, &kNodeClass, {audio::NodeKind::kAnalyser});
+}
+AudioSelf ThisAudioBufferSourceNode(JSContext* cx, const JS::CallArgs& args) {
+  return ThisOf(cx, args, &kNodeClass, {audio::NodeKind::kBufferSource});
+}
+AudioSelf ThisAudioDestinationNode(JSContext* cx, const JS::CallArgs& args) {
+  return ThisOf(cx, args, &kNodeClass, {audio::NodeKind::kDestination});
+}
+AudioSelf ThisAudioBuffer(JSContext* cx, const JS::CallArgs& args) {
+  return ThisOf(cx, args, &kBufferClass);
+}
+AudioSelf ThisBaseAudioContext(JSContext* cx, const JS::CallArgs& args) {
+  return ThisOf(cx, args, &kContextClass);
+}
+
+// --- AudioParam ---------------------------------------------------------------
+
+double AudioParamValue(AudioSelf self) {
+  AudioDocumentData::Graph* g = GraphOf(self);
+  return g ? g->graph->Param(self.node, kParamNames[self.param]) : 0;
+}
+
+bool SetAudioParamValue(JSContext*, JS::CallArgs&, AudioSelf self, float value) {
+  if (AudioDocumentData::Graph* g = GraphOf(self)) {
+    g->graph->SetParam(self.node, kParamNames[self.param], value);
+  }
+  return true;
+}
+
+bool AudioParamSetValueAtTime(JSContext* cx, JS::CallArgs& args, AudioSelf self, float value,
+                              double start_time) {
+  if (start_time < 0) {
+    return script::idl::ThrowRangeError(
+        cx, "Failed to execute 'setValueAtTime' on 'AudioParam': The start time provided is "
+            "negative.");
+  }
+  SetAudioParamValue(cx, args, self, value);
+  args.rval().set(args.thisv());
+  return true;
+}
+
+JSObject* NewParam(script::DomWorld* world, JSContext* cx, int32_t graph, int32_t node,
+                   int32_t param) {
+  JS::RootedObject object(cx, world->NewPlatformObject("AudioParam", &kParamClass));
   if (!object) {
     return nullptr;
   }
   JS::SetReservedSlot(object, 0, JS::Int32Value(graph));
   JS::SetReservedSlot(object, 1, JS::Int32Value(node));
   JS::SetReservedSlot(object, 2, JS::Int32Value(param));
-  const auto with_param = [frame](script::ScriptArguments& a, auto fn) {
-    AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kParamClass);
-    if (!g) {
-      return a.ThrowTypeError("Illegal invocation");
-    }
-    const int32_t index = JS::GetReservedSlot(a.Receiver(), 2).toInt32();
-    return fn(*g->graph, NodeIdOf(a.Receiver()), kParamNames[index]);
-  };
-  const auto set_value = [with_param](script::ScriptArguments& a) {
-    return with_param(a, [&a](audio::OfflineAudioGraph& g, int32_t node, const char* name) {
-      // float value.
-      std::optional<float> value =
-          a.args().length() > 0 ? script::idl::ToFloat(a.cx(), a.args()[0],
-                                                       "Failed to set 'value' on 'AudioParam'")
-                                : std::nullopt;
-      if (a.args().length() > 0 && !value) {
-        return false;
-      }
-      if (value) {
-        g.SetParam(node, name, *value);
-      }
-      a.args().rval().setUndefined();
-      return true;
-    });
-  };
-  if (!args.context()->DefineAccessor(object, "value",
-                      base::BindRepeating(
-                          [](decltype(with_param) with, script::ScriptArguments& a) {
-                            return with(a, [&a](audio::OfflineAudioGraph& g, int32_t node,
-                                                const char* name) {
-                              a.Return(g.Param(node, name));
-                              return true;
-                            });
-                          },
-                          with_param),
-                      base::BindRepeating(set_value)) ||
-      // Automation is applied at once: offline graphs render after it.
-      !args.context()->DefineFunction(
-          object, "setValueAtTime", 2,
-          base::BindRepeating(
-              [](decltype(set_value) set, script::ScriptArguments& a) {
-                if (!set(a)) {
-                  return false;
-                }
-                a.Return(a.args().thisv());
-                return true;
-              },
-              set_value))) {
-    return nullptr;
-  }
   return object;
 }
 
-bool Connect(RenderFrame* frame, script::ScriptArguments& args) {
-  AudioDocumentData::Graph* g = GraphOf(frame, args.Receiver(), &kNodeClass);
-  if (!g) {
-    return args.ThrowTypeError("Illegal invocation");
+// --- AudioNode ----------------------------------------------------------------
+
+bool AudioNodeConnect(JSContext* cx, JS::CallArgs& args, AudioSelf self,
+                      JS::HandleObject destination, uint32_t output, uint32_t input) {
+  constexpr char kWhat[] = "Failed to execute 'connect' on 'AudioNode'";
+  if (JS::GetClass(destination) != &kNodeClass) {
+    return script::idl::ThrowTypeError(
+        cx, std::string(kWhat) + ": parameter 1 is not of type 'AudioNode'.");
   }
-  JSObject* target = args.size() > 0 && args.args()[0].isObject()
-                         ? &args.args()[0].toObject()
-                         : nullptr;
-  if (!target || GraphOf(frame, target, &kNodeClass) != g) {
-    return args.ThrowTypeError(
-        "Failed to execute 'connect' on 'AudioNode': parameter 1 is not of type 'AudioNode'.");
+  const JS::Value graph = JS::GetReservedSlot(destination, 0);
+  const JS::Value node = JS::GetReservedSlot(destination, 1);
+  AudioDocumentData::Graph* g = GraphOf(self);
+  if (!g || !graph.isInt32() || graph.toInt32() != self.graph_id || !node.isInt32()) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kInvalidAccessError,
+        std::string(kWhat) + ": cannot connect to an AudioNode belonging to a different "
+                             "audio context.");
   }
-  if (!g->graph->Connect(NodeIdOf(args.Receiver()), NodeIdOf(target))) {
-    return args.ThrowTypeError("Failed to execute 'connect' on 'AudioNode': the connection "
-                               "would make a cycle.");
+  // Every node has one output and at most one input.
+  if (output > 0 || input > 0) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kIndexSizeError,
+        std::string(kWhat) + ": the output or input index is out of range.");
   }
-  args.ReturnObject(target);
+  if (!g->graph->Connect(self.node, node.toInt32())) {
+    return script::idl::ThrowTypeError(
+        cx, std::string(kWhat) + ": the connection would make a cycle.");
+  }
+  args.rval().setObject(*destination);
   return true;
 }
 
+bool AudioNodeDisconnect(JSContext*, JS::CallArgs&, AudioSelf self, JS::HandleValue) {
+  if (AudioDocumentData::Graph* g = GraphOf(self)) {
+    g->graph->Disconnect(self.node);
+  }
+  return true;
+}
+
+audio::NodeKind KindOf(const AudioSelf& self) {
+  AudioDocumentData::Graph* g = GraphOf(self);
+  return g ? g->graph->kind(self.node) : audio::NodeKind::kDestination;
+}
+
+uint32_t AudioNodeNumberOfInputs(AudioSelf self) {
+  const audio::NodeKind kind = KindOf(self);
+  return kind == audio::NodeKind::kOscillator || kind == audio::NodeKind::kBufferSource ? 0 : 1;
+}
+
+uint32_t AudioNodeNumberOfOutputs(AudioSelf self) {
+  return KindOf(self) == audio::NodeKind::kDestination ? 0 : 1;
+}
+
+// The destination's count is its context's.
+uint32_t AudioNodeChannelCount(AudioSelf self) {
+  AudioDocumentData::Graph* g = GraphOf(self);
+  return KindOf(self) == audio::NodeKind::kDestination && g ? g->channels : 2;
+}
+
+std::string AudioNodeChannelCountMode(AudioSelf self) {
+  return KindOf(self) == audio::NodeKind::kDestination ? "explicit" : "max";
+}
+
+std::string AudioNodeChannelInterpretation(AudioSelf) {
+  return "speakers";
+}
+
+// The node's parameter `index`, made with the node.
+bool NodeParam(JS::CallArgs& args, int index) {
+  const JS::Value param = JS::GetReservedSlot(&args.thisv().toObject(), kFirstParamSlot + index);
+  args.rval().set(param.isObject() ? param : JS::NullValue());
+  return true;
+}
+bool AudioNodeParam0(JSContext*, JS::CallArgs& args, AudioSelf) { return NodeParam(args, 0); }
+bool AudioNodeParam1(JSContext*, JS::CallArgs& args, AudioSelf) { return NodeParam(args, 1); }
+bool AudioNodeParam2(JSContext*, JS::CallArgs& args, AudioSelf) { return NodeParam(args, 2); }
+bool AudioNodeParam3(JSContext*, JS::CallArgs& args, AudioSelf) { return NodeParam(args, 3); }
+bool AudioNodeParam4(JSContext*, JS::CallArgs& args, AudioSelf) { return NodeParam(args, 4); }
+
+// --- Source nodes -------------------------------------------------------------
+
+// `when` of start() and stop(): a RangeError for a negative time. A buffer
+// source plays nothing: its times are kept by no one.
+bool ScheduleSource(JSContext* cx, AudioSelf self, double when, bool start) {
+  if (when < 0) {
+    return script::idl::ThrowRangeError(
+        cx, std::string("Failed to execute '") + (start ? "start" : "stop") +
+                "' on 'AudioScheduledSourceNode': The time provided is negative.");
+  }
+  AudioDocumentData::Graph* g = GraphOf(self);
+  if (g && g->graph->kind(self.node) == audio::NodeKind::kOscillator) {
+    // stop(): started nodes only; the start time stays.
+    g->graph->SetStartStop(self.node, start ? when : 0, start ? -1 : when);
+  }
+  return true;
+}
+
+bool AudioScheduledSourceStart(JSContext* cx, JS::CallArgs&, AudioSelf self, double when) {
+  return ScheduleSource(cx, self, when, /*start=*/true);
+}
+
+bool AudioScheduledSourceStop(JSContext* cx, JS::CallArgs&, AudioSelf self, double when) {
+  return ScheduleSource(cx, self, when, /*start=*/false);
+}
+
+std::string OscillatorType(AudioSelf self) {
+  static constexpr const char* kNames[] = {"sine", "square", "sawtooth", "triangle"};
+  AudioDocumentData::Graph* g = GraphOf(self);
+  return kNames[g ? static_cast<int>(g->graph->waveform(self.node)) : 0];
+}
+
+bool SetOscillatorType(JSContext*, JS::CallArgs&, AudioSelf self, const std::string& type) {
+  const std::pair<const char*, audio::Waveform> kTypes[] = {
+      {"sine", audio::Waveform::kSine},
+      {"square", audio::Waveform::kSquare},
+      {"sawtooth", audio::Waveform::kSawtooth},
+      {"triangle", audio::Waveform::kTriangle}};
+  AudioDocumentData::Graph* g = GraphOf(self);
+  // Other names are ignored, as enumeration setters do.
+  for (const auto& [name, waveform] : kTypes) {
+    if (g && type == name) {
+      g->graph->SetWaveform(self.node, waveform);
+    }
+  }
+  return true;
+}
+
+bool AudioBufferSourceBuffer(JSContext*, JS::CallArgs& args, AudioSelf) {
+  args.rval().setNull();
+  return true;
+}
+
+// It plays no buffer: a page handing it one is told so rather than
+// hearing silence.
+bool SetAudioBufferSourceBuffer(JSContext* cx, JS::CallArgs&, AudioSelf, JS::HandleValue) {
+  return script::idl::ThrowDomException(
+      cx, script::idl::DomExceptionName::kNotSupportedError,
+      "Failed to set the 'buffer' property on 'AudioBufferSourceNode': playing buffers is not "
+      "supported.");
+}
+
+double CompressorReduction(AudioSelf self) {
+  AudioDocumentData::Graph* g = GraphOf(self);
+  return g ? g->graph->Reduction(self.node) : 0.0;
+}
+
+// --- AnalyserNode -------------------------------------------------------------
+
 // The read-back of an analyser: the platform's conversion, or the
 // document's changes when the analyser was made with some.
-bool AnalyserRead(RenderFrame* frame, bool frequency, bool bytes, script::ScriptArguments& args) {
-  AudioDocumentData::Graph* g = GraphOf(frame, args.Receiver(), &kNodeClass);
-  audio::Analysis* analysis = g ? g->graph->analysis(NodeIdOf(args.Receiver())) : nullptr;
+bool AnalyserRead(const AudioSelf& self, bool frequency, bool bytes, JSContext* cx,
+                  JS::CallArgs& args, JS::HandleObject array, const char* what) {
+  AudioDocumentData::Graph* g = GraphOf(self);
+  audio::Analysis* analysis = g ? g->graph->analysis(self.node) : nullptr;
   if (!analysis) {
-    return args.ThrowTypeError("Illegal invocation");
+    return script::idl::ThrowTypeError(cx, "Illegal invocation");
   }
-  JSObject* array = args.size() > 0 && args.args()[0].isObject() ? &args.args()[0].toObject()
-                                                                 : nullptr;
-  if (!array || (bytes ? !JS_IsUint8Array(array) : !JS_IsFloat32Array(array))) {
-    return args.ThrowTypeError(bytes ? "parameter 1 is not of type 'Uint8Array'."
-                                     : "parameter 1 is not of type 'Float32Array'.");
+  if (bytes ? !JS_IsUint8Array(array) : !JS_IsFloat32Array(array)) {
+    return script::idl::ThrowTypeError(
+        cx, std::string(what) + (bytes ? ": parameter 1 is not of type 'Uint8Array'."
+                                       : ": parameter 1 is not of type 'Float32Array'."));
   }
   const size_t available = frequency ? analysis->frequency_bin_count() : analysis->fft_size();
   const size_t count = std::min(available, JS_GetTypedArrayLength(array));
-  args.args().rval().setUndefined();
+  args.rval().setUndefined();
   if (count == 0) {
     return true;
   }
-  auto it = g->analyser_jitter.find(NodeIdOf(args.Receiver()));
+  auto it = g->analyser_jitter.find(self.node);
   const AudioJitter* jitter = it == g->analyser_jitter.end() ? nullptr : it->second.get();
   const std::vector<float>& magnitudes = analysis->magnitudes();
   const std::vector<float>& ring = analysis->ring();
@@ -261,313 +454,76 @@ bool AnalyserRead(RenderFrame* frame, bool frequency, bool bytes, script::Script
   return true;
 }
 
-// The `optional double when = 0` of a source node's start() and stop(): a
-// TypeError for NaN or an infinity, a RangeError for a negative time.
-std::optional<double> WhenOf(script::ScriptArguments& args, const char* method) {
-  const std::string what = std::string("Failed to execute '") + method +
-                           "' on 'AudioScheduledSourceNode'";
-  if (args.args().get(0).isUndefined()) {
-    return 0.0;
-  }
-  std::optional<double> when = args.DoubleAt(0, what);
-  if (when && *when < 0) {
-    script::idl::ThrowRangeError(args.cx(), what + ": The time provided is negative.");
-    return std::nullopt;
-  }
-  return when;
+bool AnalyserGetFloatFrequencyData(JSContext* cx, JS::CallArgs& args, AudioSelf self,
+                                   JS::HandleObject array) {
+  return AnalyserRead(self, /*frequency=*/true, /*bytes=*/false, cx, args, array,
+                      "Failed to execute 'getFloatFrequencyData' on 'AnalyserNode'");
+}
+bool AnalyserGetByteFrequencyData(JSContext* cx, JS::CallArgs& args, AudioSelf self,
+                                  JS::HandleObject array) {
+  return AnalyserRead(self, /*frequency=*/true, /*bytes=*/true, cx, args, array,
+                      "Failed to execute 'getByteFrequencyData' on 'AnalyserNode'");
+}
+bool AnalyserGetFloatTimeDomainData(JSContext* cx, JS::CallArgs& args, AudioSelf self,
+                                    JS::HandleObject array) {
+  return AnalyserRead(self, /*frequency=*/false, /*bytes=*/false, cx, args, array,
+                      "Failed to execute 'getFloatTimeDomainData' on 'AnalyserNode'");
+}
+bool AnalyserGetByteTimeDomainData(JSContext* cx, JS::CallArgs& args, AudioSelf self,
+                                   JS::HandleObject array) {
+  return AnalyserRead(self, /*frequency=*/false, /*bytes=*/true, cx, args, array,
+                      "Failed to execute 'getByteTimeDomainData' on 'AnalyserNode'");
 }
 
-JSObject* NewNode(RenderFrame* frame, script::ScriptArguments& args, audio::NodeKind kind) {
-  AudioDocumentData::Graph* g = GraphOf(frame, args.Receiver(), &kContextClass);
-  if (!g) {
-    args.ThrowTypeError("Illegal invocation");
-    return nullptr;
-  }
-  const int32_t graph_id = JS::GetReservedSlot(args.Receiver(), 0).toInt32();
-  const int32_t node = kind == audio::NodeKind::kDestination ? g->graph->destination()
-                                                             : g->graph->AddNode(kind);
-  if (node < 0) {
-    args.ThrowTypeError("Too many audio nodes.");
-    return nullptr;
-  }
-  JSContext* cx = args.cx();
-  JS::RootedObject object(cx, JS_NewObject(cx, &kNodeClass));
-  if (!object) {
-    return nullptr;
-  }
-  JS::SetReservedSlot(object, 0, JS::Int32Value(graph_id));
-  JS::SetReservedSlot(object, 1, JS::Int32Value(node));
-  script::ScriptContext* context = args.context();
-  RenderFrame* const f = frame;
-  if (!context->DefineFunction(object, "connect", 1, base::BindRepeating(&Connect, f)) ||
-      !context->DefineFunction(
-          object, "disconnect", 0,
-          base::BindRepeating(
-              [](RenderFrame* frame, script::ScriptArguments& a) {
-                if (AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass)) {
-                  g->graph->Disconnect(NodeIdOf(a.Receiver()));
-                }
-                a.args().rval().setUndefined();
-                return true;
-              },
-              f))) {
-    return nullptr;
-  }
-  const auto add_param = [&](const char* property, int32_t index) {
-    JS::RootedObject param(cx, NewParam(frame, args, graph_id, node, index));
-    JS::RootedValue value(cx, JS::ObjectOrNullValue(param));
-    return param && JS_DefineProperty(cx, object, property, value,
-                                      JSPROP_ENUMERATE | JSPROP_READONLY);
-  };
-  switch (kind) {
-    case audio::NodeKind::kOscillator: {
-      if (!add_param("frequency", 0) || !add_param("detune", 1) ||
-          !context->DefineAccessor(object, "type",
-              base::BindRepeating(
-                  [](RenderFrame* frame, script::ScriptArguments& a) {
-                    AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass);
-                    if (!g) {
-                      return a.ThrowTypeError("Illegal invocation");
-                    }
-                    static constexpr const char* kNames[] = {"sine", "square", "sawtooth",
-                                                             "triangle"};
-                    a.Return(std::string_view(
-                        kNames[static_cast<int>(g->graph->waveform(NodeIdOf(a.Receiver())))]));
-                    return true;
-                  },
-                  f),
-              base::BindRepeating(
-                  [](RenderFrame* frame, script::ScriptArguments& a) {
-                    AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass);
-                    if (!g) {
-                      return a.ThrowTypeError("Illegal invocation");
-                    }
-                    std::optional<std::string> converted = a.DomStringAt(0);
-                    if (!converted) {
-                      return false;
-                    }
-                    const std::string& type = *converted;
-                    const std::pair<const char*, audio::Waveform> kTypes[] = {
-                        {"sine", audio::Waveform::kSine},
-                        {"square", audio::Waveform::kSquare},
-                        {"sawtooth", audio::Waveform::kSawtooth},
-                        {"triangle", audio::Waveform::kTriangle}};
-                    // Other names are ignored, as enumeration setters do.
-                    for (const auto& [name, waveform] : kTypes) {
-                      if (type == name) {
-                        g->graph->SetWaveform(NodeIdOf(a.Receiver()), waveform);
-                      }
-                    }
-                    a.args().rval().setUndefined();
-                    return true;
-                  },
-                  f)) ||
-          !context->DefineFunction(
-              object, "start", 0,
-              base::BindRepeating(
-                  [](RenderFrame* frame, script::ScriptArguments& a) {
-                    std::optional<double> when = WhenOf(a, "start");
-                    if (!when) {
-                      return false;
-                    }
-                    if (AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass)) {
-                      g->graph->SetStartStop(NodeIdOf(a.Receiver()), *when, -1);
-                    }
-                    a.args().rval().setUndefined();
-                    return true;
-                  },
-                  f)) ||
-          !context->DefineFunction(
-              object, "stop", 0,
-              base::BindRepeating(
-                  [](RenderFrame* frame, script::ScriptArguments& a) {
-                    std::optional<double> when = WhenOf(a, "stop");
-                    if (!when) {
-                      return false;
-                    }
-                    if (AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass)) {
-                      const int32_t node = NodeIdOf(a.Receiver());
-                      // Started nodes only; the start time stays.
-                      g->graph->SetStartStop(node, 0, *when);
-                    }
-                    a.args().rval().setUndefined();
-                    return true;
-                  },
-                  f))) {
-        return nullptr;
-      }
-      break;
-    }
-    case audio::NodeKind::kGain:
-      if (!add_param("gain", 2)) {
-        return nullptr;
-      }
-      break;
-    case audio::NodeKind::kCompressor:
-      for (int32_t index = 3; index <= 7; ++index) {
-        if (!add_param(kParamNames[index], index)) {
-          return nullptr;
-        }
-      }
-      if (!context->DefineAccessor(object, "reduction",
-                          base::BindRepeating(
-                              [](RenderFrame* frame, script::ScriptArguments& a) {
-                                AudioDocumentData::Graph* g =
-                                    GraphOf(frame, a.Receiver(), &kNodeClass);
-                                a.Return(g ? g->graph->Reduction(NodeIdOf(a.Receiver())) : 0.0);
-                                return true;
-                              },
-                              f))) {
-        return nullptr;
-      }
-      break;
-    case audio::NodeKind::kAnalyser: {
-      // The document's changes as they are now stay with the node.
-      if (std::unique_ptr<AudioJitter> jitter = AudioHooks::For(frame).AudioJitterFor(frame)) {
-        g->analyser_jitter[node] = std::move(jitter);
-      }
-      const struct {
-        const char* name;
-        bool frequency, bytes;
-      } reads[] = {{"getFloatFrequencyData", true, false},
-                   {"getByteFrequencyData", true, true},
-                   {"getFloatTimeDomainData", false, false},
-                   {"getByteTimeDomainData", false, true}};
-      for (const auto& read : reads) {
-        if (!context->DefineFunction(
-                object, read.name, 1,
-                base::BindRepeating(&AnalyserRead, f, read.frequency, read.bytes))) {
-          return nullptr;
-        }
-      }
-      if (!context->DefineAccessor(object, "fftSize",
-              base::BindRepeating(
-                  [](RenderFrame* frame, script::ScriptArguments& a) {
-                    AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass);
-                    audio::Analysis* analysis =
-                        g ? g->graph->analysis(NodeIdOf(a.Receiver())) : nullptr;
-                    a.Return(static_cast<int32_t>(analysis ? analysis->fft_size() : 0));
-                    return true;
-                  },
-                  f),
-              base::BindRepeating(
-                  [](RenderFrame* frame, script::ScriptArguments& a) {
-                    AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kNodeClass);
-                    audio::Analysis* analysis =
-                        g ? g->graph->analysis(NodeIdOf(a.Receiver())) : nullptr;
-                    // unsigned long fftSize.
-                    std::optional<uint32_t> size = a.IntegerAt<uint32_t>(
-                        0, script::idl::IntegerConversion::kWrap,
-                        "Failed to set the 'fftSize' property on 'AnalyserNode'");
-                    if (!size) {
-                      return false;
-                    }
-                    if (!analysis || !analysis->SetFftSize(*size)) {
-                      return script::idl::ThrowDomException(
-                          a.cx(), script::idl::DomExceptionName::kIndexSizeError,
-                          "Failed to set the 'fftSize' property on 'AnalyserNode': The value "
-                          "provided is not a power of two from 32 to 32768.");
-                    }
-                    a.args().rval().setUndefined();
-                    return true;
-                  },
-                  f)) ||
-          !context->DefineAccessor(object, "frequencyBinCount",
-                          base::BindRepeating(
-                              [](RenderFrame* frame, script::ScriptArguments& a) {
-                                AudioDocumentData::Graph* g =
-                                    GraphOf(frame, a.Receiver(), &kNodeClass);
-                                audio::Analysis* analysis =
-                                    g ? g->graph->analysis(NodeIdOf(a.Receiver())) : nullptr;
-                                a.Return(static_cast<int32_t>(
-                                    analysis ? analysis->frequency_bin_count() : 0));
-                                return true;
-                              },
-                              f))) {
-        return nullptr;
-      }
-      break;
-    }
-    case audio::NodeKind::kBufferSource:
-      // It plays no buffer: a page handing it one is told so rather than
-      // hearing silence.
-      if (!context->DefineAccessor(
-              object, "buffer",
-              base::BindRepeating([](script::ScriptArguments& a) {
-                a.args().rval().setNull();
-                return true;
-              }),
-              base::BindRepeating([](script::ScriptArguments& a) {
-                return script::idl::ThrowDomException(
-                    a.cx(), script::idl::DomExceptionName::kNotSupportedError,
-                    "Failed to set the 'buffer' property on 'AudioBufferSourceNode': playing "
-                    "buffers is not supported.");
-              }))) {
-        return nullptr;
-      }
-      break;
-    case audio::NodeKind::kDestination:
-      break;
-  }
-  // The channel properties every node has; the destination's count is its
-  // context's.
-  const bool is_destination = kind == audio::NodeKind::kDestination;
-  JS::RootedValue channel_count(cx, JS::Int32Value(is_destination ? g->channels : 2));
-  JS::RootedString count_mode(cx, JS_NewStringCopyZ(cx, is_destination ? "explicit" : "max"));
-  JS::RootedString interpretation(cx, JS_NewStringCopyZ(cx, "speakers"));
-  if (!count_mode || !interpretation) {
-    return nullptr;
-  }
-  JS::RootedValue count_mode_value(cx, JS::StringValue(count_mode));
-  JS::RootedValue interpretation_value(cx, JS::StringValue(interpretation));
-  JS::RootedValue inputs(cx, JS::Int32Value(kind == audio::NodeKind::kOscillator ||
-                                                    kind == audio::NodeKind::kBufferSource
-                                                ? 0
-                                                : 1));
-  JS::RootedValue outputs(cx, JS::Int32Value(is_destination ? 0 : 1));
-  constexpr unsigned kReadOnly = JSPROP_ENUMERATE | JSPROP_READONLY;
-  if (!JS_DefineProperty(cx, object, "channelCount", channel_count, kReadOnly) ||
-      !JS_DefineProperty(cx, object, "channelCountMode", count_mode_value, kReadOnly) ||
-      !JS_DefineProperty(cx, object, "channelInterpretation", interpretation_value, kReadOnly) ||
-      !JS_DefineProperty(cx, object, "numberOfInputs", inputs, kReadOnly) ||
-      !JS_DefineProperty(cx, object, "numberOfOutputs", outputs, kReadOnly) ||
-      (is_destination &&
-       !JS_DefineProperty(cx, object, "maxChannelCount", channel_count, kReadOnly))) {
-    return nullptr;
-  }
-  return object;
+audio::Analysis* AnalysisOf(const AudioSelf& self) {
+  AudioDocumentData::Graph* g = GraphOf(self);
+  return g ? g->graph->analysis(self.node) : nullptr;
 }
+
+uint32_t AnalyserFftSize(AudioSelf self) {
+  audio::Analysis* analysis = AnalysisOf(self);
+  return analysis ? static_cast<uint32_t>(analysis->fft_size()) : 0;
+}
+
+bool SetAnalyserFftSize(JSContext* cx, JS::CallArgs&, AudioSelf self, uint32_t size) {
+  audio::Analysis* analysis = AnalysisOf(self);
+  if (!analysis || !analysis->SetFftSize(size)) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kIndexSizeError,
+        "Failed to set the 'fftSize' property on 'AnalyserNode': The value provided is not a "
+        "power of two from 32 to 32768.");
+  }
+  return true;
+}
+
+uint32_t AnalyserFrequencyBinCount(AudioSelf self) {
+  audio::Analysis* analysis = AnalysisOf(self);
+  return analysis ? static_cast<uint32_t>(analysis->frequency_bin_count()) : 0;
+}
+
+// --- AudioBuffer --------------------------------------------------------------
 
 // The rendered buffer's channel arrays, one per channel, kept where only
 // natives reach them: getChannelData hands out the buffer's own storage.
 // `channel` is argument `index` (unsigned long, modulo 2^32: 1e10 asks for
 // channel 1410065408); an IndexSizeError when the buffer has no such
 // channel.
-bool ChannelArray(RenderFrame* frame, script::ScriptArguments& args, size_t index,
+bool ChannelArray(const AudioSelf& self, JSContext* cx, uint32_t channel_index,
                   const char* what, JS::MutableHandleObject out) {
-  JSContext* cx = args.cx();
-  AudioDocumentData::Graph* g = GraphOf(frame, args.Receiver(), &kBufferClass);
-  if (!g) {
-    return args.ThrowTypeError("Illegal invocation");
-  }
-  std::optional<uint32_t> channel =
-      args.IntegerAt<uint32_t>(index, script::idl::IntegerConversion::kWrap, what);
-  if (!channel) {
-    return false;
-  }
-  // The conversion may have run page script: look the graph up again.
-  g = GraphOf(frame, args.Receiver(), &kBufferClass);
+  // The conversions ran page script: the graph is looked up now.
+  AudioDocumentData::Graph* g = GraphOf(self);
+  const std::optional<uint32_t> channel = channel_index;
   if (!g || *channel >= g->channels) {
     return script::idl::ThrowDomException(
         cx, script::idl::DomExceptionName::kIndexSizeError,
         std::string(what) + ": The channel index (" + base::NumberToString(*channel) +
             ") exceeds the number of channels.");
   }
-  const std::string key = "audio.buffer." +
-                          base::NumberToString(JS::GetReservedSlot(args.Receiver(), 0).toInt32()) +
-                          "." + base::NumberToString(*channel);
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  const std::string key = "audio.buffer." + base::NumberToString(self.graph_id) + "." +
+                          base::NumberToString(*channel);
   JS::RootedValue existing(cx);
-  if (!args.context()->GetPrivate(key, &existing)) {
+  if (!context || !context->GetPrivate(key, &existing)) {
     return false;
   }
   if (existing.isObject()) {
@@ -588,20 +544,21 @@ bool ChannelArray(RenderFrame* frame, script::ScriptArguments& args, size_t inde
     }
   }
   JS::RootedValue value(cx, JS::ObjectValue(*array));
-  if (!args.context()->SetPrivate(key, value)) {
+  if (!context->SetPrivate(key, value)) {
     return false;
   }
   out.set(array);
   return true;
 }
 
-bool GetChannelData(RenderFrame* frame, script::ScriptArguments& args) {
-  JSContext* cx = args.cx();
+bool AudioBufferGetChannelData(JSContext* cx, JS::CallArgs& args, AudioSelf self,
+                               uint32_t channel) {
   JS::RootedObject array(cx);
-  if (!ChannelArray(frame, args, 0, "Failed to execute 'getChannelData' on 'AudioBuffer'",
+  if (!ChannelArray(self, cx, channel, "Failed to execute 'getChannelData' on 'AudioBuffer'",
                     &array)) {
     return false;
   }
+  RenderFrame* frame = self.frame;
   const size_t length = JS_GetTypedArrayLength(array);
   if (length > 0) {
     if (std::unique_ptr<AudioJitter> jitter = AudioHooks::For(frame).AudioJitterFor(frame)) {
@@ -610,7 +567,7 @@ bool GetChannelData(RenderFrame* frame, script::ScriptArguments& args) {
       jitter->JitterChannelSamples(JS_GetFloat32ArrayData(array, &shared, nogc), length);
     }
   }
-  args.ReturnObject(array);
+  args.rval().setObject(*array);
   return true;
 }
 
@@ -620,26 +577,23 @@ enum class CopyDirection { kFromChannel, kToChannel };
 // copyToChannel(source, channelNumber, bufferOffset): Float32Array,
 // unsigned long, optional unsigned long. The page's array may be the
 // channel's own (getChannelData hands it out), so the copy is a memmove.
-bool CopyChannel(RenderFrame* frame, CopyDirection direction, script::ScriptArguments& args) {
-  JSContext* cx = args.cx();
+bool CopyChannel(const AudioSelf& self, CopyDirection direction, JSContext* cx,
+                 JS::CallArgs& args, JS::HandleObject page_array, uint32_t channel_number,
+                 uint32_t buffer_offset) {
   const char* what = direction == CopyDirection::kFromChannel
                          ? "Failed to execute 'copyFromChannel' on 'AudioBuffer'"
                          : "Failed to execute 'copyToChannel' on 'AudioBuffer'";
-  if (!args.args().get(0).isObject() || !JS_IsFloat32Array(&args.args()[0].toObject())) {
-    return args.ThrowTypeError(std::string(what) +
-                               ": parameter 1 is not of type 'Float32Array'.");
+  if (!JS_IsFloat32Array(page_array)) {
+    return script::idl::ThrowTypeError(cx, std::string(what) +
+                                               ": parameter 1 is not of type 'Float32Array'.");
   }
-  JS::RootedObject page_array(cx, &args.args()[0].toObject());
   JS::RootedObject channel_array(cx);
-  if (!ChannelArray(frame, args, 1, what, &channel_array)) {
+  if (!ChannelArray(self, cx, channel_number, what, &channel_array)) {
     return false;
   }
-  std::optional<uint32_t> offset =
-      args.IntegerAt<uint32_t>(2, script::idl::IntegerConversion::kWrap, what);
-  if (!offset) {
-    return false;
-  }
-  args.args().rval().setUndefined();
+  const std::optional<uint32_t> offset = buffer_offset;
+  RenderFrame* frame = self.frame;
+  args.rval().setUndefined();
   // Lengths after every conversion: page script may have detached a
   // buffer (its length is then 0).
   const size_t channel_length = JS_GetTypedArrayLength(channel_array);
@@ -666,6 +620,39 @@ bool CopyChannel(RenderFrame* frame, CopyDirection direction, script::ScriptArgu
   }
   return true;
 }
+
+bool AudioBufferCopyFromChannel(JSContext* cx, JS::CallArgs& args, AudioSelf self,
+                                JS::HandleObject destination, uint32_t channel,
+                                uint32_t offset) {
+  return CopyChannel(self, CopyDirection::kFromChannel, cx, args, destination, channel, offset);
+}
+
+bool AudioBufferCopyToChannel(JSContext* cx, JS::CallArgs& args, AudioSelf self,
+                              JS::HandleObject source, uint32_t channel, uint32_t offset) {
+  return CopyChannel(self, CopyDirection::kToChannel, cx, args, source, channel, offset);
+}
+
+double AudioBufferSampleRate(AudioSelf self) {
+  AudioDocumentData::Graph* g = GraphOf(self);
+  return g ? g->graph->sample_rate() : 0;
+}
+
+uint32_t AudioBufferLength(AudioSelf self) {
+  AudioDocumentData::Graph* g = GraphOf(self);
+  return g ? g->graph->length() : 0;
+}
+
+double AudioBufferDuration(AudioSelf self) {
+  AudioDocumentData::Graph* g = GraphOf(self);
+  return g ? static_cast<double>(g->graph->length()) / g->graph->sample_rate() : 0;
+}
+
+uint32_t AudioBufferNumberOfChannels(AudioSelf self) {
+  AudioDocumentData::Graph* g = GraphOf(self);
+  return g ? g->channels : 0;
+}
+
+// --- Contexts -----------------------------------------------------------------
 
 void AudioDocumentData::Complete(int32_t world_id, int32_t graph_id) {
   script::ScriptContext* context =
@@ -717,13 +704,123 @@ void AudioDocumentData::Complete(int32_t world_id, int32_t graph_id) {
   }
 }
 
-bool StartRendering(RenderFrame* frame, script::ScriptArguments& args) {
-  AudioDocumentData::Graph* g = GraphOf(frame, args.Receiver(), &kContextClass);
-  if (!g) {
-    return args.ThrowTypeError("Illegal invocation");
+// A new node of `kind` in the context's graph, with its parameters'
+// objects.
+bool NewNode(JSContext* cx, JS::CallArgs& args, AudioSelf self, audio::NodeKind kind) {
+  AudioDocumentData::Graph* g = GraphOf(self);
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
+  if (!g || !world) {
+    return script::idl::ThrowTypeError(cx, "Illegal invocation");
   }
-  JSContext* cx = args.cx();
-  JS::RootedObject promise(cx, args.context()->NewPromise());
+  const int32_t node = kind == audio::NodeKind::kDestination ? g->graph->destination()
+                                                             : g->graph->AddNode(kind);
+  if (node < 0) {
+    return script::idl::ThrowTypeError(cx, "Too many audio nodes.");
+  }
+  static constexpr struct {
+    audio::NodeKind kind;
+    const char* interface_name;
+    int first_param;
+    int params;
+  } kNodes[] = {{audio::NodeKind::kDestination, "AudioDestinationNode", 0, 0},
+                {audio::NodeKind::kOscillator, "OscillatorNode", 0, 2},
+                {audio::NodeKind::kGain, "GainNode", 2, 1},
+                {audio::NodeKind::kCompressor, "DynamicsCompressorNode", 3, 5},
+                {audio::NodeKind::kAnalyser, "AnalyserNode", 0, 0},
+                {audio::NodeKind::kBufferSource, "AudioBufferSourceNode", 0, 0}};
+  const auto* spec = std::find_if(std::begin(kNodes), std::end(kNodes),
+                                  [kind](const auto& entry) { return entry.kind == kind; });
+  JS::RootedObject object(cx, world->NewPlatformObject(spec->interface_name, &kNodeClass));
+  if (!object) {
+    return false;
+  }
+  JS::SetReservedSlot(object, 0, JS::Int32Value(self.graph_id));
+  JS::SetReservedSlot(object, 1, JS::Int32Value(node));
+  for (int i = 0; i < spec->params; ++i) {
+    JSObject* param = NewParam(world, cx, self.graph_id, node, spec->first_param + i);
+    if (!param) {
+      return false;
+    }
+    JS::SetReservedSlot(object, kFirstParamSlot + i, JS::ObjectValue(*param));
+  }
+  if (kind == audio::NodeKind::kAnalyser) {
+    // The document's changes as they are now stay with the node.
+    if (std::unique_ptr<AudioJitter> jitter =
+            AudioHooks::For(self.frame).AudioJitterFor(self.frame)) {
+      g->analyser_jitter[node] = std::move(jitter);
+    }
+  }
+  args.rval().setObject(*object);
+  return true;
+}
+
+bool ContextCreateOscillator(JSContext* cx, JS::CallArgs& args, AudioSelf self) {
+  return NewNode(cx, args, self, audio::NodeKind::kOscillator);
+}
+bool ContextCreateGain(JSContext* cx, JS::CallArgs& args, AudioSelf self) {
+  return NewNode(cx, args, self, audio::NodeKind::kGain);
+}
+bool ContextCreateDynamicsCompressor(JSContext* cx, JS::CallArgs& args, AudioSelf self) {
+  return NewNode(cx, args, self, audio::NodeKind::kCompressor);
+}
+bool ContextCreateAnalyser(JSContext* cx, JS::CallArgs& args, AudioSelf self) {
+  return NewNode(cx, args, self, audio::NodeKind::kAnalyser);
+}
+bool ContextCreateBufferSource(JSContext* cx, JS::CallArgs& args, AudioSelf self) {
+  return NewNode(cx, args, self, audio::NodeKind::kBufferSource);
+}
+
+// The destination node, made with the context.
+bool ContextDestination(JSContext*, JS::CallArgs& args, AudioSelf) {
+  const JS::Value destination = JS::GetReservedSlot(&args.thisv().toObject(), 1);
+  args.rval().set(destination.isObject() ? destination : JS::NullValue());
+  return true;
+}
+
+double ContextSampleRate(AudioSelf self) {
+  AudioDocumentData::Graph* g = GraphOf(self);
+  return g ? g->graph->sample_rate() : 0;
+}
+
+double ContextCurrentTime(AudioSelf) {
+  return 0;
+}
+
+std::string ContextState(AudioSelf self) {
+  static constexpr const char* kStates[] = {"suspended", "running", "closed"};
+  AudioDocumentData::Graph* g = GraphOf(self);
+  return kStates[g ? static_cast<int>(g->state) : 2];
+}
+
+uint32_t OfflineContextLength(AudioSelf self) {
+  AudioDocumentData::Graph* g = GraphOf(self);
+  return g ? g->graph->length() : 0;
+}
+
+bool OfflineContextOncomplete(JSContext*, JS::CallArgs& args, AudioSelf) {
+  const JS::Value handler = JS::GetReservedSlot(&args.thisv().toObject(), 2);
+  args.rval().set(handler.isObject() ? handler : JS::NullValue());
+  return true;
+}
+
+bool SetOfflineContextOncomplete(JSContext*, JS::CallArgs& args, AudioSelf,
+                                 JS::HandleValue handler) {
+  JS::SetReservedSlot(&args.thisv().toObject(), 2,
+                      handler.isObject() ? handler.get() : JS::NullValue());
+  return true;
+}
+
+bool OfflineContextStartRendering(JSContext* cx, JS::CallArgs& args, AudioSelf self) {
+  AudioDocumentData::Graph* g = GraphOf(self);
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
+  if (!g || !world) {
+    return script::idl::ThrowTypeError(cx, "Illegal invocation");
+  }
+  RenderFrame* frame = self.frame;
+  JS::RootedObject receiver(cx, &args.thisv().toObject());
+  JS::RootedObject promise(cx, context->NewPromise());
   if (!promise) {
     return false;
   }
@@ -740,191 +837,135 @@ bool StartRendering(RenderFrame* frame, script::ScriptArguments& args) {
         return false;
       }
     }
-    args.ReturnObject(promise);
+    args.rval().setObject(*promise);
     return true;
   }
-  JS::RootedObject buffer(cx, JS_NewObject(cx, &kBufferClass));
+  JS::RootedObject buffer(cx, world->NewPlatformObject("AudioBuffer", &kBufferClass));
   if (!buffer) {
     return false;
   }
-  const int32_t graph_id = JS::GetReservedSlot(args.Receiver(), 0).toInt32();
+  const int32_t graph_id = self.graph_id;
   JS::SetReservedSlot(buffer, 0, JS::Int32Value(graph_id));
   g->graph->Render();
-  JS::RootedValue channels(cx, JS::Int32Value(static_cast<int32_t>(g->channels)));
-  JS::RootedValue length(cx, JS::NumberValue(g->graph->length()));
-  JS::RootedValue rate(cx, JS::NumberValue(g->graph->sample_rate()));
-  JS::RootedValue duration(cx, JS::NumberValue(g->graph->length() / g->graph->sample_rate()));
-  RenderFrame* const f = frame;
-  if (!JS_DefineProperty(cx, buffer, "numberOfChannels", channels, JSPROP_ENUMERATE) ||
-      !JS_DefineProperty(cx, buffer, "length", length, JSPROP_ENUMERATE) ||
-      !JS_DefineProperty(cx, buffer, "sampleRate", rate, JSPROP_ENUMERATE) ||
-      !JS_DefineProperty(cx, buffer, "duration", duration, JSPROP_ENUMERATE) ||
-      !args.context()->DefineFunction(buffer, "getChannelData", 1,
-                                      base::BindRepeating(&GetChannelData, f)) ||
-      !args.context()->DefineFunction(
-          buffer, "copyFromChannel", 2,
-          base::BindRepeating(&CopyChannel, f, CopyDirection::kFromChannel)) ||
-      !args.context()->DefineFunction(
-          buffer, "copyToChannel", 2,
-          base::BindRepeating(&CopyChannel, f, CopyDirection::kToChannel))) {
-    return false;
-  }
   // The samples are ready now: the promise resolves at once, and the
   // complete event comes from a task.
   JS::RootedValueArray<2> pending_items(cx);
-  pending_items[0].setObject(*args.Receiver());
+  pending_items[0].setObject(*receiver);
   pending_items[1].setObject(*buffer);
   JS::RootedObject pending(cx, JS::NewArrayObject(cx, pending_items));
   JS::RootedValue pending_value(cx, JS::ObjectOrNullValue(pending));
   JS::RootedValue value(cx, JS::ObjectValue(*buffer));
-  if (!pending || !args.context()->SetPrivate(PendingRenderingKey(graph_id), pending_value) ||
+  if (!pending || !context->SetPrivate(PendingRenderingKey(graph_id), pending_value) ||
       !script::ScriptContext::ResolvePromise(cx, promise, value)) {
     return false;
   }
   g->state = RenderingState::kRunning;
-  AudioDocumentData::From(frame).QueueCompletion(args.context()->world_id(), graph_id);
-  args.ReturnObject(promise);
+  AudioDocumentData::From(frame).QueueCompletion(context->world_id(), graph_id);
+  args.rval().setObject(*promise);
   return true;
 }
 
-bool ConstructContext(RenderFrame* frame, script::ScriptArguments& args) {
-  JSContext* cx = args.cx();
-  if (!args.args().isConstructing()) {
-    return args.ThrowTypeError(
-        "Failed to construct 'OfflineAudioContext': Please use the 'new' operator.");
-  }
-  // (unsigned long numberOfChannels, unsigned long length, float
-  // sampleRate), or the dictionary form with the same members.
+bool ConstructOfflineAudioContext(JSContext* cx, JS::CallArgs& args,
+                                  const script::OfflineAudioContextOptionsOrUnsignedLong& first,
+                                  std::optional<uint32_t> length_argument,
+                                  std::optional<float> rate_argument) {
   constexpr char kWhat[] = "Failed to construct 'OfflineAudioContext'";
-  JS::RootedValue channels_value(cx, args.args().get(0));
-  JS::RootedValue length_value(cx, args.args().get(1));
-  JS::RootedValue rate_value_in(cx, args.args().get(2));
-  if (args.size() == 1 && args.args()[0].isObject()) {
-    JS::RootedObject options(cx, &args.args()[0].toObject());
-    if (!JS_GetProperty(cx, options, "length", &length_value) ||
-        !JS_GetProperty(cx, options, "numberOfChannels", &channels_value) ||
-        !JS_GetProperty(cx, options, "sampleRate", &rate_value_in)) {
-      return false;
-    }
-    if (channels_value.isUndefined()) {
-      channels_value.setInt32(1);
-    }
-    if (length_value.isUndefined() || rate_value_in.isUndefined()) {
-      return args.ThrowTypeError(std::string(kWhat) +
-                                 ": The length and sampleRate members are required.");
-    }
+  RenderFrame* frame = FrameOf(cx);
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
+  if (!frame || !world) {
+    return script::idl::ThrowTypeError(cx, std::string(kWhat) + ": no audio here.");
   }
-  using script::idl::IntegerConversion;
-  std::optional<uint32_t> channels = script::idl::ToInteger<uint32_t>(
-      cx, channels_value, IntegerConversion::kWrap, kWhat);
-  std::optional<uint32_t> length =
-      channels ? script::idl::ToInteger<uint32_t>(cx, length_value, IntegerConversion::kWrap,
-                                                  kWhat)
-               : std::nullopt;
-  std::optional<float> rate =
-      length ? script::idl::ToFloat(cx, rate_value_in, kWhat) : std::nullopt;
-  if (!rate) {
-    return false;
+  // (OfflineAudioContextOptions), or (numberOfChannels, length,
+  // sampleRate).
+  uint32_t channels = 0, length = 0;
+  float rate = 0;
+  if (first.kind ==
+      script::OfflineAudioContextOptionsOrUnsignedLong::Kind::kOfflineAudioContextOptions) {
+    const script::OfflineAudioContextOptions& options =
+        first.offline_audio_context_options_value;
+    if (!options.length || !options.sampleRate) {
+      return script::idl::ThrowTypeError(
+          cx, std::string(kWhat) + ": The length and sampleRate members are required.");
+    }
+    channels = options.numberOfChannels;
+    length = *options.length;
+    rate = *options.sampleRate;
+  } else {
+    if (!length_argument || !rate_argument) {
+      return script::idl::ThrowNotEnoughArguments(cx, kWhat, 3, args.length());
+    }
+    channels = first.unsigned_long_value;
+    length = *length_argument;
+    rate = *rate_argument;
   }
-  if (*channels < 1 || *channels > 32 || *length < 1 ||
-      *length > audio::OfflineAudioGraph::kMaxLength || !(*rate >= 3000 && *rate <= 768000)) {
+  if (channels < 1 || channels > 32 || length < 1 ||
+      length > audio::OfflineAudioGraph::kMaxLength || !(rate >= 3000 && rate <= 768000)) {
     return script::idl::ThrowDomException(
         cx, script::idl::DomExceptionName::kNotSupportedError,
         std::string(kWhat) + ": The number of channels, length or sample rate is out of range.");
   }
   AudioDocumentData& data = AudioDocumentData::From(frame);
   if (data.graphs.size() >= kMaxContexts) {
-    return args.ThrowTypeError("Failed to construct 'OfflineAudioContext': Too many contexts.");
+    return script::idl::ThrowTypeError(cx, std::string(kWhat) + ": Too many contexts.");
   }
   data.graphs.push_back(AudioDocumentData::Graph{
-      std::make_unique<audio::OfflineAudioGraph>(*length, *rate),
-      *channels,
-      {}});
-  const int32_t graph_id = static_cast<int32_t>(data.graphs.size() - 1);
-  JS::RootedObject object(cx, JS_NewObject(cx, &kContextClass));
+      std::make_unique<audio::OfflineAudioGraph>(length, rate), channels, {}});
+  AudioSelf self;
+  self.frame = frame;
+  self.graph_id = static_cast<int32_t>(data.graphs.size() - 1);
+  JS::RootedObject object(cx, world->NewPlatformObject("OfflineAudioContext", &kContextClass));
   if (!object) {
     return false;
   }
-  JS::SetReservedSlot(object, 0, JS::Int32Value(graph_id));
-  script::ScriptContext* context = args.context();
-  RenderFrame* const f = frame;
-  const struct {
-    const char* name;
-    audio::NodeKind kind;
-  } factories[] = {{"createOscillator", audio::NodeKind::kOscillator},
-                   {"createGain", audio::NodeKind::kGain},
-                   {"createDynamicsCompressor", audio::NodeKind::kCompressor},
-                   {"createAnalyser", audio::NodeKind::kAnalyser},
-                   {"createBufferSource", audio::NodeKind::kBufferSource}};
-  for (const auto& factory : factories) {
-    if (!context->DefineFunction(
-            object, factory.name, 0,
-            base::BindRepeating(
-                [](RenderFrame* frame, audio::NodeKind kind, script::ScriptArguments& a) {
-                  JSObject* node = NewNode(frame, a, kind);
-                  if (!node) {
-                    return false;
-                  }
-                  a.ReturnObject(node);
-                  return true;
-                },
-                f, factory.kind))) {
+  JS::SetReservedSlot(object, 0, JS::Int32Value(self.graph_id));
+  JS::SetReservedSlot(object, 2, JS::NullValue());
+  // A subclass's objects are of the subclass.
+  JS::RootedObject new_target(cx, &args.newTarget().toObject());
+  JS::RootedValue proto(cx);
+  if (!JS_GetProperty(cx, new_target, "prototype", &proto)) {
+    return false;
+  }
+  if (proto.isObject()) {
+    JS::RootedObject proto_object(cx, &proto.toObject());
+    if (!JS_SetPrototype(cx, object, proto_object)) {
       return false;
     }
   }
-  // The destination node, as a property like the platform's.
-  JS::RootedValue receiver(cx, JS::ObjectValue(*object));
-  args.args().setThis(receiver);
-  JS::RootedObject destination(cx, NewNode(frame, args, audio::NodeKind::kDestination));
-  JS::RootedValue destination_value(cx, JS::ObjectOrNullValue(destination));
-  JS::RootedValue rate_value(cx, JS::NumberValue(*rate));
-  JS::RootedValue zero(cx, JS::Int32Value(0));
-  if (!destination ||
-      !JS_DefineProperty(cx, object, "destination", destination_value,
-                         JSPROP_ENUMERATE | JSPROP_READONLY) ||
-      !JS_DefineProperty(cx, object, "sampleRate", rate_value,
-                         JSPROP_ENUMERATE | JSPROP_READONLY) ||
-      !JS_DefineProperty(cx, object, "currentTime", zero, JSPROP_ENUMERATE | JSPROP_READONLY) ||
-      !JS_DefineProperty(cx, object, "length", static_cast<double>(*length),
-                         JSPROP_ENUMERATE | JSPROP_READONLY) ||
-      !JS_DefineProperty(cx, object, "oncomplete", JS::NullHandleValue, JSPROP_ENUMERATE) ||
-      !context->DefineAccessor(
-          object, "state",
-          base::BindRepeating(
-              [](RenderFrame* frame, script::ScriptArguments& a) {
-                AudioDocumentData::Graph* g = GraphOf(frame, a.Receiver(), &kContextClass);
-                if (!g) {
-                  return a.ThrowTypeError("Illegal invocation");
-                }
-                static constexpr const char* kStates[] = {"suspended", "running", "closed"};
-                a.Return(std::string_view(kStates[static_cast<int>(g->state)]));
-                return true;
-              },
-              f)) ||
-      !context->DefineFunction(object, "startRendering", 0,
-                               base::BindRepeating(&StartRendering, f))) {
+  if (!NewNode(cx, args, self, audio::NodeKind::kDestination)) {
     return false;
   }
-  args.ReturnObject(object);
+  JS::SetReservedSlot(object, 1, args.rval());
+  args.rval().setObject(*object);
   return true;
 }
+
+namespace idl = script::idl;
+using script::InterfaceConstant;
+using script::ModuleInterfaceSpec;
+using script::ReturnRejectionOnFailure;
+using script::ReturnString;
+
+#include "renderer/frame/audio_interfaces.inc"
 
 }  // namespace
 
 bool InstallAudio(RenderFrame* frame, script::ScriptContext* context) {
+  script::DomWorld* world = script::DomWorld::FromContext(context);
+  if (!world) {
+    return false;
+  }
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
-  JS::RootedObject global(cx, context->global());
-  JSFunction* constructor = context->NewFunction(
-      "OfflineAudioContext", 3, base::BindRepeating(&ConstructContext, frame),
-      /*constructor=*/true);
-  if (!constructor) {
+  JS::RootedObject holder(cx, JS_NewObject(cx, &kFrameHolderClass));
+  if (!holder) {
     JS_ClearPendingException(cx);
     return false;
   }
-  JS::RootedObject constructor_object(cx, JS_GetFunctionObject(constructor));
-  JS::RootedValue value(cx, JS::ObjectValue(*constructor_object));
-  if (!JS_DefineProperty(cx, global, "OfflineAudioContext", value, 0)) {
+  JS::SetReservedSlot(holder, 0, JS::PrivateValue(frame));
+  JS::RootedValue holder_value(cx, JS::ObjectValue(*holder));
+  if (!context->SetPrivate(kFrameKey, holder_value) ||
+      !world->InstallModuleInterfaces(kModuleInterfaces, std::size(kModuleInterfaces))) {
     JS_ClearPendingException(cx);
     return false;
   }

@@ -774,5 +774,117 @@ TEST_F(WindowInterfacesTest, TheFontInterfacesAreTheirModulesGlue) {
   }
 }
 
+// Web Audio's interfaces are their IDL module's (idl/audio.idl): objects
+// of their interfaces, whose glue checks `this` (a node of the member's
+// kind) and converts the arguments as Web IDL says.
+TEST_F(WindowInterfacesTest, TheAudioInterfacesAreTheirModulesGlue) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
+  const std::string prelude =
+      "const ctx = new OfflineAudioContext(1, 4410, 44100);"
+      "const osc = ctx.createOscillator(), gain = ctx.createGain();"
+      "const comp = ctx.createDynamicsCompressor(), an = ctx.createAnalyser();"
+      "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };"
+      "const getter = (I, name) => Object.getOwnPropertyDescriptor(I.prototype, name).get;"
+      "const setter = (I, name) => Object.getOwnPropertyDescriptor(I.prototype, name).set;";
+  const struct {
+    const char* expression;
+    const char* expected;
+  } kCases[] = {
+      {"ctx instanceof OfflineAudioContext && ctx instanceof BaseAudioContext", "true"},
+      {"Object.prototype.toString.call(ctx)", "[object OfflineAudioContext]"},
+      {"Object.getOwnPropertyNames(ctx).length + Object.getOwnPropertyNames(osc).length", "0"},
+      {"osc instanceof OscillatorNode && osc instanceof AudioScheduledSourceNode &&"
+       " osc instanceof AudioNode",
+       "true"},
+      {"[gain, comp, an, ctx.destination, ctx.createBufferSource()].map(n =>"
+       " Object.getPrototypeOf(n).constructor.name).join()",
+       "GainNode,DynamicsCompressorNode,AnalyserNode,AudioDestinationNode,AudioBufferSourceNode"},
+      {"osc.frequency instanceof AudioParam && osc.frequency === osc.frequency &&"
+       " ctx.destination === ctx.destination",
+       "true"},
+      // Constructing.
+      {"run(() => OfflineAudioContext(1, 100, 44100))", "throw:TypeError"},
+      {"run(() => new OfflineAudioContext())", "throw:TypeError"},
+      {"run(() => new OfflineAudioContext(1, 100))", "throw:TypeError"},
+      {"run(() => new OfflineAudioContext({length: 100}))", "throw:TypeError"},
+      {"new OfflineAudioContext({length: 128, sampleRate: 8000}).length", "128"},
+      {"run(() => new OfflineAudioContext(1, 100, NaN))", "throw:TypeError"},
+      {"run(() => new OfflineAudioContext(0, 100, 44100))", "throw:NotSupportedError"},
+      {"(() => { class Mine extends OfflineAudioContext {}"
+       " return new Mine(1, 100, 44100) instanceof Mine; })()",
+       "true"},
+      {"run(() => new AudioNode())", "throw:TypeError"},
+      // `this` checked, by kind.
+      {"run(() => BaseAudioContext.prototype.createGain.call({}))", "throw:TypeError"},
+      {"run(() => getter(OscillatorNode, 'type').call(gain))", "throw:TypeError"},
+      {"run(() => AudioScheduledSourceNode.prototype.start.call(gain))", "throw:TypeError"},
+      {"run(() => getter(AnalyserNode, 'fftSize').call(comp))", "throw:TypeError"},
+      {"run(() => getter(AudioParam, 'value').call(osc))", "throw:TypeError"},
+      {"run(() => AudioNode.prototype.connect.call(ctx, gain))", "throw:TypeError"},
+      {"getter(AudioNode, 'numberOfInputs').call(osc) + ',' + gain.numberOfInputs", "0,1"},
+      // Conversions and ranges.
+      {"(osc.frequency.value = '440', osc.frequency.value)", "440"},
+      {"run(() => { osc.frequency.value = NaN; })", "throw:TypeError"},
+      {"run(() => osc.frequency.setValueAtTime(1))", "throw:TypeError"},
+      {"run(() => osc.frequency.setValueAtTime(1, -1))", "throw:RangeError"},
+      {"osc.frequency.setValueAtTime(220, 0) === osc.frequency && osc.frequency.value", "220"},
+      {"(osc.type = 'triangle', osc.type = 'bogus', osc.type)", "triangle"},
+      {"run(() => osc.start(-1))", "throw:RangeError"},
+      {"run(() => osc.start(NaN))", "throw:TypeError"},
+      {"run(() => osc.connect())", "throw:TypeError"},
+      {"run(() => osc.connect(5))", "throw:TypeError"},
+      {"run(() => osc.connect({}))", "throw:TypeError"},
+      {"run(() => osc.connect(new OfflineAudioContext(1, 100, 44100).destination))",
+       "throw:InvalidAccessError"},
+      {"run(() => osc.connect(gain, 1))", "throw:IndexSizeError"},
+      {"osc.connect(comp) === comp && comp.connect(ctx.destination) === ctx.destination", "true"},
+      {"run(() => { an.fftSize = 1000; })", "throw:IndexSizeError"},
+      {"(an.fftSize = 512, an.fftSize + ',' + an.frequencyBinCount)", "512,256"},
+      {"run(() => an.getFloatFrequencyData(new Uint8Array(4)))", "throw:TypeError"},
+      {"run(() => an.getByteFrequencyData())", "throw:TypeError"},
+      {"run(() => an.getByteFrequencyData(new Uint8Array(4)))", "undefined"},
+      {"run(() => { ctx.createBufferSource().buffer = null; })", "throw:NotSupportedError"},
+      {"[ctx.state, ctx.sampleRate, ctx.currentTime, ctx.destination.maxChannelCount].join()",
+       "suspended,44100,0,1"},
+      {"(() => { const f = () => {}; ctx.oncomplete = f; const same = ctx.oncomplete === f;"
+       " ctx.oncomplete = 5; return same + ',' + ctx.oncomplete; })()",
+       "true,null"},
+      {"run(() => setter(OfflineAudioContext, 'oncomplete').call(osc, null))", "throw:TypeError"},
+      {"OfflineAudioContext.prototype.startRendering.call({}) instanceof Promise", "true"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.expression);
+    EXPECT_EQ(
+        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
+        test.expected);
+  }
+  // A rendering: its buffer is an AudioBuffer whose channel is read back
+  // and copied (with their conversions and ranges), and oncomplete hears it.
+  EXPECT_EQ(site.EvaluateString(
+                "(() => { const ctx = new OfflineAudioContext(1, 4410, 44100);"
+                " const osc = ctx.createOscillator(); osc.connect(ctx.destination); osc.start();"
+                " ctx.oncomplete = e => { window.completed = e.renderedBuffer; };"
+                " ctx.startRendering().then(b => { window.rendered = b; });"
+                " return 'started'; })()"),
+            "started");
+  EXPECT_EQ(site.EvaluateString("(() => { const b = window.rendered, c = window.completed;"
+                                " const run = f => { try { return String(f()); }"
+                                " catch (e) { return 'throw:' + e.name; } };"
+                                " return [b instanceof AudioBuffer, b === c, b.length,"
+                                " b.numberOfChannels, b.sampleRate, b.duration,"
+                                " b.getChannelData(0) instanceof Float32Array,"
+                                " b.getChannelData(0).some(x => x !== 0),"
+                                " run(() => b.getChannelData(1)), run(() => b.getChannelData()),"
+                                " run(() => b.copyFromChannel(new Uint8Array(2), 0)),"
+                                " run(() => b.copyFromChannel(new Float32Array(2), 0, 4400)),"
+                                " run(() => AudioBuffer.prototype.getChannelData.call({}, 0))"
+                                "].join(); })()"),
+            "true,true,4410,1,44100,0.1,true,true,throw:IndexSizeError,throw:TypeError,"
+            "throw:TypeError,undefined,throw:TypeError");
+}
+
 }  // namespace
 }  // namespace content
