@@ -42,7 +42,8 @@ const libraryPages = join(here, '../../platform/renderer/test/library_pages');
 const pages = [
   ...['minimal.html', 'jquery.html', 'react.html'].map(page => join(here, 'pages', page)),
   ...['d3', 'handlebars', 'mustache', 'dompurify', 'dompurify-dangerous', 'marked', 'markdown-it',
-      'dayjs', 'moment', 'mithril', 'alpine', 'axios'].map(page => join(libraryPages, page + '.html')),
+      'dayjs', 'moment', 'mithril', 'alpine', 'axios', 'inferno', 'anime', 'validator', 'luxon',
+      'morphdom', 'turndown', 'htm', 'sortable'].map(page => join(libraryPages, page + '.html')),
 ];
 for (const file of pages) {
   const page = file.split('/').pop();

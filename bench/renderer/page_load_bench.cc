@@ -3,7 +3,9 @@
 // changed) from bench/renderer/pages, and the renderer's library pages
 // (platform/renderer/test/library_pages: d3, Handlebars, Mustache,
 // DOMPurify, marked, markdown-it, Day.js, Moment, Mithril, Alpine, axios,
-// Chart.js, Lit), their libraries served from the reference packages.
+// Inferno, anime.js, validator.js, Luxon, morphdom, Turndown, htm,
+// SortableJS, Chart.js, Lit), their libraries served from the reference
+// packages.
 // jsdom_page_load.mjs times jsdom on the same pages (all but the canvas and
 // module pages, which it cannot run); their ratio is the renderer's figure.
 #include <pthread.h>
@@ -131,6 +133,22 @@ BENCHMARK_CAPTURE(LoadLibraryPage, mithril, "mithril.html")
 BENCHMARK_CAPTURE(LoadLibraryPage, alpine, "alpine.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(LoadLibraryPage, axios, "axios.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, inferno, "inferno.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, anime, "anime.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, validator, "validator.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, luxon, "luxon.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, morphdom, "morphdom.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, turndown, "turndown.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, htm, "htm.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, sortable, "sortable.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(LoadLibraryPage, chartjs, "chartjs.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
