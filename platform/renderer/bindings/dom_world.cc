@@ -3064,6 +3064,70 @@ bool DefineToStringTag(JSContext* cx, JS::HandleObject proto, const char* name) 
   return JS_DefinePropertyById(cx, proto, tag, value, JSPROP_READONLY);
 }
 
+// An interface's prototype gets its members when something first looks at
+// it (a lookup through it, a definition or deletion on it, a walk of its
+// keys, freezing it): a window creates over a hundred prototypes with
+// thousands of members, and a page touches a few of them. All members are
+// defined at once, in the order they would have been at creation, so a page
+// cannot tell. Slot 0: the interface's index; slot 1: its interface object;
+// slot 2: true once the members are there.
+constexpr size_t kLazyInterfaceSlot = 0;
+constexpr size_t kLazyConstructorSlot = 1;
+constexpr size_t kLazyDefinedSlot = 2;
+
+bool MembersDefined(JSObject* proto) {
+  return JS::GetReservedSlot(proto, kLazyDefinedSlot).isTrue();
+}
+
+bool DefinePrototypeMembers(JSContext* cx, JS::HandleObject proto) {
+  if (MembersDefined(proto)) {
+    return true;
+  }
+  // First, so that the definitions below (which look the names up) do
+  // not come back here.
+  JS::SetReservedSlot(proto, kLazyDefinedSlot, JS::TrueValue());
+  JSAutoRealm realm(cx, proto);
+  const InterfaceSpec& spec = kInterfaces[JS::GetReservedSlot(proto, kLazyInterfaceSlot).toInt32()];
+  JS::RootedValue constructor(cx, JS::GetReservedSlot(proto, kLazyConstructorSlot));
+  if (!JS_DefineProperties(cx, proto, spec.properties) ||
+      !JS_DefineFunctions(cx, proto, spec.methods) ||
+      !DefineConstants(cx, proto, spec.constants) || !DefineToStringTag(cx, proto, spec.name) ||
+      !JS_DefineProperty(cx, proto, "constructor", constructor, 0)) {
+    // Out of memory: the next use tries again (the definitions redefine
+    // what is there the same way).
+    JS::SetReservedSlot(proto, kLazyDefinedSlot, JS::FalseValue());
+    return false;
+  }
+  return true;
+}
+
+bool ResolvePrototype(JSContext* cx, JS::HandleObject proto, JS::HandleId id, bool* resolved) {
+  *resolved = false;
+  if (MembersDefined(proto)) {
+    return true;
+  }
+  if (!DefinePrototypeMembers(cx, proto)) {
+    return false;
+  }
+  return JS_AlreadyHasOwnPropertyById(cx, proto, id, resolved);
+}
+
+bool EnumeratePrototype(JSContext* cx, JS::HandleObject proto) {
+  return DefinePrototypeMembers(cx, proto);
+}
+
+bool PrototypeMayResolve(const JSAtomState&, jsid, JSObject* proto) {
+  return !proto || !MembersDefined(proto);
+}
+
+constexpr JSClassOps kLazyPrototypeOps = {nullptr,          nullptr,
+                                          EnumeratePrototype, nullptr,
+                                          ResolvePrototype, PrototypeMayResolve,
+                                          nullptr,          nullptr,
+                                          nullptr,          nullptr};
+constexpr JSClass kLazyPrototypeClass = {"Object", JSCLASS_HAS_RESERVED_SLOTS(3),
+                                         &kLazyPrototypeOps};
+
 // The interface of the elements named `tag`; -1 for a name none has.
 int InterfaceOfTag(std::string_view tag) {
   // Built once, never freed (a process-wide constant).
@@ -3319,20 +3383,26 @@ bool DomWorld::InstallInterfaces() {
       parent = interface_prototypes_[spec.parent];
       parent_constructor = constructors[spec.parent];
     }
-    JS::RootedObject proto(cx, parent ? JS_NewObjectWithGivenProto(cx, nullptr, parent)
-                                      : JS_NewPlainObject(cx));
-    if (!proto || !JS_DefineProperties(cx, proto, spec.properties) ||
-        !JS_DefineFunctions(cx, proto, spec.methods) ||
-        !DefineConstants(cx, proto, spec.constants) || !DefineToStringTag(cx, proto, spec.name)) {
+    // Its members come on first use (kLazyPrototypeClass).
+    JS::RootedObject proto(cx, parent ? JS_NewObjectWithGivenProto(cx, &kLazyPrototypeClass, parent)
+                                      : JS_NewObject(cx, &kLazyPrototypeClass));
+    if (!proto) {
       return false;
     }
+    JS::SetReservedSlot(proto, kLazyInterfaceSlot,
+                        JS::Int32Value(static_cast<int32_t>(interface_prototypes_.size())));
     JSFunction* function =
         JS_NewFunction(cx, spec.constructor ? spec.constructor : IllegalConstructor,
                        spec.constructor_length, JSFUN_CONSTRUCTOR, spec.name);
     JS::RootedObject constructor(cx, function ? JS_GetFunctionObject(function) : nullptr);
-    if (!constructor ||
-        (parent_constructor && !JS_SetPrototype(cx, constructor, parent_constructor)) ||
-        !JS_LinkConstructorAndPrototype(cx, constructor, proto) ||
+    if (!constructor) {
+      return false;
+    }
+    JS::SetReservedSlot(proto, kLazyConstructorSlot, JS::ObjectValue(*constructor));
+    JS::RootedValue proto_value(cx, JS::ObjectValue(*proto));
+    if ((parent_constructor && !JS_SetPrototype(cx, constructor, parent_constructor)) ||
+        !JS_DefineProperty(cx, constructor, "prototype", proto_value,
+                           JSPROP_READONLY | JSPROP_PERMANENT) ||
         !DefineConstants(cx, constructor, spec.constants) || !constructors.append(constructor)) {
       return false;
     }
@@ -3407,6 +3477,11 @@ JSObject* DomWorld::NewPlatformObject(std::string_view name, const JSClass* cls)
     return object;
   }
   return nullptr;
+}
+
+// static
+bool DomWorld::IsUntouchedPrototype(JSObject* object) {
+  return object && JS::GetClass(object) == &kLazyPrototypeClass && !MembersDefined(object);
 }
 
 JSObject* DomWorld::InterfacePrototype(std::string_view name) const {
@@ -3505,8 +3580,13 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
     if (spec->parent) {
       parent = InterfacePrototype(spec->parent);
       JS::RootedValue constructor(cx);
-      if (!parent || !JS_GetProperty(cx, parent, "constructor", &constructor) ||
-          !constructor.isObject()) {
+      // An untouched parent's interface object, without making its members.
+      if (IsUntouchedPrototype(parent)) {
+        constructor = JS::GetReservedSlot(parent, kLazyConstructorSlot);
+      } else if (parent && !JS_GetProperty(cx, parent, "constructor", &constructor)) {
+        return false;
+      }
+      if (!parent || !constructor.isObject()) {
         LOG(ERROR) << "DomWorld: " << spec->name << " inherits from no interface";
         return false;
       }

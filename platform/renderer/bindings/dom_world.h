@@ -121,6 +121,11 @@ class DomWorld : public ScriptContext::Data,
   // frame layer adds members, such as the canvas element's); null for a
   // name that is no interface.
   JSObject* InterfacePrototype(std::string_view name) const;
+  // Whether `object` is the prototype of one of the DOM's generated
+  // interfaces that nothing has looked at yet: it makes its members (its
+  // Symbol.toStringTag and constructor among them) when something does.
+  // Asking does not look.
+  static bool IsUntouchedPrototype(JSObject* object);
   // Installs the interfaces of a Web API module (its generated table, in
   // order): each a prototype inheriting from its parent's (an interface of
   // the DOM's or of a module installed before) with its members, and an

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/json/string_escape.h"
 
 #include "base/run_loop.h"
 #include "base/task/single_thread_task_runner.h"
@@ -227,6 +228,81 @@ TEST_F(DomWorldTest, LocationNavigatesThroughItsWorldOrWithinTheDocument) {
   EXPECT_EQ(Run(isolated_.get(), "location.assign('/elsewhere'); location.hash").GetString(),
             "#part");
   EXPECT_EQ(navigations.size(), 4u);
+}
+
+// A generated interface's prototype makes its members when first used; a
+// page must not be able to tell. Each first use, in a world of its own,
+// leaves the prototype as it is in a world where the members were made
+// before it (a walk of the prototype's keys first).
+TEST_F(DomWorldTest, APrototypesMembersAreTheSameWhateverUsesThemFirst) {
+  constexpr char kState[] = R"(
+      JSON.stringify({
+        first,
+        keys: Object.getOwnPropertyNames(P),
+        symbols: Object.getOwnPropertySymbols(P).map(String),
+        id: JSON.stringify(Object.getOwnPropertyDescriptor(P, 'id')),
+        idGetter: typeof (Object.getOwnPropertyDescriptor(P, 'id') || {}).get,
+        enumerable: Object.keys(P).length,
+        frozen: Object.isFrozen(P),
+        constructor: P.constructor === Element,
+        tag: Object.prototype.toString.call(P),
+        made: typeof document.createElement('p').getAttribute,
+      }))";
+  const char* const kFirstUses[] = {
+      "'id' in P",
+      "P.hasOwnProperty('getAttribute')",
+      "P.getAttribute",
+      "delete P.id",
+      "Object.defineProperty(P, 'id', {value: 5, configurable: true})",
+      "try { P.id = 5; } catch (e) {}",
+      "P.fresh = 1",
+      "Object.freeze(P)",
+      "Object.preventExtensions(P)",
+      "Object.keys(P)",
+      "Reflect.ownKeys(P)",
+      "for (const key in P) {}",
+      "Object.getOwnPropertyDescriptor(P, Symbol.toStringTag)",
+      "Object.prototype.toString.call(P)",
+      "P.constructor",
+      "Object.setPrototypeOf(P, null)",
+      "document.body.setAttribute('data-x', '1')",
+      "document.createElement('p').id = 'q'",
+      "class Mine extends Element {}; 'id' in Mine.prototype",
+  };
+  int world_id = 10;
+  auto run_in_new_world = [&](const std::string& script) {
+    std::unique_ptr<ScriptContext> world =
+        ScriptContext::Create(isolate_.get(), ++world_id, "https://site.test");
+    EXPECT_TRUE(world && DomWorld::Install(world.get(), document_.get(),
+                                           base::SingleThreadTaskRunner::GetCurrentDefault()));
+    ScriptResult result = world->Execute(script, "test.js");
+    EXPECT_TRUE(result.ok()) << script << ": " << (result.ok() ? "" : result.error->message);
+    return result.ok() && result.value.is_string() ? result.value.GetString() : std::string();
+  };
+  for (const char* first_use : kFirstUses) {
+    SCOPED_TRACE(first_use);
+    // What the first use answers is part of what must not differ.
+    std::string quoted;
+    base::EscapeJSONString(first_use, /*put_in_quotes=*/true, &quoted);
+    const std::string use = "const P = Element.prototype; let first;\n"
+                            "try { first = String(eval(" + quoted + ")); }\n"
+                            "catch (e) { first = 'threw ' + e.name; }\n";
+    const std::string lazily = run_in_new_world(use + kState);
+    const std::string eagerly =
+        run_in_new_world(std::string("Object.getOwnPropertyNames(Element.prototype);\n") + use +
+                         kState);
+    EXPECT_FALSE(lazily.empty());
+    EXPECT_EQ(lazily, eagerly);
+  }
+  // The members come in the interface's order, its tag and interface object
+  // after them, as when a prototype made them at once.
+  EXPECT_EQ(Run(main_.get(), R"(
+      const keys = Object.getOwnPropertyNames(Element.prototype);
+      [keys.indexOf('id') >= 0, keys.indexOf('getAttribute') > keys.indexOf('id'),
+       keys[keys.length - 1], Object.getOwnPropertySymbols(Element.prototype).map(String)
+       .join()].join('|'))")
+                .GetString(),
+            "true|true|constructor|Symbol(Symbol.toStringTag)");
 }
 
 }  // namespace

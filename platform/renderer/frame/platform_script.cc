@@ -259,6 +259,16 @@ bool SetReporter(std::string_view key, script::ScriptArguments& args) {
   return args.context()->SetPrivate(key, reporter);
 }
 
+// isUntouchedPrototype(object): whether it is a generated interface's
+// prototype that has not made its members (its tag among them) yet; asking
+// does not make them.
+bool IsUntouchedPrototypeNative(script::ScriptArguments& args) {
+  JS::HandleValue object = args.args().get(0);
+  args.args().rval().setBoolean(object.isObject() &&
+                                script::DomWorld::IsUntouchedPrototype(&object.toObject()));
+  return true;
+}
+
 // treeVersion(): dom::Document::TreeVersion(), for the live collections.
 bool TreeVersionNative(script::ScriptArguments& args) {
   args.args().rval().setNumber(static_cast<double>(dom::Document::TreeVersion()));
@@ -298,6 +308,8 @@ bool InstallWebApis(script::ScriptContext* context) {
          context->DefineFunction(natives, "randomBytes", 1, base::BindRepeating(&RandomBytes)) &&
          context->DefineFunction(natives, "treeVersion", 0,
                                  base::BindRepeating(&TreeVersionNative)) &&
+         context->DefineFunction(natives, "isUntouchedPrototype", 1,
+                                 base::BindRepeating(&IsUntouchedPrototypeNative)) &&
          context->DefineFunction(natives, "parseHtmlDocument", 1,
                                  base::BindRepeating(&ParseHtmlDocumentNative)) &&
          RunPlatformScript(context, platform_scripts::kWebApisScript, "web_apis", natives) &&

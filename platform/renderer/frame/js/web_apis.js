@@ -8,6 +8,7 @@
 const setTimeoutOf = global.setTimeout, clearTimeoutOf = global.clearTimeout;
 const EventOf = global.Event, MessageEventOf = global.MessageEvent;
 const structuredCloneOf = global.structuredClone;
+const isUntouchedPrototype = natives.isUntouchedPrototype;
 const nodeDispatchEvent = uncurry(global.EventTarget.prototype.dispatchEvent);
 const isConnectedOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'isConnected').get);
 const parentNodeOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'parentNode').get);
@@ -644,7 +645,10 @@ defineGlobal('DOMParser', DOMParser);
     const value = descriptor && descriptor.value;
     if (typeof value !== 'function' || !(name[0] >= 'A' && name[0] <= 'Z')) { continue; }
     const prototype = value.prototype;
-    if (!prototype || typeof prototype !== 'object' || hasOwnOf(prototype, Symbol.toStringTag)) { continue; }
+    // A generated interface's prototype has its tag once it makes its
+    // members: left untouched, it makes them only when a page uses them.
+    if (!prototype || typeof prototype !== 'object' || isUntouchedPrototype(prototype) ||
+        hasOwnOf(prototype, Symbol.toStringTag)) { continue; }
     if (prototype === eventTargetPrototype || isPrototypeOfOf(eventTargetPrototype, prototype) ||
         prototype === eventPrototype || isPrototypeOfOf(eventPrototype, prototype) ||
         arrayIncludes(kCollections, name)) {
