@@ -226,6 +226,62 @@ document.body.dataset.results = [width > 0, url.startsWith('data:image/png')].jo
   }
 }
 
+// An audio fingerprinting script's calls are reported by their generated
+// glue, each once: the context's construction, its nodes, its rendering
+// and the read-backs of the samples (refused calls too).
+TEST_F(PageGraphFrameTreeTest, EachAudioFingerprintingCallIsRecordedByItsGlue) {
+  main_ = NewFrame(1, nullptr);
+  Commit(main_.get(), "https://site.test/", true, R"html(<html><body>
+<script>
+const context = new OfflineAudioContext(1, 4410, 44100);
+const oscillator = context.createOscillator();
+const compressor = context.createDynamicsCompressor();
+const analyser = context.createAnalyser();
+context.createGain();
+oscillator.connect(compressor);
+compressor.connect(context.destination);
+oscillator.start(0);
+analyser.getFloatFrequencyData(new Float32Array(analyser.frequencyBinCount));
+try { analyser.getByteTimeDomainData(new Float32Array(4)); } catch (e) {}
+context.startRendering().then(buffer => {
+  const samples = buffer.getChannelData(0);
+  buffer.copyFromChannel(new Float32Array(8), 0);
+  document.body.dataset.results = [samples.length, samples.some(x => x !== 0)].join('|');
+});
+</script></body></html>)html");
+  ASSERT_NE(main_->document(), nullptr);
+  const std::string* results = main_->document()->Body()->GetAttribute("data-results");
+  EXPECT_EQ(results ? *results : "", "4410|true");
+
+  PageGraph* graph = PageGraph::FromFrame(main_.get());
+  ASSERT_NE(graph, nullptr);
+  std::map<std::string, int> calls;
+  for (const Edge* edge : graph->edges()) {
+    if (edge->GetItemName() == "js call" && edge->target()->IsJSNode()) {
+      ++calls[static_cast<const JSNode*>(edge->target())->GetMethodName()];
+    }
+  }
+  const struct {
+    const char* method;
+    int calls;
+  } kExpected[] = {
+      {"OfflineAudioContext.constructor", 1},
+      {"BaseAudioContext.createOscillator", 1},
+      {"BaseAudioContext.createDynamicsCompressor", 1},
+      {"BaseAudioContext.createAnalyser", 1},
+      // Not a fingerprinting member: not reported.
+      {"BaseAudioContext.createGain", 0},
+      {"OfflineAudioContext.startRendering", 1},
+      {"AnalyserNode.getFloatFrequencyData", 1},
+      {"AnalyserNode.getByteTimeDomainData", 1},
+      {"AudioBuffer.getChannelData", 1},
+      {"AudioBuffer.copyFromChannel", 1},
+  };
+  for (const auto& want : kExpected) {
+    EXPECT_EQ(calls[want.method], want.calls) << want.method;
+  }
+}
+
 // Each frame's recorder is its frame's own and sits on the tree's one sink
 // while the frame lives: a child frame that goes takes its recorder off
 // the sink, and the main frame's keeps recording what its page does.

@@ -24,6 +24,7 @@
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/frame/audio_dictionaries.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/render_frame.h"
@@ -943,8 +944,10 @@ bool ConstructOfflineAudioContext(JSContext* cx, JS::CallArgs& args,
 namespace idl = script::idl;
 using script::InterfaceConstant;
 using script::ModuleInterfaceSpec;
+using script::ReportGeneratedWebApiUse;
 using script::ReturnRejectionOnFailure;
 using script::ReturnString;
+using script::WebApiUse;
 
 #include "renderer/frame/audio_interfaces.inc"
 
