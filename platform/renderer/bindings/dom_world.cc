@@ -3554,7 +3554,10 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
   JS::RootedObject global(cx, context_->global());
   for (const ModuleInterfaceSpec* spec = specs; spec != specs + count; ++spec) {
     if (spec->partial) {
-      JS::RootedObject proto(cx, InterfacePrototype(spec->name));
+      // The window's members are the global's own.
+      JS::RootedObject proto(cx, std::string_view(spec->name) == "Window"
+                                     ? global.get()
+                                     : InterfacePrototype(spec->name));
       if (!proto) {
         LOG(ERROR) << "DomWorld: partial interface " << spec->name << " of no interface";
         return false;

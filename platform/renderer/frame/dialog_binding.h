@@ -1,19 +1,25 @@
-// The window's alert(), confirm() and prompt(), asked of the browser while
-// the page's script waits, and print(), which prints nothing here.
+// The window's alert(), confirm() and prompt() (declared in idl/window.idl),
+// asked of the browser while the page's script waits, and print(), which
+// prints nothing here. Called by their generated glue, the texts converted.
 #ifndef RENDERER_FRAME_DIALOG_BINDING_H_
 #define RENDERER_FRAME_DIALOG_BINDING_H_
 
-namespace script {
-class ScriptContext;
-}
+#include <jsapi.h>
+
+#include <string>
 
 namespace content {
 
 class RenderFrame;
 
-// Defines the four on the global of `context`, the main world of `frame`'s
-// document. False when the engine ran out of memory.
-bool InstallDialogs(RenderFrame* frame, script::ScriptContext* context);
+bool WindowAlert(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                 const std::string& message);
+bool WindowConfirm(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                   const std::string& message);
+// Null when the user dismissed it.
+bool WindowPrompt(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                  const std::string& message, const std::string& default_value);
+bool WindowPrint(JSContext* cx, JS::CallArgs& args, RenderFrame* frame);
 
 }  // namespace content
 

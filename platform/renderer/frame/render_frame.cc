@@ -36,8 +36,8 @@
 #include "renderer/frame/render_thread.h"
 #include "renderer/bindings/module_map.h"
 #include "renderer/frame/file_input_binding.h"
+#include "renderer/frame/frame_window.h"
 #include "renderer/frame/fullscreen_binding.h"
-#include "renderer/frame/dialog_binding.h"
 #include "renderer/frame/history_binding.h"
 #include "renderer/frame/meta_refresh.h"
 #include "renderer/bindings/location_bindings.h"
@@ -586,8 +586,8 @@ void RenderFrame::CreateMainWorld() {
   if (!InstallScroll(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no scrolling for " << document_url_.spec();
   }
-  if (!InstallDialogs(this, main_world_.get())) {
-    LOG(ERROR) << "RenderFrame::CreateMainWorld no dialogs for " << document_url_.spec();
+  if (!BindFrameWindow(this, main_world_.get())) {
+    LOG(ERROR) << "RenderFrame::CreateMainWorld no window members for " << document_url_.spec();
   }
   if (!InstallHistory(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no history for " << document_url_.spec();
@@ -673,7 +673,8 @@ script::ScriptContext* RenderFrame::IsolatedWorldContext(int32_t world_id) {
     LOG(ERROR) << "RenderFrame::IsolatedWorldContext no context for world " << world_id;
     return nullptr;
   }
-  if (!InstallWebApiInterfaces(context.get()) || !InstallDomScripts(context.get()) ||
+  if (!InstallWebApiInterfaces(context.get()) || !BindFrameWindow(this, context.get()) ||
+      !InstallDomScripts(context.get()) ||
       !InstallNavigator(this, context.get()) ||
       !InstallCanvas(this, context.get()) || !InstallFonts(this, context.get()) ||
       !InstallDocumentCookie(this, context.get()) ||

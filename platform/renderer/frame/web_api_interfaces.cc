@@ -12,6 +12,8 @@
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/frame/dialog_binding.h"
+#include "renderer/frame/frame_window.h"
 #include "renderer/frame/history_binding.h"
 #include "renderer/frame/navigator.h"
 #include "renderer/frame/screen_binding.h"

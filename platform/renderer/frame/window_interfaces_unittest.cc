@@ -421,7 +421,8 @@ TEST_F(WindowInterfacesTest, TheTwoDContextIsACanvasRenderingContext2DThatKnowsI
 }
 
 // The navigator, its geolocation and media devices, the screen,
-// performance, XMLHttpRequest, Storage and History are objects of their interfaces, declared
+// performance, XMLHttpRequest, Storage and History are objects of their interfaces (and the
+// window's dialogs its members), declared
 // in the frame's IDL modules: their
 // members live on the prototypes, check `this` (another object is a
 // TypeError, where the hand-made accessors answered for any object) and
@@ -582,6 +583,21 @@ TEST_F(WindowInterfacesTest, TheWindowsApisDeclaredInModulesAreObjectsOfTheirInt
       {"run(() => { history.scrollRestoration = Symbol(); })", "throw:TypeError"},
       {"run(() => history.go({valueOf() { throw new RangeError(); }}))", "throw:RangeError"},
       {"new PopStateEvent('popstate', {state: 3}).state", "3"},
+      // The window's dialogs: its module's members, on the global (the
+      // test's browser dismisses each).
+      {"typeof alert + Object.getOwnPropertyDescriptor(window, 'prompt').enumerable", "functiontrue"},
+      {"[alert.length, confirm.length, prompt.length, print.length].join()", "0,0,0,0"},
+      {"run(() => alert())", "undefined"},
+      {"run(() => window.alert('x'))", "undefined"},
+      {"run(() => confirm('sure?'))", "false"},
+      {"run(() => prompt('name?', 'me'))", "null"},
+      {"run(() => print())", "undefined"},
+      // Another `this` than the window is a TypeError (they answered for any).
+      {"run(() => alert.call({}, 'x'))", "throw:TypeError"},
+      {"run(() => confirm.call(document))", "throw:TypeError"},
+      {"run(() => alert(Symbol()))", "throw:TypeError"},
+      {"run(() => prompt('a', Symbol()))", "throw:TypeError"},
+      {"run(() => prompt({toString() { throw new RangeError(); }}))", "throw:RangeError"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.expression);

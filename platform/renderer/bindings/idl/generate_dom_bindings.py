@@ -115,7 +115,8 @@ whose interfaces they may inherit from and whose types they use) and the
 table kModuleInterfaces the layer installs with
 DomWorld::InstallModuleInterfaces ("partial interface I {...};" adds its
 members to the prototype of I, the DOM's or the module's, and needs a
-[This] unless I's will do); its dictionaries (and unions the DOM
+[This] unless I's will do; "partial interface Window" defines its
+members on the global itself, and names its [This]); its dictionaries (and unions the DOM
 has not) go to HEADER, which the layer's functions include.
 
 Usage: generate_dom_bindings.py OUTPUT DICTIONARIES_HEADER INPUT.idl...

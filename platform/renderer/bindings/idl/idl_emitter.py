@@ -1152,6 +1152,12 @@ def emit_module(interfaces, dictionaries, types, header_name):
             raise ParseError('%s: a module declares no window or element interface' %
                              interface['name'])
         name = interface['name']
+        if interface.get('partial') and name == 'Window' and \
+                'This' not in interface['attributes']:
+            # The DOM's window check is its own; a module's members of the
+            # window name theirs.
+            raise ParseError('partial interface Window: a module\'s window members need a '
+                             '[This]')
         if interface.get('partial'):
             # Its tables are named apart from its interface's (and from
             # another partial's of it).

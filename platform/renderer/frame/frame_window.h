@@ -1,0 +1,30 @@
+// The frame of a world's window, for the window's members declared in the
+// frame's IDL modules (idl/window.idl): each world of a frame's document
+// keeps its frame, and their glue finds it from `this`.
+//
+// Renderer main thread.
+#ifndef RENDERER_FRAME_FRAME_WINDOW_H_
+#define RENDERER_FRAME_FRAME_WINDOW_H_
+
+#include <jsapi.h>
+
+namespace script {
+class ScriptContext;
+}
+
+namespace content {
+
+class RenderFrame;
+
+// Keeps `frame` with `context`, a world of its document (which the frame
+// owns). False when the engine ran out of memory.
+bool BindFrameWindow(RenderFrame* frame, script::ScriptContext* context);
+
+// The frame of the current world when `this` is its window (or undefined),
+// else null with a TypeError thrown (also in a world no frame was kept
+// with).
+RenderFrame* ThisFrameWindow(JSContext* cx, const JS::CallArgs& args);
+
+}  // namespace content
+
+#endif  // RENDERER_FRAME_FRAME_WINDOW_H_
