@@ -111,6 +111,7 @@ std::string WalletPageHtml() {
   <section id="swap">
     <h2 id="swap-title">Swap</h2>
     <p id="swap-support"></p>
+    <p id="swap-sent"></p>
     <input id="swap-from-chain"><input id="swap-from-token"><input id="swap-to-token"><input id="swap-to-chain">
     <input id="swap-amount"><input id="swap-slippage" value="0.5">
     <button id="swap-quote">Get a quote</button>
@@ -118,7 +119,6 @@ std::string WalletPageHtml() {
     <ol id="swap-route"></ol>
     <button id="swap-approve" hidden>Allow the swap to spend the token</button>
     <button id="swap-send" hidden>Swap</button>
-    <p id="swap-sent"></p>
   </section>
   <section id="allowances">
     <h2 id="allowances-title">Allowances</h2>
@@ -148,6 +148,8 @@ std::string WalletPageHtml() {
   </section>
   <section id="settings">
     <h2 id="settings-title">Settings</h2>
+    <p id="name-form"><input id="name-lookup"><button id="name-find">Find the name's content</button>
+      <a id="name-content" target="_blank"></a></p>
     <p><span id="default-eth-wallet-text">Ethereum pages use</span>
       <select id="default-eth-wallet"></select></p>
     <p><span id="default-sol-wallet-text">Solana pages use</span>
@@ -159,8 +161,6 @@ std::string WalletPageHtml() {
     <p><span id="simulation-opt-in-text">Show what a transaction would do</span>
       <select id="simulation-opt-in"></select></p>
     <p><input id="ipfs-gateway"><button id="ipfs-gateway-set">Use this IPFS gateway</button></p>
-    <p id="name-form"><input id="name-lookup"><button id="name-find">Find the name's content</button>
-      <a id="name-content" target="_blank"></a></p>
     <p id="private-window"></p>
     <p id="all-assets"></p>
     <p id="discovery-chains"></p>
@@ -759,7 +759,9 @@ std::string WalletPageScript() {
     } else {
       screen.setAttribute('data-allowance', 'none needed');
     }
-    if (state.swap !== swap) return;
+    // A check that began before the swap was sent, or before another
+    // quote, is out of date.
+    if (state.swap !== swap || swap.sent) return;
     $('swap-approve').hidden = enough;
     $('swap-send').hidden = !enough;
     screen.setAttribute('data-state', enough ? 'ready' : 'needs approval');
@@ -821,6 +823,7 @@ std::string WalletPageScript() {
     }
     if (await queueEthTransaction(...transaction)) {
       swap.sent = true;
+      $('swap-send').hidden = true;
       $('swap').setAttribute('data-state', 'sent');
     }
   }
@@ -850,6 +853,7 @@ std::string WalletPageScript() {
     }
     state.swapSent = reply.txMetaId;
     swap.sent = true;
+    $('swap-send').hidden = true;
     screen.setAttribute('data-state', 'sent');
     await refreshTransactions();
   }

@@ -2916,6 +2916,9 @@ TEST_F(WalletPageEndToEndTest, TheSwapScreenQuotesApprovesAndSwapsATokenOnTheNod
   Click(page, "#swap-send");
   const std::string swap_hash = ConfirmLast(page);
   ASSERT_EQ(66u, swap_hash.size()) << Message(page);
+  // Sent once: the screen no longer offers the same swap.
+  EXPECT_EQ("sent", WaitFor(page, "document.getElementById('swap').getAttribute('data-state')", "sent"));
+  EXPECT_EQ("hidden", Eval(page, "document.getElementById('swap-send').hidden ? 'hidden' : 'shown'"));
   nlohmann::json receipt = MainnetRpc("eth_getTransactionReceipt", {swap_hash});
   ASSERT_TRUE(receipt.is_object()) << receipt.dump();
   EXPECT_EQ("0x1", receipt.value("status", ""));
@@ -4012,7 +4015,13 @@ TEST_F(WalletPageEndToEndTest, TheSwapScreenSignsAndSendsAJupiterSwap) {
                                  "confirmed"))
       << Message(page);
   EXPECT_EQ(hash, swap("data-sent-hash"));
-  EXPECT_TRUE(PageOutlineShows(page, u"Solana swap"));
+  // Sent once: the screen no longer offers it, also after the status
+  // changes that came since.
+  EXPECT_EQ("hidden", Eval(page, "document.getElementById('swap-send').hidden ? 'hidden' : 'shown'"));
+  EXPECT_EQ("sent", swap("data-state"));
+  // The window draws the confirmed line (the page's own words when the
+  // locale pack is not loaded).
+  EXPECT_TRUE(PageOutlineShows(page, u"Solana swap · confirmed · " + base::UTF8ToUTF16(hash)));
   DrawWindow(browser_, "wallet_page_jupiter_sent.png");
 
   // 4. No route: Jupiter's refusal in its words; nothing more is sent.
