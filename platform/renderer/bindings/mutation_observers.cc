@@ -153,8 +153,23 @@ JSObject* RecordsArray(JSContext* cx, DomWorld* world,
       }
       old_value.setString(old_text);
     }
+    JS::RootedValue previous_value(cx, JS::NullValue());
+    JS::RootedValue next_value(cx, JS::NullValue());
+    for (auto [node, sibling] : {std::pair{record.previous_sibling, &previous_value},
+                                 {record.next_sibling, &next_value}}) {
+      if (!node) {
+        continue;
+      }
+      JSObject* wrapper = world->Wrap(node);
+      if (!wrapper) {
+        return nullptr;
+      }
+      sibling->setObject(*wrapper);
+    }
     JS::RootedValue none(cx, JS::NullValue());
-    if (!JS_DefineProperty(cx, item, "attributeName", name_value, JSPROP_ENUMERATE) ||
+    if (!JS_DefineProperty(cx, item, "previousSibling", previous_value, JSPROP_ENUMERATE) ||
+        !JS_DefineProperty(cx, item, "nextSibling", next_value, JSPROP_ENUMERATE) ||
+        !JS_DefineProperty(cx, item, "attributeName", name_value, JSPROP_ENUMERATE) ||
         !JS_DefineProperty(cx, item, "attributeNamespace", none, JSPROP_ENUMERATE) ||
         !JS_DefineProperty(cx, item, "oldValue", old_value, JSPROP_ENUMERATE)) {
       return nullptr;
@@ -343,7 +358,8 @@ void MutationObservers::OnMutation(const dom::MutationRecord& record) {
     if (!with_old_value) {
       observer->queued.back().old_value.reset();
     }
-    for (dom::Node* node : {record.target, record.added, record.removed}) {
+    for (dom::Node* node : {record.target, record.added, record.removed, record.previous_sibling,
+                            record.next_sibling}) {
       if (node) {
         observer->queued_nodes.push_back(node);
       }

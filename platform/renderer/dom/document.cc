@@ -491,6 +491,8 @@ void Document::DidInsertNode(Node* parent, Node* child) {
   record.type = MutationRecord::Type::kChildList;
   record.target = parent;
   record.added = child;
+  record.previous_sibling = child->PreviousSibling();
+  record.next_sibling = child->NextSibling();
   const bool in_tree = child->IsConnected();
   NotifyMutation(record, in_tree);
   if (!in_tree || parsing_) {
@@ -510,7 +512,7 @@ void Document::DidInsertNode(Node* parent, Node* child) {
   }
 }
 
-void Document::DidRemoveNode(Node* parent, Node* child) {
+void Document::DidRemoveNode(Node* parent, Node* child, Node* previous, Node* next) {
   g_tree_version.fetch_add(1, std::memory_order_relaxed);
   style_elements_dirty_ = true;
   // A selection in what left the tree goes: held, a detached node would keep
@@ -522,6 +524,8 @@ void Document::DidRemoveNode(Node* parent, Node* child) {
   record.type = MutationRecord::Type::kChildList;
   record.target = parent;
   record.removed = child;
+  record.previous_sibling = previous;
+  record.next_sibling = next;
   NotifyMutation(record, parent->IsConnected());
 }
 

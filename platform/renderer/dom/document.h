@@ -36,6 +36,10 @@ struct MutationRecord {
   Node* target = nullptr;
   Node* added = nullptr;
   Node* removed = nullptr;
+  // Where a child list changed: the siblings around the added or removed
+  // node.
+  Node* previous_sibling = nullptr;
+  Node* next_sibling = nullptr;
   std::string attribute_name;
   // The attribute's value or the text before the change (none for an
   // attribute that was absent, and for child lists).
@@ -202,7 +206,8 @@ class Document : public Node {
 
   // From the nodes.
   void DidInsertNode(Node* parent, Node* child);
-  void DidRemoveNode(Node* parent, Node* child);
+  // `previous` and `next`: the child's siblings before it left.
+  void DidRemoveNode(Node* parent, Node* child, Node* previous, Node* next);
   void DidChangeAttribute(Element* element, std::string_view name,
                           const std::optional<std::string>& old_value);
   void DidChangeCharacterData(Node* node, std::string old_data);

@@ -223,6 +223,9 @@ bool Node::RemoveChild(Node* child) {
   it = std::find_if(children_.begin(), children_.end(),
                     [child](const scoped_refptr<Node>& node) { return node.get() == child; });
   children_.erase(it);
+  // Kept for the mutation record: the siblings the child leaves between.
+  scoped_refptr<Node> previous = removed->previous_sibling_;
+  scoped_refptr<Node> next = removed->next_sibling_;
   if (removed->previous_sibling_) {
     removed->previous_sibling_->next_sibling_ = removed->next_sibling_;
   }
@@ -237,7 +240,7 @@ bool Node::RemoveChild(Node* child) {
     removed->SetSubtreeConnected(false);
   }
   if (Document* doc = IsDocument() ? static_cast<Document*>(this) : document_) {
-    doc->DidRemoveNode(this, removed.get());
+    doc->DidRemoveNode(this, removed.get(), previous.get(), next.get());
   }
   return true;
 }
