@@ -713,6 +713,28 @@ TEST_F(WindowInterfacesTest, TheMediaElementsMembersAreTheirModulesGlue) {
       {"Document.prototype.exitPictureInPicture.call(v) instanceof Promise", "true"},
       {"typeof PictureInPictureWindow + ',' + run(() => new PictureInPictureWindow())",
        "function,throw:TypeError"},
+      // What the page says is playing.
+      {"(() => { const m = new MediaMetadata({title: 'T', artist: 'A', album: 'B',"
+       " artwork: [{src: '/a.png', sizes: '96x96', type: 'image/png'}]});"
+       " return [m instanceof MediaMetadata, m.title, m.artist, m.album, m.artwork.length,"
+       " m.artwork[0].src === new URL('/a.png', document.baseURI).href, m.artwork[0].sizes,"
+       " Object.isFrozen(m.artwork), m.artwork === m.artwork].join(); })()",
+       "true,T,A,B,1,true,96x96,true,true"},
+      {"(() => { const m = new MediaMetadata(); m.title = 5;"
+       " return JSON.stringify([m.title, m.artist, m.artwork.length]); })()",
+       "[\"5\",\"\",0]"},
+      {"run(() => MediaMetadata())", "throw:TypeError"},
+      {"run(() => new MediaMetadata(5))", "throw:TypeError"},
+      {"run(() => new MediaMetadata({artwork: [{}]}))", "throw:TypeError"},
+      {"run(() => new MediaMetadata({artwork: [{src: 'http://[bad'}]}))", "throw:TypeError"},
+      {"run(() => new MediaMetadata({artwork: 5}))", "throw:TypeError"},
+      {"run(() => getter(MediaMetadata, 'title').call({}))", "throw:TypeError"},
+      {"(() => { const m = new MediaMetadata({title: 'x'}); navigator.mediaSession.metadata = m;"
+       " const same = navigator.mediaSession.metadata === m;"
+       " navigator.mediaSession.metadata = null;"
+       " return same + ',' + navigator.mediaSession.metadata; })()",
+       "true,null"},
+      {"run(() => { navigator.mediaSession.metadata = {title: 'x'}; })", "throw:TypeError"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.expression);

@@ -420,6 +420,86 @@ natives.implement('Document', {
   },
 });
 
+// MediaMetadata: what the page says is playing.
+const objectFreeze = Object.freeze, arrayFromOf = Array.from;
+const artworkOf = value => {
+  if (value === null || (typeof value !== 'object' && typeof value !== 'function')) {
+    throw new TypeErrorOf("Failed to read the 'artwork' property from 'MediaMetadataInit': The " +
+                          'provided value cannot be converted to a sequence.');
+  }
+  // A sequence<MediaImage>, through the page's own iterator.
+  const images = arrayFromOf(value);
+  const artwork = [];
+  for (let i = 0; i < images.length; ++i) {
+    const image = images[i];
+    if (image === null || (typeof image !== 'object' && typeof image !== 'function')) {
+      throw new TypeErrorOf("Failed to read the 'artwork' property from 'MediaMetadataInit': " +
+                            "The provided value is not of type 'MediaImage'.");
+    }
+    // Members in lexicographic order: sizes, src, type.
+    const sizes = image.sizes === undefined ? '' : StringOf(image.sizes);
+    if (image.src === undefined) {
+      throw new TypeErrorOf("Failed to read the 'src' property from 'MediaImage': Required " +
+                            'member is undefined.');
+    }
+    const given = StringOf(image.src);
+    const type = image.type === undefined ? '' : StringOf(image.type);
+    let src;
+    try {
+      src = new global.URL(given, global.document.baseURI).href;
+    } catch (e) {
+      throw new TypeErrorOf("Failed to construct 'MediaMetadata': '" + given +
+                            "' can't be resolved to a valid URL.");
+    }
+    append(artwork, objectFreeze({src, sizes, type}));
+  }
+  return objectFreeze(artwork);
+};
+class MediaMetadataImpl {
+  #title = ''; #artist = ''; #album = ''; #artwork = objectFreeze([]);
+  constructor(init) {
+    if (init !== undefined && init !== null && typeof init !== 'object' &&
+        typeof init !== 'function') {
+      throw new TypeErrorOf("Failed to construct 'MediaMetadata': The provided value is not of " +
+                            "type 'MediaMetadataInit'.");
+    }
+    if (init === undefined || init === null) { return; }
+    // Members in lexicographic order: album, artist, artwork, title.
+    if (init.album !== undefined) { this.#album = StringOf(init.album); }
+    if (init.artist !== undefined) { this.#artist = StringOf(init.artist); }
+    if (init.artwork !== undefined) { this.#artwork = artworkOf(init.artwork); }
+    if (init.title !== undefined) { this.#title = StringOf(init.title); }
+  }
+  get title() { return this.#title; }
+  set title(value) { this.#title = value; }
+  get artist() { return this.#artist; }
+  set artist(value) { this.#artist = value; }
+  get album() { return this.#album; }
+  set album(value) { this.#album = value; }
+  get artwork() { return this.#artwork; }
+  set artwork(value) { this.#artwork = artworkOf(value); }
+  static isMetadata(value) {
+    return value !== null && typeof value === 'object' && #title in value;
+  }
+}
+const metadataTable = objectCreate(null);
+const metadataNames = Object.getOwnPropertyNames(MediaMetadataImpl.prototype);
+for (let i = 0; i < metadataNames.length; ++i) {
+  if (metadataNames[i] !== 'constructor') {
+    defineProperty(metadataTable, metadataNames[i],
+                   getOwnPropertyDescriptor(MediaMetadataImpl.prototype, metadataNames[i]));
+  }
+}
+metadataTable.constructor = (newTarget, init) => {
+  const proto = newTarget.prototype;
+  const metadata = new MediaMetadataImpl(init);
+  setPrototypeOfOf(metadata, proto !== null && typeof proto === 'object'
+                                 ? proto : global.MediaMetadata.prototype);
+  natives.brand('MediaMetadata', metadata);
+  return metadata;
+};
+natives.implement('MediaMetadata', metadataTable);
+
 // navigator.mediaSession: the page's handlers for media actions. The ones
 // the picture-in-picture window has buttons for are told to the browser
 // while the document's video is in the window; a press comes back as an
@@ -457,7 +537,13 @@ class MediaSession {
   setCameraActive(active) { this.#cameraActive = active; this.#report(); }
   setPositionState() {}
   get metadata() { return this.#metadata; }
-  set metadata(value) { this.#metadata = value === undefined ? null : value; }
+  set metadata(value) {
+    if (value !== null && value !== undefined && !MediaMetadataImpl.isMetadata(value)) {
+      throw new TypeErrorOf("Failed to set the 'metadata' property on 'MediaSession': The " +
+                            "provided value is not of type 'MediaMetadata'.");
+    }
+    this.#metadata = value === undefined ? null : value;
+  }
   get playbackState() { return this.#playbackState; }
   set playbackState(value) {
     // An unknown state is ignored, as for any enumeration attribute.
