@@ -11,6 +11,19 @@ constexpr char kFrameWindowKey[] = "frameWindow";
 // Holds a world's frame; slot 0: the frame.
 constexpr JSClass kFrameWindowClass = {"FrameWindow", JSCLASS_HAS_RESERVED_SLOTS(1)};
 
+// The frame kept with `context`, or null.
+RenderFrame* KeptFrame(JSContext* cx, script::ScriptContext* context) {
+  JS::RootedValue holder(cx);
+  if (!context->GetPrivate(kFrameWindowKey, &holder)) {
+    JS_ClearPendingException(cx);
+    return nullptr;
+  }
+  if (!holder.isObject() || JS::GetClass(&holder.toObject()) != &kFrameWindowClass) {
+    return nullptr;
+  }
+  return JS::GetMaybePtrFromReservedSlot<RenderFrame>(&holder.toObject(), 0);
+}
+
 }  // namespace
 
 bool BindFrameWindow(RenderFrame* frame, script::ScriptContext* context) {
@@ -30,18 +43,20 @@ RenderFrame* ThisFrameWindow(JSContext* cx, const JS::CallArgs& args) {
   script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
   if (context && (args.thisv().isUndefined() ||
                   (args.thisv().isObject() && &args.thisv().toObject() == context->global()))) {
-    JS::RootedValue holder(cx);
-    if (!context->GetPrivate(kFrameWindowKey, &holder)) {
-      return nullptr;
-    }
-    if (holder.isObject() && JS::GetClass(&holder.toObject()) == &kFrameWindowClass) {
-      if (RenderFrame* frame =
-              JS::GetMaybePtrFromReservedSlot<RenderFrame>(&holder.toObject(), 0)) {
-        return frame;
-      }
+    if (RenderFrame* frame = KeptFrame(cx, context)) {
+      return frame;
     }
   }
   script::ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+  return nullptr;
+}
+
+RenderFrame* FrameOfCurrentWorld(JSContext* cx) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  if (RenderFrame* frame = context ? KeptFrame(cx, context) : nullptr) {
+    return frame;
+  }
+  script::ThrowError(cx, JSEXN_TYPEERR, "This world has no frame.");
   return nullptr;
 }
 

@@ -25,6 +25,9 @@ bool BindFrameWindow(RenderFrame* frame, script::ScriptContext* context);
 // with).
 RenderFrame* ThisFrameWindow(JSContext* cx, const JS::CallArgs& args);
 
+// The frame of the current world, else null with a TypeError thrown.
+RenderFrame* FrameOfCurrentWorld(JSContext* cx);
+
 }  // namespace content
 
 #endif  // RENDERER_FRAME_FRAME_WINDOW_H_

@@ -1,6 +1,7 @@
 #include "renderer/frame/fullscreen_binding.h"
 
 #include <jsapi.h>
+#include <js/Promise.h>
 
 #include <string>
 #include <utility>
@@ -17,8 +18,7 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
-#include "renderer/frame/platform_script.h"
-#include "renderer/frame/platform_scripts.h"
+#include "renderer/frame/frame_window.h"
 #include "renderer/frame/render_frame.h"
 
 namespace content {
@@ -26,7 +26,7 @@ namespace {
 
 constexpr char kFullscreenKey[] = "content::DocumentFullscreen";
 
-// Why a request fails; the script turns each into the page's TypeError.
+// Why a request fails (each becomes the page's TypeError).
 constexpr char kNotConnected[] = "NotConnected";
 constexpr char kNotAllowed[] = "NotAllowed";
 constexpr char kDisallowedFrame[] = "DisallowedFrame";
@@ -176,49 +176,27 @@ DocumentFullscreen& FullscreenOf(RenderFrame* frame) {
   return state;
 }
 
-bool InstallFullscreenNatives(RenderFrame* frame, script::ScriptContext* context,
-                              JS::HandleObject natives) {
-  return context->DefineFunction(
-             natives, "request", 1,
-             base::BindRepeating(
-                 [](RenderFrame* frame, script::ScriptArguments& args) {
-                   dom::Node* node = args.size() > 0 && args.args()[0].isObject()
-                                         ? script::DomWorld::UnwrapNode(&args.args()[0].toObject())
-                                         : nullptr;
-                   dom::Element* element = node ? node->AsElement() : nullptr;
-                   if (!element) {
-                     // Not an element: the script throws.
-                     args.args().rval().setUndefined();
-                     return true;
-                   }
-                   args.Return(FullscreenOf(frame).Request(element, /*browser_initiated=*/false));
-                   return true;
-                 },
-                 frame)) &&
-         context->DefineFunction(natives, "exit", 0,
-                                 base::BindRepeating(
-                                     [](RenderFrame* frame, script::ScriptArguments& args) {
-                                       args.Return(FullscreenOf(frame).Exit());
-                                       return true;
-                                     },
-                                     frame)) &&
-         context->DefineFunction(
-             natives, "element", 0,
-             base::BindRepeating(
-                 [](RenderFrame* frame, script::ScriptArguments& args) {
-                   dom::Element* element = FullscreenOf(frame).element();
-                   script::DomWorld* world = script::DomWorld::FromContext(args.context());
-                   args.ReturnObject(element && world ? world->Wrap(element) : nullptr);
-                   return true;
-                 },
-                 frame)) &&
-         context->DefineFunction(natives, "enabled", 0,
-                                 base::BindRepeating(
-                                     [](RenderFrame* frame, script::ScriptArguments& args) {
-                                       args.Return(frame->IsMainFrame());
-                                       return true;
-                                     },
-                                     frame));
+// What the page's rejection says of a failed request.
+const char* RequestFailure(const std::string& reason) {
+  if (reason == kNotConnected) {
+    return "The element is not connected to its document.";
+  }
+  if (reason == kNotAllowed) {
+    return "Permissions check failed: API can only be initiated by a user gesture.";
+  }
+  if (reason == kDisallowedFrame) {
+    return "Disallowed by permissions policy.";
+  }
+  return "The browser refused to enter full screen.";
+}
+
+bool ReturnResolved(JSContext* cx, JS::CallArgs& args) {
+  JSObject* promise = JS::CallOriginalPromiseResolve(cx, JS::UndefinedHandleValue);
+  if (!promise) {
+    return false;
+  }
+  args.rval().setObject(*promise);
+  return true;
 }
 
 }  // namespace
@@ -227,15 +205,66 @@ std::string RequestFullscreenFromBrowser(RenderFrame* frame, dom::Element* eleme
   return FullscreenOf(frame).Request(element, /*browser_initiated=*/true);
 }
 
-bool InstallFullscreen(RenderFrame* frame, script::ScriptContext* context) {
-  if (!context->is_main_world()) {
-    return true;
+bool ElementRequestFullscreen(JSContext* cx, JS::CallArgs& args, dom::Element* element,
+                              const script::FullscreenOptions&) {
+  RenderFrame* frame = FrameOfCurrentWorld(cx);
+  if (!frame) {
+    return false;
   }
-  JSContext* cx = context->cx();
-  script::ContextScope scope(context);
-  JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  return natives && InstallFullscreenNatives(frame, context, natives) &&
-         RunPlatformScript(context, platform_scripts::kFullscreenScript, "fullscreen", natives);
+  const std::string reason = FullscreenOf(frame).Request(element, /*browser_initiated=*/false);
+  if (!reason.empty()) {
+    // The glue makes the failure the promise's rejection.
+    return script::ThrowError(cx, JSEXN_TYPEERR,
+                              std::string("Failed to execute 'requestFullscreen' on 'Element': ") +
+                                  RequestFailure(reason));
+  }
+  return ReturnResolved(cx, args);
+}
+
+bool DocumentFullscreenEnabled(JSContext* cx, JS::CallArgs& args, dom::Node* document) {
+  RenderFrame* frame = FrameOfCurrentWorld(cx);
+  if (!frame) {
+    return false;
+  }
+  args.rval().setBoolean(document == frame->document() && frame->IsMainFrame());
+  return true;
+}
+
+bool DocumentFullscreenElement(JSContext* cx, JS::CallArgs& args, dom::Node* document) {
+  RenderFrame* frame = FrameOfCurrentWorld(cx);
+  if (!frame) {
+    return false;
+  }
+  dom::Element* element = document == frame->document() ? FullscreenOf(frame).element() : nullptr;
+  script::DomWorld* world = script::DomWorld::FromCurrentRealm(cx);
+  JSObject* wrapper = element && world ? world->Wrap(element) : nullptr;
+  if (element && !wrapper) {
+    return false;
+  }
+  args.rval().setObjectOrNull(wrapper);
+  return true;
+}
+
+bool DocumentFullscreen(JSContext* cx, JS::CallArgs& args, dom::Node* document) {
+  RenderFrame* frame = FrameOfCurrentWorld(cx);
+  if (!frame) {
+    return false;
+  }
+  args.rval().setBoolean(document == frame->document() && FullscreenOf(frame).element());
+  return true;
+}
+
+bool DocumentExitFullscreen(JSContext* cx, JS::CallArgs& args, dom::Node* document) {
+  RenderFrame* frame = FrameOfCurrentWorld(cx);
+  if (!frame) {
+    return false;
+  }
+  if (document != frame->document() || !FullscreenOf(frame).Exit()) {
+    return script::ThrowError(cx, JSEXN_TYPEERR,
+                              "Failed to execute 'exitFullscreen' on 'Document': "
+                              "Document not active");
+  }
+  return ReturnResolved(cx, args);
 }
 
 }  // namespace content

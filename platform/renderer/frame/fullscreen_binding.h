@@ -13,14 +13,17 @@
 #ifndef RENDERER_FRAME_FULLSCREEN_BINDING_H_
 #define RENDERER_FRAME_FULLSCREEN_BINDING_H_
 
+#include <jsapi.h>
+
 #include <string>
 
 namespace dom {
 class Element;
+class Node;
 }
 
 namespace script {
-class ScriptContext;
+struct FullscreenOptions;
 }
 
 namespace content {
@@ -32,9 +35,16 @@ class RenderFrame;
 // Empty when granted, else the reason.
 std::string RequestFullscreenFromBrowser(RenderFrame* frame, dom::Element* element);
 
-// Adds the members to the page's own world of `frame`'s current document.
-// False when the engine ran out of memory.
-bool InstallFullscreen(RenderFrame* frame, script::ScriptContext* context);
+// The members (declared in idl/fullscreen.idl), called by their generated
+// glue for the frame of the calling world: its document alone has a
+// full-screen element. A failed request or exit is a TypeError, which the
+// glue makes the promise's rejection.
+bool ElementRequestFullscreen(JSContext* cx, JS::CallArgs& args, dom::Element* element,
+                              const script::FullscreenOptions& options);
+bool DocumentFullscreenEnabled(JSContext* cx, JS::CallArgs& args, dom::Node* document);
+bool DocumentFullscreenElement(JSContext* cx, JS::CallArgs& args, dom::Node* document);
+bool DocumentFullscreen(JSContext* cx, JS::CallArgs& args, dom::Node* document);
+bool DocumentExitFullscreen(JSContext* cx, JS::CallArgs& args, dom::Node* document);
 
 }  // namespace content
 

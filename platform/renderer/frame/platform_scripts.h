@@ -22,7 +22,6 @@ extern const std::string_view kDeviceScript;       // js/device.js
 extern const std::string_view kDomScript;          // js/dom.js
 extern const std::string_view kFileInputScript;    // js/file_input.js
 extern const std::string_view kFontFaceScript;     // js/font_face.js
-extern const std::string_view kFullscreenScript;   // js/fullscreen.js
 extern const std::string_view kMediaScript;        // js/media.js
 extern const std::string_view kMessageScript;      // js/message.js
 extern const std::string_view kNetworkScript;      // js/network.js

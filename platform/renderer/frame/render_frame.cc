@@ -577,7 +577,7 @@ void RenderFrame::CreateMainWorld() {
   }
   if (!InstallCanvas(this, main_world_.get()) || !InstallAudio(this, main_world_.get()) ||
       !InstallScreen(this, main_world_.get()) || !InstallFonts(this, main_world_.get()) ||
-      !InstallFullscreen(this, main_world_.get()) || !InstallFileInput(this, main_world_.get())) {
+      !InstallFileInput(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no canvas for " << document_url_.spec();
   }
   if (!InstallMessaging(this, main_world_.get())) {

@@ -14,6 +14,7 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/dialog_binding.h"
 #include "renderer/frame/frame_window.h"
+#include "renderer/frame/fullscreen_binding.h"
 #include "renderer/frame/history_binding.h"
 #include "renderer/frame/navigator.h"
 #include "renderer/frame/screen_binding.h"

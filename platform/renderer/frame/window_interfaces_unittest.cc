@@ -598,6 +598,23 @@ TEST_F(WindowInterfacesTest, TheWindowsApisDeclaredInModulesAreObjectsOfTheirInt
       {"run(() => alert(Symbol()))", "throw:TypeError"},
       {"run(() => prompt('a', Symbol()))", "throw:TypeError"},
       {"run(() => prompt({toString() { throw new RangeError(); }}))", "throw:RangeError"},
+      // Fullscreen: the module's members of Element and Document.
+      {"Element.prototype.hasOwnProperty('requestFullscreen') &&"
+       " Document.prototype.hasOwnProperty('exitFullscreen')",
+       "true"},
+      {"[document.fullscreenEnabled, document.fullscreenElement, document.fullscreen].join()",
+       "true,,false"},
+      // Another object's read is a TypeError, another document's is its own
+      // (they answered for any object as for the frame's document).
+      {"run(() => getter(Document, 'fullscreenElement').call({}))", "throw:TypeError"},
+      {"run(() => getter(Document, 'fullscreenEnabled').call(document.body))", "throw:TypeError"},
+      {"getter(Document, 'fullscreenEnabled').call("
+       "new DOMParser().parseFromString('<p>', 'text/html'))",
+       "false"},
+      {"rejects(document.exitFullscreen())", "true"},
+      {"rejects(Element.prototype.requestFullscreen.call({}))", "true"},
+      {"rejects(document.body.requestFullscreen(5))", "true"},
+      {"rejects(document.body.requestFullscreen({navigationUI: 'hide'}))", "true"},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.expression);
