@@ -3066,14 +3066,25 @@ bool DefineToStringTag(JSContext* cx, JS::HandleObject proto, const char* name) 
 
 // An interface's prototype gets its members when something first looks at
 // it (a lookup through it, a definition or deletion on it, a walk of its
-// keys, freezing it): a window creates over a hundred prototypes with
+// keys, freezing it): a window creates well over a hundred prototypes with
 // thousands of members, and a page touches a few of them. All members are
-// defined at once, in the order they would have been at creation, so a page
-// cannot tell. Slot 0: the interface's index; slot 1: its interface object;
-// slot 2: true once the members are there.
-constexpr size_t kLazyInterfaceSlot = 0;
+// defined at once, in the order they would have been at creation (the
+// interface's, then those of the modules' partial interfaces of it), so a
+// page cannot tell. Slot 0: its LazyMembers (the prototype's own); slot 1:
+// its interface object; slot 2: true once the members are there.
+constexpr size_t kLazyMembersSlot = 0;
 constexpr size_t kLazyConstructorSlot = 1;
 constexpr size_t kLazyDefinedSlot = 2;
+
+struct LazyMembers {
+  const char* name;
+  const JSPropertySpec* properties;
+  const JSFunctionSpec* methods;
+  const InterfaceConstant* constants;
+  // The modules' partial interfaces of it installed while it was untouched,
+  // in their order.
+  std::vector<const ModuleInterfaceSpec*> partials;
+};
 
 bool MembersDefined(JSObject* proto) {
   return JS::GetReservedSlot(proto, kLazyDefinedSlot).isTrue();
@@ -3087,12 +3098,20 @@ bool DefinePrototypeMembers(JSContext* cx, JS::HandleObject proto) {
   // not come back here.
   JS::SetReservedSlot(proto, kLazyDefinedSlot, JS::TrueValue());
   JSAutoRealm realm(cx, proto);
-  const InterfaceSpec& spec = kInterfaces[JS::GetReservedSlot(proto, kLazyInterfaceSlot).toInt32()];
+  const auto* members = JS::GetMaybePtrFromReservedSlot<LazyMembers>(proto, kLazyMembersSlot);
   JS::RootedValue constructor(cx, JS::GetReservedSlot(proto, kLazyConstructorSlot));
-  if (!JS_DefineProperties(cx, proto, spec.properties) ||
-      !JS_DefineFunctions(cx, proto, spec.methods) ||
-      !DefineConstants(cx, proto, spec.constants) || !DefineToStringTag(cx, proto, spec.name) ||
-      !JS_DefineProperty(cx, proto, "constructor", constructor, 0)) {
+  bool defined = members && JS_DefineProperties(cx, proto, members->properties) &&
+                 JS_DefineFunctions(cx, proto, members->methods) &&
+                 DefineConstants(cx, proto, members->constants) &&
+                 DefineToStringTag(cx, proto, members->name) &&
+                 JS_DefineProperty(cx, proto, "constructor", constructor, 0);
+  for (size_t i = 0; defined && i < members->partials.size(); ++i) {
+    const ModuleInterfaceSpec* partial = members->partials[i];
+    defined = JS_DefineProperties(cx, proto, partial->properties) &&
+              JS_DefineFunctions(cx, proto, partial->methods) &&
+              DefineConstants(cx, proto, partial->constants);
+  }
+  if (!defined) {
     // Out of memory: the next use tries again (the definitions redefine
     // what is there the same way).
     JS::SetReservedSlot(proto, kLazyDefinedSlot, JS::FalseValue());
@@ -3120,13 +3139,38 @@ bool PrototypeMayResolve(const JSAtomState&, jsid, JSObject* proto) {
   return !proto || !MembersDefined(proto);
 }
 
+void FinalizePrototype(JS::GCContext*, JSObject* proto) {
+  delete JS::GetMaybePtrFromReservedSlot<LazyMembers>(proto, kLazyMembersSlot);
+}
+
 constexpr JSClassOps kLazyPrototypeOps = {nullptr,          nullptr,
                                           EnumeratePrototype, nullptr,
                                           ResolvePrototype, PrototypeMayResolve,
-                                          nullptr,          nullptr,
+                                          FinalizePrototype, nullptr,
                                           nullptr,          nullptr};
-constexpr JSClass kLazyPrototypeClass = {"Object", JSCLASS_HAS_RESERVED_SLOTS(3),
-                                         &kLazyPrototypeOps};
+constexpr JSClass kLazyPrototypeClass = {
+    "Object", JSCLASS_HAS_RESERVED_SLOTS(3) | JSCLASS_FOREGROUND_FINALIZE, &kLazyPrototypeOps};
+
+// A prototype inheriting from `parent` (Object.prototype when null) that
+// makes `members` when first used, with `constructor` its interface object
+// (whose "prototype" it becomes); null when the engine ran out of memory.
+JSObject* NewLazyPrototype(JSContext* cx, JS::HandleObject parent, JS::HandleObject constructor,
+                           LazyMembers members) {
+  JS::RootedObject proto(cx, parent ? JS_NewObjectWithGivenProto(cx, &kLazyPrototypeClass, parent)
+                                    : JS_NewObject(cx, &kLazyPrototypeClass));
+  if (!proto) {
+    return nullptr;
+  }
+  JS::SetReservedSlot(proto, kLazyMembersSlot,
+                      JS::PrivateValue(new LazyMembers(std::move(members))));
+  JS::SetReservedSlot(proto, kLazyConstructorSlot, JS::ObjectValue(*constructor));
+  JS::RootedValue proto_value(cx, JS::ObjectValue(*proto));
+  if (!JS_DefineProperty(cx, constructor, "prototype", proto_value,
+                         JSPROP_READONLY | JSPROP_PERMANENT)) {
+    return nullptr;
+  }
+  return proto;
+}
 
 // The interface of the elements named `tag`; -1 for a name none has.
 int InterfaceOfTag(std::string_view tag) {
@@ -3383,26 +3427,19 @@ bool DomWorld::InstallInterfaces() {
       parent = interface_prototypes_[spec.parent];
       parent_constructor = constructors[spec.parent];
     }
-    // Its members come on first use (kLazyPrototypeClass).
-    JS::RootedObject proto(cx, parent ? JS_NewObjectWithGivenProto(cx, &kLazyPrototypeClass, parent)
-                                      : JS_NewObject(cx, &kLazyPrototypeClass));
-    if (!proto) {
-      return false;
-    }
-    JS::SetReservedSlot(proto, kLazyInterfaceSlot,
-                        JS::Int32Value(static_cast<int32_t>(interface_prototypes_.size())));
     JSFunction* function =
         JS_NewFunction(cx, spec.constructor ? spec.constructor : IllegalConstructor,
                        spec.constructor_length, JSFUN_CONSTRUCTOR, spec.name);
     JS::RootedObject constructor(cx, function ? JS_GetFunctionObject(function) : nullptr);
-    if (!constructor) {
+    if (!constructor ||
+        (parent_constructor && !JS_SetPrototype(cx, constructor, parent_constructor))) {
       return false;
     }
-    JS::SetReservedSlot(proto, kLazyConstructorSlot, JS::ObjectValue(*constructor));
-    JS::RootedValue proto_value(cx, JS::ObjectValue(*proto));
-    if ((parent_constructor && !JS_SetPrototype(cx, constructor, parent_constructor)) ||
-        !JS_DefineProperty(cx, constructor, "prototype", proto_value,
-                           JSPROP_READONLY | JSPROP_PERMANENT) ||
+    // Its members come on first use (kLazyPrototypeClass).
+    JS::RootedObject proto(
+        cx, NewLazyPrototype(cx, parent, constructor,
+                             {spec.name, spec.properties, spec.methods, spec.constants, {}}));
+    if (!proto ||
         !DefineConstants(cx, constructor, spec.constants) || !constructors.append(constructor)) {
       return false;
     }
@@ -3562,12 +3599,17 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
         LOG(ERROR) << "DomWorld: partial interface " << spec->name << " of no interface";
         return false;
       }
-      // Constants on its interface object too.
+      // Constants on its interface object too. An untouched prototype
+      // makes the partial's members after its own when first used.
       JS::RootedValue constructor(cx);
-      if (!JS_DefineProperties(cx, proto, spec->properties) ||
-          !JS_DefineFunctions(cx, proto, spec->methods) ||
-          !DefineConstants(cx, proto, spec->constants) ||
-          !JS_GetProperty(cx, proto, "constructor", &constructor)) {
+      if (IsUntouchedPrototype(proto)) {
+        JS::GetMaybePtrFromReservedSlot<LazyMembers>(proto, kLazyMembersSlot)
+            ->partials.push_back(spec);
+        constructor = JS::GetReservedSlot(proto, kLazyConstructorSlot);
+      } else if (!JS_DefineProperties(cx, proto, spec->properties) ||
+                 !JS_DefineFunctions(cx, proto, spec->methods) ||
+                 !DefineConstants(cx, proto, spec->constants) ||
+                 !JS_GetProperty(cx, proto, "constructor", &constructor)) {
         return false;
       }
       if (constructor.isObject()) {
@@ -3595,22 +3637,19 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
       }
       parent_constructor = &constructor.toObject();
     }
-    JS::RootedObject proto(cx, parent ? JS_NewObjectWithGivenProto(cx, nullptr, parent)
-                                      : JS_NewPlainObject(cx));
-    if (!proto || !JS_DefineProperties(cx, proto, spec->properties) ||
-        !JS_DefineFunctions(cx, proto, spec->methods) ||
-        !DefineConstants(cx, proto, spec->constants) ||
-        !DefineToStringTag(cx, proto, spec->name)) {
-      return false;
-    }
     JSFunction* function =
         JS_NewFunction(cx, spec->constructor ? spec->constructor : IllegalConstructor,
                        spec->constructor_length, JSFUN_CONSTRUCTOR, spec->name);
     JS::RootedObject constructor(cx, function ? JS_GetFunctionObject(function) : nullptr);
     if (!constructor ||
-        (parent_constructor && !JS_SetPrototype(cx, constructor, parent_constructor)) ||
-        !JS_LinkConstructorAndPrototype(cx, constructor, proto) ||
-        !DefineConstants(cx, constructor, spec->constants)) {
+        (parent_constructor && !JS_SetPrototype(cx, constructor, parent_constructor))) {
+      return false;
+    }
+    // Its members come on first use, as the DOM's do.
+    JS::RootedObject proto(
+        cx, NewLazyPrototype(cx, parent, constructor,
+                             {spec->name, spec->properties, spec->methods, spec->constants, {}}));
+    if (!proto || !DefineConstants(cx, constructor, spec->constants)) {
       return false;
     }
     JS::RootedValue value(cx, JS::ObjectValue(*constructor));

@@ -11,6 +11,7 @@
 #include "base/files/file_util.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
+#include "base/json/string_escape.h"
 #include "base/process/process.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/test/task_environment.h"
@@ -939,6 +940,63 @@ TEST_F(WindowInterfacesTest, TheAudioInterfacesAreTheirModulesGlue) {
                                 "].join(); })()"),
             "true,true,4410,1,44100,0.1,true,true,throw:IndexSizeError,throw:TypeError,"
             "throw:TypeError,undefined,throw:TypeError");
+}
+
+// The window's prototypes, the DOM's, the modules' and those modules add
+// partial interfaces to, make their members when first used: whatever a
+// page does first, the prototype ends as in a page that walked its keys
+// before (which makes them all).
+TEST_F(WindowInterfacesTest, APrototypeEndsTheSameWhateverThePageDoesFirst) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  const char* const kInterfaces[] = {"History", "XMLHttpRequest", "HTMLMediaElement",
+                                     "HTMLVideoElement", "Document", "HTMLTableCellElement"};
+  const char* const kFirstUses[] = {
+      "'constructor' in P",
+      "P.hasOwnProperty('toString')",
+      "Object.defineProperty(P, 'added', {value: 1, enumerable: true})",
+      "delete P.constructor",
+      "Object.freeze(P)",
+      "Reflect.ownKeys(P).length",
+      "Object.setPrototypeOf(P, null)",
+  };
+  const std::string state =
+      "JSON.stringify({first, keys: Object.getOwnPropertyNames(P),"
+      " symbols: Object.getOwnPropertySymbols(P).map(String), enumerable: Object.keys(P),"
+      " frozen: Object.isFrozen(P), constructor: P.constructor === I,"
+      " tag: Object.prototype.toString.call(P)})";
+  for (const char* name : kInterfaces) {
+    for (const char* first_use : kFirstUses) {
+      SCOPED_TRACE(std::string(name) + ": " + first_use);
+      std::string quoted;
+      base::EscapeJSONString(first_use, /*put_in_quotes=*/true, &quoted);
+      const std::string use = std::string("const I = ") + name +
+                              ", P = I.prototype; let first;"
+                              " try { first = String(eval(" + quoted + ")); }"
+                              " catch (e) { first = 'threw ' + e.name; }\n";
+      ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
+      const std::string lazily = site.EvaluateString(use + state);
+      ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
+      const std::string eagerly = site.EvaluateString(
+          std::string("Object.getOwnPropertyNames(") + name + ".prototype);\n" + use + state);
+      EXPECT_EQ(lazily.rfind("error", 0), std::string::npos) << lazily;
+      EXPECT_EQ(lazily, eagerly);
+    }
+  }
+  // The modules' partial interfaces' members come after the interface's
+  // own, in the modules' order, whatever made them.
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
+  EXPECT_EQ(site.EvaluateString(R"(
+      const of = (I, ...names) => {
+        const keys = Object.getOwnPropertyNames(I.prototype);
+        return names.map(name => keys.indexOf(name)).every((at, i, all) => at > (all[i - 1] ?? 0));
+      };
+      [of(Document, 'createElement', 'pictureInPictureEnabled', 'fonts'),
+       of(HTMLVideoElement, 'width', 'requestPictureInPicture'),
+       'requestPictureInPicture' in document.createElement('video'),
+       typeof document.fonts].join())"),
+            "true,true,true,object");
 }
 
 }  // namespace
