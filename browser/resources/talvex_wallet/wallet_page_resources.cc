@@ -844,6 +844,13 @@ std::string WalletPageScript() {
           text('zelkoWalletSwapUnknownError', 'The swap failed');
       return;
     }
+    // The aggregator's transaction must be the account's own: one another
+    // key pays for is not the swap asked for, and is never queued.
+    if (txData.feePayer !== swap.account.address) {
+      screen.setAttribute('data-state', 'refused');
+      $('swap-summary').textContent = text('zelkoWalletSwapUnknownError', 'The swap failed');
+      return;
+    }
     const reply = await services.TxService.addUnapprovedTransaction(
         {solanaTxData: txData}, swap.params.fromChainId, swap.account.accountId);
     note(reply.success ? 'queued ' + reply.txMetaId : 'refused: ' + reply.errorMessage);

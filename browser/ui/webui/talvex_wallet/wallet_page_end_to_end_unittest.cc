@@ -3897,7 +3897,9 @@ TEST_F(WalletPageEndToEndTest, TheSwapScreenSignsAndSendsAJupiterSwap) {
       } else if (path == "/v6/swap") {
         swap_body = request.content;
         const nlohmann::json body = nlohmann::json::parse(request.content, nullptr, false);
-        const std::string payer = body.is_object() ? body.value("userPublicKey", "") : "";
+        const std::string payer = !other_payer.empty()  ? other_payer
+                                  : body.is_object() ? body.value("userPublicKey", "")
+                                                     : "";
         const nlohmann::json built = RunNodeReference(
             "solana_cross_check.mjs",
             {{"unsigned", {{"payer", payer},
@@ -3920,6 +3922,8 @@ TEST_F(WalletPageEndToEndTest, TheSwapScreenSignsAndSendsAJupiterSwap) {
     std::vector<std::map<std::string, std::string>> queries;
     std::string swap_body;
     std::string transaction;
+    // When set, the swap's transaction is this key's, not the asker's.
+    std::string other_payer;
   } api;
   api.quote = quote;
   api.no_route = no_route;
@@ -4031,6 +4035,23 @@ TEST_F(WalletPageEndToEndTest, TheSwapScreenSignsAndSendsAJupiterSwap) {
   const std::string refusal = Eval(page, "document.getElementById('swap-summary').textContent");
   EXPECT_NE(std::string::npos, refusal.find("No routes found")) << refusal;
   EXPECT_EQ("hidden", Eval(page, "document.getElementById('swap-send').hidden ? 'hidden' : 'shown'"));
+  EXPECT_EQ(1u, solana.sent().size());
+
+  // 5. A transaction another key pays for is not the account's swap: it is
+  // refused on the screen and never queued or signed.
+  {
+    base::AutoLock hold(api.lock);
+    api.other_payer = "9xQeWvG816bUx9EPjHmaT23yvVM2ZWbrrpZb9PusVFin";
+  }
+  const std::string transactions = Attribute(page, "data-transactions");
+  Type(page, "swap-amount", "100000000");
+  Click(page, "#swap-quote");
+  ASSERT_EQ("ready", WaitFor(page, "document.getElementById('swap').getAttribute('data-state')", "ready"))
+      << Message(page);
+  Click(page, "#swap-send");
+  EXPECT_EQ("refused", WaitFor(page, "document.getElementById('swap').getAttribute('data-state')", "refused"))
+      << Message(page);
+  EXPECT_EQ(transactions, Attribute(page, "data-transactions"));
   EXPECT_EQ(1u, solana.sent().size());
   talvex_wallet::SetSwapBaseUrlForTesting("");
   api_server.ShutdownAndWaitUntilComplete();
