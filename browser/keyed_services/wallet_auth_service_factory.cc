@@ -3,11 +3,10 @@
 #include <memory>
 #include <utility>
 
-#include "base/memory/raw_ptr.h"
+#include "components/talvex_wallet/account/identity_auth_manager.h"
 #include "components/talvex_wallet/browser/wallet_auth_service.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/storage_partition.h"
-#include "redoze/browser/signin/identity_manager.h"
 #include "redoze/browser/signin/identity_manager_factory.h"
 
 namespace zelko {
@@ -15,58 +14,13 @@ namespace {
 
 constexpr char kServiceName[] = "TalvexWalletAuthService";
 
-// The wallet's account service fed by the profile's identity manager.
-class ProfileWalletAuthService : public talvex_wallet::TalvexWalletAuthService,
-                                 public signin::IdentityManager::Observer {
- public:
-  ProfileWalletAuthService(content::BrowserContext* context,
-                           signin::IdentityManager* identity_manager)
-      : TalvexWalletAuthService(
-            context->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess(),
-            DefaultAccountApi(),
-            DefaultWalletsUrl()),
-        identity_manager_(identity_manager) {
-    if (identity_manager_) {
-      identity_manager_->AddObserver(this);
-      if (identity_manager_->HasPrimaryAccount()) {
-        OnPrimaryAccountChanged(identity_manager_->GetPrimaryAccountInfo());
-      }
-    }
-  }
-
-  ~ProfileWalletAuthService() override {
-    if (identity_manager_) {
-      identity_manager_->RemoveObserver(this);
-    }
-  }
-
-  // KeyedService:
-  void Shutdown() override {
-    if (identity_manager_) {
-      identity_manager_->RemoveObserver(this);
-      identity_manager_ = nullptr;
-    }
-  }
-
-  // signin::IdentityManager::Observer:
-  void OnPrimaryAccountChanged(const signin::CoreAccountInfo& account) override {
-    if (account.IsEmpty()) {
-      SetPrimaryAccount(std::nullopt, "");
-      return;
-    }
-    // The sign-in flow hands no product token over yet.
-    SetPrimaryAccount(talvex_wallet::WalletAccountRecord{account.account_id, account.gaia,
-                                                         account.email},
-                      "");
-  }
-
- private:
-  raw_ptr<signin::IdentityManager> identity_manager_;
-};
-
 std::unique_ptr<KeyedService> BuildTalvexWalletAuthService(content::BrowserContext* context) {
-  return std::make_unique<ProfileWalletAuthService>(
-      context, IdentityManagerFactory::GetForBrowserContext(context));
+  return std::make_unique<talvex_wallet::TalvexWalletAuthService>(
+      context->GetDefaultStoragePartition()->GetURLLoaderFactoryForBrowserProcess(),
+      std::make_unique<talvex_wallet::IdentityAuthManager>(
+          IdentityManagerFactory::GetForBrowserContext(context)),
+      talvex_wallet::TalvexWalletAuthService::DefaultAccountApi(),
+      talvex_wallet::TalvexWalletAuthService::DefaultWalletsUrl());
 }
 
 KeyedServiceBaseFactory* IdentityManagerFactoryInstance() {

@@ -37,6 +37,9 @@
 #include "components/talvex_wallet/browser/password_encryptor.h"
 #include "components/talvex_wallet/browser/zelko_wallet_service.h"
 #include "components/talvex_wallet/test/anvil_node.h"
+#include "components/talvex_wallet/test/wallet_account_test_server.h"
+#include "components/talvex_wallet/browser/wallet_auth_service.h"
+#include "redoze/browser/signin/identity_manager.h"
 #include "content/public/browser/cookie_manager.h"
 #include "content/public/browser/local_storage_control.h"
 #include "content/public/browser/session_storage_namespace.h"
@@ -77,6 +80,10 @@ class ZelkoWalletServiceEndToEndTest : public testing::Test {
     if (!base::CommandLine::InitializedForCurrentProcess()) {
       base::CommandLine::Init(0, nullptr);
     }
+    // The account stand-in is the profile's identity provider.
+    EXPECT_TRUE(accounts_.Start());
+    base::CommandLine::ForCurrentProcess()->AppendSwitchASCII(
+        signin::IdentityManager::kTokenUrlSwitch, accounts_.token_url().spec());
     EXPECT_TRUE(user_data_.CreateUniqueTempDir());
     startup_data_ = std::make_unique<StartupData>(
         StartupData::CreateForUserDataDir(user_data_.GetPath()));
@@ -109,6 +116,7 @@ class ZelkoWalletServiceEndToEndTest : public testing::Test {
     content::SetContentClient(nullptr);
     process_.reset();
     task_environment_.RunUntilIdle();
+    base::CommandLine::ForCurrentProcess()->RemoveSwitch(signin::IdentityManager::kTokenUrlSwitch);
   }
 
   GURL DappUrl() const { return server_.GetURL("dapp.test", "/"); }
@@ -156,6 +164,7 @@ class ZelkoWalletServiceEndToEndTest : public testing::Test {
     return nullptr;
   }
 
+  talvex_wallet::test::WalletAccountTestServer accounts_{talvex_wallet::kWalletAccountScope};
   base::test::TaskEnvironment task_environment_;
   talvex_wallet::ScopedKeyringPbkdf2IterationsForTesting few_rounds_{310, 100};
   ScopedBrowserPrefsEmbedder prefs_embedder_{TalvexBrowserPrefs::GetInstance()};
@@ -473,7 +482,8 @@ TEST_F(ZelkoWalletServiceEndToEndTest, AResetClearsEveryWalletStoreAndPreference
 }
 
 // The wallet's sign-in, as the user meets it: the wallet opens the sign-in
-// page in the window, the user signs in there with an address, and the
+// page in the window, the user signs in there with an address and its
+// password (the account stand-in checks them), and the
 // wallet is then that account's: locked until the account's password opens
 // it, its keyrings filed under the account, created once its seed phrases
 // are synced. Signing out on the page leaves the account's wallet behind.
@@ -488,10 +498,16 @@ TEST_F(ZelkoWalletServiceEndToEndTest, TheSignInPageSignsTheWalletsAccountInAndO
   };
   ASSERT_TRUE(base::test::RunUntil([&] { return state() == base::Value("signed-out"); }));
   EXPECT_EQ(page->GetLastCommittedURL().host(), "signin");
-  const auto sign_in = [&](const std::string& email) {
+  accounts_.identity().AddAccount("sub-ada", "ada@example.test", "ada's password");
+  const auto sign_in = [&](const std::string& email, const std::string& password = "ada's password") {
     return RunScriptInPage(page, "document.getElementById('email').value = '" + email +
-                                     "'; document.getElementById('sign-in').dispatchEvent("
+                                     "'; document.getElementById('password').value = \"" +
+                                     password +
+                                     "\"; document.getElementById('sign-in').dispatchEvent("
                                      "new Event('click')); 'clicked'") == base::Value("clicked");
+  };
+  const auto error = [&] {
+    return RunScriptInPage(page, "document.getElementById('error').textContent");
   };
   const auto auth_state = [&] {
     base::test::TestFuture<mojom::AuthInfoStatusPtr> status;
@@ -499,20 +515,37 @@ TEST_F(ZelkoWalletServiceEndToEndTest, TheSignInPageSignsTheWalletsAccountInAndO
     return status.Take();
   };
 
-  // Addresses the page refuses leave everyone signed out.
-  for (const char* refused : {"", "no-at-sign", "two@@example.test", "@example.test",
-                              "name@nodot", "spa ce@example.test"}) {
-    SCOPED_TRACE(refused);
-    ASSERT_TRUE(sign_in(refused));
-    ASSERT_TRUE(base::test::RunUntil([&] {
-      return RunScriptInPage(page, "document.getElementById('error').textContent") !=
-             base::Value("");
-    }));
+  // Addresses the page refuses, a missing password, the wrong password
+  // and an account the server does not know leave everyone signed out, each
+  // saying why.
+  const struct {
+    const char* email;
+    const char* password;
+    const char* error;
+  } kRefused[] = {
+      {"", "ada's password", "Enter an e-mail address such as name@example.com."},
+      {"no-at-sign", "ada's password", "Enter an e-mail address such as name@example.com."},
+      {"two@@example.test", "ada's password", "Enter an e-mail address such as name@example.com."},
+      {"@example.test", "ada's password", "Enter an e-mail address such as name@example.com."},
+      {"name@nodot", "ada's password", "Enter an e-mail address such as name@example.com."},
+      {"spa ce@example.test", "ada's password", "Enter an e-mail address such as name@example.com."},
+      {"ada@example.test", "", "Enter your password."},
+      {"ada@example.test", "Ada's password", "The e-mail address or the password is wrong."},
+      {"eve@example.test", "ada's password", "The e-mail address or the password is wrong."},
+  };
+  const size_t asked = accounts_.identity().requests().size();
+  for (const auto& refused : kRefused) {
+    SCOPED_TRACE(std::string(refused.email) + " / " + refused.password);
+    ASSERT_TRUE(sign_in(refused.email, refused.password));
+    ASSERT_TRUE(base::test::RunUntil([&] { return error() != base::Value(""); }));
+    EXPECT_EQ(error(), base::Value(refused.error));
     EXPECT_EQ(state(), base::Value("signed-out"));
     EXPECT_FALSE(auth_state()->is_signed_in);
     ASSERT_TRUE(RunScriptInPage(page, "document.getElementById('error').textContent = ''; 1")
                     .is_int());
   }
+  // Only the two well-formed tries reached the server.
+  EXPECT_EQ(asked + 2, accounts_.identity().requests().size());
 
   ASSERT_TRUE(sign_in("ada@example.test"));
   ASSERT_TRUE(base::test::RunUntil([&] { return state() == base::Value("signed-in"); }));

@@ -22,6 +22,11 @@ bool TalvexAuthManager::IsTokenValid() const {
   return !token_info_.access_token.empty() && base::Time::Now() < token_info_.expiration_time;
 }
 
+bool TalvexAuthManager::HasCredentialsError() const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  return last_error_ == signin::AuthError::INVALID_GAIA_CREDENTIALS;
+}
+
 void TalvexAuthManager::RequestAccessToken(TokenCallback callback, bool force) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!force && IsTokenValid()) {
@@ -54,6 +59,9 @@ void TalvexAuthManager::SetAccount(const signin::CoreAccountInfo& account) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (account.account_id == account_.account_id) {
     account_ = account;
+    backoff_ = base::TimeDelta();
+    next_request_allowed_ = base::TimeTicks();
+    last_error_ = signin::AuthError::NONE;
     return;
   }
   // Another account (or none): the old account's token and request go.
@@ -62,12 +70,14 @@ void TalvexAuthManager::SetAccount(const signin::CoreAccountInfo& account) {
   fetcher_.reset();
   backoff_ = base::TimeDelta();
   next_request_allowed_ = base::TimeTicks();
+  last_error_ = signin::AuthError::NONE;
   AnswerAll(std::string());
 }
 
 void TalvexAuthManager::OnTokenFetched(signin::AuthError error, signin::AccessTokenInfo info) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   fetcher_.reset();
+  last_error_ = error.state();
   if (error.state() != signin::AuthError::NONE || info.token.empty()) {
     backoff_ = backoff_.is_zero() ? kInitialBackoff : std::min(backoff_ * 2, kMaximumBackoff);
     next_request_allowed_ = base::TimeTicks::Now() + backoff_;

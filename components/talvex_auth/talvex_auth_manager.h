@@ -19,6 +19,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "base/time/time.h"
+#include "redoze/browser/signin/auth_error.h"
 #include "redoze/browser/signin/identity_manager.h"
 
 namespace signin {
@@ -55,13 +56,17 @@ class TalvexAuthManager {
   const TokenInfo& token_info() const { return token_info_; }
   // A token is held and has not expired.
   bool IsTokenValid() const;
+  // The last token request was refused for the account's credentials (they
+  // were revoked or expired): the user must sign in again.
+  bool HasCredentialsError() const;
 
   // Hands the token to `callback`, posted: the current one while it is
   // valid unless `force`, else a new one from the identity manager. An
   // empty token means none could be had (signed out, refused, backing off).
   void RequestAccessToken(TokenCallback callback, bool force);
 
-  // Called by the account service.
+  // Called by the account service. The same account again (it signed in
+  // anew) keeps its token but asks again at once, without the wait.
   void SetAccount(const signin::CoreAccountInfo& account);
   void SetReady() { ready_ = true; }
 
@@ -75,6 +80,7 @@ class TalvexAuthManager {
   signin::CoreAccountInfo account_;
   bool ready_ = false;
   TokenInfo token_info_;
+  signin::AuthError::State last_error_ = signin::AuthError::NONE;
   std::unique_ptr<signin::AccessTokenFetcher> fetcher_;
   std::vector<TokenCallback> waiting_;
   base::TimeDelta backoff_;

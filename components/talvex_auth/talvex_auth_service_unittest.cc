@@ -108,6 +108,41 @@ TEST_F(TalvexAuthServiceTest, TokensOfTheScopeAreCachedRefreshedOnDemandAndBacke
   EXPECT_EQ(3u, endpoint_.requests().size());
 }
 
+// Only refused credentials are a credentials error (the user must sign in
+// again); signing the same account in anew clears it and asks at once.
+TEST_F(TalvexAuthServiceTest, RefusedCredentialsAreACredentialsErrorUntilTheAccountSignsInAgain) {
+  SignIn("acct-1", "first@example.test", "refresh-1");
+  TalvexReferralsAuthService service(identity_.get(), nullptr);
+  service.Initialize();
+  const struct {
+    const char* name;
+    signin::TokenEndpointTestServer::Grant grant;
+    bool credentials_error;
+  } kCases[] = {
+      {"refused", {"", 0, "", 400, "invalid_grant"}, true},
+      {"server down", {"", 0, "", 503, ""}, false},
+      {"other error", {"", 0, "", 403, "rate_limited"}, false},
+      {"granted", {"access-1", 3600}, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    endpoint_.SetGrant("refresh-1", c.grant);
+    // The same account signing in again lifts the wait after a refusal.
+    SignIn("acct-1", "first@example.test", "refresh-1");
+    EXPECT_FALSE(service.auth_manager()->HasCredentialsError());
+    const size_t asked = endpoint_.requests().size();
+    EXPECT_EQ(c.grant.access_token, Token(service, /*force=*/true));
+    EXPECT_EQ(asked + 1, endpoint_.requests().size());
+    EXPECT_EQ(c.credentials_error, service.auth_manager()->HasCredentialsError());
+  }
+  // Another account starts without one.
+  endpoint_.SetGrant("refresh-1", {"", 0, "", 400, "invalid_grant"});
+  EXPECT_EQ("", Token(service, /*force=*/true));
+  EXPECT_TRUE(service.auth_manager()->HasCredentialsError());
+  SignIn("acct-2", "second@example.test", "refresh-2");
+  EXPECT_FALSE(service.auth_manager()->HasCredentialsError());
+}
+
 TEST_F(TalvexAuthServiceTest, AnotherAccountDropsTheOldTokenAndItsAsksShareOneRequest) {
   endpoint_.SetGrant("refresh-1", {"access-1", 3600});
   endpoint_.SetGrant("refresh-2", {"access-2", 3600});

@@ -1040,6 +1040,23 @@ constexpr WalletLocalizedString kPageScriptStrings[] = {
     {"zelkoWalletSpamNftsShow", 49040},
     {"zelkoWalletSpamNftsMore", 49041},
     {"zelkoWalletAssetsOnAllNetworks", 49042},
+    {"zelkoWalletAccountSignInAgain", 49070},
+    {"zelkoWalletAccountUnreachable", 49071},
+    {"zelkoWalletAccountSessionValid", 49072},
+    {"zelkoWalletAccountNeedsPassword", 49073},
+    {"zelkoWalletAccountShareKept", 49074},
+    {"zelkoWalletAccountShareNotKept", 49075},
+    {"zelkoWalletAccountShareMissing", 49076},
+    {"zelkoWalletAccountShareMailed", 49077},
+    {"zelkoWalletAccountShareNotMailed", 49078},
+    {"zelkoWalletAccountShareRestored", 49079},
+    {"zelkoWalletAccountShareNotRestored", 49080},
+    {"zelkoWalletAccountRegistered", 49081},
+    {"zelkoWalletAccountShareKeep", 49082},
+    {"zelkoWalletAccountShareCheck", 49083},
+    {"zelkoWalletAccountShareMail", 49084},
+    {"zelkoWalletAccountShareRestore", 49085},
+    {"zelkoWalletAccountShareText", 49086},
 };
 
 }  // namespace

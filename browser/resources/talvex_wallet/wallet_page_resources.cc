@@ -30,6 +30,14 @@ std::string WalletPageHtml() {
   <button id="account-setup">Keep this wallet with my account</button>
   <button id="account-register">Register my addresses with my account</button>
   <button id="account-forget">Forget my account's wallet</button>
+  <p id="account-session"></p>
+  <div id="account-share">
+    <button id="account-share-keep">Keep a recovery share with my e-mail</button>
+    <button id="account-share-check">Check the recovery share kept with my e-mail</button>
+    <button id="account-share-mail">Mail me the recovery share</button>
+    <input id="account-share-text">
+    <button id="account-share-restore">Take back the recovery share from my e-mail</button>
+  </div>
 </section>
 <section id="onboarding">
   <input id="create-password" type="password">
@@ -1226,6 +1234,91 @@ std::string WalletPageScript() {
             (status.isSynced ? text('zelkoWalletAccountWalletKept', 'its wallet is kept with the account')
                              : text('zelkoWalletAccountWalletNotKept', 'it keeps no wallet yet'));
     $('account-setup').hidden = $('account-phrase').hidden = !!status.isSynced;
+    // Whether the account server still takes this sign-in; the token
+    // itself never reaches the page's text.
+    let session = 'none';
+    if (status.isSignedIn) {
+      const {token} = await services.KeyringService.getAccountAccessToken();
+      session = !status.isSessionValid ? 'refused' : token ? 'valid' : 'none';
+    }
+    box.setAttribute('data-session', session);
+    $('account-session').textContent = !status.isSignedIn ? '' :
+        session === 'refused' ? text('zelkoWalletAccountSignInAgain',
+                                     'The account server no longer takes this sign-in: sign in again')
+        : session === 'none' ? text('zelkoWalletAccountUnreachable',
+                                    'The account server cannot be reached now')
+        : text('zelkoWalletAccountSessionValid', 'Connected to the account server');
+    $('account-share').hidden = !status.isSynced;
+  }
+  // The recovery share kept with the account's e-mail is filed under the
+  // wallet's first address, so that each wallet of the account has its own.
+  function shareMetaId() {
+    const first = state.ethAccounts[0] || state.accounts.sol[0] || state.accounts.fil[0];
+    return 'wallet:' + (first ? first.address.toLowerCase() : 'none');
+  }
+  function randomShare() {
+    const bytes = new Uint8Array(32);
+    crypto.getRandomValues(bytes);
+    return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+  }
+  function accountPassword() {
+    const password = $('account-password').value;
+    if (!password) note(text('zelkoWalletAccountNeedsPassword', 'The account wallet\'s password is needed'));
+    return password;
+  }
+  // The device keeps its share; the e-mail share is made here, sealed with
+  // the account's other recovery data, and handed to the account server,
+  // which mails it back when the user asks.
+  async function keepEmailShare() {
+    const keyring = services.KeyringService;
+    const password = accountPassword();
+    if (!password) return;
+    let {deviceShare} = await keyring.getDeviceShare(password);
+    if (!deviceShare) ({deviceShare} = await keyring.unlockAuthInfo(password));
+    const share = randomShare();
+    const {success: saved} = deviceShare ? await keyring.saveAuthShares(deviceShare, share, password)
+                                         : {success: false};
+    if (!saved) {
+      note(text('zelkoWalletAccountNotSetUp', 'The account did not take the password'));
+      return;
+    }
+    const {success} = await keyring.sendEmailShare(shareMetaId(), share);
+    $('account').setAttribute('data-share', success ? 'kept' : 'not-kept');
+    note(success ? text('zelkoWalletAccountShareKept', 'The recovery share is kept with your e-mail')
+                 : text('zelkoWalletAccountShareNotKept', 'The account server did not keep the recovery share'));
+    await refreshAccount();
+  }
+  async function checkEmailShare() {
+    const {success} = await services.KeyringService.requestEmailShare(false, shareMetaId());
+    $('account').setAttribute('data-share', success ? 'kept' : 'not-kept');
+    note(success ? text('zelkoWalletAccountShareKept', 'The recovery share is kept with your e-mail')
+                 : text('zelkoWalletAccountShareMissing', 'The account server holds no recovery share of this wallet'));
+    await refreshAccount();
+  }
+  // The server mails the share to the account's address; this device's copy
+  // goes once the server has taken the request.
+  async function mailEmailShare() {
+    const {success} = await services.KeyringService.requestEmailShare(true, shareMetaId());
+    $('account').setAttribute('data-share', success ? 'mailed' : 'not-mailed');
+    note(success ? text('zelkoWalletAccountShareMailed', 'The recovery share is on its way to your e-mail')
+                 : text('zelkoWalletAccountShareNotMailed', 'The account server did not mail the recovery share'));
+    await refreshAccount();
+  }
+  // The share from the mail, stored again and read back to be sure.
+  async function restoreEmailShare() {
+    const keyring = services.KeyringService;
+    const password = accountPassword();
+    const share = $('account-share-text').value.trim();
+    if (!password) return;
+    const {deviceShare} = await keyring.getDeviceShare(password);
+    const {success} = deviceShare && share ? await keyring.saveAuthShares(deviceShare, share, password)
+                                           : {success: false};
+    const {emailShare} = success ? await keyring.getEmailShare(password) : {emailShare: ''};
+    const back = success && emailShare === share;
+    $('account').setAttribute('data-share', back ? 'restored' : 'not-restored');
+    if (back) $('account-share-text').value = '';
+    note(back ? text('zelkoWalletAccountShareRestored', 'The recovery share is back on this device')
+              : text('zelkoWalletAccountShareNotRestored', 'The recovery share from the mail is needed'));
   }
   // The account's wallet from a recovery phrase: the account's secret is
   // made under the password, the phrase kept with the account, and the
@@ -1260,13 +1353,16 @@ std::string WalletPageScript() {
     const addresses = [];
     for (const name of Object.keys(kCoins)) {
       for (const account of state.accounts[name]) {
-        addresses.push({address: account.address, coin: kCoins[name].coin});
+        // Bitcoin and Zcash accounts hand out addresses one by one: none to register.
+        if (account.address) addresses.push({address: account.address, coin: kCoins[name].coin});
       }
     }
     const {success} = await services.KeyringService.registerWalletAddresses(addresses);
     $('account').setAttribute('data-registered', String(success));
-    note(success ? 'registered'
+    note(success ? text('zelkoWalletAccountRegistered', 'Your addresses are registered with your account')
                  : text('zelkoWalletAccountNotRegistered', 'The account service did not take the addresses'));
+    // A refusal may mean the sign-in ended: the account line says so.
+    await refreshAccount();
   }
   async function forgetAccountWallet() {
     const user = $('account').getAttribute('data-user') || '';
@@ -1810,6 +1906,10 @@ std::string WalletPageScript() {
   $('account-setup').addEventListener('click', guarded(setUpAccountWallet));
   $('account-register').addEventListener('click', guarded(registerAddresses));
   $('account-forget').addEventListener('click', guarded(forgetAccountWallet));
+  $('account-share-keep').addEventListener('click', guarded(keepEmailShare));
+  $('account-share-check').addEventListener('click', guarded(checkEmailShare));
+  $('account-share-mail').addEventListener('click', guarded(mailEmailShare));
+  $('account-share-restore').addEventListener('click', guarded(restoreEmailShare));
   $('swap-quote').addEventListener('click', guarded(getSwapQuote));
   $('swap-approve').addEventListener('click', guarded(approveSwapSpend));
   $('swap-send').addEventListener('click', guarded(sendSwap));
@@ -1857,6 +1957,10 @@ std::string WalletPageScript() {
     'import-wallet-button': 'zelkoWalletImportExternalWallet',
     'account-setup': 'zelkoWalletAccountSetUp', 'account-register': 'zelkoWalletAccountRegister',
     'account-forget': 'zelkoWalletAccountForget',
+    'account-share-keep': 'zelkoWalletAccountShareKeep',
+    'account-share-check': 'zelkoWalletAccountShareCheck',
+    'account-share-mail': 'zelkoWalletAccountShareMail',
+    'account-share-restore': 'zelkoWalletAccountShareRestore',
     'spam-nfts-show': 'zelkoWalletSpamNftsShow', 'spam-nfts-more': 'zelkoWalletSpamNftsMore',
   };
   // The fields' hints in the browser's language.
@@ -1867,6 +1971,7 @@ std::string WalletPageScript() {
     'import-wallet-password': 'zelkoWalletExternalWalletPassword',
     'import-wallet-new-password': 'zelkoWalletNewPassword',
     'account-phrase': 'zelkoWalletAccountPhrase', 'account-password': 'zelkoWalletAccountPassword',
+    'account-share-text': 'zelkoWalletAccountShareText',
   };
   for (const [id, key] of Object.entries(kHints)) {
     const hint = text(key, '');

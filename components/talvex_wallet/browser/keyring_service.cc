@@ -254,6 +254,13 @@ void KeyringService::Reset(bool notify) {
   // The signed-in account's keyrings of the current phrase go with the
   // rest; its recovery data and other accounts' entries stay.
   store_.ClearSignedInKeyrings();
+  // A reset while signed out (the hub resets on sign-out) takes the keys of
+  // the account last signed in: its key goes too, or the account would
+  // read as unlocked, without its keys, when it signs in again. (Signed
+  // in, the restore and reset flows that call this manage the key.)
+  if (!SignedInEmail()) {
+    DropAccountKey();
+  }
   ResetKeyrings(notify);
 }
 
@@ -651,14 +658,16 @@ void KeyringService::GetAccountAccessToken(GetAccountAccessTokenCallback callbac
     std::move(callback).Run("");
     return;
   }
-  auth_service_->auth_manager().RequestAccessToken(base::BindOnce(
-      [](base::WeakPtr<KeyringService> self, GetAccountAccessTokenCallback callback,
-         const std::string& token) {
-        if (self) {
-          std::move(callback).Run(token);
-        }
-      },
-      weak_factory_.GetWeakPtr(), std::move(callback)));
+  auth_service_->auth_manager()->RequestAccessToken(
+      base::BindOnce(
+          [](base::WeakPtr<KeyringService> self, GetAccountAccessTokenCallback callback,
+             std::string token) {
+            if (self) {
+              std::move(callback).Run(token);
+            }
+          },
+          weak_factory_.GetWeakPtr(), std::move(callback)),
+      /*force=*/false);
 }
 
 void KeyringService::SaveAuthShares(const std::string& device_share,
@@ -815,7 +824,8 @@ void KeyringService::IsAuthInfoSynced(IsAuthInfoSyncedCallback callback) {
 
 void KeyringService::GetAuthInfoStatus(GetAuthInfoStatusCallback callback) {
   std::optional<std::string> email = SignedInEmail();
-  const bool session_valid = auth_service_ && !auth_service_->auth_manager().HasCredentialsError();
+  const bool session_valid = auth_service_ && auth_service_->auth_manager() &&
+                             !auth_service_->auth_manager()->HasCredentialsError();
   std::move(callback).Run(mojom::AuthInfoStatus::New(
       email.has_value(), session_valid, email.value_or(""), email && IsWalletCreatedSync()));
 }

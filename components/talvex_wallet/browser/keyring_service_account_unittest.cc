@@ -1,5 +1,7 @@
 // The account-bound wallet: the keyring service while a product account is
-// signed in, with the account API served by a loopback server.
+// signed in (through a real identity manager, whose tokens come from a
+// loopback token endpoint), with the account API served by a loopback
+// server.
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,12 +17,15 @@
 #include "components/talvex_wallet/browser/keyring_loader.h"
 #include "components/talvex_wallet/browser/keyring_service.h"
 #include "components/talvex_wallet/browser/password_encryptor.h"
+#include "components/talvex_wallet/account/identity_auth_manager.h"
 #include "components/talvex_wallet/browser/wallet_auth_service.h"
 #include "components/talvex_wallet/common/pref_names.h"
 #include "gtest/gtest.h"
 #include "net/test/embedded_test_server/embedded_test_server.h"
 #include "net/test/embedded_test_server/http_request.h"
 #include "net/test/embedded_test_server/http_response.h"
+#include "redoze/browser/signin/identity_manager.h"
+#include "redoze/browser/signin/test/token_endpoint_test_server.h"
 #include "services/network/network_url_loader_factory.h"
 
 namespace talvex_wallet {
@@ -50,16 +55,21 @@ class KeyringServiceAccountTest : public testing::Test {
     server_.RegisterRequestHandler(base::BindRepeating(
         &KeyringServiceAccountTest::Handle, base::Unretained(this)));
     ASSERT_TRUE(server_.Start());
+    ASSERT_TRUE(endpoint_.Start());
     RegisterKeyringServiceProfilePrefs(prefs_.registry());
     RegisterKeyringServiceLocalStatePrefs(local_state_.registry());
+    identity_ = std::make_unique<signin::IdentityManager>(
+        network::NetworkURLLoaderFactory::Create(), endpoint_.token_url());
     auth_ = std::make_unique<TalvexWalletAuthService>(
-        network::NetworkURLLoaderFactory::Create(), server_.base_url(),
+        network::NetworkURLLoaderFactory::Create(),
+        std::make_unique<IdentityAuthManager>(identity_.get()), server_.base_url(),
         server_.GetURL("/v1/wallets"));
     StartService();
   }
   void TearDown() override {
     service_->Shutdown();
     service_.reset();
+    auth_->Shutdown();
     auth_.reset();
   }
   // The handler reads `seen_` and `answer_`, declared after the server.
@@ -71,8 +81,29 @@ class KeyringServiceAccountTest : public testing::Test {
     }
     service_ = std::make_unique<KeyringService>(&prefs_, &local_state_, auth_.get());
   }
+  // The account signs in with credentials whose wallet-scope grant answers
+  // `token`.
   void SignIn(const std::string& email, const std::string& token = "token-1") {
-    auth_->SetPrimaryAccount(WalletAccountRecord{"id-" + email, "rozido-" + email, email}, token);
+    endpoint_.SetGrant("refresh-" + email, {token, 3600});
+    identity_->UpdateCredentials("id-" + email, "refresh-" + email);
+    identity_->SetPrimaryAccount({"id-" + email, "rozido-" + email, email});
+  }
+  void SignOut() { identity_->SetPrimaryAccount({}); }
+  void RefuseToken(const std::string& token) {
+    std::lock_guard lock(mutex_);
+    stale_token_ = token;
+  }
+  bool Upload() {
+    std::vector<mojom::WalletAddressEntryPtr> wallets;
+    wallets.push_back(mojom::WalletAddressEntry::New("0xabc", 60));
+    TestFuture<bool> uploaded;
+    service_->RegisterWalletAddresses(std::move(wallets), uploaded.GetCallback());
+    return uploaded.Get();
+  }
+  std::vector<std::string> SeenAuthorizations() {
+    std::vector<std::string> seen;
+    for (const Seen& request : TakeSeen()) seen.push_back(request.authorization);
+    return seen;
   }
 
   std::unique_ptr<net::test_server::HttpResponse> Handle(
@@ -82,7 +113,10 @@ class KeyringServiceAccountTest : public testing::Test {
     seen_.push_back({request.method_string, request.relative_url,
                      header == request.headers.end() ? "" : header->second, request.content});
     auto response = std::make_unique<net::test_server::BasicHttpResponse>();
-    response->set_code(answer_);
+    // A token the server no longer takes, as after it expired.
+    const bool stale = !stale_token_.empty() && header != request.headers.end() &&
+                       header->second == "Bearer " + stale_token_;
+    response->set_code(stale ? 401 : answer_);
     return response;
   }
   std::vector<Seen> TakeSeen() {
@@ -148,8 +182,11 @@ class KeyringServiceAccountTest : public testing::Test {
   std::mutex mutex_;
   std::vector<Seen> seen_;
   int answer_ = 200;
+  std::string stale_token_;
+  signin::TokenEndpointTestServer endpoint_;
   TestingPrefServiceSimple prefs_;
   TestingPrefServiceSimple local_state_;
+  std::unique_ptr<signin::IdentityManager> identity_;
   std::unique_ptr<TalvexWalletAuthService> auth_;
   std::unique_ptr<KeyringService> service_;
 };
@@ -400,7 +437,7 @@ TEST_F(KeyringServiceAccountTest, AnotherAccountResetsTheWalletButKeepsTheFirstE
   EXPECT_TRUE(prefs_.GetDict(prefs::kTalvexWalletKeyrings).FindDict(kEmail));
   EXPECT_FALSE(service_->IsWalletCreatedSync());
   // A sign-out report changes nothing.
-  auth_->SetPrimaryAccount(std::nullopt, "");
+  SignOut();
   EXPECT_FALSE(service_->IsLockedSync());  // nobody signed in: core rules
   SignIn("bob@example.test");
   EXPECT_TRUE(prefs_.GetDict(prefs::kTalvexWalletKeyrings).FindDict(kEmail));
@@ -460,6 +497,69 @@ TEST_F(KeyringServiceAccountTest, AccountRequestsCarryTheTokenAndOnlyHeldShares)
   EXPECT_TRUE(state.Get()->is_session_valid);
   EXPECT_EQ(state.Get()->user_key, kEmail);
   EXPECT_TRUE(state.Get()->is_synced);
+}
+
+// The access token comes from the identity provider with the account's
+// credentials; a 401 from the account server gets one new token and one
+// more try; refused credentials make the session invalid until the
+// account signs in again.
+TEST_F(KeyringServiceAccountTest, ARefusedTokenIsRenewedOnceAndRefusedCredentialsEndTheSession) {
+  SetUpAccountWallet();
+  ASSERT_TRUE(Upload());
+  EXPECT_EQ(SeenAuthorizations(), std::vector<std::string>{"Bearer token-1"});
+  ASSERT_EQ(endpoint_.requests().size(), 1u);
+  EXPECT_EQ(endpoint_.requests()[0].scope, kWalletAccountScope);
+  EXPECT_EQ(endpoint_.requests()[0].refresh_token, "refresh-" + std::string(kEmail));
+  // Held while valid: no second token request.
+  ASSERT_TRUE(Upload());
+  TakeSeen();
+  EXPECT_EQ(endpoint_.requests().size(), 1u);
+
+  // The server stops taking it: a new token, the request again.
+  RefuseToken("token-1");
+  endpoint_.SetGrant("refresh-" + std::string(kEmail), {"token-2", 3600});
+  ASSERT_TRUE(Upload());
+  EXPECT_EQ(SeenAuthorizations(), (std::vector<std::string>{"Bearer token-1", "Bearer token-2"}));
+  EXPECT_EQ(endpoint_.requests().size(), 2u);
+
+  // Refused again with the new token: one retry only, then a failure.
+  RefuseToken("token-2");
+  EXPECT_FALSE(Upload());
+  EXPECT_EQ(SeenAuthorizations(), (std::vector<std::string>{"Bearer token-2", "Bearer token-2"}));
+
+  // The provider refuses the credentials: the request fails, the next one
+  // is not even sent, and the session is reported invalid.
+  endpoint_.SetGrant("refresh-" + std::string(kEmail), {"", 3600, "", 400, "invalid_grant"});
+  EXPECT_FALSE(Upload());
+  EXPECT_EQ(SeenAuthorizations(), std::vector<std::string>{"Bearer token-2"});
+  EXPECT_FALSE(Upload());
+  EXPECT_TRUE(SeenAuthorizations().empty());
+  TestFuture<mojom::AuthInfoStatusPtr> state;
+  service_->GetAuthInfoStatus(state.GetCallback());
+  EXPECT_TRUE(state.Get()->is_signed_in);
+  EXPECT_FALSE(state.Get()->is_session_valid);
+  TestFuture<const std::string&> none;
+  service_->GetAccountAccessToken(none.GetCallback());
+  EXPECT_EQ(none.Get(), "");
+
+  // Signing in again mends it at once.
+  SignIn(kEmail, "token-4");
+  ASSERT_TRUE(Upload());
+  EXPECT_EQ(SeenAuthorizations(), std::vector<std::string>{"Bearer token-4"});
+  TestFuture<mojom::AuthInfoStatusPtr> mended;
+  service_->GetAuthInfoStatus(mended.GetCallback());
+  EXPECT_TRUE(mended.Get()->is_session_valid);
+
+  // A request of an account that signed out meanwhile is not sent.
+  TestFuture<bool> late;
+  std::vector<mojom::WalletAddressEntryPtr> wallets;
+  wallets.push_back(mojom::WalletAddressEntry::New("0xabc", 60));
+  service_->RegisterWalletAddresses(std::move(wallets), late.GetCallback());
+  SignOut();
+  EXPECT_FALSE(late.Get());
+  EXPECT_TRUE(SeenAuthorizations().empty());
+  // No token ever went into an address.
+  for (const auto& request : endpoint_.requests()) EXPECT_EQ(request.query, "");
 }
 
 TEST_F(KeyringServiceAccountTest, ResetsTouchOnlyTheSignedInAccount) {

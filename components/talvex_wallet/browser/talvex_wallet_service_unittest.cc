@@ -16,7 +16,9 @@
 #include "components/talvex_wallet/browser/asset_utils.h"
 #include "components/talvex_wallet/browser/network_utils.h"
 #include "components/talvex_wallet/browser/simple_hash_client.h"
+#include "components/talvex_wallet/account/identity_auth_manager.h"
 #include "components/talvex_wallet/browser/wallet_auth_service.h"
+#include "redoze/browser/signin/identity_manager.h"
 #include "components/talvex_wallet/browser/wallet_prefs.h"
 #include "components/talvex_wallet/browser/wallet_settings.h"
 #include "gtest/gtest.h"
@@ -103,7 +105,8 @@ class TalvexWalletServiceTest : public testing::Test {
     prefs_.registry()->RegisterBooleanPref("zelko.wallet.private_windows_enabled", false);
     server_.RegisterRequestHandler(base::BindRepeating(&Serve, &nft_service_));
     ASSERT_TRUE(server_.Start());
-    auth_ = std::make_unique<TalvexWalletAuthService>(nullptr, server_.GetURL("/account/"),
+    auth_ = std::make_unique<TalvexWalletAuthService>(
+        nullptr, std::make_unique<IdentityAuthManager>(&identity_), server_.GetURL("/account/"),
                                                       server_.GetURL("/wallets"));
     hub_ = std::make_unique<TalvexWalletService>(
         network::NetworkURLLoaderFactory::Create(), nullptr, auth_.get(), nullptr, nullptr,
@@ -138,6 +141,7 @@ class TalvexWalletServiceTest : public testing::Test {
   TestingPrefServiceSimple prefs_;
   NftService nft_service_;
   net::test_server::EmbeddedTestServer server_;
+  signin::IdentityManager identity_;
   std::unique_ptr<TalvexWalletAuthService> auth_;
   std::unique_ptr<TalvexWalletService> hub_;
   mojo::Remote<mojom::ZelkoWalletService> remote_;
@@ -195,22 +199,22 @@ TEST_F(TalvexWalletServiceTest, OtherTokensGoToTheSharedHubWithoutTheNftService)
 TEST_F(TalvexWalletServiceTest, ASignOutResetsTheWalletAndASignInDoesNot) {
   prefs_.SetString("zelko.wallet.default_base_currency", "EUR");
   // Signed in: nothing changes.
-  auth_->SetPrimaryAccount(WalletAccountRecord{"account-1", "rozido-1", "a@example.test"}, "t");
+  identity_.SetPrimaryAccount({"account-1", "rozido-1", "a@example.test"});
   remote_.FlushForTesting();
   base::RunLoop().RunUntilIdle();
   EXPECT_EQ(resets_.resets, 0);
   EXPECT_EQ(prefs_.GetString("zelko.wallet.default_base_currency"), "EUR");
   // A record without an account id, then nobody: each resets once.
-  auth_->SetPrimaryAccount(WalletAccountRecord{"", "", "b@example.test"}, "");
+  identity_.SetPrimaryAccount({"", "", "b@example.test"});
   base::RunLoop().RunUntilIdle();
   EXPECT_EQ(resets_.resets, 1);
   EXPECT_NE(prefs_.GetString("zelko.wallet.default_base_currency"), "EUR");
-  auth_->SetPrimaryAccount(std::nullopt, "");
+  identity_.SetPrimaryAccount({});
   base::RunLoop().RunUntilIdle();
   EXPECT_EQ(resets_.resets, 2);
   // After shutdown the hub no longer hears the account service.
   hub_->Shutdown();
-  auth_->SetPrimaryAccount(std::nullopt, "");
+  identity_.SetPrimaryAccount({});
   base::RunLoop().RunUntilIdle();
   EXPECT_EQ(resets_.resets, 2);
 }

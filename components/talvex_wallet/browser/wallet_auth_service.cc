@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "base/command_line.h"
 #include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/task/sequenced_task_runner.h"
 #include "base/json/json_writer.h"
 #include "base/strings/string_util.h"
 #include "base/strings/stringprintf.h"
@@ -53,34 +56,60 @@ std::string EscapeQueryValue(std::string_view text) {
   return escaped;
 }
 
+// The switch's address when it is an http(s) one, else `fallback`.
+GURL EndpointFromSwitch(const char* name, const char* fallback) {
+  if (base::CommandLine::InitializedForCurrentProcess()) {
+    GURL given(base::CommandLine::ForCurrentProcess()->GetSwitchValueASCII(name));
+    if (given.is_valid() && given.SchemeIsHTTPOrHTTPS()) {
+      return given;
+    }
+  }
+  return GURL(fallback);
+}
+
 }  // namespace
 
-TalvexAuthManager::TalvexAuthManager() = default;
-TalvexAuthManager::~TalvexAuthManager() = default;
-
-void TalvexAuthManager::RequestAccessToken(
-    base::OnceCallback<void(const std::string&)> callback) const {
-  std::move(callback).Run(access_token_);
-}
+// One account request on its way: what to send, for whom, and whether the
+// server has refused a token for it already.
+struct TalvexWalletAuthService::Request {
+  std::string method;
+  GURL url;
+  std::optional<std::string> json_body;
+  std::string email;
+  bool retried = false;
+  SuccessCallback callback;
+};
 
 TalvexWalletAuthService::TalvexWalletAuthService(
     scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
+    std::unique_ptr<TalvexAuthManager> auth_manager,
     GURL account_api,
     GURL wallets_url)
     : url_loader_factory_(std::move(url_loader_factory)),
+      auth_manager_(std::move(auth_manager)),
       account_api_(std::move(account_api)),
-      wallets_url_(std::move(wallets_url)) {}
+      wallets_url_(std::move(wallets_url)) {
+  if (auth_manager_) {
+    // The manager is ours: it never outlives this service.
+    auth_manager_->SetAccountChangedCallback(base::BindRepeating(
+        &TalvexWalletAuthService::OnAccountChanged, base::Unretained(this)));
+  }
+}
 
-TalvexWalletAuthService::~TalvexWalletAuthService() = default;
+TalvexWalletAuthService::~TalvexWalletAuthService() {
+  if (auth_manager_) {
+    auth_manager_->Shutdown();
+  }
+}
 
 // static
 GURL TalvexWalletAuthService::DefaultAccountApi() {
-  return GURL(kAccountApi);
+  return EndpointFromSwitch(kAccountApiUrlSwitch, kAccountApi);
 }
 
 // static
 GURL TalvexWalletAuthService::DefaultWalletsUrl() {
-  return GURL(kWalletsUrl);
+  return EndpointFromSwitch(kWalletsApiUrlSwitch, kWalletsUrl);
 }
 
 void TalvexWalletAuthService::AddObserver(TalvexWalletAuthServiceObserver* observer) {
@@ -97,26 +126,28 @@ void TalvexWalletAuthService::RemoveObserver(TalvexWalletAuthServiceObserver* ob
 
 std::optional<WalletAccountRecord> TalvexWalletAuthService::GetSignedInAccount() const {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  const auto& account = auth_manager_.account();
-  if (!account || account->account_id.empty()) {
+  if (!auth_manager_) {
+    return std::nullopt;
+  }
+  WalletAccountRecord account = auth_manager_->GetAccount();
+  if (account.account_id.empty()) {
     return std::nullopt;
   }
   return account;
 }
 
-void TalvexWalletAuthService::SetPrimaryAccount(std::optional<WalletAccountRecord> account,
-                                                std::string access_token) {
+void TalvexWalletAuthService::Shutdown() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  auth_manager_.account_ = std::move(account);
-  auth_manager_.access_token_ = std::move(access_token);
-  for (TalvexWalletAuthServiceObserver& observer : observers_) {
-    observer.OnAccountChanged(this);
+  if (auth_manager_) {
+    auth_manager_->Shutdown();
   }
 }
 
-void TalvexWalletAuthService::SetCredentialsError(bool error) {
+void TalvexWalletAuthService::OnAccountChanged() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  auth_manager_.credentials_error_ = error;
+  for (TalvexWalletAuthServiceObserver& observer : observers_) {
+    observer.OnAccountChanged(this);
+  }
 }
 
 void TalvexWalletAuthService::UploadWallets(
@@ -157,23 +188,38 @@ void TalvexWalletAuthService::Send(const char* method,
                                    SuccessCallback callback) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const std::optional<WalletAccountRecord> account = GetSignedInAccount();
-  std::string token;
-  auth_manager_.RequestAccessToken(
-      base::BindOnce([](std::string* out, const std::string& value) { *out = value; }, &token));
-  if (!account || token.empty() || !url.is_valid() || !url_loader_factory_) {
-    std::move(callback).Run(false);
+  if (!account || !url.is_valid() || !url_loader_factory_) {
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(std::move(callback), false));
     return;
   }
-  auto request = std::make_unique<network::ResourceRequest>();
-  request->url = std::move(url);
-  request->method = method;
-  request->credentials_mode = network::mojom::CredentialsMode::kOmit;
-  request->headers.SetHeader("Authorization", "Bearer " + token);
-  auto loader = network::SimpleURLLoader::Create(std::move(request), kAnnotation);
+  auto request = std::make_unique<Request>(Request{method, std::move(url), std::move(json_body),
+                                                   account->email, false, std::move(callback)});
+  auth_manager_->RequestAccessToken(
+      base::BindOnce(&TalvexWalletAuthService::OnToken, weak_factory_.GetWeakPtr(),
+                     std::move(request)),
+      /*force=*/false);
+}
+
+void TalvexWalletAuthService::OnToken(std::unique_ptr<Request> request, std::string token) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // No token, or another account by now: the request is not sent (never
+  // with someone else's token).
+  const std::optional<WalletAccountRecord> account = GetSignedInAccount();
+  if (token.empty() || !account || account->email != request->email) {
+    std::move(request->callback).Run(false);
+    return;
+  }
+  auto resource = std::make_unique<network::ResourceRequest>();
+  resource->url = request->url;
+  resource->method = request->method;
+  resource->credentials_mode = network::mojom::CredentialsMode::kOmit;
+  resource->headers.SetHeader("Authorization", "Bearer " + token);
+  auto loader = network::SimpleURLLoader::Create(std::move(resource), kAnnotation);
   loader->SetAllowHttpErrorResults(true);
   loader->SetTimeoutDuration(kRequestTimeout);
-  if (json_body) {
-    loader->AttachStringForUpload(*json_body, "application/json");
+  if (request->json_body) {
+    loader->AttachStringForUpload(*request->json_body, "application/json");
   }
   loaders_.push_front(std::move(loader));
   auto it = loaders_.begin();
@@ -181,21 +227,31 @@ void TalvexWalletAuthService::Send(const char* method,
       url_loader_factory_.get(),
       base::BindOnce(
           [](base::WeakPtr<TalvexWalletAuthService> self, LoaderList::iterator it,
-             SuccessCallback callback, scoped_refptr<net::HttpResponseHeaders> headers) {
+             std::unique_ptr<Request> request, scoped_refptr<net::HttpResponseHeaders> headers) {
             if (self) {
-              self->OnReply(it, std::move(callback), headers ? headers->response_code() : -1);
+              self->OnReply(it, std::move(request), headers ? headers->response_code() : -1);
             }
           },
-          weak_factory_.GetWeakPtr(), it, std::move(callback)));
+          weak_factory_.GetWeakPtr(), it, std::move(request)));
 }
 
 void TalvexWalletAuthService::OnReply(LoaderList::iterator loader,
-                                      SuccessCallback callback,
+                                      std::unique_ptr<Request> request,
                                       int response_code) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  const bool ok = (*loader)->NetError() == net::OK && response_code >= 200 && response_code < 300;
+  const bool answered = (*loader)->NetError() == net::OK;
   loaders_.erase(loader);
-  std::move(callback).Run(ok);
+  if (answered && response_code == 401 && !request->retried) {
+    // The server no longer takes the token (expired, revoked): one new one,
+    // one more try.
+    request->retried = true;
+    auth_manager_->RequestAccessToken(
+        base::BindOnce(&TalvexWalletAuthService::OnToken, weak_factory_.GetWeakPtr(),
+                       std::move(request)),
+        /*force=*/true);
+    return;
+  }
+  std::move(request->callback).Run(answered && response_code >= 200 && response_code < 300);
 }
 
 }  // namespace talvex_wallet

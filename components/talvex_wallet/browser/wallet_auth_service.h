@@ -1,11 +1,14 @@
-// The wallet's view of the browser's product account: who is signed in (the
-// account record the sign-in flow hands over, with its access token), and
-// the account API requests of the account-bound wallet (registering wallet
-// addresses, sending and receiving the e-mail share).
+// The wallet's view of the browser's product account: who is signed in and
+// the account's access tokens of the wallet scope (its auth manager: in the
+// browser the profile's identity manager, which fetches them from the
+// identity provider with the account's credentials; kept in memory, never
+// logged), and the account API requests of the account-bound wallet
+// (registering wallet addresses, sending and receiving the e-mail share).
 //
 // One per regular profile; lives on the UI sequence. Requests carry the
-// account's access token, time out after 30 seconds and read only the
-// reply's status.
+// account's access token in their Authorization header (never in the
+// address); a 401 answer gets one new token and one more try. They time out
+// after 30 seconds and read only the reply's status.
 #ifndef COMPONENTS_TALVEX_WALLET_BROWSER_WALLET_AUTH_SERVICE_H_
 #define COMPONENTS_TALVEX_WALLET_BROWSER_WALLET_AUTH_SERVICE_H_
 
@@ -31,6 +34,13 @@ class SimpleURLLoader;
 
 namespace talvex_wallet {
 
+// The scope of the wallet's access tokens.
+inline constexpr char kWalletAccountScope[] = "talvex_wallet";
+// Switches naming the account API's base and the wallet registration
+// endpoint (the product's hosts otherwise).
+inline constexpr char kAccountApiUrlSwitch[] = "talvex-account-api-url";
+inline constexpr char kWalletsApiUrlSwitch[] = "talvex-wallets-api-url";
+
 // The browser's primary signed-in account.
 struct WalletAccountRecord {
   std::string account_id;
@@ -38,27 +48,25 @@ struct WalletAccountRecord {
   std::string email;
 };
 
-// Holds the signed-in account and its access token.
+// The signed-in account and its access tokens.
 class TalvexAuthManager {
  public:
-  TalvexAuthManager();
-  TalvexAuthManager(const TalvexAuthManager&) = delete;
-  TalvexAuthManager& operator=(const TalvexAuthManager&) = delete;
-  ~TalvexAuthManager();
+  using TokenCallback = base::OnceCallback<void(std::string access_token)>;
 
-  const std::optional<WalletAccountRecord>& account() const { return account_; }
-  // Hands the current access token to `callback` (empty when there is none:
-  // this build has no token endpoint of its own).
-  void RequestAccessToken(base::OnceCallback<void(const std::string&)> callback) const;
-  // True when the stored credentials were refused.
-  bool HasCredentialsError() const { return credentials_error_; }
+  virtual ~TalvexAuthManager() = default;
 
- private:
-  friend class TalvexWalletAuthService;
-
-  std::optional<WalletAccountRecord> account_;
-  std::string access_token_;
-  bool credentials_error_ = false;
+  // The browser's primary account (an empty account id: nobody).
+  virtual WalletAccountRecord GetAccount() const = 0;
+  // Hands the account's token to `callback`, posted: the held one while it
+  // is valid unless `force` (the server refused it), else a new one. Empty
+  // when none can be had (signed out, credentials refused, backing off).
+  virtual void RequestAccessToken(TokenCallback callback, bool force) = 0;
+  // The credentials were refused: the user must sign in again.
+  virtual bool HasCredentialsError() const = 0;
+  // `callback` runs whenever the account changes, until Shutdown().
+  virtual void SetAccountChangedCallback(base::RepeatingClosure callback) = 0;
+  // Stops following the browser's account.
+  virtual void Shutdown() = 0;
 };
 
 class TalvexWalletAuthService;
@@ -73,31 +81,31 @@ class TalvexWalletAuthService : public KeyedService {
  public:
   using SuccessCallback = base::OnceCallback<void(bool)>;
 
-  // `account_api` is the base of the account API ("api/account/..."),
-  // `wallets_url` the wallet registration endpoint.
+  // `auth_manager` may be null (nobody ever signs in). `account_api` is the
+  // base of the account API ("api/account/..."), `wallets_url` the wallet
+  // registration endpoint.
   TalvexWalletAuthService(scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory,
+                          std::unique_ptr<TalvexAuthManager> auth_manager,
                           GURL account_api,
                           GURL wallets_url);
   TalvexWalletAuthService(const TalvexWalletAuthService&) = delete;
   TalvexWalletAuthService& operator=(const TalvexWalletAuthService&) = delete;
   ~TalvexWalletAuthService() override;
 
-  // The production endpoints.
+  // The endpoints: the switches' http(s) addresses when given, else the
+  // product's.
   static GURL DefaultAccountApi();
   static GURL DefaultWalletsUrl();
 
   void AddObserver(TalvexWalletAuthServiceObserver* observer);
   void RemoveObserver(TalvexWalletAuthServiceObserver* observer);
 
-  const TalvexAuthManager& auth_manager() const { return auth_manager_; }
+  // Null when the service has none.
+  TalvexAuthManager* auth_manager() { return auth_manager_.get(); }
+  const TalvexAuthManager* auth_manager() const { return auth_manager_.get(); }
   // A copy of the signed-in account record; none while nobody is signed in
   // (no record, or one without an account id).
   std::optional<WalletAccountRecord> GetSignedInAccount() const;
-
-  // Called by the sign-in flow: the account now signed in (none: signed
-  // out) and its access token. Observers hear of every call.
-  void SetPrimaryAccount(std::optional<WalletAccountRecord> account, std::string access_token);
-  void SetCredentialsError(bool error);
 
   // PUT {"wallets": [{"coin", "address"}, ...]} to the registration endpoint.
   void UploadWallets(const std::vector<zelko_wallet::mojom::WalletAddressEntryPtr>& wallets,
@@ -108,19 +116,25 @@ class TalvexWalletAuthService : public KeyedService {
   void ReceiveEmailShare(const std::string& meta_id, SuccessCallback callback);
   void GetEmailShareStatus(const std::string& meta_id, SuccessCallback callback);
 
+  // KeyedService:
+  void Shutdown() override;
+
  private:
   using LoaderList = std::list<std::unique_ptr<network::SimpleURLLoader>>;
+  struct Request;
 
+  void OnAccountChanged();
   void Send(const char* method, GURL url, std::optional<std::string> json_body,
             SuccessCallback callback);
-  void OnReply(LoaderList::iterator loader, SuccessCallback callback, int response_code);
+  void OnToken(std::unique_ptr<Request> request, std::string token);
+  void OnReply(LoaderList::iterator loader, std::unique_ptr<Request> request, int response_code);
 
   SEQUENCE_CHECKER(sequence_checker_);
 
   const scoped_refptr<network::SharedURLLoaderFactory> url_loader_factory_;
+  const std::unique_ptr<TalvexAuthManager> auth_manager_;
   const GURL account_api_;
   const GURL wallets_url_;
-  TalvexAuthManager auth_manager_;
   LoaderList loaders_;
   base::ObserverList<TalvexWalletAuthServiceObserver> observers_;
   base::WeakPtrFactory<TalvexWalletAuthService> weak_factory_{this};

@@ -91,6 +91,8 @@
 #include "browser/talvex_wallet/wallet_service_desktop_delegate.h"
 #include "browser/ui/wallet_bubble_manager_delegate_impl.h"
 #include "redoze/browser/ui/views/frame/contents_web_view.h"
+#include "redoze/browser/signin/identity_manager.h"
+#include "redoze/browser/signin/identity_manager_factory.h"
 #include "redoze/browser/ui/signin_view_controller.h"
 #include "ui/views/focus/focus_manager.h"
 #include "ui/views/controls/highlight_path_generator.h"
@@ -120,6 +122,7 @@
 #include "components/talvex_wallet/test/anvil_node.h"
 #include "content/public/browser/service_process_host.h"
 #include "components/talvex_wallet/test/node_reference.h"
+#include "components/talvex_wallet/test/wallet_account_test_server.h"
 #include "content/public/browser/render_process_host.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
@@ -183,6 +186,18 @@ std::string Hex64(uint64_t value) {
 class WalletPageEndToEndTest : public testing::Test {
  public:
   static void SetUpTestSuite() {
+    // The account stand-in: the browser's identity provider and the
+    // wallet's account API are its.
+    accounts_ = new talvex_wallet::test::WalletAccountTestServer(talvex_wallet::kWalletAccountScope);
+    CHECK(accounts_->Start());
+    if (!base::CommandLine::InitializedForCurrentProcess()) base::CommandLine::Init(0, nullptr);
+    base::CommandLine* command_line = base::CommandLine::ForCurrentProcess();
+    command_line->AppendSwitchASCII(signin::IdentityManager::kTokenUrlSwitch,
+                                    accounts_->token_url().spec());
+    command_line->AppendSwitchASCII(talvex_wallet::kAccountApiUrlSwitch,
+                                    accounts_->account_api_url().spec());
+    command_line->AppendSwitchASCII(talvex_wallet::kWalletsApiUrlSwitch,
+                                    accounts_->wallets_url().spec());
     if (!AnvilNode::Missing().empty() || !NodeReferenceMissing({"ethers", "solc"}).empty()) return;
     node_ = AnvilNode::Start(kChainId).release();
     if (!node_) return;
@@ -191,6 +206,12 @@ class WalletPageEndToEndTest : public testing::Test {
                               {"action", "deploy"}}));
   }
   static void TearDownTestSuite() {
+    base::CommandLine* command_line = base::CommandLine::ForCurrentProcess();
+    command_line->RemoveSwitch(signin::IdentityManager::kTokenUrlSwitch);
+    command_line->RemoveSwitch(talvex_wallet::kAccountApiUrlSwitch);
+    command_line->RemoveSwitch(talvex_wallet::kWalletsApiUrlSwitch);
+    delete accounts_;
+    accounts_ = nullptr;
     delete node_;
     node_ = nullptr;
     delete fixture_;
@@ -475,6 +496,7 @@ class WalletPageEndToEndTest : public testing::Test {
     return std::string();
   }
 
+  static talvex_wallet::test::WalletAccountTestServer* accounts_;
   static AnvilNode* node_;
   static nlohmann::json* fixture_;
   static AnvilNode* mainnet_;
@@ -494,6 +516,7 @@ class WalletPageEndToEndTest : public testing::Test {
   Browser* browser_ = nullptr;
 };
 
+talvex_wallet::test::WalletAccountTestServer* WalletPageEndToEndTest::accounts_ = nullptr;
 AnvilNode* WalletPageEndToEndTest::node_ = nullptr;
 nlohmann::json* WalletPageEndToEndTest::fixture_ = nullptr;
 AnvilNode* WalletPageEndToEndTest::mainnet_ = nullptr;
@@ -1572,14 +1595,14 @@ TEST_F(WalletPageEndToEndTest, SigningOutOfTheWalletAccountResetsTheWalletAndTel
   content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
   EXPECT_EQ("unlocked", WaitFor(page, "document.body.getAttribute('data-state')", "unlocked"));
   // A sign-in reaches the page and leaves the wallet's accounts.
-  account->SetPrimaryAccount(
-      talvex_wallet::WalletAccountRecord{"account-1", "rozido-1", "user@example.test"}, "");
+  signin::IdentityManager* identity = IdentityManagerFactory::GetForBrowserContext(profile_.get());
+  identity->SetPrimaryAccount({"account-1", "rozido-1", "user@example.test"});
   EXPECT_EQ("signed in user@example.test",
             WaitFor(page, "document.getElementById('account-state').textContent",
                     "signed in user@example.test"));
   EXPECT_FALSE(keyring->GetAllAccountInfos().empty());
   // A record without an account id is nobody signed in: the wallet goes.
-  account->SetPrimaryAccount(talvex_wallet::WalletAccountRecord{"", "", "nobody@example.test"}, "");
+  identity->SetPrimaryAccount({"", "", "nobody@example.test"});
   EXPECT_EQ("signed out", WaitFor(page, "document.getElementById('account-state').textContent",
                                   "signed out"));
   EXPECT_TRUE(keyring->GetAllAccountInfos().empty());
@@ -1588,12 +1611,19 @@ TEST_F(WalletPageEndToEndTest, SigningOutOfTheWalletAccountResetsTheWalletAndTel
 }
 
 // The wallet of the account signed in to the browser, from the wallet
-// page: the user signs in on the sign-in page the page opens, keeps a
-// recovery phrase with the account there (the account's secret made under
-// the password, the phrase synced, the wallet restored from it), sees that
-// a local account's addresses cannot be registered with the account
-// service (it has no token), and forgets the account's wallet again.
-TEST_F(WalletPageEndToEndTest, ThePageKeepsTheSignedInAccountsWallet) {
+// page, against the account stand-in (identity provider and account API on
+// loopback): the user signs in on the sign-in page the wallet page opens (a
+// wrong password first), keeps a recovery phrase with the account there,
+// registers the wallet's addresses with the account, keeps a recovery share
+// with the account's e-mail, has it mailed and takes it back; an expired
+// token is renewed, revoked credentials ask for a new sign-in, and signing
+// out and in as another account resets the wallet while the first
+// account's wallet stays kept for it.
+TEST_F(WalletPageEndToEndTest, ThePageKeepsTheSignedInAccountsWalletWithTheAccountServer) {
+  constexpr char kAda[] = "ada@example.test";
+  constexpr char kAdaPassword[] = "ada's account password";
+  accounts_->identity().AddAccount("sub-ada", kAda, kAdaPassword);
+  accounts_->identity().AddAccount("sub-bob", "bob@example.test", "bob's account password");
   UseNode();
   content::WebContents* page = Open(GURL(WalletPageUI::kPageUrl));
   EXPECT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"));
@@ -1605,23 +1635,54 @@ TEST_F(WalletPageEndToEndTest, ThePageKeepsTheSignedInAccountsWallet) {
   ASSERT_TRUE(sign_in);
   ASSERT_TRUE(base::test::RunUntil(
       [&] { return sign_in->GetWebUI() != nullptr && !sign_in->IsLoading(); }));
-  EXPECT_EQ("signed-out", WaitFor(sign_in, "document.body ? document.body.getAttribute('data-state') || '' : ''",
-                                  "signed-out"));
-  Eval(sign_in, "document.getElementById('email').value = 'ada@example.test';"
-                " document.getElementById('sign-in').dispatchEvent(new Event('click')); 'clicked'");
-  EXPECT_EQ("signed-in", WaitFor(sign_in, "document.body.getAttribute('data-state') || ''", "signed-in"));
+  const std::string sign_in_state = "document.body ? document.body.getAttribute('data-state') || '' : ''";
+  EXPECT_EQ("signed-out", WaitFor(sign_in, sign_in_state, "signed-out"));
+  const auto sign_in_as = [&](const std::string& email, const std::string& password) {
+    Eval(sign_in, "document.getElementById('email').value = '" + email + "';"
+                  " document.getElementById('password').value = \"" + password + "\";"
+                  " document.getElementById('sign-in').dispatchEvent(new Event('click')); 'clicked'");
+  };
+  const std::string sign_in_error = "document.getElementById('error').textContent";
+  signin::IdentityManager* identity = IdentityManagerFactory::GetForBrowserContext(profile_.get());
 
-  // The wallet page hears of the account.
+  // 1. A wrong password: the server refuses, nobody is signed in.
+  sign_in_as(kAda, "not ada's password");
+  EXPECT_EQ("The e-mail address or the password is wrong.",
+            WaitFor(sign_in, sign_in_error, "The e-mail address or the password is wrong."));
+  EXPECT_EQ("signed-out", Eval(sign_in, sign_in_state));
+  EXPECT_FALSE(identity->HasPrimaryAccount());
+  // The password field is emptied once sent.
+  EXPECT_EQ("", Eval(sign_in, "document.getElementById('password').value"));
+  EXPECT_TRUE(PageOutlineShows(sign_in, u"The e-mail address or the password is wrong."));
+  DrawWindow(browser_, "signin_page_refused.png");
+
+  // 2. The right one: the account the server names is signed in, with the
+  // credentials it handed out; neither password went into an address.
+  sign_in_as(kAda, kAdaPassword);
+  EXPECT_EQ("signed-in", WaitFor(sign_in, sign_in_state, "signed-in"));
+  EXPECT_EQ("Signed in as ada@example.test",
+            Eval(sign_in, "document.getElementById('account').textContent"));
+  EXPECT_EQ("sub-ada", identity->GetPrimaryAccountInfo().account_id);
+  EXPECT_TRUE(identity->HasAccountWithRefreshToken("sub-ada"));
+  for (const auto& seen : accounts_->identity().requests()) {
+    EXPECT_EQ("", seen.query);
+  }
+  EXPECT_TRUE(PageOutlineShows(sign_in, u"Signed in as ada@example.test"));
+  DrawWindow(browser_, "signin_page_signed_in.png");
+
+  // The wallet page hears of the account and reaches the account server.
   const auto account = [](const std::string& name) {
     return "document.getElementById('account').getAttribute('data-" + name + "') || ''";
   };
-  EXPECT_EQ("ada@example.test", WaitFor(page, account("user"), "ada@example.test")) << Message(page);
+  EXPECT_EQ(kAda, WaitFor(page, account("user"), kAda)) << Message(page);
   EXPECT_EQ("false", Eval(page, account("synced")));
+  EXPECT_EQ("valid", WaitFor(page, account("session"), "valid")) << Message(page);
   EXPECT_EQ("false", Eval(page, "String(document.getElementById('account').hidden)"));
   talvex_wallet::KeyringService* keyring = GetKeyringServiceForContext(profile_.get());
   EXPECT_FALSE(keyring->IsWalletCreatedSync());
 
-  // 1. A password without a phrase keeps nothing.
+  // 3. A password without a phrase keeps nothing.
+  browser_->tab_strip_model()->ActivateTabAt(browser_->tab_strip_model()->GetIndexOfWebContents(page));
   Type(page, "account-password", kPassword);
   Click(page, "#account-setup");
   EXPECT_EQ("A recovery phrase and a password are needed",
@@ -1629,28 +1690,134 @@ TEST_F(WalletPageEndToEndTest, ThePageKeepsTheSignedInAccountsWallet) {
                     "A recovery phrase and a password are needed"));
   EXPECT_EQ("false", Eval(page, account("synced")));
 
-  // 2. The phrase kept with the account becomes the wallet.
+  // 4. The phrase kept with the account becomes the wallet.
   Type(page, "account-phrase", AnvilNode::kMnemonic);
   Click(page, "#account-setup");
   EXPECT_EQ("unlocked", WaitFor(page, "document.body.getAttribute('data-state')", "unlocked"))
       << Message(page);
   EXPECT_EQ("true", WaitFor(page, account("synced"), "true")) << Message(page);
-  EXPECT_EQ("0", Eval(page, account("local-phrases")));
   EXPECT_EQ(kTokenHolder, WalletAddress());
-  EXPECT_TRUE(profile_->GetPrefs()->GetDict("talvex.wallet.keyrings").FindDict("ada@example.test"));
+  EXPECT_TRUE(profile_->GetPrefs()->GetDict("talvex.wallet.keyrings").FindDict(kAda));
   EXPECT_TRUE(PageOutlineShows(page, u"its wallet is kept with the account"));
+
+  // 5. The addresses go to the account server, with the account's token.
+  Click(page, "#account-register");
+  EXPECT_EQ("true", WaitFor(page, account("registered"), "true")) << Message(page);
+  std::vector<std::pair<int, std::string>> registered = accounts_->WalletsOf(kAda);
+  const auto holds = [&](int coin, const std::string& address) {
+    return std::any_of(registered.begin(), registered.end(), [&](const auto& entry) {
+      return entry.first == coin && base::ToLowerASCII(entry.second) == address;
+    });
+  };
+  EXPECT_TRUE(holds(60, kTokenHolder)) << registered.size();
+  for (const auto& entry : registered) EXPECT_FALSE(entry.second.empty()) << entry.first;
+
+  // 6. A recovery share kept with the account's e-mail.
+  const std::string meta_id = std::string("wallet:") + kTokenHolder;
+  const auto email_share = [&]() {
+    base::test::TestFuture<const std::string&> share;
+    keyring->GetEmailShare(kPassword, share.GetCallback());
+    return share.Take();
+  };
+  Type(page, "account-password", kPassword);
+  Click(page, "#account-share-keep");
+  EXPECT_EQ("kept", WaitFor(page, account("share"), "kept")) << Message(page);
+  const std::string share = accounts_->ShareOf(kAda, meta_id);
+  EXPECT_EQ(64u, share.size());
+  EXPECT_EQ(share, email_share());
+  Eval(page, "document.getElementById('account').removeAttribute('data-share'); 'reset'");
+  Click(page, "#account-share-check");
+  EXPECT_EQ("kept", WaitFor(page, account("share"), "kept")) << Message(page);
+  EXPECT_TRUE(PageOutlineShows(page, u"The recovery share is kept with your e-mail"));
   DrawWindow(browser_, "wallet_page_account.png");
 
-  // 3. A local account has no token: the account service is not asked.
+  // 7. Mailed to the account's address: this device's copy goes.
+  Click(page, "#account-share-mail");
+  EXPECT_EQ("mailed", WaitFor(page, account("share"), "mailed")) << Message(page);
+  ASSERT_EQ(1u, accounts_->outbox().size());
+  EXPECT_EQ(kAda, accounts_->outbox()[0].to);
+  EXPECT_EQ(share, accounts_->outbox()[0].share);
+  EXPECT_EQ("", email_share());
+
+  // 8. Taken back from the mail (nothing typed first), and read back.
+  Type(page, "account-share-text", " ");
+  Click(page, "#account-share-restore");
+  EXPECT_EQ("not-restored", WaitFor(page, account("share"), "not-restored")) << Message(page);
+  Type(page, "account-share-text", accounts_->outbox()[0].share);
+  Click(page, "#account-share-restore");
+  EXPECT_EQ("restored", WaitFor(page, account("share"), "restored")) << Message(page);
+  EXPECT_EQ(share, email_share());
+
+  // 9. The server stops taking the token: the browser gets a new one and
+  // the registration goes through.
+  const int refusals = accounts_->refusals();
+  const int minted = accounts_->identity().access_tokens_minted();
+  accounts_->identity().ExpireAccessTokens();
+  Eval(page, "document.getElementById('account').removeAttribute('data-registered'); 'reset'");
+  Click(page, "#account-register");
+  EXPECT_EQ("true", WaitFor(page, account("registered"), "true")) << Message(page);
+  EXPECT_EQ(refusals + 1, accounts_->refusals());
+  EXPECT_EQ(minted + 1, accounts_->identity().access_tokens_minted());
+
+  // 10. The account's credentials are revoked: the page says to sign in again.
+  accounts_->identity().RevokeAccount(kAda, /*password_too=*/false);
   Click(page, "#account-register");
   EXPECT_EQ("false", WaitFor(page, account("registered"), "false")) << Message(page);
+  EXPECT_EQ("refused", WaitFor(page, account("session"), "refused")) << Message(page);
+  EXPECT_TRUE(PageOutlineShows(page, u"sign in again"));
+  DrawWindow(browser_, "wallet_page_account_sign_in_again.png");
+  // Signing in again mends it.
+  browser_->tab_strip_model()->ActivateTabAt(browser_->tab_strip_model()->GetIndexOfWebContents(sign_in));
+  Eval(sign_in, "document.getElementById('sign-out').dispatchEvent(new Event('click')); 'clicked'");
+  EXPECT_EQ("signed-out", WaitFor(sign_in, sign_in_state, "signed-out"));
+  EXPECT_FALSE(identity->HasAccountWithRefreshToken("sub-ada"));
+  // Signed out, the wallet page shows no account and no wallet.
+  EXPECT_EQ("true", WaitFor(page, "String(document.getElementById('account').hidden)", "true"));
+  EXPECT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"));
+  sign_in_as(kAda, kAdaPassword);
+  EXPECT_EQ("signed-in", WaitFor(sign_in, sign_in_state, "signed-in"));
+  EXPECT_EQ("valid", WaitFor(page, account("session"), "valid")) << Message(page);
+  // The same account again: its wallet is kept, locked (the sign-out reset
+  // the wallet's keys), and opens with its password.
+  EXPECT_EQ("locked", WaitFor(page, "document.body.getAttribute('data-state')", "locked"))
+      << Message(page);
+  Type(page, "unlock-password", kPassword);
+  Click(page, "#unlock");
+  EXPECT_EQ("unlocked", WaitFor(page, "document.body.getAttribute('data-state')", "unlocked"))
+      << Message(page);
+  EXPECT_EQ(kTokenHolder, WalletAddress());
 
-  // 4. Forgetting the account's wallet leaves the page to make one again.
+  // 11. Another account signs in: the wallet's keyrings reset; the first
+  // account's wallet stays kept for it.
+  Eval(sign_in, "document.getElementById('sign-out').dispatchEvent(new Event('click')); 'clicked'");
+  EXPECT_EQ("signed-out", WaitFor(sign_in, sign_in_state, "signed-out"));
+  sign_in_as("bob@example.test", "bob's account password");
+  EXPECT_EQ("signed-in", WaitFor(sign_in, sign_in_state, "signed-in"));
+  EXPECT_EQ("bob@example.test", WaitFor(page, account("user"), "bob@example.test"));
+  EXPECT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"));
+  EXPECT_EQ("false", Eval(page, account("synced")));
+  EXPECT_TRUE(keyring->GetAllAccountInfos().empty());
+  EXPECT_TRUE(profile_->GetPrefs()->GetDict("talvex.wallet.keyrings").FindDict(kAda));
+
+  // 12. Back as the first account: its wallet, locked, opens with its password.
+  Eval(sign_in, "document.getElementById('sign-out').dispatchEvent(new Event('click')); 'clicked'");
+  EXPECT_EQ("signed-out", WaitFor(sign_in, sign_in_state, "signed-out"));
+  sign_in_as(kAda, kAdaPassword);
+  EXPECT_EQ("signed-in", WaitFor(sign_in, sign_in_state, "signed-in"));
+  EXPECT_EQ("locked", WaitFor(page, "document.body.getAttribute('data-state')", "locked"))
+      << Message(page);
+  Type(page, "unlock-password", kPassword);
+  Click(page, "#unlock");
+  EXPECT_EQ("unlocked", WaitFor(page, "document.body.getAttribute('data-state')", "unlocked"))
+      << Message(page);
+  EXPECT_EQ(kTokenHolder, WalletAddress());
+
+  // 13. Forgetting the account's wallet leaves the page to make one again.
   Click(page, "#account-forget");
   EXPECT_EQ("onboarding", WaitFor(page, "document.body.getAttribute('data-state')", "onboarding"))
       << Message(page);
   EXPECT_FALSE(keyring->IsWalletCreatedSync());
-  EXPECT_FALSE(profile_->GetPrefs()->GetDict("talvex.wallet.keyrings").FindDict("ada@example.test"));
+  EXPECT_FALSE(profile_->GetPrefs()->GetDict("talvex.wallet.keyrings").FindDict(kAda));
 }
 
 // The page's sign-in button opens the browser's sign-in page in a tab of

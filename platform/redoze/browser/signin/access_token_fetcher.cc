@@ -24,7 +24,17 @@ constexpr net::NetworkTrafficAnnotationTag kTokenAnnotation =
         refresh token for an access token of the scopes a service asks for." }
       policy { cookies_allowed: NO })");
 
-// application/x-www-form-urlencoded value.
+std::string JoinScopes(const ScopeSet& scopes) {
+  std::string joined;
+  for (const std::string& scope : scopes) {
+    if (!joined.empty()) joined.push_back(' ');
+    joined += scope;
+  }
+  return joined;
+}
+
+}  // namespace
+
 std::string FormEscape(const std::string& text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
@@ -43,16 +53,31 @@ std::string FormEscape(const std::string& text) {
   return out;
 }
 
-std::string JoinScopes(const ScopeSet& scopes) {
-  std::string joined;
-  for (const std::string& scope : scopes) {
-    if (!joined.empty()) joined.push_back(' ');
-    joined += scope;
+AuthError ReadTokenEndpointAnswer(int response_code, int net_error,
+                                  const std::optional<std::string>& body,
+                                  base::Value::Dict* answer) {
+  if (!body || response_code == 0) {
+    return AuthError(AuthError::CONNECTION_FAILED, net::ErrorToString(net_error));
   }
-  return joined;
+  if (response_code >= 500) {
+    return AuthError(AuthError::SERVICE_UNAVAILABLE, "token endpoint unavailable");
+  }
+  std::optional<base::Value> value = base::JSONReader::Read(*body);
+  const base::Value::Dict* dict = value && value->is_dict() ? &value->GetDict() : nullptr;
+  if (response_code != 200) {
+    const std::string* error = dict ? dict->FindString("error") : nullptr;
+    // The credentials themselves were refused: the user must sign in again.
+    if (error && (*error == "invalid_grant" || *error == "unauthorized_client")) {
+      return AuthError(AuthError::INVALID_GAIA_CREDENTIALS, *error);
+    }
+    return AuthError(AuthError::SERVICE_ERROR, error ? *error : "token endpoint error");
+  }
+  if (!dict) {
+    return AuthError(AuthError::UNEXPECTED_SERVICE_RESPONSE, "no object in the answer");
+  }
+  *answer = std::move(value->GetDict());
+  return AuthError::AuthErrorNone();
 }
-
-}  // namespace
 
 AccessTokenFetcher::AccessTokenFetcher(base::WeakPtr<IdentityManager> identity_manager,
                                        std::string account_id, std::string consumer_name,
@@ -109,29 +134,14 @@ void AccessTokenFetcher::OnTokenResponse(std::optional<std::string> body) {
                                 : 0;
   const int net_error = loader_->NetError();
   loader_.reset();
-  if (!body || response_code == 0) {
-    // Unreachable, timed out, or an answer over the size limit.
-    Answer(AuthError(AuthError::CONNECTION_FAILED, net::ErrorToString(net_error)), {});
+  base::Value::Dict answer;
+  if (AuthError error = ReadTokenEndpointAnswer(response_code, net_error, body, &answer);
+      error.state() != AuthError::NONE) {
+    Answer(std::move(error), {});
     return;
   }
-  if (response_code >= 500) {
-    Answer(AuthError(AuthError::SERVICE_UNAVAILABLE, "token endpoint unavailable"), {});
-    return;
-  }
-  std::optional<base::Value> value = base::JSONReader::Read(*body);
-  const base::Value::Dict* dict = value && value->is_dict() ? &value->GetDict() : nullptr;
-  if (response_code != 200) {
-    const std::string* error = dict ? dict->FindString("error") : nullptr;
-    // The credentials themselves were refused: the user must sign in again.
-    if (error && (*error == "invalid_grant" || *error == "unauthorized_client")) {
-      Answer(AuthError(AuthError::INVALID_GAIA_CREDENTIALS, *error), {});
-    } else {
-      Answer(AuthError(AuthError::SERVICE_ERROR, error ? *error : "token endpoint error"), {});
-    }
-    return;
-  }
-  const std::string* token = dict ? dict->FindString("access_token") : nullptr;
-  const std::optional<int> expires_in = dict ? dict->FindInt("expires_in") : std::nullopt;
+  const std::string* token = answer.FindString("access_token");
+  const std::optional<int> expires_in = answer.FindInt("expires_in");
   if (!token || token->empty() || !expires_in || *expires_in <= 0) {
     Answer(AuthError(AuthError::UNEXPECTED_SERVICE_RESPONSE, "no token in the answer"), {});
     return;
@@ -139,7 +149,7 @@ void AccessTokenFetcher::OnTokenResponse(std::optional<std::string> body) {
   AccessTokenInfo info;
   info.token = *token;
   info.expiration_time = base::Time::Now() + base::Seconds(*expires_in);
-  if (const std::string* id_token = dict->FindString("id_token")) {
+  if (const std::string* id_token = answer.FindString("id_token")) {
     info.id_token = *id_token;
   }
   if (identity_manager_) {

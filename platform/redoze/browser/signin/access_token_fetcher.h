@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/memory/weak_ptr.h"
+#include "base/values.h"
 #include "base/sequence_checker.h"
 #include "redoze/browser/signin/identity_manager.h"
 
@@ -20,6 +21,17 @@ class SimpleURLLoader;
 }
 
 namespace signin {
+
+// application/x-www-form-urlencoded value.
+std::string FormEscape(const std::string& text);
+
+// What the token endpoint's answer means: NONE with its JSON object in
+// `answer`, or the error (unreachable, timed out or over the size limit:
+// no body; the provider down; the credentials refused; an error of its
+// own).
+AuthError ReadTokenEndpointAnswer(int response_code, int net_error,
+                                  const std::optional<std::string>& body,
+                                  base::Value::Dict* answer);
 
 class AccessTokenFetcher {
  public:

@@ -1,6 +1,7 @@
 #include "redoze/browser/signin/id_token_parser.h"
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -31,27 +32,46 @@ bool DecodeBase64Url(std::string_view input, std::string* output) {
   return base::Base64Decode(text, output);
 }
 
-}  // namespace
-
-IdTokenServiceFlags ParseIdTokenServiceFlags(std::string_view id_token) {
-  IdTokenServiceFlags flags;
+// The token's payload object, when it is a token.
+std::optional<base::Value::Dict> ReadPayload(std::string_view id_token) {
   if (id_token.size() > kMaxIdTokenSize) {
-    return flags;
+    return std::nullopt;
   }
   std::vector<std::string_view> parts =
       base::SplitStringPiece(id_token, ".", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);
   if (parts.size() != 3) {
-    return flags;
+    return std::nullopt;
   }
   std::string payload;
   if (!DecodeBase64Url(parts[1], &payload)) {
-    return flags;
+    return std::nullopt;
   }
   std::optional<base::Value> value = base::JSONReader::Read(payload);
   if (!value || !value->is_dict()) {
+    return std::nullopt;
+  }
+  return std::move(value->GetDict());
+}
+
+}  // namespace
+
+IdTokenAccount ParseIdTokenAccount(std::string_view id_token) {
+  std::optional<base::Value::Dict> payload = ReadPayload(id_token);
+  const std::string* subject = payload ? payload->FindString("sub") : nullptr;
+  const std::string* email = payload ? payload->FindString("email") : nullptr;
+  if (!subject || !email || subject->empty() || email->empty()) {
+    return IdTokenAccount();
+  }
+  return IdTokenAccount{*subject, *email};
+}
+
+IdTokenServiceFlags ParseIdTokenServiceFlags(std::string_view id_token) {
+  IdTokenServiceFlags flags;
+  std::optional<base::Value::Dict> payload = ReadPayload(id_token);
+  if (!payload) {
     return flags;
   }
-  const base::Value::List* services = value->GetDict().FindList("services");
+  const base::Value::List* services = payload->FindList("services");
   if (!services) {
     return flags;
   }

@@ -1,10 +1,35 @@
 #include "redoze/browser/signin/identity_manager.h"
 
 #include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/task/sequenced_task_runner.h"
+#include "net/base/load_flags.h"
+#include "net/http/http_response_headers.h"
 #include "redoze/browser/signin/access_token_fetcher.h"
+#include "redoze/browser/signin/id_token_parser.h"
+#include "services/network/public/cpp/resource_request.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
+#include "services/network/public/cpp/simple_url_loader.h"
 
 namespace signin {
+
+namespace {
+
+constexpr net::NetworkTrafficAnnotationTag kSignInAnnotation =
+    net::DefineNetworkTrafficAnnotation("identity_sign_in", R"(
+      semantics { sender: "Identity" description: "Signs the user in with the
+        e-mail address and password typed on the sign-in page." }
+      policy { cookies_allowed: NO })");
+
+// What the sign-in asks the provider for: who the account is.
+constexpr char kSignInScope[] = "openid email";
+
+void PostAnswer(IdentityManager::SignInCallback callback, AuthError error) {
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(std::move(callback), std::move(error)));
+}
+
+}  // namespace
 
 IdentityManager::IdentityManager() : IdentityManager(nullptr, GURL()) {}
 
@@ -33,6 +58,76 @@ void IdentityManager::SetPrimaryAccount(CoreAccountInfo account) {
   for (Observer& observer : observers_) {
     observer.OnPrimaryAccountChanged(primary_account_);
   }
+}
+
+void IdentityManager::SignInWithPassword(const std::string& email, const std::string& password,
+                                         SignInCallback callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (sign_in_loader_) {
+    PostAnswer(std::move(callback), AuthError(AuthError::REQUEST_CANCELED, "a sign-in runs"));
+    return;
+  }
+  if (!url_loader_factory_ || !token_url_.is_valid()) {
+    PostAnswer(std::move(callback), AuthError(AuthError::CONNECTION_FAILED, "no token endpoint"));
+    return;
+  }
+  auto request = std::make_unique<network::ResourceRequest>();
+  request->url = token_url_;
+  request->method = "POST";
+  request->load_flags = net::LOAD_DISABLE_CACHE;
+  request->credentials_mode = network::mojom::CredentialsMode::kOmit;
+  sign_in_loader_ = network::SimpleURLLoader::Create(std::move(request), kSignInAnnotation);
+  sign_in_loader_->AttachStringForUpload("grant_type=password&username=" + FormEscape(email) +
+                                             "&password=" + FormEscape(password) +
+                                             "&scope=" + FormEscape(kSignInScope),
+                                         "application/x-www-form-urlencoded");
+  sign_in_loader_->SetTimeoutDuration(kTokenRequestTimeout);
+  sign_in_loader_->SetAllowHttpErrorResults(true);
+  sign_in_loader_->DownloadToString(
+      url_loader_factory_.get(),
+      base::BindOnce(&IdentityManager::OnSignInAnswer, weak_factory_.GetWeakPtr(),
+                     std::move(callback)),
+      kMaxTokenResponseBytes);
+}
+
+void IdentityManager::OnSignInAnswer(SignInCallback callback, std::optional<std::string> body) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const int response_code =
+      sign_in_loader_->ResponseInfo() && sign_in_loader_->ResponseInfo()->headers
+          ? sign_in_loader_->ResponseInfo()->headers->response_code()
+          : 0;
+  const int net_error = sign_in_loader_->NetError();
+  sign_in_loader_.reset();
+  base::Value::Dict answer;
+  AuthError error = ReadTokenEndpointAnswer(response_code, net_error, body, &answer);
+  if (error.state() != AuthError::NONE) {
+    PostAnswer(std::move(callback), std::move(error));
+    return;
+  }
+  const std::string* refresh_token = answer.FindString("refresh_token");
+  const std::string* id_token = answer.FindString("id_token");
+  const IdTokenAccount named = id_token ? ParseIdTokenAccount(*id_token) : IdTokenAccount();
+  if (!refresh_token || refresh_token->empty() || named.subject.empty()) {
+    PostAnswer(std::move(callback),
+               AuthError(AuthError::UNEXPECTED_SERVICE_RESPONSE, "no account in the answer"));
+    return;
+  }
+  // Another account signed in before: its credentials go with it.
+  if (!primary_account_.IsEmpty() && primary_account_.account_id != named.subject) {
+    UpdateCredentials(primary_account_.account_id, std::string());
+  }
+  UpdateCredentials(named.subject, *refresh_token);
+  SetPrimaryAccount(CoreAccountInfo{named.subject, named.subject, named.email});
+  PostAnswer(std::move(callback), AuthError::AuthErrorNone());
+}
+
+void IdentityManager::SignOut() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (primary_account_.IsEmpty()) {
+    return;
+  }
+  UpdateCredentials(primary_account_.account_id, std::string());
+  SetPrimaryAccount(CoreAccountInfo());
 }
 
 void IdentityManager::UpdateCredentials(const std::string& account_id,

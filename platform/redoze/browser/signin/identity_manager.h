@@ -1,9 +1,12 @@
 // Who is signed in to a profile, and the access tokens of their accounts.
-// This build has no sign-in flow of its own: the primary account stays empty
-// until something signs in through SetPrimaryAccount() and hands over the
-// account's refresh token through UpdateCredentials(). Access tokens are then
-// fetched from the identity provider's token endpoint (a setting) and kept
-// until they expire. Credentials stay in memory and are never logged.
+// The sign-in page signs in with an e-mail address and password at the
+// identity provider's token endpoint (a setting), which names the account
+// and hands out its refresh token (SignInWithPassword); others may hand an
+// account over through SetPrimaryAccount() and UpdateCredentials(). Access
+// tokens are then fetched from the same endpoint and kept until they
+// expire. Credentials stay in memory only (this build has no OS key store
+// to seal them with), so a sign-in lasts until the browser quits; they are
+// never logged.
 //
 // Lives on the UI thread.
 #ifndef REDOZE_BROWSER_SIGNIN_IDENTITY_MANAGER_H_
@@ -29,6 +32,7 @@
 
 namespace network {
 class SharedURLLoaderFactory;
+class SimpleURLLoader;
 }
 
 namespace signin {
@@ -71,6 +75,7 @@ class IdentityManager : public KeyedService {
   static constexpr base::TimeDelta kTokenRequestTimeout = base::Seconds(10);
 
   using TokenCallback = base::OnceCallback<void(AuthError, AccessTokenInfo)>;
+  using SignInCallback = base::OnceCallback<void(AuthError)>;
 
   // Without a URL loader factory every token request fails as
   // CONNECTION_FAILED.
@@ -100,6 +105,19 @@ class IdentityManager : public KeyedService {
   // The sign-in flow's hand-over: `account` is now signed in (empty: signed
   // out). Observers hear of every change.
   void SetPrimaryAccount(CoreAccountInfo account);
+
+  // Signs `email` in with its password: one request to the token endpoint
+  // (the password grant, both in the body, never in the address). On
+  // success the account the provider's identity token names becomes the
+  // primary account, holding the refresh token handed out, and `callback`
+  // hears NONE; otherwise nothing changes and it hears why. Answered
+  // once, posted. One sign-in at a time: another while one runs is
+  // refused as REQUEST_CANCELED.
+  void SignInWithPassword(const std::string& email, const std::string& password,
+                          SignInCallback callback);
+  bool IsSigningIn() const { return !!sign_in_loader_; }
+  // The primary account goes, and its credentials and tokens with it.
+  void SignOut();
 
   // The account's refresh token, from the sign-in flow; empty drops it.
   void UpdateCredentials(const std::string& account_id, std::string refresh_token);
@@ -141,6 +159,8 @@ class IdentityManager : public KeyedService {
     }
   };
 
+  void OnSignInAnswer(SignInCallback callback, std::optional<std::string> body);
+
   const std::string* FindRefreshToken(const std::string& account_id) const;
   const AccessTokenInfo* FindCachedToken(const std::string& account_id,
                                          const ScopeSet& scopes) const;
@@ -154,6 +174,7 @@ class IdentityManager : public KeyedService {
   std::map<std::string, std::string> refresh_tokens_;
   std::map<CachedToken, AccessTokenInfo> token_cache_;
   size_t token_requests_sent_ = 0;
+  std::unique_ptr<network::SimpleURLLoader> sign_in_loader_;
   base::ObserverList<Observer> observers_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<IdentityManager> weak_factory_{this};

@@ -4,20 +4,22 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "base/memory/weak_ptr.h"
 #include "base/values.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_data_source.h"
 #include "content/public/browser/web_ui_message_handler.h"
+#include "redoze/browser/signin/auth_error.h"
 #include "redoze/browser/signin/identity_manager.h"
 #include "redoze/browser/signin/identity_manager_factory.h"
 #include "redoze/browser/ui/webui/webui_page_titles.h"
 
 namespace {
 
-// The page: who is signed in, a form to sign in with an address, and a
-// sign-out button. Its state is in the body's data-state ("signed-in" or
-// "signed-out") for whoever drives it.
+// The page: who is signed in, a form to sign in with an address and its
+// password, and a sign-out button. Its state is in the body's data-state
+// ("signing-in", "signed-in" or "signed-out") for whoever drives it.
 constexpr char kPage[] = R"HTML(<!doctype html>
 <meta charset="utf-8">
 <script src="strings.js"></script>
@@ -26,6 +28,7 @@ constexpr char kPage[] = R"HTML(<!doctype html>
 <p id="account"></p>
 <div id="sign-in-form">
   <label>E-mail <input id="email" type="email" autocomplete="email"></label>
+  <label>Password <input id="password" type="password" autocomplete="current-password"></label>
   <button id="sign-in" type="button">Sign in</button>
 </div>
 <button id="sign-out" type="button">Sign out</button>
@@ -42,7 +45,12 @@ const show = state => {
   document.body.setAttribute('data-state', signedIn ? 'signed-in' : 'signed-out');
 };
 document.getElementById('sign-in').addEventListener('click', () => {
-  cr.sendWithPromise('signIn', document.getElementById('email').value).then(show);
+  const password = document.getElementById('password');
+  document.body.setAttribute('data-state', 'signing-in');
+  document.getElementById('error').textContent = '';
+  const asked = cr.sendWithPromise('signIn', document.getElementById('email').value, password.value);
+  password.value = '';
+  asked.then(show);
 });
 document.getElementById('sign-out').addEventListener('click', () => {
   cr.sendWithPromise('signOut').then(show);
@@ -52,9 +60,31 @@ cr.sendWithPromise('getAccount').then(show);
 )HTML";
 
 constexpr char kInvalidEmail[] = "Enter an e-mail address such as name@example.com.";
+constexpr char kNoPassword[] = "Enter your password.";
+constexpr char kRefused[] = "The e-mail address or the password is wrong.";
+constexpr char kUnreachable[] = "The account server could not be reached. Try again later.";
+constexpr char kBusy[] = "A sign-in is already running.";
+constexpr char kNotSignedIn[] = "The account server did not sign you in.";
+
+// Longer passwords are refused unsent.
+constexpr size_t kMaxPasswordLength = 1024;
 
 bool IsAddressCharacter(char c) {
   return static_cast<unsigned char>(c) > 0x20 && c != 0x7f;
+}
+
+const char* SignInErrorText(const signin::AuthError& error) {
+  switch (error.state()) {
+    case signin::AuthError::INVALID_GAIA_CREDENTIALS:
+      return kRefused;
+    case signin::AuthError::CONNECTION_FAILED:
+    case signin::AuthError::SERVICE_UNAVAILABLE:
+      return kUnreachable;
+    case signin::AuthError::REQUEST_CANCELED:
+      return kBusy;
+    default:
+      return kNotSignedIn;
+  }
 }
 
 class SigninHandler : public content::WebUIMessageHandler {
@@ -98,33 +128,44 @@ class SigninHandler : public content::WebUIMessageHandler {
     }
   }
 
+  // (callback id, e-mail, password): the account server checks both.
   void HandleSignIn(const base::Value::List& args) {
     if (!Answerable(args)) {
       return;
     }
-    std::optional<signin::CoreAccountInfo> account =
-        args.size() == 2 && args[1].is_string() ? SigninUI::LocalAccountFor(args[1].GetString())
-                                                : std::nullopt;
-    if (!account || !identity_manager_) {
+    const bool strings = args.size() == 3 && args[1].is_string() && args[2].is_string();
+    if (!strings || !identity_manager_ || !SigninUI::IsEmailAddress(args[1].GetString())) {
       ResolveJavascriptCallback(args[0], State(kInvalidEmail));
       return;
     }
-    identity_manager_->SetPrimaryAccount(std::move(*account));
-    ResolveJavascriptCallback(args[0], State());
+    const std::string& password = args[2].GetString();
+    if (password.empty() || password.size() > kMaxPasswordLength) {
+      ResolveJavascriptCallback(args[0], State(kNoPassword));
+      return;
+    }
+    identity_manager_->SignInWithPassword(
+        args[1].GetString(), password,
+        base::BindOnce(&SigninHandler::OnSignedIn, weak_factory_.GetWeakPtr(), args[0].Clone()));
+  }
+
+  void OnSignedIn(base::Value callback_id, signin::AuthError error) {
+    ResolveJavascriptCallback(
+        callback_id, State(error.state() == signin::AuthError::NONE ? "" : SignInErrorText(error)));
   }
 
   void HandleSignOut(const base::Value::List& args) {
     if (!Answerable(args)) {
       return;
     }
-    if (identity_manager_ && identity_manager_->HasPrimaryAccount()) {
-      identity_manager_->SetPrimaryAccount(signin::CoreAccountInfo());
+    if (identity_manager_) {
+      identity_manager_->SignOut();
     }
     ResolveJavascriptCallback(args[0], State());
   }
 
   // The profile's; it outlives the profile's pages.
   signin::IdentityManager* const identity_manager_;
+  base::WeakPtrFactory<SigninHandler> weak_factory_{this};
 };
 
 }  // namespace
@@ -141,27 +182,23 @@ SigninUI::SigninUI(content::WebUI* web_ui) : content::WebUIController(web_ui) {
 SigninUI::~SigninUI() = default;
 
 // static
-std::optional<signin::CoreAccountInfo> SigninUI::LocalAccountFor(std::string_view email) {
+bool SigninUI::IsEmailAddress(std::string_view email) {
   if (email.empty() || email.size() > kMaxEmailLength) {
-    return std::nullopt;
+    return false;
   }
   const size_t at = email.find('@');
   if (at == 0 || at == std::string_view::npos || email.find('@', at + 1) != std::string_view::npos) {
-    return std::nullopt;
+    return false;
   }
   const std::string_view domain = email.substr(at + 1);
   const size_t dot = domain.find('.');
   if (dot == 0 || dot == std::string_view::npos || domain.back() == '.') {
-    return std::nullopt;
+    return false;
   }
   for (char c : email) {
     if (!IsAddressCharacter(c)) {
-      return std::nullopt;
+      return false;
     }
   }
-  signin::CoreAccountInfo account;
-  account.account_id = "local:" + std::string(email);
-  account.gaia = account.account_id;
-  account.email = std::string(email);
-  return account;
+  return true;
 }

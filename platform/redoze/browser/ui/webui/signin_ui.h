@@ -1,24 +1,19 @@
-// The account sign-in page ("redoze://signin/") of this build's account
-// stand-in: the user signs in with an e-mail address, and the profile's
-// identity manager holds that local account as its primary account (no
-// identity provider is asked; the account has no refresh token, so no
-// access token can be had for it). The page shows who is signed in and
-// signs out again. Whatever follows the identity manager (the product's
-// account services) hears of each change.
+// The account sign-in page ("redoze://signin/"): the user signs in with an
+// e-mail address and password, which the profile's identity manager hands
+// to the identity provider; the account the provider names becomes the
+// primary account, with the credentials the provider handed out. The page
+// shows who is signed in and signs out again (the credentials go too).
+// Whatever follows the identity manager (the product's account services)
+// hears of each change. The password only passes through: it is never kept
+// or shown, and the page's field is cleared when it is sent.
 //
 // Owned by its WebUI; lives on the UI thread.
 #ifndef REDOZE_BROWSER_UI_WEBUI_SIGNIN_UI_H_
 #define REDOZE_BROWSER_UI_WEBUI_SIGNIN_UI_H_
 
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "content/public/browser/web_ui_controller.h"
-
-namespace signin {
-struct CoreAccountInfo;
-}
 
 class SigninUI : public content::WebUIController {
  public:
@@ -31,12 +26,10 @@ class SigninUI : public content::WebUIController {
   SigninUI& operator=(const SigninUI&) = delete;
   ~SigninUI() override;
 
-  // The local account of `email`: none unless it has the form of an
-  // address (one "@" between a non-empty local part and a domain with a
-  // dot, no spaces or control characters, at most kMaxEmailLength bytes).
-  // Its id is "local:" and the address, so signing in again with the same
-  // address gives the same account.
-  static std::optional<signin::CoreAccountInfo> LocalAccountFor(std::string_view email);
+  // Whether `email` has the form of an address (one "@" between a
+  // non-empty local part and a domain with a dot, no spaces or control
+  // characters, at most kMaxEmailLength bytes); others are not sent.
+  static bool IsEmailAddress(std::string_view email);
 };
 
 #endif  // REDOZE_BROWSER_UI_WEBUI_SIGNIN_UI_H_
