@@ -92,6 +92,15 @@ TEST_F(ErrorReportingTest, UncaughtErrorsReachTheWindowAndTheConsoleAsTheStandar
        "error|true|Error: in listener|page|1|86|in listener|true|true\n"
        "second listener\nafter dispatch",
        1, 1},
+      {"a listener of a file read, and the next listener",
+       "<script>const r = new FileReader();"
+       "r.onload = () => { throw new Error('in onload'); };"
+       "r.addEventListener('load', e => note('next', e.target === r));"
+       "r.readAsText(new Blob(['x']));</script>",
+       "onerror|5|Error: in onload|page|1|53|in onload|true\n"
+       "error|true|Error: in onload|page|1|53|in onload|true|true\n"
+       "next|true",
+       1, 1},
       {"a microtask",
        "<script>queueMicrotask(() => { throw new Error('micro'); }); note('queued');</script>",
        "queued\nonerror|5|Error: micro|page|1|30|micro|true\n"

@@ -9,6 +9,7 @@
 #include "base/functional/bind.h"
 #include "base/rand_util.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/event.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/html_parser.h"
 #include "renderer/frame/fonts_binding.h"
@@ -259,6 +260,43 @@ bool SetReporter(std::string_view key, script::ScriptArguments& args) {
   return args.context()->SetPrivate(key, reporter);
 }
 
+// eventAt(event, target, phase): while the platform's scripts dispatch
+// `event` at one of their own targets, its target and current target are
+// `target` and its phase `phase` (a null target clears the current target
+// alone, as a dispatch's end does). Answers -1 for an object that is no
+// Event, else 1 when its default was prevented plus 2 when a listener
+// stopped its immediate propagation.
+bool EventAtNative(script::ScriptArguments& args) {
+  JS::HandleValue event = args.args().get(0);
+  JS::HandleValue target = args.args().get(1);
+  script::EventState* state = event.isObject() ? script::EventStateOf(&event.toObject()) : nullptr;
+  if (!state) {
+    args.args().rval().setInt32(-1);
+    return true;
+  }
+  const double phase = args.args().get(2).isNumber() ? args.args().get(2).toNumber() : 0;
+  state->phase = phase == 2 ? script::EventPhase::kAtTarget : script::EventPhase::kNone;
+  if (target.isObject()) {
+    script::SetEventTarget(&event.toObject(), &target.toObject());
+    script::SetEventCurrentTarget(&event.toObject(), &target.toObject());
+  } else {
+    script::SetEventCurrentTarget(&event.toObject(), nullptr);
+  }
+  args.args().rval().setInt32((state->canceled ? 1 : 0) | (state->stop_immediate_propagation ? 2 : 0));
+  return true;
+}
+
+// reportException(error): what a listener of the platform's own event
+// targets threw, reported as an uncaught exception is (the window's error
+// event, else the console).
+bool ReportExceptionNative(script::ScriptArguments& args) {
+  JSContext* cx = args.context()->cx();
+  JS_SetPendingException(cx, args.args().get(0));
+  args.context()->TakeError();
+  args.args().rval().setUndefined();
+  return true;
+}
+
 // isUntouchedPrototype(object): whether it is a generated interface's
 // prototype that has not made its members (its tag among them) yet; asking
 // does not make them.
@@ -306,6 +344,9 @@ bool InstallWebApis(script::ScriptContext* context) {
                                  base::BindRepeating(&SetReporter,
                                                      script::DomWorld::kReportRejectionKey)) &&
          context->DefineFunction(natives, "randomBytes", 1, base::BindRepeating(&RandomBytes)) &&
+         context->DefineFunction(natives, "eventAt", 3, base::BindRepeating(&EventAtNative)) &&
+         context->DefineFunction(natives, "reportException", 1,
+                                 base::BindRepeating(&ReportExceptionNative)) &&
          context->DefineFunction(natives, "treeVersion", 0,
                                  base::BindRepeating(&TreeVersionNative)) &&
          context->DefineFunction(natives, "isUntouchedPrototype", 1,

@@ -257,7 +257,13 @@ class PlatformEventTarget {
   }
   dispatchEvent(event) { return platformDispatch(this, event); }
   static {
+    // An Event object (a ProgressEvent of a file read, an event a page
+    // dispatches) has the target as its target and current target while
+    // the listeners run, and may be canceled or stopped; what a listener
+    // throws is reported as an uncaught exception.
     platformDispatch = (target, event) => {
+      const eventAt = platformShared.eventAt;
+      const isEvent = eventAt !== undefined && eventAt(event, target, 2) >= 0;
       const handler = target['on' + event.type];
       const listeners = [];
       if (typeof handler === 'function') { append(listeners, handler); }
@@ -269,10 +275,13 @@ class PlatformEventTarget {
           if (typeof listener === 'function') { callFunction(listener, target, event); }
           else { listener.handleEvent(event); }
         } catch (e) {
-          callFunction(consoleError, null, 'Uncaught ' + StringOf(e));
+          const report = platformShared.reportException;
+          if (report !== undefined) { report(e); }
+          else { callFunction(consoleError, null, 'Uncaught ' + StringOf(e)); }
         }
+        if (isEvent && (eventAt(event, target, 2) & 2)) { break; }
       }
-      return true;
+      return !isEvent || !(eventAt(event, null, 0) & 1);
     };
   }
 }

@@ -9,6 +9,9 @@ const setTimeoutOf = global.setTimeout, clearTimeoutOf = global.clearTimeout;
 const EventOf = global.Event, MessageEventOf = global.MessageEvent;
 const structuredCloneOf = global.structuredClone;
 const isUntouchedPrototype = natives.isUntouchedPrototype;
+// For the dispatch of the platform's own event targets (the prelude's).
+platformShared.eventAt = natives.eventAt;
+platformShared.reportException = natives.reportException;
 const nodeDispatchEvent = uncurry(global.EventTarget.prototype.dispatchEvent);
 const isConnectedOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'isConnected').get);
 const parentNodeOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'parentNode').get);
