@@ -818,6 +818,14 @@ TEST_F(WindowInterfacesTest, TheFontInterfacesAreTheirModulesGlue) {
        " r.push(seen, fonts.delete(f), fonts.size); return r.join(); })()",
        "true,1,true,1,true,0"},
       {"run(() => fonts.forEach(5))", "throw:TypeError"},
+      // Iterated as a set: over the faces as they are when asked.
+      {"(() => { const f = new FontFace('H', 'local(nothing)'); fonts.add(f);"
+       " const r = [[...fonts].length, [...fonts.values()][0] === f, [...fonts.keys()].length,"
+       " fonts.entries().next().value[1] === f, typeof fonts[Symbol.iterator],"
+       " Object.keys(FontFaceSet.prototype).includes('values')];"
+       " fonts.clear(); r.push(fonts.size, [...fonts].length); return r.join(); })()",
+       "1,true,1,true,function,true,0,0"},
+      {"run(() => FontFaceSet.prototype.values.call({}))", "throw:TypeError"},
       {"(() => { const f = () => {}; fonts.onloadingdone = f; return fonts.onloadingdone === f;"
        " })()",
        "true"},

@@ -47,6 +47,8 @@ Members:
   stringifier attribute       also the interface's toString()
   [LegacyUnforgeable]         the member is each object's own (permanent),
                               not the prototype's
+  [Iterator]                  (on an operation) also the prototype's
+                              Symbol.iterator (values() of a set)
   [PutForwards=a]             a readonly attribute whose setting sets its
                               object's attribute a
   [This=fn]                   (on a member) its own `this` check

@@ -898,6 +898,10 @@ def method_entries(interface, on_instance=False):
             entries.append('    JS_FN("%s", %s, %d, %s),' %
                            (member['name'], glue_name(interface, member, 'call'),
                             required_arguments(member), flags))
+            if 'Iterator' in member.get('attributes', {}):
+                # Also the interface's @@iterator (not enumerable).
+                entries.append('    JS_SYM_FN(iterator, %s, 0, 0),' %
+                               glue_name(interface, member, 'call'))
         elif member['kind'] == 'attribute' and member.get('stringifier'):
             entries.append('    JS_FN("toString", Generated_%s_call_toString, 0, %s),' %
                            (interface['name'], flags))

@@ -118,6 +118,12 @@ const refuseNonFace = member => {
   throw new TypeErrorOf("Failed to execute '" + member + "' on 'FontFaceSet': parameter 1 is " +
                         "not of type 'FontFace'.");
 };
+const arrayValues = uncurry(Array.prototype.values);
+const snapshot = () => {
+  const all = [];
+  setForEach(faces, face => append(all, face));
+  return all;
+};
 class FontFaceSetImpl extends PlatformEventTarget {
   get size() { return setSize(faces); }
   add(face) {
@@ -143,6 +149,13 @@ class FontFaceSetImpl extends PlatformEventTarget {
     const all = [];
     setForEach(faces, face => append(all, face));
     for (let i = 0; i < all.length; ++i) { callFunction(callback, thisArg, all[i], all[i], this); }
+  }
+  values() { return arrayValues(snapshot()); }
+  keys() { return arrayValues(snapshot()); }
+  entries() {
+    const all = snapshot(), pairs = [];
+    for (let i = 0; i < all.length; ++i) { append(pairs, [all[i], all[i]]); }
+    return arrayValues(pairs);
   }
   get onloading() { return handlers.loading ?? null; }
   set onloading(value) { handlers.loading = value; }
