@@ -757,9 +757,9 @@ void PageGraph::DidCreateScriptContext(script::ScriptContext* context, int32_t w
   if (world_id != 0 || !context) {
     return;
   }
-  if (!script::InstallBuiltInReporting(context) || !script::InstallWebApiReporting(context)) {
+  if (!script::InstallBuiltInReporting(context)) {
     // The page's script engine ran out of memory while wrapping.
-    VLOG(1) << "DidCreateScriptContext) the builtins or Web APIs of " << graph_url_
+    VLOG(1) << "DidCreateScriptContext) the builtins of " << graph_url_
             << " do not all report";
     skipped_events_.Count(SkippedEvent::kReportingNotInstalled);
   }

@@ -180,10 +180,10 @@ document.body.dataset.results = results.join('|');
   }
 }
 
-// The canvas members the page graph reports are reported by their
-// generated glue, each call once (a wrapper made by name as well would
+// The canvas, WebGL and navigator members the page graph reports are
+// reported by their generated glue, each call once (a wrapper made by name as well would
 // make it twice), whatever the context's kind.
-TEST_F(PageGraphFrameTreeTest, EachCanvasCallIsRecordedOnceByItsGlue) {
+TEST_F(PageGraphFrameTreeTest, EachCanvasAndWebGLCallIsRecordedOnceByItsGlue) {
   main_ = NewFrame(1, nullptr);
   Commit(main_.get(), "https://site.test/", true, R"html(<html><body><canvas id="c"></canvas>
 <script>
@@ -195,11 +195,19 @@ c.toBlob(() => {});
 const offscreen = new OffscreenCanvas(4, 4).getContext('2d');
 offscreen.measureText('x');
 try { CanvasRenderingContext2D.prototype.measureText.call(offscreen, 'y'); } catch (e) {}
-document.body.dataset.results = [width > 0, url.startsWith('data:image/png')].join('|');
+const gl = document.createElement('canvas').getContext('webgl');
+const vendor = gl.getParameter(gl.VENDOR);
+gl.getExtension('OES_texture_float');
+gl.getShaderPrecisionFormat(gl.FRAGMENT_SHADER, gl.HIGH_FLOAT);
+const gl2 = document.createElement('canvas').getContext('webgl2');
+gl2.getParameter(gl2.RENDERER);
+navigator.joinAdInterestGroup({}).catch(() => {});
+navigator.runAdAuction({});
+document.body.dataset.results = [width > 0, url.startsWith('data:image/png'), vendor].join('|');
 </script></body></html>)html");
   ASSERT_NE(main_->document(), nullptr);
   const std::string* results = main_->document()->Body()->GetAttribute("data-results");
-  EXPECT_EQ(results ? *results : "", "true|true");
+  EXPECT_EQ(results ? *results : "", "true|true|WebKit");
 
   PageGraph* graph = PageGraph::FromFrame(main_.get());
   ASSERT_NE(graph, nullptr);
@@ -213,13 +221,22 @@ document.body.dataset.results = [width > 0, url.startsWith('data:image/png')].jo
     const char* method;
     int calls;
   } kExpected[] = {
-      // The page's, and the one the OffscreenCanvas asks of its canvas.
-      {"HTMLCanvasElement.getContext", 2},
+      // The page's (2d, webgl, webgl2), and the one the OffscreenCanvas
+      // asks of its canvas.
+      {"HTMLCanvasElement.getContext", 4},
       {"HTMLCanvasElement.toDataURL", 1},
       {"HTMLCanvasElement.toBlob", 1},
       // The call with another context's `this` threw, and is reported too.
       {"CanvasRenderingContext2D.measureText", 2},
       {"OffscreenCanvasRenderingContext2D.measureText", 1},
+      {"WebGLRenderingContext.getParameter", 1},
+      {"WebGLRenderingContext.getExtension", 1},
+      {"WebGLRenderingContext.getShaderPrecisionFormat", 1},
+      {"WebGL2RenderingContext.getParameter", 1},
+      // The navigator's members behind a runtime feature (on here).
+      {"Navigator.joinAdInterestGroup", 1},
+      {"Navigator.runAdAuction", 1},
+      {"Navigator.leaveAdInterestGroup", 0},
   };
   for (const auto& want : kExpected) {
     EXPECT_EQ(calls[want.method], want.calls) << want.method;

@@ -3084,7 +3084,22 @@ struct LazyMembers {
   // The modules' partial interfaces of it installed while it was untouched,
   // in their order.
   std::vector<const ModuleInterfaceSpec*> partials;
+  // The operations behind runtime features that were on at its install
+  // (its own and its partials').
+  std::vector<const ModuleRuntimeMethod*> runtime_methods;
 };
+
+// The methods of `methods` (a table ended by a null feature) whose feature
+// `enabled` says is on, appended to `out`.
+void AppendEnabledRuntimeMethods(const ModuleRuntimeMethod* methods,
+                                 const DomWorld::RuntimeFeatureCheck& enabled,
+                                 std::vector<const ModuleRuntimeMethod*>* out) {
+  for (const ModuleRuntimeMethod* method = methods; method && method->feature; ++method) {
+    if (!enabled.is_null() && enabled.Run(method->feature)) {
+      out->push_back(method);
+    }
+  }
+}
 
 bool MembersDefined(JSObject* proto) {
   return JS::GetReservedSlot(proto, kLazyDefinedSlot).isTrue();
@@ -3110,6 +3125,11 @@ bool DefinePrototypeMembers(JSContext* cx, JS::HandleObject proto) {
     defined = JS_DefineProperties(cx, proto, partial->properties) &&
               JS_DefineFunctions(cx, proto, partial->methods) &&
               DefineConstants(cx, proto, partial->constants);
+  }
+  for (size_t i = 0; defined && i < members->runtime_methods.size(); ++i) {
+    const ModuleRuntimeMethod* method = members->runtime_methods[i];
+    defined = JS_DefineFunction(cx, proto, method->name, method->native, method->length,
+                                JSPROP_ENUMERATE);
   }
   if (!defined) {
     // Out of memory: the next use tries again (the definitions redefine
@@ -3561,6 +3581,19 @@ int InterfaceNamed(std::string_view name) {
   return -1;
 }
 
+bool DefineRuntimeMethods(JSContext* cx, JS::HandleObject proto,
+                          const ModuleRuntimeMethod* methods,
+                          const DomWorld::RuntimeFeatureCheck& enabled) {
+  for (const ModuleRuntimeMethod* method = methods; method && method->feature; ++method) {
+    if (!enabled.is_null() && enabled.Run(method->feature) &&
+        !JS_DefineFunction(cx, proto, method->name, method->native, method->length,
+                           JSPROP_ENUMERATE)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 dom::Element* ThisElementOfInterface(JSContext* cx, const JS::CallArgs& args,
@@ -3585,7 +3618,8 @@ dom::Node* ThisNodeOfInterface(JSContext* cx, const JS::CallArgs& args,
   return node;
 }
 
-bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t count) {
+bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t count,
+                                       const RuntimeFeatureCheck& enabled) {
   JSContext* cx = context_->cx();
   ContextScope scope(context_);
   JS::RootedObject global(cx, context_->global());
@@ -3603,11 +3637,13 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
       // makes the partial's members after its own when first used.
       JS::RootedValue constructor(cx);
       if (IsUntouchedPrototype(proto)) {
-        JS::GetMaybePtrFromReservedSlot<LazyMembers>(proto, kLazyMembersSlot)
-            ->partials.push_back(spec);
+        auto* members = JS::GetMaybePtrFromReservedSlot<LazyMembers>(proto, kLazyMembersSlot);
+        members->partials.push_back(spec);
+        AppendEnabledRuntimeMethods(spec->runtime_methods, enabled, &members->runtime_methods);
         constructor = JS::GetReservedSlot(proto, kLazyConstructorSlot);
       } else if (!JS_DefineProperties(cx, proto, spec->properties) ||
                  !JS_DefineFunctions(cx, proto, spec->methods) ||
+                 !DefineRuntimeMethods(cx, proto, spec->runtime_methods, enabled) ||
                  !DefineConstants(cx, proto, spec->constants) ||
                  !JS_GetProperty(cx, proto, "constructor", &constructor)) {
         return false;
@@ -3646,9 +3682,9 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
       return false;
     }
     // Its members come on first use, as the DOM's do.
-    JS::RootedObject proto(
-        cx, NewLazyPrototype(cx, parent, constructor,
-                             {spec->name, spec->properties, spec->methods, spec->constants, {}}));
+    LazyMembers members{spec->name, spec->properties, spec->methods, spec->constants, {}};
+    AppendEnabledRuntimeMethods(spec->runtime_methods, enabled, &members.runtime_methods);
+    JS::RootedObject proto(cx, NewLazyPrototype(cx, parent, constructor, std::move(members)));
     if (!proto || !DefineConstants(cx, constructor, spec->constants)) {
       return false;
     }

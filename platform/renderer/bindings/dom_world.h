@@ -132,7 +132,11 @@ class DomWorld : public ScriptContext::Data,
   // interface object on the global. NewPlatformObject and
   // InterfacePrototype know them after. False when the engine ran out of
   // memory or a parent is unknown.
-  [[nodiscard]] bool InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t count);
+  // An operation behind a runtime feature is defined when `enabled` (if
+  // given) says the feature is on.
+  using RuntimeFeatureCheck = base::RepeatingCallback<bool(std::string_view)>;
+  [[nodiscard]] bool InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t count,
+                                             const RuntimeFeatureCheck& enabled = {});
   // Whether the module interface `name` is `ancestor` or inherits from it.
   bool ModuleInterfaceDerivesFrom(std::string_view name, std::string_view ancestor) const;
 

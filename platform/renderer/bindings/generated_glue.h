@@ -26,6 +26,15 @@ struct InterfaceConstant {
   int32_t value;
 };
 
+// An operation of a module's interface that exists only while a runtime
+// feature is on ([RuntimeEnabled=feature]).
+struct ModuleRuntimeMethod {
+  const char* feature;  // null: the table's end
+  const char* name;
+  JSNative native;
+  unsigned length;
+};
+
 // An interface of a Web API module, generated from the module's IDL file.
 struct ModuleInterfaceSpec {
   const char* name;
@@ -44,6 +53,7 @@ struct ModuleInterfaceSpec {
   // A partial interface: its members join the prototype of the interface
   // named (the DOM's, or a module's installed before it).
   bool partial;
+  const ModuleRuntimeMethod* runtime_methods;
 };
 
 // args.rval() set to `text` (a string) or `texts` (a new array of

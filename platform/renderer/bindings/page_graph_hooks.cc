@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "base/logging.h"
-#include "base/strings/string_split.h"
 #include "base/values.h"
 #include "renderer/dom/document.h"
 #include "base/strings/string_number_conversions.h"
@@ -513,78 +512,10 @@ bool WrapConstructor(JSContext* cx, JS::HandleObject global, std::string_view pa
 
 // --- Web APIs ----------------------------------------------------------------
 
-// The instrumented members, by interface; "name.get"/"name.set" are an
-// attribute's getter and setter, "constructor" the interface object.
 // Window.fetch, XMLHttpRequest.send, Storage and Document.cookie are told
-// by the natives behind them; Location, the window's clearTimeout and
-// clearInterval, and the IDL modules' Navigator, Geolocation,
-// MediaDevices, Screen, Performance, XMLHttpRequest and canvas interfaces
-// by their generated glue ([PageGraphReported] in the IDL). The members written in script or
-// by hand are still wrapped here.
-constexpr struct {
-  const char* interface_name;
-  const char* members;
-} kWebApis[] = {
-    {"Document", "referrer.get"},
-    // The members the platform's scripts define on the navigator (behind a
-    // runtime feature).
-    {"Navigator", "joinAdInterestGroup leaveAdInterestGroup runAdAuction"},
-    {"PerformanceNavigation", "redirectCount.get toJSON type.get"},
-    {"PerformanceObserver", "constructor disconnect observe supportedEntryTypes.get takeRecords"},
-    {"PerformanceTiming",
-     "connectEnd.get connectStart.get domComplete.get domContentLoadedEventEnd.get "
-     "domContentLoadedEventStart.get domInteractive.get domLoading.get domainLookupEnd.get "
-     "domainLookupStart.get fetchStart.get loadEventEnd.get loadEventStart.get "
-     "navigationStart.get redirectEnd.get redirectStart.get requestStart.get responseEnd.get "
-     "responseStart.get secureConnectionStart.get toJSON unloadEventEnd.get "
-     "unloadEventStart.get"},
-    {"WebGL2RenderingContext", "getExtension getParameter"},
-    {"WebGLRenderingContext", "getExtension getParameter getShaderPrecisionFormat"},
-    {"Window", "performance.get"},
-};
-
-// Where a world keeps an interface's one instance when the interface has
-// no prototype of its own on the global.
-constexpr struct {
-  const char* interface_name;
-  const char* path;
-} kWebApiInstances[] = {
-    {"Navigator", "navigator"},
-    {"PerformanceTiming", "performance.timing"},
-    {"PerformanceNavigation", "performance.navigation"},
-};
-
-struct WebApiMember {
-  std::string name;  // "Interface.member[.get|.set]"
-  std::string interface_name;
-  std::string property;
-  WebApiUse kind = WebApiUse::kMethod;
-};
-
-const std::vector<WebApiMember>& WebApiMembers() {
-  // Made once, never freed (read until the process ends).
-  static const std::vector<WebApiMember>* const members = new std::vector<WebApiMember>([] {
-    std::vector<WebApiMember> list;
-    for (const auto& entry : kWebApis) {
-      for (std::string_view member : base::SplitStringPiece(
-               entry.members, " ", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
-        WebApiMember item;
-        item.name = std::string(entry.interface_name) + "." + std::string(member);
-        item.interface_name = entry.interface_name;
-        if (member == "constructor") {
-          item.kind = WebApiUse::kConstructor;
-        } else if (member.ends_with(".get") || member.ends_with(".set")) {
-          item.kind = member.ends_with(".get") ? WebApiUse::kGetter : WebApiUse::kSetter;
-          member.remove_suffix(4);
-        }
-        item.property = std::string(member);
-        list.push_back(std::move(item));
-      }
-    }
-    return list;
-  }());
-  return *members;
-}
+// by the natives behind them; every other reported Web API by its
+// generated glue ([PageGraphReported] in the IDL), through
+// ReportGeneratedWebApiUse.
 
 // A value as the report holds it, made without running page code.
 base::Value ReportedValue(JSContext* cx, JS::HandleValue value) {
@@ -604,122 +535,31 @@ base::Value ReportedValue(JSContext* cx, JS::HandleValue value) {
   return base::Value(DisplayString(cx, value));
 }
 
-void ReportWebApiUse(JSContext* cx, const WebApiMember& member, const JS::CallArgs& args,
-                     std::optional<JS::HandleValue> result) {
+void ReportWebApiUse(JSContext* cx, std::string_view name, WebApiUse kind,
+                     const JS::CallArgs& args, std::optional<JS::HandleValue> result) {
   ReportScope scope(cx);
   ScriptContext* context = scope.context();
   if (!context) {
     return;
   }
   base::Value::Dict receiver;
-  if (member.interface_name == "Document" && context->probe_document()) {
+  if (name.starts_with("Document.") && context->probe_document()) {
     receiver.Set("cookie_url", context->probe_document()->url());
   }
   base::Value::List arguments;
-  if (member.kind != WebApiUse::kGetter) {
+  if (kind != WebApiUse::kGetter) {
     for (unsigned i = 0; i < args.length(); ++i) {
       arguments.Append(ReportedValue(cx, args[i]));
     }
   }
   std::optional<base::Value> reported_result;
-  if (member.kind != WebApiUse::kSetter && result) {
+  if (kind != WebApiUse::kSetter && result) {
     reported_result = ReportedValue(cx, *result);
   }
   probe::Dispatch(context->probe_sink(), [&](probe::PageGraphAgent* agent) {
-    agent->WebApiUsed(context->probe_document(), member.name, receiver, arguments,
+    agent->WebApiUsed(context->probe_document(), name, receiver, arguments,
                       reported_result);
   });
-}
-
-bool CallReportingWebApi(JSContext* cx, unsigned argc, JS::Value* vp) {
-  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  JS::RootedValue original(cx, js::GetFunctionNativeReserved(&args.callee(), kOriginalSlot));
-  const int32_t index = js::GetFunctionNativeReserved(&args.callee(), kNameSlot).toInt32();
-  const bool ok = CallOriginal(cx, args, original);
-  const std::vector<WebApiMember>& members = WebApiMembers();
-  if (index >= 0 && static_cast<size_t>(index) < members.size()) {
-    ReportWebApiUse(cx, members[index], args,
-                    ok ? std::optional<JS::HandleValue>(args.rval()) : std::nullopt);
-  }
-  return ok;
-}
-
-// The objects that may hold `interface_name`'s members: its prototype on
-// the global, then the world's instance of it.
-std::vector<JSObject*> WebApiHolders(JSContext* cx, JS::HandleObject global,
-                                     const std::string& interface_name) {
-  std::vector<JSObject*> holders;
-  if (JSObject* prototype = Lookup(cx, global, interface_name + ".prototype")) {
-    holders.push_back(prototype);
-  }
-  if (interface_name == "Window") {
-    holders.push_back(global);
-  }
-  for (const auto& instance : kWebApiInstances) {
-    if (interface_name == instance.interface_name) {
-      if (JSObject* object = Lookup(cx, global, instance.path)) {
-        holders.push_back(object);
-      }
-    }
-  }
-  return holders;
-}
-
-bool WrapWebApiMember(JSContext* cx, JS::HandleObject global, const WebApiMember& member,
-                      int32_t index) {
-  if (member.kind == WebApiUse::kConstructor) {
-    return WrapConstructor(cx, global, member.interface_name, index, &CallReportingWebApi);
-  }
-  JS::RootedObjectVector holders(cx);
-  for (JSObject* holder : WebApiHolders(cx, global, member.interface_name)) {
-    if (!holders.append(holder)) {
-      return false;
-    }
-  }
-  for (size_t i = 0; i < holders.length(); ++i) {
-    JS::RootedObject holder(cx, holders[i]);
-    JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> found(cx);
-    if (!JS_GetOwnPropertyDescriptor(cx, holder, member.property.c_str(), &found)) {
-      return false;
-    }
-    if (found.isNothing() || !found->configurable()) {
-      continue;
-    }
-    JS::Rooted<JS::PropertyDescriptor> descriptor(cx, *found);
-    JS::RootedObject original(cx);
-    if (member.kind == WebApiUse::kMethod) {
-      if (descriptor.hasValue() && descriptor.value().isObject()) {
-        original = &descriptor.value().toObject();
-      }
-    } else if (member.kind == WebApiUse::kGetter) {
-      original = descriptor.hasGetter() ? descriptor.getter().get() : nullptr;
-    } else {
-      original = descriptor.hasSetter() ? descriptor.setter().get() : nullptr;
-    }
-    if (!original || !JS::IsCallable(original)) {
-      continue;
-    }
-    JS::RootedObject wrapper(cx, MakeReportingNative(cx, original, member.property.c_str(), index,
-                                                     false, &CallReportingWebApi));
-    if (!wrapper) {
-      return false;
-    }
-    if (member.kind == WebApiUse::kMethod) {
-      JS::RootedValue wrapper_value(cx, JS::ObjectValue(*wrapper));
-      descriptor.setValue(wrapper_value);
-    } else if (member.kind == WebApiUse::kGetter) {
-      descriptor.setGetter(wrapper);
-    } else {
-      descriptor.setSetter(wrapper);
-    }
-    JS::RootedString name(cx, JS_AtomizeAndPinString(cx, member.property.c_str()));
-    JS::RootedId id(cx);
-    if (!name || !JS_StringToId(cx, name, &id) ||
-        !JS_DefinePropertyById(cx, holder, id, descriptor)) {
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -729,26 +569,8 @@ void ReportGeneratedWebApiUse(JSContext* cx, const char* name, WebApiUse use,
   if (!probe::PageGraphAgentsExist()) {
     return;
   }
-  WebApiMember member;
-  member.name = name;
-  const std::string_view full(name);
-  member.interface_name = std::string(full.substr(0, full.find('.')));
-  member.kind = use;
-  ReportWebApiUse(cx, member, args, ok ? std::optional<JS::HandleValue>(args.rval()) : std::nullopt);
-}
-
-bool InstallWebApiReporting(ScriptContext* context) {
-  JSContext* cx = context->cx();
-  ContextScope scope(context);
-  JS::RootedObject global(cx, context->global());
-  const std::vector<WebApiMember>& members = WebApiMembers();
-  for (size_t i = 0; i < members.size(); ++i) {
-    if (!WrapWebApiMember(cx, global, members[i], static_cast<int32_t>(i))) {
-      JS_ClearPendingException(cx);
-      return false;
-    }
-  }
-  return true;
+  ReportWebApiUse(cx, name, use, args,
+                  ok ? std::optional<JS::HandleValue>(args.rval()) : std::nullopt);
 }
 
 bool InstallBuiltInReporting(ScriptContext* context) {

@@ -74,13 +74,6 @@ enum class WebApiUse { kMethod, kGetter, kSetter, kConstructor };
 void ReportGeneratedWebApiUse(JSContext* cx, const char* name, WebApiUse use,
                               const JS::CallArgs& args, bool ok);
 
-// Wraps the instrumented Web API members `context`'s world implements
-// (those the frame's natives report themselves are left alone): each use
-// is reported as "Interface.member[.get|.set]" with its arguments and
-// result as values, objects by their class (no page code runs for them).
-// False when the engine ran out of memory.
-bool InstallWebApiReporting(ScriptContext* context);
-
 }  // namespace script
 
 #endif  // RENDERER_BINDINGS_PAGE_GRAPH_HOOKS_H_

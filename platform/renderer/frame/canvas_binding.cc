@@ -1152,7 +1152,8 @@ bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context) {
   JS::SetReservedSlot(holder, 0, JS::PrivateValue(frame));
   JS::RootedValue holder_value(cx, JS::ObjectValue(*holder));
   if (!context->SetPrivate(kFrameKey, holder_value) ||
-      !world->InstallModuleInterfaces(kModuleInterfaces, std::size(kModuleInterfaces))) {
+      !world->InstallModuleInterfaces(kModuleInterfaces, std::size(kModuleInterfaces)) ||
+      !InstallWebGLInterfaces(context)) {
     JS_ClearPendingException(cx);
     return false;
   }
@@ -1169,6 +1170,10 @@ bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context) {
          context->DefineFunction(natives, "markOffscreen", 1,
                                  base::BindRepeating(&MarkOffscreen, f)) &&
          RunPlatformScript(context, platform_scripts::kBlobScript, "canvas", natives);
+}
+
+RenderFrame* CanvasFrameOf(JSContext* cx) {
+  return FrameOf(cx);
 }
 
 int64_t LiveCanvasGradientsForTesting() {

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+struct JSContext;
+
 namespace script {
 class ScriptContext;
 }
@@ -26,6 +28,10 @@ class RenderFrame;
 // OffscreenCanvas and WebGL's objects). False when the engine ran out of
 // memory.
 bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context);
+
+// The frame of the world running now, as its canvas was installed
+// with (null in a world without one).
+RenderFrame* CanvasFrameOf(JSContext* cx);
 
 // The gradients alive in every renderer of the process (for tests).
 int64_t LiveCanvasGradientsForTesting();

@@ -10,6 +10,7 @@
 #include "base/values.h"
 #include "content/common/web_bluetooth.mojom.h"
 #include "mojo/public/cpp/bindings/remote.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
@@ -51,6 +52,7 @@ bool InstallDeviceApis(RenderFrame* frame, script::ScriptContext* context) {
     return false;
   }
   const bool defined =
+      script::DefineScriptImplementationNatives(context, natives) &&
       context->DefineFunction(
           natives, "usbDevices", 0,
           base::BindRepeating(

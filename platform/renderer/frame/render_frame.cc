@@ -568,7 +568,7 @@ void RenderFrame::CreateMainWorld() {
     main_world_.reset();
     return;
   }
-  if (!InstallWebApiInterfaces(main_world_.get())) {
+  if (!InstallWebApiInterfaces(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no Web API interfaces for "
                << document_url_.spec();
   }
@@ -673,7 +673,7 @@ script::ScriptContext* RenderFrame::IsolatedWorldContext(int32_t world_id) {
     LOG(ERROR) << "RenderFrame::IsolatedWorldContext no context for world " << world_id;
     return nullptr;
   }
-  if (!InstallWebApiInterfaces(context.get()) || !BindFrameWindow(this, context.get()) ||
+  if (!InstallWebApiInterfaces(this, context.get()) || !BindFrameWindow(this, context.get()) ||
       !InstallDomScripts(context.get()) ||
       !InstallNavigator(this, context.get()) ||
       !InstallCanvas(this, context.get()) || !InstallFonts(this, context.get()) ||

@@ -3,9 +3,12 @@
 #include <jsapi.h>
 #include <js/PropertySpec.h>
 
+#include "base/functional/bind.h"
+
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/generated_glue.h"
@@ -17,6 +20,8 @@
 #include "renderer/frame/fullscreen_binding.h"
 #include "renderer/frame/history_binding.h"
 #include "renderer/frame/navigator.h"
+#include "renderer/frame/render_frame.h"
+#include "renderer/frame/render_thread.h"
 #include "renderer/frame/screen_binding.h"
 #include "renderer/frame/web_api_dictionaries.h"
 
@@ -41,9 +46,16 @@ using script::WebApiUse;
 
 }  // namespace
 
-bool InstallWebApiInterfaces(script::ScriptContext* context) {
+bool InstallWebApiInterfaces(RenderFrame* frame, script::ScriptContext* context) {
   script::DomWorld* world = script::DomWorld::FromContext(context);
-  if (!world || !world->InstallModuleInterfaces(kModuleInterfaces, std::size(kModuleInterfaces))) {
+  // The features are the renderer's, read as the interfaces are made.
+  const script::DomWorld::RuntimeFeatureCheck enabled = base::BindRepeating(
+      [](RenderFrame* frame, std::string_view feature) {
+        return frame->render_thread()->runtime_features().IsEnabled(feature);
+      },
+      frame);
+  if (!world || !world->InstallModuleInterfaces(kModuleInterfaces, std::size(kModuleInterfaces),
+                                                enabled)) {
     JS_ClearPendingException(context->cx());
     return false;
   }

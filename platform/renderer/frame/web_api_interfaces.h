@@ -15,10 +15,13 @@ class ScriptContext;
 
 namespace content {
 
+class RenderFrame;
+
 // Installs the interfaces on the global of `context` (which has its
-// DomWorld), before the objects of them are made. False when the engine
-// ran out of memory.
-bool InstallWebApiInterfaces(script::ScriptContext* context);
+// DomWorld), a world of `frame`, before the objects of them are made; the
+// members behind runtime features follow the frame's renderer. False when
+// the engine ran out of memory.
+bool InstallWebApiInterfaces(RenderFrame* frame, script::ScriptContext* context);
 
 }  // namespace content
 

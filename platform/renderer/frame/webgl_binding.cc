@@ -16,9 +16,12 @@
 #include "base/supports_user_data.h"
 #include "base/values.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
+#include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/element.h"
+#include "renderer/frame/canvas_binding.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_frame.h"
@@ -115,9 +118,12 @@ struct DrawingBuffer {
 // contexts of every world), freed with it.
 class WebGLElementData : public base::SupportsUserData::Data {
  public:
+  explicit WebGLElementData(dom::Element* element) : element(element) {}
   static WebGLElementData* Find(dom::Element* element) {
     return static_cast<WebGLElementData*>(element->api_data().GetUserData(kWebGLDataKey));
   }
+  // The element that owns this state.
+  dom::Element* const element;
   DrawingBuffer buffer;
 };
 
@@ -156,19 +162,103 @@ std::optional<int32_t> IntAt(script::ScriptArguments& args, size_t index) {
   return args.IntegerAt<int32_t>(index, script::idl::IntegerConversion::kWrap, "WebGL");
 }
 
-bool ReturnValue(script::ScriptArguments& args, base::Value value) {
-  return args.ReturnValue(value);
+bool ReturnValue(JSContext* cx, JS::CallArgs& args, const base::Value& value) {
+  return script::FromBaseValue(cx, value, args.rval());
 }
 
-bool GetParameter(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArguments& args) {
-  std::optional<uint32_t> pname_arg = EnumAt(args, 0);
-  if (!pname_arg) {
+bool WriteSpan(RenderFrame*, DrawingBuffer& buffer, script::ScriptArguments& args) {
+  std::optional<int32_t> x = IntAt(args, 0);
+  std::optional<int32_t> y = x ? IntAt(args, 1) : std::nullopt;
+  JSObject* source = args.size() > 2 && args.args()[2].isObject() ? &args.args()[2].toObject()
+                                                                  : nullptr;
+  if (!y || !source || !JS_IsUint8Array(source)) {
+    return args.ThrowTypeError("Illegal invocation");
+  }
+  int64_t x0 = 0, y0 = 0, x1 = buffer.width, y1 = buffer.height;
+  if (buffer.scissor_test) {
+    x0 = std::max<int64_t>(0, buffer.scissor[0]);
+    y0 = std::max<int64_t>(0, buffer.scissor[1]);
+    x1 = std::min<int64_t>(x1, int64_t{buffer.scissor[0]} + buffer.scissor[2]);
+    y1 = std::min<int64_t>(y1, int64_t{buffer.scissor[1]} + buffer.scissor[3]);
+  }
+  const int64_t column = x.value_or(0), row = y.value_or(0);
+  if (row < y0 || row >= y1) {
+    return true;
+  }
+  JS::AutoCheckCannotGC nogc;
+  bool shared = false;
+  const uint8_t* in = JS_GetUint8ArrayData(source, &shared, nogc);
+  const int64_t count = static_cast<int64_t>(JS_GetTypedArrayLength(source) / 4);
+  for (int64_t i = std::max<int64_t>(0, x0 - column); i < count && column + i < x1; ++i) {
+    std::copy(in + i * 4, in + i * 4 + 4,
+              &buffer.pixels[(static_cast<size_t>(row) * buffer.width + (column + i)) * 4]);
+  }
+  return true;
+}
+
+// --- The contexts' members (webgl.idl) ----------------------------------------
+
+using Context = WebGLElementData;
+using Args = JS::CallArgs;
+
+// The state of a context of the kind `webgl2` says, or null with a
+// TypeError thrown.
+Context* ThisContext(JSContext* cx, const Args& args, bool webgl2) {
+  JSObject* object = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
+  auto* element = object && JS::GetClass(object) == &kWebGLClass
+                      ? JS::GetMaybePtrFromReservedSlot<dom::Element>(object, 0)
+                      : nullptr;
+  Context* data = element ? WebGLElementData::Find(element) : nullptr;
+  if (!data || data->buffer.webgl2 != webgl2) {
+    script::idl::ThrowTypeError(cx, "Illegal invocation");
+    return nullptr;
+  }
+  return data;
+}
+Context* ThisWebGL(JSContext* cx, const Args& args) {
+  return ThisContext(cx, args, /*webgl2=*/false);
+}
+Context* ThisWebGL2(JSContext* cx, const Args& args) {
+  return ThisContext(cx, args, /*webgl2=*/true);
+}
+
+// The frame whose hooks answer, or null with a TypeError thrown.
+RenderFrame* RequireFrame(JSContext* cx) {
+  RenderFrame* frame = CanvasFrameOf(cx);
+  if (!frame) {
+    script::idl::ThrowTypeError(cx, "The context has no document.");
+  }
+  return frame;
+}
+
+bool WebGLCanvas(JSContext* cx, Args& args, Context* self) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
+  JSObject* wrapper = world ? world->Wrap(self->element) : nullptr;
+  if (!wrapper) {
     return false;
   }
-  const uint32_t pname = *pname_arg;
+  args.rval().setObject(*wrapper);
+  return true;
+}
+bool WebGLDrawingBufferWidth(JSContext*, Args& args, Context* self) {
+  args.rval().setInt32(self->buffer.width);
+  return true;
+}
+bool WebGLDrawingBufferHeight(JSContext*, Args& args, Context* self) {
+  args.rval().setInt32(self->buffer.height);
+  return true;
+}
+
+bool WebGLGetParameter(JSContext* cx, Args& args, Context* self, uint32_t pname) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return false;
+  }
+  DrawingBuffer& buffer = self->buffer;
   WebGLHooks& hooks = WebGLHooks::For(frame);
   const WebGLVersion version = buffer.webgl2 ? WebGLVersion::kWebGL2 : WebGLVersion::kWebGL1;
-  const auto text = [&](const char* value) { return ReturnValue(args, base::Value(value)); };
+  const auto text = [&](const char* value) { return ReturnValue(cx, args, base::Value(value)); };
   switch (pname) {
     case 0x1F00:  // VENDOR
       return text("WebKit");
@@ -178,7 +268,7 @@ bool GetParameter(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArgum
     case 0x8B8C: {  // SHADING_LANGUAGE_VERSION
       if (std::optional<double> changed = hooks.ChangeWebGLParameter(frame, version, pname, 0);
           changed && std::isnan(*changed)) {
-        args.args().rval().setNull();
+        args.rval().setNull();
         return true;
       }
       if (pname == 0x1F02) {
@@ -193,25 +283,25 @@ bool GetParameter(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArgum
     case kUnmaskedRenderer:
       if (!buffer.debug_info_enabled) {
         buffer.error = kInvalidEnum;
-        args.args().rval().setNull();
+        args.rval().setNull();
         return true;
       }
       if (std::optional<std::string> changed = hooks.UnmaskedWebGLString(frame, pname)) {
-        return ReturnValue(args, base::Value(*changed));
+        return ReturnValue(cx, args, base::Value(*changed));
       }
       return text(pname == kUnmaskedVendor ? "Talvex (software)" : "Talvex software rasterizer");
     case 0x0D3A: {  // MAX_VIEWPORT_DIMS
       base::Value::List dims;
       dims.Append(8192);
       dims.Append(8192);
-      return ReturnValue(args, base::Value(std::move(dims)));
+      return ReturnValue(cx, args, base::Value(std::move(dims)));
     }
     case 0x846E:    // ALIASED_LINE_WIDTH_RANGE
     case 0x846D: {  // ALIASED_POINT_SIZE_RANGE
       base::Value::List range;
       range.Append(1);
       range.Append(pname == 0x846E ? 1 : 1024);
-      return ReturnValue(args, base::Value(std::move(range)));
+      return ReturnValue(cx, args, base::Value(std::move(range)));
     }
     default:
       break;
@@ -224,25 +314,21 @@ bool GetParameter(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArgum
     if (std::optional<double> changed =
             hooks.ChangeWebGLParameter(frame, version, pname, value)) {
       if (std::isnan(*changed)) {
-        args.args().rval().setNull();
+        args.rval().setNull();
         return true;
       }
       value = *changed;
     }
-    args.Return(value);
+    args.rval().setNumber(value);
     return true;
   }
   buffer.error = kInvalidEnum;
-  args.args().rval().setNull();
+  args.rval().setNull();
   return true;
 }
 
-bool Clear(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArguments& args) {
-  std::optional<uint32_t> mask_arg = EnumAt(args, 0);
-  if (!mask_arg) {
-    return false;
-  }
-  const uint32_t mask = *mask_arg;
+bool WebGLClear(JSContext*, Args&, Context* self, uint32_t mask) {
+  DrawingBuffer& buffer = self->buffer;
   if (mask & ~(kColorBufferBit | kDepthBufferBit | kStencilBufferBit)) {
     buffer.error = kInvalidValue;
     return true;
@@ -273,67 +359,27 @@ bool Clear(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArguments& a
   return true;
 }
 
-bool WriteSpan(RenderFrame*, DrawingBuffer& buffer, script::ScriptArguments& args) {
-  std::optional<int32_t> x = IntAt(args, 0);
-  std::optional<int32_t> y = x ? IntAt(args, 1) : std::nullopt;
-  JSObject* source = args.size() > 2 && args.args()[2].isObject() ? &args.args()[2].toObject()
-                                                                  : nullptr;
-  if (!y || !source || !JS_IsUint8Array(source)) {
-    return args.ThrowTypeError("Illegal invocation");
+bool WebGLReadPixels(JSContext* cx, Args&, Context* self, int32_t x, int32_t y, int32_t width,
+                     int32_t height, uint32_t format, uint32_t type, JS::HandleValue pixels) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return false;
   }
-  int64_t x0 = 0, y0 = 0, x1 = buffer.width, y1 = buffer.height;
-  if (buffer.scissor_test) {
-    x0 = std::max<int64_t>(0, buffer.scissor[0]);
-    y0 = std::max<int64_t>(0, buffer.scissor[1]);
-    x1 = std::min<int64_t>(x1, int64_t{buffer.scissor[0]} + buffer.scissor[2]);
-    y1 = std::min<int64_t>(y1, int64_t{buffer.scissor[1]} + buffer.scissor[3]);
-  }
-  if (*y < y0 || *y >= y1) {
-    return true;
-  }
-  JS::AutoCheckCannotGC nogc;
-  bool shared = false;
-  const uint8_t* in = JS_GetUint8ArrayData(source, &shared, nogc);
-  const int64_t count = static_cast<int64_t>(JS_GetTypedArrayLength(source) / 4);
-  for (int64_t i = std::max<int64_t>(0, x0 - *x); i < count && *x + i < x1; ++i) {
-    std::copy(in + i * 4, in + i * 4 + 4,
-              &buffer.pixels[(static_cast<size_t>(*y) * buffer.width + (*x + i)) * 4]);
-  }
-  return true;
-}
-
-bool ReadPixels(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArguments& args) {
   if (WebGLHooks::For(frame).SkipWebGLReadPixels(frame)) {
     return true;
   }
-  // GLint x, y; GLsizei width, height; GLenum format, type.
-  int32_t box[4];
-  for (size_t i = 0; i < 4; ++i) {
-    std::optional<int32_t> value = IntAt(args, i);
-    if (!value) {
-      return false;
-    }
-    box[i] = *value;
-  }
-  std::optional<uint32_t> format = EnumAt(args, 4);
-  std::optional<uint32_t> type = format ? EnumAt(args, 5) : std::nullopt;
-  if (!type) {
-    return false;
-  }
-  if (*format != kRgba || *type != kUnsignedByte) {
+  DrawingBuffer& buffer = self->buffer;
+  if (format != kRgba || type != kUnsignedByte) {
     buffer.error = kInvalidEnum;
     return true;
   }
-  JSObject* destination = args.size() > 6 && args.args()[6].isObject()
-                              ? &args.args()[6].toObject()
-                              : nullptr;
+  JSObject* destination = pixels.isObject() ? &pixels.toObject() : nullptr;
   if (!destination || !JS_IsUint8Array(destination)) {
-    return args.ThrowTypeError(
+    return script::idl::ThrowTypeError(
+        cx,
         "Failed to execute 'readPixels' on 'WebGLRenderingContext': parameter 7 is not of type "
         "'ArrayBufferView'.");
   }
-  const int64_t x = box[0], y = box[1];
-  const int32_t width = box[2], height = box[3];
   if (width < 0 || height < 0) {
     buffer.error = kInvalidValue;
     return true;
@@ -352,7 +398,7 @@ bool ReadPixels(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArgumen
   uint8_t* out = JS_GetUint8ArrayData(destination, &shared, nogc);
   for (int row = 0; row < height; ++row) {
     for (int col = 0; col < width; ++col) {
-      const int64_t sx = x + col, sy = y + row;
+      const int64_t sx = int64_t{x} + col, sy = int64_t{y} + row;
       uint8_t* o = out + (static_cast<size_t>(row) * width + col) * 4;
       // Outside the buffer: left as it was.
       if (sx < 0 || sy < 0 || sx >= buffer.width || sy >= buffer.height) {
@@ -364,59 +410,53 @@ bool ReadPixels(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArgumen
   return true;
 }
 
-bool GetExtension(RenderFrame* frame, DrawingBuffer& buffer, script::ScriptArguments& args) {
-  // The name is a DOMString: an object's toString names it.
-  if (args.size() < 1) {
-    return args.ThrowTypeError(
-        "Failed to execute 'getExtension' on 'WebGLRenderingContext': 1 argument required, but "
-        "only 0 present.");
-  }
-  std::optional<std::string> converted = args.DomStringAt(0);
-  if (!converted) {
+bool WebGLGetExtension(JSContext* cx, Args& args, Context* self, const std::string& name) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
     return false;
   }
-  const std::string name = *converted;
   const bool known = std::find(std::begin(kExtensions), std::end(kExtensions), name) !=
                      std::end(kExtensions);
   if (!known || !WebGLHooks::For(frame).AllowWebGLExtension(frame, name)) {
-    args.args().rval().setNull();
+    args.rval().setNull();
     return true;
   }
   base::Value::Dict extension;
   if (name == kDebugRendererInfo) {
-    buffer.debug_info_enabled = true;
+    self->buffer.debug_info_enabled = true;
     extension.Set("UNMASKED_VENDOR_WEBGL", static_cast<int>(kUnmaskedVendor));
     extension.Set("UNMASKED_RENDERER_WEBGL", static_cast<int>(kUnmaskedRenderer));
   }
-  return ReturnValue(args, base::Value(std::move(extension)));
+  return ReturnValue(cx, args, base::Value(std::move(extension)));
 }
 
-bool GetSupportedExtensions(RenderFrame* frame, DrawingBuffer& buffer,
-                            script::ScriptArguments& args) {
+bool WebGLGetSupportedExtensions(JSContext* cx, Args& args, Context*) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return false;
+  }
   std::vector<std::string> names(std::begin(kExtensions), std::end(kExtensions));
   base::Value::List list;
   for (const std::string& name : WebGLHooks::For(frame).WebGLExtensions(frame, std::move(names))) {
     list.Append(name);
   }
-  return ReturnValue(args, base::Value(std::move(list)));
+  return ReturnValue(cx, args, base::Value(std::move(list)));
 }
 
-bool GetShaderPrecisionFormat(RenderFrame* frame, DrawingBuffer& buffer,
-                              script::ScriptArguments& args) {
-  std::optional<uint32_t> shader_arg = EnumAt(args, 0);
-  std::optional<uint32_t> precision_arg = shader_arg ? EnumAt(args, 1) : std::nullopt;
-  if (!precision_arg) {
+bool WebGLGetShaderPrecisionFormat(JSContext* cx, Args& args, Context* self, uint32_t shader,
+                                   uint32_t precision) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
     return false;
   }
-  const uint32_t shader = *shader_arg, precision = *precision_arg;
   if (shader != 0x8B30 && shader != 0x8B31) {  // FRAGMENT_SHADER, VERTEX_SHADER
-    buffer.error = kInvalidEnum;
-    args.args().rval().setNull();
+    self->buffer.error = kInvalidEnum;
+    args.rval().setNull();
     return true;
   }
   if (precision < 0x8DF0 || precision > 0x8DF5) {  // LOW_FLOAT .. HIGH_INT
-    buffer.error = kInvalidEnum;
-    args.args().rval().setNull();
+    self->buffer.error = kInvalidEnum;
+    args.rval().setNull();
     return true;
   }
   const bool is_float = precision <= 0x8DF2;
@@ -425,92 +465,56 @@ bool GetShaderPrecisionFormat(RenderFrame* frame, DrawingBuffer& buffer,
   format.Set("rangeMin", zero ? 0 : (is_float ? 127 : 31));
   format.Set("rangeMax", zero ? 0 : (is_float ? 127 : 30));
   format.Set("precision", zero ? 0 : (is_float ? 23 : 0));
-  return ReturnValue(args, base::Value(std::move(format)));
+  return ReturnValue(cx, args, base::Value(std::move(format)));
 }
 
-
-bool InstallMethods(RenderFrame* frame, script::ScriptContext* context, JS::HandleObject object) {
-  JSContext* cx = context->cx();
-  struct Entry {
-    const char* name;
-    unsigned nargs;
-    Method method;
-  };
-  const Entry entries[] = {
-      {"getParameter", 1, &GetParameter},
-      {"clear", 1, &Clear},
-      {"readPixels", 7, &ReadPixels},
-      {"getExtension", 1, &GetExtension},
-      {"getSupportedExtensions", 0, &GetSupportedExtensions},
-      {"getShaderPrecisionFormat", 2, &GetShaderPrecisionFormat},
-      {"clearColor", 4,
-       [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
-         // GLclampf: unrestricted float, clamped when used.
-         float color[4];
-         for (int i = 0; i < 4; ++i) {
-           std::optional<float> value = a.UnrestrictedFloatAt(i);
-           if (!value) {
-             return false;
-           }
-           color[i] = std::isnan(*value) ? 0.0f : *value;
-         }
-         std::copy(std::begin(color), std::end(color), b.clear_color);
-         return true;
-       }},
-      {"scissor", 4,
-       [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
-         // GLint x, y; GLsizei width, height.
-         int box[4];
-         for (int i = 0; i < 4; ++i) {
-           std::optional<int32_t> value = IntAt(a, i);
-           if (!value) {
-             return false;
-           }
-           box[i] = *value;
-         }
-         if (box[2] < 0 || box[3] < 0) {
-           b.error = kInvalidValue;
-           return true;
-         }
-         std::copy(std::begin(box), std::end(box), b.scissor);
-         return true;
-       }},
-      {"enable", 1,
-       [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
-         std::optional<uint32_t> cap = EnumAt(a, 0);
-         if (cap && *cap == kScissorTest) b.scissor_test = true;
-         return cap.has_value();
-       }},
-      {"disable", 1,
-       [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
-         std::optional<uint32_t> cap = EnumAt(a, 0);
-         if (cap && *cap == kScissorTest) b.scissor_test = false;
-         return cap.has_value();
-       }},
-      {"getError", 0,
-       [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
-         a.Return(static_cast<int32_t>(b.error));
-         b.error = 0;
-         return true;
-       }},
-      {"getContextAttributes", 0,
-       [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
-         base::Value::Dict attributes;
-         attributes.Set("alpha", true);
-         attributes.Set("antialias", false);
-         attributes.Set("depth", true);
-         attributes.Set("stencil", false);
-         attributes.Set("premultipliedAlpha", true);
-         attributes.Set("preserveDrawingBuffer", false);
-         return ReturnValue(a, base::Value(std::move(attributes)));
-       }},
-  };
-  for (const Entry& entry : entries) {
-    if (!context->DefineFunction(object, entry.name, entry.nargs, Bind(frame, entry.method))) {
-      return false;
-    }
+bool WebGLClearColor(JSContext*, Args&, Context* self, float r, float g, float b, float a) {
+  const float color[4] = {r, g, b, a};
+  for (int i = 0; i < 4; ++i) {
+    self->buffer.clear_color[i] = std::isnan(color[i]) ? 0.0f : color[i];
   }
-  // The enumeration constants pages pass.
+  return true;
+}
+bool WebGLScissor(JSContext*, Args&, Context* self, int32_t x, int32_t y, int32_t width,
+                  int32_t height) {
+  if (width < 0 || height < 0) {
+    self->buffer.error = kInvalidValue;
+    return true;
+  }
+  const int box[4] = {x, y, width, height};
+  std::copy(std::begin(box), std::end(box), self->buffer.scissor);
+  return true;
+}
+bool WebGLEnable(JSContext*, Args&, Context* self, uint32_t cap) {
+  if (cap == kScissorTest) {
+    self->buffer.scissor_test = true;
+  }
+  return true;
+}
+bool WebGLDisable(JSContext*, Args&, Context* self, uint32_t cap) {
+  if (cap == kScissorTest) {
+    self->buffer.scissor_test = false;
+  }
+  return true;
+}
+bool WebGLGetError(JSContext*, Args& args, Context* self) {
+  args.rval().setInt32(static_cast<int32_t>(self->buffer.error));
+  self->buffer.error = 0;
+  return true;
+}
+bool WebGLGetContextAttributes(JSContext* cx, Args& args, Context*) {
+  base::Value::Dict attributes;
+  attributes.Set("alpha", true);
+  attributes.Set("antialias", false);
+  attributes.Set("depth", true);
+  attributes.Set("stencil", false);
+  attributes.Set("premultipliedAlpha", true);
+  attributes.Set("preserveDrawingBuffer", false);
+  return ReturnValue(cx, args, base::Value(std::move(attributes)));
+}
+
+// The enumeration constants pages pass, on each context.
+bool DefineContextConstants(JSContext* cx, JS::HandleObject object) {
   const std::pair<const char*, uint32_t> constants[] = {
       {"COLOR_BUFFER_BIT", kColorBufferBit}, {"DEPTH_BUFFER_BIT", kDepthBufferBit},
       {"STENCIL_BUFFER_BIT", kStencilBufferBit}, {"SCISSOR_TEST", kScissorTest},
@@ -538,6 +542,14 @@ bool InstallMethods(RenderFrame* frame, script::ScriptContext* context, JS::Hand
   return true;
 }
 
+namespace idl = script::idl;
+using script::InterfaceConstant;
+using script::ModuleInterfaceSpec;
+using script::ReportGeneratedWebApiUse;
+using script::WebApiUse;
+
+#include "renderer/frame/webgl_interfaces.inc"
+
 constexpr char kDecoratorKey[] = "webgl.decorate";
 
 }  // namespace
@@ -546,6 +558,11 @@ void ReleaseCanvasElement(JS::GCContext*, JSObject* object) {
   if (auto* element = JS::GetMaybePtrFromReservedSlot<dom::Element>(object, 0)) {
     element->Release();
   }
+}
+
+bool InstallWebGLInterfaces(script::ScriptContext* context) {
+  script::DomWorld* world = script::DomWorld::FromContext(context);
+  return world && world->InstallModuleInterfaces(kModuleInterfaces, std::size(kModuleInterfaces));
 }
 
 bool InstallWebGLObjects(RenderFrame* frame, script::ScriptContext* context) {
@@ -589,12 +606,6 @@ bool InstallWebGLObjects(RenderFrame* frame, script::ScriptContext* context) {
                 return true;
               },
               frame)) &&
-      context->DefineFunction(natives, "isWebGL2", 0,
-                              Bind(frame,
-                                   [](RenderFrame*, DrawingBuffer& b, script::ScriptArguments& a) {
-                                     a.Return(b.webgl2);
-                                     return true;
-                                   })) &&
       // (): [width, height] of the drawing buffer.
       context->DefineFunction(
           natives, "bufferSize", 0,
@@ -603,7 +614,7 @@ bool InstallWebGLObjects(RenderFrame* frame, script::ScriptContext* context) {
                  base::Value::List size;
                  size.Append(b.width);
                  size.Append(b.height);
-                 return ReturnValue(a, base::Value(std::move(size)));
+                 return a.ReturnValue(base::Value(std::move(size)));
                })) &&
       // (x, y, rgba): a draw's pixels of row y from column x on (RGBA
       // bytes, rows counted from the bottom), within the buffer and the
@@ -652,7 +663,7 @@ JSObject* WebGLContextFor(RenderFrame* frame, script::ScriptContext* context,
     return existing;
   }
   if (!data) {
-    auto made = std::make_unique<WebGLElementData>();
+    auto made = std::make_unique<WebGLElementData>(canvas);
     DrawingBuffer& buffer = made->buffer;
     buffer.webgl2 = webgl2;
     buffer.width = std::clamp(width, 0, 4096);
@@ -661,25 +672,19 @@ JSObject* WebGLContextFor(RenderFrame* frame, script::ScriptContext* context,
     data = made.get();
     canvas->api_data().SetUserData(kWebGLDataKey, std::move(made));
   }
-  JS::RootedObject object(cx, JS_NewObject(cx, &kWebGLClass));
+  JS::RootedObject proto(
+      cx, world->InterfacePrototype(webgl2 ? "WebGL2RenderingContext" : "WebGLRenderingContext"));
+  if (!proto) {
+    script::idl::ThrowTypeError(cx, "The world has no WebGL context interface.");
+    return nullptr;
+  }
+  JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, &kWebGLClass, proto));
   if (!object) {
     return nullptr;
   }
   canvas->AddRef();
   JS::SetReservedSlot(object, 0, JS::PrivateValue(canvas));
-  JS::RootedValue w(cx, JS::Int32Value(data->buffer.width));
-  JS::RootedValue h(cx, JS::Int32Value(data->buffer.height));
-  // context.canvas: the element it draws on (scripts read the picture of
-  // a draw through it).
-  JSObject* wrapper = world->Wrap(canvas);
-  if (!wrapper) {
-    return nullptr;
-  }
-  JS::RootedValue element(cx, JS::ObjectValue(*wrapper));
-  if (!InstallMethods(frame, context, object) ||
-      !JS_DefineProperty(cx, object, "canvas", element, JSPROP_ENUMERATE | JSPROP_READONLY) ||
-      !JS_DefineProperty(cx, object, "drawingBufferWidth", w, JSPROP_ENUMERATE) ||
-      !JS_DefineProperty(cx, object, "drawingBufferHeight", h, JSPROP_ENUMERATE) ||
+  if (!DefineContextConstants(cx, object) ||
       !world->AttachObject(canvas, kWebGLContextKey, object)) {
     return nullptr;
   }

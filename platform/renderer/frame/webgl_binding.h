@@ -36,6 +36,10 @@ class RenderFrame;
 // canvas element (2D and WebGL contexts): it releases the element.
 void ReleaseCanvasElement(JS::GCContext* gc, JSObject* object);
 
+// The WebGLRenderingContext and WebGL2RenderingContext interfaces
+// (webgl.idl) in `context`; false when the engine failed.
+bool InstallWebGLInterfaces(script::ScriptContext* context);
+
 // The shader, program and buffer objects of a world's contexts (made after
 // this); false when the engine failed.
 bool InstallWebGLObjects(RenderFrame* frame, script::ScriptContext* context);

@@ -406,6 +406,37 @@ TEST_F(WindowInterfacesTest, TheTwoDContextIsACanvasRenderingContext2DThatKnowsI
       {"run(() => OffscreenCanvasRenderingContext2D.prototype.measureText.call(ctx, 'a'))",
        "throw:TypeError"},
       {"new OffscreenCanvas(4, 4).getContext('2d').measureText('ab').width > 0", "true"},
+      // WebGL's contexts are declared in their module too.
+      {"(() => { const gl = document.createElement('canvas').getContext('webgl');"
+       "  return gl instanceof WebGLRenderingContext && !(gl instanceof WebGL2RenderingContext) &&"
+       "         Object.getPrototypeOf(gl) === WebGLRenderingContext.prototype &&"
+       "         Object.prototype.toString.call(gl) === '[object WebGLRenderingContext]' &&"
+       "         !Object.getOwnPropertyNames(gl).includes('getParameter'); })()",
+       "true"},
+      {"document.createElement('canvas').getContext('webgl2') instanceof WebGL2RenderingContext",
+       "true"},
+      {"run(() => WebGLRenderingContext.prototype.getParameter.call({}, 0x1F00))",
+       "throw:TypeError"},
+      {"run(() => WebGLRenderingContext.prototype.getParameter.call("
+       "document.createElement('canvas').getContext('webgl2'), 0x1F00))",
+       "throw:TypeError"},
+      {"run(() => WebGL2RenderingContext.prototype.getExtension.call(ctx, 'x'))",
+       "throw:TypeError"},
+      {"run(() => document.createElement('canvas').getContext('webgl').getParameter())",
+       "throw:TypeError"},
+      {"run(() => document.createElement('canvas').getContext('webgl')"
+       ".getShaderPrecisionFormat(0x8B30))",
+       "throw:TypeError"},
+      {"run(() => document.createElement('canvas').getContext('webgl').clearColor(0, 0, 0))",
+       "throw:TypeError"},
+      {"run(() => document.createElement('canvas').getContext('webgl').readPixels(0, 0, 1, 1,"
+       " 0x1908, 0x1401))",
+       "throw:TypeError"},
+      {"(() => { const gl = document.createElement('canvas').getContext('webgl');"
+       "  return [gl.getParameter(gl.VENDOR), gl.getShaderPrecisionFormat(gl.FRAGMENT_SHADER,"
+       " gl.HIGH_FLOAT).precision, gl.canvas.tagName, gl.drawingBufferWidth].join(); })()",
+       "WebKit,23,CANVAS,300"},
+      {"run(() => new WebGLRenderingContext())", "throw:TypeError"},
       // getExtension's name is a DOMString too.
       {"(() => { const gl = document.createElement('canvas').getContext('webgl');"
        "  return gl.getExtension({toString: () => 'OES_texture_float'}) !== null &&"
@@ -459,6 +490,14 @@ TEST_F(WindowInterfacesTest, TheWindowsApisDeclaredInModulesAreObjectsOfTheirInt
       {"Object.isFrozen(navigator.languages) && navigator.languages[0] === navigator.language",
        "true"},
       {"navigator.plugins === navigator.plugins", "true"},
+      // Behind the Fledge feature (on in this renderer), implemented by the
+      // device script behind the glue.
+      {"typeof Navigator.prototype.runAdAuction", "function"},
+      {"Object.getOwnPropertyNames(navigator).includes('runAdAuction')", "false"},
+      {"rejects(navigator.runAdAuction({}))", "true"},
+      {"rejects(Navigator.prototype.runAdAuction.call({}, {}))", "true"},
+      {"rejects(navigator.joinAdInterestGroup())", "true"},
+      {"rejects(navigator.leaveAdInterestGroup())", "true"},
       // Implemented by the media script behind the glue.
       {"navigator.mediaSession instanceof MediaSession", "true"},
       {"navigator.mediaSession === navigator.mediaSession", "true"},

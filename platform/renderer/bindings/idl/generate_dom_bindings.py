@@ -52,6 +52,9 @@ Members:
   [PutForwards=a]             a readonly attribute whose setting sets its
                               object's attribute a
   [This=fn]                   (on a member) its own `this` check
+  [RuntimeEnabled=F]          (an operation of a module's interface) defined
+                              only while the renderer's runtime feature F
+                              is on (kModuleInterfaces' runtime methods)
   constructor(...)            with [Impl=fn]: `new I(...)` converts its
                               arguments and calls fn(cx, args, converted...);
                               calling I without new is a TypeError

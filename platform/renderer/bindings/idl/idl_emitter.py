@@ -851,6 +851,16 @@ def camel_case(css_name):
     return parts[0] + ''.join(part[:1].upper() + part[1:] for part in parts[1:])
 
 
+def runtime_enabled(member):
+    """The runtime feature a member exists behind ([RuntimeEnabled=F]), or
+    None."""
+    feature = member.get('attributes', {}).get('RuntimeEnabled')
+    if feature and member['kind'] != 'operation':
+        raise ParseError('%s: only an operation exists behind a runtime feature' %
+                         member['name'])
+    return feature
+
+
 def unforgeable(member):
     return 'LegacyUnforgeable' in member.get('attributes', {})
 
@@ -892,7 +902,7 @@ def method_entries(interface, on_instance=False):
              'JSPROP_ENUMERATE')
     entries = []
     for member in interface['members']:
-        if unforgeable(member) != on_instance:
+        if unforgeable(member) != on_instance or runtime_enabled(member):
             continue
         if member['kind'] == 'operation':
             entries.append('    JS_FN("%s", %s, %d, %s),' %
@@ -1181,6 +1191,14 @@ def emit_module(interfaces, dictionaries, types, header_name):
             if member['kind'] == 'const':
                 glue.append('    {"%s", %d},' % (member['name'], member['value']))
         glue.append('    {nullptr, 0}};')
+        glue.append('const script::ModuleRuntimeMethod k%sRuntimeMethods[] = {' %
+                    interface.get('table', name))
+        for member in interface['members']:
+            if runtime_enabled(member):
+                glue.append('    {"%s", "%s", %s, %d},' %
+                            (runtime_enabled(member), member['name'],
+                             glue_name(interface, member, 'call'), required_arguments(member)))
+        glue.append('    {nullptr, nullptr, nullptr, 0}};')
         glue.append('')
     unions = types.unions[known_unions:]
     guard = 'RENDERER_GENERATED_%s_' % re.sub(r'[^A-Za-z0-9]', '_', header_name).upper()
@@ -1215,9 +1233,9 @@ def emit_module(interfaces, dictionaries, types, header_name):
             raise ParseError('partial interface %s: no constructor' % name)
         table = interface.get('table', name)
         out.append('    {"%s", %s, k%sProperties, k%sMethods, k%sUnforgeableProperties, '
-                   'k%sUnforgeableMethods, k%sConstants, %s, %d, %s, %s},' %
+                   'k%sUnforgeableMethods, k%sConstants, %s, %d, %s, %s, k%sRuntimeMethods},' %
                    (name, parent, table, table, table, table, table, constructor, length,
-                    exposed, partial))
+                    exposed, partial, table))
     out.append('};')
     out.append('')
     return '\n'.join(out), '\n'.join(header)

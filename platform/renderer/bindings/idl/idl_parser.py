@@ -251,7 +251,7 @@ class Parser:
             self.take('=')
             value = self.take()
             self.take(';')
-            return {'kind': 'const', 'name': name, 'type': type_name, 'value': int(value)}
+            return {'kind': 'const', 'name': name, 'type': type_name, 'value': int(value, 0)}
         if self.peek() == 'constructor':
             self.take('constructor')
             arguments = self.arguments()

@@ -100,13 +100,17 @@ if (natives.runtimeFeature('WebNFC')) {
     write() { return rejectWith('NotSupportedError', 'NFC is not supported.'); }
   });
 }
-if (natives.runtimeFeature('Fledge')) {
-  define(navigator, 'joinAdInterestGroup',
-         () => rejectWith('NotAllowedError', 'Feature join-ad-interest-group is not enabled.'));
-  define(navigator, 'leaveAdInterestGroup',
-         () => rejectWith('NotAllowedError', 'Feature join-ad-interest-group is not enabled.'));
-  define(navigator, 'runAdAuction', () => promiseResolve(null));
-}
+// Navigator's protected audience members (behind the Fledge feature, whose
+// glue is only there while it is on).
+natives.implement('Navigator', {
+  joinAdInterestGroup() {
+    return rejectWith('NotAllowedError', 'Feature join-ad-interest-group is not enabled.');
+  },
+  leaveAdInterestGroup() {
+    return rejectWith('NotAllowedError', 'Feature join-ad-interest-group is not enabled.');
+  },
+  runAdAuction() { return promiseResolve(null); },
+});
 if (natives.runtimeFeature('DigitalGoods')) {
   define(global, 'getDigitalGoodsService',
          () => rejectWith('OperationError', 'unsupported payment method'));

@@ -362,18 +362,7 @@ function runMain(statements, inputs) {
 }
 const toByte = c => { c = c !== c ? 0 : mathMin(1, mathMax(0, c)); return mathRound(c * 255); };
 
-// The interfaces of the two kinds of context: what scripts look for before
-// they ask a canvas for one. Only canvases make them.
-const contextInterfaces = [];
-for (const name of ['WebGLRenderingContext', 'WebGL2RenderingContext']) {
-  const made = function () { throw new TypeErrorOf('Illegal constructor'); };
-  defineProperty(made, 'name', {value: name});
-  defineProperty(made.prototype, Symbol.toStringTag, {value: name, configurable: true});
-  defineProperty(global, name, {value: made, writable: true, configurable: true});
-  append(contextInterfaces, made.prototype);
-}
 const decorate = gl => {
-  ReflectSetPrototypeOf(gl, contextInterfaces[callFunction(natives.isWebGL2, gl) ? 1 : 0]);
   // Each context is decorated when the page asks for it: by index, through
   // descriptors without a prototype.
   const define = (name, value) => defineData(gl, name, value);
