@@ -275,6 +275,9 @@ TEST_F(PageWindowsTest, WindowOpenOpensATabBesideItsOpenerThatLoadsTheTarget) {
   ASSERT_TRUE(base::test::RunUntil(
       [&] { return opened->GetLastCommittedURL() == SiteUrl("/opened?1"); }));
   EXPECT_EQ(RefererOf("/opened?1"), SiteUrl("/page").spec());
+  // The document reads the referrer its load sent; a typed page has none.
+  EXPECT_EQ(RunInPage(opened, "document.referrer"), base::Value(SiteUrl("/page").spec()));
+  EXPECT_EQ(RunInPage(opener, "document.referrer"), base::Value(""));
 
   // "noopener": the page gets no window, the tab has no opener.
   EXPECT_EQ(OpenFromPage(opener, "'/opened?2', '', 'noopener'"), "null");
@@ -286,6 +289,13 @@ TEST_F(PageWindowsTest, WindowOpenOpensATabBesideItsOpenerThatLoadsTheTarget) {
   EXPECT_EQ(OpenFromPage(opener, "'/opened?3', '', 'noreferrer'"), "null");
   ASSERT_TRUE(base::test::RunUntil([&] { return TimesRequested("/opened?3") == 1; }));
   EXPECT_EQ(RefererOf("/opened?3"), "");
+  ASSERT_TRUE(base::test::RunUntil([&] { return FindTab(SiteUrl("/opened?3")) != nullptr; }));
+  content::WebContents* unreferred = FindTab(SiteUrl("/opened?3"));
+  ASSERT_TRUE(base::test::RunUntil([&] {
+    return unreferred->IsDocumentOnLoadCompletedInPrimaryMainFrame() &&
+           unreferred->GetLastCommittedURL() == SiteUrl("/opened?3");
+  }));
+  EXPECT_EQ(RunInPage(unreferred, "document.referrer"), base::Value(""));
 
   // A size asks for a window of its own: a pop-up window.
   EXPECT_EQ(OpenFromPage(opener, "'/opened?4', 'w', 'width=300,height=200'"), "window");

@@ -299,6 +299,53 @@ context.startRendering().then(buffer => {
   }
 }
 
+// document.referrer is the referrer the browser says the document's load
+// sent (a value that is no web URL is none), read through its generated
+// glue, which reports each read once.
+TEST_F(PageGraphFrameTreeTest, TheDocumentsReferrerIsTheBrowsersAndEachReadIsRecorded) {
+  const struct {
+    const char* sent;
+    const char* read;
+  } kCases[] = {
+      {"https://site.test/from?q", "https://site.test/from?q"},
+      {"", ""},
+      {"javascript:alert(1)", ""},
+      {"not a url", ""},
+  };
+  int32_t routing_id = 1;
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.sent);
+    main_ = NewFrame(routing_id++, nullptr);
+    auto params = content::mojom::CommitNavigationParams::New();
+    params->url = "https://site.test/";
+    params->origin = "https://site.test";
+    params->html = "<html><body><script>document.body.dataset.referrer = document.referrer;"
+                   "document.body.dataset.again = document.referrer;</script></body></html>";
+    params->is_main_frame = true;
+    params->top_origin = "https://site.test";
+    params->referrer = test.sent;
+    main_->CommitNavigation(std::move(params),
+                            base::BindOnce([](content::mojom::FrameLoadReportPtr) {}));
+    base::RunLoop().RunUntilIdle();
+    ASSERT_NE(main_->document(), nullptr);
+    const std::string* read = main_->document()->Body()->GetAttribute("data-referrer");
+    EXPECT_EQ(read ? *read : "<none>", test.read);
+    PageGraph* graph = PageGraph::FromFrame(main_.get());
+    ASSERT_NE(graph, nullptr);
+    int reads = 0;
+    for (const Edge* edge : graph->edges()) {
+      if (edge->GetItemName() == "js call" && edge->target()->IsJSNode() &&
+          static_cast<const JSNode*>(edge->target())->GetMethodName() ==
+              "Document.referrer.get") {
+        ++reads;
+      }
+    }
+    EXPECT_EQ(reads, 2);
+    main_.reset();
+    base::RunLoop().RunUntilIdle();
+  }
+}
+
 // Each frame's recorder is its frame's own and sits on the tree's one sink
 // while the frame lives: a child frame that goes takes its recorder off
 // the sink, and the main frame's keeps recording what its page does.

@@ -812,6 +812,10 @@ std::string DocumentUrl(dom::Document* document) {
   return document->url();
 }
 
+std::string DocumentReferrer(dom::Document* document) {
+  return document->referrer();
+}
+
 bool CreateElement(JSContext* cx, JS::CallArgs& args, dom::Document* document,
                    const std::string& tag, JS::HandleValue) {
   if (tag.empty() || tag.find_first_of(" <>/\"'=\t\n") != std::string::npos) {

@@ -78,6 +78,9 @@ class Document : public Node {
   const std::string& url() const { return url_; }
   // A navigation within the document (to another fragment of its URL).
   void set_url(std::string url) { url_ = std::move(url); }
+  // The referrer its load sent (empty: none; a document made apart has none).
+  const std::string& referrer() const { return referrer_; }
+  void set_referrer(std::string referrer) { referrer_ = std::move(referrer); }
   ReadyState ready_state() const { return ready_state_; }
   void set_ready_state(ReadyState state) { ready_state_ = state; }
   // Whether the parser put the document in quirks mode (its markup had no
@@ -223,6 +226,7 @@ class Document : public Node {
                          std::vector<const StyleSheet*>& out) const;
 
   std::string url_;
+  std::string referrer_;
   MediaEnvironment media_environment_{800, 600, 800, 600, false};
   ReadyState ready_state_ = ReadyState::kLoading;
   bool quirks_mode_ = false;

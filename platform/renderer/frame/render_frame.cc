@@ -807,6 +807,10 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   parser->BuildToBeforeNextScript();
   document_ = parser->document();
   document_->set_probe_sink(probe_sink());
+  // The browser's word, checked as a URL: anything else is no referrer.
+  if (const GURL referrer(params->referrer); referrer.is_valid() && referrer.SchemeIsHTTPOrHTTPS()) {
+    document_->set_referrer(referrer.spec());
+  }
   if (IsMainFrame() && host_) {
     title_notifier_ = std::make_unique<DocumentTitleNotifier>(
         document_.get(), render_thread_->task_runner(),

@@ -247,6 +247,10 @@ void FrameLoader::CommitInRenderer() {
   html_.reset();
   params->is_main_frame = frame_->IsInPrimaryMainFrame();
   params->is_error_page = is_error_page_;
+  // An error page has no referrer of its own.
+  if (navigation_ && !is_error_page_ && navigation_->sent_referrer().is_valid()) {
+    params->referrer = navigation_->sent_referrer().spec();
+  }
   RenderFrameHost* top = frame_;
   while (top->GetParent()) {
     top = top->GetParent();

@@ -467,6 +467,7 @@ void NavigationRequest::StartRequest() {
   request->referrer = ReferrerForRequest(web_contents_->GetBrowserContext(), GetURL(),
                                          DocumentURLOfNavigation(), params_.referrer)
                           .url;
+  sent_referrer_ = request->referrer;
   request->headers = request_headers_;
   request->method = method_;
   if (method_ == "POST") {

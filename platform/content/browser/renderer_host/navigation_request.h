@@ -101,6 +101,9 @@ class NavigationRequest : public NavigationHandle {
   bool HasUserGesture() const override { return params_.has_user_gesture; }
   ui::PageTransition GetPageTransition() const override { return transition_; }
   const Referrer& GetReferrer() const override { return params_.referrer; }
+  // The referrer the last request sent (after the policy cut it; empty for
+  // none): what the document it commits reads as document.referrer.
+  const GURL& sent_referrer() const { return sent_referrer_; }
   const std::optional<url::Origin>& GetInitiatorOrigin() const override {
     return params_.initiator_origin;
   }
@@ -231,6 +234,7 @@ class NavigationRequest : public NavigationHandle {
   net::Error net_error_ = net::OK;
   std::optional<std::string> error_page_content_;
   GURL refused_redirect_url_;
+  GURL sent_referrer_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<NavigationRequest> weak_factory_{this};
   base::WeakPtrFactory<NavigationHandle> handle_weak_factory_{this};
