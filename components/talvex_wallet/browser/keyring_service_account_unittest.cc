@@ -562,6 +562,23 @@ TEST_F(KeyringServiceAccountTest, ARefusedTokenIsRenewedOnceAndRefusedCredential
   for (const auto& request : endpoint_.requests()) EXPECT_EQ(request.query, "");
 }
 
+// The hub resets the wallet when the account signs out: the account's key
+// goes with the keyrings' keys, so the same account signing in again finds
+// its wallet locked (not open without its keys).
+TEST_F(KeyringServiceAccountTest, AResetWhileSignedOutLocksTheAccountSide) {
+  SetUpAccountWallet();
+  ASSERT_FALSE(service_->IsLockedSync());
+  SignOut();
+  service_->Reset();
+  SignIn(kEmail);
+  EXPECT_FALSE(service_->HoldsAccountKeyForTesting());
+  EXPECT_TRUE(service_->IsLockedSync());
+  EXPECT_TRUE(service_->IsWalletCreatedSync());
+  EXPECT_TRUE(Unlock());
+  EXPECT_FALSE(service_->IsLockedSync());
+  EXPECT_FALSE(service_->GetAllAccountInfos().empty());
+}
+
 TEST_F(KeyringServiceAccountTest, ResetsTouchOnlyTheSignedInAccount) {
   SetUpAccountWallet();
   // A wallet reset takes the account's keyrings with it; its recovery data
