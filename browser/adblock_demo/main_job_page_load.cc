@@ -221,6 +221,9 @@ void MainJobPageLoad::OnEnginesBuilt() {
 void MainJobPageLoad::LoadPage(const GURL& url) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   web_contents_ = content::WebContents::Create(content::WebContents::CreateParams(profile_));
+  // The job's one tab is the page the user is shown: in the foreground
+  // (its documents are visible, not a background tab's).
+  web_contents_->WasShown();
   TabHelpers::AttachTabHelpers(web_contents_.get());
   report_ = std::make_unique<PageLoadReport>(
       web_contents_.get(), g_zelko_browser_process->GetAdBlockService(), out_,

@@ -58,10 +58,16 @@ std::string NodeName(dom::Node* node) {
       return node->AsElement()->tag_name();
     case dom::Node::Type::kText:
       return "#text";
+    case dom::Node::Type::kCDataSection:
+      return "#cdata-section";
+    case dom::Node::Type::kProcessingInstruction:
+      return node->AsProcessingInstruction()->target();
     case dom::Node::Type::kComment:
       return "#comment";
     case dom::Node::Type::kDocument:
       return "#document";
+    case dom::Node::Type::kDocumentType:
+      return node->AsDocumentType()->name();
     case dom::Node::Type::kDocumentFragment:
       return "#document-fragment";
   }

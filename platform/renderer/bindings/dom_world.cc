@@ -21,6 +21,7 @@
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
+#include "base/strings/stringprintf.h"
 #include "base/strings/utf_string_conversions.h"
 #include "renderer/bindings/event.h"
 #include "renderer/bindings/event_bindings.h"
@@ -191,10 +192,16 @@ std::string NodeName(dom::Node* node) {
       return base::ToUpperASCII(node->AsElement()->tag_name());
     case dom::Node::Type::kText:
       return "#text";
+    case dom::Node::Type::kCDataSection:
+      return "#cdata-section";
+    case dom::Node::Type::kProcessingInstruction:
+      return node->AsProcessingInstruction()->target();
     case dom::Node::Type::kComment:
       return "#comment";
     case dom::Node::Type::kDocument:
       return "#document";
+    case dom::Node::Type::kDocumentType:
+      return node->AsDocumentType()->name();
     case dom::Node::Type::kDocumentFragment:
       return "#document-fragment";
   }
@@ -274,9 +281,9 @@ dom::Node* OwnerDocument(dom::Node* node) {
   return node->IsDocument() ? nullptr : node->document();
 }
 
-// A document's is null.
+// A document's and a doctype's are null.
 std::optional<std::string> GetTextContent(dom::Node* node) {
-  if (node->IsDocument()) {
+  if (node->IsDocument() || node->type() == dom::Node::Type::kDocumentType) {
     return std::nullopt;
   }
   return node->TextContent();
@@ -284,7 +291,7 @@ std::optional<std::string> GetTextContent(dom::Node* node) {
 
 bool SetTextContent(JSContext*, JS::CallArgs&, dom::Node* node,
                     const std::optional<std::string>& text) {
-  if (!node->IsDocument()) {
+  if (!node->IsDocument() && node->type() != dom::Node::Type::kDocumentType) {
     node->SetTextContent(text.value_or(""));
   }
   return true;
@@ -319,6 +326,8 @@ bool CreateHtmlDocument(JSContext* cx, JS::CallArgs& args, dom::Document*,
   scoped_refptr<dom::Document> created = dom::ParseHtmlDocument("", "about:blank");
   // Made with a doctype of its own: never in quirks mode.
   created->set_quirks_mode(false);
+  created->InsertBefore(dom::CreateDocumentType(created.get(), "html", "", ""),
+                        created->FirstChild());
   if (title) {
     scoped_refptr<dom::Element> title_element = created->CreateElement("title");
     title_element->SetTextContent(*title);
@@ -1146,13 +1155,11 @@ bool WindowFetch(JSContext* cx, JS::CallArgs&, DomWorld*, JS::HandleValue, JS::H
 int InterfaceOfTag(std::string_view tag);
 
 bool IsCharacterData(const dom::Node& node) {
-  return node.type() == dom::Node::Type::kText || node.type() == dom::Node::Type::kComment;
+  return node.IsCharacterData();
 }
 
-// nodeValue: a text or comment node's data, null for the others (on which
-// setting it does nothing).
-// nodeValue: a text or comment node's data, null for the others (on which
-// setting it does nothing).
+// nodeValue: character data's data, null for the others (on which setting
+// it does nothing).
 std::optional<std::string> GetNodeValue(dom::Node* node) {
   if (!IsCharacterData(*node)) {
     return std::nullopt;
@@ -1353,14 +1360,161 @@ bool CreateElementNs(JSContext* cx, JS::CallArgs& args, dom::Document* document,
   return ReturnNode(cx, args, document->CreateElement(local, element_namespace).get());
 }
 
-// createDocument(namespace, qualifiedName, doctype): a document of its own
-// whose one child is an element of that name (none for ""), as libraries
-// make to learn that a DOM is there. The tree has one kind of document and
-// keeps no doctype node: the document is an HTML document, and a doctype
-// given is left out.
+// Whether `text` matches XML's Name production (`qualified`: its QName,
+// one colon inside at most).
+bool IsXmlNameStart(uint32_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
+         (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+         (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) ||
+         (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+         (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+         (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0xEFFFF);
+}
+bool IsXmlNameChar(uint32_t c) {
+  return IsXmlNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+         (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+bool IsXmlName(std::string_view text, bool qualified) {
+  if (text.empty()) {
+    return false;
+  }
+  const std::u16string units = base::UTF8ToUTF16(text);
+  bool start = true;
+  int colons = 0;
+  for (size_t i = 0; i < units.size();) {
+    uint32_t c = units[i++];
+    if (c >= 0xD800 && c <= 0xDBFF && i < units.size() && units[i] >= 0xDC00 &&
+        units[i] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[i++] - 0xDC00);
+    }
+    if (qualified && c == ':') {
+      // Neither first, last nor twice.
+      if (start || i == units.size() || ++colons > 1) {
+        return false;
+      }
+      start = true;
+      continue;
+    }
+    if (!(start ? IsXmlNameStart(c) : IsXmlNameChar(c))) {
+      return false;
+    }
+    start = false;
+  }
+  return true;
+}
+
+bool CreateProcessingInstruction(JSContext* cx, JS::CallArgs& args, dom::Document* document,
+                                 const std::string& target, const std::string& data) {
+  const char* prefix = "Failed to execute 'createProcessingInstruction' on 'Document': ";
+  if (!IsXmlName(target, /*qualified=*/false)) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kInvalidCharacterError,
+        std::string(prefix) + "The target provided ('" + target + "') is not a valid name.");
+  }
+  if (data.find("?>") != std::string::npos) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kInvalidCharacterError,
+        std::string(prefix) + "The data provided ('" + data + "') contains '?>'.");
+  }
+  return ReturnNode(cx, args, dom::CreateProcessingInstruction(document, target, data).get());
+}
+
+bool CreateCdataSection(JSContext* cx, JS::CallArgs& args, dom::Document* document,
+                        const std::string& data) {
+  const char* prefix = "Failed to execute 'createCDATASection' on 'Document': ";
+  if (!document->is_xml()) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kNotSupportedError,
+        std::string(prefix) + "This operation is not supported for HTML documents.");
+  }
+  if (data.find("]]>") != std::string::npos) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kInvalidCharacterError,
+        std::string(prefix) + "String cannot contain ']]>' since that is the end delimiter of a "
+                              "CData section.");
+  }
+  return ReturnNode(
+      cx, args,
+      dom::CreateCharacterData(document, dom::Node::Type::kCDataSection, data).get());
+}
+
+bool CreateDocumentType(JSContext* cx, JS::CallArgs& args, dom::Document* document,
+                        const std::string& qualified_name, const std::string& public_id,
+                        const std::string& system_id) {
+  if (!IsXmlName(qualified_name, /*qualified=*/true)) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kInvalidCharacterError,
+        "Failed to execute 'createDocumentType' on 'DOMImplementation': The qualified name "
+        "provided ('" + qualified_name + "') is not a valid qualified name.");
+  }
+  return ReturnNode(
+      cx, args, dom::CreateDocumentType(document, qualified_name, public_id, system_id).get());
+}
+
+dom::Node* DocumentDoctype(dom::Document* document) {
+  return document->Doctype();
+}
+
+std::string DocumentContentType(dom::Document* document) {
+  return document->content_type();
+}
+
+std::string DocumentLastModified(dom::Document* document) {
+  const base::Time time =
+      document->last_modified().is_null() ? base::Time::Now() : document->last_modified();
+  base::Time::Exploded local;
+  time.LocalExplode(&local);
+  return base::StringPrintf("%02d/%02d/%04d %02d:%02d:%02d", local.month, local.day_of_month,
+                            local.year, local.hour, local.minute, local.second);
+}
+
+bool DocumentHidden(dom::Document* document) {
+  return document->hidden();
+}
+
+std::string DocumentVisibilityState(dom::Document* document) {
+  return document->hidden() ? "hidden" : "visible";
+}
+
+dom::Node* ThisDocumentType(JSContext* cx, const JS::CallArgs& args) {
+  dom::Node* node = ThisNode(cx, args);
+  if (node && node->type() != dom::Node::Type::kDocumentType) {
+    IllegalInvocation(cx);
+    return nullptr;
+  }
+  return node;
+}
+
+dom::Node* ThisProcessingInstruction(JSContext* cx, const JS::CallArgs& args) {
+  dom::Node* node = ThisNode(cx, args);
+  if (node && node->type() != dom::Node::Type::kProcessingInstruction) {
+    IllegalInvocation(cx);
+    return nullptr;
+  }
+  return node;
+}
+
+std::string DoctypeName(dom::Node* node) {
+  return node->AsDocumentType()->name();
+}
+std::string DoctypePublicId(dom::Node* node) {
+  return node->AsDocumentType()->public_id();
+}
+std::string DoctypeSystemId(dom::Node* node) {
+  return node->AsDocumentType()->system_id();
+}
+std::string ProcessingInstructionTarget(dom::Node* node) {
+  return node->AsProcessingInstruction()->target();
+}
+
+// createDocument(namespace, qualifiedName, doctype): an XML document of
+// its own holding the doctype given and an element of that name (none for
+// ""), as libraries make to learn that a DOM is there. Its MIME type
+// follows the namespace.
 bool CreateDocument(JSContext* cx, JS::CallArgs& args, dom::Document*,
                     const std::optional<std::string>& ns, const std::string& qualified_name,
-                    JS::HandleValue) {
+                    JS::HandleValue doctype_value) {
   std::string_view local = qualified_name;
   if (size_t colon = local.find(':'); colon != std::string_view::npos) {
     local.remove_prefix(colon + 1);
@@ -1372,9 +1526,26 @@ bool CreateDocument(JSContext* cx, JS::CallArgs& args, dom::Document*,
         "Failed to execute 'createDocument' on 'DOMImplementation': The qualified name provided "
         "('" + qualified_name + "') contains the invalid name-start character.");
   }
+  // DocumentType? doctype = null.
+  dom::Node* doctype = nullptr;
+  if (!doctype_value.isNullOrUndefined()) {
+    doctype = doctype_value.isObject() ? DomWorld::UnwrapNode(&doctype_value.toObject()) : nullptr;
+    if (!doctype || doctype->type() != dom::Node::Type::kDocumentType) {
+      return script::idl::ThrowTypeError(
+          cx, "Failed to execute 'createDocument' on 'DOMImplementation': parameter 3 is not of "
+              "type 'DocumentType'.");
+    }
+  }
   scoped_refptr<dom::Document> created = dom::ParseHtmlDocument("", "about:blank");
   while (dom::Node* child = created->FirstChild()) {
     created->RemoveChild(child);
+  }
+  created->set_is_xml(true);
+  created->set_content_type(ns == kHtmlNamespace  ? "application/xhtml+xml"
+                            : ns == kSvgNamespace ? "image/svg+xml"
+                                                  : "application/xml");
+  if (doctype) {
+    created->AppendChild(doctype);
   }
   if (!qualified_name.empty()) {
     const dom::Element::Namespace element_namespace =
@@ -1627,6 +1798,11 @@ bool SvgUnsuspendRedraw(JSContext*, JS::CallArgs&, dom::Element*, uint32_t) {
   return true;
 }
 bool SvgRedrawNoOp(JSContext*, JS::CallArgs&, dom::Element*) {
+  return true;
+}
+
+bool NoSvgDocument(JSContext*, JS::CallArgs& args, dom::Element*) {
+  args.rval().setNull();
   return true;
 }
 
@@ -3227,8 +3403,14 @@ int InterfaceOf(const dom::Node& node) {
       return kDocumentFragmentInterface;
     case dom::Node::Type::kText:
       return kTextInterface;
+    case dom::Node::Type::kCDataSection:
+      return kCDATASectionInterface;
+    case dom::Node::Type::kProcessingInstruction:
+      return kProcessingInstructionInterface;
     case dom::Node::Type::kComment:
       return kCommentInterface;
+    case dom::Node::Type::kDocumentType:
+      return kDocumentTypeInterface;
     case dom::Node::Type::kElement:
       break;
   }
@@ -3938,8 +4120,35 @@ int32_t DomWorld::AddTimer(JS::HandleObject callback, std::chrono::milliseconds 
   for (size_t i = 0; i < arguments.length(); ++i) {
     timer.arguments.emplace_back(arguments[i]);
   }
+  if (kind == TimerKind::kAnimationFrame) {
+    // Every callback asked for before a frame runs in that frame, in the
+    // order asked, with the frame's one time.
+    animation_frame_callbacks_.push_back(id);
+    if (!animation_frame_scheduled_ && task_runner_) {
+      animation_frame_scheduled_ = true;
+      task_runner_->PostDelayedTask(
+          FROM_HERE, base::BindOnce(&DomWorld::RunAnimationFrame, weak_factory_.GetWeakPtr()),
+          base::TimeDelta::FromMicroseconds(timer.delay.count() * 1000));
+    }
+    return id;
+  }
   ScheduleTimer(id, timer.delay);
   return id;
+}
+
+void DomWorld::RunAnimationFrame() {
+  animation_frame_scheduled_ = false;
+  // Those asked for by this frame's callbacks wait for the next one.
+  const std::vector<int32_t> callbacks = std::move(animation_frame_callbacks_);
+  animation_frame_callbacks_.clear();
+  const double time = PerformanceNow();
+  auto weak = weak_factory_.GetWeakPtr();
+  for (int32_t id : callbacks) {
+    OnTimer(id, time);
+    if (!weak) {
+      return;
+    }
+  }
 }
 
 double DomWorld::PerformanceNow() const {
@@ -3959,7 +4168,7 @@ double DomWorld::CoarsenMilliseconds(double milliseconds) {
 void DomWorld::ScheduleTimer(int32_t id, std::chrono::milliseconds delay) {
   if (task_runner_) {
     task_runner_->PostDelayedTask(
-        FROM_HERE, base::BindOnce(&DomWorld::OnTimer, weak_factory_.GetWeakPtr(), id),
+        FROM_HERE, base::BindOnce(&DomWorld::OnTimer, weak_factory_.GetWeakPtr(), id, 0.0),
         base::TimeDelta::FromMicroseconds(delay.count() * 1000));
   }
 }
@@ -3968,7 +4177,7 @@ void DomWorld::RemoveTimer(int32_t id) {
   timers_.erase(id);
 }
 
-void DomWorld::OnTimer(int32_t id) {
+void DomWorld::OnTimer(int32_t id, double frame_time) {
   auto it = timers_.find(id);
   if (it == timers_.end()) {
     return;
@@ -3980,7 +4189,7 @@ void DomWorld::OnTimer(int32_t id) {
   const TimerKind kind = it->second.kind;
   if (kind == TimerKind::kAnimationFrame) {
     // The frame's time, in the clock performance.now() reads.
-    if (!arguments.append(JS::DoubleValue(PerformanceNow()))) {
+    if (!arguments.append(JS::DoubleValue(frame_time))) {
       JS_ClearPendingException(cx);
       return;
     }

@@ -227,7 +227,9 @@ class DomWorld : public ScriptContext::Data,
            scoped_refptr<base::SingleThreadTaskRunner> task_runner);
   bool InstallGlobals();
   bool InstallInterfaces();
-  void OnTimer(int32_t id);
+  // `frame_time`: an animation frame's time (other timers take none).
+  void OnTimer(int32_t id, double frame_time);
+  void RunAnimationFrame();
 
   ScriptContext* const context_;
   const scoped_refptr<dom::Document> document_;
@@ -251,6 +253,10 @@ class DomWorld : public ScriptContext::Data,
   };
   void ScheduleTimer(int32_t id, std::chrono::milliseconds delay);
   std::map<int32_t, Timer> timers_;
+  // The animation frame callbacks waiting for the next frame, and whether
+  // it is posted.
+  std::vector<int32_t> animation_frame_callbacks_;
+  bool animation_frame_scheduled_ = false;
   const base::TimeTicks time_origin_ticks_ = base::TimeTicks::Now();
   const base::Time time_origin_ = base::Time::Now();
   int32_t next_timer_id_ = 1;

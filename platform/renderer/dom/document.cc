@@ -134,6 +134,15 @@ std::string Document::SelectedText() const {
   return text.substr(selection_start_, selection_length_);
 }
 
+DocumentType* Document::Doctype() const {
+  for (Node* child = FirstChild(); child; child = child->NextSibling()) {
+    if (child->type() == Type::kDocumentType) {
+      return static_cast<DocumentType*>(child);
+    }
+  }
+  return nullptr;
+}
+
 Element* Document::DocumentElement() const {
   for (Node* child = FirstChild(); child; child = child->NextSibling()) {
     if (child->IsElement()) {

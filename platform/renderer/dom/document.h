@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/observer_list.h"
+#include "base/time/time.h"
 #include "base/observer_list_types.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/media_query.h"
@@ -87,6 +88,22 @@ class Document : public Node {
   // doctype, or an old one); a document made by script is not.
   bool quirks_mode() const { return quirks_mode_; }
   void set_quirks_mode(bool quirks) { quirks_mode_ = quirks; }
+  // An XML document (one createDocument made) rather than an HTML one:
+  // the DOM's rules differ for it (CDATA sections, document.open).
+  bool is_xml() const { return is_xml_; }
+  void set_is_xml(bool xml) { is_xml_ = xml; }
+  // The MIME type it was served or made as.
+  const std::string& content_type() const { return content_type_; }
+  void set_content_type(std::string type) { content_type_ = std::move(type); }
+  // When the document last changed, as its response's Last-Modified
+  // header says (null when unknown).
+  base::Time last_modified() const { return last_modified_; }
+  void set_last_modified(base::Time time) { last_modified_ = time; }
+  // Whether the tab showing the document is in the background.
+  bool hidden() const { return hidden_; }
+  void set_hidden(bool hidden) { hidden_ = hidden; }
+  // The doctype among its children, or null.
+  DocumentType* Doctype() const;
 
   Element* DocumentElement() const;
   Element* Head() const;
@@ -230,6 +247,10 @@ class Document : public Node {
   MediaEnvironment media_environment_{800, 600, 800, 600, false};
   ReadyState ready_state_ = ReadyState::kLoading;
   bool quirks_mode_ = false;
+  bool is_xml_ = false;
+  std::string content_type_ = "text/html";
+  base::Time last_modified_;
+  bool hidden_ = false;
   bool parsing_ = false;
   HtmlDocumentParser* active_parser_ = nullptr;
   probe::ProbeSink* probe_sink_ = nullptr;

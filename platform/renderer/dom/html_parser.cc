@@ -369,6 +369,39 @@ scoped_refptr<Node> CreateNodeOf(Document* document, const GumboNode& source) {
   return nullptr;
 }
 
+// Where the markup's doctype starts (only comments and white space may
+// come before it), or npos when it has none there.
+size_t DoctypeOffset(std::string_view html) {
+  size_t i = 0;
+  while (i < html.size()) {
+    if (base::IsAsciiWhitespace(html[i])) {
+      ++i;
+    } else if (html.substr(i, 4) == "<!--") {
+      const size_t end = html.find("-->", i + 4);
+      if (end == std::string_view::npos) {
+        return std::string_view::npos;
+      }
+      i = end + 3;
+    } else {
+      break;
+    }
+  }
+  return base::EqualsCaseInsensitiveASCII(html.substr(i, 9), "<!doctype") ? i
+                                                                         : std::string_view::npos;
+}
+
+// The doctype gumbo read, as a node of `document`; null when the markup
+// has none.
+scoped_refptr<Node> DoctypeOf(Document* document, const GumboOutput& output) {
+  const GumboDocument& parsed = output.document->v.document;
+  if (!parsed.has_doctype) {
+    return nullptr;
+  }
+  return CreateDocumentType(document, parsed.name ? parsed.name : "",
+                            parsed.public_identifier ? parsed.public_identifier : "",
+                            parsed.system_identifier ? parsed.system_identifier : "");
+}
+
 bool IsElement(const GumboNode& node) {
   return node.type == GUMBO_NODE_ELEMENT || node.type == GUMBO_NODE_TEMPLATE;
 }
@@ -541,6 +574,16 @@ void HtmlDocumentParser::Build(size_t index) {
 void HtmlDocumentParser::InsertBuilt(size_t index) {
   Item& item = items_[index];
   Node* container = document_.get();
+  if (item.container < 0 && !doctype_built_ && output_ &&
+      (IsElement(*item.source) || item.offset > DoctypeOffset(input_))) {
+    // The doctype goes before the first of the document's children that
+    // its markup comes before.
+    doctype_built_ = true;
+    if (scoped_refptr<Node> doctype =
+            DoctypeOf(document_.get(), *static_cast<GumboOutput*>(output_))) {
+      document_->AppendChild(std::move(doctype));
+    }
+  }
   int32_t* last_built = &last_built_root_;
   if (item.container >= 0) {
     Item& owner = items_[item.container];
@@ -687,6 +730,23 @@ scoped_refptr<Document> ParseHtmlDocument(std::string_view html, std::string url
     document->set_quirks_mode(output->document->v.document.doc_type_quirks_mode ==
                               GUMBO_DOCTYPE_QUIRKS);
     BuildTree(document.get(), output->document->v.document.children, document.get());
+    if (scoped_refptr<Node> doctype = DoctypeOf(document.get(), *output)) {
+      // Before the first child its markup precedes (comments may come
+      // before it): the element, or a comment that starts after it.
+      const size_t at = DoctypeOffset(input);
+      const GumboVector& roots = output->document->v.document.children;
+      Node* before = nullptr;
+      size_t i = 0;
+      for (Node* child = document->FirstChild(); child && i < roots.length;
+           child = child->NextSibling(), ++i) {
+        auto* root = static_cast<const GumboNode*>(roots.data[i]);
+        if (IsElement(*root) || root->v.text.start_pos.offset > at) {
+          before = child;
+          break;
+        }
+      }
+      document->InsertBefore(std::move(doctype), before);
+    }
     gumbo_destroy_output(&ParserOptions(), output);
   }
   document->set_parsing(false);

@@ -96,6 +96,7 @@ class HtmlDocumentParser {
   std::string pending_writes_;
   size_t writes_ = 0;
   bool writable_ = false;
+  bool doctype_built_ = false;
 };
 
 }  // namespace dom

@@ -89,7 +89,8 @@ TEST(HtmlDocumentParserTest, TextBeforeAFormsEndTagStaysInTheForm) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.html);
     const std::string html = std::string("<!DOCTYPE html><html><head></head><body>") + c.html;
-    const std::string expected = std::string("<html><head></head><body>") + c.body + "</body></html>";
+    const std::string expected =
+        std::string("<!DOCTYPE html><html><head></head><body>") + c.body + "</body></html>";
     EXPECT_EQ(Serialized(*ParseHtmlDocument(html, "https://site.test/")), expected);
     EXPECT_EQ(BuildStepwise(html).whole, expected);
   }

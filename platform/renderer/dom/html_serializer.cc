@@ -90,7 +90,8 @@ bool AppendOpening(const Node& node, std::string& out) {
       }
       return !IsVoidElement(element) && node.FirstChild();
     }
-    case Node::Type::kText: {
+    case Node::Type::kText:
+    case Node::Type::kCDataSection: {
       const Element* parent = node.ParentElement();
       if (parent && IsRawTextElement(*parent)) {
         out += node.data();
@@ -103,6 +104,18 @@ bool AppendOpening(const Node& node, std::string& out) {
       out += "<!--";
       out += node.data();
       out += "-->";
+      return false;
+    case Node::Type::kProcessingInstruction:
+      out += "<?";
+      out += node.AsProcessingInstruction()->target();
+      out += ' ';
+      out += node.data();
+      out += '>';
+      return false;
+    case Node::Type::kDocumentType:
+      out += "<!DOCTYPE ";
+      out += node.AsDocumentType()->name();
+      out += '>';
       return false;
     case Node::Type::kDocument:
     case Node::Type::kDocumentFragment:

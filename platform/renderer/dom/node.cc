@@ -75,6 +75,15 @@ const Element* Node::AsElement() const {
   return IsElement() ? static_cast<const Element*>(this) : nullptr;
 }
 
+const DocumentType* Node::AsDocumentType() const {
+  return type_ == Type::kDocumentType ? static_cast<const DocumentType*>(this) : nullptr;
+}
+
+const ProcessingInstruction* Node::AsProcessingInstruction() const {
+  return type_ == Type::kProcessingInstruction ? static_cast<const ProcessingInstruction*>(this)
+                                               : nullptr;
+}
+
 Element* Node::ParentElement() const {
   return parent_ ? parent_->AsElement() : nullptr;
 }
@@ -147,6 +156,18 @@ bool Node::CanTakeChild(const Node* child) const {
       (!child->children_.empty() && child->Contains(this))) {
     return false;
   }
+  if (child->type_ == Type::kDocumentType) {
+    // A document's one doctype, before its element.
+    if (type_ != Type::kDocument) {
+      return false;
+    }
+    for (const scoped_refptr<Node>& node : children_) {
+      if (node.get() != child && node->type_ == Type::kDocumentType) {
+        return false;
+      }
+    }
+    return true;
+  }
   return type_ == Type::kElement || type_ == Type::kDocument ||
          type_ == Type::kDocumentFragment;
 }
@@ -170,6 +191,17 @@ bool Node::InsertBefore(scoped_refptr<Node> child, Node* reference) {
   }
   if (child.get() == reference) {
     return true;
+  }
+  if (child->type_ == Type::kDocumentType) {
+    // Not after the document's element.
+    for (const scoped_refptr<Node>& node : children_) {
+      if (node.get() == reference) {
+        break;
+      }
+      if (node->IsElement()) {
+        return false;
+      }
+    }
   }
   if (child->parent_) {
     child->parent_->RemoveChild(child.get());
@@ -252,20 +284,23 @@ void Node::Remove() {
 }
 
 void Node::AppendTextTo(std::string& out) const {
-  if (type_ == Type::kText) {
+  if (IsText()) {
     out += data_;
     return;
   }
   for (const Node* node = FirstChild(); node; node = node->NextInTree(this)) {
-    if (node->type_ == Type::kText) {
+    if (node->IsText()) {
       out += node->data_;
     }
   }
 }
 
 std::string Node::TextContent() const {
-  if (type_ == Type::kComment) {
+  if (IsCharacterData()) {
     return data_;
+  }
+  if (type_ == Type::kDocumentType) {
+    return std::string();
   }
   std::string out;
   AppendTextTo(out);
@@ -273,8 +308,11 @@ std::string Node::TextContent() const {
 }
 
 void Node::SetTextContent(std::string_view text) {
-  if (type_ == Type::kText || type_ == Type::kComment) {
+  if (IsCharacterData()) {
     set_data(std::string(text));
+    return;
+  }
+  if (type_ == Type::kDocumentType) {
     return;
   }
   while (!children_.empty()) {
@@ -309,6 +347,13 @@ scoped_refptr<Node> CloneOne(const Node& node) {
   }
   if (node.type() == Node::Type::kDocumentFragment) {
     return CreateDocumentFragment(document);
+  }
+  if (const DocumentType* doctype = node.AsDocumentType()) {
+    return CreateDocumentType(document, doctype->name(), doctype->public_id(),
+                              doctype->system_id());
+  }
+  if (const ProcessingInstruction* instruction = node.AsProcessingInstruction()) {
+    return CreateProcessingInstruction(document, instruction->target(), node.data());
   }
   return CreateCharacterData(document, node.type(), node.data());
 }
@@ -387,6 +432,33 @@ class DocumentFragment : public Node {
 };
 
 }  // namespace
+
+DocumentType::DocumentType(Document* document, std::string name, std::string public_id,
+                           std::string system_id)
+    : Node(Type::kDocumentType, document),
+      name_(std::move(name)),
+      public_id_(std::move(public_id)),
+      system_id_(std::move(system_id)) {}
+
+DocumentType::~DocumentType() = default;
+
+ProcessingInstruction::ProcessingInstruction(Document* document, std::string target)
+    : Node(Type::kProcessingInstruction, document), target_(std::move(target)) {}
+
+ProcessingInstruction::~ProcessingInstruction() = default;
+
+scoped_refptr<Node> CreateDocumentType(Document* document, std::string name,
+                                       std::string public_id, std::string system_id) {
+  return base::MakeRefCounted<DocumentType>(document, std::move(name), std::move(public_id),
+                                            std::move(system_id));
+}
+
+scoped_refptr<Node> CreateProcessingInstruction(Document* document, std::string target,
+                                                std::string data) {
+  auto node = base::MakeRefCounted<ProcessingInstruction>(document, std::move(target));
+  node->set_data(std::move(data));
+  return node;
+}
 
 scoped_refptr<Node> CreateDocumentFragment(Document* document) {
   return base::MakeRefCounted<DocumentFragment>(document);

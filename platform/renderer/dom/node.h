@@ -20,15 +20,20 @@
 namespace dom {
 
 class Document;
+class DocumentType;
 class Element;
+class ProcessingInstruction;
 
 class Node : public base::RefCounted<Node> {
  public:
   enum class Type {
     kElement = 1,
     kText = 3,
+    kCDataSection = 4,
+    kProcessingInstruction = 7,
     kComment = 8,
     kDocument = 9,
+    kDocumentType = 10,
     kDocumentFragment = 11,
   };
 
@@ -42,6 +47,16 @@ class Node : public base::RefCounted<Node> {
   bool IsDocument() const { return type_ == Type::kDocument; }
   Element* AsElement();
   const Element* AsElement() const;
+  // Text, CDATA sections, processing instructions and comments: nodes of
+  // data and no children.
+  bool IsCharacterData() const {
+    return type_ == Type::kText || type_ == Type::kCDataSection ||
+           type_ == Type::kProcessingInstruction || type_ == Type::kComment;
+  }
+  // Text as the tree's text content counts it (CDATA sections are text).
+  bool IsText() const { return type_ == Type::kText || type_ == Type::kCDataSection; }
+  const DocumentType* AsDocumentType() const;
+  const ProcessingInstruction* AsProcessingInstruction() const;
 
   // The document the node belongs to (its owner even while detached).
   Document* document() const { return document_; }
@@ -86,7 +101,7 @@ class Node : public base::RefCounted<Node> {
   std::string TextContent() const;
   void SetTextContent(std::string_view text);
 
-  // Text and comments: their data.
+  // Character data: its data.
   const std::string& data() const { return data_; }
   void set_data(std::string data);
 
@@ -135,13 +150,50 @@ class Node : public base::RefCounted<Node> {
   Node* next_sibling_ = nullptr;
   Node* previous_sibling_ = nullptr;
   std::vector<scoped_refptr<Node>> children_;
-  std::string data_;  // text and comments
+  std::string data_;  // character data's
   bool connected_ = false;
 };
 
-// A text or comment node.
+// A doctype: the name and identifiers its markup (or createDocumentType)
+// gave it; they never change. Only a document holds one, before its
+// element.
+class DocumentType final : public Node {
+ public:
+  DocumentType(Document* document, std::string name, std::string public_id,
+               std::string system_id);
+
+  const std::string& name() const { return name_; }
+  const std::string& public_id() const { return public_id_; }
+  const std::string& system_id() const { return system_id_; }
+
+ private:
+  ~DocumentType() override;
+
+  const std::string name_;
+  const std::string public_id_;
+  const std::string system_id_;
+};
+
+// A processing instruction: its target, and its data as character data.
+class ProcessingInstruction final : public Node {
+ public:
+  ProcessingInstruction(Document* document, std::string target);
+
+  const std::string& target() const { return target_; }
+
+ private:
+  ~ProcessingInstruction() override;
+
+  const std::string target_;
+};
+
+// A text, CDATA section or comment node.
 scoped_refptr<Node> CreateCharacterData(Document* document, Node::Type type,
                                         std::string data);
+scoped_refptr<Node> CreateDocumentType(Document* document, std::string name,
+                                       std::string public_id, std::string system_id);
+scoped_refptr<Node> CreateProcessingInstruction(Document* document, std::string target,
+                                                std::string data);
 // An empty document fragment of `document`.
 scoped_refptr<Node> CreateDocumentFragment(Document* document);
 

@@ -211,12 +211,13 @@ std::optional<DocumentLoader::ElementLoad> DocumentLoader::LoadOf(dom::Element& 
       return std::nullopt;
     }
     load.url = resolve(AttributeOr(element, "href"));
-  } else if (element.HasTag("iframe")) {
+  } else if (element.HasTag("iframe") || element.HasTag("frame")) {
     load.child_frame = true;
-    // A srcdoc comes before the src; a frame without either shows an
-    // empty document.
+    // An iframe's srcdoc comes before the src; a frame without either
+    // shows an empty document.
     const std::string src(base::TrimWhitespaceASCII(AttributeOr(element, "src"), base::TRIM_ALL));
-    load.url = element.HasAttribute("srcdoc") ? GURL(url::kAboutSrcdocURL)
+    load.url = element.HasTag("iframe") && element.HasAttribute("srcdoc")
+                   ? GURL(url::kAboutSrcdocURL)
                : src.empty()                  ? GURL(url::kAboutBlankURL)
                                               : resolve(src);
   } else if (element.HasTag("video") || element.HasTag("audio")) {
@@ -257,8 +258,8 @@ std::optional<DocumentLoader::ElementLoad> DocumentLoader::LoadOf(dom::Element& 
 
 // static
 bool DocumentLoader::MayLoad(const dom::Element& element) {
-  for (std::string_view tag : {"img", "input", "link", "iframe", "video", "audio", "object",
-                               "embed", "script"}) {
+  for (std::string_view tag : {"img", "input", "link", "iframe", "frame", "video", "audio",
+                               "object", "embed", "script"}) {
     if (element.HasTag(tag)) {
       return true;
     }

@@ -410,6 +410,13 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
        {"jsdom leaves document.currentScript null after a script that a running script "
         "inserted has run; HTML sets it back to the script that was running",
         {{"after inserted null", "after inserted first-script"}}}},
+      {"87-doctype-and-node-kinds.html",
+       {"jsdom's HTML serialisation leaves processing instructions out (HTML writes them as "
+        "<?target data>), and SVGStringList.initialize returns nothing where SVG returns the "
+        "item",
+        {{"", "<?xml-stylesheet href=\"a.css\">"},
+         {"", "<?xml-stylesheet changed!>"},
+         {"undefined", "nl"}}}},
       {"54-geometry.html",
        {"jsdom keeps a scroll offset set on an element that has nothing to scroll; a browser "
         "clamps it to the scrollable range, here 0",

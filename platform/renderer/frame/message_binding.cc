@@ -10,6 +10,7 @@
 #include "base/task/single_thread_task_runner.h"
 #include "base/values.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/node.h"
@@ -265,6 +266,7 @@ bool InstallMessaging(RenderFrame* frame, script::ScriptContext* context) {
   script::ContextScope scope(context);
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
   return natives && InstallNatives(frame, context, natives) &&
+         script::DefineScriptImplementationNatives(context, natives) &&
          RunPlatformScript(context, platform_scripts::kMessageScript, "message", natives);
 }
 

@@ -10,6 +10,7 @@
 #include "base/rand_util.h"
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/event.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/html_parser.h"
 #include "renderer/frame/fonts_binding.h"
@@ -353,6 +354,7 @@ bool InstallWebApis(script::ScriptContext* context) {
                                  base::BindRepeating(&IsUntouchedPrototypeNative)) &&
          context->DefineFunction(natives, "parseHtmlDocument", 1,
                                  base::BindRepeating(&ParseHtmlDocumentNative)) &&
+         script::DefineScriptImplementationNatives(context, natives) &&
          RunPlatformScript(context, platform_scripts::kWebApisScript, "web_apis", natives) &&
          RunPlatformScript(context, platform_scripts::kInterfacesScript, "interfaces", natives) &&
          RunPlatformScript(context, platform_scripts::kXPathScript, "xpath", natives);
@@ -376,6 +378,7 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
                                  base::BindRepeating(&CurrentScriptNative)) &&
          (!frame || DefineFormSubmissionNatives(frame, context, natives)) &&
          (!frame || DefineTextBoxNative(frame, context, natives)) &&
+         script::DefineScriptImplementationNatives(context, natives) &&
          RunPlatformScript(context, platform_scripts::kDomScript, "dom", natives) &&
          RunPlatformScript(context, platform_scripts::kTraversalScript, "traversal", natives) &&
          RunPlatformScript(context, platform_scripts::kXmlSerializerScript, "xml_serializer",

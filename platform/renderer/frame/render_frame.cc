@@ -390,6 +390,14 @@ void RenderFrame::DispatchUnload(DispatchUnloadCallback callback) {
   std::move(callback).Run();
 }
 
+void RenderFrame::SetHidden(bool hidden) {
+  if (!document_ || document_->hidden() == hidden) {
+    return;
+  }
+  document_->set_hidden(hidden);
+  DispatchToAllWorlds(document_.get(), "visibilitychange");
+}
+
 void RenderFrame::GetAssociatedInterface(const std::string& name,
                                          mojo::ScopedMessagePipeHandle pipe) {
   if (!associated_interfaces_.TryBindInterface(name, std::move(pipe))) {
@@ -810,6 +818,11 @@ void RenderFrame::RunCommit(mojom::CommitNavigationParamsPtr params,
   // The browser's word, checked as a URL: anything else is no referrer.
   if (const GURL referrer(params->referrer); referrer.is_valid() && referrer.SchemeIsHTTPOrHTTPS()) {
     document_->set_referrer(referrer.spec());
+  }
+  document_->set_hidden(params->hidden);
+  if (params->last_modified_ms > 0) {
+    document_->set_last_modified(
+        base::Time::FromMillisecondsSinceUnixEpoch(params->last_modified_ms));
   }
   if (IsMainFrame() && host_) {
     title_notifier_ = std::make_unique<DocumentTitleNotifier>(

@@ -85,6 +85,17 @@ const std::map<std::string, std::string>& KnownParents() {
   return *parents;
 }
 
+// Members jsdom's prototypes have that no standard gives them, by
+// interface: ours stay without them. CSSStyleSheet's toString is its style
+// library's helper (the sheet's text); a browser's sheet has none of its
+// own, so String(sheet) is "[object CSSStyleSheet]".
+const std::map<std::string, std::set<std::string>>& JsdomOwnExtras() {
+  static const auto* const extras = new std::map<std::string, std::set<std::string>>{
+      {"CSSStyleSheet", {"toString"}},
+  };
+  return *extras;
+}
+
 // jsdom's members we do not have yet, by interface (a data file beside the
 // walker). CSSStyleDeclaration is left out: jsdom lists every property its
 // style library knows (vendor-prefixed ones and its own helpers among
@@ -206,11 +217,21 @@ TEST_F(WindowInterfacesTest, EveryInterfaceOfJsdomIsOnTheWindowAsTheStandardsCha
     const auto listed = missing_members.find(name);
     const std::set<std::string> known =
         listed == missing_members.end() ? std::set<std::string>() : listed->second;
+    const auto extra = JsdomOwnExtras().find(name);
+    const std::set<std::string> extras =
+        extra == JsdomOwnExtras().end() ? std::set<std::string>() : extra->second;
     std::vector<std::string> lacking;
+    std::set<std::string> jsdom_members;
     for (const base::Value& member : *jsdom_one->FindList("members")) {
-      if (!our_members.count(member.GetString()) && !known.count(member.GetString())) {
+      jsdom_members.insert(member.GetString());
+      if (!our_members.count(member.GetString()) && !known.count(member.GetString()) &&
+          !extras.count(member.GetString())) {
         lacking.push_back(member.GetString());
       }
+    }
+    for (const std::string& member : extras) {
+      EXPECT_TRUE(jsdom_members.count(member)) << "jsdom has no " << member << " now: drop it";
+      EXPECT_FALSE(our_members.count(member)) << member << " is no member the standards give";
     }
     for (const std::string& member : known) {
       EXPECT_FALSE(our_members.count(member)) << member << " exists now: drop it from the list";

@@ -6,6 +6,7 @@
 
 #include "base/functional/bind.h"
 #include "base/task/sequenced_task_runner.h"
+#include "base/time/time.h"
 #include "content/browser/loader/cookie_url_loader_factory.h"
 #include "content/browser/loader/http_auth_url_loader_factory.h"
 #include "content/browser/loader/throttling_url_loader_factory.h"
@@ -23,6 +24,7 @@
 #include "content/public/common/content_client.h"
 #include "content/public/common/web_preferences.h"
 #include "net/base/net_errors.h"
+#include "net/http/http_response_headers.h"
 #include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 #include "net/cookies/canonical_cookie.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
@@ -250,6 +252,16 @@ void FrameLoader::CommitInRenderer() {
   // An error page has no referrer of its own.
   if (navigation_ && !is_error_page_ && navigation_->sent_referrer().is_valid()) {
     params->referrer = navigation_->sent_referrer().spec();
+  }
+  params->hidden = web_contents_->GetVisibility() != Visibility::kVisible;
+  if (const net::HttpResponseHeaders* headers =
+          navigation_ ? navigation_->GetResponseHeaders() : nullptr;
+      headers && !is_error_page_) {
+    base::Time modified;
+    if (std::optional<std::string> value = headers->GetNormalizedHeader("last-modified");
+        value && base::Time::FromString(*value, &modified) && !modified.is_null()) {
+      params->last_modified_ms = modified.InMillisecondsFSinceUnixEpoch();
+    }
   }
   RenderFrameHost* top = frame_;
   while (top->GetParent()) {

@@ -186,6 +186,10 @@ class RenderFrameHost : public mojom::FrameHost {
   // the document takes its URL and state and hears popstate. False when
   // the frame's document cannot take it (it must load instead).
   bool RestoreSameDocumentEntry(const NavigationEntry& entry, int history_length);
+  // The tab went to the background or came back: the frame's document
+  // hears of it (nothing when the frame has no renderer yet: its commit
+  // says how the tab stands).
+  void SetHidden(bool hidden);
 
   // The loads the frame's document started that are still under way end
   // as aborted; the tab's observers hear of each.

@@ -585,6 +585,12 @@ void RenderFrameHost::RunJavaScriptDialog(mojom::JavaScriptDialogType type,
           reply, std::move(dismissed)));
 }
 
+void RenderFrameHost::SetHidden(bool hidden) {
+  if (renderer_frame_) {
+    renderer_frame_->SetHidden(hidden);
+  }
+}
+
 bool RenderFrameHost::RestoreSameDocumentEntry(const NavigationEntry& entry, int history_length) {
   if (!EnsureRendererFrame() || last_committed_url_.is_empty() || is_error_document_ ||
       !CanDocumentRewriteURL(last_committed_url_, entry.GetURL())) {
@@ -1273,7 +1279,13 @@ void WebContents::UpdateVisibility(Visibility visibility) {
   if (visibility == visibility_) {
     return;
   }
+  const bool was_visible = visibility_ == Visibility::kVisible;
   visibility_ = visibility;
+  // An occluded tab's pages are hidden as a background tab's are.
+  if (was_visible != (visibility == Visibility::kVisible)) {
+    const bool hidden = visibility != Visibility::kVisible;
+    ForEachRenderFrameHost([hidden](RenderFrameHost* frame) { frame->SetHidden(hidden); });
+  }
   for (WebContentsObserver& observer : observers_) {
     observer.OnVisibilityChanged(visibility);
   }

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "base/test/run_until.h"
+#include "base/strings/stringprintf.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/time/time.h"
 #include "base/files/file_path.h"
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
@@ -150,6 +153,18 @@ class WebContentsTest : public testing::Test {
       response->set_content(
           "<iframe src=/self.html?x></iframe><iframe src=/self.html?y></iframe>"
           "<iframe src=/self.html#again></iframe>");
+    } else if (request.relative_url == "/visibility.html") {
+      response->set_content_type("text/html");
+      response->AddCustomHeader("Last-Modified", "Wed, 21 Oct 2015 07:28:09 GMT");
+      response->set_content(
+          "<title>-</title><script>"
+          "const seen = [document.visibilityState + ' ' + document.hidden + ' ' + "
+          "document.lastModified];"
+          "document.addEventListener('visibilitychange', () => {"
+          "  seen.push(document.visibilityState + ' ' + document.hidden);"
+          "  document.title = seen.join(',');"
+          "});"
+          "document.title = seen.join(',');</script>");
     } else if (request.relative_url == "/pushes.html") {
       response->set_content_type("text/html");
       response->set_content("<script>history.pushState(null, '', '/pushed');</script>");
@@ -1024,6 +1039,46 @@ TEST(WebContentsPageOutlineTest, OnlyAWellFormedBoundedOutlineIsTaken) {
     SCOPED_TRACE(test.name);
     EXPECT_EQ(test.blocks, WebContents::PageOutlineFrom(test.message));
   }
+}
+
+}  // namespace
+}  // namespace content
+
+namespace content {
+namespace {
+
+// The tab's visibility reaches its document: a tab made in the background
+// starts hidden, and each change between shown and not (occluded counts as
+// not) fires visibilitychange at the document, once. The
+// document's lastModified is the response's Last-Modified in local time.
+TEST_F(WebContentsTest, ADocumentFollowsItsTabsVisibilityAndKnowsItsLastModified) {
+  std::unique_ptr<WebContents> tab = WebContents::Create(WebContents::CreateParams(&context_));
+  tab->GetController().LoadURL(server_.GetURL("site.test", "/visibility.html"));
+  base::Time modified;
+  ASSERT_TRUE(base::Time::FromString("Wed, 21 Oct 2015 07:28:09 GMT", &modified));
+  base::Time::Exploded local;
+  modified.LocalExplode(&local);
+  const std::string start = base::StringPrintf("hidden true %02d/%02d/%04d %02d:%02d:%02d",
+                                               local.month, local.day_of_month, local.year,
+                                               local.hour, local.minute, local.second);
+  const auto title = [&] { return base::UTF16ToUTF8(tab->GetTitle()); };
+  ASSERT_TRUE(base::test::RunUntil([&] { return title() == start; }, base::Seconds(30)))
+      << title();
+  tab->WasShown();
+  tab->WasShown();
+  ASSERT_TRUE(base::test::RunUntil([&] { return title() == start + ",visible false"; },
+                                   base::Seconds(30)))
+      << title();
+  tab->WasOccluded();
+  tab->WasHidden();
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return title() == start + ",visible false,hidden true"; }, base::Seconds(30)))
+      << title();
+  tab->WasShown();
+  EXPECT_TRUE(base::test::RunUntil(
+      [&] { return title() == start + ",visible false,hidden true,visible false"; },
+      base::Seconds(30)))
+      << title();
 }
 
 }  // namespace

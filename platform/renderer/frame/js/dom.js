@@ -985,6 +985,15 @@ defineTreeMethods('Document', parentNodeMethods);
 defineTreeMethods('DocumentFragment', parentNodeMethods);
 defineTreeMethods('Element', childNodeMethods);
 defineTreeMethods('CharacterData', childNodeMethods);
+defineTreeMethods('DocumentType', childNodeMethods);
+
+// A frame's window and document are the messaging script's to give (the
+// page's world); a world without it reaches neither.
+{
+  const noFrame = {get contentWindow() { return null; }, get contentDocument() { return null; }};
+  natives.implement('HTMLIFrameElement', noFrame);
+  natives.implement('HTMLFrameElement', noFrame);
+}
 
 for (const [name, value] of [['TextEncoder', TextEncoder], ['TextDecoder', TextDecoder],
                              ['FormData', FormData],

@@ -884,14 +884,10 @@ function documentElementOf(document) {
   return null;
 }
 
-// --- Nodes the tree does not keep -----------------------------------------
-// The parser drops doctypes, processing instructions and CDATA; their
-// interfaces exist for the instanceof tests libraries make (their members
-// are below, with the others no object answers).
-plainInterface('DocumentType', NodeOf);
-const CharacterDataOf = global.CharacterData, TextOf = global.Text, DocumentOf = global.Document;
-plainInterface('ProcessingInstruction', CharacterDataOf);
-plainInterface('CDATASection', TextOf);
+// --- Documents --------------------------------------------------------------
+// Every document is one of Document's: XMLDocument exists for the
+// instanceof tests libraries make.
+const DocumentOf = global.Document;
 plainInterface('XMLDocument', DocumentOf);
 define(global, 'HTMLDocument', DocumentOf);
 plainInterface('DOMStringMap', null);
@@ -1449,11 +1445,15 @@ if (!global.external) {
   weakMapSet(externalState, external, true);
   defineProperty(global, 'external', {value: external, writable: true, enumerable: true, configurable: true});
 }
-for (const name of ['locationbar', 'menubar', 'personalbar', 'scrollbars', 'statusbar', 'toolbar']) {
-  const bar = global[name];
-  if (bar !== null && typeof bar === 'object') { adopt(bar, 'BarProp', null); }
+// The window's bars (bar_prop.idl): a tab shows all of them.
+if (global.BarProp) {
+  natives.implement('BarProp', {get visible() { return true; }});
+  for (const name of ['locationbar', 'menubar', 'personalbar', 'scrollbars', 'statusbar', 'toolbar']) {
+    const bar = objectCreate(global.BarProp.prototype);
+    natives.brand('BarProp', bar);
+    defineProperty(global, name, {value: bar, writable: true, enumerable: true, configurable: true});
+  }
 }
-if (!global.BarProp) { plainInterface('BarProp', null); }
 if (!global.External) { plainInterface('External', null); }
 // The plugin lists are the fingerprinting protection's to make (read only
 // when a page asks for them): their interfaces stand alone here.
@@ -1482,9 +1482,6 @@ function refusingMembers(I, attributes, interfaceName, operations = []) {
   }
   members(I.prototype, table);
 }
-refusingMembers(global.DocumentType, ['name', 'publicId', 'systemId'], 'DocumentType',
-                ['before', 'after', 'replaceWith', 'remove']);
-refusingMembers(global.ProcessingInstruction, ['target'], 'ProcessingInstruction');
 refusingMembers(ensure('PluginArray', null), ['length'], 'PluginArray', ['item', 'namedItem', 'refresh']);
 refusingMembers(ensure('MimeTypeArray', null), ['length'], 'MimeTypeArray', ['item', 'namedItem']);
 refusingMembers(ensure('Plugin', null), ['description', 'filename', 'length', 'name'], 'Plugin',
@@ -1519,9 +1516,123 @@ refusingMembers(ensure('MimeType', null), ['description', 'enabledPlugin', 'suff
     });
   }
 }
-refusingMembers(plainInterface('SVGNumber', null), ['value'], 'SVGNumber');
-refusingMembers(plainInterface('SVGStringList', null), ['length', 'numberOfItems'], 'SVGStringList',
-                ['clear', 'initialize', 'getItem', 'insertItemBefore', 'replaceItem', 'removeItem', 'appendItem']);
+// SVG's value types (svg_types.idl). An SVGNumber holds its number; a
+// string list reads and writes its element's attribute each time, so it
+// stays live over what the page sets.
+if (global.SVGNumber && global.SVGStringList) {
+  const numbers = new WeakMapOf();
+  const numberOf = self => stateOf(numbers, self, 'SVGNumber');
+  natives.implement('SVGNumber', {
+    get value() { return numberOf(this).value; },
+    set value(value) { numberOf(this).value = value; },
+  });
+  natives.implement('SVGSVGElement', {
+    createSVGNumber() {
+      const number = objectCreate(global.SVGNumber.prototype);
+      natives.brand('SVGNumber', number);
+      weakMapSet(numbers, number, {__proto__: null, value: 0});
+      return number;
+    },
+  });
+  const lists = new WeakMapOf();
+  const listOf = self => stateOf(lists, self, 'SVGStringList');
+  const isSpace = c => c === ' ' || c === '\t' || c === '\n' || c === '\r' || c === '\f';
+  // The attribute's items: white-space separated, or comma separated
+  // (each trimmed, empty ones dropped).
+  function itemsOf(state) {
+    const text = attrElementGetAttribute(state.element, state.attribute);
+    const items = [];
+    if (text === null) { return items; }
+    let item = '';
+    const flush = () => {
+      const trimmed = stringTrim(item);
+      if (trimmed !== '') { append(items, trimmed); }
+      item = '';
+    };
+    for (let i = 0; i < text.length; ++i) {
+      const c = text[i];
+      if (state.commas ? c === ',' : isSpace(c)) { flush(); } else { item += c; }
+    }
+    flush();
+    return items;
+  }
+  function writeItems(state, items) {
+    let text = '';
+    for (let i = 0; i < items.length; ++i) {
+      text += (i ? (state.commas ? ', ' : ' ') : '') + items[i];
+    }
+    attrElementSetAttribute(state.element, state.attribute, text);
+  }
+  function checkedIndex(items, index, method) {
+    if (index >= items.length) {
+      throw domError('IndexSizeError', "Failed to execute '" + method + "' on 'SVGStringList': " +
+                                       "The index provided (" + index + ") is greater than the " +
+                                       "maximum bound (" + items.length + ").");
+    }
+    return index;
+  }
+  const insertAt = (items, item, index) => {
+    const out = [];
+    for (let i = 0; i < items.length; ++i) {
+      if (i === index) { append(out, item); }
+      append(out, items[i]);
+    }
+    if (index >= items.length) { append(out, item); }
+    return out;
+  };
+  natives.implement('SVGStringList', {
+    get length() { return itemsOf(listOf(this)).length; },
+    get numberOfItems() { return itemsOf(listOf(this)).length; },
+    clear() { writeItems(listOf(this), []); },
+    initialize(item) { writeItems(listOf(this), [item]); return item; },
+    getItem(index) { const items = itemsOf(listOf(this)); return items[checkedIndex(items, index, 'getItem')]; },
+    insertItemBefore(item, index) {
+      const state = listOf(this);
+      writeItems(state, insertAt(itemsOf(state), item, index));
+      return item;
+    },
+    replaceItem(item, index) {
+      const state = listOf(this), items = itemsOf(state);
+      items[checkedIndex(items, index, 'replaceItem')] = item;
+      writeItems(state, items);
+      return item;
+    },
+    removeItem(index) {
+      const state = listOf(this), items = itemsOf(state);
+      const removed = items[checkedIndex(items, index, 'removeItem')];
+      removeAt(items, index);
+      writeItems(state, items);
+      return removed;
+    },
+    appendItem(item) {
+      const state = listOf(this), items = itemsOf(state);
+      append(items, item);
+      writeItems(state, items);
+      return item;
+    },
+  });
+  // One list per element and attribute.
+  const elementLists = new WeakMapOf();
+  function stringList(element, attribute, commas) {
+    let byAttribute = weakMapGet(elementLists, element);
+    if (byAttribute === undefined) {
+      byAttribute = {__proto__: null};
+      weakMapSet(elementLists, element, byAttribute);
+    }
+    let list = byAttribute[attribute];
+    if (list === undefined) {
+      list = objectCreate(global.SVGStringList.prototype);
+      natives.brand('SVGStringList', list);
+      weakMapSet(lists, list, {__proto__: null, element, attribute, commas});
+      byAttribute[attribute] = list;
+    }
+    return list;
+  }
+  natives.implement('SVGGraphicsElement', {
+    get requiredExtensions() { return stringList(this, 'requiredExtensions', false); },
+    get systemLanguage() { return stringList(this, 'systemLanguage', true); },
+  });
+}
 refusingMembers(plainInterface('ElementInternals', null),
                 ['shadowRoot', 'form', 'willValidate', 'validity', 'validationMessage', 'labels', 'states', 'role'],
                 'ElementInternals', ['setFormValue', 'setValidity', 'checkValidity', 'reportValidity']);

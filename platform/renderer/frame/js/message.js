@@ -120,23 +120,23 @@ getter(global, 'parent', () => windowFor(natives.windowId(kParent)));
 getter(global, 'top', () => windowFor(natives.windowId(kTop)));
 getter(global, 'frames', () => global);
 getter(global, 'length', () => natives.frameCount());
-const IFrame = global.HTMLIFrameElement;
-if (IFrame) {
-  // A frame the page made itself (about:blank, srcdoc) is reached whole,
-  // its document too; any other only for messages.
+// An iframe's or a frame's window and document (their glue is dom.idl's).
+// A frame the page made itself (about:blank, srcdoc) is reached whole, its
+// document too; any other only for messages.
+{
   const madeWindow = frame => {
     const id = natives.windowId(kContentWindow, frame);
     return id < 0 || id === selfId ? null : natives.madeFrameWindow(id);
   };
-  defineProperty(IFrame.prototype, 'contentWindow', {
-    get() { return madeWindow(this) || windowFor(natives.windowId(kContentWindow, this)); },
-    configurable: true, enumerable: true});
-  defineProperty(IFrame.prototype, 'contentDocument', {
-    get() {
+  const frameMembers = {
+    get contentWindow() { return madeWindow(this) || windowFor(natives.windowId(kContentWindow, this)); },
+    get contentDocument() {
       const window = madeWindow(this);
       return window ? window.document : null;
     },
-    configurable: true, enumerable: true});
+  };
+  natives.implement('HTMLIFrameElement', frameMembers);
+  natives.implement('HTMLFrameElement', frameMembers);
 }
 natives.keep((data, origin, sourceId) => {
   callFunction(dispatchEventOf, global,
