@@ -111,6 +111,12 @@ class LibrarySite {
       response->set_content(body + kReporter);
       return response;
     }
+    if (path.starts_with("/image/") &&
+        base::ReadFileToString(LibraryPagesDir().Append("images").Append(path.substr(7)), &body)) {
+      response->set_content_type(path.ends_with(".gif") ? "image/gif" : "image/png");
+      response->set_content(std::move(body));
+      return response;
+    }
     if (path.starts_with("/lib/") &&
         base::ReadFileToString(content::ReferencePackages().Append(path.substr(5)), &body)) {
       response->set_content_type(path.ends_with(".css") ? "text/css"
@@ -176,6 +182,28 @@ const std::vector<LibraryPage>& Pages() {
        {"true", "true", "400x200", "0", "20", "0,5,10,15,20",
         "Red,Blue,Yellow,Green,Purple,Orange", "6", "true", "true", "false", "bar colour",
         "clear", "# of Votes", "4.6.4", "30", "true", "true"}},
+      {"document-kinds.html",
+       "the document's own: its doctype, images' natural sizes, document.open and write",
+       "jsdom loads no image (without its canvas package) and parses a write after the load "
+       "as a fragment of the body",
+       // The doctype is the document's first child, before its element; an
+       // image is complete once it has read or failed (at once for an img
+       // naming none), its natural size the image's own (a PNG of 5x4, a
+       // GIF of 3x2), text served as an image is broken (0x0, error); a
+       // made image is not complete until its load. open() empties the
+       // document, each write is the document's markup (its doctype and
+       // title), the written script runs once and its own write lands; an
+       // XML document refuses open().
+       {"html", "true", "true", "CSS1Compat", "false", "true",
+        "png true 5x4 /image/red.png", "gif true 3x2 /image/dot.gif",
+        "bad true 0x0 /image/not-an-image.png", "none true 0x0 ", "bad fired error",
+        "made true", "made false 0", "made true 5x4 /image/red.png",
+        "true", "0", "loading",
+        "html", "written", "one",
+        "1", "n", "one two",
+        "complete", "1", "false", "4",
+        "InvalidStateError",
+        "late true 3x2 /image/dot.gif"}},
       {"lit.html",
        "Lit (web components as ES modules through an import map)",
        "jsdom runs no module scripts",

@@ -1307,10 +1307,10 @@ bool CreateComment(JSContext* cx, JS::CallArgs& args, dom::Document* document,
   return ReturnNode(cx, args, document->CreateComment(text).get());
 }
 
-// document.write(...text) and writeln: into the parser's input just after
-// the script it is running. Anywhere else (an async script, a timer, after
-// the load) the write is dropped: this renderer never opens a document
-// anew.
+// document.write(...text) and writeln while the parser builds the
+// document: into its input just after the script it is running; from
+// anywhere else (an async script) the write is dropped. After the load a
+// write opens the document anew (WriteAfterLoad).
 bool WriteToParser(dom::Document* document, const std::vector<std::string>& parts,
                    bool new_line) {
   std::string text;
@@ -1326,14 +1326,73 @@ bool WriteToParser(dom::Document* document, const std::vector<std::string>& part
   return true;
 }
 
-bool DocumentWrite(JSContext*, JS::CallArgs&, dom::Document* document,
-                   const std::vector<std::string>& text) {
-  return WriteToParser(document, text, /*new_line=*/false);
+bool RefuseXmlDocument(JSContext* cx, dom::Document* document, const char* method) {
+  if (!document->is_xml()) {
+    return false;
+  }
+  script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kInvalidStateError,
+                                 std::string("Failed to execute '") + method +
+                                     "' on 'Document': Only HTML documents support " + method +
+                                     "().");
+  return true;
 }
 
-bool DocumentWriteln(JSContext*, JS::CallArgs&, dom::Document* document,
+bool DocumentOpen(JSContext* cx, JS::CallArgs& args, dom::Document* document,
+                  const std::optional<std::string>&, const std::optional<std::string>&) {
+  if (RefuseXmlDocument(cx, document, "open")) {
+    return false;
+  }
+  // While the parser builds the document, open() changes nothing.
+  if (!document->active_parser() && !document->open_for_writing()) {
+    document->OpenForWriting();
+  }
+  args.rval().set(args.thisv());
+  return true;
+}
+
+bool DocumentClose(JSContext* cx, JS::CallArgs&, dom::Document* document) {
+  if (RefuseXmlDocument(cx, document, "close")) {
+    return false;
+  }
+  if (document->open_for_writing()) {
+    document->CloseWriting();
+    World(cx)->DispatchEvent(document, "readystatechange");
+  }
+  return true;
+}
+
+// After the load, a write opens the document first (as open() does) and
+// its markup becomes the document's.
+bool WriteAfterLoad(JSContext* cx, dom::Document* document, const std::vector<std::string>& parts,
+                    bool new_line) {
+  if (RefuseXmlDocument(cx, document, new_line ? "writeln" : "write")) {
+    return false;
+  }
+  if (document->active_parser()) {
+    return WriteToParser(document, parts, new_line);
+  }
+  if (!document->open_for_writing()) {
+    document->OpenForWriting();
+  }
+  std::string text;
+  for (const std::string& part : parts) {
+    text += part;
+  }
+  if (new_line) {
+    text += '\n';
+  }
+  document->WriteMarkup(text);
+  return true;
+}
+
+bool DocumentWrite(JSContext* cx, JS::CallArgs&, dom::Document* document,
+                   const std::vector<std::string>& text) {
+  return WriteAfterLoad(cx, document, text, /*new_line=*/false);
+}
+
+bool DocumentWriteln(JSContext* cx, JS::CallArgs&, dom::Document* document,
                      const std::vector<std::string>& text) {
-  return WriteToParser(document, text, /*new_line=*/true);
+  return WriteAfterLoad(cx, document, text, /*new_line=*/true);
 }
 
 // createElementNS(namespace, name): an SVG or MathML element by its local
@@ -1962,6 +2021,30 @@ std::u16string ValueUtf16(const dom::Element& element) {
 bool ThrowInvalidState(JSContext* cx, const std::string& message) {
   return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kInvalidStateError,
                                         message);
+}
+
+bool ImageComplete(dom::Element* image) {
+  const std::string* src = image->GetAttribute("src");
+  if (!image->HasAttribute("srcset") && (!src || src->empty())) {
+    return true;
+  }
+  const dom::Element::ImageRequest* request = image->image_request();
+  return request && request->state != dom::Element::ImageRequest::State::kUnavailable;
+}
+
+std::string ImageCurrentSrc(dom::Element* image) {
+  const dom::Element::ImageRequest* request = image->image_request();
+  return request ? request->url : std::string();
+}
+
+uint32_t ImageNaturalWidth(dom::Element* image) {
+  const dom::Element::ImageRequest* request = image->image_request();
+  return request ? request->natural_width : 0;
+}
+
+uint32_t ImageNaturalHeight(dom::Element* image) {
+  const dom::Element::ImageRequest* request = image->image_request();
+  return request ? request->natural_height : 0;
 }
 
 uint32_t NoVideoSize(dom::Element*) {

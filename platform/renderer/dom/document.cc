@@ -4,6 +4,7 @@
 #include "renderer/dom/media_query.h"
 
 #include "renderer/core/probe/page_graph_probe.h"
+#include "renderer/dom/html_parser.h"
 
 #include <algorithm>
 #include <atomic>
@@ -132,6 +133,70 @@ std::string Document::SelectedText() const {
     return {};
   }
   return text.substr(selection_start_, selection_length_);
+}
+
+void Document::OpenForWriting() {
+  while (Node* child = FirstChild()) {
+    RemoveChild(child);
+  }
+  written_ = std::string();
+  written_scripts_started_ = 0;
+  rewritten_bytes_ = 0;
+  ready_state_ = ReadyState::kLoading;
+}
+
+void Document::WriteMarkup(std::string_view markup) {
+  if (!written_ || written_->size() + markup.size() > kMaxWrittenBytes) {
+    return;
+  }
+  written_->append(markup);
+  // A script the markup runs may write too: its markup is parsed once it
+  // has run.
+  if (rewriting_) {
+    rewrite_pending_ = true;
+    return;
+  }
+  if (rewritten_bytes_ + written_->size() > kMaxRewrittenBytes) {
+    return;
+  }
+  rewriting_ = true;
+  do {
+    rewrite_pending_ = false;
+    rewritten_bytes_ += written_->size();
+    scoped_refptr<Node> fragment = CreateDocumentFragment(this);
+    scoped_refptr<Node> doctype = ParseHtmlDocumentInto(*written_, fragment.get());
+    // The scripts that ran from an earlier parse stay run.
+    size_t scripts = 0;
+    for (Node* node = fragment.get(); node; node = node->NextInTree(fragment.get())) {
+      if (Element* element = node->AsElement(); element && element->HasTag("script")) {
+        if (scripts++ < written_scripts_started_) {
+          element->set_script_already_started();
+        }
+      }
+    }
+    written_scripts_started_ = std::max(written_scripts_started_, scripts);
+    while (Node* child = FirstChild()) {
+      RemoveChild(child);
+    }
+    if (doctype) {
+      AppendChild(std::move(doctype));
+    }
+    AppendChild(std::move(fragment));
+  } while (rewrite_pending_ && written_ && rewritten_bytes_ + written_->size() <= kMaxRewrittenBytes);
+  rewriting_ = false;
+}
+
+void Document::CloseWriting() {
+  if (!written_) {
+    return;
+  }
+  if (rewritten_bytes_ + written_->size() > kMaxRewrittenBytes) {
+    // Parsed once more, whole, whatever it costs: the page is done.
+    rewritten_bytes_ = 0;
+    WriteMarkup("");
+  }
+  written_.reset();
+  ready_state_ = ReadyState::kComplete;
 }
 
 DocumentType* Document::Doctype() const {

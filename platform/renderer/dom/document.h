@@ -102,6 +102,17 @@ class Document : public Node {
   // Whether the tab showing the document is in the background.
   bool hidden() const { return hidden_; }
   void set_hidden(bool hidden) { hidden_ = hidden; }
+  // document.open() after the load: the document empties and takes what
+  // the page writes as its markup, parsed anew at each write, until
+  // CloseWriting(). Writes past kMaxWrittenBytes are dropped; past
+  // kMaxRewrittenBytes of parsing in all, the markup is parsed only at the
+  // close (a page writing a byte at a time costs no more than that).
+  static constexpr size_t kMaxWrittenBytes = 4u << 20;
+  static constexpr size_t kMaxRewrittenBytes = 64u << 20;
+  bool open_for_writing() const { return written_.has_value(); }
+  void OpenForWriting();
+  void WriteMarkup(std::string_view markup);
+  void CloseWriting();
   // The doctype among its children, or null.
   DocumentType* Doctype() const;
 
@@ -250,6 +261,13 @@ class Document : public Node {
   bool is_xml_ = false;
   std::string content_type_ = "text/html";
   base::Time last_modified_;
+  std::optional<std::string> written_;
+  // Scripts of the written markup that ran: parsed again, they do not run
+  // again.
+  size_t written_scripts_started_ = 0;
+  size_t rewritten_bytes_ = 0;
+  bool rewriting_ = false;
+  bool rewrite_pending_ = false;
   bool hidden_ = false;
   bool parsing_ = false;
   HtmlDocumentParser* active_parser_ = nullptr;

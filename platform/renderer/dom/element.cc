@@ -57,6 +57,10 @@ Node* Element::TemplateContent() {
   return template_content_.get();
 }
 
+void Element::SetImageRequest(ImageRequest request) {
+  image_request_ = std::make_unique<ImageRequest>(std::move(request));
+}
+
 base::SupportsUserData& Element::api_data() {
   if (!api_data_) {
     api_data_ = std::make_unique<base::SupportsUserData>();

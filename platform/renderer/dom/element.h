@@ -109,6 +109,19 @@ class Element : public Node {
   // use, freed with the element.
   base::SupportsUserData& api_data();
 
+  // An image element's current request: where it stands, the URL it is
+  // for, and the image's natural size once it is available. None until
+  // the element first asks for an image.
+  struct ImageRequest {
+    enum class State { kUnavailable, kAvailable, kBroken };
+    State state = State::kUnavailable;
+    std::string url;
+    uint32_t natural_width = 0;
+    uint32_t natural_height = 0;
+  };
+  const ImageRequest* image_request() const { return image_request_.get(); }
+  void SetImageRequest(ImageRequest request);
+
   // Child elements only.
   Element* FirstElementChild() const;
   Element* NextElementSibling() const;
@@ -137,6 +150,7 @@ class Element : public Node {
   scoped_refptr<StyleSheet> owned_sheet_;
   std::string owned_sheet_source_;
   std::unique_ptr<base::SupportsUserData> api_data_;
+  std::unique_ptr<ImageRequest> image_request_;
 };
 
 // The form a form-associated element (button, fieldset, input, object,

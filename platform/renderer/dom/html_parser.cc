@@ -753,6 +753,19 @@ scoped_refptr<Document> ParseHtmlDocument(std::string_view html, std::string url
   return document;
 }
 
+scoped_refptr<Node> ParseHtmlDocumentInto(std::string_view html, Node* fragment) {
+  Document* document = fragment->document();
+  std::string_view input = BoundedInput(html);
+  GumboOutput* output = gumbo_parse_with_options(&ParserOptions(), input.data(), input.size());
+  if (!output) {
+    return nullptr;
+  }
+  BuildTree(document, output->document->v.document.children, fragment);
+  scoped_refptr<Node> doctype = DoctypeOf(document, *output);
+  gumbo_destroy_output(&ParserOptions(), output);
+  return doctype;
+}
+
 scoped_refptr<Node> ParseHtmlFragment(Document* document, std::string_view html,
                                       std::string_view context_tag) {
   scoped_refptr<Node> fragment = CreateDocumentFragment(document);

@@ -30,6 +30,12 @@ inline constexpr size_t kMaxParserNesting = 4096;
 // Always returns a document with <html>, <head> and <body>.
 scoped_refptr<Document> ParseHtmlDocument(std::string_view html, std::string url);
 
+// Parses `html` as a whole document's markup into `fragment` (a fragment
+// of the document that will hold it), under the same limits; returns its
+// doctype node, if it has one, for the document to take first. Scripts
+// in it are left to run when the fragment joins a document.
+scoped_refptr<Node> ParseHtmlDocumentInto(std::string_view html, Node* fragment);
+
 // Parses `html` as the content of a `context_tag` element (innerHTML's
 // rule) into a new document fragment of `document`, under the same limits.
 scoped_refptr<Node> ParseHtmlFragment(Document* document, std::string_view html,

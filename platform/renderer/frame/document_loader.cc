@@ -295,6 +295,16 @@ void DocumentLoader::MaybeLoad(dom::Element* element, TemplateCheck check) {
   }
   std::optional<ElementLoad> load = LoadOf(*element);
   if (!load) {
+    if (element->HasTag("img") && element->image_request()) {
+      // Its source went, or names nothing loadable: no image now (broken
+      // for a source given).
+      const bool given = !AttributeOr(*element, "src").empty() ||
+                         !AttributeOr(*element, "srcset").empty();
+      element->SetImageRequest(
+          {.state = given ? dom::Element::ImageRequest::State::kBroken
+                          : dom::Element::ImageRequest::State::kUnavailable});
+      loaded_.erase(element);
+    }
     return;
   }
   auto [it, inserted] = loaded_.emplace(element, load->url);
@@ -330,12 +340,26 @@ void DocumentLoader::StartElementLoad(dom::Element* element, const ElementLoad& 
                        ResourceFetcher::Response{.status = 200}));
     return;
   }
-  if (load.type == ResourceType::kImage && !available_images_.insert(load.url).second) {
-    // In the document's list of available images: no second request.
-    base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
-        FROM_HERE, base::BindOnce(&DocumentLoader::OnElementLoaded, weak_factory_.GetWeakPtr(),
-                                  scoped_refptr<dom::Element>(element), std::move(delay),
-                                  ResourceFetcher::Response{.status = 200}));
+  if (load.type == ResourceType::kImage) {
+    element->SetImageRequest({.url = load.url.spec()});
+    if (auto known = image_sizes_.find(load.url); known != image_sizes_.end()) {
+      // In the document's list of available images: no second request.
+      base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+          FROM_HERE, base::BindOnce(&DocumentLoader::FinishImage, weak_factory_.GetWeakPtr(),
+                                    scoped_refptr<dom::Element>(element), load.url,
+                                    known->second, std::move(delay)));
+      return;
+    }
+    // Loading already: it ends with that load.
+    std::vector<WaitingImage>& waiting = waiting_images_[load.url];
+    waiting.push_back({element, std::move(delay)});
+    if (waiting.size() > 1) {
+      return;
+    }
+    available_images_.insert(load.url);
+    fetcher_->Load({.url = load.url, .type = load.type, .initiator_node_id = element->dom_node_id()},
+                   base::BindOnce(&DocumentLoader::OnImageLoaded, weak_factory_.GetWeakPtr(),
+                                  load.url));
     return;
   }
   if (load.type == ResourceType::kScript && element->HasTag("link") &&
@@ -471,6 +495,55 @@ void DocumentLoader::OnElementLoaded(scoped_refptr<dom::Element> element,
     return;
   }
   delegate_->FireElementEvent(element.get(), response.ok() ? "load" : "error");
+  // `delay` goes now: the event ran before the document's load event.
+}
+
+void DocumentLoader::OnImageLoaded(GURL url, ResourceFetcher::Response response) {
+  // Only an image that reads joins the list of available images; a failed
+  // one is asked for again by the next element that wants it.
+  std::optional<ImageSize> size = response.ok() ? ReadImageSize(response.body) : std::nullopt;
+  // An SVG image is available, its size unknown here (nothing draws it).
+  if (!size && response.ok() &&
+      Lower(std::string(base::TrimWhitespaceASCII(
+          response.mime_type.substr(0, response.mime_type.find(';')), base::TRIM_ALL))) ==
+          "image/svg+xml") {
+    size = ImageSize{};
+  }
+  if (size) {
+    image_sizes_[url] = size;
+  } else {
+    available_images_.erase(url);
+  }
+  auto found = waiting_images_.find(url);
+  if (found == waiting_images_.end()) {
+    return;
+  }
+  std::vector<WaitingImage> waiting = std::move(found->second);
+  waiting_images_.erase(found);
+  auto weak = weak_factory_.GetWeakPtr();
+  for (WaitingImage& image : waiting) {
+    FinishImage(image.element, url, size, std::move(image.delay));
+    if (!weak) {
+      return;
+    }
+  }
+}
+
+void DocumentLoader::FinishImage(scoped_refptr<dom::Element> element, const GURL& url,
+                                 std::optional<ImageSize> size,
+                                 std::unique_ptr<base::ScopedClosureRunner> delay) {
+  const dom::Element::ImageRequest* request = element->image_request();
+  if (!request || request->url != url.spec()) {
+    return;  // it asks for another image now, whose load ends it
+  }
+  element->SetImageRequest(
+      {.state = size ? dom::Element::ImageRequest::State::kAvailable
+                     : dom::Element::ImageRequest::State::kBroken,
+       .url = url.spec(),
+       .natural_width = size ? size->width : 0,
+       .natural_height = size ? size->height : 0});
+  // An image that does not read is broken: error, as a failed load.
+  delegate_->FireElementEvent(element.get(), size ? "load" : "error");
   // `delay` goes now: the event ran before the document's load event.
 }
 

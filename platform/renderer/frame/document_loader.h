@@ -43,6 +43,7 @@
 #include "renderer/dom/document.h"
 #include "renderer/dom/html_parser.h"
 #include "renderer/frame/module_script_loader.h"
+#include "renderer/frame/image_size.h"
 #include "renderer/frame/resource_fetcher.h"
 #include "url/gurl.h"
 
@@ -168,6 +169,14 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   void OnElementLoaded(scoped_refptr<dom::Element> element,
                        std::unique_ptr<base::ScopedClosureRunner> delay,
                        ResourceFetcher::Response response);
+  // An image's bytes arrived (or its load failed): its size is read, its
+  // request becomes available or broken, and it fires load or error, as do
+  // the elements that waited for the same URL.
+  void OnImageLoaded(GURL url, ResourceFetcher::Response response);
+  // `element`'s request for `url` ends as `size` says (none: broken).
+  void FinishImage(scoped_refptr<dom::Element> element, const GURL& url,
+                   std::optional<ImageSize> size,
+                   std::unique_ptr<base::ScopedClosureRunner> delay);
 
   // Scripts.
   bool IsClassicScript(const dom::Element& script) const;
@@ -234,6 +243,14 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   // Image URLs already loaded by some element: the document's list of
   // available images (a second element with the URL asks for nothing).
   std::set<GURL> available_images_;
+  // What each of those read as (none: no image), and the elements waiting
+  // for an image still loading.
+  std::map<GURL, std::optional<ImageSize>> image_sizes_;
+  struct WaitingImage {
+    scoped_refptr<dom::Element> element;
+    std::unique_ptr<base::ScopedClosureRunner> delay;
+  };
+  std::map<GURL, std::vector<WaitingImage>> waiting_images_;
   size_t imported_sheets_ = 0;
   // Scripts that have been taken up (run, queued or refused): each once.
   std::set<dom::Element*> started_scripts_;

@@ -130,6 +130,15 @@ class TestRendererClient : public ContentRendererClient {
   std::atomic<bool> hold_scripts{false};
 };
 
+// A 1x1 GIF: an image the renderer reads (text served as an image is a
+// broken image, which fires error).
+std::string OnePixelGif() {
+  constexpr unsigned char kBytes[] = {
+      'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF,
+      ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+  return std::string(reinterpret_cast<const char*>(kBytes), sizeof(kBytes));
+}
+
 // The browser's end of the frame's network: serves the bodies it was
 // given (200), refuses the URLs it was told the shields block, answers 404
 // to the rest, and notes each request in the order it came.
@@ -733,10 +742,13 @@ namespace {
 // what its scripts ask for, each once, and nothing its scripts only spell
 // out. Each element hears load or error before the window's load event.
 TEST_F(RenderFrameTest, WhatTheDocumentLoadsGoesOutOnceEachAndItsElementsHearHowItWent) {
-  for (const char* url : {"https://site.test/a.png", "https://site.test/style.css",
-                          "https://site.test/made.png", "https://site.test/changed.png",
-                          "https://site.test/api/b", "https://site.test/xhr?q=1"}) {
+  for (const char* url : {"https://site.test/style.css", "https://site.test/api/b",
+                          "https://site.test/xhr?q=1"}) {
     network_.Serve(url, "x");
+  }
+  for (const char* url : {"https://site.test/a.png", "https://site.test/made.png",
+                          "https://site.test/changed.png"}) {
+    network_.Serve(url, OnePixelGif());
   }
   network_.Serve("https://site.test/inserted.js",
                  "document.body.setAttribute('data-inserted-ran', '1');");
@@ -1096,11 +1108,11 @@ TEST_F(RenderFrameTest, SignalsAbortFetchesAndBeaconsPostTheirData) {
 // the page only once the throttle lets it go, or never when the throttle
 // refuses it after all.
 TEST_F(RenderFrameTest, ThrottlesSeeRedirectsAndHoldOrRefuseResponses) {
-  network_.Serve("https://site.test/held.png", "x");
-  network_.Serve("https://site.test/held-then-refused.png", "x");
+  network_.Serve("https://site.test/held.png", OnePixelGif());
+  network_.Serve("https://site.test/held-then-refused.png", OnePixelGif());
   network_.Serve("https://site.test/held-data", "the held body");
-  network_.Serve("https://site.test/held-after-a-move.png", "x");
-  network_.Serve("https://site.test/refused-here-after-a-move.png", "x");
+  network_.Serve("https://site.test/held-after-a-move.png", OnePixelGif());
+  network_.Serve("https://site.test/refused-here-after-a-move.png", OnePixelGif());
   network_.Redirect("https://site.test/moves.png", "https://site.test/held-after-a-move.png");
   network_.Redirect("https://site.test/bounces.png",
                     "https://site.test/refused-here-after-a-move.png");
@@ -1553,7 +1565,7 @@ TEST_F(RenderFrameTest, ImportMapsPreloadsDynamicImportsAndRedirectedModules) {
 // never reaches the network, the page hears a failure, and the console
 // names the URL and the directive.
 TEST_F(RenderFrameTest, ThePolicyRefusesImagesAndConnectionsBeforeTheyLeave) {
-  network_.Serve("https://site.test/own.png", "png");
+  network_.Serve("https://site.test/own.png", OnePixelGif());
   network_.Serve("https://api.test/data", "{}");
   auto params = Params(R"(<html><body>
       <img src="/own.png"><img src="https://evil.test/a.png">

@@ -100,16 +100,17 @@ const std::map<std::string, std::set<std::string>>& JsdomOwnExtras() {
 // walker). CSSStyleDeclaration is left out: jsdom lists every property its
 // style library knows (vendor-prefixed ones and its own helpers among
 // them), ours the properties the cascade computes.
-std::map<std::string, std::set<std::string>> MissingMembers() {
+// None when the file does not read.
+std::optional<std::map<std::string, std::set<std::string>>> MissingMembers() {
   std::map<std::string, std::set<std::string>> missing;
   std::string text;
   if (!base::ReadFileToString(ReferenceScripts().Append("window_interface_gaps.json"), &text)) {
-    return missing;
+    return std::nullopt;
   }
   std::optional<base::Value::Dict> gaps = base::JSONReader::ReadDict(text);
   const base::Value::Dict* members = gaps ? gaps->FindDict("members") : nullptr;
   if (!members) {
-    return missing;
+    return std::nullopt;
   }
   for (const auto [name, list] : *members) {
     for (const base::Value& member : list.GetList()) {
@@ -157,8 +158,9 @@ TEST_F(WindowInterfacesTest, EveryInterfaceOfJsdomIsOnTheWindowAsTheStandardsCha
   std::optional<base::Value::Dict> ours = base::JSONReader::ReadDict(walked);
   ASSERT_TRUE(ours) << walked;
 
-  const std::map<std::string, std::set<std::string>> missing_members = MissingMembers();
-  ASSERT_FALSE(missing_members.empty()) << "window_interface_gaps.json did not read";
+  const std::optional<std::map<std::string, std::set<std::string>>> gaps = MissingMembers();
+  ASSERT_TRUE(gaps) << "window_interface_gaps.json did not read";
+  const std::map<std::string, std::set<std::string>>& missing_members = *gaps;
   std::vector<std::string> absent;
   for (const base::Value& entry : *names) {
     const std::string& name = entry.GetString();
