@@ -305,6 +305,50 @@ TEST_F(WindowInterfacesTest, NewMakesNodesOfTheWindowsDocumentAndRefusesWhatAPag
   }
 }
 
+// The language's builtins the engine lacks and current browsers have:
+// grouping and Promise.withResolvers as the standard defines them (jsdom's
+// Node has neither, so the values are the standard's; the arrays' and
+// strings' newer methods are compared with jsdom in the corpus).
+TEST_F(WindowInterfacesTest, TheNewerLanguageBuiltinsAreThereAsTheStandardDefinesThem) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
+  const std::string prelude =
+      "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };";
+  const struct {
+    const char* expression;
+    const char* expected;
+  } kCases[] = {
+      {"JSON.stringify(Object.groupBy([1, 2, 3, 4], x => x % 2 ? 'odd' : 'even'))",
+       "{\"odd\":[1,3],\"even\":[2,4]}"},
+      {"JSON.stringify(Object.groupBy(new Set(['a', 'bb', 'cc']), (s, i) => s.length + ':' + (i > 0)))",
+       "{\"1:false\":[\"a\"],\"2:true\":[\"bb\",\"cc\"]}"},
+      {"Object.getPrototypeOf(Object.groupBy([], x => x))", "null"},
+      {"[...Map.groupBy([1, -0, 0, 2], x => x === 2 ? 'two' : x)]"
+       ".map(([k, v]) => String(Object.is(k, -0)) + ':' + v.length).join()",
+       "false:1,false:2,false:1"},
+      {"run(() => Object.groupBy(null, x => x))", "throw:TypeError"},
+      {"run(() => Map.groupBy([1], 5))", "throw:TypeError"},
+      {"[Object.groupBy.length, Map.groupBy.length, Promise.withResolvers.length,"
+       " Object.getOwnPropertyDescriptor(Object, 'groupBy').enumerable,"
+       " 'prototype' in Object.groupBy].join()",
+       "2,2,0,false,false"},
+      {"(() => { const r = Promise.withResolvers();"
+       " return [r.promise instanceof Promise, typeof r.resolve, typeof r.reject].join(); })()",
+       "true,function,function"},
+      {"(() => { class P extends Promise {} return P.withResolvers().promise instanceof P; })()",
+       "true"},
+      {"run(() => Promise.withResolvers.call(5))", "throw:TypeError"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.expression);
+    EXPECT_EQ(
+        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
+        test.expected);
+  }
+}
+
 // The 2D context a canvas hands out is a CanvasRenderingContext2D that
 // knows its canvas (charting libraries take the canvas from the context
 // they are given), one per canvas; its members convert their arguments
