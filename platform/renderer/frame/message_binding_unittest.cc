@@ -137,7 +137,9 @@ class CrossDocumentMessagingTest : public testing::Test {
           std::lock_guard<std::mutex> hold(report_lock_);
           return !reported_.empty();
         },
-        base::Seconds(30));
+        // A deadline, not a measure: a page of 40 workers on a loaded
+        // machine (or under the sanitizers) takes far longer than alone.
+        base::Seconds(120));
     std::lock_guard<std::mutex> hold(report_lock_);
     return reported ? reported_ : std::string();
   }
