@@ -2489,6 +2489,16 @@ TEST_F(WalletPageEndToEndTest, ThePagesPolicyRefusesOutsideImagesAndConnections)
           seen->insert(request.GetURL().path());
         }
         auto response = std::make_unique<net::test_server::BasicHttpResponse>();
+        if (request.GetURL().path().ends_with(".png")) {
+          // A picture the renderer reads (text is a broken image).
+          static constexpr unsigned char kOnePixelGif[] = {
+              'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF,
+              ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+          response->set_content_type("image/gif");
+          response->set_content(std::string(reinterpret_cast<const char*>(kOnePixelGif),
+                                            sizeof(kOnePixelGif)));
+          return response;
+        }
         response->set_content_type("text/plain");
         response->set_content("x");
         return response;
@@ -2511,7 +2521,10 @@ TEST_F(WalletPageEndToEndTest, ThePagesPolicyRefusesOutsideImagesAndConnections)
       "img.src = out + 'img.png'; document.body.appendChild(img);"
       "const own = document.createElement('img');"
       "own.onload = () => note('own', 'load'); own.onerror = () => note('own', 'error');"
-      "own.src = 'strings.js?as-image'; document.body.appendChild(own);"
+      // One of the page's own pictures (an SVG asset; its paths are content-hashed).
+      "own.src = window.loadTimeData ? Object.entries(JSON.parse(loadTimeData.getString("
+      "'walletAssets'))).find(([name]) => name.endsWith('.svg'))[1] : 'own.svg';"
+      " document.body.appendChild(own);"
       "const div = document.createElement('div');"
       "div.innerHTML = '<picture><source srcset=\"' + out + 'picture.png\"><img></picture>'"
       " + '<input type=image src=\"' + out + 'input.png\">'; document.body.appendChild(div);"
