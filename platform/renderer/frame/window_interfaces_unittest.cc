@@ -120,6 +120,26 @@ std::optional<std::map<std::string, std::set<std::string>>> MissingMembers() {
   return missing;
 }
 
+// An expression a page evaluates, and the text String() must make of its
+// value.
+struct ExpressionCase {
+  const char* expression;
+  const char* expected;
+};
+
+// Evaluates each case in `site`'s page, after `prelude` (the helpers the
+// expressions share).
+template <size_t N>
+void ExpectEachExpression(SiteRenderer& site, const std::string& prelude,
+                          const ExpressionCase (&cases)[N]) {
+  for (const ExpressionCase& test : cases) {
+    SCOPED_TRACE(test.expression);
+    EXPECT_EQ(
+        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
+        test.expected);
+  }
+}
+
 class WindowInterfacesTest : public testing::Test {
  protected:
   base::test::TaskEnvironment env_;
@@ -263,10 +283,7 @@ TEST_F(WindowInterfacesTest, NewMakesNodesOfTheWindowsDocumentAndRefusesWhatAPag
   ASSERT_TRUE(site.Commit("<!DOCTYPE html><p id=p>x</p>"));
   const std::string prelude =
       "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };";
-  const struct {
-    const char* expression;
-    const char* expected;
-  } kCases[] = {
+  const ExpressionCase kCases[] = {
       {"[new Text('a b').data, new Text().data, new Text(5).data, new Text(null).data].join('|')",
        "a b||5|null"},
       {"(() => { const t = new Text('x'); return [t.nodeType, t.parentNode, "
@@ -297,12 +314,7 @@ TEST_F(WindowInterfacesTest, NewMakesNodesOfTheWindowsDocumentAndRefusesWhatAPag
       {"run(() => new Storage())", "throw:TypeError"},
       {"[new DOMRect().x, new DOMRect(undefined, 2).y, new DOMRect(1).width].join()", "0,2,0"},
   };
-  for (const auto& test : kCases) {
-    SCOPED_TRACE(test.expression);
-    EXPECT_EQ(
-        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
-        test.expected);
-  }
+  ExpectEachExpression(site, prelude, kCases);
 }
 
 // The language's builtins the engine lacks and current browsers have:
@@ -316,10 +328,7 @@ TEST_F(WindowInterfacesTest, TheNewerLanguageBuiltinsAreThereAsTheStandardDefine
   ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
   const std::string prelude =
       "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };";
-  const struct {
-    const char* expression;
-    const char* expected;
-  } kCases[] = {
+  const ExpressionCase kCases[] = {
       {"JSON.stringify(Object.groupBy([1, 2, 3, 4], x => x % 2 ? 'odd' : 'even'))",
        "{\"odd\":[1,3],\"even\":[2,4]}"},
       {"JSON.stringify(Object.groupBy(new Set(['a', 'bb', 'cc']), (s, i) => s.length + ':' + (i > 0)))",
@@ -341,12 +350,7 @@ TEST_F(WindowInterfacesTest, TheNewerLanguageBuiltinsAreThereAsTheStandardDefine
        "true"},
       {"run(() => Promise.withResolvers.call(5))", "throw:TypeError"},
   };
-  for (const auto& test : kCases) {
-    SCOPED_TRACE(test.expression);
-    EXPECT_EQ(
-        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
-        test.expected);
-  }
+  ExpectEachExpression(site, prelude, kCases);
 }
 
 // The 2D context a canvas hands out is a CanvasRenderingContext2D that
@@ -361,10 +365,7 @@ TEST_F(WindowInterfacesTest, TheTwoDContextIsACanvasRenderingContext2DThatKnowsI
   const std::string prelude =
       "const c = document.getElementById('c'); const ctx = c.getContext('2d');"
       "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };";
-  const struct {
-    const char* expression;
-    const char* expected;
-  } kCases[] = {
+  const ExpressionCase kCases[] = {
       {"ctx instanceof CanvasRenderingContext2D", "true"},
       {"ctx.canvas === c", "true"},
       {"c.getContext('2d') === ctx", "true"},
@@ -511,12 +512,7 @@ TEST_F(WindowInterfacesTest, TheTwoDContextIsACanvasRenderingContext2DThatKnowsI
        "         run(() => gl.getExtension()); })()",
        "throw:TypeError"},
   };
-  for (const auto& test : kCases) {
-    SCOPED_TRACE(test.expression);
-    EXPECT_EQ(
-        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
-        test.expected);
-  }
+  ExpectEachExpression(site, prelude, kCases);
 }
 
 // The navigator, its geolocation and media devices, the screen,
@@ -537,10 +533,7 @@ TEST_F(WindowInterfacesTest, TheWindowsApisDeclaredInModulesAreObjectsOfTheirInt
       "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };"
       "const getter = (I, name) => Object.getOwnPropertyDescriptor(I.prototype, name).get;"
       "const rejects = p => p instanceof Promise;";
-  const struct {
-    const char* expression;
-    const char* expected;
-  } kCases[] = {
+  const ExpressionCase kCases[] = {
       {"navigator instanceof Navigator", "true"},
       {"Object.getPrototypeOf(navigator) === Navigator.prototype", "true"},
       {"Object.prototype.toString.call(navigator)", "[object Navigator]"},
@@ -723,12 +716,7 @@ TEST_F(WindowInterfacesTest, TheWindowsApisDeclaredInModulesAreObjectsOfTheirInt
       {"rejects(document.body.requestFullscreen(5))", "true"},
       {"rejects(document.body.requestFullscreen({navigationUI: 'hide'}))", "true"},
   };
-  for (const auto& test : kCases) {
-    SCOPED_TRACE(test.expression);
-    EXPECT_EQ(
-        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
-        test.expected);
-  }
+  ExpectEachExpression(site, prelude, kCases);
 }
 
 // The media elements' members are their IDL module's (idl/media.idl):
@@ -747,10 +735,7 @@ TEST_F(WindowInterfacesTest, TheMediaElementsMembersAreTheirModulesGlue) {
       "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };"
       "const getter = (I, name) => Object.getOwnPropertyDescriptor(I.prototype, name).get;"
       "const setter = (I, name) => Object.getOwnPropertyDescriptor(I.prototype, name).set;";
-  const struct {
-    const char* expression;
-    const char* expected;
-  } kCases[] = {
+  const ExpressionCase kCases[] = {
       // The members are the prototype's, checking `this`.
       {"Object.getOwnPropertyNames(v).length", "0"},
       {"typeof HTMLMediaElement.prototype.load", "function"},
@@ -860,12 +845,7 @@ TEST_F(WindowInterfacesTest, TheMediaElementsMembersAreTheirModulesGlue) {
        "true,null"},
       {"run(() => { navigator.mediaSession.metadata = {title: 'x'}; })", "throw:TypeError"},
   };
-  for (const auto& test : kCases) {
-    SCOPED_TRACE(test.expression);
-    EXPECT_EQ(
-        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
-        test.expected);
-  }
+  ExpectEachExpression(site, prelude, kCases);
 }
 
 // FontFace, FontFaceSet and document.fonts are their IDL module's
@@ -881,10 +861,7 @@ TEST_F(WindowInterfacesTest, TheFontInterfacesAreTheirModulesGlue) {
       "const fonts = document.fonts;"
       "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };"
       "const getter = (I, name) => Object.getOwnPropertyDescriptor(I.prototype, name).get;";
-  const struct {
-    const char* expression;
-    const char* expected;
-  } kCases[] = {
+  const ExpressionCase kCases[] = {
       {"fonts instanceof FontFaceSet && fonts === document.fonts", "true"},
       {"Object.prototype.toString.call(fonts)", "[object FontFaceSet]"},
       {"Object.getOwnPropertyNames(document).includes('fonts')", "false"},
@@ -936,12 +913,7 @@ TEST_F(WindowInterfacesTest, TheFontInterfacesAreTheirModulesGlue) {
        " })()",
        "true"},
   };
-  for (const auto& test : kCases) {
-    SCOPED_TRACE(test.expression);
-    EXPECT_EQ(
-        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
-        test.expected);
-  }
+  ExpectEachExpression(site, prelude, kCases);
 }
 
 // Web Audio's interfaces are their IDL module's (idl/audio.idl): objects
@@ -959,10 +931,7 @@ TEST_F(WindowInterfacesTest, TheAudioInterfacesAreTheirModulesGlue) {
       "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };"
       "const getter = (I, name) => Object.getOwnPropertyDescriptor(I.prototype, name).get;"
       "const setter = (I, name) => Object.getOwnPropertyDescriptor(I.prototype, name).set;";
-  const struct {
-    const char* expression;
-    const char* expected;
-  } kCases[] = {
+  const ExpressionCase kCases[] = {
       {"ctx instanceof OfflineAudioContext && ctx instanceof BaseAudioContext", "true"},
       {"Object.prototype.toString.call(ctx)", "[object OfflineAudioContext]"},
       {"Object.getOwnPropertyNames(ctx).length + Object.getOwnPropertyNames(osc).length", "0"},
@@ -1025,12 +994,7 @@ TEST_F(WindowInterfacesTest, TheAudioInterfacesAreTheirModulesGlue) {
       {"run(() => setter(OfflineAudioContext, 'oncomplete').call(osc, null))", "throw:TypeError"},
       {"OfflineAudioContext.prototype.startRendering.call({}) instanceof Promise", "true"},
   };
-  for (const auto& test : kCases) {
-    SCOPED_TRACE(test.expression);
-    EXPECT_EQ(
-        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
-        test.expected);
-  }
+  ExpectEachExpression(site, prelude, kCases);
   // A rendering: its buffer is an AudioBuffer whose channel is read back
   // and copied (with their conversions and ranges), and oncomplete hears it.
   EXPECT_EQ(site.EvaluateString(
