@@ -12,6 +12,7 @@
 #include "base/test/required_tool.h"
 #include "base/test/test_data_util.h"
 #include "base/values.h"
+#include "components/ipfs/test/multiformats_reference.h"
 #include "gtest/gtest.h"
 
 namespace ipfs {
@@ -60,19 +61,12 @@ TEST(ContentHashTest, NamespacesAndContentIds) {
 // content hashes of ids of several versions, codecs and hashes in both
 // namespaces, cut short, lengthened, and under other namespaces.
 TEST(ContentHashTest, AgreesWithTheMultiformatsLibrary) {
-  const base::FilePath dir =
-      base::FilePath(base::test::SourceRoot()).Append("components/ipfs/test/js");
-  if (!base::PathExists(base::FilePath("/usr/bin/node"))) {
-    SKIP_OR_FAIL_WITHOUT_TOOL("node (the multiformats reference) is missing");
+  std::string missing;
+  std::optional<base::Value> cases =
+      ipfs::test::RunMultiformatsCrossCheck("content_hash_cross_check.mjs", &missing);
+  if (!missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
   }
-  if (!base::PathExists(dir.Append("node_modules/multiformats"))) {
-    SKIP_OR_FAIL_WITHOUT_TOOL("npm package multiformats: run `npm ci` in components/ipfs/test/js");
-  }
-  std::optional<base::AppOutput> output = base::GetAppOutputWithTimeout(
-      {"/usr/bin/node", dir.Append("content_hash_cross_check.mjs").value()}, base::LaunchOptions(),
-      base::Seconds(60), 4 * 1024 * 1024);
-  ASSERT_TRUE(output && output->exit_code == 0);
-  std::optional<base::Value> cases = base::JSONReader::Read(output->output);
   ASSERT_TRUE(cases && cases->is_list());
   size_t addresses = 0;
   for (const base::Value& c : cases->GetList()) {

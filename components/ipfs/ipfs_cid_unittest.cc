@@ -10,6 +10,7 @@
 #include "base/test/required_tool.h"
 #include "base/test/test_data_util.h"
 #include "base/values.h"
+#include "components/ipfs/test/multiformats_reference.h"
 #include "gtest/gtest.h"
 
 namespace ipfs {
@@ -63,19 +64,12 @@ TEST(IpfsCidTest, MultibaseFormsAndBinaryLayout) {
 // are ignored here and refused there, and a padded base wants its "=" in
 // full here while there one may be missing.
 TEST(IpfsCidTest, AgreesWithTheMultiformatsLibrary) {
-  const base::FilePath dir =
-      base::FilePath(base::test::SourceRoot()).Append("components/ipfs/test/js");
-  if (!base::PathExists(base::FilePath("/usr/bin/node"))) {
-    SKIP_OR_FAIL_WITHOUT_TOOL("node (the multiformats reference) is missing");
+  std::string missing;
+  std::optional<base::Value> cases =
+      ipfs::test::RunMultiformatsCrossCheck("cid_cross_check.mjs", &missing);
+  if (!missing.empty()) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(missing);
   }
-  if (!base::PathExists(dir.Append("node_modules/multiformats"))) {
-    SKIP_OR_FAIL_WITHOUT_TOOL("npm package multiformats: run `npm ci` in components/ipfs/test/js");
-  }
-  std::optional<base::AppOutput> output = base::GetAppOutputWithTimeout(
-      {"/usr/bin/node", dir.Append("cid_cross_check.mjs").value()}, base::LaunchOptions(),
-      base::Seconds(60), 4 * 1024 * 1024);
-  ASSERT_TRUE(output && output->exit_code == 0);
-  std::optional<base::Value> cases = base::JSONReader::Read(output->output);
   ASSERT_TRUE(cases && cases->is_list());
   ASSERT_GT(cases->GetList().size(), 100u);
   size_t valid = 0, known_differences = 0;
