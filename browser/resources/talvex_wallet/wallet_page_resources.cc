@@ -220,7 +220,7 @@ std::string WalletPageScript() {
   const services = {};
   const state = {network: null, ethAccounts: [], accounts: {eth: [], btc: [], zec: [], sol: [], fil: []},
                  tokens: [], refreshes: 0, sends: 0, swap: null, nftUrls: {},
-                 refreshing: null, again: false};
+                 receiveAddresses: {}, refreshing: null, again: false};
   const coinName = (coin) => Object.keys(kCoins).find((name) => kCoins[name].coin === coin);
   // The network a transaction of `account` goes to.
   function chainOf(account) {
@@ -475,7 +475,13 @@ std::string WalletPageScript() {
       if (!account) return;
       const {address, errorMessage} =
           await services.ZelkoWalletService.generateReceiveAddress(account.accountId);
-      li.setAttribute('data-receive-address', address || '');
+      // Handing out an address changes the account, so the list may have
+      // been drawn again while this waited: the address goes to the row
+      // shown now, and is kept for the rows drawn later.
+      if (address) state.receiveAddresses[uniqueKey] = address;
+      const row = [...$('accounts').children].find(
+          (shown) => shown.getAttribute('data-account') === uniqueKey) || li;
+      row.setAttribute('data-receive-address', address || '');
       note(address ? address : 'no address: ' + errorMessage);
     }));
     li.appendChild(button);
@@ -483,7 +489,11 @@ std::string WalletPageScript() {
 
   function coinRow(name, account, total, errorMessage) {
     const shown = total === null || total === undefined ? '?' : String(total);
-    return [{'data-coin': name, 'data-account': account.accountId.uniqueKey, 'data-balance': shown},
+    const attributes = {'data-coin': name, 'data-account': account.accountId.uniqueKey,
+                        'data-balance': shown};
+    const receiveAddress = state.receiveAddresses[account.accountId.uniqueKey];
+    if (receiveAddress) attributes['data-receive-address'] = receiveAddress;
+    return [attributes,
             account.name + ' ' + shown + ' ' + kCoins[name].unit +
                 (errorMessage ? ' (' + errorMessage + ')' : '')];
   }

@@ -1846,13 +1846,20 @@ void KeyringServiceCore::UpdateNextUnusedAddress(const mojom::AccountId& account
           !MakeAccountIdForDerivedAccount(*account, account_id.keyring_id)->Equals(account_id)) {
         continue;
       }
-      if (next_receive) {
-        item.GetDict().SetByDottedPath(kBitcoinNextReceive, base::NumberToString(*next_receive));
+      // Only a moved index is a change: observers redraw on every
+      // notification, and a wallet page runs discovery on every redraw.
+      for (const auto& [path, index] :
+           {std::pair{kBitcoinNextReceive, next_receive}, std::pair{kBitcoinNextChange, next_change}}) {
+        if (!index) {
+          continue;
+        }
+        const std::string value = base::NumberToString(*index);
+        const std::string* stored = item.GetDict().FindStringByDottedPath(path);
+        if (!stored || *stored != value) {
+          item.GetDict().SetByDottedPath(path, value);
+          updated = true;
+        }
       }
-      if (next_change) {
-        item.GetDict().SetByDottedPath(kBitcoinNextChange, base::NumberToString(*next_change));
-      }
-      updated = true;
       break;
     }
   }

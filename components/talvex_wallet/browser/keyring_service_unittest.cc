@@ -630,6 +630,12 @@ TEST_F(KeyringServiceTest, BitcoinAccountsListAndRecordTheirAddresses) {
   service_->UpdateNextUnusedAddressForBitcoinAccount(id, 3, std::nullopt);
   task_environment_.RunUntilIdle();
   EXPECT_EQ(observer_->accounts_changed, 2);  // the add, then the update
+  // Discovery reports the indexes on every run: the same ones again are no
+  // change (a page that redraws on each change and discovers on each redraw
+  // would otherwise never stop).
+  service_->UpdateNextUnusedAddressForBitcoinAccount(id, 3, std::nullopt);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(observer_->accounts_changed, 2);
   auto addresses = service_->GetBitcoinAddresses(id);
   ASSERT_TRUE(addresses);
   ASSERT_EQ(addresses->size(), 5u);  // receive 0 to 3, change 0
