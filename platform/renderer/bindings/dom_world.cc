@@ -3887,6 +3887,11 @@ dom::Node* ThisNodeOfInterface(JSContext* cx, const JS::CallArgs& args,
   return node;
 }
 
+bool NodeIsOfInterface(const dom::Node* node, const char* interface_name) {
+  const int interface = InterfaceNamed(interface_name);
+  return node && interface >= 0 && InterfaceDerivesFrom(InterfaceOf(*node), interface);
+}
+
 bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t count,
                                        const RuntimeFeatureCheck& enabled) {
   JSContext* cx = context_->cx();

@@ -90,6 +90,10 @@ dom::Element* ThisElementOfInterface(JSContext* cx, const JS::CallArgs& args,
 dom::Node* ThisNodeOfInterface(JSContext* cx, const JS::CallArgs& args,
                                const char* interface_name);
 
+// Whether `node` (null or not) is a node of the DOM's node interface
+// `interface_name` or of one derived from it: an argument's type check.
+bool NodeIsOfInterface(const dom::Node* node, const char* interface_name);
+
 class ScriptContext;
 // Defines on `natives` (a platform script's) the functions it registers
 // its implementations with: implement(interfaceName, table), whose

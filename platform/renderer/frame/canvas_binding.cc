@@ -37,6 +37,7 @@
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/web_api_hooks.h"
 #include "renderer/frame/webgl_binding.h"
+#include "renderer/frame/canvas_dictionaries.h"
 
 namespace content {
 namespace {
@@ -563,6 +564,38 @@ bool Canvas2DTransform(JSContext*, Args&, Entry* e, double a, double b, double c
 bool Canvas2DSetTransform(JSContext*, Args&, Entry* e, double a, double b, double c, double d,
                           double f1, double f2) {
   e->raster->SetTransform(a, b, c, d, f1, f2);
+  return true;
+}
+// A 2D matrix's six numbers from its dictionary (a..f, else m11..m42, else
+// the identity's), or nothing with a TypeError thrown where a member and
+// its other name disagree.
+std::optional<std::array<double, 6>> Matrix2DOf(JSContext* cx, const script::DOMMatrix2DInit& init,
+                                                const char* what) {
+  const std::pair<const std::optional<double>*, const std::optional<double>*> pairs[] = {
+      {&init.a, &init.m11}, {&init.b, &init.m12}, {&init.c, &init.m21},
+      {&init.d, &init.m22}, {&init.e, &init.m41}, {&init.f, &init.m42}};
+  constexpr double kIdentity[] = {1, 0, 0, 1, 0, 0};
+  std::array<double, 6> matrix{};
+  for (size_t i = 0; i < std::size(pairs); ++i) {
+    const std::optional<double>& short_name = *pairs[i].first;
+    const std::optional<double>& long_name = *pairs[i].second;
+    if (short_name && long_name && *short_name != *long_name &&
+        !(std::isnan(*short_name) && std::isnan(*long_name))) {
+      script::idl::ThrowTypeError(cx, std::string(what) +
+                                          ": a matrix member and its other name differ.");
+      return std::nullopt;
+    }
+    matrix[i] = long_name.value_or(short_name.value_or(kIdentity[i]));
+  }
+  return matrix;
+}
+bool Canvas2DSetTransformMatrix(JSContext* cx, Args&, Entry* e, const script::DOMMatrix2DInit& init) {
+  std::optional<std::array<double, 6>> m = Matrix2DOf(
+      cx, init, "Failed to execute 'setTransform' on 'CanvasRenderingContext2D'");
+  if (!m) {
+    return false;
+  }
+  e->raster->SetTransform((*m)[0], (*m)[1], (*m)[2], (*m)[3], (*m)[4], (*m)[5]);
   return true;
 }
 bool Canvas2DResetTransform(JSContext*, Args&, Entry* e) {
@@ -1129,6 +1162,7 @@ using script::DomWorld;
 using script::InterfaceConstant;
 using script::ModuleInterfaceSpec;
 using script::NewString;
+using script::NodeIsOfInterface;
 using script::ReportGeneratedWebApiUse;
 using script::ReturnString;
 using script::WebApiUse;

@@ -100,6 +100,17 @@ Interfaces (and "interface mixin M {...};" with "I includes M;"):
                               Image()) calling Construct<N>(cx, args,
                               converted...), whose prototype is the
                               interface's
+Overloads: an operation declared more than once (each with its [Impl])
+is one function that picks the overload as Web IDL resolves them: by the
+argument count (the most any overload takes at most; a count no overload
+takes is a TypeError naming the valid ones), then, among overloads of the
+same count, by the first argument whose types differ (undefined for an
+optional one, null or undefined for a nullable one or a dictionary, an
+object of an interface, a callable for a callback, any object, a boolean
+or a number as itself, else the string, number or boolean conversion).
+Interfaces ([Unwrap=fn]): an argument of the interface's type is an
+object fn(JSObject*) knows (its state, or null for another object),
+passed on as the object; a node interface's argument is a node of it.
 Dictionaries ("dictionary D : P { type member = default; };") become C++
 structs with a converter; members are read in lexicographic order, as Web
 IDL orders them. Argument types: DOMString (and USVString, CSSOMString),
@@ -162,7 +173,8 @@ def main_module(argv):
     try:
         model = idl_model.Model(base + modules)
         types = idl_emitter.Types(model.dictionaries, model.callbacks, model.callback_interfaces,
-                                  model.node_interfaces)
+                                  model.node_interfaces, model.element_interfaces,
+                                  model.unwrappers)
         ours = lambda declaration: declaration['source'] in modules
         # The DOM's unions are the DOM header's; the module's own new ones
         # are written into its include.
@@ -187,7 +199,8 @@ def main(argv):
     try:
         model = idl_model.Model(argv[3:])
         types = idl_emitter.Types(model.dictionaries, model.callbacks, model.callback_interfaces,
-                                  model.node_interfaces)
+                                  model.node_interfaces, model.element_interfaces,
+                                  model.unwrappers)
         text = idl_emitter.emit(model.interfaces, types)
         header = idl_emitter.emit_dictionaries(types, model.dictionaries)
     except ParseError as error:

@@ -46,7 +46,8 @@ def union_kind_constant(member):
 
 
 class Types:
-    def __init__(self, dictionaries, callbacks, callback_interfaces=(), node_interfaces=()):
+    def __init__(self, dictionaries, callbacks, callback_interfaces=(), node_interfaces=(),
+                 element_interfaces=(), unwrappers=None):
         self.dictionaries = {d['name']: d for d in dictionaries}
         self.callbacks = callbacks
         # Callback interfaces: any object is one (a function, or an object
@@ -55,6 +56,10 @@ class Types:
         # The interfaces whose objects are node wrappers (returned by
         # getters).
         self.node_interfaces = set(node_interfaces)
+        self.element_interfaces = set(element_interfaces)
+        # Platform objects an argument may be: interface -> the function
+        # that is an object's state, or null for another object.
+        self.unwrappers = dict(unwrappers or {})
         # The unions the glue converts, in the order first met.
         self.unions = []
 
@@ -76,6 +81,8 @@ class Types:
             return 'number'
         if type_name in NODE_TYPES:
             return 'node'
+        if type_name in self.node_interfaces or type_name in self.unwrappers:
+            return 'interface'
         if type_name == 'sequence<DOMString>':
             return 'strings'
         if type_name == 'any':
@@ -103,9 +110,20 @@ class Types:
             return 'float' if 'float' in type_name else 'double'
         if kind == 'node':
             return NODE_TYPES[type_name][0] + '*'
+        if kind == 'interface' and type_name in self.node_interfaces:
+            return 'dom::Element*' if type_name in self.element_interfaces else 'dom::Node*'
         if kind == 'strings':
             return 'std::vector<std::string>'
         return None
+
+    def interface_test(self, type_name, value):
+        """A C++ condition: the HandleValue `value` is an object of the
+        interface (a node of it, or an object its unwrapper knows)."""
+        if type_name in self.unwrappers:
+            return '%s.isObject() && %s(&%s.toObject())' % (value, self.unwrappers[type_name],
+                                                           value)
+        return ('%s.isObject() && NodeIsOfInterface(DomWorld::UnwrapNode(&%s.toObject()), "%s")' %
+                (value, value, type_name))
 
     def convert_into(self, type_name, nullable, attributes, value, target, what):
         """Lines converting the HandleValue `value` into `target` (a plain
@@ -113,7 +131,7 @@ class Types:
         expression naming the value in messages."""
         kind = self.kind(type_name)
         lines = []
-        if nullable and kind in ('string', 'node', 'object', 'callback', 'event'):
+        if nullable and kind in ('string', 'node', 'interface', 'object', 'callback', 'event'):
             lines.append('if (%s.isNullOrUndefined()) {' % value)
             lines.append('  %s = %s;' % (target, 'std::nullopt' if kind == 'string' else 'nullptr'))
             lines.append('} else {')
@@ -179,6 +197,17 @@ class Types:
             lines.append('  }')
             lines.append('  %s = %s;' % (target, 'node->AsElement()' if predicate else 'node'))
             lines.append('}')
+        elif kind == 'interface':
+            lines.append('if (!(%s)) {' % self.interface_test(type_name, value))
+            lines.append('  return idl::ThrowTypeError(cx, std::string(%s) + " is not of type '
+                         '\'%s\'.");' % (what, type_name))
+            lines.append('}')
+            if type_name in self.unwrappers:
+                lines.append('%s = &%s.toObject();' % (target, value))
+            else:
+                lines.append('%s = DomWorld::UnwrapNode(&%s.toObject())%s;' %
+                             (target, value, '->AsElement()'
+                              if type_name in self.element_interfaces else ''))
         elif kind == 'strings':
             lines.append('if (!idl::ToDomStringSequence(cx, %s, %s, &%s)) {' % (value, what, target))
             lines.append('  return false;')
@@ -233,6 +262,8 @@ class Types:
                     test = '(%s && DomWorld::UnwrapNode(&%s.toObject())->%s())' % (test, value,
                                                                                    predicate)
                 chain.append(('%s.isObject() && %s' % (value, test), member))
+            elif kind == 'interface':
+                chain.append((self.interface_test(member, value), member))
         event = first(('event',))
         if event:
             chain.append(('%s.isObject() && EventStateOf(&%s.toObject())' % (value, value), event))
@@ -302,7 +333,8 @@ class Types:
         if kind == 'any':
             initial = 'JS::NullValue()' if default == 'null' else 'JS::UndefinedValue()'
             return 'JS::RootedValue %s(cx, %s);' % (var, initial), True
-        if kind in ('object', 'callback', 'event'):
+        if kind in ('object', 'callback', 'event') or (kind == 'interface' and
+                                                       type_name in self.unwrappers):
             return 'JS::RootedObject %s(cx);' % var, True
         if kind == 'dictionary':
             return '%s %s(cx);' % (type_name, var), True
@@ -317,7 +349,7 @@ class Types:
         kind = self.kind(type_name)
         if default is None:
             return {'string': '{}', 'boolean': 'false', 'integer': '0', 'number': '0',
-                    'node': 'nullptr', 'strings': '{}'}[kind]
+                    'node': 'nullptr', 'interface': 'nullptr', 'strings': '{}'}[kind]
         if default == 'null':
             return 'std::nullopt' if kind == 'string' else 'nullptr'
         if default.startswith('"'):
@@ -404,7 +436,187 @@ def count_check(member, what_prefix):
 
 
 def glue_name(interface, member, role):
-    return 'Generated_%s_%s_%s' % (interface['name'], role, member['name'])
+    """The native of a member's role; an overload's own is numbered (the
+    operation's native is the dispatcher that picks among them)."""
+    name = 'Generated_%s_%s_%s' % (interface['name'], role, member['name'])
+    if 'overload' in member and not member.get('dispatcher'):
+        name += '_overload%d' % member['overload']
+    return name
+
+
+def dispatcher(member):
+    """The member standing for its operation's overloads together (its
+    natives are the dispatcher's)."""
+    return dict(member, dispatcher=True)
+
+
+def overload_entries(overloads):
+    """Web IDL's effective overload set: for each argument count, the
+    overloads callable with exactly that many (an optional or variadic
+    argument may be left out)."""
+    entries = {}
+    for index, member in enumerate(overloads):
+        arguments = member['arguments']
+        for count in range(required_arguments(member), len(arguments) + 1):
+            entries.setdefault(count, []).append(index)
+    return entries
+
+
+def overload_categories(types, type_name, nullable, optional):
+    """What values an argument of the type takes first, in the order
+    overload resolution looks: 'undefined' (an optional argument),
+    'nullish' (nullable or a dictionary), 'interface:T', 'callable',
+    'object', 'boolean', 'number', then the conversions a value of
+    another type takes ('string', 'to-number', 'to-boolean', 'any')."""
+    kinds = []
+    members = union_members(type_name) if type_name.startswith('(') else [type_name]
+    if optional:
+        kinds.append('undefined')
+    for member in members:
+        kind = types.kind(member)
+        if nullable or kind == 'dictionary':
+            kinds.append('nullish')
+        if kind in ('node', 'interface'):
+            kinds.append('interface:' + member)
+        elif kind == 'event':
+            kinds.append('interface:Event')
+        elif kind == 'callback':
+            kinds.append('callable')
+        elif kind in ('object', 'dictionary'):
+            kinds.append('object')
+        elif kind == 'boolean':
+            kinds += ['boolean', 'to-boolean']
+        elif kind in ('integer', 'number'):
+            kinds += ['number', 'to-number']
+        elif kind == 'string':
+            kinds.append('string')
+        elif kind == 'any':
+            kinds.append('any')
+        else:
+            raise ParseError('%s: overloads are not told apart by a %s' % (type_name, kind))
+    return kinds
+
+
+def overload_test(types, category, value):
+    if category == 'undefined':
+        return '%s.isUndefined()' % value
+    if category == 'nullish':
+        return '%s.isNullOrUndefined()' % value
+    if category.startswith('interface:'):
+        member = category.split(':', 1)[1]
+        if member == 'Event':
+            return '%s.isObject() && EventStateOf(&%s.toObject())' % (value, value)
+        if member in NODE_TYPES:
+            cpp, predicate = NODE_TYPES[member]
+            test = '%s.isObject() && DomWorld::UnwrapNode(&%s.toObject())' % (value, value)
+            return test + (' && DomWorld::UnwrapNode(&%s.toObject())->%s()' %
+                           (value, predicate) if predicate else '')
+        return types.interface_test(member, value)
+    if category == 'callable':
+        return '%s.isObject() && JS::IsCallable(&%s.toObject())' % (value, value)
+    if category == 'object':
+        return '%s.isObject()' % value
+    if category == 'boolean':
+        return '%s.isBoolean()' % value
+    if category == 'number':
+        return '%s.isNumber()' % value
+    return None
+
+
+# The order overload resolution tries the categories in: a value of the
+# type first, then the conversions.
+OVERLOAD_ORDER = ['undefined', 'nullish', 'interface', 'callable', 'object', 'boolean',
+                  'number', 'string', 'to-number', 'to-boolean', 'any']
+
+
+def overload_choice_lines(types, interface, overloads, candidates, count, prefix):
+    """The lines that call the overload `count` arguments select among
+    `candidates`: by the first argument their types tell apart."""
+    call = lambda index: ['return %s(cx, argc, vp);' %
+                          glue_name(interface, overloads[index], 'call')]
+    if len(candidates) == 1:
+        return call(candidates[0])
+    signature = lambda index, position: (
+        overloads[index]['arguments'][position]['type'],
+        overloads[index]['arguments'][position]['optional'])
+    position = next((p for p in range(count)
+                     if len(set(signature(i, p) for i in candidates)) > 1), None)
+    if position is None:
+        raise ParseError('%s: overloads of %d arguments are not told apart' % (prefix, count))
+    value = 'args.get(%d)' % position
+    choices = []
+    for index in candidates:
+        argument = overloads[index]['arguments'][position]
+        type_name, nullable = argument['type']
+        for category in overload_categories(types, type_name, nullable, argument['optional']):
+            choices.append((OVERLOAD_ORDER.index(category.split(':')[0]), category, index))
+    choices.sort(key=lambda choice: choice[0])
+    lines = []
+    seen = set()
+    for _, category, index in choices:
+        if category in seen:
+            continue
+        seen.add(category)
+        test = overload_test(types, category, value)
+        if test is None:
+            # A conversion: the value goes to this overload whatever it is.
+            lines.extend(call(index))
+            return lines
+        lines.append('if (%s) {' % test)
+        lines.extend('  ' + line for line in call(index))
+        lines.append('}')
+    lines.append('return idl::ThrowTypeError(cx, "%s: parameter %d is not of a type the '
+                 'overloads take.");' % (prefix, position + 1))
+    return lines
+
+
+def emit_overload_dispatcher(types, interface, overloads, label, out):
+    """An overloaded operation's native: `this` checked, then the overload
+    the argument count (and, among overloads of one count, the first
+    argument whose types differ) selects, as Web IDL resolves overloads."""
+    first = overloads[0]
+    name = first['name']
+    prefix = "Failed to execute '%s' on '%s'" % (name, label)
+    this = first.get('attributes', {}).get('This', interface.get('this'))
+    entries = overload_entries(overloads)
+    most = max(entries)
+    body = this_lines(this) + ['static_cast<void>(self);',
+                               'const unsigned count = args.length() < %du ? args.length() : '
+                               '%du;' % (most, most),
+                               'switch (count) {']
+    # Counts that choose alike share their lines.
+    choices = []
+    for count in sorted(entries):
+        lines = overload_choice_lines(types, interface, overloads, entries[count], count, prefix)
+        if choices and choices[-1][1] == lines:
+            choices[-1][0].append(count)
+        else:
+            choices.append(([count], lines))
+    for counts, lines in choices:
+        body.extend('  case %d:' % count for count in counts[:-1])
+        body.append('  case %d: {' % counts[-1])
+        body.extend('    ' + line for line in lines)
+        body.append('  }')
+    body.append('  default:')
+    body.append('    break;')
+    body.append('}')
+    fewest = min(entries)
+    if fewest > 0:
+        body.append('if (count < %d) {' % fewest)
+        body.append('  return idl::ThrowNotEnoughArguments(cx, "%s", %d, args.length());' %
+                    (prefix, fewest))
+        body.append('}')
+    body.append('return idl::ThrowTypeError(cx, "%s: Valid arities are: [%s], but " + '
+                'std::to_string(args.length()) + " arguments provided.");' %
+                (prefix, ', '.join(str(count) for count in sorted(entries))))
+    stand_in = dispatcher(first)
+    if is_promise(first):
+        emit_native(out, glue_name(interface, stand_in, 'run'), body)
+        emit_native(out, glue_name(interface, stand_in, 'call'),
+                    ['return ReturnRejectionOnFailure(cx, args, %s(cx, argc, vp));' %
+                     glue_name(interface, stand_in, 'run')])
+    else:
+        emit_native(out, glue_name(interface, stand_in, 'call'), body)
 
 
 def this_lines(this, interface_name=None):
@@ -647,6 +859,7 @@ def emit_glue(types, interface, out):
     label = 'Window' if global_ else name
     REPORTED_NATIVES.clear()
     REPORTED_NATIVES.update(reported_natives(interface))
+    overloaded = []
     factory = interface['attributes'].get('LegacyFactoryFunction')
     if isinstance(factory, dict):
         prefix = "Failed to construct '%s'" % factory['name']
@@ -688,7 +901,13 @@ def emit_glue(types, interface, out):
             body.extend(lines)
             body.append('args.rval().setUndefined();')
             body.append('return %s(%s);' % (impl, ', '.join(['cx', 'args', 'self'] + passed)))
-            if is_promise(member):
+            if 'overload' in member:
+                # The dispatcher (emitted after the members) picks it, and
+                # turns a promise's refusal into its rejection.
+                emit_native(out, glue_name(interface, member, 'call'), body)
+                if 'overloads' in member:
+                    overloaded.append(member['overloads'])
+            elif is_promise(member):
                 # A promise-returning operation throws nothing: a refusal
                 # (of `this` or an argument too) is the promise's rejection.
                 emit_native(out, glue_name(interface, member, 'run'), body)
@@ -751,6 +970,8 @@ def emit_glue(types, interface, out):
         if not member['readonly']:
             emit_setter(types, interface, member, label, this,
                         ['return %s(cx, args, self, value);' % setter], out)
+    for overloads in overloaded:
+        emit_overload_dispatcher(types, interface, overloads, label, out)
     if 'CSSProperties' in interface['attributes']:
         impl = interface['attributes'].get('CSSPropertyImpl', 'CssProperty')
         out.append('template <const char* kName>')
@@ -807,8 +1028,8 @@ def reported_natives(interface):
                 natives['Generated_%s_call_toString' % interface['name']] = (
                     '%s.toString' % label, 'kMethod')
         elif member['kind'] == 'operation':
-            natives[glue_name(interface, member, 'call')] = ('%s.%s' % (label, member['name']),
-                                                             'kMethod')
+            natives[glue_name(interface, dispatcher(member), 'call')] = (
+                '%s.%s' % (label, member['name']), 'kMethod')
         elif member['kind'] == 'constructor':
             natives[glue_name(interface, member, 'new')] = ('%s.constructor' % label,
                                                             'kConstructor')
@@ -905,9 +1126,17 @@ def method_entries(interface, on_instance=False):
         if unforgeable(member) != on_instance or runtime_enabled(member):
             continue
         if member['kind'] == 'operation':
+            if 'overload' in member and 'overloads' not in member:
+                continue
+            length = required_arguments(member)
+            if 'overloads' in member:
+                # The dispatcher's, whose length is the fewest arguments an
+                # overload takes.
+                length = min(required_arguments(o) for o in member['overloads'])
+                member = dispatcher(member)
             entries.append('    JS_FN("%s", %s, %d, %s),' %
                            (member['name'], glue_name(interface, member, 'call'),
-                            required_arguments(member), flags))
+                            length, flags))
             if 'Iterator' in member.get('attributes', {}):
                 # Also the interface's @@iterator (not enumerable).
                 entries.append('    JS_SYM_FN(iterator, %s, 0, 0),' %
@@ -1018,7 +1247,8 @@ def union_struct_lines(types, union):
         if kind == 'dictionary':
             rooted.append('%s(cx)' % field)
             fields.append('  %s %s;' % (member, field))
-        elif kind in ('object', 'callback', 'event'):
+        elif kind in ('object', 'callback', 'event') or (kind == 'interface' and
+                                                         member in types.unwrappers):
             rooted.append('%s(cx)' % field)
             fields.append('  JS::Rooted<JSObject*> %s;' % field)
         else:

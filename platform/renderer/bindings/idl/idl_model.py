@@ -93,8 +93,9 @@ def check(interfaces, source):
         needs_this = 'CSSProperties' in interface['attributes']
         # Its members are the world's script's, behind the glue.
         script_impl = 'ScriptImpl' in interface['attributes']
+        overloads = overloaded_operations(interface, source)
         for member in interface['members']:
-            if member['name'] in members:
+            if member['name'] in members and member['name'] not in overloads:
                 raise ParseError('%s: %s.%s declared twice' %
                                  (source, interface['name'], member['name']))
             members.add(member['name'])
@@ -141,6 +142,35 @@ def check(interfaces, source):
                              (source, interface['name']))
 
 
+def overloaded_operations(interface, source):
+    """The names of the interface's overloaded operations (declared more
+    than once, operations each time), each overload marked with its place
+    among them ('overload': 0, 1...) and the first holding the list of
+    them all ('overloads')."""
+    by_name = {}
+    for member in interface['members']:
+        by_name.setdefault(member['name'], []).append(member)
+    overloaded = set()
+    for name, declared in by_name.items():
+        if len(declared) < 2:
+            continue
+        where = '%s: %s.%s' % (source, interface['name'], name)
+        if any(member['kind'] != 'operation' for member in declared):
+            raise ParseError('%s declared twice' % where)
+        for member in declared:
+            attributes = member.get('attributes', {})
+            if ('ScriptImpl' in attributes or 'ScriptImpl' in interface['attributes'] or
+                    'RuntimeEnabled' in attributes or member.get('special')):
+                raise ParseError('%s: an overloaded operation is C++\'s, named and plain' % where)
+        if len(set(member['return'][0].startswith('Promise<') for member in declared)) > 1:
+            raise ParseError('%s: overloads all return promises or none does' % where)
+        for index, member in enumerate(declared):
+            member['overload'] = index
+        declared[0]['overloads'] = declared
+        overloaded.add(name)
+    return overloaded
+
+
 def required_arguments(operation):
     count = 0
     for argument in operation['arguments']:
@@ -178,3 +208,12 @@ class Model:
         self.node_interfaces = [interface['name'] for interface in self.interfaces
                                 if not interface.get('partial') and
                                 derives_from(interface, 'Node', by_name)]
+        self.element_interfaces = [name for name in self.node_interfaces
+                                   if derives_from(by_name[name], 'Element', by_name)]
+        # The platform objects an argument may be ([Unwrap=fn] interfaces:
+        # fn(JSObject*) is the object's own state, or null for another
+        # object).
+        self.unwrappers = {interface['name']: interface['attributes']['Unwrap']
+                           for interface in self.interfaces
+                           if not interface.get('partial') and
+                           'Unwrap' in interface['attributes']}
