@@ -304,15 +304,38 @@ std::string SerializedHtml(dom::Element* element) {
 
 // innerHTML's setter: the markup, parsed as the element's content, takes
 // the place of its children.
-// innerHTML's setter: the markup, parsed as the element's content, takes
-// the place of its children.
 bool SetInnerHtml(JSContext*, JS::CallArgs&, dom::Element* element, const std::string& markup) {
   scoped_refptr<dom::Node> fragment =
       dom::ParseHtmlFragment(element->document(), markup, element->tag_name());
   // A template's markup becomes its contents.
   dom::Node* target = element->TemplateContent() ? element->TemplateContent() : element;
-  target->SetTextContent("");
-  target->AppendChild(std::move(fragment));
+  target->ReplaceAll(std::move(fragment));
+  return true;
+}
+
+// outerHTML's setter: the markup, parsed in the element's parent, takes the
+// element's place; an element without a parent stays as it is, and a
+// document's element cannot be replaced so.
+bool SetOuterHtml(JSContext* cx, JS::CallArgs&, dom::Element* element, const std::string& markup) {
+  dom::Node* parent = element->parent();
+  if (!parent) {
+    return true;
+  }
+  if (parent->IsDocument()) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kNoModificationAllowedError,
+        "Failed to set the 'outerHTML' property on 'Element': This element's parent is of type "
+        "'#document', which is not an element node.");
+  }
+  // A fragment's child is parsed as a body's content would be.
+  const dom::Element* context = parent->AsElement();
+  scoped_refptr<dom::Node> fragment = dom::ParseHtmlFragment(
+      element->document(), markup, context ? std::string_view(context->tag_name()) : std::string_view("body"));
+  if (parent->ReplaceChild(std::move(fragment), element) != dom::Node::ReplaceResult::kReplaced) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kHierarchyRequestError,
+        "Failed to set the 'outerHTML' property on 'Element': the markup cannot go here");
+  }
   return true;
 }
 
@@ -1215,31 +1238,18 @@ bool HasChildNodes(JSContext*, JS::CallArgs& args, dom::Node* node) {
 // replaceChild(node, child): `node` takes `child`'s place; returns child.
 bool ReplaceChild(JSContext* cx, JS::CallArgs& args, dom::Node* parent, dom::Node* node,
                   dom::Node* child) {
-  if (child->parent() != parent) {
-    return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kNotFoundError,
-                                          "replaceChild: the node to replace is not a child");
+  switch (parent->ReplaceChild(node, child)) {
+    case dom::Node::ReplaceResult::kReplaced:
+      args.rval().set(args[1]);
+      return true;
+    case dom::Node::ReplaceResult::kNotAChild:
+      return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kNotFoundError,
+                                            "replaceChild: the node to replace is not a child");
+    case dom::Node::ReplaceResult::kRefused:
+      break;
   }
-  if (node == child) {
-    args.rval().set(args[1]);
-    return true;
-  }
-  scoped_refptr<dom::Node> keep_child(child);
-  dom::Node* reference = child->NextSibling();
-  if (reference == node) {
-    reference = node->NextSibling();
-  }
-  if (!parent->RemoveChild(child)) {
-    return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kHierarchyRequestError,
-                                          "replaceChild: the node cannot go here");
-  }
-  if (!parent->InsertBefore(node, reference)) {
-    // Put the old child back: a refused replacement changes nothing.
-    parent->InsertBefore(child, reference);
-    return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kHierarchyRequestError,
-                                          "replaceChild: the new child cannot go here");
-  }
-  args.rval().set(args[1]);
-  return true;
+  return script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kHierarchyRequestError,
+                                        "replaceChild: the new child cannot go here");
 }
 
 dom::Node* LastElementChild(dom::Node* node) {
@@ -4188,6 +4198,10 @@ bool DomWorld::RunActivationBehavior(dom::Node* target, JS::HandleObject event) 
 
 void DomWorld::OnMutation(const dom::MutationRecord& record) {
   mutation_observers_->OnMutation(record);
+}
+
+void DomWorld::OnTreeMutation(const dom::TreeMutationRecord& record) {
+  mutation_observers_->OnTreeMutation(record);
 }
 
 void DomWorld::DeliverMutations() {

@@ -163,6 +163,7 @@ class DomWorld : public ScriptContext::Data,
   void Trace(JSTracer* tracer) override;
   // dom::DocumentObserver:
   void OnMutation(const dom::MutationRecord& record) override;
+  void OnTreeMutation(const dom::TreeMutationRecord& record) override;
   // A page may observe nodes it has not put in the document.
   bool ObservesNodesOutsideTheTree() const override { return true; }
   void OnElementAttributeChanged(dom::Element* element, std::string_view name) override;

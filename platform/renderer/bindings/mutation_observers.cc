@@ -20,6 +20,19 @@
 
 namespace script {
 
+// A record as the page gets it; its nodes are kept alive by the observer
+// it waits for.
+struct MutationObservers::Record {
+  dom::MutationRecord::Type type = dom::MutationRecord::Type::kChildList;
+  scoped_refptr<dom::Node> target;
+  std::vector<scoped_refptr<dom::Node>> added;
+  std::vector<scoped_refptr<dom::Node>> removed;
+  scoped_refptr<dom::Node> previous_sibling;
+  scoped_refptr<dom::Node> next_sibling;
+  std::string attribute_name;
+  std::optional<std::string> old_value;
+};
+
 struct MutationObservers::Observer {
   base::WeakPtr<MutationObservers> registry;
   // The MutationObserver: weak (the registry does not keep it alive).
@@ -34,16 +47,18 @@ struct MutationObservers::Observer {
     bool character_data_old_value = false;
     // Only these attributes' changes, when set.
     std::optional<std::vector<std::string>> attribute_filter;
+    // A node that left a subtree this observer watches: still watched, as
+    // `source` is, until the observer's next delivery.
+    scoped_refptr<dom::Node> source;
   };
   std::vector<Target> targets;
-  std::vector<dom::MutationRecord> queued;
-  // Keeps the nodes of queued records alive.
-  std::vector<scoped_refptr<dom::Node>> queued_nodes;
+  std::vector<Record> queued;
 };
 
 namespace {
 
 using Observer = MutationObservers::Observer;
+using Record = MutationObservers::Record;
 
 // Slot 0: the Observer (owned); slot 1: the callback.
 enum ObserverSlot : uint32_t { kStateSlot = 0, kCallbackSlot, kObserverSlotCount };
@@ -87,8 +102,7 @@ const char* RecordType(dom::MutationRecord::Type type) {
 
 // The records as MutationRecord-like objects of `world`; null when the
 // engine failed (exception pending).
-JSObject* RecordsArray(JSContext* cx, DomWorld* world,
-                       const std::vector<dom::MutationRecord>& records) {
+JSObject* RecordsArray(JSContext* cx, DomWorld* world, const std::vector<Record>& records) {
   JS::RootedObject array(cx, JS::NewArrayObject(cx, records.size()));
   if (!array) {
     return nullptr;
@@ -101,29 +115,28 @@ JSObject* RecordsArray(JSContext* cx, DomWorld* world,
     return nullptr;
   }
   for (size_t r = 0; r < records.size(); ++r) {
-    const dom::MutationRecord& record = records[r];
+    const Record& record = records[r];
     // Each made thing is rooted before the next allocation.
     JS::RootedObject item(cx, record_proto ? JS_NewObjectWithGivenProto(cx, nullptr, record_proto)
                                            : JS_NewPlainObject(cx));
     JS::RootedString type(cx, item ? NewString(cx, RecordType(record.type)) : nullptr);
-    JS::RootedObject target(cx, type ? world->Wrap(record.target) : nullptr);
-    JS::RootedObject added(cx, target ? JS::NewArrayObject(cx, record.added ? 1 : 0) : nullptr);
-    JS::RootedObject removed(cx, added ? JS::NewArrayObject(cx, record.removed ? 1 : 0) : nullptr);
+    JS::RootedObject target(cx, type ? world->Wrap(record.target.get()) : nullptr);
+    JS::RootedObject added(cx, target ? JS::NewArrayObject(cx, record.added.size()) : nullptr);
+    JS::RootedObject removed(cx, added ? JS::NewArrayObject(cx, record.removed.size()) : nullptr);
     if (!removed || (list_proto && (!JS_SetPrototype(cx, added, list_proto) ||
                                     !JS_SetPrototype(cx, removed, list_proto)))) {
       return nullptr;
     }
-    for (auto [node, list] : {std::pair{record.added, &added}, {record.removed, &removed}}) {
-      if (!node) {
-        continue;
-      }
-      JSObject* wrapper = world->Wrap(node);
-      if (!wrapper) {
-        return nullptr;
-      }
-      value.setObject(*wrapper);
-      if (!JS_DefineElement(cx, *list, 0, value, JSPROP_ENUMERATE)) {
-        return nullptr;
+    for (auto [nodes, list] : {std::pair{&record.added, &added}, {&record.removed, &removed}}) {
+      for (size_t i = 0; i < nodes->size(); ++i) {
+        JSObject* wrapper = world->Wrap((*nodes)[i].get());
+        if (!wrapper) {
+          return nullptr;
+        }
+        value.setObject(*wrapper);
+        if (!JS_DefineElement(cx, *list, static_cast<uint32_t>(i), value, JSPROP_ENUMERATE)) {
+          return nullptr;
+        }
       }
     }
     JS::RootedValue type_value(cx, JS::StringValue(type));
@@ -155,8 +168,8 @@ JSObject* RecordsArray(JSContext* cx, DomWorld* world,
     }
     JS::RootedValue previous_value(cx, JS::NullValue());
     JS::RootedValue next_value(cx, JS::NullValue());
-    for (auto [node, sibling] : {std::pair{record.previous_sibling, &previous_value},
-                                 {record.next_sibling, &next_value}}) {
+    for (auto [node, sibling] : {std::pair{record.previous_sibling.get(), &previous_value},
+                                 {record.next_sibling.get(), &next_value}}) {
       if (!node) {
         continue;
       }
@@ -183,12 +196,9 @@ JSObject* RecordsArray(JSContext* cx, DomWorld* world,
 }
 
 // Takes the observer's records (and the nodes they keep).
-std::vector<dom::MutationRecord> TakeQueued(Observer* observer,
-                                            std::vector<scoped_refptr<dom::Node>>* nodes) {
-  std::vector<dom::MutationRecord> records = std::move(observer->queued);
-  *nodes = std::move(observer->queued_nodes);
+std::vector<Record> TakeQueued(Observer* observer) {
+  std::vector<Record> records = std::move(observer->queued);
   observer->queued.clear();
-  observer->queued_nodes.clear();
   return records;
 }
 
@@ -276,7 +286,7 @@ bool ObserverObserve(JSContext* cx, JS::CallArgs& args, Observer* observer, dom:
                                        "not present.");
   }
   std::erase_if(observer->targets, [&](const Observer::Target& existing) {
-    return existing.node.get() == node;
+    return existing.node.get() == node || existing.source.get() == node;
   });
   observer->targets.push_back(std::move(target));
   Register(observer->registry->world(), node, &args.thisv().toObject());
@@ -285,17 +295,17 @@ bool ObserverObserve(JSContext* cx, JS::CallArgs& args, Observer* observer, dom:
 
 bool ObserverDisconnect(JSContext*, JS::CallArgs& args, Observer* observer) {
   for (const Observer::Target& target : observer->targets) {
-    Unregister(observer->registry->world(), target.node.get(), &args.thisv().toObject());
+    if (!target.source) {
+      Unregister(observer->registry->world(), target.node.get(), &args.thisv().toObject());
+    }
   }
   observer->targets.clear();
   observer->queued.clear();
-  observer->queued_nodes.clear();
   return true;
 }
 
 bool ObserverTakeRecords(JSContext* cx, JS::CallArgs& args, Observer* observer) {
-  std::vector<scoped_refptr<dom::Node>> keep_alive;
-  std::vector<dom::MutationRecord> records = TakeQueued(observer, &keep_alive);
+  std::vector<Record> records = TakeQueued(observer);
   JSObject* array = RecordsArray(cx, observer->registry->world(), records);
   if (!array) {
     return false;
@@ -319,6 +329,50 @@ void MutationObservers::Forget(Observer* observer) {
 }
 
 void MutationObservers::OnMutation(const dom::MutationRecord& record) {
+  if (record.type == dom::MutationRecord::Type::kChildList) {
+    return;  // told again, whole, by OnTreeMutation
+  }
+  Record queued;
+  queued.type = record.type;
+  queued.target = record.target;
+  queued.attribute_name = record.attribute_name;
+  queued.old_value = record.old_value;
+  Queue(queued);
+}
+
+void MutationObservers::OnTreeMutation(const dom::TreeMutationRecord& record) {
+  if (observers_.empty()) {
+    return;
+  }
+  Record queued;
+  queued.target = record.target;
+  queued.added.assign(record.added.begin(), record.added.end());
+  queued.removed.assign(record.removed.begin(), record.removed.end());
+  queued.previous_sibling = record.previous_sibling;
+  queued.next_sibling = record.next_sibling;
+  Queue(queued);
+  // A node that leaves a watched subtree stays watched until the observer
+  // next hears of its records (changes made in it while it is being
+  // moved elsewhere are not lost).
+  for (const scoped_refptr<dom::Node>& removed : record.removed) {
+    for (Observer* observer : observers_) {
+      const size_t count = observer->targets.size();
+      for (size_t i = 0; i < count; ++i) {
+        const Observer::Target& target = observer->targets[i];
+        if (target.subtree && !target.source && target.node->Contains(record.target)) {
+          Observer::Target transient = target;
+          transient.node = removed;
+          transient.source = target.node;
+          observer->targets.push_back(std::move(transient));
+          ScheduleDelivery();
+        }
+      }
+    }
+  }
+}
+
+void MutationObservers::Queue(const Record& record) {
+  dom::Node* const changed = record.target.get();
   for (Observer* observer : observers_) {
     // One record per observer, with the old value when a registration that
     // takes the change asked for it.
@@ -329,11 +383,10 @@ void MutationObservers::OnMutation(const dom::MutationRecord& record) {
       // up from the changed node (a page building a deep chain would
       // otherwise make each change cost its depth).
       const bool covers =
-          target.node.get() == record.target ||
-          (target.subtree && (target.node->IsDocument() ? record.target->IsConnected() &&
-                                                              record.target->document() ==
-                                                                  target.node.get()
-                                                        : target.node->Contains(record.target)));
+          target.node.get() == changed ||
+          (target.subtree && (target.node->IsDocument()
+                                  ? changed->IsConnected() && changed->document() == target.node.get()
+                                  : target.node->Contains(changed)));
       const bool filtered_out =
           record.type == dom::MutationRecord::Type::kAttributes && target.attribute_filter &&
           std::find(target.attribute_filter->begin(), target.attribute_filter->end(),
@@ -358,12 +411,6 @@ void MutationObservers::OnMutation(const dom::MutationRecord& record) {
     if (!with_old_value) {
       observer->queued.back().old_value.reset();
     }
-    for (dom::Node* node : {record.target, record.added, record.removed, record.previous_sibling,
-                            record.next_sibling}) {
-      if (node) {
-        observer->queued_nodes.push_back(node);
-      }
-    }
     ScheduleDelivery();
   }
 }
@@ -379,6 +426,11 @@ void MutationObservers::ScheduleDelivery() {
 
 void MutationObservers::Deliver() {
   delivery_scheduled_ = false;
+  // What left a watched subtree is watched only until now.
+  for (Observer* observer : observers_) {
+    std::erase_if(observer->targets,
+                  [](const Observer::Target& target) { return target.source != nullptr; });
+  }
   if (std::none_of(observers_.begin(), observers_.end(),
                    [](const Observer* observer) { return !observer->queued.empty(); })) {
     return;
@@ -405,8 +457,7 @@ void MutationObservers::Deliver() {
     if (!observer || observer->queued.empty()) {
       continue;
     }
-    std::vector<scoped_refptr<dom::Node>> keep_alive;
-    std::vector<dom::MutationRecord> records = TakeQueued(observer, &keep_alive);
+    std::vector<Record> records = TakeQueued(observer);
     JS::RootedObject array(cx, RecordsArray(cx, world_, records));
     if (!array) {
       JS_ClearPendingException(cx);

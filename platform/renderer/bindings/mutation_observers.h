@@ -38,8 +38,11 @@ class MutationObservers {
   MutationObservers& operator=(const MutationObservers&) = delete;
   ~MutationObservers();
 
-  // Queues `record` for each observer watching its target.
+  // Queues `record` for each observer watching its target: attributes and
+  // character data from the first, child lists from the second (a record
+  // of the whole edit; the first's of single nodes are not the page's).
   void OnMutation(const dom::MutationRecord& record);
+  void OnTreeMutation(const dom::TreeMutationRecord& record);
   // Hands each observer its queued records.
   void Deliver();
 
@@ -57,9 +60,12 @@ class MutationObservers {
   void Add(Observer* observer);
   void Forget(Observer* observer);
   void ScheduleDelivery();
+  struct Record;
   base::WeakPtr<MutationObservers> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
  private:
+  void Queue(const Record& record);
+
   DomWorld* const world_;
   const scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   // Not owned.

@@ -567,16 +567,23 @@ void Document::DidInsertNode(Node* parent, Node* child) {
   record.added = child;
   record.previous_sibling = child->PreviousSibling();
   record.next_sibling = child->NextSibling();
-  const bool in_tree = child->IsConnected();
-  NotifyMutation(record, in_tree);
-  if (!in_tree || parsing_) {
+  NotifyMutation(record, child->IsConnected());
+}
+
+void Document::DidInsertNodes(std::span<const scoped_refptr<Node>> nodes) {
+  if (parsing_) {
     return;
   }
   // Script elements that entered the document run now, in tree order.
   std::vector<scoped_refptr<Element>> scripts;
-  for (Node* node = child; node; node = node->NextInTree(child)) {
-    if (Element* element = node->AsElement(); element && element->HasTag("script")) {
-      scripts.push_back(element);
+  for (const scoped_refptr<Node>& inserted : nodes) {
+    if (!inserted->IsConnected()) {
+      continue;
+    }
+    for (Node* node = inserted.get(); node; node = node->NextInTree(inserted.get())) {
+      if (Element* element = node->AsElement(); element && element->HasTag("script")) {
+        scripts.push_back(element);
+      }
     }
   }
   for (const scoped_refptr<Element>& script : scripts) {
@@ -634,6 +641,15 @@ void Document::DidChangeCharacterData(Node* node, std::string old_data) {
   record.target = node;
   record.old_value = std::move(old_data);
   NotifyMutation(record, node->IsConnected());
+}
+
+void Document::QueueTreeMutationRecord(const TreeMutationRecord& record) {
+  const bool in_tree = record.target->IsConnected();
+  for (DocumentObserver& observer : observers_) {
+    if (in_tree || observer.ObservesNodesOutsideTheTree()) {
+      observer.OnTreeMutation(record);
+    }
+  }
 }
 
 void Document::NotifyMutation(const MutationRecord& record, bool in_tree) {

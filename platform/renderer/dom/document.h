@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,12 +48,28 @@ struct MutationRecord {
   std::optional<std::string> old_value;
 };
 
+// What one tree edit did to a child list, as mutation observers are told
+// of it: the nodes it added and removed, in tree order, and the siblings
+// around them. (Document observers hear of each node that comes or goes,
+// as MutationRecords of one node each; an edit such as inserting a
+// fragment or replacing a child is one of these.)
+struct TreeMutationRecord {
+  Node* target = nullptr;
+  std::span<const scoped_refptr<Node>> added;
+  std::span<const scoped_refptr<Node>> removed;
+  Node* previous_sibling = nullptr;
+  Node* next_sibling = nullptr;
+};
+
 class DocumentObserver : public base::CheckedObserver {
  public:
   // A change in the document's tree; also one of the document's nodes
   // outside it (detached, or in a fragment of its own) for an observer
   // that asks for those (what the page's mutation observers may watch).
   virtual void OnMutation(const MutationRecord& record) {}
+  // The record of a whole edit of a child list, whose target is in the
+  // tree or (for those observers) not.
+  virtual void OnTreeMutation(const TreeMutationRecord& record) {}
   virtual bool ObservesNodesOutsideTheTree() const { return false; }
   // A script element entered the document outside of parsing: it runs
   // now, in the page's own world.
@@ -237,6 +254,10 @@ class Document : public Node {
 
   // From the nodes.
   void DidInsertNode(Node* parent, Node* child);
+  // After an edit inserted `nodes`: the scripts among them that entered
+  // the document run.
+  void DidInsertNodes(std::span<const scoped_refptr<Node>> nodes);
+  void QueueTreeMutationRecord(const TreeMutationRecord& record);
   // `previous` and `next`: the child's siblings before it left.
   void DidRemoveNode(Node* parent, Node* child, Node* previous, Node* next);
   void DidChangeAttribute(Element* element, std::string_view name,

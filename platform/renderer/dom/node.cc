@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -149,7 +150,7 @@ uint16_t Node::CompareDocumentPosition(const Node& other) const {
   return kPreceding;
 }
 
-bool Node::CanTakeChild(const Node* child) const {
+bool Node::CanTakeChild(const Node* child, const Node* replaced) const {
   // A leaf is no ancestor of anything but itself: building a deep chain
   // one leaf at a time never walks up the chain.
   if (!child || child->IsDocument() || child == this ||
@@ -162,7 +163,7 @@ bool Node::CanTakeChild(const Node* child) const {
       return false;
     }
     for (const scoped_refptr<Node>& node : children_) {
-      if (node.get() != child && node->type_ == Type::kDocumentType) {
+      if (node.get() != child && node.get() != replaced && node->type_ == Type::kDocumentType) {
         return false;
       }
     }
@@ -172,6 +173,10 @@ bool Node::CanTakeChild(const Node* child) const {
          type_ == Type::kDocumentFragment;
 }
 
+Document* Node::OwnerOrSelf() const {
+  return IsDocument() ? static_cast<Document*>(const_cast<Node*>(this)) : document_;
+}
+
 bool Node::AppendChild(scoped_refptr<Node> child) {
   return InsertBefore(std::move(child), nullptr);
 }
@@ -179,18 +184,6 @@ bool Node::AppendChild(scoped_refptr<Node> child) {
 bool Node::InsertBefore(scoped_refptr<Node> child, Node* reference) {
   if (!CanTakeChild(child.get()) || (reference && reference->parent_ != this)) {
     return false;
-  }
-  if (child->type_ == Type::kDocumentFragment) {
-    std::vector<scoped_refptr<Node>> moved = child->children_;
-    for (const scoped_refptr<Node>& node : moved) {
-      if (!InsertBefore(node, reference)) {
-        return false;
-      }
-    }
-    return true;
-  }
-  if (child.get() == reference) {
-    return true;
   }
   if (child->type_ == Type::kDocumentType) {
     // Not after the document's element.
@@ -203,57 +196,194 @@ bool Node::InsertBefore(scoped_refptr<Node> child, Node* reference) {
       }
     }
   }
-  if (child->parent_) {
-    child->parent_->RemoveChild(child.get());
+  if (reference == child.get()) {
+    reference = child->next_sibling_;
   }
-  auto where = reference ? std::find_if(children_.begin(), children_.end(),
-                                        [reference](const scoped_refptr<Node>& node) {
-                                          return node.get() == reference;
-                                        })
-                         : children_.end();
-  Node* inserted = child.get();
-  // A node from another document becomes this one's (it is adopted), so
-  // that it never points at a document that may go before it.
-  Document* into = IsDocument() ? static_cast<Document*>(this) : document_;
-  if (inserted->document_ != into) {
-    for (Node* node = inserted; node; node = node->NextInTree(inserted)) {
-      node->document_ = into;
+  LeaveParent(child.get());
+  Insert(child, reference, Observers::kNotify);
+  return true;
+}
+
+Node::ReplaceResult Node::ReplaceChild(scoped_refptr<Node> node, Node* child) {
+  if (!child || child->parent_ != this) {
+    return ReplaceResult::kNotAChild;
+  }
+  if (!CanTakeChild(node.get(), child)) {
+    return ReplaceResult::kRefused;
+  }
+  if (node->type_ == Type::kDocumentType) {
+    // Not after the document's element.
+    for (const scoped_refptr<Node>& sibling : children_) {
+      if (sibling.get() == child) {
+        break;
+      }
+      if (sibling->IsElement()) {
+        return ReplaceResult::kRefused;
+      }
     }
   }
-  inserted->parent_ = this;
-  inserted->detached_document_ = nullptr;
-  inserted->next_sibling_ = where == children_.end() ? nullptr : where->get();
-  inserted->previous_sibling_ = where == children_.begin() ? nullptr : (where - 1)->get();
-  if (inserted->next_sibling_) {
-    inserted->next_sibling_->previous_sibling_ = inserted;
+  // 1. Where the nodes go: before the child's next sibling, or after the
+  // node itself when that is the sibling.
+  Node* reference = child->next_sibling_;
+  if (reference == node.get()) {
+    reference = node->next_sibling_;
   }
-  if (inserted->previous_sibling_) {
-    inserted->previous_sibling_->next_sibling_ = inserted;
+  scoped_refptr<Node> previous = child->previous_sibling_;
+  // 2. The node leaves its parent (this one too, when `child` is it).
+  LeaveParent(node.get());
+  // 3. The child goes, untold: the record below tells of it.
+  scoped_refptr<Node> removed_child;
+  if (child->parent_ == this) {
+    removed_child = child;
+    RemoveChildNode(child, Observers::kSuppress);
   }
-  children_.insert(where, std::move(child));
-  if (IsConnected()) {
-    inserted->SetSubtreeConnected(true);
+  // 4. The node comes, and one record tells of the whole edit.
+  const std::vector<scoped_refptr<Node>> added =
+      node->type_ == Type::kDocumentFragment ? node->children_
+                                             : std::vector<scoped_refptr<Node>>{node};
+  Insert(node, reference, Observers::kSuppress);
+  if (Document* doc = OwnerOrSelf()) {
+    std::span<const scoped_refptr<Node>> removed;
+    if (removed_child) {
+      removed = std::span(&removed_child, 1);
+    }
+    doc->QueueTreeMutationRecord({this, added, removed, previous.get(), reference});
   }
-  if (Document* doc = IsDocument() ? static_cast<Document*>(this) : document_) {
-    doc->DidInsertNode(this, inserted);
+  return ReplaceResult::kReplaced;
+}
+
+bool Node::ReplaceAll(scoped_refptr<Node> node) {
+  const Node* leaving_doctype = nullptr;
+  for (const scoped_refptr<Node>& child : children_) {
+    if (child->type_ == Type::kDocumentType) {
+      leaving_doctype = child.get();
+    }
+  }
+  if (node && !CanTakeChild(node.get(), leaving_doctype)) {
+    return false;
+  }
+  // 1. The node leaves its parent (this one too).
+  if (node) {
+    LeaveParent(node.get());
+  }
+  // 2. The children go, and the node (or a fragment's children) comes, in
+  // one record.
+  const std::vector<scoped_refptr<Node>> removed = children_;
+  std::vector<scoped_refptr<Node>> added;
+  if (node) {
+    added = node->type_ == Type::kDocumentFragment ? node->children_
+                                                   : std::vector<scoped_refptr<Node>>{node};
+  }
+  while (!children_.empty()) {
+    RemoveChildNode(children_.front().get(), Observers::kSuppress);
+  }
+  if (node) {
+    Insert(node, nullptr, Observers::kSuppress);
+  }
+  Document* doc = OwnerOrSelf();
+  if (doc && (!added.empty() || !removed.empty())) {
+    doc->QueueTreeMutationRecord({this, added, removed, nullptr, nullptr});
   }
   return true;
 }
 
+// static
+void Node::LeaveParent(Node* node) {
+  if (node->parent_) {
+    node->parent_->RemoveChildNode(node, Observers::kNotify);
+  }
+}
+
+void Node::Insert(const scoped_refptr<Node>& node, Node* reference, Observers observers) {
+  Document* into = OwnerOrSelf();
+  // 1. The nodes: a fragment's children, or the node itself; none, and
+  // nothing happens.
+  const bool fragment = node->type_ == Type::kDocumentFragment;
+  std::vector<scoped_refptr<Node>> fragment_children;
+  if (fragment) {
+    fragment_children = node->children_;
+    if (fragment_children.empty()) {
+      return;
+    }
+    // 2. The fragment gives up its children, telling of it in one record
+    // (whoever asked to stay untold).
+    while (!node->children_.empty()) {
+      node->RemoveChildNode(node->children_.front().get(), Observers::kSuppress);
+    }
+    if (Document* owner = node->document_) {
+      owner->QueueTreeMutationRecord({node.get(), {}, fragment_children, nullptr, nullptr});
+    }
+  }
+  const std::span<const scoped_refptr<Node>> nodes =
+      fragment ? std::span<const scoped_refptr<Node>>(fragment_children) : std::span(&node, 1);
+  // 3. Each goes in before the reference, in order.
+  Node* const previous = reference ? reference->previous_sibling_
+                                   : (children_.empty() ? nullptr : children_.back().get());
+  size_t index = children_.size();
+  if (reference) {
+    index = static_cast<size_t>(
+        std::find_if(children_.begin(), children_.end(),
+                     [reference](const scoped_refptr<Node>& child) { return child.get() == reference; }) -
+        children_.begin());
+  }
+  for (const scoped_refptr<Node>& inserted : nodes) {
+    // A node from another document becomes this one's (it is adopted), so
+    // that it never points at a document that may go before it.
+    if (inserted->document_ != into) {
+      for (Node* item = inserted.get(); item; item = item->NextInTree(inserted.get())) {
+        item->document_ = into;
+      }
+    }
+    inserted->parent_ = this;
+    inserted->detached_document_ = nullptr;
+    inserted->next_sibling_ = index < children_.size() ? children_[index].get() : nullptr;
+    inserted->previous_sibling_ = index > 0 ? children_[index - 1].get() : nullptr;
+    if (inserted->next_sibling_) {
+      inserted->next_sibling_->previous_sibling_ = inserted.get();
+    }
+    if (inserted->previous_sibling_) {
+      inserted->previous_sibling_->next_sibling_ = inserted.get();
+    }
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), inserted);
+    ++index;
+    if (IsConnected()) {
+      inserted->SetSubtreeConnected(true);
+    }
+    if (into) {
+      into->DidInsertNode(this, inserted.get());
+    }
+  }
+  if (!into) {
+    return;
+  }
+  // 4. One record of them all; then the scripts among them run.
+  if (observers == Observers::kNotify) {
+    into->QueueTreeMutationRecord({this, nodes, {}, previous, reference});
+  }
+  into->DidInsertNodes(nodes);
+}
+
 bool Node::RemoveChild(Node* child) {
-  auto it = std::find_if(children_.begin(), children_.end(),
-                         [child](const scoped_refptr<Node>& node) { return node.get() == child; });
-  if (it == children_.end()) {
+  if (!child || child->parent_ != this) {
     return false;
   }
+  RemoveChildNode(child, Observers::kNotify);
+  return true;
+}
+
+void Node::RemoveChildNode(Node* child, Observers observers) {
   // Keeps the child alive through the notification.
-  scoped_refptr<Node> removed = *it;
-  if (Document* doc = IsDocument() ? static_cast<Document*>(this) : document_) {
+  scoped_refptr<Node> removed(child);
+  Document* doc = OwnerOrSelf();
+  if (doc) {
     probe::Dispatch(doc->probe_sink(),
                     [&](probe::PageGraphAgent* agent) { agent->NodeWillBeRemoved(child); });
   }
-  it = std::find_if(children_.begin(), children_.end(),
-                    [child](const scoped_refptr<Node>& node) { return node.get() == child; });
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [child](const scoped_refptr<Node>& node) { return node.get() == child; });
+  if (it == children_.end()) {
+    return;  // a probe took it out already
+  }
   children_.erase(it);
   // Kept for the mutation record: the siblings the child leaves between.
   scoped_refptr<Node> previous = removed->previous_sibling_;
@@ -271,10 +401,12 @@ bool Node::RemoveChild(Node* child) {
   if (removed->connected_) {
     removed->SetSubtreeConnected(false);
   }
-  if (Document* doc = IsDocument() ? static_cast<Document*>(this) : document_) {
+  if (doc) {
     doc->DidRemoveNode(this, removed.get(), previous.get(), next.get());
+    if (observers == Observers::kNotify) {
+      doc->QueueTreeMutationRecord({this, {}, std::span(&removed, 1), previous.get(), next.get()});
+    }
   }
-  return true;
 }
 
 void Node::Remove() {
@@ -315,18 +447,13 @@ void Node::SetTextContent(std::string_view text) {
   if (type_ == Type::kDocumentType) {
     return;
   }
-  while (!children_.empty()) {
-    RemoveChild(children_.back().get());
-  }
-  if (!text.empty()) {
-    AppendChild(CreateCharacterData(IsDocument() ? static_cast<Document*>(this) : document_,
-                                    Type::kText, std::string(text)));
-  }
+  ReplaceAll(text.empty() ? nullptr
+                          : CreateCharacterData(OwnerOrSelf(), Type::kText, std::string(text)));
 }
 
 void Node::set_data(std::string data) {
   std::string old_data = std::exchange(data_, std::move(data));
-  if (document_ && parent_) {
+  if (document_) {
     document_->DidChangeCharacterData(this, std::move(old_data));
   }
 }
@@ -413,7 +540,9 @@ namespace {
 
 class CharacterData : public Node {
  public:
-  CharacterData(Document* document, Type type) : Node(type, document) {}
+  CharacterData(Document* document, Type type, std::string data) : Node(type, document) {
+    InitData(std::move(data));
+  }
 
  private:
   ~CharacterData() override = default;
@@ -442,8 +571,11 @@ DocumentType::DocumentType(Document* document, std::string name, std::string pub
 
 DocumentType::~DocumentType() = default;
 
-ProcessingInstruction::ProcessingInstruction(Document* document, std::string target)
-    : Node(Type::kProcessingInstruction, document), target_(std::move(target)) {}
+ProcessingInstruction::ProcessingInstruction(Document* document, std::string target,
+                                             std::string data)
+    : Node(Type::kProcessingInstruction, document), target_(std::move(target)) {
+  InitData(std::move(data));
+}
 
 ProcessingInstruction::~ProcessingInstruction() = default;
 
@@ -455,8 +587,8 @@ scoped_refptr<Node> CreateDocumentType(Document* document, std::string name,
 
 scoped_refptr<Node> CreateProcessingInstruction(Document* document, std::string target,
                                                 std::string data) {
-  auto node = base::MakeRefCounted<ProcessingInstruction>(document, std::move(target));
-  node->set_data(std::move(data));
+  auto node = base::MakeRefCounted<ProcessingInstruction>(document, std::move(target),
+                                                          std::move(data));
   return node;
 }
 
@@ -465,8 +597,7 @@ scoped_refptr<Node> CreateDocumentFragment(Document* document) {
 }
 
 scoped_refptr<Node> CreateCharacterData(Document* document, Node::Type type, std::string data) {
-  auto node = base::MakeRefCounted<CharacterData>(document, type);
-  node->set_data(std::move(data));
+  auto node = base::MakeRefCounted<CharacterData>(document, type, std::move(data));
   if (type == Node::Type::kText && document) {
     probe::Dispatch(document->probe_sink(),
                     [&](probe::PageGraphAgent* agent) { agent->NodeCreated(node.get()); });

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/memory/ref_counted.h"
@@ -88,11 +89,23 @@ class Node : public base::RefCounted<Node> {
   };
   uint16_t CompareDocumentPosition(const Node& other) const;
 
-  // Tree changes. Each refuses (returns false) what would make a cycle or
-  // a child of character data; a child that has a parent is moved; a
-  // document fragment's children are moved in its place (it stays, empty).
+  // Tree changes, as the DOM's pre-insert, replace, replace-all and remove
+  // make them. Each refuses (returns false, changing nothing) what would
+  // make a cycle or a child of character data, or a reference that is not
+  // a child; a node that has a parent is moved (its old parent tells of
+  // its leaving first); a document fragment's children are moved in its
+  // place (it stays, empty, and tells of their leaving). Each edit is one
+  // record for mutation observers (Document::TreeMutationRecord), while
+  // document observers hear of every node that comes or goes.
   bool AppendChild(scoped_refptr<Node> child);
+  // A `reference` that is `child` itself stands for its next sibling.
   bool InsertBefore(scoped_refptr<Node> child, Node* reference);
+  enum class ReplaceResult { kReplaced, kNotAChild, kRefused };
+  // `node` (or a fragment's children) takes `child`'s place.
+  [[nodiscard]] ReplaceResult ReplaceChild(scoped_refptr<Node> node, Node* child);
+  // All the children go and `node` (a fragment's children; nothing when
+  // null) takes their place.
+  bool ReplaceAll(scoped_refptr<Node> node);
   bool RemoveChild(Node* child);
   void Remove();
 
@@ -103,6 +116,7 @@ class Node : public base::RefCounted<Node> {
 
   // Character data: its data.
   const std::string& data() const { return data_; }
+  // Tells observers of the change, also of a node in no tree.
   void set_data(std::string data);
 
   // A copy of the node (tag, attributes, data) owned by the same document
@@ -129,9 +143,25 @@ class Node : public base::RefCounted<Node> {
   virtual ~Node();
 
   void set_document(Document* document) { document_ = document; }
+  // The data a new node starts with (nobody can observe it yet).
+  void InitData(std::string data) { data_ = std::move(data); }
 
  private:
-  bool CanTakeChild(const Node* child) const;
+  // Whether `child` may be inserted here, `replaced` (a child, or null)
+  // leaving as it comes.
+  bool CanTakeChild(const Node* child, const Node* replaced = nullptr) const;
+  // Whether the mutation observers of the edit hear of it (the "suppress
+  // observers" of the DOM's algorithms: an edit made of several steps
+  // tells of them all in one record of its own).
+  enum class Observers { kNotify, kSuppress };
+  // The node leaves its parent, if it has one (as any node does before
+  // it goes elsewhere).
+  static void LeaveParent(Node* node);
+  // Inserts `node` (which has no parent) or a fragment's children before
+  // `reference` (a child, or null for the end).
+  void Insert(const scoped_refptr<Node>& node, Node* reference, Observers observers);
+  void RemoveChildNode(Node* child, Observers observers);
+  Document* OwnerOrSelf() const;
   void SetSubtreeConnected(bool connected);
   void AppendTextTo(std::string& out) const;
 
@@ -177,7 +207,7 @@ class DocumentType final : public Node {
 // A processing instruction: its target, and its data as character data.
 class ProcessingInstruction final : public Node {
  public:
-  ProcessingInstruction(Document* document, std::string target);
+  ProcessingInstruction(Document* document, std::string target, std::string data);
 
   const std::string& target() const { return target_; }
 

@@ -513,6 +513,35 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
          "c c:abort:2:- c:emptied:2:- c:loadstart:2:- c1:error::- c2:error::-",
          "c then 3,,true", "t t:emptied:2:- t:loadstart:2:- t:error:3:4",
          "e e:loadstart:2:- e:error:3:4", "e then \"\" 4", "fresh |0 null"}}},
+      {"84-detached-mutations.html",
+       {"jsdom stops watching a node the moment it leaves an observed subtree; the DOM keeps "
+        "watching it (a transient registration) until the observer's next delivery",
+        {{"detached childList:DIV +SPAN | attributes:SPAN.k | attributes:SPAN.k=1 | "
+          "childList:SPAN +#text | characterData:#text=a | characterData:#text=b | "
+          "attributes:SPAN.k=2 | childList:DIV -SPAN",
+          "detached childList:DIV +SPAN | attributes:SPAN.k | attributes:SPAN.k=1 | "
+          "childList:SPAN +#text | characterData:#text=a | characterData:#text=b | "
+          "attributes:SPAN.k=2 | childList:DIV -SPAN | attributes:SPAN.late"}}}},
+      {"92-mutation-records-per-tree-edit.html",
+       {"jsdom queues records for inserting no nodes (an empty fragment, append() with no "
+        "arguments), where the DOM's insert returns before queuing anything, and stops watching "
+        "a node the moment it leaves an observed subtree, where the DOM keeps watching it until "
+        "the observer's next delivery",
+        {{"insertBefore(empty fragment): childList frag +[] -[] p=null n=null; childList box +[] "
+          "-[] p=a n=b | <i id=\"a\"></i><i id=\"b\"></i><i id=\"c\"></i> | <i "
+          "id=\"s1\"></i><i id=\"s2\"></i>",
+          "insertBefore(empty fragment):  | <i id=\"a\"></i><i id=\"b\"></i><i id=\"c\"></i> "
+          "| <i id=\"s1\"></i><i id=\"s2\"></i>"},
+         {"append(): childList box +[] -[] p=c n=null | <i id=\"a\"></i><i id=\"b\"></i><i "
+          "id=\"c\"></i> | <i id=\"s1\"></i><i id=\"s2\"></i>",
+          "append():  | <i id=\"a\"></i><i id=\"b\"></i><i id=\"c\"></i> | <i "
+          "id=\"s1\"></i><i id=\"s2\"></i>"},
+         {"changes in b after it left: childList box +[] -[b] p=a n=c | <i id=\"a\"></i><i "
+          "id=\"c\"></i> | <i id=\"s1\"></i><i id=\"s2\"></i>",
+          "changes in b after it left: childList box +[] -[b] p=a n=c; characterData "
+          "\"changed\" +[] -[] p=null n=null old=\"inner\"; childList b +[n] -[] "
+          "p=\"changed\" n=null | <i id=\"a\"></i><i id=\"c\"></i> | <i id=\"s1\"></i><i "
+          "id=\"s2\"></i>"}}}},
       {"29-text-encoder.html",
        {"jsdom has no TextEncoder or TextDecoder",
         {},

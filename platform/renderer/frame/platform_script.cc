@@ -11,6 +11,7 @@
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/event.h"
 #include "renderer/bindings/generated_glue.h"
+#include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/html_parser.h"
 #include "renderer/frame/fonts_binding.h"
@@ -331,6 +332,28 @@ bool CurrentScriptNative(script::ScriptArguments& args) {
   return true;
 }
 
+// replaceAll(parent, node): the edit replaceChildren ends with, the
+// parent's children going and the node (a fragment's children; nothing for
+// null) taking their place, as one mutation record.
+bool ReplaceAllNative(script::ScriptArguments& args) {
+  JS::HandleValue parent_value = args.args().get(0);
+  JS::HandleValue node_value = args.args().get(1);
+  dom::Node* parent =
+      parent_value.isObject() ? script::DomWorld::UnwrapNode(&parent_value.toObject()) : nullptr;
+  dom::Node* node =
+      node_value.isObject() ? script::DomWorld::UnwrapNode(&node_value.toObject()) : nullptr;
+  if (!parent || (!node && !node_value.isNull())) {
+    return args.ThrowTypeError("replaceAll: not a node");
+  }
+  if (!parent->ReplaceAll(node)) {
+    return script::idl::ThrowDomException(
+        args.context()->cx(), script::idl::DomExceptionName::kHierarchyRequestError,
+        "Failed to execute 'replaceChildren': the new child cannot go here");
+  }
+  args.args().rval().setUndefined();
+  return true;
+}
+
 }  // namespace
 
 bool InstallWebApis(script::ScriptContext* context) {
@@ -376,6 +399,8 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
          context->DefineFunction(natives, "parseUrl", 2, base::BindRepeating(&ParseUrl)) &&
          context->DefineFunction(natives, "currentScript", 0,
                                  base::BindRepeating(&CurrentScriptNative)) &&
+         context->DefineFunction(natives, "replaceAll", 2,
+                                 base::BindRepeating(&ReplaceAllNative)) &&
          (!frame || DefineFormSubmissionNatives(frame, context, natives)) &&
          (!frame || DefineTextBoxNative(frame, context, natives)) &&
          script::DefineScriptImplementationNatives(context, natives) &&

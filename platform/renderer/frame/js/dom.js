@@ -911,8 +911,9 @@ const treePrevious = uncurry(getOwnPropertyDescriptor(nodeProto, 'previousSiblin
 const treeOwner = uncurry(getOwnPropertyDescriptor(nodeProto, 'ownerDocument').get);
 const treeInsertBefore = uncurry(nodeProto.insertBefore);
 const treeReplaceChild = uncurry(nodeProto.replaceChild);
-const treeRemoveChild = uncurry(nodeProto.removeChild);
 const treeAppendChild = uncurry(nodeProto.appendChild);
+// The children go and the node takes their place, told as one record.
+const treeReplaceAll = natives.replaceAll;
 const treeCreateText = uncurry(global.Document.prototype.createTextNode);
 const treeCreateFragment = uncurry(global.Document.prototype.createDocumentFragment);
 const isTreeNode = value => {
@@ -938,11 +939,7 @@ const treeMethod = (name, body) => function (...items) {
 const parentNodeMethods = [
   ['append', (self, items) => { treeAppendChild(self, nodeOfArguments(self, items)); }],
   ['prepend', (self, items) => { treeInsertBefore(self, nodeOfArguments(self, items), treeFirstChild(self)); }],
-  ['replaceChildren', (self, items) => {
-    const node = nodeOfArguments(self, items);
-    for (let child = treeFirstChild(self); child !== null; child = treeFirstChild(self)) { treeRemoveChild(self, child); }
-    treeAppendChild(self, node);
-  }],
+  ['replaceChildren', (self, items) => { treeReplaceAll(self, nodeOfArguments(self, items)); }],
 ];
 const childNodeMethods = [
   ['before', (self, items) => {

@@ -715,44 +715,50 @@ for (const [I, name] of [['HTMLFieldSetElement', 'elements'],
 }
 
 // node.normalize(): no empty Text node is left below the node, and no Text
-// node follows another; each run of them becomes its first, holding the
-// run's data.
+// node follows another. In tree order, each Text node takes the data of the
+// Text nodes after it (a change of its data, told even when none is added)
+// and they go, one by one; an empty one just goes.
 const nodeFirstChild = protoGetter(NodeOf.prototype, 'firstChild');
 const nodeNextSibling = protoGetter(NodeOf.prototype, 'nextSibling');
+const nodeParentNode = protoGetter(NodeOf.prototype, 'parentNode');
 const nodeType = protoGetter(NodeOf.prototype, 'nodeType');
 const nodeRemoveChild = uncurry(NodeOf.prototype.removeChild);
 const characterData = protoGetter(global.CharacterData.prototype, 'data');
 const setCharacterData = uncurry(getOwnPropertyDescriptor(global.CharacterData.prototype, 'data').set);
 members(NodeOf.prototype, {
   normalize() {
-    // An explicit stack of the nodes whose children are still to be seen.
-    const pending = [this];
-    while (pending.length) {
-      const parent = pending[pending.length - 1];
-      removeAt(pending, pending.length - 1);
-      let child = nodeFirstChild(parent);
-      while (child !== null) {
-        const next = nodeNextSibling(child);
-        if (nodeType(child) !== 3) {
-          append(pending, child);
-          child = next;
-          continue;
-        }
-        let data = characterData(child);
-        let after = next;
-        while (after !== null && nodeType(after) === 3) {
-          data += characterData(after);
-          const gone = after;
-          after = nodeNextSibling(after);
-          nodeRemoveChild(parent, gone);
-        }
-        if (data === '') {
-          nodeRemoveChild(parent, child);
-        } else if (data !== characterData(child)) {
-          setCharacterData(child, data);
-        }
-        child = after;
+    nodeType(this);  // a non-node `this` throws here
+    // The node after `node` in tree order, below `this`, past its children.
+    const following = node => {
+      for (let at = node; at !== this && at !== null; at = nodeParentNode(at)) {
+        const next = nodeNextSibling(at);
+        if (next !== null) { return next; }
       }
+      return null;
+    };
+    let node = nodeFirstChild(this);
+    while (node !== null) {
+      if (nodeType(node) !== 3) {
+        node = nodeFirstChild(node) || following(node);
+        continue;
+      }
+      const parent = nodeParentNode(node);
+      const data = characterData(node);
+      if (data === '') {
+        const next = following(node);
+        nodeRemoveChild(parent, node);
+        node = next;
+        continue;
+      }
+      let added = '';
+      for (let next = nodeNextSibling(node); next !== null && nodeType(next) === 3; next = nodeNextSibling(next)) {
+        added += characterData(next);
+      }
+      setCharacterData(node, data + added);
+      for (let next = nodeNextSibling(node); next !== null && nodeType(next) === 3; next = nodeNextSibling(node)) {
+        nodeRemoveChild(parent, next);
+      }
+      node = following(node);
     }
   },
 });

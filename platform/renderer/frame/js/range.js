@@ -13,6 +13,7 @@ const rangeOwnerDocument = rangeNodeGetter('ownerDocument');
 const rangeCloneNode = uncurry(global.Node.prototype.cloneNode);
 const rangeInsertBefore = uncurry(global.Node.prototype.insertBefore);
 const rangeRemoveChild = uncurry(global.Node.prototype.removeChild);
+const rangeReplaceAll = natives.replaceAll;
 const rangeAppendChild = uncurry(global.Node.prototype.appendChild);
 const rangeContains = uncurry(global.Node.prototype.contains);
 const rangeData = getOwnPropertyDescriptor(global.CharacterData.prototype, 'data');
@@ -253,9 +254,10 @@ class Range {
       // Inserted where the text is cut in two.
       const data = rangeDataOf(parent);
       const rest = rangeCloneNode(parent, false);
+      // As splitText: the new text goes in, then the old one is cut.
       rangeSetData(rest, stringSlice(data, this.#startOffset));
-      rangeSetData(parent, stringSlice(data, 0, this.#startOffset));
       rangeInsertBefore(rangeParent(parent), rest, rangeNextSibling(parent));
+      rangeSetData(parent, stringSlice(data, 0, this.#startOffset));
       before = rest;
       parent = rangeParent(parent);
       if (this.#endNode === this.#startNode) { this.#endNode = rest; this.#endOffset -= this.#startOffset; }
@@ -268,6 +270,8 @@ class Range {
   }
   surroundContents(parent) {
     const contents = this.extractContents();
+    // The new parent holds only what the range held.
+    if (rangeFirstChild(parent) !== null) { rangeReplaceAll(parent, null); }
     this.insertNode(parent);
     rangeAppendChild(parent, contents);
     this.selectNode(parent);

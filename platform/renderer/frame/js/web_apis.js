@@ -384,18 +384,8 @@ defineMissing(elementProto, 'insertAdjacentHTML', function insertAdjacentHTML(wh
   // The markup is parsed in a template's content, then moved in order.
   const holder = createElementOf(ownerDocumentOf(this), 'template');
   innerHTMLSetter(holder, StringOf(markup));
-  const content = holder.content;
-  const nodes = [];
-  for (let child = firstChildOfNode(content); child; child = nextSiblingOfNode(child)) { append(nodes, child); }
-  if (position === 'afterbegin') {
-    const first = firstChildOfNode(this);
-    for (let i = 0; i < nodes.length; ++i) { insertBeforeOf(this, nodes[i], first); }
-  } else if (position === 'afterend') {
-    const next = nextSiblingOfNode(this);
-    for (let i = 0; i < nodes.length; ++i) { insertBeforeOf(parent, nodes[i], next); }
-  } else {
-    for (let i = 0; i < nodes.length; ++i) { adjacentInsert(this, position, nodes[i], what); }
-  }
+  // The parsed fragment goes in whole: one edit, one mutation record.
+  adjacentInsert(this, position, holder.content, what);
 });
 
 // --- hit tests ----------------------------------------------------------------------
