@@ -44,7 +44,6 @@
 #include "renderer/frame/media_binding.h"
 #include "renderer/frame/message_binding.h"
 #include "renderer/frame/screen_binding.h"
-#include "renderer/frame/cookie_binding.h"
 #include "renderer/frame/storage_binding.h"
 #include "renderer/frame/web_ui_bridge.h"
 #include "renderer/frame/web_ui_messaging.h"
@@ -634,9 +633,6 @@ void RenderFrame::CreateMainWorld() {
       JS_ClearPendingException(cx);
     }
   }
-  if (!InstallDocumentCookie(this, main_world_.get())) {
-    LOG(ERROR) << "RenderFrame::CreateMainWorld no document.cookie for " << document_url_.spec();
-  }
   if (!InstallWebApis(main_world_.get()) || !InstallCustomElements(main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no web APIs for " << document_url_.spec();
   }
@@ -685,7 +681,6 @@ script::ScriptContext* RenderFrame::IsolatedWorldContext(int32_t world_id) {
       !InstallDomScripts(context.get()) ||
       !InstallNavigator(this, context.get()) ||
       !InstallCanvas(this, context.get()) || !InstallFonts(this, context.get()) ||
-      !InstallDocumentCookie(this, context.get()) ||
       !InstallScroll(this, context.get()) || !InstallWebApis(context.get())) {
     LOG(ERROR) << "RenderFrame::IsolatedWorldContext no navigator for world " << world_id;
   }

@@ -15,6 +15,7 @@
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/frame/cookie_binding.h"
 #include "renderer/frame/dialog_binding.h"
 #include "renderer/frame/frame_window.h"
 #include "renderer/frame/fullscreen_binding.h"
