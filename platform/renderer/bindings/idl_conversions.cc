@@ -1,5 +1,6 @@
 #include "renderer/bindings/idl_conversions.h"
 
+#include <js/Array.h>
 #include <js/CharacterEncoding.h>
 #include <js/Conversions.h>
 #include <js/ForOfIterator.h>
@@ -163,6 +164,33 @@ bool ToSequence(JSContext* cx, JS::HandleValue value, std::string_view what, std
 bool ToDomStringSequence(JSContext* cx, JS::HandleValue value, std::string_view what,
                          std::vector<std::string>* out) {
   return ToSequence(cx, value, what, out, &ToDomString);
+}
+
+bool ToObjectSequence(JSContext* cx, JS::HandleValue value, std::string_view what,
+                      JS::MutableHandleValue out) {
+  JS::RootedValueVector objects(cx);
+  auto convert = [&objects, what](JSContext* cx, JS::HandleValue item) -> std::optional<bool> {
+    if (!item.isObject()) {
+      ThrowTypeError(cx, std::string(what) + " has an item that is not an object.");
+      return std::nullopt;
+    }
+    if (!objects.append(item)) {
+      JS_ReportOutOfMemory(cx);
+      return std::nullopt;
+    }
+    return true;
+  };
+  // The items are rooted in `objects`; the flags only count them.
+  std::vector<bool> counted;
+  if (!ToSequence(cx, value, what, &counted, convert)) {
+    return false;
+  }
+  JSObject* array = JS::NewArrayObject(cx, objects);
+  if (!array) {
+    return false;
+  }
+  out.setObject(*array);
+  return true;
 }
 
 bool ToUnrestrictedDoubleSequence(JSContext* cx, JS::HandleValue value, std::string_view what,

@@ -174,6 +174,10 @@ template <typename T>
 inline constexpr size_t kMaxSequenceLength = 1 << 16;
 [[nodiscard]] bool ToDomStringSequence(JSContext* cx, JS::HandleValue value, std::string_view what,
                                        std::vector<std::string>* out);
+// sequence<object>: the same, each item an object (a TypeError otherwise),
+// into `out` as a new array of them.
+[[nodiscard]] bool ToObjectSequence(JSContext* cx, JS::HandleValue value, std::string_view what,
+                                    JS::MutableHandleValue out);
 // sequence<unrestricted double>: the same, each item ToNumber'd.
 [[nodiscard]] bool ToUnrestrictedDoubleSequence(JSContext* cx, JS::HandleValue value,
                                                 std::string_view what, std::vector<double>* out);

@@ -1,6 +1,9 @@
 #include "renderer/frame/message_binding.h"
 
 #include <jsapi.h>
+#include <js/Array.h>
+#include <js/Object.h>
+#include <js/Symbol.h>
 
 #include <string>
 #include <utility>
@@ -14,10 +17,13 @@
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/node.h"
+#include "renderer/frame/frame_window.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
+#include "renderer/frame/structured_clone_binding.h"
+#include "renderer/frame/web_api_dictionaries.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 #include "url/url_constants.h"
@@ -26,6 +32,11 @@ namespace content {
 namespace {
 
 constexpr char kDispatcherKey[] = "messageDispatcher";
+constexpr char kCloneCheckKey[] = "messageCloneCheck";
+constexpr char kPostMessagePrefix[] = "Failed to execute 'postMessage' on 'Window': ";
+
+// Another frame's window in this world; slot 0: its routing id.
+constexpr JSClass kRemoteWindowClass = {"Window", JSCLASS_HAS_RESERVED_SLOTS(1)};
 
 // Which window the page asks for.
 enum class WindowKind { kSelf = 0, kParent = 1, kTop = 2, kChild = 3, kContentWindow = 4 };
@@ -175,56 +186,43 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
                    return true;
                  },
                  frame)) &&
-         // (target id, data, target origin): "" when sent, else the name of
-         // the error to throw.
+         // (window id, prototype): another frame's window as this world
+         // holds it, whose postMessage is the window's own glue.
          context->DefineFunction(
-             natives, "post", 3,
-             base::BindRepeating(
-                 [](RenderFrame* frame, script::ScriptArguments& args) {
-                   std::optional<int32_t> target_id = args.IntegerAt<int32_t>(
-                       0, script::idl::IntegerConversion::kWrap, "postMessage");
-                   std::optional<std::string> target_converted =
-                       target_id ? args.UsvStringAt(2) : std::nullopt;
-                   if (!target_converted) {
-                     return false;
-                   }
-                   // Looked up after the conversions, which may run script.
-                   RenderFrame* target = frame->render_thread()->FindFrame(*target_id);
-                   const std::string& target_text = *target_converted;
-                   std::optional<url::Origin> target_origin;
-                   if (target_text == "/") {
-                     target_origin = frame->security_origin();
-                   } else if (target_text != "*") {
-                     const GURL url(target_text);
-                     if (!url.is_valid()) {
-                       args.Return(std::string_view("SyntaxError"));
-                       return true;
-                     }
-                     target_origin = url::Origin::Create(url);
-                   }
-                   std::optional<base::Value> data =
-                       MessageDataOf(args.cx(), args.args().get(1), "Window");
-                   if (!data) {
-                     return false;
-                   }
-                   if (target && TopOf(target) == TopOf(frame)) {
-                     RenderThread* thread = frame->render_thread();
-                     thread->task_runner()->PostTask(
-                         FROM_HERE,
-                         base::BindOnce(&Deliver, target->GetDocumentWeakPtr(),
-                                        std::move(target_origin),
-                                        frame->security_origin().Serialize(),
-                                        frame->routing_id(), std::move(*data)));
-                   }
-                   args.Return(std::string_view(""));
-                   return true;
-                 },
-                 frame)) &&
-         context->DefineFunction(natives, "keep", 1,
+             natives, "remoteWindow", 2,
+             base::BindRepeating([](script::ScriptArguments& args) {
+               std::optional<int32_t> id = args.IntegerAt<int32_t>(
+                   0, script::idl::IntegerConversion::kWrap, "remoteWindow");
+               if (!id) {
+                 return false;
+               }
+               JS::HandleValue prototype_value = args.args().get(1);
+               JS::RootedObject prototype(
+                   args.cx(), prototype_value.isObject() ? &prototype_value.toObject() : nullptr);
+               JS::RootedObject remote(
+                   args.cx(), JS_NewObjectWithGivenProto(args.cx(), &kRemoteWindowClass, prototype));
+               if (!remote) {
+                 return false;
+               }
+               JS::SetReservedSlot(remote, 0, JS::Int32Value(*id));
+               args.ReturnObject(remote);
+               return true;
+             })) &&
+         context->DefineFunction(natives, "keepPorts", 1,
                                  base::BindRepeating([](script::ScriptArguments& args) {
                                    return args.size() > 0 &&
-                                          args.context()->SetPrivate(kDispatcherKey,
+                                          args.context()->SetPrivate(kMessagePortHooksKey,
                                                                      args.args()[0]);
+                                 })) &&
+         // (dispatch, checkCloneable): the message event's dispatch, and
+         // the check of what may cross (JSON-like data).
+         context->DefineFunction(natives, "keep", 2,
+                                 base::BindRepeating([](script::ScriptArguments& args) {
+                                   return args.size() > 1 &&
+                                          args.context()->SetPrivate(kDispatcherKey,
+                                                                     args.args()[0]) &&
+                                          args.context()->SetPrivate(kCloneCheckKey,
+                                                                     args.args()[1]);
                                  }));
 }
 
@@ -259,6 +257,173 @@ std::optional<base::Value> MessageDataOf(JSContext* cx, JS::HandleValue data,
     return std::nullopt;
   }
   return std::move(*converted);
+}
+
+PostMessageTarget ThisPostMessageWindow(JSContext* cx, const JS::CallArgs& args) {
+  if (args.thisv().isObject() && JS::GetClass(&args.thisv().toObject()) == &kRemoteWindowClass) {
+    RenderFrame* sender = FrameOfCurrentWorld(cx);
+    if (!sender) {
+      return {};
+    }
+    return {sender, JS::GetReservedSlot(&args.thisv().toObject(), 0).toInt32()};
+  }
+  RenderFrame* sender = ThisFrameWindow(cx, args);
+  return sender ? PostMessageTarget{sender, sender->routing_id()} : PostMessageTarget{};
+}
+
+bool WindowPostMessage(JSContext* cx, JS::CallArgs& args, const PostMessageTarget& self,
+                       JS::HandleValue message,
+                       const script::WindowPostMessageOptionsOrUSVString& options,
+                       JS::HandleValue transfer) {
+  using Kind = script::WindowPostMessageOptionsOrUSVString::Kind;
+  const bool by_options = options.kind == Kind::kWindowPostMessageOptions;
+  const std::string& target_text = by_options
+                                       ? options.window_post_message_options_value.targetOrigin
+                                       : options.usvstring_value;
+  JS::HandleValue transfer_list =
+      by_options ? JS::HandleValue(options.window_post_message_options_value.transfer) : transfer;
+  // 1. The target origin: "*", "/" (the sender's own) or a URL's.
+  std::optional<url::Origin> target_origin;
+  if (target_text == "/") {
+    target_origin = self.sender->security_origin();
+  } else if (target_text != "*") {
+    const GURL url(target_text);
+    if (!url.is_valid()) {
+      return script::idl::ThrowDomException(
+          cx, script::idl::DomExceptionName::kSyntaxError,
+          std::string(kPostMessagePrefix) + "Invalid target origin '" + target_text +
+              "' in a call to 'postMessage'.");
+    }
+    target_origin = url::Origin::Create(url);
+  }
+  // 2. Only data crosses to another document here: nothing is transferred.
+  if (!RefuseTransferAcross(cx, transfer_list, kPostMessagePrefix)) {
+    return false;
+  }
+  // 3. The data: what message.js allows (primitives, arrays, plain
+  // objects), within the bounds.
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  JS::RootedValue check(cx);
+  if (!context || !context->GetPrivate(kCloneCheckKey, &check) || !check.isObject()) {
+    return script::ThrowError(cx, JSEXN_TYPEERR, "Messaging is not available here.");
+  }
+  JS::RootedValue ignored(cx);
+  JS::RootedValueArray<1> checked(cx);
+  checked[0].set(message);
+  if (!JS::Call(cx, JS::UndefinedHandleValue, check, checked, &ignored)) {
+    return false;
+  }
+  std::optional<base::Value> data = MessageDataOf(cx, message, "Window");
+  if (!data) {
+    return false;
+  }
+  // Looked up after the conversions, which may have run the page's script.
+  RenderFrame* frame = self.sender;
+  RenderFrame* target = frame->render_thread()->FindFrame(self.target_id);
+  if (target && TopOf(target) == TopOf(frame)) {
+    frame->render_thread()->task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(&Deliver, target->GetDocumentWeakPtr(), std::move(target_origin),
+                                  frame->security_origin().Serialize(), frame->routing_id(),
+                                  std::move(*data)));
+  }
+  args.rval().setUndefined();
+  return true;
+}
+
+bool PostMessageTransferList(JSContext* cx, JS::HandleValue transfer_or_options,
+                             const std::string& prefix, JS::MutableHandleValue transfer) {
+  bool iterable = false;
+  if (transfer_or_options.isObject()) {
+    JS::RootedObject object(cx, &transfer_or_options.toObject());
+    JS::RootedValue iterator(cx);
+    JS::RootedId key(cx, JS::GetWellKnownSymbolKey(cx, JS::SymbolCode::iterator));
+    if (!JS_GetPropertyById(cx, object, key, &iterator)) {
+      return false;
+    }
+    iterable = !iterator.isNullOrUndefined();
+  }
+  if (iterable) {
+    return script::idl::ToObjectSequence(cx, transfer_or_options, prefix, transfer);
+  }
+  script::StructuredSerializeOptions options(cx);
+  if (!script::ConvertStructuredSerializeOptions(cx, transfer_or_options, prefix, &options)) {
+    return false;
+  }
+  transfer.set(options.transfer);
+  return true;
+}
+
+bool RefuseTransferAcross(JSContext* cx, JS::HandleValue transfer, const std::string& prefix) {
+  if (!transfer.isObject()) {
+    return true;
+  }
+  JS::RootedObject list(cx, &transfer.toObject());
+  uint32_t length = 0;
+  if (!JS::GetArrayLength(cx, list, &length)) {
+    return false;
+  }
+  if (length == 0) {
+    return true;
+  }
+  script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kDataCloneError,
+                                 prefix + "An object cannot be transferred to another document "
+                                          "or a worker.");
+  return false;
+}
+
+JSObject* ThisMessagePort(JSContext* cx, const JS::CallArgs& args) {
+  return script::ThisScriptImplemented(cx, args, "MessagePort");
+}
+
+bool MessagePortPostMessage(JSContext* cx, JS::CallArgs& args, JSObject* self,
+                            JS::HandleValue message, JS::HandleValue transfer_or_options) {
+  constexpr char kPrefix[] = "Failed to execute 'postMessage' on 'MessagePort': ";
+  JS::RootedObject port(cx, self);
+  JS::RootedValue transfer(cx);
+  if (!PostMessageTransferList(cx, transfer_or_options, std::string(kPrefix) + "parameter 2",
+                               &transfer)) {
+    return false;
+  }
+  // A port cannot send itself.
+  if (transfer.isObject()) {
+    JS::RootedObject list(cx, &transfer.toObject());
+    uint32_t length = 0;
+    if (!JS::GetArrayLength(cx, list, &length)) {
+      return false;
+    }
+    JS::RootedValue item(cx);
+    for (uint32_t i = 0; i < length; ++i) {
+      if (!JS_GetElement(cx, list, i, &item)) {
+        return false;
+      }
+      if (item.isObject() && &item.toObject() == port) {
+        return script::idl::ThrowDomException(
+            cx, script::idl::DomExceptionName::kDataCloneError,
+            std::string(kPrefix) + "A port cannot be transferred through itself.");
+      }
+    }
+  }
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  JS::RootedValue hooks(cx);
+  if (!context || !context->GetPrivate(kMessagePortHooksKey, &hooks) || !hooks.isObject()) {
+    return script::ThrowError(cx, JSEXN_TYPEERR, "Message ports are not available here.");
+  }
+  JS::RootedValueArray<3> delivered(cx);
+  delivered[0].setObject(*port);
+  if (!StructuredCloneWithin(cx, message, transfer, delivered[1], delivered[2])) {
+    return false;
+  }
+  JS::RootedObject hook_object(cx, &hooks.toObject());
+  JS::RootedValue deliver(cx);
+  if (!JS_GetProperty(cx, hook_object, "deliver", &deliver)) {
+    return false;
+  }
+  JS::RootedValue ignored(cx);
+  if (!JS::Call(cx, JS::UndefinedHandleValue, deliver, delivered, &ignored)) {
+    return false;
+  }
+  args.rval().setUndefined();
+  return true;
 }
 
 bool InstallMessaging(RenderFrame* frame, script::ScriptContext* context) {

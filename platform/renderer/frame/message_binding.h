@@ -19,13 +19,16 @@
 #include <jsapi.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/values.h"
 
 namespace script {
 class ScriptContext;
+struct WindowPostMessageOptionsOrUSVString;
 }
 
 namespace content {
@@ -36,6 +39,44 @@ inline constexpr int kMaxMessageDepth = 32;
 inline constexpr size_t kMaxMessageBytes = 1 << 20;
 
 bool InstallMessaging(RenderFrame* frame, script::ScriptContext* context);
+
+// `this` of window.postMessage (idl/messaging.idl): the calling world's
+// window, or another frame's window as message.js hands it out (the same
+// function is its postMessage). The frame that sends, and the routing id
+// of the one it sends to; false, with a TypeError thrown, for another
+// object.
+struct PostMessageTarget {
+  RenderFrame* sender = nullptr;
+  int32_t target_id = -1;
+  explicit operator bool() const { return sender != nullptr; }
+};
+PostMessageTarget ThisPostMessageWindow(JSContext* cx, const JS::CallArgs& args);
+// The transfer list of postMessage(message, transfer) or
+// postMessage(message, options) from its second argument (an iterable
+// object is a transfer list, anything else the options), into `transfer`
+// (an array, or undefined). False with the conversion's TypeError pending.
+bool PostMessageTransferList(JSContext* cx, JS::HandleValue transfer_or_options,
+                             const std::string& prefix, JS::MutableHandleValue transfer);
+// Only data crosses to another document or a worker: true when `transfer`
+// (an array, or undefined) is empty, else false with a DataCloneError.
+bool RefuseTransferAcross(JSContext* cx, JS::HandleValue transfer, const std::string& prefix);
+
+// `this` of MessagePort's members: a port message.js branded, else null
+// with a TypeError thrown.
+JSObject* ThisMessagePort(JSContext* cx, const JS::CallArgs& args);
+// Copies `message` (its transferred ports handed on) to the port's other
+// end; `transfer_or_options` is either form's second argument.
+bool MessagePortPostMessage(JSContext* cx, JS::CallArgs& args, JSObject* self,
+                            JS::HandleValue message, JS::HandleValue transfer_or_options);
+
+// Sends `message` (converted as the glue's union says: the options, or
+// the target origin with `transfer`). A document of the page hears it;
+// nothing crosses to it but the data, so a non-empty transfer list is a
+// DataCloneError.
+bool WindowPostMessage(JSContext* cx, JS::CallArgs& args, const PostMessageTarget& self,
+                       JS::HandleValue message,
+                       const script::WindowPostMessageOptionsOrUSVString& options,
+                       JS::HandleValue transfer);
 
 // The data of a message that `interface_name`'s postMessage() (a
 // "Window", a "Worker", a "DedicatedWorkerGlobalScope") sends, as it

@@ -26,6 +26,7 @@
 #include "net/test/embedded_test_server/http_response.h"
 #include "renderer/frame/message_binding.h"
 #include "renderer/frame/render_thread.h"
+#include "renderer/test/library_site.h"
 #include "url/origin.h"
 
 namespace content {
@@ -507,6 +508,157 @@ TEST_F(CrossDocumentMessagingTest, DocumentsOfTheirOwnURLLoadWhereBrowsersAllowT
   EXPECT_TRUE(base::test::RunUntil([&] { return tab_->GetTitle() == u"typed"; },
                                    base::Seconds(10)))
       << tab_->GetLastCommittedURL().spec();
+}
+
+// A page's channels: a port handed over another channel (its queue goes
+// with it), window.postMessage to itself in both of its forms, and
+// structuredClone moving a buffer; the messages heard in the order sent.
+constexpr char kChannelsPage[] = R"(<html><body><script>
+const heard = [];
+const done = () => fetch('/report?' + encodeURIComponent(JSON.stringify(heard)));
+const a = new MessageChannel(), carrier = new MessageChannel();
+a.port1.postMessage('queued before the hand-over');
+carrier.port1.postMessage({port: a.port2, note: 'the port'}, [a.port2]);
+carrier.port2.onmessage = event => {
+  const port = event.data.port;
+  heard.push({note: event.data.note, same: port === event.ports[0], isPort: port instanceof MessagePort,
+              old: a.port2 === port});
+  port.onmessage = e => {
+    heard.push({onPort: e.data, ports: e.ports.length});
+    if (e.data === 'after the hand-over') {
+      const buffer = new ArrayBuffer(4);
+      const copy = structuredClone({buffer}, {transfer: [buffer]});
+      heard.push({moved: buffer.byteLength, copied: copy.buffer.byteLength});
+      postMessage({form: 'options'}, {targetOrigin: '/'});
+      postMessage({form: 'origin'}, location.origin, []);
+    }
+  };
+  a.port1.postMessage('after the hand-over');
+};
+window.onmessage = event => {
+  heard.push({window: event.data.form, origin: event.origin === location.origin,
+              source: event.source === window});
+  if (event.data.form === 'origin') done();
+};
+</script></body></html>)";
+
+TEST_F(CrossDocumentMessagingTest, APortHandedOverAChannelKeepsItsQueueAndTheWindowPostsToItself) {
+  const std::string page = kChannelsPage;
+  ServePage(&page);
+  ASSERT_TRUE(page_server_.Start());
+  tab_ = WebContents::Create(WebContents::CreateParams(&context_));
+  tab_->GetController().LoadURL(page_server_.GetURL("/"));
+  const std::string reported = WaitForReport();
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  EXPECT_EQ(base::JSONReader::Read(R"([
+      {"note": "the port", "same": true, "isPort": true, "old": false},
+      {"onPort": "queued before the hand-over", "ports": 0},
+      {"onPort": "after the hand-over", "ports": 0},
+      {"moved": 0, "copied": 4},
+      {"window": "options", "origin": true, "source": true},
+      {"window": "origin", "origin": true, "source": true}])"),
+            base::JSONReader::Read(reported))
+      << reported;
+}
+
+struct MessagingCase {
+  const char* expression;
+  const char* expected;  // String() of its value, or "throw:" and the error's name
+};
+
+// The members of idl/messaging.idl, through their generated glue: `this`
+// checked, the arguments counted and converted as Web IDL says, and what
+// cannot be copied or moved a DataCloneError.
+TEST(WindowMessagingTest, TheGlueConvertsAndRefusesAsWebIdlSays) {
+  base::test::TaskEnvironment env;
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
+  const std::string prelude =
+      "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };"
+      "const iterates = f => ({[Symbol.iterator]: f});";
+  const MessagingCase kCases[] = {
+      {"[structuredClone.length, postMessage.length].join()", "1,1"},
+      {"run(() => structuredClone())", "throw:TypeError"},
+      {"run(() => structuredClone.call({}, 1))", "throw:TypeError"},
+      {"structuredClone({a: [1, new Date(0)]}).a[1].getTime()", "0"},
+      {"run(() => structuredClone(() => 1))", "throw:DataCloneError"},
+      {"run(() => structuredClone(document.body))", "throw:DataCloneError"},
+      {"run(() => structuredClone(1, 5))", "throw:TypeError"},
+      {"run(() => structuredClone(1, {transfer: 5}))", "throw:TypeError"},
+      {"run(() => structuredClone(1, {transfer: [5]}))", "throw:TypeError"},
+      {"run(() => structuredClone(1, {transfer: iterates(() => { throw new RangeError(); })}))",
+       "throw:RangeError"},
+      {"(() => { const b = new ArrayBuffer(8); const c = structuredClone(b, {transfer: [b]});"
+       " return b.byteLength + ',' + c.byteLength; })()",
+       "0,8"},
+      {"run(() => { const b = new ArrayBuffer(8); structuredClone(b, {transfer: [b, b]}); })",
+       "throw:DataCloneError"},
+      // Ports: objects of their interface, made only by a channel.
+      {"new MessageChannel().port1 instanceof MessagePort", "true"},
+      {"Object.getPrototypeOf(MessagePort.prototype) === EventTarget.prototype", "true"},
+      {"Object.prototype.toString.call(new MessageChannel().port2)", "[object MessagePort]"},
+      {"run(() => new MessagePort())", "throw:TypeError"},
+      {"run(() => MessageChannel())", "throw:TypeError"},
+      {"run(() => MessagePort.prototype.postMessage.call({}, 1))", "throw:TypeError"},
+      {"run(() => MessagePort.prototype.start.call(new EventTarget()))", "throw:TypeError"},
+      {"run(() => Object.getOwnPropertyDescriptor(MessageChannel.prototype, 'port1').get"
+       ".call({}))",
+       "throw:TypeError"},
+      {"run(() => new MessageChannel().port1.postMessage())", "throw:TypeError"},
+      {"run(() => new MessageChannel().port1.postMessage(() => 1))", "throw:DataCloneError"},
+      {"run(() => new MessageChannel().port1.postMessage(1, 5))", "throw:TypeError"},
+      {"run(() => new MessageChannel().port1.postMessage(1, {transfer: 5}))", "throw:TypeError"},
+      {"run(() => new MessageChannel().port1.postMessage(1, [1]))", "throw:TypeError"},
+      {"run(() => new MessageChannel().port1.postMessage(1, [new MessageChannel().port1]))",
+       "undefined"},
+      {"run(() => { const c = new MessageChannel(); c.port1.postMessage(1, [c.port1]); })",
+       "throw:DataCloneError"},
+      // A port that is not transferred is not copied; one transferred is
+      // another object, and the first is gone.
+      {"run(() => structuredClone(new MessageChannel().port1))", "throw:DataCloneError"},
+      {"(() => { const c = new MessageChannel();"
+       " const p = structuredClone(c.port1, {transfer: [c.port1]});"
+       " return (p instanceof MessagePort) + ',' + (p !== c.port1); })()",
+       "true,true"},
+      {"run(() => { const c = new MessageChannel(); structuredClone(0, {transfer: [c.port1]});"
+       " structuredClone(0, {transfer: [c.port1]}); })",
+       "throw:DataCloneError"},
+      {"run(() => structuredClone(0, {transfer: [new MessageChannel()]}))",
+       "throw:DataCloneError"},
+      // A port nobody starts holds a bounded queue.
+      {"run(() => { const c = new MessageChannel();"
+       " for (let i = 0; i < 5000; ++i) c.port1.postMessage(i); })",
+       "throw:QuotaExceededError"},
+      {"(() => { const c = new MessageChannel(), f = () => {}; c.port2.onmessage = f;"
+       " c.port2.onmessage = 5; return c.port2.onmessage; })()",
+       "null"},
+      // window.postMessage: (message, targetOrigin, transfer) or (message,
+      // options).
+      {"run(() => postMessage())", "throw:TypeError"},
+      {"run(() => postMessage.call({}, 1))", "throw:TypeError"},
+      {"run(() => postMessage(1))", "undefined"},
+      {"run(() => postMessage(1, null))", "undefined"},
+      {"run(() => postMessage(1, 'not a url'))", "throw:SyntaxError"},
+      {"run(() => postMessage(1, {targetOrigin: 'not a url'}))", "throw:SyntaxError"},
+      {"run(() => postMessage(1, {targetOrigin: {toString() { throw new RangeError(); }}}))",
+       "throw:RangeError"},
+      {"run(() => postMessage(1, Symbol()))", "throw:TypeError"},
+      {"run(() => postMessage(() => 1, '*'))", "throw:DataCloneError"},
+      {"run(() => postMessage(new Date(0), '*'))", "throw:DataCloneError"},
+      {"run(() => postMessage(1, '*', 5))", "throw:TypeError"},
+      {"run(() => postMessage(1, {transfer: [5]}))", "throw:TypeError"},
+      {"run(() => postMessage(1, '*', [new ArrayBuffer(1)]))", "throw:DataCloneError"},
+      {"run(() => postMessage(1, {transfer: [new MessageChannel().port1]}))",
+       "throw:DataCloneError"},
+  };
+  for (const MessagingCase& test : kCases) {
+    SCOPED_TRACE(test.expression);
+    EXPECT_EQ(site.EvaluateString("(() => {" + prelude + "return String(" + test.expression +
+                                  ");})()"),
+              test.expected);
+  }
 }
 
 }  // namespace

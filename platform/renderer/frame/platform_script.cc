@@ -410,7 +410,7 @@ bool InstallDomScripts(script::ScriptContext* context, RenderFrame* frame) {
                            natives) &&
          RunPlatformScript(context, platform_scripts::kRangeScript, "range", natives) &&
          RunPlatformScript(context, platform_scripts::kBase64Script, "base64", natives) &&
-         InstallStructuredClone(context) && InstallJsonParse(context);
+         InstallJsonParse(context);
 }
 
 }  // namespace content

@@ -9,11 +9,12 @@
 #include "base/functional/bind.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/frame/web_api_dictionaries.h"
 
 namespace content {
 namespace {
 
-constexpr char kPrefix[] = "Failed to execute 'structuredClone' on 'Window': ";
+constexpr char kWorkerPrefix[] = "Failed to execute 'structuredClone' on 'WorkerGlobalScope': ";
 
 // What the engine refuses to copy becomes the DataCloneError pages expect
 // (the engine's own report would be a plain Error).
@@ -40,45 +41,140 @@ void ReportCloneError(JSContext* cx, uint32_t error_id, void*, const char* messa
   script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kDataCloneError, text);
 }
 
+// The ports a copy transfers: written in order, then each succeeded by a
+// new port before the copy is read (after the write, which may fail, so a
+// failed copy moves nothing).
+constexpr uint32_t kPortTransferTag = JS_SCTAG_USER_MIN + 1;
+struct PortTransfer {
+  explicit PortTransfer(JSContext* cx) : hooks(cx), sent(cx), successors(cx) {}
+  JS::RootedValue hooks;  // message.js's, or undefined in a world without ports
+  JS::RootedValueVector sent;
+  JS::RootedValueVector successors;
+};
+
+// Calls hooks[name](object) into `result`.
+bool CallPortHook(JSContext* cx, PortTransfer& transfer, const char* name, JS::HandleObject object,
+                  JS::MutableHandleValue result) {
+  if (!transfer.hooks.isObject()) {
+    result.setUndefined();
+    return true;
+  }
+  JS::RootedObject hooks(cx, &transfer.hooks.toObject());
+  JS::RootedValue function(cx);
+  if (!JS_GetProperty(cx, hooks, name, &function)) {
+    return false;
+  }
+  JS::RootedValueArray<1> argv(cx);
+  argv[0].setObject(*object);
+  return JS::Call(cx, JS::UndefinedHandleValue, function, argv, result);
+}
+
+bool CanTransfer(JSContext* cx, JS::HandleObject object, bool* same_process_required,
+                 void* closure) {
+  *same_process_required = true;
+  JS::RootedValue answer(cx);
+  if (closure &&
+      !CallPortHook(cx, *static_cast<PortTransfer*>(closure), "canTransfer", object, &answer)) {
+    return false;
+  }
+  if (answer.isBoolean() && answer.toBoolean()) {
+    return true;
+  }
+  // The engine throws nothing of its own here.
+  ReportCloneError(cx, JS_SCERR_TRANSFERABLE, nullptr, nullptr);
+  return false;
+}
+
+bool WriteTransfer(JSContext* cx, JS::HandleObject object, void* closure, uint32_t* tag,
+                   JS::TransferableOwnership* ownership, void** content, uint64_t* extra_data) {
+  auto* transfer = static_cast<PortTransfer*>(closure);
+  if (!transfer) {
+    return false;
+  }
+  *extra_data = transfer->sent.length();
+  if (!transfer->sent.append(JS::ObjectValue(*object))) {
+    JS_ReportOutOfMemory(cx);
+    return false;
+  }
+  *tag = kPortTransferTag;
+  *ownership = JS::SCTAG_TMO_UNOWNED;
+  *content = nullptr;
+  return true;
+}
+
+bool ReadTransfer(JSContext* cx, JSStructuredCloneReader*, uint32_t tag, void*,
+                  uint64_t extra_data, void* closure, JS::MutableHandleObject result) {
+  auto* transfer = static_cast<PortTransfer*>(closure);
+  if (!transfer || tag != kPortTransferTag || extra_data >= transfer->successors.length() ||
+      !transfer->successors[extra_data].isObject()) {
+    return false;
+  }
+  result.set(&transfer->successors[extra_data].toObject());
+  return true;
+}
+
 constexpr JSStructuredCloneCallbacks kCallbacks = {
-    nullptr, nullptr, &ReportCloneError, nullptr, nullptr, nullptr, nullptr, nullptr};
+    nullptr, nullptr, &ReportCloneError, &ReadTransfer, &WriteTransfer, nullptr, &CanTransfer,
+    nullptr};
+
+}  // namespace
+
+bool StructuredCloneWithin(JSContext* cx, JS::HandleValue value, JS::HandleValue transfer_list,
+                           JS::MutableHandleValue copy, JS::MutableHandleValue ports) {
+  PortTransfer transfer(cx);
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  if (context && !context->GetPrivate(kMessagePortHooksKey, &transfer.hooks)) {
+    return false;
+  }
+  JSAutoStructuredCloneBuffer buffer(JS::StructuredCloneScope::SameProcess, &kCallbacks,
+                                     &transfer);
+  JS::CloneDataPolicy policy;
+  // A getter of the page's that throws, or memory running out, ends the
+  // copy with that exception pending.
+  if (!buffer.write(cx, value, transfer_list, policy, &kCallbacks, &transfer)) {
+    return false;
+  }
+  for (size_t i = 0; i < transfer.sent.length(); ++i) {
+    JS::RootedObject port(cx, &transfer.sent[i].toObject());
+    JS::RootedValue successor(cx);
+    if (!CallPortHook(cx, transfer, "succeed", port, &successor) || !successor.isObject() ||
+        !transfer.successors.append(successor)) {
+      return false;
+    }
+  }
+  if (!buffer.read(cx, copy, policy, &kCallbacks, &transfer)) {
+    return false;
+  }
+  JSObject* list = JS::NewArrayObject(cx, transfer.successors);
+  if (!list) {
+    return false;
+  }
+  ports.setObject(*list);
+  return true;
+}
+
+bool WindowStructuredClone(JSContext* cx, JS::CallArgs& args, RenderFrame*,
+                           JS::HandleValue value, const script::StructuredSerializeOptions& options) {
+  JS::RootedValue ports(cx);
+  return StructuredCloneWithin(cx, value, options.transfer, args.rval(), &ports);
+}
+
+namespace {
 
 bool StructuredClone(script::ScriptArguments& args) {
   JSContext* cx = args.cx();
   if (args.size() < 1) {
-    return args.ThrowTypeError(std::string(kPrefix) +
+    return args.ThrowTypeError(std::string(kWorkerPrefix) +
                                "1 argument required, but only 0 present.");
   }
-  // The options dictionary: only `transfer`, a list of objects.
-  JS::RootedValue transfer(cx, JS::UndefinedValue());
-  JS::HandleValue options = args.args().get(1);
-  if (options.isObject()) {
-    JS::RootedObject options_object(cx, &options.toObject());
-    if (!JS_GetProperty(cx, options_object, "transfer", &transfer)) {
-      return false;
-    }
-    bool is_array = false;
-    if (!transfer.isUndefined() &&
-        (!transfer.isObject() || !JS::IsArrayObject(cx, transfer, &is_array) || !is_array)) {
-      JS_ClearPendingException(cx);
-      return args.ThrowTypeError(std::string(kPrefix) +
-                                 "Failed to read the 'transfer' property from "
-                                 "'StructuredSerializeOptions': The provided value is not an array.");
-    }
-  } else if (!options.isNullOrUndefined()) {
-    return args.ThrowTypeError(std::string(kPrefix) +
-                               "The provided value is not of type 'StructuredSerializeOptions'.");
-  }
-  JSAutoStructuredCloneBuffer buffer(JS::StructuredCloneScope::SameProcess, &kCallbacks,
-                                     nullptr);
-  JS::CloneDataPolicy policy;
-  // A getter of the page's that throws, or memory running out, ends the
-  // copy with that exception pending.
-  if (!buffer.write(cx, args.args()[0], transfer, policy, &kCallbacks, nullptr)) {
+  script::StructuredSerializeOptions options(cx);
+  if (!script::ConvertStructuredSerializeOptions(cx, args.args().get(1),
+                                                 std::string(kWorkerPrefix) + "parameter 2",
+                                                 &options)) {
     return false;
   }
-  JS::RootedValue copy(cx);
-  if (!buffer.read(cx, &copy, policy, &kCallbacks, nullptr)) {
+  JS::RootedValue copy(cx), ports(cx);
+  if (!StructuredCloneWithin(cx, args.args()[0], options.transfer, &copy, &ports)) {
     return false;
   }
   args.args().rval().set(copy);

@@ -1,8 +1,11 @@
 // structuredClone() of windows and workers: a deep copy of a value through
 // the engine's own structured serialization (maps, sets, dates, regular
 // expressions, buffers and views, cycles), ArrayBuffers optionally
-// transferred. Platform objects (nodes, windows) and functions cannot be
-// copied and throw a DataCloneError.
+// transferred, and a window's MessagePorts too (message.js's, handed on to
+// new port objects). Platform objects (nodes, windows, ports that are not
+// transferred) and functions cannot be copied and throw a DataCloneError.
+// The window's is declared in idl/messaging.idl; a worker's scope has its
+// own native, converting its options with the same generated converter.
 #ifndef RENDERER_FRAME_STRUCTURED_CLONE_BINDING_H_
 #define RENDERER_FRAME_STRUCTURED_CLONE_BINDING_H_
 
@@ -13,13 +16,31 @@
 
 namespace script {
 class ScriptContext;
+struct StructuredSerializeOptions;
 }
 
 namespace content {
 
-// Defines `structuredClone` on the global of `context`; false when the
-// engine ran out of memory.
+class RenderFrame;
+
+// Where a world's message.js keeps its port hooks (canTransfer(port),
+// succeed(port), deliver(port, data, ports)).
+inline constexpr char kMessagePortHooksKey[] = "message.ports";
+
+// Defines `structuredClone` on the global of a worker's `context`; false
+// when the engine ran out of memory.
 bool InstallStructuredClone(script::ScriptContext* context);
+
+// A copy of `value` in the current world, the objects of `transfer` (an
+// array, or undefined for none) moved: ArrayBuffers detached, ports
+// succeeded. `ports` is set to an array of the new ports. False with a
+// DataCloneError (or the page's getter's exception) pending.
+bool StructuredCloneWithin(JSContext* cx, JS::HandleValue value, JS::HandleValue transfer,
+                           JS::MutableHandleValue copy, JS::MutableHandleValue ports);
+
+// Window.structuredClone (idl/messaging.idl).
+bool WindowStructuredClone(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                           JS::HandleValue value, const script::StructuredSerializeOptions& options);
 
 // A value serialised to bytes that outlive its document (a history
 // entry's state), and read back in another. False with an exception

@@ -20,10 +20,12 @@
 #include "renderer/frame/frame_window.h"
 #include "renderer/frame/fullscreen_binding.h"
 #include "renderer/frame/history_binding.h"
+#include "renderer/frame/message_binding.h"
 #include "renderer/frame/navigator.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/screen_binding.h"
+#include "renderer/frame/structured_clone_binding.h"
 #include "renderer/frame/web_api_dictionaries.h"
 
 namespace content {

@@ -596,6 +596,20 @@ bool WorkerThread::InstallScope() {
                 base::BindRepeating(
                     [](WorkerThread* thread, const char* interface,
                        script::ScriptArguments& args) {
+                      // postMessage(message, transfer) or (message,
+                      // options), converted as the window's are.
+                      const std::string prefix =
+                          std::string("Failed to execute 'postMessage' on '") + interface + "': ";
+                      if (args.size() < 1) {
+                        return args.ThrowTypeError(prefix +
+                                                   "1 argument required, but only 0 present.");
+                      }
+                      JS::RootedValue transfer(args.cx());
+                      if (!PostMessageTransferList(args.cx(), args.args().get(1),
+                                                   prefix + "parameter 2", &transfer) ||
+                          !RefuseTransferAcross(args.cx(), transfer, prefix)) {
+                        return false;
+                      }
                       std::optional<base::Value> data =
                           MessageDataOf(args.cx(), args.args().get(0), interface);
                       if (!data) {

@@ -115,7 +115,8 @@ Dictionaries ("dictionary D : P { type member = default; };") become C++
 structs with a converter; members are read in lexicographic order, as Web
 IDL orders them. Argument types: DOMString (and USVString, CSSOMString),
 boolean, the integer types ([EnforceRange], [Clamp]), double, float (and
-unrestricted), any, object, sequence<DOMString>, the callback types declared
+unrestricted), any, object, sequence<DOMString>, sequence<object> (kept as a
+new array of the objects, undefined when absent), the callback types declared
 with "callback" (and "callback interface", any object), the node interfaces
 (Node, Element), Event, dictionaries, unions of these ("(A or B)", converted
 as Web IDL orders the members: null or undefined to a dictionary, objects

@@ -67,7 +67,7 @@ class Types:
         if type_name.startswith('('):
             if type_name not in self.unions:
                 for member in union_members(type_name):
-                    if self.kind(member) in ('any', 'union'):
+                    if self.kind(member) in ('any', 'union', 'objects'):
                         raise ParseError('%s: a union of %s' % (type_name, member))
                 self.unions.append(type_name)
             return 'union'
@@ -85,6 +85,8 @@ class Types:
             return 'interface'
         if type_name == 'sequence<DOMString>':
             return 'strings'
+        if type_name == 'sequence<object>':
+            return 'objects'
         if type_name == 'any':
             return 'any'
         if type_name == 'object' or type_name in self.callback_interfaces:
@@ -214,6 +216,12 @@ class Types:
             lines.append('}')
         elif kind == 'any':
             lines.append('%s.set(%s);' % (target, value))
+        elif kind == 'objects':
+            # Kept as a new array of the objects (what the engine's own
+            # calls take, a transfer list).
+            lines.append('if (!idl::ToObjectSequence(cx, %s, %s, &%s)) {' % (value, what, target))
+            lines.append('  return false;')
+            lines.append('}')
         elif kind in ('object', 'callback', 'event'):
             test = {'object': '!%s.isObject()' % value,
                     'callback': '!%s.isObject() || !JS::IsCallable(&%s.toObject())' % (value, value),
@@ -333,6 +341,9 @@ class Types:
         if kind == 'any':
             initial = 'JS::NullValue()' if default == 'null' else 'JS::UndefinedValue()'
             return 'JS::RootedValue %s(cx, %s);' % (var, initial), True
+        if kind == 'objects':
+            # Undefined until converted: an empty list.
+            return 'JS::RootedValue %s(cx, JS::UndefinedValue());' % var, True
         if kind in ('object', 'callback', 'event') or (kind == 'interface' and
                                                        type_name in self.unwrappers):
             return 'JS::RootedObject %s(cx);' % var, True
@@ -632,7 +643,7 @@ def script_value_lines(types, argument, var, target):
     type_name, nullable = argument['type']
     kind = types.kind(type_name)
     optional = argument['optional'] and argument['default'] is None and kind not in (
-        'any', 'object', 'callback')
+        'any', 'objects', 'object', 'callback')
     value = '*' + var if optional else var
     if kind == 'string':
         inner = ['JSString* text = NewString(cx, %s);' % ('*' + value if nullable else value),
@@ -645,7 +656,7 @@ def script_value_lines(types, argument, var, target):
         lines = ['%s.setBoolean(%s);' % (target, value)]
     elif kind in ('integer', 'number'):
         lines = ['%s.set(JS::NumberValue(static_cast<double>(%s)));' % (target, value)]
-    elif kind == 'any':
+    elif kind in ('any', 'objects'):
         lines = ['%s.set(%s);' % (target, var)]
     elif kind in ('object', 'callback'):
         lines = ['%s.setObjectOrNull(%s);' % (target, var)]
@@ -1310,7 +1321,8 @@ def dictionary_definitions(types, dictionaries, unions):
         for member in dictionary['members']:
             type_name, nullable = member['type']
             kind = types.kind(type_name)
-            if kind == 'any':
+            if kind in ('any', 'objects'):
+                # A sequence<object> is undefined until converted (empty).
                 rooted.append('%s(cx, %s)' % (member['name'], 'JS::NullValue()'
                                                if member['default'] == 'null' else
                                                'JS::UndefinedValue()'))
@@ -1363,7 +1375,7 @@ def dictionary_definitions(types, dictionaries, unions):
                            'member %s is undefined.");' % member['name'])
                 out.append('  }')
             out.append('  if (!member.isUndefined()) {')
-            if kind != 'any' and member['default'] is None:
+            if kind not in ('any', 'objects') and member['default'] is None:
                 cpp = types.plain_type(type_name, nullable)
                 out.append('    %s converted_member{};' % cpp)
                 for line in types.convert_into(type_name, nullable, member['attributes'],

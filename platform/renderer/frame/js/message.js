@@ -16,7 +16,7 @@ const cloneError = what => domError('DataCloneError',
     "Failed to execute 'postMessage' on 'Window': " + what + ' could not be cloned.');
 // Only JSON-like data crosses: primitives, arrays and plain objects, not
 // too deep, without cycles.
-function checkCloneable(value, depth, seen) {
+function checkCloneable(value, depth = 0, seen = new SetOf()) {
   const type = typeof value;
   if (value === null || type === 'undefined' || type === 'boolean' || type === 'number' ||
       type === 'string') {
@@ -35,42 +35,23 @@ function checkCloneable(value, depth, seen) {
   setDelete(seen, value);
 }
 
-function post(id, args) {
-  if (args.length < 1) {
-    throw new TypeErrorOf("Failed to execute 'postMessage' on 'Window': 1 argument required, but only 0 present.");
-  }
-  const message = args[0], options = args[1];
-  let targetOrigin = '/';
-  if (options !== null && typeof options === 'object') {
-    if (options.targetOrigin !== undefined) { targetOrigin = StringOf(options.targetOrigin); }
-  } else if (options !== undefined) {
-    targetOrigin = StringOf(options);
-  }
-  checkCloneable(message, 0, new SetOf());
-  const error = natives.post(id, message, targetOrigin);
-  if (error === 'SyntaxError') {
-    throw domError('SyntaxError', "Failed to execute 'postMessage' on 'Window': Invalid target origin '" +
-                   targetOrigin + "' in a call to 'postMessage'.");
-  }
-}
-
-// Another frame's window: only what crosses frames here.
+// Another frame's window: only what crosses frames here. Its postMessage
+// is the window's own (idl/messaging.idl), whose glue knows it.
 const remoteWindows = new MapOf();
-class RemoteWindow {
-  #id;
-  constructor(id) { this.#id = id; }
-  postMessage(...args) { post(this.#id, args); }
-  get window() { return this; }
-  get self() { return this; }
-  get closed() { return natives.windowId(kSelf) < 0; }
-}
+const windowPostMessage = global.postMessage;
+const remoteWindowPrototype = {
+  postMessage: windowPostMessage,
+  get window() { return this; },
+  get self() { return this; },
+  get closed() { return natives.windowId(kSelf) < 0; },
+};
 const selfId = natives.windowId(kSelf);
 function windowFor(id) {
   if (id < 0) { return null; }
   if (id === selfId) { return global; }
   let remote = mapGet(remoteWindows, id);
   if (!remote) {
-    remote = new RemoteWindow(id);
+    remote = natives.remoteWindow(id, remoteWindowPrototype);
     mapSet(remoteWindows, id, remote);
   }
   return remote;
@@ -89,7 +70,7 @@ class MessageEvent extends EventOf {
     this.#origin = record.origin === undefined ? '' : StringOf(record.origin);
     this.#lastEventId = record.lastEventId === undefined ? '' : StringOf(record.lastEventId);
     this.#source = record.source === undefined ? null : record.source;
-    this.#ports = freeze([]);
+    this.#ports = freeze(record.ports === undefined ? [] : arrayFrom(record.ports));
   }
   get data() { return this.#data; }
   get origin() { return this.#origin; }
@@ -115,7 +96,6 @@ class MessageEvent extends EventOf {
   }
 }
 define(global, 'MessageEvent', MessageEvent);
-define(global, 'postMessage', function postMessage(...args) { post(selfId, args); });
 getter(global, 'parent', () => windowFor(natives.windowId(kParent)));
 getter(global, 'top', () => windowFor(natives.windowId(kTop)));
 getter(global, 'frames', () => global);
@@ -141,4 +121,126 @@ getter(global, 'length', () => natives.frameCount());
 natives.keep((data, origin, sourceId) => {
   callFunction(dispatchEventOf, global,
                new MessageEvent('message', {data, origin, source: windowFor(sourceId)}));
+}, value => checkCloneable(value));
+
+// --- message channels ---------------------------------------------------------
+
+// Two entangled ports of this world (idl/messaging.idl). What one posts
+// (copied by the glue, which hands on the ports it transfers) waits in the
+// other's queue until that one is started (start(), or setting onmessage);
+// then a task makes each an event, in order. A queue holds at
+// most kMaxQueuedMessages (a page that never starts a port must not make
+// the renderer hold its messages without end): past it, postMessage throws.
+const kMaxQueuedMessages = 1024;
+const setTimeoutOf = global.setTimeout;
+const setPrototypeOfPort = Object.setPrototypeOf;
+const MessagePortPrototype = global.MessagePort.prototype;
+const portState = new WeakMapOf();
+class PortObject extends global.EventTarget {}
+function newPort(state) {
+  const port = new PortObject();
+  setPrototypeOfPort(port, MessagePortPrototype);
+  natives.brand('MessagePort', port);
+  weakMapSet(portState, port, state);
+  return port;
+}
+const freshState = () => ({__proto__: null, other: null, started: false, closed: false,
+                           detached: false, queue: [], flushing: false, onmessage: null,
+                           onmessageerror: null});
+const stateOf = port => weakMapGet(portState, port);
+
+function flushPort(port) {
+  const state = stateOf(port);
+  if (state.flushing || !state.started || state.queue.length === 0) { return; }
+  state.flushing = true;
+  callFunction(setTimeoutOf, global, () => {
+    state.flushing = false;
+    if (state.closed || state.detached || !state.started) { return; }
+    const queue = state.queue;
+    state.queue = [];
+    for (let i = 0; i < queue.length; ++i) {
+      callFunction(dispatchEventOf, port,
+                   new MessageEvent('message', {data: queue[i].data, ports: queue[i].ports}));
+    }
+  }, 0);
+}
+
+const handlerOf = value => (value !== null && typeof value === 'object') || typeof value === 'function'
+    ? value : null;
+natives.implement('MessagePort', {
+  start() {
+    const state = stateOf(this);
+    if (state.detached || state.started) { return; }
+    state.started = true;
+    flushPort(this);
+  },
+  close() {
+    const state = stateOf(this);
+    state.closed = true;
+    state.queue = [];
+    const other = state.other;
+    state.other = null;
+    if (other) { stateOf(other).other = null; }
+  },
+  get onmessage() { return stateOf(this).onmessage; },
+  set onmessage(value) {
+    stateOf(this).onmessage = handlerOf(value);
+    callFunction(MessagePortPrototype.start, this);
+  },
+  get onmessageerror() { return stateOf(this).onmessageerror; },
+  set onmessageerror(value) { stateOf(this).onmessageerror = handlerOf(value); },
 });
+
+natives.implement('MessageChannel', {
+  constructor(newTarget) {
+    const prototype = newTarget.prototype;
+    const channel = objectCreate(prototype !== null && typeof prototype === 'object'
+                                     ? prototype : global.MessageChannel.prototype);
+    const first = freshState(), second = freshState();
+    const port1 = newPort(first), port2 = newPort(second);
+    first.other = port2;
+    second.other = port1;
+    natives.brand('MessageChannel', channel);
+    weakMapSet(portState, channel, freeze({__proto__: null, port1, port2}));
+    return channel;
+  },
+  get port1() { return stateOf(this).port1; },
+  get port2() { return stateOf(this).port2; },
+});
+
+// For the natives: whether a port may be transferred, the port that takes
+// its place once it is, and a copied message's delivery to a port's other
+// end.
+natives.keepPorts(freeze({
+  __proto__: null,
+  canTransfer(port) {
+    const state = stateOf(port);
+    return state !== undefined && !state.detached && 'queue' in state;
+  },
+  succeed(port) {
+    const state = stateOf(port);
+    const moved = freshState();
+    moved.other = state.other;
+    moved.queue = state.queue;
+    moved.closed = state.closed;
+    state.detached = true;
+    state.other = null;
+    state.queue = [];
+    const successor = newPort(moved);
+    if (moved.other) { stateOf(moved.other).other = successor; }
+    return successor;
+  },
+  deliver(port, data, ports) {
+    const state = stateOf(port);
+    const other = state.other;
+    if (state.closed || state.detached || !other) { return; }
+    const target = stateOf(other);
+    if (target.closed) { return; }
+    if (target.queue.length >= kMaxQueuedMessages) {
+      throw domError('QuotaExceededError', "Failed to execute 'postMessage' on 'MessagePort': " +
+                     'the other port holds ' + kMaxQueuedMessages + ' messages it has not read.');
+    }
+    append(target.queue, {__proto__: null, data, ports});
+    flushPort(other);
+  },
+}));

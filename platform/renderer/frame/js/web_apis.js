@@ -1,13 +1,11 @@
 // Smaller window APIs that sites call on every page and break without:
 // crypto's random numbers, AbortController, requestIdleCallback, scrolling,
 // CSS.escape/supports, element focus, insertAdjacent*, hit tests, the
-// intersection and resize observers, and message channels. Nothing is laid
-// out, so what depends on geometry answers as for an undisplayed page: hit
-// tests find nothing, observers report empty rectangles, scrolling stays at
-// the origin.
+// intersection and resize observers. Nothing is laid out, so what depends
+// on geometry answers as for an undisplayed page: hit tests find nothing,
+// observers report empty rectangles, scrolling stays at the origin.
 const setTimeoutOf = global.setTimeout, clearTimeoutOf = global.clearTimeout;
-const EventOf = global.Event, MessageEventOf = global.MessageEvent;
-const structuredCloneOf = global.structuredClone;
+const EventOf = global.Event;
 const isUntouchedPrototype = natives.isUntouchedPrototype;
 // For the dispatch of the platform's own event targets (the prelude's).
 platformShared.eventAt = natives.eventAt;
@@ -482,75 +480,6 @@ const ResizeObserver = makeObserverClass('ResizeObserver', target => {
 });
 defineGlobal('IntersectionObserver', IntersectionObserver);
 defineGlobal('ResizeObserver', ResizeObserver);
-
-// --- message channels -----------------------------------------------------------
-
-// Two ports of one world: what one posts, the other hears from the task
-// queue, as a structured copy (once it is started: by start() or by setting
-// onmessage).
-const portState = new WeakMapOf();
-class MessagePort extends PlatformEventTarget {
-  #onmessage = null;
-  constructor(key) {
-    super();
-    if (key !== kPortKey) { illegal(); }
-    weakMapSet(portState, this, {__proto__: null, other: null, started: false, closed: false, queue: []});
-  }
-  get onmessage() { return this.#onmessage; }
-  set onmessage(value) {
-    this.#onmessage = typeof value === 'function' ? value : null;
-    this.start();
-  }
-  postMessage(message, transfer = undefined) {
-    const state = weakMapGet(portState, this);
-    if (!state) { throw new TypeErrorOf('Illegal invocation'); }
-    const copy = callFunction(structuredCloneOf, global, message,
-                              transfer === undefined || isArray(transfer) ? {transfer} : transfer);
-    const other = state.other;
-    if (state.closed || !other) { return; }
-    const target = weakMapGet(portState, other);
-    if (target.closed) { return; }
-    append(target.queue, copy);
-    if (target.started) { flushPort(other); }
-  }
-  start() {
-    const state = weakMapGet(portState, this);
-    if (!state || state.started) { return; }
-    state.started = true;
-    flushPort(this);
-  }
-  close() {
-    const state = weakMapGet(portState, this);
-    if (state) { state.closed = true; state.queue = []; }
-  }
-}
-function flushPort(port) {
-  callFunction(setTimeoutOf, global, () => {
-    const state = weakMapGet(portState, port);
-    if (state.closed) { return; }
-    const queue = state.queue;
-    state.queue = [];
-    for (let i = 0; i < queue.length; ++i) {
-      platformDispatch(port, new MessageEventOf('message', {data: queue[i]}));
-    }
-  }, 0);
-}
-const kPortKey = freeze({__proto__: null});
-class MessageChannel {
-  #port1 = new MessagePort(kPortKey);
-  #port2 = new MessagePort(kPortKey);
-  constructor() {
-    weakMapGet(portState, this.#port1).other = this.#port2;
-    weakMapGet(portState, this.#port2).other = this.#port1;
-  }
-  get port1() { return this.#port1; }
-  get port2() { return this.#port2; }
-}
-// Worlds without messaging (isolated ones) have no message events either.
-if (MessageEventOf !== undefined) {
-  defineGlobal('MessagePort', MessagePort);
-  defineGlobal('MessageChannel', MessageChannel);
-}
 
 // --- importNode and adoptNode ------------------------------------------------------
 
