@@ -33,6 +33,8 @@ endif()
 pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
 # The views toolkit paints with cairo and lays text out with pango.
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo cairo)
+# JPEG images' pixels, for a canvas to draw.
+pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # The stand-in for the system's text recognition reads pictures with it.
 pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET tesseract)

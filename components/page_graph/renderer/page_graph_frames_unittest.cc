@@ -221,9 +221,9 @@ document.body.dataset.results = [width > 0, url.startsWith('data:image/png'), ve
     const char* method;
     int calls;
   } kExpected[] = {
-      // The page's (2d, webgl, webgl2), and the one the OffscreenCanvas
-      // asks of its canvas.
-      {"HTMLCanvasElement.getContext", 4},
+      // The page's (2d, webgl, webgl2); the OffscreenCanvas's is its own.
+      {"HTMLCanvasElement.getContext", 3},
+      {"OffscreenCanvas.getContext", 1},
       {"HTMLCanvasElement.toDataURL", 1},
       {"HTMLCanvasElement.toBlob", 1},
       // The call with another context's `this` threw, and is reported too.

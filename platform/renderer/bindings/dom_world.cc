@@ -2057,6 +2057,36 @@ uint32_t ImageNaturalHeight(dom::Element* image) {
   return request ? request->natural_height : 0;
 }
 
+// An <img>'s width or height: its attribute's number, else the image's
+// own size once it is available (libraries wait for a loaded image's
+// width before they draw it).
+uint32_t ImageDimension(dom::Element* image, const char* name, bool width) {
+  if (image->HasAttribute(name)) {
+    return static_cast<uint32_t>(ReflectedUnsignedLong(image, name, 0, false));
+  }
+  const dom::Element::ImageRequest* request = image->image_request();
+  if (!request || request->state != dom::Element::ImageRequest::State::kAvailable) {
+    return 0;
+  }
+  return width ? request->natural_width : request->natural_height;
+}
+uint32_t ImageWidth(dom::Element* image) {
+  return ImageDimension(image, "width", true);
+}
+uint32_t ImageHeight(dom::Element* image) {
+  return ImageDimension(image, "height", false);
+}
+bool SetImageDimension(dom::Element* image, const char* name, uint32_t value) {
+  image->SetAttribute(name, std::to_string(value <= 2147483647u ? value : 0));
+  return true;
+}
+bool SetImageWidth(JSContext*, JS::CallArgs&, dom::Element* image, uint32_t value) {
+  return SetImageDimension(image, "width", value);
+}
+bool SetImageHeight(JSContext*, JS::CallArgs&, dom::Element* image, uint32_t value) {
+  return SetImageDimension(image, "height", value);
+}
+
 uint32_t NoVideoSize(dom::Element*) {
   return 0;
 }
@@ -3969,7 +3999,8 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
     LazyMembers members{spec->name, spec->properties, spec->methods, spec->constants, {}};
     AppendEnabledRuntimeMethods(spec->runtime_methods, enabled, &members.runtime_methods);
     JS::RootedObject proto(cx, NewLazyPrototype(cx, parent, constructor, std::move(members)));
-    if (!proto || !DefineConstants(cx, constructor, spec->constants)) {
+    if (!proto || !DefineConstants(cx, constructor, spec->constants) ||
+        (spec->static_methods && !JS_DefineFunctions(cx, constructor, spec->static_methods))) {
       return false;
     }
     JS::RootedValue value(cx, JS::ObjectValue(*constructor));

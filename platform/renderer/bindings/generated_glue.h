@@ -54,6 +54,8 @@ struct ModuleInterfaceSpec {
   // named (the DOM's, or a module's installed before it).
   bool partial;
   const ModuleRuntimeMethod* runtime_methods;
+  // Its static operations, on the interface object (null: none).
+  const JSFunctionSpec* static_methods = nullptr;
 };
 
 // args.rval() set to `text` (a string) or `texts` (a new array of

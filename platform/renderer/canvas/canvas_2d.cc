@@ -33,12 +33,117 @@ std::optional<double> ParseComponent(std::string_view text, double scale) {
   return std::clamp(value, 0.0, 1.0);
 }
 
+// The colour of a gradient's stops at `t` (the first stop's before it, the
+// last's after).
+Color ColorAt(const std::vector<std::pair<double, Color>>& stops, double t) {
+  if (t <= stops.front().first) {
+    return stops.front().second;
+  }
+  for (size_t i = 1; i < stops.size(); ++i) {
+    const auto& [offset, color] = stops[i];
+    if (t < offset) {
+      const auto& [before_offset, before] = stops[i - 1];
+      const double f = offset > before_offset ? (t - before_offset) / (offset - before_offset) : 1;
+      return Color{before.r + (color.r - before.r) * f, before.g + (color.g - before.g) * f,
+                   before.b + (color.b - before.b) * f, before.a + (color.a - before.a) * f};
+    }
+  }
+  return stops.back().second;
+}
+
+// A conic gradient as a mesh of thin sectors round its centre, each
+// shaded from the colour at its first angle to the colour at its last.
+cairo_pattern_t* NewConicPattern(const Gradient& gradient, double global_alpha) {
+  cairo_pattern_t* mesh = cairo_pattern_create_mesh();
+  if (gradient.stops.empty()) {
+    return mesh;  // no patch: transparent black
+  }
+  // Past any canvas a page can make, under any transform that draws.
+  constexpr double kReach = 1e6;
+  constexpr int kSectors = 128;
+  std::vector<double> cuts;
+  for (int i = 0; i <= kSectors; ++i) {
+    cuts.push_back(static_cast<double>(i) / kSectors);
+  }
+  for (const auto& stop : gradient.stops) {
+    cuts.push_back(stop.first);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  const auto point = [&](double t, double* x, double* y) {
+    const double angle = *gradient.conic_start + t * 2 * M_PI;
+    *x = gradient.x0 + kReach * std::cos(angle);
+    *y = gradient.y0 + kReach * std::sin(angle);
+  };
+  for (size_t i = 1; i < cuts.size(); ++i) {
+    const double t0 = cuts[i - 1], t1 = cuts[i];
+    if (!(t1 > t0)) {
+      continue;
+    }
+    // Just inside each cut: a stop's own colour begins at it.
+    const Color c0 = ColorAt(gradient.stops, t0 + (t1 - t0) * 1e-9);
+    const Color c1 = ColorAt(gradient.stops, t1 - (t1 - t0) * 1e-9);
+    double x0, y0, x1, y1;
+    point(t0, &x0, &y0);
+    point(t1, &x1, &y1);
+    cairo_mesh_pattern_begin_patch(mesh);
+    cairo_mesh_pattern_move_to(mesh, gradient.x0, gradient.y0);
+    cairo_mesh_pattern_line_to(mesh, x0, y0);
+    cairo_mesh_pattern_line_to(mesh, x1, y1);
+    cairo_mesh_pattern_line_to(mesh, gradient.x0, gradient.y0);
+    const Color corners[] = {c0, c0, c1, c1};
+    for (unsigned corner = 0; corner < 4; ++corner) {
+      const Color& c = corners[corner];
+      cairo_mesh_pattern_set_corner_color_rgba(mesh, corner, c.r, c.g, c.b, c.a * global_alpha);
+    }
+    cairo_mesh_pattern_end_patch(mesh);
+  }
+  return mesh;
+}
+
+// A pattern's image as cairo's source: the bitmap's own pixels, or (with
+// a global alpha below 1) a copy faded by it.
+cairo_pattern_t* NewImagePattern(const Pattern& pattern, double global_alpha) {
+  const Bitmap& image = *pattern.image;
+  cairo_surface_t* pixels = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(image.pixels.data())),
+      CAIRO_FORMAT_ARGB32, image.width, image.height, image.width * 4);
+  cairo_surface_t* surface = pixels;
+  if (global_alpha < 1) {
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+    cairo_t* faded = cairo_create(surface);
+    cairo_set_source_surface(faded, pixels, 0, 0);
+    cairo_paint_with_alpha(faded, global_alpha);
+    cairo_destroy(faded);
+    cairo_surface_destroy(pixels);
+  }
+  cairo_pattern_t* result = cairo_pattern_create_for_surface(surface);
+  cairo_surface_destroy(surface);
+  cairo_pattern_set_extend(result, pattern.repeat_x || pattern.repeat_y ? CAIRO_EXTEND_REPEAT
+                                                                         : CAIRO_EXTEND_NONE);
+  // Pattern space to user space; cairo's matrix goes the other way.
+  const auto& t = pattern.transform;
+  cairo_matrix_t matrix;
+  cairo_matrix_init(&matrix, t[0], t[1], t[2], t[3], t[4], t[5]);
+  if (cairo_matrix_invert(&matrix) != CAIRO_STATUS_SUCCESS) {
+    cairo_pattern_destroy(result);
+    return cairo_pattern_create_rgba(0, 0, 0, 0);
+  }
+  cairo_pattern_set_matrix(result, &matrix);
+  return result;
+}
+
 cairo_pattern_t* NewPattern(const Paint& paint, double global_alpha) {
+  if (paint.pattern && paint.pattern->image) {
+    return NewImagePattern(*paint.pattern, global_alpha);
+  }
   if (!paint.gradient) {
     return cairo_pattern_create_rgba(paint.color.r, paint.color.g, paint.color.b,
                                      paint.color.a * global_alpha);
   }
   const Gradient& gradient = *paint.gradient;
+  if (gradient.conic_start) {
+    return NewConicPattern(gradient, global_alpha);
+  }
   cairo_pattern_t* pattern =
       gradient.radii
           ? cairo_pattern_create_radial(gradient.x0, gradient.y0, gradient.radii->r0,
@@ -429,9 +534,149 @@ void Canvas2D::ResetTransform() {
 }
 
 void Canvas2D::ApplyPaint(const Paint& paint) {
+  const Pattern* image = paint.pattern && paint.pattern->image ? &*paint.pattern : nullptr;
+  if (image && image->repeat_x != image->repeat_y) {
+    // Repeated along one axis: drawn within the band of pattern space the
+    // image spans across the other, until FinishPaint().
+    cairo_path_t* path = cairo_copy_path(cr_);
+    cairo_new_path(cr_);
+    cairo_save(cr_);
+    paint_saved_ = true;
+    cairo_save(cr_);
+    const auto& t = image->transform;
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, t[0], t[1], t[2], t[3], t[4], t[5]);
+    cairo_transform(cr_, &matrix);
+    constexpr double kFar = 1e7;
+    if (image->repeat_x) {
+      cairo_rectangle(cr_, -kFar, 0, 2 * kFar, image->image->height);
+    } else {
+      cairo_rectangle(cr_, 0, -kFar, image->image->width, 2 * kFar);
+    }
+    cairo_restore(cr_);
+    cairo_clip(cr_);
+    cairo_append_path(cr_, path);
+    cairo_path_destroy(path);
+  }
   cairo_pattern_t* pattern = NewPattern(paint, state_.global_alpha);
   cairo_set_source(cr_, pattern);
   cairo_pattern_destroy(pattern);
+}
+
+void Canvas2D::FinishPaint() {
+  if (paint_saved_) {
+    paint_saved_ = false;
+    cairo_restore(cr_);
+  }
+  // The source lets go of a pattern's pixels (which its paint owns).
+  cairo_set_source_rgba(cr_, 0, 0, 0, 0);
+}
+
+std::array<double, 6> Canvas2D::transform() const {
+  if (!cr_) {
+    return {1, 0, 0, 1, 0, 0};
+  }
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+
+void Canvas2D::DrawImage(const Bitmap& image, double sx, double sy, double sw, double sh,
+                         double dx, double dy, double dw, double dh) {
+  if (!cr_ || image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<size_t>(image.width) * image.height) {
+    return;
+  }
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(image.pixels.data())),
+      CAIRO_FORMAT_ARGB32, image.width, image.height, image.width * 4);
+  DrawSurface(surface, image.width, image.height, sx, sy, sw, sh, dx, dy, dw, dh);
+  cairo_surface_destroy(surface);
+}
+
+void Canvas2D::DrawCanvas(const Canvas2D& source, double sx, double sy, double sw, double sh,
+                          double dx, double dy, double dw, double dh) {
+  if (!cr_ || !source.surface_) {
+    return;
+  }
+  if (&source != this) {
+    cairo_surface_flush(source.surface_);
+    DrawSurface(source.surface_, source.width_, source.height_, sx, sy, sw, sh, dx, dy, dw, dh);
+    return;
+  }
+  // Onto itself: from a copy of what it holds now.
+  const Bitmap copy = ToBitmap();
+  DrawImage(copy, sx, sy, sw, sh, dx, dy, dw, dh);
+}
+
+void Canvas2D::DrawSurface(cairo_surface_t* source, int source_width, int source_height,
+                           double sx, double sy, double sw, double sh, double dx, double dy,
+                           double dw, double dh) {
+  if (!Finite({sx, sy, sw, sh, dx, dy, dw, dh})) {
+    return;
+  }
+  // Negative sizes reach back from their corner.
+  const auto normalise = [](double& origin, double& size) {
+    if (size < 0) {
+      origin += size;
+      size = -size;
+    }
+  };
+  normalise(sx, sw);
+  normalise(sy, sh);
+  normalise(dx, dw);
+  normalise(dy, dh);
+  if (sw == 0 || sh == 0 || dw == 0 || dh == 0) {
+    return;
+  }
+  // The source clipped to the image, the destination with it.
+  const double scale_x = dw / sw, scale_y = dh / sh;
+  const double x0 = std::max(sx, 0.0), y0 = std::max(sy, 0.0);
+  const double x1 = std::min(sx + sw, static_cast<double>(source_width));
+  const double y1 = std::min(sy + sh, static_cast<double>(source_height));
+  if (!(x1 > x0) || !(y1 > y0)) {
+    return;
+  }
+  dx += (x0 - sx) * scale_x;
+  dy += (y0 - sy) * scale_y;
+  dw = (x1 - x0) * scale_x;
+  dh = (y1 - y0) * scale_y;
+  cairo_path_t* path = cairo_copy_path(cr_);
+  cairo_new_path(cr_);
+  cairo_save(cr_);
+  cairo_rectangle(cr_, dx, dy, dw, dh);
+  cairo_clip(cr_);
+  cairo_translate(cr_, dx, dy);
+  cairo_scale(cr_, scale_x, scale_y);
+  cairo_translate(cr_, -x0, -y0);
+  cairo_set_source_surface(cr_, source, 0, 0);
+  cairo_pattern_t* pattern = cairo_get_source(cr_);
+  cairo_pattern_set_filter(pattern,
+                           state_.image_smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  // The image's edge pixels reach its edge (not faded into transparency).
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_paint_with_alpha(cr_, state_.global_alpha);
+  cairo_restore(cr_);
+  cairo_append_path(cr_, path);
+  cairo_path_destroy(path);
+}
+
+Bitmap Canvas2D::ToBitmap() const {
+  Bitmap bitmap;
+  if (!surface_) {
+    return bitmap;
+  }
+  cairo_surface_flush(surface_);
+  bitmap.width = width_;
+  bitmap.height = height_;
+  bitmap.pixels.resize(static_cast<size_t>(width_) * height_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  const unsigned char* rows = cairo_image_surface_get_data(surface_);
+  for (int y = 0; y < height_; ++y) {
+    std::memcpy(&bitmap.pixels[static_cast<size_t>(y) * width_], rows + y * stride,
+                static_cast<size_t>(width_) * 4);
+  }
+  return bitmap;
 }
 
 void Canvas2D::FillRect(double x, double y, double w, double h) {
@@ -443,6 +688,7 @@ void Canvas2D::FillRect(double x, double y, double w, double h) {
   cairo_rectangle(cr_, x, y, w, h);
   ApplyPaint(state_.fill);
   cairo_fill(cr_);
+  FinishPaint();
   cairo_append_path(cr_, path);
   cairo_path_destroy(path);
 }
@@ -457,6 +703,7 @@ void Canvas2D::StrokeRect(double x, double y, double w, double h) {
   ApplyPaint(state_.stroke);
   ApplyStrokeStyle();
   cairo_stroke(cr_);
+  FinishPaint();
   cairo_append_path(cr_, path);
   cairo_path_destroy(path);
 }
@@ -689,6 +936,7 @@ void Canvas2D::Fill(bool evenodd) {
   ApplyPaint(state_.fill);
   cairo_set_fill_rule(cr_, evenodd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
   cairo_fill_preserve(cr_);
+  FinishPaint();
 }
 
 void Canvas2D::ApplyStrokeStyle() {
@@ -722,6 +970,7 @@ void Canvas2D::Stroke() {
   ApplyPaint(state_.stroke);
   ApplyStrokeStyle();
   cairo_stroke_preserve(cr_);
+  FinishPaint();
 }
 
 void Canvas2D::Clip(bool evenodd) {
@@ -807,6 +1056,7 @@ void Canvas2D::FillText(std::string_view page_text, double x, double y) {
   TextOrigin(text, &x, &y);
   cairo_move_to(cr_, x, y);
   cairo_show_text(cr_, text.c_str());
+  FinishPaint();
   cairo_new_path(cr_);
   cairo_append_path(cr_, path);
   cairo_path_destroy(path);
@@ -826,6 +1076,7 @@ void Canvas2D::StrokeText(std::string_view page_text, double x, double y) {
   cairo_text_path(cr_, text.c_str());
   ApplyStrokeStyle();
   cairo_stroke(cr_);
+  FinishPaint();
   cairo_append_path(cr_, path);
   cairo_path_destroy(path);
 }

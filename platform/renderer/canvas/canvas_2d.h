@@ -11,11 +11,15 @@
 #ifndef RENDERER_CANVAS_CANVAS_2D_H_
 #define RENDERER_CANVAS_CANVAS_2D_H_
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "renderer/canvas/image_decoder.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -35,20 +39,32 @@ std::optional<Color> ParseCssColor(std::string_view text);
 
 // A gradient with its colour stops: linear from (x0, y0) to (x1, y1), or,
 // with radii, radial from the circle of radius r0 at (x0, y0) to the one
-// of radius r1 at (x1, y1).
+// of radius r1 at (x1, y1), or, with a start angle, conic round (x0, y0)
+// from that angle clockwise.
 struct Gradient {
   struct Radii {
     double r0 = 0, r1 = 0;
   };
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   std::optional<Radii> radii;
+  std::optional<double> conic_start;
   std::vector<std::pair<double, Color>> stops;
 };
 
-// What fills or strokes: a colour or a gradient.
+// An image repeated (in x, in y, both or neither) from the origin, under
+// its own transform (pattern space to the user space it is drawn in).
+struct Pattern {
+  std::shared_ptr<const Bitmap> image;
+  bool repeat_x = true;
+  bool repeat_y = true;
+  std::array<double, 6> transform{1, 0, 0, 1, 0, 0};
+};
+
+// What fills or strokes: a colour, a gradient or a pattern.
 struct Paint {
   Color color;
   std::optional<Gradient> gradient;
+  std::optional<Pattern> pattern;
 };
 
 enum class LineCap { kButt, kRound, kSquare };
@@ -147,6 +163,23 @@ class Canvas2D {
   void Transform(double a, double b, double c, double d, double e, double f);
   void SetTransform(double a, double b, double c, double d, double e, double f);
   void ResetTransform();
+  // The current transform (a b c d e f).
+  std::array<double, 6> transform() const;
+  // Whether scaled images are smoothed (else their pixels are kept whole).
+  void SetImageSmoothing(bool enabled) { state_.image_smoothing = enabled; }
+  bool image_smoothing() const { return state_.image_smoothing; }
+
+  // Images: the source rectangle (sx, sy, sw, sh) of `image` drawn into
+  // (dx, dy, dw, dh) under the transform, clip, alpha and compositing. The
+  // source is clipped to the image (the destination with it); an empty
+  // one, or a number that is not finite, draws nothing.
+  void DrawImage(const Bitmap& image, double sx, double sy, double sw, double sh, double dx,
+                 double dy, double dw, double dh);
+  // The same from another canvas (or this one) as it is now.
+  void DrawCanvas(const Canvas2D& source, double sx, double sy, double sw, double sh, double dx,
+                  double dy, double dw, double dh);
+  // The pixels as a bitmap (a canvas used as a pattern's image).
+  Bitmap ToBitmap() const;
 
   // Rectangles.
   void FillRect(double x, double y, double w, double h);
@@ -216,9 +249,16 @@ class Canvas2D {
     bool italic = false;
     std::string text_align = "start";
     std::string text_baseline = "alphabetic";
+    bool image_smoothing = true;
   };
 
+  void DrawSurface(cairo_surface_t* source, int source_width, int source_height, double sx,
+                   double sy, double sw, double sh, double dx, double dy, double dw, double dh);
+
+  // Sets the paint as the source (a pattern repeated along one axis also
+  // clips to its band); FinishPaint() ends that after the drawing.
   void ApplyPaint(const Paint& paint);
+  void FinishPaint();
   // The line width, cap, join, miter limit and dashes, for a stroke.
   void ApplyStrokeStyle();
   // An arc of the unit circle under the current matrix (already moved to
@@ -239,6 +279,8 @@ class Canvas2D {
   cairo_t* cr_ = nullptr;
   State state_;
   std::vector<State> saved_;
+  // ApplyPaint() saved cairo's state for a band clip.
+  bool paint_saved_ = false;
 };
 
 }  // namespace canvas

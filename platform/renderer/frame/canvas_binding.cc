@@ -20,6 +20,7 @@
 #include "base/base64.h"
 #include "base/functional/bind.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "base/strings/stringprintf.h"
 #include "base/supports_user_data.h"
@@ -29,6 +30,8 @@
 #include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/canvas/canvas_2d.h"
+#include "renderer/canvas/image_decoder.h"
+#include "renderer/canvas/matrix.h"
 #include "renderer/dom/css_color.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
@@ -95,6 +98,74 @@ canvas::Gradient* GradientOf(JSObject* object) {
   auto* state = JS::GetMaybePtrFromReservedSlot<GradientState>(object, 0);
   return state ? &state->gradient : nullptr;
 }
+// A pattern's own state, owned by its object: the image (shared with the
+// <img> it came from, or a copy of a canvas's pixels) and whether its
+// pixels are the page's.
+std::atomic<int64_t> g_live_patterns{0};
+struct PatternState {
+  explicit PatternState(canvas::Pattern pattern, bool origin_clean)
+      : pattern(std::move(pattern)), origin_clean(origin_clean) {
+    ++g_live_patterns;
+  }
+  ~PatternState() { --g_live_patterns; }
+  canvas::Pattern pattern;
+  const bool origin_clean;
+  size_t reported_bytes = 0;
+};
+void FreePattern(JS::GCContext*, JSObject* object) {
+  if (auto* state = JS::GetMaybePtrFromReservedSlot<PatternState>(object, 0)) {
+    JS::RemoveAssociatedMemory(object, state->reported_bytes, JS::MemoryUse::Embedding1);
+    delete state;
+  }
+}
+constexpr JSClassOps kPatternOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, FreePattern};
+// A pattern: slot 0 holds its state.
+constexpr JSClass kPatternClass = {
+    "CanvasPattern", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE, &kPatternOps};
+PatternState* PatternOf(JSObject* object) {
+  return object && JS::GetClass(object) == &kPatternClass
+             ? JS::GetMaybePtrFromReservedSlot<PatternState>(object, 0)
+             : nullptr;
+}
+
+constexpr JSClassOps kOffscreenOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr, ReleaseCanvasElement};
+// An OffscreenCanvas: slot 0 holds its canvas element (a reference,
+// released on the main thread), which no document holds.
+constexpr JSClass kOffscreenClass = {
+    "OffscreenCanvas", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+    &kOffscreenOps};
+// The canvas element behind an OffscreenCanvas, or null for another
+// object.
+dom::Element* OffscreenCanvasOf(JSObject* object) {
+  return object && JS::GetClass(object) == &kOffscreenClass
+             ? JS::GetMaybePtrFromReservedSlot<dom::Element>(object, 0)
+             : nullptr;
+}
+
+// An object owning its T in slot 0 (points, matrices, text metrics).
+template <typename T>
+void FreeGeometry(JS::GCContext*, JSObject* object) {
+  delete JS::GetMaybePtrFromReservedSlot<T>(object, 0);
+}
+// A measurement: slot 0 holds its numbers (owned).
+constexpr JSClassOps kTextMetricsOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, FreeGeometry<canvas::TextMetrics>};
+constexpr JSClass kTextMetricsClass = {
+    "TextMetrics", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+    &kTextMetricsOps};
+
+// The key of an <img>'s picture, as its load read it.
+const void* const kImagePixelsKey = &kImagePixelsKey;
+class ImagePixels : public base::SupportsUserData::Data {
+ public:
+  ImagePixels(std::shared_ptr<const canvas::Bitmap> pixels, bool cors_same_origin)
+      : pixels(std::move(pixels)), cors_same_origin(cors_same_origin) {}
+  const std::shared_ptr<const canvas::Bitmap> pixels;
+  const bool cors_same_origin;
+};
+
 // The key of a canvas's context object, kept with the element's wrapper.
 const void* const kContextObjectKey = &kContextObjectKey;
 
@@ -142,6 +213,9 @@ class CanvasElementData : public base::SupportsUserData::Data {
   int kind = 0;
   // Behind an OffscreenCanvas (no element in any document).
   bool offscreen = false;
+  // False once it drew pixels of another origin (an image without CORS, a
+  // canvas that had): its pixels are no longer the page's to read.
+  bool origin_clean = true;
 
   // The canvas of `element`, made (at its attributes' size) on first use.
   static CanvasElementData& For(RenderFrame* frame, script::ScriptContext* context,
@@ -243,7 +317,9 @@ std::string SerializeColor(const canvas::Color& c) {
       static_cast<uint8_t>(byte(c.b)), static_cast<uint8_t>(byte(c.a))});
 }
 std::string SerializeColor(const canvas::Paint& paint) {
-  return paint.gradient ? "[object CanvasGradient]" : SerializeColor(paint.color);
+  return paint.pattern    ? "[object CanvasPattern]"
+         : paint.gradient ? "[object CanvasGradient]"
+                          : SerializeColor(paint.color);
 }
 
 // A colour a page gave a context of `canvas` (null: none, as for a
@@ -364,6 +440,23 @@ GradientState* ThisCanvasGradient(JSContext* cx, const JS::CallArgs& args) {
   return state;
 }
 
+PatternState* ThisCanvasPattern(JSContext* cx, const JS::CallArgs& args) {
+  PatternState* state = PatternOf(args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
+  if (!state) {
+    script::idl::ThrowTypeError(cx, "Illegal invocation");
+  }
+  return state;
+}
+
+dom::Element* ThisOffscreenCanvas(JSContext* cx, const JS::CallArgs& args) {
+  dom::Element* element =
+      OffscreenCanvasOf(args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
+  if (!element) {
+    script::idl::ThrowTypeError(cx, "Illegal invocation");
+  }
+  return element;
+}
+
 // --- HTMLCanvasElement -------------------------------------------------------
 
 // The world's context object of `element` (one per canvas and world,
@@ -452,15 +545,30 @@ std::string EncodeCanvas(RenderFrame* frame, dom::Element* element,
   return canvas::Canvas2D::EncodePng(pixels, width, height);
 }
 
+// A canvas that drew another origin's pixels keeps them from the page.
+bool RefuseTaintedReadback(JSContext* cx, const CanvasElementData& entry, const char* what) {
+  if (entry.origin_clean) {
+    return false;
+  }
+  script::idl::ThrowDomException(
+      cx, script::idl::DomExceptionName::kSecurityError,
+      std::string(what) + ": The canvas has been tainted by cross-origin data.");
+  return true;
+}
+
 bool CanvasToDataUrl(JSContext* cx, JS::CallArgs& args, dom::Element* element,
                      const std::optional<std::string>&, JS::HandleValue) {
   RenderFrame* frame = RequireFrame(cx);
   if (!frame) {
     return false;
   }
-  const std::string png = EncodeCanvas(
-      frame, element,
-      CanvasElementData::For(frame, script::ScriptContext::FromCurrentRealm(cx), element));
+  const CanvasElementData& entry =
+      CanvasElementData::For(frame, script::ScriptContext::FromCurrentRealm(cx), element);
+  if (RefuseTaintedReadback(cx, entry,
+                            "Failed to execute 'toDataURL' on 'HTMLCanvasElement'")) {
+    return false;
+  }
+  const std::string png = EncodeCanvas(frame, element, entry);
   return script::ReturnString(cx, args,
                       png.empty() ? std::string("data:,")
                                   : "data:image/png;base64," + base::Base64Encode(png));
@@ -632,6 +740,16 @@ bool PaintOf(JSContext* cx, Entry* e, JS::HandleValue value,
     }
     return true;
   }
+  if (PatternState* pattern = value.isObject() ? PatternOf(&value.toObject()) : nullptr) {
+    canvas::Paint made;
+    made.pattern = pattern->pattern;
+    *paint = std::move(made);
+    // Another origin's pattern keeps the canvas from the page from now on.
+    if (!pattern->origin_clean) {
+      e->origin_clean = false;
+    }
+    return true;
+  }
   std::optional<std::string> text = script::idl::ToDomString(cx, value);
   if (!text) {
     return false;
@@ -691,7 +809,7 @@ bool ReturnGradient(JSContext* cx, Args& args, canvas::Gradient gradient) {
 }
 bool Canvas2DCreateLinearGradient(JSContext* cx, Args& args, Entry*, double x0, double y0,
                                   double x1, double y1) {
-  return ReturnGradient(cx, args, canvas::Gradient{x0, y0, x1, y1, std::nullopt, {}});
+  return ReturnGradient(cx, args, canvas::Gradient{x0, y0, x1, y1, std::nullopt, {}, {}});
 }
 bool Canvas2DCreateRadialGradient(JSContext* cx, Args& args, Entry*, double x0, double y0,
                                   double r0, double x1, double y1, double r1) {
@@ -703,7 +821,14 @@ bool Canvas2DCreateRadialGradient(JSContext* cx, Args& args, Entry*, double x0, 
             (r0 < 0 ? "r0" : "r1") + " provided is less than 0.");
   }
   return ReturnGradient(cx, args,
-                        canvas::Gradient{x0, y0, x1, y1, canvas::Gradient::Radii{r0, r1}, {}});
+                        canvas::Gradient{x0, y0, x1, y1, canvas::Gradient::Radii{r0, r1}, {}, {}});
+}
+
+bool Canvas2DCreateConicGradient(JSContext* cx, Args& args, Entry*, double start, double x,
+                                 double y) {
+  canvas::Gradient gradient{x, y, x, y, std::nullopt, {}, {}};
+  gradient.conic_start = start;
+  return ReturnGradient(cx, args, std::move(gradient));
 }
 
 double Canvas2DShadowOffsetX(Entry* e) {
@@ -825,15 +950,19 @@ bool Canvas2DMeasureText(JSContext* cx, Args& args, Entry* e, const std::string&
   if (e->offscreen || !CanvasHooks::For(frame).EmptyTextMetrics(frame)) {
     metrics = e->raster->MeasureText(text);
   }
-  base::Value::Dict dict;
-  dict.Set("width", metrics.width);
-  dict.Set("actualBoundingBoxLeft", metrics.actual_bounding_box_left);
-  dict.Set("actualBoundingBoxRight", metrics.actual_bounding_box_right);
-  dict.Set("actualBoundingBoxAscent", metrics.actual_bounding_box_ascent);
-  dict.Set("actualBoundingBoxDescent", metrics.actual_bounding_box_descent);
-  dict.Set("fontBoundingBoxAscent", metrics.font_bounding_box_ascent);
-  dict.Set("fontBoundingBoxDescent", metrics.font_bounding_box_descent);
-  return script::FromBaseValue(cx, base::Value(std::move(dict)), args.rval());
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
+  JS::RootedObject proto(cx, world ? world->InterfacePrototype("TextMetrics") : nullptr);
+  if (!proto) {
+    return script::idl::ThrowTypeError(cx, "The world has no TextMetrics interface.");
+  }
+  JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, &kTextMetricsClass, proto));
+  if (!object) {
+    return false;
+  }
+  JS::SetReservedSlot(object, 0, JS::PrivateValue(new canvas::TextMetrics(metrics)));
+  args.rval().setObject(*object);
+  return true;
 }
 
 // createImageData(imagedata): an empty one of the same size; else
@@ -889,7 +1018,7 @@ bool Canvas2DGetImageData(JSContext* cx, Args& args, Entry* e, int32_t sx, int32
     return false;
   }
   std::optional<std::pair<int, int>> size = ImageDataSize(cx, sw, sh, kGetImageData);
-  if (!size) {
+  if (!size || RefuseTaintedReadback(cx, *e, kGetImageData)) {
     return false;
   }
   const auto [w, h] = *size;
@@ -1118,13 +1247,951 @@ bool Canvas2DCanvas(JSContext* cx, Args& args, Entry* e) {
   return true;
 }
 
+// --- Images: drawImage and createPattern -------------------------------------
+
+using ImageSourceUnion = script::HTMLImageElementOrHTMLCanvasElementOrHTMLVideoElementOrOffscreenCanvas;
+
+// What an image argument is to draw: an <img>'s decoded pixels or a
+// canvas's raster, its size, and whether its pixels are the page's.
+struct ImageSource {
+  std::shared_ptr<const canvas::Bitmap> bitmap;
+  const canvas::Canvas2D* raster = nullptr;
+  // A WebGL canvas's pixels, read for this draw.
+  std::optional<canvas::Bitmap> read;
+  int width = 0;
+  int height = 0;
+  bool origin_clean = true;
+  const canvas::Bitmap* pixels() const { return read ? &*read : bitmap.get(); }
+};
+
+enum class SourceUse { kDraw, kNothing, kFailed };
+
+// The image a page handed drawImage or createPattern: kNothing for one not
+// loaded yet (or a video, which has no frame here, or a canvas without
+// pixels), kFailed with an InvalidStateError for a broken image or a
+// canvas of zero width or height.
+SourceUse ResolveImageSource(JSContext* cx, RenderFrame* frame, const ImageSourceUnion& image,
+                             const char* what, ImageSource* source) {
+  using Kind = ImageSourceUnion::Kind;
+  const auto invalid = [&](const char* why) {
+    script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kInvalidStateError,
+                                   std::string(what) + ": " + why);
+    return SourceUse::kFailed;
+  };
+  switch (image.kind) {
+    case Kind::kHTMLVideoElement:
+      return SourceUse::kNothing;
+    case Kind::kHTMLImageElement: {
+      dom::Element* element = image.htmlimage_element_value;
+      const dom::Element::ImageRequest* request = element->image_request();
+      if (request && request->state == dom::Element::ImageRequest::State::kBroken) {
+        return invalid("The HTMLImageElement provided is in the 'broken' state.");
+      }
+      auto* pixels = static_cast<ImagePixels*>(element->api_data().GetUserData(kImagePixelsKey));
+      if (!request || request->state != dom::Element::ImageRequest::State::kAvailable ||
+          !pixels || !pixels->pixels) {
+        return SourceUse::kNothing;
+      }
+      source->bitmap = pixels->pixels;
+      source->width = pixels->pixels->width;
+      source->height = pixels->pixels->height;
+      source->origin_clean = pixels->cors_same_origin;
+      return SourceUse::kDraw;
+    }
+    case Kind::kHTMLCanvasElement:
+    case Kind::kOffscreenCanvas: {
+      dom::Element* element = image.kind == Kind::kOffscreenCanvas
+                                  ? OffscreenCanvasOf(image.offscreen_canvas_value)
+                                  : image.htmlcanvas_element_value;
+      CanvasElementData& entry =
+          CanvasElementData::For(frame, script::ScriptContext::FromCurrentRealm(cx), element);
+      if (entry.raster->width() == 0 || entry.raster->height() == 0) {
+        return invalid("The image argument is a canvas element with a width or height of 0.");
+      }
+      source->origin_clean = entry.origin_clean;
+      source->width = entry.raster->width();
+      source->height = entry.raster->height();
+      if (entry.kind == 2 || entry.kind == 3) {
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        if (!WebGLCanvasPixels(element, rgba, width, height) || width <= 0 || height <= 0) {
+          return SourceUse::kNothing;
+        }
+        source->read = canvas::BitmapFromRgba(rgba.data(), width, height);
+        source->width = width;
+        source->height = height;
+        return SourceUse::kDraw;
+      }
+      if (!entry.raster->has_pixels()) {
+        return SourceUse::kNothing;
+      }
+      source->raster = entry.raster.get();
+      return SourceUse::kDraw;
+    }
+  }
+  return SourceUse::kNothing;
+}
+
+// drawImage's three forms: the source rectangle (the whole image unless
+// given) into the destination (the image's size unless given).
+bool DrawImageFrom(JSContext* cx, Entry* e, const ImageSourceUnion& image,
+                   std::optional<std::array<double, 4>> src, std::array<double, 2> at,
+                   std::optional<std::array<double, 2>> size) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return false;
+  }
+  ImageSource source;
+  switch (ResolveImageSource(cx, frame, image,
+                             "Failed to execute 'drawImage' on 'CanvasRenderingContext2D'",
+                             &source)) {
+    case SourceUse::kFailed:
+      return false;
+    case SourceUse::kNothing:
+      return true;
+    case SourceUse::kDraw:
+      break;
+  }
+  const std::array<double, 4> from =
+      src.value_or(std::array<double, 4>{0, 0, static_cast<double>(source.width),
+                                         static_cast<double>(source.height)});
+  const std::array<double, 2> extent =
+      size.value_or(src ? std::array<double, 2>{from[2], from[3]}
+                        : std::array<double, 2>{static_cast<double>(source.width),
+                                                static_cast<double>(source.height)});
+  if (source.raster) {
+    e->raster->DrawCanvas(*source.raster, from[0], from[1], from[2], from[3], at[0], at[1],
+                          extent[0], extent[1]);
+  } else {
+    e->raster->DrawImage(*source.pixels(), from[0], from[1], from[2], from[3], at[0], at[1],
+                         extent[0], extent[1]);
+  }
+  // Another origin's pixels (drawn or not, as the standard has it) keep the
+  // canvas from the page from now on.
+  if (!source.origin_clean) {
+    e->origin_clean = false;
+  }
+  return true;
+}
+bool Canvas2DDrawImage(JSContext* cx, Args&, Entry* e, const ImageSourceUnion& image, double dx,
+                       double dy) {
+  return DrawImageFrom(cx, e, image, std::nullopt, {dx, dy}, std::nullopt);
+}
+bool Canvas2DDrawImageScaled(JSContext* cx, Args&, Entry* e, const ImageSourceUnion& image,
+                             double dx, double dy, double dw, double dh) {
+  return DrawImageFrom(cx, e, image, std::nullopt, {dx, dy}, std::array<double, 2>{dw, dh});
+}
+bool Canvas2DDrawImageClipped(JSContext* cx, Args&, Entry* e, const ImageSourceUnion& image,
+                              double sx, double sy, double sw, double sh, double dx, double dy,
+                              double dw, double dh) {
+  return DrawImageFrom(cx, e, image, std::array<double, 4>{sx, sy, sw, sh}, {dx, dy},
+                       std::array<double, 2>{dw, dh});
+}
+
+bool Canvas2DImageSmoothingEnabled(Entry* e) {
+  return e->raster->image_smoothing();
+}
+bool SetCanvas2DImageSmoothingEnabled(JSContext*, Args&, Entry* e, bool value) {
+  e->raster->SetImageSmoothing(value);
+  return true;
+}
+
+bool Canvas2DCreatePattern(JSContext* cx, Args& args, Entry*, const ImageSourceUnion& image,
+                           const std::string& repetition) {
+  constexpr char kWhat[] = "Failed to execute 'createPattern' on 'CanvasRenderingContext2D'";
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return false;
+  }
+  ImageSource source;
+  switch (ResolveImageSource(cx, frame, image, kWhat, &source)) {
+    case SourceUse::kFailed:
+      return false;
+    case SourceUse::kNothing:
+      args.rval().setNull();
+      return true;
+    case SourceUse::kDraw:
+      break;
+  }
+  canvas::Pattern pattern;
+  if (repetition == "repeat-x") {
+    pattern.repeat_y = false;
+  } else if (repetition == "repeat-y") {
+    pattern.repeat_x = false;
+  } else if (repetition == "no-repeat") {
+    pattern.repeat_x = pattern.repeat_y = false;
+  } else if (!repetition.empty() && repetition != "repeat") {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kSyntaxError,
+        std::string(kWhat) + ": The provided type ('" + repetition +
+            "') is not one of 'repeat', 'no-repeat', 'repeat-x', or 'repeat-y'.");
+  }
+  // A canvas's pixels as they are now; an image's are shared.
+  pattern.image = source.raster ? std::make_shared<const canvas::Bitmap>(source.raster->ToBitmap())
+                  : source.read ? std::make_shared<const canvas::Bitmap>(std::move(*source.read))
+                                : source.bitmap;
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
+  JS::RootedObject proto(cx, world ? world->InterfacePrototype("CanvasPattern") : nullptr);
+  if (!proto) {
+    return script::idl::ThrowTypeError(cx, "The world has no CanvasPattern interface.");
+  }
+  JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, &kPatternClass, proto));
+  if (!object) {
+    return false;
+  }
+  auto* state = new PatternState(std::move(pattern), source.origin_clean);
+  JS::SetReservedSlot(object, 0, JS::PrivateValue(state));
+  // A copied canvas is the pattern's own memory: the collector knows it.
+  state->reported_bytes = sizeof(PatternState) + (source.raster ? state->pattern.image->bytes() : 0);
+  JS::AddAssociatedMemory(object, state->reported_bytes, JS::MemoryUse::Embedding1);
+  args.rval().setObject(*object);
+  return true;
+}
+
+bool CanvasPatternSetTransform(JSContext* cx, JS::CallArgs&, PatternState* state,
+                               const script::DOMMatrix2DInit& init) {
+  std::optional<std::array<double, 6>> m =
+      Matrix2DOf(cx, init, "Failed to execute 'setTransform' on 'CanvasPattern'");
+  if (!m) {
+    return false;
+  }
+  // A matrix with a number that is not finite changes nothing.
+  if (std::all_of(m->begin(), m->end(), [](double v) { return std::isfinite(v); })) {
+    state->pattern.transform = *m;
+  }
+  return true;
+}
+
+// --- OffscreenCanvas -----------------------------------------------------------
+
+// A page's size as the canvas keeps it (past what an int holds, the most
+// it does: such a canvas has no pixels anyway).
+int OffscreenDimension(uint64_t value) {
+  return static_cast<int>(std::min<uint64_t>(value, INT32_MAX));
+}
+
+bool NewOffscreenCanvas(JSContext* cx, JS::CallArgs& args, uint64_t width, uint64_t height) {
+  RenderFrame* frame = RequireFrame(cx);
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
+  if (!frame || !world || !frame->document()) {
+    return frame ? script::idl::ThrowTypeError(cx, "The canvas has no document.") : false;
+  }
+  JS::RootedObject proto(cx, world->InterfacePrototype("OffscreenCanvas"));
+  if (!proto) {
+    return script::idl::ThrowTypeError(cx, "The world has no OffscreenCanvas interface.");
+  }
+  JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, &kOffscreenClass, proto));
+  if (!object) {
+    return false;
+  }
+  // Its element belongs to no tree: its pixels are its own.
+  scoped_refptr<dom::Element> element = frame->document()->CreateElement("canvas");
+  if (!element) {
+    return script::idl::ThrowTypeError(cx, "The canvas could not be made.");
+  }
+  element->AddRef();
+  JS::SetReservedSlot(object, 0, JS::PrivateValue(element.get()));
+  CanvasElementData& entry = CanvasElementData::For(frame, context, element.get());
+  entry.offscreen = true;
+  entry.Resize(frame, context, OffscreenDimension(width), OffscreenDimension(height));
+  args.rval().setObject(*object);
+  return true;
+}
+
+bool OffscreenDimensionOf(JSContext* cx, JS::CallArgs& args, dom::Element* element,
+                          bool width) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return false;
+  }
+  const canvas::Canvas2D& raster =
+      *CanvasElementData::For(frame, script::ScriptContext::FromCurrentRealm(cx), element).raster;
+  args.rval().setNumber(width ? raster.width() : raster.height());
+  return true;
+}
+bool SetOffscreenDimension(JSContext* cx, dom::Element* element, bool width, uint64_t value) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return false;
+  }
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  CanvasElementData& entry = CanvasElementData::For(frame, context, element);
+  const int size = OffscreenDimension(value);
+  // Setting a dimension clears the canvas.
+  entry.Resize(frame, context, width ? size : entry.raster->width(),
+               width ? entry.raster->height() : size);
+  return true;
+}
+bool OffscreenCanvasWidth(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  return OffscreenDimensionOf(cx, args, element, true);
+}
+bool OffscreenCanvasHeight(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  return OffscreenDimensionOf(cx, args, element, false);
+}
+bool SetOffscreenCanvasWidth(JSContext* cx, JS::CallArgs&, dom::Element* element,
+                             uint64_t value) {
+  return SetOffscreenDimension(cx, element, true, value);
+}
+bool SetOffscreenCanvasHeight(JSContext* cx, JS::CallArgs&, dom::Element* element,
+                              uint64_t value) {
+  return SetOffscreenDimension(cx, element, false, value);
+}
+bool OffscreenCanvasGetContext(JSContext* cx, JS::CallArgs& args, dom::Element* element,
+                               const std::string& type, JS::HandleValue options) {
+  return CanvasGetContext(cx, args, element, type, options);
+}
+
+// --- Points and matrices -------------------------------------------------------
+
+// A point or a matrix: slot 0 holds its numbers (owned), slot 1 whether it
+// is of the writable interface (DOMPoint, DOMMatrix).
+using Point = std::array<double, 4>;
+constexpr JSClassOps kPointOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, FreeGeometry<Point>};
+constexpr JSClass kPointClass = {
+    "DOMPoint", JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_FOREGROUND_FINALIZE, &kPointOps};
+constexpr JSClassOps kMatrixOps = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, FreeGeometry<canvas::Matrix>};
+constexpr JSClass kMatrixClass = {
+    "DOMMatrix", JSCLASS_HAS_RESERVED_SLOTS(2) | JSCLASS_FOREGROUND_FINALIZE, &kMatrixOps};
+
+template <typename T>
+T* GeometryOf(const JSClass* clasp, JSObject* object, bool writable_only) {
+  if (!object || JS::GetClass(object) != clasp ||
+      (writable_only && !JS::GetReservedSlot(object, 1).isTrue())) {
+    return nullptr;
+  }
+  return JS::GetMaybePtrFromReservedSlot<T>(object, 0);
+}
+template <typename T>
+T* ThisGeometry(JSContext* cx, const JS::CallArgs& args, const JSClass* clasp, bool writable) {
+  T* value = GeometryOf<T>(clasp, args.thisv().isObject() ? &args.thisv().toObject() : nullptr,
+                           writable);
+  if (!value) {
+    script::idl::ThrowTypeError(cx, "Illegal invocation");
+  }
+  return value;
+}
+Point* ThisPointReadOnly(JSContext* cx, const JS::CallArgs& args) {
+  return ThisGeometry<Point>(cx, args, &kPointClass, false);
+}
+Point* ThisPoint(JSContext* cx, const JS::CallArgs& args) {
+  return ThisGeometry<Point>(cx, args, &kPointClass, true);
+}
+canvas::Matrix* ThisMatrixReadOnly(JSContext* cx, const JS::CallArgs& args) {
+  return ThisGeometry<canvas::Matrix>(cx, args, &kMatrixClass, false);
+}
+canvas::Matrix* ThisMatrix(JSContext* cx, const JS::CallArgs& args) {
+  return ThisGeometry<canvas::Matrix>(cx, args, &kMatrixClass, true);
+}
+
+// A new object of the interface (a subclass's prototype when `new` came
+// through one) holding `value`.
+template <typename T>
+bool ReturnGeometry(JSContext* cx, JS::CallArgs& args, const JSClass* clasp, const char* name,
+                    T value, bool writable) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
+  JS::RootedObject proto(cx, world ? world->InterfacePrototype(name) : nullptr);
+  if (!proto) {
+    return script::idl::ThrowTypeError(cx, std::string("The world has no ") + name +
+                                               " interface.");
+  }
+  if (args.isConstructing() && args.newTarget().isObject()) {
+    JS::RootedObject target(cx, &args.newTarget().toObject());
+    JS::RootedValue prototype(cx);
+    if (!JS_GetProperty(cx, target, "prototype", &prototype)) {
+      return false;
+    }
+    if (prototype.isObject()) {
+      proto = &prototype.toObject();
+    }
+  }
+  JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, clasp, proto));
+  if (!object) {
+    return false;
+  }
+  JS::SetReservedSlot(object, 0, JS::PrivateValue(new T(std::move(value))));
+  JS::SetReservedSlot(object, 1, JS::BooleanValue(writable));
+  args.rval().setObject(*object);
+  return true;
+}
+bool ReturnMatrix(JSContext* cx, JS::CallArgs& args, canvas::Matrix matrix, bool writable = true) {
+  return ReturnGeometry(cx, args, &kMatrixClass, writable ? "DOMMatrix" : "DOMMatrixReadOnly",
+                        std::move(matrix), writable);
+}
+bool ReturnPoint(JSContext* cx, JS::CallArgs& args, Point point, bool writable = true) {
+  return ReturnGeometry(cx, args, &kPointClass, writable ? "DOMPoint" : "DOMPointReadOnly",
+                        point, writable);
+}
+
+// A matrix from its dictionary, as the geometry interfaces validate and
+// fix it up: a TypeError where names disagree, or where a 2D one has 3D
+// numbers.
+std::optional<canvas::Matrix> MatrixFromInit(JSContext* cx, const script::DOMMatrixInit& init,
+                                             const char* what) {
+  std::optional<std::array<double, 6>> two = Matrix2DOf(cx, init, what);
+  if (!two) {
+    return std::nullopt;
+  }
+  const auto& t = *two;
+  canvas::Matrix matrix = canvas::Matrix::From2D(t[0], t[1], t[2], t[3], t[4], t[5]);
+  const double third[] = {init.m13, init.m14, init.m23, init.m24, init.m31,
+                          init.m32, init.m33, init.m34, init.m43, init.m44};
+  constexpr double kDefaults[] = {0, 0, 0, 0, 0, 0, 1, 0, 0, 1};
+  bool flat = true;
+  for (size_t i = 0; i < std::size(third); ++i) {
+    flat = flat && third[i] == kDefaults[i];
+  }
+  if (init.is2D.value_or(flat) && !flat) {
+    script::idl::ThrowTypeError(cx, std::string(what) +
+                                        ": a 2D matrix has only its 2D numbers set.");
+    return std::nullopt;
+  }
+  matrix.Set(1, 3, init.m13);
+  matrix.Set(1, 4, init.m14);
+  matrix.Set(2, 3, init.m23);
+  matrix.Set(2, 4, init.m24);
+  matrix.Set(3, 1, init.m31);
+  matrix.Set(3, 2, init.m32);
+  matrix.Set(3, 3, init.m33);
+  matrix.Set(3, 4, init.m34);
+  matrix.Set(4, 3, init.m43);
+  matrix.Set(4, 4, init.m44);
+  matrix.is_2d = init.is2D.value_or(flat);
+  return matrix;
+}
+
+// A number of a CSS transform function: a plain one, a length in px (or
+// 0), or an angle in degrees (deg, rad, grad, turn).
+std::optional<double> TransformNumber(std::string_view text, bool length, bool angle) {
+  text = base::TrimWhitespaceASCII(text, base::TRIM_ALL);
+  size_t end = 0;
+  while (end < text.size() && (base::IsAsciiDigit(text[end]) || text[end] == '.' ||
+                               text[end] == '-' || text[end] == '+' || text[end] == 'e' ||
+                               text[end] == 'E')) {
+    // An exponent's e, not a unit's.
+    if ((text[end] == 'e' || text[end] == 'E') &&
+        (end + 1 >= text.size() ||
+         !(base::IsAsciiDigit(text[end + 1]) || text[end + 1] == '-' || text[end + 1] == '+'))) {
+      break;
+    }
+    ++end;
+  }
+  double value = 0;
+  if (end == 0 || !base::StringToDouble(std::string(text.substr(0, end)), &value)) {
+    return std::nullopt;
+  }
+  const std::string unit = base::ToLowerASCII(text.substr(end));
+  if (angle) {
+    if (unit == "deg") {
+      return value;
+    }
+    if (unit == "rad") {
+      return value * 180 / M_PI;
+    }
+    if (unit == "grad") {
+      return value * 0.9;
+    }
+    if (unit == "turn") {
+      return value * 360;
+    }
+    return unit.empty() && value == 0 ? std::optional<double>(0) : std::nullopt;
+  }
+  if (length) {
+    return unit == "px" || (unit.empty() && value == 0) ? std::optional<double>(value)
+                                                         : std::nullopt;
+  }
+  return unit.empty() ? std::optional<double>(value) : std::nullopt;
+}
+
+// A CSS transform list ("none", or functions one after another), or
+// nothing for text it does not read.
+std::optional<canvas::Matrix> ParseTransformList(std::string_view text) {
+  text = base::TrimWhitespaceASCII(text, base::TRIM_ALL);
+  canvas::Matrix result;
+  if (text.empty() || base::EqualsCaseInsensitiveASCII(text, "none")) {
+    return result;
+  }
+  while (!text.empty()) {
+    const size_t open = text.find('(');
+    const size_t close = text.find(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
+      return std::nullopt;
+    }
+    const std::string name =
+        base::ToLowerASCII(base::TrimWhitespaceASCII(text.substr(0, open), base::TRIM_ALL));
+    std::vector<std::string_view> parts = base::SplitStringPiece(
+        text.substr(open + 1, close - open - 1), ",", base::TRIM_WHITESPACE,
+        base::SPLIT_WANT_ALL);
+    text = base::TrimWhitespaceASCII(text.substr(close + 1), base::TRIM_ALL);
+    const bool is_angle = name.starts_with("rotate") || name.starts_with("skew");
+    const bool is_length = name.starts_with("translate");
+    std::vector<double> n;
+    for (std::string_view part : parts) {
+      std::optional<double> value = TransformNumber(part, is_length, is_angle);
+      if (!value) {
+        return std::nullopt;
+      }
+      n.push_back(*value);
+    }
+    const size_t count = n.size();
+    canvas::Matrix step;
+    if (name == "matrix" && count == 6) {
+      step = canvas::Matrix::From2D(n[0], n[1], n[2], n[3], n[4], n[5]);
+    } else if (name == "matrix3d" && count == 16) {
+      for (int i = 0; i < 16; ++i) {
+        step.Set(i / 4 + 1, i % 4 + 1, n[i]);
+      }
+      step.is_2d = false;
+    } else if (name == "translate" && (count == 1 || count == 2)) {
+      step = canvas::Matrix::Translation(n[0], count == 2 ? n[1] : 0, 0);
+    } else if (name == "translatex" && count == 1) {
+      step = canvas::Matrix::Translation(n[0], 0, 0);
+    } else if (name == "translatey" && count == 1) {
+      step = canvas::Matrix::Translation(0, n[0], 0);
+    } else if (name == "scale" && (count == 1 || count == 2)) {
+      step = canvas::Matrix::Scaling(n[0], count == 2 ? n[1] : n[0], 1);
+    } else if (name == "scalex" && count == 1) {
+      step = canvas::Matrix::Scaling(n[0], 1, 1);
+    } else if (name == "scaley" && count == 1) {
+      step = canvas::Matrix::Scaling(1, n[0], 1);
+    } else if ((name == "rotate" || name == "rotatez") && count == 1) {
+      step = canvas::Matrix::Rotation(0, 0, 1, n[0]);
+    } else if (name == "skew" && (count == 1 || count == 2)) {
+      step = canvas::Matrix::Skew(n[0], count == 2 ? n[1] : 0);
+    } else if (name == "skewx" && count == 1) {
+      step = canvas::Matrix::Skew(n[0], 0);
+    } else if (name == "skewy" && count == 1) {
+      step = canvas::Matrix::Skew(0, n[0]);
+    } else {
+      return std::nullopt;
+    }
+    result = result.Times(step);
+  }
+  return result;
+}
+
+// The constructors' init: nothing, a transform list, or 6 or 16 numbers.
+std::optional<canvas::Matrix> MatrixFromConstructorInit(JSContext* cx, JS::HandleValue init,
+                                                        const char* name) {
+  const std::string what = std::string("Failed to construct '") + name + "'";
+  if (init.isUndefined()) {
+    return canvas::Matrix();
+  }
+  if (init.isObject()) {
+    std::vector<double> numbers;
+    if (!script::idl::ToUnrestrictedDoubleSequence(cx, init, what + ": parameter 1",
+                                                   &numbers)) {
+      return std::nullopt;
+    }
+    if (numbers.size() == 6) {
+      return canvas::Matrix::From2D(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4],
+                                    numbers[5]);
+    }
+    if (numbers.size() == 16) {
+      canvas::Matrix matrix;
+      for (int i = 0; i < 16; ++i) {
+        matrix.Set(i / 4 + 1, i % 4 + 1, numbers[i]);
+      }
+      matrix.is_2d = false;
+      return matrix;
+    }
+    script::idl::ThrowTypeError(cx, what + ": The sequence must contain 6 elements for a 2D "
+                                           "matrix or 16 elements for a 3D matrix.");
+    return std::nullopt;
+  }
+  std::optional<std::string> text = script::idl::ToDomString(cx, init);
+  if (!text) {
+    return std::nullopt;
+  }
+  std::optional<canvas::Matrix> parsed = ParseTransformList(*text);
+  if (!parsed) {
+    script::idl::ThrowDomException(cx, script::idl::DomExceptionName::kSyntaxError,
+                                   what + ": Failed to parse '" + *text + "'.");
+  }
+  return parsed;
+}
+
+bool NewDOMMatrixReadOnly(JSContext* cx, JS::CallArgs& args, JS::HandleValue init) {
+  std::optional<canvas::Matrix> matrix = MatrixFromConstructorInit(cx, init, "DOMMatrixReadOnly");
+  return matrix && ReturnMatrix(cx, args, *matrix, /*writable=*/false);
+}
+bool NewDOMMatrix(JSContext* cx, JS::CallArgs& args, JS::HandleValue init) {
+  std::optional<canvas::Matrix> matrix = MatrixFromConstructorInit(cx, init, "DOMMatrix");
+  return matrix && ReturnMatrix(cx, args, *matrix);
+}
+bool DOMMatrixReadOnlyFromMatrix(JSContext* cx, JS::CallArgs& args,
+                                 const script::DOMMatrixInit& init) {
+  std::optional<canvas::Matrix> matrix =
+      MatrixFromInit(cx, init, "Failed to execute 'fromMatrix' on 'DOMMatrixReadOnly'");
+  return matrix && ReturnMatrix(cx, args, *matrix, /*writable=*/false);
+}
+bool DOMMatrixFromMatrix(JSContext* cx, JS::CallArgs& args, const script::DOMMatrixInit& init) {
+  std::optional<canvas::Matrix> matrix =
+      MatrixFromInit(cx, init, "Failed to execute 'fromMatrix' on 'DOMMatrix'");
+  return matrix && ReturnMatrix(cx, args, *matrix);
+}
+
+// The numbers: a..f and m11..m44; setting a 3D one to other than its
+// default makes the matrix 3D.
+#define MATRIX_MEMBER(Name, i, j)                                                   \
+  double Matrix##Name(canvas::Matrix* m) {                                          \
+    return m->Get(i, j);                                                            \
+  }                                                                                 \
+  bool SetMatrix##Name(JSContext*, Args&, canvas::Matrix* m, double value) {        \
+    m->Set(i, j, value);                                                            \
+    const bool two_d_member = (i <= 2 || i == 4) && j <= 2;                         \
+    if (!two_d_member && value != (i == j ? 1 : 0)) {                               \
+      m->is_2d = false;                                                             \
+    }                                                                               \
+    return true;                                                                    \
+  }
+MATRIX_MEMBER(A, 1, 1)
+MATRIX_MEMBER(B, 1, 2)
+MATRIX_MEMBER(C, 2, 1)
+MATRIX_MEMBER(D, 2, 2)
+MATRIX_MEMBER(E, 4, 1)
+MATRIX_MEMBER(F, 4, 2)
+MATRIX_MEMBER(M11, 1, 1)
+MATRIX_MEMBER(M12, 1, 2)
+MATRIX_MEMBER(M13, 1, 3)
+MATRIX_MEMBER(M14, 1, 4)
+MATRIX_MEMBER(M21, 2, 1)
+MATRIX_MEMBER(M22, 2, 2)
+MATRIX_MEMBER(M23, 2, 3)
+MATRIX_MEMBER(M24, 2, 4)
+MATRIX_MEMBER(M31, 3, 1)
+MATRIX_MEMBER(M32, 3, 2)
+MATRIX_MEMBER(M33, 3, 3)
+MATRIX_MEMBER(M34, 3, 4)
+MATRIX_MEMBER(M41, 4, 1)
+MATRIX_MEMBER(M42, 4, 2)
+MATRIX_MEMBER(M43, 4, 3)
+MATRIX_MEMBER(M44, 4, 4)
+#undef MATRIX_MEMBER
+bool MatrixIs2D(canvas::Matrix* m) {
+  return m->is_2d;
+}
+bool MatrixIsIdentity(canvas::Matrix* m) {
+  return m->IsIdentity();
+}
+
+// The transforms, each on a copy (the read-only interface's) or on the
+// matrix itself (the writable one's ...Self), which it returns.
+canvas::Matrix Scaled(const canvas::Matrix& m, double sx, std::optional<double> sy, double sz,
+                      double ox, double oy, double oz) {
+  return m.Times(canvas::Matrix::Translation(ox, oy, oz))
+      .Times(canvas::Matrix::Scaling(sx, sy.value_or(sx), sz))
+      .Times(canvas::Matrix::Translation(-ox, -oy, -oz));
+}
+canvas::Matrix Rotated(const canvas::Matrix& m, double rx, std::optional<double> ry,
+                       std::optional<double> rz) {
+  // One angle alone turns round z.
+  if (!ry && !rz) {
+    rz = rx;
+    rx = 0;
+  }
+  return m.Times(canvas::Matrix::Rotation(0, 0, 1, rz.value_or(0)))
+      .Times(canvas::Matrix::Rotation(0, 1, 0, ry.value_or(0)))
+      .Times(canvas::Matrix::Rotation(1, 0, 0, rx));
+}
+bool MatrixTranslate(JSContext* cx, Args& args, canvas::Matrix* m, double tx, double ty,
+                     double tz) {
+  return ReturnMatrix(cx, args, m->Times(canvas::Matrix::Translation(tx, ty, tz)));
+}
+bool MatrixScale(JSContext* cx, Args& args, canvas::Matrix* m, double sx,
+                 const std::optional<double>& sy, double sz, double ox, double oy, double oz) {
+  return ReturnMatrix(cx, args, Scaled(*m, sx, sy, sz, ox, oy, oz));
+}
+bool MatrixScaleNonUniform(JSContext* cx, Args& args, canvas::Matrix* m, double sx, double sy) {
+  return ReturnMatrix(cx, args, m->Times(canvas::Matrix::Scaling(sx, sy, 1)));
+}
+bool MatrixScale3d(JSContext* cx, Args& args, canvas::Matrix* m, double scale, double ox,
+                   double oy, double oz) {
+  return ReturnMatrix(cx, args, Scaled(*m, scale, scale, scale, ox, oy, oz));
+}
+bool MatrixRotate(JSContext* cx, Args& args, canvas::Matrix* m, double rx,
+                  const std::optional<double>& ry, const std::optional<double>& rz) {
+  return ReturnMatrix(cx, args, Rotated(*m, rx, ry, rz));
+}
+bool MatrixRotateFromVector(JSContext* cx, Args& args, canvas::Matrix* m, double x, double y) {
+  const double degrees = x == 0 && y == 0 ? 0 : std::atan2(y, x) * 180 / M_PI;
+  return ReturnMatrix(cx, args, m->Times(canvas::Matrix::Rotation(0, 0, 1, degrees)));
+}
+bool MatrixRotateAxisAngle(JSContext* cx, Args& args, canvas::Matrix* m, double x, double y,
+                           double z, double angle) {
+  return ReturnMatrix(cx, args, m->Times(canvas::Matrix::Rotation(x, y, z, angle)));
+}
+bool MatrixSkewX(JSContext* cx, Args& args, canvas::Matrix* m, double sx) {
+  return ReturnMatrix(cx, args, m->Times(canvas::Matrix::Skew(sx, 0)));
+}
+bool MatrixSkewY(JSContext* cx, Args& args, canvas::Matrix* m, double sy) {
+  return ReturnMatrix(cx, args, m->Times(canvas::Matrix::Skew(0, sy)));
+}
+bool MatrixMultiply(JSContext* cx, Args& args, canvas::Matrix* m,
+                    const script::DOMMatrixInit& init) {
+  std::optional<canvas::Matrix> other =
+      MatrixFromInit(cx, init, "Failed to execute 'multiply' on 'DOMMatrixReadOnly'");
+  return other && ReturnMatrix(cx, args, m->Times(*other));
+}
+bool MatrixFlipX(JSContext* cx, Args& args, canvas::Matrix* m) {
+  return ReturnMatrix(cx, args, m->Times(canvas::Matrix::From2D(-1, 0, 0, 1, 0, 0)));
+}
+bool MatrixFlipY(JSContext* cx, Args& args, canvas::Matrix* m) {
+  return ReturnMatrix(cx, args, m->Times(canvas::Matrix::From2D(1, 0, 0, -1, 0, 0)));
+}
+bool MatrixInverse(JSContext* cx, Args& args, canvas::Matrix* m) {
+  return ReturnMatrix(cx, args, m->Inverse());
+}
+bool MatrixTransformPoint(JSContext* cx, Args& args, canvas::Matrix* m,
+                          const script::DOMPointInit& point) {
+  return ReturnPoint(cx, args, m->Apply({point.x, point.y, point.z, point.w}));
+}
+// The sixteen numbers, m11 m12 m13 m14 m21 ... m44.
+template <typename Element>
+bool ReturnMatrixArray(JSContext* cx, Args& args, const canvas::Matrix& m,
+                       JSObject* (*make)(JSContext*, size_t)) {
+  JS::RootedObject array(cx, make(cx, 16));
+  if (!array) {
+    return false;
+  }
+  for (int i = 0; i < 16; ++i) {
+    JS::RootedValue value(cx, JS::DoubleValue(static_cast<Element>(m.Get(i / 4 + 1, i % 4 + 1))));
+    if (!JS_SetElement(cx, array, i, value)) {
+      return false;
+    }
+  }
+  args.rval().setObject(*array);
+  return true;
+}
+bool MatrixToFloat32Array(JSContext* cx, Args& args, canvas::Matrix* m) {
+  return ReturnMatrixArray<float>(cx, args, *m, JS_NewFloat32Array);
+}
+bool MatrixToFloat64Array(JSContext* cx, Args& args, canvas::Matrix* m) {
+  return ReturnMatrixArray<double>(cx, args, *m, JS_NewFloat64Array);
+}
+// A number as script writes it.
+bool AppendNumber(JSContext* cx, double value, std::string* out) {
+  JS::RootedValue number(cx, JS::DoubleValue(value));
+  std::optional<std::string> text = script::idl::ToDomString(cx, number);
+  if (!text) {
+    return false;
+  }
+  out->append(*text);
+  return true;
+}
+bool MatrixToString(JSContext* cx, Args& args, canvas::Matrix* m) {
+  if (!m->IsFinite()) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kInvalidStateError,
+        "Failed to execute 'toString' on 'DOMMatrixReadOnly': Cannot be serialized with "
+        "NaN or Infinity values.");
+  }
+  std::string text = m->is_2d ? "matrix(" : "matrix3d(";
+  const std::vector<std::pair<int, int>> members =
+      m->is_2d ? std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {2, 1}, {2, 2}, {4, 1}, {4, 2}}
+               : std::vector<std::pair<int, int>>{};
+  std::vector<std::pair<int, int>> all = members;
+  if (!m->is_2d) {
+    for (int i = 1; i <= 4; ++i) {
+      for (int j = 1; j <= 4; ++j) {
+        all.emplace_back(i, j);
+      }
+    }
+  }
+  for (size_t k = 0; k < all.size(); ++k) {
+    if (k) {
+      text += ", ";
+    }
+    if (!AppendNumber(cx, m->Get(all[k].first, all[k].second), &text)) {
+      return false;
+    }
+  }
+  return script::ReturnString(cx, args, text + ")");
+}
+// A plain object of `members`, in their order (as toJSON lists the
+// attributes).
+bool ReturnMembers(JSContext* cx, Args& args,
+                   const std::vector<std::pair<std::string, JS::Value>>& members) {
+  JS::RootedObject object(cx, JS_NewPlainObject(cx));
+  if (!object) {
+    return false;
+  }
+  JS::RootedValue value(cx);
+  for (const auto& [name, member] : members) {
+    value = member;
+    if (!JS_DefineProperty(cx, object, name.c_str(), value, JSPROP_ENUMERATE)) {
+      return false;
+    }
+  }
+  args.rval().setObject(*object);
+  return true;
+}
+bool MatrixToJson(JSContext* cx, Args& args, canvas::Matrix* m) {
+  std::vector<std::pair<std::string, JS::Value>> members;
+  const char* const kTwoD[] = {"a", "b", "c", "d", "e", "f"};
+  const std::pair<int, int> kTwoDMembers[] = {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {4, 1}, {4, 2}};
+  for (size_t k = 0; k < 6; ++k) {
+    members.emplace_back(kTwoD[k],
+                         JS::DoubleValue(m->Get(kTwoDMembers[k].first, kTwoDMembers[k].second)));
+  }
+  for (int i = 1; i <= 4; ++i) {
+    for (int j = 1; j <= 4; ++j) {
+      members.emplace_back(base::StringPrintf("m%d%d", i, j), JS::DoubleValue(m->Get(i, j)));
+    }
+  }
+  members.emplace_back("is2D", JS::BooleanValue(m->is_2d));
+  members.emplace_back("isIdentity", JS::BooleanValue(m->IsIdentity()));
+  return ReturnMembers(cx, args, members);
+}
+bool MatrixMultiplySelf(JSContext* cx, Args& args, canvas::Matrix* m,
+                        const script::DOMMatrixInit& init) {
+  std::optional<canvas::Matrix> other =
+      MatrixFromInit(cx, init, "Failed to execute 'multiplySelf' on 'DOMMatrix'");
+  if (!other) {
+    return false;
+  }
+  *m = m->Times(*other);
+  args.rval().set(args.thisv());
+  return true;
+}
+bool MatrixPreMultiplySelf(JSContext* cx, Args& args, canvas::Matrix* m,
+                           const script::DOMMatrixInit& init) {
+  std::optional<canvas::Matrix> other =
+      MatrixFromInit(cx, init, "Failed to execute 'preMultiplySelf' on 'DOMMatrix'");
+  if (!other) {
+    return false;
+  }
+  *m = other->Times(*m);
+  args.rval().set(args.thisv());
+  return true;
+}
+bool ReturnSelf(Args& args, canvas::Matrix* m, const canvas::Matrix& value) {
+  *m = value;
+  args.rval().set(args.thisv());
+  return true;
+}
+bool MatrixTranslateSelf(JSContext*, Args& args, canvas::Matrix* m, double tx, double ty,
+                         double tz) {
+  return ReturnSelf(args, m, m->Times(canvas::Matrix::Translation(tx, ty, tz)));
+}
+bool MatrixScaleSelf(JSContext*, Args& args, canvas::Matrix* m, double sx,
+                     const std::optional<double>& sy, double sz, double ox, double oy,
+                     double oz) {
+  return ReturnSelf(args, m, Scaled(*m, sx, sy, sz, ox, oy, oz));
+}
+bool MatrixRotateSelf(JSContext*, Args& args, canvas::Matrix* m, double rx,
+                      const std::optional<double>& ry, const std::optional<double>& rz) {
+  return ReturnSelf(args, m, Rotated(*m, rx, ry, rz));
+}
+bool MatrixSkewXSelf(JSContext*, Args& args, canvas::Matrix* m, double sx) {
+  return ReturnSelf(args, m, m->Times(canvas::Matrix::Skew(sx, 0)));
+}
+bool MatrixSkewYSelf(JSContext*, Args& args, canvas::Matrix* m, double sy) {
+  return ReturnSelf(args, m, m->Times(canvas::Matrix::Skew(0, sy)));
+}
+bool MatrixInvertSelf(JSContext*, Args& args, canvas::Matrix* m) {
+  return ReturnSelf(args, m, m->Inverse());
+}
+
+bool NewDOMPointReadOnly(JSContext* cx, JS::CallArgs& args, double x, double y, double z,
+                         double w) {
+  return ReturnPoint(cx, args, {x, y, z, w}, /*writable=*/false);
+}
+bool NewDOMPoint(JSContext* cx, JS::CallArgs& args, double x, double y, double z, double w) {
+  return ReturnPoint(cx, args, {x, y, z, w});
+}
+bool DOMPointReadOnlyFromPoint(JSContext* cx, JS::CallArgs& args,
+                               const script::DOMPointInit& p) {
+  return ReturnPoint(cx, args, {p.x, p.y, p.z, p.w}, /*writable=*/false);
+}
+bool DOMPointFromPoint(JSContext* cx, JS::CallArgs& args, const script::DOMPointInit& p) {
+  return ReturnPoint(cx, args, {p.x, p.y, p.z, p.w});
+}
+#define POINT_MEMBER(Name, index)                                          \
+  double Point##Name(Point* p) {                                           \
+    return (*p)[index];                                                    \
+  }                                                                        \
+  bool SetPoint##Name(JSContext*, Args&, Point* p, double value) {         \
+    (*p)[index] = value;                                                   \
+    return true;                                                           \
+  }
+POINT_MEMBER(X, 0)
+POINT_MEMBER(Y, 1)
+POINT_MEMBER(Z, 2)
+POINT_MEMBER(W, 3)
+#undef POINT_MEMBER
+bool PointMatrixTransform(JSContext* cx, Args& args, Point* p,
+                          const script::DOMMatrixInit& init) {
+  std::optional<canvas::Matrix> matrix =
+      MatrixFromInit(cx, init, "Failed to execute 'matrixTransform' on 'DOMPointReadOnly'");
+  return matrix && ReturnPoint(cx, args, matrix->Apply(*p));
+}
+bool PointToJson(JSContext* cx, Args& args, Point* p) {
+  return ReturnMembers(cx, args, {{"x", JS::DoubleValue((*p)[0])},
+                                  {"y", JS::DoubleValue((*p)[1])},
+                                  {"z", JS::DoubleValue((*p)[2])},
+                                  {"w", JS::DoubleValue((*p)[3])}});
+}
+
+bool Canvas2DGetTransform(JSContext* cx, Args& args, Entry* e) {
+  const std::array<double, 6> t = e->raster->transform();
+  return ReturnMatrix(cx, args, canvas::Matrix::From2D(t[0], t[1], t[2], t[3], t[4], t[5]));
+}
+
+// --- TextMetrics ---------------------------------------------------------------
+
+canvas::TextMetrics* ThisTextMetrics(JSContext* cx, const JS::CallArgs& args) {
+  JSObject* object = args.thisv().isObject() ? &args.thisv().toObject() : nullptr;
+  auto* metrics = object && JS::GetClass(object) == &kTextMetricsClass
+                      ? JS::GetMaybePtrFromReservedSlot<canvas::TextMetrics>(object, 0)
+                      : nullptr;
+  if (!metrics) {
+    script::idl::ThrowTypeError(cx, "Illegal invocation");
+  }
+  return metrics;
+}
+#define TEXT_METRICS_MEMBER(Name, field)            \
+  double TextMetrics##Name(canvas::TextMetrics* m) { \
+    return m->field;                                 \
+  }
+TEXT_METRICS_MEMBER(Width, width)
+TEXT_METRICS_MEMBER(ActualBoundingBoxLeft, actual_bounding_box_left)
+TEXT_METRICS_MEMBER(ActualBoundingBoxRight, actual_bounding_box_right)
+TEXT_METRICS_MEMBER(FontBoundingBoxAscent, font_bounding_box_ascent)
+TEXT_METRICS_MEMBER(FontBoundingBoxDescent, font_bounding_box_descent)
+TEXT_METRICS_MEMBER(ActualBoundingBoxAscent, actual_bounding_box_ascent)
+TEXT_METRICS_MEMBER(ActualBoundingBoxDescent, actual_bounding_box_descent)
+TEXT_METRICS_MEMBER(EmHeightAscent, font_bounding_box_ascent)
+TEXT_METRICS_MEMBER(EmHeightDescent, font_bounding_box_descent)
+#undef TEXT_METRICS_MEMBER
+// The em box is the font's own box (above); the baselines are placed by
+// it from the alphabetic one (hanging at 80% of the ascent, ideographic
+// at the descent).
+double TextMetricsHangingBaseline(canvas::TextMetrics* m) {
+  return m->font_bounding_box_ascent * 0.8;
+}
+double TextMetricsAlphabeticBaseline(canvas::TextMetrics*) {
+  return 0;
+}
+double TextMetricsIdeographicBaseline(canvas::TextMetrics* m) {
+  return -m->font_bounding_box_descent;
+}
+
 // --- blob.js's natives -------------------------------------------------------
 
-// The canvas element a native was handed first, or null.
+// The canvas element a native was handed first (or an OffscreenCanvas's),
+// or null.
 dom::Element* CanvasArgument(script::ScriptArguments& args) {
-  dom::Node* node = args.size() > 0 && args.args()[0].isObject()
-                        ? script::DomWorld::UnwrapNode(&args.args()[0].toObject())
-                        : nullptr;
+  JSObject* object = args.size() > 0 && args.args()[0].isObject() ? &args.args()[0].toObject()
+                                                                  : nullptr;
+  if (dom::Element* offscreen = OffscreenCanvasOf(object)) {
+    return offscreen;
+  }
+  dom::Node* node = object ? script::DomWorld::UnwrapNode(object) : nullptr;
   dom::Element* element = node ? node->AsElement() : nullptr;
   return element && element->HasTag("canvas") ? element : nullptr;
 }
@@ -1137,8 +2204,11 @@ bool EncodeForBlob(RenderFrame* frame, script::ScriptArguments& args) {
   if (!element) {
     return args.ThrowTypeError("Illegal invocation");
   }
-  const std::string png =
-      EncodeCanvas(frame, element, CanvasElementData::For(frame, args.context(), element));
+  const CanvasElementData& entry = CanvasElementData::For(frame, args.context(), element);
+  if (RefuseTaintedReadback(args.cx(), entry, "Failed to encode the canvas")) {
+    return false;
+  }
+  const std::string png = EncodeCanvas(frame, element, entry);
   JSString* bytes = JS_NewStringCopyN(args.cx(), png.data(), png.size());
   if (!bytes) {
     return false;
@@ -1147,14 +2217,6 @@ bool EncodeForBlob(RenderFrame* frame, script::ScriptArguments& args) {
   return true;
 }
 
-// Marks the canvas behind an OffscreenCanvas.
-bool MarkOffscreen(RenderFrame* frame, script::ScriptArguments& args) {
-  dom::Element* element = CanvasArgument(args);
-  if (element && !element->parent()) {
-    CanvasElementData::For(frame, args.context(), element).offscreen = true;
-  }
-  return true;
-}
 
 namespace idl = script::idl;
 using script::CallScriptImplementation;
@@ -1164,6 +2226,7 @@ using script::ModuleInterfaceSpec;
 using script::NewString;
 using script::NodeIsOfInterface;
 using script::ReportGeneratedWebApiUse;
+using script::ReturnRejectionOnFailure;
 using script::ReturnString;
 using script::WebApiUse;
 
@@ -1201,9 +2264,13 @@ bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context) {
          script::DefineScriptImplementationNatives(context, natives) &&
          context->DefineFunction(natives, "encodeForBlob", 1,
                                  base::BindRepeating(&EncodeForBlob, f)) &&
-         context->DefineFunction(natives, "markOffscreen", 1,
-                                 base::BindRepeating(&MarkOffscreen, f)) &&
          RunPlatformScript(context, platform_scripts::kBlobScript, "canvas", natives);
+}
+
+void SetImagePixels(dom::Element* image, std::shared_ptr<const canvas::Bitmap> pixels,
+                    bool cors_same_origin) {
+  image->api_data().SetUserData(
+      kImagePixelsKey, std::make_unique<ImagePixels>(std::move(pixels), cors_same_origin));
 }
 
 RenderFrame* CanvasFrameOf(JSContext* cx) {

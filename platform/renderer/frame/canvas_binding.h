@@ -12,8 +12,17 @@
 #define RENDERER_FRAME_CANVAS_BINDING_H_
 
 #include <cstdint>
+#include <memory>
 
 struct JSContext;
+
+namespace canvas {
+struct Bitmap;
+}
+
+namespace dom {
+class Element;
+}
 
 namespace script {
 class ScriptContext;
@@ -28,6 +37,12 @@ class RenderFrame;
 // OffscreenCanvas and WebGL's objects). False when the engine ran out of
 // memory.
 bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context);
+
+// An <img>'s picture as its load read it, for the contexts that draw it:
+// its decoded pixels (null: none to draw) and whether the page may read
+// them back (same origin, or allowed by CORS).
+void SetImagePixels(dom::Element* image, std::shared_ptr<const canvas::Bitmap> pixels,
+                    bool cors_same_origin);
 
 // The frame of the world running now, as its canvas was installed
 // with (null in a world without one).

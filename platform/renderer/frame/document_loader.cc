@@ -10,7 +10,9 @@
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "net/base/net_errors.h"
+#include "renderer/canvas/canvas_2d.h"
 #include "renderer/dom/style_sheet.h"
+#include "renderer/frame/canvas_binding.h"
 #include "url/origin.h"
 #include "url/url_constants.h"
 
@@ -342,7 +344,15 @@ void DocumentLoader::StartElementLoad(dom::Element* element, const ElementLoad& 
   }
   if (load.type == ResourceType::kImage) {
     element->SetImageRequest({.url = load.url.spec()});
-    if (auto known = image_sizes_.find(load.url); known != image_sizes_.end()) {
+    // An <img crossorigin> is fetched in CORS mode.
+    ImageCorsMode mode = ImageCorsMode::kNoCors;
+    if (const std::string* cors = element->HasTag("img") ? element->GetAttribute("crossorigin")
+                                                         : nullptr) {
+      mode = Lower(*cors) == "use-credentials" ? ImageCorsMode::kUseCredentials
+                                               : ImageCorsMode::kAnonymous;
+    }
+    const ImageKey key{mode, load.url};
+    if (auto known = image_sizes_.find(key); known != image_sizes_.end()) {
       // In the document's list of available images: no second request.
       base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
           FROM_HERE, base::BindOnce(&DocumentLoader::FinishImage, weak_factory_.GetWeakPtr(),
@@ -351,15 +361,21 @@ void DocumentLoader::StartElementLoad(dom::Element* element, const ElementLoad& 
       return;
     }
     // Loading already: it ends with that load.
-    std::vector<WaitingImage>& waiting = waiting_images_[load.url];
+    std::vector<WaitingImage>& waiting = waiting_images_[key];
     waiting.push_back({element, std::move(delay)});
     if (waiting.size() > 1) {
       return;
     }
     available_images_.insert(load.url);
-    fetcher_->Load({.url = load.url, .type = load.type, .initiator_node_id = element->dom_node_id()},
+    ResourceFetcher::Request request{
+        .url = load.url, .type = load.type, .initiator_node_id = element->dom_node_id()};
+    const url::Origin origin = url::Origin::Create(document_url_);
+    if (mode != ImageCorsMode::kNoCors && !url::Origin::Create(load.url).IsSameOriginWith(origin)) {
+      request.headers["Origin"] = origin.Serialize();
+    }
+    fetcher_->Load(std::move(request),
                    base::BindOnce(&DocumentLoader::OnImageLoaded, weak_factory_.GetWeakPtr(),
-                                  load.url));
+                                  key));
     return;
   }
   if (load.type == ResourceType::kScript && element->HasTag("link") &&
@@ -498,31 +514,90 @@ void DocumentLoader::OnElementLoaded(scoped_refptr<dom::Element> element,
   // `delay` goes now: the event ran before the document's load event.
 }
 
-void DocumentLoader::OnImageLoaded(GURL url, ResourceFetcher::Response response) {
+namespace {
+
+std::string ImageHeaderOf(const std::map<std::string, std::string>& headers,
+                          std::string_view name) {
+  for (const auto& [key, value] : headers) {
+    if (base::EqualsCaseInsensitiveASCII(key, name)) {
+      return std::string(base::TrimWhitespaceASCII(value, base::TRIM_ALL));
+    }
+  }
+  return std::string();
+}
+
+// The most bytes of decoded pixels one document keeps for its images;
+// past it, images still load (their size is known) but draw nothing.
+constexpr size_t kMaxDecodedImageBytes = size_t{256} << 20;
+
+}  // namespace
+
+bool DocumentLoader::PassesCorsCheck(ImageCorsMode mode, const GURL& url,
+                                     const ResourceFetcher::Response& response) const {
+  const url::Origin origin = url::Origin::Create(document_url_);
+  bool same_origin = url::Origin::Create(response.url.is_valid() ? response.url : url)
+                         .IsSameOriginWith(origin);
+  for (const GURL& hop : response.url_list) {
+    same_origin = same_origin && url::Origin::Create(hop).IsSameOriginWith(origin);
+  }
+  if (same_origin && !origin.opaque()) {
+    return true;
+  }
+  if (mode == ImageCorsMode::kNoCors) {
+    return false;
+  }
+  const std::string allowed = ImageHeaderOf(response.headers, "access-control-allow-origin");
+  if (mode == ImageCorsMode::kUseCredentials) {
+    // With credentials, only the document's own origin named, and the
+    // server saying it takes them.
+    return allowed == origin.Serialize() &&
+           ImageHeaderOf(response.headers, "access-control-allow-credentials") == "true";
+  }
+  return allowed == "*" || allowed == origin.Serialize();
+}
+
+void DocumentLoader::OnImageLoaded(ImageKey key, ResourceFetcher::Response response) {
+  const GURL& url = key.second;
+  const bool cors_same_origin = response.ok() && PassesCorsCheck(key.first, url, response);
+  // A CORS-mode image its server does not allow this document is broken.
+  const bool usable = response.ok() && (key.first == ImageCorsMode::kNoCors || cors_same_origin);
   // Only an image that reads joins the list of available images; a failed
   // one is asked for again by the next element that wants it.
-  std::optional<ImageSize> size = response.ok() ? ReadImageSize(response.body) : std::nullopt;
-  // An SVG image is available, its size unknown here (nothing draws it).
-  if (!size && response.ok() &&
-      Lower(std::string(base::TrimWhitespaceASCII(
-          response.mime_type.substr(0, response.mime_type.find(';')), base::TRIM_ALL))) ==
-          "image/svg+xml") {
-    size = ImageSize{};
-  }
+  std::optional<ImageSize> size = usable ? ReadImageSize(response.body) : std::nullopt;
+  std::optional<LoadedImage> image;
   if (size) {
-    image_sizes_[url] = size;
+    image = LoadedImage{*size, nullptr, cors_same_origin};
+    // Decoded once for every element showing it, while the document's
+    // images stay under their bound.
+    const size_t bytes = size_t{size->width} * size->height * 4;
+    if (decoded_image_bytes_ + bytes <= kMaxDecodedImageBytes) {
+      if (std::optional<canvas::Bitmap> pixels =
+              canvas::DecodeImage(response.body, canvas::Canvas2D::kMaxPixels)) {
+        decoded_image_bytes_ += pixels->bytes();
+        image->pixels = std::make_shared<const canvas::Bitmap>(std::move(*pixels));
+      }
+    }
+  } else if (usable &&
+             Lower(std::string(base::TrimWhitespaceASCII(
+                 response.mime_type.substr(0, response.mime_type.find(';')), base::TRIM_ALL))) ==
+                 "image/svg+xml") {
+    // An SVG image is available, its size unknown here (nothing draws it).
+    image = LoadedImage{ImageSize{}, nullptr, cors_same_origin};
+  }
+  if (image) {
+    image_sizes_[key] = image;
   } else {
     available_images_.erase(url);
   }
-  auto found = waiting_images_.find(url);
+  auto found = waiting_images_.find(key);
   if (found == waiting_images_.end()) {
     return;
   }
   std::vector<WaitingImage> waiting = std::move(found->second);
   waiting_images_.erase(found);
   auto weak = weak_factory_.GetWeakPtr();
-  for (WaitingImage& image : waiting) {
-    FinishImage(image.element, url, size, std::move(image.delay));
+  for (WaitingImage& waiting_image : waiting) {
+    FinishImage(waiting_image.element, url, image, std::move(waiting_image.delay));
     if (!weak) {
       return;
     }
@@ -530,20 +605,23 @@ void DocumentLoader::OnImageLoaded(GURL url, ResourceFetcher::Response response)
 }
 
 void DocumentLoader::FinishImage(scoped_refptr<dom::Element> element, const GURL& url,
-                                 std::optional<ImageSize> size,
+                                 std::optional<LoadedImage> image,
                                  std::unique_ptr<base::ScopedClosureRunner> delay) {
   const dom::Element::ImageRequest* request = element->image_request();
   if (!request || request->url != url.spec()) {
     return;  // it asks for another image now, whose load ends it
   }
   element->SetImageRequest(
-      {.state = size ? dom::Element::ImageRequest::State::kAvailable
-                     : dom::Element::ImageRequest::State::kBroken,
+      {.state = image ? dom::Element::ImageRequest::State::kAvailable
+                      : dom::Element::ImageRequest::State::kBroken,
        .url = url.spec(),
-       .natural_width = size ? size->width : 0,
-       .natural_height = size ? size->height : 0});
+       .natural_width = image ? image->size.width : 0,
+       .natural_height = image ? image->size.height : 0});
+  // What a canvas draws of it.
+  SetImagePixels(element.get(), image ? image->pixels : nullptr,
+                 image && image->cors_same_origin);
   // An image that does not read is broken: error, as a failed load.
-  delegate_->FireElementEvent(element.get(), size ? "load" : "error");
+  delegate_->FireElementEvent(element.get(), image ? "load" : "error");
   // `delay` goes now: the event ran before the document's load event.
 }
 

@@ -33,6 +33,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/functional/callback.h"
 #include "base/functional/callback_helpers.h"
@@ -43,6 +44,7 @@
 #include "renderer/dom/document.h"
 #include "renderer/dom/html_parser.h"
 #include "renderer/frame/module_script_loader.h"
+#include "renderer/canvas/image_decoder.h"
 #include "renderer/frame/image_size.h"
 #include "renderer/frame/resource_fetcher.h"
 #include "url/gurl.h"
@@ -172,10 +174,25 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   // An image's bytes arrived (or its load failed): its size is read, its
   // request becomes available or broken, and it fires load or error, as do
   // the elements that waited for the same URL.
-  void OnImageLoaded(GURL url, ResourceFetcher::Response response);
-  // `element`'s request for `url` ends as `size` says (none: broken).
+  // How an image is fetched: without CORS, or with it (its crossorigin
+  // attribute: anonymous, or use-credentials).
+  enum class ImageCorsMode { kNoCors, kAnonymous, kUseCredentials };
+  using ImageKey = std::pair<ImageCorsMode, GURL>;
+  // What an image read as: its size, its pixels (null where a canvas has
+  // none to draw: an SVG image, or past the document's bound) and whether
+  // the page may read them (same origin, or allowed by CORS).
+  struct LoadedImage {
+    ImageSize size;
+    std::shared_ptr<const canvas::Bitmap> pixels;
+    bool cors_same_origin = false;
+  };
+  void OnImageLoaded(ImageKey key, ResourceFetcher::Response response);
+  // Whether a CORS-mode image's response may be used by this document.
+  bool PassesCorsCheck(ImageCorsMode mode, const GURL& url,
+                       const ResourceFetcher::Response& response) const;
+  // `element`'s request for `url` ends as `image` says (none: broken).
   void FinishImage(scoped_refptr<dom::Element> element, const GURL& url,
-                   std::optional<ImageSize> size,
+                   std::optional<LoadedImage> image,
                    std::unique_ptr<base::ScopedClosureRunner> delay);
 
   // Scripts.
@@ -245,12 +262,16 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   std::set<GURL> available_images_;
   // What each of those read as (none: no image), and the elements waiting
   // for an image still loading.
-  std::map<GURL, std::optional<ImageSize>> image_sizes_;
+  // By how they were fetched as well: an image read without CORS is not
+  // one read with it.
+  std::map<ImageKey, std::optional<LoadedImage>> image_sizes_;
   struct WaitingImage {
     scoped_refptr<dom::Element> element;
     std::unique_ptr<base::ScopedClosureRunner> delay;
   };
-  std::map<GURL, std::vector<WaitingImage>> waiting_images_;
+  std::map<ImageKey, std::vector<WaitingImage>> waiting_images_;
+  // The bytes of the images' decoded pixels, under kMaxDecodedImageBytes.
+  size_t decoded_image_bytes_ = 0;
   size_t imported_sheets_ = 0;
   // Scripts that have been taken up (run, queued or refused): each once.
   std::set<dom::Element*> started_scripts_;

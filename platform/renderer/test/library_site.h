@@ -58,6 +58,12 @@ class SiteNetwork : public mojom::FrameNetwork {
     receivers_.Add(this, std::move(receiver));
   }
   void Serve(const std::string& url, std::string body) { bodies_[url] = std::move(body); }
+  // Serves `url` as `mime_type` with `headers` (lower-case names).
+  void Serve(const std::string& url, std::string body, std::string mime_type,
+             std::map<std::string, std::string> headers) {
+    bodies_[url] = std::move(body);
+    responses_[url] = {std::move(mime_type), std::move(headers)};
+  }
   // Serves https://site.test/lib/<path> from the reference packages.
   void ServeLibraries() { serve_libraries_ = true; }
   // Serves https://site.test/corpus/<file> from `dir` (a corpus page's
@@ -94,9 +100,14 @@ class SiteNetwork : public mojom::FrameNetwork {
       }
     }
     auto body = bodies_.find(request->url);
+    auto response = responses_.find(request->url);
     client->OnResponse(body == bodies_.end() ? 404 : 200,
-                       request->url.ends_with(".css") ? "text/css" : "application/javascript",
-                       {}, /*was_fetched_via_cache=*/false, /*network_accessed=*/true);
+                       response != responses_.end()       ? response->second.first
+                       : request->url.ends_with(".css") ? "text/css"
+                                                         : "application/javascript",
+                       response != responses_.end() ? response->second.second
+                                                    : std::map<std::string, std::string>(),
+                       /*was_fetched_via_cache=*/false, /*network_accessed=*/true);
     if (body != bodies_.end()) {
       client->OnData(body->second);
     }
@@ -109,6 +120,8 @@ class SiteNetwork : public mojom::FrameNetwork {
 
  private:
   std::map<std::string, std::string> bodies_;
+  // A URL's type and headers, where the test gave them.
+  std::map<std::string, std::pair<std::string, std::map<std::string, std::string>>> responses_;
   bool serve_libraries_ = false;
   base::FilePath corpus_dir_;
   mojo::ReceiverSet<mojom::FrameNetwork> receivers_;

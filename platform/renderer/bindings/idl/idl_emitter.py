@@ -906,6 +906,18 @@ def emit_glue(types, interface, out):
         if member['kind'] == 'operation':
             impl = attributes['Impl']
             prefix = "Failed to execute '%s' on '%s'" % (member['name'], label)
+            if member.get('static'):
+                # No `this`: fn(cx, args, converted...).
+                if 'overload' in member or is_promise(member):
+                    raise ParseError('%s: a static operation is neither overloaded nor a '
+                                     'promise\'s' % prefix)
+                body = count_check(member, prefix)
+                lines, passed = argument_lines(types, member, 0, prefix)
+                body.extend(lines)
+                body.append('args.rval().setUndefined();')
+                body.append('return %s(%s);' % (impl, ', '.join(['cx', 'args'] + passed)))
+                emit_native(out, glue_name(interface, member, 'static'), body)
+                continue
             body = this_lines(this)
             body.extend(count_check(member, prefix))
             lines, passed = argument_lines(types, member, 0, prefix)
@@ -1134,7 +1146,7 @@ def method_entries(interface, on_instance=False):
              'JSPROP_ENUMERATE')
     entries = []
     for member in interface['members']:
-        if unforgeable(member) != on_instance or runtime_enabled(member):
+        if unforgeable(member) != on_instance or runtime_enabled(member) or member.get('static'):
             continue
         if member['kind'] == 'operation':
             if 'overload' in member and 'overloads' not in member:
@@ -1156,6 +1168,12 @@ def method_entries(interface, on_instance=False):
             entries.append('    JS_FN("toString", Generated_%s_call_toString, 0, %s),' %
                            (interface['name'], flags))
     return entries
+
+
+def static_entries(interface):
+    return ['    JS_FN("%s", %s, %d, JSPROP_ENUMERATE),' %
+            (member['name'], glue_name(interface, member, 'static'), required_arguments(member))
+            for member in interface['members'] if member.get('static')]
 
 
 def emit_tables(interface, out):
@@ -1183,6 +1201,9 @@ def emit(interfaces, types):
         if interface.get('partial'):
             raise ParseError('partial interface %s: a module\'s members of the DOM\'s '
                              'interface are declared in the module' % interface['name'])
+        if static_entries(interface):
+            raise ParseError('%s: static operations are a module interface\'s' %
+                             interface['name'])
     is_global = lambda interface: 'Global' in interface['attributes']
     globals_ = [interface for interface in interfaces if is_global(interface)]
     interfaces = [interface for interface in interfaces if not is_global(interface)]
@@ -1428,6 +1449,9 @@ def emit_module(interfaces, dictionaries, types, header_name):
                 glue.append('')
         emit_glue(types, interface, glue)
         emit_tables(interface, glue)
+        glue.append('const JSFunctionSpec k%sStaticMethods[] = {' % interface.get('table', name))
+        glue.extend(static_entries(interface))
+        glue.append('    JS_FS_END};')
         glue.append('const InterfaceConstant k%sConstants[] = {' % interface.get('table', name))
         for member in interface['members']:
             if member['kind'] == 'const':
@@ -1475,9 +1499,10 @@ def emit_module(interfaces, dictionaries, types, header_name):
             raise ParseError('partial interface %s: no constructor' % name)
         table = interface.get('table', name)
         out.append('    {"%s", %s, k%sProperties, k%sMethods, k%sUnforgeableProperties, '
-                   'k%sUnforgeableMethods, k%sConstants, %s, %d, %s, %s, k%sRuntimeMethods},' %
+                   'k%sUnforgeableMethods, k%sConstants, %s, %d, %s, %s, k%sRuntimeMethods, '
+                   'k%sStaticMethods},' %
                    (name, parent, table, table, table, table, table, constructor, length,
-                    exposed, partial, table))
+                    exposed, partial, table, table))
     out.append('};')
     out.append('')
     return '\n'.join(out), '\n'.join(header)

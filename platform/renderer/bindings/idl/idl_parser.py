@@ -258,6 +258,16 @@ class Parser:
             self.take(';')
             return {'kind': 'constructor', 'name': 'constructor', 'arguments': arguments,
                     'attributes': attributes}
+        if self.peek() == 'static':
+            # An operation of the interface object (DOMMatrix.fromMatrix).
+            self.take('static')
+            return_type = self.type()
+            name = self.take()
+            arguments = self.arguments()
+            self.take(';')
+            return {'kind': 'operation', 'name': name, 'return': return_type,
+                    'arguments': arguments, 'attributes': attributes, 'special': [],
+                    'static': True}
         stringifier = False
         if self.peek() == 'stringifier':
             self.take('stringifier')

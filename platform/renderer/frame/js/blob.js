@@ -1,6 +1,5 @@
-// toBlob(), OffscreenCanvas and Blob, over the canvas natives (encodeForBlob, markOffscreen).
+// toBlob(), OffscreenCanvas's convertToBlob() and Blob, over the canvas natives (encodeForBlob).
 const setTimeoutOf = global.setTimeout;
-const createElement = global.document.createElement.bind(global.document);
 // Blobs are known by their bytes' entry (an instanceof would ask the
 // page's Symbol.hasInstance).
 const toBytes = part => {
@@ -109,32 +108,16 @@ natives.implement('HTMLCanvasElement', {toBlob(callback, type, quality) {
   const bytes = natives.encodeForBlob(this);
   setTimeoutOf(() => callback(bytes === '' ? null : withBytes(bytes)), 0);
 }});
-class OffscreenCanvas {
-  #canvas;
-  constructor(width, height) {
-    if (height === undefined) {
-      throw new TypeErrorOf("Failed to construct 'OffscreenCanvas': 2 arguments required.");
-    }
-    this.#canvas = createElement('canvas');
-    this.#canvas.width = width;
-    this.#canvas.height = height;
-    natives.markOffscreen(this.#canvas);
+// OffscreenCanvas.convertToBlob behind its glue, which checks `this`; a
+// refusal (a tainted canvas) rejects the promise.
+natives.implement('OffscreenCanvas', {convertToBlob(options) {
+  const bytes = natives.encodeForBlob(this);
+  if (bytes === '') {
+    return promiseReject(domError('IndexSizeError', 'The size of the OffscreenCanvas is zero.'));
   }
-  get width() { return this.#canvas.width; }
-  set width(value) { this.#canvas.width = value; }
-  get height() { return this.#canvas.height; }
-  set height(value) { this.#canvas.height = value; }
-  getContext(type) { return this.#canvas.getContext(type); }
-  convertToBlob(options) {
-    const bytes = natives.encodeForBlob(this.#canvas);
-    if (bytes === '') {
-      return promiseReject(domError('IndexSizeError', 'The size of the OffscreenCanvas is zero.'));
-    }
-    return promiseResolve(withBytes(bytes));
-  }
-}
+  return promiseResolve(withBytes(bytes));
+}});
 defineProperty(global, 'Blob', {value: Blob, writable: true, configurable: true});
-defineProperty(global, 'OffscreenCanvas', {value: OffscreenCanvas, writable: true, configurable: true});
 
 // ImageData: straight RGBA pixels of a width and height, made by a page
 // (new ImageData(width, height) or new ImageData(data, width[, height])),
