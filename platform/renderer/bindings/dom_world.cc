@@ -4207,7 +4207,8 @@ void DomWorld::DispatchEvent(dom::Node* target, const std::string& type) {
   DispatchEventAt(this, target, event);
 }
 
-bool DomWorld::RunActivationBehavior(dom::Node* target, JS::HandleObject event) {
+bool DomWorld::RunActivationBehavior(dom::Node* target, JS::HandleObject event,
+                                     ActivationStep step) {
   if (!activation_behavior_) {
     return true;
   }
@@ -4217,14 +4218,35 @@ bool DomWorld::RunActivationBehavior(dom::Node* target, JS::HandleObject event) 
     JS_ClearPendingException(cx);
     return true;
   }
+  const char* step_name = step == ActivationStep::kBeforeDispatch ? "before"
+                          : step == ActivationStep::kNotCanceled  ? "after"
+                                                                  : "canceled";
+  JS::RootedString step_string(cx, JS_NewStringCopyZ(cx, step_name));
+  if (!step_string) {
+    JS_ClearPendingException(cx);
+    return true;
+  }
   JS::RootedValue function(cx, JS::ObjectValue(*activation_behavior_));
-  JS::RootedValueArray<2> call_args(cx);
+  JS::RootedValueArray<3> call_args(cx);
   call_args[0].setObject(*wrapper);
   call_args[1].setObject(*event);
+  call_args[2].setString(step_string);
   JS::RootedValue receiver(cx);
   JS::RootedValue result(cx);
   std::optional<ScriptError> error = context_->Call(function, receiver, call_args, &result);
-  return !error || error->termination == Termination::kNone;
+  if (error) {
+    return error->termination == Termination::kNone;
+  }
+  // A check box or radio button that took the click tells of its change.
+  dom::Node* changed = step == ActivationStep::kNotCanceled && result.isObject()
+                           ? UnwrapNode(&result.toObject())
+                           : nullptr;
+  if (changed && changed->IsConnected()) {
+    scoped_refptr<dom::Node> keep_changed(changed);
+    DispatchEvent(changed, "input");
+    DispatchEvent(changed, "change");
+  }
+  return true;
 }
 
 void DomWorld::OnMutation(const dom::MutationRecord& record) {

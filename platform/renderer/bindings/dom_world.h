@@ -109,9 +109,16 @@ class DomWorld : public ScriptContext::Data,
   // function of the event's target and the event. A click is a MouseEvent
   // named "click", made by the page or by click() alike.
   void set_activation_behavior(JSObject* function) { activation_behavior_ = function; }
+  // The script runs at each step of a click's dispatch: before it (a check
+  // box or radio button takes the click at once) and after it, uncancelled
+  // or cancelled (what was taken goes back). After an uncancelled click,
+  // an element the script returns (a check box or radio button that
+  // changed) gets the input and change events, if it is in the document.
   // False when the script budget ended it (the caller stops too); its
   // errors are reported, not thrown.
-  [[nodiscard]] bool RunActivationBehavior(dom::Node* target, JS::HandleObject event);
+  enum class ActivationStep { kBeforeDispatch, kNotCanceled, kCanceled };
+  [[nodiscard]] bool RunActivationBehavior(dom::Node* target, JS::HandleObject event,
+                                           ActivationStep step);
 
   // A new object of `cls` (whose slots the caller fills) with the
   // prototype of the interface `name` and the interface's

@@ -497,6 +497,15 @@ bool EventTargetDispatchEvent(JSContext* cx, JS::CallArgs& args, const EventTarg
   // The target stays alive while its listeners run, whatever they remove.
   scoped_refptr<dom::Node> keep_target(self.node);
   JS::RootedObject standalone(cx, self.standalone);
+  // A click a page dispatches itself follows links, submits forms and
+  // checks boxes, as one made by click() does.
+  const bool activates = self.node && state->type == "click" && state->ui &&
+                         (state->ui->kind == EventState::UiFields::Kind::kMouse ||
+                          state->ui->kind == EventState::UiFields::Kind::kPointer);
+  using Step = DomWorld::ActivationStep;
+  if (activates && !self.world->RunActivationBehavior(self.node, event, Step::kBeforeDispatch)) {
+    return false;
+  }
   const DispatchOutcome outcome = standalone
                                       ? DispatchAtStandaloneTarget(self.world, standalone, event)
                                       : DispatchEventAt(self.world, self.node, event);
@@ -504,15 +513,11 @@ bool EventTargetDispatchEvent(JSContext* cx, JS::CallArgs& args, const EventTarg
     // Uncatchable, as the budget's end is for the script that dispatched.
     return false;
   }
-  // A click a page dispatches itself follows links and submits forms, as
-  // one made by click() does.
-  if (outcome == DispatchOutcome::kNotCanceled && self.node && state->type == "click" &&
-      state->ui &&
-      (state->ui->kind == EventState::UiFields::Kind::kMouse ||
-       state->ui->kind == EventState::UiFields::Kind::kPointer)) {
-    if (!self.world->RunActivationBehavior(self.node, event)) {
-      return false;
-    }
+  if (activates &&
+      !self.world->RunActivationBehavior(
+          self.node, event,
+          outcome == DispatchOutcome::kNotCanceled ? Step::kNotCanceled : Step::kCanceled)) {
+    return false;
   }
   args.rval().setBoolean(outcome == DispatchOutcome::kNotCanceled);
   return true;

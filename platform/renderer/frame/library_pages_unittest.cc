@@ -542,6 +542,11 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
           "\"changed\" +[] -[] p=null n=null old=\"inner\"; childList b +[n] -[] "
           "p=\"changed\" n=null | <i id=\"a\"></i><i id=\"c\"></i> | <i id=\"s1\"></i><i "
           "id=\"s2\"></i>"}}}},
+      {"93-checkable-inputs-take-a-click.html",
+       {"jsdom leaves a radio group with none checked after a cancelled click on one of its "
+        "buttons; HTML checks again the button that was checked before",
+        {{"a cancelled click on a radio: 100010 | click r3 true false",
+          "a cancelled click on a radio: 101010 | click r3 true false"}}}},
       {"29-text-encoder.html",
        {"jsdom has no TextEncoder or TextDecoder",
         {},

@@ -160,7 +160,78 @@ if (global.HTMLElement && global.Element && global.EventTarget) {
   // disabled control does nothing.
   const nodeTypeOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'nodeType').get);
   const bubblesOf = uncurry(getOwnPropertyDescriptor(global.Event.prototype, 'bubbles').get);
-  function activate(target, event) {
+  const parentNodeOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'parentNode').get);
+  const firstChildOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'firstChild').get);
+  const nextSiblingOf = uncurry(getOwnPropertyDescriptor(global.Node.prototype, 'nextSibling').get);
+  const inputPrototype = global.HTMLInputElement.prototype;
+  const checkedOf = uncurry(getOwnPropertyDescriptor(inputPrototype, 'checked').get);
+  const setChecked = uncurry(getOwnPropertyDescriptor(inputPrototype, 'checked').set);
+  const weakMapGet = uncurry(WeakMap.prototype.get);
+  const htmlNamespace = 'http://www.w3.org/1999/xhtml';
+  const typeOf = node => stringToLowerCase(getAttribute(node, 'type') || '');
+  // The check box or radio button a click acts on, if it acts on one: the
+  // first element of the target (and its ancestors, when the click
+  // bubbles) that does anything with a click.
+  function checkableTargetOf(target, event) {
+    const bubbles = bubblesOf(event);
+    for (let node = target; node !== null; node = bubbles ? parentOf(node) : null) {
+      if (nodeTypeOf(node) !== 1 || namespaceOf(node) !== htmlNamespace) { continue; }
+      const tag = localNameOf(node);
+      if (arrayIncludes(disableable, tag) && hasAttribute(node, 'disabled')) { return null; }
+      if (tag === 'input' && (typeOf(node) === 'checkbox' || typeOf(node) === 'radio')) { return node; }
+      if (tag === 'button' || (tag === 'input' && arrayIncludes(clickedInputs, typeOf(node))) ||
+          ((tag === 'a' || tag === 'area') && hasAttribute(node, 'href'))) {
+        return null;
+      }
+    }
+    return null;
+  }
+  // The checked radio button of `input`'s group (its name, form and tree).
+  function checkedRadioOf(input) {
+    const name = getAttribute(input, 'name');
+    if (!name) { return null; }
+    const form = formOwnerGetters.input(input);
+    let root = input;
+    for (let up = parentNodeOf(root); up !== null; up = parentNodeOf(root)) { root = up; }
+    let node = root;
+    while (node !== null) {
+      if (node !== input && nodeTypeOf(node) === 1 && namespaceOf(node) === htmlNamespace &&
+          localNameOf(node) === 'input' && typeOf(node) === 'radio' &&
+          getAttribute(node, 'name') === name && formOwnerGetters.input(node) === form && checkedOf(node)) {
+        return node;
+      }
+      let next = firstChildOf(node);
+      for (let at = node; next === null && at !== null && at !== root; at = parentNodeOf(at)) {
+        next = nextSiblingOf(at);
+      }
+      node = next;
+    }
+    return null;
+  }
+  // What each click took from a check box or radio button before its
+  // dispatch: given back if the click is cancelled.
+  const taken = new WeakMapOf();
+  function activate(target, event, step) {
+    if (step === 'before') {
+      const node = checkableTargetOf(target, event);
+      if (node === null) { return null; }
+      const checkbox = typeOf(node) === 'checkbox';
+      const was = checkedOf(node);
+      weakMapSet(taken, event, {node, checkbox, was, previous: checkbox ? null : checkedRadioOf(node)});
+      setChecked(node, checkbox ? !was : true);
+      return null;
+    }
+    const took = weakMapGet(taken, event);
+    if (took !== undefined) {
+      weakMapDelete(taken, event);
+      if (step === 'canceled') {
+        if (took.previous !== null) { setChecked(took.previous, true); } else { setChecked(took.node, took.was); }
+        return null;
+      }
+      // Changed: it tells of it (the caller fires input and change).
+      return took.checkbox || took.was !== checkedOf(took.node) ? took.node : null;
+    }
+    if (step === 'canceled') { return null; }
     const bubbles = bubblesOf(event);
     for (let node = target; node !== null; node = bubbles ? parentOf(node) : null) {
       if (nodeTypeOf(node) !== 1 || namespaceOf(node) !== 'http://www.w3.org/1999/xhtml') { continue; }
