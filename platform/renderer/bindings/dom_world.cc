@@ -32,6 +32,7 @@
 #include "renderer/bindings/location_bindings.h"
 #include "renderer/bindings/page_graph_hooks.h"
 #include "renderer/bindings/style_bindings.h"
+#include "renderer/bindings/svg_bindings.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/form_controls.h"
 #include "renderer/dom/html_parser.h"

@@ -1000,6 +1000,62 @@ bool Canvas2D::IsPointInStroke(double x, double y) {
   return cairo_in_stroke(cr_, x, y);
 }
 
+template <typename Use>
+auto Canvas2D::WithPath(const svg::Path& path, Use&& use, decltype(use()) fallback) {
+  if (!cr_) {
+    return fallback;
+  }
+  cairo_path_t* saved = cairo_copy_path(cr_);
+  cairo_new_path(cr_);
+  for (const svg::Path::Segment& segment : path.segments()) {
+    const svg::Point* p = segment.points;
+    switch (segment.verb) {
+      case svg::Path::Verb::kMove:
+        cairo_move_to(cr_, p[0].x, p[0].y);
+        break;
+      case svg::Path::Verb::kLine:
+        cairo_line_to(cr_, p[0].x, p[0].y);
+        break;
+      case svg::Path::Verb::kQuad:
+        QuadraticCurveTo(p[0].x, p[0].y, p[1].x, p[1].y);
+        break;
+      case svg::Path::Verb::kCubic:
+        cairo_curve_to(cr_, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+        break;
+      case svg::Path::Verb::kClose:
+        cairo_close_path(cr_);
+        break;
+    }
+  }
+  auto answer = use();
+  cairo_new_path(cr_);
+  if (saved->status == CAIRO_STATUS_SUCCESS) {
+    cairo_append_path(cr_, saved);
+  }
+  cairo_path_destroy(saved);
+  return answer;
+}
+
+void Canvas2D::FillPath(const svg::Path& path, bool evenodd) {
+  WithPath(path, [&] { Fill(evenodd); return true; }, false);
+}
+
+void Canvas2D::StrokePath(const svg::Path& path) {
+  WithPath(path, [&] { Stroke(); return true; }, false);
+}
+
+void Canvas2D::ClipPath(const svg::Path& path, bool evenodd) {
+  WithPath(path, [&] { Clip(evenodd); return true; }, false);
+}
+
+bool Canvas2D::IsPointInPathOf(const svg::Path& path, double x, double y, bool evenodd) {
+  return WithPath(path, [&] { return IsPointInPath(x, y, evenodd); }, false);
+}
+
+bool Canvas2D::IsPointInStrokeOf(const svg::Path& path, double x, double y) {
+  return WithPath(path, [&] { return IsPointInStroke(x, y); }, false);
+}
+
 void Canvas2D::ApplyFont() {
   cairo_select_font_face(cr_, kBundledFace,
                          state_.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "renderer/canvas/image_decoder.h"
+#include "renderer/svg/path.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -210,6 +211,13 @@ class Canvas2D {
   void Clip(bool evenodd = false);
   bool IsPointInPath(double x, double y, bool evenodd = false);
   bool IsPointInStroke(double x, double y);
+  // The same with a Path2D's path (in user space, under the current
+  // transform) in place of the current path, which stays as it was.
+  void FillPath(const svg::Path& path, bool evenodd);
+  void StrokePath(const svg::Path& path);
+  void ClipPath(const svg::Path& path, bool evenodd);
+  bool IsPointInPathOf(const svg::Path& path, double x, double y, bool evenodd);
+  bool IsPointInStrokeOf(const svg::Path& path, double x, double y);
 
   // Text in the bundled face.
   void FillText(std::string_view text, double x, double y);
@@ -266,6 +274,10 @@ class Canvas2D {
   // kept finite for huge radii. `device_radius` is the radius on the
   // device.
   void AddArc(double start, double end, bool counter_clockwise, double device_radius);
+  // Runs `use` with `path` as cairo's path, then puts the current path
+  // back; `use`'s answer, or `fallback` without pixels.
+  template <typename Use>
+  auto WithPath(const svg::Path& path, Use&& use, decltype(use()) fallback);
   // Whether text at the font's size is drawable under the transform.
   bool TextFitsTheDevice() const;
   void ApplyFont();

@@ -41,6 +41,7 @@
 #include "renderer/frame/web_api_hooks.h"
 #include "renderer/frame/webgl_binding.h"
 #include "renderer/frame/canvas_dictionaries.h"
+#include "renderer/frame/path2d_binding.h"
 
 namespace content {
 namespace {
@@ -674,29 +675,6 @@ bool Canvas2DSetTransform(JSContext*, Args&, Entry* e, double a, double b, doubl
   e->raster->SetTransform(a, b, c, d, f1, f2);
   return true;
 }
-// A 2D matrix's six numbers from its dictionary (a..f, else m11..m42, else
-// the identity's), or nothing with a TypeError thrown where a member and
-// its other name disagree.
-std::optional<std::array<double, 6>> Matrix2DOf(JSContext* cx, const script::DOMMatrix2DInit& init,
-                                                const char* what) {
-  const std::pair<const std::optional<double>*, const std::optional<double>*> pairs[] = {
-      {&init.a, &init.m11}, {&init.b, &init.m12}, {&init.c, &init.m21},
-      {&init.d, &init.m22}, {&init.e, &init.m41}, {&init.f, &init.m42}};
-  constexpr double kIdentity[] = {1, 0, 0, 1, 0, 0};
-  std::array<double, 6> matrix{};
-  for (size_t i = 0; i < std::size(pairs); ++i) {
-    const std::optional<double>& short_name = *pairs[i].first;
-    const std::optional<double>& long_name = *pairs[i].second;
-    if (short_name && long_name && *short_name != *long_name &&
-        !(std::isnan(*short_name) && std::isnan(*long_name))) {
-      script::idl::ThrowTypeError(cx, std::string(what) +
-                                          ": a matrix member and its other name differ.");
-      return std::nullopt;
-    }
-    matrix[i] = long_name.value_or(short_name.value_or(kIdentity[i]));
-  }
-  return matrix;
-}
 bool Canvas2DSetTransformMatrix(JSContext* cx, Args&, Entry* e, const script::DOMMatrix2DInit& init) {
   std::optional<std::array<double, 6>> m = Matrix2DOf(
       cx, init, "Failed to execute 'setTransform' on 'CanvasRenderingContext2D'");
@@ -917,6 +895,46 @@ bool Canvas2DIsPointInStroke(JSContext* cx, Args& args, Entry* e, double x, doub
   }
   args.rval().setBoolean(!CanvasHooks::For(frame).RefuseCanvasHitTests(frame) &&
                          e->raster->IsPointInStroke(x, y));
+  return true;
+}
+// With a Path2D (whose glue checked it is one).
+bool Canvas2DFillPath2D(JSContext* cx, Args&, Entry* e, JSObject* path, const std::string& rule) {
+  std::optional<bool> evenodd = EvenOddRule(cx, rule, "fill");
+  if (evenodd) {
+    e->raster->FillPath(*UnwrapPath2D(path), *evenodd);
+  }
+  return evenodd.has_value();
+}
+bool Canvas2DStrokePath2D(JSContext*, Args&, Entry* e, JSObject* path) {
+  e->raster->StrokePath(*UnwrapPath2D(path));
+  return true;
+}
+bool Canvas2DClipPath2D(JSContext* cx, Args&, Entry* e, JSObject* path, const std::string& rule) {
+  std::optional<bool> evenodd = EvenOddRule(cx, rule, "clip");
+  if (evenodd) {
+    e->raster->ClipPath(*UnwrapPath2D(path), *evenodd);
+  }
+  return evenodd.has_value();
+}
+bool Canvas2DIsPointInPath2D(JSContext* cx, Args& args, Entry* e, JSObject* path, double x,
+                             double y, const std::string& rule) {
+  std::optional<bool> evenodd = EvenOddRule(cx, rule, "isPointInPath");
+  RenderFrame* frame = evenodd ? RequireFrame(cx) : nullptr;
+  if (!frame) {
+    return false;
+  }
+  args.rval().setBoolean(!CanvasHooks::For(frame).RefuseCanvasHitTests(frame) &&
+                         e->raster->IsPointInPathOf(*UnwrapPath2D(path), x, y, *evenodd));
+  return true;
+}
+bool Canvas2DIsPointInStrokePath2D(JSContext* cx, Args& args, Entry* e, JSObject* path, double x,
+                                   double y) {
+  RenderFrame* frame = RequireFrame(cx);
+  if (!frame) {
+    return false;
+  }
+  args.rval().setBoolean(!CanvasHooks::For(frame).RefuseCanvasHitTests(frame) &&
+                         e->raster->IsPointInStrokeOf(*UnwrapPath2D(path), x, y));
   return true;
 }
 
@@ -2219,6 +2237,8 @@ bool EncodeForBlob(RenderFrame* frame, script::ScriptArguments& args) {
 
 
 namespace idl = script::idl;
+using script::ConvertDOMPointInit;
+using script::DOMPointInit;
 using script::CallScriptImplementation;
 using script::DomWorld;
 using script::InterfaceConstant;
@@ -2233,6 +2253,27 @@ using script::WebApiUse;
 #include "renderer/frame/canvas_interfaces.inc"
 
 }  // namespace
+
+std::optional<std::array<double, 6>> Matrix2DOf(JSContext* cx, const script::DOMMatrix2DInit& init,
+                                                const char* what) {
+  const std::pair<const std::optional<double>*, const std::optional<double>*> pairs[] = {
+      {&init.a, &init.m11}, {&init.b, &init.m12}, {&init.c, &init.m21},
+      {&init.d, &init.m22}, {&init.e, &init.m41}, {&init.f, &init.m42}};
+  constexpr double kIdentity[] = {1, 0, 0, 1, 0, 0};
+  std::array<double, 6> matrix{};
+  for (size_t i = 0; i < std::size(pairs); ++i) {
+    const std::optional<double>& short_name = *pairs[i].first;
+    const std::optional<double>& long_name = *pairs[i].second;
+    if (short_name && long_name && *short_name != *long_name &&
+        !(std::isnan(*short_name) && std::isnan(*long_name))) {
+      script::idl::ThrowTypeError(cx, std::string(what) +
+                                          ": a matrix member and its other name differ.");
+      return std::nullopt;
+    }
+    matrix[i] = long_name.value_or(short_name.value_or(kIdentity[i]));
+  }
+  return matrix;
+}
 
 bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context) {
   script::DomWorld* world = script::DomWorld::FromContext(context);

@@ -11,8 +11,10 @@
 #ifndef RENDERER_FRAME_CANVAS_BINDING_H_
 #define RENDERER_FRAME_CANVAS_BINDING_H_
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 struct JSContext;
 
@@ -26,6 +28,7 @@ class Element;
 
 namespace script {
 class ScriptContext;
+struct DOMMatrix2DInit;
 }
 
 namespace content {
@@ -47,6 +50,13 @@ void SetImagePixels(dom::Element* image, std::shared_ptr<const canvas::Bitmap> p
 // The frame of the world running now, as its canvas was installed
 // with (null in a world without one).
 RenderFrame* CanvasFrameOf(JSContext* cx);
+
+// A 2D matrix's six numbers from its dictionary (a..f, else m11..m42, else
+// the identity's), or nothing with a TypeError thrown where a member and
+// its other name disagree (`what` begins the message). Path2D's addPath
+// reads its matrix so too.
+std::optional<std::array<double, 6>> Matrix2DOf(JSContext* cx, const script::DOMMatrix2DInit& init,
+                                                const char* what);
 
 // The gradients alive in every renderer of the process (for tests).
 int64_t LiveCanvasGradientsForTesting();

@@ -96,6 +96,18 @@ const std::map<std::string, std::set<std::string>>& JsdomOwnExtras() {
   return *extras;
 }
 
+// Members the standards give that jsdom lacks, by interface: ours must
+// have them, jsdom's must not (when jsdom gains one, its row goes). Pages
+// measure SVG with them (d3's pointer and zoom, chart and diagram
+// libraries), and Leaflet draws with SVG only where createSVGRect exists.
+const std::map<std::string, std::set<std::string>>& StandardMembersJsdomLacks() {
+  static const auto* const members = new std::map<std::string, std::set<std::string>>{
+      {"SVGGraphicsElement", {"getBBox", "getCTM", "getScreenCTM"}},
+      {"SVGSVGElement", {"createSVGMatrix", "createSVGPoint", "createSVGRect"}},
+  };
+  return *members;
+}
+
 // jsdom's members we do not have yet, by interface (a data file beside the
 // walker). CSSStyleDeclaration is left out: jsdom lists every property its
 // style library knows (vendor-prefixed ones and its own helpers among
@@ -257,6 +269,13 @@ TEST_F(WindowInterfacesTest, EveryInterfaceOfJsdomIsOnTheWindowAsTheStandardsCha
     }
     for (const std::string& member : known) {
       EXPECT_FALSE(our_members.count(member)) << member << " exists now: drop it from the list";
+    }
+    const auto ours_only = StandardMembersJsdomLacks().find(name);
+    if (ours_only != StandardMembersJsdomLacks().end()) {
+      for (const std::string& member : ours_only->second) {
+        EXPECT_TRUE(our_members.count(member)) << member << " is missing";
+        EXPECT_FALSE(jsdom_members.count(member)) << "jsdom has " << member << " now: drop it";
+      }
     }
     std::string lacking_text;
     for (const std::string& member : lacking) {

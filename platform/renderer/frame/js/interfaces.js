@@ -1532,12 +1532,24 @@ if (global.SVGNumber && global.SVGStringList) {
     get value() { return numberOf(this).value; },
     set value(value) { numberOf(this).value = value; },
   });
+  // The factories also make the geometry members' results
+  // (svg_bindings.cc passes the numbers; a page's call passes none).
+  // (The canvas module's geometry interfaces, installed before this
+  // script: a page's later replacements do not reach them.)
+  const DOMPointOf = global.DOMPoint;
+  const DOMMatrixOf = global.DOMMatrix;
+  const matrixFrom = DOMMatrixOf && DOMMatrixOf.fromMatrix;
   natives.implement('SVGSVGElement', {
     createSVGNumber() {
       const number = objectCreate(global.SVGNumber.prototype);
       natives.brand('SVGNumber', number);
       weakMapSet(numbers, number, {__proto__: null, value: 0});
       return number;
+    },
+    createSVGRect(x = 0, y = 0, width = 0, height = 0) { return new DOMRect(x, y, width, height); },
+    createSVGPoint(x = 0, y = 0) { return new DOMPointOf(x, y); },
+    createSVGMatrix(a = 1, b = 0, c = 0, d = 1, e = 0, f = 0) {
+      return callFunction(matrixFrom, DOMMatrixOf, {__proto__: null, a, b, c, d, e, f});
     },
   });
   const lists = new WeakMapOf();

@@ -1,0 +1,260 @@
+// SVG's geometry members and Path2D in a page, through the frame's real
+// objects: getBBox, getCTM and getScreenCTM, the lengths and hit tests of
+// the geometry elements, the SVGSVGElement factories, and Path2D drawn,
+// clipped and hit-tested on a canvas. jsdom has none of these, so the
+// expected values are worked out by hand (in the comments beside them).
+#include <string>
+
+#include "base/test/task_environment.h"
+#include "gtest/gtest.h"
+#include "renderer/bindings/script_context.h"
+#include "renderer/frame/render_frame.h"
+#include "renderer/frame/render_thread.h"
+#include "renderer/test/library_site.h"
+
+namespace content {
+namespace {
+
+struct ExpressionCase {
+  const char* expression;
+  const char* expected;
+};
+
+template <size_t N>
+void ExpectEachExpression(SiteRenderer& site, const std::string& prelude,
+                          const ExpressionCase (&cases)[N]) {
+  for (const ExpressionCase& test : cases) {
+    SCOPED_TRACE(test.expression);
+    EXPECT_EQ(
+        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
+        test.expected);
+  }
+}
+
+// Helpers the expressions share: a rectangle, a matrix and a point as
+// numbers rounded to 2 places, a call's exception name.
+constexpr char kPrelude[] =
+    "const $ = id => document.getElementById(id);"
+    "const n = v => Math.round(v * 100) / 100;"
+    "const box = r => [r.x, r.y, r.width, r.height].map(n).join();"
+    "const matrix = m => [m.a, m.b, m.c, m.d, m.e, m.f].map(n).join();"
+    "const point = p => [p.x, p.y].map(n).join();"
+    "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };";
+
+class SvgGeometryTest : public testing::Test {
+ protected:
+  base::test::TaskEnvironment env_;
+};
+
+TEST_F(SvgGeometryTest, ElementsMeasureTheirGeometryAsSvgDefinesIt) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  mojom::FrameLoadReportPtr report = site.Commit(R"html(<!DOCTYPE html><body>
+    <svg id=s width=200 height=100 viewBox="0 0 400 200">
+      <g id=g transform="translate(10,20)">
+        <rect id=r x=10 y=10 width=30 height=20 />
+        <circle id=c cx=100 cy=50 r=25 transform="scale(2)" />
+      </g>
+      <ellipse id=e cx=50 cy=60 rx=20 ry=10 />
+      <line id=l x1=0 y1=0 x2=30 y2=40 />
+      <polyline id=pl points="0,0 30,0 30,40" />
+      <polygon id=pg points="0,0 30,0 30,40" />
+      <path id=p d="M0 50 A50 50 0 0 1 100 50" />
+      <path id=bad d="M0 0 L10 10 L20" />
+      <path id=empty />
+      <text id=t x=10 y=50 font-size=20>abcd</text>
+      <g id=hidden><rect width=5 height=5 display=none /></g>
+      <svg id=inner x=5 y=7><rect id=ir width=1 height=1 /></svg>
+    </svg>)html");
+  ASSERT_TRUE(report);
+  EXPECT_TRUE(report->console_errors.empty()) << report->console_errors.front();
+  const ExpressionCase kCases[] = {
+      // Boxes in the element's own user space: its own transform is not
+      // its box's; a group's is the union of its children's through
+      // theirs (the circle's 75..125 square doubled to 150..250).
+      {"box($('r').getBBox())", "10,10,30,20"},
+      {"box($('c').getBBox())", "75,25,50,50"},
+      {"box($('g').getBBox())", "10,10,240,140"},
+      {"box($('e').getBBox())", "30,50,40,20"},
+      {"box($('l').getBBox())", "0,0,30,40"},
+      {"box($('pg').getBBox())", "0,0,30,40"},
+      // The half circle over (50, 50) rises to y = 0.
+      {"box($('p').getBBox())", "0,0,100,50"},
+      // Path data is drawn up to its first error.
+      {"box($('bad').getBBox())", "0,0,10,10"},
+      {"box($('empty').getBBox())", "0,0,0,0"},
+      {"box($('hidden').getBBox())", "0,0,0,0"},
+      // Text from its font size: 4 characters of 0.6 * 20, the baseline
+      // 0.8 * 20 below the top.
+      {"box($('t').getBBox())", "10,34,48,20"},
+      {"box($('r').getBBox({fill: true, stroke: true}))", "10,10,30,20"},
+      {"$('r').getBBox() instanceof DOMRect", "true"},
+      // Lengths: 3-4-5 triangles and a half circle of radius 50.
+      {"n($('l').getTotalLength())", "50"},
+      {"n($('pl').getTotalLength())", "70"},
+      {"n($('pg').getTotalLength())", "120"},
+      {"n($('p').getTotalLength())", "157.08"},
+      {"n($('r').getTotalLength())", "100"},
+      // A circle of radius 25: 2 pi 25.
+      {"n($('c').getTotalLength())", "157.08"},
+      {"point($('l').getPointAtLength(25))", "15,20"},
+      {"point($('l').getPointAtLength(-5))", "0,0"},
+      {"point($('l').getPointAtLength(1e9))", "30,40"},
+      // A quarter of the half circle: its top.
+      {"point($('p').getPointAtLength(Math.PI * 25))", "50,0"},
+      // A circle starts at its rightmost point and turns clockwise.
+      {"point($('c').getPointAtLength(0))", "125,50"},
+      {"point($('c').getPointAtLength(Math.PI * 25 / 2))", "100,75"},
+      {"point($('empty').getPointAtLength(3))", "0,0"},
+      // Hit tests in user space, a stroke of the default width 1.
+      {"$('c').isPointInFill({x: 100, y: 50})", "true"},
+      {"$('c').isPointInFill(new DOMPoint(76, 26))", "false"},
+      {"$('pg').isPointInFill({x: 25, y: 5})", "true"},
+      {"$('pg').isPointInFill({x: 5, y: 25})", "false"},
+      {"$('l').isPointInStroke({x: 15, y: 20})", "true"},
+      // 2 below the line is 1.2 from it.
+      {"$('l').isPointInStroke({x: 15, y: 22})", "false"},
+      {"$('r').isPointInFill()", "false"},
+      // The viewBox halves everything (400 by 200 into 200 by 100); the
+      // group moves by (10, 20), the circle doubles.
+      {"matrix($('r').getCTM())", "0.5,0,0,0.5,5,10"},
+      {"matrix($('c').getCTM())", "1,0,0,1,5,10"},
+      {"matrix($('s').getCTM())", "0.5,0,0,0.5,0,0"},
+      // Inside the inner svg: to its viewport, then on through the outer
+      // one's to the page (the outer svg at 0, 0).
+      {"matrix($('ir').getCTM())", "1,0,0,1,5,7"},
+      {"matrix($('ir').getScreenCTM())", "0.5,0,0,0.5,2.5,3.5"},
+      {"$('r').getCTM() instanceof DOMMatrix", "true"},
+      // The factories.
+      {"box($('s').createSVGRect())", "0,0,0,0"},
+      {"$('s').createSVGRect() instanceof DOMRect", "true"},
+      {"point($('s').createSVGPoint())", "0,0"},
+      {"matrix($('s').createSVGMatrix())", "1,0,0,1,0,0"},
+      {"$('s').createSVGRect() === $('s').createSVGRect()", "false"},
+      // Leaflet's test for SVG rendering.
+      {"!!document.createElementNS('http://www.w3.org/2000/svg', 'svg').createSVGRect", "true"},
+      // A page's DOMRect does not change the results.
+      {"(() => { const real = DOMRect; window.DOMRect = function () { return {x: 9}; };"
+       " const r = box($('r').getBBox()); window.DOMRect = real; return r; })()",
+       "10,10,30,20"},
+      // `this` and the arguments are checked.
+      {"run(() => SVGGraphicsElement.prototype.getBBox.call(document.body))", "throw:TypeError"},
+      {"run(() => SVGGeometryElement.prototype.getTotalLength.call($('g')))", "throw:TypeError"},
+      {"run(() => $('l').getPointAtLength())", "throw:TypeError"},
+      {"run(() => $('l').getPointAtLength(NaN))", "throw:TypeError"},
+      {"run(() => $('l').isPointInFill(5))", "throw:TypeError"},
+      {"run(() => $('r').getBBox(5))", "throw:TypeError"},
+      {"run(() => SVGSVGElement.prototype.createSVGRect.call($('g')))", "throw:TypeError"},
+  };
+  ExpectEachExpression(site, kPrelude, kCases);
+}
+
+TEST_F(SvgGeometryTest, GeometryOfADeepTreeIsMeasuredWithoutRecursion) {
+  script::ScriptBudget budget;
+  budget.run_time_limit = std::chrono::milliseconds(20000);
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><svg id=s></svg>"));
+  // 20000 nested groups (deeper than a walk by recursion could go on the
+  // renderer's stack), each moved by 1: the rectangle deepest down is
+  // 20000 to the right, in the box and the matrix.
+  EXPECT_EQ(site.EvaluateString(
+                "(() => { const ns = 'http://www.w3.org/2000/svg'; let at = document.getElementById('s');"
+                " for (let i = 0; i < 20000; ++i) { const g = document.createElementNS(ns, 'g');"
+                "   g.setAttribute('transform', 'translate(1)'); at.appendChild(g); at = g; }"
+                " const r = document.createElementNS(ns, 'rect'); r.setAttribute('width', 2);"
+                " r.setAttribute('height', 3); at.appendChild(r);"
+                " const b = document.getElementById('s').getBBox();"
+                " return [b.x, b.width, b.height, r.getScreenCTM().e].join(); })()"),
+            "20000,2,3,20000");
+}
+
+TEST_F(SvgGeometryTest, Path2DDrawsClipsAndHitTestsOnTheCanvas) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><canvas id=c width=100 height=100></canvas>"));
+  const std::string prelude = std::string(kPrelude) +
+                              "const ctx = $('c').getContext('2d');"
+                              "const pixel = (x, y) => Array.from(ctx.getImageData(x, y, 1, 1).data).join();"
+                              "const triangle = new Path2D('M0 0 L10 0 L10 10 Z');";
+  const ExpressionCase kCases[] = {
+      {"[typeof Path2D, Path2D.length, new Path2D() instanceof Path2D,"
+       " Object.prototype.toString.call(new Path2D())].join()",
+       "function,0,true,[object Path2D]"},
+      // The triangle is the half below y = x.
+      {"[ctx.isPointInPath(triangle, 5, 2), ctx.isPointInPath(triangle, 2, 5)].join()",
+       "true,false"},
+      // Data with an error draws what came before it.
+      {"ctx.isPointInPath(new Path2D('M0 0 H20 V20 H0 Z L'), 15, 15)", "true"},
+      {"ctx.isPointInPath(new Path2D('L0 0 H20 V20 H0 Z'), 15, 15)", "false"},
+      // A copy is its own path.
+      {"(() => { const p = new Path2D(); p.rect(0, 0, 10, 10); const q = new Path2D(p);"
+       " p.rect(50, 50, 10, 10); return [ctx.isPointInPath(q, 55, 55), ctx.isPointInPath(p, 55, 55)].join(); })()",
+       "false,true"},
+      // addPath through a matrix moves its copy; the matrix's names are
+      // checked as the context's setTransform checks them.
+      {"(() => { const p = new Path2D(); p.addPath(triangle, {e: 100, f: 0});"
+       " return [ctx.isPointInPath(p, 105, 2), ctx.isPointInPath(p, 5, 2)].join(); })()",
+       "true,false"},
+      {"(() => { const p = new Path2D(); p.addPath(p); p.addPath(triangle, {a: 2}); "
+       "return ctx.isPointInPath(p, 15, 2); })()",
+       "true"},
+      {"run(() => new Path2D().addPath(triangle, {a: 1, m11: 2}))", "throw:TypeError"},
+      {"run(() => new Path2D().addPath({}))", "throw:TypeError"},
+      // The path methods: non-finite numbers are ignored, negative radii
+      // refused.
+      {"(() => { const p = new Path2D(); p.moveTo(NaN, 0); p.rect(0, 0, Infinity, 5);"
+       " return ctx.isPointInPath(p, 1, 1); })()",
+       "false"},
+      {"run(() => new Path2D().arc(0, 0, -1, 0, 1))", "throw:IndexSizeError"},
+      {"run(() => new Path2D().ellipse(0, 0, 1, -1, 0, 0, 1))", "throw:IndexSizeError"},
+      {"run(() => new Path2D().arcTo(0, 0, 1, 1, -2))", "throw:IndexSizeError"},
+      {"run(() => new Path2D().roundRect(0, 0, 10, 10, [1, 2, 3, 4, 5]))", "throw:RangeError"},
+      {"run(() => new Path2D().roundRect(0, 0, 10, 10, -1))", "throw:RangeError"},
+      // A rounded square of corner 10 leaves its corners out; a negative
+      // width flips it to the left.
+      {"(() => { const p = new Path2D(); p.roundRect(0, 0, 40, 40, [10]);"
+       " return [ctx.isPointInPath(p, 1, 1), ctx.isPointInPath(p, 20, 1), ctx.isPointInPath(p, 39, 20)].join(); })()",
+       "false,true,true"},
+      {"(() => { const p = new Path2D(); p.roundRect(40, 0, -40, 40, {x: 10, y: 10});"
+       " return [ctx.isPointInPath(p, 1, 1), ctx.isPointInPath(p, 20, 20)].join(); })()",
+       "false,true"},
+      {"(() => { const p = new Path2D(); p.arc(50, 50, 10, 0, Math.PI * 2);"
+       " return [ctx.isPointInPath(p, 50, 50), ctx.isPointInPath(p, 58, 58), ctx.isPointInStroke(p, 60, 50)].join(); })()",
+       "true,false,true"},
+      // Drawn with the context's state, the current path left as it was.
+      {"(() => { ctx.fillStyle = 'rgb(255, 0, 0)'; ctx.beginPath(); ctx.rect(60, 0, 10, 10);"
+       " ctx.fill(new Path2D('M10 10 h30 v30 h-30 z')); const inside = pixel(20, 20), outside = pixel(5, 5);"
+       " ctx.fill(); return [inside, outside, pixel(65, 5), ctx.isPointInPath(65, 5)].join(' / '); })()",
+       "255,0,0,255 / 0,0,0,0 / 255,0,0,255 / true"},
+      {"(() => { ctx.strokeStyle = 'rgb(0, 0, 255)'; ctx.lineWidth = 4;"
+       " ctx.stroke(new Path2D('M0 80 H100')); return pixel(50, 80); })()",
+       "0,0,255,255"},
+      // A clip by a Path2D: only its inside is painted.
+      {"(() => { ctx.save(); ctx.clip(new Path2D('M50 50 h10 v10 h-10 z'));"
+       " ctx.fillStyle = 'rgb(0, 255, 0)'; ctx.fillRect(0, 0, 100, 100); ctx.restore();"
+       " return [pixel(55, 55), pixel(45, 55)].join(' / '); })()",
+       "0,255,0,255 / 0,0,0,0"},
+      {"run(() => ctx.fill(triangle, 'sideways'))", "throw:TypeError"},
+      {"run(() => ctx.stroke({}))", "throw:TypeError"},
+      {"run(() => Path2D.prototype.lineTo.call({}, 1, 2))", "throw:TypeError"},
+      // A path's segments are bounded: past the bound a call adds nothing
+      // and says so, however the path grows.
+      {"(() => { const p = new Path2D(); let at = 0;"
+       " try { for (; at < 300000; ++at) p.lineTo(at, 0); } catch (e) { return e.name + ' at ' + at; } })()",
+       "QuotaExceededError at 262144"},
+      {"run(() => { const p = new Path2D('M0 0 H1'); for (let i = 0; i < 20; ++i) p.addPath(p); })",
+       "throw:QuotaExceededError"},
+      {"run(() => Path2D())", "throw:TypeError"},
+      // A subclass's paths are of the subclass.
+      {"(() => { class P extends Path2D {} const p = new P('M0 0 H5 V5 Z');"
+       " return [p instanceof P, ctx.isPointInPath(p, 4, 1)].join(); })()",
+       "true,true"},
+  };
+  ExpectEachExpression(site, prelude, kCases);
+}
+
+}  // namespace
+}  // namespace content
