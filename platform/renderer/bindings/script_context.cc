@@ -3,6 +3,7 @@
 #include <jsapi.h>
 #include <jsfriendapi.h>
 #include <js/Array.h>
+#include <js/CallAndConstruct.h>
 #include <js/CompilationAndEvaluation.h>
 #include <js/ContextOptions.h>
 #include <js/ErrorReport.h>
@@ -448,7 +449,7 @@ bool ScriptContext::Init() {
   // The builtins are not made here: the global's class resolves each from
   // the realm's own when a script first names it (or lists the global's
   // names), so a world pays only for the ones its scripts use.
-  if (!holder || !InstallConsole()) {
+  if (!holder || !InstallConsole() || !InstallFunctionToString()) {
     JS_ClearPendingException(cx);
     LOG(ERROR) << "ScriptContext::Init builtins failed";
     return false;
@@ -1242,6 +1243,70 @@ bool ScriptContext::InstallConsole() {
   JS::RootedValue value(cx, JS::ObjectValue(*console));
   // Writable and configurable, as a namespace object of the global is.
   return JS_DefineProperty(cx, global, "console", value, 0);
+}
+
+namespace {
+
+// The engine's own Function.prototype.toString, in reserved slot 0 of the
+// one that replaces it.
+constexpr size_t kOriginalToStringSlot = 0;
+
+// Whether `object` is a function of the embedder's own scripts (compiled
+// with ScriptOrigin::internal).
+bool IsPlatformScriptFunction(JSContext* cx, JSObject* object) {
+  if (!object || !JS_ObjectIsFunction(object)) {
+    return false;
+  }
+  JS::RootedFunction function(cx, JS_GetObjectFunction(object));
+  if (!function) {
+    return false;
+  }
+  JSScript* script = JS_GetFunctionScript(cx, function);
+  if (!script) {
+    // A native, a bound function, or no memory to make the script.
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  const JS::Value script_private = JS::GetScriptPrivate(script);
+  return script_private.isInt32() && script_private.toInt32() == kInternalScriptPrivate;
+}
+
+bool FunctionToString(JSContext* cx, unsigned argc, JS::Value* vp) {
+  JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  if (args.thisv().isObject() && IsPlatformScriptFunction(cx, &args.thisv().toObject())) {
+    JSString* id = JS_GetFunctionId(JS_GetObjectFunction(&args.thisv().toObject()));
+    JS::RootedString name(cx, id ? id : JS_GetEmptyString(cx));
+    const std::string text = "function " + ToUtf8(cx, name) + "() {\n    [native code]\n}";
+    JSString* result = NewString(cx, text);
+    if (!result) {
+      return false;
+    }
+    args.rval().setString(result);
+    return true;
+  }
+  JS::RootedValue original(cx, js::GetFunctionNativeReserved(&args.callee(), kOriginalToStringSlot));
+  JS::RootedValue receiver(cx, args.thisv());
+  return JS::Call(cx, receiver, original, JS::HandleValueArray::empty(), args.rval());
+}
+
+}  // namespace
+
+bool ScriptContext::InstallFunctionToString() {
+  JSContext* cx = isolate_->cx();
+  JS::RootedObject prototype(cx, JS::GetRealmFunctionPrototype(cx));
+  JS::RootedValue original(cx);
+  if (!prototype || !JS_GetProperty(cx, prototype, "toString", &original) || !original.isObject()) {
+    return false;
+  }
+  JSFunction* replacement = js::NewFunctionWithReserved(cx, &FunctionToString, 0, 0, "toString");
+  if (!replacement) {
+    return false;
+  }
+  JS::RootedObject replacement_object(cx, JS_GetFunctionObject(replacement));
+  js::SetFunctionNativeReserved(replacement_object, kOriginalToStringSlot, original);
+  // Writable, configurable and not enumerable, as the engine's is.
+  JS::RootedValue value(cx, JS::ObjectValue(*replacement_object));
+  return JS_DefineProperty(cx, prototype, "toString", value, 0);
 }
 
 }  // namespace script

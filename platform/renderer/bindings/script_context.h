@@ -345,6 +345,12 @@ class ScriptContext {
  private:
   static bool ConsoleMethod(JSContext* cx, unsigned argc, JS::Value* vp);
   bool InstallConsole();
+  // Function.prototype.toString writes the platform's own script functions
+  // as it writes natives ("function fetch() {\n    [native code]\n}"), as
+  // they are the browser's: libraries that tell a native API from a
+  // polyfill by its text (core-js, lodash's isNative) take them as native.
+  // Every other function reads as the engine writes it.
+  bool InstallFunctionToString();
 
   ScriptIsolate* const isolate_;
   const int32_t world_id_;

@@ -368,6 +368,64 @@ TEST_F(LibraryPageTest, LodashRunsItsFunctionsTemplatesAndTimers) {
   EXPECT_EQ(Errors(LaterConsoleErrors()), "");
 }
 
+// The platform's APIs written in script read as natives do, to
+// Function.prototype.toString and so to lodash's isNative (core-js and
+// others test the text alike before they polyfill); the page's own
+// functions keep their source, and toString still refuses a non-function.
+TEST_F(LibraryPageTest, PlatformFunctionsReadAsNativeCode) {
+  ServePackageFile("lodash/lodash.min.js");
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><head>
+      <script src="/lodash/lodash.min.js"></script></head><body><script>
+      const text = f => Function.prototype.toString.call(f);
+      const getter = (o, name) => Object.getOwnPropertyDescriptor(o, name).get;
+      const natives = {
+        fetch, Headers, Blob, AbortController, TextEncoder,
+        'Headers.prototype.append': Headers.prototype.append,
+        'customElements.define': customElements.define,
+        'Element.prototype.attributes': getter(Element.prototype, 'attributes'),
+        'Node.prototype.compareDocumentPosition': Node.prototype.compareDocumentPosition,
+        'document.createElement': document.createElement,
+        'Array.prototype.findLast': Array.prototype.findLast,
+        'Function.prototype.toString': Function.prototype.toString,
+      };
+      window.results = Object.entries(natives).map(([name, f]) =>
+          name + ':' + _.isNative(f) + ':' + /^function [\w$ ]*\(\) \{\n    \[native code\]\n\}$/.test(text(f)));
+      function pageFunction(a) { return a + 1; }
+      class PageClass { m() {} }
+      window.results.push(
+          'fetch text:' + String(fetch) + '|' + (fetch + ''),
+          'page function:' + _.isNative(pageFunction) + ':' + text(pageFunction),
+          'page class:' + _.isNative(PageClass) + ':' + text(PageClass),
+          'bound:' + text(fetch.bind(null)),
+          'arrow:' + text(() => 1));
+      try { text({}); window.results.push('object: no error'); }
+      catch (e) { window.results.push('object:' + e.constructor.name); }
+      </script></body></html>)");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->scripts_failed, 0) << FirstError(report);
+  EXPECT_EQ(Evaluate("results.join('\\n')"),
+            "fetch:true:true\n"
+            "Headers:true:true\n"
+            "Blob:true:true\n"
+            "AbortController:true:true\n"
+            "TextEncoder:true:true\n"
+            "Headers.prototype.append:true:true\n"
+            "customElements.define:true:true\n"
+            "Element.prototype.attributes:true:true\n"
+            "Node.prototype.compareDocumentPosition:true:true\n"
+            "document.createElement:true:true\n"
+            "Array.prototype.findLast:true:true\n"
+            "Function.prototype.toString:true:true\n"
+            "fetch text:function fetch() {\n    [native code]\n}|"
+            "function fetch() {\n    [native code]\n}\n"
+            "page function:false:function pageFunction(a) { return a + 1; }\n"
+            "page class:false:class PageClass { m() {} }\n"
+            // As the engine writes any bound function.
+            "bound:function() {\n    [native code]\n}\n"
+            "arrow:() => 1\n"
+            "object:TypeError");
+}
+
 }  // namespace
 }  // namespace content
 
