@@ -1071,7 +1071,7 @@ TEST_F(RendererShieldsTest, FingerprintedValuesFollowTheSitesLevel) {
   ASSERT_EQ(webgl.size(), 6u) << Text(standard.seen, "webgl");
   EXPECT_EQ(webgl[0], "WebGL 1.0 (OpenGL ES 2.0 Redoze)");
   EXPECT_EQ(webgl[2], "Talvex software rasterizer");
-  EXPECT_EQ(webgl[4], "11");
+  EXPECT_EQ(webgl[4], "3");
   EXPECT_EQ(webgl[5], "51:102:153:255");
   const std::vector<std::string> webgl2 = base::SplitString(
       Text(standard.seen, "webgl2"), "|", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);

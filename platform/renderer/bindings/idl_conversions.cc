@@ -5,6 +5,10 @@
 #include <js/Conversions.h>
 #include <js/ForOfIterator.h>
 #include <js/Promise.h>
+#include <js/experimental/TypedData.h>
+#include <js/ArrayBuffer.h>
+#include <js/SharedArrayBuffer.h>
+#include <js/Wrapper.h>
 
 #include "base/strings/string_number_conversions.h"
 #include "renderer/bindings/script_context.h"
@@ -196,6 +200,85 @@ bool ToObjectSequence(JSContext* cx, JS::HandleValue value, std::string_view wha
 bool ToUnrestrictedDoubleSequence(JSContext* cx, JS::HandleValue value, std::string_view what,
                                   std::vector<double>* out) {
   return ToSequence(cx, value, what, out, &ToUnrestrictedDouble);
+}
+
+JSObject* UnwrapBufferSource(JSObject* object, BufferSourceKind kind, bool allow_shared) {
+  JSObject* unwrapped = js::CheckedUnwrapStatic(object);
+  if (!unwrapped) {
+    return nullptr;
+  }
+  if (JS_IsArrayBufferViewObject(unwrapped)) {
+    bool shared = false;
+    JS::AutoCheckCannotGC nogc;
+    static_cast<void>(JS_GetArrayBufferViewData(unwrapped, &shared, nogc));
+    return shared && !allow_shared ? nullptr : unwrapped;
+  }
+  if (kind == BufferSourceKind::kView) {
+    return nullptr;
+  }
+  if (JS::IsArrayBufferObject(unwrapped)) {
+    return unwrapped;
+  }
+  if (kind == BufferSourceKind::kAllowSharedBufferSource &&
+      JS::IsSharedArrayBufferObject(unwrapped)) {
+    return unwrapped;
+  }
+  return nullptr;
+}
+
+namespace {
+
+// The numbers of a typed array `is` accepts, copied; false when `value`
+// is not one.
+template <typename T, typename Is, typename Data>
+bool CopyTypedArray(JS::HandleValue value, Is is, Data data, std::vector<T>* out) {
+  JSObject* array = value.isObject() ? js::CheckedUnwrapStatic(&value.toObject()) : nullptr;
+  if (!array || !is(array)) {
+    return false;
+  }
+  JS::AutoCheckCannotGC nogc;
+  bool shared = false;
+  const size_t length = JS_GetTypedArrayLength(array);
+  const T* numbers = data(array, &shared, nogc);
+  out->assign(numbers, numbers + length);
+  return true;
+}
+
+// A typed array of the kind `is` names (copied), else a sequence of
+// numbers, each made a T by `narrow`.
+template <typename T, typename Is, typename Data, typename Narrow>
+bool ToNumberList(JSContext* cx, JS::HandleValue value, std::string_view what, Is is, Data data,
+                  Narrow narrow, std::vector<T>* out) {
+  if (CopyTypedArray<T>(value, is, data, out)) {
+    return true;
+  }
+  std::vector<double> numbers;
+  if (!ToSequence(cx, value, what, &numbers, &ToUnrestrictedDouble)) {
+    return false;
+  }
+  out->clear();
+  for (double number : numbers) {
+    out->push_back(narrow(number));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ToFloat32List(JSContext* cx, JS::HandleValue value, std::string_view what,
+                   std::vector<float>* out) {
+  return ToNumberList<float>(cx, value, what, &JS_IsFloat32Array, &JS_GetFloat32ArrayData,
+                             &ConvertToUnrestrictedFloat, out);
+}
+
+bool ToInt32List(JSContext* cx, JS::HandleValue value, std::string_view what,
+                 std::vector<int32_t>* out) {
+  return ToNumberList<int32_t>(
+      cx, value, what, &JS_IsInt32Array, &JS_GetInt32ArrayData,
+      [](double number) {
+        return ConvertToInteger<int32_t>(number, IntegerConversion::kWrap).value_or(0);
+      },
+      out);
 }
 
 bool RejectWithPendingException(JSContext* cx, JS::MutableHandleValue rval) {

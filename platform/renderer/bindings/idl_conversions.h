@@ -182,6 +182,21 @@ inline constexpr size_t kMaxSequenceLength = 1 << 16;
 [[nodiscard]] bool ToUnrestrictedDoubleSequence(JSContext* cx, JS::HandleValue value,
                                                 std::string_view what, std::vector<double>* out);
 
+// Buffer sources: the typed array or DataView (kView), or also the
+// ArrayBuffer (kBufferSource, kAllowSharedBufferSource) `object` is,
+// unwrapped when it is another realm's; null when it is none of them, or
+// (without `allow_shared`) when its memory is shared.
+enum class BufferSourceKind { kView, kBufferSource, kAllowSharedBufferSource };
+[[nodiscard]] JSObject* UnwrapBufferSource(JSObject* object, BufferSourceKind kind,
+                                           bool allow_shared);
+// Float32List and Int32List: a typed array of the kind (its numbers
+// copied), else a sequence of unrestricted floats or longs (converted as
+// the sequences above are, with their bound).
+[[nodiscard]] bool ToFloat32List(JSContext* cx, JS::HandleValue value, std::string_view what,
+                                 std::vector<float>* out);
+[[nodiscard]] bool ToInt32List(JSContext* cx, JS::HandleValue value, std::string_view what,
+                               std::vector<int32_t>* out);
+
 // A promise-returning operation whose argument's conversion threw answers
 // a promise rejected with what was thrown, as Web IDL says: `rval` is that
 // promise. False when nothing can be caught (the run's budget ended it, or

@@ -2301,7 +2301,7 @@ bool InstallCanvas(RenderFrame* frame, script::ScriptContext* context) {
   }
   RenderFrame* const f = frame;
   JS::RootedObject natives(cx, JS_NewPlainObject(cx));
-  return natives && InstallWebGLObjects(frame, context) &&
+  return natives &&
          script::DefineScriptImplementationNatives(context, natives) &&
          context->DefineFunction(natives, "encodeForBlob", 1,
                                  base::BindRepeating(&EncodeForBlob, f)) &&

@@ -389,7 +389,7 @@ Promise.resolve = () => { throw new Error('replaced'); };
 const gl = document.createElement('canvas').getContext('webgl');
 probe('shader', () => { const s = gl.createShader(gl.VERTEX_SHADER); gl.shaderSource(s, 'void main() {}'); gl.compileShader(s); return gl.getShaderParameter(s, gl.COMPILE_STATUS); });
 probe('bad-shader', () => String(gl.createShader(1)) + ' ' + gl.getError());
-probe('frozen', () => {
+probe('info-fixed', () => {
   const program = gl.createProgram();
   for (const [type, source] of [[gl.VERTEX_SHADER, 'attribute vec2 a; void main() {}'],
                                 [gl.FRAGMENT_SHADER, 'void main() {}']]) {
@@ -399,7 +399,10 @@ probe('frozen', () => {
     gl.attachShader(program, shader);
   }
   gl.linkProgram(program);
-  return Object.isFrozen(gl.getActiveAttrib(program, 0));
+  // Its values are the platform object's own, whatever the page sets.
+  const info = gl.getActiveAttrib(program, 0);
+  info.name = 'b';
+  return info instanceof WebGLActiveInfo && info.name === 'a' && info.size === 1;
 });
 probe('blob', () => new Blob(['ab', 'c']).size);
 probe('offscreen', () => new OffscreenCanvas(2, 2).width);
@@ -408,7 +411,7 @@ probe('spied', () => seen.length);
 </script>)");
   ExpectProbes(report, {{"shader", "true"},
                         {"bad-shader", "null 1280"},
-                        {"frozen", "true"},
+                        {"info-fixed", "true"},
                         {"blob", "3"},
                         {"offscreen", "2"},
                         {"leaks", "0"},
@@ -546,7 +549,7 @@ later('font-load', () => face.load());
 later('fonts-load', () => document.fonts.load('12px "No Such Family"'));
 later('fonts-load-none', () => document.fonts.load('12px Unknown'));
 
-// webgl_objects.js: shaders, programs, buffers, textures, queries.
+// WebGL's objects: shaders, programs, buffers, textures, queries.
 const gl = document.createElement('canvas').getContext('webgl');
 use('webgl', () => {
   const vs = gl.createShader(gl.VERTEX_SHADER);

@@ -28,7 +28,6 @@ extern const std::string_view kNetworkScript;      // js/network.js
 extern const std::string_view kPerformanceScript;  // js/performance.js
 extern const std::string_view kScreenScript;       // js/screen.js
 extern const std::string_view kStorageScript;      // js/storage.js
-extern const std::string_view kObjectsScript;      // js/webgl_objects.js
 extern const std::string_view kWorkerScopeScript;  // js/worker_scope.js
 extern const std::string_view kTraversalScript;    // js/traversal.js
 extern const std::string_view kWebApisScript;      // js/web_apis.js

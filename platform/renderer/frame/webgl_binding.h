@@ -1,11 +1,8 @@
 // WebGL contexts of canvas elements, on a fixed software profile: the
-// parameters, extensions and shader precisions of the renderer's software
-// rasteriser, a colour buffer that clear() fills (within the scissor box
-// when the scissor test is on), and readPixels of that buffer; in the
-// page's world also shaders (compiled from their declarations), programs,
-// buffers, textures and renderbuffers with their queries, and draws of
-// triangles and lines whose shaders are plain assignments, by a small
-// software rasteriser.
+// interfaces of webgl.idl, whose glue calls the typed context of
+// webgl_context.h (the parameters, extensions and shader precisions of the
+// renderer's software rasteriser, with the embedder's hooks), in every
+// world.
 //
 // Lives on the renderer's main thread.
 #ifndef RENDERER_FRAME_WEBGL_BINDING_H_
@@ -39,10 +36,6 @@ void ReleaseCanvasElement(JS::GCContext* gc, JSObject* object);
 // The WebGLRenderingContext and WebGL2RenderingContext interfaces
 // (webgl.idl) in `context`; false when the engine failed.
 bool InstallWebGLInterfaces(script::ScriptContext* context);
-
-// The shader, program and buffer objects of a world's contexts (made after
-// this); false when the engine failed.
-bool InstallWebGLObjects(RenderFrame* frame, script::ScriptContext* context);
 
 // The world's WebGL context object for `canvas` (`width` x `height`, at
 // most 4096 x 4096), made on first use and kept with the element's wrapper;

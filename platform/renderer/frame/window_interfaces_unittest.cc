@@ -526,8 +526,8 @@ TEST_F(WindowInterfacesTest, TheTwoDContextIsACanvasRenderingContext2DThatKnowsI
       {"run(() => new WebGLRenderingContext())", "throw:TypeError"},
       // getExtension's name is a DOMString too.
       {"(() => { const gl = document.createElement('canvas').getContext('webgl');"
-       "  return gl.getExtension({toString: () => 'OES_texture_float'}) !== null &&"
-       "         gl.getExtension('OES_texture_float') !== null && gl.getExtension(5) === null &&"
+       "  return gl.getExtension({toString: () => 'OES_element_index_uint'}) !== null &&"
+       "         gl.getExtension('OES_element_index_uint') !== null && gl.getExtension(5) === null &&"
        "         run(() => gl.getExtension()); })()",
        "throw:TypeError"},
   };

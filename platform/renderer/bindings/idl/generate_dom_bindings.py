@@ -42,6 +42,12 @@ Members:
                               sets the result itself (objects, the window),
                               its setter Set<fn>(cx, args, self, value); an
                               operation fn(cx, args, self, converted...)
+  [Call] / [Call=Method]      an operation calling self->Method(converted...)
+                              (the operation's name, capitalised, by
+                              default) of `this`'s C++ class, its result
+                              converted from the return type as [Get]'s is;
+                              an [Unwrap] interface's argument is passed as
+                              the unwrapper's result
   Promise<T> operations       a refusal (of `this` or an argument too)
                               becomes the returned promise's rejection
   stringifier attribute       also the interface's toString()
@@ -111,6 +117,7 @@ or a number as itself, else the string, number or boolean conversion).
 Interfaces ([Unwrap=fn]): an argument of the interface's type is an
 object fn(JSObject*) knows (its state, or null for another object),
 passed on as the object; a node interface's argument is a node of it.
+"typedef T Name;" names T for the rest of its file.
 Dictionaries ("dictionary D : P { type member = default; };") become C++
 structs with a converter; members are read in lexicographic order, as Web
 IDL orders them. Argument types: DOMString (and USVString, CSSOMString),
@@ -118,7 +125,9 @@ boolean, the integer types ([EnforceRange], [Clamp]), double, float (and
 unrestricted), any, object, sequence<DOMString>, sequence<object> (kept as a
 new array of the objects, undefined when absent), the callback types declared
 with "callback" (and "callback interface", any object), the node interfaces
-(Node, Element), Event, dictionaries, unions of these ("(A or B)", converted
+(Node, Element), Event, ArrayBufferView, BufferSource and
+AllowSharedBufferSource ([AllowShared] takes shared memory), Float32List and
+Int32List (as vectors), dictionaries, unions of these ("(A or B)", converted
 as Web IDL orders the members: null or undefined to a dictionary, objects
 to the first object member they are, then booleans, numbers, strings); T?
 for nullable and "T... name" for a variadic last argument.

@@ -25,6 +25,15 @@ NODE_TYPES = {'Node': ('dom::Node', None), 'Element': ('dom::Element', 'IsElemen
 # Interface types a getter returns as an array of node wrappers (a
 # snapshot).
 NODE_LIST_TYPES = ('NodeList', 'HTMLCollection')
+# Buffer source types: a typed array, DataView or ArrayBuffer of the kind,
+# passed on as its (unwrapped) object; [AllowShared] also takes shared
+# memory.
+BUFFER_TYPES = {'ArrayBufferView': 'kView', 'BufferSource': 'kBufferSource',
+                'AllowSharedBufferSource': 'kAllowSharedBufferSource'}
+# A typed array of the kind or a sequence of its numbers, converted to a
+# vector of them.
+NUMBER_LIST_TYPES = {'Float32List': ('float', 'ToFloat32List'),
+                     'Int32List': ('int32_t', 'ToInt32List')}
 
 
 def union_members(type_name):
@@ -83,6 +92,10 @@ class Types:
             return 'node'
         if type_name in self.node_interfaces or type_name in self.unwrappers:
             return 'interface'
+        if type_name in BUFFER_TYPES:
+            return 'buffer'
+        if type_name in NUMBER_LIST_TYPES:
+            return 'numbers'
         if type_name == 'sequence<DOMString>':
             return 'strings'
         if type_name == 'sequence<object>':
@@ -116,6 +129,8 @@ class Types:
             return 'dom::Element*' if type_name in self.element_interfaces else 'dom::Node*'
         if kind == 'strings':
             return 'std::vector<std::string>'
+        if kind == 'numbers':
+            return 'std::vector<%s>' % NUMBER_LIST_TYPES[type_name][0]
         return None
 
     def interface_test(self, type_name, value):
@@ -133,7 +148,8 @@ class Types:
         expression naming the value in messages."""
         kind = self.kind(type_name)
         lines = []
-        if nullable and kind in ('string', 'node', 'interface', 'object', 'callback', 'event'):
+        if nullable and kind in ('string', 'node', 'interface', 'object', 'callback', 'event',
+                                 'buffer'):
             lines.append('if (%s.isNullOrUndefined()) {' % value)
             lines.append('  %s = %s;' % (target, 'std::nullopt' if kind == 'string' else 'nullptr'))
             lines.append('} else {')
@@ -210,6 +226,20 @@ class Types:
                 lines.append('%s = DomWorld::UnwrapNode(&%s.toObject())%s;' %
                              (target, value, '->AsElement()'
                               if type_name in self.element_interfaces else ''))
+        elif kind == 'buffer':
+            lines.append('%s = %s.isObject() ? idl::UnwrapBufferSource(&%s.toObject(), '
+                         'idl::BufferSourceKind::%s, %s) : nullptr;' %
+                         (target, value, value, BUFFER_TYPES[type_name],
+                          'true' if 'AllowShared' in attributes else 'false'))
+            lines.append('if (!%s) {' % target)
+            lines.append('  return idl::ThrowTypeError(cx, std::string(%s) + " is not of type '
+                         '\'%s\'.");' % (what, type_name))
+            lines.append('}')
+        elif kind == 'numbers':
+            lines.append('if (!idl::%s(cx, %s, %s, &%s)) {' %
+                         (NUMBER_LIST_TYPES[type_name][1], value, what, target))
+            lines.append('  return false;')
+            lines.append('}')
         elif kind == 'strings':
             lines.append('if (!idl::ToDomStringSequence(cx, %s, %s, &%s)) {' % (value, what, target))
             lines.append('  return false;')
@@ -272,6 +302,11 @@ class Types:
                 chain.append(('%s.isObject() && %s' % (value, test), member))
             elif kind == 'interface':
                 chain.append((self.interface_test(member, value), member))
+        for member, kind in members:
+            if kind == 'buffer':
+                chain.append(('%s.isObject() && idl::UnwrapBufferSource(&%s.toObject(), '
+                              'idl::BufferSourceKind::%s, false)' %
+                              (value, value, BUFFER_TYPES[member]), member))
         event = first(('event',))
         if event:
             chain.append(('%s.isObject() && EventStateOf(&%s.toObject())' % (value, value), event))
@@ -344,8 +379,8 @@ class Types:
         if kind == 'objects':
             # Undefined until converted: an empty list.
             return 'JS::RootedValue %s(cx, JS::UndefinedValue());' % var, True
-        if kind in ('object', 'callback', 'event') or (kind == 'interface' and
-                                                       type_name in self.unwrappers):
+        if kind in ('object', 'callback', 'event', 'buffer') or (kind == 'interface' and
+                                                                 type_name in self.unwrappers):
             return 'JS::RootedObject %s(cx);' % var, True
         if kind == 'dictionary':
             return '%s %s(cx);' % (type_name, var), True
@@ -360,7 +395,8 @@ class Types:
         kind = self.kind(type_name)
         if default is None:
             return {'string': '{}', 'boolean': 'false', 'integer': '0', 'number': '0',
-                    'node': 'nullptr', 'interface': 'nullptr', 'strings': '{}'}[kind]
+                    'node': 'nullptr', 'interface': 'nullptr', 'strings': '{}',
+                    'numbers': '{}'}[kind]
         if default == 'null':
             return 'std::nullopt' if kind == 'string' else 'nullptr'
         if default.startswith('"'):
@@ -904,7 +940,7 @@ def emit_glue(types, interface, out):
             emit_native(out, glue_name(interface, member, 'new'), body)
             continue
         if member['kind'] == 'operation':
-            impl = attributes['Impl']
+            impl = attributes.get('Impl')
             prefix = "Failed to execute '%s' on '%s'" % (member['name'], label)
             if member.get('static'):
                 # No `this`: fn(cx, args, converted...).
@@ -922,6 +958,25 @@ def emit_glue(types, interface, out):
             body.extend(count_check(member, prefix))
             lines, passed = argument_lines(types, member, 0, prefix)
             body.extend(lines)
+            if 'Call' in attributes:
+                # A method of `this`'s C++ class, its result converted back;
+                # an [Unwrap] interface's argument passed as its state.
+                method = attributes['Call']
+                if method is True:
+                    method = member['name'][:1].upper() + member['name'][1:]
+                values = []
+                for argument, var in zip(member['arguments'], passed):
+                    unwrap = types.unwrappers.get(argument['type'][0])
+                    values.append('(%s ? %s(%s) : nullptr)' % (var, unwrap, var) if unwrap
+                                  else var)
+                call = 'self->%s(%s)' % (method, ', '.join(values))
+                return_type, nullable = member['return']
+                if return_type == 'undefined':
+                    body.extend(['%s;' % call, 'args.rval().setUndefined();', 'return true;'])
+                else:
+                    body.extend(types.return_lines(return_type, nullable, call))
+                emit_native(out, glue_name(interface, member, 'call'), body)
+                continue
             body.append('args.rval().setUndefined();')
             body.append('return %s(%s);' % (impl, ', '.join(['cx', 'args', 'self'] + passed)))
             if 'overload' in member:
@@ -1279,7 +1334,7 @@ def union_struct_lines(types, union):
         if kind == 'dictionary':
             rooted.append('%s(cx)' % field)
             fields.append('  %s %s;' % (member, field))
-        elif kind in ('object', 'callback', 'event') or (kind == 'interface' and
+        elif kind in ('object', 'callback', 'event', 'buffer') or (kind == 'interface' and
                                                          member in types.unwrappers):
             rooted.append('%s(cx)' % field)
             fields.append('  JS::Rooted<JSObject*> %s;' % field)

@@ -130,8 +130,9 @@ def check(interfaces, source):
                 elif not member['readonly'] and 'SetImpl' not in attributes:
                     raise ParseError('%s is writable but has no [SetImpl]' % where)
             if member['kind'] in ('operation', 'constructor'):
-                if 'Impl' not in attributes:
-                    raise ParseError('%s() has no [Impl]' % where)
+                if 'Impl' not in attributes and (member['kind'] == 'constructor' or
+                                                 'Call' not in attributes):
+                    raise ParseError('%s() has neither [Impl] nor [Call]' % where)
                 for index, argument in enumerate(member['arguments']):
                     if argument['variadic'] and index != len(member['arguments']) - 1:
                         raise ParseError('%s(): only the last argument is variadic' % where)

@@ -6,7 +6,8 @@ dialect). A ParseError names the file and what it expected.
 
 import re
 
-TOKEN = re.compile(r'\s*(?:(//[^\n]*|/\*.*?\*/)|("[^"]*")|([A-Za-z_][A-Za-z0-9_]*|-?[0-9]+)|(.))',
+TOKEN = re.compile(r'\s*(?:(//[^\n]*|/\*.*?\*/)|("[^"]*")|'
+                   r'([A-Za-z_][A-Za-z0-9_]*|-?0[xX][0-9A-Fa-f]+|-?[0-9]+)|(.))',
                    re.S)
 
 
@@ -34,6 +35,8 @@ class Parser:
         self.tokens = tokens
         self.index = 0
         self.source = source
+        # "typedef T Name;": Name stands for T in what follows.
+        self.typedefs = {}
 
     def peek(self):
         return self.tokens[self.index] if self.index < len(self.tokens) else None
@@ -107,6 +110,9 @@ class Parser:
         if self.peek() == '?':
             self.take('?')
             nullable = True
+        if name in self.typedefs:
+            aliased, aliased_nullable = self.typedefs[name]
+            return aliased, nullable or aliased_nullable
         return name, nullable
 
     def default_value(self):
@@ -143,6 +149,12 @@ class Parser:
                 continue
             if self.peek() == 'dictionary':
                 self.dictionaries.append(self.dictionary())
+                continue
+            if self.peek() == 'typedef':
+                self.take('typedef')
+                aliased = self.type()
+                self.typedefs[self.take()] = aliased
+                self.take(';')
                 continue
             # "partial interface I { ... };": more members of an interface
             # declared elsewhere (a module's members of the DOM's).

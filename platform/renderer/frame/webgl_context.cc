@@ -1,0 +1,2141 @@
+#include "renderer/frame/webgl_context.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace content::gl {
+namespace {
+
+// GL enums the state checks name.
+constexpr uint32_t kArrayBuffer = 0x8892;
+constexpr uint32_t kElementArrayBuffer = 0x8893;
+constexpr uint32_t kStaticDraw = 0x88E4;
+constexpr uint32_t kStreamDraw = 0x88E0;
+constexpr uint32_t kDynamicDraw = 0x88E8;
+constexpr uint32_t kTexture2D = 0x0DE1;
+constexpr uint32_t kTextureCubeMap = 0x8513;
+constexpr uint32_t kCubeMapPositiveX = 0x8515;
+constexpr uint32_t kCubeMapNegativeZ = 0x851A;
+constexpr uint32_t kTexture0 = 0x84C0;
+constexpr uint32_t kFramebuffer = 0x8D40;
+constexpr uint32_t kRenderbuffer = 0x8D41;
+constexpr uint32_t kVertexShader = 0x8B31;
+constexpr uint32_t kFragmentShader = 0x8B30;
+constexpr uint32_t kColorBufferBit = 0x4000;
+constexpr uint32_t kDepthBufferBit = 0x0100;
+constexpr uint32_t kStencilBufferBit = 0x0400;
+constexpr uint32_t kScissorTest = 0x0C11;
+constexpr uint32_t kDither = 0x0BD0;
+constexpr uint32_t kRgba = 0x1908;
+constexpr uint32_t kRgb = 0x1907;
+constexpr uint32_t kAlpha = 0x1906;
+constexpr uint32_t kLuminance = 0x1909;
+constexpr uint32_t kLuminanceAlpha = 0x190A;
+constexpr uint32_t kUnsignedByte = 0x1401;
+constexpr uint32_t kByte = 0x1400;
+constexpr uint32_t kShort = 0x1402;
+constexpr uint32_t kUnsignedShort = 0x1403;
+constexpr uint32_t kUnsignedInt = 0x1405;
+constexpr uint32_t kFloat = 0x1406;
+constexpr uint32_t kUnsignedShort565 = 0x8363;
+constexpr uint32_t kUnsignedShort4444 = 0x8033;
+constexpr uint32_t kUnsignedShort5551 = 0x8034;
+constexpr uint32_t kFramebufferComplete = 0x8CD5;
+constexpr uint32_t kFramebufferUnsupported = 0x8CDD;
+constexpr uint32_t kFramebufferIncompleteMissingAttachment = 0x8CD7;
+constexpr uint32_t kColorAttachment0 = 0x8CE0;
+constexpr uint32_t kDepthAttachment = 0x8D00;
+constexpr uint32_t kStencilAttachment = 0x8D20;
+constexpr uint32_t kDepthStencilAttachment = 0x821A;
+constexpr uint32_t kMaxTextureSize = 8192;
+
+constexpr uint32_t kCaps[] = {0x0BE2, 0x0B44, 0x0B71, kDither, 0x8037, 0x809E,
+                              0x80A0, kScissorTest, 0x0B90};
+
+uint64_t NextContextId() {
+  // Ids are never reused, so a freed context's objects match no new one.
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
+
+bool IsBlendEquation(uint32_t mode) {
+  return mode == 0x8006 || mode == 0x800A || mode == 0x800B;
+}
+bool IsBlendFactor(uint32_t factor) {
+  return factor <= 1 || (factor >= 0x0300 && factor <= 0x0308) ||
+         (factor >= 0x8001 && factor <= 0x8004);
+}
+bool IsComparison(uint32_t func) {
+  return func >= 0x0200 && func <= 0x0207;
+}
+bool IsFace(uint32_t face) {
+  return face == 0x0404 || face == 0x0405 || face == 0x0408;
+}
+bool IsStencilOp(uint32_t op) {
+  return op == 0 || (op >= 0x1E00 && op <= 0x1E03) || op == 0x150A || op == 0x8507 ||
+         op == 0x8508;
+}
+
+// Bytes per pixel of a texture or read format and type; 0 for an invalid
+// pairing.
+int BytesPerPixel(uint32_t format, uint32_t type) {
+  int components = 0;
+  switch (format) {
+    case kAlpha: case kLuminance: components = 1; break;
+    case kLuminanceAlpha: components = 2; break;
+    case kRgb: components = 3; break;
+    case kRgba: components = 4; break;
+    default: return 0;
+  }
+  switch (type) {
+    case kUnsignedByte: return components;
+    case kUnsignedShort565: return format == kRgb ? 2 : 0;
+    case kUnsignedShort4444:
+    case kUnsignedShort5551: return format == kRgba ? 2 : 0;
+    default: return 0;
+  }
+}
+
+// The bytes `width` x `height` pixels take with rows aligned to
+// `alignment`, the last row unpadded; nothing past any buffer's size.
+std::optional<uint64_t> ImageBytes(int32_t width, int32_t height, int bytes_per_pixel,
+                                   int32_t alignment) {
+  if (width <= 0 || height <= 0) {
+    return 0;
+  }
+  const uint64_t row = static_cast<uint64_t>(width) * bytes_per_pixel;
+  const uint64_t stride = (row + alignment - 1) / alignment * alignment;
+  const uint64_t total = stride * static_cast<uint64_t>(height - 1) + row;
+  return total;
+}
+
+uint8_t ToByte(double c) {
+  c = std::isnan(c) ? 0 : std::clamp(c, 0.0, 1.0);
+  return static_cast<uint8_t>(std::lround(c * 255));
+}
+
+}  // namespace
+
+// --- Objects --------------------------------------------------------------
+
+bool Buffer::Resize(size_t size) {
+  if (size > bytes_.size() && size - bytes_.size() > kMaxBufferBytes - budget_->used) {
+    return false;
+  }
+  budget_->used = budget_->used - bytes_.size() + size;
+  bytes_.assign(size, 0);
+  bytes_.shrink_to_fit();
+  return true;
+}
+
+Buffer::~Buffer() {
+  budget_->used -= bytes_.size();
+}
+
+Context::Context(Version version, int width, int height)
+    : version_(version),
+      id_(NextContextId()),
+      width_(std::clamp(width, 0, kMaxDrawingBufferSize)),
+      height_(std::clamp(height, 0, kMaxDrawingBufferSize)) {
+  pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+  viewport_[2] = scissor_[2] = width_;
+  viewport_[3] = scissor_[3] = height_;
+  enabled_[kDither] = true;
+  for (auto& value : attrib_values_) {
+    value = {0, 0, 0, 1};
+  }
+}
+
+Context::~Context() = default;
+
+void Context::SetError(uint32_t error) {
+  if (error_ == kNoError) {
+    error_ = error;
+  }
+}
+
+bool Context::Validate(const Object* object) {
+  if (object->context_id() != id_) {
+    SetError(kInvalidOperation);
+    return false;
+  }
+  if (object->deleted) {
+    SetError(kInvalidValue);
+    return false;
+  }
+  return true;
+}
+
+scoped_refptr<Buffer> Context::CreateBuffer() {
+  return lost_ ? nullptr : base::MakeRefCounted<Buffer>(id_, budget_);
+}
+scoped_refptr<Framebuffer> Context::CreateFramebuffer() {
+  return lost_ ? nullptr : base::MakeRefCounted<Framebuffer>(id_);
+}
+scoped_refptr<Program> Context::CreateProgram() {
+  return lost_ ? nullptr : base::MakeRefCounted<Program>(id_);
+}
+scoped_refptr<Renderbuffer> Context::CreateRenderbuffer() {
+  return lost_ ? nullptr : base::MakeRefCounted<Renderbuffer>(id_);
+}
+scoped_refptr<Shader> Context::CreateShader(uint32_t type) {
+  if (lost_) {
+    return nullptr;
+  }
+  if (type != kVertexShader && type != kFragmentShader) {
+    SetError(kInvalidEnum);
+    return nullptr;
+  }
+  return base::MakeRefCounted<Shader>(id_, type);
+}
+scoped_refptr<Texture> Context::CreateTexture() {
+  return lost_ ? nullptr : base::MakeRefCounted<Texture>(id_);
+}
+
+// A delete of null or of a deleted object does nothing; another
+// context's is INVALID_OPERATION.
+#define DELETE_CHECKS(object)                                 \
+  if (lost_ || !object || object->deleted) {                  \
+    return;                                                   \
+  }                                                           \
+  if (object->context_id() != id_) {                          \
+    SetError(kInvalidOperation);                              \
+    return;                                                   \
+  }                                                           \
+  object->deleted = true
+
+void Context::DeleteBuffer(Buffer* buffer) {
+  DELETE_CHECKS(buffer);
+  if (array_buffer_.get() == buffer) {
+    array_buffer_ = nullptr;
+  }
+  if (element_array_buffer_.get() == buffer) {
+    element_array_buffer_ = nullptr;
+  }
+  for (VertexAttribArray& attrib : attribs_) {
+    if (attrib.buffer.get() == buffer) {
+      attrib.buffer = nullptr;
+    }
+  }
+}
+void Context::DeleteFramebuffer(Framebuffer* framebuffer) {
+  DELETE_CHECKS(framebuffer);
+  if (framebuffer_.get() == framebuffer) {
+    framebuffer_ = nullptr;
+  }
+}
+void Context::DeleteProgram(Program* program) {
+  DELETE_CHECKS(program);
+  // The current program stays in use until another is.
+}
+void Context::DeleteRenderbuffer(Renderbuffer* renderbuffer) {
+  DELETE_CHECKS(renderbuffer);
+  if (renderbuffer_.get() == renderbuffer) {
+    renderbuffer_ = nullptr;
+  }
+  if (framebuffer_) {
+    std::erase_if(framebuffer_->attachments,
+                  [&](const auto& entry) { return entry.second.object.get() == renderbuffer; });
+  }
+}
+void Context::DeleteShader(Shader* shader) {
+  DELETE_CHECKS(shader);
+}
+void Context::DeleteTexture(Texture* texture) {
+  DELETE_CHECKS(texture);
+  for (scoped_refptr<Texture>& bound : textures_) {
+    if (bound.get() == texture) {
+      bound = nullptr;
+    }
+  }
+  if (framebuffer_) {
+    std::erase_if(framebuffer_->attachments,
+                  [&](const auto& entry) { return entry.second.object.get() == texture; });
+  }
+}
+#undef DELETE_CHECKS
+
+// isX: false for null, deleted, another context's or never bound (for
+// buffers, textures, renderbuffers and framebuffers), and while lost.
+bool Context::IsBuffer(Buffer* buffer) const {
+  return !lost_ && buffer && buffer->context_id() == id_ && !buffer->deleted && buffer->target;
+}
+bool Context::IsFramebuffer(Framebuffer* framebuffer) const {
+  return !lost_ && framebuffer && framebuffer->context_id() == id_ && !framebuffer->deleted &&
+         framebuffer->bound_once;
+}
+bool Context::IsProgram(Program* program) const {
+  return !lost_ && program && program->context_id() == id_ && !program->deleted;
+}
+bool Context::IsRenderbuffer(Renderbuffer* renderbuffer) const {
+  return !lost_ && renderbuffer && renderbuffer->context_id() == id_ && !renderbuffer->deleted &&
+         renderbuffer->bound_once;
+}
+bool Context::IsShader(Shader* shader) const {
+  return !lost_ && shader && shader->context_id() == id_ && !shader->deleted;
+}
+bool Context::IsTexture(Texture* texture) const {
+  return !lost_ && texture && texture->context_id() == id_ && !texture->deleted && texture->target;
+}
+
+bool Context::BindBuffer(uint32_t target, Buffer* buffer) {
+  if (lost_ || !ValidateOrNull(buffer)) {
+    return false;
+  }
+  if (target != kArrayBuffer && target != kElementArrayBuffer) {
+    SetError(kInvalidEnum);
+    return false;
+  }
+  if (buffer && buffer->target && buffer->target != target) {
+    SetError(kInvalidOperation);
+    return false;
+  }
+  if (buffer) {
+    buffer->target = target;
+  }
+  (target == kArrayBuffer ? array_buffer_ : element_array_buffer_) = buffer;
+  return true;
+}
+
+namespace {
+
+// Binds a framebuffer or renderbuffer to its one target.
+template <typename T>
+bool BindToTarget(Context& context, uint32_t target, uint32_t expected, T* object,
+                  scoped_refptr<T>& slot) {
+  if (context.IsContextLost() || !context.ValidateOrNull(object)) {
+    return false;
+  }
+  if (target != expected) {
+    context.SetError(kInvalidEnum);
+    return false;
+  }
+  if (object) {
+    object->bound_once = true;
+  }
+  slot = object;
+  return true;
+}
+
+}  // namespace
+
+bool Context::BindFramebuffer(uint32_t target, Framebuffer* framebuffer) {
+  return BindToTarget(*this, target, kFramebuffer, framebuffer, framebuffer_);
+}
+
+bool Context::BindRenderbuffer(uint32_t target, Renderbuffer* renderbuffer) {
+  return BindToTarget(*this, target, kRenderbuffer, renderbuffer, renderbuffer_);
+}
+
+bool Context::ValidTextureTarget(uint32_t target) const {
+  return target == kTexture2D || target == kTextureCubeMap;
+}
+
+bool Context::BindTexture(uint32_t target, Texture* texture) {
+  if (lost_ || !ValidateOrNull(texture)) {
+    return false;
+  }
+  if (!ValidTextureTarget(target)) {
+    SetError(kInvalidEnum);
+    return false;
+  }
+  if (texture && texture->target && texture->target != target) {
+    SetError(kInvalidOperation);
+    return false;
+  }
+  if (texture) {
+    texture->target = target;
+  }
+  textures_[active_texture_ * 2 + (target == kTextureCubeMap ? 1 : 0)] = texture;
+  return true;
+}
+
+Texture* Context::bound_texture(int unit, uint32_t target) const {
+  return textures_[unit * 2 + (target == kTextureCubeMap ? 1 : 0)].get();
+}
+
+bool Context::UseProgram(Program* program) {
+  if (lost_ || !ValidateOrNull(program)) {
+    return false;
+  }
+  if (program && !program->linked) {
+    SetError(kInvalidOperation);
+    return false;
+  }
+  program_ = program;
+  return true;
+}
+
+bool Context::AttachShader(Program* program, Shader* shader) {
+  if (lost_ || !Validate(program) || !Validate(shader)) {
+    return false;
+  }
+  scoped_refptr<Shader>& slot = shader->type == kVertexShader ? program->vertex : program->fragment;
+  if (slot) {
+    SetError(kInvalidOperation);
+    return false;
+  }
+  slot = shader;
+  ++shader->attached;
+  return true;
+}
+
+bool Context::DetachShader(Program* program, Shader* shader) {
+  if (lost_ || !Validate(program) || !Validate(shader)) {
+    return false;
+  }
+  scoped_refptr<Shader>& slot = shader->type == kVertexShader ? program->vertex : program->fragment;
+  if (slot.get() != shader) {
+    SetError(kInvalidOperation);
+    return false;
+  }
+  slot = nullptr;
+  --shader->attached;
+  return true;
+}
+
+bool Context::FramebufferRenderbuffer(uint32_t target, uint32_t attachment,
+                                      uint32_t renderbuffer_target, Renderbuffer* renderbuffer) {
+  if (lost_ || !ValidateOrNull(renderbuffer)) {
+    return false;
+  }
+  if (target != kFramebuffer || renderbuffer_target != kRenderbuffer ||
+      (attachment != kColorAttachment0 && attachment != kDepthAttachment &&
+       attachment != kStencilAttachment && attachment != kDepthStencilAttachment)) {
+    SetError(kInvalidEnum);
+    return false;
+  }
+  if (!framebuffer_) {
+    SetError(kInvalidOperation);
+    return false;
+  }
+  if (!renderbuffer) {
+    framebuffer_->attachments.erase(attachment);
+  } else {
+    framebuffer_->attachments[attachment] = {renderbuffer, 0, 0};
+  }
+  return true;
+}
+
+bool Context::FramebufferTexture2D(uint32_t target, uint32_t attachment, uint32_t texture_target,
+                                   Texture* texture, int32_t level) {
+  if (lost_ || !ValidateOrNull(texture)) {
+    return false;
+  }
+  const bool face = texture_target >= kCubeMapPositiveX && texture_target <= kCubeMapNegativeZ;
+  if (target != kFramebuffer || (texture_target != kTexture2D && !face) ||
+      (attachment != kColorAttachment0 && attachment != kDepthAttachment &&
+       attachment != kStencilAttachment && attachment != kDepthStencilAttachment)) {
+    SetError(kInvalidEnum);
+    return false;
+  }
+  if (level != 0) {
+    SetError(kInvalidValue);
+    return false;
+  }
+  if (!framebuffer_) {
+    SetError(kInvalidOperation);
+    return false;
+  }
+  if (!texture) {
+    framebuffer_->attachments.erase(attachment);
+  } else {
+    framebuffer_->attachments[attachment] = {texture, level, texture_target};
+  }
+  return true;
+}
+
+bool Context::VertexAttribPointer(uint32_t index, int32_t size, uint32_t type, bool normalized,
+                                  int32_t stride, int64_t offset) {
+  if (lost_) {
+    return false;
+  }
+  if (index >= kMaxVertexAttribs || size < 1 || size > 4 || stride < 0 || stride > 255 ||
+      offset < 0) {
+    SetError(kInvalidValue);
+    return false;
+  }
+  int bytes = 0;
+  switch (type) {
+    case kByte: case kUnsignedByte: bytes = 1; break;
+    case kShort: case kUnsignedShort: bytes = 2; break;
+    case kFloat: bytes = 4; break;
+    default:
+      SetError(kInvalidEnum);
+      return false;
+  }
+  // WebGL: offsets and strides are multiples of the type's size, and an
+  // array comes from a buffer.
+  if (offset % bytes || stride % bytes || (!array_buffer_ && offset != 0)) {
+    SetError(kInvalidOperation);
+    return false;
+  }
+  if (!array_buffer_) {
+    SetError(kInvalidOperation);
+    return false;
+  }
+  VertexAttribArray& attrib = attribs_[index];
+  attrib.buffer = array_buffer_;
+  attrib.size = size;
+  attrib.type = type;
+  attrib.normalized = normalized;
+  attrib.stride = stride;
+  attrib.offset = offset;
+  return true;
+}
+
+// --- Shaders and programs ---------------------------------------------------
+
+void Context::ShaderSource(Shader* shader, const std::string& source) {
+  if (lost_ || !Validate(shader)) {
+    return;
+  }
+  shader->source = source;
+}
+
+void Context::CompileShader(Shader* shader) {
+  if (lost_ || !Validate(shader)) {
+    return;
+  }
+  shader->compiled = std::make_shared<const CompiledShader>(
+      CompileShaderSource(shader->type, shader->source));
+}
+
+void Context::LinkProgram(Program* program) {
+  if (lost_ || !Validate(program)) {
+    return;
+  }
+  ++program->link_count;
+  const CompiledShader* vertex = program->vertex ? program->vertex->compiled.get() : nullptr;
+  const CompiledShader* fragment =
+      program->fragment ? program->fragment->compiled.get() : nullptr;
+  program->linked = vertex && fragment && vertex->compiled && fragment->compiled;
+  program->log = program->linked ? "" : "error: a compiled vertex and fragment shader are needed\n";
+  program->attributes.clear();
+  program->attribute_locations.clear();
+  program->uniforms.clear();
+  program->vertex_code = nullptr;
+  program->fragment_code = nullptr;
+  if (!program->linked) {
+    return;
+  }
+  program->vertex_code = program->vertex->compiled;
+  program->fragment_code = program->fragment->compiled;
+  program->attributes = vertex->attributes;
+  // Bound locations first, then the lowest free ones in declaration order.
+  std::vector<bool> taken(kMaxVertexAttribs, false);
+  program->attribute_locations.assign(program->attributes.size(), kMaxVertexAttribs);
+  for (size_t i = 0; i < program->attributes.size(); ++i) {
+    auto bound = program->bound_attribute_locations.find(program->attributes[i].name);
+    if (bound != program->bound_attribute_locations.end() && !taken[bound->second]) {
+      program->attribute_locations[i] = bound->second;
+      taken[bound->second] = true;
+    }
+  }
+  for (size_t i = 0; i < program->attributes.size(); ++i) {
+    if (program->attribute_locations[i] != kMaxVertexAttribs) {
+      continue;
+    }
+    for (uint32_t location = 0; location < kMaxVertexAttribs; ++location) {
+      if (!taken[location]) {
+        program->attribute_locations[i] = location;
+        taken[location] = true;
+        break;
+      }
+    }
+  }
+  for (const std::vector<Declaration>* list : {&vertex->uniforms, &fragment->uniforms}) {
+    for (const Declaration& declaration : *list) {
+      const bool seen = std::any_of(program->uniforms.begin(), program->uniforms.end(),
+                                    [&](const Program::Uniform& u) {
+                                      return u.declaration.name == declaration.name;
+                                    });
+      if (seen) {
+        continue;
+      }
+      int components = ComponentsOf(declaration.type);
+      if (declaration.type == 0x8B5A || declaration.type == 0x8B5B || declaration.type == 0x8B5C) {
+        components = declaration.type == 0x8B5A ? 4 : declaration.type == 0x8B5B ? 9 : 16;
+      } else if (components == 0) {
+        // Booleans and samplers: as many as their vector's.
+        components = declaration.type >= 0x8B57 && declaration.type <= 0x8B59
+                         ? static_cast<int>(declaration.type - 0x8B57 + 2)
+                         : 1;
+      }
+      program->uniforms.push_back(
+          {declaration, std::vector<double>(static_cast<size_t>(components) *
+                                                declaration.array_size,
+                                            0.0)});
+    }
+  }
+}
+
+void Context::ValidateProgram(Program* program) {
+  if (lost_) {
+    return;
+  }
+  static_cast<void>(Validate(program));
+}
+
+void Context::BindAttribLocation(Program* program, uint32_t index, const std::string& name) {
+  if (lost_ || !Validate(program)) {
+    return;
+  }
+  if (index >= kMaxVertexAttribs || name.size() > 256) {
+    SetError(kInvalidValue);
+    return;
+  }
+  if (name.starts_with("webgl_") || name.starts_with("_webgl_") || name.starts_with("gl_")) {
+    SetError(kInvalidOperation);
+    return;
+  }
+  program->bound_attribute_locations[name] = index;
+}
+
+int32_t Context::GetAttribLocation(Program* program, const std::string& name) {
+  if (lost_ || !Validate(program)) {
+    return -1;
+  }
+  if (name.size() > 256 ||
+      !std::all_of(name.begin(), name.end(), [](char c) { return c >= ' ' && c <= '~'; })) {
+    SetError(kInvalidValue);
+    return -1;
+  }
+  if (name.starts_with("webgl_") || name.starts_with("_webgl_") || !program->linked) {
+    if (!program->linked) {
+      SetError(kInvalidOperation);
+    }
+    return -1;
+  }
+  for (size_t i = 0; i < program->attributes.size(); ++i) {
+    if (program->attributes[i].name == name) {
+      return static_cast<int32_t>(program->attribute_locations[i]);
+    }
+  }
+  return -1;
+}
+
+std::optional<std::string> Context::GetProgramInfoLog(Program* program) {
+  if (lost_ || !Validate(program)) {
+    return std::nullopt;
+  }
+  return program->log;
+}
+std::optional<std::string> Context::GetShaderInfoLog(Shader* shader) {
+  if (lost_ || !Validate(shader)) {
+    return std::nullopt;
+  }
+  return shader->compiled ? shader->compiled->log : std::string();
+}
+std::optional<std::string> Context::GetShaderSource(Shader* shader) {
+  if (lost_ || !Validate(shader)) {
+    return std::nullopt;
+  }
+  return shader->source;
+}
+
+std::optional<std::pair<int, int>> Context::FindUniform(Program* program,
+                                                        const std::string& name) {
+  if (lost_ || !Validate(program)) {
+    return std::nullopt;
+  }
+  if (name.size() > 256) {
+    SetError(kInvalidValue);
+    return std::nullopt;
+  }
+  if (!program->linked) {
+    SetError(kInvalidOperation);
+    return std::nullopt;
+  }
+  if (name.starts_with("webgl_") || name.starts_with("_webgl_")) {
+    return std::nullopt;
+  }
+  std::string base = name;
+  int element = 0;
+  if (!name.empty() && name.back() == ']') {
+    const size_t open = name.rfind('[');
+    if (open == std::string::npos || open + 2 > name.size() - 1) {
+      return std::nullopt;
+    }
+    const std::string digits = name.substr(open + 1, name.size() - open - 2);
+    if (digits.empty() || digits.size() > 6 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return std::nullopt;
+    }
+    element = std::stoi(digits);
+    base = name.substr(0, open);
+  }
+  for (size_t i = 0; i < program->uniforms.size(); ++i) {
+    const Declaration& declaration = program->uniforms[i].declaration;
+    if (declaration.name == base && element < declaration.array_size &&
+        (element == 0 || declaration.array_size > 1)) {
+      return std::make_pair(static_cast<int>(i), element);
+    }
+  }
+  return std::nullopt;
+}
+
+Program::Uniform* Context::UniformAt(UniformLocation* location, bool for_current_program) {
+  if (!location) {
+    return nullptr;
+  }
+  if (location->context_id() != id_) {
+    SetError(kInvalidOperation);
+    return nullptr;
+  }
+  Program* program = location->program.get();
+  if ((for_current_program && program != program_.get()) ||
+      location->link_count != program->link_count || !program->linked) {
+    SetError(kInvalidOperation);
+    return nullptr;
+  }
+  return &program->uniforms[location->uniform];
+}
+
+void Context::SetUniform(UniformLocation* location, int components, bool integer,
+                         const double* values, size_t count) {
+  if (lost_) {
+    return;
+  }
+  Program::Uniform* uniform = UniformAt(location, /*for_current_program=*/true);
+  if (!uniform) {
+    return;
+  }
+  const uint32_t type = uniform->declaration.type;
+  const bool is_sampler = type == 0x8B5E || type == 0x8B60;
+  const bool is_bool = type >= 0x8B56 && type <= 0x8B59;
+  const bool is_int = type == 0x1404 || (type >= 0x8B53 && type <= 0x8B55);
+  const bool is_matrix = type >= 0x8B5A && type <= 0x8B5C;
+  int own = ComponentsOf(type);
+  if (is_bool) {
+    own = type == 0x8B56 ? 1 : static_cast<int>(type - 0x8B57 + 2);
+  } else if (is_sampler) {
+    own = 1;
+  } else if (is_matrix) {
+    own = type == 0x8B5A ? 4 : type == 0x8B5B ? 9 : 16;
+  }
+  // The call's kind must be the uniform's: uniform1i for samplers, ints
+  // and booleans; floats (or booleans) for floats.
+  const bool kind_ok = own == components && (is_bool || (integer ? is_int || is_sampler
+                                                                     : !is_int && !is_sampler));
+  if (!kind_ok || count == 0 || count % components) {
+    SetError(count % components ? kInvalidValue : kInvalidOperation);
+    return;
+  }
+  if (count > static_cast<size_t>(components) && uniform->declaration.array_size == 1) {
+    SetError(kInvalidOperation);
+    return;
+  }
+  const size_t start = static_cast<size_t>(location->element) * components;
+  const size_t n = std::min(count, uniform->values.size() - start);
+  for (size_t i = 0; i < n; ++i) {
+    uniform->values[start + i] = is_bool ? (values[i] != 0 ? 1 : 0) : values[i];
+  }
+}
+
+#define UNIFORM_N(name, type, n, integer, ...)                         \
+  void Context::name(UniformLocation* location, __VA_ARGS__) {         \
+    const double values[] = {UNIFORM_VALUES_##n};                      \
+    SetUniform(location, n, integer, values, n);                       \
+  }
+#define UNIFORM_VALUES_1 static_cast<double>(x)
+#define UNIFORM_VALUES_2 static_cast<double>(x), static_cast<double>(y)
+#define UNIFORM_VALUES_3 UNIFORM_VALUES_2, static_cast<double>(z)
+#define UNIFORM_VALUES_4 UNIFORM_VALUES_3, static_cast<double>(w)
+UNIFORM_N(Uniform1f, float, 1, false, float x)
+UNIFORM_N(Uniform2f, float, 2, false, float x, float y)
+UNIFORM_N(Uniform3f, float, 3, false, float x, float y, float z)
+UNIFORM_N(Uniform4f, float, 4, false, float x, float y, float z, float w)
+UNIFORM_N(Uniform1i, int32_t, 1, true, int32_t x)
+UNIFORM_N(Uniform2i, int32_t, 2, true, int32_t x, int32_t y)
+UNIFORM_N(Uniform3i, int32_t, 3, true, int32_t x, int32_t y, int32_t z)
+UNIFORM_N(Uniform4i, int32_t, 4, true, int32_t x, int32_t y, int32_t z, int32_t w)
+#undef UNIFORM_N
+#undef UNIFORM_VALUES_1
+#undef UNIFORM_VALUES_2
+#undef UNIFORM_VALUES_3
+#undef UNIFORM_VALUES_4
+
+#define UNIFORM_V(name, element, n, integer)                                  \
+  void Context::name(UniformLocation* location, const std::vector<element>& v) { \
+    const std::vector<double> values(v.begin(), v.end());                     \
+    SetUniform(location, n, integer, values.data(), values.size());           \
+  }
+UNIFORM_V(Uniform1fv, float, 1, false)
+UNIFORM_V(Uniform2fv, float, 2, false)
+UNIFORM_V(Uniform3fv, float, 3, false)
+UNIFORM_V(Uniform4fv, float, 4, false)
+UNIFORM_V(Uniform1iv, int32_t, 1, true)
+UNIFORM_V(Uniform2iv, int32_t, 2, true)
+UNIFORM_V(Uniform3iv, int32_t, 3, true)
+UNIFORM_V(Uniform4iv, int32_t, 4, true)
+#undef UNIFORM_V
+
+#define UNIFORM_MATRIX(name, n)                                                         \
+  void Context::name(UniformLocation* location, bool transpose, const std::vector<float>& v) { \
+    if (transpose) {                                                                    \
+      /* WebGL 1 has no transposed matrices. */                                         \
+      if (!lost_ && location) {                                                         \
+        SetError(kInvalidValue);                                                        \
+      }                                                                                 \
+      return;                                                                           \
+    }                                                                                   \
+    const std::vector<double> values(v.begin(), v.end());                               \
+    SetUniform(location, n, false, values.data(), values.size());                       \
+  }
+UNIFORM_MATRIX(UniformMatrix2fv, 4)
+UNIFORM_MATRIX(UniformMatrix3fv, 9)
+UNIFORM_MATRIX(UniformMatrix4fv, 16)
+#undef UNIFORM_MATRIX
+
+void Context::SetVertexAttrib(uint32_t index, const float* values, size_t count) {
+  if (lost_) {
+    return;
+  }
+  if (index >= kMaxVertexAttribs) {
+    SetError(kInvalidValue);
+    return;
+  }
+  std::array<float, 4> value = {0, 0, 0, 1};
+  for (size_t i = 0; i < count && i < 4; ++i) {
+    value[i] = values[i];
+  }
+  attrib_values_[index] = value;
+}
+void Context::VertexAttrib1f(uint32_t index, float x) {
+  const float v[] = {x};
+  SetVertexAttrib(index, v, 1);
+}
+void Context::VertexAttrib2f(uint32_t index, float x, float y) {
+  const float v[] = {x, y};
+  SetVertexAttrib(index, v, 2);
+}
+void Context::VertexAttrib3f(uint32_t index, float x, float y, float z) {
+  const float v[] = {x, y, z};
+  SetVertexAttrib(index, v, 3);
+}
+void Context::VertexAttrib4f(uint32_t index, float x, float y, float z, float w) {
+  const float v[] = {x, y, z, w};
+  SetVertexAttrib(index, v, 4);
+}
+#define VERTEX_ATTRIB_V(name, n)                                         \
+  void Context::name(uint32_t index, const std::vector<float>& values) { \
+    if (!lost_ && values.size() < n) {                                   \
+      SetError(kInvalidValue);                                           \
+      return;                                                            \
+    }                                                                    \
+    SetVertexAttrib(index, values.data(), n);                            \
+  }
+VERTEX_ATTRIB_V(VertexAttrib1fv, 1)
+VERTEX_ATTRIB_V(VertexAttrib2fv, 2)
+VERTEX_ATTRIB_V(VertexAttrib3fv, 3)
+VERTEX_ATTRIB_V(VertexAttrib4fv, 4)
+#undef VERTEX_ATTRIB_V
+
+void Context::EnableVertexAttribArray(uint32_t index) {
+  if (lost_) {
+    return;
+  }
+  if (index >= kMaxVertexAttribs) {
+    SetError(kInvalidValue);
+    return;
+  }
+  attribs_[index].enabled = true;
+}
+void Context::DisableVertexAttribArray(uint32_t index) {
+  if (lost_) {
+    return;
+  }
+  if (index >= kMaxVertexAttribs) {
+    SetError(kInvalidValue);
+    return;
+  }
+  attribs_[index].enabled = false;
+}
+int64_t Context::GetVertexAttribOffset(uint32_t index, uint32_t pname) {
+  if (lost_) {
+    return 0;
+  }
+  if (index >= kMaxVertexAttribs) {
+    SetError(kInvalidValue);
+    return 0;
+  }
+  if (pname != 0x8645) {  // VERTEX_ATTRIB_ARRAY_POINTER
+    SetError(kInvalidEnum);
+    return 0;
+  }
+  return attribs_[index].offset;
+}
+
+// --- Buffers and textures ---------------------------------------------------
+
+Buffer* Context::BoundBufferFor(uint32_t target) {
+  if (target != kArrayBuffer && target != kElementArrayBuffer) {
+    SetError(kInvalidEnum);
+    return nullptr;
+  }
+  Buffer* buffer = target == kArrayBuffer ? array_buffer_.get() : element_array_buffer_.get();
+  if (!buffer) {
+    SetError(kInvalidOperation);
+  }
+  return buffer;
+}
+
+void Context::BufferData(uint32_t target, int64_t size, const uint8_t* data, uint32_t usage) {
+  if (lost_) {
+    return;
+  }
+  if (usage != kStaticDraw && usage != kStreamDraw && usage != kDynamicDraw) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  if (size < 0) {
+    SetError(kInvalidValue);
+    return;
+  }
+  Buffer* buffer = BoundBufferFor(target);
+  if (!buffer) {
+    return;
+  }
+  if (static_cast<uint64_t>(size) > kMaxBufferBytes ||
+      !buffer->Resize(static_cast<size_t>(size))) {
+    SetError(kOutOfMemory);
+    return;
+  }
+  if (data && size) {
+    std::memcpy(buffer->data(), data, static_cast<size_t>(size));
+  }
+  buffer->usage = usage;
+}
+
+void Context::BufferSubData(uint32_t target, int64_t offset, const uint8_t* data, size_t size) {
+  if (lost_) {
+    return;
+  }
+  if (offset < 0) {
+    SetError(kInvalidValue);
+    return;
+  }
+  Buffer* buffer = BoundBufferFor(target);
+  if (!buffer) {
+    return;
+  }
+  if (static_cast<uint64_t>(offset) > buffer->bytes().size() ||
+      size > buffer->bytes().size() - static_cast<size_t>(offset)) {
+    SetError(kInvalidValue);
+    return;
+  }
+  if (size) {
+    std::memcpy(buffer->data() + offset, data, size);
+  }
+}
+
+void Context::TexParameteri(uint32_t target, uint32_t pname, int32_t param) {
+  if (lost_) {
+    return;
+  }
+  if (!ValidTextureTarget(target)) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  Texture* texture = bound_texture(static_cast<int>(active_texture_), target);
+  if (!texture) {
+    SetError(kInvalidOperation);
+    return;
+  }
+  const uint32_t value = static_cast<uint32_t>(param);
+  const bool filter = value == 0x2600 || value == 0x2601;
+  const bool mip = value >= 0x2700 && value <= 0x2703;
+  const bool wrap = value == 0x2901 || value == 0x812F || value == 0x8370;
+  switch (pname) {
+    case 0x2800:  // TEXTURE_MAG_FILTER
+      if (!filter) {
+        break;
+      }
+      texture->mag_filter = value;
+      return;
+    case 0x2801:  // TEXTURE_MIN_FILTER
+      if (!filter && !mip) {
+        break;
+      }
+      texture->min_filter = value;
+      return;
+    case 0x2802:  // TEXTURE_WRAP_S
+    case 0x2803:  // TEXTURE_WRAP_T
+      if (!wrap) {
+        break;
+      }
+      (pname == 0x2802 ? texture->wrap_s : texture->wrap_t) = value;
+      return;
+    default:
+      break;
+  }
+  SetError(kInvalidEnum);
+}
+
+void Context::TexParameterf(uint32_t target, uint32_t pname, float param) {
+  TexParameteri(target, pname, std::isfinite(param) ? static_cast<int32_t>(param) : 0);
+}
+
+std::optional<uint32_t> Context::GetTexParameter(uint32_t target, uint32_t pname) {
+  if (!ValidTextureTarget(target)) {
+    SetError(kInvalidEnum);
+    return std::nullopt;
+  }
+  Texture* texture = bound_texture(static_cast<int>(active_texture_), target);
+  if (!texture) {
+    SetError(kInvalidOperation);
+    return std::nullopt;
+  }
+  switch (pname) {
+    case 0x2800: return texture->mag_filter;
+    case 0x2801: return texture->min_filter;
+    case 0x2802: return texture->wrap_s;
+    case 0x2803: return texture->wrap_t;
+    default:
+      SetError(kInvalidEnum);
+      return std::nullopt;
+  }
+}
+
+void Context::TexImage2D(uint32_t target, int32_t level, int32_t internal_format, int32_t width,
+                         int32_t height, int32_t border, uint32_t format, uint32_t type,
+                         std::optional<size_t> bytes, bool view_type_matches) {
+  if (lost_) {
+    return;
+  }
+  const bool face = target >= kCubeMapPositiveX && target <= kCubeMapNegativeZ;
+  if (target != kTexture2D && !face) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  const int bytes_per_pixel = BytesPerPixel(format, type);
+  if (!bytes_per_pixel) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  if (level < 0 || width < 0 || height < 0 || border != 0 ||
+      static_cast<uint32_t>(std::max(width, height)) > kMaxTextureSize ||
+      (face && width != height)) {
+    SetError(kInvalidValue);
+    return;
+  }
+  if (static_cast<uint32_t>(internal_format) != format) {
+    SetError(kInvalidOperation);
+    return;
+  }
+  Texture* texture = bound_texture(static_cast<int>(active_texture_),
+                                   face ? kTextureCubeMap : kTexture2D);
+  if (!texture) {
+    SetError(kInvalidOperation);
+    return;
+  }
+  if (bytes) {
+    const std::optional<uint64_t> needed =
+        ImageBytes(width, height, bytes_per_pixel, unpack_alignment_);
+    if (!view_type_matches || !needed || *needed > *bytes) {
+      SetError(kInvalidOperation);
+      return;
+    }
+  }
+  // Kept as its size: the rasteriser samples no textures.
+  if (level == 0) {
+    texture->width = width;
+    texture->height = height;
+  }
+}
+
+void Context::TexSubImage2D(uint32_t target, int32_t level, int32_t xoffset, int32_t yoffset,
+                            int32_t width, int32_t height, uint32_t format, uint32_t type,
+                            std::optional<size_t> bytes, bool view_type_matches) {
+  if (lost_) {
+    return;
+  }
+  const bool face = target >= kCubeMapPositiveX && target <= kCubeMapNegativeZ;
+  if (target != kTexture2D && !face) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  const int bytes_per_pixel = BytesPerPixel(format, type);
+  if (!bytes_per_pixel) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  Texture* texture = bound_texture(static_cast<int>(active_texture_),
+                                   face ? kTextureCubeMap : kTexture2D);
+  if (!texture) {
+    SetError(kInvalidOperation);
+    return;
+  }
+  if (level < 0 || xoffset < 0 || yoffset < 0 || width < 0 || height < 0 ||
+      int64_t{xoffset} + width > texture->width || int64_t{yoffset} + height > texture->height) {
+    SetError(kInvalidValue);
+    return;
+  }
+  if (!bytes) {
+    SetError(kInvalidValue);
+    return;
+  }
+  const std::optional<uint64_t> needed =
+      ImageBytes(width, height, bytes_per_pixel, unpack_alignment_);
+  if (!view_type_matches || !needed || *needed > *bytes) {
+    SetError(kInvalidOperation);
+  }
+}
+
+void Context::CompressedTexImage2D(uint32_t) {
+  // No compressed format is supported (COMPRESSED_TEXTURE_FORMATS is
+  // empty).
+  if (!lost_) {
+    SetError(kInvalidEnum);
+  }
+}
+
+void Context::CopyTexImage2D(uint32_t target, int32_t level, uint32_t internal_format, int32_t,
+                             int32_t, int32_t width, int32_t height, int32_t border) {
+  if (lost_) {
+    return;
+  }
+  if (target != kTexture2D && !(target >= kCubeMapPositiveX && target <= kCubeMapNegativeZ)) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  if (internal_format != kRgba && internal_format != kRgb && internal_format != kAlpha &&
+      internal_format != kLuminance && internal_format != kLuminanceAlpha) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  if (level < 0 || width < 0 || height < 0 || border != 0) {
+    SetError(kInvalidValue);
+    return;
+  }
+  Texture* texture = bound_texture(static_cast<int>(active_texture_),
+                                   target == kTexture2D ? kTexture2D : kTextureCubeMap);
+  if (!texture) {
+    SetError(kInvalidOperation);
+    return;
+  }
+  if (level == 0) {
+    texture->width = width;
+    texture->height = height;
+  }
+}
+
+void Context::CopyTexSubImage2D(uint32_t target, int32_t level, int32_t xoffset, int32_t yoffset,
+                                int32_t, int32_t, int32_t width, int32_t height) {
+  if (lost_) {
+    return;
+  }
+  if (target != kTexture2D && !(target >= kCubeMapPositiveX && target <= kCubeMapNegativeZ)) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  Texture* texture = bound_texture(static_cast<int>(active_texture_),
+                                   target == kTexture2D ? kTexture2D : kTextureCubeMap);
+  if (!texture) {
+    SetError(kInvalidOperation);
+    return;
+  }
+  if (level < 0 || xoffset < 0 || yoffset < 0 || width < 0 || height < 0 ||
+      int64_t{xoffset} + width > texture->width || int64_t{yoffset} + height > texture->height) {
+    SetError(kInvalidValue);
+  }
+}
+
+void Context::GenerateMipmap(uint32_t target) {
+  if (lost_) {
+    return;
+  }
+  if (!ValidTextureTarget(target)) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  if (!bound_texture(static_cast<int>(active_texture_), target)) {
+    SetError(kInvalidOperation);
+  }
+}
+
+void Context::RenderbufferStorage(uint32_t target, uint32_t internal_format, int32_t width,
+                                  int32_t height) {
+  if (lost_) {
+    return;
+  }
+  const bool format_ok = internal_format == 0x8056 || internal_format == 0x8057 ||
+                         internal_format == 0x8D62 || internal_format == 0x81A5 ||
+                         internal_format == 0x8D48 || internal_format == 0x84F9;
+  if (target != kRenderbuffer || !format_ok) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  if (width < 0 || height < 0 || width > 8192 || height > 8192) {
+    SetError(kInvalidValue);
+    return;
+  }
+  if (!renderbuffer_) {
+    SetError(kInvalidOperation);
+    return;
+  }
+  renderbuffer_->width = width;
+  renderbuffer_->height = height;
+  renderbuffer_->format = internal_format;
+}
+
+uint32_t Context::CheckFramebufferStatus(uint32_t target) {
+  if (lost_) {
+    return kFramebufferUnsupported;
+  }
+  if (target != kFramebuffer) {
+    SetError(kInvalidEnum);
+    return 0;
+  }
+  if (!framebuffer_) {
+    return kFramebufferComplete;
+  }
+  if (framebuffer_->attachments.empty()) {
+    return kFramebufferIncompleteMissingAttachment;
+  }
+  // The rasteriser draws into the canvas's buffer only.
+  return kFramebufferUnsupported;
+}
+
+// --- State ------------------------------------------------------------------
+
+void Context::ActiveTexture(uint32_t texture) {
+  if (lost_) {
+    return;
+  }
+  if (texture < kTexture0 || texture >= kTexture0 + kTextureUnits) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  active_texture_ = texture - kTexture0;
+}
+void Context::BlendColor(float red, float green, float blue, float alpha) {
+  if (lost_) {
+    return;
+  }
+  const float color[4] = {red, green, blue, alpha};
+  for (int i = 0; i < 4; ++i) {
+    blend_color_[i] = std::isnan(color[i]) ? 0 : std::clamp(color[i], 0.0f, 1.0f);
+  }
+}
+void Context::BlendEquation(uint32_t mode) {
+  BlendEquationSeparate(mode, mode);
+}
+void Context::BlendEquationSeparate(uint32_t mode_rgb, uint32_t mode_alpha) {
+  if (lost_) {
+    return;
+  }
+  if (!IsBlendEquation(mode_rgb) || !IsBlendEquation(mode_alpha)) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  blend_equation_[0] = mode_rgb;
+  blend_equation_[1] = mode_alpha;
+}
+void Context::BlendFunc(uint32_t sfactor, uint32_t dfactor) {
+  BlendFuncSeparate(sfactor, dfactor, sfactor, dfactor);
+}
+void Context::BlendFuncSeparate(uint32_t src_rgb, uint32_t dst_rgb, uint32_t src_alpha,
+                                uint32_t dst_alpha) {
+  if (lost_) {
+    return;
+  }
+  if (!IsBlendFactor(src_rgb) || !IsBlendFactor(dst_rgb) || !IsBlendFactor(src_alpha) ||
+      !IsBlendFactor(dst_alpha)) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  // WebGL: a constant colour and a constant alpha factor do not mix.
+  const auto color = [](uint32_t f) { return f == 0x8001 || f == 0x8002; };
+  const auto alpha = [](uint32_t f) { return f == 0x8003 || f == 0x8004; };
+  if ((color(src_rgb) && alpha(dst_rgb)) || (alpha(src_rgb) && color(dst_rgb))) {
+    SetError(kInvalidOperation);
+    return;
+  }
+  const uint32_t factors[4] = {src_rgb, dst_rgb, src_alpha, dst_alpha};
+  std::copy(std::begin(factors), std::end(factors), blend_func_);
+}
+void Context::ClearColor(float red, float green, float blue, float alpha) {
+  if (lost_) {
+    return;
+  }
+  const float color[4] = {red, green, blue, alpha};
+  for (int i = 0; i < 4; ++i) {
+    clear_color_[i] = std::isnan(color[i]) ? 0.0f : color[i];
+  }
+}
+void Context::ClearDepth(float depth) {
+  if (!lost_) {
+    clear_depth_ = std::isnan(depth) ? 0 : std::clamp(depth, 0.0f, 1.0f);
+  }
+}
+void Context::ClearStencil(int32_t s) {
+  if (!lost_) {
+    clear_stencil_ = s;
+  }
+}
+void Context::ColorMask(bool red, bool green, bool blue, bool alpha) {
+  if (lost_) {
+    return;
+  }
+  const bool mask[4] = {red, green, blue, alpha};
+  std::copy(std::begin(mask), std::end(mask), color_mask_);
+}
+void Context::CullFace(uint32_t mode) {
+  if (lost_) {
+    return;
+  }
+  if (!IsFace(mode)) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  cull_face_ = mode;
+}
+void Context::DepthFunc(uint32_t func) {
+  if (lost_) {
+    return;
+  }
+  if (!IsComparison(func)) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  depth_func_ = func;
+}
+void Context::DepthMask(bool flag) {
+  if (!lost_) {
+    depth_mask_ = flag;
+  }
+}
+void Context::DepthRange(float z_near, float z_far) {
+  if (lost_) {
+    return;
+  }
+  z_near = std::isnan(z_near) ? 0 : std::clamp(z_near, 0.0f, 1.0f);
+  z_far = std::isnan(z_far) ? 0 : std::clamp(z_far, 0.0f, 1.0f);
+  if (z_near > z_far) {
+    SetError(kInvalidOperation);
+    return;
+  }
+  depth_range_[0] = z_near;
+  depth_range_[1] = z_far;
+}
+void Context::Enable(uint32_t cap) {
+  if (lost_) {
+    return;
+  }
+  if (std::find(std::begin(kCaps), std::end(kCaps), cap) == std::end(kCaps)) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  enabled_[cap] = true;
+}
+void Context::Disable(uint32_t cap) {
+  if (lost_) {
+    return;
+  }
+  if (std::find(std::begin(kCaps), std::end(kCaps), cap) == std::end(kCaps)) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  enabled_[cap] = false;
+}
+bool Context::IsEnabled(uint32_t cap) {
+  if (lost_) {
+    return false;
+  }
+  if (std::find(std::begin(kCaps), std::end(kCaps), cap) == std::end(kCaps)) {
+    SetError(kInvalidEnum);
+    return false;
+  }
+  auto found = enabled_.find(cap);
+  return found != enabled_.end() && found->second;
+}
+void Context::FrontFace(uint32_t mode) {
+  if (lost_) {
+    return;
+  }
+  if (mode != 0x0900 && mode != 0x0901) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  front_face_ = mode;
+}
+void Context::Hint(uint32_t target, uint32_t mode) {
+  if (lost_) {
+    return;
+  }
+  if (target != 0x8192 || mode < 0x1100 || mode > 0x1102) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  mipmap_hint_ = mode;
+}
+void Context::LineWidth(float width) {
+  if (lost_) {
+    return;
+  }
+  if (std::isnan(width) || width <= 0) {
+    SetError(kInvalidValue);
+    return;
+  }
+  line_width_ = width;
+}
+void Context::PixelStorei(uint32_t pname, int32_t param) {
+  if (lost_) {
+    return;
+  }
+  switch (pname) {
+    case 0x0D05:  // PACK_ALIGNMENT
+    case 0x0CF5:  // UNPACK_ALIGNMENT
+      if (param != 1 && param != 2 && param != 4 && param != 8) {
+        SetError(kInvalidValue);
+        return;
+      }
+      (pname == 0x0D05 ? pack_alignment_ : unpack_alignment_) = param;
+      return;
+    case 0x9240:
+      unpack_flip_y_ = param != 0;
+      return;
+    case 0x9241:
+      unpack_premultiply_alpha_ = param != 0;
+      return;
+    case 0x9243:
+      if (param != 0 && static_cast<uint32_t>(param) != 0x9244) {
+        SetError(kInvalidEnum);
+        return;
+      }
+      unpack_colorspace_conversion_ = static_cast<uint32_t>(param);
+      return;
+    default:
+      SetError(kInvalidEnum);
+  }
+}
+void Context::PolygonOffset(float factor, float units) {
+  if (!lost_) {
+    polygon_offset_[0] = factor;
+    polygon_offset_[1] = units;
+  }
+}
+void Context::SampleCoverage(float value, bool invert) {
+  if (!lost_) {
+    sample_coverage_ = std::isnan(value) ? 0 : std::clamp(value, 0.0f, 1.0f);
+    sample_coverage_invert_ = invert;
+  }
+}
+void Context::Scissor(int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (lost_) {
+    return;
+  }
+  if (width < 0 || height < 0) {
+    SetError(kInvalidValue);
+    return;
+  }
+  const int32_t box[4] = {x, y, width, height};
+  std::copy(std::begin(box), std::end(box), scissor_);
+}
+void Context::StencilFunc(uint32_t func, int32_t ref, uint32_t mask) {
+  StencilFuncSeparate(0x0408, func, ref, mask);
+}
+void Context::StencilFuncSeparate(uint32_t face, uint32_t func, int32_t ref, uint32_t mask) {
+  if (lost_) {
+    return;
+  }
+  if (!IsFace(face) || !IsComparison(func)) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  for (int side = 0; side < 2; ++side) {
+    if (face == 0x0408 || face == (side == 0 ? 0x0404u : 0x0405u)) {
+      stencil_[side].func = func;
+      stencil_[side].ref = ref;
+      stencil_[side].value_mask = mask;
+    }
+  }
+}
+void Context::StencilMask(uint32_t mask) {
+  StencilMaskSeparate(0x0408, mask);
+}
+void Context::StencilMaskSeparate(uint32_t face, uint32_t mask) {
+  if (lost_) {
+    return;
+  }
+  if (!IsFace(face)) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  for (int side = 0; side < 2; ++side) {
+    if (face == 0x0408 || face == (side == 0 ? 0x0404u : 0x0405u)) {
+      stencil_[side].write_mask = mask;
+    }
+  }
+}
+void Context::StencilOp(uint32_t fail, uint32_t zfail, uint32_t zpass) {
+  StencilOpSeparate(0x0408, fail, zfail, zpass);
+}
+void Context::StencilOpSeparate(uint32_t face, uint32_t fail, uint32_t zfail, uint32_t zpass) {
+  if (lost_) {
+    return;
+  }
+  if (!IsFace(face) || !IsStencilOp(fail) || !IsStencilOp(zfail) || !IsStencilOp(zpass)) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  for (int side = 0; side < 2; ++side) {
+    if (face == 0x0408 || face == (side == 0 ? 0x0404u : 0x0405u)) {
+      stencil_[side].fail = fail;
+      stencil_[side].zfail = zfail;
+      stencil_[side].zpass = zpass;
+    }
+  }
+}
+void Context::Viewport(int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (lost_) {
+    return;
+  }
+  if (width < 0 || height < 0) {
+    SetError(kInvalidValue);
+    return;
+  }
+  const int32_t box[4] = {x, y, std::min(width, 8192), std::min(height, 8192)};
+  std::copy(std::begin(box), std::end(box), viewport_);
+}
+
+std::optional<Context::Answer> Context::StateParameter(uint32_t pname) const {
+  using Kind = Answer::Kind;
+  const auto number = [](double value) { return Answer{Kind::kNumber, {value}}; };
+  const auto flag = [](bool value) { return Answer{Kind::kBoolean, {value ? 1.0 : 0.0}}; };
+  const auto floats = [](std::initializer_list<double> values) {
+    return Answer{Kind::kFloats, values};
+  };
+  const auto ints = [](std::initializer_list<double> values) {
+    return Answer{Kind::kInts, values};
+  };
+  const Stencil& front = stencil_[0];
+  const Stencil& back = stencil_[1];
+  switch (pname) {
+    case 0x84E0: return number(kTexture0 + active_texture_);
+    case 0x8005: return floats({blend_color_[0], blend_color_[1], blend_color_[2], blend_color_[3]});
+    case 0x8009: return number(blend_equation_[0]);
+    case 0x883D: return number(blend_equation_[1]);
+    case 0x80C9: return number(blend_func_[0]);
+    case 0x80C8: return number(blend_func_[1]);
+    case 0x80CB: return number(blend_func_[2]);
+    case 0x80CA: return number(blend_func_[3]);
+    case 0x0C22: return floats({clear_color_[0], clear_color_[1], clear_color_[2], clear_color_[3]});
+    case 0x0C23:
+      return Answer{Kind::kBooleans,
+                    {color_mask_[0] ? 1.0 : 0.0, color_mask_[1] ? 1.0 : 0.0,
+                     color_mask_[2] ? 1.0 : 0.0, color_mask_[3] ? 1.0 : 0.0}};
+    case 0x0B45: return number(cull_face_);
+    case 0x0B46: return number(front_face_);
+    case 0x0B70: return floats({depth_range_[0], depth_range_[1]});
+    case 0x0B72: return flag(depth_mask_);
+    case 0x0B73: return number(clear_depth_);
+    case 0x0B74: return number(depth_func_);
+    case 0x8192: return number(mipmap_hint_);
+    case 0x0B21: return number(line_width_);
+    case 0x0D05: return number(pack_alignment_);
+    case 0x0CF5: return number(unpack_alignment_);
+    case 0x9240: return flag(unpack_flip_y_);
+    case 0x9241: return flag(unpack_premultiply_alpha_);
+    case 0x9243: return number(unpack_colorspace_conversion_);
+    case 0x8038: return number(polygon_offset_[0]);
+    case 0x2A00: return number(polygon_offset_[1]);
+    case 0x80AA: return number(sample_coverage_);
+    case 0x80AB: return flag(sample_coverage_invert_);
+    case 0x80A8: return number(0);  // SAMPLE_BUFFERS
+    case 0x80A9: return number(0);  // SAMPLES
+    case 0x0C10: return ints({double(scissor_[0]), double(scissor_[1]), double(scissor_[2]),
+                              double(scissor_[3])});
+    case 0x0BA2: return ints({double(viewport_[0]), double(viewport_[1]), double(viewport_[2]),
+                              double(viewport_[3])});
+    case 0x0B91: return number(clear_stencil_);
+    case 0x0B92: return number(front.func);
+    case 0x0B97: return number(front.ref);
+    case 0x0B93: return number(front.value_mask);
+    case 0x0B98: return number(front.write_mask);
+    case 0x0B94: return number(front.fail);
+    case 0x0B95: return number(front.zfail);
+    case 0x0B96: return number(front.zpass);
+    case 0x8800: return number(back.func);
+    case 0x8CA3: return number(back.ref);
+    case 0x8CA4: return number(back.value_mask);
+    case 0x8CA5: return number(back.write_mask);
+    case 0x8801: return number(back.fail);
+    case 0x8802: return number(back.zfail);
+    case 0x8803: return number(back.zpass);
+    case 0x8B9A: return number(kUnsignedByte);  // IMPLEMENTATION_COLOR_READ_TYPE
+    case 0x8B9B: return number(kRgba);          // IMPLEMENTATION_COLOR_READ_FORMAT
+    default:
+      break;
+  }
+  if (std::find(std::begin(kCaps), std::end(kCaps), pname) != std::end(kCaps)) {
+    auto found = enabled_.find(pname);
+    return flag(found != enabled_.end() && found->second);
+  }
+  return std::nullopt;
+}
+
+// --- Drawing ----------------------------------------------------------------
+
+std::array<int64_t, 4> Context::WriteBox() const {
+  int64_t x0 = 0, y0 = 0, x1 = width_, y1 = height_;
+  auto found = enabled_.find(kScissorTest);
+  if (found != enabled_.end() && found->second) {
+    // The box's far edge is a sum of two page longs: 64-bit.
+    x0 = std::clamp<int64_t>(scissor_[0], 0, width_);
+    y0 = std::clamp<int64_t>(scissor_[1], 0, height_);
+    x1 = std::clamp<int64_t>(int64_t{scissor_[0]} + scissor_[2], 0, width_);
+    y1 = std::clamp<int64_t>(int64_t{scissor_[1]} + scissor_[3], 0, height_);
+  }
+  return {x0, y0, x1, y1};
+}
+
+void Context::WritePixel(int64_t x, int64_t y, const double color[4]) {
+  uint8_t* out = &pixels_[(static_cast<size_t>(y) * width_ + static_cast<size_t>(x)) * 4];
+  for (int k = 0; k < 4; ++k) {
+    if (color_mask_[k]) {
+      out[k] = ToByte(color[k]);
+    }
+  }
+}
+
+void Context::Clear(uint32_t mask) {
+  if (lost_) {
+    return;
+  }
+  if (mask & ~(kColorBufferBit | kDepthBufferBit | kStencilBufferBit)) {
+    SetError(kInvalidValue);
+    return;
+  }
+  if (!(mask & kColorBufferBit) || framebuffer_) {
+    return;
+  }
+  uint8_t color[4];
+  for (int k = 0; k < 4; ++k) {
+    color[k] = ToByte(clear_color_[k]);
+  }
+  const bool whole = color_mask_[0] && color_mask_[1] && color_mask_[2] && color_mask_[3];
+  const auto [x0, y0, x1, y1] = WriteBox();
+  for (int64_t y = y0; y < y1; ++y) {
+    uint8_t* row = &pixels_[static_cast<size_t>(y) * width_ * 4];
+    for (int64_t x = x0; x < x1; ++x) {
+      uint8_t* out = row + x * 4;
+      if (whole) {
+        std::memcpy(out, color, 4);
+        continue;
+      }
+      for (int k = 0; k < 4; ++k) {
+        if (color_mask_[k]) {
+          out[k] = color[k];
+        }
+      }
+    }
+  }
+}
+
+std::optional<std::string> Context::DrawArrays(uint32_t mode, int32_t first, int32_t count) {
+  if (lost_) {
+    return std::nullopt;
+  }
+  if (mode > 6) {
+    SetError(kInvalidEnum);
+    return std::nullopt;
+  }
+  if (first < 0 || count < 0) {
+    SetError(kInvalidValue);
+    return std::nullopt;
+  }
+  if (count > kMaxDrawVertices) {
+    SetError(kInvalidOperation);
+    return "drawArrays: more vertices than the rasteriser draws at once";
+  }
+  std::vector<uint32_t> indices(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    indices[i] = static_cast<uint32_t>(first) + static_cast<uint32_t>(i);
+  }
+  return Draw(mode, indices);
+}
+
+std::optional<std::string> Context::DrawElements(uint32_t mode, int32_t count, uint32_t type,
+                                                 int64_t offset) {
+  if (lost_) {
+    return std::nullopt;
+  }
+  if (mode > 6) {
+    SetError(kInvalidEnum);
+    return std::nullopt;
+  }
+  const int width = type == kUnsignedByte ? 1 : type == kUnsignedShort ? 2
+                                            : type == kUnsignedInt ? 4 : 0;
+  if (!width) {
+    SetError(kInvalidEnum);
+    return std::nullopt;
+  }
+  if (count < 0 || offset < 0) {
+    SetError(kInvalidValue);
+    return std::nullopt;
+  }
+  Buffer* elements = element_array_buffer_.get();
+  if (!elements || offset % width ||
+      static_cast<uint64_t>(offset) + static_cast<uint64_t>(count) * width >
+          elements->bytes().size()) {
+    SetError(kInvalidOperation);
+    return std::nullopt;
+  }
+  if (count > kMaxDrawVertices) {
+    SetError(kInvalidOperation);
+    return "drawElements: more vertices than the rasteriser draws at once";
+  }
+  std::vector<uint32_t> indices(static_cast<size_t>(count));
+  const uint8_t* bytes = elements->bytes().data() + offset;
+  for (int32_t i = 0; i < count; ++i) {
+    uint32_t index = 0;
+    std::memcpy(&index, bytes + static_cast<size_t>(i) * width, width);  // little-endian
+    indices[i] = index;
+  }
+  return Draw(mode, indices);
+}
+
+struct Context::Vertex {
+  double x = 0, y = 0, z = 0, w = 1;
+  std::vector<Value> varyings;
+};
+
+namespace {
+
+// Reads attribute component values from a buffer.
+double ReadComponent(const uint8_t* at, uint32_t type, bool normalized) {
+  switch (type) {
+    case 0x1406: {
+      float f;
+      std::memcpy(&f, at, 4);
+      return f;
+    }
+    case 0x1401: return normalized ? at[0] / 255.0 : at[0];
+    case 0x1400: {
+      const double v = static_cast<int8_t>(at[0]);
+      return normalized ? std::max(v / 127.0, -1.0) : v;
+    }
+    case 0x1403: {
+      uint16_t u;
+      std::memcpy(&u, at, 2);
+      return normalized ? u / 65535.0 : u;
+    }
+    case 0x1402: {
+      int16_t s;
+      std::memcpy(&s, at, 2);
+      return normalized ? std::max(s / 32767.0, -1.0) : s;
+    }
+    default: return 0;
+  }
+}
+
+int TypeBytes(uint32_t type) {
+  return type == 0x1406 ? 4 : (type == 0x1402 || type == 0x1403) ? 2 : 1;
+}
+
+}  // namespace
+
+std::optional<std::string> Context::Draw(uint32_t mode, const std::vector<uint32_t>& indices) {
+  Program* program = program_.get();
+  if (!program || !program->linked) {
+    SetError(kInvalidOperation);
+    return std::nullopt;
+  }
+  const auto refuse = [&](const char* why) -> std::optional<std::string> {
+    SetError(kInvalidOperation);
+    return std::string(why);
+  };
+  if (framebuffer_) {
+    return refuse("this renderer draws into the canvas only; nothing was drawn");
+  }
+  const ShaderCode* vertex_code = program->vertex_code->code.get();
+  const ShaderCode* fragment_code = program->fragment_code->code.get();
+  if (!vertex_code || !fragment_code) {
+    return refuse("this renderer runs no such shaders; nothing was drawn");
+  }
+  if (indices.empty()) {
+    return std::nullopt;
+  }
+  // Where each input goes in each stage's environment.
+  struct Input {
+    int slot;
+    Value value;
+  };
+  std::vector<Input> vertex_uniforms, fragment_uniforms;
+  for (const Program::Uniform& uniform : program->uniforms) {
+    const int components = ComponentsOf(uniform.declaration.type);
+    if (components == 0) {
+      continue;
+    }
+    Value value;
+    value.size = components;
+    for (int k = 0; k < components; ++k) {
+      value.v[k] = uniform.values[k];
+    }
+    if (int slot = vertex_code->SlotOf(uniform.declaration.name); slot >= 0) {
+      vertex_uniforms.push_back({slot, value});
+    }
+    if (int slot = fragment_code->SlotOf(uniform.declaration.name); slot >= 0) {
+      fragment_uniforms.push_back({slot, value});
+    }
+  }
+  struct AttributeInput {
+    int slot;
+    int components;
+    uint32_t location;
+  };
+  std::vector<AttributeInput> attributes;
+  for (size_t i = 0; i < program->attributes.size(); ++i) {
+    const int components = ComponentsOf(program->attributes[i].type);
+    const int slot = vertex_code->SlotOf(program->attributes[i].name);
+    if (components == 0 || slot < 0) {
+      continue;
+    }
+    const uint32_t location = program->attribute_locations[i];
+    const VertexAttribArray& array = attribs_[location];
+    if (array.enabled && !array.buffer) {
+      SetError(kInvalidOperation);
+      return std::nullopt;
+    }
+    attributes.push_back({slot, components, location});
+  }
+  const std::vector<Declaration>& varyings = program->vertex_code->varyings;
+  std::vector<int> vertex_varying_slots, fragment_varying_slots;
+  for (const Declaration& varying : varyings) {
+    vertex_varying_slots.push_back(vertex_code->SlotOf(varying.name));
+    fragment_varying_slots.push_back(fragment_code->SlotOf(varying.name));
+  }
+  const int position_slot = vertex_code->SlotOf("gl_Position");
+  const std::vector<Declaration>& outputs = program->fragment_code->outputs;
+  const int color_slot =
+      fragment_code->SlotOf(outputs.empty() ? "gl_FragColor" : outputs.front().name);
+  const int frag_coord_slot = fragment_code->SlotOf("gl_FragCoord");
+  if (position_slot < 0 || color_slot < 0) {
+    return refuse("this renderer runs no such shaders; nothing was drawn");
+  }
+
+  // 1. Each vertex through the vertex shader.
+  const double view_x = viewport_[0], view_y = viewport_[1];
+  const double view_w = viewport_[2], view_h = viewport_[3];
+  std::vector<Vertex> vertices;
+  vertices.reserve(indices.size());
+  std::vector<Value> env(vertex_code->slot_count());
+  std::vector<uint8_t> defined(vertex_code->slot_count());
+  for (uint32_t index : indices) {
+    std::fill(defined.begin(), defined.end(), 0);
+    for (const Input& input : vertex_uniforms) {
+      env[input.slot] = input.value;
+      defined[input.slot] = 1;
+    }
+    for (const AttributeInput& attribute : attributes) {
+      Value value;
+      value.size = attribute.components;
+      const VertexAttribArray& array = attribs_[attribute.location];
+      if (!array.enabled) {
+        const std::array<float, 4>& constant = attrib_values_[attribute.location];
+        for (int k = 0; k < value.size; ++k) {
+          value.v[k] = constant[k];
+        }
+      } else {
+        const int bytes = TypeBytes(array.type);
+        const uint64_t stride = array.stride ? array.stride : uint64_t{bytes} * array.size;
+        const uint64_t at = static_cast<uint64_t>(array.offset) + uint64_t{index} * stride;
+        const std::vector<uint8_t>& data = array.buffer->bytes();
+        if (at + uint64_t{bytes} * array.size > data.size()) {
+          // Past the buffer's end.
+          SetError(kInvalidOperation);
+          return std::nullopt;
+        }
+        value.v[3] = 1;
+        for (int k = 0; k < array.size && k < 4; ++k) {
+          value.v[k] = ReadComponent(&data[at + k * bytes], array.type, array.normalized);
+        }
+      }
+      env[attribute.slot] = value;
+      defined[attribute.slot] = 1;
+    }
+    if (!vertex_code->Run(env, defined) || !defined[position_slot] ||
+        env[position_slot].size != 4) {
+      return refuse("this renderer could not run the vertex shader; nothing was drawn");
+    }
+    const Value& position = env[position_slot];
+    Vertex vertex;
+    vertex.w = position.v[3];
+    vertex.x = (position.v[0] / vertex.w + 1) * view_w / 2 + view_x;
+    vertex.y = (position.v[1] / vertex.w + 1) * view_h / 2 + view_y;
+    vertex.z = position.v[2] / vertex.w;
+    for (int slot : vertex_varying_slots) {
+      vertex.varyings.push_back(slot >= 0 && defined[slot] ? env[slot] : Value{});
+    }
+    vertices.push_back(std::move(vertex));
+  }
+
+  // 2. The primitives' fragments through the fragment shader.
+  std::vector<Value> fenv(fragment_code->slot_count());
+  std::vector<uint8_t> fdefined(fragment_code->slot_count());
+  int64_t fragments = 0;
+  bool stopped = false;
+  bool failed = false;
+  const auto [box_x0, box_y0, box_x1, box_y1] = WriteBox();
+  // Shades the point whose corners weigh `weights` (perspective-corrected
+  // from the screen weights) at pixel (px, py).
+  const auto shade = [&](const Vertex* const* corners, const double* screen, int n, int64_t px,
+                         int64_t py) {
+    if (++fragments > kMaxDrawFragments) {
+      stopped = true;
+      return;
+    }
+    double weights[3];
+    double sum = 0;
+    for (int c = 0; c < n; ++c) {
+      weights[c] = screen[c] / corners[c]->w;
+      sum += weights[c];
+    }
+    for (int c = 0; c < n; ++c) {
+      weights[c] /= sum;
+    }
+    std::fill(fdefined.begin(), fdefined.end(), 0);
+    for (const Input& input : fragment_uniforms) {
+      fenv[input.slot] = input.value;
+      fdefined[input.slot] = 1;
+    }
+    for (size_t v = 0; v < fragment_varying_slots.size(); ++v) {
+      const int slot = fragment_varying_slots[v];
+      if (slot < 0) {
+        continue;
+      }
+      Value value;
+      value.size = corners[0]->varyings[v].size;
+      for (int k = 0; k < value.size; ++k) {
+        double mixed = 0;
+        for (int c = 0; c < n; ++c) {
+          mixed += corners[c]->varyings[v].v[k] * weights[c];
+        }
+        value.v[k] = mixed;
+      }
+      fenv[slot] = value;
+      fdefined[slot] = 1;
+    }
+    if (frag_coord_slot >= 0) {
+      Value coord;
+      coord.size = 4;
+      coord.v[0] = px + 0.5;
+      coord.v[1] = py + 0.5;
+      coord.v[3] = 1;
+      fenv[frag_coord_slot] = coord;
+      fdefined[frag_coord_slot] = 1;
+    }
+    if (!fragment_code->Run(fenv, fdefined) || !fdefined[color_slot] ||
+        fenv[color_slot].size != 4) {
+      failed = true;
+      return;
+    }
+    if (px >= box_x0 && px < box_x1 && py >= box_y0 && py < box_y1) {
+      WritePixel(px, py, fenv[color_slot].v);
+    }
+  };
+  const auto triangle = [&](const Vertex& a, const Vertex& b, const Vertex& c) {
+    if (a.w <= 0 || b.w <= 0 || c.w <= 0) {
+      return;
+    }
+    const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (area == 0 || std::isnan(area)) {
+      return;
+    }
+    const double min_x = std::min({a.x, b.x, c.x}), max_x = std::max({a.x, b.x, c.x});
+    const double min_y = std::min({a.y, b.y, c.y}), max_y = std::max({a.y, b.y, c.y});
+    if (!std::isfinite(min_x) || !std::isfinite(max_x) || !std::isfinite(min_y) ||
+        !std::isfinite(max_y)) {
+      return;
+    }
+    const int64_t x0 = std::max<int64_t>(0, static_cast<int64_t>(std::floor(std::max(min_x, -1.0))));
+    const int64_t x1 = std::min<int64_t>(width_ - 1, static_cast<int64_t>(std::floor(std::min(max_x, 1e9))));
+    const int64_t y0 = std::max<int64_t>(0, static_cast<int64_t>(std::floor(std::max(min_y, -1.0))));
+    const int64_t y1 = std::min<int64_t>(height_ - 1, static_cast<int64_t>(std::floor(std::min(max_y, 1e9))));
+    const Vertex* corners[3] = {&a, &b, &c};
+    for (int64_t py = y0; py <= y1 && !stopped && !failed; ++py) {
+      const double cy = py + 0.5;
+      bool inside_row = false;
+      for (int64_t px = x0; px <= x1 && !stopped && !failed; ++px) {
+        const double cx = px + 0.5;
+        const double wa = ((b.x - cx) * (c.y - cy) - (b.y - cy) * (c.x - cx)) / area;
+        const double wb = ((c.x - cx) * (a.y - cy) - (c.y - cy) * (a.x - cx)) / area;
+        const double wc = 1 - wa - wb;
+        if (wa < 0 || wb < 0 || wc < 0) {
+          if (inside_row) {
+            break;
+          }
+          continue;
+        }
+        inside_row = true;
+        const double screen[3] = {wa, wb, wc};
+        shade(corners, screen, 3, px, py);
+      }
+    }
+  };
+  const auto line = [&](const Vertex& a, const Vertex& b) {
+    if (a.w <= 0 || b.w <= 0) {
+      return;
+    }
+    const double span = std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    if (!std::isfinite(span)) {
+      return;
+    }
+    const int64_t steps = std::max<int64_t>(1, std::llround(std::min(span, 1e7)));
+    const Vertex* corners[2] = {&a, &b};
+    for (int64_t i = 0; i < steps && !stopped && !failed; ++i) {
+      const double t = static_cast<double>(i) / steps;
+      const int64_t px = static_cast<int64_t>(std::floor(a.x + (b.x - a.x) * t));
+      const int64_t py = static_cast<int64_t>(std::floor(a.y + (b.y - a.y) * t));
+      if (px < 0 || py < 0 || px >= width_ || py >= height_) {
+        continue;
+      }
+      const double screen[2] = {1 - t, t};
+      shade(corners, screen, 2, px, py);
+    }
+  };
+  const std::vector<Vertex>& v = vertices;
+  switch (mode) {
+    case 4:  // TRIANGLES
+      for (size_t i = 0; i + 2 < v.size(); i += 3) {
+        triangle(v[i], v[i + 1], v[i + 2]);
+      }
+      break;
+    case 5:  // TRIANGLE_STRIP
+      for (size_t i = 0; i + 2 < v.size(); ++i) {
+        triangle(v[i], v[i + 1], v[i + 2]);
+      }
+      break;
+    case 6:  // TRIANGLE_FAN
+      for (size_t i = 1; i + 1 < v.size(); ++i) {
+        triangle(v[0], v[i], v[i + 1]);
+      }
+      break;
+    case 1:  // LINES
+      for (size_t i = 0; i + 1 < v.size(); i += 2) {
+        line(v[i], v[i + 1]);
+      }
+      break;
+    case 2:  // LINE_LOOP
+    case 3:  // LINE_STRIP
+      for (size_t i = 0; i + 1 < v.size(); ++i) {
+        line(v[i], v[i + 1]);
+      }
+      if (mode == 2 && v.size() > 2) {
+        line(v.back(), v.front());
+      }
+      break;
+    default:
+      return refuse("this renderer draws no points; nothing was drawn");
+  }
+  if (failed) {
+    return refuse("this renderer could not run the fragment shader; the draw is incomplete");
+  }
+  if (stopped) {
+    return refuse("more fragments than the rasteriser draws at once; the draw is incomplete");
+  }
+  return std::nullopt;
+}
+
+void Context::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t format,
+                         uint32_t type, uint8_t* out, size_t out_size, bool view_type_matches) {
+  if (lost_) {
+    return;
+  }
+  if (!BytesPerPixel(format, type) && format != kRgba) {
+    SetError(kInvalidEnum);
+    return;
+  }
+  if (format != kRgba || type != kUnsignedByte) {
+    SetError(kInvalidOperation);
+    return;
+  }
+  if (!view_type_matches) {
+    SetError(kInvalidOperation);
+    return;
+  }
+  if (width < 0 || height < 0) {
+    SetError(kInvalidValue);
+    return;
+  }
+  if (framebuffer_) {
+    SetError(0x0506);  // INVALID_FRAMEBUFFER_OPERATION: nothing is drawn there
+    return;
+  }
+  const std::optional<uint64_t> needed = ImageBytes(width, height, 4, pack_alignment_);
+  if (!needed || *needed > out_size) {
+    SetError(kInvalidOperation);
+    return;
+  }
+  const uint64_t row_bytes = static_cast<uint64_t>(width) * 4;
+  const uint64_t stride = (row_bytes + pack_alignment_ - 1) / pack_alignment_ * pack_alignment_;
+  for (int32_t row = 0; row < height; ++row) {
+    const int64_t sy = int64_t{y} + row;
+    if (sy < 0 || sy >= height_) {
+      continue;
+    }
+    for (int32_t col = 0; col < width; ++col) {
+      const int64_t sx = int64_t{x} + col;
+      if (sx < 0 || sx >= width_) {
+        continue;
+      }
+      std::memcpy(out + row * stride + static_cast<uint64_t>(col) * 4,
+                  &pixels_[(static_cast<size_t>(sy) * width_ + static_cast<size_t>(sx)) * 4], 4);
+    }
+  }
+}
+
+// --- Errors and loss --------------------------------------------------------
+
+uint32_t Context::GetError() {
+  if (!loss_reported_) {
+    loss_reported_ = true;
+    return kContextLostWebGL;
+  }
+  if (lost_) {
+    return kNoError;
+  }
+  const uint32_t error = error_;
+  error_ = kNoError;
+  return error;
+}
+
+void Context::LoseContext() {
+  if (lost_) {
+    SetError(kInvalidOperation);
+    return;
+  }
+  lost_ = true;
+  loss_reported_ = false;
+}
+
+void Context::RestoreContext() {
+  if (!lost_) {
+    SetError(kInvalidOperation);
+    return;
+  }
+  // A restored context starts anew: the objects made before belong to no
+  // context now, nothing is bound, the buffer is clear.
+  id_ = NextContextId();
+  lost_ = false;
+  error_ = kNoError;
+  array_buffer_ = nullptr;
+  element_array_buffer_ = nullptr;
+  program_ = nullptr;
+  framebuffer_ = nullptr;
+  renderbuffer_ = nullptr;
+  for (scoped_refptr<Texture>& texture : textures_) {
+    texture = nullptr;
+  }
+  for (VertexAttribArray& attrib : attribs_) {
+    attrib = VertexAttribArray();
+  }
+  std::fill(pixels_.begin(), pixels_.end(), 0);
+}
+
+}  // namespace content::gl

@@ -1,0 +1,95 @@
+// The shaders the software rasteriser runs: a GLSL ES subset read from a
+// shader's source. Compiling reads the declarations (attributes, inputs,
+// uniforms, varyings and outputs) and, when main() is a list of
+// assignments (to gl_Position, gl_FragColor or a fragment output,
+// varyings and locals) of expressions over floats and vectors of 2 to 4
+// (numbers, names, vector constructors, swizzles, + - * / and the common
+// built-in functions), its code. A shader with anything else in main()
+// still compiles (its declarations are real) but cannot be run: a draw with
+// it draws nothing.
+//
+// Limits: a source past kMaxShaderSourceBytes does not compile; an
+// expression nested deeper than kMaxExpressionDepth makes main() unrunnable
+// (the parser and the evaluator recurse, so the depth is bounded).
+//
+// Plain data; used on the renderer's main thread.
+#ifndef RENDERER_FRAME_WEBGL_SHADER_H_
+#define RENDERER_FRAME_WEBGL_SHADER_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace content::gl {
+
+inline constexpr size_t kMaxShaderSourceBytes = 1 << 20;
+inline constexpr int kMaxExpressionDepth = 64;
+
+// A value of the subset: `size` components (1 for a float).
+struct Value {
+  int size = 1;
+  double v[4] = {0, 0, 0, 0};
+};
+
+// A declared variable: its name, GL type (FLOAT_VEC4...) and array length.
+struct Declaration {
+  std::string name;
+  uint32_t type = 0;
+  int array_size = 1;
+};
+
+// main()'s code; names are slots of `names`.
+class ShaderCode {
+ public:
+  struct Node;
+  struct Statement;
+  ShaderCode();
+  ~ShaderCode();
+  ShaderCode(const ShaderCode&) = delete;
+  ShaderCode& operator=(const ShaderCode&) = delete;
+
+  // The slot of `name`, or -1 when main() never names it.
+  int SlotOf(std::string_view name) const;
+  size_t slot_count() const { return names_.size(); }
+
+  // Runs main() over `env` (one value per slot, `defined` saying which
+  // hold one); false when it cannot run on these values (a name read
+  // before it has a value, mismatched vector sizes).
+  bool Run(std::vector<Value>& env, std::vector<uint8_t>& defined) const;
+
+ private:
+  friend class MainParser;
+  std::vector<std::string> names_;
+  std::vector<Node> nodes_;
+  std::vector<Statement> statements_;
+};
+
+struct CompiledShader {
+  bool compiled = false;
+  std::string log;
+  // The vertex shader's attributes, both stages' uniforms, the vertex
+  // shader's varyings (float and vectors) and the fragment shader's
+  // declared output.
+  std::vector<Declaration> attributes;
+  std::vector<Declaration> uniforms;
+  std::vector<Declaration> varyings;
+  std::vector<Declaration> outputs;
+  // Null when main() is outside the subset.
+  std::unique_ptr<ShaderCode> code;
+};
+
+// `shader_type` is VERTEX_SHADER or FRAGMENT_SHADER.
+CompiledShader CompileShaderSource(uint32_t shader_type, std::string_view source);
+
+// The number of components of a GL type the subset holds as a Value (0:
+// none, as matrices and samplers).
+int ComponentsOf(uint32_t type);
+
+// The GLSL type name of a GL type ("" for none).
+std::string_view TypeName(uint32_t type);
+
+}  // namespace content::gl
+
+#endif  // RENDERER_FRAME_WEBGL_SHADER_H_

@@ -1,0 +1,625 @@
+// WebGL as a page meets it, through the real renderer: the interfaces and
+// their members against the standard's lists (written here as tables),
+// a page that draws with its own shaders and reads the pixels back, the
+// refusals of wrong arguments, a lost context, the bounds on what a page
+// can make the rasteriser hold or run, and twgl.js (a widely used WebGL
+// helper library) drawing through all of it.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/base64.h"
+#include "base/files/file_util.h"
+#include "base/json/json_reader.h"
+#include "base/strings/string_split.h"
+#include "base/strings/string_util.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_data_util.h"
+#include "base/test/required_tool.h"
+#include "gtest/gtest.h"
+#include "renderer/test/library_site.h"
+
+namespace content {
+namespace {
+
+// The standard's WebGLRenderingContext members: attributes and operations
+// (of WebGLRenderingContextBase and WebGLRenderingContextOverloads).
+constexpr char kStandardMembers[] = R"(
+ activeTexture attachShader bindAttribLocation bindBuffer bindFramebuffer
+bindRenderbuffer bindTexture blendColor blendEquation blendEquationSeparate blendFunc
+blendFuncSeparate bufferData bufferSubData canvas checkFramebufferStatus clear
+clearColor clearDepth clearStencil colorMask compileShader compressedTexImage2D
+compressedTexSubImage2D copyTexImage2D copyTexSubImage2D createBuffer createFramebuffer
+createProgram createRenderbuffer createShader createTexture cullFace deleteBuffer
+deleteFramebuffer deleteProgram deleteRenderbuffer deleteShader deleteTexture depthFunc
+depthMask depthRange detachShader disable disableVertexAttribArray drawArrays
+drawElements drawingBufferColorSpace drawingBufferHeight drawingBufferWidth enable
+enableVertexAttribArray finish flush framebufferRenderbuffer framebufferTexture2D
+frontFace generateMipmap getActiveAttrib getActiveUniform getAttachedShaders
+getAttribLocation getBufferParameter getContextAttributes getError getExtension
+getFramebufferAttachmentParameter getParameter getProgramInfoLog getProgramParameter
+getRenderbufferParameter getShaderInfoLog getShaderParameter getShaderPrecisionFormat
+getShaderSource getSupportedExtensions getTexParameter getUniform getUniformLocation
+getVertexAttrib getVertexAttribOffset hint isBuffer isContextLost isEnabled
+isFramebuffer isProgram isRenderbuffer isShader isTexture lineWidth linkProgram
+pixelStorei polygonOffset readPixels renderbufferStorage sampleCoverage scissor
+shaderSource stencilFunc stencilFuncSeparate stencilMask stencilMaskSeparate stencilOp
+stencilOpSeparate texImage2D texParameterf texParameteri texSubImage2D uniform1f
+uniform1fv uniform1i uniform1iv uniform2f uniform2fv uniform2i uniform2iv uniform3f
+uniform3fv uniform3i uniform3iv uniform4f uniform4fv uniform4i uniform4iv
+uniformMatrix2fv uniformMatrix3fv uniformMatrix4fv unpackColorSpace useProgram
+validateProgram vertexAttrib1f vertexAttrib1fv vertexAttrib2f vertexAttrib2fv
+vertexAttrib3f vertexAttrib3fv vertexAttrib4f vertexAttrib4fv vertexAttribPointer
+viewport
+)";
+
+// The standard's constants, with their values.
+constexpr char kStandardConstants[] = R"(
+DEPTH_BUFFER_BIT=0x0100 STENCIL_BUFFER_BIT=0x0400 COLOR_BUFFER_BIT=0x4000 POINTS=0x0000
+LINES=0x0001 LINE_LOOP=0x0002 LINE_STRIP=0x0003 TRIANGLES=0x0004 TRIANGLE_STRIP=0x0005
+TRIANGLE_FAN=0x0006 ZERO=0x0000 ONE=0x0001 SRC_COLOR=0x0300 ONE_MINUS_SRC_COLOR=0x0301
+SRC_ALPHA=0x0302 ONE_MINUS_SRC_ALPHA=0x0303 DST_ALPHA=0x0304 ONE_MINUS_DST_ALPHA=0x0305
+DST_COLOR=0x0306 ONE_MINUS_DST_COLOR=0x0307 SRC_ALPHA_SATURATE=0x0308 FUNC_ADD=0x8006
+BLEND_EQUATION=0x8009 BLEND_EQUATION_RGB=0x8009 BLEND_EQUATION_ALPHA=0x883D
+FUNC_SUBTRACT=0x800A FUNC_REVERSE_SUBTRACT=0x800B BLEND_DST_RGB=0x80C8
+BLEND_SRC_RGB=0x80C9 BLEND_DST_ALPHA=0x80CA BLEND_SRC_ALPHA=0x80CB
+CONSTANT_COLOR=0x8001 ONE_MINUS_CONSTANT_COLOR=0x8002 CONSTANT_ALPHA=0x8003
+ONE_MINUS_CONSTANT_ALPHA=0x8004 BLEND_COLOR=0x8005 ARRAY_BUFFER=0x8892
+ELEMENT_ARRAY_BUFFER=0x8893 ARRAY_BUFFER_BINDING=0x8894
+ELEMENT_ARRAY_BUFFER_BINDING=0x8895 STREAM_DRAW=0x88E0 STATIC_DRAW=0x88E4
+DYNAMIC_DRAW=0x88E8 BUFFER_SIZE=0x8764 BUFFER_USAGE=0x8765 CURRENT_VERTEX_ATTRIB=0x8626
+FRONT=0x0404 BACK=0x0405 FRONT_AND_BACK=0x0408 CULL_FACE=0x0B44 BLEND=0x0BE2
+DITHER=0x0BD0 STENCIL_TEST=0x0B90 DEPTH_TEST=0x0B71 SCISSOR_TEST=0x0C11
+POLYGON_OFFSET_FILL=0x8037 SAMPLE_ALPHA_TO_COVERAGE=0x809E SAMPLE_COVERAGE=0x80A0
+NO_ERROR=0x0000 INVALID_ENUM=0x0500 INVALID_VALUE=0x0501 INVALID_OPERATION=0x0502
+OUT_OF_MEMORY=0x0505 CW=0x0900 CCW=0x0901 LINE_WIDTH=0x0B21
+ALIASED_POINT_SIZE_RANGE=0x846D ALIASED_LINE_WIDTH_RANGE=0x846E CULL_FACE_MODE=0x0B45
+FRONT_FACE=0x0B46 DEPTH_RANGE=0x0B70 DEPTH_WRITEMASK=0x0B72 DEPTH_CLEAR_VALUE=0x0B73
+DEPTH_FUNC=0x0B74 STENCIL_CLEAR_VALUE=0x0B91 STENCIL_FUNC=0x0B92 STENCIL_FAIL=0x0B94
+STENCIL_PASS_DEPTH_FAIL=0x0B95 STENCIL_PASS_DEPTH_PASS=0x0B96 STENCIL_REF=0x0B97
+STENCIL_VALUE_MASK=0x0B93 STENCIL_WRITEMASK=0x0B98 STENCIL_BACK_FUNC=0x8800
+STENCIL_BACK_FAIL=0x8801 STENCIL_BACK_PASS_DEPTH_FAIL=0x8802
+STENCIL_BACK_PASS_DEPTH_PASS=0x8803 STENCIL_BACK_REF=0x8CA3
+STENCIL_BACK_VALUE_MASK=0x8CA4 STENCIL_BACK_WRITEMASK=0x8CA5 VIEWPORT=0x0BA2
+SCISSOR_BOX=0x0C10 COLOR_CLEAR_VALUE=0x0C22 COLOR_WRITEMASK=0x0C23
+UNPACK_ALIGNMENT=0x0CF5 PACK_ALIGNMENT=0x0D05 MAX_TEXTURE_SIZE=0x0D33
+MAX_VIEWPORT_DIMS=0x0D3A SUBPIXEL_BITS=0x0D50 RED_BITS=0x0D52 GREEN_BITS=0x0D53
+BLUE_BITS=0x0D54 ALPHA_BITS=0x0D55 DEPTH_BITS=0x0D56 STENCIL_BITS=0x0D57
+POLYGON_OFFSET_UNITS=0x2A00 POLYGON_OFFSET_FACTOR=0x8038 TEXTURE_BINDING_2D=0x8069
+SAMPLE_BUFFERS=0x80A8 SAMPLES=0x80A9 SAMPLE_COVERAGE_VALUE=0x80AA
+SAMPLE_COVERAGE_INVERT=0x80AB COMPRESSED_TEXTURE_FORMATS=0x86A3 DONT_CARE=0x1100
+FASTEST=0x1101 NICEST=0x1102 GENERATE_MIPMAP_HINT=0x8192 BYTE=0x1400
+UNSIGNED_BYTE=0x1401 SHORT=0x1402 UNSIGNED_SHORT=0x1403 INT=0x1404 UNSIGNED_INT=0x1405
+FLOAT=0x1406 DEPTH_COMPONENT=0x1902 ALPHA=0x1906 RGB=0x1907 RGBA=0x1908
+LUMINANCE=0x1909 LUMINANCE_ALPHA=0x190A UNSIGNED_SHORT_4_4_4_4=0x8033
+UNSIGNED_SHORT_5_5_5_1=0x8034 UNSIGNED_SHORT_5_6_5=0x8363 FRAGMENT_SHADER=0x8B30
+VERTEX_SHADER=0x8B31 MAX_VERTEX_ATTRIBS=0x8869 MAX_VERTEX_UNIFORM_VECTORS=0x8DFB
+MAX_VARYING_VECTORS=0x8DFC MAX_COMBINED_TEXTURE_IMAGE_UNITS=0x8B4D
+MAX_VERTEX_TEXTURE_IMAGE_UNITS=0x8B4C MAX_TEXTURE_IMAGE_UNITS=0x8872
+MAX_FRAGMENT_UNIFORM_VECTORS=0x8DFD SHADER_TYPE=0x8B4F DELETE_STATUS=0x8B80
+LINK_STATUS=0x8B82 VALIDATE_STATUS=0x8B83 ATTACHED_SHADERS=0x8B85
+ACTIVE_UNIFORMS=0x8B86 ACTIVE_ATTRIBUTES=0x8B89 SHADING_LANGUAGE_VERSION=0x8B8C
+CURRENT_PROGRAM=0x8B8D NEVER=0x0200 LESS=0x0201 EQUAL=0x0202 LEQUAL=0x0203
+GREATER=0x0204 NOTEQUAL=0x0205 GEQUAL=0x0206 ALWAYS=0x0207 KEEP=0x1E00 REPLACE=0x1E01
+INCR=0x1E02 DECR=0x1E03 INVERT=0x150A INCR_WRAP=0x8507 DECR_WRAP=0x8508 VENDOR=0x1F00
+RENDERER=0x1F01 VERSION=0x1F02 NEAREST=0x2600 LINEAR=0x2601
+NEAREST_MIPMAP_NEAREST=0x2700 LINEAR_MIPMAP_NEAREST=0x2701 NEAREST_MIPMAP_LINEAR=0x2702
+LINEAR_MIPMAP_LINEAR=0x2703 TEXTURE_MAG_FILTER=0x2800 TEXTURE_MIN_FILTER=0x2801
+TEXTURE_WRAP_S=0x2802 TEXTURE_WRAP_T=0x2803 TEXTURE_2D=0x0DE1 TEXTURE=0x1702
+TEXTURE_CUBE_MAP=0x8513 TEXTURE_BINDING_CUBE_MAP=0x8514
+TEXTURE_CUBE_MAP_POSITIVE_X=0x8515 TEXTURE_CUBE_MAP_NEGATIVE_X=0x8516
+TEXTURE_CUBE_MAP_POSITIVE_Y=0x8517 TEXTURE_CUBE_MAP_NEGATIVE_Y=0x8518
+TEXTURE_CUBE_MAP_POSITIVE_Z=0x8519 TEXTURE_CUBE_MAP_NEGATIVE_Z=0x851A
+MAX_CUBE_MAP_TEXTURE_SIZE=0x851C TEXTURE0=0x84C0 TEXTURE1=0x84C1 TEXTURE2=0x84C2
+TEXTURE3=0x84C3 TEXTURE4=0x84C4 TEXTURE5=0x84C5 TEXTURE6=0x84C6 TEXTURE7=0x84C7
+TEXTURE8=0x84C8 TEXTURE9=0x84C9 TEXTURE10=0x84CA TEXTURE11=0x84CB TEXTURE12=0x84CC
+TEXTURE13=0x84CD TEXTURE14=0x84CE TEXTURE15=0x84CF TEXTURE16=0x84D0 TEXTURE17=0x84D1
+TEXTURE18=0x84D2 TEXTURE19=0x84D3 TEXTURE20=0x84D4 TEXTURE21=0x84D5 TEXTURE22=0x84D6
+TEXTURE23=0x84D7 TEXTURE24=0x84D8 TEXTURE25=0x84D9 TEXTURE26=0x84DA TEXTURE27=0x84DB
+TEXTURE28=0x84DC TEXTURE29=0x84DD TEXTURE30=0x84DE TEXTURE31=0x84DF
+ACTIVE_TEXTURE=0x84E0 REPEAT=0x2901 CLAMP_TO_EDGE=0x812F MIRRORED_REPEAT=0x8370
+FLOAT_VEC2=0x8B50 FLOAT_VEC3=0x8B51 FLOAT_VEC4=0x8B52 INT_VEC2=0x8B53 INT_VEC3=0x8B54
+INT_VEC4=0x8B55 BOOL=0x8B56 BOOL_VEC2=0x8B57 BOOL_VEC3=0x8B58 BOOL_VEC4=0x8B59
+FLOAT_MAT2=0x8B5A FLOAT_MAT3=0x8B5B FLOAT_MAT4=0x8B5C SAMPLER_2D=0x8B5E
+SAMPLER_CUBE=0x8B60 VERTEX_ATTRIB_ARRAY_ENABLED=0x8622 VERTEX_ATTRIB_ARRAY_SIZE=0x8623
+VERTEX_ATTRIB_ARRAY_STRIDE=0x8624 VERTEX_ATTRIB_ARRAY_TYPE=0x8625
+VERTEX_ATTRIB_ARRAY_NORMALIZED=0x886A VERTEX_ATTRIB_ARRAY_POINTER=0x8645
+VERTEX_ATTRIB_ARRAY_BUFFER_BINDING=0x889F IMPLEMENTATION_COLOR_READ_TYPE=0x8B9A
+IMPLEMENTATION_COLOR_READ_FORMAT=0x8B9B COMPILE_STATUS=0x8B81 LOW_FLOAT=0x8DF0
+MEDIUM_FLOAT=0x8DF1 HIGH_FLOAT=0x8DF2 LOW_INT=0x8DF3 MEDIUM_INT=0x8DF4 HIGH_INT=0x8DF5
+FRAMEBUFFER=0x8D40 RENDERBUFFER=0x8D41 RGBA4=0x8056 RGB5_A1=0x8057 RGB565=0x8D62
+DEPTH_COMPONENT16=0x81A5 STENCIL_INDEX8=0x8D48 DEPTH_STENCIL=0x84F9
+RENDERBUFFER_WIDTH=0x8D42 RENDERBUFFER_HEIGHT=0x8D43
+RENDERBUFFER_INTERNAL_FORMAT=0x8D44 RENDERBUFFER_RED_SIZE=0x8D50
+RENDERBUFFER_GREEN_SIZE=0x8D51 RENDERBUFFER_BLUE_SIZE=0x8D52
+RENDERBUFFER_ALPHA_SIZE=0x8D53 RENDERBUFFER_DEPTH_SIZE=0x8D54
+RENDERBUFFER_STENCIL_SIZE=0x8D55 FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE=0x8CD0
+FRAMEBUFFER_ATTACHMENT_OBJECT_NAME=0x8CD1 FRAMEBUFFER_ATTACHMENT_TEXTURE_LEVEL=0x8CD2
+FRAMEBUFFER_ATTACHMENT_TEXTURE_CUBE_MAP_FACE=0x8CD3 COLOR_ATTACHMENT0=0x8CE0
+DEPTH_ATTACHMENT=0x8D00 STENCIL_ATTACHMENT=0x8D20 DEPTH_STENCIL_ATTACHMENT=0x821A
+NONE=0x0000 FRAMEBUFFER_COMPLETE=0x8CD5 FRAMEBUFFER_INCOMPLETE_ATTACHMENT=0x8CD6
+FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT=0x8CD7
+FRAMEBUFFER_INCOMPLETE_DIMENSIONS=0x8CD9 FRAMEBUFFER_UNSUPPORTED=0x8CDD
+FRAMEBUFFER_BINDING=0x8CA6 RENDERBUFFER_BINDING=0x8CA7 MAX_RENDERBUFFER_SIZE=0x84E8
+INVALID_FRAMEBUFFER_OPERATION=0x0506 UNPACK_FLIP_Y_WEBGL=0x9240
+UNPACK_PREMULTIPLY_ALPHA_WEBGL=0x9241 CONTEXT_LOST_WEBGL=0x9242
+UNPACK_COLORSPACE_CONVERSION_WEBGL=0x9243 BROWSER_DEFAULT_WEBGL=0x9244
+)";
+
+// Of WebGL 2's own constants, the limits of the profile's parameters (the
+// rest of its members are not exposed).
+constexpr char kWebGL2Limits[] = R"(
+MAX_VERTEX_UNIFORM_COMPONENTS MAX_VERTEX_UNIFORM_BLOCKS MAX_VERTEX_OUTPUT_COMPONENTS
+MAX_VARYING_COMPONENTS MAX_TRANSFORM_FEEDBACK_INTERLEAVED_COMPONENTS
+MAX_FRAGMENT_UNIFORM_COMPONENTS MAX_FRAGMENT_UNIFORM_BLOCKS MAX_FRAGMENT_INPUT_COMPONENTS
+MAX_UNIFORM_BUFFER_BINDINGS MAX_COMBINED_UNIFORM_BLOCKS MAX_COMBINED_VERTEX_UNIFORM_COMPONENTS
+MAX_COMBINED_FRAGMENT_UNIFORM_COMPONENTS
+)";
+
+std::vector<std::string> Words(const std::string& text) {
+  return base::SplitString(text, " \n", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY);
+}
+
+struct ExpressionCase {
+  const char* expression;
+  const char* expected;
+};
+
+class WebGLTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    script::ScriptBudget budget;
+    budget.run_time_limit = std::chrono::milliseconds(20000);
+    budget.heap_limit_bytes = 256u << 20;
+    site_ = std::make_unique<SiteRenderer>(budget);
+    ASSERT_TRUE(site_->started());
+  }
+  std::string Evaluate(const std::string& source) { return site_->EvaluateString(source); }
+  // Each case's String(value) after `prelude`, in one page.
+  template <size_t N>
+  void ExpectEach(const std::string& prelude, const ExpressionCase (&cases)[N]) {
+    for (const ExpressionCase& test : cases) {
+      SCOPED_TRACE(test.expression);
+      EXPECT_EQ(Evaluate("(() => {" + prelude + "try { return String(" + test.expression +
+                         "); } catch (e) { return 'throw:' + e.name; } })()"),
+                test.expected);
+    }
+  }
+  // Writes the canvas `id`'s picture to test_output/<name>.
+  void WriteCanvas(const std::string& id, const std::string& name) {
+    const std::string data_url =
+        Evaluate("document.getElementById('" + id + "').toDataURL()");
+    const std::string prefix = "data:image/png;base64,";
+    ASSERT_TRUE(data_url.starts_with(prefix)) << data_url.substr(0, 80);
+    std::string png;
+    ASSERT_TRUE(base::Base64Decode(data_url.substr(prefix.size()), &png));
+    const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+    ASSERT_TRUE(base::CreateDirectory(dir));
+    ASSERT_TRUE(base::WriteFile(dir.AppendASCII(name), png));
+  }
+
+  base::test::TaskEnvironment env_;
+  std::unique_ptr<SiteRenderer> site_;
+};
+
+// Every member and constant the standard gives the context is on its
+// prototype (the constants on its interface object too, read-only), and
+// nothing else; the object interfaces chain to WebGLObject; the context
+// objects a canvas hands out are of their interfaces. WebGL is not in
+// jsdom's window, so the standard's lists are the reference.
+TEST_F(WebGLTest, TheInterfacesHaveTheStandardsMembersAndConstants) {
+  ASSERT_TRUE(site_->Commit("<!DOCTYPE html><canvas></canvas>"));
+  std::string walker;
+  ASSERT_TRUE(base::ReadFileToString(base::FilePath(base::test::SourceRoot())
+                                         .Append("platform/renderer/test/js/interface_walk.js"),
+                                     &walker));
+  const std::string walked = Evaluate(
+      "JSON.stringify((" + walker +
+      ")(['WebGLRenderingContext', 'WebGL2RenderingContext', 'WebGLObject', 'WebGLBuffer',"
+      "   'WebGLFramebuffer', 'WebGLProgram', 'WebGLRenderbuffer', 'WebGLShader', 'WebGLTexture',"
+      "   'WebGLUniformLocation', 'WebGLActiveInfo', 'WebGLShaderPrecisionFormat',"
+      "   'WebGLContextEvent']))");
+  std::optional<base::Value::Dict> ours = base::JSONReader::ReadDict(walked);
+  ASSERT_TRUE(ours) << walked;
+  std::set<std::string> expected;
+  for (const std::string& member : Words(kStandardMembers)) {
+    expected.insert(member);
+  }
+  std::vector<std::pair<std::string, std::string>> constants;
+  for (const std::string& entry : Words(kStandardConstants)) {
+    const size_t equals = entry.find('=');
+    constants.emplace_back(entry.substr(0, equals), entry.substr(equals + 1));
+    expected.insert(entry.substr(0, equals));
+  }
+  ASSERT_EQ(constants.size(), 296u);
+  for (const char* name : {"WebGLRenderingContext", "WebGL2RenderingContext"}) {
+    SCOPED_TRACE(name);
+    if (std::string_view(name) == "WebGL2RenderingContext") {
+      for (const std::string& limit : Words(kWebGL2Limits)) {
+        expected.insert(limit);
+      }
+    }
+    const base::Value::Dict* described = ours->FindDict(name);
+    ASSERT_TRUE(described && described->FindBool("present") == true);
+    std::set<std::string> members;
+    for (const base::Value& member : *described->FindList("members")) {
+      members.insert(member.GetString());
+    }
+    // The toStringTag is a symbol: not among the names.
+    std::vector<std::string> missing, extra;
+    std::set_difference(expected.begin(), expected.end(), members.begin(), members.end(),
+                        std::back_inserter(missing));
+    std::set_difference(members.begin(), members.end(), expected.begin(), expected.end(),
+                        std::back_inserter(extra));
+    EXPECT_EQ(base::JoinString(missing, " "), "");
+    EXPECT_EQ(base::JoinString(extra, " "), "");
+    EXPECT_EQ(*described->FindString("tag"), name);
+    EXPECT_EQ(described->FindBool("constructs"), false);
+  }
+  // Each constant's value, on the interface object and the prototype, and
+  // neither can be changed.
+  std::string checks = "[";
+  for (const auto& [constant, value] : constants) {
+    checks += "['" + constant + "', " + value + "],";
+  }
+  checks += "]";
+  EXPECT_EQ(Evaluate("(() => { const wrong = [];"
+                     "for (const [name, value] of " + checks + ") {"
+                     "  for (const I of [WebGLRenderingContext, WebGL2RenderingContext]) {"
+                     "    const d = Object.getOwnPropertyDescriptor(I, name);"
+                     "    const p = Object.getOwnPropertyDescriptor(I.prototype, name);"
+                     "    if (!d || d.value !== value || d.writable || d.configurable ||"
+                     "        !p || p.value !== value || p.writable) { wrong.push(name); }"
+                     "  }"
+                     "}"
+                     "const gl = document.querySelector('canvas').getContext('webgl');"
+                     "if (Object.getOwnPropertyNames(gl).length) { wrong.push('own: ' +"
+                     "    Object.getOwnPropertyNames(gl).join()); }"
+                     "return wrong.join(); })()"),
+            "");
+  // The objects' interfaces and their parents.
+  const std::pair<const char*, const char*> parents[] = {
+      {"WebGLObject", ""},          {"WebGLBuffer", "WebGLObject"},
+      {"WebGLFramebuffer", "WebGLObject"}, {"WebGLProgram", "WebGLObject"},
+      {"WebGLRenderbuffer", "WebGLObject"}, {"WebGLShader", "WebGLObject"},
+      {"WebGLTexture", "WebGLObject"},   {"WebGLUniformLocation", ""},
+      {"WebGLActiveInfo", ""},           {"WebGLShaderPrecisionFormat", ""},
+      {"WebGLContextEvent", "Event"},
+  };
+  for (const auto& [name, parent] : parents) {
+    SCOPED_TRACE(name);
+    const base::Value::Dict* described = ours->FindDict(name);
+    ASSERT_TRUE(described && described->FindBool("present") == true);
+    const std::string* found = described->FindString("parent");
+    EXPECT_EQ(found ? *found : "", parent);
+    EXPECT_EQ(described->FindBool("chained"), true);
+  }
+  EXPECT_EQ(Evaluate("(() => { const m = n => Object.getOwnPropertyNames(globalThis[n].prototype)"
+                     "  .filter(x => x !== 'constructor').sort().join();"
+                     "return [m('WebGLActiveInfo'), m('WebGLShaderPrecisionFormat'),"
+                     "        m('WebGLContextEvent')].join(' / '); })()"),
+            "name,size,type / precision,rangeMax,rangeMin / statusMessage");
+}
+
+// The vertex and fragment shaders of a page: a triangle whose corners are
+// red, green and blue, its colours interpolated across it, on a clear
+// grey; readPixels reads the buffer back bottom row first.
+constexpr char kTrianglePage[] = R"(<!DOCTYPE html>
+<canvas id="c" width="64" height="64"></canvas>
+<script>
+const gl = document.getElementById('c').getContext('webgl');
+const compile = (type, source) => {
+  const shader = gl.createShader(type);
+  gl.shaderSource(shader, source);
+  gl.compileShader(shader);
+  return shader;
+};
+const program = gl.createProgram();
+gl.attachShader(program, compile(gl.VERTEX_SHADER, `
+  attribute vec2 position;
+  attribute vec3 color;
+  varying vec3 v_color;
+  void main() {
+    v_color = color;
+    gl_Position = vec4(position, 0.0, 1.0);
+  }`));
+gl.attachShader(program, compile(gl.FRAGMENT_SHADER, `
+  precision mediump float;
+  varying vec3 v_color;
+  uniform float u_alpha;
+  void main() { gl_FragColor = vec4(v_color, u_alpha); }`));
+gl.linkProgram(program);
+gl.useProgram(program);
+const vertices = new Float32Array([-1, -1, 1, 0, 0,   1, -1, 0, 1, 0,   -1, 1, 0, 0, 1]);
+const buffer = gl.createBuffer();
+gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+gl.bufferData(gl.ARRAY_BUFFER, vertices, gl.STATIC_DRAW);
+const position = gl.getAttribLocation(program, 'position');
+const color = gl.getAttribLocation(program, 'color');
+gl.enableVertexAttribArray(position);
+gl.vertexAttribPointer(position, 2, gl.FLOAT, false, 20, 0);
+gl.enableVertexAttribArray(color);
+gl.vertexAttribPointer(color, 3, gl.FLOAT, false, 20, 8);
+gl.uniform1f(gl.getUniformLocation(program, 'u_alpha'), 1);
+gl.clearColor(0.5, 0.5, 0.5, 1);
+gl.clear(gl.COLOR_BUFFER_BIT);
+gl.drawArrays(gl.TRIANGLES, 0, 3);
+window.pixel = (x, y) => {
+  const out = new Uint8Array(4);
+  gl.readPixels(x, y, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, out);
+  return out.join();
+};
+</script>)";
+
+TEST_F(WebGLTest, APageDrawsATriangleWithItsShadersAndReadsThePixelsBack) {
+  mojom::FrameLoadReportPtr report = site_->Commit(kTrianglePage);
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->scripts_failed, 0);
+  EXPECT_TRUE(report->console_errors.empty()) << report->console_errors.front();
+  const ExpressionCase cases[] = {
+      {"gl.getError()", "0"},
+      {"gl.getProgramParameter(program, gl.LINK_STATUS)", "true"},
+      {"gl.getParameter(gl.CURRENT_PROGRAM) === program", "true"},
+      {"gl.getParameter(gl.ARRAY_BUFFER_BINDING) === buffer", "true"},
+      {"gl.getVertexAttrib(color, gl.VERTEX_ATTRIB_ARRAY_BUFFER_BINDING) === buffer", "true"},
+      {"[position, color].join()", "0,1"},
+      // A pixel's centre (x + 0.5, y + 0.5) weighs green (x + 0.5) / 64,
+      // blue (y + 0.5) / 64 and red the rest: near each corner its colour,
+      // half way along the bottom edge red and green mixed, past the
+      // hypotenuse the clear colour.
+      {"pixel(1, 1)", "243,6,6,255"},
+      {"pixel(62, 1)", "0,249,6,255"},
+      {"pixel(1, 62)", "0,6,249,255"},
+      {"pixel(32, 0)", "124,129,2,255"},
+      {"pixel(60, 60)", "128,128,128,255"},
+      // A box past the buffer's edge leaves those bytes as they were.
+      {"(() => { const out = new Uint8Array(8).fill(9);"
+       "gl.readPixels(63, 63, 2, 1, gl.RGBA, gl.UNSIGNED_BYTE, out); return out.join(); })()",
+       "128,128,128,255,9,9,9,9"},
+      {"gl.getUniform(program, gl.getUniformLocation(program, 'u_alpha'))", "1"},
+      {"gl.getActiveAttrib(program, 1).name + ' ' + gl.getActiveAttrib(program, 1).type",
+       "color 35665"},
+  };
+  ExpectEach("", cases);
+  WriteCanvas("c", "webgl_triangle.png");
+}
+
+// Wrong arguments: a value of another type is a TypeError from the
+// generated glue; an object of another context is INVALID_OPERATION, a
+// deleted one INVALID_VALUE; wrong enums and values are the GL errors the
+// standard names; readPixels checks its array's kind and length.
+TEST_F(WebGLTest, WrongArgumentsAreRefusedAsTheStandardSays) {
+  ASSERT_TRUE(site_->Commit("<!DOCTYPE html><canvas></canvas>"));
+  const std::string prelude =
+      "const gl = document.querySelector('canvas').getContext('webgl');"
+      "const other = document.createElement('canvas').getContext('webgl');"
+      "const err = f => { gl.getError(); f(); return gl.getError(); };";
+  const ExpressionCase cases[] = {
+      {"gl.compileShader({})", "throw:TypeError"},
+      {"gl.compileShader(gl.createProgram())", "throw:TypeError"},
+      {"gl.compileShader(null)", "throw:TypeError"},
+      {"gl.bindBuffer(gl.ARRAY_BUFFER, gl.createTexture())", "throw:TypeError"},
+      {"gl.attachShader(gl.createProgram())", "throw:TypeError"},
+      {"gl.uniform4fv(null, 5)", "throw:TypeError"},
+      {"gl.bufferSubData(gl.ARRAY_BUFFER, 0, [1, 2])", "throw:TypeError"},
+      {"gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, [0, 0, 0, 0])", "throw:TypeError"},
+      {"gl.getParameter()", "throw:TypeError"},
+      {"WebGLRenderingContext.prototype.getError.call({})", "throw:TypeError"},
+      {"WebGLRenderingContext.prototype.getError.call("
+       "document.createElement('canvas').getContext('webgl2'))", "throw:TypeError"},
+      {"new WebGLBuffer()", "throw:TypeError"},
+      // Another context's object.
+      {"err(() => gl.compileShader(other.createShader(other.VERTEX_SHADER)))", "1282"},
+      {"err(() => gl.bindBuffer(gl.ARRAY_BUFFER, other.createBuffer()))", "1282"},
+      {"err(() => gl.useProgram(other.createProgram()))", "1282"},
+      // A deleted object.
+      {"err(() => { const s = gl.createShader(gl.VERTEX_SHADER); gl.deleteShader(s);"
+       "gl.shaderSource(s, ''); })", "1281"},
+      {"(() => { const b = gl.createBuffer(); gl.bindBuffer(gl.ARRAY_BUFFER, b);"
+       "gl.deleteBuffer(b); return gl.getParameter(gl.ARRAY_BUFFER_BINDING) + ' ' + gl.isBuffer(b); })()",
+       "null false"},
+      // Enums and values.
+      {"err(() => gl.createShader(7))", "1280"},
+      {"err(() => gl.enable(0x1234))", "1280"},
+      {"err(() => gl.getParameter(-1))", "1280"},
+      {"err(() => gl.clear(1))", "1281"},
+      {"err(() => gl.scissor(0, 0, -1, 1))", "1281"},
+      {"err(() => gl.lineWidth(0))", "1281"},
+      {"err(() => gl.pixelStorei(gl.PACK_ALIGNMENT, 3))", "1281"},
+      {"err(() => gl.bufferData(gl.ARRAY_BUFFER, 4, gl.STATIC_DRAW))", "1282"},
+      {"err(() => { gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());"
+       "gl.bufferData(gl.ARRAY_BUFFER, null, gl.STATIC_DRAW); })", "1281"},
+      {"err(() => { gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());"
+       "gl.bufferData(gl.ARRAY_BUFFER, 8, 0x1234); })", "1280"},
+      {"err(() => { const b = gl.createBuffer(); gl.bindBuffer(gl.ARRAY_BUFFER, b);"
+       "gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, b); })", "1282"},
+      {"err(() => { gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());"
+       "gl.bufferData(gl.ARRAY_BUFFER, 4, gl.STATIC_DRAW);"
+       "gl.bufferSubData(gl.ARRAY_BUFFER, 2, new Uint8Array(4)); })", "1281"},
+      {"err(() => gl.vertexAttribPointer(16, 2, gl.FLOAT, false, 0, 0))", "1281"},
+      {"err(() => gl.drawArrays(gl.TRIANGLES, 0, 3))", "1282"},
+      {"err(() => gl.drawArrays(gl.TRIANGLES, -1, 3))", "1281"},
+      {"err(() => gl.drawArrays(99, 0, 3))", "1280"},
+      {"err(() => gl.uniform1f(other.getUniformLocation(other.createProgram(), 'x'), 1))", "0"},
+      // readPixels: the array's kind and length, the format and type.
+      {"err(() => gl.readPixels(0, 0, 2, 2, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(15)))",
+       "1282"},
+      {"err(() => gl.readPixels(0, 0, 2, 2, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(16)))", "0"},
+      {"err(() => gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Float32Array(4)))",
+       "1282"},
+      {"err(() => gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8ClampedArray(4)))",
+       "0"},
+      {"err(() => gl.readPixels(0, 0, 1, 1, gl.RGB, gl.UNSIGNED_BYTE, new Uint8Array(4)))", "1282"},
+      {"err(() => gl.readPixels(0, 0, 1, 1, 0x1234, gl.UNSIGNED_BYTE, new Uint8Array(4)))",
+       "1280"},
+      {"err(() => gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, null))", "1281"},
+      {"err(() => gl.readPixels(0, 0, -1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4)))",
+       "1281"},
+      {"err(() => gl.readPixels(0, 0, 0x7fffffff, 0x7fffffff, gl.RGBA, gl.UNSIGNED_BYTE,"
+       " new Uint8Array(4)))", "1282"},
+      // texImage2D's pixels, sized by the unpack alignment.
+      {"err(() => { gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());"
+       "gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, 3, 2, 0, gl.RGB, gl.UNSIGNED_BYTE, new Uint8Array(17)); })",
+       "1282"},
+      {"err(() => { gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());"
+       "gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, 3, 2, 0, gl.RGB, gl.UNSIGNED_BYTE, new Uint8Array(21)); })",
+       "0"},
+      {"err(() => gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.FLOAT, null))",
+       "1280"},
+      // Extensions: only the implemented ones, one object each, any case.
+      {"gl.getSupportedExtensions().join()",
+       "OES_element_index_uint,WEBGL_debug_renderer_info,WEBGL_lose_context"},
+      {"gl.getExtension('OES_vertex_array_object')", "null"},
+      {"gl.getExtension('webgl_lose_context') === gl.getExtension('WEBGL_lose_context')", "true"},
+      {"err(() => gl.getParameter(0x9245))", "1280"},
+      {"gl.getExtension('WEBGL_debug_renderer_info').UNMASKED_RENDERER_WEBGL", "37446"},
+      {"(gl.getExtension('WEBGL_debug_renderer_info'), gl.getParameter(0x9246))",
+       "Talvex software rasterizer"},
+      // getParameter's kinds.
+      {"gl.getParameter(gl.MAX_VIEWPORT_DIMS) instanceof Int32Array", "true"},
+      {"gl.getParameter(gl.COLOR_CLEAR_VALUE) instanceof Float32Array", "true"},
+      {"gl.getParameter(gl.COLOR_WRITEMASK).join()", "true,true,true,true"},
+      {"gl.getParameter(gl.VIEWPORT).join()", "0,0,300,150"},
+      {"gl.getParameter(gl.DITHER)", "true"},
+      {"gl.getShaderPrecisionFormat(gl.FRAGMENT_SHADER, gl.HIGH_FLOAT) instanceof "
+       "WebGLShaderPrecisionFormat", "true"},
+      {"new WebGLContextEvent('webglcontextlost', {statusMessage: 'x'}).statusMessage", "x"},
+  };
+  ExpectEach(prelude, cases);
+}
+
+// WEBGL_lose_context: a lost context reports CONTEXT_LOST_WEBGL once,
+// answers its defaults and draws nothing; restored, it starts anew and the
+// objects made before belong to no context.
+TEST_F(WebGLTest, ALostContextAnswersItsDefaultsAndARestoredOneStartsAnew) {
+  ASSERT_TRUE(site_->Commit("<!DOCTYPE html><canvas></canvas>"));
+  const ExpressionCase cases[] = {
+      {"(() => { window.gl = document.querySelector('canvas').getContext('webgl');"
+       "window.ext = gl.getExtension('WEBGL_lose_context');"
+       "window.before = gl.createBuffer(); ext.loseContext();"
+       "return [gl.isContextLost(), gl.getError(), gl.getError()].join(); })()",
+       "true,37442,0"},
+      {"gl.getParameter(gl.VERSION)", "null"},
+      {"gl.createBuffer()", "null"},
+      {"gl.getContextAttributes()", "null"},
+      {"gl.getSupportedExtensions()", "null"},
+      {"gl.isBuffer(before)", "false"},
+      {"(ext.restoreContext(), gl.isContextLost())", "false"},
+      {"(gl.bindBuffer(gl.ARRAY_BUFFER, before), gl.getError())", "1282"},
+      {"(ext.restoreContext(), gl.getError())", "1282"},
+  };
+  ExpectEach("", cases);
+}
+
+// What a page makes the rasteriser hold or run is bounded: buffers past
+// the context's budget are OUT_OF_MEMORY, a shader nested past the parser's
+// depth compiles but cannot draw (and nothing crashes), a source past its
+// bound does not compile, and the next script still runs.
+TEST_F(WebGLTest, BuffersShadersAndDrawsAreBounded) {
+  ASSERT_TRUE(site_->Commit("<!DOCTYPE html><canvas></canvas>"));
+  const std::string prelude =
+      "const gl = document.querySelector('canvas').getContext('webgl');"
+      "const err = f => { gl.getError(); f(); return gl.getError(); };";
+  const ExpressionCase cases[] = {
+      {"err(() => { const kept = [];"
+       "for (let i = 0; i < 5; ++i) { const b = gl.createBuffer(); kept.push(b);"
+       "  gl.bindBuffer(gl.ARRAY_BUFFER, b); gl.bufferData(gl.ARRAY_BUFFER, 100 << 20, gl.STATIC_DRAW);"
+       "  if (gl.getError()) { window.refusedAt = i; } } })", "0"},
+      {"window.refusedAt", "4"},
+      {"err(() => { const b = gl.createBuffer(); gl.bindBuffer(gl.ARRAY_BUFFER, b);"
+       "gl.bufferData(gl.ARRAY_BUFFER, 2 ** 40, gl.STATIC_DRAW); })", "1285"},
+      {"(() => { const s = gl.createShader(gl.FRAGMENT_SHADER);"
+       "gl.shaderSource(s, 'void main() { gl_FragColor = vec4(' + '('.repeat(100000) + '1.0' +"
+       "  ')'.repeat(100000) + '); }'); gl.compileShader(s);"
+       "return gl.getShaderParameter(s, gl.COMPILE_STATUS); })()", "true"},
+      {"(() => { const s = gl.createShader(gl.FRAGMENT_SHADER);"
+       "gl.shaderSource(s, 'void main() { float x = 1.0' + ' + 1.0'.repeat(100000) + '; }');"
+       "gl.compileShader(s); return gl.getShaderParameter(s, gl.COMPILE_STATUS); })()", "true"},
+      {"(() => { const s = gl.createShader(gl.FRAGMENT_SHADER);"
+       "gl.shaderSource(s, 'x'.repeat((1 << 20) + 1)); gl.compileShader(s);"
+       "return gl.getShaderParameter(s, gl.COMPILE_STATUS); })()", "false"},
+      {"1 + 1", "2"},
+  };
+  ExpectEach(prelude, cases);
+}
+
+// twgl.js (pinned in the renderer's test lock file) compiles its own
+// example's shaders, fills its buffers and uniforms from its descriptions
+// and draws through the generated glue: the plasma of its documentation's
+// first example, at a fixed time, written to test_output.
+TEST_F(WebGLTest, TwglDrawsItsDocumentationsExample) {
+  const base::FilePath script = ReferencePackages().Append("twgl.js/dist/7.x/twgl-full.js");
+  if (!base::PathExists(script)) {
+    SKIP_OR_FAIL_WITHOUT_TOOL(
+        "the reference packages are not installed (npm ci in platform/renderer/test/js; the "
+        "test command does it)");
+  }
+  std::string body;
+  ASSERT_TRUE(base::ReadFileToString(script, &body));
+  site_->network().Serve("https://site.test/twgl-full.js", std::move(body));
+  mojom::FrameLoadReportPtr report = site_->Commit(R"(<!DOCTYPE html>
+<canvas id="c" width="160" height="120"></canvas>
+<script id="vs" type="notjs">
+attribute vec4 position;
+void main() {
+  gl_Position = position;
+}
+</script>
+<script id="fs" type="notjs">
+precision mediump float;
+uniform vec2 resolution;
+uniform float time;
+void main() {
+  vec2 uv = gl_FragCoord.xy / resolution;
+  float color = 0.0;
+  color += sin(uv.x * cos(time / 3.0) * 60.0) + cos(uv.y * cos(time / 2.80) * 10.0);
+  color += sin(uv.y * sin(time / 2.0) * 40.0) + cos(uv.x * sin(time / 1.70) * 40.0);
+  color += sin(uv.x * sin(time / 1.0) * 10.0) + sin(uv.y * sin(time / 3.50) * 80.0);
+  color *= sin(time / 10.0) * 0.5;
+  gl_FragColor = vec4(vec3(color * 0.5, sin(color + time / 3.0) * 0.75, color), 1.0);
+}
+</script>
+<script src="/twgl-full.js"></script>
+<script>
+const gl = document.getElementById('c').getContext('webgl');
+const programInfo = twgl.createProgramInfo(gl, ['vs', 'fs']);
+const arrays = {position: [-1, -1, 0, 1, -1, 0, -1, 1, 0, -1, 1, 0, 1, -1, 0, 1, 1, 0]};
+const bufferInfo = twgl.createBufferInfoFromArrays(gl, arrays);
+gl.viewport(0, 0, gl.canvas.width, gl.canvas.height);
+const uniforms = {time: 12.0, resolution: [gl.canvas.width, gl.canvas.height]};
+gl.useProgram(programInfo.program);
+twgl.setBuffersAndAttributes(gl, programInfo, bufferInfo);
+twgl.setUniforms(programInfo, uniforms);
+twgl.drawBufferInfo(gl, bufferInfo);
+window.pixel = (x, y) => {
+  const out = new Uint8Array(4);
+  gl.readPixels(x, y, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, out);
+  return out;
+};
+</script>)");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->scripts_failed, 0);
+  EXPECT_TRUE(report->console_errors.empty()) << report->console_errors.front();
+  // The shader, evaluated here for a pixel, is what the rasteriser drew.
+  const std::string expected =
+      "(x, y) => { const time = 12, u = (x + 0.5) / 160, v = (y + 0.5) / 120;"
+      "let c = 0;"
+      "c += Math.sin(u * Math.cos(time / 3) * 60) + Math.cos(v * Math.cos(time / 2.8) * 10);"
+      "c += Math.sin(v * Math.sin(time / 2) * 40) + Math.cos(u * Math.sin(time / 1.7) * 40);"
+      "c += Math.sin(u * Math.sin(time / 1) * 10) + Math.sin(v * Math.sin(time / 3.5) * 80);"
+      "c *= Math.sin(time / 10) * 0.5;"
+      "const b = x => Math.round(Math.min(1, Math.max(0, x)) * 255);"
+      "return [b(c * 0.5), b(Math.sin(c + time / 3) * 0.75), b(c), 255]; }";
+  EXPECT_EQ(Evaluate("(() => { const want = " + expected + "; const bad = [];"
+                     "for (const [x, y] of [[0, 0], [10, 100], [80, 60], [159, 119], [120, 7]]) {"
+                     "  const got = Array.from(pixel(x, y)), w = want(x, y);"
+                     "  if (got.some((g, i) => Math.abs(g - w[i]) > 1)) {"
+                     "    bad.push(x + ',' + y + ': ' + got + ' != ' + w); } }"
+                     "return bad.join('; ') + ' ' + gl.getError(); })()"),
+            " 0");
+  EXPECT_EQ(Evaluate("Object.keys(programInfo.uniformSetters).sort().join()"), "resolution,time");
+  WriteCanvas("c", "webgl_twgl_plasma.png");
+}
+
+}  // namespace
+}  // namespace content
