@@ -111,6 +111,18 @@ std::optional<uint64_t> ImageBytes(int32_t width, int32_t height, int bytes_per_
   return total;
 }
 
+// The binding point of an image target (TEXTURE_2D, or a cube map's
+// face): nothing for another target.
+std::optional<uint32_t> BindingOfImageTarget(uint32_t target) {
+  if (target == kTexture2D) {
+    return kTexture2D;
+  }
+  if (target >= kCubeMapPositiveX && target <= kCubeMapNegativeZ) {
+    return kTextureCubeMap;
+  }
+  return std::nullopt;
+}
+
 uint8_t ToByte(double c) {
   c = std::isnan(c) ? 0 : std::clamp(c, 0.0, 1.0);
   return static_cast<uint8_t>(std::lround(c * 255));
@@ -1006,11 +1018,12 @@ void Context::TexImage2D(uint32_t target, int32_t level, int32_t internal_format
   if (lost_) {
     return;
   }
-  const bool face = target >= kCubeMapPositiveX && target <= kCubeMapNegativeZ;
-  if (target != kTexture2D && !face) {
+  const std::optional<uint32_t> binding = BindingOfImageTarget(target);
+  if (!binding) {
     SetError(kInvalidEnum);
     return;
   }
+  const bool face = *binding == kTextureCubeMap;
   const int bytes_per_pixel = BytesPerPixel(format, type);
   if (!bytes_per_pixel) {
     SetError(kInvalidEnum);
@@ -1026,8 +1039,7 @@ void Context::TexImage2D(uint32_t target, int32_t level, int32_t internal_format
     SetError(kInvalidOperation);
     return;
   }
-  Texture* texture = bound_texture(static_cast<int>(active_texture_),
-                                   face ? kTextureCubeMap : kTexture2D);
+  Texture* texture = bound_texture(static_cast<int>(active_texture_), *binding);
   if (!texture) {
     SetError(kInvalidOperation);
     return;
@@ -1053,8 +1065,8 @@ void Context::TexSubImage2D(uint32_t target, int32_t level, int32_t xoffset, int
   if (lost_) {
     return;
   }
-  const bool face = target >= kCubeMapPositiveX && target <= kCubeMapNegativeZ;
-  if (target != kTexture2D && !face) {
+  const std::optional<uint32_t> binding = BindingOfImageTarget(target);
+  if (!binding) {
     SetError(kInvalidEnum);
     return;
   }
@@ -1063,8 +1075,7 @@ void Context::TexSubImage2D(uint32_t target, int32_t level, int32_t xoffset, int
     SetError(kInvalidEnum);
     return;
   }
-  Texture* texture = bound_texture(static_cast<int>(active_texture_),
-                                   face ? kTextureCubeMap : kTexture2D);
+  Texture* texture = bound_texture(static_cast<int>(active_texture_), *binding);
   if (!texture) {
     SetError(kInvalidOperation);
     return;
@@ -1098,7 +1109,8 @@ void Context::CopyTexImage2D(uint32_t target, int32_t level, uint32_t internal_f
   if (lost_) {
     return;
   }
-  if (target != kTexture2D && !(target >= kCubeMapPositiveX && target <= kCubeMapNegativeZ)) {
+  const std::optional<uint32_t> binding = BindingOfImageTarget(target);
+  if (!binding) {
     SetError(kInvalidEnum);
     return;
   }
@@ -1111,8 +1123,7 @@ void Context::CopyTexImage2D(uint32_t target, int32_t level, uint32_t internal_f
     SetError(kInvalidValue);
     return;
   }
-  Texture* texture = bound_texture(static_cast<int>(active_texture_),
-                                   target == kTexture2D ? kTexture2D : kTextureCubeMap);
+  Texture* texture = bound_texture(static_cast<int>(active_texture_), *binding);
   if (!texture) {
     SetError(kInvalidOperation);
     return;
@@ -1128,12 +1139,12 @@ void Context::CopyTexSubImage2D(uint32_t target, int32_t level, int32_t xoffset,
   if (lost_) {
     return;
   }
-  if (target != kTexture2D && !(target >= kCubeMapPositiveX && target <= kCubeMapNegativeZ)) {
+  const std::optional<uint32_t> binding = BindingOfImageTarget(target);
+  if (!binding) {
     SetError(kInvalidEnum);
     return;
   }
-  Texture* texture = bound_texture(static_cast<int>(active_texture_),
-                                   target == kTexture2D ? kTexture2D : kTextureCubeMap);
+  Texture* texture = bound_texture(static_cast<int>(active_texture_), *binding);
   if (!texture) {
     SetError(kInvalidOperation);
     return;

@@ -538,6 +538,20 @@ TEST_F(WebGLTest, BuffersShadersAndDrawsAreBounded) {
       {"(() => { const s = gl.createShader(gl.FRAGMENT_SHADER);"
        "gl.shaderSource(s, 'x'.repeat((1 << 20) + 1)); gl.compileShader(s);"
        "return gl.getShaderParameter(s, gl.COMPILE_STATUS); })()", "false"},
+      // A draw with a fragment shader of a 100000-term sum (deeper than the
+      // evaluator may recurse) draws nothing.
+      {"(() => { const shader = (type, text) => { const s = gl.createShader(type);"
+       "  gl.shaderSource(s, text); gl.compileShader(s); return s; };"
+       "const p = gl.createProgram();"
+       "gl.attachShader(p, shader(gl.VERTEX_SHADER,"
+       "  'attribute vec2 a; void main() { gl_Position = vec4(a, 0.0, 1.0); }'));"
+       "gl.attachShader(p, shader(gl.FRAGMENT_SHADER, 'void main() { gl_FragColor = vec4(1.0' +"
+       "  ' + 1.0'.repeat(100000) + ', 0.0, 0.0, 1.0); }'));"
+       "gl.linkProgram(p); gl.useProgram(p);"
+       "gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());"
+       "gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1]), gl.STATIC_DRAW);"
+       "gl.enableVertexAttribArray(0); gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);"
+       "gl.getError(); gl.drawArrays(gl.TRIANGLES, 0, 3); return gl.getError(); })()", "1282"},
       {"1 + 1", "2"},
   };
   ExpectEach(prelude, cases);
