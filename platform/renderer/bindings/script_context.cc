@@ -738,6 +738,9 @@ ScriptError ScriptContext::TakeError() {
       case Termination::kMemoryBudget:
         error.message = "Script stopped: it ran out of memory";
         break;
+      case Termination::kTerminated:
+        error.message = "Script stopped: it was terminated";
+        break;
       case Termination::kFailedWithoutException:
       case Termination::kNone:
         error.message = "Script stopped: a native call failed without an exception";

@@ -328,8 +328,10 @@ void ScriptIsolate::StartRun() {
   last_termination_ = Termination::kNone;
   over_ceiling_ = IsOverMemoryCeiling();
   bool wake_watchdog = false;
+  bool terminating = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    terminating = terminating_;
     wake_watchdog = watchdog_idle_;
     running_ = true;
     deadline_passed_ = false;
@@ -337,7 +339,7 @@ void ScriptIsolate::StartRun() {
     deadline_ = std::chrono::steady_clock::now() + budget_.run_time_limit;
     allocated_at_run_start_ = kUnmeasured;
   }
-  if (over_ceiling_) {
+  if (over_ceiling_ || terminating) {
     // Stopped at the engine's first check, before it makes more.
     JS_RequestInterruptCallback(cx_);
   }
@@ -400,10 +402,22 @@ void ScriptIsolate::SweepWeakReferences(JSTracer* tracer, void* data) {
   }
 }
 
+void ScriptIsolate::RequestTermination() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    terminating_ = true;
+  }
+  JS_RequestInterruptCallback(cx_);
+}
+
 // static
 bool ScriptIsolate::InterruptCallback(JSContext* cx) {
   auto* isolate = static_cast<ScriptIsolate*>(JS_GetContextPrivate(cx));
   std::lock_guard<std::mutex> lock(isolate->mutex_);
+  if (isolate->terminating_) {
+    isolate->last_termination_ = Termination::kTerminated;
+    return false;
+  }
   if (isolate->running_ && isolate->deadline_passed_) {
     // Returning false ends the run with an uncatchable termination.
     isolate->last_termination_ = Termination::kTimeBudget;

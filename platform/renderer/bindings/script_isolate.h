@@ -48,6 +48,7 @@ enum class Termination {
   kNone,
   kTimeBudget,    // ran past its time budget
   kMemoryBudget,  // the heap reached its limit
+  kTerminated,    // its owner ended it (RequestTermination)
   // A native returned failure without setting an exception: an engine or
   // binding fault, not the page's doing and not a lack of memory.
   kFailedWithoutException,
@@ -200,6 +201,11 @@ class ScriptIsolate {
   // after the heap limit was met.
   void NoteOutOfMemory() { last_termination_ = Termination::kMemoryBudget; }
 
+  // Ends the run going on now at the engine's next check, and every later
+  // run as it starts: the owner is ending the isolate (a worker being
+  // terminated) and will not wait out a budget. Safe from any thread.
+  void RequestTermination();
+
  private:
   // Only an entry into page script runs the checkpoint, as it ends.
   friend class EntryScope;
@@ -267,6 +273,7 @@ class ScriptIsolate {
   // The last run started past the memory ceiling.
   bool over_ceiling_ = false;
   bool shutting_down_ = false;     // guarded by mutex_
+  bool terminating_ = false;       // guarded by mutex_
   // Whether the watchdog waits for a run to start (not polling one).
   bool watchdog_idle_ = false;     // guarded by mutex_
   std::chrono::steady_clock::time_point deadline_;  // guarded by mutex_

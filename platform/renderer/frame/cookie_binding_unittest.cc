@@ -12,11 +12,6 @@
 namespace content {
 namespace {
 
-struct CookieCase {
-  const char* expression;
-  const char* expected;  // String() of its value, or "throw:" and the error's name
-};
-
 TEST(DocumentCookieTest, TheGlueRefusesWhatIsNotADocumentOrADomString) {
   base::test::TaskEnvironment env;
   script::ScriptBudget budget;
@@ -27,7 +22,7 @@ TEST(DocumentCookieTest, TheGlueRefusesWhatIsNotADocumentOrADomString) {
       "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };"
       "const cookie = Object.getOwnPropertyDescriptor(Document.prototype, 'cookie');"
       "const made = () => document.implementation.createHTMLDocument('t');";
-  const CookieCase kCases[] = {
+  const ExpressionCase kCases[] = {
       {"typeof cookie.get + typeof cookie.set + cookie.enumerable + cookie.configurable",
        "functionfunctiontruetrue"},
       {"Object.getOwnPropertyNames(document).includes('cookie')", "false"},
@@ -55,12 +50,7 @@ TEST(DocumentCookieTest, TheGlueRefusesWhatIsNotADocumentOrADomString) {
        " ']')",
        "[]"},
   };
-  for (const CookieCase& test : kCases) {
-    SCOPED_TRACE(test.expression);
-    EXPECT_EQ(site.EvaluateString("(() => {" + prelude + "return String(" + test.expression +
-                                  ");})()"),
-              test.expected);
-  }
+  ExpectEachExpression(site, prelude, kCases);
 }
 
 }  // namespace

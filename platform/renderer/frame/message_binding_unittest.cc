@@ -131,7 +131,20 @@ class CrossDocumentMessagingTest : public testing::Test {
         this, page, worker_script));
   }
 
-  // What the page reported, once it has; empty when it did not in 30 s.
+  // Serves `page` (and `worker_script`), opens it in a tab and waits for
+  // its report (empty when none came).
+  std::string LoadAndWaitForReport(const std::string* page, const char* worker_script = nullptr) {
+    ServePage(page, worker_script);
+    if (!page_server_.Start()) {
+      return std::string();
+    }
+    tab_ = WebContents::Create(WebContents::CreateParams(&context_));
+    tab_->GetController().LoadURL(page_server_.GetURL("/"));
+    return WaitForReport();
+  }
+
+  // What the page reported, once it has; empty when it did not in two
+  // minutes.
   std::string WaitForReport() {
     const bool reported = base::test::RunUntil(
         [&] {
@@ -238,11 +251,7 @@ worker.onmessage = event => fetch('/report?' + encodeURIComponent(JSON.stringify
 
 TEST_F(CrossDocumentMessagingTest, AWorkersMessagesHoldToTheBoundsBothWays) {
   const std::string page = kWorkerPage;
-  ServePage(&page, kWorkerScript);
-  ASSERT_TRUE(page_server_.Start());
-  tab_ = WebContents::Create(WebContents::CreateParams(&context_));
-  tab_->GetController().LoadURL(page_server_.GetURL("/"));
-  const std::string reported = WaitForReport();
+  const std::string reported = LoadAndWaitForReport(&page, kWorkerScript);
   ASSERT_FALSE(reported.empty()) << "the page never reported";
   EXPECT_EQ(base::JSONReader::Read(R"({"early": "DataCloneError", "late": "DataCloneError",
                                        "worker": {"refused": "DataCloneError",
@@ -274,11 +283,7 @@ worker.onmessage = event => fetch('/report?' + encodeURIComponent(JSON.stringify
 
 TEST_F(CrossDocumentMessagingTest, AWorkersTimersRunInTheOrderOfTheirDelays) {
   const std::string page = kWorkerTimersPage;
-  ServePage(&page, kWorkerTimersScript);
-  ASSERT_TRUE(page_server_.Start());
-  tab_ = WebContents::Create(WebContents::CreateParams(&context_));
-  tab_->GetController().LoadURL(page_server_.GetURL("/"));
-  const std::string reported = WaitForReport();
+  const std::string reported = LoadAndWaitForReport(&page, kWorkerTimersScript);
   ASSERT_FALSE(reported.empty()) << "the page never reported";
   EXPECT_EQ(base::JSONReader::Read(R"({"log": ["early", "string:object", "late:x2"],
                                        "ticks": 3, "ids": "number"})")
@@ -325,11 +330,7 @@ Promise.all([ask(one, 'a'), ask(again, 'b'), ask(two, 'c')]).then(answers => {
 
 TEST_F(CrossDocumentMessagingTest, SharedWorkersAreOnePerScriptAndName) {
   const std::string page = kSharedWorkerPage;
-  ServePage(&page, kSharedWorkerScript);
-  ASSERT_TRUE(page_server_.Start());
-  tab_ = WebContents::Create(WebContents::CreateParams(&context_));
-  tab_->GetController().LoadURL(page_server_.GetURL("/"));
-  const std::string reported = WaitForReport();
+  const std::string reported = LoadAndWaitForReport(&page, kSharedWorkerScript);
   ASSERT_FALSE(reported.empty()) << "the page never reported";
   EXPECT_EQ(base::JSONReader::Read(R"({"answers": [
       {"echo": "a", "name": "one", "isPort": true, "source": true, "postsOnItsOwn": "undefined",
@@ -391,11 +392,7 @@ const worker = new Worker(URL.createObjectURL(new Blob([`
 worker.onmessage = event => fetch('/report?' + encodeURIComponent(JSON.stringify(event.data)));
 worker.onerror = event => fetch('/report?' + encodeURIComponent(JSON.stringify({error: event.message || String(event)})));
 </script></body></html>)";
-  ServePage(&page);
-  ASSERT_TRUE(page_server_.Start());
-  tab_ = WebContents::Create(WebContents::CreateParams(&context_));
-  tab_->GetController().LoadURL(page_server_.GetURL("/"));
-  const std::string reported = WaitForReport();
+  const std::string reported = LoadAndWaitForReport(&page);
   ASSERT_FALSE(reported.empty()) << "the page never reported";
   EXPECT_EQ(base::JSONReader::Read(R"({"status": 200, "ok": true, "type": "text/html",
                                        "starts": "<html>", "again": "TypeError",
@@ -438,11 +435,7 @@ fetched.then(late => {
 
 TEST_F(CrossDocumentMessagingTest, ADocumentsWorkersAreBounded) {
   const std::string page = kTooManyWorkersPage;
-  ServePage(&page, "onmessage = e => postMessage(e.data)");
-  ASSERT_TRUE(page_server_.Start());
-  tab_ = WebContents::Create(WebContents::CreateParams(&context_));
-  tab_->GetController().LoadURL(page_server_.GetURL("/"));
-  const std::string reported = WaitForReport();
+  const std::string reported = LoadAndWaitForReport(&page, "onmessage = e => postMessage(e.data)");
   ASSERT_FALSE(reported.empty()) << "the page never reported";
   EXPECT_EQ(base::JSONReader::Read(R"({"made": 16, "refused": 24,
       "message": "TypeError: Failed to construct 'Worker': the document has too many workers.",
@@ -450,6 +443,32 @@ TEST_F(CrossDocumentMessagingTest, ADocumentsWorkersAreBounded) {
       "after": "room again"})")
                 .value(),
             base::JSONReader::Read(reported).value_or(base::Value(reported)));
+}
+
+// Ending a worker in the middle of a script that would run out its whole
+// budget: terminate() stops that script and returns, and the page's own
+// script goes on (it used to wait for the worker's budget, which outlasts
+// the page's, so the page's script was stopped inside terminate()).
+constexpr char kTerminateASpinningWorkerPage[] = R"(<html><body><script>
+const worker = new Worker(URL.createObjectURL(new Blob([
+    'onmessage = () => { postMessage("spinning"); for (;;) {} }'], {type: 'text/javascript'})));
+worker.onmessage = () => {
+  const until = Date.now() + 300;
+  while (Date.now() < until) {}
+  worker.terminate();
+  const next = new Worker(URL.createObjectURL(new Blob(['onmessage = e => postMessage(e.data)'],
+                                                       {type: 'text/javascript'})));
+  next.onmessage = event => fetch('/report?' + encodeURIComponent(JSON.stringify(event.data)));
+  next.postMessage({after: 'terminate'});
+};
+worker.postMessage('spin');
+</script></body></html>)";
+
+TEST_F(CrossDocumentMessagingTest, TerminatingABusyWorkerLetsThePagesScriptGoOn) {
+  const std::string page = kTerminateASpinningWorkerPage;
+  const std::string reported = LoadAndWaitForReport(&page);
+  ASSERT_FALSE(reported.empty()) << "the page never reported";
+  EXPECT_EQ(base::JSONReader::Read(R"({"after": "terminate"})"), base::JSONReader::Read(reported));
 }
 
 // Documents that come from their own URL: empty frames, a srcdoc and data:
@@ -544,11 +563,7 @@ window.onmessage = event => {
 
 TEST_F(CrossDocumentMessagingTest, APortHandedOverAChannelKeepsItsQueueAndTheWindowPostsToItself) {
   const std::string page = kChannelsPage;
-  ServePage(&page);
-  ASSERT_TRUE(page_server_.Start());
-  tab_ = WebContents::Create(WebContents::CreateParams(&context_));
-  tab_->GetController().LoadURL(page_server_.GetURL("/"));
-  const std::string reported = WaitForReport();
+  const std::string reported = LoadAndWaitForReport(&page);
   ASSERT_FALSE(reported.empty()) << "the page never reported";
   EXPECT_EQ(base::JSONReader::Read(R"([
       {"note": "the port", "same": true, "isPort": true, "old": false},
@@ -560,11 +575,6 @@ TEST_F(CrossDocumentMessagingTest, APortHandedOverAChannelKeepsItsQueueAndTheWin
             base::JSONReader::Read(reported))
       << reported;
 }
-
-struct MessagingCase {
-  const char* expression;
-  const char* expected;  // String() of its value, or "throw:" and the error's name
-};
 
 // The members of idl/messaging.idl, through their generated glue: `this`
 // checked, the arguments counted and converted as Web IDL says, and what
@@ -578,7 +588,7 @@ TEST(WindowMessagingTest, TheGlueConvertsAndRefusesAsWebIdlSays) {
   const std::string prelude =
       "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };"
       "const iterates = f => ({[Symbol.iterator]: f});";
-  const MessagingCase kCases[] = {
+  const ExpressionCase kCases[] = {
       {"[structuredClone.length, postMessage.length].join()", "1,1"},
       {"run(() => structuredClone())", "throw:TypeError"},
       {"run(() => structuredClone.call({}, 1))", "throw:TypeError"},
@@ -653,12 +663,7 @@ TEST(WindowMessagingTest, TheGlueConvertsAndRefusesAsWebIdlSays) {
       {"run(() => postMessage(1, {transfer: [new MessageChannel().port1]}))",
        "throw:DataCloneError"},
   };
-  for (const MessagingCase& test : kCases) {
-    SCOPED_TRACE(test.expression);
-    EXPECT_EQ(site.EvaluateString("(() => {" + prelude + "return String(" + test.expression +
-                                  ");})()"),
-              test.expected);
-  }
+  ExpectEachExpression(site, prelude, kCases);
 }
 
 }  // namespace

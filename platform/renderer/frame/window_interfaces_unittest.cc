@@ -132,26 +132,6 @@ std::optional<std::map<std::string, std::set<std::string>>> MissingMembers() {
   return missing;
 }
 
-// An expression a page evaluates, and the text String() must make of its
-// value.
-struct ExpressionCase {
-  const char* expression;
-  const char* expected;
-};
-
-// Evaluates each case in `site`'s page, after `prelude` (the helpers the
-// expressions share).
-template <size_t N>
-void ExpectEachExpression(SiteRenderer& site, const std::string& prelude,
-                          const ExpressionCase (&cases)[N]) {
-  for (const ExpressionCase& test : cases) {
-    SCOPED_TRACE(test.expression);
-    EXPECT_EQ(
-        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
-        test.expected);
-  }
-}
-
 class WindowInterfacesTest : public testing::Test {
  protected:
   base::test::TaskEnvironment env_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -44,6 +45,7 @@ constexpr char kDispatcherKey[] = "worker.dispatch";
 constexpr char kTimersKey[] = "worker.timers";
 constexpr char kConnectKey[] = "worker.connect";
 constexpr char kSharedWorkersKey[] = "worker.shared";
+constexpr char kRetiredWorkersKey[] = "worker.retired";
 constexpr char kFetchCallbackPrefix[] = "worker.fetch.";
 // Fetches of one worker in flight at once; more are refused.
 constexpr int kMaxFetchesInFlight = 64;
@@ -172,12 +174,25 @@ class WorkerThread : public base::Thread {
   bool StartTimer(script::ScriptArguments& args);
   void FireTimer(double id);
   void OnFetched(uint64_t id, bool cross_origin, ResourceFetcher::Response response);
+  // On the creator's thread: ends the script the worker runs now and any
+  // it would run after (its engine may not be made yet), so that stopping
+  // the thread waits for no budget.
+  void RequestTermination() {
+    std::lock_guard<std::mutex> hold(isolate_lock_);
+    terminating_ = true;
+    if (isolate_) {
+      isolate_->RequestTermination();
+    }
+  }
 
  protected:
   void Init() override;
   void CleanUp() override {
     context_.reset();
-    isolate_.reset();
+    {
+      std::lock_guard<std::mutex> hold(isolate_lock_);
+      isolate_.reset();
+    }
     scope_.reset();
   }
 
@@ -193,6 +208,10 @@ class WorkerThread : public base::Thread {
   const script::ScriptBudget budget_;
   const scoped_refptr<base::SingleThreadTaskRunner> creator_;
   const base::WeakPtr<WorkerHost> worker_;
+  // isolate_ is the worker thread's; the creator reaches it only under the
+  // lock, to end its runs.
+  std::mutex isolate_lock_;
+  bool terminating_ = false;  // guarded by isolate_lock_
   std::unique_ptr<script::ScriptIsolate> isolate_;
   std::unique_ptr<script::ScriptContext> context_;
   bool closed_ = false;
@@ -200,11 +219,55 @@ class WorkerThread : public base::Thread {
   uint64_t next_fetch_id_ = 1;
 };
 
+// Worker threads that their document ended (terminate(), or the last
+// connection of a shared one closing), joined by a task of the document's
+// own rather than inside the script that ended them: a worker still making
+// its engine, on a busy machine, would otherwise hold that script past its
+// time budget. Their scripts are stopped first, so each join is short. At
+// most kMaxRetiredWorkers wait; past that the oldest is joined at once. The
+// document's end joins the rest.
+class RetiredWorkers : public base::SupportsUserData::Data {
+ public:
+  static constexpr size_t kMaxRetiredWorkers = 16;
+
+  // Stops `thread` now, or soon when `frame`'s document is still there.
+  static void Retire(RenderFrame* frame, std::unique_ptr<WorkerThread> thread) {
+    if (!thread) {
+      return;
+    }
+    thread->RequestTermination();
+    if (frame) {
+      frame->GetOrCreateDocumentData<RetiredWorkers>(kRetiredWorkersKey).Adopt(std::move(thread));
+    }
+  }
+
+ private:
+  void Adopt(std::unique_ptr<WorkerThread> thread) {
+    if (threads_.size() >= kMaxRetiredWorkers) {
+      threads_.erase(threads_.begin());
+    }
+    threads_.push_back(std::move(thread));
+    if (!join_posted_) {
+      join_posted_ = true;
+      base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+          FROM_HERE, base::BindOnce(&RetiredWorkers::JoinAll, weak_factory_.GetWeakPtr()));
+    }
+  }
+  void JoinAll() {
+    join_posted_ = false;
+    threads_.clear();
+  }
+
+  std::vector<std::unique_ptr<WorkerThread>> threads_;
+  bool join_posted_ = false;
+  base::WeakPtrFactory<RetiredWorkers> weak_factory_{this};
+};
+
 class DedicatedWorkerImpl : public DedicatedWorker, public WorkerHost {
  public:
   explicit DedicatedWorkerImpl(base::RepeatingCallback<void(WorkerEvent)> on_event)
       : on_event_(std::move(on_event)) {}
-  ~DedicatedWorkerImpl() override { thread_.reset(); }
+  ~DedicatedWorkerImpl() override { RetiredWorkers::Retire(frame_.get(), std::move(thread_)); }
 
   bool Start(RenderFrame* frame, const std::string& url, std::string source) {
     frame_ = frame->GetDocumentWeakPtr();
@@ -248,7 +311,14 @@ void WorkerThread::Send(WorkerEvent event) {
 }
 
 void WorkerThread::Init() {
-  isolate_ = script::ScriptIsolate::Create(budget_);
+  std::unique_ptr<script::ScriptIsolate> isolate = script::ScriptIsolate::Create(budget_);
+  {
+    std::lock_guard<std::mutex> hold(isolate_lock_);
+    isolate_ = std::move(isolate);
+    if (isolate_ && terminating_) {
+      isolate_->RequestTermination();
+    }
+  }
   if (!isolate_) {
     Send({true, base::Value("The worker has no script engine")});
     return;
@@ -740,7 +810,8 @@ class SharedWorkerImpl : public WorkerHost {
  public:
   SharedWorkerImpl(SharedWorkers* registry, std::string key, WorkerKind kind)
       : registry_(registry), key_(std::move(key)), kind_(kind) {}
-  ~SharedWorkerImpl() override { thread_.reset(); }
+  // Its script is stopped first: the join waits for no budget.
+  ~SharedWorkerImpl() override { RetiredWorkers::Retire(nullptr, std::move(thread_)); }
 
   bool Start(RenderFrame* frame, const std::string& url, const std::string& name,
              std::string source) {

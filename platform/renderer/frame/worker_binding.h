@@ -53,7 +53,9 @@ class WorkerConnection {
 };
 
 // A dedicated worker: its thread and its scope. Destroying it ends the
-// worker (after the script that runs now ends, within its budget).
+// worker: the script it runs now is stopped, and its thread is joined by a
+// task of the document's own (at once when the document is gone), so the
+// script that ended it goes on at once.
 class DedicatedWorker : public WorkerConnection {};
 
 // Starts `source` as a worker of `frame`'s document; `on_event` runs on

@@ -28,6 +28,7 @@
 #include "content/common/frame_storage.mojom.h"
 #include "content/common/renderer.mojom.h"
 #include "content/public/renderer/content_renderer_client.h"
+#include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/receiver_set.h"
 #include "mojo/public/cpp/bindings/remote.h"
@@ -366,6 +367,26 @@ class SiteRenderer {
   std::unique_ptr<InProcessRendererThread> renderer_;
   bool started_ = false;
 };
+
+// An expression a page evaluates, and the text String() must make of its
+// value ("throw:" and the error's name, where the prelude's helpers catch).
+struct ExpressionCase {
+  const char* expression;
+  const char* expected;
+};
+
+// Evaluates each case in `site`'s page, after `prelude` (the helpers the
+// expressions share).
+template <size_t N>
+void ExpectEachExpression(SiteRenderer& site, const std::string& prelude,
+                          const ExpressionCase (&cases)[N]) {
+  for (const ExpressionCase& test : cases) {
+    SCOPED_TRACE(test.expression);
+    EXPECT_EQ(
+        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
+        test.expected);
+  }
+}
 
 }  // namespace content
 
