@@ -102,63 +102,7 @@ bool InstallScreenNatives(RenderFrame* frame, script::ScriptContext* context,
             },
             frame, run));
   };
-  return define("moveTo", 2,
-                [](RenderFrame* frame, script::ScriptArguments& args) {
-                  std::optional<std::pair<int, int>> place = LongsAt(args, 0);
-                  if (!place) {
-                    return false;
-                  }
-                  WindowGeometry& real = RealWindowOf(frame);
-                  const WindowPosition moved_to = ScreenHooks::For(frame).TranslateWindowMove(
-                      frame, real, WindowPosition{place->first, place->second});
-                  WindowGeometry moved = real;
-                  moved.screen_x = moved_to.x;
-                  moved.screen_y = moved_to.y;
-                  real = Clamped(moved);
-                  return true;
-                }) &&
-         define("resizeTo", 2,
-                [](RenderFrame* frame, script::ScriptArguments& args) {
-                  std::optional<std::pair<int, int>> asked = LongsAt(args, 0);
-                  if (!asked) {
-                    return false;
-                  }
-                  WindowGeometry& real = RealWindowOf(frame);
-                  const WindowSize size = ScreenHooks::For(frame).TranslateWindowResize(
-                      frame, real, WindowSize{asked->first, asked->second});
-                  WindowGeometry resized = real;
-                  resized.outer_width = size.width;
-                  resized.outer_height = size.height;
-                  real = Clamped(resized);
-                  return true;
-                }) &&
-         define("moveBy", 2,
-                [](RenderFrame* frame, script::ScriptArguments& args) {
-                  std::optional<std::pair<int, int>> delta = LongsAt(args, 0);
-                  if (!delta) {
-                    return false;
-                  }
-                  WindowGeometry& real = RealWindowOf(frame);
-                  WindowGeometry moved = real;
-                  moved.screen_x = AddClamped(moved.screen_x, delta->first);
-                  moved.screen_y = AddClamped(moved.screen_y, delta->second);
-                  real = Clamped(moved);
-                  return true;
-                }) &&
-         define("resizeBy", 2,
-                [](RenderFrame* frame, script::ScriptArguments& args) {
-                  std::optional<std::pair<int, int>> delta = LongsAt(args, 0);
-                  if (!delta) {
-                    return false;
-                  }
-                  WindowGeometry& real = RealWindowOf(frame);
-                  WindowGeometry resized = real;
-                  resized.outer_width = AddClamped(resized.outer_width, delta->first);
-                  resized.outer_height = AddClamped(resized.outer_height, delta->second);
-                  real = Clamped(resized);
-                  return true;
-                }) &&
-         define("open", 3,
+  return define("open", 3,
                 [](RenderFrame* frame, script::ScriptArguments& args) {
                   // open(optional USVString url = "", optional DOMString
                   // target = "_blank", optional DOMString features = "").
@@ -445,6 +389,75 @@ bool ScreenIsExtended(RenderFrame* frame) {
   return ScreenOf(frame).is_extended;
 }
 
+int32_t WindowScreenX(RenderFrame* frame) {
+  return WindowOf(frame).screen_x;
+}
+
+int32_t WindowScreenY(RenderFrame* frame) {
+  return WindowOf(frame).screen_y;
+}
+
+int32_t WindowOuterWidth(RenderFrame* frame) {
+  return WindowOf(frame).outer_width;
+}
+
+int32_t WindowOuterHeight(RenderFrame* frame) {
+  return WindowOf(frame).outer_height;
+}
+
+int32_t WindowInnerWidth(RenderFrame*) {
+  return kViewportWidth;
+}
+
+int32_t WindowInnerHeight(RenderFrame*) {
+  return kViewportHeight;
+}
+
+bool WindowMoveTo(JSContext*, JS::CallArgs& args, RenderFrame* frame, int32_t x, int32_t y) {
+  WindowGeometry& real = RealWindowOf(frame);
+  const WindowPosition moved_to =
+      ScreenHooks::For(frame).TranslateWindowMove(frame, real, WindowPosition{x, y});
+  WindowGeometry moved = real;
+  moved.screen_x = moved_to.x;
+  moved.screen_y = moved_to.y;
+  real = Clamped(moved);
+  args.rval().setUndefined();
+  return true;
+}
+
+bool WindowMoveBy(JSContext*, JS::CallArgs& args, RenderFrame* frame, int32_t x, int32_t y) {
+  WindowGeometry& real = RealWindowOf(frame);
+  WindowGeometry moved = real;
+  moved.screen_x = AddClamped(moved.screen_x, x);
+  moved.screen_y = AddClamped(moved.screen_y, y);
+  real = Clamped(moved);
+  args.rval().setUndefined();
+  return true;
+}
+
+bool WindowResizeTo(JSContext*, JS::CallArgs& args, RenderFrame* frame, int32_t width,
+                    int32_t height) {
+  WindowGeometry& real = RealWindowOf(frame);
+  const WindowSize size =
+      ScreenHooks::For(frame).TranslateWindowResize(frame, real, WindowSize{width, height});
+  WindowGeometry resized = real;
+  resized.outer_width = size.width;
+  resized.outer_height = size.height;
+  real = Clamped(resized);
+  args.rval().setUndefined();
+  return true;
+}
+
+bool WindowResizeBy(JSContext*, JS::CallArgs& args, RenderFrame* frame, int32_t x, int32_t y) {
+  WindowGeometry& real = RealWindowOf(frame);
+  WindowGeometry resized = real;
+  resized.outer_width = AddClamped(resized.outer_width, x);
+  resized.outer_height = AddClamped(resized.outer_height, y);
+  real = Clamped(resized);
+  args.rval().setUndefined();
+  return true;
+}
+
 bool InstallScreen(RenderFrame* frame, script::ScriptContext* context) {
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
@@ -456,35 +469,6 @@ bool InstallScreen(RenderFrame* frame, script::ScriptContext* context) {
     return false;
   }
   JS::SetReservedSlot(screen, 0, JS::PrivateValue(frame));
-  // The window's geometry (its own members, not yet declared in IDL).
-  struct Getter {
-    JS::HandleObject target;
-    const char* name;
-    int (*read)(RenderFrame*);
-  };
-  const Getter getters[] = {
-      {global, "outerWidth", [](RenderFrame* f) { return WindowOf(f).outer_width; }},
-      {global, "outerHeight", [](RenderFrame* f) { return WindowOf(f).outer_height; }},
-      {global, "screenX", [](RenderFrame* f) { return WindowOf(f).screen_x; }},
-      {global, "screenLeft", [](RenderFrame* f) { return WindowOf(f).screen_x; }},
-      {global, "screenY", [](RenderFrame* f) { return WindowOf(f).screen_y; }},
-      {global, "screenTop", [](RenderFrame* f) { return WindowOf(f).screen_y; }},
-      {global, "innerWidth", [](RenderFrame*) { return kViewportWidth; }},
-      {global, "innerHeight", [](RenderFrame*) { return kViewportHeight; }},
-  };
-  for (const Getter& getter : getters) {
-    if (!context->DefineAccessor(
-            getter.target, getter.name,
-            base::BindRepeating(
-                [](RenderFrame* frame, int (*read)(RenderFrame*), script::ScriptArguments& args) {
-                  args.Return(static_cast<int32_t>(read(frame)));
-                  return true;
-                },
-                frame, getter.read))) {
-      JS_ClearPendingException(cx);
-      return false;
-    }
-  }
   JS::RootedValue value(cx, JS::ObjectValue(*screen));
   JS::RootedValue ratio(cx, JS::DoubleValue(1));
   if (!JS_DefineProperty(cx, global, "screen", value, JSPROP_ENUMERATE | JSPROP_READONLY) ||

@@ -54,6 +54,21 @@ int32_t ScreenAvailLeft(RenderFrame* frame);
 int32_t ScreenAvailTop(RenderFrame* frame);
 bool ScreenIsExtended(RenderFrame* frame);
 
+// The window's members (declared in idl/window.idl): `self` the frame of
+// the calling world's window. Moving and resizing go through the screen
+// hooks and stay within the screen.
+int32_t WindowScreenX(RenderFrame* frame);
+int32_t WindowScreenY(RenderFrame* frame);
+int32_t WindowOuterWidth(RenderFrame* frame);
+int32_t WindowOuterHeight(RenderFrame* frame);
+int32_t WindowInnerWidth(RenderFrame* frame);
+int32_t WindowInnerHeight(RenderFrame* frame);
+bool WindowMoveTo(JSContext* cx, JS::CallArgs& args, RenderFrame* frame, int32_t x, int32_t y);
+bool WindowMoveBy(JSContext* cx, JS::CallArgs& args, RenderFrame* frame, int32_t x, int32_t y);
+bool WindowResizeTo(JSContext* cx, JS::CallArgs& args, RenderFrame* frame, int32_t width,
+                    int32_t height);
+bool WindowResizeBy(JSContext* cx, JS::CallArgs& args, RenderFrame* frame, int32_t x, int32_t y);
+
 // A window.open() features string as the platform reads it: "left" or
 // "screenx", "top" or "screeny", "width" or "innerwidth", "height" or
 // "innerheight", separated by commas or spaces, "=" with optional spaces.

@@ -1,8 +1,11 @@
 #include "renderer/frame/screen_binding.h"
+#include "renderer/test/library_site.h"
 
 #include <string>
 
+#include "base/test/task_environment.h"
 #include "gtest/gtest.h"
+#include "renderer/bindings/script_isolate.h"
 
 namespace content {
 namespace {
@@ -92,6 +95,41 @@ TEST(ScreenBindingTest, TheColorSchemeQueryFollowsThePagesPreference) {
     EXPECT_EQ(EvaluateMediaQuery(c.query, 1200, 800, 1920, 1080, c.prefers_dark), c.matches)
         << c.query << (c.prefers_dark ? " (dark)" : " (light)");
   }
+}
+
+// The window's geometry members are its IDL module's (idl/window.idl): the
+// glue checks `this`, counts the arguments and converts them as longs (a
+// symbol is a TypeError; a number wraps); the window stays on the screen.
+TEST(ScreenBindingTest, TheWindowsGeometryIsItsModulesGlue) {
+  base::test::TaskEnvironment env;
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
+  const std::string prelude =
+      "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };"
+      "const getter = name => Object.getOwnPropertyDescriptor(window, name).get;";
+  const ExpressionCase kCases[] = {
+      {"[moveTo.length, moveBy.length, resizeTo.length, resizeBy.length].join()", "2,2,2,2"},
+      {"[innerWidth, innerHeight, screenX === screenLeft, screenY === screenTop].join()",
+       "1200,800,true,true"},
+      {"typeof getter('outerWidth') + Object.getOwnPropertyDescriptor(window, 'screenX')"
+       ".enumerable",
+       "functiontrue"},
+      {"run(() => getter('outerWidth').call({}))", "throw:TypeError"},
+      {"run(() => moveTo.call(document, 1, 2))", "throw:TypeError"},
+      {"run(() => moveTo())", "throw:TypeError"},
+      {"run(() => moveTo(1))", "throw:TypeError"},
+      {"run(() => resizeBy(Symbol(), 1))", "throw:TypeError"},
+      {"run(() => moveBy(0, {valueOf() { throw new RangeError(); }}))", "throw:RangeError"},
+      {"(moveTo(30, {valueOf: () => 40}), [screenX, screenY].join())", "30,40"},
+      {"(moveBy(-1e6, 0), screenX)", "0"},
+      {"(resizeTo(300.9, '200'), [outerWidth, outerHeight].join())", "300,200"},
+      {"(resizeBy(-1e6, 0), outerWidth)", "100"},
+      {"(resizeTo(4294967296 + 500, 300), outerWidth)", "500"},
+      {"(resizeTo(1e9, 1e9), [outerWidth, outerHeight].join())", "1920,1040"},
+  };
+  ExpectEachExpression(site, prelude, kCases);
 }
 
 }  // namespace

@@ -29,10 +29,6 @@ class ScreenDetails extends PlatformEventTarget {
 define(global, 'getScreenDetails',
        () => promiseResolve(new ScreenDetails([new ScreenDetailed(natives.screen())])));
 
-define(global, 'moveTo', (x, y) => natives.moveTo(toLong(x), toLong(y)));
-define(global, 'resizeTo', (w, h) => natives.resizeTo(toLong(w), toLong(h)));
-define(global, 'moveBy', (dx, dy) => natives.moveBy(toLong(dx), toLong(dy)));
-define(global, 'resizeBy', (dw, dh) => natives.resizeBy(toLong(dw), toLong(dh)));
 // The window open() made: its place and size (its document loads in a tab
 // of its own, which this page does not reach).
 class OpenedWindow {
