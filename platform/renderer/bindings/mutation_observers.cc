@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -52,6 +53,10 @@ struct MutationObservers::Observer {
     scoped_refptr<dom::Node> source;
   };
   std::vector<Target> targets;
+  // The nodes watched since they left a watched subtree, by node: a change
+  // looks for them among its target's ancestors (one walk, however many
+  // nodes a page removed since the last delivery).
+  std::unordered_map<const dom::Node*, std::vector<Target>> transients;
   std::vector<Record> queued;
 };
 
@@ -286,8 +291,12 @@ bool ObserverObserve(JSContext* cx, JS::CallArgs& args, Observer* observer, dom:
                                        "not present.");
   }
   std::erase_if(observer->targets, [&](const Observer::Target& existing) {
-    return existing.node.get() == node || existing.source.get() == node;
+    return existing.node.get() == node;
   });
+  for (auto& [watched, transients] : observer->transients) {
+    std::erase_if(transients,
+                  [&](const Observer::Target& transient) { return transient.source.get() == node; });
+  }
   observer->targets.push_back(std::move(target));
   Register(observer->registry->world(), node, &args.thisv().toObject());
   return true;
@@ -295,11 +304,10 @@ bool ObserverObserve(JSContext* cx, JS::CallArgs& args, Observer* observer, dom:
 
 bool ObserverDisconnect(JSContext*, JS::CallArgs& args, Observer* observer) {
   for (const Observer::Target& target : observer->targets) {
-    if (!target.source) {
-      Unregister(observer->registry->world(), target.node.get(), &args.thisv().toObject());
-    }
+    Unregister(observer->registry->world(), target.node.get(), &args.thisv().toObject());
   }
   observer->targets.clear();
+  observer->transients.clear();
   observer->queued.clear();
   return true;
 }
@@ -356,16 +364,22 @@ void MutationObservers::OnTreeMutation(const dom::TreeMutationRecord& record) {
   // moved elsewhere are not lost).
   for (const scoped_refptr<dom::Node>& removed : record.removed) {
     for (Observer* observer : observers_) {
-      const size_t count = observer->targets.size();
-      for (size_t i = 0; i < count; ++i) {
+      for (size_t i = 0; i < observer->targets.size(); ++i) {
         const Observer::Target& target = observer->targets[i];
-        if (target.subtree && !target.source && target.node->Contains(record.target)) {
-          Observer::Target transient = target;
-          transient.node = removed;
-          transient.source = target.node;
-          observer->targets.push_back(std::move(transient));
-          ScheduleDelivery();
+        if (!target.subtree || !target.node->Contains(record.target)) {
+          continue;
         }
+        std::vector<Observer::Target>& transients = observer->transients[removed.get()];
+        if (std::any_of(transients.begin(), transients.end(), [&](const Observer::Target& t) {
+              return t.source == target.node;
+            })) {
+          continue;
+        }
+        Observer::Target transient = target;
+        transient.node = removed;
+        transient.source = target.node;
+        transients.push_back(std::move(transient));
+        ScheduleDelivery();
       }
     }
   }
@@ -378,15 +392,7 @@ void MutationObservers::Queue(const Record& record) {
     // takes the change asked for it.
     bool queue = false;
     bool with_old_value = false;
-    for (const Observer::Target& target : observer->targets) {
-      // A subtree observer of the document covers every node in it: no walk
-      // up from the changed node (a page building a deep chain would
-      // otherwise make each change cost its depth).
-      const bool covers =
-          target.node.get() == changed ||
-          (target.subtree && (target.node->IsDocument()
-                                  ? changed->IsConnected() && changed->document() == target.node.get()
-                                  : target.node->Contains(changed)));
+    auto take = [&](const Observer::Target& target) {
       const bool filtered_out =
           record.type == dom::MutationRecord::Type::kAttributes && target.attribute_filter &&
           std::find(target.attribute_filter->begin(), target.attribute_filter->end(),
@@ -395,13 +401,33 @@ void MutationObservers::Queue(const Record& record) {
           (record.type == dom::MutationRecord::Type::kChildList && target.child_list) ||
           (record.type == dom::MutationRecord::Type::kAttributes && target.attributes) ||
           (record.type == dom::MutationRecord::Type::kCharacterData && target.character_data);
-      if (covers && wanted && !filtered_out) {
+      if (wanted && !filtered_out) {
         queue = true;
         with_old_value = with_old_value ||
                          (record.type == dom::MutationRecord::Type::kAttributes &&
                           target.attribute_old_value) ||
                          (record.type == dom::MutationRecord::Type::kCharacterData &&
                           target.character_data_old_value);
+      }
+    };
+    for (const Observer::Target& target : observer->targets) {
+      // A subtree observer of the document covers every node in it: no walk
+      // up from the changed node (a page building a deep chain would
+      // otherwise make each change cost its depth).
+      if (target.node.get() == changed ||
+          (target.subtree && (target.node->IsDocument()
+                                  ? changed->IsConnected() && changed->document() == target.node.get()
+                                  : target.node->Contains(changed)))) {
+        take(target);
+      }
+    }
+    if (!observer->transients.empty()) {
+      for (const dom::Node* node = changed; node; node = node->parent()) {
+        if (auto it = observer->transients.find(node); it != observer->transients.end()) {
+          for (const Observer::Target& transient : it->second) {
+            take(transient);
+          }
+        }
       }
     }
     if (!queue) {
@@ -428,8 +454,7 @@ void MutationObservers::Deliver() {
   delivery_scheduled_ = false;
   // What left a watched subtree is watched only until now.
   for (Observer* observer : observers_) {
-    std::erase_if(observer->targets,
-                  [](const Observer::Target& target) { return target.source != nullptr; });
+    observer->transients.clear();
   }
   if (std::none_of(observers_.begin(), observers_.end(),
                    [](const Observer* observer) { return !observer->queued.empty(); })) {
