@@ -339,11 +339,83 @@ std::optional<canvas::Color> CanvasColorOf(const dom::Element* canvas, std::stri
       .value_or(black);
 }
 
-// A straight-RGBA ImageData object.
-JSObject* NewImageData(JSContext* cx, int width, int height, const std::vector<uint8_t>& pixels) {
+// The prototype of a new object of interface `name`: the world's, or a
+// subclass's when `new` came through one. False with an exception thrown.
+bool PrototypeFor(JSContext* cx, const JS::CallArgs& args, const char* name,
+                  JS::MutableHandleObject proto) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
+  proto.set(world ? world->InterfacePrototype(name) : nullptr);
+  if (!proto) {
+    return script::idl::ThrowTypeError(cx, std::string("The world has no ") + name +
+                                               " interface.");
+  }
+  if (args.isConstructing() && args.newTarget().isObject()) {
+    JS::RootedObject target(cx, &args.newTarget().toObject());
+    JS::RootedValue prototype(cx);
+    if (!JS_GetProperty(cx, target, "prototype", &prototype)) {
+      return false;
+    }
+    if (prototype.isObject()) {
+      proto.set(&prototype.toObject());
+    }
+  }
+  return true;
+}
+
+// An ImageData: slot 0 holds its Uint8ClampedArray, slots 1 and 2 its
+// width and height.
+constexpr JSClass kImageDataClass = {"ImageData", JSCLASS_HAS_RESERVED_SLOTS(3)};
+JSObject* ImageDataOf(JSObject* object) {
+  return object && JS::GetClass(object) == &kImageDataClass ? object : nullptr;
+}
+JSObject* ThisImageData(JSContext* cx, const JS::CallArgs& args) {
+  JSObject* image = ImageDataOf(args.thisv().isObject() ? &args.thisv().toObject() : nullptr);
+  if (!image) {
+    script::idl::ThrowTypeError(cx, "Illegal invocation");
+  }
+  return image;
+}
+uint32_t ImageDataWidth(JSObject* image) {
+  return static_cast<uint32_t>(JS::GetReservedSlot(image, 1).toInt32());
+}
+uint32_t ImageDataHeight(JSObject* image) {
+  return static_cast<uint32_t>(JS::GetReservedSlot(image, 2).toInt32());
+}
+std::string ImageDataColorSpace(JSObject*) {
+  return "srgb";
+}
+bool ImageDataData(JSContext*, JS::CallArgs& args, JSObject* image) {
+  args.rval().set(JS::GetReservedSlot(image, 0));
+  return true;
+}
+
+// An ImageData of `data` (a Uint8ClampedArray of width * height * 4
+// bytes), with the interface's prototype (a subclass's when `new` came
+// through one).
+bool ReturnImageData(JSContext* cx, JS::CallArgs& args, JS::HandleObject data, int width,
+                     int height) {
+  JS::RootedObject proto(cx);
+  if (!PrototypeFor(cx, args, "ImageData", &proto)) {
+    return false;
+  }
+  JS::RootedObject image(cx, JS_NewObjectWithGivenProto(cx, &kImageDataClass, proto));
+  if (!image) {
+    return false;
+  }
+  JS::SetReservedSlot(image, 0, JS::ObjectValue(*data));
+  JS::SetReservedSlot(image, 1, JS::Int32Value(width));
+  JS::SetReservedSlot(image, 2, JS::Int32Value(height));
+  args.rval().setObject(*image);
+  return true;
+}
+
+// A straight-RGBA ImageData of `pixels`.
+bool ReturnImageData(JSContext* cx, JS::CallArgs& args, int width, int height,
+                     const std::vector<uint8_t>& pixels) {
   JS::RootedObject data(cx, JS_NewUint8ClampedArray(cx, pixels.size()));
   if (!data) {
-    return nullptr;
+    return false;
   }
   {
     JS::AutoCheckCannotGC nogc;
@@ -353,16 +425,20 @@ JSObject* NewImageData(JSContext* cx, int width, int height, const std::vector<u
       std::memcpy(bytes, pixels.data(), pixels.size());
     }
   }
-  JS::RootedObject image(cx, JS_NewPlainObject(cx));
-  JS::RootedValue w(cx, JS::Int32Value(width));
-  JS::RootedValue h(cx, JS::Int32Value(height));
-  JS::RootedValue d(cx, JS::ObjectValue(*data));
-  if (!image || !JS_DefineProperty(cx, image, "width", w, JSPROP_ENUMERATE) ||
-      !JS_DefineProperty(cx, image, "height", h, JSPROP_ENUMERATE) ||
-      !JS_DefineProperty(cx, image, "data", d, JSPROP_ENUMERATE)) {
-    return nullptr;
+  return ReturnImageData(cx, args, data, width, height);
+}
+
+// A colour space the settings name: "srgb" or "display-p3" (drawn as
+// sRGB here); another is a TypeError.
+bool CheckColorSpace(JSContext* cx, const script::ImageDataSettings& settings,
+                     const std::string& what) {
+  if (settings.colorSpace && *settings.colorSpace != "srgb" &&
+      *settings.colorSpace != "display-p3") {
+    return script::idl::ThrowTypeError(
+        cx, what + ": The provided value '" + *settings.colorSpace +
+                "' is not a valid enum value of type PredefinedColorSpace.");
   }
-  return image;
+  return true;
 }
 
 // The image data's size for a page's width and height: an IndexSizeError
@@ -983,50 +1059,75 @@ bool Canvas2DMeasureText(JSContext* cx, Args& args, Entry* e, const std::string&
   return true;
 }
 
-// createImageData(imagedata): an empty one of the same size; else
-// ([EnforceRange] long sw, [EnforceRange] long sh).
-bool Canvas2DCreateImageData(JSContext* cx, Args& args, Entry*, JS::HandleValue first,
-                             JS::HandleValue second) {
-  int64_t w = 0, h = 0;
-  if (args.length() == 1 && first.isObject()) {
-    JS::RootedObject image(cx, &first.toObject());
-    JS::RootedValue width(cx), height(cx);
-    if (!JS_GetProperty(cx, image, "width", &width) ||
-        !JS_GetProperty(cx, image, "height", &height)) {
-      return false;
-    }
-    if (!width.isInt32() || !height.isInt32()) {
-      return script::idl::ThrowTypeError(
-          cx, std::string(kCreateImageData) + ": parameter 1 is not of type 'ImageData'.");
-    }
-    w = width.toInt32();
-    h = height.toInt32();
-  } else {
-    using script::idl::IntegerConversion;
-    std::optional<int32_t> sw =
-        script::idl::ToInteger<int32_t>(cx, first, IntegerConversion::kEnforceRange,
-                                        kCreateImageData);
-    std::optional<int32_t> sh =
-        sw ? script::idl::ToInteger<int32_t>(cx, second, IntegerConversion::kEnforceRange,
-                                             kCreateImageData)
-           : std::nullopt;
-    if (!sh) {
-      return false;
-    }
-    w = *sw;
-    h = *sh;
-  }
+bool CreateImageDataOfSize(JSContext* cx, Args& args, int64_t w, int64_t h) {
   std::optional<std::pair<int, int>> size = ImageDataSize(cx, w, h, kCreateImageData);
   if (!size) {
     return false;
   }
   const std::vector<uint8_t> pixels(static_cast<size_t>(size->first) * size->second * 4, 0);
-  JSObject* image = NewImageData(cx, size->first, size->second, pixels);
-  if (!image) {
+  return ReturnImageData(cx, args, size->first, size->second, pixels);
+}
+// The magnitudes of the numbers given.
+bool Canvas2DCreateImageData(JSContext* cx, Args& args, Entry*, int32_t sw, int32_t sh,
+                             const script::ImageDataSettings& settings) {
+  return CheckColorSpace(cx, settings, kCreateImageData) &&
+         CreateImageDataOfSize(cx, args, sw, sh);
+}
+bool Canvas2DCreateImageDataLike(JSContext* cx, Args& args, Entry*, JS::HandleObject image) {
+  return CreateImageDataOfSize(cx, args, ImageDataWidth(image), ImageDataHeight(image));
+}
+
+// new ImageData(sw, sh[, settings]).
+bool NewImageData(JSContext* cx, JS::CallArgs& args, uint32_t sw, uint32_t sh,
+                  const script::ImageDataSettings& settings) {
+  constexpr char kWhat[] = "Failed to construct 'ImageData'";
+  if (!CheckColorSpace(cx, settings, kWhat)) {
     return false;
   }
-  args.rval().setObject(*image);
-  return true;
+  if (sw == 0 || sh == 0) {
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kIndexSizeError,
+        std::string(kWhat) + ": The source " + (sw == 0 ? "width" : "height") + " is zero.");
+  }
+  if (!script::idl::BoundedProduct({sw, sh, 4}, kMaxImageDataBytes)) {
+    return script::idl::ThrowRangeError(cx,
+                                        std::string(kWhat) + ": Out of memory at ImageData creation.");
+  }
+  JS::RootedObject data(cx, JS_NewUint8ClampedArray(cx, size_t{sw} * sh * 4));
+  return data && ReturnImageData(cx, args, data, static_cast<int>(sw), static_cast<int>(sh));
+}
+// new ImageData(data, sw[, sh[, settings]]): the page's array, kept.
+bool NewImageDataFromData(JSContext* cx, JS::CallArgs& args, JS::HandleObject data, uint32_t sw,
+                          const std::optional<uint32_t>& sh,
+                          const script::ImageDataSettings& settings) {
+  constexpr char kWhat[] = "Failed to construct 'ImageData'";
+  if (!CheckColorSpace(cx, settings, kWhat)) {
+    return false;
+  }
+  const size_t length = JS_GetTypedArrayLength(data);
+  const auto refuse = [&](script::idl::DomExceptionName name, const char* why) {
+    return script::idl::ThrowDomException(cx, name, std::string(kWhat) + ": " + why);
+  };
+  using Name = script::idl::DomExceptionName;
+  if (length == 0) {
+    return refuse(Name::kInvalidStateError, "The input data has zero elements.");
+  }
+  if (length % 4 != 0) {
+    return refuse(Name::kInvalidStateError, "The input data length is not a multiple of 4.");
+  }
+  if (sw == 0) {
+    return refuse(Name::kIndexSizeError, "The source width is zero or not a number.");
+  }
+  if ((length / 4) % sw != 0) {
+    return refuse(Name::kIndexSizeError,
+                  "The input data length is not a multiple of (4 * width).");
+  }
+  const size_t height = length / 4 / sw;
+  if ((sh && *sh != height) || length > kMaxImageDataBytes) {
+    return refuse(Name::kIndexSizeError,
+                  "The input data length is not equal to (4 * width * height).");
+  }
+  return ReturnImageData(cx, args, data, static_cast<int>(sw), static_cast<int>(height));
 }
 // The pixels go through the embedder's step before the page sees them.
 bool Canvas2DGetImageData(JSContext* cx, Args& args, Entry* e, int32_t sx, int32_t sy,
@@ -1046,36 +1147,20 @@ bool Canvas2DGetImageData(JSContext* cx, Args& args, Entry* e, int32_t sx, int32
   const int64_t y = sh < 0 ? int64_t{sy} + sh : sy;
   std::vector<uint8_t> pixels = e->raster->GetImageData(x, y, w, h);
   CanvasHooks::For(frame).WillReturnImageData(frame, pixels.data(), pixels.size());
-  JSObject* image = NewImageData(cx, w, h, pixels);
-  if (!image) {
-    return false;
-  }
-  args.rval().setObject(*image);
-  return true;
+  return ReturnImageData(cx, args, w, h, pixels);
 }
-bool Canvas2DPutImageData(JSContext* cx, Args&, Entry* e, JS::HandleValue value, int32_t dx,
+bool Canvas2DPutImageData(JSContext* cx, Args&, Entry* e, JS::HandleObject image, int32_t dx,
                           int32_t dy) {
-  constexpr char kNotImageData[] =
-      "Failed to execute 'putImageData' on 'CanvasRenderingContext2D': parameter 1 is not of "
-      "type 'ImageData'.";
-  if (!value.isObject()) {
-    return script::idl::ThrowTypeError(cx, kNotImageData);
-  }
-  JS::RootedObject image(cx, &value.toObject());
-  JS::RootedValue w(cx), h(cx), data(cx);
-  if (!JS_GetProperty(cx, image, "width", &w) || !JS_GetProperty(cx, image, "height", &h) ||
-      !JS_GetProperty(cx, image, "data", &data)) {
-    return false;
-  }
-  if (!w.isInt32() || !h.isInt32() || !data.isObject() ||
-      !JS_IsUint8ClampedArray(&data.toObject())) {
-    return script::idl::ThrowTypeError(cx, kNotImageData);
-  }
-  JSObject* array = &data.toObject();
-  const size_t expected = static_cast<size_t>(std::max(0, w.toInt32())) *
-                          static_cast<size_t>(std::max(0, h.toInt32())) * 4;
+  const int width = static_cast<int>(ImageDataWidth(image));
+  const int height = static_cast<int>(ImageDataHeight(image));
+  JSObject* array = &JS::GetReservedSlot(image, 0).toObject();
+  const size_t expected = static_cast<size_t>(width) * height * 4;
+  // A detached buffer has no bytes left.
   if (JS_GetTypedArrayLength(array) != expected) {
-    return script::idl::ThrowTypeError(cx, "The ImageData's data does not match its size.");
+    return script::idl::ThrowDomException(
+        cx, script::idl::DomExceptionName::kInvalidStateError,
+        "Failed to execute 'putImageData' on 'CanvasRenderingContext2D': The source data has "
+        "been detached.");
   }
   std::vector<uint8_t> pixels(expected);
   {
@@ -1086,7 +1171,7 @@ bool Canvas2DPutImageData(JSContext* cx, Args&, Entry* e, JS::HandleValue value,
       std::memcpy(pixels.data(), bytes, expected);
     }
   }
-  e->raster->PutImageData(pixels.data(), w.toInt32(), h.toInt32(), dx, dy);
+  e->raster->PutImageData(pixels.data(), width, height, dx, dy);
   return true;
 }
 
@@ -1610,22 +1695,9 @@ canvas::Matrix* ThisMatrix(JSContext* cx, const JS::CallArgs& args) {
 template <typename T>
 bool ReturnGeometry(JSContext* cx, JS::CallArgs& args, const JSClass* clasp, const char* name,
                     T value, bool writable) {
-  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
-  script::DomWorld* world = context ? script::DomWorld::FromContext(context) : nullptr;
-  JS::RootedObject proto(cx, world ? world->InterfacePrototype(name) : nullptr);
-  if (!proto) {
-    return script::idl::ThrowTypeError(cx, std::string("The world has no ") + name +
-                                               " interface.");
-  }
-  if (args.isConstructing() && args.newTarget().isObject()) {
-    JS::RootedObject target(cx, &args.newTarget().toObject());
-    JS::RootedValue prototype(cx);
-    if (!JS_GetProperty(cx, target, "prototype", &prototype)) {
-      return false;
-    }
-    if (prototype.isObject()) {
-      proto = &prototype.toObject();
-    }
+  JS::RootedObject proto(cx);
+  if (!PrototypeFor(cx, args, name, &proto)) {
+    return false;
   }
   JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, clasp, proto));
   if (!object) {

@@ -165,6 +165,36 @@ TEST_F(CanvasBindingTest, TransformsAreMatricesAndGradientsTurn) {
        "0,0,0,0"},
       {"String(ctx.createConicGradient(0, 0, 0))", "[object CanvasGradient]"},
       {"run(() => ctx.createConicGradient(NaN, 0, 0))", "throw:TypeError"},
+      // ImageData: made by the page (its own array kept) or read back, and
+      // written again.
+      {"[new ImageData(2, 3).data.length, new ImageData(2, 3).width,"
+       " Object.prototype.toString.call(new ImageData(1, 1))].join()",
+       "24,2,[object ImageData]"},
+      {"(() => { const d = new Uint8ClampedArray(16); const i = new ImageData(d, 2);"
+       " return [i.height, i.data === d, i.colorSpace].join(); })()",
+       "2,true,srgb"},
+      {"(() => { ctx.putImageData(new ImageData(new Uint8ClampedArray([0, 255, 0, 255]), 1), 2, 2);"
+       " return px(2, 2); })()",
+       "0,255,0,255"},
+      {"ctx.getImageData(0, 0, 1, 1) instanceof ImageData", "true"},
+      {"ctx.createImageData(ctx.getImageData(0, 0, 3, 2)).data.length", "24"},
+      {"ctx.createImageData(-3, 2).width", "3"},
+      {"run(() => new ImageData(new Uint8ClampedArray(16), 3))", "throw:IndexSizeError"},
+      {"run(() => new ImageData(new Uint8ClampedArray(16), 2, 3))", "throw:IndexSizeError"},
+      {"run(() => new ImageData(new Uint8ClampedArray(0), 1))", "throw:InvalidStateError"},
+      {"run(() => new ImageData(new Uint8ClampedArray(6), 1))", "throw:InvalidStateError"},
+      {"run(() => new ImageData(0, 1))", "throw:IndexSizeError"},
+      {"run(() => new ImageData(1 << 20, 1 << 20))", "throw:RangeError"},
+      {"run(() => new ImageData(-1, 1))", "throw:TypeError"},
+      {"run(() => new ImageData(1))", "throw:TypeError"},
+      {"run(() => new ImageData(new Uint8Array(4), 1))", "throw:TypeError"},
+      {"run(() => new ImageData(1, 1, {colorSpace: 'bogus'}))", "throw:TypeError"},
+      {"run(() => ImageData(1, 1))", "throw:TypeError"},
+      {"run(() => ctx.createImageData({width: 1, height: 1}))", "throw:TypeError"},
+      {"run(() => ctx.putImageData({width: 1, height: 1, data: new Uint8ClampedArray(4)}, 0, 0))",
+       "throw:TypeError"},
+      {"run(() => Object.getOwnPropertyDescriptor(ImageData.prototype, 'data').get.call({}))",
+       "throw:TypeError"},
       // Text metrics.
       {"ctx.measureText('ab') instanceof TextMetrics && ctx.measureText('ab').width > 0", "true"},
       {"ctx.measureText('ab').fontBoundingBoxAscent > 0 && ctx.measureText('').width === 0",

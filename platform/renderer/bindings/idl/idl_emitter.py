@@ -30,6 +30,9 @@ NODE_LIST_TYPES = ('NodeList', 'HTMLCollection')
 # memory.
 BUFFER_TYPES = {'ArrayBufferView': 'kView', 'BufferSource': 'kBufferSource',
                 'AllowSharedBufferSource': 'kAllowSharedBufferSource'}
+# Typed arrays of one kind an argument may be, and the engine's test of
+# each (passed on as the object).
+TYPED_ARRAY_TYPES = {'Uint8ClampedArray': 'JS_IsUint8ClampedArray'}
 # A typed array of the kind or a sequence of its numbers, converted to a
 # vector of them.
 NUMBER_LIST_TYPES = {'Float32List': ('float', 'ToFloat32List'),
@@ -94,6 +97,8 @@ class Types:
             return 'interface'
         if type_name in BUFFER_TYPES:
             return 'buffer'
+        if type_name in TYPED_ARRAY_TYPES:
+            return 'typed-array'
         if type_name in NUMBER_LIST_TYPES:
             return 'numbers'
         if type_name == 'sequence<DOMString>':
@@ -138,6 +143,9 @@ class Types:
         interface (a node of it, or an object its unwrapper knows)."""
         if type_name in self.unwrappers:
             return '%s.isObject() && %s(&%s.toObject())' % (value, self.unwrappers[type_name],
+                                                           value)
+        if type_name in TYPED_ARRAY_TYPES:
+            return '%s.isObject() && %s(&%s.toObject())' % (value, TYPED_ARRAY_TYPES[type_name],
                                                            value)
         return ('%s.isObject() && NodeIsOfInterface(DomWorld::UnwrapNode(&%s.toObject()), "%s")' %
                 (value, value, type_name))
@@ -215,12 +223,12 @@ class Types:
             lines.append('  }')
             lines.append('  %s = %s;' % (target, 'node->AsElement()' if predicate else 'node'))
             lines.append('}')
-        elif kind == 'interface':
+        elif kind in ('interface', 'typed-array'):
             lines.append('if (!(%s)) {' % self.interface_test(type_name, value))
             lines.append('  return idl::ThrowTypeError(cx, std::string(%s) + " is not of type '
                          '\'%s\'.");' % (what, type_name))
             lines.append('}')
-            if type_name in self.unwrappers:
+            if type_name in self.unwrappers or kind == 'typed-array':
                 lines.append('%s = &%s.toObject();' % (target, value))
             else:
                 lines.append('%s = DomWorld::UnwrapNode(&%s.toObject())%s;' %
@@ -379,8 +387,8 @@ class Types:
         if kind == 'objects':
             # Undefined until converted: an empty list.
             return 'JS::RootedValue %s(cx, JS::UndefinedValue());' % var, True
-        if kind in ('object', 'callback', 'event', 'buffer') or (kind == 'interface' and
-                                                                 type_name in self.unwrappers):
+        if kind in ('object', 'callback', 'event', 'buffer', 'typed-array') or (
+                kind == 'interface' and type_name in self.unwrappers):
             return 'JS::RootedObject %s(cx);' % var, True
         if kind == 'dictionary':
             return '%s %s(cx);' % (type_name, var), True
@@ -491,6 +499,18 @@ def glue_name(interface, member, role):
     return name
 
 
+def constructor_entry(interface, constructors):
+    """The interface object's native and length: its constructor's (the
+    dispatcher of overloaded ones, as long as the shortest)."""
+    if not constructors:
+        return 'nullptr', 0
+    first = constructors[0]
+    if 'overloads' in first:
+        return (glue_name(interface, dispatcher(first), 'new'),
+                min(required_arguments(member) for member in first['overloads']))
+    return glue_name(interface, first, 'new'), required_arguments(first)
+
+
 def dispatcher(member):
     """The member standing for its operation's overloads together (its
     natives are the dispatcher's)."""
@@ -523,7 +543,7 @@ def overload_categories(types, type_name, nullable, optional):
         kind = types.kind(member)
         if nullable or kind == 'dictionary':
             kinds.append('nullish')
-        if kind in ('node', 'interface'):
+        if kind in ('node', 'interface', 'typed-array'):
             kinds.append('interface:' + member)
         elif kind == 'event':
             kinds.append('interface:Event')
@@ -576,11 +596,15 @@ OVERLOAD_ORDER = ['undefined', 'nullish', 'interface', 'callable', 'object', 'bo
                   'number', 'string', 'to-number', 'to-boolean', 'any']
 
 
+def overload_role(member):
+    return 'new' if member['kind'] == 'constructor' else 'call'
+
+
 def overload_choice_lines(types, interface, overloads, candidates, count, prefix):
     """The lines that call the overload `count` arguments select among
     `candidates`: by the first argument their types tell apart."""
     call = lambda index: ['return %s(cx, argc, vp);' %
-                          glue_name(interface, overloads[index], 'call')]
+                          glue_name(interface, overloads[index], overload_role(overloads[index]))]
     if len(candidates) == 1:
         return call(candidates[0])
     signature = lambda index, position: (
@@ -623,14 +647,19 @@ def emit_overload_dispatcher(types, interface, overloads, label, out):
     argument whose types differ) selects, as Web IDL resolves overloads."""
     first = overloads[0]
     name = first['name']
-    prefix = "Failed to execute '%s' on '%s'" % (name, label)
+    constructor = first['kind'] == 'constructor'
+    prefix = ("Failed to construct '%s'" % label if constructor else
+              "Failed to execute '%s' on '%s'" % (name, label))
     this = first.get('attributes', {}).get('This', interface.get('this'))
     entries = overload_entries(overloads)
     most = max(entries)
-    body = this_lines(this) + ['static_cast<void>(self);',
-                               'const unsigned count = args.length() < %du ? args.length() : '
-                               '%du;' % (most, most),
-                               'switch (count) {']
+    # A constructor has no `this`, and is called with new.
+    body = (['if (!args.isConstructing()) {',
+             '  return idl::ThrowTypeError(cx, "%s: Please use the \'new\' operator, this DOM '
+             'object constructor cannot be called as a function.");' % prefix, '}']
+            if constructor else this_lines(this) + ['static_cast<void>(self);'])
+    body += ['const unsigned count = args.length() < %du ? args.length() : %du;' % (most, most),
+             'switch (count) {']
     # Counts that choose alike share their lines.
     choices = []
     for count in sorted(entries):
@@ -657,7 +686,9 @@ def emit_overload_dispatcher(types, interface, overloads, label, out):
                 'std::to_string(args.length()) + " arguments provided.");' %
                 (prefix, ', '.join(str(count) for count in sorted(entries))))
     stand_in = dispatcher(first)
-    if is_promise(first):
+    if constructor:
+        emit_native(out, glue_name(interface, stand_in, 'new'), body)
+    elif is_promise(first):
         emit_native(out, glue_name(interface, stand_in, 'run'), body)
         emit_native(out, glue_name(interface, stand_in, 'call'),
                     ['return ReturnRejectionOnFailure(cx, args, %s(cx, argc, vp));' %
@@ -938,6 +969,8 @@ def emit_glue(types, interface, out):
             body.extend(lines)
             body.append('return %s(%s);' % (impl, ', '.join(['cx', 'args'] + passed)))
             emit_native(out, glue_name(interface, member, 'new'), body)
+            if 'overloads' in member:
+                overloaded.append(member['overloads'])
             continue
         if member['kind'] == 'operation':
             impl = attributes.get('Impl')
@@ -1298,8 +1331,7 @@ def emit(interfaces, types):
         name = interface['name']
         parent = index_of[interface['parent']] if interface['parent'] else -1
         constructors = [m for m in interface['members'] if m['kind'] == 'constructor']
-        constructor = glue_name(interface, constructors[0], 'new') if constructors else 'nullptr'
-        length = required_arguments(constructors[0]) if constructors else 0
+        constructor, length = constructor_entry(interface, constructors)
         exposed = 'false' if 'LegacyNoInterfaceObject' in interface['attributes'] else 'true'
         factory = interface['attributes'].get('LegacyFactoryFunction')
         factory_entry = ('"%s", Generated_%s_factory, %d' %
@@ -1545,8 +1577,7 @@ def emit_module(interfaces, dictionaries, types, header_name):
     for interface in interfaces:
         name = interface['name']
         constructors = [m for m in interface['members'] if m['kind'] == 'constructor']
-        constructor = glue_name(interface, constructors[0], 'new') if constructors else 'nullptr'
-        length = required_arguments(constructors[0]) if constructors else 0
+        constructor, length = constructor_entry(interface, constructors)
         exposed = 'false' if 'LegacyNoInterfaceObject' in interface['attributes'] else 'true'
         parent = '"%s"' % interface['parent'] if interface['parent'] else 'nullptr'
         partial = 'true' if interface.get('partial') else 'false'

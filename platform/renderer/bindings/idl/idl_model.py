@@ -156,14 +156,16 @@ def overloaded_operations(interface, source):
         if len(declared) < 2:
             continue
         where = '%s: %s.%s' % (source, interface['name'], name)
-        if any(member['kind'] != 'operation' for member in declared):
+        kinds = set(member['kind'] for member in declared)
+        if len(kinds) != 1 or kinds.pop() not in ('operation', 'constructor'):
             raise ParseError('%s declared twice' % where)
         for member in declared:
             attributes = member.get('attributes', {})
             if ('ScriptImpl' in attributes or 'ScriptImpl' in interface['attributes'] or
                     'RuntimeEnabled' in attributes or member.get('special')):
                 raise ParseError('%s: an overloaded operation is C++\'s, named and plain' % where)
-        if len(set(member['return'][0].startswith('Promise<') for member in declared)) > 1:
+        if len(set(member.get('return', ('',))[0].startswith('Promise<')
+                   for member in declared)) > 1:
             raise ParseError('%s: overloads all return promises or none does' % where)
         for index, member in enumerate(declared):
             member['overload'] = index
