@@ -133,6 +133,19 @@ class LibraryPageTest : public testing::Test {
     return errors;
   }
 
+  // Writes the canvas `canvas_expression` names as test_output/<name>.png
+  // for a person to look at.
+  void WriteCanvasPng(const std::string& canvas_expression, const std::string& name) {
+    const std::string data_url = Evaluate(canvas_expression + ".toDataURL()");
+    const std::string prefix = "data:image/png;base64,";
+    ASSERT_TRUE(data_url.starts_with(prefix)) << data_url.substr(0, 80);
+    std::string png;
+    ASSERT_TRUE(base::Base64Decode(data_url.substr(prefix.size()), &png));
+    const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
+    ASSERT_TRUE(base::CreateDirectory(dir));
+    ASSERT_TRUE(base::WriteFile(dir.AppendASCII(name + ".png"), png));
+  }
+
   base::test::TaskEnvironment env_;
   std::unique_ptr<SiteRenderer> site_;
 };
@@ -327,16 +340,147 @@ TEST_F(LibraryPageTest, ChartJsDrawsBarAndLineChartsWithDashedGrids) {
                      " line.legend.legendItems.map(i => i.text).join()].join(' / ')"),
             "# of Votes / Visits,Sales");
   for (const char* id : {"bar", "line"}) {
-    const std::string data_url =
-        Evaluate(std::string("document.getElementById('") + id + "').toDataURL()");
-    const std::string prefix = "data:image/png;base64,";
-    ASSERT_TRUE(data_url.starts_with(prefix)) << data_url.substr(0, 80);
-    std::string png;
-    ASSERT_TRUE(base::Base64Decode(data_url.substr(prefix.size()), &png));
-    const base::FilePath dir(TALVEX_TEST_OUTPUT_DIR);
-    ASSERT_TRUE(base::CreateDirectory(dir));
-    ASSERT_TRUE(base::WriteFile(dir.AppendASCII(std::string("chartjs_") + id + "_chart.png"), png));
+    WriteCanvasPng(std::string("document.getElementById('") + id + "')",
+                   std::string("chartjs_") + id + "_chart");
   }
+}
+
+// Leaflet draws its vector layers with SVG where an svg element has
+// createSVGRect (no renderer is chosen without it, and adding a layer
+// throws): a map with a marker, a circle and a polyline. Nothing is laid
+// out here, so the page gives its map container the size a laid-out
+// 400x300 div would have. jsdom cannot run it (it has no createSVGRect),
+// so the expected values are worked out by hand from the Web Mercator
+// projection at zoom 13 (256 * 2^13 pixels round the world; the view's
+// origin is the centre's pixel less half the size, rounded): the marker's
+// and the polyline's points are their rounded pixels less the origin,
+// (1047852, 697229); the circle's centre is the midpoint of the pixels of
+// the latitudes 500 m north and south of it, 42.09 pixels each way. The
+// paths' boxes are measured by getBBox over their d, and the page draws
+// what it read back (the paths as Path2D, the marker's own image) to
+// test_output/leaflet_map.png.
+TEST_F(LibraryPageTest, LeafletDrawsAMarkerACircleAndAPolylineWithSvg) {
+  ServePackageFile("leaflet/dist/leaflet.js");
+  ServePackageFile("leaflet/dist/images/marker-icon.png");
+  ServePackageFile("leaflet/dist/images/marker-shadow.png");
+  mojom::FrameLoadReportPtr report = Commit(R"html(<!DOCTYPE html><html><head>
+      <script src="/leaflet/dist/leaflet.js"></script></head><body>
+      <div id="map" style="width: 400px; height: 300px"></div>
+      <canvas id="drawn" width="400" height="300"></canvas>
+      <script>
+      const container = document.getElementById('map');
+      Object.defineProperty(container, 'clientWidth', {value: 400});
+      Object.defineProperty(container, 'clientHeight', {value: 300});
+      L.Icon.Default.imagePath = '/leaflet/dist/images/';
+      window.map = L.map(container, {zoomAnimation: false, fadeAnimation: false,
+                                     markerZoomAnimation: false}).setView([51.505, -0.09], 13);
+      window.marker = L.marker([51.5, -0.09]).addTo(map);
+      window.circle = L.circle([51.508, -0.11], {color: 'red', fillColor: '#f03', fillOpacity: 0.5,
+                                                 radius: 500}).addTo(map);
+      window.line = L.polyline([[51.509, -0.08], [51.503, -0.07], [51.51, -0.1]],
+                               {color: 'blue'}).addTo(map);
+      </script></body></html>)html");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->scripts_failed, 0) << FirstError(report);
+  EXPECT_EQ(Errors(LaterConsoleErrors()), "");
+  Evaluate("window.box = r => [r.x, r.y, r.width, r.height].map(v => v.toFixed(1)).join(); ''");
+  EXPECT_EQ(Evaluate("[L.Browser.svg, map.getRenderer(line) instanceof L.SVG,"
+                     " map.getPanes().overlayPane.querySelectorAll('path').length].join()"),
+            "true,true,2");
+  // The polyline: its rounded pixels, as Leaflet writes them.
+  EXPECT_EQ(Evaluate("line._path.getAttribute('d')"), "M258 113L316 169L141 103");
+  EXPECT_EQ(Evaluate("box(line._path.getBBox())"), "141.0,103.0,175.0,66.0");
+  // The circle: two half arcs from its left end, the radius rounded to
+  // 42; its box is its centre (83.20, 121.95) less the radius.
+  EXPECT_EQ(Evaluate("/^M41\\.2\\d*,121\\.9\\d*a42,42 0 1,0 84,0 a42,42 0 1,0 -84,0 $/"
+                     ".test(circle._path.getAttribute('d'))"),
+            "true");
+  EXPECT_EQ(Evaluate("box(circle._path.getBBox())"), "41.2,79.9,84.0,84.0");
+  EXPECT_EQ(Evaluate("circle._path.isPointInFill(new DOMPoint(83, 122))"), "true");
+  EXPECT_EQ(Evaluate("[circle._path.getAttribute('stroke'), circle._path.getAttribute('fill'),"
+                     " line._path.getAttribute('stroke')].join()"),
+            "red,#f03,blue");
+  // The marker: its pixel (200, 197), its icon's top left 12 and 41
+  // above (the icon's anchor).
+  EXPECT_EQ(Evaluate("[L.DomUtil.getPosition(marker._icon).x, L.DomUtil.getPosition(marker._icon).y,"
+                     " marker._icon.style.marginLeft, marker._icon.style.marginTop,"
+                     " marker._icon.getAttribute('src')].join()"),
+            "200,197,-12px,-41px,/leaflet/dist/images/marker-icon.png");
+  // The picture of what was read back.
+  Evaluate(R"js((async () => {
+      const ctx = document.getElementById('drawn').getContext('2d');
+      ctx.fillStyle = '#eef'; ctx.fillRect(0, 0, 400, 300);
+      for (const path of map.getPanes().overlayPane.querySelectorAll('path')) {
+        const shape = new Path2D(path.getAttribute('d'));
+        const fill = path.getAttribute('fill');
+        if (fill && fill !== 'none') {
+          ctx.globalAlpha = Number(path.getAttribute('fill-opacity') || 1);
+          ctx.fillStyle = fill; ctx.fill(shape, path.getAttribute('fill-rule') || 'nonzero');
+        }
+        ctx.globalAlpha = Number(path.getAttribute('stroke-opacity') || 1);
+        ctx.strokeStyle = path.getAttribute('stroke');
+        ctx.lineWidth = Number(path.getAttribute('stroke-width'));
+        ctx.lineCap = path.getAttribute('stroke-linecap'); ctx.lineJoin = path.getAttribute('stroke-linejoin');
+        ctx.stroke(shape);
+      }
+      ctx.globalAlpha = 1;
+      const icon = marker._icon;
+      if (!icon.complete) { await new Promise(done => icon.addEventListener('load', done)); }
+      const at = L.DomUtil.getPosition(icon);
+      ctx.drawImage(icon, at.x - 12, at.y - 41);
+      const pixel = (x, y) => Array.from(ctx.getImageData(x, y, 1, 1).data).join();
+      window.drawn = [pixel(83, 122), pixel(287, 141), pixel(200, 180)].join(' / ');
+    })(), '')js");
+  // The circle's centre: its half-opaque #f03 over the page's #eef; the
+  // polyline's middle: its blue; below the marker's point: its image's own
+  // blue.
+  EXPECT_EQ(EvaluateUntil("window.drawn || ''", "247,119,152,255 / 0,0,255,255 / 40,128,202,255"),
+            "247,119,152,255 / 0,0,255,255 / 40,128,202,255");
+  WriteCanvasPng("document.getElementById('drawn')", "leaflet_map");
+}
+
+// uPlot draws its series through Path2D (stroke, fill and the clip of its
+// plot area): a line chart of five points with its fill below, the axes,
+// cursor and legend off and no padding, so the plot is the whole 400x200
+// canvas and the scales are the data's own (x from 0 to 4) and the given
+// y range (0 to 6). By hand: the value (x, y) is at pixel
+// (100 x, 200 - 200 y / 6), so the points (1, 3), (2, 2) and (3, 5) are at
+// (100, 100), (200, 133.3) and (300, 33.3), on the red line; below the
+// line the fill is a quarter-opaque blue, above it nothing. jsdom cannot
+// run it (no 2D context). The chart is written to
+// test_output/uplot_line_chart.png.
+TEST_F(LibraryPageTest, UPlotDrawsALineChartWithPath2D) {
+  ServePackageFile("uplot/dist/uPlot.iife.min.js");
+  mojom::FrameLoadReportPtr report = Commit(R"html(<!DOCTYPE html><html><head>
+      <script src="/uplot/dist/uPlot.iife.min.js"></script></head><body>
+      <div id="chart"></div>
+      <script>
+      window.chart = new uPlot({
+        width: 400, height: 200, padding: [0, 0, 0, 0], pxAlign: 0,
+        cursor: {show: false}, select: {show: false}, legend: {show: false},
+        scales: {x: {time: false}, y: {auto: false, range: [0, 6]}},
+        axes: [{show: false}, {show: false}],
+        series: [{}, {stroke: 'rgb(255, 0, 0)', width: 2, fill: 'rgba(0, 0, 255, 0.25)',
+                      points: {show: false}}],
+      }, [[0, 1, 2, 3, 4], [1, 3, 2, 5, 4]], document.getElementById('chart'));
+      </script></body></html>)html");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->scripts_failed, 0) << FirstError(report);
+  EXPECT_EQ(Errors(LaterConsoleErrors()), "");
+  // What a pixel shows: the red line, the blue fill, or nothing.
+  Evaluate("window.kind = (x, y) => { const [r, g, b, a] = chart.ctx.getImageData(Math.round(x),"
+           " Math.round(y), 1, 1).data; return a === 0 ? 'empty' : r > 150 && g < 80 ? 'line'"
+           " : b > 200 && r < 60 && a < 100 ? 'fill' : 'other:' + [r, g, b, a]; }; ''");
+  EXPECT_EQ(Evaluate("[chart.ctx.canvas.width, chart.ctx.canvas.height,"
+                     " chart.valToPos(2, 'x', true), chart.valToPos(3, 'y', true)].join()"),
+            "400,200,200,100");
+  // uPlot draws in a microtask after it is made.
+  EXPECT_EQ(EvaluateUntil("kind(100, 100)", "line"), "line");
+  EXPECT_EQ(Evaluate("[kind(200, 133.3), kind(300, 33.3), kind(150, 116.7), kind(50, 133.3)].join()"),
+            "line,line,line,line");
+  EXPECT_EQ(Evaluate("[kind(200, 180), kind(300, 150), kind(200, 60), kind(300, 10)].join()"),
+            "fill,fill,empty,empty");
+  WriteCanvasPng("chart.ctx.canvas", "uplot_line_chart");
 }
 
 // lodash: its collection and string functions, templates (compiled with

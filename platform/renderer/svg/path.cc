@@ -1,6 +1,7 @@
 #include "renderer/svg/path.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -71,6 +72,24 @@ void AddTurns(double a, double b, double c, std::vector<double>* out) {
   const double root = std::sqrt(discriminant);
   add((-b + root) / (2 * a));
   add((-b - root) / (2 * a));
+}
+
+// The control coordinates scaled by one power of two so that none passes
+// 1 in size: the turns' parameters stay the same, and the coefficients
+// made from them cannot overflow.
+template <size_t N>
+std::array<double, N> Normalized(std::array<double, N> q) {
+  double largest = 0;
+  for (double v : q) {
+    largest = std::max(largest, std::abs(v));
+  }
+  if (largest > 0 && std::isfinite(largest)) {
+    const int exponent = std::ilogb(largest) + 1;
+    for (double& v : q) {
+      v = std::ldexp(v, -exponent);
+    }
+  }
+  return q;
 }
 
 double DistanceToSegment(Point p, Point a, Point b) {
@@ -459,9 +478,13 @@ std::optional<Rect> Path::Bounds() const {
         break;
       case Verb::kQuad: {
         const Point p0 = current, p1 = s.points[0], p2 = s.points[1];
-        // B'(t) / 2 = (p0 - 2 p1 + p2) t + (p1 - p0).
-        AddTurns(0, p0.x - 2 * p1.x + p2.x, p1.x - p0.x, &turns);
-        AddTurns(0, p0.y - 2 * p1.y + p2.y, p1.y - p0.y, &turns);
+        // B'(t) / 2 = (q0 - 2 q1 + q2) t + (q1 - q0) per coordinate.
+        auto turns_of = [&turns](double q0, double q1, double q2) {
+          const auto [a, b, c] = Normalized<3>({q0, q1, q2});
+          AddTurns(0, a - 2 * b + c, b - a, &turns);
+        };
+        turns_of(p0.x, p1.x, p2.x);
+        turns_of(p0.y, p1.y, p2.y);
         for (double t : turns) {
           include(QuadAt(p0, p1, p2, t));
         }
@@ -472,7 +495,8 @@ std::optional<Rect> Path::Bounds() const {
       case Verb::kCubic: {
         const Point p0 = current, p1 = s.points[0], p2 = s.points[1], p3 = s.points[2];
         // B'(t) / 3 = a t^2 + b t + c per coordinate.
-        auto turns_of = [&turns](double q0, double q1, double q2, double q3) {
+        auto turns_of = [&turns](double r0, double r1, double r2, double r3) {
+          const auto [q0, q1, q2, q3] = Normalized<4>({r0, r1, r2, r3});
           AddTurns(-q0 + 3 * q1 - 3 * q2 + q3, 2 * (q0 - 2 * q1 + q2), q1 - q0, &turns);
         };
         turns_of(p0.x, p1.x, p2.x, p3.x);

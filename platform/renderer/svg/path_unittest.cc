@@ -177,6 +177,27 @@ TEST(PathTest, HugeArcsAndCoordinatesStayBounded) {
   (void)huge.FillContains({1, 1}, FillRule::kNonZero);
 }
 
+// Curves whose control points near a double's limit: the box still holds
+// every point along them (its turns were lost to overflow once).
+TEST(PathTest, BoundsHoldEveryPointOfCurvesNearADoublesLimit) {
+  for (const char* data : {"M0 50h5T15 541e305 0 1",
+                           "M0 50a50 50 0 1020 0A-5 5 30 0 1 10 0a1e300 1e300 0 1 1 1 1"}) {
+    SCOPED_TRACE(data);
+    const Path path = PathOf(data);
+    const Rect box = *path.Bounds();
+    const double length = path.Length();
+    ASSERT_TRUE(std::isfinite(box.height) && std::isfinite(length));
+    const double slack = 1e-6 * (std::abs(box.x) + std::abs(box.y) + box.width + box.height);
+    for (double fraction : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+      const Point p = *path.PointAtLength(length * fraction);
+      EXPECT_GE(p.x, box.x - slack);
+      EXPECT_LE(p.x, box.x + box.width + slack);
+      EXPECT_GE(p.y, box.y - slack);
+      EXPECT_LE(p.y, box.y + box.height + slack);
+    }
+  }
+}
+
 struct TransformCase {
   const char* text;
   std::optional<AffineTransform> transform;
