@@ -5,7 +5,9 @@
 // the system's libjs-jquery) to its load event. Prints the mean
 // milliseconds per load of each page.
 //
-//   node bench/renderer/jsdom_page_load.mjs [loads]
+//   node bench/renderer/jsdom_page_load.mjs [loads] [page.html ...]
+// (the pages named, or all of them; with names, every page loads once
+// first, untimed, so jsdom's own code is as warm as in a run of them all).
 import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {dirname, join} from 'node:path';
@@ -43,9 +45,18 @@ const pages = [
   ...['minimal.html', 'jquery.html', 'react.html'].map(page => join(here, 'pages', page)),
   ...['d3', 'handlebars', 'mustache', 'dompurify', 'dompurify-dangerous', 'marked', 'markdown-it',
       'dayjs', 'moment', 'mithril', 'alpine', 'axios', 'inferno', 'anime', 'validator', 'luxon',
-      'morphdom', 'turndown', 'htm', 'sortable'].map(page => join(libraryPages, page + '.html')),
+      'morphdom', 'turndown', 'htm', 'sortable', 'stimulus', 'knockout', 'petite-vue', 'listjs',
+      'tippy', 'focus-trap', 'highlight', 'i18next', 'showdown', 'rxjs', 'mobx', 'nunjucks',
+      'xss'].map(page => join(libraryPages, page + '.html')),
 ];
-for (const file of pages) {
+// A page's promise jobs that fail once its window is closed (petite-vue's
+// next tick reads the closed document) are after the load, not timed.
+process.on('unhandledRejection', () => {});
+const only = process.argv.slice(3);
+if (only.length > 0) {
+  for (const file of pages) { await load(readFileSync(file, 'utf8')); }
+}
+for (const file of pages.filter(file => only.length === 0 || only.includes(file.split('/').pop()))) {
   const page = file.split('/').pop();
   const html = readFileSync(file, 'utf8');
   await load(html);  // warm-up

@@ -4,8 +4,9 @@
 // (platform/renderer/test/library_pages: d3, Handlebars, Mustache,
 // DOMPurify, marked, markdown-it, Day.js, Moment, Mithril, Alpine, axios,
 // Inferno, anime.js, validator.js, Luxon, morphdom, Turndown, htm,
-// SortableJS, Chart.js, Lit), their libraries served from the reference
-// packages.
+// SortableJS, Chart.js, Lit, Stimulus, Knockout, petite-vue, List.js,
+// Tippy, focus-trap, highlight.js, i18next, Showdown, RxJS, MobX, Nunjucks,
+// js-xss), their libraries served from the reference packages.
 // jsdom_page_load.mjs times jsdom on the same pages (all but the canvas and
 // module pages, which it cannot run); their ratio is the renderer's figure.
 #include <pthread.h>
@@ -67,6 +68,17 @@ void LoadPageAt(benchmark::State& state, const base::FilePath& path) {
   site.network().ServeLibraries();
   if (!site.started()) {
     state.SkipWithError("no renderer");
+    return;
+  }
+  // One load first, untimed, as jsdom_page_load.mjs does for jsdom: the
+  // renderer's first document compiles the platform's scripts and the
+  // page's libraries, once per renderer (the benchmark makes a renderer
+  // for every run).
+  mojom::FrameLoadReportPtr warm_up = site.Commit(html);
+  if (!warm_up || warm_up->scripts_failed != 0) {
+    state.SkipWithError(warm_up && !warm_up->console_errors.empty()
+                            ? warm_up->console_errors.front().c_str()
+                            : "the page failed");
     return;
   }
   const RendererClock renderer_clock(site.thread());
@@ -153,6 +165,32 @@ BENCHMARK_CAPTURE(LoadLibraryPage, sortable, "sortable.html")
 BENCHMARK_CAPTURE(LoadLibraryPage, chartjs, "chartjs.html")
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(LoadLibraryPage, lit, "lit.html")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, stimulus, "stimulus.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, knockout, "knockout.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, petite_vue, "petite-vue.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, listjs, "listjs.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, tippy, "tippy.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, focus_trap, "focus-trap.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, highlight, "highlight.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, i18next, "i18next.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, showdown, "showdown.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, rxjs, "rxjs.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, mobx, "mobx.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, nunjucks, "nunjucks.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadLibraryPage, xss, "xss.html")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace content
