@@ -155,7 +155,59 @@ TEST(ComputedStyleTest, MediaRulesInheritanceKeywordsAndCurrentColorResolve) {
   EXPECT_EQ(document->ResolvedValue(*keyword, "visibility"), "hidden");
   EXPECT_EQ(document->ResolvedValue(*plain, "visibility"), "hidden");
   // Properties without a known initial value keep the cascaded text.
-  EXPECT_EQ(document->ResolvedValue(*plain, "margin-left"), "");
+  EXPECT_EQ(document->ResolvedValue(*plain, "grid-area"), "");
+}
+
+// Box longhands read through the shorthands that set them, in declaration
+// order and by priority; what nothing sets is the initial value (libraries
+// parseFloat these: "" would be NaN).
+TEST(ComputedStyleTest, BoxLonghandsReadThroughTheirShorthandsAndDefaultToTheirInitialValues) {
+  scoped_refptr<Document> document = ParseHtmlDocument(R"(<html><head><style>
+      .a { padding: 1px 2px 3px; margin: 4px; border: 2px solid red; }
+      .b { padding-left: 9px; padding: 5px; border-width: 1px 7px; border-style: dashed; }
+      .c { padding: 5px; padding-left: 9px; border-top: thick dotted; border-left: 4px; }
+      .d { margin: 1px !important; }
+      .d { margin-left: 8px; }
+      .e { inset: 1px 2px; border: inherit; }
+    </style></head><body>
+      <div class="a" id="a"></div><div class="b" id="b"></div><div class="c" id="c"></div>
+      <div class="d" id="d" style="margin-top: 6px"></div><div class="e" id="e"></div>
+      <canvas id="plain" style="padding: 0 1em"></canvas>
+    </body></html>)",
+                                                         "https://site.test/");
+  const struct {
+    const char* id;
+    const char* property;
+    const char* value;
+  } cases[] = {
+      {"a", "padding-top", "1px"},          {"a", "padding-right", "2px"},
+      {"a", "padding-bottom", "3px"},       {"a", "padding-left", "2px"},
+      {"a", "margin-bottom", "4px"},        {"a", "border-left-width", "2px"},
+      {"a", "border-top-style", "solid"},   {"a", "border-right-color", "rgb(255, 0, 0)"},
+      // The later of a longhand and its shorthand wins.
+      {"b", "padding-left", "5px"},         {"c", "padding-left", "9px"},
+      {"b", "border-left-width", "7px"},    {"b", "border-top-width", "1px"},
+      {"b", "border-left-style", "dashed"},
+      // A side with no style has no width; the keywords are pixels.
+      {"c", "border-top-width", "5px"},     {"c", "border-left-width", "0px"},
+      {"c", "border-right-width", "0px"},   {"c", "border-top-style", "dotted"},
+      // Important beats later, and an important sheet beats normal inline
+      // style.
+      {"d", "margin-left", "1px"},          {"d", "margin-top", "1px"},
+      {"e", "top", "1px"},                  {"e", "left", "2px"},
+      // Initial values.
+      {"plain", "padding-top", "0px"},      {"plain", "padding-left", "1em"},
+      {"plain", "margin-left", "0px"},      {"plain", "border-left-width", "0px"},
+      {"plain", "position", "static"},      {"plain", "opacity", "1"},
+      {"plain", "z-index", "auto"},         {"plain", "font-size", "16px"},
+      {"plain", "box-sizing", "content-box"}, {"plain", "transform", "none"},
+  };
+  for (const auto& test_case : cases) {
+    Element* element = document->GetElementById(test_case.id);
+    ASSERT_TRUE(element) << test_case.id;
+    EXPECT_EQ(document->ResolvedValue(*element, test_case.property), test_case.value)
+        << test_case.id << " " << test_case.property;
+  }
 }
 
 // Each rule is tried only against the elements its rightmost compound's

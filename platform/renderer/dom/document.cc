@@ -1,6 +1,7 @@
 #include "renderer/dom/document.h"
 
 #include "renderer/dom/css_color.h"
+#include "renderer/dom/css_shorthands.h"
 #include "renderer/dom/media_query.h"
 
 #include "renderer/core/probe/page_graph_probe.h"
@@ -428,7 +429,8 @@ Document::ComputedValue Document::Compute(const Element& element,
     sheet->CollectCandidateRules(element, candidates);
     for (uint32_t index : candidates) {
       const StyleRule& rule = sheet->rules()[index];
-      const StyleDeclaration* declaration = rule.declarations.Find(property);
+      const std::optional<StyleDeclaration> declaration =
+          FindThroughShorthands(rule.declarations, property);
       if (!declaration ||
           !std::all_of(rule.media.begin(), rule.media.end(), [&](const std::string& media) {
             return MatchesMediaQueryList(media, media_environment_);
@@ -444,7 +446,8 @@ Document::ComputedValue Document::Compute(const Element& element,
       consider(*declaration, tier, *specificity, sheet, false);
     }
   }
-  if (const StyleDeclaration* declaration = element.inline_style().Find(property)) {
+  if (const std::optional<StyleDeclaration> declaration =
+          FindThroughShorthands(element.inline_style(), property)) {
     // Inline style outranks every selector of its tier.
     consider(*declaration, declaration->important ? kInlineImportant : kInlineNormal,
              Specificity{UINT32_MAX, UINT32_MAX, UINT32_MAX}, nullptr, true);
@@ -464,7 +467,82 @@ struct PropertyDefaults {
   bool color;
 };
 
+// Libraries read box properties with parseFloat(getComputedStyle(e).x):
+// a property the cascade leaves unset answers its initial value, never ""
+// (which reads as NaN).
 constexpr PropertyDefaults kPropertyDefaults[] = {
+    {"align-items", false, "normal", false},
+    {"align-self", false, "auto", false},
+    {"animation-duration", false, "0s", false},
+    {"animation-name", false, "none", false},
+    {"background-image", false, "none", false},
+    {"border-bottom-left-radius", false, "0px", false},
+    {"border-bottom-right-radius", false, "0px", false},
+    {"border-bottom-style", false, "none", false},
+    {"border-bottom-width", false, "medium", false},
+    {"border-collapse", true, "separate", false},
+    {"border-left-style", false, "none", false},
+    {"border-left-width", false, "medium", false},
+    {"border-right-style", false, "none", false},
+    {"border-right-width", false, "medium", false},
+    {"border-top-left-radius", false, "0px", false},
+    {"border-top-right-radius", false, "0px", false},
+    {"border-top-style", false, "none", false},
+    {"border-top-width", false, "medium", false},
+    {"bottom", false, "auto", false},
+    {"box-shadow", false, "none", false},
+    {"box-sizing", false, "content-box", false},
+    {"clip-path", false, "none", false},
+    {"filter", false, "none", false},
+    {"flex-basis", false, "auto", false},
+    {"flex-direction", false, "row", false},
+    {"flex-grow", false, "0", false},
+    {"flex-shrink", false, "1", false},
+    {"flex-wrap", false, "nowrap", false},
+    {"float", false, "none", false},
+    {"font-size", true, "16px", false},
+    {"font-style", true, "normal", false},
+    {"font-weight", true, "400", false},
+    {"height", false, "auto", false},
+    {"justify-content", false, "normal", false},
+    {"left", false, "auto", false},
+    {"letter-spacing", true, "normal", false},
+    {"line-height", true, "normal", false},
+    {"list-style-type", true, "disc", false},
+    {"margin-bottom", false, "0px", false},
+    {"margin-left", false, "0px", false},
+    {"margin-right", false, "0px", false},
+    {"margin-top", false, "0px", false},
+    {"max-height", false, "none", false},
+    {"max-width", false, "none", false},
+    {"min-height", false, "0px", false},
+    {"min-width", false, "0px", false},
+    {"opacity", false, "1", false},
+    {"order", false, "0", false},
+    {"outline-style", false, "none", false},
+    {"overflow", false, "visible", false},
+    {"overflow-x", false, "visible", false},
+    {"overflow-y", false, "visible", false},
+    {"padding-bottom", false, "0px", false},
+    {"padding-left", false, "0px", false},
+    {"padding-right", false, "0px", false},
+    {"padding-top", false, "0px", false},
+    {"position", false, "static", false},
+    {"right", false, "auto", false},
+    {"text-align", true, "start", false},
+    {"text-decoration-line", false, "none", false},
+    {"text-indent", true, "0px", false},
+    {"text-overflow", false, "clip", false},
+    {"text-transform", true, "none", false},
+    {"top", false, "auto", false},
+    {"transform", false, "none", false},
+    {"transition-delay", false, "0s", false},
+    {"transition-duration", false, "0s", false},
+    {"user-select", false, "auto", false},
+    {"vertical-align", false, "baseline", false},
+    {"width", false, "auto", false},
+    {"word-spacing", true, "0px", false},
+    {"z-index", false, "auto", false},
     {"background-color", false, "rgba(0, 0, 0, 0)", true},
     {"border-bottom-color", false, "currentcolor", true},
     {"border-left-color", false, "currentcolor", true},
@@ -515,6 +593,25 @@ std::string Document::ResolvedValue(const Element& element, std::string_view pro
       value = std::string(defaults->initial);
     }
     break;
+  }
+  if (value == "0" && defaults->initial.ends_with("px")) {
+    // A length's zero, as lengths are given back.
+    value = "0px";
+  }
+  if (property.starts_with("border-") && property.ends_with("-width")) {
+    // A side's width counts only where the side has a style; its keywords
+    // are the usual pixels.
+    std::string style_property(property);
+    style_property.replace(style_property.size() - 5, 5, "style");
+    const std::string style = ResolvedValue(*current, style_property);
+    if (style == "none" || style == "hidden") {
+      return "0px";
+    }
+    if (value == "0") return "0px";
+    if (value == "thin") return "1px";
+    if (value == "medium") return "3px";
+    if (value == "thick") return "5px";
+    return value;
   }
   if (!defaults->color) {
     return value;

@@ -188,6 +188,78 @@ double FontSizeOf(const dom::Document& document, const dom::Element& element, in
   return parent_size();
 }
 
+// A length in CSS pixels from a computed value or a dimension attribute
+// ("120", "120px"); nothing for other units and percentages, which need a
+// containing block this document never lays out.
+std::optional<double> PixelLength(std::string_view value, bool bare_number_allowed) {
+  std::string_view text = base::TrimWhitespaceASCII(value, base::TRIM_ALL);
+  if (text.ends_with("px")) {
+    text.remove_suffix(2);
+  } else if (!bare_number_allowed) {
+    return std::nullopt;
+  }
+  double number = 0;
+  if (!base::StringToDouble(text, &number) || !std::isfinite(number) || number < 0) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+// A replaced element's box: its CSS width and height in px where given,
+// else its own size (a canvas's bitmap, an image's dimension attributes or
+// decoded size, an svg's attributes), else the default object size of
+// 300x150. Libraries size their drawing from it (paper.js sets a canvas's
+// bitmap to the box it reads), so a replaced element must never read as
+// one empty line of text.
+std::optional<canvas::TextRunSize> ReplacedBoxOf(const dom::Document& document,
+                                                 const dom::Element& element) {
+  const bool svg_root = element.element_namespace() == dom::Element::Namespace::kSvg &&
+                        element.HasTag("svg") &&
+                        !(element.parent() && element.parent()->IsElement() &&
+                          element.parent()->AsElement()->element_namespace() ==
+                              dom::Element::Namespace::kSvg);
+  const bool html = element.IsHtml();
+  const bool image = html && element.HasTag("img");
+  if (!svg_root && !image &&
+      !(html && (element.HasTag("canvas") || element.HasTag("video") ||
+                 element.HasTag("iframe") || element.HasTag("embed") ||
+                 element.HasTag("object")))) {
+    return std::nullopt;
+  }
+  const auto attribute = [&](const char* name) -> std::optional<double> {
+    const std::string* value = element.GetAttribute(name);
+    return value ? PixelLength(*value, /*bare_number_allowed=*/true) : std::nullopt;
+  };
+  canvas::TextRunSize box{300, 150};
+  if (image) {
+    const dom::Element::ImageRequest* request = element.image_request();
+    const bool decoded =
+        request && request->state == dom::Element::ImageRequest::State::kAvailable;
+    box.width = decoded ? request->natural_width : 0;
+    box.height = decoded ? request->natural_height : 0;
+  }
+  if (std::optional<double> width = attribute("width")) {
+    box.width = *width;
+  }
+  if (std::optional<double> height = attribute("height")) {
+    box.height = *height;
+  }
+  if (element.HasTag("iframe")) {
+    // Its default two-pixel border, on each side.
+    box.width += 4;
+    box.height += 4;
+  }
+  if (std::optional<double> width =
+          PixelLength(document.Compute(element, "width").value, /*bare_number_allowed=*/false)) {
+    box.width = *width;
+  }
+  if (std::optional<double> height =
+          PixelLength(document.Compute(element, "height").value, /*bare_number_allowed=*/false)) {
+    box.height = *height;
+  }
+  return box;
+}
+
 }  // namespace
 
 std::string ResolveFontFamily(RenderFrame* frame, std::string_view families) {
@@ -222,6 +294,13 @@ std::optional<canvas::TextRunSize> TextBoxOf(RenderFrame* frame, const dom::Elem
   const std::string display = document->Compute(element, "display").value;
   const std::string position = document->Compute(element, "position").value;
   if (!display.starts_with("inline") && position != "absolute" && position != "fixed") {
+    return std::nullopt;
+  }
+  if (std::optional<canvas::TextRunSize> replaced = ReplacedBoxOf(*document, element)) {
+    return replaced;
+  }
+  if (element.element_namespace() != dom::Element::Namespace::kHtml) {
+    // The shapes inside an svg are geometry, not lines of text.
     return std::nullopt;
   }
   // White space collapses to single spaces, trimmed at the ends.

@@ -606,8 +606,11 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
       {"50-linked-style-sheets.html",
        {"jsdom lists a linked sheet after the <style> sheets that were there before it "
         "loaded (document.styleSheets is in tree order), and its computed style does not see "
-        "a rule inserted through the CSSOM",
-        {{"link first false", "link first true"}, {"inserted 4px", "inserted 9px"}}}},
+        "a rule inserted through the CSSOM; a margin nothing sets is \"\" in jsdom and its "
+        "initial value, 0px, in a browser",
+        {{"link first false", "link first true"},
+         {"inserted 4px", "inserted 9px"},
+         {"removed ", "removed 0px"}}}},
       {"75-live-collections.html",
        {"jsdom leaves document.currentScript null after a script that a running script "
         "inserted has run; HTML sets it back to the script that was running",

@@ -702,6 +702,44 @@ TEST_F(RenderFrameTest, NavigatorAnswersWithThePlatformsValues) {
   }
 }
 
+// Replaced elements have their own size even though nothing is laid out:
+// libraries size their drawing from it (paper.js sets a canvas's bitmap to
+// offsetWidth less the padding and border it reads, so a canvas that
+// measured as an empty line, 0 wide, ended with no bitmap at all).
+TEST_F(RenderFrameTest, ReplacedElementsMeasureAtTheirOwnSize) {
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><body>
+      <canvas id="sized" width="100" height="80"></canvas><canvas id="default"></canvas>
+      <canvas id="styled" width="10" height="10" style="width: 40px"></canvas>
+      <img id="img" width="30" height="20"><img id="empty">
+      <svg id="svg" width="40" height="30"><rect id="rect" width="5" height="5"/></svg>
+      <iframe id="frame"></iframe><video id="video" width="64"></video>
+      <span id="text">abc</span><span id="nothing" style="display: none"><canvas id="hidden"></canvas></span>
+      <script>
+      const size = (id) => {
+        const element = document.getElementById(id);
+        const box = element.getBoundingClientRect();
+        return [Math.round(box.width), Math.round(box.height),
+                element.offsetWidth === undefined ? '-' : element.offsetWidth].join('x');
+      };
+      for (const id of ['sized', 'default', 'styled', 'img', 'empty', 'svg', 'rect', 'frame',
+                        'video', 'hidden']) {
+        document.body.setAttribute('data-' + id, size(id));
+      }
+      const style = getComputedStyle(document.getElementById('sized'));
+      const insets = parseFloat(style.paddingLeft) + parseFloat(style.borderLeftWidth);
+      document.body.setAttribute('data-insets', String(insets));
+      document.body.setAttribute('data-text', String(document.getElementById('text').offsetWidth > 0));
+      </script></body></html>)");
+  ASSERT_TRUE(report);
+  for (const char* expected :
+       {"data-sized=100x80x100", "data-default=300x150x300", "data-styled=40x10x40",
+        "data-img=30x20x30", "data-empty=0x0x0", "data-svg=40x30x-", "data-rect=0x0x-",
+        "data-frame=304x154x304", "data-video=64x150x64", "data-hidden=0x0x0",
+        "data-insets=0", "data-text=true"}) {
+    EXPECT_EQ(report->counters[expected], 1) << expected;
+  }
+}
+
 TEST_F(RenderFrameTest, PerformanceKeepsTheDocumentsClockAndItsMarks) {
   mojom::FrameLoadReportPtr report = Commit(R"(<html><body><script>
       const b = document.body;
@@ -982,8 +1020,8 @@ TEST_F(RenderFrameTest, StyleSheetImportsLoadThroughTheFrameAndCascadeFirst) {
     }
   }
   // main.css's own margin wins over its import's; print.css does not apply;
-  // inline.css is not CSS.
-  EXPECT_EQ(style, "rgb(0, 0, 255)|3px|5px|rgb(0, 255, 0)|rgb(255, 0, 0)|") << style;
+  // inline.css is not CSS (so the margin is the initial one).
+  EXPECT_EQ(style, "rgb(0, 0, 255)|3px|5px|rgb(0, 255, 0)|rgb(255, 0, 0)|0px") << style;
   const std::vector<std::string> requested = network_.Requested();
   auto times_requested = [&](const std::string& url) {
     return std::count_if(requested.begin(), requested.end(), [&](const std::string& request) {

@@ -1,0 +1,23 @@
+// The box shorthands a declaration block may set a longhand through
+// ("padding: 3px 4px" sets padding-left), for the cascade: blocks keep
+// declarations as written, and a longhand's value is that of whichever of
+// the longhand and its shorthands the block declares last.
+#ifndef RENDERER_DOM_CSS_SHORTHANDS_H_
+#define RENDERER_DOM_CSS_SHORTHANDS_H_
+
+#include <optional>
+#include <string_view>
+
+#include "renderer/dom/style_declarations.h"
+
+namespace dom {
+
+// The declaration of `property` in `block`, read through the shorthands
+// above it where the block declares one of them after the longhand itself;
+// nothing when it declares neither.
+std::optional<StyleDeclaration> FindThroughShorthands(const StyleDeclarations& block,
+                                                      std::string_view property);
+
+}  // namespace dom
+
+#endif  // RENDERER_DOM_CSS_SHORTHANDS_H_
