@@ -241,6 +241,23 @@ const std::map<std::string, std::string>& KnownDifferences() {
   return *differences;
 }
 
+// Where jsdom's serialised document is wrong, what a browser writes
+// instead, and why: {page, {jsdom's text, the right text, reason}}.
+struct DomCorrection {
+  std::string jsdom_text;
+  std::string right_text;
+  std::string reason;
+};
+const std::map<std::string, DomCorrection>& DomCorrections() {
+  static const auto* const corrections = new std::map<std::string, DomCorrection>{
+      {"anime.html",
+       {"stroke-dasharray=\"31.41592653589793\"", "stroke-dasharray=\"31.415925979614258\"",
+        "jsdom has no getTotalLength, so anime.js works out the circle's 2\u03c0r itself; "
+        "SVG's getTotalLength gives it as a float"}},
+  };
+  return *corrections;
+}
+
 class LibraryPagesMainJobTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -341,6 +358,13 @@ TEST_F(LibraryPagesMainJobTest, EachLibraryPageEndsAsInJsdom) {
     const std::optional<std::string> report = site_.Report(page.file);
     std::optional<base::Value::Dict> ours =
         report ? base::JSONReader::ReadDict(*report) : std::nullopt;
+    std::string expected_dom = *reference->FindString("dom");
+    if (auto correction = DomCorrections().find(page.file); correction != DomCorrections().end()) {
+      SCOPED_TRACE(correction->second.reason);
+      const size_t at = expected_dom.find(correction->second.jsdom_text);
+      ASSERT_NE(at, std::string::npos) << "jsdom no longer writes " << correction->second.jsdom_text;
+      expected_dom.replace(at, correction->second.jsdom_text.size(), correction->second.right_text);
+    }
     base::Value::List expected;
     if (page.jsdom_cannot_run) {
       for (const std::string& value : page.results) {
@@ -355,7 +379,7 @@ TEST_F(LibraryPagesMainJobTest, EachLibraryPageEndsAsInJsdom) {
         output.find(", scripts failed 0,") != std::string::npos &&
         output.find("console error:") == std::string::npos && ours &&
         *ours->FindList("results") == expected &&
-        (page.jsdom_cannot_run || *ours->FindString("dom") == *reference->FindString("dom"));
+        (page.jsdom_cannot_run || *ours->FindString("dom") == expected_dom);
     if (auto known = KnownDifferences().find(page.file); known != KnownDifferences().end()) {
       EXPECT_FALSE(agrees) << "agrees now: take it off the known differences";
       continue;
@@ -368,7 +392,7 @@ TEST_F(LibraryPagesMainJobTest, EachLibraryPageEndsAsInJsdom) {
       continue;
     }
     EXPECT_EQ(*ours->FindList("results"), expected);
-    EXPECT_EQ(*ours->FindString("dom"), *reference->FindString("dom"));
+    EXPECT_EQ(*ours->FindString("dom"), expected_dom);
   }
 }
 

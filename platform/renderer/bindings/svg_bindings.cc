@@ -77,7 +77,7 @@ bool SvgIsPointInStroke(JSContext*, JS::CallArgs& args, dom::Element* element,
 }
 
 bool SvgGetTotalLength(JSContext*, JS::CallArgs& args, dom::Element* element) {
-  args.rval().setNumber(static_cast<float>(OutlineOf(*element).Length()));
+  args.rval().setNumber(static_cast<float>(svg::TotalLength(*element)));
   return true;
 }
 

@@ -98,6 +98,14 @@ TEST_F(SvgGeometryTest, ElementsMeasureTheirGeometryAsSvgDefinesIt) {
       {"n($('r').getTotalLength())", "100"},
       // A circle of radius 25: 2 pi 25.
       {"n($('c').getTotalLength())", "157.08"},
+      // Exactly, as the float getTotalLength returns (anime.js draws a
+      // circle's dash from it); an ellipse of radii 20 and 10 within a
+      // float's step of its perimeter, 96.8845; the arc's length true to
+      // a part in 10^5 (its curves are cubic; flattened chords came out
+      // shorter).
+      {"$('c').getTotalLength() === Math.fround(2 * Math.PI * 25)", "true"},
+      {"Math.abs($('e').getTotalLength() - 96.88448) < 1e-4", "true"},
+      {"Math.abs($('p').getTotalLength() - 50 * Math.PI) < 1e-3", "true"},
       {"point($('l').getPointAtLength(25))", "15,20"},
       {"point($('l').getPointAtLength(-5))", "0,0"},
       {"point($('l').getPointAtLength(1e9))", "30,40"},

@@ -351,4 +351,30 @@ double StrokeWidth(const dom::Element& element) {
   return 1;
 }
 
+double TotalLength(const dom::Element& element) {
+  if (element.HasTag("circle") || element.HasTag("ellipse")) {
+    double rx, ry;
+    if (element.HasTag("circle")) {
+      rx = ry = Length(element, "r", Axis::kDiagonal);
+    } else {
+      std::optional<double> x = LengthAttribute(element, "rx", Axis::kX);
+      std::optional<double> y = LengthAttribute(element, "ry", Axis::kY);
+      rx = x.value_or(y.value_or(0));
+      ry = y.value_or(x.value_or(0));
+    }
+    if (rx <= 0 || ry <= 0) {
+      return 0;
+    }
+    if (rx == ry) {
+      return 2 * std::numbers::pi * rx;
+    }
+    // Ramanujan's second approximation: within 1e-9 of the perimeter for
+    // any but the flattest ellipses, far closer than curves flattened.
+    const double h = (rx - ry) * (rx - ry) / ((rx + ry) * (rx + ry));
+    return std::numbers::pi * (rx + ry) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h)));
+  }
+  std::optional<Path> outline = ShapeOutline(element);
+  return outline ? outline->Length() : 0;
+}
+
 }  // namespace svg

@@ -31,6 +31,10 @@ namespace svg {
 // what parsed before its first error.
 [[nodiscard]] std::optional<Path> ShapeOutline(const dom::Element& element);
 
+// The length of the element's outline (getTotalLength): a circle's and an
+// ellipse's from their radii, others' along their outline.
+[[nodiscard]] double TotalLength(const dom::Element& element);
+
 // The element's box in its own user space: a shape's outline, a text's
 // estimate, a container's (g, svg, a, switch) union of its rendered
 // descendants' boxes through their transforms. An element that draws

@@ -516,9 +516,69 @@ std::optional<Rect> Path::Bounds() const {
   return Rect{min_x, min_y, max_x - min_x, max_y - min_y};
 }
 
+namespace {
+
+// The arc length of a curve of derivative `speed` over [0, 1], by
+// five-point Gauss-Legendre over `pieces` equal parts: chords would come
+// out short by about a part in 10^5 on a circle's arcs.
+template <typename Speed>
+double ArcLength(int pieces, Speed&& speed) {
+  static constexpr double kNodes[5] = {0, -0.5384693101056831, 0.5384693101056831,
+                                       -0.9061798459386640, 0.9061798459386640};
+  static constexpr double kWeights[5] = {0.5688888888888889, 0.4786286704993665,
+                                         0.4786286704993665, 0.2369268850561891,
+                                         0.2369268850561891};
+  double length = 0;
+  const double half = 0.5 / pieces;
+  for (int i = 0; i < pieces; ++i) {
+    const double middle = (2 * i + 1) * half;
+    for (int k = 0; k < 5; ++k) {
+      const Point d = speed(middle + half * kNodes[k]);
+      length += kWeights[k] * half * std::hypot(d.x, d.y);
+    }
+  }
+  return length;
+}
+
+}  // namespace
+
 double Path::Length() const {
   double length = 0;
-  ForEachLine(false, [&length](Point a, Point b) { length += Distance(a, b); });
+  Point current, start;
+  for (const Segment& s : segments_) {
+    switch (s.verb) {
+      case Verb::kMove:
+        current = start = s.points[0];
+        break;
+      case Verb::kLine:
+        length += Distance(current, s.points[0]);
+        current = s.points[0];
+        break;
+      case Verb::kQuad: {
+        const Point p0 = current, p1 = s.points[0], p2 = s.points[1];
+        length += ArcLength(QuadPieces(p0, p1, p2), [&](double t) {
+          return Point{2 * ((1 - t) * (p1.x - p0.x) + t * (p2.x - p1.x)),
+                       2 * ((1 - t) * (p1.y - p0.y) + t * (p2.y - p1.y))};
+        });
+        current = p2;
+        break;
+      }
+      case Verb::kCubic: {
+        const Point p0 = current, p1 = s.points[0], p2 = s.points[1], p3 = s.points[2];
+        length += ArcLength(CubicPieces(p0, p1, p2, p3), [&](double t) {
+          const double a = (1 - t) * (1 - t), b = 2 * (1 - t) * t, c = t * t;
+          return Point{3 * (a * (p1.x - p0.x) + b * (p2.x - p1.x) + c * (p3.x - p2.x)),
+                       3 * (a * (p1.y - p0.y) + b * (p2.y - p1.y) + c * (p3.y - p2.y))};
+        });
+        current = p3;
+        break;
+      }
+      case Verb::kClose:
+        length += Distance(current, start);
+        current = start;
+        break;
+    }
+  }
   return length;
 }
 
