@@ -579,6 +579,12 @@ double Path::Length() const {
         break;
     }
   }
+  if (!std::isfinite(length)) {
+    // Derivatives of curves near a double's limit overflow where the
+    // chords between their points do not.
+    length = 0;
+    ForEachLine(false, [&length](Point a, Point b) { length += Distance(a, b); });
+  }
   return length;
 }
 
