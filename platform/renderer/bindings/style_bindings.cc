@@ -151,7 +151,11 @@ bool ReadProperty(JSContext* cx, JS::CallArgs& args, const StyleDeclarationTarge
 void WriteProperty(dom::Element& element, const std::string& property, const std::string& value,
                    bool important) {
   if (value.empty()) {
-    element.RemoveInlineStyleProperty(property);
+    // Removing what is not there changes nothing: no style attribute
+    // appears, no mutation is recorded.
+    if (element.inline_style().Find(property)) {
+      element.RemoveInlineStyleProperty(property);
+    }
   } else {
     // A value that could end the declaration block is dropped, as CSSOM
     // drops what does not parse. A colour is kept as its specified value.
@@ -357,7 +361,9 @@ bool StyleRemoveProperty(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarg
   const dom::StyleDeclaration* declaration = self->element->inline_style().Find(name);
   // The value the property had, as removeProperty returns it.
   const std::string old_value = declaration ? declaration->value : "";
-  self->element->RemoveInlineStyleProperty(name);
+  if (declaration) {
+    self->element->RemoveInlineStyleProperty(name);
+  }
   return ReturnString(cx, args, old_value);
 }
 
@@ -534,62 +540,290 @@ bool ConstructSheet(JSContext* cx, JS::CallArgs& args, const CSSStyleSheetInit&)
   return true;
 }
 
-bool SheetRules(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self) {
-  JS::RootedObject array(cx, JS::NewArrayObject(cx, self->rules().size()));
-  if (!array) {
+namespace {
+
+// The CSSOM interface each kind of rule is.
+const char* RuleInterface(dom::CssRule::Type type) {
+  using Type = dom::CssRule::Type;
+  switch (type) {
+    case Type::kStyle:
+      return "CSSStyleRule";
+    case Type::kImport:
+      return "CSSImportRule";
+    case Type::kMedia:
+      return "CSSMediaRule";
+    case Type::kFontFace:
+      return "CSSFontFaceRule";
+    case Type::kPage:
+      return "CSSPageRule";
+    case Type::kKeyframes:
+      return "CSSKeyframesRule";
+    case Type::kKeyframe:
+      return "CSSKeyframeRule";
+    case Type::kNamespace:
+      return "CSSNamespaceRule";
+    case Type::kSupports:
+      return "CSSSupportsRule";
+    case Type::kContainer:
+      return "CSSContainerRule";
+    case Type::kLayerBlock:
+      return "CSSLayerBlockRule";
+    case Type::kLayerStatement:
+      return "CSSLayerStatementRule";
+  }
+  return "CSSRule";
+}
+
+// A rule and the rules in it, as the platform script reads them (its
+// text is asked for apart: ruleText).
+base::Value::Dict RuleNode(const dom::CssRule& rule) {
+  base::Value::Dict item;
+  // Ids stay below 2^53: a number in script.
+  item.Set("id", static_cast<double>(rule.id));
+  item.Set("kind", RuleInterface(rule.type));
+  item.Set("prelude", rule.prelude);
+  item.Set("extra", rule.extra);
+  // Always present: a script reading the tree never reaches a property a
+  // page put on Object.prototype.
+  base::Value::List children;
+  for (const std::unique_ptr<dom::CssRule>& child : rule.children) {
+    children.Append(RuleNode(*child));
+  }
+  item.Set("rules", std::move(children));
+  return item;
+}
+
+base::Value::List RuleTree(const std::vector<std::unique_ptr<dom::CssRule>>& rules) {
+  base::Value::List list;
+  for (const std::unique_ptr<dom::CssRule>& rule : rules) {
+    list.Append(RuleNode(*rule));
+  }
+  return list;
+}
+
+// The DOMException of a refused edit, thrown; `what` names the operation.
+bool ThrowRuleEditError(JSContext* cx, dom::RuleEditError error, std::string_view what,
+                        std::string_view rule) {
+  using Error = dom::RuleEditError;
+  const std::string prefix = "Failed to execute " + std::string(what) + ": ";
+  switch (error) {
+    case Error::kNone:
+      return true;
+    case Error::kSyntax:
+      return idl::ThrowDomException(cx, idl::DomExceptionName::kSyntaxError,
+                                    prefix + "Failed to parse the rule '" + std::string(rule) +
+                                        "'.");
+    case Error::kIndexSize:
+      return idl::ThrowDomException(cx, idl::DomExceptionName::kIndexSizeError,
+                                    prefix + "The index provided is outside the rules.");
+    case Error::kHierarchy:
+      return idl::ThrowDomException(cx, idl::DomExceptionName::kHierarchyRequestError,
+                                    prefix + "The rule cannot be inserted there.");
+    case Error::kInvalidState:
+      return idl::ThrowDomException(cx, idl::DomExceptionName::kInvalidStateError,
+                                    prefix + "A namespace rule stands only among @import and "
+                                             "@namespace rules.");
+    case Error::kNotFound:
+      return idl::ThrowDomException(cx, idl::DomExceptionName::kInvalidStateError,
+                                    prefix + "The rule is no longer in its sheet.");
+  }
+  return false;
+}
+
+// The sheet of a CSSStyleSheet object (argument 0 of the natives below),
+// or null with a TypeError thrown.
+dom::StyleSheet* SheetArgument(ScriptArguments& args) {
+  JS::HandleValue value = args.args().get(0);
+  dom::StyleSheet* sheet = value.isObject() ? SheetOfWrapper(&value.toObject()) : nullptr;
+  if (!sheet) {
+    args.ThrowTypeError("Illegal invocation: not a CSSStyleSheet");
+  }
+  return sheet;
+}
+
+// A rule's id (argument `index`): a whole number.
+std::optional<uint64_t> RuleIdAt(ScriptArguments& args, size_t index) {
+  std::optional<double> id = args.UnrestrictedDoubleAt(index);
+  if (!id) {
+    return std::nullopt;
+  }
+  if (!(*id >= 0) || *id > 9007199254740991.0 || *id != static_cast<double>(static_cast<uint64_t>(*id))) {
+    args.ThrowTypeError("not a rule id");
+    return std::nullopt;
+  }
+  return static_cast<uint64_t>(*id);
+}
+
+// An index argument as unsigned long keeps it; any other number is past
+// every end.
+size_t IndexFrom(double index) {
+  return index >= 0 && index <= 4294967295.0 ? static_cast<size_t>(index) : SIZE_MAX;
+}
+
+// ruleVersion(sheet): the sheet's version, which changes with its rules.
+bool RuleVersionNative(ScriptArguments& args) {
+  dom::StyleSheet* sheet = SheetArgument(args);
+  if (!sheet) {
     return false;
   }
-  JS::RootedValue item(cx);
-  for (size_t i = 0; i < self->rules().size(); ++i) {
-    JS::RootedObject rule(cx, JS_NewPlainObject(cx));
-    JS::RootedString text(cx, rule ? NewString(cx, self->rules()[i].CssText()) : nullptr);
-    JS::RootedString selector(cx, text ? NewString(cx, self->rules()[i].selector_text) : nullptr);
-    if (!text || !selector) {
-      return false;
-    }
-    JS::RootedValue text_value(cx, JS::StringValue(text));
-    JS::RootedValue selector_value(cx, JS::StringValue(selector));
-    if (!JS_DefineProperty(cx, rule, "cssText", text_value, JSPROP_ENUMERATE) ||
-        !JS_DefineProperty(cx, rule, "selectorText", selector_value, JSPROP_ENUMERATE)) {
-      return false;
-    }
-    item.setObject(*rule);
-    if (!JS_DefineElement(cx, array, static_cast<uint32_t>(i), item, JSPROP_ENUMERATE)) {
-      return false;
-    }
-  }
-  args.rval().setObject(*array);
+  args.args().rval().setNumber(static_cast<double>(sheet->version()));
   return true;
+}
+
+// insertRuleInto(sheet, parentId, text, index, what): the grouping (or
+// @keyframes) rule's insertRule; the index, or a DOMException thrown.
+bool InsertRuleIntoNative(ScriptArguments& args) {
+  dom::StyleSheet* sheet = SheetArgument(args);
+  if (!sheet) {
+    return false;
+  }
+  std::optional<uint64_t> parent = RuleIdAt(args, 1);
+  std::optional<std::string> text = parent ? args.DomStringAt(2) : std::nullopt;
+  std::optional<double> index = text ? args.UnrestrictedDoubleAt(3) : std::nullopt;
+  std::optional<std::string> what = index ? args.DomStringAt(4) : std::nullopt;
+  if (!what) {
+    return false;
+  }
+  const size_t at = IndexFrom(*index);
+  const dom::RuleEditError error = sheet->InsertRuleInto(*parent, *text, at);
+  if (error != dom::RuleEditError::kNone) {
+    return ThrowRuleEditError(args.cx(), error, *what, *text);
+  }
+  args.args().rval().setNumber(static_cast<double>(at));
+  return true;
+}
+
+// deleteRuleFrom(sheet, parentId, index, what).
+bool DeleteRuleFromNative(ScriptArguments& args) {
+  dom::StyleSheet* sheet = SheetArgument(args);
+  if (!sheet) {
+    return false;
+  }
+  std::optional<uint64_t> parent = RuleIdAt(args, 1);
+  std::optional<double> index = parent ? args.UnrestrictedDoubleAt(2) : std::nullopt;
+  std::optional<std::string> what = index ? args.DomStringAt(3) : std::nullopt;
+  if (!what) {
+    return false;
+  }
+  const size_t at = IndexFrom(*index);
+  const dom::RuleEditError error = sheet->DeleteRuleFrom(*parent, at);
+  args.args().rval().setUndefined();
+  return error == dom::RuleEditError::kNone || ThrowRuleEditError(args.cx(), error, *what, "");
+}
+
+// deleteKeyframe(sheet, keyframesId, key) and setRulePrelude(sheet, id,
+// text) (a style rule's selectorText or a keyframe's keyText): whether the
+// sheet took the edit (false when the key is not there or the text does
+// not parse).
+bool RuleStringEditNative(bool (dom::StyleSheet::*edit)(uint64_t, std::string_view),
+                          ScriptArguments& args) {
+  dom::StyleSheet* sheet = SheetArgument(args);
+  std::optional<uint64_t> id = sheet ? RuleIdAt(args, 1) : std::nullopt;
+  std::optional<std::string> text = id ? args.DomStringAt(2) : std::nullopt;
+  if (!text) {
+    return false;
+  }
+  args.args().rval().setBoolean((sheet->*edit)(*id, *text));
+  return true;
+}
+
+// ruleTree(sheet): the sheet's rules as a tree of plain objects,
+// {version, rules: [{id, kind, prelude, extra, rules}]}.
+bool RuleTreeNative(ScriptArguments& args) {
+  dom::StyleSheet* sheet = SheetArgument(args);
+  if (!sheet) {
+    return false;
+  }
+  base::Value::Dict tree;
+  tree.Set("version", static_cast<double>(sheet->version()));
+  tree.Set("rules", RuleTree(sheet->top_rules()));
+  return args.ReturnValue(base::Value(std::move(tree)));
+}
+
+// ruleText(sheet, id): the rule's text, or null when it is not in the
+// sheet.
+bool RuleTextNative(ScriptArguments& args) {
+  dom::StyleSheet* sheet = SheetArgument(args);
+  std::optional<uint64_t> id = sheet ? RuleIdAt(args, 1) : std::nullopt;
+  if (!id) {
+    return false;
+  }
+  const dom::CssRule* rule = sheet->FindRule(*id);
+  if (!rule) {
+    args.args().rval().setNull();
+    return true;
+  }
+  return args.ReturnValue(base::Value(rule->CssText()));
+}
+
+// ruleAt(sheet, parentId, index): the rule at `index` of the sheet's
+// (parentId 0) or a rule's rules, as the tree has it; null when none.
+bool RuleAtNative(ScriptArguments& args) {
+  dom::StyleSheet* sheet = SheetArgument(args);
+  std::optional<uint64_t> parent_id = sheet ? RuleIdAt(args, 1) : std::nullopt;
+  std::optional<double> index = parent_id ? args.UnrestrictedDoubleAt(2) : std::nullopt;
+  if (!index) {
+    return false;
+  }
+  const dom::CssRule* parent = *parent_id ? sheet->FindRule(*parent_id) : nullptr;
+  const std::vector<std::unique_ptr<dom::CssRule>>* rules =
+      *parent_id ? (parent ? &parent->children : nullptr) : &sheet->top_rules();
+  if (!rules || !(*index >= 0) || *index >= static_cast<double>(rules->size())) {
+    args.args().rval().setNull();
+    return true;
+  }
+  return args.ReturnValue(base::Value(RuleNode(*(*rules)[static_cast<size_t>(*index)])));
+}
+
+}  // namespace
+
+bool DefineStyleSheetNatives(ScriptContext* context, JS::HandleObject natives) {
+  return context->DefineFunction(natives, "ruleVersion", 1,
+                                 base::BindRepeating(&RuleVersionNative)) &&
+         context->DefineFunction(natives, "ruleTree", 1, base::BindRepeating(&RuleTreeNative)) &&
+         context->DefineFunction(natives, "ruleText", 2, base::BindRepeating(&RuleTextNative)) &&
+         context->DefineFunction(natives, "ruleAt", 3, base::BindRepeating(&RuleAtNative)) &&
+         context->DefineFunction(natives, "insertRuleInto", 5,
+                                 base::BindRepeating(&InsertRuleIntoNative)) &&
+         context->DefineFunction(natives, "deleteRuleFrom", 4,
+                                 base::BindRepeating(&DeleteRuleFromNative)) &&
+         context->DefineFunction(
+             natives, "deleteKeyframe", 3,
+             base::BindRepeating(&RuleStringEditNative, &dom::StyleSheet::DeleteKeyframe)) &&
+         context->DefineFunction(
+             natives, "setRulePrelude", 3,
+             base::BindRepeating(&RuleStringEditNative, &dom::StyleSheet::SetRulePrelude));
+}
+
+// The sheet's rules as plain objects {cssText, selectorText} (what a
+// world without the platform's scripts, a product script's, sees; the
+// page's world makes the CSSOM's rule objects of ruleTree instead).
+bool SheetRules(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self) {
+  base::Value::List rules;
+  for (const std::unique_ptr<dom::CssRule>& rule : self->top_rules()) {
+    base::Value::Dict item;
+    item.Set("cssText", rule->CssText());
+    item.Set("selectorText", rule->type == dom::CssRule::Type::kStyle ? rule->prelude : "");
+    rules.Append(std::move(item));
+  }
+  return FromBaseValue(cx, base::Value(std::move(rules)), args.rval());
 }
 
 bool SheetInsertRule(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self,
                      const std::string& rule, uint32_t index) {
-  if (index > self->rules().size()) {
-    return idl::ThrowDomException(
-        cx, idl::DomExceptionName::kIndexSizeError,
-        "Failed to execute 'insertRule' on 'CSSStyleSheet': The index provided (" +
-            std::to_string(index) + ") is larger than the maximum index (" +
-            std::to_string(self->rules().size()) + ").");
+  const dom::RuleEditError error = self->InsertRuleInto(0, rule, index);
+  if (error != dom::RuleEditError::kNone) {
+    return ThrowRuleEditError(cx, error, "'insertRule' on 'CSSStyleSheet'", rule);
   }
-  std::optional<size_t> inserted = self->InsertRule(rule, index);
-  if (!inserted) {
-    return idl::ThrowDomException(
-        cx, idl::DomExceptionName::kSyntaxError,
-        "Failed to execute 'insertRule' on 'CSSStyleSheet': Failed to parse the rule '" + rule +
-            "'.");
-  }
-  args.rval().setNumber(static_cast<uint32_t>(*inserted));
+  args.rval().setNumber(index);
   return true;
 }
 
-bool SheetDeleteRule(JSContext* cx, JS::CallArgs&, dom::StyleSheet* self, uint32_t index) {
-  if (!self->DeleteRule(index)) {
-    return idl::ThrowDomException(
-        cx, idl::DomExceptionName::kIndexSizeError,
-        "Failed to execute 'deleteRule' on 'CSSStyleSheet': The index provided (" +
-            std::to_string(index) + ") is outside the range of the rules.");
-  }
-  return true;
+bool SheetDeleteRule(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self, uint32_t index) {
+  const dom::RuleEditError error = self->DeleteRuleFrom(0, index);
+  args.rval().setUndefined();
+  return error == dom::RuleEditError::kNone ||
+         ThrowRuleEditError(cx, error, "'deleteRule' on 'CSSStyleSheet'", "");
 }
 
 bool SheetReplaceSync(JSContext*, JS::CallArgs&, dom::StyleSheet* self, const std::string& text) {

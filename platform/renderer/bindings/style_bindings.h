@@ -23,6 +23,7 @@ class StyleSheet;
 namespace script {
 
 class DomWorld;
+class ScriptContext;
 
 // What a CSSStyleDeclaration stands for: an element's inline style, or
 // its computed style (read-only).
@@ -97,6 +98,10 @@ bool SheetInsertRule(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self,
 bool SheetDeleteRule(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self, uint32_t index);
 bool SheetReplaceSync(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self,
                       const std::string& text);
+// The natives of the CSSOM's rule objects (interfaces.js): the edits of
+// rules inside rules, and the version that tells a script its view of a
+// sheet's rules is stale.
+bool DefineStyleSheetNatives(ScriptContext* context, JS::HandleObject natives);
 
 // --- Window ---
 bool WindowGetComputedStyle(JSContext* cx, JS::CallArgs& args, DomWorld* self,

@@ -151,10 +151,9 @@ TEST(DocumentTest, OneRuleIsInsertedAndTextThatEndsItAndStartsAnotherIsRefused) 
       ".ad{display:none !important;}}",
       "body{} .x",
       "@import url(x); .a{}",
-      "@media all { body { display: none } }",
+      "@media all { body { display: none } } .a{}",
       ".a",
       "",
-      "div::after{content:'x'}",
   };
   for (const char* text : refused) {
     EXPECT_FALSE(sheet->InsertRule(text, 0)) << text;

@@ -1,7 +1,9 @@
 #include "renderer/dom/selector.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "renderer/dom/element.h"
 
@@ -151,10 +153,18 @@ class Parser {
       if (!compound) {
         return std::nullopt;
       }
+      const bool ends_in_pseudo_element = std::any_of(
+          compound->simples.begin(), compound->simples.end(), [](const SimpleSelector& simple) {
+            return simple.kind == SimpleSelector::Kind::kPseudoElement;
+          });
       complex.compounds.push_back(std::move(*compound));
       std::optional<Combinator> combinator = ParseCombinator();
       if (!combinator) {
         break;
+      }
+      // A pseudo-element is the last thing a selector names.
+      if (ends_in_pseudo_element) {
+        return std::nullopt;
       }
       SkipWhitespace();
       complex.combinators.push_back(*combinator);
@@ -431,17 +441,112 @@ class Parser {
     return true;
   }
 
-  std::optional<SimpleSelector> ParsePseudo(int depth, Specificity& specificity) {
-    // After ':'.
-    if (Peek(':')) {
-      // Pseudo-elements never match an element.
+  // Skips to the ')' that closes an argument this parser does not read
+  // (::part(), :host()), brackets and strings inside it balanced; false
+  // when the text ends first.
+  bool SkipArgument() {
+    int depth = 1;
+    while (!AtEnd()) {
+      const char c = text_[pos_];
+      if (c == '"' || c == '\'') {
+        if (!ParseString()) {
+          return false;
+        }
+        continue;
+      }
+      if (c == '\\') {
+        pos_ += 2;
+        continue;
+      }
+      if (c == '{' || c == '}' || c == ';') {
+        return false;
+      }
+      ++pos_;
+      if (c == '(' || c == '[') {
+        ++depth;
+      } else if ((c == ')' || c == ']') && --depth == 0) {
+        return c == ')';
+      }
+    }
+    return false;
+  }
+
+  // After "::name" (or ":before" and the other CSS2 ones).
+  std::optional<SimpleSelector> ParsePseudoElement(const std::string& name, int depth,
+                                                   Specificity& specificity) {
+    // A pseudo-element is no argument of :is() and the like.
+    if (depth > 0) {
       return std::nullopt;
     }
+    static constexpr const char* kPlain[] = {
+        "before", "after", "first-line", "first-letter", "marker", "placeholder", "selection",
+        "backdrop", "file-selector-button", "cue", "cue-region", "grammar-error",
+        "spelling-error", "target-text", "details-content", "view-transition"};
+    static constexpr const char* kFunctional[] = {
+        "part", "slotted", "highlight", "cue", "cue-region", "view-transition-group",
+        "view-transition-image-pair", "view-transition-old", "view-transition-new"};
+    // Browsers take their own prefixed ones (scroll bars, inner parts of
+    // form controls) and pages write them for those browsers.
+    const bool vendor = name.starts_with("-webkit-") || name.starts_with("-moz-");
+    bool known = false;
+    if (Consume('(')) {
+      for (const char* functional : kFunctional) {
+        known = known || name == functional;
+      }
+      if ((!known && !vendor) || !SkipArgument()) {
+        return std::nullopt;
+      }
+    } else {
+      for (const char* plain : kPlain) {
+        known = known || name == plain;
+      }
+      if (!known && !vendor) {
+        return std::nullopt;
+      }
+    }
+    SimpleSelector simple;
+    simple.kind = SimpleSelector::Kind::kPseudoElement;
+    simple.name = name;
+    specificity.c += 1;
+    return simple;
+  }
+
+  // A pseudo-class after a pseudo-element: the user-action ones and a
+  // scroll bar part's states, none of which holds here.
+  std::optional<SimpleSelector> ParseStateOfPseudoElement() {
+    std::optional<std::string> name_text = ParseIdentifier();
+    if (!name_text) {
+      return std::nullopt;
+    }
+    static constexpr const char* kStates[] = {
+        "hover", "active", "focus", "focus-visible", "focus-within", "window-inactive",
+        "horizontal", "vertical", "decrement", "increment", "start", "end", "double-button",
+        "single-button", "no-button", "corner-present", "enabled", "disabled"};
+    const std::string name = base::ToLowerASCII(*name_text);
+    for (const char* state : kStates) {
+      if (name == state) {
+        SimpleSelector simple;
+        simple.kind = SimpleSelector::Kind::kPseudoClass;
+        simple.pseudo = SimpleSelector::Pseudo::kNever;
+        return simple;
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::optional<SimpleSelector> ParsePseudo(int depth, Specificity& specificity) {
+    // After ':'.
+    const bool element_syntax = Consume(':');
     std::optional<std::string> name_text = ParseIdentifier();
     if (!name_text) {
       return std::nullopt;
     }
     std::string name = base::ToLowerASCII(*name_text);
+    if (element_syntax || ((name == "before" || name == "after" || name == "first-line" ||
+                            name == "first-letter") &&
+                           !Peek('('))) {
+      return ParsePseudoElement(name, depth, specificity);
+    }
     SimpleSelector simple;
     simple.kind = SimpleSelector::Kind::kPseudoClass;
     using Pseudo = SimpleSelector::Pseudo;
@@ -462,7 +567,41 @@ class Parser {
                     {"disabled", Pseudo::kDisabled},
                     {"enabled", Pseudo::kEnabled},
                     {"any-link", Pseudo::kAnyLink},
-                    {"link", Pseudo::kAnyLink}};
+                    // Nothing is visited here.
+                    {"link", Pseudo::kAnyLink},
+                    {"required", Pseudo::kRequired},
+                    {"optional", Pseudo::kOptional},
+                    {"read-only", Pseudo::kReadOnly},
+                    {"read-write", Pseudo::kReadWrite},
+                    {"placeholder-shown", Pseudo::kPlaceholderShown},
+                    {"defined", Pseudo::kDefined},
+                    {"indeterminate", Pseudo::kIndeterminate},
+                    {"valid", Pseudo::kValid},
+                    {"invalid", Pseudo::kInvalid},
+                    // States of a user, a view or a shadow tree that no
+                    // element of this tree is in.
+                    {"hover", Pseudo::kNever},
+                    {"active", Pseudo::kNever},
+                    {"focus", Pseudo::kNever},
+                    {"focus-visible", Pseudo::kNever},
+                    {"focus-within", Pseudo::kNever},
+                    {"visited", Pseudo::kNever},
+                    {"target", Pseudo::kNever},
+                    {"target-within", Pseudo::kNever},
+                    {"host", Pseudo::kNever},
+                    {"autofill", Pseudo::kNever},
+                    {"-webkit-autofill", Pseudo::kNever},
+                    {"-moz-focusring", Pseudo::kNever},
+                    {"-moz-ui-invalid", Pseudo::kNever},
+                    {"user-invalid", Pseudo::kNever},
+                    {"user-valid", Pseudo::kNever},
+                    {"modal", Pseudo::kNever},
+                    {"fullscreen", Pseudo::kNever},
+                    {"-webkit-full-screen", Pseudo::kNever},
+                    {"-moz-full-screen", Pseudo::kNever},
+                    {"popover-open", Pseudo::kNever},
+                    {"playing", Pseudo::kNever},
+                    {"paused", Pseudo::kNever}};
       for (const auto& plain : kPlain) {
         if (name == plain.name) {
           simple.pseudo = plain.pseudo;
@@ -509,6 +648,42 @@ class Parser {
       }
       return simple;
     }
+    if (name == "lang" || name == "dir") {
+      // Ranges (identifiers or strings, comma-separated) or a direction.
+      simple.pseudo = name == "lang" ? Pseudo::kLang : Pseudo::kDir;
+      while (true) {
+        SkipWhitespace();
+        std::optional<std::string> value =
+            Peek('"') || Peek('\'') ? ParseString() : ParseIdentifier();
+        if (!value || value->empty()) {
+          return std::nullopt;
+        }
+        if (!simple.value.empty()) {
+          simple.value += ',';
+        }
+        simple.value += base::ToLowerASCII(*value);
+        SkipWhitespace();
+        if (simple.pseudo == Pseudo::kLang && Consume(',')) {
+          continue;
+        }
+        break;
+      }
+      if (!Consume(')') ||
+          (simple.pseudo == Pseudo::kDir && simple.value != "ltr" && simple.value != "rtl")) {
+        return std::nullopt;
+      }
+      specificity.b += 1;
+      return simple;
+    }
+    if (name == "host" || name == "host-context") {
+      // Of a shadow tree's host: no sheet here styles one.
+      if (!SkipArgument()) {
+        return std::nullopt;
+      }
+      simple.pseudo = Pseudo::kNever;
+      specificity.b += 1;
+      return simple;
+    }
     static constexpr struct {
       const char* name;
       Pseudo pseudo;
@@ -516,6 +691,7 @@ class Parser {
                     {"is", Pseudo::kIs},
                     {"matches", Pseudo::kIs},
                     {"-webkit-any", Pseudo::kIs},
+                    {"-moz-any", Pseudo::kIs},
                     {"where", Pseudo::kWhere},
                     {"has", Pseudo::kHas}};
     for (const auto& logical : kLogical) {
@@ -566,8 +742,22 @@ class Parser {
       // Namespaces are not declared in pages' sheets here.
       return std::nullopt;
     }
+    bool after_pseudo_element = false;
     while (!AtEnd()) {
       char c = text_[pos_];
+      if (after_pseudo_element) {
+        // Only a state of the pseudo-element may follow it.
+        if (c != ':' || text_.substr(pos_, 2) == "::") {
+          break;
+        }
+        ++pos_;
+        std::optional<SimpleSelector> state = ParseStateOfPseudoElement();
+        if (!state) {
+          return std::nullopt;
+        }
+        compound.simples.push_back(std::move(*state));
+        continue;
+      }
       if (c == '#') {
         ++pos_;
         std::optional<std::string> name = ParseName();
@@ -604,6 +794,7 @@ class Parser {
         if (!simple) {
           return std::nullopt;
         }
+        after_pseudo_element = simple->kind == SimpleSelector::Kind::kPseudoElement;
         compound.simples.push_back(std::move(*simple));
       } else {
         break;
@@ -740,6 +931,133 @@ bool IsChecked(const Element& element) {
   return element.dirty_checkedness().value_or(element.HasAttribute("checked"));
 }
 
+std::string_view InputType(const Element& element) {
+  const std::string* type = element.GetAttribute("type");
+  return type ? std::string_view(*type) : std::string_view();
+}
+
+bool InputTypeIn(const Element& element, std::initializer_list<std::string_view> types) {
+  const std::string_view type = InputType(element);
+  if (type.empty()) {
+    return true;  // text
+  }
+  for (std::string_view candidate : types) {
+    if (base::EqualsCaseInsensitiveASCII(type, candidate)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The controls `required` applies to.
+bool IsRequirable(const Element& element) {
+  if (element.HasTag("select") || element.HasTag("textarea")) {
+    return true;
+  }
+  return element.HasTag("input") &&
+         InputTypeIn(element, {"text", "search", "url", "tel", "email", "password", "date",
+                               "month", "week", "time", "datetime-local", "number",
+                               "checkbox", "radio", "file"});
+}
+
+bool TakesPlaceholder(const Element& element) {
+  return element.HasTag("textarea") ||
+         (element.HasTag("input") &&
+          InputTypeIn(element, {"text", "search", "url", "tel", "email", "password", "number"}));
+}
+
+// A text control's value: what the user or a script set, else the
+// default (the value attribute, a text area's text).
+std::string ControlValue(const Element& element) {
+  if (element.dirty_value()) {
+    return *element.dirty_value();
+  }
+  if (element.HasTag("textarea")) {
+    std::string text;
+    for (const scoped_refptr<Node>& child : element.children()) {
+      if (child->type() == Node::Type::kText) {
+        text += child->data();
+      }
+    }
+    return text;
+  }
+  const std::string* value = element.GetAttribute("value");
+  return value ? *value : std::string();
+}
+
+// A required control left empty (the one validity state the tree tells).
+bool IsMissingValue(const Element& element) {
+  if (!element.HasAttribute("required") || element.HasAttribute("disabled")) {
+    return false;
+  }
+  if (element.HasTag("input") && InputTypeIn(element, {"checkbox", "radio"}) &&
+      !InputType(element).empty()) {
+    return !IsChecked(element);
+  }
+  if (element.HasTag("select")) {
+    return false;
+  }
+  return ControlValue(element).empty();
+}
+
+bool IsReadWrite(const Element& element) {
+  if (element.HasTag("textarea") ||
+      (element.HasTag("input") &&
+       InputTypeIn(element, {"text", "search", "url", "tel", "email", "password", "date",
+                             "month", "week", "time", "datetime-local", "number"}))) {
+    return !element.HasAttribute("readonly") && !element.HasAttribute("disabled");
+  }
+  // Editable content: the nearest contenteditable attribute says.
+  for (const Element* up = &element; up; up = up->ParentElement()) {
+    if (const std::string* editable = up->GetAttribute("contenteditable")) {
+      return editable->empty() || base::EqualsCaseInsensitiveASCII(*editable, "true") ||
+             base::EqualsCaseInsensitiveASCII(*editable, "plaintext-only");
+    }
+  }
+  return false;
+}
+
+// :lang(): the language of the nearest lang attribute, against each of
+// the comma-joined ranges (a range matches itself and its subtags).
+bool MatchesLang(std::string_view ranges, const Element& element) {
+  const std::string* language = nullptr;
+  for (const Element* up = &element; up && !language; up = up->ParentElement()) {
+    language = up->GetAttribute("xml:lang");
+    if (!language) {
+      language = up->GetAttribute("lang");
+    }
+  }
+  if (!language || language->empty()) {
+    return false;
+  }
+  const std::string lower = base::ToLowerASCII(*language);
+  for (std::string_view range : base::SplitStringPiece(ranges, ",", base::TRIM_WHITESPACE,
+                                                       base::SPLIT_WANT_NONEMPTY)) {
+    if (range == "*" || lower == range ||
+        (lower.starts_with(range) && lower[range.size()] == '-')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The direction of the nearest dir attribute that names one; left to
+// right by default (and for auto: the text is not looked at).
+std::string_view DirectionOf(const Element& element) {
+  for (const Element* up = &element; up; up = up->ParentElement()) {
+    if (const std::string* dir = up->GetAttribute("dir")) {
+      if (base::EqualsCaseInsensitiveASCII(*dir, "rtl")) {
+        return "rtl";
+      }
+      if (base::EqualsCaseInsensitiveASCII(*dir, "ltr") ||
+          base::EqualsCaseInsensitiveASCII(*dir, "auto")) {
+        return "ltr";
+      }
+    }
+  }
+  return "ltr";
+}
+
 bool MatchesPseudo(const SimpleSelector& simple, const Element& element, MatchBudget* budget) {
   using Pseudo = SimpleSelector::Pseudo;
   switch (simple.pseudo) {
@@ -788,6 +1106,33 @@ bool MatchesPseudo(const SimpleSelector& simple, const Element& element, MatchBu
       return IsFormControl(element) && !element.HasAttribute("disabled");
     case Pseudo::kAnyLink:
       return (element.HasTag("a") || element.HasTag("area")) && element.HasAttribute("href");
+    case Pseudo::kNever:
+      return false;
+    case Pseudo::kRequired:
+      return IsRequirable(element) && element.HasAttribute("required");
+    case Pseudo::kOptional:
+      return IsRequirable(element) && !element.HasAttribute("required");
+    case Pseudo::kReadWrite:
+      return IsReadWrite(element);
+    case Pseudo::kReadOnly:
+      return !IsReadWrite(element);
+    case Pseudo::kPlaceholderShown:
+      return TakesPlaceholder(element) && element.HasAttribute("placeholder") &&
+             ControlValue(element).empty();
+    case Pseudo::kDefined:
+      // A custom element's definition is the page script's; the built-in
+      // elements are defined.
+      return !element.IsHtml() || element.tag_name().find('-') == std::string::npos;
+    case Pseudo::kIndeterminate:
+      return element.HasTag("progress") && !element.HasAttribute("value");
+    case Pseudo::kValid:
+      return IsRequirable(element) && !IsMissingValue(element);
+    case Pseudo::kInvalid:
+      return IsRequirable(element) && IsMissingValue(element);
+    case Pseudo::kLang:
+      return MatchesLang(simple.value, element);
+    case Pseudo::kDir:
+      return DirectionOf(element) == simple.value;
     case Pseudo::kNot:
       return !MatchesAny(simple.arguments, element, budget);
     case Pseudo::kIs:
@@ -841,6 +1186,9 @@ bool MatchesCompound(const Compound& compound, const Element& element, MatchBudg
           return false;
         }
         break;
+      case SimpleSelector::Kind::kPseudoElement:
+        // Names a part of an element's box, never the element.
+        return false;
     }
   }
   return true;

@@ -3,11 +3,21 @@
 // *=, with the i and s flags), the four combinators, the structural
 // pseudo-classes (:root, :empty, :first-/last-/only-child and -of-type,
 // :nth-child(An+B [of S]), :nth-last-child, :nth-of-type,
-// :nth-last-of-type) and the logical ones (:not, :is, :where, :has).
+// :nth-last-of-type), the logical ones (:not, :is, :where, :has), the
+// state and input ones as far as the tree tells them (:checked, :disabled,
+// :required, :read-write, :placeholder-shown, :lang(), :dir()...; nothing
+// is hovered, active, visited or a target here) and the pseudo-elements
+// (::before, ::after, ::marker, ::placeholder..., the CSS2 ones also with
+// one colon, and any ::-webkit-/::-moz- one, as browsers take them).
+//
+// A pseudo-element stands last in its selector and names no element: a
+// selector with one parses (a style sheet keeps its rule) but matches
+// nothing, as querySelector() and matches() have it.
 //
 // Parse() refuses, with no partial result, any text that is not a whole
-// selector list of that grammar: a pseudo-element, an unknown
-// pseudo-class, a brace, a semicolon or an unterminated string or bracket
+// selector list of that grammar: an unknown pseudo-class or
+// pseudo-element, a pseudo-element inside :is() and the like or before a
+// combinator, a brace, a semicolon or an unterminated string or bracket
 // all make it fail. So a selector that parses can be written into a style
 // rule without ending it.
 //
@@ -84,14 +94,20 @@ struct ComplexSelector;
 enum class Combinator : uint8_t { kDescendant, kChild, kNextSibling, kSubsequentSibling };
 
 struct SimpleSelector {
-  enum class Kind : uint8_t { kUniversal, kType, kId, kClass, kAttribute, kPseudoClass };
+  enum class Kind : uint8_t {
+    kUniversal, kType, kId, kClass, kAttribute, kPseudoClass, kPseudoElement
+  };
   enum class AttributeMatch : uint8_t {
     kExists, kEquals, kIncludes, kDashMatch, kPrefix, kSuffix, kSubstring
   };
   enum class Pseudo : uint8_t {
     kNone, kRoot, kEmpty, kFirstChild, kLastChild, kOnlyChild, kFirstOfType, kLastOfType,
     kOnlyOfType, kNthChild, kNthLastChild, kNthOfType, kNthLastOfType, kNot, kIs, kWhere, kHas,
-    kChecked, kDisabled, kEnabled, kAnyLink
+    kChecked, kDisabled, kEnabled, kAnyLink,
+    // Never true of an element here (hover, focus, visited, :host...).
+    kNever,
+    kRequired, kOptional, kReadOnly, kReadWrite, kPlaceholderShown, kDefined, kLang, kDir,
+    kIndeterminate, kValid, kInvalid
   };
 
   SimpleSelector();
@@ -100,7 +116,9 @@ struct SimpleSelector {
   ~SimpleSelector();
 
   Kind kind = Kind::kUniversal;
-  // Type (lower case), id, class, attribute name (lower case).
+  // Type (lower case), id, class, attribute name (lower case), a
+  // pseudo-element's name (lower case); :lang()'s ranges (comma-joined)
+  // and :dir()'s direction in `value`.
   std::string name;
   // Attribute selectors.
   AttributeMatch match = AttributeMatch::kExists;

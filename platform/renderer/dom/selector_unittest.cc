@@ -221,8 +221,18 @@ TEST(SelectorTest, TextThatIsNoWholeSelectorListIsRefused) {
       "[href",
       "[href='x]",
       "[href=\"x\" q]",
-      "div::before",
       "p:unknown-pseudo",
+      "div::nosuch",
+      "div::before span",
+      "div::before.x",
+      "div::before:first-child",
+      ":is(::before)",
+      "p:not(::after)",
+      ":has(::marker)",
+      "::part(",
+      "p:-webkit-nosuch",
+      "p:lang()",
+      "p:dir(up)",
       ":has-text(ad)",
       ":-abp-contains(ad)",
       "div:not(",
@@ -249,6 +259,61 @@ TEST(SelectorTest, TextThatIsNoWholeSelectorListIsRefused) {
     deep += ")";
   }
   EXPECT_FALSE(SelectorList::Parse(deep));
+}
+
+// Pseudo-elements parse (a sheet keeps their rules) and match no element;
+// the state pseudo-classes match what the tree tells of them and nothing
+// where it tells nothing (no pointer, no focus, no history).
+TEST(SelectorTest, PseudoElementsMatchNothingAndStatesMatchWhatTheTreeTells) {
+  scoped_refptr<Document> document = ParseHtmlDocument(
+      R"(<!doctype html><html lang="en-GB"><body>
+<div id="d" dir="rtl"><p id="p" lang="fr">x</p><a id="a" href="#x">y</a></div>
+<input id="req" required><input id="opt" placeholder="type"><input id="val" value="v" placeholder="p">
+<input id="ro" readonly><textarea id="ta" required>t</textarea><input id="cb" type="checkbox" required>
+<div id="ed" contenteditable><span id="in-ed"></span></div><progress id="pr"></progress>
+<x-widget id="x"></x-widget></body></html>)",
+      "https://site.test/");
+  struct Case {
+    const char* selector;
+    const char* ids;
+  } cases[] = {
+      {"p::before", ""},
+      {"p:before", ""},
+      {".fc :after", ""},
+      {"::selection", ""},
+      {"input::placeholder", ""},
+      {"div::-webkit-scrollbar", ""},
+      {"div::-webkit-scrollbar-thumb:hover", ""},
+      {"::-moz-selection", ""},
+      {"a::part(label)", ""},
+      {"::slotted(span)", ""},
+      {"a:hover", ""},
+      {"a:focus-within, a:active, a:visited, a:target, :host, :host(.x)", ""},
+      {"a:link", "a"},
+      {"input:required", "req cb"},
+      {"textarea:required", "ta"},
+      {"input:optional", "opt val ro"},
+      {"input:placeholder-shown", "opt"},
+      {"input:read-only", "ro cb"},
+      {":read-write", "req opt val ta ed in-ed"},
+      {"input:invalid", "req cb"},
+      {"textarea:valid", "ta"},
+      {"progress:indeterminate", "pr"},
+      {"body :not(:defined)", "x"},
+      {"p:lang(fr)", "p"},
+      {"a:lang(en)", "a"},
+      {"a:lang(\"en-GB\", de)", "a"},
+      {"a:lang(en-US)", ""},
+      {"#d > :dir(rtl)", "p a"},
+      {"input:dir(ltr):first-of-type", "req"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MatchingIds(*document, c.selector), c.ids) << c.selector;
+  }
+  // A pseudo-element counts as a type; its states add nothing to match.
+  std::optional<SelectorList> list = SelectorList::Parse("a::before");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->selectors()[0].specificity, (Specificity{0, 0, 2}));
 }
 
 TEST(SelectorTest, SpecificityRanksIdsThenClassesThenTypes) {

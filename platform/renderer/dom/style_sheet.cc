@@ -1,9 +1,12 @@
 #include "renderer/dom/style_sheet.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
+#include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
 #include "renderer/dom/element.h"
 
@@ -112,110 +115,300 @@ std::string_view TrimPrelude(std::string_view prelude) {
   return trimmed.substr(0, end);
 }
 
-// Parses rules from `text`; `count` is set to the number of rules and
-// at-rules seen (kept or dropped), `clean` to whether the text was only
-// complete rules.
-// Deeper @media nesting than this is dropped (a page cannot make the
-// parser recurse without end).
-constexpr int kMaxMediaNesting = 8;
+// Deeper nesting of grouping rules than this is dropped (a page cannot
+// make the parser recurse without end).
+constexpr int kMaxGroupNesting = 8;
 
-// The URL of an @import prelude ("@import url(a.css) screen" or
-// "@import 'a.css'"), and the media list after it; nothing when it names
-// none.
-std::optional<StyleSheet::Import> ParseImport(std::string_view prelude) {
-  std::string_view rest = base::TrimWhitespaceASCII(prelude.substr(7), base::TRIM_ALL);
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+std::string_view Trim(std::string_view text) {
+  return base::TrimWhitespaceASCII(text, base::TRIM_ALL);
+}
+
+// A URL as @import and @namespace write it: url(...), url("...") or a
+// string; the rest of the text after it in `rest`.
+std::optional<std::string> ParseUrlToken(std::string_view text, std::string_view& rest) {
+  text = Trim(text);
   std::string url;
-  if (base::StartsWith(rest, "url(", base::CompareCase::INSENSITIVE_ASCII)) {
-    const size_t close = rest.find(')');
+  if (base::StartsWith(text, "url(", base::CompareCase::INSENSITIVE_ASCII)) {
+    const size_t close = text.find(')');
     if (close == std::string_view::npos) {
       return std::nullopt;
     }
-    url = std::string(base::TrimWhitespaceASCII(rest.substr(4, close - 4), base::TRIM_ALL));
-    rest = rest.substr(close + 1);
+    url = std::string(Trim(text.substr(4, close - 4)));
+    rest = text.substr(close + 1);
     if (url.size() >= 2 && (url.front() == '"' || url.front() == '\'') && url.back() == url.front()) {
       url = url.substr(1, url.size() - 2);
     }
-  } else if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
-    const size_t close = rest.find(rest.front(), 1);
+  } else if (!text.empty() && (text.front() == '"' || text.front() == '\'')) {
+    const size_t close = text.find(text.front(), 1);
     if (close == std::string_view::npos) {
       return std::nullopt;
     }
-    url = std::string(rest.substr(1, close - 1));
-    rest = rest.substr(close + 1);
+    url = std::string(text.substr(1, close - 1));
+    rest = text.substr(close + 1);
   } else {
     return std::nullopt;
   }
-  if (url.empty()) {
-    return std::nullopt;
-  }
-  return StyleSheet::Import{url, std::string(base::TrimWhitespaceASCII(rest, base::TRIM_ALL))};
+  return url;
 }
 
-std::vector<StyleRule> ParseRules(std::string_view text, size_t& count, bool& clean,
-                                  std::vector<StyleDeclarations>* font_faces = nullptr,
-                                  std::vector<StyleSheet::Import>* imports = nullptr,
-                                  const std::vector<std::string>& media = {}) {
-  std::vector<StyleRule> rules;
-  count = 0;
-  clean = true;
+// url("...") with the quote and backslash escaped.
+std::string SerializeUrl(std::string_view url) {
+  std::string out = "url(\"";
+  for (char c : url) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+    }
+    out += c;
+  }
+  return out + "\")";
+}
+
+// Layer names ("a, b.c"), comma-joined as CSSOM writes them; nothing when
+// one is not a name (an empty list is the anonymous layer's, where
+// `allow_empty`).
+std::optional<std::string> ParseLayerNames(std::string_view text, bool allow_empty) {
+  text = Trim(text);
+  if (text.empty()) {
+    return allow_empty ? std::optional<std::string>(std::string()) : std::nullopt;
+  }
+  std::string out;
+  for (std::string_view name :
+       base::SplitStringPiece(text, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_ALL)) {
+    if (name.empty() || name.front() == '.' || name.back() == '.' ||
+        (name.front() >= '0' && name.front() <= '9')) {
+      return std::nullopt;
+    }
+    for (char c : name) {
+      if (!(base::IsAsciiAlpha(c) || base::IsAsciiDigit(c) || c == '-' || c == '_' || c == '.' ||
+            static_cast<unsigned char>(c) >= 0x80)) {
+        return std::nullopt;
+      }
+    }
+    if (!out.empty()) {
+      out += ", ";
+    }
+    out += name;
+  }
+  return out;
+}
+
+// The condition of @supports: parenthesised, a negation or a selector()
+// test.
+bool IsSupportsCondition(std::string_view condition) {
+  return !condition.empty() &&
+         (condition.front() == '(' ||
+          base::StartsWith(condition, "not", base::CompareCase::INSENSITIVE_ASCII) ||
+          base::StartsWith(condition, "selector(", base::CompareCase::INSENSITIVE_ASCII));
+}
+
+bool IsNegation(std::string_view condition) {
+  return base::StartsWith(condition, "not", base::CompareCase::INSENSITIVE_ASCII) &&
+         condition.size() > 3 && (IsSpace(condition[3]) || condition[3] == '(');
+}
+
+// Where a rule is parsed: a sheet's top level, a grouping rule's block, a
+// @keyframes block. `any_placement` parses a rule wherever it would stand
+// (insertRule checks the placement itself, and says why it refuses).
+struct ParseContext {
+  enum class Where { kTop, kGroup, kKeyframes } where = Where::kTop;
+  int depth = 0;
+  bool any_placement = false;
+};
+
+struct ParsedRules {
+  std::vector<std::unique_ptr<CssRule>> rules;
+  // Rules and at-rules seen, kept or dropped.
+  size_t count = 0;
+  // Whether the text was only complete rules.
+  bool clean = true;
+};
+
+ParsedRules ParseRules(std::string_view text, ParseContext context);
+
+// The rule of an at-rule's prelude ("@media print", without the block)
+// and block (null for a statement); null when dropped.
+std::unique_ptr<CssRule> ParseAtRule(std::string_view at_prelude,
+                                     const std::string_view* block, ParseContext context) {
+  size_t name_end = 1;
+  while (name_end < at_prelude.size() &&
+         (base::IsAsciiAlpha(at_prelude[name_end]) || base::IsAsciiDigit(at_prelude[name_end]) ||
+          at_prelude[name_end] == '-')) {
+    ++name_end;
+  }
+  const std::string name = base::ToLowerASCII(at_prelude.substr(1, name_end - 1));
+  const std::string_view rest = Trim(at_prelude.substr(name_end));
+  if (name_end < at_prelude.size() && !IsSpace(at_prelude[name_end]) &&
+      at_prelude[name_end] != '(' && at_prelude[name_end] != '"' &&
+      at_prelude[name_end] != '\'') {
+    return nullptr;
+  }
+  using Type = CssRule::Type;
+  const bool in_keyframes = context.where == ParseContext::Where::kKeyframes;
+  if (in_keyframes) {
+    return nullptr;
+  }
+  if (!block) {
+    if (name == "import") {
+      std::string_view media;
+      std::optional<std::string> url = ParseUrlToken(rest, media);
+      if (!url) {
+        return nullptr;
+      }
+      auto rule = std::make_unique<CssRule>(Type::kImport, std::move(*url));
+      rule->extra = std::string(Trim(media));
+      return rule;
+    }
+    if (name == "namespace") {
+      std::string_view prefix = rest;
+      std::string_view after;
+      size_t space = rest.find_first_of(" \t\n\r\f");
+      std::optional<std::string> url = ParseUrlToken(rest, after);
+      std::string prefix_text;
+      if (!url && space != std::string_view::npos) {
+        prefix = rest.substr(0, space);
+        url = ParseUrlToken(rest.substr(space), after);
+        prefix_text = std::string(prefix);
+      }
+      if (!url || !Trim(after).empty()) {
+        return nullptr;
+      }
+      auto rule = std::make_unique<CssRule>(Type::kNamespace, std::move(prefix_text));
+      rule->extra = std::move(*url);
+      return rule;
+    }
+    if (name == "layer") {
+      std::optional<std::string> names = ParseLayerNames(rest, false);
+      return names ? std::make_unique<CssRule>(Type::kLayerStatement, std::move(*names))
+                   : nullptr;
+    }
+    return nullptr;
+  }
+  const std::string_view body = *block;
+  auto grouping = [&](Type type, std::string prelude) -> std::unique_ptr<CssRule> {
+    if (context.depth >= kMaxGroupNesting) {
+      return nullptr;
+    }
+    auto rule = std::make_unique<CssRule>(type, std::move(prelude));
+    ParseContext inner = context;
+    inner.where = ParseContext::Where::kGroup;
+    inner.depth = context.depth + 1;
+    inner.any_placement = false;
+    rule->children = ParseRules(body, inner).rules;
+    return rule;
+  };
+  if (name == "media") {
+    return grouping(Type::kMedia, std::string(rest));
+  }
+  if (name == "supports") {
+    return IsSupportsCondition(rest) ? grouping(Type::kSupports, std::string(rest)) : nullptr;
+  }
+  if (name == "container") {
+    return rest.empty() ? nullptr : grouping(Type::kContainer, std::string(rest));
+  }
+  if (name == "layer") {
+    std::optional<std::string> names = ParseLayerNames(rest, true);
+    if (!names || names->find(',') != std::string::npos) {
+      return nullptr;
+    }
+    return grouping(Type::kLayerBlock, std::move(*names));
+  }
+  if (name == "font-face") {
+    if (!rest.empty()) {
+      return nullptr;
+    }
+    auto rule = std::make_unique<CssRule>(Type::kFontFace, std::string());
+    rule->declarations = StyleDeclarations::Parse(body);
+    return rule;
+  }
+  if (name == "page") {
+    auto rule = std::make_unique<CssRule>(Type::kPage, std::string(rest));
+    rule->declarations = StyleDeclarations::Parse(body);
+    return rule;
+  }
+  if (name == "keyframes" || name == "-webkit-keyframes") {
+    std::string keyframes_name(rest);
+    if (keyframes_name.size() >= 2 && (keyframes_name.front() == '"' || keyframes_name.front() == '\'') &&
+        keyframes_name.back() == keyframes_name.front()) {
+      keyframes_name = keyframes_name.substr(1, keyframes_name.size() - 2);
+    }
+    if (keyframes_name.empty() || keyframes_name.find_first_of(" \t\n\r\f,(") != std::string::npos) {
+      return nullptr;
+    }
+    auto rule = std::make_unique<CssRule>(Type::kKeyframes, std::move(keyframes_name));
+    ParseContext inner = context;
+    inner.where = ParseContext::Where::kKeyframes;
+    inner.any_placement = false;
+    rule->children = ParseRules(body, inner).rules;
+    return rule;
+  }
+  return nullptr;
+}
+
+// Whether `rule` may stand after the rules `before` of a sheet's top level
+// (imports first, then namespaces, layer statements among them).
+bool MayFollow(const std::vector<std::unique_ptr<CssRule>>& before, CssRule::Type type) {
+  using Type = CssRule::Type;
+  for (const std::unique_ptr<CssRule>& earlier : before) {
+    const Type t = earlier->type;
+    if (type == Type::kImport && t != Type::kImport && t != Type::kLayerStatement) {
+      return false;
+    }
+    if (type == Type::kNamespace && t != Type::kImport && t != Type::kNamespace &&
+        t != Type::kLayerStatement) {
+      return false;
+    }
+  }
+  return true;
+}
+
+ParsedRules ParseRules(std::string_view text, ParseContext context) {
+  ParsedRules parsed;
+  std::vector<std::unique_ptr<CssRule>>& rules = parsed.rules;
   size_t pos = 0;
+  using Type = CssRule::Type;
+  auto keep = [&](std::unique_ptr<CssRule> rule) {
+    if (!rule) {
+      return;
+    }
+    const bool top = context.where == ParseContext::Where::kTop;
+    if (!context.any_placement &&
+        (rule->type == Type::kImport || rule->type == Type::kNamespace) &&
+        (!top || !MayFollow(rules, rule->type))) {
+      return;
+    }
+    rules.push_back(std::move(rule));
+  };
   while ((pos = SkipWhitespaceAndComments(text, pos)) < text.size()) {
-    ++count;
+    ++parsed.count;
     size_t prelude_end = FindPreludeEnd(text, pos);
     if (prelude_end == std::string_view::npos) {
-      clean = false;
+      parsed.clean = false;
       break;
     }
     if (text[pos] == '@') {
       const std::string_view at_prelude = TrimPrelude(text.substr(pos, prelude_end - pos));
-      // @import counts only before any style rule.
       if (text[prelude_end] == ';') {
-        if (imports && rules.empty() &&
-            base::StartsWith(at_prelude, "@import", base::CompareCase::INSENSITIVE_ASCII)) {
-          if (std::optional<StyleSheet::Import> import = ParseImport(at_prelude)) {
-            imports->push_back(std::move(*import));
-          }
-        }
+        keep(ParseAtRule(at_prelude, nullptr, context));
         pos = prelude_end + 1;
         continue;
       }
       size_t end = FindBlockEnd(text, prelude_end);
       if (end == std::string_view::npos) {
-        clean = false;
+        parsed.clean = false;
         break;
       }
-      // @media: its rules hold under its query list. Other at-rules
-      // (keyframes, supports) are skipped whole.
-      if (base::StartsWith(at_prelude, "@media", base::CompareCase::INSENSITIVE_ASCII) &&
-          (at_prelude.size() == 6 || at_prelude[6] == ' ' || at_prelude[6] == '\t' ||
-           at_prelude[6] == '\n' || at_prelude[6] == '(')) {
-        if (media.size() < kMaxMediaNesting) {
-          std::vector<std::string> inner_media = media;
-          inner_media.emplace_back(base::TrimWhitespaceASCII(at_prelude.substr(6), base::TRIM_ALL));
-          size_t inner_count = 0;
-          bool inner_clean = true;
-          std::vector<StyleRule> inner =
-              ParseRules(text.substr(prelude_end + 1, end - prelude_end - 1), inner_count,
-                         inner_clean, nullptr, nullptr, inner_media);
-          for (StyleRule& rule : inner) {
-            rules.push_back(std::move(rule));
-          }
-        }
-        pos = end + 1;
-        continue;
-      }
-      // Font faces are kept: their declarations name the faces' sources.
-      if (font_faces && base::EqualsCaseInsensitiveASCII(
-                            TrimPrelude(text.substr(pos, prelude_end - pos)), "@font-face")) {
-        font_faces->push_back(
-            StyleDeclarations::Parse(text.substr(prelude_end + 1, end - prelude_end - 1)));
-      }
+      const std::string_view block = text.substr(prelude_end + 1, end - prelude_end - 1);
+      keep(ParseAtRule(at_prelude, &block, context));
       pos = end + 1;
       continue;
     }
     if (text[prelude_end] == ';') {
       // Not a rule; CSS drops it up to the end of the next block.
-      clean = false;
+      parsed.clean = false;
       pos = prelude_end + 1;
       continue;
     }
@@ -224,28 +417,146 @@ std::vector<StyleRule> ParseRules(std::string_view text, size_t& count, bool& cl
     std::string_view block = text.substr(
         prelude_end + 1,
         (end == std::string_view::npos ? text.size() : end) - prelude_end - 1);
-    std::optional<SelectorList> selectors = SelectorList::Parse(prelude);
-    if (selectors) {
-      rules.push_back({std::string(prelude), std::move(*selectors),
-                       StyleDeclarations::Parse(block), media});
+    if (context.where == ParseContext::Where::kKeyframes) {
+      if (std::optional<std::string> key = ParseKeyframeSelector(prelude)) {
+        auto rule = std::make_unique<CssRule>(Type::kKeyframe, std::move(*key));
+        rule->declarations = StyleDeclarations::Parse(block);
+        rules.push_back(std::move(rule));
+      } else {
+        parsed.clean = false;
+      }
+    } else if (std::optional<SelectorList> selectors = SelectorList::Parse(prelude)) {
+      auto rule = std::make_unique<CssRule>(Type::kStyle, std::string(prelude));
+      rule->style.emplace(StyleRule{std::string(prelude), std::move(*selectors),
+                                    StyleDeclarations::Parse(block), {}});
+      rules.push_back(std::move(rule));
     } else {
-      clean = false;
+      parsed.clean = false;
     }
     if (end == std::string_view::npos) {
       // An unclosed block ends with the sheet.
-      clean = false;
+      parsed.clean = false;
       break;
     }
     pos = end + 1;
   }
-  return rules;
+  return parsed;
 }
+
+// Exactly one rule of `text`, parsed wherever it would stand; null when
+// the text is not one.
+std::unique_ptr<CssRule> ParseOneRule(std::string_view text, ParseContext::Where where,
+                                      int depth) {
+  ParseContext context;
+  context.where = where;
+  context.depth = depth;
+  context.any_placement = true;
+  ParsedRules parsed = ParseRules(text, context);
+  if (parsed.count != 1 || !parsed.clean || parsed.rules.size() != 1) {
+    return nullptr;
+  }
+  return std::move(parsed.rules.front());
+}
+
+// The style rules of a sheet's layers, by layer in the order the layers
+// were first named, before the rules of no layer.
+struct LayeredRules {
+  std::vector<std::pair<std::string, std::vector<const StyleRule*>>> layers;
+  std::vector<const StyleRule*>& Of(const std::string& layer) {
+    for (auto& [name, rules] : layers) {
+      if (name == layer) {
+        return rules;
+      }
+    }
+    layers.emplace_back(layer, std::vector<const StyleRule*>());
+    return layers.back().second;
+  }
+};
+
+void Flatten(std::vector<std::unique_ptr<CssRule>>& rules, std::vector<std::string>& media,
+             const std::string& layer, std::vector<const StyleRule*>& flat,
+             LayeredRules& layered, std::vector<StyleDeclarations>& font_faces,
+             size_t& anonymous_layers) {
+  using Type = CssRule::Type;
+  const auto inner_layer = [&](std::string_view name) {
+    return layer.empty() ? std::string(name) : layer + "." + std::string(name);
+  };
+  for (std::unique_ptr<CssRule>& rule : rules) {
+    switch (rule->type) {
+      case Type::kStyle:
+        rule->style->media = media;
+        (layer.empty() ? flat : layered.Of(layer)).push_back(&*rule->style);
+        break;
+      case Type::kMedia:
+        media.push_back(rule->prelude);
+        Flatten(rule->children, media, layer, flat, layered, font_faces, anonymous_layers);
+        media.pop_back();
+        break;
+      case Type::kSupports:
+        if (!IsNegation(rule->prelude)) {
+          Flatten(rule->children, media, layer, flat, layered, font_faces, anonymous_layers);
+        }
+        break;
+      case Type::kLayerBlock: {
+        // An anonymous layer is a layer of its own ("\n" starts no name).
+        const std::string name = rule->prelude.empty()
+                                     ? "\n" + std::to_string(anonymous_layers++)
+                                     : rule->prelude;
+        const std::string path = inner_layer(name);
+        layered.Of(path);
+        Flatten(rule->children, media, path, flat, layered, font_faces, anonymous_layers);
+        break;
+      }
+      case Type::kLayerStatement:
+        for (std::string_view name : base::SplitStringPiece(
+                 rule->prelude, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
+          layered.Of(inner_layer(name));
+        }
+        break;
+      case Type::kFontFace:
+        // Font faces are kept: their declarations name the faces' sources.
+        font_faces.push_back(rule->declarations);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+std::string GroupText(std::string head, const std::vector<std::unique_ptr<CssRule>>& children) {
+  head += " {";
+  for (const std::unique_ptr<CssRule>& child : children) {
+    head += "\n  " + child->CssText();
+  }
+  return head + "\n}";
+}
+
+std::string BlockText(std::string head, const StyleDeclarations& declarations) {
+  const std::string text = declarations.ToText();
+  return head + (text.empty() ? "{ }" : "{ " + text + " }");
+}
+
+void IndexById(const std::vector<std::unique_ptr<CssRule>>& rules, int depth,
+               std::unordered_map<uint64_t, PlacedRule>& out) {
+  for (const std::unique_ptr<CssRule>& rule : rules) {
+    out[rule->id] = {rule.get(), depth};
+    IndexById(rule->children, depth + 1, out);
+  }
+}
+
+std::atomic<uint64_t> g_next_rule_id{1};
 
 // Files a rule under the most telling simple selector of its rightmost
 // compound: an id, else a class, else an attribute's name, else the tag;
 // a compound with none of them is tried against every element.
 void IndexRule(const ComplexSelector& complex, uint32_t index, RuleBuckets& buckets) {
   const Compound& subject = complex.compounds.back();
+  // A pseudo-element's rule styles no element: no element tries it.
+  for (const SimpleSelector& simple : subject.simples) {
+    if (simple.kind == SimpleSelector::Kind::kPseudoElement) {
+      return;
+    }
+  }
   const auto rank = [](SimpleSelector::Kind kind) {
     switch (kind) {
       case SimpleSelector::Kind::kId:
@@ -289,48 +600,237 @@ void IndexRule(const ComplexSelector& complex, uint32_t index, RuleBuckets& buck
 }  // namespace
 
 std::string StyleRule::CssText() const {
-  return selector_text + " { " + declarations.ToText() + " }";
+  return BlockText(selector_text + " ", declarations);
+}
+
+CssRule::CssRule(Type type, std::string prelude)
+    : type(type), id(g_next_rule_id.fetch_add(1, std::memory_order_relaxed)),
+      prelude(std::move(prelude)) {}
+CssRule::~CssRule() = default;
+
+std::string CssRule::CssText() const {
+  switch (type) {
+    case Type::kStyle:
+      return style->CssText();
+    case Type::kImport:
+      return "@import " + SerializeUrl(prelude) + (extra.empty() ? "" : " " + extra) + ";";
+    case Type::kMedia:
+      return GroupText("@media " + prelude, children);
+    case Type::kSupports:
+      return GroupText("@supports " + prelude, children);
+    case Type::kContainer:
+      return GroupText("@container " + prelude, children);
+    case Type::kLayerBlock:
+      return GroupText(prelude.empty() ? "@layer" : "@layer " + prelude, children);
+    case Type::kLayerStatement:
+      return "@layer " + prelude + ";";
+    case Type::kFontFace:
+      return BlockText("@font-face ", declarations);
+    case Type::kPage:
+      return BlockText(prelude.empty() ? "@page " : "@page " + prelude + " ", declarations);
+    case Type::kKeyframes:
+      return GroupText("@keyframes " + prelude, children);
+    case Type::kKeyframe:
+      return BlockText(prelude + " ", declarations);
+    case Type::kNamespace:
+      return "@namespace " + (prelude.empty() ? "" : prelude + " ") + SerializeUrl(extra) + ";";
+  }
+  return std::string();
+}
+
+std::optional<std::string> ParseKeyframeSelector(std::string_view text) {
+  std::string out;
+  for (std::string_view key :
+       base::SplitStringPiece(text, ",", base::TRIM_WHITESPACE, base::SPLIT_WANT_ALL)) {
+    std::string written;
+    if (base::EqualsCaseInsensitiveASCII(key, "from")) {
+      written = "0%";
+    } else if (base::EqualsCaseInsensitiveASCII(key, "to")) {
+      written = "100%";
+    } else {
+      if (key.size() < 2 || key.back() != '%') {
+        return std::nullopt;
+      }
+      const std::string_view number = key.substr(0, key.size() - 1);
+      bool dot = false;
+      for (char c : number) {
+        if (c == '.' && !dot) {
+          dot = true;
+        } else if (!base::IsAsciiDigit(c)) {
+          return std::nullopt;
+        }
+      }
+      const double value = std::strtod(std::string(number).c_str(), nullptr);
+      if (number == "." || value > 100) {
+        return std::nullopt;
+      }
+      written = std::string(key);
+    }
+    if (!out.empty()) {
+      out += ", ";
+    }
+    out += written;
+  }
+  if (out.empty()) {
+    return std::nullopt;
+  }
+  return out;
 }
 
 std::vector<StyleRule> ParseStyleRules(std::string_view text) {
-  size_t count = 0;
-  bool clean = true;
-  return ParseRules(text, count, clean);
+  std::vector<StyleRule> rules;
+  for (std::unique_ptr<CssRule>& rule : ParseRules(text, ParseContext()).rules) {
+    if (rule->type == CssRule::Type::kStyle) {
+      rules.push_back(std::move(*rule->style));
+    }
+  }
+  return rules;
 }
 
 // static
 scoped_refptr<StyleSheet> StyleSheet::Parse(std::string_view text, Origin origin) {
   scoped_refptr<StyleSheet> sheet(new StyleSheet(origin));
-  size_t count = 0;
-  bool clean = true;
-  sheet->rules_ = ParseRules(text, count, clean, &sheet->font_faces_, &sheet->imports_);
+  sheet->top_ = ParseRules(text, ParseContext()).rules;
+  sheet->Changed();
   return sheet;
 }
 
 StyleSheet::StyleSheet(Origin origin) : origin_(origin) {}
 StyleSheet::~StyleSheet() = default;
 
+const CssRule* StyleSheet::FindRule(uint64_t id) const {
+  auto it = by_id_.find(id);
+  return it == by_id_.end() ? nullptr : it->second.rule;
+}
+
+CssRule* StyleSheet::FindMutableRule(uint64_t id) {
+  auto it = by_id_.find(id);
+  return it == by_id_.end() ? nullptr : it->second.rule;
+}
+
 std::optional<size_t> StyleSheet::InsertRule(std::string_view rule_text, size_t index) {
-  if (index > rules_.size()) {
+  if (InsertRuleInto(0, rule_text, index) != RuleEditError::kNone) {
     return std::nullopt;
   }
-  size_t count = 0;
-  bool clean = true;
-  std::vector<StyleRule> parsed = ParseRules(rule_text, count, clean);
-  // Only a plain style rule: an @media block is refused as other at-rules are.
-  if (count != 1 || !clean || parsed.size() != 1 || !parsed.front().media.empty()) {
-    return std::nullopt;
-  }
-  rules_.insert(rules_.begin() + index, std::move(parsed.front()));
-  Changed();
   return index;
 }
 
 bool StyleSheet::DeleteRule(size_t index) {
-  if (index >= rules_.size()) {
+  return DeleteRuleFrom(0, index) == RuleEditError::kNone;
+}
+
+RuleEditError StyleSheet::InsertRuleInto(uint64_t parent_id, std::string_view rule_text,
+                                         size_t index) {
+  using Type = CssRule::Type;
+  CssRule* parent = parent_id ? FindMutableRule(parent_id) : nullptr;
+  if (parent_id && (!parent || (!parent->IsGrouping() && parent->type != Type::kKeyframes))) {
+    return RuleEditError::kNotFound;
+  }
+  const bool keyframes = parent && parent->type == Type::kKeyframes;
+  // The rule stands as deep as the parent's rules: grouping rules nest only
+  // so deep, however they were inserted.
+  std::unique_ptr<CssRule> rule = ParseOneRule(
+      rule_text, keyframes ? ParseContext::Where::kKeyframes
+                           : (parent ? ParseContext::Where::kGroup : ParseContext::Where::kTop),
+      parent ? by_id_[parent_id].depth + 1 : 0);
+  if (!rule) {
+    return RuleEditError::kSyntax;
+  }
+  std::vector<std::unique_ptr<CssRule>>& list = parent ? parent->children : top_;
+  if (index > list.size()) {
+    return RuleEditError::kIndexSize;
+  }
+  if (parent && !keyframes && (rule->type == Type::kImport || rule->type == Type::kNamespace)) {
+    return RuleEditError::kHierarchy;
+  }
+  if (!parent) {
+    // Imports come first, then namespaces; neither after another rule.
+    const auto kind = [](Type type) {
+      return type == Type::kImport ? 0 : type == Type::kNamespace ? 1 : 2;
+    };
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Type other = list[i]->type;
+      if (other == Type::kLayerStatement || rule->type == Type::kLayerStatement) {
+        continue;
+      }
+      if ((i < index && kind(other) > kind(rule->type)) ||
+          (i >= index && kind(other) < kind(rule->type))) {
+        return RuleEditError::kHierarchy;
+      }
+    }
+    if (rule->type == Type::kNamespace) {
+      for (const std::unique_ptr<CssRule>& other : list) {
+        if (other->type != Type::kImport && other->type != Type::kNamespace) {
+          return RuleEditError::kInvalidState;
+        }
+      }
+    }
+  }
+  list.insert(list.begin() + index, std::move(rule));
+  Changed();
+  return RuleEditError::kNone;
+}
+
+RuleEditError StyleSheet::DeleteRuleFrom(uint64_t parent_id, size_t index) {
+  CssRule* parent = parent_id ? FindMutableRule(parent_id) : nullptr;
+  if (parent_id && !parent) {
+    return RuleEditError::kNotFound;
+  }
+  std::vector<std::unique_ptr<CssRule>>& list = parent ? parent->children : top_;
+  if (index >= list.size()) {
+    return RuleEditError::kIndexSize;
+  }
+  if (!parent && list[index]->type == CssRule::Type::kNamespace) {
+    for (const std::unique_ptr<CssRule>& other : list) {
+      if (other->type != CssRule::Type::kImport && other->type != CssRule::Type::kNamespace) {
+        return RuleEditError::kInvalidState;
+      }
+    }
+  }
+  list.erase(list.begin() + index);
+  Changed();
+  return RuleEditError::kNone;
+}
+
+bool StyleSheet::DeleteKeyframe(uint64_t keyframes_id, std::string_view key) {
+  CssRule* keyframes = FindMutableRule(keyframes_id);
+  std::optional<std::string> key_text = ParseKeyframeSelector(key);
+  if (!keyframes || keyframes->type != CssRule::Type::kKeyframes || !key_text) {
     return false;
   }
-  rules_.erase(rules_.begin() + index);
+  for (size_t i = keyframes->children.size(); i-- > 0;) {
+    if (keyframes->children[i]->prelude == *key_text) {
+      keyframes->children.erase(keyframes->children.begin() + i);
+      Changed();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool StyleSheet::SetRulePrelude(uint64_t id, std::string_view text) {
+  CssRule* rule = FindMutableRule(id);
+  if (!rule) {
+    return false;
+  }
+  if (rule->type == CssRule::Type::kStyle) {
+    const std::string_view trimmed = TrimPrelude(text);
+    std::optional<SelectorList> selectors = SelectorList::Parse(trimmed);
+    if (!selectors) {
+      return false;
+    }
+    rule->prelude = std::string(trimmed);
+    rule->style->selector_text = rule->prelude;
+    rule->style->selectors = std::move(*selectors);
+  } else if (rule->type == CssRule::Type::kKeyframe) {
+    std::optional<std::string> key = ParseKeyframeSelector(text);
+    if (!key) {
+      return false;
+    }
+    rule->prelude = std::move(*key);
+  } else {
+    return false;
+  }
   Changed();
   return true;
 }
@@ -341,23 +841,57 @@ void StyleSheet::SetImportedSheet(size_t index, scoped_refptr<StyleSheet> sheet)
   }
   imported_sheets_.resize(imports_.size());
   imported_sheets_[index] = std::move(sheet);
-  Changed();
+  ++version_;
 }
 
 void StyleSheet::ReplaceSync(std::string_view text) {
-  rules_ = ParseStyleRules(text);
+  // A constructed sheet imports nothing: its @import rules are dropped.
+  std::vector<std::unique_ptr<CssRule>> rules = ParseRules(text, ParseContext()).rules;
+  std::erase_if(rules, [](const std::unique_ptr<CssRule>& rule) {
+    return rule->type == CssRule::Type::kImport;
+  });
+  top_ = std::move(rules);
   Changed();
 }
 
 void StyleSheet::Changed() {
   ++version_;
   index_valid_ = false;
+  by_id_.clear();
+  IndexById(top_, 0, by_id_);
+  flat_.clear();
+  font_faces_.clear();
+  std::vector<std::string> media;
+  std::vector<const StyleRule*> unlayered;
+  LayeredRules layered;
+  size_t anonymous_layers = 0;
+  Flatten(top_, media, std::string(), unlayered, layered, font_faces_, anonymous_layers);
+  for (const auto& [name, rules] : layered.layers) {
+    flat_.insert(flat_.end(), rules.begin(), rules.end());
+  }
+  flat_.insert(flat_.end(), unlayered.begin(), unlayered.end());
+  std::vector<Import> imports;
+  for (const std::unique_ptr<CssRule>& rule : top_) {
+    if (rule->type == CssRule::Type::kImport) {
+      imports.push_back({rule->prelude, rule->extra});
+    }
+  }
+  const bool same = imports.size() == imports_.size() &&
+                    std::equal(imports.begin(), imports.end(), imports_.begin(),
+                               [](const Import& a, const Import& b) {
+                                 return a.url == b.url && a.media == b.media;
+                               });
+  if (!same) {
+    // The sheets loaded belong to the imports they were loaded for.
+    imports_ = std::move(imports);
+    imported_sheets_.clear();
+  }
 }
 
 void StyleSheet::BuildIndex() const {
   buckets_ = RuleBuckets();
-  for (uint32_t i = 0; i < rules_.size(); ++i) {
-    for (const ComplexSelector& complex : rules_[i].selectors.selectors()) {
+  for (uint32_t i = 0; i < flat_.size(); ++i) {
+    for (const ComplexSelector& complex : flat_[i]->selectors.selectors()) {
       IndexRule(complex, i, buckets_);
     }
   }

@@ -1,12 +1,26 @@
-// A style sheet of the document: rules of a selector list and a block of
-// declarations. User sheets (the product's cosmetic rules) and author
-// sheets (the page's <style> elements and constructed sheets) differ only
-// in their origin, which the cascade weighs.
+// A style sheet of the document: a tree of rules as the CSSOM has it
+// (style rules; @media, @supports, @container and @layer blocks holding
+// rules of their own; @import, @namespace, @font-face, @keyframes with
+// their keyframes, @page and @layer statements). User sheets (the
+// product's cosmetic rules) and author sheets (the page's <style>
+// elements and constructed sheets) differ only in their origin, which the
+// cascade weighs.
 //
 // Parsing follows CSS's error recovery: a rule whose selector does not
-// parse is dropped; at-rules are skipped whole. InsertRule() takes exactly
-// one rule, as CSSOM's insertRule does: text holding a second rule (the
-// usual way to smuggle one in) is refused.
+// parse is dropped, as is an at-rule this sheet does not know or one
+// where it may not stand. InsertRule() takes exactly one rule, as CSSOM's
+// insertRule does: text holding a second rule (the usual way to smuggle
+// one in) is refused.
+//
+// For the cascade the tree is also kept flat: its style rules in order,
+// each with the media query lists of the @media blocks it stands in.
+// @supports blocks apply (their conditions name features of CSS, which
+// this renderer keeps as declarations whatever they are) unless the
+// condition is a negation; @container blocks never apply (no element is
+// laid out as a container here). The rules of @layer blocks come before
+// the sheet's other rules, layer by layer in the order the layers were
+// first named, so that at equal specificity a rule of no layer wins (a
+// layer does not outrank specificity here).
 //
 // Lives on its renderer's main thread; reference counted for the script
 // wrappers that stand for constructed sheets.
@@ -14,6 +28,7 @@
 #define RENDERER_DOM_STYLE_SHEET_H_
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +56,52 @@ struct StyleRule {
   std::string CssText() const;
 };
 
+// One rule of the tree.
+struct CssRule {
+  enum class Type : uint8_t {
+    kStyle, kImport, kMedia, kFontFace, kPage, kKeyframes, kKeyframe, kNamespace, kSupports,
+    kContainer, kLayerBlock, kLayerStatement
+  };
+
+  CssRule(Type type, std::string prelude);
+  ~CssRule();
+
+  // Whether rules of its own stand in it (cssRules, insertRule).
+  bool IsGrouping() const {
+    return type == Type::kMedia || type == Type::kSupports || type == Type::kContainer ||
+           type == Type::kLayerBlock;
+  }
+  // As CSSOM serialises the rule.
+  std::string CssText() const;
+
+  const Type type;
+  // Unique among the renderer's rules while it lives: scripts tell rules
+  // apart by it.
+  const uint64_t id;
+  // What stands before the block: a style rule's selector text, the
+  // condition of @media, @supports and @container, the URL of @import, the
+  // name of @keyframes, a keyframe's selector (as keyText writes it),
+  // @page's selector, @namespace's prefix, the layer names (comma-joined).
+  std::string prelude;
+  // @import's media list, @namespace's URL.
+  std::string extra;
+  // A style rule's selectors, declarations and (while in the flat list)
+  // media.
+  std::optional<StyleRule> style;
+  // The block of @font-face, @page and a keyframe.
+  StyleDeclarations declarations;
+  std::vector<std::unique_ptr<CssRule>> children;
+};
+
+// A rule of a sheet's tree, with the number of grouping rules around it.
+struct PlacedRule {
+  CssRule* rule = nullptr;
+  int depth = 0;
+};
+
+// Why an edit of the rules was refused, as CSSOM names it.
+enum class RuleEditError { kNone, kSyntax, kIndexSize, kHierarchy, kInvalidState, kNotFound };
+
 // A sheet's rules by the key of their rightmost compound, so that an
 // element tries only the rules that may match it.
 struct RuleBuckets {
@@ -59,7 +120,22 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   static scoped_refptr<StyleSheet> Parse(std::string_view text, Origin origin);
 
   Origin origin() const { return origin_; }
-  const std::vector<StyleRule>& rules() const { return rules_; }
+
+  // The style rules in cascade order (those of applying blocks included).
+  class FlatRules {
+   public:
+    explicit FlatRules(const std::vector<const StyleRule*>& rules) : rules_(rules) {}
+    size_t size() const { return rules_.size(); }
+    const StyleRule& operator[](size_t index) const { return *rules_[index]; }
+
+   private:
+    const std::vector<const StyleRule*>& rules_;
+  };
+  FlatRules rules() const { return FlatRules(flat_); }
+  // The tree.
+  const std::vector<std::unique_ptr<CssRule>>& top_rules() const { return top_; }
+  // The rule with `id` in the tree, or null.
+  const CssRule* FindRule(uint64_t id) const;
   // The sheet's @import rules, in order: the URL as written (to resolve
   // against the sheet's own) and the media list the import holds under.
   struct Import {
@@ -79,10 +155,20 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   // Changes with every change of the rules.
   uint64_t version() const { return version_; }
 
-  // Inserts the one rule of `rule_text` at `index`; nothing when the text
-  // is not exactly one style rule or the index is past the end.
+  // Inserts the one rule of `rule_text` at `index` of the sheet; nothing
+  // when the text is not exactly one rule, the index is past the end or
+  // the rule may not stand there.
   std::optional<size_t> InsertRule(std::string_view rule_text, size_t index);
   bool DeleteRule(size_t index);
+  // The same in the rules of the grouping rule `parent_id` (0: the sheet),
+  // or of the @keyframes rule `parent_id` (a keyframe's text).
+  RuleEditError InsertRuleInto(uint64_t parent_id, std::string_view rule_text, size_t index);
+  RuleEditError DeleteRuleFrom(uint64_t parent_id, size_t index);
+  // @keyframes: deletes the last keyframe whose key text is `key`.
+  bool DeleteKeyframe(uint64_t keyframes_id, std::string_view key);
+  // Sets a style rule's selector (false when it does not parse) or a
+  // keyframe's key text.
+  bool SetRulePrelude(uint64_t id, std::string_view text);
   void ReplaceSync(std::string_view text);
 
   // Sheets a product script constructed (not the page): the cosmetic
@@ -102,9 +188,14 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
 
   void Changed();
   void BuildIndex() const;
+  CssRule* FindMutableRule(uint64_t id);
 
   const Origin origin_;
-  std::vector<StyleRule> rules_;
+  std::vector<std::unique_ptr<CssRule>> top_;
+  // Every rule of the tree by id; derived from top_ by Changed().
+  std::unordered_map<uint64_t, PlacedRule> by_id_;
+  // Derived from top_ by Changed().
+  std::vector<const StyleRule*> flat_;
   std::vector<StyleDeclarations> font_faces_;
   std::vector<Import> imports_;
   std::vector<scoped_refptr<StyleSheet>> imported_sheets_;
@@ -116,8 +207,13 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   mutable RuleBuckets buckets_;
 };
 
-// The rules of `text` (see StyleSheet). Exposed for the fuzzer and tests.
+// The style rules of `text` (see StyleSheet), those of blocks left out.
+// Exposed for the fuzzer and tests.
 std::vector<StyleRule> ParseStyleRules(std::string_view text);
+
+// The key text of a keyframe selector list ("from, 50%" -> "0%, 50%"), or
+// nothing when it is not one.
+std::optional<std::string> ParseKeyframeSelector(std::string_view text);
 
 }  // namespace dom
 

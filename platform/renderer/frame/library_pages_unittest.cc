@@ -752,6 +752,31 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
         "buttons; HTML checks again the button that was checked before",
         {{"a cancelled click on a radio: 100010 | click r3 true false",
           "a cancelled click on a radio: 101010 | click r3 true false"}}}},
+      {"97-cssom-rule-tree.html",
+       {"jsdom's style sheets (a library of their own) take any selector and a second rule "
+        "after the first, read @page as a style rule, refuse @layer, give @container a type "
+        "number (the CSSOM gives rules after @supports 0), let an @import follow a style rule "
+        "and throw RangeError and plain Errors where the CSSOM throws IndexSizeError and "
+        "SyntaxError; a rule taken out of its sheet keeps a parentStyleSheet that is not null",
+        {{"@container (min-width:1px){a{}} -> CSSContainerRule 17 @container(min-width:1px){a{}} "
+          "[CSSStyleRule 1 a{}] true true",
+          "@container (min-width:1px){a{}} -> CSSContainerRule 0 @container(min-width:1px){a{}} "
+          "[CSSStyleRule 1 a{}] true true"},
+         {"@layer base{a{}} -> Error",
+          "@layer base{a{}} -> CSSLayerBlockRule 0 @layerbase{a{}} [CSSStyleRule 1 a{}] true true"},
+         {"@page{margin:1cm} -> CSSStyleRule 1 @page{margin:1cm;} true true",
+          "@page{margin:1cm} -> CSSPageRule 6 @page{margin:1cm;} [] true true"},
+         {"a{} b{} -> CSSStyleRule 1 a{} true true", "a{} b{} -> SyntaxError"},
+         {"a:nosuch{} -> CSSStyleRule 1 a:nosuch{} true true", "a:nosuch{} -> SyntaxError"},
+         {"@media print{a{}}} -> Error", "@media print{a{}}} -> SyntaxError"},
+         {"@import url(x.css); inserted", "@import url(x.css); HierarchyRequestError"},
+         {"b{} RangeError", "b{} IndexSizeError"},
+         {"delete past end RangeError", "delete past end IndexSizeError"},
+         {"taken out false .kept{color:rgb(1,2,3);}", "taken out true .kept{color:rgb(1,2,3);}"}}}},
+      {"97-emotion-css-in-js.html",
+       {"jsdom's computed style takes an @media block only when its list names the screen type "
+        "and gives the initial colour as the keyword canvastext where a browser resolves it",
+        {{"", "2px"}, {"canvastext", "rgb(0, 0, 0)"}, {"canvastext", "rgb(0, 0, 0)"}}}},
       {"29-text-encoder.html",
        {"jsdom has no TextEncoder or TextDecoder",
         {},

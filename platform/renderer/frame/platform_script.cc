@@ -13,6 +13,7 @@
 #include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/bindings/style_bindings.h"
 #include "renderer/dom/html_parser.h"
 #include "renderer/frame/fonts_binding.h"
 #include "renderer/frame/form_submission.h"
@@ -378,6 +379,7 @@ bool InstallWebApis(script::ScriptContext* context) {
          context->DefineFunction(natives, "parseHtmlDocument", 1,
                                  base::BindRepeating(&ParseHtmlDocumentNative)) &&
          script::DefineScriptImplementationNatives(context, natives) &&
+         script::DefineStyleSheetNatives(context, natives) &&
          RunPlatformScript(context, platform_scripts::kWebApisScript, "web_apis", natives) &&
          RunPlatformScript(context, platform_scripts::kInterfacesScript, "interfaces", natives) &&
          RunPlatformScript(context, platform_scripts::kXPathScript, "xpath", natives);

@@ -1306,8 +1306,10 @@ for (const name of ['type', 'target', 'addedNodes', 'removedNodes', 'previousSib
 members(MutationRecord.prototype, recordMembers);
 
 // --- Style sheets ---------------------------------------------------------
-// The sheets' rules as the CSSOM's classes: a style rule of the sheet it
-// was read from (the sheets keep style rules alone).
+// The CSSOM's rule objects over a sheet's tree of rules (the native keeps
+// the tree; ruleVersion tells when this script's view of it is stale). A
+// rule is the same object for as long as it is in its sheet; a rule taken
+// out keeps what it last was, with no parent and no sheet.
 const CSSStyleSheetOf = global.CSSStyleSheet;
 const StyleSheet = plainInterface('StyleSheet', null);
 setPrototypeOf(CSSStyleSheetOf, StyleSheet);
@@ -1317,80 +1319,439 @@ const ruleState = new WeakMapOf();
 const CSSRule = plainInterface('CSSRule', null);
 const CSSGroupingRule = plainInterface('CSSGroupingRule', CSSRule);
 const CSSConditionRule = plainInterface('CSSConditionRule', CSSGroupingRule);
-const CSSStyleRule = plainInterface('CSSStyleRule', CSSRule);
-const CSSMediaRule = plainInterface('CSSMediaRule', CSSConditionRule);
-const CSSImportRule = plainInterface('CSSImportRule', CSSRule);
+const ruleClasses = {
+  __proto__: null,
+  CSSStyleRule: plainInterface('CSSStyleRule', CSSRule),
+  CSSImportRule: plainInterface('CSSImportRule', CSSRule),
+  CSSMediaRule: plainInterface('CSSMediaRule', CSSConditionRule),
+  CSSSupportsRule: plainInterface('CSSSupportsRule', CSSConditionRule),
+  CSSContainerRule: plainInterface('CSSContainerRule', CSSConditionRule),
+  CSSFontFaceRule: plainInterface('CSSFontFaceRule', CSSRule),
+  CSSPageRule: plainInterface('CSSPageRule', CSSGroupingRule),
+  CSSKeyframesRule: plainInterface('CSSKeyframesRule', CSSRule),
+  CSSKeyframeRule: plainInterface('CSSKeyframeRule', CSSRule),
+  CSSNamespaceRule: plainInterface('CSSNamespaceRule', CSSRule),
+  CSSLayerBlockRule: plainInterface('CSSLayerBlockRule', CSSGroupingRule),
+  CSSLayerStatementRule: plainInterface('CSSLayerStatementRule', CSSRule),
+};
+const ruleTypes = {__proto__: null, CSSStyleRule: 1, CSSImportRule: 3, CSSMediaRule: 4, CSSFontFaceRule: 5,
+                   CSSPageRule: 6, CSSKeyframesRule: 7, CSSKeyframeRule: 8, CSSNamespaceRule: 10,
+                   CSSSupportsRule: 12};
 const CSSRuleList = plainInterface('CSSRuleList', null);
 const MediaList = plainInterface('MediaList', null);
 constants(CSSRule, {STYLE_RULE: 1, CHARSET_RULE: 2, IMPORT_RULE: 3, MEDIA_RULE: 4, FONT_FACE_RULE: 5,
-                    PAGE_RULE: 6, MARGIN_RULE: 9, NAMESPACE_RULE: 10});
-const rule = self => stateOf(ruleState, self, 'CSSRule');
-members(CSSRule.prototype, {
-  get cssText() { return rule(this).cssText; },
-  set cssText(value) { rule(this); },
-  get parentRule() { rule(this); return null; },
-  get parentStyleSheet() { return rule(this).sheet; },
-  get type() { return rule(this).type; },
-});
-members(CSSStyleRule.prototype, {
-  get selectorText() { return rule(this).selectorText; },
-  set selectorText(value) { rule(this); },
-});
-members(CSSGroupingRule.prototype, {
-  get cssRules() { rule(this); return ruleList([]); },
-  insertRule() { rule(this); throw domError('HierarchyRequestError', "Failed to execute 'insertRule' on 'CSSGroupingRule': no nested rules are kept."); },
-  deleteRule() { rule(this); throw domError('IndexSizeError', "Failed to execute 'deleteRule' on 'CSSGroupingRule': no nested rules are kept."); },
-});
-members(CSSConditionRule.prototype, { get conditionText() { return rule(this).conditionText || ''; } });
-members(CSSMediaRule.prototype, { get media() { rule(this); return null; } });
-members(CSSImportRule.prototype, {
-  get href() { return rule(this).href || ''; },
-  get media() { rule(this); return null; },
-  get styleSheet() { rule(this); return null; },
-});
+                    PAGE_RULE: 6, KEYFRAMES_RULE: 7, KEYFRAME_RULE: 8, MARGIN_RULE: 9, NAMESPACE_RULE: 10,
+                    COUNTER_STYLE_RULE: 11, SUPPORTS_RULE: 12, FONT_FEATURE_VALUES_RULE: 14});
+const sheetInsertRule = CSSStyleSheetOf.prototype.insertRule;
+const sheetDeleteRule = CSSStyleSheetOf.prototype.deleteRule;
+const sheetReplaceSync = CSSStyleSheetOf.prototype.replaceSync;
+const ruleVersion = natives.ruleVersion, insertRuleInto = natives.insertRuleInto;
+const deleteRuleFrom = natives.deleteRuleFrom, deleteKeyframe = natives.deleteKeyframe;
+const setRulePrelude = natives.setRulePrelude;
+
+const ruleText = natives.ruleText, ruleAt = natives.ruleAt, ruleTree = natives.ruleTree;
+
+// A live list: its indices are redefined whenever the rules it shows change.
 const ruleListState = new WeakMapOf();
-function ruleList(rules) {
+function newRuleList(sheet) {
   const list = objectCreate(CSSRuleList.prototype);
-  for (let i = 0; i < rules.length; ++i) { defineData(list, i, rules[i], true); }
-  weakMapSet(ruleListState, list, rules);
+  weakMapSet(ruleListState, list, {__proto__: null, sheet, items: []});
   return list;
 }
+const defineItem = (list, i, item) =>
+  defineProperty(list, i, {value: item, writable: false, enumerable: true, configurable: true});
+// The list shows `items` from index `from` on (the indices before it are
+// as they were).
+function setListItems(list, items, from = 0) {
+  const state = weakMapGet(ruleListState, list);
+  for (let i = items.length; i < state.items.length; ++i) { delete list[i]; }
+  for (let i = from; i < items.length; ++i) { defineItem(list, i, items[i]); }
+  state.items = items;
+}
+const listItems = list => {
+  const state = stateOf(ruleListState, list, 'CSSRuleList');
+  if (state.sheet) { refresh(state.sheet); }
+  return state.items;
+};
 members(CSSRuleList.prototype, {
-  item(index) { const rules = stateOf(ruleListState, this, 'CSSRuleList'); const found = rules[index >>> 0]; return found === undefined ? null : found; },
-  get length() { return stateOf(ruleListState, this, 'CSSRuleList').length; },
+  item(index) { const found = listItems(this)[index >>> 0]; return found === undefined ? null : found; },
+  get length() { return listItems(this).length; },
 });
-members(MediaList.prototype, {
-  get mediaText() { return stateOf(sheetState, this, 'MediaList'); },
-  get length() { stateOf(sheetState, this, 'MediaList'); return 0; },
-  item() { stateOf(sheetState, this, 'MediaList'); return null; },
-  appendMedium() { stateOf(sheetState, this, 'MediaList'); },
-  deleteMedium() { stateOf(sheetState, this, 'MediaList'); },
-});
-const sheetRules = getOwnPropertyDescriptor(CSSStyleSheetOf.prototype, 'cssRules').get;
-// The sheet's rules, read through the sheet's own getter (which checks
-// `this`) and dressed as CSSStyleRules of this sheet.
-function rulesOfSheet() {
-  const plain = callFunction(sheetRules, this);
-  const rules = [];
-  for (let i = 0; i < plain.length; ++i) {
-    const item = objectCreate(CSSStyleRule.prototype);
-    weakMapSet(ruleState, item, {__proto__: null, cssText: plain[i].cssText, selectorText: plain[i].selectorText,
-                                 sheet: this, type: 1});
-    append(rules, item);
+defineProperty(CSSRuleList.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
+
+const holdsRules = kind => kind !== 'CSSStyleRule' && kind !== 'CSSImportRule' && kind !== 'CSSNamespaceRule' &&
+                           kind !== 'CSSFontFaceRule' && kind !== 'CSSKeyframeRule' && kind !== 'CSSLayerStatementRule';
+// The rule object of `node` (the one it already has, when it is still in
+// the sheet), its rules' objects made too; into `seen` by id.
+function ruleObject(view, sheet, node, parent, seen) {
+  let made = mapGet(view.byId, node.id);
+  if (made === undefined) {
+    made = objectCreate(ruleClasses[node.kind].prototype);
+    weakMapSet(ruleState, made, {__proto__: null, node, sheet, parent, list: null, media: null, text: ''});
   }
-  return ruleList(rules);
+  const state = weakMapGet(ruleState, made);
+  state.node = node;
+  state.parent = parent;
+  mapSet(seen, node.id, made);
+  if (holdsRules(node.kind)) {
+    if (!state.list) { state.list = newRuleList(sheet); }
+    const items = [];
+    for (let i = 0; i < node.rules.length; ++i) { append(items, ruleObject(view, sheet, node.rules[i], made, seen)); }
+    setListItems(state.list, items);
+  }
+  return made;
+}
+// A rule taken out keeps its text, and has no sheet or parent (its own
+// rules keep it as their parent).
+function detach(made, top) {
+  const state = weakMapGet(ruleState, made);
+  if (!state.sheet) { return; }
+  const text = ruleText(state.sheet, state.node.id);
+  if (text !== null) { state.text = text; }
+  if (state.list) {
+    const items = weakMapGet(ruleListState, state.list).items;
+    for (let i = 0; i < items.length; ++i) { detach(items[i], false); }
+    weakMapGet(ruleListState, state.list).sheet = null;
+  }
+  state.sheet = null;
+  if (top) { state.parent = null; }
+}
+
+// The sheet's view: its list, and its rules by id. Brought up to date
+// from the native tree when the sheet's version moved.
+function viewOf(sheet) {
+  let view = weakMapGet(sheetState, sheet);
+  if (!view) {
+    view = {__proto__: null, version: -1, byId: new MapOf(), list: null};
+    view.list = newRuleList(sheet);
+    weakMapSet(sheetState, sheet, view);
+  }
+  return view;
+}
+function refresh(sheet) {
+  const view = viewOf(sheet);
+  const version = ruleVersion(sheet);
+  if (view.version === version) { return view; }
+  const tree = ruleTree(sheet);
+  const seen = new MapOf();
+  const items = [];
+  for (let i = 0; i < tree.rules.length; ++i) { append(items, ruleObject(view, sheet, tree.rules[i], null, seen)); }
+  mapForEach(view.byId, (made, id) => { if (!mapHas(seen, id)) { detach(made, true); } });
+  setListItems(view.list, items);
+  view.byId = seen;
+  view.version = tree.version;
+  return view;
+}
+// An edit of the rules of `parent` (null: the sheet's own), made by
+// `edit`; the view follows it at once when it was up to date before,
+// else it is read again.
+function editRules(sheet, parent, edit, inserted) {
+  const view = viewOf(sheet);
+  const current = view.version === ruleVersion(sheet);
+  const list = parent ? weakMapGet(ruleState, parent).list : view.list;
+  const before = current ? weakMapGet(ruleListState, list).items : null;
+  const result = edit();
+  if (!current) { refresh(sheet); return result; }
+  const items = [];
+  for (let i = 0; i < before.length; ++i) { append(items, before[i]); }
+  const index = result.index;
+  if (inserted) {
+    const node = ruleAt(sheet, parent ? weakMapGet(ruleState, parent).node.id : 0, index);
+    const seen = new MapOf();
+    const made = ruleObject(view, sheet, node, parent, seen);
+    mapForEach(seen, (rule, id) => { mapSet(view.byId, id, rule); });
+    for (let i = items.length; i > index; --i) { items[i] = items[i - 1]; }
+    items[index] = made;
+  } else {
+    removeAt(items, index);
+  }
+  setListItems(list, items, index);
+  view.version = ruleVersion(sheet);
+  return result;
+}
+// Taking out a rule: the texts of its object (and of its rules' objects)
+// kept while the native still has them; after the native took it out,
+// the objects leave the view.
+function keepTexts(made) {
+  const state = weakMapGet(ruleState, made);
+  if (!state.sheet) { return; }
+  const text = ruleText(state.sheet, state.node.id);
+  if (text !== null) { state.text = text; }
+  if (state.list) { const items = weakMapGet(ruleListState, state.list).items; for (let i = 0; i < items.length; ++i) { keepTexts(items[i]); } }
+}
+function leaveView(view, made) {
+  const state = weakMapGet(ruleState, made);
+  mapDelete(view.byId, state.node.id);
+  if (state.list) { const items = weakMapGet(ruleListState, state.list).items; for (let i = 0; i < items.length; ++i) { leaveView(view, items[i]); } }
+}
+// Deletes rule `index` of `parent`'s rules (null: the sheet's) through
+// `native`, which throws when it refuses.
+function deleteThrough(sheet, parent, index, native) {
+  return editRules(sheet, parent, () => {
+    const view = viewOf(sheet);
+    const list = parent ? weakMapGet(ruleState, parent).list : view.list;
+    const made = view.version === ruleVersion(sheet) ? weakMapGet(ruleListState, list).items[index] : undefined;
+    if (made !== undefined) { keepTexts(made); }
+    native();
+    if (made !== undefined) { leaveView(view, made); detach(made, true); }
+    return {index};
+  }, false);
+}
+// A rule's state, its sheet's view brought up to date first.
+const rule = self => {
+  const state = stateOf(ruleState, self, 'CSSRule');
+  if (state.sheet) { refresh(state.sheet); }
+  return state;
+};
+const ruleOf = (self, interfaceName) => {
+  const state = rule(self);
+  if (state.node.kind !== interfaceName && !(interfaceName === 'CSSGroupingRule' && state.list &&
+                                             state.node.kind !== 'CSSKeyframesRule')) {
+    throw new TypeErrorOf('Illegal invocation: not a ' + interfaceName);
+  }
+  return state;
+};
+// The edits of a rule whose own rules they change.
+const gone = what => domError('InvalidStateError', 'Failed to execute ' + what + ': the rule is no longer in a sheet.');
+function insertInto(self, state, text, index, what) {
+  if (!state.sheet) { throw gone(what); }
+  const sheet = state.sheet, id = state.node.id, at = index >>> 0;
+  return editRules(sheet, self, () => ({index: insertRuleInto(sheet, id, StringOf(text), at, what)}), true).index;
+}
+function deleteFrom(self, state, index, what) {
+  if (!state.sheet) { throw gone(what); }
+  const sheet = state.sheet, id = state.node.id, at = index >>> 0;
+  deleteThrough(sheet, self, at, () => deleteRuleFrom(sheet, id, at, what));
+}
+const requireArgs = (args, count, what) => {
+  if (args.length < count) {
+    throw new TypeErrorOf('Failed to execute ' + what + ': ' + count + ' argument' + (count > 1 ? 's' : '') +
+                          ' required, but only ' + args.length + ' present.');
+  }
+};
+
+members(CSSRule.prototype, {
+  get cssText() {
+    const state = rule(this);
+    if (!state.sheet) { return state.text; }
+    const text = ruleText(state.sheet, state.node.id);
+    return text === null ? state.text : text;
+  },
+  // Setting a rule's text does nothing, as CSSOM has it.
+  set cssText(value) { rule(this); },
+  get parentRule() { return rule(this).parent; },
+  get parentStyleSheet() { return rule(this).sheet; },
+  get type() { const found = ruleTypes[rule(this).node.kind]; return found === undefined ? 0 : found; },
+});
+members(ruleClasses.CSSStyleRule.prototype, {
+  get selectorText() { return ruleOf(this, 'CSSStyleRule').node.prelude; },
+  set selectorText(value) {
+    const state = ruleOf(this, 'CSSStyleRule');
+    // A selector that does not parse leaves the rule as it was.
+    if (state.sheet && setRulePrelude(state.sheet, state.node.id, StringOf(value))) { refresh(state.sheet); }
+  },
+});
+members(CSSGroupingRule.prototype, {
+  get cssRules() { return ruleOf(this, 'CSSGroupingRule').list; },
+  insertRule(text, index = 0) {
+    const what = "'insertRule' on 'CSSGroupingRule'";
+    requireArgs(arguments, 1, what);
+    return insertInto(this, ruleOf(this, 'CSSGroupingRule'), text, index, what);
+  },
+  deleteRule(index) {
+    const what = "'deleteRule' on 'CSSGroupingRule'";
+    requireArgs(arguments, 1, what);
+    deleteFrom(this, ruleOf(this, 'CSSGroupingRule'), index, what);
+  },
+});
+members(CSSConditionRule.prototype, {
+  get conditionText() {
+    const state = rule(this);
+    if (state.node.kind !== 'CSSMediaRule' && state.node.kind !== 'CSSSupportsRule' && state.node.kind !== 'CSSContainerRule') {
+      throw new TypeErrorOf('Illegal invocation: not a CSSConditionRule');
+    }
+    return state.node.prelude;
+  },
+});
+// A rule's media list: its text, read only here.
+const mediaListState = new WeakMapOf();
+function mediaListOf(state) {
+  if (!state.media) {
+    state.media = objectCreate(MediaList.prototype);
+    weakMapSet(mediaListState, state.media, state);
+  }
+  return state.media;
+}
+const mediaText = list => {
+  const state = stateOf(mediaListState, list, 'MediaList');
+  if (state.sheet) { refresh(state.sheet); }
+  return state.node.kind === 'CSSImportRule' ? state.node.extra : state.node.prelude;
+};
+const mediaItems = list => {
+  const text = mediaText(list);
+  const items = [];
+  let depth = 0, start = 0;
+  for (let i = 0; i <= text.length; ++i) {
+    const c = text[i];
+    if (c === '(') { ++depth; } else if (c === ')') { --depth; }
+    if (i === text.length || (c === ',' && depth === 0)) {
+      const item = stringTrim(stringSlice(text, start, i));
+      if (item !== '') { append(items, item); }
+      start = i + 1;
+    }
+  }
+  return items;
+};
+members(MediaList.prototype, {
+  get mediaText() { return mediaText(this); },
+  set mediaText(value) { mediaText(this); },
+  get length() { return mediaItems(this).length; },
+  item(index) { const found = mediaItems(this)[index >>> 0]; return found === undefined ? null : found; },
+  appendMedium(medium) { mediaText(this); },
+  deleteMedium(medium) { mediaText(this); },
+  toString() { return mediaText(this); },
+});
+members(ruleClasses.CSSMediaRule.prototype, { get media() { return mediaListOf(ruleOf(this, 'CSSMediaRule')); } });
+members(ruleClasses.CSSContainerRule.prototype, {
+  get containerName() {
+    const text = ruleOf(this, 'CSSContainerRule').node.prelude;
+    const open = stringIndexOf(text, '(');
+    return open > 0 ? stringTrim(stringSlice(text, 0, open)) : '';
+  },
+  get containerQuery() {
+    const text = ruleOf(this, 'CSSContainerRule').node.prelude;
+    const open = stringIndexOf(text, '(');
+    return open >= 0 ? stringSlice(text, open) : text;
+  },
+});
+members(ruleClasses.CSSImportRule.prototype, {
+  get href() { return ruleOf(this, 'CSSImportRule').node.prelude; },
+  get media() { return mediaListOf(ruleOf(this, 'CSSImportRule')); },
+  get styleSheet() { ruleOf(this, 'CSSImportRule'); return null; },
+  get layerName() { ruleOf(this, 'CSSImportRule'); return null; },
+  get supportsText() { ruleOf(this, 'CSSImportRule'); return null; },
+});
+members(ruleClasses.CSSPageRule.prototype, {
+  get selectorText() { return ruleOf(this, 'CSSPageRule').node.prelude; },
+  set selectorText(value) { ruleOf(this, 'CSSPageRule'); },
+});
+members(ruleClasses.CSSNamespaceRule.prototype, {
+  get namespaceURI() { return ruleOf(this, 'CSSNamespaceRule').node.extra; },
+  get prefix() { return ruleOf(this, 'CSSNamespaceRule').node.prelude; },
+});
+members(ruleClasses.CSSLayerBlockRule.prototype, { get name() { return ruleOf(this, 'CSSLayerBlockRule').node.prelude; } });
+members(ruleClasses.CSSLayerStatementRule.prototype, {
+  get nameList() {
+    const text = ruleOf(this, 'CSSLayerStatementRule').node.prelude;
+    const names = [];
+    let start = 0;
+    for (let i = 0; i <= text.length; ++i) {
+      if (i === text.length || text[i] === ',') { append(names, stringTrim(stringSlice(text, start, i))); start = i + 1; }
+    }
+    return freeze(names);
+  },
+});
+// @keyframes: its keyframes by key text.
+const keyframes = self => ruleOf(self, 'CSSKeyframesRule');
+members(ruleClasses.CSSKeyframesRule.prototype, {
+  get name() { return keyframes(this).node.prelude; },
+  set name(value) { keyframes(this); },
+  get cssRules() { return keyframes(this).list; },
+  get length() { return listItems(keyframes(this).list).length; },
+  appendRule(text) {
+    const what = "'appendRule' on 'CSSKeyframesRule'";
+    requireArgs(arguments, 1, what);
+    const state = keyframes(this);
+    // A text that is not one keyframe is ignored.
+    try { insertInto(this, state, text, listItems(state.list).length, what); } catch (e) {
+      if (!(e instanceof DOMExceptionOf) || e.name !== 'SyntaxError') { throw e; }
+    }
+  },
+  deleteRule(key) {
+    requireArgs(arguments, 1, "'deleteRule' on 'CSSKeyframesRule'");
+    const state = keyframes(this);
+    if (state.sheet) {
+      const sheet = state.sheet;
+      const view = refresh(sheet);
+      const key_text = StringOf(key);
+      if (deleteKeyframe(sheet, state.node.id, key_text)) {
+        // Its object goes out of the view as any rule taken out does.
+        view.version = -1;
+        refresh(sheet);
+      }
+    }
+  },
+  findRule(key) {
+    requireArgs(arguments, 1, "'findRule' on 'CSSKeyframesRule'");
+    const state = keyframes(this);
+    const items = listItems(state.list);
+    const wanted = stringToLowerCase(stringTrim(StringOf(key)));
+    const normal = wanted === 'from' ? '0%' : wanted === 'to' ? '100%' : wanted;
+    for (let i = items.length - 1; i >= 0; --i) {
+      if (weakMapGet(ruleState, items[i]).node.prelude === normal) { return items[i]; }
+    }
+    return null;
+  },
+});
+members(ruleClasses.CSSKeyframeRule.prototype, {
+  get keyText() { return ruleOf(this, 'CSSKeyframeRule').node.prelude; },
+  set keyText(value) {
+    const state = ruleOf(this, 'CSSKeyframeRule');
+    if (!state.sheet) { return; }
+    if (!setRulePrelude(state.sheet, state.node.id, StringOf(value))) {
+      throw domError('SyntaxError', "Failed to set the 'keyText' property on 'CSSKeyframeRule': The key '" +
+                     StringOf(value) + "' is invalid and cannot be parsed");
+    }
+    refresh(state.sheet);
+  },
+});
+
+// The sheet's own list and edits: the native's, the view refreshed after.
+function rulesOfSheet() {
+  ruleVersion(this);
+  return refresh(this).list;
 }
 for (const name of ['cssRules', 'rules']) {
   defineProperty(CSSStyleSheetOf.prototype, name, {get: rulesOfSheet, enumerable: true, configurable: true});
 }
+members(CSSStyleSheetOf.prototype, {
+  insertRule(text, index = 0) {
+    // The native checks `this` and converts the arguments first.
+    const args = arguments;
+    const done = {index: 0};
+    ruleVersion(this);
+    return editRules(this, null, () => { done.index = ReflectApply(sheetInsertRule, this, args); return done; }, true).index;
+  },
+  deleteRule(index) {
+    const args = arguments;
+    ruleVersion(this);
+    const at = index >>> 0;
+    deleteThrough(this, null, at, () => ReflectApply(sheetDeleteRule, this, args));
+  },
+  replaceSync(text) {
+    ReflectApply(sheetReplaceSync, this, arguments);
+    refresh(this);
+  },
+  // The sheet's rules replaced at once (a constructed sheet imports
+  // nothing, so there is nothing to wait for).
+  replace(text) {
+    try {
+      ReflectApply(sheetReplaceSync, this, arguments);
+      refresh(this);
+    } catch (e) {
+      return promiseReject(e);
+    }
+    return promiseResolve(this);
+  },
+});
 members(StyleSheet.prototype, {
-  get type() { callFunction(sheetRules, this); return 'text/css'; },
-  get href() { callFunction(sheetRules, this); return null; },
-  get title() { callFunction(sheetRules, this); return null; },
-  get parentStyleSheet() { callFunction(sheetRules, this); return null; },
+  get type() { ruleVersion(this); return 'text/css'; },
+  get href() { ruleVersion(this); return null; },
+  get title() { ruleVersion(this); return null; },
+  get parentStyleSheet() { ruleVersion(this); return null; },
 });
 members(CSSStyleSheetOf.prototype, {
-  get ownerRule() { callFunction(sheetRules, this); return null; },
+  get ownerRule() { ruleVersion(this); return null; },
 });
 
 // --- Navigator, screen and their parts ------------------------------------
@@ -1470,6 +1831,8 @@ members(StyleSheetListOf.prototype, {
   item(index) { const list = checkedList(this, 'StyleSheetList'); const item = list[index >>> 0]; return item === undefined ? null : item; },
   get length() { return listLength(checkedList(this, 'StyleSheetList')); },
 });
+// An indexed list: iterated as an array is.
+defineProperty(StyleSheetListOf.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
 
 // --- Interfaces of objects nothing here makes yet ---------------------------
 // SVG's animated values and element internals: their
