@@ -587,7 +587,9 @@ TEST(WindowMessagingTest, TheGlueConvertsAndRefusesAsWebIdlSays) {
   ASSERT_TRUE(site.Commit("<!DOCTYPE html><p>"));
   const std::string prelude =
       "const run = f => { try { return String(f()); } catch (e) { return 'throw:' + e.name; } };"
-      "const iterates = f => ({[Symbol.iterator]: f});";
+      "const iterates = f => ({[Symbol.iterator]: f});"
+      "const worker = () => new Worker(URL.createObjectURL(new Blob([''],"
+      " {type: 'text/javascript'})));";
   const ExpressionCase kCases[] = {
       {"[structuredClone.length, postMessage.length].join()", "1,1"},
       {"run(() => structuredClone())", "throw:TypeError"},
@@ -662,6 +664,14 @@ TEST(WindowMessagingTest, TheGlueConvertsAndRefusesAsWebIdlSays) {
       {"run(() => postMessage(1, '*', [new ArrayBuffer(1)]))", "throw:DataCloneError"},
       {"run(() => postMessage(1, {transfer: [new MessageChannel().port1]}))",
        "throw:DataCloneError"},
+      // A worker's postMessage: the same two forms, and only data crosses.
+      {"Worker.prototype.postMessage.length", "1"},
+      {"run(() => worker().postMessage())", "throw:TypeError"},
+      {"run(() => worker().postMessage(1, 5))", "throw:TypeError"},
+      {"run(() => worker().postMessage(1, {transfer: [5]}))", "throw:TypeError"},
+      {"run(() => worker().postMessage(1, [new ArrayBuffer(1)]))", "throw:DataCloneError"},
+      {"run(() => worker().postMessage(1, []))", "undefined"},
+      {"run(() => worker().postMessage({a: 1}, {transfer: []}))", "undefined"},
   };
   ExpectEachExpression(site, prelude, kCases);
 }

@@ -821,12 +821,28 @@ bool InstallNatives(RenderFrame* frame, script::ScriptContext* context,
          define("postToWorker", 2,
                 base::BindRepeating(
                     [](RenderFrame* frame, script::ScriptArguments& args) {
+                      // (id, message, transfer or options, the page's
+                      // argument count): id 0 is a worker still loading; the
+                      // message is only checked here, and sent once it runs.
                       std::optional<int32_t> id = IdAt(args, 0);
-                      // Id 0: a worker still loading; the message is only
-                      // checked here, and sent once it runs.
+                      if (!id) {
+                        return false;
+                      }
+                      constexpr char kPrefix[] = "Failed to execute 'postMessage' on 'Worker': ";
+                      if (args.size() > 3 && args.args()[3].isNumber() &&
+                          args.args()[3].toNumber() < 1) {
+                        return args.ThrowTypeError(std::string(kPrefix) +
+                                                   "1 argument required, but only 0 present.");
+                      }
+                      JS::RootedValue transfer(args.cx());
+                      if (!PostMessageTransferList(args.cx(), args.args().get(2),
+                                                   std::string(kPrefix) + "parameter 2",
+                                                   &transfer) ||
+                          !RefuseTransferAcross(args.cx(), transfer, kPrefix)) {
+                        return false;
+                      }
                       std::optional<base::Value> data =
-                          id ? MessageDataOf(args.cx(), args.args().get(1), "Worker")
-                             : std::nullopt;
+                          MessageDataOf(args.cx(), args.args().get(1), "Worker");
                       if (!data) {
                         return false;
                       }

@@ -1160,12 +1160,15 @@ class Worker extends PlatformEventTarget {
       this.#pending = [];
     });
   }
+  // (message, transfer) or (message, options): the native converts the
+  // second argument and counts the page's.
   postMessage(message) {
     if (this.#terminated) { return; }
+    const second = arguments.length > 1 ? arguments[1] : undefined;
     if (this.#id) {
-      natives.postToWorker(this.#id, message);
+      natives.postToWorker(this.#id, message, second, arguments.length);
     } else {
-      natives.postToWorker(0, message);  // what cannot be sent throws now
+      natives.postToWorker(0, message, second, arguments.length);  // what cannot be sent throws now
       append(this.#pending, message);
     }
   }
@@ -1190,10 +1193,11 @@ class SharedWorkerPort extends PlatformEventTarget {
     const state = weakMapGet(sharedWorkerPorts, this);
     if (!state) { throw new TypeErrorOf('Illegal invocation'); }
     if (state.closed) { return; }
+    const second = arguments.length > 1 ? arguments[1] : undefined;
     if (state.id) {
-      natives.postToWorker(state.id, message);
+      natives.postToWorker(state.id, message, second, arguments.length);
     } else {
-      natives.postToWorker(0, message);  // what cannot be sent throws now
+      natives.postToWorker(0, message, second, arguments.length);  // what cannot be sent throws now
       append(state.pending, message);
     }
   }
@@ -1278,7 +1282,8 @@ class ServiceWorker extends PlatformEventTarget {
   get state() { serviceWorkerOf(this); return 'activated'; }
   postMessage(message) {
     const state = serviceWorkerOf(this);
-    natives.postToWorker(state.id, message);
+    natives.postToWorker(state.id, message, arguments.length > 1 ? arguments[1] : undefined,
+                         arguments.length);
   }
 }
 class ServiceWorkerRegistration extends PlatformEventTarget {
