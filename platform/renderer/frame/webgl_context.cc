@@ -1854,10 +1854,11 @@ std::optional<std::string> Context::Draw(uint32_t mode, const std::vector<uint32
         }
       } else {
         const int bytes = TypeBytes(array.type);
-        const uint64_t stride = array.stride ? array.stride : uint64_t{bytes} * array.size;
+        const uint64_t stride =
+            array.stride ? array.stride : static_cast<uint64_t>(bytes) * array.size;
         const uint64_t at = static_cast<uint64_t>(array.offset) + uint64_t{index} * stride;
         const std::vector<uint8_t>& data = array.buffer->bytes();
-        if (at + uint64_t{bytes} * array.size > data.size()) {
+        if (at + static_cast<uint64_t>(bytes) * array.size > data.size()) {
           // Past the buffer's end.
           SetError(kInvalidOperation);
           return std::nullopt;
