@@ -1893,7 +1893,10 @@ std::optional<std::string> Context::Draw(uint32_t mode, const std::vector<uint32
   int64_t fragments = 0;
   bool stopped = false;
   bool failed = false;
-  const auto [box_x0, box_y0, box_x1, box_y1] = WriteBox();
+  // Named copies: the fragment step below captures them, which structured
+  // bindings cannot be in every compiler we build with.
+  const std::array<int64_t, 4> box = WriteBox();
+  const int64_t box_x0 = box[0], box_y0 = box[1], box_x1 = box[2], box_y1 = box[3];
   // Shades the point whose corners weigh `weights` (perspective-corrected
   // from the screen weights) at pixel (px, py).
   const auto shade = [&](const Vertex* const* corners, const double* screen, int n, int64_t px,
