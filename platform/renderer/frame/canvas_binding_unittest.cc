@@ -21,24 +21,6 @@
 namespace content {
 namespace {
 
-struct ExpressionCase {
-  const char* expression;
-  const char* expected;
-};
-
-// Each expression runs after `prelude` in a function of its own; its value
-// as a string is compared.
-template <size_t N>
-void ExpectEachExpression(SiteRenderer& site, const std::string& prelude,
-                          const ExpressionCase (&cases)[N]) {
-  for (const ExpressionCase& test : cases) {
-    SCOPED_TRACE(test.expression);
-    EXPECT_EQ(
-        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
-        test.expected);
-  }
-}
-
 // A fresh 8x8 canvas per case, `px(x, y)` its pixel there as "r,g,b,a",
 // `run(f)` f's value or the name of what it threw.
 constexpr char kPrelude[] =

@@ -15,22 +15,6 @@
 namespace content {
 namespace {
 
-struct ExpressionCase {
-  const char* expression;
-  const char* expected;
-};
-
-template <size_t N>
-void ExpectEachExpression(SiteRenderer& site, const std::string& prelude,
-                          const ExpressionCase (&cases)[N]) {
-  for (const ExpressionCase& test : cases) {
-    SCOPED_TRACE(test.expression);
-    EXPECT_EQ(
-        site.EvaluateString("(() => {" + prelude + "return String(" + test.expression + ");})()"),
-        test.expected);
-  }
-}
-
 // Helpers the expressions share: a rectangle, a matrix and a point as
 // numbers rounded to 2 places, a call's exception name.
 constexpr char kPrelude[] =

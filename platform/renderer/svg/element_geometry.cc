@@ -110,6 +110,18 @@ double Length(const dom::Element& element, std::string_view name, Axis axis) {
   return LengthAttribute(element, name, axis).value_or(0);
 }
 
+// A circle's or an ellipse's radii (an ellipse's missing one is the
+// other's, as SVG's auto has it).
+std::pair<double, double> RadiiOf(const dom::Element& element) {
+  if (element.HasTag("circle")) {
+    const double r = Length(element, "r", Axis::kDiagonal);
+    return {r, r};
+  }
+  std::optional<double> x = LengthAttribute(element, "rx", Axis::kX);
+  std::optional<double> y = LengthAttribute(element, "ry", Axis::kY);
+  return {x.value_or(y.value_or(0)), y.value_or(x.value_or(0))};
+}
+
 // The transform an element's content is drawn through into its parent's
 // user space: an <svg>'s viewport (where it is placed and its viewBox),
 // anyone else's transform attribute (none when it does not parse).
@@ -249,15 +261,7 @@ std::optional<Path> ShapeOutline(const dom::Element& element) {
   }
   if (element.HasTag("circle") || element.HasTag("ellipse")) {
     const Point center{Length(element, "cx", Axis::kX), Length(element, "cy", Axis::kY)};
-    double rx, ry;
-    if (element.HasTag("circle")) {
-      rx = ry = Length(element, "r", Axis::kDiagonal);
-    } else {
-      std::optional<double> x = LengthAttribute(element, "rx", Axis::kX);
-      std::optional<double> y = LengthAttribute(element, "ry", Axis::kY);
-      rx = x.value_or(y.value_or(0));
-      ry = y.value_or(x.value_or(0));
-    }
+    const auto [rx, ry] = RadiiOf(element);
     if (rx <= 0 || ry <= 0) {
       return path;
     }
@@ -353,15 +357,7 @@ double StrokeWidth(const dom::Element& element) {
 
 double TotalLength(const dom::Element& element) {
   if (element.HasTag("circle") || element.HasTag("ellipse")) {
-    double rx, ry;
-    if (element.HasTag("circle")) {
-      rx = ry = Length(element, "r", Axis::kDiagonal);
-    } else {
-      std::optional<double> x = LengthAttribute(element, "rx", Axis::kX);
-      std::optional<double> y = LengthAttribute(element, "ry", Axis::kY);
-      rx = x.value_or(y.value_or(0));
-      ry = y.value_or(x.value_or(0));
-    }
+    const auto [rx, ry] = RadiiOf(element);
     if (rx <= 0 || ry <= 0) {
       return 0;
     }
