@@ -97,6 +97,22 @@ bool Brand(ScriptArguments& args) {
 
 }  // namespace
 
+bool AdoptNewTargetPrototype(JSContext* cx, const JS::CallArgs& args, JS::HandleObject object) {
+  if (!args.isConstructing() || !args.newTarget().isObject()) {
+    return true;
+  }
+  JS::RootedObject new_target(cx, &args.newTarget().toObject());
+  JS::RootedValue proto(cx);
+  if (!JS_GetProperty(cx, new_target, "prototype", &proto)) {
+    return false;
+  }
+  if (!proto.isObject()) {
+    return true;
+  }
+  JS::RootedObject proto_object(cx, &proto.toObject());
+  return JS_SetPrototype(cx, object, proto_object);
+}
+
 bool ReturnString(JSContext* cx, JS::CallArgs& args, std::string_view text) {
   JSString* string = NewString(cx, text);
   if (!string) {

@@ -63,6 +63,11 @@ struct ModuleInterfaceSpec {
 bool ReturnString(JSContext* cx, JS::CallArgs& args, std::string_view text);
 bool ReturnStringArray(JSContext* cx, JS::CallArgs& args, const std::vector<std::string>& texts);
 
+// Gives `object`, made by a constructor, the prototype of the call's new
+// target, so that a page's subclass makes objects of the subclass. Leaves
+// it as made when the target's prototype is not an object.
+bool AdoptNewTargetPrototype(JSContext* cx, const JS::CallArgs& args, JS::HandleObject object);
+
 // The result of a promise-returning operation whose glue returned `ok`:
 // a failure with an exception becomes a promise rejected with it. An
 // uncatchable end (the script budget's) stays one.

@@ -921,17 +921,8 @@ bool ConstructOfflineAudioContext(JSContext* cx, JS::CallArgs& args,
   }
   JS::SetReservedSlot(object, 0, JS::Int32Value(self.graph_id));
   JS::SetReservedSlot(object, 2, JS::NullValue());
-  // A subclass's objects are of the subclass.
-  JS::RootedObject new_target(cx, &args.newTarget().toObject());
-  JS::RootedValue proto(cx);
-  if (!JS_GetProperty(cx, new_target, "prototype", &proto)) {
+  if (!script::AdoptNewTargetPrototype(cx, args, object)) {
     return false;
-  }
-  if (proto.isObject()) {
-    JS::RootedObject proto_object(cx, &proto.toObject());
-    if (!JS_SetPrototype(cx, object, proto_object)) {
-      return false;
-    }
   }
   if (!NewNode(cx, args, self, audio::NodeKind::kDestination)) {
     return false;

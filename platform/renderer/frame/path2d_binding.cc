@@ -11,6 +11,7 @@
 #include <string>
 
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/canvas_binding.h"
@@ -199,16 +200,8 @@ bool ConstructPath2D(JSContext* cx, JS::CallArgs& args, const script::Path2DOrDO
   const size_t bytes = BytesOf(*path);
   JS::SetReservedSlot(object, 0, JS::PrivateValue(path.release()));
   JS::AddAssociatedMemory(object, bytes, JS::MemoryUse::Embedding1);
-  JS::RootedObject new_target(cx, &args.newTarget().toObject());
-  JS::RootedValue proto(cx);
-  if (!JS_GetProperty(cx, new_target, "prototype", &proto)) {
+  if (!script::AdoptNewTargetPrototype(cx, args, object)) {
     return false;
-  }
-  if (proto.isObject()) {
-    JS::RootedObject proto_object(cx, &proto.toObject());
-    if (!JS_SetPrototype(cx, object, proto_object)) {
-      return false;
-    }
   }
   args.rval().setObject(*object);
   return true;
