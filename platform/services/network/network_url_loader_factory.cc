@@ -168,6 +168,9 @@ class CurlWorker {
 
   std::mutex lock_;
   std::deque<Command> commands_;  // guarded by lock_
+  // The worker thread's batch taken from `commands_`: a member, so the
+  // thread reuses its storage and it always belongs to the worker.
+  std::deque<Command> running_commands_;
   bool stop_ = false;             // guarded by lock_
 
   std::atomic<uint64_t> next_id_{0};
@@ -465,13 +468,13 @@ void CurlWorker::Run() {
   // Often enough to notice a stall soon after it passes the timeout.
   const int64_t poll_ms = std::clamp<int64_t>(options_.stall_timeout.InMilliseconds() / 4, 5, 1000);
   while (true) {
-    std::deque<Command> commands;
     {
       std::lock_guard<std::mutex> hold(lock_);
       if (stop_) break;
-      commands.swap(commands_);
+      running_commands_.swap(commands_);
     }
-    for (Command& command : commands) RunCommand(command);
+    for (Command& command : running_commands_) RunCommand(command);
+    running_commands_.clear();
 
     int running = 0;
     curl_multi_perform(multi_, &running);
