@@ -4001,7 +4001,9 @@ bool DomWorld::InstallModuleInterfaces(const ModuleInterfaceSpec* specs, size_t 
     AppendEnabledRuntimeMethods(spec->runtime_methods, enabled, &members.runtime_methods);
     JS::RootedObject proto(cx, NewLazyPrototype(cx, parent, constructor, std::move(members)));
     if (!proto || !DefineConstants(cx, constructor, spec->constants) ||
-        (spec->static_methods && !JS_DefineFunctions(cx, constructor, spec->static_methods))) {
+        (spec->static_methods && !JS_DefineFunctions(cx, constructor, spec->static_methods)) ||
+        (spec->static_properties &&
+         !JS_DefineProperties(cx, constructor, spec->static_properties))) {
       return false;
     }
     JS::RootedValue value(cx, JS::ObjectValue(*constructor));

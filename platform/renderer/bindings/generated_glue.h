@@ -56,6 +56,8 @@ struct ModuleInterfaceSpec {
   const ModuleRuntimeMethod* runtime_methods;
   // Its static operations, on the interface object (null: none).
   const JSFunctionSpec* static_methods = nullptr;
+  // Its static attributes, on the interface object (null: none).
+  const JSPropertySpec* static_properties = nullptr;
 };
 
 // args.rval() set to `text` (a string) or `texts` (a new array of

@@ -125,6 +125,23 @@ std::optional<std::string> ToUsvString(JSContext* cx, JS::HandleValue value) {
   return ToDomString(cx, value);
 }
 
+std::optional<std::string> ToEnumValue(JSContext* cx, JS::HandleValue value,
+                                       const char* const* values, const char* type,
+                                       std::string_view what) {
+  std::optional<std::string> text = ToDomString(cx, value);
+  if (!text) {
+    return std::nullopt;
+  }
+  for (const char* const* known = values; *known; ++known) {
+    if (*text == *known) {
+      return text;
+    }
+  }
+  ThrowTypeError(cx, std::string(what) + ": The provided value '" + text->substr(0, 64) +
+                         "' is not a valid enum value of type " + type + ".");
+  return std::nullopt;
+}
+
 namespace {
 
 // Web IDL's sequence<T> conversion: an iterable object's items, each

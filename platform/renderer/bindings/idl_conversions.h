@@ -167,6 +167,12 @@ template <typename T>
 [[nodiscard]] std::optional<std::string> ToDomString(JSContext* cx, JS::HandleValue value);
 // USVString: ToString, lone surrogates replaced by U+FFFD.
 [[nodiscard]] std::optional<std::string> ToUsvString(JSContext* cx, JS::HandleValue value);
+// An enumeration: ToString, then one of `values` (their list ends with a
+// null), else a TypeError naming the enumeration `type` and `what` (the
+// value quoted, cut at 64 bytes).
+[[nodiscard]] std::optional<std::string> ToEnumValue(JSContext* cx, JS::HandleValue value,
+                                                     const char* const* values, const char* type,
+                                                     std::string_view what);
 
 // sequence<DOMString>: an iterable object (a TypeError otherwise), each
 // item ToString'd; more than kMaxSequenceLength items is a RangeError (a

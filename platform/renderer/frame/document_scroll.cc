@@ -9,13 +9,13 @@
 
 #include "base/functional/bind.h"
 #include "base/strings/string_number_conversions.h"
-#include "renderer/bindings/idl_conversions.h"
-#include "renderer/bindings/script_context.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/node.h"
+#include "renderer/frame/frame_window.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/screen_binding.h"
+#include "renderer/frame/web_api_dictionaries.h"
 
 namespace content {
 namespace {
@@ -60,62 +60,68 @@ std::optional<int> PixelLength(const std::string& value) {
   return static_cast<int>(std::min(pixels, 1e9));
 }
 
-// A scroll() argument's coordinate: a number, or the dictionary member
-// `member`; absent is `current`, not finite is 0. None with an exception
-// pending.
-std::optional<double> Coordinate(script::ScriptArguments& args, double current,
-                                 const char* member, size_t index) {
-  JSContext* cx = args.cx();
-  if (args.size() >= 2) {
-    std::optional<double> value = args.UnrestrictedDoubleAt(index);
-    if (!value) {
-      return std::nullopt;
-    }
-    return std::isfinite(*value) ? *value : 0;
-  }
-  if (args.size() == 0 || args.args()[0].isNullOrUndefined()) {
-    return current;
-  }
-  if (!args.args()[0].isObject()) {
-    script::idl::ThrowTypeError(cx, "The provided value is not of type 'ScrollToOptions'.");
-    return std::nullopt;
-  }
-  JS::RootedObject options(cx, &args.args()[0].toObject());
-  JS::RootedValue value(cx);
-  if (!JS_GetProperty(cx, options, member, &value)) {
-    return std::nullopt;
-  }
-  if (value.isUndefined()) {
-    return current;
-  }
-  std::optional<double> number = script::idl::ToUnrestrictedDouble(cx, value);
-  if (!number) {
-    return std::nullopt;
-  }
-  return std::isfinite(*number) ? *number : 0;
+// A coordinate a page gave: not finite is 0.
+double Normalized(double value) {
+  return std::isfinite(value) ? value : 0;
 }
 
-enum class ScrollKind { kTo, kBy };
+// The frame's document and its scroll position, or none (no document:
+// nothing scrolls).
+struct Viewport {
+  DocumentScroll* scroll;
+  const dom::Document* document;
+};
+std::optional<Viewport> ViewportOf(RenderFrame* frame) {
+  if (!frame || !frame->document_scroll() || !frame->document()) {
+    return std::nullopt;
+  }
+  return Viewport{frame->document_scroll(), frame->document()};
+}
 
-bool Scroll(RenderFrame* frame, ScrollKind kind, script::ScriptArguments& args) {
-  DocumentScroll* scroll = frame->document_scroll();
-  const dom::Document* document = frame->document();
-  if (!scroll || !document) {
-    args.args().rval().setUndefined();
-    return true;
+// The element that scrolls the viewport: the root element, or the body in
+// quirks mode (no element's box overflows where nothing is laid out).
+const dom::Element* ScrollingElementOf(const dom::Document& document) {
+  return document.quirks_mode() ? BodyOf(document) : document.DocumentElement();
+}
+
+// The frame's viewport when `element` is its document's scrolling
+// element; none for any other element, which does not scroll.
+std::optional<Viewport> ViewportOfElement(JSContext* cx, const dom::Element* element) {
+  std::optional<Viewport> viewport = ViewportOf(FrameOfCurrentWorld(cx));
+  if (!viewport) {
+    JS_ClearPendingException(cx);
+    return std::nullopt;
   }
-  const double base = kind == ScrollKind::kBy ? 0 : scroll->y();
-  std::optional<double> left = Coordinate(args, 0, "left", 0);
-  if (!left) {
-    return false;
+  if (element->document() != viewport->document ||
+      ScrollingElementOf(*viewport->document) != element) {
+    return std::nullopt;
   }
-  std::optional<double> top = Coordinate(args, base, "top", 1);
-  if (!top) {
-    return false;
+  return viewport;
+}
+
+// Scrolls to the options' top, or by it (`kind`); a member left out keeps
+// the position. Nothing scrolls sideways.
+enum class ScrollKind { kTo, kBy };
+void ScrollWithOptions(std::optional<Viewport> viewport, ScrollKind kind,
+                       const script::ScrollToOptions& options) {
+  if (!viewport) {
+    return;
   }
-  scroll->ScrollTo(*document, kind == ScrollKind::kBy ? scroll->y() + *top : *top);
-  args.args().rval().setUndefined();
-  return true;
+  const double current = viewport->scroll->y();
+  if (!options.top) {
+    return;
+  }
+  const double top = Normalized(*options.top);
+  viewport->scroll->ScrollTo(*viewport->document, kind == ScrollKind::kBy ? current + top : top);
+}
+
+void ScrollToY(std::optional<Viewport> viewport, ScrollKind kind, double y) {
+  if (!viewport) {
+    return;
+  }
+  y = Normalized(y);
+  viewport->scroll->ScrollTo(*viewport->document,
+                             kind == ScrollKind::kBy ? viewport->scroll->y() + y : y);
 }
 
 }  // namespace
@@ -189,31 +195,119 @@ void DocumentScroll::FireScroll() {
   fire_scroll_.Run();
 }
 
-bool InstallScroll(RenderFrame* frame, script::ScriptContext* context) {
-  script::ContextScope scope(context);
-  JSContext* cx = context->cx();
-  JS::RootedObject global(cx, context->global());
-  const auto position = [frame](bool vertical, script::ScriptArguments& args) {
-    DocumentScroll* scroll = frame->document_scroll();
-    args.Return(scroll && vertical ? scroll->y() : 0.0);
-    return true;
-  };
-  for (const char* name : {"scrollX", "pageXOffset"}) {
-    if (!context->DefineAccessor(global, name, base::BindRepeating(position, false))) {
-      return false;
-    }
-  }
-  for (const char* name : {"scrollY", "pageYOffset"}) {
-    if (!context->DefineAccessor(global, name, base::BindRepeating(position, true))) {
-      return false;
-    }
-  }
-  return context->DefineFunction(global, "scroll", 0,
-                                 base::BindRepeating(&Scroll, frame, ScrollKind::kTo)) &&
-         context->DefineFunction(global, "scrollTo", 0,
-                                 base::BindRepeating(&Scroll, frame, ScrollKind::kTo)) &&
-         context->DefineFunction(global, "scrollBy", 0,
-                                 base::BindRepeating(&Scroll, frame, ScrollKind::kBy));
+double WindowScrollX(RenderFrame* frame) {
+  std::optional<Viewport> viewport = ViewportOf(frame);
+  return viewport ? viewport->scroll->x() : 0;
+}
+
+double WindowScrollY(RenderFrame* frame) {
+  std::optional<Viewport> viewport = ViewportOf(frame);
+  return viewport ? viewport->scroll->y() : 0;
+}
+
+bool WindowScrollTo(JSContext*, JS::CallArgs& args, RenderFrame* frame,
+                    const script::ScrollToOptions& options) {
+  ScrollWithOptions(ViewportOf(frame), ScrollKind::kTo, options);
+  args.rval().setUndefined();
+  return true;
+}
+
+bool WindowScrollToPosition(JSContext*, JS::CallArgs& args, RenderFrame* frame, double,
+                            double y) {
+  ScrollToY(ViewportOf(frame), ScrollKind::kTo, y);
+  args.rval().setUndefined();
+  return true;
+}
+
+bool WindowScrollBy(JSContext*, JS::CallArgs& args, RenderFrame* frame,
+                    const script::ScrollToOptions& options) {
+  ScrollWithOptions(ViewportOf(frame), ScrollKind::kBy, options);
+  args.rval().setUndefined();
+  return true;
+}
+
+bool WindowScrollByDelta(JSContext*, JS::CallArgs& args, RenderFrame* frame, double,
+                         double y) {
+  ScrollToY(ViewportOf(frame), ScrollKind::kBy, y);
+  args.rval().setUndefined();
+  return true;
+}
+
+bool ElementScrollIntoView(JSContext*, JS::CallArgs& args, dom::Element*,
+                           const script::BooleanOrScrollIntoViewOptions&) {
+  // Where nothing is laid out an element has no place to bring into view.
+  args.rval().setUndefined();
+  return true;
+}
+
+bool ElementScrollIntoViewIfNeeded(JSContext*, JS::CallArgs& args, dom::Element*, bool) {
+  args.rval().setUndefined();
+  return true;
+}
+
+bool ElementScrollTo(JSContext* cx, JS::CallArgs& args, dom::Element* element,
+                     const script::ScrollToOptions& options) {
+  ScrollWithOptions(ViewportOfElement(cx, element), ScrollKind::kTo, options);
+  args.rval().setUndefined();
+  return true;
+}
+
+bool ElementScrollToPosition(JSContext* cx, JS::CallArgs& args, dom::Element* element, double,
+                             double y) {
+  ScrollToY(ViewportOfElement(cx, element), ScrollKind::kTo, y);
+  args.rval().setUndefined();
+  return true;
+}
+
+bool ElementScrollBy(JSContext* cx, JS::CallArgs& args, dom::Element* element,
+                     const script::ScrollToOptions& options) {
+  ScrollWithOptions(ViewportOfElement(cx, element), ScrollKind::kBy, options);
+  args.rval().setUndefined();
+  return true;
+}
+
+bool ElementScrollByDelta(JSContext* cx, JS::CallArgs& args, dom::Element* element, double,
+                          double y) {
+  ScrollToY(ViewportOfElement(cx, element), ScrollKind::kBy, y);
+  args.rval().setUndefined();
+  return true;
+}
+
+bool ElementScrollTop(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  std::optional<Viewport> viewport = ViewportOfElement(cx, element);
+  args.rval().setNumber(viewport ? viewport->scroll->y() : 0.0);
+  return true;
+}
+
+bool SetElementScrollTop(JSContext* cx, JS::CallArgs& args, dom::Element* element, double value) {
+  ScrollToY(ViewportOfElement(cx, element), ScrollKind::kTo, value);
+  args.rval().setUndefined();
+  return true;
+}
+
+bool ElementScrollLeft(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  std::optional<Viewport> viewport = ViewportOfElement(cx, element);
+  args.rval().setNumber(viewport ? viewport->scroll->x() : 0.0);
+  return true;
+}
+
+bool SetElementScrollLeft(JSContext*, JS::CallArgs& args, dom::Element*, double) {
+  // Nothing scrolls sideways.
+  args.rval().setUndefined();
+  return true;
+}
+
+bool ElementScrollWidth(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  args.rval().setInt32(ViewportOfElement(cx, element) ? kViewportWidth : 0);
+  return true;
+}
+
+bool ElementScrollHeight(JSContext* cx, JS::CallArgs& args, dom::Element* element) {
+  std::optional<Viewport> viewport = ViewportOfElement(cx, element);
+  args.rval().setInt32(
+      viewport ? std::max(kViewportHeight, DocumentScroll::DocumentHeight(*viewport->document))
+               : 0);
+  return true;
 }
 
 }  // namespace content

@@ -9,7 +9,10 @@
 //    sideways.
 //  - The page sees scrollX/scrollY (and pageXOffset/pageYOffset) and
 //    scroll(), scrollTo() and scrollBy() (two numbers, or a ScrollToOptions
-//    dictionary's left and top; a value that is not finite counts as 0).
+//    dictionary's left and top; a value that is not finite counts as 0),
+//    declared in idl/scroll.idl with the elements' scrolling members: the
+//    document's scrolling element (its root, or its body in quirks mode)
+//    reads and moves the viewport, any other element stays at its origin.
 //    A change of position fires one "scroll" at the document (it bubbles to
 //    the window) in a task of its own, however many changes came first.
 //  - The browser's edit commands "ScrollToBeginningOfDocument" and
@@ -19,6 +22,8 @@
 #ifndef RENDERER_FRAME_DOCUMENT_SCROLL_H_
 #define RENDERER_FRAME_DOCUMENT_SCROLL_H_
 
+#include <jsapi.h>
+
 #include <string_view>
 
 #include "base/functional/callback.h"
@@ -27,11 +32,13 @@
 
 namespace dom {
 class Document;
-}
+class Element;
+}  // namespace dom
 
 namespace script {
-class ScriptContext;
-}
+struct BooleanOrScrollIntoViewOptions;
+struct ScrollToOptions;
+}  // namespace script
 
 namespace content {
 
@@ -72,9 +79,38 @@ class DocumentScroll {
   base::WeakPtrFactory<DocumentScroll> weak_factory_{this};
 };
 
-// The window's scrolling members on `context`'s global, over `frame`'s
-// scroll position. False when the engine ran out of memory.
-bool InstallScroll(RenderFrame* frame, script::ScriptContext* context);
+// idl/scroll.idl's window members, over `frame`'s scroll position.
+double WindowScrollX(RenderFrame* frame);
+double WindowScrollY(RenderFrame* frame);
+bool WindowScrollTo(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                    const script::ScrollToOptions& options);
+bool WindowScrollToPosition(JSContext* cx, JS::CallArgs& args, RenderFrame* frame, double x,
+                            double y);
+bool WindowScrollBy(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                    const script::ScrollToOptions& options);
+bool WindowScrollByDelta(JSContext* cx, JS::CallArgs& args, RenderFrame* frame, double x,
+                         double y);
+
+// Its element members: the current world's frame's viewport when
+// `element` is its document's scrolling element, else nothing moves.
+bool ElementScrollIntoView(JSContext* cx, JS::CallArgs& args, dom::Element* element,
+                           const script::BooleanOrScrollIntoViewOptions& arg);
+bool ElementScrollIntoViewIfNeeded(JSContext* cx, JS::CallArgs& args, dom::Element* element,
+                                   bool center_if_needed);
+bool ElementScrollTo(JSContext* cx, JS::CallArgs& args, dom::Element* element,
+                     const script::ScrollToOptions& options);
+bool ElementScrollToPosition(JSContext* cx, JS::CallArgs& args, dom::Element* element, double x,
+                             double y);
+bool ElementScrollBy(JSContext* cx, JS::CallArgs& args, dom::Element* element,
+                     const script::ScrollToOptions& options);
+bool ElementScrollByDelta(JSContext* cx, JS::CallArgs& args, dom::Element* element, double x,
+                          double y);
+bool ElementScrollTop(JSContext* cx, JS::CallArgs& args, dom::Element* element);
+bool SetElementScrollTop(JSContext* cx, JS::CallArgs& args, dom::Element* element, double value);
+bool ElementScrollLeft(JSContext* cx, JS::CallArgs& args, dom::Element* element);
+bool SetElementScrollLeft(JSContext* cx, JS::CallArgs& args, dom::Element* element, double value);
+bool ElementScrollWidth(JSContext* cx, JS::CallArgs& args, dom::Element* element);
+bool ElementScrollHeight(JSContext* cx, JS::CallArgs& args, dom::Element* element);
 
 }  // namespace content
 

@@ -590,9 +590,6 @@ void RenderFrame::CreateMainWorld() {
   if (!InstallMessaging(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no messaging for " << document_url_.spec();
   }
-  if (!InstallScroll(this, main_world_.get())) {
-    LOG(ERROR) << "RenderFrame::CreateMainWorld no scrolling for " << document_url_.spec();
-  }
   if (!BindFrameWindow(this, main_world_.get())) {
     LOG(ERROR) << "RenderFrame::CreateMainWorld no window members for " << document_url_.spec();
   }
@@ -681,7 +678,7 @@ script::ScriptContext* RenderFrame::IsolatedWorldContext(int32_t world_id) {
       !InstallDomScripts(context.get()) ||
       !InstallNavigator(this, context.get()) ||
       !InstallCanvas(this, context.get()) || !InstallFonts(this, context.get()) ||
-      !InstallScroll(this, context.get()) || !InstallWebApis(context.get())) {
+      !InstallWebApis(context.get())) {
     LOG(ERROR) << "RenderFrame::IsolatedWorldContext no navigator for world " << world_id;
   }
   script::ScriptContext* raw = context.get();

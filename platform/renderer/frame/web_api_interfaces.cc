@@ -17,6 +17,7 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/frame/cookie_binding.h"
 #include "renderer/frame/dialog_binding.h"
+#include "renderer/frame/document_scroll.h"
 #include "renderer/frame/frame_window.h"
 #include "renderer/frame/fullscreen_binding.h"
 #include "renderer/frame/history_binding.h"

@@ -117,7 +117,14 @@ or a number as itself, else the string, number or boolean conversion).
 Interfaces ([Unwrap=fn]): an argument of the interface's type is an
 object fn(JSObject*) knows (its state, or null for another object),
 passed on as the object; a node interface's argument is a node of it.
-"typedef T Name;" names T for the rest of its file.
+"typedef T Name;" names T for the rest of its file. "enum E { "a", "b" };"
+declares an enumeration: a value is converted as a DOMString, and one that
+is none of E's strings is a TypeError (as an argument, a dictionary member
+or an attribute's value); the C++ side gets the string.
+Static members ("static T op(...);", "static readonly attribute T a;") are
+the interface object's: an operation's [Impl=fn] is fn(cx, args,
+converted...) (a Promise<T> one's refusal its rejection), an attribute's
+[Impl=fn] fn(cx, args) and its [Get=fn] `T fn(cx)`.
 Dictionaries ("dictionary D : P { type member = default; };") become C++
 structs with a converter; members are read in lexicographic order, as Web
 IDL orders them. Argument types: DOMString (and USVString, CSSOMString),
@@ -184,7 +191,7 @@ def main_module(argv):
         model = idl_model.Model(base + modules)
         types = idl_emitter.Types(model.dictionaries, model.callbacks, model.callback_interfaces,
                                   model.node_interfaces, model.element_interfaces,
-                                  model.unwrappers)
+                                  model.unwrappers, model.enums)
         ours = lambda declaration: declaration['source'] in modules
         # The DOM's unions are the DOM header's; the module's own new ones
         # are written into its include.
@@ -210,7 +217,7 @@ def main(argv):
         model = idl_model.Model(argv[3:])
         types = idl_emitter.Types(model.dictionaries, model.callbacks, model.callback_interfaces,
                                   model.node_interfaces, model.element_interfaces,
-                                  model.unwrappers)
+                                  model.unwrappers, model.enums)
         text = idl_emitter.emit(model.interfaces, types)
         header = idl_emitter.emit_dictionaries(types, model.dictionaries)
     except ParseError as error:

@@ -59,8 +59,10 @@ def union_kind_constant(member):
 
 class Types:
     def __init__(self, dictionaries, callbacks, callback_interfaces=(), node_interfaces=(),
-                 element_interfaces=(), unwrappers=None):
+                 element_interfaces=(), unwrappers=None, enums=None):
         self.dictionaries = {d['name']: d for d in dictionaries}
+        # Enumerations: name -> the strings a value may be.
+        self.enums = dict(enums or {})
         self.callbacks = callbacks
         # Callback interfaces: any object is one (a function, or an object
         # with the operation, which the caller looks up when it calls).
@@ -79,12 +81,14 @@ class Types:
         if type_name.startswith('('):
             if type_name not in self.unions:
                 for member in union_members(type_name):
-                    if self.kind(member) in ('any', 'union', 'objects'):
+                    if self.kind(member) in ('any', 'union', 'objects', 'enum'):
                         raise ParseError('%s: a union of %s' % (type_name, member))
                 self.unions.append(type_name)
             return 'union'
         if type_name in STRING_TYPES:
             return 'string'
+        if type_name in self.enums:
+            return 'enum'
         if type_name == 'boolean':
             return 'boolean'
         if type_name in INTEGER_TYPES:
@@ -120,7 +124,7 @@ class Types:
     def plain_type(self, type_name, nullable):
         """The C++ type of a converted value kept without rooting."""
         kind = self.kind(type_name)
-        if kind == 'string':
+        if kind in ('string', 'enum'):
             return 'std::optional<std::string>' if nullable else 'std::string'
         if kind == 'boolean':
             return 'bool'
@@ -156,10 +160,11 @@ class Types:
         expression naming the value in messages."""
         kind = self.kind(type_name)
         lines = []
-        if nullable and kind in ('string', 'node', 'interface', 'object', 'callback', 'event',
-                                 'buffer'):
+        if nullable and kind in ('string', 'enum', 'node', 'interface', 'object', 'callback',
+                                 'event', 'buffer'):
             lines.append('if (%s.isNullOrUndefined()) {' % value)
-            lines.append('  %s = %s;' % (target, 'std::nullopt' if kind == 'string' else 'nullptr'))
+            lines.append('  %s = %s;' % (target, 'std::nullopt' if kind in ('string', 'enum')
+                                          else 'nullptr'))
             lines.append('} else {')
             inner = self.convert_into(type_name, False, attributes, value, target, what)
             lines.extend('  ' + line for line in inner)
@@ -178,6 +183,17 @@ class Types:
             function = 'ToUsvString' if type_name == 'USVString' else 'ToDomString'
             lines.append('  std::optional<std::string> converted = idl::%s(cx, %s);' %
                          (function, value))
+            lines.append('  if (!converted) {')
+            lines.append('    return false;')
+            lines.append('  }')
+            lines.append('  %s = std::move(*converted);' % target)
+            lines.append('}')
+        elif kind == 'enum':
+            values = ''.join('"%s", ' % v for v in self.enums[type_name])
+            lines.append('{')
+            lines.append('  static constexpr const char* kValues[] = {%snullptr};' % values)
+            lines.append('  std::optional<std::string> converted = idl::ToEnumValue(cx, %s, '
+                         'kValues, "%s", %s);' % (value, type_name, what))
             lines.append('  if (!converted) {')
             lines.append('    return false;')
             lines.append('  }')
@@ -354,7 +370,7 @@ class Types:
         if type_name in NODE_LIST_TYPES:
             return ['return ReturnNodeArray(cx, args, %s, "%s");' % (expression, type_name)]
         kind = self.kind(type_name)
-        if kind == 'string':
+        if kind in ('string', 'enum'):
             if nullable:
                 return ['const std::optional<std::string> value = %s;' % expression,
                         'if (!value) {', '  args.rval().setNull();', '  return true;', '}',
@@ -402,12 +418,15 @@ class Types:
     def literal(self, type_name, nullable, default):
         kind = self.kind(type_name)
         if default is None:
-            return {'string': '{}', 'boolean': 'false', 'integer': '0', 'number': '0',
+            return {'string': '{}', 'enum': '{}', 'boolean': 'false', 'integer': '0',
+                    'number': '0',
                     'node': 'nullptr', 'interface': 'nullptr', 'strings': '{}',
                     'numbers': '{}'}[kind]
         if default == 'null':
-            return 'std::nullopt' if kind == 'string' else 'nullptr'
+            return 'std::nullopt' if kind in ('string', 'enum') else 'nullptr'
         if default.startswith('"'):
+            if kind == 'enum' and default.strip('"') not in self.enums[type_name]:
+                raise ParseError('%s is no value of %s' % (default, type_name))
             return 'std::string(%s)' % default
         if default == '[]':
             return '{}'
@@ -555,7 +574,7 @@ def overload_categories(types, type_name, nullable, optional):
             kinds += ['boolean', 'to-boolean']
         elif kind in ('integer', 'number'):
             kinds += ['number', 'to-number']
-        elif kind == 'string':
+        elif kind in ('string', 'enum'):
             kinds.append('string')
         elif kind == 'any':
             kinds.append('any')
@@ -712,7 +731,7 @@ def script_value_lines(types, argument, var, target):
     optional = argument['optional'] and argument['default'] is None and kind not in (
         'any', 'objects', 'object', 'callback')
     value = '*' + var if optional else var
-    if kind == 'string':
+    if kind in ('string', 'enum'):
         inner = ['JSString* text = NewString(cx, %s);' % ('*' + value if nullable else value),
                  'if (!text) {', '  return false;', '}', '%s.setString(text);' % target]
         if nullable:
@@ -953,6 +972,9 @@ def emit_glue(types, interface, out):
     for member in interface['members']:
         attributes = member.get('attributes', {})
         this = attributes.get('This', interface_this)
+        if member.get('static'):
+            emit_static_member(types, interface, member, label, out)
+            continue
         if (interface_this == SCRIPT_IMPL_THIS or 'ScriptImpl' in attributes or
                 (interface.get('partial') and 'ScriptImpl' in interface['attributes'])):
             emit_script_impl_member(types, interface, member, label, out, this)
@@ -975,18 +997,6 @@ def emit_glue(types, interface, out):
         if member['kind'] == 'operation':
             impl = attributes.get('Impl')
             prefix = "Failed to execute '%s' on '%s'" % (member['name'], label)
-            if member.get('static'):
-                # No `this`: fn(cx, args, converted...).
-                if 'overload' in member or is_promise(member):
-                    raise ParseError('%s: a static operation is neither overloaded nor a '
-                                     'promise\'s' % prefix)
-                body = count_check(member, prefix)
-                lines, passed = argument_lines(types, member, 0, prefix)
-                body.extend(lines)
-                body.append('args.rval().setUndefined();')
-                body.append('return %s(%s);' % (impl, ', '.join(['cx', 'args'] + passed)))
-                emit_native(out, glue_name(interface, member, 'static'), body)
-                continue
             body = this_lines(this)
             body.extend(count_check(member, prefix))
             lines, passed = argument_lines(types, member, 0, prefix)
@@ -1098,6 +1108,45 @@ def emit_glue(types, interface, out):
         emit_native(out, 'Generated_%s_CssSetter' % name, setter)
 
 
+def emit_static_member(types, interface, member, label, out):
+    """The glue of a static operation or attribute (the interface
+    object's): no `this`; an operation's arguments counted and converted,
+    then fn(cx, args, converted...) (a promise's refusal its rejection); an
+    attribute read by [Impl=fn] fn(cx, args) or [Get=fn] `T fn(cx)`."""
+    attributes = member.get('attributes', {})
+    if member['kind'] == 'attribute':
+        if not member['readonly']:
+            raise ParseError('%s.%s: a static attribute is readonly' %
+                             (interface['name'], member['name']))
+        if 'Impl' in attributes:
+            body = ['return %s(cx, args);' % attributes['Impl']]
+        elif 'Get' in attributes:
+            body = types.return_lines(member['type'], member['nullable'],
+                                      '%s(cx)' % attributes['Get'])
+        else:
+            raise ParseError('%s.%s: a static attribute has [Impl] or [Get]' %
+                             (interface['name'], member['name']))
+        emit_native(out, glue_name(interface, member, 'static_get'), body)
+        return
+    impl = attributes.get('Impl')
+    prefix = "Failed to execute '%s' on '%s'" % (member['name'], label)
+    if 'overload' in member or not impl:
+        raise ParseError('%s: a static operation is not overloaded and names its [Impl]' %
+                         prefix)
+    body = count_check(member, prefix)
+    lines, passed = argument_lines(types, member, 0, prefix)
+    body.extend(lines)
+    body.append('args.rval().setUndefined();')
+    body.append('return %s(%s);' % (impl, ', '.join(['cx', 'args'] + passed)))
+    if is_promise(member):
+        emit_native(out, glue_name(interface, member, 'static_run'), body)
+        emit_native(out, glue_name(interface, member, 'static'),
+                    ['return ReturnRejectionOnFailure(cx, args, %s(cx, argc, vp));' %
+                     glue_name(interface, member, 'static_run')])
+    else:
+        emit_native(out, glue_name(interface, member, 'static'), body)
+
+
 def emit_setter(types, interface, member, label, this, call, out):
     """The setter of an attribute: `this` checked, the value converted,
     then `call` (lines that may use self and value)."""
@@ -1129,7 +1178,12 @@ def reported_natives(interface):
     for member in interface['members']:
         if not (everything or 'PageGraphReported' in member.get('attributes', {})):
             continue
-        if member['kind'] == 'attribute':
+        if member.get('static'):
+            role = 'static_get' if member['kind'] == 'attribute' else 'static'
+            natives[glue_name(interface, member, role)] = (
+                '%s.%s%s' % (label, member['name'], '.get' if role == 'static_get' else ''),
+                'kGetter' if role == 'static_get' else 'kMethod')
+        elif member['kind'] == 'attribute':
             natives[glue_name(interface, member, 'get')] = ('%s.%s.get' % (label, member['name']),
                                                             'kGetter')
             if not member['readonly'] or 'PutForwards' in member['attributes']:
@@ -1205,7 +1259,8 @@ def accessor_entries(interface, on_instance=False):
     flags = 'JSPROP_ENUMERATE | JSPROP_PERMANENT' if on_instance else 'JSPROP_ENUMERATE'
     entries = []
     for member in interface['members']:
-        if member['kind'] != 'attribute' or unforgeable(member) != on_instance:
+        if (member['kind'] != 'attribute' or unforgeable(member) != on_instance or
+                member.get('static')):
             continue
         getter = glue_name(interface, member, 'get')
         if member['readonly'] and 'PutForwards' not in member['attributes']:
@@ -1261,7 +1316,15 @@ def method_entries(interface, on_instance=False):
 def static_entries(interface):
     return ['    JS_FN("%s", %s, %d, JSPROP_ENUMERATE),' %
             (member['name'], glue_name(interface, member, 'static'), required_arguments(member))
-            for member in interface['members'] if member.get('static')]
+            for member in interface['members']
+            if member.get('static') and member['kind'] == 'operation']
+
+
+def static_property_entries(interface):
+    return ['    JS_PSG("%s", %s, JSPROP_ENUMERATE),' %
+            (member['name'], glue_name(interface, member, 'static_get'))
+            for member in interface['members']
+            if member.get('static') and member['kind'] == 'attribute']
 
 
 def emit_tables(interface, out):
@@ -1289,8 +1352,8 @@ def emit(interfaces, types):
         if interface.get('partial'):
             raise ParseError('partial interface %s: a module\'s members of the DOM\'s '
                              'interface are declared in the module' % interface['name'])
-        if static_entries(interface):
-            raise ParseError('%s: static operations are a module interface\'s' %
+        if static_entries(interface) or static_property_entries(interface):
+            raise ParseError('%s: static members are a module interface\'s' %
                              interface['name'])
     is_global = lambda interface: 'Global' in interface['attributes']
     globals_ = [interface for interface in interfaces if is_global(interface)]
@@ -1344,6 +1407,16 @@ def emit(interfaces, types):
     out.append('};')
     out.append('')
     return '\n'.join(out)
+
+
+# Dictionary members whose names are C++ keywords take a trailing
+# underscore as fields (ScrollIntoViewOptions.inline is `inline_`).
+CPP_KEYWORDS = {'inline', 'default', 'delete', 'new', 'class', 'private', 'public', 'register',
+                'template', 'this', 'union', 'auto', 'operator', 'explicit', 'namespace'}
+
+
+def cpp_field(name):
+    return name + '_' if name in CPP_KEYWORDS else name
 
 
 def dictionary_members(types, dictionary):
@@ -1431,18 +1504,18 @@ def dictionary_definitions(types, dictionaries, unions):
             kind = types.kind(type_name)
             if kind in ('any', 'objects'):
                 # A sequence<object> is undefined until converted (empty).
-                rooted.append('%s(cx, %s)' % (member['name'], 'JS::NullValue()'
+                rooted.append('%s(cx, %s)' % (cpp_field(member['name']), 'JS::NullValue()'
                                                if member['default'] == 'null' else
                                                'JS::UndefinedValue()'))
-                fields.append('  JS::Rooted<JS::Value> %s;' % member['name'])
+                fields.append('  JS::Rooted<JS::Value> %s;' % cpp_field(member['name']))
             elif kind in ('object', 'callback', 'event', 'dictionary'):
                 raise ParseError('%s.%s: a member of type %s' % (name, member['name'], type_name))
             else:
                 cpp = types.plain_type(type_name, nullable)
                 if member['default'] is None:
-                    fields.append('  std::optional<%s> %s;' % (cpp, member['name']))
+                    fields.append('  std::optional<%s> %s;' % (cpp, cpp_field(member['name'])))
                 else:
-                    fields.append('  %s %s = %s;' % (cpp, member['name'],
+                    fields.append('  %s %s = %s;' % (cpp, cpp_field(member['name']),
                                                      types.literal(type_name, nullable,
                                                                    member['default'])))
         initializers = ([parent + '(cx)'] if parent else []) + rooted
@@ -1472,7 +1545,7 @@ def dictionary_definitions(types, dictionaries, unions):
         for member in dictionary_members(types, dictionary):
             type_name, nullable = member['type']
             kind = types.kind(type_name)
-            field = 'out->' + member['name']
+            field = 'out->' + cpp_field(member['name'])
             what = '(std::string(what) + ": member %s")' % member['name']
             out.append('  if (!JS_GetProperty(cx, object, "%s", &member)) {' % member['name'])
             out.append('    return false;')
@@ -1539,6 +1612,10 @@ def emit_module(interfaces, dictionaries, types, header_name):
         glue.append('const JSFunctionSpec k%sStaticMethods[] = {' % interface.get('table', name))
         glue.extend(static_entries(interface))
         glue.append('    JS_FS_END};')
+        glue.append('const JSPropertySpec k%sStaticProperties[] = {' %
+                    interface.get('table', name))
+        glue.extend(static_property_entries(interface))
+        glue.append('    JS_PS_END};')
         glue.append('const InterfaceConstant k%sConstants[] = {' % interface.get('table', name))
         for member in interface['members']:
             if member['kind'] == 'const':
@@ -1586,9 +1663,9 @@ def emit_module(interfaces, dictionaries, types, header_name):
         table = interface.get('table', name)
         out.append('    {"%s", %s, k%sProperties, k%sMethods, k%sUnforgeableProperties, '
                    'k%sUnforgeableMethods, k%sConstants, %s, %d, %s, %s, k%sRuntimeMethods, '
-                   'k%sStaticMethods},' %
+                   'k%sStaticMethods, k%sStaticProperties},' %
                    (name, parent, table, table, table, table, table, constructor, length,
-                    exposed, partial, table, table))
+                    exposed, partial, table, table, table))
     out.append('};')
     out.append('')
     return '\n'.join(out), '\n'.join(header)

@@ -101,7 +101,8 @@ def check(interfaces, source):
             members.add(member['name'])
             attributes = member.get('attributes', {})
             where = '%s: %s.%s' % (source, interface['name'], member['name'])
-            if member['kind'] in ('attribute', 'operation') and 'This' not in attributes:
+            if (member['kind'] in ('attribute', 'operation') and 'This' not in attributes and
+                    not member.get('static')):
                 needs_this = True
             if member.get('special') and not script_impl:
                 # The object's own exotic behaviour is its script's.
@@ -192,6 +193,7 @@ class Model:
         self.dictionaries = []
         self.callbacks = set()
         self.callback_interfaces = set()
+        self.enums = {}
         for path in paths:
             with open(path, encoding='utf-8') as source:
                 parser = Parser(tokenize(source.read()), path)
@@ -204,6 +206,10 @@ class Model:
                 self.dictionaries.extend(parser.dictionaries)
                 self.callbacks |= parser.callbacks
                 self.callback_interfaces |= parser.callback_interfaces
+                for name, values in parser.enums.items():
+                    if name in self.enums:
+                        raise ParseError('%s: enum %s declared twice' % (path, name))
+                    self.enums[name] = values
         check(self.interfaces, ' '.join(paths))
         by_name = {interface['name']: interface for interface in self.interfaces
                    if not interface.get('partial')}

@@ -129,8 +129,29 @@ class Parser:
         self.dictionaries = []
         self.callbacks = set()
         self.callback_interfaces = set()
+        self.enums = {}
         while self.peek() is not None:
             attributes = self.extended_attributes()
+            if self.peek() == 'enum':
+                # "enum Name { "a", "b" };": the strings a value may be.
+                self.take('enum')
+                name = self.take()
+                self.take('{')
+                values = []
+                while self.peek() != '}':
+                    value = self.take()
+                    if not value.startswith('"'):
+                        raise ParseError('%s: enum %s: %r is not a string' %
+                                         (self.source, name, value))
+                    values.append(value.strip('"'))
+                    if self.peek() == ',':
+                        self.take(',')
+                self.take('}')
+                self.take(';')
+                if not values:
+                    raise ParseError('%s: enum %s has no value' % (self.source, name))
+                self.enums[name] = values
+                continue
             if self.peek() == 'callback':
                 self.take('callback')
                 if self.peek() == 'interface':
@@ -254,6 +275,18 @@ class Parser:
         self.take(')')
         return arguments
 
+    def member_attribute(self, attributes, stringifier):
+        readonly = False
+        if self.peek() == 'readonly':
+            self.take('readonly')
+            readonly = True
+        self.take('attribute')
+        type_name, nullable = self.type()
+        name = self.take()
+        self.take(';')
+        return {'kind': 'attribute', 'name': name, 'type': type_name, 'nullable': nullable,
+                'readonly': readonly, 'attributes': attributes, 'stringifier': stringifier}
+
     def member(self):
         attributes = self.extended_attributes()
         if self.peek() == 'const':
@@ -271,8 +304,13 @@ class Parser:
             return {'kind': 'constructor', 'name': 'constructor', 'arguments': arguments,
                     'attributes': attributes}
         if self.peek() == 'static':
-            # An operation of the interface object (DOMMatrix.fromMatrix).
+            # An operation or attribute of the interface object
+            # (DOMMatrix.fromMatrix, Notification.permission).
             self.take('static')
+            if self.peek() in ('readonly', 'attribute'):
+                member = self.member_attribute(attributes, False)
+                member['static'] = True
+                return member
             return_type = self.type()
             name = self.take()
             arguments = self.arguments()
@@ -284,17 +322,8 @@ class Parser:
         if self.peek() == 'stringifier':
             self.take('stringifier')
             stringifier = True
-        readonly = False
-        if self.peek() == 'readonly':
-            self.take('readonly')
-            readonly = True
-        if self.peek() == 'attribute':
-            self.take('attribute')
-            type_name, nullable = self.type()
-            name = self.take()
-            self.take(';')
-            return {'kind': 'attribute', 'name': name, 'type': type_name, 'nullable': nullable,
-                    'readonly': readonly, 'attributes': attributes, 'stringifier': stringifier}
+        if self.peek() in ('readonly', 'attribute'):
+            return self.member_attribute(attributes, stringifier)
         # "getter T name(...)": the operation is also the interface's named
         # property getter (setter, deleter).
         special = []

@@ -116,15 +116,10 @@ defineProperty(elementPrototype, 'getBoundingClientRect', {
 defineProperty(elementPrototype, 'getClientRects', {
   value: function getClientRects() { brandedElement(this); return []; },
   writable: true, enumerable: true, configurable: true});
-for (const name of ['clientWidth', 'clientHeight', 'clientTop', 'clientLeft', 'scrollWidth',
-                    'scrollHeight']) {
+// (The scrolling members are idl/scroll.idl's.)
+for (const name of ['clientWidth', 'clientHeight', 'clientTop', 'clientLeft']) {
   defineProperty(elementPrototype, name, {
     get() { brandedElement(this); return 0; }, enumerable: true, configurable: true});
-}
-for (const name of ['scrollTop', 'scrollLeft']) {
-  defineProperty(elementPrototype, name, {
-    get() { brandedElement(this); return 0; }, set(value) { brandedElement(this); },
-    enumerable: true, configurable: true});
 }
 for (const [name, index] of [['offsetWidth', 0], ['offsetHeight', 1]]) {
   defineProperty(global.HTMLElement.prototype, name, {

@@ -1,9 +1,9 @@
 // Smaller window APIs that sites call on every page and break without:
-// crypto's random numbers, AbortController, requestIdleCallback, scrolling,
+// crypto's random numbers, AbortController, requestIdleCallback,
 // CSS.escape/supports, element focus, insertAdjacent*, hit tests, the
 // intersection and resize observers. Nothing is laid out, so what depends
 // on geometry answers as for an undisplayed page: hit tests find nothing,
-// observers report empty rectangles, scrolling stays at the origin.
+// observers report empty rectangles.
 const setTimeoutOf = global.setTimeout, clearTimeoutOf = global.clearTimeout;
 const EventOf = global.Event;
 const isUntouchedPrototype = natives.isUntouchedPrototype;
@@ -209,23 +209,6 @@ defineMissing(global, 'requestIdleCallback', function requestIdleCallback(callba
 defineMissing(global, 'cancelIdleCallback', function cancelIdleCallback(handle) {
   callFunction(clearTimeoutOf, global, handle);
 });
-
-// --- scrolling ------------------------------------------------------------------
-
-// Nothing is laid out, so nothing scrolls: the calls are accepted and the
-// page stays at its origin.
-const noScroll = function() {};
-for (const name of ['scroll', 'scrollTo', 'scrollBy']) {
-  defineMissing(global, name, noScroll);
-  defineMissing(elementProto, name, noScroll);
-}
-defineMissing(elementProto, 'scrollIntoView', noScroll);
-defineMissing(elementProto, 'scrollIntoViewIfNeeded', noScroll);
-for (const name of ['scrollX', 'scrollY', 'pageXOffset', 'pageYOffset']) {
-  if (global[name] === undefined) {
-    defineProperty(global, name, {get() { return 0; }, enumerable: true, configurable: true});
-  }
-}
 
 // --- CSS ------------------------------------------------------------------------
 

@@ -1,0 +1,140 @@
+#include "renderer/frame/document_scroll.h"
+
+#include <string>
+
+#include "base/test/task_environment.h"
+#include "gtest/gtest.h"
+#include "renderer/bindings/script_isolate.h"
+#include "renderer/test/library_site.h"
+
+namespace content {
+namespace {
+
+// A page 5000px tall in the 800px viewport: it scrolls down to 4200.
+constexpr char kTallPage[] =
+    "<!DOCTYPE html><body style='height: 5000px'><div id=box>text</div></body>";
+constexpr char kPrelude[] =
+    "const run = f => { try { return String(f()); }"
+    "  catch (e) { return 'throw:' + e.name + (e.name === 'TypeError' &&"
+    "    /Illegal/.test(e.message) ? ':' + e.message : ''); } };"
+    "const own = (o, name) => Object.getOwnPropertyDescriptor(o, name);"
+    "const shape = (o, name) => { const d = own(o, name);"
+    "  return [typeof d.get, typeof d.set, typeof d.value, d.enumerable, d.configurable,"
+    "          d.writable].join(); };"
+    "const root = document.documentElement, box = document.getElementById('box');";
+
+// The members as the standard's IDL gives them: window's on the window
+// itself, the elements' on Element.prototype, each with its length.
+TEST(DocumentScrollTest, TheScrollingMembersHaveTheirIdlShape) {
+  base::test::TaskEnvironment env;
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit(kTallPage));
+  const ExpressionCase kCases[] = {
+      {"shape(window, 'scrollY')", "function,undefined,undefined,true,true,"},
+      {"shape(window, 'pageXOffset')", "function,undefined,undefined,true,true,"},
+      {"shape(window, 'scrollTo')", "undefined,undefined,function,true,true,true"},
+      {"[scroll.length, scrollTo.length, scrollBy.length].join()", "0,0,0"},
+      {"shape(Element.prototype, 'scrollTop')", "function,function,undefined,true,true,"},
+      {"shape(Element.prototype, 'scrollHeight')", "function,undefined,undefined,true,true,"},
+      {"shape(Element.prototype, 'scrollIntoView')", "undefined,undefined,function,true,true,true"},
+      {"['scroll', 'scrollTo', 'scrollBy', 'scrollIntoView'].map(n => Element.prototype[n].length)"
+       ".join()",
+       "0,0,0,0"},
+      {"Object.hasOwn(box, 'scrollTop') || Object.hasOwn(HTMLElement.prototype, 'scrollTop')",
+       "false"},
+  };
+  ExpectEachExpression(site, kPrelude, kCases);
+}
+
+// Arguments are converted as Web IDL says before anything moves: the two
+// forms picked by their count, ScrollToOptions read in member order (the
+// inherited behavior first) with its enum checked and its doubles made
+// finite, and a `this` that is no window or element refused.
+TEST(DocumentScrollTest, ArgumentsAreConvertedAndCheckedByTheGlue) {
+  base::test::TaskEnvironment env;
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit(kTallPage));
+  const ExpressionCase kCases[] = {
+      {"run(() => own(window, 'scrollY').get.call({}))",
+       "throw:TypeError:Illegal invocation"},
+      {"run(() => scrollTo.call(document, 0, 1))", "throw:TypeError:Illegal invocation"},
+      {"run(() => Element.prototype.scrollTo.call(document, 0, 1))",
+       "throw:TypeError:Illegal invocation"},
+      {"run(() => own(Element.prototype, 'scrollTop').get.call({}))",
+       "throw:TypeError:Illegal invocation"},
+      {"run(() => own(Element.prototype, 'scrollTop').set.call(window, 1))",
+       "throw:TypeError:Illegal invocation"},
+      {"run(() => scrollTo(5))", "throw:TypeError"},
+      {"run(() => scrollTo('top'))", "throw:TypeError"},
+      {"run(() => scrollTo({behavior: 'fast', top: 10}))", "throw:TypeError"},
+      {"run(() => root.scrollIntoView({block: 'middle'}))", "throw:TypeError"},
+      {"run(() => scrollTo(0, Symbol()))", "throw:TypeError"},
+      {"run(() => scrollTo({top: {valueOf() { throw new RangeError(); }}}))", "throw:RangeError"},
+      {"(() => { const log = [];"
+       "  scrollTo({get top() { log.push('top'); return 0; },"
+       "            get left() { log.push('left'); return 0; },"
+       "            get behavior() { log.push('behavior'); return 'smooth'; }});"
+       "  return log.join(); })()",
+       "behavior,left,top"},
+      {"(scrollTo({top: 100, behavior: 'smooth'}), scrollY)", "100"},
+      {"(scrollTo({left: 30}), [scrollX, scrollY].join())", "0,100"},
+      {"(scrollTo(null), scrollY)", "100"},
+      {"(scrollBy({top: 10}), pageYOffset)", "110"},
+      {"(scrollBy(0, '15', 'ignored'), scrollY)", "125"},
+      {"(scrollTo({top: Infinity}), scrollY)", "0"},
+      {"(scroll(0, 1e9), scrollY)", "4200"},
+      {"(scrollTo(0, NaN), scrollY)", "0"},
+      {"run(() => root.scrollIntoView(true))", "undefined"},
+      {"run(() => box.scrollIntoView({block: 'center', inline: 'end', behavior: 'instant'}))",
+       "undefined"},
+      {"run(() => box.scrollIntoViewIfNeeded())", "undefined"},
+  };
+  ExpectEachExpression(site, kPrelude, kCases);
+}
+
+// The document's root element scrolls the viewport (its scrollTop is
+// scrollY and its scrolling moves the window); any other element stays at
+// its origin, as an element whose box never overflows.
+TEST(DocumentScrollTest, TheRootElementScrollsTheViewport) {
+  base::test::TaskEnvironment env;
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit(kTallPage));
+  const ExpressionCase kCases[] = {
+      {"(root.scrollTop = 200, [root.scrollTop, scrollY].join())", "200,200"},
+      {"(root.scrollBy({top: -50}), scrollY)", "150"},
+      {"(root.scrollTo(0, 400), root.scrollTop)", "400"},
+      {"(root.scrollTop = Infinity, scrollY)", "0"},
+      {"(box.scrollTop = 300, box.scrollTo(0, 500), [box.scrollTop, scrollY].join())", "0,0"},
+      {"(document.body.scrollTop = 300, [document.body.scrollTop, scrollY].join())", "0,0"},
+      {"[root.scrollHeight, root.scrollWidth, box.scrollHeight, box.scrollLeft].join()",
+       "5000,1200,0,0"},
+      {"(root.scrollLeft = 40, root.scrollLeft)", "0"},
+  };
+  ExpectEachExpression(site, kPrelude, kCases);
+}
+
+// In quirks mode the body is the scrolling element, the root is not.
+TEST(DocumentScrollTest, InQuirksModeTheBodyScrollsTheViewport) {
+  base::test::TaskEnvironment env;
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  ASSERT_TRUE(site.Commit("<body style='height: 3000px'><p>quirks</p></body>"));
+  const ExpressionCase kCases[] = {
+      {"document.compatMode", "BackCompat"},
+      {"(document.body.scrollTop = 250, [document.body.scrollTop, scrollY].join())", "250,250"},
+      {"(document.documentElement.scrollTop = 10, [document.documentElement.scrollTop, scrollY]"
+       ".join())",
+       "0,250"},
+  };
+  ExpectEachExpression(site, "", kCases);
+}
+
+}  // namespace
+}  // namespace content
