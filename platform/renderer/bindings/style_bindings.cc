@@ -13,15 +13,23 @@
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/css_color.h"
+#include "renderer/dom/css_shorthands.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/style_sheet.h"
 
 namespace script {
 
+// An element's inline style or computed style, or the block of a rule of
+// a sheet.
 struct StyleDeclarationTarget {
   scoped_refptr<dom::Element> element;
   bool computed = false;
+  scoped_refptr<dom::StyleSheet> sheet;
+  uint64_t rule_id = 0;
+  // A rule's block once the rule left its sheet: its own copy, which
+  // applies nowhere.
+  std::optional<dom::StyleDeclarations> detached;
 };
 
 struct TokenListTarget {
@@ -113,10 +121,22 @@ JSObject* KeptWithElement(JSContext* cx, DomWorld* world, dom::Element* element,
   return object;
 }
 
-// The declarations a style object reads: the inline ones, or none for a
-// computed one (whose values come from the cascade).
-const dom::StyleDeclarations* InlineDeclarations(const StyleDeclarationTarget& target) {
-  return target.computed ? nullptr : &target.element->inline_style();
+// The declarations a style object reads: the inline ones, a rule's, or
+// none for a computed one (whose values come from the cascade).
+const dom::StyleDeclarations* SpecifiedDeclarations(const StyleDeclarationTarget& target) {
+  if (target.computed) {
+    return nullptr;
+  }
+  if (target.detached) {
+    return &*target.detached;
+  }
+  if (!target.element) {
+    static const dom::StyleDeclarations* const kNone = new dom::StyleDeclarations();
+    const dom::StyleDeclarations* block =
+        target.sheet ? target.sheet->RuleDeclarations(target.rule_id) : nullptr;
+    return block ? block : kNone;
+  }
+  return &target.element->inline_style();
 }
 
 bool RefuseComputedWrite(JSContext* cx, const StyleDeclarationTarget& target,
@@ -137,7 +157,10 @@ bool ReadProperty(JSContext* cx, JS::CallArgs& args, const StyleDeclarationTarge
     return ReturnString(cx, args,
                         world ? world->document()->ResolvedValue(*target.element, property) : "");
   }
-  const dom::StyleDeclaration* declaration = target.element->inline_style().Find(property);
+  // A longhand reads through a shorthand the block declares after it
+  // ("padding: 1px 2px" gives padding-left 2px).
+  const std::optional<dom::StyleDeclaration> declaration =
+      dom::FindThroughShorthands(*SpecifiedDeclarations(target), property);
   if (declaration && dom::IsColorProperty(property)) {
     // A colour reads back as its specified value: rgb() for the functional
     // and hex forms.
@@ -148,21 +171,47 @@ bool ReadProperty(JSContext* cx, JS::CallArgs& args, const StyleDeclarationTarge
   return ReturnString(cx, args, declaration ? declaration->value : "");
 }
 
-void WriteProperty(dom::Element& element, const std::string& property, const std::string& value,
-                   bool important) {
-  if (value.empty()) {
-    // Removing what is not there changes nothing: no style attribute
-    // appears, no mutation is recorded.
-    if (element.inline_style().Find(property)) {
+// Sets (or, for an empty value, removes) a declaration of a writable
+// target: an element's inline style, or a rule's block in its sheet.
+void WriteProperty(StyleDeclarationTarget& target, const std::string& property,
+                   const std::string& value, bool important) {
+  // A value that could end the declaration block is dropped, as CSSOM
+  // drops what does not parse. A colour is kept as its specified value.
+  std::optional<std::string> color =
+      !value.empty() && dom::IsColorProperty(property) ? dom::SpecifiedColorText(value)
+                                                       : std::nullopt;
+  const std::string& written = color ? *color : value;
+  if (target.element) {
+    dom::Element& element = *target.element;
+    if (!value.empty()) {
+      element.SetInlineStyleProperty(property, written, important);
+    } else if (element.inline_style().Find(property)) {
+      // Removing what is not there changes nothing: no style attribute
+      // appears, no mutation is recorded.
       element.RemoveInlineStyleProperty(property);
     }
-  } else {
-    // A value that could end the declaration block is dropped, as CSSOM
-    // drops what does not parse. A colour is kept as its specified value.
-    std::optional<std::string> color =
-        dom::IsColorProperty(property) ? dom::SpecifiedColorText(value) : std::nullopt;
-    element.SetInlineStyleProperty(property, color ? *color : value, important);
+    return;
   }
+  if (target.detached) {
+    if (value.empty()) {
+      target.detached->Remove(property);
+    } else {
+      target.detached->Set(property, written, important);
+    }
+    return;
+  }
+  const dom::StyleDeclarations* block =
+      target.sheet ? target.sheet->RuleDeclarations(target.rule_id) : nullptr;
+  if (!block || (value.empty() && !block->Find(property))) {
+    return;
+  }
+  dom::StyleDeclarations edited = *block;
+  if (value.empty()) {
+    edited.Remove(property);
+  } else if (!edited.Set(property, written, important)) {
+    return;
+  }
+  target.sheet->SetRuleDeclarations(target.rule_id, std::move(edited));
 }
 
 // A class token: not empty (SyntaxError), no ASCII whitespace
@@ -293,7 +342,7 @@ StyleDeclarationTarget* ThisStyleDeclaration(JSContext* cx, const JS::CallArgs& 
 }
 
 bool StyleCssText(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarget* self) {
-  const dom::StyleDeclarations* declarations = InlineDeclarations(*self);
+  const dom::StyleDeclarations* declarations = SpecifiedDeclarations(*self);
   return ReturnString(cx, args, declarations ? declarations->ToText() : "");
 }
 
@@ -302,19 +351,26 @@ bool SetStyleCssText(JSContext* cx, JS::CallArgs&, StyleDeclarationTarget* self,
   if (!RefuseComputedWrite(cx, *self, "cssText")) {
     return false;
   }
-  self->element->SetAttribute("style", dom::StyleDeclarations::Parse(text).ToText());
+  dom::StyleDeclarations parsed = dom::StyleDeclarations::Parse(text);
+  if (self->detached) {
+    self->detached = std::move(parsed);
+  } else if (self->element) {
+    self->element->SetAttribute("style", parsed.ToText());
+  } else if (self->sheet) {
+    self->sheet->SetRuleDeclarations(self->rule_id, std::move(parsed));
+  }
   return true;
 }
 
 bool StyleLength(JSContext*, JS::CallArgs& args, StyleDeclarationTarget* self) {
-  const dom::StyleDeclarations* declarations = InlineDeclarations(*self);
+  const dom::StyleDeclarations* declarations = SpecifiedDeclarations(*self);
   args.rval().setNumber(
       static_cast<uint32_t>(declarations ? declarations->declarations().size() : 0));
   return true;
 }
 
 bool StyleItem(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarget* self, uint32_t index) {
-  const dom::StyleDeclarations* declarations = InlineDeclarations(*self);
+  const dom::StyleDeclarations* declarations = SpecifiedDeclarations(*self);
   if (!declarations || index >= declarations->declarations().size()) {
     return ReturnString(cx, args, "");
   }
@@ -328,9 +384,10 @@ bool StyleGetPropertyValue(JSContext* cx, JS::CallArgs& args, StyleDeclarationTa
 
 bool StyleGetPropertyPriority(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarget* self,
                               const std::string& property) {
-  const dom::StyleDeclarations* declarations = InlineDeclarations(*self);
-  const dom::StyleDeclaration* declaration =
-      declarations ? declarations->Find(base::ToLowerASCII(property)) : nullptr;
+  const dom::StyleDeclarations* declarations = SpecifiedDeclarations(*self);
+  const std::optional<dom::StyleDeclaration> declaration =
+      declarations ? dom::FindThroughShorthands(*declarations, base::ToLowerASCII(property))
+                   : std::nullopt;
   return ReturnString(cx, args, declaration && declaration->important ? "important" : "");
 }
 
@@ -348,7 +405,7 @@ bool StyleSetProperty(JSContext* cx, JS::CallArgs&, StyleDeclarationTarget* self
   }
   // Custom properties keep their case; others are ASCII case-insensitive.
   const std::string name = property.starts_with("--") ? property : base::ToLowerASCII(property);
-  WriteProperty(*self->element, name, value, lowered_priority == "important");
+  WriteProperty(*self, name, value, lowered_priority == "important");
   return true;
 }
 
@@ -358,11 +415,11 @@ bool StyleRemoveProperty(JSContext* cx, JS::CallArgs& args, StyleDeclarationTarg
     return false;
   }
   const std::string name = base::ToLowerASCII(property);
-  const dom::StyleDeclaration* declaration = self->element->inline_style().Find(name);
+  const dom::StyleDeclaration* declaration = SpecifiedDeclarations(*self)->Find(name);
   // The value the property had, as removeProperty returns it.
   const std::string old_value = declaration ? declaration->value : "";
   if (declaration) {
-    self->element->RemoveInlineStyleProperty(name);
+    WriteProperty(*self, name, "", /*important=*/false);
   }
   return ReturnString(cx, args, old_value);
 }
@@ -377,7 +434,7 @@ bool SetCssProperty(JSContext* cx, JS::CallArgs&, StyleDeclarationTarget* self,
   if (!RefuseComputedWrite(cx, *self, css_name)) {
     return false;
   }
-  WriteProperty(*self->element, css_name, value, /*important=*/false);
+  WriteProperty(*self, css_name, value, /*important=*/false);
   return true;
 }
 
@@ -727,6 +784,57 @@ bool RuleStringEditNative(bool (dom::StyleSheet::*edit)(uint64_t, std::string_vi
   return true;
 }
 
+// ruleStyle(sheet, id): a new CSSStyleDeclaration over the block of the
+// rule `id` (a style rule's, @page's, @font-face's, a keyframe's), live:
+// what it writes is the rule's, and so the cascade's. A null sheet (a
+// rule taken out before its style was asked for) gives an empty block of
+// its own.
+bool RuleStyleNative(ScriptArguments& args) {
+  dom::StyleSheet* sheet = args.args().get(0).isNull() ? nullptr : SheetArgument(args);
+  std::optional<uint64_t> id =
+      sheet || args.args().get(0).isNull() ? RuleIdAt(args, 1) : std::nullopt;
+  if (!id) {
+    return false;
+  }
+  DomWorld* world = DomWorld::FromCurrentRealm(args.cx());
+  if (!world) {
+    return args.ThrowTypeError("Illegal invocation: no document");
+  }
+  auto target = std::make_unique<StyleDeclarationTarget>();
+  target->sheet = sheet;
+  target->rule_id = *id;
+  if (!sheet) {
+    target->detached.emplace();
+  }
+  JSObject* object = NewObjectOf(args.cx(), world, &kDeclarationClass, "CSSStyleDeclaration",
+                                 target.get());
+  if (!object) {
+    return false;
+  }
+  target.release();
+  args.args().rval().setObject(*object);
+  return true;
+}
+
+// detachRuleStyle(style): the rule `style` stands for is about to leave
+// its sheet; the object keeps a copy of the block from now on.
+bool DetachRuleStyleNative(ScriptArguments& args) {
+  JS::HandleValue value = args.args().get(0);
+  StyleDeclarationTarget* target =
+      value.isObject() && JS::GetClass(&value.toObject()) == &kDeclarationClass
+          ? JS::GetMaybePtrFromReservedSlot<StyleDeclarationTarget>(&value.toObject(), 0)
+          : nullptr;
+  if (!target || target->element || target->detached) {
+    return args.ThrowTypeError("Illegal invocation: not a rule's CSSStyleDeclaration");
+  }
+  const dom::StyleDeclarations* block =
+      target->sheet ? target->sheet->RuleDeclarations(target->rule_id) : nullptr;
+  target->detached = block ? *block : dom::StyleDeclarations();
+  target->sheet = nullptr;
+  args.args().rval().setUndefined();
+  return true;
+}
+
 // ruleTree(sheet): the sheet's rules as a tree of plain objects,
 // {version, rules: [{id, kind, prelude, extra, rules}]}.
 bool RuleTreeNative(ScriptArguments& args) {
@@ -792,7 +900,14 @@ bool DefineStyleSheetNatives(ScriptContext* context, JS::HandleObject natives) {
              base::BindRepeating(&RuleStringEditNative, &dom::StyleSheet::DeleteKeyframe)) &&
          context->DefineFunction(
              natives, "setRulePrelude", 3,
-             base::BindRepeating(&RuleStringEditNative, &dom::StyleSheet::SetRulePrelude));
+             base::BindRepeating(&RuleStringEditNative, &dom::StyleSheet::SetRulePrelude)) &&
+         // MediaList.mediaText of @media or @import.
+         context->DefineFunction(
+             natives, "setRuleMedia", 3,
+             base::BindRepeating(&RuleStringEditNative, &dom::StyleSheet::SetRuleMedia)) &&
+         context->DefineFunction(natives, "ruleStyle", 2, base::BindRepeating(&RuleStyleNative)) &&
+         context->DefineFunction(natives, "detachRuleStyle", 1,
+                                 base::BindRepeating(&DetachRuleStyleNative));
 }
 
 // The sheet's rules as plain objects {cssText, selectorText} (what a

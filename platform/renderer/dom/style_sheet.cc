@@ -615,7 +615,7 @@ std::string CssRule::CssText() const {
     case Type::kImport:
       return "@import " + SerializeUrl(prelude) + (extra.empty() ? "" : " " + extra) + ";";
     case Type::kMedia:
-      return GroupText("@media " + prelude, children);
+      return GroupText(prelude.empty() ? "@media" : "@media " + prelude, children);
     case Type::kSupports:
       return GroupText("@supports " + prelude, children);
     case Type::kContainer:
@@ -831,6 +831,48 @@ bool StyleSheet::SetRulePrelude(uint64_t id, std::string_view text) {
   } else {
     return false;
   }
+  Changed();
+  return true;
+}
+
+const StyleDeclarations* StyleSheet::RuleDeclarations(uint64_t id) const {
+  const CssRule* rule = FindRule(id);
+  if (!rule) {
+    return nullptr;
+  }
+  switch (rule->type) {
+    case CssRule::Type::kStyle:
+      return &rule->style->declarations;
+    case CssRule::Type::kFontFace:
+    case CssRule::Type::kPage:
+    case CssRule::Type::kKeyframe:
+      return &rule->declarations;
+    default:
+      return nullptr;
+  }
+}
+
+bool StyleSheet::SetRuleDeclarations(uint64_t id, StyleDeclarations declarations) {
+  if (!RuleDeclarations(id)) {
+    return false;
+  }
+  CssRule* rule = FindMutableRule(id);
+  (rule->type == CssRule::Type::kStyle ? rule->style->declarations : rule->declarations) =
+      std::move(declarations);
+  // The font faces are copies of their rules' blocks: they are derived
+  // again with the rest.
+  Changed();
+  return true;
+}
+
+bool StyleSheet::SetRuleMedia(uint64_t id, std::string_view text) {
+  CssRule* rule = FindMutableRule(id);
+  const std::string_view trimmed = Trim(text);
+  if (!rule || (rule->type != CssRule::Type::kMedia && rule->type != CssRule::Type::kImport) ||
+      !StyleDeclarations::IsSafeValue(trimmed)) {
+    return false;
+  }
+  (rule->type == CssRule::Type::kMedia ? rule->prelude : rule->extra) = std::string(trimmed);
   Changed();
   return true;
 }

@@ -169,6 +169,17 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   // Sets a style rule's selector (false when it does not parse) or a
   // keyframe's key text.
   bool SetRulePrelude(uint64_t id, std::string_view text);
+  // The declaration block of the rule `id` where it has one (a style
+  // rule, @font-face, @page, a keyframe); null for another rule or one
+  // not in the sheet.
+  const StyleDeclarations* RuleDeclarations(uint64_t id) const;
+  // Replaces that block (what CSSStyleRule.style writes); false when the
+  // rule has none.
+  bool SetRuleDeclarations(uint64_t id, StyleDeclarations declarations);
+  // Sets the media list of @media or @import `id` (MediaList.mediaText);
+  // false for another rule, or a text that could end the rule it stands
+  // in.
+  bool SetRuleMedia(uint64_t id, std::string_view text);
   void ReplaceSync(std::string_view text);
 
   // Sheets a product script constructed (not the page): the cosmetic

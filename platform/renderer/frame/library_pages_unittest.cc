@@ -777,6 +777,25 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
        {"jsdom's computed style takes an @media block only when its list names the screen type "
         "and gives the initial colour as the keyword canvastext where a browser resolves it",
         {{"", "2px"}, {"canvastext", "rgb(0, 0, 0)"}, {"canvastext", "rgb(0, 0, 0)"}}}},
+      {"98-cssom-rule-style.html",
+       {"jsdom's rules hold its CSS library's own declaration objects: no CSSStyleDeclaration, "
+        "no property attributes (rule.style.paddingLeft is undefined), values taken unchecked "
+        "(a value that ends the declaration is kept), and its computed style keeps reading a "
+        "block as first parsed once cssText is set (it stops at rule.style's setter)",
+        {},
+        {"rgb(1, 2, 3)", "rgb(1, 2, 3)", "2", "true", "true", "through padding 2px 1px",
+         "set color rgb(9, 8, 7) .a{color:rgb(9,8,7);padding:1px2px;}",
+         "important important .a{color:rgb(9,8,7);padding:1px2px;border-top-style:solid!important;}",
+         "removed 1px 2px color:rgb(9,8,7);border-top-style:solid!important; 0px",
+         "unsafe value rgb(9, 8, 7) block", "cssText rgb(4, 5, 6) 1 .a{color:rgb(4,5,6);}",
+         "style put rgb(7, 7, 7)", "selector #b rgb(7, 7, 7) rgb(0, 0, 0)", "bad selector #b",
+         "inner 7px @mediascreen{.b{margin-left:7px;}}", "media screen 1 screen",
+         "to print print 0px", "appended print, screen 7px", "deleted screen", "tv NotFoundError",
+         "inserted 2 3px 3px", "deleted rule 1 0px", "keyframe 0% 0 0%{opacity:0;}",
+         "keyframe set 0%{opacity:0.25;} @keyframesk{0%{opacity:0.25;}100%{opacity:1;}}",
+         "appended 3 0.5", "after delete 2 true", "key 10% true", "face f 2",
+         "page 1cm @page{margin:1cm;}", "page set @page{margin:2cm;}",
+         "taken out \"red\" 4 rgb(0, 0, 0)", "late style undefined \"margin-left: 7px;\""}}},
       {"29-text-encoder.html",
        {"jsdom has no TextEncoder or TextDecoder",
         {},
@@ -795,12 +814,14 @@ TEST_F(LibraryPageTest, TheCorpusPagesEndAsInJsdom) {
     SKIP_OR_FAIL_WITHOUT_TOOL("node or jsdom is missing (npm ci in platform/renderer/test/js)");
   }
   std::vector<base::FilePath> pages;
+  // A developer's run may take only the pages a pattern names.
+  const char* only = getenv("TALVEX_CORPUS_PAGES");
   base::FileEnumerator files(CorpusDir(), /*recursive=*/false, base::FileEnumerator::FILES,
-                             "*.html");
+                             only && *only ? only : "*.html");
   for (base::FilePath path = files.Next(); !path.empty(); path = files.Next()) {
     pages.push_back(path);
   }
-  ASSERT_GE(pages.size(), 40u);
+  ASSERT_GE(pages.size(), only && *only ? 1u : 40u);
   std::optional<base::Value::Dict> expected = RunJsdomReference(pages);
   ASSERT_TRUE(expected) << "jsdom did not run the corpus";
   site_->network().ServeLibraries();

@@ -1347,7 +1347,9 @@ const sheetDeleteRule = CSSStyleSheetOf.prototype.deleteRule;
 const sheetReplaceSync = CSSStyleSheetOf.prototype.replaceSync;
 const ruleVersion = natives.ruleVersion, insertRuleInto = natives.insertRuleInto;
 const deleteRuleFrom = natives.deleteRuleFrom, deleteKeyframe = natives.deleteKeyframe;
-const setRulePrelude = natives.setRulePrelude;
+const setRulePrelude = natives.setRulePrelude, setRuleMedia = natives.setRuleMedia;
+const ruleStyle = natives.ruleStyle, detachRuleStyle = natives.detachRuleStyle;
+const setStyleCssText = uncurry(getOwnPropertyDescriptor(global.CSSStyleDeclaration.prototype, 'cssText').set);
 
 const ruleText = natives.ruleText, ruleAt = natives.ruleAt, ruleTree = natives.ruleTree;
 
@@ -1387,7 +1389,7 @@ function ruleObject(view, sheet, node, parent, seen) {
   let made = mapGet(view.byId, node.id);
   if (made === undefined) {
     made = objectCreate(ruleClasses[node.kind].prototype);
-    weakMapSet(ruleState, made, {__proto__: null, node, sheet, parent, list: null, media: null, text: ''});
+    weakMapSet(ruleState, made, {__proto__: null, node, sheet, parent, list: null, media: null, style: null, text: ''});
   }
   const state = weakMapGet(ruleState, made);
   state.node = node;
@@ -1477,6 +1479,7 @@ function keepTexts(made) {
   if (!state.sheet) { return; }
   const text = ruleText(state.sheet, state.node.id);
   if (text !== null) { state.text = text; }
+  if (state.style) { detachRuleStyle(state.style); }
   if (state.list) { const items = weakMapGet(ruleListState, state.list).items; for (let i = 0; i < items.length; ++i) { keepTexts(items[i]); } }
 }
 function leaveView(view, made) {
@@ -1602,15 +1605,49 @@ const mediaItems = list => {
   }
   return items;
 };
+// Writes the list's text (or its items, comma-joined) to its rule, while
+// the rule is in a sheet.
+const writeMedia = (list, text) => {
+  if (typeof text !== 'string') {
+    let joined = '';
+    for (let i = 0; i < text.length; ++i) { joined += (i ? ', ' : '') + text[i]; }
+    text = joined;
+  }
+  const state = weakMapGet(mediaListState, list);
+  if (state.sheet && setRuleMedia(state.sheet, state.node.id, text)) { refresh(state.sheet); }
+};
 members(MediaList.prototype, {
   get mediaText() { return mediaText(this); },
-  set mediaText(value) { mediaText(this); },
+  set mediaText(value) { mediaText(this); writeMedia(this, StringOf(value)); },
   get length() { return mediaItems(this).length; },
   item(index) { const found = mediaItems(this)[index >>> 0]; return found === undefined ? null : found; },
-  appendMedium(medium) { mediaText(this); },
-  deleteMedium(medium) { mediaText(this); },
+  appendMedium(medium) {
+    const items = mediaItems(this), text = stringTrim(StringOf(medium));
+    if (text === '' || arrayIncludes(items, text)) { return; }
+    append(items, text);
+    writeMedia(this, items);
+  },
+  deleteMedium(medium) {
+    const items = mediaItems(this), index = arrayIndexOf(items, stringTrim(StringOf(medium)));
+    if (index < 0) { throw domError('NotFoundError', "Failed to execute 'deleteMedium' on 'MediaList': The medium is not in the list."); }
+    removeAt(items, index);
+    writeMedia(this, items);
+  },
   toString() { return mediaText(this); },
 });
+// The block of a rule that has one, as a CSSStyleDeclaration over the
+// rule in its sheet (the same object for as long as the rule lives).
+function ruleStyleOf(self, interfaceName) {
+  const state = ruleOf(self, interfaceName);
+  if (!state.style) { state.style = ruleStyle(state.sheet, state.node.id); }
+  return state.style;
+}
+for (const name of ['CSSStyleRule', 'CSSPageRule', 'CSSKeyframeRule', 'CSSFontFaceRule']) {
+  members(ruleClasses[name].prototype, {
+    get style() { return ruleStyleOf(this, name); },
+    set style(value) { setStyleCssText(ruleStyleOf(this, name), value); },
+  });
+}
 members(ruleClasses.CSSMediaRule.prototype, { get media() { return mediaListOf(ruleOf(this, 'CSSMediaRule')); } });
 members(ruleClasses.CSSContainerRule.prototype, {
   get containerName() {
