@@ -476,8 +476,36 @@ TEST_F(PermissionPromptEndToEndTest, WhatAPageHandsThePermissionCallsIsCheckedAs
        "RangeError"},
       {"navigator.permissions.query({name: 'notifications'}).then(s => s.name + ' ' + s.state)",
        "notifications prompt"},
+      // The status is a real event target of its own interface; its
+      // handler attribute keeps an object and forgets anything else.
+      {"navigator.permissions.query({name: 'geolocation'}).then(s => [s instanceof "
+       "PermissionStatus, s instanceof EventTarget, Object.keys(s).length, s.onchange].join())",
+       "true,true,0,"},
+      {"navigator.permissions.query({name: 'camera'}).then(s => { let heard = 0;"
+       " s.addEventListener('change', () => ++heard); s.onchange = () => ++heard;"
+       " s.dispatchEvent(new Event('change')); const kept = typeof s.onchange; s.onchange = 5;"
+       " return heard + ' ' + kept + ' ' + s.onchange; })",
+       "2 function null"},
+      {"navigator.permissions.query({name: 'microphone'}).then(s => Object.getOwnPropertyDescriptor("
+       "PermissionStatus.prototype, 'state').get.call(new EventTarget())).catch(e => e.message)",
+       "Illegal invocation"},
+      {"Permissions.prototype.query.call({}, {name: 'camera'}).catch(e => e.message)",
+       "Illegal invocation"},
       {"try { new Notification('hi'); 'made' } catch (e) { e.name }", "TypeError"},
-      {"try { Notification.requestPermission(7); 'asked' } catch (e) { e.name }", "TypeError"},
+      {"try { Notification('hi'); 'called' } catch (e) { e.name }", "TypeError"},
+      {"try { new Notification(); 'made' } catch (e) { e.name }", "TypeError"},
+      // The arguments are converted before the constructor refuses: the
+      // options' members in their order, an unknown direction refused.
+      {"(() => { const log = []; try { new Notification({toString() { log.push('title');"
+       " return 't'; }}, {get dir() { log.push('dir'); return 'rtl'; },"
+       " get body() { log.push('body'); return ''; }}); } catch (e) { log.push(e.name); }"
+       " return log.join(); })()",
+       "title,body,dir,TypeError"},
+      {"try { new Notification('t', {dir: 'sideways'}); 'made' } catch (e) {"
+       " String(/NotificationDirection/.test(e.message)) }",
+       "true"},
+      // A promise's operation: a callback that is no function rejects.
+      {"Notification.requestPermission(7).then(() => 'asked', e => e.name)", "TypeError"},
       {"Notification.permission", "default"},
   };
   for (const Case& c : cases) {

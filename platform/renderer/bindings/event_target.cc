@@ -311,6 +311,10 @@ EventTargetRef ThisEventTarget(JSContext* cx, const JS::CallArgs& args) {
   return target;
 }
 
+JSObject* NewStandaloneEventTarget(DomWorld* world, const char* interface_name) {
+  return world->NewPlatformObject(interface_name, &kStandaloneTargetClass);
+}
+
 bool ConstructStandaloneEventTarget(JSContext* cx, JS::CallArgs& args) {
   JSObject* target = JS_NewObjectForConstructor(cx, &kStandaloneTargetClass, args);
   if (!target) {

@@ -42,6 +42,13 @@ enum class DispatchOutcome {
 // at `target` (null: the window).
 DispatchOutcome DispatchEventAt(DomWorld* world, dom::Node* target, JS::HandleObject event);
 
+// A new event target of `world` that is not a node (as `new EventTarget()`
+// makes) with the prototype of the world's interface `interface_name`
+// (which derives from EventTarget): a platform interface's object that
+// keeps its own listeners. Its maker keeps whatever else it holds. Null
+// when out of memory.
+JSObject* NewStandaloneEventTarget(DomWorld* world, const char* interface_name);
+
 }  // namespace script
 
 #endif  // RENDERER_BINDINGS_EVENT_TARGET_H_

@@ -24,7 +24,6 @@
 #include "renderer/bindings/dom_world.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
-#include "renderer/frame/permissions_binding.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/web_api_dictionaries.h"
@@ -554,6 +553,15 @@ bool NavigatorRequestMediaKeySystemAccess(JSContext* cx, JS::CallArgs& args, Ren
   return true;
 }
 
+bool ReturnNavigatorObject(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                           const char* key, const char* name, const JSClass* cls) {
+  return ReturnWorldObject(cx, args, frame, key, name, cls);
+}
+
+RenderFrame* FrameOfNavigatorObject(JSContext* cx, const JS::CallArgs& args, const JSClass* cls) {
+  return FrameOfThis(cx, args, cls);
+}
+
 RenderFrame* ThisGeolocation(JSContext* cx, const JS::CallArgs& args) {
   return FrameOfThis(cx, args, &kGeolocationClass);
 }
@@ -658,8 +666,7 @@ bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context) {
   }
   JS::SetReservedSlot(navigator, 0, JS::PrivateValue(frame));
   JS::RootedValue value(cx, JS::ObjectValue(*navigator));
-  if (!InstallPermissionBindings(frame, context, navigator) ||
-      !JS_DefineProperty(cx, global, "navigator", value, JSPROP_ENUMERATE | JSPROP_READONLY)) {
+  if (!JS_DefineProperty(cx, global, "navigator", value, JSPROP_ENUMERATE | JSPROP_READONLY)) {
     JS_ClearPendingException(cx);
     return false;
   }

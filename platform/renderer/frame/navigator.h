@@ -50,6 +50,15 @@ bool InstallNavigator(RenderFrame* frame, script::ScriptContext* context);
 
 // Navigator: `this` a frame's navigator (its frame), else a TypeError.
 RenderFrame* ThisNavigator(JSContext* cx, const JS::CallArgs& args);
+
+// The navigator's objects of other modules (permissions_binding.h): one
+// object of class `cls` and interface `name` per world, kept under `key`,
+// holding its frame; into args.rval().
+bool ReturnNavigatorObject(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                           const char* key, const char* name, const JSClass* cls);
+// The frame of `this` when it is an object of class `cls` made so, else
+// null with a TypeError ("Illegal invocation") thrown.
+RenderFrame* FrameOfNavigatorObject(JSContext* cx, const JS::CallArgs& args, const JSClass* cls);
 std::string NavigatorAppCodeName(RenderFrame* frame);
 std::string NavigatorAppName(RenderFrame* frame);
 std::string NavigatorAppVersion(RenderFrame* frame);

@@ -2,6 +2,7 @@
 
 #include <js/Array.h>
 #include <js/Promise.h>
+#include <js/WeakMap.h>
 
 #include <map>
 #include <memory>
@@ -12,9 +13,15 @@
 #include "base/supports_user_data.h"
 #include "content/common/permission.mojom.h"
 #include "mojo/public/cpp/bindings/remote.h"
+#include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/event_target.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/idl_conversions.h"
 #include "renderer/bindings/script_context.h"
+#include "renderer/frame/frame_window.h"
+#include "renderer/frame/navigator.h"
 #include "renderer/frame/render_frame.h"
+#include "renderer/frame/web_api_dictionaries.h"
 
 namespace content {
 namespace {
@@ -24,6 +31,11 @@ using content::mojom::PermissionStatus;
 
 // The promises and callbacks waiting for the browser, by request number.
 constexpr char kPendingKey[] = "permissions.pending";
+// Each world's navigator.permissions, and its PermissionStatus objects'
+// holders of name, state and handler (a weak map by status object).
+constexpr char kPermissionsKey[] = "navigator.permissions";
+constexpr char kStatusesKey[] = "permissions.statuses";
+constexpr JSClass kPermissionsClass = {"Permissions", JSCLASS_HAS_RESERVED_SLOTS(1)};
 
 // The document's connection to the browser and its request numbers.
 struct DocumentPermissions : public base::SupportsUserData::Data {
@@ -79,19 +91,21 @@ bool SetString(JSContext* cx, JS::HandleObject target, const char* name, std::st
     return false;
   }
   JS::RootedValue value(cx, JS::StringValue(string));
-  return JS_DefineProperty(cx, target, name, value, JSPROP_ENUMERATE | JSPROP_READONLY);
+  return JS_DefineProperty(cx, target, name, value, JSPROP_ENUMERATE);
 }
 
-// The holder of this world's waiting promises, made on first use.
-bool PendingHolder(script::ScriptContext* context, JS::MutableHandleObject holder) {
+// An object kept under `key` in `context`'s privates, made by `make` on
+// first use.
+bool PrivateObject(script::ScriptContext* context, const char* key, JSObject* (*make)(JSContext*),
+                   JS::MutableHandleObject holder) {
   JSContext* cx = context->cx();
   JS::RootedValue value(cx);
-  if (!context->GetPrivate(kPendingKey, &value)) {
+  if (!context->GetPrivate(key, &value)) {
     return false;
   }
   if (!value.isObject()) {
-    value.setObjectOrNull(JS_NewPlainObject(cx));
-    if (!value.isObject() || !context->SetPrivate(kPendingKey, value)) {
+    value.setObjectOrNull(make(cx));
+    if (!value.isObject() || !context->SetPrivate(key, value)) {
       return false;
     }
   }
@@ -99,12 +113,20 @@ bool PendingHolder(script::ScriptContext* context, JS::MutableHandleObject holde
   return true;
 }
 
+JSObject* NewHolder(JSContext* cx) {
+  return JS_NewPlainObject(cx);
+}
+
+JSObject* NewWeakMap(JSContext* cx) {
+  return JS::NewWeakMapObject(cx);
+}
+
 // Keeps [promise, callback] under `id` until the browser answers.
 bool KeepPending(script::ScriptContext* context, int32_t id, JS::HandleObject promise,
                  JS::HandleValue callback) {
   JSContext* cx = context->cx();
   JS::RootedObject holder(cx);
-  if (!PendingHolder(context, &holder)) {
+  if (!PrivateObject(context, kPendingKey, &NewHolder, &holder)) {
     return false;
   }
   JS::RootedValueArray<2> pair(cx);
@@ -118,6 +140,32 @@ bool KeepPending(script::ScriptContext* context, int32_t id, JS::HandleObject pr
   return JS_DefineProperty(cx, holder, std::to_string(id).c_str(), entry_value, JSPROP_ENUMERATE);
 }
 
+// A new PermissionStatus of `context`'s world, answered `state` for
+// `name`; into `result`.
+bool NewPermissionStatus(script::ScriptContext* context, std::string_view name,
+                         std::string_view state, JS::MutableHandleValue result) {
+  JSContext* cx = context->cx();
+  script::DomWorld* world = script::DomWorld::FromContext(context);
+  JS::RootedObject statuses(cx);
+  if (!world || !PrivateObject(context, kStatusesKey, &NewWeakMap, &statuses)) {
+    return false;
+  }
+  JS::RootedObject status(cx, script::NewStandaloneEventTarget(world, "PermissionStatus"));
+  JS::RootedObject holder(cx, JS_NewPlainObject(cx));
+  JS::RootedValue null_value(cx, JS::NullValue());
+  if (!status || !holder || !SetString(cx, holder, "name", name) ||
+      !SetString(cx, holder, "state", state) ||
+      !JS_DefineProperty(cx, holder, "onchange", null_value, JSPROP_ENUMERATE)) {
+    return false;
+  }
+  JS::RootedValue holder_value(cx, JS::ObjectValue(*holder));
+  if (!JS::SetWeakMapEntry(cx, statuses, status, holder_value)) {
+    return false;
+  }
+  result.setObject(*status);
+  return true;
+}
+
 // The browser's answer to request `id` of `context`'s world: resolves its
 // promise with the state (a PermissionStatus for a query) and calls the
 // page's callback, if it gave one.
@@ -129,7 +177,7 @@ void Answer(base::WeakPtr<RenderFrame> frame, script::ScriptContext* context, in
   JSContext* cx = context->cx();
   script::ContextScope scope(context);
   JS::RootedObject holder(cx);
-  if (!PendingHolder(context, &holder)) {
+  if (!PrivateObject(context, kPendingKey, &NewHolder, &holder)) {
     JS_ClearPendingException(cx);
     return;
   }
@@ -151,17 +199,15 @@ void Answer(base::WeakPtr<RenderFrame> frame, script::ScriptContext* context, in
   JS::RootedValue result(cx);
   const char* state = StateText(status, notification);
   if (notification) {
-    result.setString(script::NewString(cx, state));
-  } else {
-    JS::RootedObject status_object(cx, JS_NewPlainObject(cx));
-    JS::RootedValue null_value(cx, JS::NullValue());
-    if (!status_object || !SetString(cx, status_object, "name", name) ||
-        !SetString(cx, status_object, "state", state) ||
-        !JS_DefineProperty(cx, status_object, "onchange", null_value, JSPROP_ENUMERATE)) {
+    JSString* text = script::NewString(cx, state);
+    if (!text) {
       JS_ClearPendingException(cx);
       return;
     }
-    result.setObject(*status_object);
+    result.setString(text);
+  } else if (!NewPermissionStatus(context, name, state, &result)) {
+    JS_ClearPendingException(cx);
+    return;
   }
   JS::RootedObject promise_object(cx, &promise.toObject());
   (void)context->SettlePromise(promise_object, script::ScriptContext::Settlement::kResolve, result);
@@ -175,174 +221,147 @@ void Answer(base::WeakPtr<RenderFrame> frame, script::ScriptContext* context, in
   }
 }
 
-// A promise already rejected with the exception `throw_error` leaves.
-bool ReturnRejected(script::ScriptArguments& args, bool (*throw_error)(JSContext*,
-                                                                      std::string_view),
-                    std::string_view message) {
-  JSContext* cx = args.cx();
-  JS::RootedObject promise(cx, args.context()->NewPromise());
-  if (!promise) {
-    return false;
-  }
-  throw_error(cx, message);
-  JS::RootedValue reason(cx);
-  if (!JS_GetPendingException(cx, &reason)) {
-    return false;
-  }
-  JS_ClearPendingException(cx);
-  if (!JS::RejectPromise(cx, promise, reason)) {
-    return false;
-  }
-  args.ReturnObject(promise);
-  return true;
-}
-
-// Asks the browser for `name`, answering through a new promise.
-bool StartRequest(RenderFrame* frame, script::ScriptArguments& args, PermissionName name,
+// Asks the browser for `name`, answering through a new promise (into
+// args.rval()). False with an exception pending (the glue makes it the
+// promise's rejection).
+bool StartRequest(JSContext* cx, JS::CallArgs& args, RenderFrame* frame, PermissionName name,
                   std::string name_text, bool notification, bool ask_user,
                   JS::HandleValue callback) {
-  JSContext* cx = args.cx();
-  content::mojom::PermissionService* service = ServiceOf(frame);
-  if (!service) {
-    return ReturnRejected(args, &script::idl::ThrowTypeError,
-                          "The document is not active.");
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  content::mojom::PermissionService* service = frame ? ServiceOf(frame) : nullptr;
+  if (!context || !service) {
+    return script::idl::ThrowTypeError(cx, "The document is not active.");
   }
-  JS::RootedObject promise(cx, args.context()->NewPromise());
+  JS::RootedObject promise(cx, context->NewPromise());
   if (!promise) {
     return false;
   }
   DocumentPermissions& data =
       frame->GetOrCreateDocumentData<DocumentPermissions>(&kDocumentPermissionsKey);
   const int32_t id = data.next_id++;
-  if (!KeepPending(args.context(), id, promise, callback)) {
+  if (!KeepPending(context, id, promise, callback)) {
     return false;
   }
-  auto answer = base::BindOnce(&Answer, frame->GetDocumentWeakPtr(), args.context(), id,
-                               notification, std::move(name_text));
+  auto answer = base::BindOnce(&Answer, frame->GetDocumentWeakPtr(), context, id, notification,
+                               std::move(name_text));
   if (ask_user) {
     service->RequestPermission(name, std::move(answer));
   } else {
     service->HasPermission(name, std::move(answer));
   }
-  args.ReturnObject(promise);
+  args.rval().setObject(*promise);
   return true;
 }
 
-// navigator.permissions.query(permissionDesc).
-bool Query(RenderFrame* frame, script::ScriptArguments& args) {
-  JSContext* cx = args.cx();
-  // 1. A PermissionDescriptor dictionary with its required `name`.
-  if (args.size() < 1 || !args.args()[0].isObject()) {
-    return ReturnRejected(args, &script::idl::ThrowTypeError,
-                          "Failed to execute 'query' on 'Permissions': parameter 1 is not of "
-                          "type 'PermissionDescriptor'.");
-  }
-  JS::RootedObject descriptor(cx, &args.args()[0].toObject());
-  JS::RootedValue name_value(cx);
-  if (!JS_GetProperty(cx, descriptor, "name", &name_value)) {
+// The holder's member `name` into args.rval().
+bool ReturnHeld(JSContext* cx, JS::CallArgs& args, JSObject* status, const char* name) {
+  JS::RootedObject holder(cx, status);
+  return JS_GetProperty(cx, holder, name, args.rval());
+}
+
+}  // namespace
+
+bool NavigatorPermissions(JSContext* cx, JS::CallArgs& args, RenderFrame* frame) {
+  return ReturnNavigatorObject(cx, args, frame, kPermissionsKey, "Permissions",
+                               &kPermissionsClass);
+}
+
+RenderFrame* ThisPermissions(JSContext* cx, const JS::CallArgs& args) {
+  return FrameOfNavigatorObject(cx, args, &kPermissionsClass);
+}
+
+bool PermissionsQuery(JSContext* cx, JS::CallArgs& args, RenderFrame* frame,
+                      JS::HandleObject permission_desc) {
+  // 1. The object as a PermissionDescriptor: its required name one of the
+  //    permissions the browser decides (a TypeError otherwise).
+  JS::RootedValue value(cx, JS::ObjectValue(*permission_desc));
+  script::PermissionDescriptor descriptor(cx);
+  if (!script::ConvertPermissionDescriptor(
+          cx, value, "Failed to execute 'query' on 'Permissions': parameter 1", &descriptor)) {
     return false;
   }
-  if (name_value.isUndefined()) {
-    return ReturnRejected(args, &script::idl::ThrowTypeError,
-                          "Failed to execute 'query' on 'Permissions': Failed to read the "
-                          "'name' property from 'PermissionDescriptor': Required member is "
-                          "undefined.");
-  }
-  // The page's toString() may throw: its exception becomes the rejection.
-  std::optional<std::string> name = script::idl::ToDomString(cx, name_value);
-  if (!name) {
-    JS::RootedValue reason(cx);
-    if (!JS_GetPendingException(cx, &reason)) {
-      return false;
-    }
-    JS_ClearPendingException(cx);
-    JS::RootedObject promise(cx, args.context()->NewPromise());
-    if (!promise || !JS::RejectPromise(cx, promise, reason)) {
-      return false;
-    }
-    args.ReturnObject(promise);
-    return true;
-  }
-  const std::optional<PermissionName> known = NameOf(*name);
+  const std::optional<PermissionName> known = NameOf(*descriptor.name);
   if (!known) {
-    return ReturnRejected(args, &script::idl::ThrowTypeError,
-                          "Failed to execute 'query' on 'Permissions': The provided value '" +
-                              name->substr(0, 64) +
-                              "' is not a valid enum value of type PermissionName.");
+    return script::idl::ThrowTypeError(cx, "The permission is not known.");
   }
+  // 2. The browser's answer, as a PermissionStatus.
   JS::RootedValue no_callback(cx);
-  return StartRequest(frame, args, *known, *name, /*notification=*/false, /*ask_user=*/false,
-                      no_callback);
+  return StartRequest(cx, args, frame, *known, *descriptor.name, /*notification=*/false,
+                      /*ask_user=*/false, no_callback);
 }
 
-// Notification.requestPermission([deprecatedCallback]).
-bool RequestNotificationPermission(RenderFrame* frame, script::ScriptArguments& args) {
-  JSContext* cx = args.cx();
-  JS::RootedValue callback(cx);
-  if (args.size() > 0 && !args.args()[0].isUndefined()) {
-    if (!args.args()[0].isObject() || !JS::IsCallable(&args.args()[0].toObject())) {
-      return args.ThrowTypeError(
-          "Failed to execute 'requestPermission' on 'Notification': The callback provided as "
-          "parameter 1 is not a function.");
+JSObject* ThisPermissionStatus(JSContext* cx, const JS::CallArgs& args) {
+  script::ScriptContext* context = script::ScriptContext::FromCurrentRealm(cx);
+  JS::RootedObject statuses(cx);
+  JS::RootedValue holder(cx);
+  if (context && args.thisv().isObject()) {
+    if (!PrivateObject(context, kStatusesKey, &NewWeakMap, &statuses)) {
+      return nullptr;
     }
-    callback.set(args.args()[0]);
+    JS::RootedObject status(cx, &args.thisv().toObject());
+    if (!JS::GetWeakMapEntry(cx, statuses, status, &holder)) {
+      return nullptr;
+    }
   }
-  return StartRequest(frame, args, PermissionName::kNotifications, "notifications",
-                      /*notification=*/true, /*ask_user=*/true, callback);
+  if (!holder.isObject()) {
+    script::ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
+    return nullptr;
+  }
+  return &holder.toObject();
 }
 
-// Notification.permission: what is decided now.
-bool NotificationPermission(RenderFrame* frame, script::ScriptArguments& args) {
+bool PermissionStatusState(JSContext* cx, JS::CallArgs& args, JSObject* status) {
+  return ReturnHeld(cx, args, status, "state");
+}
+
+bool PermissionStatusName(JSContext* cx, JS::CallArgs& args, JSObject* status) {
+  return ReturnHeld(cx, args, status, "name");
+}
+
+bool PermissionStatusOnchange(JSContext* cx, JS::CallArgs& args, JSObject* status) {
+  return ReturnHeld(cx, args, status, "onchange");
+}
+
+bool SetPermissionStatusOnchange(JSContext* cx, JS::CallArgs&, JSObject* status,
+                                 JS::HandleValue handler) {
+  JS::RootedObject holder(cx, status);
+  return JS_SetProperty(cx, holder, "onchange", handler);
+}
+
+bool ConstructNotification(JSContext* cx, JS::CallArgs&, const std::string&,
+                           const script::NotificationOptions&) {
+  return script::idl::ThrowTypeError(
+      cx, "Failed to construct 'Notification': This browser does not show notifications.");
+}
+
+bool NotificationPermissionNow(JSContext* cx, JS::CallArgs& args) {
+  RenderFrame* frame = FrameOfCurrentWorld(cx);
+  if (!frame) {
+    return false;
+  }
   content::mojom::PermissionService* service = ServiceOf(frame);
   PermissionStatus status = PermissionStatus::kDenied;
   if (!service || !service->HasPermission(PermissionName::kNotifications, &status)) {
     status = PermissionStatus::kDenied;
   }
-  args.Return(std::string_view(StateText(status, /*notification=*/true)));
-  return true;
+  return script::ReturnString(cx, args, StateText(status, /*notification=*/true));
 }
 
-}  // namespace
+bool NotificationRequestPermission(JSContext* cx, JS::CallArgs& args,
+                                   JS::HandleObject deprecated_callback) {
+  RenderFrame* frame = FrameOfCurrentWorld(cx);
+  if (!frame) {
+    return false;
+  }
+  JS::RootedValue callback(cx, deprecated_callback ? JS::ObjectValue(*deprecated_callback)
+                                                   : JS::UndefinedValue());
+  return StartRequest(cx, args, frame, PermissionName::kNotifications, "notifications",
+                      /*notification=*/true, /*ask_user=*/true, callback);
+}
 
-bool InstallPermissionBindings(RenderFrame* frame, script::ScriptContext* context,
-                               JS::HandleObject navigator) {
-  JSContext* cx = context->cx();
-  // navigator.permissions
-  JS::RootedObject permissions(cx, JS_NewPlainObject(cx));
-  if (!permissions ||
-      !context->DefineFunction(permissions, "query", 1, base::BindRepeating(&Query, frame))) {
-    return false;
-  }
-  JS::RootedValue permissions_value(cx, JS::ObjectValue(*permissions));
-  if (!JS_DefineProperty(cx, navigator, "permissions", permissions_value,
-                         JSPROP_ENUMERATE | JSPROP_READONLY)) {
-    return false;
-  }
-  // Notification: this browser shows no notifications, so the constructor
-  // refuses; the permission half of the interface is whole.
-  JSFunction* constructor = context->NewFunction(
-      "Notification", 1,
-      base::BindRepeating([](script::ScriptArguments& args) {
-        return args.ThrowTypeError(
-            "Failed to construct 'Notification': This browser does not show notifications.");
-      }),
-      /*constructor=*/true);
-  if (!constructor) {
-    return false;
-  }
-  JS::RootedObject notification(cx, JS_GetFunctionObject(constructor));
-  JS::RootedValue zero(cx, JS::Int32Value(0));
-  if (!context->DefineFunction(notification, "requestPermission", 0,
-                               base::BindRepeating(&RequestNotificationPermission, frame)) ||
-      !context->DefineAccessor(notification, "permission",
-                               base::BindRepeating(&NotificationPermission, frame)) ||
-      !JS_DefineProperty(cx, notification, "maxActions", zero,
-                         JSPROP_ENUMERATE | JSPROP_READONLY)) {
-    return false;
-  }
-  JS::RootedObject global(cx, context->global());
-  JS::RootedValue notification_value(cx, JS::ObjectValue(*notification));
-  return JS_DefineProperty(cx, global, "Notification", notification_value, 0);
+uint32_t NotificationMaxActions(JSContext*) {
+  // No notification shows, so none has actions.
+  return 0;
 }
 
 }  // namespace content

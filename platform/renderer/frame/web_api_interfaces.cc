@@ -23,6 +23,7 @@
 #include "renderer/frame/history_binding.h"
 #include "renderer/frame/message_binding.h"
 #include "renderer/frame/navigator.h"
+#include "renderer/frame/permissions_binding.h"
 #include "renderer/frame/render_frame.h"
 #include "renderer/frame/render_thread.h"
 #include "renderer/frame/screen_binding.h"

@@ -30,7 +30,10 @@ Members:
                               when it does not parse, empty when absent)
   attribute EventHandler onX  an event handler attribute (the handler the
                               dispatch of X events calls before the
-                              listeners)
+                              listeners); with [Impl=fn], fn(cx, args, self)
+                              reads it and Setfn(cx, args, self, value)
+                              keeps it (value: the object, else null), for
+                              an object that holds its own handlers
   [Get=fn]                    an attribute read by `T fn(self)`; the glue
                               converts T from the attribute's type (strings,
                               boolean, integers, double, node interfaces,

@@ -1042,7 +1042,7 @@ def emit_glue(types, interface, out):
             continue
         getter = this_lines(this)
         setter_call = None
-        if member['type'] == 'EventHandler':
+        if member['type'] == 'EventHandler' and 'Impl' not in attributes:
             event_type = member['name'][2:]
             if global_:
                 getter.append('return GetEventHandler(cx, self, nullptr, "%s", args.rval());' %
@@ -1152,10 +1152,16 @@ def emit_setter(types, interface, member, label, this, call, out):
     then `call` (lines that may use self and value)."""
     prefix = "Failed to set the '%s' property on '%s'" % (member['name'], label)
     body = this_lines(this)
-    declaration, _ = types.declare(member['type'], member['nullable'], 'value', None, False)
-    body.append(declaration)
-    body.extend(types.convert_into(member['type'], member['nullable'], member['attributes'],
-                                   'args.get(0)', 'value', '"%s"' % prefix))
+    if member['type'] == 'EventHandler':
+        # An [Impl] handler's holder takes it as Web IDL converts one: an
+        # object (a function or not) is kept, anything else is null.
+        body.append('JS::RootedValue value(cx, args.get(0).isObject() ? args.get(0) : '
+                    'JS::NullValue());')
+    else:
+        declaration, _ = types.declare(member['type'], member['nullable'], 'value', None, False)
+        body.append(declaration)
+        body.extend(types.convert_into(member['type'], member['nullable'], member['attributes'],
+                                       'args.get(0)', 'value', '"%s"' % prefix))
     body.append('args.rval().setUndefined();')
     body.extend(call)
     emit_native(out, glue_name(interface, member, 'set'), body)
