@@ -155,21 +155,27 @@ bool ReturnRejectionOnFailure(JSContext* cx, JS::CallArgs& args, bool ok) {
   return true;
 }
 
-JSObject* ThisScriptImplemented(JSContext* cx, const JS::CallArgs& args,
-                                const char* interface_name) {
+bool IsScriptImplementedAs(JSContext* cx, JSObject* object, const char* interface_name) {
   ScriptContext* context = ScriptContext::FromCurrentRealm(cx);
   JS::RootedObject brands(cx);
   JS::RootedValue brand(cx);
-  if (context && args.thisv().isObject() && Brands(context, /*create=*/false, &brands) &&
-      brands) {
-    JS::RootedObject object(cx, &args.thisv().toObject());
-    if (!JS::GetWeakMapEntry(cx, brands, object, &brand)) {
-      return nullptr;
-    }
+  if (!context || !Brands(context, /*create=*/false, &brands) || !brands) {
+    return false;
   }
-  DomWorld* world = context ? DomWorld::FromContext(context) : nullptr;
-  if (!brand.isString() || !world ||
-      !world->ModuleInterfaceDerivesFrom(ToUtf8(cx, brand.toString()), interface_name)) {
+  JS::RootedObject rooted(cx, object);
+  if (!JS::GetWeakMapEntry(cx, brands, rooted, &brand)) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  DomWorld* world = DomWorld::FromContext(context);
+  return brand.isString() && world &&
+         world->ModuleInterfaceDerivesFrom(ToUtf8(cx, brand.toString()), interface_name);
+}
+
+JSObject* ThisScriptImplemented(JSContext* cx, const JS::CallArgs& args,
+                                const char* interface_name) {
+  if (!args.thisv().isObject() ||
+      !IsScriptImplementedAs(cx, &args.thisv().toObject(), interface_name)) {
     ThrowError(cx, JSEXN_TYPEERR, "Illegal invocation");
     return nullptr;
   }

@@ -78,6 +78,10 @@ bool ReturnRejectionOnFailure(JSContext* cx, JS::CallArgs& args, bool ok);
 // [ScriptImpl] interfaces: their members are functions of the world's
 // platform script, which the glue calls after its checks and conversions.
 
+// Whether the world's script branded `object` as an object of
+// `interface_name` or of an interface inheriting from it: the type check
+// of an argument of a [ScriptImpl] interface.
+bool IsScriptImplementedAs(JSContext* cx, JSObject* object, const char* interface_name);
 // `this` when the world's script branded it as an object of
 // `interface_name` or of an interface inheriting from it (natives.brand),
 // else null with a TypeError thrown.

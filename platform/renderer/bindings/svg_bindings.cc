@@ -15,7 +15,7 @@ namespace script {
 namespace {
 
 // A new object of the world's factory `key` (an SVGSVGElement member of
-// interfaces.js) made from `numbers`.
+// svg_types.js) made from `numbers`.
 bool ReturnMade(JSContext* cx, JS::CallArgs& args, const char* key,
                 std::initializer_list<double> numbers) {
   JS::RootedValueVector values(cx);

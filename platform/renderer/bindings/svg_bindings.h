@@ -3,7 +3,7 @@
 // glue is generated from dom.idl; these are the functions it calls, with
 // `this` checked and the arguments converted. Each sets args.rval() to a
 // new object made by the world's SVGSVGElement factories (createSVGRect,
-// createSVGPoint, createSVGMatrix in interfaces.js), or to a primitive.
+// createSVGPoint, createSVGMatrix in svg_types.js), or to a primitive.
 // False with an exception pending when the engine failed.
 //
 // Renderer main thread.

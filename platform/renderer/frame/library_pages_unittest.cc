@@ -483,6 +483,78 @@ TEST_F(LibraryPageTest, UPlotDrawsALineChartWithPath2D) {
   WriteCanvasPng("chart.ctx.canvas", "uplot_line_chart");
 }
 
+// Snap.svg builds a drawing and keeps its classes through the elements'
+// className (an SVGAnimatedString: addClass, removeClass, toggleClass and
+// hasClass read and write its baseVal), and reads the transforms it sets
+// back through getCTM; the page then reads what Snap wrote through the
+// elements' animated values (lengths, the transform list consolidated,
+// the viewBox). jsdom cannot run it (no getCTM or animated lengths), so
+// the expected values are worked out by hand: Snap's "t10,20r90,60,45"
+// moves by (10, 20), then turns a quarter about (60, 45), the matrix
+// 0 1 -1 0 115 5; the rectangle (10, 20, 100, 50) through it spans
+// x 45..95 and y 15..115. The drawing is drawn on a canvas from the
+// animated values to test_output/snap_svg_drawing.png.
+TEST_F(LibraryPageTest, SnapSvgKeepsClassesAndTransformsInTheAnimatedValues) {
+  ServePackageFile("snapsvg/dist/snap.svg.js");
+  mojom::FrameLoadReportPtr report = Commit(R"html(<!DOCTYPE html><html><head>
+      <script src="/snapsvg/dist/snap.svg.js"></script></head><body>
+      <svg id="paper" width="200" height="150" viewBox="0 0 200 150"></svg>
+      <canvas id="drawn" width="200" height="150"></canvas>
+      <script>
+      const paper = Snap('#paper');
+      window.rect = paper.rect(10, 20, 100, 50).attr({fill: '#ff0000'});
+      window.dot = paper.circle(150, 100, 20).attr({fill: '#0000ff'});
+      rect.addClass('box big wide');
+      rect.removeClass('big');
+      rect.toggleClass('on', true);
+      window.group = paper.group(rect);
+      group.transform('t10,20r90,60,45');
+      </script></body></html>)html");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->scripts_failed, 0) << FirstError(report);
+  EXPECT_EQ(Errors(LaterConsoleErrors()), "");
+  Evaluate("window.m6 = m => [m.a, m.b, m.c, m.d, m.e, m.f].map(v => +v.toFixed(2)).join(); ''");
+  // The classes, as Snap and the attribute see them.
+  EXPECT_EQ(Evaluate("[rect.node.getAttribute('class'), rect.hasClass('wide'), rect.hasClass('big'),"
+                     " rect.node.className.baseVal].join()"),
+            "box wide on,true,false,box wide on");
+  // The transform: Snap's own matrix, the attribute's list consolidated,
+  // and the CTM the renderer works out.
+  EXPECT_EQ(Evaluate("m6(group.transform().localMatrix)"), "0,1,-1,0,115,5");
+  EXPECT_EQ(Evaluate("m6(group.node.transform.baseVal.consolidate().matrix)"), "0,1,-1,0,115,5");
+  EXPECT_EQ(Evaluate("m6(rect.node.getCTM())"), "0,1,-1,0,115,5");
+  EXPECT_EQ(Evaluate("[rect.node.x.baseVal.value, rect.node.y.baseVal.value,"
+                     " rect.node.width.baseVal.value, rect.node.height.baseVal.value,"
+                     " dot.node.r.baseVal.value].join()"),
+            "10,20,100,50,20");
+  EXPECT_EQ(Evaluate("(b => [b.x, b.y, b.width, b.height].join())(group.getBBox())"), "45,15,50,100");
+  EXPECT_EQ(Evaluate("(v => [v.x, v.y, v.width, v.height].join())(paper.node.viewBox.baseVal)"),
+            "0,0,200,150");
+  // The drawing from the animated values: the rectangle through its
+  // group's consolidated transform, and the circle.
+  Evaluate(R"js((() => {
+      const ctx = document.getElementById('drawn').getContext('2d');
+      ctx.fillStyle = '#fff'; ctx.fillRect(0, 0, 200, 150);
+      const m = group.node.transform.baseVal.consolidate().matrix;
+      const n = rect.node;
+      ctx.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+      ctx.fillStyle = n.getAttribute('fill');
+      ctx.fillRect(n.x.baseVal.value, n.y.baseVal.value, n.width.baseVal.value, n.height.baseVal.value);
+      ctx.resetTransform();
+      const c = dot.node;
+      ctx.fillStyle = c.getAttribute('fill');
+      ctx.beginPath(); ctx.arc(c.cx.baseVal.value, c.cy.baseVal.value, c.r.baseVal.value, 0, 2 * Math.PI);
+      ctx.fill();
+      const pixel = (x, y) => Array.from(ctx.getImageData(x, y, 1, 1).data).join();
+      return [pixel(70, 60), pixel(30, 60), pixel(150, 100)].join(' / ');
+    })())js");
+  EXPECT_EQ(Evaluate("(() => { const ctx = document.getElementById('drawn').getContext('2d');"
+                     " const pixel = (x, y) => Array.from(ctx.getImageData(x, y, 1, 1).data).join();"
+                     " return [pixel(70, 60), pixel(30, 60), pixel(150, 100)].join(' / '); })()"),
+            "255,0,0,255 / 255,255,255,255 / 0,0,255,255");
+  WriteCanvasPng("document.getElementById('drawn')", "snap_svg_drawing");
+}
+
 // lodash: its collection and string functions, templates (compiled with
 // Function), and a debounced call that runs once, on the page's timers.
 TEST_F(LibraryPageTest, LodashRunsItsFunctionsTemplatesAndTimers) {

@@ -382,6 +382,7 @@ bool InstallWebApis(script::ScriptContext* context) {
          script::DefineStyleSheetNatives(context, natives) &&
          RunPlatformScript(context, platform_scripts::kWebApisScript, "web_apis", natives) &&
          RunPlatformScript(context, platform_scripts::kInterfacesScript, "interfaces", natives) &&
+         RunPlatformScript(context, platform_scripts::kSvgTypesScript, "svg_types", natives) &&
          RunPlatformScript(context, platform_scripts::kXPathScript, "xpath", natives);
 }
 

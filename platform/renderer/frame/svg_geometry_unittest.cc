@@ -142,6 +142,149 @@ TEST_F(SvgGeometryTest, ElementsMeasureTheirGeometryAsSvgDefinesIt) {
   ExpectEachExpression(site, kPrelude, kCases);
 }
 
+// The animated values an element hands out, live over its attributes in
+// both directions, and the value types the factories make. jsdom has only
+// SVGAnimatedString, SVGNumber and SVGStringList of these, so the expected
+// values are worked out by hand.
+TEST_F(SvgGeometryTest, AnimatedValuesAreLiveOverTheirAttributes) {
+  script::ScriptBudget budget;
+  SiteRenderer site(budget);
+  ASSERT_TRUE(site.started());
+  mojom::FrameLoadReportPtr report = site.Commit(R"html(<!DOCTYPE html><body>
+    <svg id=s width=200 height=100 viewBox="0 0 400 200" preserveAspectRatio="xMinYMax slice">
+      <rect id=r x=10 y=2cm width=50% height=1in class="a b" transform="translate(10,20) rotate(90 5 5)" />
+      <circle id=c cx=5 cy=5 r=10% pathLength=100 />
+      <line id=l x1=1 y1=2 x2=3em y2=bad />
+      <text id=t lengthAdjust=spacingAndGlyphs>x</text>
+      <use id=u xlink:href="#r" />
+      <g id=g transform="scale(2) oops(1)"></g>
+    </svg>)html");
+  ASSERT_TRUE(report);
+  EXPECT_TRUE(report->console_errors.empty()) << report->console_errors.front();
+  const std::string prelude = std::string(kPrelude) +
+                              "const len = l => [l.unitType, n(l.valueInSpecifiedUnits), n(l.value),"
+                              " l.valueAsString].join();"
+                              "const item = t => t.type + ':' + matrix(t.matrix) + ':' + n(t.angle);"
+                              "const items = l => Array.from({length: l.numberOfItems}, (_, i) => item(l.getItem(i))).join(' ');"
+                              "const attr = (id, name) => $(id).getAttribute(name);";
+  const ExpressionCase kCases[] = {
+      // Lengths in their units; percentages of the svg's 200 by 100 (a
+      // radius's of their diagonal over the square root of 2: 158.11), an
+      // inch of 96, a centimetre of 96 / 2.54.
+      {"len($('r').x.baseVal)", "1,10,10,10"},
+      {"len($('r').y.baseVal)", "6,2,75.59,2cm"},
+      {"len($('r').width.baseVal)", "2,50,100,50%"},
+      {"len($('r').height.baseVal)", "8,1,96,1in"},
+      {"len($('c').r.baseVal)", "2,10,15.81,10%"},
+      {"len($('l').x2.baseVal)", "3,3,48,3em"},
+      // An attribute that is no length reads as its initial value; an
+      // svg's absent size is 100%.
+      {"len($('l').y2.baseVal)", "1,0,0,0"},
+      {"len($('r').rx.baseVal)", "1,0,0,0"},
+      {"len(document.createElementNS('http://www.w3.org/2000/svg', 'svg').width.baseVal)",
+       "2,100,300,100%"},
+      {"$('r').x.baseVal === $('r').x.baseVal && $('r').x === $('r').x", "true"},
+      {"$('r').x.baseVal instanceof SVGLength && $('r').x instanceof SVGAnimatedLength", "true"},
+      // Writing a length writes its attribute; setting value writes user
+      // units.
+      {"(() => { $('r').x.baseVal.value = 25; return attr('r', 'x') + ' ' + $('r').x.animVal.value; })()",
+       "25 25"},
+      {"(() => { $('r').y.baseVal.convertToSpecifiedUnits(SVGLength.SVG_LENGTHTYPE_MM); return attr('r', 'y'); })()",
+       "20mm"},
+      {"(() => { $('r').width.baseVal.newValueSpecifiedUnits(9, 36); return [attr('r', 'width'), $('r').width.baseVal.value].join(); })()",
+       "36pt,48"},
+      {"(() => { $('r').height.baseVal.valueAsString = '2.5px'; return len($('r').height.baseVal); })()",
+       "5,2.5,2.5,2.5px"},
+      // And the reverse: a new attribute is the value's at once.
+      {"(() => { const w = $('r').width.baseVal; $('r').setAttribute('width', '25%'); return n(w.value); })()",
+       "50"},
+      {"run(() => { $('r').x.baseVal.valueAsString = '5 px'; })", "throw:SyntaxError"},
+      {"run(() => $('r').x.baseVal.newValueSpecifiedUnits(11, 1))", "throw:NotSupportedError"},
+      {"run(() => $('r').x.baseVal.convertToSpecifiedUnits(0))", "throw:NotSupportedError"},
+      {"run(() => { $('r').x.animVal.value = 1; })", "throw:NoModificationAllowedError"},
+      {"run(() => { $('r').x.baseVal.value = NaN; })", "throw:TypeError"},
+      {"run(() => Object.getOwnPropertyDescriptor(SVGLength.prototype, 'value').get.call({}))",
+       "throw:TypeError"},
+      {"[SVGLength.SVG_LENGTHTYPE_PC, SVGAngle.SVG_ANGLETYPE_GRAD, SVGTransform.SVG_TRANSFORM_SKEWY,"
+       " SVGPreserveAspectRatio.SVG_MEETORSLICE_SLICE].join()",
+       "10,4,6,2"},
+      // A transform attribute's items: rotate(90) about (5, 5) is the
+      // matrix 0 1 -1 0 10 0.
+      {"items($('r').transform.baseVal)", "2:1,0,0,1,10,20:0 4:0,1,-1,0,10,0:90"},
+      {"items($('g').transform.baseVal)", ""},
+      {"(() => { const l = $('r').transform.baseVal; l.getItem(0).setScale(2, 3);"
+       " return attr('r', 'transform'); })()",
+       "scale(2 3) rotate(90 5 5)"},
+      {"(() => { const l = $('r').transform.baseVal; const t = l.consolidate();"
+       " return [attr('r', 'transform'), l.numberOfItems, t === l.getItem(0)].join(); })()",
+       "matrix(0 3 -2 0 20 0),1,true"},
+      {"(() => { const l = $('r').transform.baseVal; const t = $('s').createSVGTransform(); t.setTranslate(1, 2);"
+       " l.insertItemBefore(t, 0); l.appendItem(l.getItem(0)); return [attr('r', 'transform'), l.getItem(0) === t].join(); })()",
+       "translate(1 2) matrix(0 3 -2 0 20 0) translate(1 2),true"},
+      {"(() => { const l = $('r').transform.baseVal; const t = l.removeItem(1); t.setSkewX(45);"
+       " return [attr('r', 'transform'), item(t)].join(' / '); })()",
+       "translate(1 2) translate(1 2) / 5:1,0,1,1,0,0:45"},
+      // The attribute changed by hand: the items held are updated in place.
+      {"(() => { const t = $('r').transform.baseVal.getItem(0); $('r').setAttribute('transform', 'rotate(30) skewY(10)');"
+       " return [item(t), $('r').transform.baseVal.length].join(' / '); })()",
+       "4:0.87,0.5,-0.5,0.87,0,0:30 / 2"},
+      // A change made through an item's matrix is the item's at its next use.
+      {"(() => { const l = $('r').transform.baseVal; l.getItem(1).matrix.e = 7; const type = l.getItem(1).type;"
+       " return [type, attr('r', 'transform')].join(' '); })()",
+       "1 rotate(30) matrix(1 0.17632698 0 1 7 0)"},
+      {"(() => { const t = $('s').createSVGTransformFromMatrix({a: 2, d: 2, e: 4}); return item(t); })()",
+       "1:2,0,0,2,4,0:0"},
+      {"(() => { const l = $('r').transform.baseVal; l.clear(); return attr('r', 'transform') + ',' + l.consolidate(); })()",
+       ",null"},
+      {"run(() => $('r').transform.baseVal.getItem(0))", "throw:IndexSizeError"},
+      {"run(() => $('r').transform.baseVal.appendItem({}))", "throw:TypeError"},
+      {"run(() => $('r').transform.animVal.appendItem($('s').createSVGTransform()))",
+       "throw:NoModificationAllowedError"},
+      {"run(() => $('s').createSVGTransformFromMatrix({a: 1, m11: 2}))", "throw:TypeError"},
+      // The viewBox as a DOMRect: read from the attribute, writing it back.
+      {"box($('s').viewBox.baseVal)", "0,0,400,200"},
+      {"(() => { const v = $('s').viewBox.baseVal; v.width = 800; return [attr('s', 'viewBox'), box($('s').viewBox.animVal)].join(' / '); })()",
+       "0 0 800 200 / 0,0,800,200"},
+      {"(() => { const v = $('s').viewBox.baseVal; $('s').setAttribute('viewBox', '1,2 3 4'); return box(v); })()",
+       "1,2,3,4"},
+      {"(() => { $('s').setAttribute('viewBox', '0 0 -1 4'); return box($('s').viewBox.baseVal); })()",
+       "0,0,0,0"},
+      {"$('s').viewBox.baseVal instanceof DOMRect && SVGRect === DOMRect && SVGPoint === DOMPoint"
+       " && SVGMatrix === DOMMatrix",
+       "true"},
+      // preserveAspectRatio's numbers.
+      {"[$('s').preserveAspectRatio.baseVal.align, $('s').preserveAspectRatio.baseVal.meetOrSlice].join()",
+       "8,2"},
+      {"(() => { $('s').preserveAspectRatio.baseVal.meetOrSlice = 1; return attr('s', 'preserveAspectRatio'); })()",
+       "xMinYMax meet"},
+      {"run(() => { $('s').preserveAspectRatio.baseVal.align = 11; })", "throw:TypeError"},
+      // Numbers, strings and enumerations.
+      {"(() => { const p = $('c').pathLength; const before = p.baseVal; p.baseVal = 2.5;"
+       " return [before, attr('c', 'pathLength'), p.animVal].join(); })()",
+       "100,2.5,2.5"},
+      {"(() => { const c = $('r').className; const before = c.baseVal; c.baseVal = 'z';"
+       " return [before, attr('r', 'class'), c instanceof SVGAnimatedString].join(); })()",
+       "a b,z,true"},
+      {"(() => { const h = $('u').href; const before = h.baseVal; h.baseVal = '#c';"
+       " return [before, attr('u', 'xlink:href'), attr('u', 'href')].join(); })()",
+       "#r,#c,"},
+      {"(() => { const e = $('t').lengthAdjust; const before = e.baseVal; e.baseVal = 1;"
+       " return [before, attr('t', 'lengthAdjust')].join(); })()",
+       "2,spacing"},
+      {"run(() => { $('t').lengthAdjust.baseVal = 0; })", "throw:TypeError"},
+      // The factories' values.
+      {"(() => { const a = $('s').createSVGAngle(); a.valueAsString = '1rad';"
+       " const before = n(a.value); a.convertToSpecifiedUnits(SVGAngle.SVG_ANGLETYPE_GRAD);"
+       " return [before, a.valueAsString, a.unitType].join(); })()",
+       "57.3,63.661976grad,4"},
+      {"run(() => { $('s').createSVGAngle().valueAsString = '1turn'; })", "throw:SyntaxError"},
+      {"(() => { const l = $('s').createSVGLength(); l.newValueSpecifiedUnits(8, 2); return len(l); })()",
+       "8,2,192,2in"},
+      {"run(() => SVGSVGElement.prototype.createSVGLength.call($('r')))", "throw:TypeError"},
+  };
+  ExpectEachExpression(site, prelude, kCases);
+}
+
 TEST_F(SvgGeometryTest, GeometryOfADeepTreeIsMeasuredWithoutRecursion) {
   script::ScriptBudget budget;
   budget.run_time_limit = std::chrono::milliseconds(20000);

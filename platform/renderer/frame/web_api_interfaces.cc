@@ -36,6 +36,7 @@ namespace {
 namespace idl = script::idl;
 using script::CallScriptImplementation;
 using script::InterfaceConstant;
+using script::IsScriptImplementedAs;
 using script::ModuleInterfaceSpec;
 using script::NewString;
 using script::ReportGeneratedWebApiUse;

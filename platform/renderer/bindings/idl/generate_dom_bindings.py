@@ -119,7 +119,9 @@ object of an interface, a callable for a callback, any object, a boolean
 or a number as itself, else the string, number or boolean conversion).
 Interfaces ([Unwrap=fn]): an argument of the interface's type is an
 object fn(JSObject*) knows (its state, or null for another object),
-passed on as the object; a node interface's argument is a node of it.
+passed on as the object; a node interface's argument is a node of it; a
+[ScriptImpl] interface's argument is an object its script branded as one
+(IsScriptImplementedAs), passed on as the object.
 "typedef T Name;" names T for the rest of its file. "enum E { "a", "b" };"
 declares an enumeration: a value is converted as a DOMString, and one that
 is none of E's strings is a TypeError (as an argument, a dictionary member

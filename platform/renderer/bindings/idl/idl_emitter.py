@@ -145,6 +145,9 @@ class Types:
     def interface_test(self, type_name, value):
         """A C++ condition: the HandleValue `value` is an object of the
         interface (a node of it, or an object its unwrapper knows)."""
+        if type_name in self.unwrappers and self.unwrappers[type_name] is None:
+            return '%s.isObject() && IsScriptImplementedAs(cx, &%s.toObject(), "%s")' % (
+                value, value, type_name)
         if type_name in self.unwrappers:
             return '%s.isObject() && %s(&%s.toObject())' % (value, self.unwrappers[type_name],
                                                            value)
@@ -728,8 +731,9 @@ def script_value_lines(types, argument, var, target):
     `var`, for a script implementation."""
     type_name, nullable = argument['type']
     kind = types.kind(type_name)
-    optional = argument['optional'] and argument['default'] is None and kind not in (
-        'any', 'objects', 'object', 'callback')
+    rooted_object = kind == 'interface' and type_name in types.unwrappers
+    optional = argument['optional'] and argument['default'] is None and not rooted_object and (
+        kind not in ('any', 'objects', 'object', 'callback'))
     value = '*' + var if optional else var
     if kind in ('string', 'enum'):
         inner = ['JSString* text = NewString(cx, %s);' % ('*' + value if nullable else value),
@@ -744,7 +748,7 @@ def script_value_lines(types, argument, var, target):
         lines = ['%s.set(JS::NumberValue(static_cast<double>(%s)));' % (target, value)]
     elif kind in ('any', 'objects'):
         lines = ['%s.set(%s);' % (target, var)]
-    elif kind in ('object', 'callback'):
+    elif kind in ('object', 'callback') or rooted_object:
         lines = ['%s.setObjectOrNull(%s);' % (target, var)]
     else:
         raise ParseError('%s: a script implementation takes no %s (take any)' %

@@ -226,3 +226,9 @@ class Model:
                            for interface in self.interfaces
                            if not interface.get('partial') and
                            'Unwrap' in interface['attributes']}
+        # A [ScriptImpl] interface's objects are the ones its script
+        # branded (None: the glue tests the brand, IsScriptImplementedAs).
+        for interface in self.interfaces:
+            if (not interface.get('partial') and 'ScriptImpl' in interface['attributes'] and
+                    'Unwrap' not in interface['attributes']):
+                self.unwrappers[interface['name']] = None

@@ -1179,6 +1179,10 @@ const maxOf = (a, b) => (a !== a || b !== b) ? NaN : a > b ? a : b;
 let rectSlots;
 class DOMRectReadOnly {
   #x; #y; #width; #height;
+  // A rectangle that stands for an attribute (an svg's viewBox): read()
+  // gives its numbers before each read, write(numbers) takes them after
+  // each change.
+  #owner = undefined;
   constructor(x = undefined, y = undefined, width = undefined, height = undefined) {
     this.#x = unrestricted(x); this.#y = unrestricted(y);
     this.#width = unrestricted(width); this.#height = unrestricted(height);
@@ -1187,23 +1191,36 @@ class DOMRectReadOnly {
     rectSlots = {
       set: (rect, name, value) => {
         const number = NumberOf(value);
+        rect.#sync();
         if (name === 'x') { rect.#x = number; } else if (name === 'y') { rect.#y = number; }
         else if (name === 'width') { rect.#width = number; } else { rect.#height = number; }
+        if (rect.#owner !== undefined && rect.#owner.write !== null) {
+          rect.#owner.write([rect.#x, rect.#y, rect.#width, rect.#height]);
+        }
       },
     };
+    platformShared.observeRect = (rect, read, write) => {
+      rect.#owner = {__proto__: null, read, write};
+      return rect;
+    };
+  }
+  #sync() {
+    if (this.#owner === undefined) { return; }
+    const numbers = this.#owner.read();
+    this.#x = numbers[0]; this.#y = numbers[1]; this.#width = numbers[2]; this.#height = numbers[3];
   }
   static fromRect(other) {
     const o = initOf(other);
     return new DOMRectReadOnly(o.x, o.y, o.width, o.height);
   }
-  get x() { return this.#x; }
-  get y() { return this.#y; }
-  get width() { return this.#width; }
-  get height() { return this.#height; }
-  get top() { return minOf(this.#y, this.#y + this.#height); }
-  get right() { return maxOf(this.#x, this.#x + this.#width); }
-  get bottom() { return maxOf(this.#y, this.#y + this.#height); }
-  get left() { return minOf(this.#x, this.#x + this.#width); }
+  get x() { this.#sync(); return this.#x; }
+  get y() { this.#sync(); return this.#y; }
+  get width() { this.#sync(); return this.#width; }
+  get height() { this.#sync(); return this.#height; }
+  get top() { this.#sync(); return minOf(this.#y, this.#y + this.#height); }
+  get right() { this.#sync(); return maxOf(this.#x, this.#x + this.#width); }
+  get bottom() { this.#sync(); return maxOf(this.#y, this.#y + this.#height); }
+  get left() { this.#sync(); return minOf(this.#x, this.#x + this.#width); }
   toJSON() {
     return {x: this.x, y: this.y, width: this.width, height: this.height, top: this.top,
             right: this.right, bottom: this.bottom, left: this.left};
@@ -1872,7 +1889,7 @@ members(StyleSheetListOf.prototype, {
 defineProperty(StyleSheetListOf.prototype, iteratorSymbol, {value: arrayProto.values, writable: true, configurable: true});
 
 // --- Interfaces of objects nothing here makes yet ---------------------------
-// SVG's animated values and element internals: their
+// Element internals: their
 // interface objects exist for the tests libraries make; no object of them
 // is ever handed out, so each member refuses any `this`.
 const kept = new WeakMapOf();
@@ -1893,164 +1910,6 @@ refusingMembers(ensure('MimeTypeArray', null), ['length'], 'MimeTypeArray', ['it
 refusingMembers(ensure('Plugin', null), ['description', 'filename', 'length', 'name'], 'Plugin',
                 ['item', 'namedItem']);
 refusingMembers(ensure('MimeType', null), ['description', 'enabledPlugin', 'suffixes', 'type'], 'MimeType');
-// An SVG element's className: its class attribute as an animated string
-// (nothing animates here: animVal is baseVal), one object per element.
-{
-  const SVGAnimatedString = plainInterface('SVGAnimatedString', null);
-  const animatedState = new WeakMapOf();
-  const ownerOf = self => stateOf(animatedState, self, 'SVGAnimatedString');
-  members(SVGAnimatedString.prototype, {
-    get baseVal() { return attrElementGetAttribute(ownerOf(this), 'class') || ''; },
-    set baseVal(value) { attrElementSetAttribute(ownerOf(this), 'class', StringOf(value)); },
-    get animVal() { return attrElementGetAttribute(ownerOf(this), 'class') || ''; },
-  });
-  const SVGElementOf = global.SVGElement;
-  if (SVGElementOf) {
-    const classNames = new WeakMapOf();
-    const svgStyle = protoGetter(SVGElementOf.prototype, 'style');
-    members(SVGElementOf.prototype, {
-      get className() {
-        svgStyle(this);  // an SVG element, or a TypeError
-        let animated = weakMapGet(classNames, this);
-        if (animated === undefined) {
-          animated = objectCreate(SVGAnimatedString.prototype);
-          weakMapSet(animatedState, animated, this);
-          weakMapSet(classNames, this, animated);
-        }
-        return animated;
-      },
-    });
-  }
-}
-// SVG's value types (svg_types.idl). An SVGNumber holds its number; a
-// string list reads and writes its element's attribute each time, so it
-// stays live over what the page sets.
-if (global.SVGNumber && global.SVGStringList) {
-  const numbers = new WeakMapOf();
-  const numberOf = self => stateOf(numbers, self, 'SVGNumber');
-  natives.implement('SVGNumber', {
-    get value() { return numberOf(this).value; },
-    set value(value) { numberOf(this).value = value; },
-  });
-  // The factories also make the geometry members' results
-  // (svg_bindings.cc passes the numbers; a page's call passes none).
-  // (The canvas module's geometry interfaces, installed before this
-  // script: a page's later replacements do not reach them.)
-  const DOMPointOf = global.DOMPoint;
-  const DOMMatrixOf = global.DOMMatrix;
-  const matrixFrom = DOMMatrixOf && DOMMatrixOf.fromMatrix;
-  natives.implement('SVGSVGElement', {
-    createSVGNumber() {
-      const number = objectCreate(global.SVGNumber.prototype);
-      natives.brand('SVGNumber', number);
-      weakMapSet(numbers, number, {__proto__: null, value: 0});
-      return number;
-    },
-    createSVGRect(x = 0, y = 0, width = 0, height = 0) { return new DOMRect(x, y, width, height); },
-    createSVGPoint(x = 0, y = 0) { return new DOMPointOf(x, y); },
-    createSVGMatrix(a = 1, b = 0, c = 0, d = 1, e = 0, f = 0) {
-      return callFunction(matrixFrom, DOMMatrixOf, {__proto__: null, a, b, c, d, e, f});
-    },
-  });
-  const lists = new WeakMapOf();
-  const listOf = self => stateOf(lists, self, 'SVGStringList');
-  const isSpace = c => c === ' ' || c === '\t' || c === '\n' || c === '\r' || c === '\f';
-  // The attribute's items: white-space separated, or comma separated
-  // (each trimmed, empty ones dropped).
-  function itemsOf(state) {
-    const text = attrElementGetAttribute(state.element, state.attribute);
-    const items = [];
-    if (text === null) { return items; }
-    let item = '';
-    const flush = () => {
-      const trimmed = stringTrim(item);
-      if (trimmed !== '') { append(items, trimmed); }
-      item = '';
-    };
-    for (let i = 0; i < text.length; ++i) {
-      const c = text[i];
-      if (state.commas ? c === ',' : isSpace(c)) { flush(); } else { item += c; }
-    }
-    flush();
-    return items;
-  }
-  function writeItems(state, items) {
-    let text = '';
-    for (let i = 0; i < items.length; ++i) {
-      text += (i ? (state.commas ? ', ' : ' ') : '') + items[i];
-    }
-    attrElementSetAttribute(state.element, state.attribute, text);
-  }
-  function checkedIndex(items, index, method) {
-    if (index >= items.length) {
-      throw domError('IndexSizeError', "Failed to execute '" + method + "' on 'SVGStringList': " +
-                                       "The index provided (" + index + ") is greater than the " +
-                                       "maximum bound (" + items.length + ").");
-    }
-    return index;
-  }
-  const insertAt = (items, item, index) => {
-    const out = [];
-    for (let i = 0; i < items.length; ++i) {
-      if (i === index) { append(out, item); }
-      append(out, items[i]);
-    }
-    if (index >= items.length) { append(out, item); }
-    return out;
-  };
-  natives.implement('SVGStringList', {
-    get length() { return itemsOf(listOf(this)).length; },
-    get numberOfItems() { return itemsOf(listOf(this)).length; },
-    clear() { writeItems(listOf(this), []); },
-    initialize(item) { writeItems(listOf(this), [item]); return item; },
-    getItem(index) { const items = itemsOf(listOf(this)); return items[checkedIndex(items, index, 'getItem')]; },
-    insertItemBefore(item, index) {
-      const state = listOf(this);
-      writeItems(state, insertAt(itemsOf(state), item, index));
-      return item;
-    },
-    replaceItem(item, index) {
-      const state = listOf(this), items = itemsOf(state);
-      items[checkedIndex(items, index, 'replaceItem')] = item;
-      writeItems(state, items);
-      return item;
-    },
-    removeItem(index) {
-      const state = listOf(this), items = itemsOf(state);
-      const removed = items[checkedIndex(items, index, 'removeItem')];
-      removeAt(items, index);
-      writeItems(state, items);
-      return removed;
-    },
-    appendItem(item) {
-      const state = listOf(this), items = itemsOf(state);
-      append(items, item);
-      writeItems(state, items);
-      return item;
-    },
-  });
-  // One list per element and attribute.
-  const elementLists = new WeakMapOf();
-  function stringList(element, attribute, commas) {
-    let byAttribute = weakMapGet(elementLists, element);
-    if (byAttribute === undefined) {
-      byAttribute = {__proto__: null};
-      weakMapSet(elementLists, element, byAttribute);
-    }
-    let list = byAttribute[attribute];
-    if (list === undefined) {
-      list = objectCreate(global.SVGStringList.prototype);
-      natives.brand('SVGStringList', list);
-      weakMapSet(lists, list, {__proto__: null, element, attribute, commas});
-      byAttribute[attribute] = list;
-    }
-    return list;
-  }
-  natives.implement('SVGGraphicsElement', {
-    get requiredExtensions() { return stringList(this, 'requiredExtensions', false); },
-    get systemLanguage() { return stringList(this, 'systemLanguage', true); },
-  });
-}
 refusingMembers(plainInterface('ElementInternals', null),
                 ['shadowRoot', 'form', 'willValidate', 'validity', 'validationMessage', 'labels', 'states', 'role'],
                 'ElementInternals', ['setFormValue', 'setValidity', 'checkValidity', 'reportValidity']);
