@@ -14,6 +14,7 @@
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/css_color.h"
 #include "renderer/dom/css_shorthands.h"
+#include "renderer/dom/css_supports.h"
 #include "renderer/dom/document.h"
 #include "renderer/dom/element.h"
 #include "renderer/dom/style_sheet.h"
@@ -835,6 +836,27 @@ bool DetachRuleStyleNative(ScriptArguments& args) {
   return true;
 }
 
+// cssSupports(conditionText) and cssSupports(property, value): CSS.supports,
+// the strings already converted.
+bool CssSupportsNative(ScriptArguments& args) {
+  std::optional<std::string> first = args.DomStringAt(0);
+  if (!first) {
+    return false;
+  }
+  if (args.size() < 2) {
+    args.Return(dom::SupportsConditionText(*first));
+    return true;
+  }
+  std::optional<std::string> value = args.DomStringAt(1);
+  if (!value) {
+    return false;
+  }
+  // The property as written: CSS.supports does not trim it, and a
+  // non-custom one is ASCII case-insensitive.
+  args.Return(dom::SupportsDeclaration(*first, *value));
+  return true;
+}
+
 // ruleTree(sheet): the sheet's rules as a tree of plain objects,
 // {version, rules: [{id, kind, prelude, extra, rules}]}.
 bool RuleTreeNative(ScriptArguments& args) {
@@ -907,7 +929,9 @@ bool DefineStyleSheetNatives(ScriptContext* context, JS::HandleObject natives) {
              base::BindRepeating(&RuleStringEditNative, &dom::StyleSheet::SetRuleMedia)) &&
          context->DefineFunction(natives, "ruleStyle", 2, base::BindRepeating(&RuleStyleNative)) &&
          context->DefineFunction(natives, "detachRuleStyle", 1,
-                                 base::BindRepeating(&DetachRuleStyleNative));
+                                 base::BindRepeating(&DetachRuleStyleNative)) &&
+         context->DefineFunction(natives, "cssSupports", 2,
+                                 base::BindRepeating(&CssSupportsNative));
 }
 
 // The sheet's rules as plain objects {cssText, selectorText} (what a

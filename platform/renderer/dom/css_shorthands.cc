@@ -8,32 +8,32 @@
 
 namespace dom {
 
-namespace {
-
-constexpr std::array<std::string_view, 4> kSides = {"top", "right", "bottom", "left"};
-
-// The value's components at top level (white space outside brackets and
-// strings separates them).
-std::vector<std::string_view> Components(std::string_view value) {
+std::vector<std::string_view> SplitValue(std::string_view value, char separator) {
   std::vector<std::string_view> parts;
   int depth = 0;
   char quote = 0;
+  const bool by_space = separator == ' ';
   size_t start = std::string_view::npos;
   for (size_t i = 0; i <= value.size(); ++i) {
-    const char c = i < value.size() ? value[i] : ' ';
-    if (quote) {
-      quote = c == quote ? 0 : quote;
+    const char c = i < value.size() ? value[i] : separator;
+    if (quote && i < value.size()) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == quote) {
+        quote = 0;
+      }
       continue;
     }
     const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-    if (space && depth == 0) {
-      if (start != std::string_view::npos) {
-        parts.push_back(value.substr(start, i - start));
+    if ((by_space ? space : c == separator) && depth == 0) {
+      if (start != std::string_view::npos || !by_space) {
+        const size_t from = start == std::string_view::npos ? i : start;
+        parts.push_back(base::TrimWhitespaceASCII(value.substr(from, i - from), base::TRIM_ALL));
         start = std::string_view::npos;
       }
       continue;
     }
-    if (start == std::string_view::npos) {
+    if (start == std::string_view::npos && !space) {
       start = i;
     }
     if (c == '"' || c == '\'') {
@@ -46,6 +46,14 @@ std::vector<std::string_view> Components(std::string_view value) {
   }
   return parts;
 }
+
+namespace {
+
+std::vector<std::string_view> Components(std::string_view value) {
+  return SplitValue(value, ' ');
+}
+
+constexpr std::array<std::string_view, 4> kSides = {"top", "right", "bottom", "left"};
 
 // One side of a one-to-four value box ("1px 2px" is top/bottom 1px,
 // right/left 2px).

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "renderer/dom/style_declarations.h"
 
@@ -17,6 +18,12 @@ namespace dom {
 // nothing when it declares neither.
 std::optional<StyleDeclaration> FindThroughShorthands(const StyleDeclarations& block,
                                                       std::string_view property);
+
+// The parts of a value at its top level (outside brackets and strings):
+// its components separated by white space (`separator` ' '), or its items
+// separated by `separator` (',' for a list, '/' for a slash; an empty item
+// stays), each trimmed.
+std::vector<std::string_view> SplitValue(std::string_view value, char separator);
 
 }  // namespace dom
 

@@ -8,6 +8,7 @@
 
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
+#include "renderer/dom/css_supports.h"
 #include "renderer/dom/element.h"
 
 namespace dom {
@@ -196,20 +197,6 @@ std::optional<std::string> ParseLayerNames(std::string_view text, bool allow_emp
   return out;
 }
 
-// The condition of @supports: parenthesised, a negation or a selector()
-// test.
-bool IsSupportsCondition(std::string_view condition) {
-  return !condition.empty() &&
-         (condition.front() == '(' ||
-          base::StartsWith(condition, "not", base::CompareCase::INSENSITIVE_ASCII) ||
-          base::StartsWith(condition, "selector(", base::CompareCase::INSENSITIVE_ASCII));
-}
-
-bool IsNegation(std::string_view condition) {
-  return base::StartsWith(condition, "not", base::CompareCase::INSENSITIVE_ASCII) &&
-         condition.size() > 3 && (IsSpace(condition[3]) || condition[3] == '(');
-}
-
 // Where a rule is parsed: a sheet's top level, a grouping rule's block, a
 // @keyframes block. `any_placement` parses a rule wherever it would stand
 // (insertRule checks the placement itself, and says why it refuses).
@@ -304,7 +291,10 @@ std::unique_ptr<CssRule> ParseAtRule(std::string_view at_prelude,
     return grouping(Type::kMedia, std::string(rest));
   }
   if (name == "supports") {
-    return IsSupportsCondition(rest) ? grouping(Type::kSupports, std::string(rest)) : nullptr;
+    // A condition that does not parse drops the rule; one that is false
+    // keeps it (scripts see it), applying nothing.
+    return EvaluateSupportsCondition(rest) ? grouping(Type::kSupports, std::string(rest))
+                                           : nullptr;
   }
   if (name == "container") {
     return rest.empty() ? nullptr : grouping(Type::kContainer, std::string(rest));
@@ -493,7 +483,7 @@ void Flatten(std::vector<std::unique_ptr<CssRule>>& rules, std::vector<std::stri
         media.pop_back();
         break;
       case Type::kSupports:
-        if (!IsNegation(rule->prelude)) {
+        if (EvaluateSupportsCondition(rule->prelude).value_or(false)) {
           Flatten(rule->children, media, layer, flat, layered, font_faces, anonymous_layers);
         }
         break;

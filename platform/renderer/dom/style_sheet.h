@@ -14,10 +14,9 @@
 //
 // For the cascade the tree is also kept flat: its style rules in order,
 // each with the media query lists of the @media blocks it stands in.
-// @supports blocks apply (their conditions name features of CSS, which
-// this renderer keeps as declarations whatever they are) unless the
-// condition is a negation; @container blocks never apply (no element is
-// laid out as a container here). The rules of @layer blocks come before
+// @supports blocks apply where their conditions hold, as css_supports.h
+// tests them (one whose condition does not parse is dropped); @container
+// blocks never apply (no element is laid out as a container here). The rules of @layer blocks come before
 // the sheet's other rules, layer by layer in the order the layers were
 // first named, so that at equal specificity a rule of no layer wins (a
 // layer does not outrank specificity here).

@@ -868,6 +868,18 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
          "appended 3 0.5", "after delete 2 true", "key 10% true", "face f 2",
          "page 1cm @page{margin:1cm;}", "page set @page{margin:2cm;}",
          "taken out \"red\" 4 rgb(0, 0, 0)", "late style undefined \"margin-left: 7px;\""}}},
+      {"98-css-supports.html",
+       {"jsdom has no CSS object, its computed style applies no @supports block, and its "
+        "style sheets keep @supports rules whose text is no condition",
+        {},
+        {"rgb(0, 128, 0)", "0px", "4px", "solid", "0.5", "3",
+         "6 (display: grid) | (display: nonsense) | not (display: nonsense) | "
+         "selector(:has(img)) | (display: grid) and (not (color: 1px)) | (display: nonsense) "
+         "or (gap: 1px 2px)",
+         "inserted 2px 0px", "bogus SyntaxError",
+         // color-mix() is no colour the cascade resolves.
+         "true,false,true,true,false,true,true,false,true,true,false,true,false,false,false",
+         "true", "", "no arguments TypeError"}}},
       {"29-text-encoder.html",
        {"jsdom has no TextEncoder or TextDecoder",
         {},

@@ -233,23 +233,13 @@ function cssEscape(value) {
   }
   return out;
 }
-// CSS.supports: whether a declaration (or a condition of one) parses, as a
-// style declaration takes it.
-const kSupportsDeclaration = /^\s*\(\s*([-a-zA-Z]+)\s*:\s*(.+?)\s*\)\s*$/s;
-function supportsDeclaration(property, value) {
-  const probe = createElementOf(global.document, 'div');
-  const style = probe.style;
-  property = StringOf(property);
-  value = StringOf(value);
-  if (value === '' || stringIncludes(value, ';') || stringIncludes(value, '!')) { return false; }
-  style.setProperty(property, value);
-  return style.getPropertyValue(property) !== '';
-}
+// CSS.supports: a declaration or a condition, tested as @supports tests
+// it (the native's).
+const supportsNative = natives.cssSupports;
 function cssSupports(first, second) {
   requireArguments(arguments, 1, "'supports' on 'CSS'");
-  if (arguments.length > 1) { return supportsDeclaration(first, second); }
-  const match = regExpExec(kSupportsDeclaration, StringOf(first));
-  return match !== null && supportsDeclaration(match[1], match[2]);
+  return arguments.length > 1 ? supportsNative(StringOf(first), StringOf(second))
+                              : supportsNative(StringOf(first));
 }
 if (global.CSS === undefined) {
   const css = objectCreate(null);
