@@ -34,6 +34,7 @@
 #include "renderer/bindings/style_bindings.h"
 #include "renderer/bindings/svg_bindings.h"
 #include "renderer/dom/element.h"
+#include "renderer/dom/file_selection.h"
 #include "renderer/dom/form_controls.h"
 #include "renderer/dom/html_parser.h"
 #include "renderer/dom/html_serializer.h"
@@ -1702,11 +1703,15 @@ std::string ControlValue(const dom::Element& element) {
 
 // How an input's value reads and writes, by its type: buttons and hidden
 // fields are their value attribute (or ""), check boxes and radio buttons
-// too (or "on"); the others keep a value of their own.
-enum class InputValueMode { kValue, kDefault, kDefaultOn };
+// too (or "on"), a file input its selected files (dom::FileSelection); the
+// others keep a value of their own.
+enum class InputValueMode { kValue, kDefault, kDefaultOn, kFilename };
 InputValueMode ValueModeOf(const dom::Element& input) {
   const std::string* type = input.GetAttribute("type");
   const std::string lower = type ? base::ToLowerASCII(*type) : std::string();
+  if (lower == "file") {
+    return InputValueMode::kFilename;
+  }
   if (lower == "hidden" || lower == "submit" || lower == "image" || lower == "reset" ||
       lower == "button") {
     return InputValueMode::kDefault;
@@ -1723,6 +1728,12 @@ std::string GetControlValue(dom::Element* element) {
   }
   if (element->HasTag("input")) {
     const InputValueMode mode = ValueModeOf(*element);
+    if (mode == InputValueMode::kFilename) {
+      const dom::FileSelection* selection = dom::FileSelection::Of(*element);
+      const std::optional<std::string> first =
+          selection ? selection->FirstName() : std::nullopt;
+      return first ? "C:\\fakepath\\" + *first : std::string();
+    }
     if (mode != InputValueMode::kValue) {
       const std::string* value = element->GetAttribute("value");
       return value ? *value : mode == InputValueMode::kDefaultOn ? "on" : "";
@@ -1731,7 +1742,21 @@ std::string GetControlValue(dom::Element* element) {
   return IsTextControl(*element) ? ControlValue(*element) : std::string();
 }
 
-bool SetControlValue(JSContext*, JS::CallArgs&, dom::Element* element, const std::string& value) {
+bool SetControlValue(JSContext* cx, JS::CallArgs&, dom::Element* element,
+                     const std::string& value) {
+  if (element->HasTag("input") && ValueModeOf(*element) == InputValueMode::kFilename) {
+    // Only emptied: a page cannot name a file of the user's.
+    if (!value.empty()) {
+      return idl::ThrowDomException(
+          cx, idl::DomExceptionName::kInvalidStateError,
+          "Failed to set the 'value' property on 'HTMLInputElement': This input element "
+          "accepts a filename, which may only be programmatically set to the empty string.");
+    }
+    if (dom::FileSelection* selection = dom::FileSelection::Of(*element)) {
+      selection->Clear();
+    }
+    return true;
+  }
   if (element->HasTag("option") ||
       (element->HasTag("input") && ValueModeOf(*element) != InputValueMode::kValue)) {
     element->SetAttribute("value", value);

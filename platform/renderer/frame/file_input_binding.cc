@@ -17,8 +17,10 @@
 #include "content/common/file_chooser.mojom.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "renderer/bindings/dom_world.h"
+#include "renderer/bindings/generated_glue.h"
 #include "renderer/bindings/script_context.h"
 #include "renderer/dom/element.h"
+#include "renderer/dom/file_selection.h"
 #include "renderer/frame/platform_script.h"
 #include "renderer/frame/platform_scripts.h"
 #include "renderer/frame/render_frame.h"
@@ -27,7 +29,6 @@ namespace content {
 namespace {
 
 constexpr char kChooserKey[] = "content::DocumentFileChooser";
-constexpr char kInputFilesKey[] = "content::InputFiles";
 constexpr char kPendingReadsKey[] = "fileInput.pendingReads";
 
 // The names of the page's errors (file_input.js throws them).
@@ -42,14 +43,35 @@ constexpr size_t kMaxAcceptTypeLength = 255;
 
 // What the user last picked for one input, in order; `generation` moves on
 // with every change, so that the page's FileList is made once per pick.
-struct InputFiles : public base::SupportsUserData::Data {
+// A FileList a script set as the input's files stands until the next
+// change: the input's value shows its first file (none for an empty list).
+struct InputFiles : public dom::FileSelection {
+  std::optional<std::string> FirstName() const override {
+    if (assigned_generation == generation) {
+      return assigned_first_name;
+    }
+    if (files.empty()) {
+      return std::nullopt;
+    }
+    return files.front()->name;
+  }
+  void Clear() override {
+    if (!files.empty() || assigned_generation == generation) {
+      files.clear();
+      ++generation;
+    }
+  }
+
   int32_t generation = 0;
   std::vector<mojom::ChosenFilePtr> files;
+  std::optional<int32_t> assigned_generation;
+  std::optional<std::string> assigned_first_name;
 };
 
 std::string TypeOf(const dom::Element& element) {
   const std::string* type = element.GetAttribute("type");
-  return type ? base::ToLowerASCII(base::TrimWhitespaceASCII(*type, base::TRIM_ALL)) : "";
+  // Keywords match in any case, as written (no spaces trimmed).
+  return type ? base::ToLowerASCII(*type) : "";
 }
 
 bool IsFileInput(const dom::Element* element) {
@@ -57,13 +79,13 @@ bool IsFileInput(const dom::Element* element) {
 }
 
 InputFiles& FilesOf(dom::Element* input) {
-  base::SupportsUserData& data = input->api_data();
-  if (auto* files = static_cast<InputFiles*>(data.GetUserData(kInputFilesKey))) {
+  // Only InputFiles are kept under the key.
+  if (auto* files = static_cast<InputFiles*>(dom::FileSelection::Of(*input))) {
     return *files;
   }
   auto files = std::make_unique<InputFiles>();
   InputFiles* raw = files.get();
-  data.SetUserData(kInputFilesKey, std::move(files));
+  input->api_data().SetUserData(dom::FileSelection::kKey, std::move(files));
   return *raw;
 }
 
@@ -313,15 +335,25 @@ bool ReturnFiles(script::ScriptArguments& args) {
 
 bool InstallFileInputNatives(RenderFrame* frame, script::ScriptContext* context,
                              JS::HandleObject natives) {
-  return context->DefineFunction(natives, "files", 1, base::BindRepeating(&ReturnFiles)) &&
+  return script::DefineScriptImplementationNatives(context, natives) &&
+         context->DefineFunction(natives, "files", 1, base::BindRepeating(&ReturnFiles)) &&
          context->DefineFunction(
-             natives, "clear", 1,
+             natives, "assign", 2,
              base::BindRepeating([](script::ScriptArguments& args) {
+               // (input, the first file's name or null): a FileList the
+               // page set as the input's files.
                dom::Element* input = ElementAt(args, 0);
-               if (IsFileInput(input) && !FilesOf(input).files.empty()) {
+               if (IsFileInput(input)) {
                  InputFiles& state = FilesOf(input);
-                 state.files.clear();
-                 ++state.generation;
+                 state.assigned_generation = state.generation;
+                 state.assigned_first_name.reset();
+                 if (args.size() > 1 && args.args()[1].isString()) {
+                   std::optional<std::string> name = args.DomStringAt(1);
+                   if (!name) {
+                     return false;
+                   }
+                   state.assigned_first_name = std::move(*name);
+                 }
                }
                args.args().rval().setUndefined();
                return true;

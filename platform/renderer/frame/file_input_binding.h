@@ -28,8 +28,9 @@ class RenderFrame;
 bool DefineFileInputActivation(RenderFrame* frame, script::ScriptContext* context,
                                JS::HandleObject natives);
 
-// Adds `files`, showPicker(), File and FileList to the page's own world
-// of `frame`'s current document (after the canvas's Blob). False when the
+// Implements idl/file_input.idl's members (HTMLInputElement's files and
+// showPicker(), FileList) and adds File in the page's own world of
+// `frame`'s current document (after the canvas's Blob). False when the
 // engine ran out of memory.
 bool InstallFileInput(RenderFrame* frame, script::ScriptContext* context);
 
