@@ -260,6 +260,43 @@ std::optional<canvas::TextRunSize> ReplacedBoxOf(const dom::Document& document,
   return box;
 }
 
+// A side's padding or border width in px (0 when it is not a px length).
+double SideLength(const dom::Document& document, const dom::Element& element, const char* name) {
+  return PixelLength(document.Compute(element, name).value, /*bare_number_allowed=*/false)
+      .value_or(0);
+}
+
+// A block's box from its CSS width and height in px: content-box sizes
+// grow by the padding and borders, border-box ones hold them. None when
+// the width is not a px length (the block would take its container's,
+// which is never laid out).
+std::optional<ElementBox> BlockBoxOf(const dom::Document& document, const dom::Element& element) {
+  std::optional<double> width =
+      PixelLength(document.Compute(element, "width").value, /*bare_number_allowed=*/false);
+  if (!width) {
+    return std::nullopt;
+  }
+  const double padding_x = SideLength(document, element, "padding-left") +
+                           SideLength(document, element, "padding-right");
+  const double padding_y = SideLength(document, element, "padding-top") +
+                           SideLength(document, element, "padding-bottom");
+  const double border_x = SideLength(document, element, "border-left-width") +
+                          SideLength(document, element, "border-right-width");
+  const double border_y = SideLength(document, element, "border-top-width") +
+                          SideLength(document, element, "border-bottom-width");
+  std::optional<double> height =
+      PixelLength(document.Compute(element, "height").value, /*bare_number_allowed=*/false);
+  ElementBox box;
+  if (document.Compute(element, "box-sizing").value == "border-box") {
+    box.border = {*width, height.value_or(0)};
+    box.client = {std::max(0.0, *width - border_x), std::max(0.0, height.value_or(0) - border_y)};
+  } else {
+    box.client = {*width + padding_x, height ? *height + padding_y : 0};
+    box.border = {box.client.width + border_x, height ? box.client.height + border_y : 0};
+  }
+  return box;
+}
+
 }  // namespace
 
 std::string ResolveFontFamily(RenderFrame* frame, std::string_view families) {
@@ -282,6 +319,11 @@ std::string ResolveFontFamily(RenderFrame* frame, std::string_view families) {
 }
 
 std::optional<canvas::TextRunSize> TextBoxOf(RenderFrame* frame, const dom::Element& element) {
+  std::optional<ElementBox> box = ElementBoxOf(frame, element);
+  return box ? std::optional<canvas::TextRunSize>(box->border) : std::nullopt;
+}
+
+std::optional<ElementBox> ElementBoxOf(RenderFrame* frame, const dom::Element& element) {
   const dom::Document* document = element.document();
   if (!document || !element.IsConnected()) {
     return std::nullopt;
@@ -294,10 +336,16 @@ std::optional<canvas::TextRunSize> TextBoxOf(RenderFrame* frame, const dom::Elem
   const std::string display = document->Compute(element, "display").value;
   const std::string position = document->Compute(element, "position").value;
   if (!display.starts_with("inline") && position != "absolute" && position != "fixed") {
-    return std::nullopt;
+    if (!element.IsHtml() || display == "contents" || display.starts_with("table-")) {
+      return std::nullopt;
+    }
+    return BlockBoxOf(*document, element);
   }
   if (std::optional<canvas::TextRunSize> replaced = ReplacedBoxOf(*document, element)) {
-    return replaced;
+    // An iframe's default border is outside its client box.
+    const double border = element.HasTag("iframe") ? 4 : 0;
+    return ElementBox{*replaced, {std::max(0.0, replaced->width - border),
+                                  std::max(0.0, replaced->height - border)}};
   }
   if (element.element_namespace() != dom::Element::Namespace::kHtml) {
     // The shapes inside an svg are geometry, not lines of text.
@@ -325,12 +373,13 @@ std::optional<canvas::TextRunSize> TextBoxOf(RenderFrame* frame, const dom::Elem
               (base::StringToInt(weight, &weight_number) && weight_number >= 600);
   const std::string style = base::ToLowerASCII(InheritedValue(*document, element, "font-style"));
   font.italic = style == "italic" || style.starts_with("oblique");
-  return canvas::MeasureTextRun(text, font);
+  return ElementBox{canvas::MeasureTextRun(text, font), {0, 0}};
 }
 
 bool DefineTextBoxNative(RenderFrame* frame, script::ScriptContext* context,
                          JS::HandleObject natives) {
-  // (element): [width, height] of its text run, or null.
+  // (element): [width, height, clientWidth, clientHeight] of its box, or
+  // null.
   return context->DefineFunction(
       natives, "textBox", 1,
       base::BindRepeating(
@@ -340,14 +389,16 @@ bool DefineTextBoxNative(RenderFrame* frame, script::ScriptContext* context,
                                   ? script::DomWorld::UnwrapNode(&args.args()[0].toObject())
                                   : nullptr;
             dom::Element* element = node ? node->AsElement() : nullptr;
-            std::optional<canvas::TextRunSize> box =
-                element ? TextBoxOf(frame, *element) : std::nullopt;
+            std::optional<ElementBox> box =
+                element ? ElementBoxOf(frame, *element) : std::nullopt;
             if (!box) {
               return true;
             }
             base::Value::List size;
-            size.Append(box->width);
-            size.Append(box->height);
+            size.Append(box->border.width);
+            size.Append(box->border.height);
+            size.Append(box->client.width);
+            size.Append(box->client.height);
             return args.ReturnValue(base::Value(std::move(size)));
           },
           frame));

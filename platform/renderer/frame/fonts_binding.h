@@ -44,10 +44,19 @@ bool InstallFonts(RenderFrame* frame, script::ScriptContext* context);
 // installed and that the page may see; "serif" when none is.
 std::string ResolveFontFamily(RenderFrame* frame, std::string_view families);
 
-// The size of `element`'s text set on one line in its font, when the
-// element is displayed and is inline-level or absolutely placed (so its
-// box is its text's); none for blocks and undisplayed elements, which have
-// no layout here.
+// The box a displayed element answers, though nothing is laid out: an
+// inline-level or absolutely placed element's is its text set on one line
+// in its font, a replaced element's its own size, and a block's with a
+// width in CSS pixels that width (its height likewise, else 0), each with
+// its padding and borders as box-sizing says. `client` is the box inside
+// the borders (none for an inline element's text, whose client size is
+// 0). None for undisplayed elements and the other blocks.
+struct ElementBox {
+  canvas::TextRunSize border;
+  canvas::TextRunSize client;
+};
+std::optional<ElementBox> ElementBoxOf(RenderFrame* frame, const dom::Element& element);
+// The border box of ElementBoxOf.
 std::optional<canvas::TextRunSize> TextBoxOf(RenderFrame* frame, const dom::Element& element);
 
 // natives.textBox(element) for the geometry of the DOM scripts.

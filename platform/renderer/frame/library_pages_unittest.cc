@@ -555,6 +555,56 @@ TEST_F(LibraryPageTest, SnapSvgKeepsClassesAndTransformsInTheAnimatedValues) {
   WriteCanvasPng("document.getElementById('drawn')", "snap_svg_drawing");
 }
 
+// uPlot's own first example (a titled time series of two points with a
+// dashed, filled "RAM" series, here with a second, solid one), sized as
+// responsive pages size it: from its 400px container's clientWidth. The
+// container answered 0 while blocks had no size here, and the chart drew
+// nothing on a canvas of no width. The positions are uPlot's own
+// (valToPos); by hand, the blue series falls from 90 to 15 while the red
+// one rises from 35 to 71, so at the middle of the time axis the blue line
+// is at 52.5 and the red at 53, and below the red line its fill shows.
+// The chart is written to test_output/uplot_sized_by_container.png.
+TEST_F(LibraryPageTest, UPlotSizesItsOwnExampleFromItsContainer) {
+  ServePackageFile("uplot/dist/uPlot.iife.min.js");
+  mojom::FrameLoadReportPtr report = Commit(R"html(<!DOCTYPE html><html><head>
+      <script src="/uplot/dist/uPlot.iife.min.js"></script></head><body>
+      <div id="chart" style="width: 400px"></div>
+      <script>
+      const data = [[1546300800, 1546387200], [35, 71], [90, 15]];
+      const container = document.getElementById('chart');
+      const opts = {
+        title: 'My Chart', id: 'chart1', class: 'my-chart',
+        width: container.clientWidth, height: 300,
+        series: [{}, {show: true, spanGaps: false, label: 'RAM',
+                      value: (self, rawValue) => '$' + rawValue.toFixed(2),
+                      stroke: 'red', width: 1, fill: 'rgba(255, 0, 0, 0.3)', dash: [10, 5]},
+                 {label: 'CPU', stroke: 'blue', width: 2}],
+      };
+      window.chart = new uPlot(opts, data, container);
+      </script></body></html>)html");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->scripts_failed, 0) << FirstError(report);
+  EXPECT_EQ(Errors(LaterConsoleErrors()), "");
+  EXPECT_EQ(Evaluate("[chart.width, chart.ctx.canvas.width, chart.ctx.canvas.height,"
+                     " chart.root.parentNode.id].join()"),
+            "400,400,300,chart");
+  Evaluate("window.rgba = (x, y) => Array.from(chart.ctx.getImageData(Math.round(x), Math.round(y),"
+           " 1, 1).data); window.mid = (1546300800 + 1546387200) / 2; ''");
+  // uPlot draws in a microtask after it is made: the blue line's middle.
+  EXPECT_EQ(EvaluateUntil("(([r, g, b, a]) => b > 200 && r < 80 && a > 200)(rgba(chart.valToPos(mid, 'x', true),"
+                          " chart.valToPos(52.5, 'y', true)))",
+                          "true"),
+            "true");
+  // Under the red line (53 at the middle), its fill; far above it, nothing.
+  EXPECT_EQ(Evaluate("(([r, g, b, a]) => r > 200 && g < 50 && a > 40 && a < 120)(rgba(chart.valToPos(mid, 'x', true),"
+                     " chart.valToPos(30, 'y', true)))"),
+            "true");
+  EXPECT_EQ(Evaluate("rgba(chart.valToPos(mid, 'x', true), chart.valToPos(85, 'y', true))[0] < 250 ||"
+                     " rgba(chart.valToPos(mid, 'x', true), chart.valToPos(85, 'y', true))[3] < 60"),
+            "true");
+  WriteCanvasPng("chart.ctx.canvas", "uplot_sized_by_container");
+}
+
 // lodash: its collection and string functions, templates (compiled with
 // Function), and a debounced call that runs once, on the page's timers.
 TEST_F(LibraryPageTest, LodashRunsItsFunctionsTemplatesAndTimers) {
@@ -696,8 +746,13 @@ const std::map<std::string, JsdomFault>& JsdomFaults() {
          {"undefined", "nl"}}}},
       {"54-geometry.html",
        {"jsdom keeps a scroll offset set on an element that has nothing to scroll; a browser "
-        "clamps it to the scrollable range, here 0",
-        {{"40", "0"}}}},
+        "clamps it to the scrollable range, here 0; and jsdom lays nothing out, so its boxes "
+        "are all empty, where a block given a width and height in px answers them as a "
+        "browser does (its position stays 0, 0 here, and it has no client rects or scrolling "
+        "area)",
+        {},
+        {"0,0,50,20,0,50,20,0", "0", "50", "20", "0", "0", "50", "20", "0", "0", "0", "0",
+         "true"}}},
       {"58-computed-colors.html",
        {"jsdom's computed style gives the initial colour as the keyword canvastext where a "
         "browser resolves it, leaves the inherit keyword unresolved, and takes an @media block "

@@ -740,6 +740,44 @@ TEST_F(RenderFrameTest, ReplacedElementsMeasureAtTheirOwnSize) {
   }
 }
 
+// A block given a width in CSS pixels answers it (responsive charts size
+// themselves from their container's clientWidth, and a 400px container
+// that answered 0 got a chart of no width): its offset box with padding
+// and borders as box-sizing says, its client box inside the borders, its
+// height when given (else 0: its content is not laid out). Other blocks,
+// and an inline element's client box, stay empty.
+TEST_F(RenderFrameTest, BlocksOfAPixelWidthMeasureAtThatWidth) {
+  mojom::FrameLoadReportPtr report = Commit(R"(<html><head><style>
+      #sheet { width: 250px; height: 40px; padding: 5px; border: 2px solid black; }
+      </style></head><body>
+      <div id="plain" style="width: 400px"></div>
+      <div id="sheet"></div>
+      <div id="border" style="box-sizing: border-box; width: 100px; height: 50px; padding: 10px; border: 3px solid red"></div>
+      <div id="percent" style="width: 50%"></div><div id="auto"></div>
+      <div style="display: none"><div id="hidden" style="width: 10px"></div></div>
+      <span id="text">abc</span>
+      <script>
+      const size = (id) => {
+        const element = document.getElementById(id);
+        const box = element.getBoundingClientRect();
+        return [box.width, box.height, element.offsetWidth, element.offsetHeight,
+                element.clientWidth, element.clientHeight].join('x');
+      };
+      for (const id of ['plain', 'sheet', 'border', 'percent', 'auto', 'hidden']) {
+        document.body.setAttribute('data-' + id, size(id));
+      }
+      const text = document.getElementById('text');
+      document.body.setAttribute('data-text', String(text.offsetWidth > 0 && text.clientWidth === 0));
+      </script></body></html>)");
+  ASSERT_TRUE(report);
+  for (const char* expected :
+       {"data-plain=400x0x400x0x400x0", "data-sheet=264x54x264x54x260x50",
+        "data-border=100x50x100x50x94x44", "data-percent=0x0x0x0x0x0", "data-auto=0x0x0x0x0x0",
+        "data-hidden=0x0x0x0x0x0", "data-text=true"}) {
+    EXPECT_EQ(report->counters[expected], 1) << expected;
+  }
+}
+
 TEST_F(RenderFrameTest, PerformanceKeepsTheDocumentsClockAndItsMarks) {
   mojom::FrameLoadReportPtr report = Commit(R"(<html><body><script>
       const b = document.body;

@@ -97,7 +97,9 @@ for (const name of ['HTMLElement', 'SVGElement']) {
 // (libraries ask for sizes to decide what is visible and where to place
 // things; a document that is never drawn answers as an undisplayed one),
 // except the text of a displayed inline or absolutely placed element, whose
-// box is its text set in its font (natives.textBox: [width, height]).
+// box is its text set in its font, a replaced element and a block of a
+// width in px (natives.textBox: [width, height, clientWidth,
+// clientHeight]).
 function emptyRect() {
   return {x: 0, y: 0, width: 0, height: 0, top: 0, right: 0, bottom: 0, left: 0};
 }
@@ -117,7 +119,12 @@ defineProperty(elementPrototype, 'getClientRects', {
   value: function getClientRects() { brandedElement(this); return []; },
   writable: true, enumerable: true, configurable: true});
 // (The scrolling members are idl/scroll.idl's.)
-for (const name of ['clientWidth', 'clientHeight', 'clientTop', 'clientLeft']) {
+for (const [name, index] of [['clientWidth', 2], ['clientHeight', 3]]) {
+  defineProperty(elementPrototype, name, {
+    get() { const box = boxOf(brandedElement(this)); return box ? round(box[index]) : 0; },
+    enumerable: true, configurable: true});
+}
+for (const name of ['clientTop', 'clientLeft']) {
   defineProperty(elementPrototype, name, {
     get() { brandedElement(this); return 0; }, enumerable: true, configurable: true});
 }
