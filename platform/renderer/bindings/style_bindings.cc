@@ -587,6 +587,7 @@ bool ConstructSheet(JSContext* cx, JS::CallArgs& args, const CSSStyleSheetInit&)
   }
   scoped_refptr<dom::StyleSheet> sheet =
       dom::StyleSheet::Parse("", dom::StyleSheet::Origin::kAuthor);
+  sheet->set_constructed();
   if (!world->context()->is_main_world()) {
     sheet->set_made_by_isolated_world();
   }
@@ -953,6 +954,12 @@ bool SheetInsertRule(JSContext* cx, JS::CallArgs& args, dom::StyleSheet* self,
   const dom::RuleEditError error = self->InsertRuleInto(0, rule, index);
   if (error != dom::RuleEditError::kNone) {
     return ThrowRuleEditError(cx, error, "'insertRule' on 'CSSStyleSheet'", rule);
+  }
+  if (self->top_rules()[index]->type == dom::CssRule::Type::kImport) {
+    // The page's loader fetches it, as it does the imports it parsed.
+    if (DomWorld* world = DomWorld::FromCurrentRealm(cx)) {
+      world->document()->DidChangeStyleSheetImports();
+    }
   }
   args.rval().setNumber(index);
   return true;

@@ -749,6 +749,12 @@ void Document::QueueTreeMutationRecord(const TreeMutationRecord& record) {
   }
 }
 
+void Document::DidChangeStyleSheetImports() {
+  for (DocumentObserver& observer : observers_) {
+    observer.OnStyleSheetImportsChanged();
+  }
+}
+
 void Document::NotifyMutation(const MutationRecord& record, bool in_tree) {
   for (DocumentObserver& observer : observers_) {
     if (in_tree || observer.ObservesNodesOutsideTheTree()) {

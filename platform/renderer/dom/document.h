@@ -77,6 +77,9 @@ class DocumentObserver : public base::CheckedObserver {
   // An attribute of `element` changed, in the document or not (what an
   // element loads may follow its attributes while detached).
   virtual void OnElementAttributeChanged(Element* element, std::string_view name) {}
+  // A script gave one of the page's sheets an @import rule (through the
+  // CSSOM; a <style> element's new text comes as a mutation).
+  virtual void OnStyleSheetImportsChanged() {}
 };
 
 class Document : public Node {
@@ -172,6 +175,8 @@ class Document : public Node {
   std::vector<std::pair<Element*, StyleSheet*>> ElementStyleSheets() const;
   // A linked sheet arrived or went.
   void DidChangeStyleSheets() { style_elements_dirty_ = true; }
+  // A script inserted an @import rule into a sheet (see DocumentObserver).
+  void DidChangeStyleSheetImports();
   // The @font-face rules of the page's sheets, in sheet order.
   std::vector<const StyleDeclarations*> FontFaceRules() const;
 

@@ -38,7 +38,11 @@ StyleSheet* Element::StyleElementSheet() {
   }
   std::string text = TextContent();
   if (!owned_sheet_ || text != owned_sheet_source_) {
-    owned_sheet_ = StyleSheet::Parse(text, StyleSheet::Origin::kAuthor);
+    scoped_refptr<StyleSheet> sheet = StyleSheet::Parse(text, StyleSheet::Origin::kAuthor);
+    if (owned_sheet_) {
+      sheet->AdoptImportsFrom(*owned_sheet_);
+    }
+    owned_sheet_ = std::move(sheet);
     owned_sheet_source_ = std::move(text);
   }
   return owned_sheet_.get();

@@ -733,6 +733,9 @@ RuleEditError StyleSheet::InsertRuleInto(uint64_t parent_id, std::string_view ru
   if (parent && !keyframes && (rule->type == Type::kImport || rule->type == Type::kNamespace)) {
     return RuleEditError::kHierarchy;
   }
+  if (constructed_ && rule->type == Type::kImport) {
+    return RuleEditError::kSyntax;
+  }
   if (!parent) {
     // Imports come first, then namespaces; neither after another rule.
     const auto kind = [](Type type) {
@@ -867,12 +870,41 @@ bool StyleSheet::SetRuleMedia(uint64_t id, std::string_view text) {
   return true;
 }
 
-void StyleSheet::SetImportedSheet(size_t index, scoped_refptr<StyleSheet> sheet) {
+StyleSheet* StyleSheet::imported_sheet(size_t index) const {
   if (index >= imports_.size()) {
+    return nullptr;
+  }
+  auto it = imported_sheets_.find(imports_[index].rule_id);
+  return it == imported_sheets_.end() ? nullptr : it->second.get();
+}
+
+bool StyleSheet::MarkImportRequested(size_t index) {
+  return index < imports_.size() &&
+         imported_sheets_.try_emplace(imports_[index].rule_id, nullptr).second;
+}
+
+void StyleSheet::SetImportedSheet(uint64_t rule_id, scoped_refptr<StyleSheet> sheet) {
+  auto it = imported_sheets_.find(rule_id);
+  if (it == imported_sheets_.end()) {
     return;
   }
-  imported_sheets_.resize(imports_.size());
-  imported_sheets_[index] = std::move(sheet);
+  it->second = std::move(sheet);
+  ++version_;
+}
+
+void StyleSheet::AdoptImportsFrom(const StyleSheet& earlier) {
+  std::vector<bool> taken(earlier.imports_.size(), false);
+  for (const Import& import : imports_) {
+    for (size_t i = 0; i < earlier.imports_.size(); ++i) {
+      const Import& old = earlier.imports_[i];
+      StyleSheet* loaded = earlier.imported_sheet(i);
+      if (!taken[i] && loaded && old.url == import.url && old.media == import.media) {
+        taken[i] = true;
+        imported_sheets_[import.rule_id] = loaded;
+        break;
+      }
+    }
+  }
   ++version_;
 }
 
@@ -902,22 +934,18 @@ void StyleSheet::Changed() {
     flat_.insert(flat_.end(), rules.begin(), rules.end());
   }
   flat_.insert(flat_.end(), unlayered.begin(), unlayered.end());
-  std::vector<Import> imports;
+  imports_.clear();
   for (const std::unique_ptr<CssRule>& rule : top_) {
     if (rule->type == CssRule::Type::kImport) {
-      imports.push_back({rule->prelude, rule->extra});
+      imports_.push_back({rule->id, rule->prelude, rule->extra});
     }
   }
-  const bool same = imports.size() == imports_.size() &&
-                    std::equal(imports.begin(), imports.end(), imports_.begin(),
-                               [](const Import& a, const Import& b) {
-                                 return a.url == b.url && a.media == b.media;
-                               });
-  if (!same) {
-    // The sheets loaded belong to the imports they were loaded for.
-    imports_ = std::move(imports);
-    imported_sheets_.clear();
-  }
+  // What an import rule loaded stays with the rule while it is in the
+  // sheet (a rule inserted before it moves no load to another).
+  std::erase_if(imported_sheets_, [&](const auto& entry) {
+    return std::none_of(imports_.begin(), imports_.end(),
+                        [&](const Import& import) { return import.rule_id == entry.first; });
+  });
 }
 
 void StyleSheet::BuildIndex() const {

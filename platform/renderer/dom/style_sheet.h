@@ -135,9 +135,11 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   const std::vector<std::unique_ptr<CssRule>>& top_rules() const { return top_; }
   // The rule with `id` in the tree, or null.
   const CssRule* FindRule(uint64_t id) const;
-  // The sheet's @import rules, in order: the URL as written (to resolve
-  // against the sheet's own) and the media list the import holds under.
+  // The sheet's @import rules, in order: the rule's id, the URL as
+  // written (to resolve against the sheet's own) and the media list the
+  // import holds under.
   struct Import {
+    uint64_t rule_id = 0;
     std::string url;
     std::string media;
   };
@@ -145,10 +147,31 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   // The sheet import `index` loaded (null until it has, or when it
   // failed). Its rules cascade before this sheet's, where the import's
   // media list matches.
-  StyleSheet* imported_sheet(size_t index) const {
-    return index < imported_sheets_.size() ? imported_sheets_[index].get() : nullptr;
+  StyleSheet* imported_sheet(size_t index) const;
+  // Marks import `index` as asked for: false when it already was (or it
+  // is no import), so that each import is fetched once however often its
+  // sheet is looked over.
+  bool MarkImportRequested(size_t index);
+  // The sheet the import rule `rule_id` loaded; dropped when the rule has
+  // left the sheet since it was asked for (its load answers no other).
+  void SetImportedSheet(uint64_t rule_id, scoped_refptr<StyleSheet> sheet);
+  // What a <style> element's earlier sheet had loaded, taken over by the
+  // sheet its new text made, for each import of the same URL and media:
+  // a text that changes does not fetch its imports again.
+  void AdoptImportsFrom(const StyleSheet& earlier);
+  // Where the sheet came from, to resolve its imports against: its URL
+  // (empty for a <style> element's, which resolves against the document's
+  // base URL) and how deep in a chain of imports it stands (0 for the
+  // page's own sheets).
+  const std::string& location() const { return location_; }
+  int import_depth() const { return import_depth_; }
+  void set_location(std::string url, int import_depth) {
+    location_ = std::move(url);
+    import_depth_ = import_depth;
   }
-  void SetImportedSheet(size_t index, scoped_refptr<StyleSheet> sheet);
+  // A sheet made by `new CSSStyleSheet()`: it takes no @import rule.
+  bool constructed() const { return constructed_; }
+  void set_constructed() { constructed_ = true; }
   // The declarations of the sheet's @font-face rules, as parsed.
   const std::vector<StyleDeclarations>& font_faces() const { return font_faces_; }
   // Changes with every change of the rules.
@@ -208,7 +231,12 @@ class StyleSheet : public base::RefCounted<StyleSheet> {
   std::vector<const StyleRule*> flat_;
   std::vector<StyleDeclarations> font_faces_;
   std::vector<Import> imports_;
-  std::vector<scoped_refptr<StyleSheet>> imported_sheets_;
+  // By import rule id: what each import loaded, once asked for (null
+  // while it loads, or when it failed).
+  std::unordered_map<uint64_t, scoped_refptr<StyleSheet>> imported_sheets_;
+  std::string location_;
+  int import_depth_ = 0;
+  bool constructed_ = false;
   uint64_t version_ = 0;
   bool made_by_isolated_world_ = false;
 

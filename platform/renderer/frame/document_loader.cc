@@ -421,6 +421,7 @@ void DocumentLoader::OnStyleSheetLoaded(scoped_refptr<dom::Element> link, GURL u
   scoped_refptr<dom::StyleSheet> sheet =
       applies ? dom::StyleSheet::Parse(response.body, dom::StyleSheet::Origin::kAuthor) : nullptr;
   if (sheet) {
+    sheet->set_location(url.spec(), 0);
     LoadImports(sheet, url, 0, link->dom_node_id());
   }
   link->SetLinkedStyleSheet(std::move(sheet));
@@ -452,25 +453,46 @@ bool DocumentLoader::StyleSheetApplies(const GURL& url, const ResourceFetcher::R
   return true;
 }
 
-void DocumentLoader::LoadStyleElementImports() {
+void DocumentLoader::LoadStyleSheetImports() {
   for (const auto& [element, sheet] : document_->ElementStyleSheets()) {
-    if (element->HasTag("style") && sheet && !sheet->imports().empty()) {
-      LoadImports(sheet, base_url_, 0, element->dom_node_id());
+    if (sheet) {
+      LoadImportsOfTree(sheet, element->dom_node_id());
+    }
+  }
+}
+
+void DocumentLoader::LoadImportsOfTree(scoped_refptr<dom::StyleSheet> sheet,
+                                       int initiator_node_id) {
+  // A <style> element's sheet resolves against the document's base URL.
+  const GURL sheet_url = sheet->location().empty() ? base_url_ : GURL(sheet->location());
+  LoadImports(sheet, sheet_url, sheet->import_depth(), initiator_node_id);
+  if (sheet->import_depth() >= kMaxImportDepth) {
+    return;
+  }
+  for (size_t i = 0; i < sheet->imports().size(); ++i) {
+    if (dom::StyleSheet* imported = sheet->imported_sheet(i)) {
+      LoadImportsOfTree(imported, initiator_node_id);
     }
   }
 }
 
 void DocumentLoader::LoadImports(scoped_refptr<dom::StyleSheet> sheet, const GURL& sheet_url,
                                  int depth, int initiator_node_id) {
+  bool refused = false;
   for (size_t i = 0; i < sheet->imports().size(); ++i) {
-    if (sheet->imported_sheet(i)) {
+    // Each import is asked for once (refused or not).
+    if (!sheet->MarkImportRequested(i)) {
       continue;
     }
     const GURL url = sheet_url.Resolve(sheet->imports()[i].url);
     if (depth >= kMaxImportDepth || imported_sheets_ >= kMaxImportedSheets) {
-      delegate_->AddConsoleError("Refused to import the style sheet '" + url.possibly_invalid_spec() +
-                                 "': too many or too deeply nested @import rules.");
-      return;
+      if (!refused) {
+        delegate_->AddConsoleError("Refused to import the style sheet '" +
+                                   url.possibly_invalid_spec() +
+                                   "': too many or too deeply nested @import rules.");
+      }
+      refused = true;
+      continue;
     }
     if (!IsLoadable(url)) {
       continue;
@@ -481,13 +503,14 @@ void DocumentLoader::LoadImports(scoped_refptr<dom::StyleSheet> sheet, const GUR
     fetcher_->Load({.url = url, .type = ResourceType::kStylesheet,
                     .initiator_node_id = initiator_node_id},
                    base::BindOnce(&DocumentLoader::OnImportLoaded, weak_factory_.GetWeakPtr(),
-                                  sheet, i, url, depth, initiator_node_id,
-                                  delegate_->DelayLoadEvent()));
+                                  sheet, sheet->imports()[i].rule_id, url, depth,
+                                  initiator_node_id, delegate_->DelayLoadEvent()));
   }
 }
 
-void DocumentLoader::OnImportLoaded(scoped_refptr<dom::StyleSheet> parent, size_t index, GURL url,
-                                    int depth, int initiator_node_id,
+void DocumentLoader::OnImportLoaded(scoped_refptr<dom::StyleSheet> parent,
+                                    uint64_t import_rule_id, GURL url, int depth,
+                                    int initiator_node_id,
                                     std::unique_ptr<base::ScopedClosureRunner> delay,
                                     ResourceFetcher::Response response) {
   if (!StyleSheetApplies(url, response)) {
@@ -495,10 +518,32 @@ void DocumentLoader::OnImportLoaded(scoped_refptr<dom::StyleSheet> parent, size_
   }
   scoped_refptr<dom::StyleSheet> sheet =
       dom::StyleSheet::Parse(response.body, dom::StyleSheet::Origin::kAuthor);
+  sheet->set_location(url.spec(), depth + 1);
   LoadImports(sheet, url, depth + 1, initiator_node_id);
-  parent->SetImportedSheet(index, std::move(sheet));
+  parent->SetImportedSheet(import_rule_id, std::move(sheet));
   document_->DidChangeStyleSheets();
   // `delay` goes now: the import is in before the document's load event.
+}
+
+void DocumentLoader::OnStyleSheetImportsChanged() {
+  ScheduleStyleSheetImports();
+}
+
+void DocumentLoader::ScheduleStyleSheetImports() {
+  if (style_sheet_imports_scheduled_) {
+    return;
+  }
+  style_sheet_imports_scheduled_ = true;
+  // The load event waits for the task, which then holds it with the loads.
+  base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(&DocumentLoader::RunScheduledStyleSheetImports,
+                                weak_factory_.GetWeakPtr(), delegate_->DelayLoadEvent()));
+}
+
+void DocumentLoader::RunScheduledStyleSheetImports(
+    std::unique_ptr<base::ScopedClosureRunner> delay) {
+  style_sheet_imports_scheduled_ = false;
+  LoadStyleSheetImports();
 }
 
 void DocumentLoader::OnElementLoaded(scoped_refptr<dom::Element> element,
@@ -1054,7 +1099,36 @@ void DocumentLoader::OnInsertedScriptLoaded(scoped_refptr<dom::Element> script, 
   }
 }
 
+namespace {
+
+// Whether `record` changes the text of a <style> element (or brings one
+// in) in the document.
+bool ChangesStyleElementText(const dom::MutationRecord& record) {
+  const dom::Node* target = record.target;
+  if (record.type == dom::MutationRecord::Type::kCharacterData && target) {
+    target = target->parent();
+  }
+  const dom::Element* element = target ? target->AsElement() : nullptr;
+  if (record.type != dom::MutationRecord::Type::kAttributes && element &&
+      element->HasTag("style")) {
+    return true;
+  }
+  if (record.type == dom::MutationRecord::Type::kChildList && record.added) {
+    for (dom::Node* node = record.added; node; node = node->NextInTree(record.added)) {
+      if (dom::Element* added = node->AsElement(); added && added->HasTag("style")) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void DocumentLoader::OnMutation(const dom::MutationRecord& record) {
+  if (!parser_inserting_ && ChangesStyleElementText(record)) {
+    ScheduleStyleSheetImports();
+  }
   if (record.type != dom::MutationRecord::Type::kChildList || !record.added) {
     return;
   }

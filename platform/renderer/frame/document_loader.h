@@ -108,9 +108,12 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   // parser's.
   void SetParser(std::unique_ptr<dom::HtmlDocumentParser> parser);
 
-  // Fetches the @import rules of the document's <style> elements' sheets
-  // (once the parser is done with them). The loads hold the load event.
-  void LoadStyleElementImports();
+  // Fetches the @import rules of the page's sheets (its <style> elements'
+  // and linked sheets, and the sheets these imported) that were not asked
+  // for yet, each within the limits above. The parser's sheets once it is
+  // done with them; then whenever a script inserts an @import rule or
+  // gives a <style> element new text. The loads hold the load event.
+  void LoadStyleSheetImports();
 
   // The base URL of the document's relative references (its first
   // `<base href>`, else its URL), kept up to date as base elements change.
@@ -119,6 +122,7 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   // dom::DocumentObserver:
   void OnMutation(const dom::MutationRecord& record) override;
   void OnElementAttributeChanged(dom::Element* element, std::string_view name) override;
+  void OnStyleSheetImportsChanged() override;
 
   // script::ModuleMap::Host:
   void ImportDynamically(int request_id, const std::string& specifier,
@@ -235,9 +239,17 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   // is how many imports deep the sheet is.
   void LoadImports(scoped_refptr<dom::StyleSheet> sheet, const GURL& sheet_url, int depth,
                    int initiator_node_id);
-  void OnImportLoaded(scoped_refptr<dom::StyleSheet> parent, size_t index, GURL url, int depth,
-                      int initiator_node_id, std::unique_ptr<base::ScopedClosureRunner> delay,
+  // LoadImports() for `sheet` at its own location, then for the sheets its
+  // imports loaded.
+  void LoadImportsOfTree(scoped_refptr<dom::StyleSheet> sheet, int initiator_node_id);
+  void OnImportLoaded(scoped_refptr<dom::StyleSheet> parent, uint64_t import_rule_id, GURL url,
+                      int depth, int initiator_node_id,
+                      std::unique_ptr<base::ScopedClosureRunner> delay,
                       ResourceFetcher::Response response);
+  // LoadStyleSheetImports() from a task of its own, once for all the
+  // changes of the current one.
+  void ScheduleStyleSheetImports();
+  void RunScheduledStyleSheetImports(std::unique_ptr<base::ScopedClosureRunner> delay);
   void LoadAndRunScript(scoped_refptr<dom::Element> script, const GURL& url);
   void OnInsertedScriptLoaded(scoped_refptr<dom::Element> script, GURL url,
                               std::unique_ptr<base::ScopedClosureRunner> delay,
@@ -273,6 +285,7 @@ class DocumentLoader : public dom::DocumentObserver, public script::ModuleMap::H
   // The bytes of the images' decoded pixels, under kMaxDecodedImageBytes.
   size_t decoded_image_bytes_ = 0;
   size_t imported_sheets_ = 0;
+  bool style_sheet_imports_scheduled_ = false;
   // Scripts that have been taken up (run, queued or refused): each once.
   std::set<dom::Element*> started_scripts_;
   std::vector<PendingScript> parser_scripts_;

@@ -868,7 +868,7 @@ void RenderFrame::OnParserScriptsDone() {
   // engine: the answer only decides what is reported).
   CheckAutoplayElements();
   document_->set_ready_state(dom::Document::ReadyState::kInteractive);
-  document_loader_->LoadStyleElementImports();
+  document_loader_->LoadStyleSheetImports();
   // The readiness changed: readystatechange, then DOMContentLoaded.
   DispatchToAllWorlds(document_.get(), "readystatechange");
   if (!commit_callback_ || !document_) {

@@ -1075,6 +1075,69 @@ TEST_F(RenderFrameTest, StyleSheetImportsLoadThroughTheFrameAndCascadeFirst) {
   EXPECT_NE(errors.find("https://site.test/inline.css"), std::string::npos) << errors;
 }
 
+// An @import a script brings in loads as a parsed one does: inserted
+// into a <style> element's sheet (resolved against the document) or a
+// linked sheet's (against the sheet's URL), or in a <style> element's new
+// text; the text changing again fetches nothing more. The document's bound
+// on imported sheets holds for them all, and a constructed sheet takes no
+// @import at all.
+TEST_F(RenderFrameTest, StyleSheetImportsAScriptInsertsLoadWithTheSameLimits) {
+  network_.ServeTyped("https://site.test/a.css", ".a { color: #00f }", "text/css");
+  network_.ServeTyped("https://site.test/b.css", ".b { margin-left: 4px }", "text/css");
+  network_.ServeTyped("https://site.test/css/linked.css", ".c { margin-top: 1px }", "text/css");
+  network_.ServeTyped("https://site.test/css/rel.css", ".c { padding-top: 6px }", "text/css");
+  for (size_t i = 0; i < DocumentLoader::kMaxImportedSheets + 8; ++i) {
+    network_.ServeTyped("https://site.test/many.css?" + std::to_string(i), ".m { }",
+                        "text/css");
+  }
+  mojom::FrameLoadReportPtr report = Commit(R"HTML(<html><head>
+      <style id="first"></style><style id="second">.x {}</style>
+      <link rel="stylesheet" href="/css/linked.css"
+            onload="this.sheet.insertRule('@import \'rel.css\';', 0)">
+      <script>
+        document.getElementById('first').sheet.insertRule('@import url(/a.css);', 0);
+        const second = document.getElementById('second');
+        second.textContent = '@import "/b.css"; .x {}';
+        let constructed;
+        try { new CSSStyleSheet().insertRule('@import url(/a.css);', 0); constructed = 'taken'; }
+        catch (e) { constructed = e.name; }
+      </script>
+      </head><body onload="const style = getComputedStyle(document.getElementById('e'));
+          const second = document.getElementById('second');
+          second.textContent = second.textContent + ' .y {}';
+          document.body.setAttribute('data-style',
+              [style.color, style.marginLeft, style.paddingTop, constructed].join('|'));
+          const sheet = document.getElementById('first').sheet;
+          for (let i = 0; i < 40; ++i) { sheet.insertRule('@import url(/many.css?' + i + ');', 0); }">
+      <div id="e" class="a b c"></div></body></html>)HTML");
+  ASSERT_TRUE(report);
+  std::string style;
+  for (const auto& [counter, count] : report->counters) {
+    if (counter.starts_with("data-style=")) {
+      style = counter.substr(std::string_view("data-style=").size());
+    }
+  }
+  EXPECT_EQ(style, "rgb(0, 0, 255)|4px|6px|SyntaxError") << style;
+  auto times_requested = [&](const std::string& url) {
+    const std::vector<std::string> requested = network_.Requested();
+    return std::count_if(requested.begin(), requested.end(), [&](const std::string& request) {
+      return request.find(" " + url) != std::string::npos;
+    });
+  };
+  EXPECT_EQ(times_requested("https://site.test/a.css"), 1);
+  EXPECT_EQ(times_requested("https://site.test/b.css"), 1);
+  EXPECT_EQ(times_requested("https://site.test/css/rel.css"), 1)
+      << base::JoinString(network_.Requested(), "\n");
+  // The imports the onload handler inserted go out after the report; a.css,
+  // b.css and rel.css count against the bound too.
+  const auto many = static_cast<long>(DocumentLoader::kMaxImportedSheets - 3);
+  ASSERT_TRUE(base::test::RunUntil(
+      [&] { return times_requested("https://site.test/many.css?") >= many; }));
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(times_requested("https://site.test/many.css?"), many);
+  EXPECT_EQ(times_requested("https://site.test/b.css"), 1);
+}
+
 // A tab that goes through many documents keeps making script contexts:
 // each document's worlds go with it, whatever its script left behind
 // (listeners, timers, observers, handlers, sheets). Every world has a zone
